@@ -1,0 +1,34 @@
+# Entry points for a new user and for CI. Every target installs what is
+# missing first (tools/install-deps.sh), so a fresh Debian 12 machine needs
+# nothing but this repository.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+PROGRAM_DIR := $(BUILD_DIR)/program
+EXAMPLE := examples/Hello/Hello.kov
+
+export QT_QPA_PLATFORM ?= offscreen
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@tools/run-example.sh $(PROGRAM_DIR) $(EXAMPLE)
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: build
+	@tools/run-benchmarks.sh $(BUILD_DIR)
+
+clean:
+	@rm -rf $(BUILD_DIR)

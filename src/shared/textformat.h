@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+
+namespace Vantaro::Shared {
+
+// printf-style formatting of the system's texts, which keep their "%s" form in
+// the translation catalogue. Supported: %s (any value as text), %d (integer),
+// %x (lower-case hexadecimal), an optional zero flag, width and precision
+// (%.2d, %5s, %.2f, %.2x) and %% for a percent sign. Arguments are inserted
+// once, left to right, so a "%1" or "%s" inside an argument stays as it is
+// (unlike chained QString::arg()). A directive without an argument left is
+// kept verbatim.
+QString Format(const QString& Pattern, std::initializer_list<QVariant> Args);
+
+} // namespace Vantaro::Shared

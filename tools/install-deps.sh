@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what the build, the programs and the tests need: the Debian packages
+# listed in tools/debian-packages.txt and the npm packages pinned in
+# package-lock.json. Whatever is already there is detected and skipped, so a
+# second run costs a few package-database look-ups.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mapfile -t wanted < <(grep -v -e '^#' -e '^[[:space:]]*$' tools/debian-packages.txt)
+missing=()
+for pkg in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+done
+if ((${#missing[@]})); then
+  echo "Installing Debian packages: ${missing[*]}"
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# npm ci again only when the lock file changed since the last install.
+stamp=node_modules/.vantaro-lock.sha256
+want=$(sha256sum package-lock.json | cut -d' ' -f1)
+if [[ ! -f $stamp || "$(cat "$stamp")" != "$want" ]]; then
+  echo "Installing npm packages from package-lock.json"
+  npm ci --no-audit --no-fund
+  echo "$want" > "$stamp"
+fi
