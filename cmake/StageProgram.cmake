@@ -2,7 +2,10 @@
 #
 # Lays out the program folder as it is installed:
 #   program/<folder>/     data folders kept in the repository (Images, I18n, ...)
-#   Template/             the app template (template/www)
+#   Template/             the app template (template/www) with the vendor
+#                         libraries of compiled apps under www/app/vendor/ (the
+#                         run-time bundle itself is built by program/CMakeLists.txt)
+#   Binaries/Minimizer/   the code minimizer's engine (esbuild)
 #   Themes/               the default theme, Bootstrap 5 plain and right-to-left
 #   Samples/              the bundled example projects
 foreach(var SOURCE_DIR PROGRAM_DIR NODE_MODULES)
@@ -29,6 +32,51 @@ file(MAKE_DIRECTORY "${PROGRAM_DIR}/Template")
 if(EXISTS "${SOURCE_DIR}/template/www")
   file(COPY "${SOURCE_DIR}/template/www" DESTINATION "${PROGRAM_DIR}/Template")
 endif()
+set(app_dir "${PROGRAM_DIR}/Template/www/app")
+# The compiler copies project files into these folders without creating them.
+foreach(folder styles scripts images files)
+  file(MAKE_DIRECTORY "${app_dir}/${folder}")
+endforeach()
+# The default app icon, so that the page's icon link resolves before the
+# compiler writes the app's own.
+file(COPY_FILE "${SOURCE_DIR}/program/Images/icon.png" "${app_dir}/images/icon.png" ONLY_IF_DIFFERENT)
+
+# Vendor libraries of compiled apps, at the paths index.html loads them from:
+# "<package file in node_modules>" "<path below www/app/vendor/>" pairs.
+set(vendor_files
+  "vue/dist/vue.global.prod.js"                       "vue/vue.global.prod.js"
+  "vue-router/dist/vue-router.global.prod.js"         "vue-router/vue-router.global.prod.js"
+  "jquery/dist/jquery.min.js"                         "jquery/jquery.min.js"
+  "bootstrap/dist/js/bootstrap.bundle.min.js"         "bootstrap/bootstrap.bundle.min.js"
+  "bootstrap/dist/js/bootstrap.bundle.min.js.map"     "bootstrap/bootstrap.bundle.min.js.map"
+  "bootstrap-icons/font/bootstrap-icons.min.css"      "bootstrap-icons/bootstrap-icons.min.css"
+  "bootstrap-icons/font/fonts/bootstrap-icons.woff2"  "bootstrap-icons/fonts/bootstrap-icons.woff2"
+  "bootstrap-icons/font/fonts/bootstrap-icons.woff"   "bootstrap-icons/fonts/bootstrap-icons.woff"
+  "animate.css/animate.min.css"                       "animate/animate.min.css"
+  "luxon/build/global/luxon.min.js"                   "luxon/luxon.min.js")
+list(LENGTH vendor_files vendor_count)
+math(EXPR vendor_last "${vendor_count} - 1")
+foreach(i RANGE 0 ${vendor_last} 2)
+  math(EXPR j "${i} + 1")
+  list(GET vendor_files ${i} from)
+  list(GET vendor_files ${j} to)
+  if(NOT EXISTS "${NODE_MODULES}/${from}")
+    message(FATAL_ERROR "Missing ${NODE_MODULES}/${from}: run `make deps` (or `npm ci`) again")
+  endif()
+  get_filename_component(to_dir "${app_dir}/vendor/${to}" DIRECTORY)
+  file(MAKE_DIRECTORY "${to_dir}")
+  file(COPY_FILE "${NODE_MODULES}/${from}" "${app_dir}/vendor/${to}" ONLY_IF_DIFFERENT)
+endforeach()
+
+# The code minimizer runs esbuild's own executable (no node needed).
+file(GLOB esbuild_binaries "${NODE_MODULES}/@esbuild/*/bin/esbuild")
+if(NOT esbuild_binaries)
+  message(FATAL_ERROR "esbuild's executable is missing below ${NODE_MODULES}/@esbuild: run `make deps` again")
+endif()
+list(GET esbuild_binaries 0 esbuild_binary)
+file(MAKE_DIRECTORY "${PROGRAM_DIR}/Binaries/Minimizer")
+file(COPY "${esbuild_binary}" DESTINATION "${PROGRAM_DIR}/Binaries/Minimizer"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The default theme.
 file(MAKE_DIRECTORY "${PROGRAM_DIR}/Themes")

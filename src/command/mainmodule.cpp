@@ -1,0 +1,268 @@
+#include "command/mainmodule.h"
+
+#include "shared/apppluginsmodule.h"
+#include "shared/codeminimizer.h"
+#include "shared/compilermodule.h"
+#include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/programpaths.h"
+#include "shared/requisitesmodule.h"
+#include "shared/strutils.h"
+#include "shared/sysutils.h"
+#include "shared/textformat.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTime>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace Vantaro::Command {
+
+using namespace Vantaro::Shared;
+
+namespace {
+
+const char* const ProgramVersion = VANTARO_VERSION;
+
+// "hh:mm:ss.zzz" of a duration; the hours wrap after 24.
+QString FormatElapsed(qint64 Milliseconds)
+{
+  const qint64 hours = (Milliseconds / 3600000) % 24;
+  const qint64 minutes = (Milliseconds / 60000) % 60;
+  const qint64 seconds = (Milliseconds / 1000) % 60;
+  const qint64 millis = Milliseconds % 1000;
+  return Format(QStringLiteral("%.2d:%.2d:%.2d.%.3d"), {hours, minutes, seconds, millis});
+}
+
+} // namespace
+
+TMainModule::TMainModule(const QStringList& Arguments, const QString& ProgramName)
+  : FArguments(Arguments), FProgramName(ProgramName)
+{
+  DataModuleCreate();
+}
+
+TMainModule::~TMainModule() { DataModuleDestroy(); }
+
+void TMainModule::DataModuleCreate()
+{
+  RequisitesModule = new TRequisitesModule();
+  RequisitesModule->OnRequisiteError = [this](TRequisitesModule* Sender) { RequisitesError(Sender); };
+  if (!RequisitesModule->CheckRequisites())
+    return;
+  AppPluginsModule = new TAppPluginsModule();
+  FReady = true;
+}
+
+void TMainModule::DataModuleDestroy()
+{
+  delete AppPluginsModule;
+  AppPluginsModule = nullptr;
+  delete RequisitesModule;
+  RequisitesModule = nullptr;
+}
+
+void TMainModule::RequisitesError(TRequisitesModule* /*Sender*/)
+{
+  const QString text = Translate(
+    QStringLiteral("Quorvel Vantaro detect a problem with the program requisites and cannot solve it. Please, "
+                   "reinstall Vantaro. The program cannot continue and must be terminated now."));
+  const QByteArray line = (QStringLiteral("Fatal error: ") + text + QLatin1Char('\n')).toUtf8();
+  std::fputs(line.constData(), stderr);
+  std::fflush(stderr);
+}
+
+bool TMainModule::IsSwitch(const QString& Argument, const QString& Word)
+{
+  if (Argument.size() != Word.size() + 1)
+    return false;
+  if (Argument.front() != QLatin1Char('/') && Argument.front() != QLatin1Char('-'))
+    return false;
+  return Argument.mid(1).compare(Word, Qt::CaseInsensitive) == 0;
+}
+
+bool TMainModule::HasSwitch(const QString& Word) const
+{
+  for (const QString& argument : FArguments) {
+    if (IsSwitch(argument, Word))
+      return true;
+  }
+  return false;
+}
+
+int TMainModule::UsageExitCode(const QStringList& Arguments)
+{
+  for (const QString& argument : Arguments) {
+    if (argument.isEmpty() || argument == QLatin1String("restart-config"))
+      continue;
+    if (IsSwitch(argument, QStringLiteral("fresh")) || IsSwitch(argument, QStringLiteral("debug")) ||
+        IsSwitch(argument, QStringLiteral("minimize")))
+      continue;
+    // Something was named as the project, and nothing was compiled.
+    return 1;
+  }
+  return 0;
+}
+
+int TMainModule::Init()
+{
+  ShowHeader();
+
+  // Freed on every way out, exceptions included.
+  const auto compiler = std::make_unique<TCompilerModule>();
+  compiler->SetInDebugMode(HasSwitch(QStringLiteral("debug")));
+  compiler->OnCompilerError = [this](TCompilerModule* Sender, const QString& ErrorMsg) {
+    CompilerError(Sender, ErrorMsg);
+  };
+  compiler->OnCompilerStatus = [this](TCompilerModule* Sender, const QString& Msg, bool& Cancel) {
+    CompilerStatus(Sender, Msg, Cancel);
+  };
+
+  const QString appFilePath = FArguments.value(0);
+  if (appFilePath.isEmpty() || !QFileInfo(appFilePath).isFile()) {
+    ShowUsage();
+    ShowFooter();
+    WaitForInputLine();
+    return UsageExitCode(FArguments);
+  }
+
+  // The folder part keeps its trailing '/'; a bare file name gives folders
+  // relative to the current one.
+  const QString projectDir = appFilePath.left(appFilePath.lastIndexOf(QLatin1Char('/')) + 1);
+  const QString cacheDir = projectDir + QStringLiteral("__cache/");
+  const QString outputDir = projectDir + QStringLiteral("compiled/");
+
+  if (HasSwitch(QStringLiteral("fresh")) && QFileInfo(cacheDir).isDir())
+    TSysUtils::DeleteDirectory(cacheDir);
+
+  QElapsedTimer elapsed;
+  elapsed.start();
+  WriteTimedLine(QStringLiteral("Compilation starts."));
+  compiler->SetInCommandLineMode(true);
+  compiler->CompileFromFile(appFilePath, outputDir);
+
+  QString minimizerErrors;
+  if (compiler->Success() && HasSwitch(QStringLiteral("minimize"))) {
+    WriteTimedLine(Translate(QStringLiteral("Preparing to minimize app CSS and JS code.")));
+    const QString files[] = {
+      TProgramPaths::GetAppJSFilePath(outputDir),           TProgramPaths::GetAppLangsJSFilePath(outputDir),
+      TProgramPaths::GetAppFixedCSSFilePath(outputDir),     TProgramPaths::GetAppScaledCSSFilePath(outputDir),
+      TProgramPaths::GetPluginComponentsJSFilePath(outputDir), TProgramPaths::GetPluginComponentsCSSFilePath(outputDir),
+    };
+    for (const QString& file : files) {
+      const QString result = TCodeMinimizer::MinimizeFile(file);
+      if (!result.isEmpty())
+        minimizerErrors += QStringLiteral("\r\r") + result;
+    }
+    if (minimizerErrors.isEmpty()) {
+      WriteTimedLine(Translate(QStringLiteral("App CSS and JS code has been minimized.")));
+    } else {
+      WriteTimedLine(Translate(QStringLiteral("Code minimizer error:")));
+      WriteLine(QString());
+      WriteLine(minimizerErrors);
+    }
+  }
+
+  WriteLine(QString());
+  int exitCode = 0;
+  if (!compiler->Success() || !minimizerErrors.isEmpty()) {
+    exitCode = 1;
+    WriteTimedLine(Translate(QStringLiteral("Failed.")));
+  } else {
+    WriteTimedLine(Translate(QStringLiteral("Success.")));
+  }
+  WriteLine(QString());
+  WriteLine(Format(Translate(QStringLiteral("Elapsed time: %s")), {FormatElapsed(elapsed.elapsed())}));
+  ShowFooter();
+  return exitCode;
+}
+
+void TMainModule::ShowHeader()
+{
+  const QString header = Format(QStringLiteral("Quorvel Vantaro CLI %s"), {QString::fromLatin1(ProgramVersion)});
+  const QString dashes = TStrUtils::RepeatString(QStringLiteral("-"), header.size());
+  WriteLine(QString());
+  WriteLine(dashes);
+  WriteLine(header);
+  WriteLine(dashes);
+  WriteLine(QString());
+  WriteLine(QString());
+}
+
+void TMainModule::ShowFooter()
+{
+  const QString notice = Format(QStringLiteral("Copyright (c) %d Quorvel. All rights reserved. https://www.quorvel.com"),
+                                {QDate::currentDate().year()});
+  const QString dashes = TStrUtils::RepeatString(QStringLiteral("-"), notice.size());
+  WriteLine(QString());
+  WriteLine(QString());
+  WriteLine(dashes);
+  WriteLine(notice);
+  WriteLine(dashes);
+  WriteLine(QString());
+}
+
+void TMainModule::ShowUsage()
+{
+  WriteLine(Translate(QStringLiteral("Usage:")));
+  WriteLine(QString());
+  WriteLine(Format(Translate(QStringLiteral("%s \"app-path\" [/fresh] [/debug] [/minimize] ")), {FProgramName}));
+  WriteLine(QString());
+  WriteLine(QString());
+  WriteLine(Translate(QStringLiteral("app-path: Mandatory. The app project (*.kov) file path.")));
+  WriteLine(QString());
+  WriteLine(Translate(QStringLiteral("/fresh: Optional. Remove the cache files if exists.")));
+  WriteLine(QString());
+  WriteLine(Translate(QStringLiteral("/debug: Optional. Use to include debug information.")));
+  WriteLine(QString());
+  WriteLine(Translate(QStringLiteral("/minimize: Optional. Use to minimize the app JS and CSS.")));
+  WriteLine(QString());
+  WriteLine(QString());
+  WriteLine(Translate(QStringLiteral("Abstract:")));
+  WriteLine(QString());
+  WriteLine(Translate(QStringLiteral("The Vantaro's CLI version can compile your apps in a batch way.")));
+  WriteLine(Translate(QStringLiteral("The compile configuration as well other options are directly taken from")));
+  WriteLine(Translate(QStringLiteral("the provided app project file, which is the only required argument.")));
+}
+
+void TMainModule::CompilerError(TCompilerModule* /*Sender*/, const QString& ErrorMsg) { WriteTimedLine(ErrorMsg); }
+
+void TMainModule::CompilerStatus(TCompilerModule* /*Sender*/, const QString& Msg, bool& /*Cancel*/)
+{
+  // The console offers no way to cancel: Cancel is left as it is.
+  WriteTimedLine(Msg);
+}
+
+void TMainModule::WriteLine(const QString& Text)
+{
+  const QByteArray line = (QLatin1Char(' ') + Text + QLatin1Char('\n')).toUtf8();
+  if (std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout) != static_cast<size_t>(line.size()) ||
+      std::fflush(stdout) != 0)
+    throw EFileError(Format(QStringLiteral("Cannot write to the standard output: %s"),
+                            {QString::fromLocal8Bit(std::strerror(errno))}));
+}
+
+void TMainModule::WriteTimedLine(const QString& Text)
+{
+  WriteLine(Format(QStringLiteral("%s :: %s"), {QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")), Text}));
+}
+
+void TMainModule::WaitForInputLine()
+{
+  char buffer[1024];
+  while (std::fgets(buffer, sizeof buffer, stdin)) {
+    if (std::strchr(buffer, '\n'))
+      return;
+  }
+  // End of input (a closed pipe, /dev/null) ends the wait; so does a standard
+  // input that was never opened. Anything else is a read error.
+  if (std::ferror(stdin) && errno != EBADF)
+    throw EFileError(Format(QStringLiteral("Cannot read from the standard input: %s"),
+                            {QString::fromLocal8Bit(std::strerror(errno))}));
+}
+
+} // namespace Vantaro::Command

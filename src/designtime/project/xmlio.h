@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <pugixml.hpp>
+
+namespace Vantaro::Designtime {
+
+// The value encodings of the project file, the view files and the control
+// elements, in one place, so that every writer and reader of the model agrees
+// on them. Element and attribute names are ASCII. Stateless.
+//
+// Reading rules (the invariant every writer relies on: an element it skips
+// reads back as the value it skipped):
+//  - text: the element's first text child, trimmed of characters up to
+//    U+0020 at both ends; a present element without text reads as "";
+//    an absent element reads as Default.
+//  - CDATA: the element's CDATA sections joined, untrimmed; an absent
+//    element or one without any CDATA section reads as Default.
+//  - boolean: "1"/"true" -> true, "0"/"false" -> false, exact; anything else,
+//    empty text included, reads as Default.
+//  - integer: decimal text; anything else reads as Default.
+//  - real: "." as decimal separator whatever the user's locale.
+class TXmlIO
+{
+public:
+  TXmlIO() = delete;
+
+  // ---- Conversions ---------------------------------------------------------
+  static QString ToQString(const pugi::char_t* Text) { return QString::fromUtf8(Text); }
+  static QByteArray ToUtf8(const QString& Text) { return Text.toUtf8(); }
+  // Trims characters up to U+0020 at both ends (blanks, tabs, CR, LF and the
+  // other control characters), as every text value is read.
+  static QString Trim(const QString& Text);
+  // Every line break (CR LF, lone CR, lone LF) as CR LF.
+  static QString NormalizeLineBreaks(const QString& Text);
+
+  // ---- Parsing and formatting of single values ------------------------------
+  static bool ParseBoolean(const QString& Text, bool Default);
+  static int ParseInteger(const QString& Text, int Default);
+  static double ParseReal(const QString& Text, double Default);
+  static QString FormatBoolean(bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); }
+  static QString FormatInteger(qint64 Value) { return QString::number(Value); }
+  // General format, at most 15 significant digits, "." as separator.
+  static QString FormatReal(double Value);
+  // Local time as 2026-08-22T09:05:03.042; a value on the zero day
+  // (1899-12-30, or a null date with a valid time) as "T09:05:03.042".
+  static QString FormatDateTime(const QDateTime& Value);
+  // The inverse of FormatDateTime; text that does not parse gives Default.
+  static QDateTime ParseDateTime(const QString& Text, const QDateTime& Default);
+  // The day that stands for "no date" in a date-time value.
+  static QDate ZeroDate() { return QDate(1899, 12, 30); }
+
+  // ---- Reading child elements of Parent --------------------------------------
+  static QString ReadText(const pugi::xml_node& Parent, const char* Name, const QString& Default = QString());
+  static QString ReadCData(const pugi::xml_node& Parent, const char* Name, const QString& Default = QString());
+  static bool ReadBoolean(const pugi::xml_node& Parent, const char* Name, bool Default);
+  static int ReadInteger(const pugi::xml_node& Parent, const char* Name, int Default);
+  static double ReadReal(const pugi::xml_node& Parent, const char* Name, double Default);
+  static QDateTime ReadDateTime(const pugi::xml_node& Parent, const char* Name, const QDateTime& Default);
+  // The element's own value in the same encodings (Element itself, not a child).
+  static QString ElementText(const pugi::xml_node& Element, const QString& Default = QString());
+  static QString ElementCData(const pugi::xml_node& Element, const QString& Default = QString());
+  // The attribute Name of Node, trimmed; Default when absent.
+  static QString ReadAttribute(const pugi::xml_node& Node, const char* Name, const QString& Default = QString());
+
+  // ---- Writing child elements of Parent --------------------------------------
+  // Each appends a NEW child element (never reuses one of the same name) and
+  // returns it.
+  static pugi::xml_node AddElement(pugi::xml_node& Parent, const char* Name);
+  static pugi::xml_node WriteText(pugi::xml_node& Parent, const char* Name, const QString& Value);
+  // A value containing "]]>" is split over consecutive CDATA sections
+  // ("]]" ends one, ">" starts the next); ReadCData joins them again. An empty
+  // value still gets one (empty) CDATA section.
+  static pugi::xml_node WriteCData(pugi::xml_node& Parent, const char* Name, const QString& Value);
+  static pugi::xml_node WriteBoolean(pugi::xml_node& Parent, const char* Name, bool Value);
+  static pugi::xml_node WriteInteger(pugi::xml_node& Parent, const char* Name, qint64 Value);
+  static pugi::xml_node WriteReal(pugi::xml_node& Parent, const char* Name, double Value);
+  static pugi::xml_node WriteDateTime(pugi::xml_node& Parent, const char* Name, const QDateTime& Value);
+  static void WriteAttribute(pugi::xml_node& Node, const char* Name, const QString& Value);
+  // Replaces Element's children by the CDATA sections of Value (see WriteCData).
+  static void SetElementCData(pugi::xml_node& Element, const QString& Value);
+
+  // Conditional writers for the "written only when ..." rules.
+  static void WriteTextIfNotEmpty(pugi::xml_node& Parent, const char* Name, const QString& Value);
+  static void WriteTextIfNot(pugi::xml_node& Parent, const char* Name, const QString& Value, const QString& Skip);
+  static void WriteCDataIfNotEmpty(pugi::xml_node& Parent, const char* Name, const QString& Value);
+  // Written (as "1"/"0") only when Value differs from Skip.
+  static void WriteBooleanIfNot(pugi::xml_node& Parent, const char* Name, bool Value, bool Skip);
+  static void WriteIntegerIfNot(pugi::xml_node& Parent, const char* Name, qint64 Value, qint64 Skip);
+
+  // ---- Documents ---------------------------------------------------------------
+  // Empties Doc, adds the declaration <?xml version="1.0" encoding="utf-8"?>
+  // and the root element RootName, and returns the root.
+  static pugi::xml_node NewDocument(pugi::xml_document& Doc, const char* RootName);
+  // The file form: UTF-8 with a byte-order mark, two blanks per nesting level,
+  // every line break CR LF (also inside values), ending with CR LF.
+  static QByteArray SaveToBytes(const pugi::xml_document& Doc);
+  // The same text without the byte-order mark, as a string.
+  static QString SaveToString(const pugi::xml_document& Doc);
+  // Writes SaveToBytes atomically to FilePath (the old file stays when
+  // writing fails); throws Shared::EFileError on failure.
+  static void SaveToFile(const pugi::xml_document& Doc, const QString& FilePath);
+  // Parses Bytes (a byte-order mark is allowed) keeping CR LF inside values.
+  // False with ErrorMsg set when the text is not well-formed.
+  static bool LoadFromBytes(pugi::xml_document& Doc, const QByteArray& Bytes, QString* ErrorMsg = nullptr);
+  static bool LoadFromString(pugi::xml_document& Doc, const QString& Text, QString* ErrorMsg = nullptr);
+  // False with ErrorMsg set when the file cannot be read or does not parse.
+  static bool LoadFromFile(pugi::xml_document& Doc, const QString& FilePath, QString* ErrorMsg = nullptr);
+};
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,319 @@
+#include "shared/apppluginsmodule.h"
+
+#include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "shared/textformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <pugixml.hpp>
+
+namespace Vantaro::Shared {
+
+TAppPluginsModule* AppPluginsModule = nullptr;
+
+namespace {
+
+const QString FallbackLanguage = QStringLiteral("en-US");
+
+// Sub-folder names of DirPath, hidden ones left out. Sorted by name ignoring
+// case (ties by exact text), because the order of a directory listing differs
+// from one file system to the next and the catalogue order must not.
+QStringList SubFolders(const QString& DirPath)
+{
+  QStringList names = QDir(DirPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+  std::sort(names.begin(), names.end(), [](const QString& A, const QString& B) {
+    const int byCase = A.compare(B, Qt::CaseInsensitive);
+    return byCase != 0 ? byCase < 0 : A < B;
+  });
+  return names;
+}
+
+// Text as a JSON string body: quotes, backslashes and control characters
+// escaped, so a plug-in name with a quote cannot break the help page's list.
+QString JsonEscaped(const QString& Value)
+{
+  QString out;
+  out.reserve(Value.size());
+  for (const QChar c : Value) {
+    switch (c.unicode()) {
+    case '"': out += QLatin1String("\\\""); break;
+    case '\\': out += QLatin1String("\\\\"); break;
+    case '\n': out += QLatin1String("\\n"); break;
+    case '\r': out += QLatin1String("\\r"); break;
+    case '\t': out += QLatin1String("\\t"); break;
+    case '\b': out += QLatin1String("\\b"); break;
+    case '\f': out += QLatin1String("\\f"); break;
+    default:
+      if (c.unicode() < 0x20)
+        out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+      else
+        out += c;
+    }
+  }
+  return out;
+}
+
+} // namespace
+
+TAppPluginsModule::TAppPluginsModule() : TAppPluginsModule(TProgramPaths::GetUserPluginsDirPath()) {}
+
+TAppPluginsModule::TAppPluginsModule(const QString& RootDirPath) : FRootDirPath(RootDirPath)
+{
+  if (!FRootDirPath.isEmpty() && !FRootDirPath.endsWith(QLatin1Char('/')))
+    FRootDirPath += QLatin1Char('/');
+  LoadPlugins();
+}
+
+TAppPluginsModule::~TAppPluginsModule()
+{
+  // The global must never outlive the catalogue it points at.
+  if (AppPluginsModule == this)
+    AppPluginsModule = nullptr;
+}
+
+QString TAppPluginsModule::InterfaceLanguage()
+{
+  if (ProgramConfig && !ProgramConfig->GUI.Language.isEmpty())
+    return ProgramConfig->GUI.Language;
+  return FallbackLanguage;
+}
+
+QString TAppPluginsModule::LocalisedPath(const std::function<QString(const QString& Language)>& Build)
+{
+  const QString path = Build(InterfaceLanguage());
+  if (QFileInfo(path).isFile())
+    return path;
+  return Build(FallbackLanguage);
+}
+
+void TAppPluginsModule::Report(const QString& Pattern, std::initializer_list<QVariant> Args)
+{
+  FLoadMessages.append(Format(Translate(Pattern), Args));
+}
+
+bool TAppPluginsModule::CheckFolder(const QString& DirPath)
+{
+  const QFileInfo info(DirPath);
+  if (!info.isDir()) {
+    Report(QStringLiteral("The plugins folder \"%s\" does not exist; no plugin was loaded."),
+           {QDir::toNativeSeparators(DirPath)});
+    return false;
+  }
+  if (!info.isReadable() || !info.isExecutable()) {
+    Report(QStringLiteral("The plugins folder \"%s\" cannot be read."), {QDir::toNativeSeparators(DirPath)});
+    return false;
+  }
+  return true;
+}
+
+void TAppPluginsModule::LoadPlugins()
+{
+  // A missing or unreadable folder leaves an empty catalogue: the programs
+  // must still start and compile projects that use no plug-in.
+  if (FRootDirPath.isEmpty() || !CheckFolder(FRootDirPath))
+    return;
+  const QString language = InterfaceLanguage();
+  for (const QString& vendorName : SubFolders(FRootDirPath)) {
+    const QString vendorDirPath = FRootDirPath + vendorName + QLatin1Char('/');
+    if (!CheckFolder(vendorDirPath))
+      continue;
+    for (const QString& pluginName : SubFolders(vendorDirPath)) {
+      const QString pluginDirPath = vendorDirPath + pluginName + QLatin1Char('/');
+      if (QFileInfo(pluginDirPath + QStringLiteral("plugin.xml")).isFile())
+        LoadPlugin(vendorDirPath, pluginDirPath, language);
+    }
+  }
+}
+
+// One damaged plugin.xml costs only its own plug-in; the reason goes to the
+// load messages and loading goes on with the next folder.
+void TAppPluginsModule::LoadPlugin(const QString& VendorDirPath, const QString& PluginDirPath,
+                                   const QString& Language)
+{
+  const QString filePath = PluginDirPath + QStringLiteral("plugin.xml");
+  const QString shownPath = QDir::toNativeSeparators(filePath);
+  QFile file(filePath);
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly))
+    bytes = file.readAll();
+  if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    Report(QStringLiteral("The plugin file \"%s\" cannot be read (%s); the plugin was skipped."),
+           {shownPath, file.errorString()});
+    return;
+  }
+
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+  if (!parsed) {
+    Report(QStringLiteral("The plugin file \"%s\" is not valid XML (%s at byte %d); the plugin was skipped."),
+           {shownPath, QString::fromUtf8(parsed.description()), qlonglong(parsed.offset)});
+    return;
+  }
+  const pugi::xml_node root = doc.document_element();
+  if (QLatin1String(root.name()) != QLatin1String("AppPlugin")) {
+    Report(QStringLiteral("The plugin file \"%s\" has no AppPlugin root element; the plugin was skipped."),
+           {shownPath});
+    return;
+  }
+  std::unique_ptr<TAppPlugin> plugin = TAppPlugin::FromXml(root, VendorDirPath, PluginDirPath, Language);
+  if (!plugin) {
+    Report(QStringLiteral("The plugin file \"%s\" has no Name or no Vendor; the plugin was skipped."), {shownPath});
+    return;
+  }
+  FPlugins.push_back(std::move(plugin));
+}
+
+TAppPlugin* TAppPluginsModule::GetPluginById(const QString& PlugID) const
+{
+  for (const auto& plugin : FPlugins)
+    if (plugin->ID == PlugID)
+      return plugin.get();
+  return nullptr;
+}
+
+TAppPluginComponent* TAppPluginsModule::GetPluginComponentByID(const QString& CompID) const
+{
+  for (const auto& plugin : FPlugins)
+    for (const auto& comp : plugin->Components)
+      if (comp->ID == CompID)
+        return comp.get();
+  return nullptr;
+}
+
+TAppPlugin* TAppPluginsModule::GetPluginFromVendorAndName(const QString& VendorAndName) const
+{
+  for (const auto& plugin : FPlugins)
+    if (Format(QStringLiteral("%s - %s"), {plugin->Vendor, plugin->Name}) == VendorAndName)
+      return plugin.get();
+  return nullptr;
+}
+
+TAppPluginComponent* TAppPluginsModule::ComponentOrRaise(const QString& CompID) const
+{
+  TAppPluginComponent* comp = GetPluginComponentByID(CompID);
+  if (!comp)
+    throw ENotFoundError(Format(QStringLiteral("Missing plugin component with ID: %s"), {CompID}));
+  return comp;
+}
+
+TAppPlugin* TAppPluginsModule::LastPluginById(const QString& PluginID) const
+{
+  for (auto it = FPlugins.rbegin(); it != FPlugins.rend(); ++it)
+    if ((*it)->ID == PluginID)
+      return it->get();
+  return nullptr;
+}
+
+bool TAppPluginsModule::PluginComponentIsVisual(const QString& CompID) const
+{
+  return ComponentOrRaise(CompID)->IsVisual;
+}
+
+int TAppPluginsModule::GetPluginComponentImageIndex(const QString& CompID) const
+{
+  return ComponentOrRaise(CompID)->ImageIndex;
+}
+
+void TAppPluginsModule::GetPluginComponentDimensions(const QString& CompID, int& Width, int& Height) const
+{
+  const TAppPluginComponent* comp = ComponentOrRaise(CompID);
+  Width = comp->Width;
+  Height = comp->Height;
+}
+
+QString TAppPluginsModule::GetPluginComponentPropType(const QString& CompID, const QString& PropName) const
+{
+  for (const TPluginCompProp& prop : ComponentOrRaise(CompID)->Properties)
+    if (prop.Name == PropName)
+      return prop.AType;
+  return QString();
+}
+
+QString TAppPluginsModule::GetPluginComponentCompletionsFilePath(const QString& CompID) const
+{
+  const TAppPluginComponent* comp = ComponentOrRaise(CompID);
+  return LocalisedPath([comp](const QString& Lang) {
+    return Format(QStringLiteral("%seditor/%s/%s.completions.json"),
+                  {comp->PluginRef->DirPath, Lang, comp->InsertName});
+  });
+}
+
+QString TAppPluginsModule::GetPluginComponentDeclarationFilePath(const QString& CompID) const
+{
+  const TAppPluginComponent* comp = ComponentOrRaise(CompID);
+  return LocalisedPath([comp](const QString& Lang) {
+    return Format(QStringLiteral("%seditor/%s/%s.declaration.d.ts"),
+                  {comp->PluginRef->DirPath, Lang, comp->InsertName});
+  });
+}
+
+QString TAppPluginsModule::GetPluginComponentDeclarationsFilePath(const QString& CompID) const
+{
+  const TAppPluginComponent* comp = ComponentOrRaise(CompID);
+  return LocalisedPath([comp](const QString& Lang) {
+    return Format(QStringLiteral("%seditor/%s/%s.declarations.d.ts"),
+                  {comp->PluginRef->DirPath, Lang, comp->InsertName});
+  });
+}
+
+QString TAppPluginsModule::GetPluginComponentHelpIndexPathByID(const QString& CompID) const
+{
+  const TAppPluginComponent* comp = ComponentOrRaise(CompID);
+  return LocalisedPath([comp](const QString& Lang) {
+    return Format(QStringLiteral("%shelp/%s/index.html"), {comp->PluginRef->DirPath, Lang});
+  });
+}
+
+QString TAppPluginsModule::GetPluginEditorCompletionsFile(const QString& PluginID) const
+{
+  const TAppPlugin* plugin = LastPluginById(PluginID);
+  if (!plugin)
+    return QString();
+  return LocalisedPath([plugin](const QString& Lang) {
+    return Format(QStringLiteral("%seditor/%s/completions.json"), {plugin->DirPath, Lang});
+  });
+}
+
+QString TAppPluginsModule::GetPluginEditorDeclarationsFile(const QString& PluginID) const
+{
+  const TAppPlugin* plugin = LastPluginById(PluginID);
+  if (!plugin)
+    return QString();
+  return LocalisedPath([plugin](const QString& Lang) {
+    return Format(QStringLiteral("%seditor/%s/declarations.d.ts"), {plugin->VendorDirPath, Lang});
+  });
+}
+
+QString TAppPluginsModule::GetPluginHelpIndexPath(const QString& PluginID) const
+{
+  const TAppPlugin* plugin = LastPluginById(PluginID);
+  if (!plugin)
+    return QString();
+  return LocalisedPath([plugin](const QString& Lang) {
+    return Format(QStringLiteral("%shelp/%s/index.html"), {plugin->DirPath, Lang});
+  });
+}
+
+QString TAppPluginsModule::GetPluginsHelpFilesJSON() const
+{
+  QString json = QStringLiteral("[");
+  for (const auto& plugin : FPlugins) {
+    const TAppPlugin* p = plugin.get();
+    const QString helpPath = LocalisedPath([p](const QString& Lang) {
+      return Format(QStringLiteral("%shelp/%s/index.html"), {p->DirPath, Lang});
+    });
+    if (json != QLatin1String("["))
+      json += QLatin1Char(',');
+    json += Format(QStringLiteral("{\"plugin\": \"%s\", \"vendor\": \"%s\", \"help\": \"%s\"}"),
+                   {JsonEscaped(p->Name), JsonEscaped(p->Vendor), JsonEscaped(helpPath)});
+  }
+  json += QLatin1Char(']');
+  return json;
+}
+
+} // namespace Vantaro::Shared

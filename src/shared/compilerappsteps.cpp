@@ -1,0 +1,381 @@
+// The app-level steps of TCompilerModule: the page head of index.html (the
+// run-time script tag, the theme colour, the meta tags), the heads of the app
+// style sheets, the app events, the app data members, the user functions and
+// the app's own style sheet.
+
+#include "shared/compilercache.h"
+#include "shared/compilermodule.h"
+#include "shared/compilertext.h"
+#include "shared/compilerxml.h"
+#include "shared/i18nmodule.h"
+#include "shared/strutils.h"
+#include "shared/textformat.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+const QChar CR = QLatin1Char('\r');
+
+// The maker's contact data: defaults of the author members and the address
+// in the generator tag and the style sheet banner.
+const QLatin1String MakerWebAddress("https://www.quorvel.com");
+const QLatin1String MakerEmail("info@quorvel.com");
+const QLatin1String IndexHtml("www/index.html");
+
+// One app event: the element of App/Events holding its body, the placeholder
+// of app.js the body replaces and, for the hardware buttons, the placeholder
+// that takes the listener line and the line itself.
+struct TAppEventDef
+{
+  const char* Element;
+  const char* Placeholder;
+  const char* AttachPlaceholder;
+  const char* AttachLine;
+};
+
+// The order matters: a later row's placeholder written inside an earlier
+// body is replaced by the later body too.
+const TAppEventDef AppEvents[] = {
+  {"JavascriptErrorEvent", "//__APP_JAVASCRIPT_ERROR_EVENT__", nullptr, nullptr},
+  {"RenderErrorEvent", "//__APP_RENDER_ERROR_EVENT__", nullptr, nullptr},
+  {"MountedEvent", "//__APP_MOUNTED_EVENT__", nullptr, nullptr},
+  {"CreatedEvent", "//__APP_CREATED_EVENT__", nullptr, nullptr},
+  {"InstancedEvent", "//__APP_INSTANCED_EVENT__", nullptr, nullptr},
+  {"ViewChangeEvent", "//__APP_VIEW_CHANGE_EVENT__", nullptr, nullptr},
+  {"DomReadyEvent", "//__APP_DOM_READY_EVENT__", nullptr, nullptr},
+  {"DeviceReadyEvent", "//__APP_DEVICE_READY_EVENT__", nullptr, nullptr},
+  {"BatteryStatusEvent", "//__APP_BATTERY_STATUS_EVENT__", nullptr, nullptr},
+  {"BatteryLowEvent", "//__APP_BATTERY_LOW_EVENT__", nullptr, nullptr},
+  {"BatteryCriticalEvent", "//__APP_BATTERY_CRITICAL_EVENT__", nullptr, nullptr},
+  {"PauseEvent", "//__APP_PAUSE_EVENT__", nullptr, nullptr},
+  {"ResumeEvent", "//__APP_RESUME_EVENT__", nullptr, nullptr},
+  {"BackButtonEvent", "//__APP_BACK_BUTTON_EVENT__", "//__APP_BACK_BUTTON_EVENT_ATTACH__",
+   "document.addEventListener('backbutton', self._appEventOnBackButton);"},
+  {"VolumeUpButtonEvent", "//__APP_VOLUME_UP_BUTTON_EVENT__", "//__APP_VOLUME_UP_EVENT_ATTACH__",
+   "document.addEventListener('volumeupbutton', self._appEventOnVolumeUpButton);"},
+  {"VolumeDownButtonEvent", "//__APP_VOLUME_DOWN_BUTTON_EVENT__", "//__APP_VOLUME_DOWN_EVENT_ATTACH__",
+   "document.addEventListener('volumedownbutton', self._appEventOnVolumeDownButton);"},
+  {"ResizeEvent", "//__APP_RESIZE_EVENT__", nullptr, nullptr},
+  {"MessageEvent", "//__APP_MESSAGE_EVENT__", nullptr, nullptr},
+  {"ContextMenuEvent", "//__APP_CONTEXT_MENU_EVENT__", nullptr, nullptr},
+  {"OnlineEvent", "//__APP_ONLINE_EVENT__", nullptr, nullptr},
+  {"OfflineEvent", "//__APP_OFFLINE_EVENT__", nullptr, nullptr},
+  {"ClickEvent", "//__APP_CLICK_EVENT__", nullptr, nullptr},
+  {"DblClickEvent", "//__APP_DOUBLE_CLICK_EVENT__", nullptr, nullptr},
+  {"OrientationChangeEvent", "//__APP_ORIENTATION_CHANGE_EVENT__", nullptr, nullptr},
+  {"KeyUpEvent", "//__APP_KEY_UP_EVENT__", nullptr, nullptr},
+  {"KeyDownEvent", "//__APP_KEY_DOWN_EVENT__", nullptr, nullptr},
+  {"MouseUpEvent", "//__APP_MOUSE_UP_EVENT__", nullptr, nullptr},
+  {"MouseDownEvent", "//__APP_MOUSE_DOWN_EVENT__", nullptr, nullptr},
+  {"MouseMoveEvent", "//__APP_MOUSE_MOVE_EVENT__", nullptr, nullptr},
+  {"SwipeRightEvent", "//__APP_SWIPE_RIGHT_EVENT__", nullptr, nullptr},
+  {"SwipeLeftEvent", "//__APP_SWIPE_LEFT_EVENT__", nullptr, nullptr},
+  {"SidebarItemClickEvent", "//__APP_SIDEBAR_ITEM_CLICK_EVENT__", nullptr, nullptr},
+  {"SidebarHeaderClickEvent", "//__APP_SIDEBAR_HEADER_CLICK_EVENT__", nullptr, nullptr},
+  {"ColorSchemeChangeEvent", "//__APP_COLOR_SCHEME_CHANGE_EVENT__", nullptr, nullptr},
+};
+
+// User text between the double quotes of a data member: quotes escaped and
+// raw line breaks written as escapes, so no value can end the literal or
+// split it over two lines (which would stop the whole app.js from parsing).
+QString Quoted(const QString& Value)
+{
+  return TCompilerText::EscapeJavascriptString(Value);
+}
+
+// The members text is a sequence of lines, each preceded by one CR.
+void AddLine(QString& Text, const QString& Line)
+{
+  Text += CR;
+  Text += Line;
+}
+
+// buildNumber is written bare, as a number. A hand-edited project may hold
+// an empty or non-numeric text there, which would leave "buildNumber: ," or
+// an undefined name in the script; such a value counts as the default 0.
+QString BuildNumberText(const QString& Value)
+{
+  bool Ok = false;
+  const qlonglong Number = Value.toLongLong(&Ok, 10);
+  return Ok ? QString::number(Number) : QStringLiteral("0");
+}
+
+} // namespace
+
+// ---- Page head and style sheet heads ----------------------------
+
+void TCompilerModule::PrepareBuilderScript()
+{
+  // Both builds of the run-time come with every refresh of www/app; the one
+  // this build does not link is deleted so it is not shipped.
+  const QString ScriptsDir = FOutputDirPath + QLatin1String("www/app/scripts/");
+  const QString Unused = FInDebugMode ? QStringLiteral("builder.min.js") : QStringLiteral("builder.debug.min.js");
+  if (QFileInfo::exists(ScriptsDir + Unused))
+    QFile::remove(ScriptsDir + Unused);
+  ReplaceInOutputFile(IndexHtml, QStringLiteral("<!-- BUILDER_JS -->"),
+                      FInDebugMode ? QStringLiteral("<script src=\"app/scripts/builder.debug.min.js\"></script>")
+                                   : QStringLiteral("<script src=\"app/scripts/builder.min.js\"></script>"));
+}
+
+void TCompilerModule::PrepareThemeColor(pugi::xml_node App)
+{
+  DoStatus(Translate(QStringLiteral("Preparing app theme color")));
+  // The colour lands in an attribute of the page: escaped, so a quote in a
+  // hand-edited project cannot end the attribute.
+  const QString ThemeColor = TCompilerXml::ReadText(App, "ThemeColor", QStringLiteral("light")).toLower();
+  ReplaceInOutputFile(IndexHtml, QStringLiteral("THEME_COLOR"), TCompilerText::EscapeHtml(ThemeColor));
+}
+
+void TCompilerModule::PrepareMetaTags(pugi::xml_node App)
+{
+  using X = TCompilerXml;
+  DoStatus(Translate(QStringLiteral("Preparing app index.html HTML metatags")));
+  // The user's texts go into attribute values: escaped, so a quote or an
+  // angle bracket in a name or description cannot break the page head.
+  const QString Name = TCompilerText::EscapeHtml(X::ReadText(App, "Name", QStringLiteral("New app")));
+  const QString Description = TCompilerText::EscapeHtml(X::ReadText(App, "Description"));
+  const QString AuthorUrl = TCompilerText::EscapeHtml(X::ReadText(App, "AuthorUrl", MakerWebAddress));
+  const QString AuthorEmail = TCompilerText::EscapeHtml(X::ReadText(App, "AuthorEmail", MakerEmail));
+  const QString AuthorName = TCompilerText::EscapeHtml(X::ReadText(App, "AuthorName", QStringLiteral("Vantaro")));
+
+  QString Head = Format(QStringLiteral("<meta name=\"generator\" content=\"Quorvel Vantaro %s - %s\">"),
+                        {QStringLiteral(VANTARO_VERSION), QString(MakerWebAddress)});
+
+  const pugi::xml_node Metadata = X::SelectNode(App, "Metadata");
+  if (!Metadata) {
+    DoStatus(QStringLiteral("Invalid information for index.html metadata"));
+    return;
+  }
+  if (X::ReadBoolean(Metadata, "Info", true)) {
+    Head += CR + Format(QStringLiteral("   <meta name=\"description\" content=\"%s - %s\">"), {Name, Description});
+    Head += CR + Format(QStringLiteral("   <meta name=\"author\" content=\"%s - %s - %s\">"),
+                        {AuthorName, AuthorEmail, AuthorUrl});
+  }
+  // The custom lines are the user's own head markup, written as they are.
+  const QString Custom = X::ReadCData(Metadata, "Custom");
+  if (!Custom.isEmpty()) {
+    for (const QString& Line : TCompilerText::SplitLines(Custom))
+      Head += CR + QLatin1String("   ") + Line;
+  }
+  ReplaceInOutputFile(IndexHtml, QStringLiteral("<!-- USER_METATAGS -->"), Head);
+}
+
+void TCompilerModule::PrepareAppStylesHeader(pugi::xml_node App)
+{
+  using X = TCompilerXml;
+  // "/*!" opens a comment that minifiers keep.
+  QString Banner;
+  AddLine(Banner, QStringLiteral("/*!"));
+  AddLine(Banner, QStringLiteral(" * This file is part of an app made with Quorvel Vantaro."));
+  AddLine(Banner, Format(QStringLiteral(" * Licence information: %s"), {QString(MakerWebAddress)}));
+  AddLine(Banner,
+          Format(QStringLiteral(" * Copyright (c) %d Quorvel. All rights reserved."), {QDate::currentDate().year()}));
+  AddLine(Banner, QLatin1String(" * ") + MakerWebAddress);
+  Banner += CR;
+  AddLine(Banner, QStringLiteral("*/"));
+  Banner += CR;
+  FAppFixedStyle += Banner;
+  FAppScaledStyle += Banner;
+
+  // The fixed layout pins the page, the view area and dialogs to the design
+  // size; the scaled one pins only the page (positions are percentages of
+  // it) and may cap the view area.
+  FAppFixedStyle += Format(QStringLiteral("\rhtml, body, .app-view { width: %dpx; height: %dpx; }"),
+                           {FAppWidth, FAppHeight});
+  FAppScaledStyle += Format(QStringLiteral("\rhtml, body { width: %dpx; height: %dpx; }"), {FAppWidth, FAppHeight});
+  const int MaxWidth = X::ReadInteger(App, "MaxWidth", -1);
+  if (MaxWidth != -1)
+    FAppScaledStyle += Format(QStringLiteral("\r.app-view {max-width: %dpx; }"), {MaxWidth});
+  const int MaxHeight = X::ReadInteger(App, "MaxHeight", -1);
+  if (MaxHeight != -1)
+    FAppScaledStyle += Format(QStringLiteral("\r.app-view {max-height: %dpx; }"), {MaxHeight});
+  FAppFixedStyle += Format(QStringLiteral("\r.app-dialog .modal-dialog { margin: auto; width: %dpx; height: %dpx; }"),
+                           {FAppWidth, FAppHeight});
+  FAppFixedStyle += Format(QStringLiteral("\r.app-dialog .modal-dialog .modal-content { width: %dpx; height: %dpx; }"),
+                           {FAppWidth, FAppHeight});
+
+  const QString NormalStyle = X::ReadText(App, "NormalStyle");
+  if (!NormalStyle.isEmpty())
+    FAppSharedStyle += Format(QStringLiteral("\rbody { %s }"), {NormalStyle});
+  const QString HoverStyle = X::ReadText(App, "HoverStyle");
+  if (!HoverStyle.isEmpty())
+    FAppSharedStyle += Format(QStringLiteral("\rbody:hover { %s }"), {HoverStyle});
+  const QString FocusStyle = X::ReadText(App, "FocusStyle");
+  if (!FocusStyle.isEmpty())
+    FAppSharedStyle += Format(QStringLiteral("\rbody:focus { %s }"), {FocusStyle});
+
+  FAppFixedStyle += CR;
+  FAppScaledStyle += CR;
+  FAppSharedStyle += CR;
+}
+
+// ---- App style --------------------------------------------------------
+
+void TCompilerModule::PrepareAppStyle(pugi::xml_node App)
+{
+  // Appended after the body rules, so the user's rules win in the cascade.
+  const QString Style = TCompilerXml::ReadCData(App, "Style");
+  if (!Style.isEmpty())
+    FAppSharedStyle += CR + QLatin1String("/* App style */") + CR + Style;
+}
+
+// ---- App events -------------------------------------------------------
+
+void TCompilerModule::PrepareAppEvents(pugi::xml_node App)
+{
+  // Without Events every placeholder stays: they are script comments, so the
+  // app runs with empty event functions and no hardware-button listeners.
+  const pugi::xml_node Events = TCompilerXml::SelectNode(App, "Events");
+  if (!Events)
+    return;
+
+  for (const TAppEventDef& Event : AppEvents) {
+    QString Body = TCompilerXml::ReadCData(Events, Event.Element);
+    const QString Placeholder = QLatin1String(Event.Placeholder);
+
+    // A debug build shows script errors in the console unless the user
+    // handles them; the blank body the user wrote stays after the line.
+    if (Placeholder == QLatin1String("//__APP_JAVASCRIPT_ERROR_EVENT__") && FInDebugMode &&
+        TCompilerText::Trim(Body).isEmpty()) {
+      Body = QStringLiteral("window.console.info(self.error.message, self.error.url, self.error.lineNumber);") + CR +
+             Body;
+    }
+    FAppJavascript = TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, Placeholder, Body);
+
+    if (Event.AttachPlaceholder != nullptr) {
+      // Any character, white space included, counts as a body worth a listener.
+      const QString AttachLine = Body.isEmpty() ? QString() : QLatin1String(Event.AttachLine);
+      FAppJavascript =
+        TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, QLatin1String(Event.AttachPlaceholder), AttachLine);
+    }
+  }
+}
+
+// ---- App data ---------------------------------------------------------
+
+void TCompilerModule::PrepareAppData(pugi::xml_node App)
+{
+  using X = TCompilerXml;
+  const QString Language = X::ReadText(App, "LanguageCode", QStringLiteral("en"));
+
+  // Themes split at every comma, pieces neither trimmed nor dropped; an empty
+  // list (one empty piece) names the default theme.
+  QStringList QuotedThemes;
+  for (const QString& Theme :
+       TStrUtils::ExplodeStrings(QStringLiteral(","), X::ReadText(App, "Themes").toLower()))
+    QuotedThemes.append(QLatin1Char('"') + Quoted(Theme) + QLatin1Char('"'));
+  QString Themes = TStrUtils::ImplodeStrings(QStringLiteral(", "), QuotedThemes);
+  if (Themes == QLatin1String("\"\""))
+    Themes = QStringLiteral("\"default\"");
+
+  QString Members;
+  auto AddQuoted = [&Members](const char* Pattern, const QString& Value) {
+    AddLine(Members, Format(QLatin1String(Pattern), {Quoted(Value)}));
+  };
+  AddQuoted("      id: \"%s\",", X::ReadText(App, "ID", QStringLiteral("com.quorvel.vantaro")));
+  AddQuoted("      version: \"%s\",", X::ReadText(App, "Version", QStringLiteral("1.0.0")));
+  AddQuoted("      name: \"%s\",", X::ReadText(App, "Name", QStringLiteral("New app")));
+  AddQuoted("      shortName: \"%s\",", X::ReadText(App, "ShortName", QStringLiteral("NewApp")));
+  AddQuoted("      description: \"%s\",",
+            X::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app")));
+  AddQuoted("      authorName: \"%s\",", X::ReadText(App, "AuthorName", QStringLiteral("Quorvel Vantaro")));
+  AddQuoted("      authorEmail: \"%s\",", X::ReadText(App, "AuthorEmail", MakerEmail));
+  AddQuoted("      authorUrl: \"%s\",", X::ReadText(App, "AuthorUrl", MakerWebAddress));
+  AddQuoted("      language: \"%s\",", Language);
+  AddQuoted("      languageName: \"%s\",", X::ReadText(App, "LanguageName", QStringLiteral("English")));
+  AddQuoted("      textDirection: \"%s\",", X::ReadText(App, "TextDirection", QStringLiteral("ltr")));
+  AddLine(Members, X::ReadBoolean(App, "Scale", true) ? QStringLiteral("      style: \"scaled\",")
+                                                       : QStringLiteral("      style: \"fixed\","));
+  AddLine(Members, Format(QStringLiteral("      buildNumber: %s,"),
+                          {BuildNumberText(X::ReadText(App, "BuildNumber", QStringLiteral("0")))}));
+  AddLine(Members, QStringLiteral("      lastSound: null,"));
+  AddLine(Members, QStringLiteral("      activeDialog: null,"));
+  AddQuoted("      defaultLanguage: \"%s\",", Language);
+  AddQuoted("      theme: \"%s\",", X::ReadText(App, "Theme", QStringLiteral("default")).toLower());
+  AddLine(Members, Format(QStringLiteral("      themes: [%s],"), {Themes}));
+
+  // A missing Sidebar reads as a null node, so every value takes its default.
+  const pugi::xml_node Sidebar = X::SelectNode(App, "Sidebar");
+  const QString Items = X::ReadCData(Sidebar, "Items");
+  AddLine(Members, QStringLiteral("      sidebar: {"));
+  AddLine(Members, QStringLiteral("        item: {"));
+  AddLine(Members, QStringLiteral("          index: -1,"));
+  AddLine(Members, QStringLiteral("          subindex: -1"));
+  AddLine(Members, QStringLiteral("        },"));
+  AddQuoted("        header: \"%s\",", X::ReadText(Sidebar, "Header"));
+  AddQuoted("        direction: \"%s\",", X::ReadText(Sidebar, "Direction", QStringLiteral("left")));
+  AddQuoted("        headerKind: \"%s\",", X::ReadText(Sidebar, "Kind", QStringLiteral("none")));
+  AddQuoted("        headerAlign: \"%s\",", X::ReadText(Sidebar, "Align", QStringLiteral("left")));
+  AddQuoted("        imageUrl: \"%s\",", X::ReadText(Sidebar, "Image"));
+  // The items are the sidebar editor's JSON array, written as it is; a value
+  // of blanks only would leave "items: ," and is taken as no items.
+  AddLine(Members, TCompilerText::Trim(Items).isEmpty() ? QStringLiteral("        items: [],")
+                                                        : Format(QStringLiteral("        items: %s,"), {Items}));
+  AddLine(Members, QStringLiteral("        itemClickHandler: this._appEventOnSidebarItemClick,"));
+  AddLine(Members, QStringLiteral("        headerClickHandler: this._appEventOnSidebarHeaderClick"));
+  AddLine(Members, QStringLiteral("      },"));
+
+  FAppJavascript = TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, QStringLiteral("//__APP_DATA__"), Members);
+}
+
+// ---- User functions ---------------------------------------------------
+
+void TCompilerModule::PrepareUserFunctions()
+{
+  const std::vector<pugi::xml_node> Functions = TCompilerXml::SelectNodes(FXMLDoc, "//Vantaro/App/Functions/Function");
+  DoStatus(QStringLiteral("Preparing app user functions"));
+
+  QString Collected;
+  for (const pugi::xml_node& Function : Functions) {
+    // A cancel leaves the placeholder in place; the pipeline stops after us.
+    if (CheckCancelled())
+      return;
+    const QString Name = TCompilerXml::ReadText(Function, "Name");
+    if (Name.isEmpty())
+      continue;
+    DoStatusEx(Format(QStringLiteral("Preparing the \"%s\" app function"), {Name}));
+
+    // A name that would leave the cache folder is refused (the error ends the
+    // run) and the function is left out.
+    const QString CachePath = GetCacheFilePath(Format(QStringLiteral("%s_function.js"), {Name}));
+    if (CachePath.isEmpty())
+      continue;
+    // An existing cache file is the function as last generated; the
+    // environment deletes it whenever the user changes the function.
+    if (QFileInfo(CachePath).isFile()) {
+      Collected += TCompilerCache::ReadCacheFile(CachePath);
+      continue;
+    }
+
+    QStringList Arguments;
+    for (const pugi::xml_node& Argument : TCompilerXml::SelectNodes(Function, "Arguments/Argument")) {
+      const QString ArgumentName = TCompilerXml::ReadText(Argument, "Name");
+      if (!ArgumentName.isEmpty())
+        Arguments.append(ArgumentName);
+    }
+    QString Method;
+    AddLine(Method, Format(QStringLiteral("    %s("), {Name}) + Arguments.join(QLatin1String(", ")) +
+                      QLatin1String(") {"));
+    AddLine(Method, QStringLiteral("      let"));
+    AddLine(Method, QStringLiteral("        view = this._getCurrentView(),"));
+    AddLine(Method, QStringLiteral("        views = this._getLoadedViews(),"));
+    AddLine(Method, QStringLiteral("        frames = this._getLoadedFrames(),"));
+    AddLine(Method, QStringLiteral("        dialogs = this._getLoadedDialogs();"));
+    AddLine(Method, TCompilerXml::ReadCData(Function, "Code"));
+    AddLine(Method, QStringLiteral("    },"));
+
+    Collected += Method;
+    DoStatus(Format(QStringLiteral("Caching the \"%s\" app function."), {Name}));
+    TCompilerCache::WriteCacheFile(CachePath, Method);
+  }
+
+  FAppJavascript =
+    TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, QStringLiteral("//__APP_USER_FUNCTIONS__"), Collected);
+}
+
+} // namespace Vantaro::Shared

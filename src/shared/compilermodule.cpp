@@ -1,0 +1,332 @@
+#include "shared/compilermodule.h"
+
+#include "shared/compilertext.h"
+#include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/programpaths.h"
+#include "shared/sysutils.h"
+#include "shared/textformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <functional>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+QString WithTrailingSlash(const QString& Path)
+{
+  return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
+}
+
+// The copies that the Cordova step keeps as markers of its last converted
+// icon and splash sources; deleting them makes the next run convert again.
+const char* const CordovaMarkerFiles[] = {"cordova/res/icon.png", "cordova/res/icon_bg.png", "cordova/res/icon_fg.png",
+                                          "cordova/res/splash.png"};
+
+} // namespace
+
+TCompilerModule::TCompilerModule() = default;
+
+TCompilerModule::~TCompilerModule() = default;
+
+// ---- The run ---------------------------------------------------------------
+
+void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString& OutputDir)
+{
+  // Cancelled is deliberately left alone: a module serves one run, and a
+  // cancelled one stops a second run at its first check.
+  FSuccess = false;
+  FFatalError = false;
+  const QFileInfo AppFile(AppFilePath);
+  FAppFilePath = AppFile.absoluteFilePath();
+  const QString AppDirPath = WithTrailingSlash(AppFile.absolutePath());
+
+  FAppProjectDirPath = AppDirPath + QLatin1String("__project/");
+  if (!QFileInfo(FAppProjectDirPath).isDir()) {
+    DoError(QStringLiteral("Missing app project directory"));
+    return;
+  }
+
+  FCacheDir = AppDirPath + QLatin1String("__cache/");
+  if (!QFileInfo(FCacheDir).isDir() && !QDir().mkpath(FCacheDir)) {
+    DoError(QStringLiteral("Can't create the compiler cache directory"));
+    return;
+  }
+
+  const QString TemplateDir = TProgramPaths::GetAppTemplateDir();
+  const QString AppTemplateDir = TProgramPaths::GetAppAppTemplateDir();
+  FOutputDirPath = WithTrailingSlash(QFileInfo(OutputDir).absoluteFilePath());
+  const QString WwwDir = FOutputDirPath + QLatin1String("www/");
+  const QString WwwAppDir = WwwDir + QLatin1String("app/");
+
+  DoStatus(Format(Translate(QStringLiteral("Compiling \"%s\" app")), {AppFile.completeBaseName()}));
+
+  bool Copied = false;
+  if (QFileInfo(WwwAppDir).isDir()) {
+    // An earlier compile: refresh www/app and index.html from the template,
+    // keeping everything else (platform folders, copied app files).
+    QFile::remove(WwwAppDir + QLatin1String("scripts/app.js"));
+    DoStatus(Translate(QStringLiteral("Start to copy app fresh files")));
+    // The folder is copied into www/ under its own name, merging with www/app.
+    Copied = TSysUtils::CopyDirectory(AppTemplateDir, WwwDir);
+    if (Copied)
+      TSysUtils::CopyFile(TemplateDir + QLatin1String("www/index.html"), WwwDir + QLatin1String("index.html"));
+  } else {
+    DoStatus(Translate(QStringLiteral("Start to copy Vantaro fresh files")));
+    if (!QFileInfo::exists(FOutputDirPath)) {
+      // A missing output folder is created holding the template's content.
+      Copied = TSysUtils::CopyDirectory(TemplateDir, FOutputDirPath);
+    } else {
+      // An existing output folder without www/app (a fresh folder the user
+      // chose, or one an earlier run left incomplete) must receive the
+      // template's content itself: copying the template folder there would
+      // nest it one level down, where no step looks for it.
+      const QFileInfoList Entries =
+          QDir(TemplateDir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+      Copied = QFileInfo(TemplateDir).isDir();
+      for (const QFileInfo& Entry : Entries) {
+        const bool EntryCopied = Entry.isDir()
+                                     ? TSysUtils::CopyDirectory(Entry.absoluteFilePath(), FOutputDirPath)
+                                     : TSysUtils::CopyFile(Entry.absoluteFilePath(), FOutputDirPath + Entry.fileName());
+        Copied = Copied && EntryCopied;
+      }
+    }
+  }
+
+  if (!Copied) {
+    DoError(Translate(QStringLiteral("Error: can't create the output directory")));
+    return;
+  }
+  DoStatus(Translate(QStringLiteral("All required files has been copied")));
+  CompileApp();
+}
+
+void TCompilerModule::CompileApp()
+{
+  if (CheckCancelled())
+    return;
+
+  DoStatus(QStringLiteral("Loading app project file"));
+  QString LoadError;
+  if (!TCompilerXml::LoadFile(FXMLDoc, FAppFilePath, LoadError)) {
+    // A damaged project file must fail the run, not let the steps work on
+    // whatever part of it the parser managed to read.
+    DoFatalError(Format(Translate(QStringLiteral("Can't load the app project file: %s")), {LoadError}));
+    return;
+  }
+  const pugi::xml_node App = TCompilerXml::SelectNode(FXMLDoc, "App");
+  if (!App) {
+    DoError(QStringLiteral("Missing \"App\" node in the app project file"));
+    return;
+  }
+
+  FAppFixedStyle.clear();
+  FAppScaledStyle.clear();
+  FAppSharedStyle.clear();
+  FAppJavascript = ReadAppScriptTemplate();
+  FAppLangsJavascript = ReadAppLangsTemplate();
+  if (FFatalError)
+    return;
+
+  FScale = TCompilerXml::ReadBoolean(App, "Scale", true);
+  FAppWidth = TCompilerXml::ReadInteger(App, "Width", 320);
+  FAppHeight = TCompilerXml::ReadInteger(App, "Height", 480);
+  FIncludedAppPlugins.clear();
+  for (const QString& Line : TCompilerText::SplitLines(TCompilerXml::ReadCData(App, "Plugins"))) {
+    const QString ID = TCompilerText::Trim(Line);
+    if (!ID.isEmpty())
+      FIncludedAppPlugins.append(ID);
+  }
+
+  // The pipeline. Each step decides by itself whether it runs in this mode;
+  // after each the run stops at once when cancelled or a fatal error was
+  // reported. Writing the assembled texts has no check of its own: the one
+  // after the app icon covers it.
+  const std::function<void()> Steps[] = {
+      [&] { RunBeforeBuildCommand(App); },
+      [&] { PrepareBuilderScript(); },
+      [&] { PrepareThemeColor(App); },
+      [&] { PrepareMetaTags(App); },
+      [&] { PrepareAppStylesHeader(App); },
+      [&] { PrepareThemes(App); },
+      [&] { PrepareAppEvents(App); },
+      [&] { PrepareAppData(App); },
+      [&] { PrepareUserFunctions(); },
+      [&] { PrepareResources(App); },
+      [&] { PrepareLanguages(App); },
+      [&] { PreparePluginsObjects(); },
+      [&] { PreparePluginsControls(); },
+      [&] { PrepareRoutes(); },
+      [&] { PrepareFrames(); },
+      [&] { PrepareViews(); },
+      [&] { PrepareDialogs(); },
+      [&] { PrepareAppStyle(App); },
+      [&] { PrepareCordovaPluginsJavascript(App); },
+      [&] { PrepareCapacitorPluginsJavascript(App); },
+      [&] {
+        WriteAppTexts();
+        PrepareAppIcon(App, false, false);
+      },
+      [&] { PrepareAppFilesAndFolders(); },
+      [&] { PrepareCordovaProject(App); },
+      [&] { PrepareCordovaPackageJson(App); },
+      [&] { PrepareCapacitorProject(App); },
+      [&] { PrepareCapacitorPackageJson(App); },
+      [&] { WriteWebAppManifest(App); },
+      [&] { WriteProWebAppManifest(App); },
+      [&] { WriteWebExtensionFiles(App); },
+      [&] { RunAfterBuildCommand(App); },
+  };
+  for (const std::function<void()>& Step : Steps) {
+    Step();
+    if (RunMustStop())
+      return;
+  }
+
+  FSuccess = true;
+  FAppFixedStyle.clear();
+  FAppScaledStyle.clear();
+  FAppSharedStyle.clear();
+  FAppJavascript.clear();
+}
+
+void TCompilerModule::WriteAppTexts()
+{
+  WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
+  WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
+  WriteOutputFile(QStringLiteral("www/app/styles/fixed.css"), FAppFixedStyle);
+  WriteOutputFile(QStringLiteral("www/app/styles/scaled.css"), FAppScaledStyle);
+  AppendOutputFile(QStringLiteral("www/app/styles/shared.css"), FAppSharedStyle);
+}
+
+bool TCompilerModule::RunMustStop()
+{
+  // CheckCancelled first: it must see every boundary to clean up on cancel.
+  const bool Cancelled = CheckCancelled();
+  return Cancelled || FFatalError;
+}
+
+// ---- Services --------------------------------------------------------------
+
+void TCompilerModule::DoStatus(const QString& Msg)
+{
+  if (OnCompilerStatus)
+    OnCompilerStatus(this, Msg, FCancelled);
+}
+
+void TCompilerModule::DoStatusEx(const QString& Msg)
+{
+  if (OnCompilerStatusEx)
+    OnCompilerStatusEx(this, Msg, FCancelled);
+}
+
+void TCompilerModule::DoError(const QString& Msg)
+{
+  if (OnCompilerError)
+    OnCompilerError(this, Msg);
+}
+
+void TCompilerModule::DoFatalError(const QString& Msg)
+{
+  FFatalError = true;
+  DoError(Msg);
+}
+
+bool TCompilerModule::CheckCancelled()
+{
+  if (FCancelled && !FOutputDirPath.isEmpty()) {
+    for (const char* RelPath : CordovaMarkerFiles) {
+      const QString Path = FOutputDirPath + QLatin1String(RelPath);
+      if (QFileInfo::exists(Path))
+        QFile::remove(Path);
+    }
+  }
+  return FCancelled;
+}
+
+QString TCompilerModule::ReadTextFile(const QString& FilePath)
+{
+  QFile File(FilePath);
+  if (!File.open(QIODevice::ReadOnly))
+    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {FilePath, File.errorString()}));
+  return TCompilerText::DecodeFile(File.readAll());
+}
+
+void TCompilerModule::ReplaceInOutputFile(const QString& RelPath, const QString& Placeholder,
+                                          const QString& Replacement)
+{
+  const QString Path = FOutputDirPath + RelPath;
+  if (!QFileInfo(Path).isFile()) {
+    DoFatalError(Format(Translate(QStringLiteral("Fatal error. Missing app file: %s")), {Path}));
+    return;
+  }
+  QString Text = ReadTextFile(Path);
+  if (!Placeholder.isEmpty())
+    Text.replace(Placeholder, Replacement, Qt::CaseSensitive);
+  WriteOutputFile(RelPath, Text);
+}
+
+void TCompilerModule::WriteOutputFile(const QString& RelPath, const QString& Text)
+{
+  const QString Path = FOutputDirPath + RelPath;
+  // Written whole or not at all: a half-written index.html or app.js would be
+  // served by the preview as if it were the app.
+  QSaveFile File(Path);
+  if (!File.open(QIODevice::WriteOnly))
+    throw EFileError(Format(QStringLiteral("Cannot create file \"%s\": %s"), {Path, File.errorString()}));
+  const QByteArray Bytes = TCompilerText::EncodeFile(Text);
+  if (File.write(Bytes) != Bytes.size() || !File.commit())
+    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, File.errorString()}));
+}
+
+void TCompilerModule::AppendOutputFile(const QString& RelPath, const QString& Text)
+{
+  const QString Path = FOutputDirPath + RelPath;
+  if (QFileInfo(Path).isFile())
+    WriteOutputFile(RelPath, ReadTextFile(Path) + Text);
+  else
+    WriteOutputFile(RelPath, Text);
+}
+
+QString TCompilerModule::ReadAppScriptTemplate()
+{
+  const QString Path = FOutputDirPath + QLatin1String("www/app/scripts/app.js");
+  if (!QFileInfo(Path).isFile()) {
+    DoFatalError(Format(Translate(QStringLiteral("Fatal error. Missing app file: %s")), {Path}));
+    return QString();
+  }
+  return ReadTextFile(Path);
+}
+
+QString TCompilerModule::ReadAppLangsTemplate()
+{
+  const QString Path = FOutputDirPath + QLatin1String("www/app/scripts/applangs.js");
+  if (!QFileInfo(Path).isFile()) {
+    DoFatalError(Format(Translate(QStringLiteral("Fatal error. Missing app file: %s")), {Path}));
+    return QString();
+  }
+  return ReadTextFile(Path);
+}
+
+QString TCompilerModule::GetCacheFilePath(const QString& FileName)
+{
+  if (!CheckFileNamePart(FileName))
+    return QString();
+  return FCacheDir + FileName;
+}
+
+bool TCompilerModule::CheckFileNamePart(const QString& Name)
+{
+  if (TCompilerText::IsSafeFileNamePart(Name))
+    return true;
+  DoFatalError(Format(Translate(QStringLiteral("Invalid name \"%s\": names used in file names can't contain \"/\", "
+                                               "\"\\\" or \"..\"")),
+                      {Name}));
+  return false;
+}
+
+} // namespace Vantaro::Shared

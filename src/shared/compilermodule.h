@@ -1,0 +1,229 @@
+#pragma once
+
+#include "shared/compilerxml.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+namespace Vantaro::Shared {
+
+class TCompilerModule;
+// Owned resizers of the icon and splash generation (created by that work;
+// null until then).
+class TIconResizerModule;
+class TSplashResizerModule;
+class TAppPlugin;
+
+using TOnCompilerError = std::function<void(TCompilerModule* Sender, const QString& ErrorMsg)>;
+// Cancel refers to the module's own cancel flag: a handler that sets it
+// cancels the run at the next check; one that leaves it alone changes nothing.
+using TOnCompilerStatus = std::function<void(TCompilerModule* Sender, const QString& Msg, bool& Cancel)>;
+
+// The compiler: turns one saved app project (the project file and its
+// __project/views/ files) into a runnable web app in an output folder, and
+// from it the platform projects. One module serves one run: create it, set
+// the flags and events, call CompileFromFile, read Success and Cancelled.
+// It shows nothing itself; every message leaves through the events.
+//
+// The pipeline steps are private members spread over several source files,
+// one per group of steps: compilermodule.cpp (the run and the text services),
+// compilermodule_build.cpp (build commands), compilermodule_files.cpp (themes,
+// app files and folders), compilerappsteps.cpp (app data, events, functions,
+// page head and app style) and compilermodule_later.cpp (steps still to come).
+class TCompilerModule
+{
+public:
+  TCompilerModule();
+  ~TCompilerModule();
+  TCompilerModule(const TCompilerModule&) = delete;
+  TCompilerModule& operator=(const TCompilerModule&) = delete;
+
+  // Compiles the project file AppFilePath into OutputDir (created when
+  // missing). No result: the outcome is Success and Cancelled afterwards.
+  // A file that cannot be read or written below the module raises
+  // EVantaroError (EFileError) out of the call with Success false.
+  void CompileFromFile(const QString& AppFilePath, const QString& OutputDir);
+
+  // True only when the last run went through every step without being stopped.
+  bool Success() const { return FSuccess; }
+  // A debug build for the environment's preview: debug builder script,
+  // default error handler, no build commands and no platform projects
+  // (unless InCommandLineMode).
+  bool InDebugMode() const { return FInDebugMode; }
+  void SetInDebugMode(bool Value) { FInDebugMode = Value; }
+  // The cancel request; never cleared by the module, so a cancelled module
+  // stops a second run at its first check.
+  bool Cancelled() const { return FCancelled; }
+  void SetCancelled(bool Value) { FCancelled = Value; }
+  // The command-line program compiles: build commands and platform projects
+  // run even in debug mode.
+  bool InCommandLineMode() const { return FInCommandLineMode; }
+  void SetInCommandLineMode(bool Value) { FInCommandLineMode = Value; }
+
+  // Error messages (a run goes on after most of them).
+  TOnCompilerError OnCompilerError;
+  // Progress messages: one per step or notable action.
+  TOnCompilerStatus OnCompilerStatus;
+  // Detail messages: one per item (a function, a resource, a theme file).
+  TOnCompilerStatus OnCompilerStatusEx;
+
+private:
+  // ---- The run (compilermodule.cpp) ----
+  // The ordered pipeline, after the output folder has been prepared.
+  void CompileApp();
+  // Step 5.21: writes the assembled app.js, applangs.js, fixed.css and
+  // scaled.css, and appends the shared style text to shared.css.
+  void WriteAppTexts();
+  // True when the pipeline must stop: cancelled, or a fatal error reported.
+  bool RunMustStop();
+
+  // ---- Services every step uses (compilermodule.cpp) ----
+  void DoStatus(const QString& Msg);
+  void DoStatusEx(const QString& Msg);
+  void DoError(const QString& Msg);
+  // Reports Msg through OnCompilerError and ends the run at the next step
+  // boundary with Success false (a missing template file, a hostile name, a
+  // damaged project file).
+  void DoFatalError(const QString& Msg);
+  // Returns the cancel flag. When set, first deletes the four cordova/res
+  // marker files so that the next run converts the icon and splash again.
+  bool CheckCancelled();
+  // The whole file as text (UTF-8, BOM skipped, lines rejoined with CR LF
+  // after each). Raises EFileError when the file cannot be opened.
+  QString ReadTextFile(const QString& FilePath);
+  // In FOutputDirPath + RelPath (a '/'-separated path), replaces every
+  // occurrence of Placeholder (case compared) and writes the file back. A
+  // missing file: "Fatal error. Missing app file: %s" and nothing else.
+  void ReplaceInOutputFile(const QString& RelPath, const QString& Placeholder, const QString& Replacement);
+  // Writes Text as the whole file FOutputDirPath + RelPath (its folder must
+  // exist; raises EFileError otherwise).
+  void WriteOutputFile(const QString& RelPath, const QString& Text);
+  // The file's text followed directly by Text; as WriteOutputFile when the
+  // file does not exist.
+  void AppendOutputFile(const QString& RelPath, const QString& Text);
+  // www/app/scripts/app.js and applangs.js of the output; a missing file
+  // gives the fatal "Missing app file" error and the empty text.
+  QString ReadAppScriptTemplate();
+  QString ReadAppLangsTemplate();
+  // FCacheDir + FileName. FileName is built from names found in the project
+  // (function, language, unit, control names); when one of them would leave
+  // the cache folder the fatal error names it and the result is empty: the
+  // caller skips the item.
+  QString GetCacheFilePath(const QString& FileName);
+  // True when Name may be put into a cache or output file name; otherwise
+  // reports the fatal error naming it and returns false.
+  bool CheckFileNamePart(const QString& Name);
+
+  // ---- Pipeline steps, in pipeline order ----
+  // 5.1 before-build command (compilermodule_build.cpp)
+  void RunBeforeBuildCommand(pugi::xml_node App);
+  // 5.2 - 5.5 page head and style sheet heads (compilerappsteps.cpp)
+  void PrepareBuilderScript();
+  void PrepareThemeColor(pugi::xml_node App);
+  void PrepareMetaTags(pugi::xml_node App);
+  void PrepareAppStylesHeader(pugi::xml_node App);
+  // 5.6 themes (compilermodule_files.cpp)
+  void PrepareThemes(pugi::xml_node App);
+  // 5.7 - 5.9 app events, app data, user functions (compilerappsteps.cpp)
+  void PrepareAppEvents(pugi::xml_node App);
+  void PrepareAppData(pugi::xml_node App);
+  void PrepareUserFunctions();
+  // 5.10 - 5.11 resources and languages (compilermodule_later.cpp)
+  void PrepareResources(pugi::xml_node App);
+  void PrepareLanguages(pugi::xml_node App);
+  // 5.12 - 5.13 plug-in objects and controls (compilermodule_later.cpp)
+  void PreparePluginsObjects();
+  void PreparePluginsControls();
+  // 5.14 - 5.17 routes, frames, views, dialogs (compilermodule_later.cpp)
+  void PrepareRoutes();
+  void PrepareFrames();
+  void PrepareViews();
+  void PrepareDialogs();
+  // 5.18 app style (compilerappsteps.cpp)
+  void PrepareAppStyle(pugi::xml_node App);
+  // 5.19 - 5.20 Cordova and Capacitor plug-in objects (compilermodule_later.cpp)
+  void PrepareCordovaPluginsJavascript(pugi::xml_node App);
+  void PrepareCapacitorPluginsJavascript(pugi::xml_node App);
+  // 5.21 WriteAppTexts (above)
+  // 5.22 app icon: the web app's icon, and the Cordova and Capacitor ones
+  // when their steps ask (compilermodule_later.cpp)
+  void PrepareAppIcon(pugi::xml_node App, bool ForCordova, bool ForCapacitor);
+  // 5.23 app files and folders (compilermodule_files.cpp)
+  void PrepareAppFilesAndFolders();
+  // 5.24 - 5.30 platform projects and manifests (compilermodule_later.cpp)
+  void PrepareCordovaProject(pugi::xml_node App);
+  void PrepareCordovaPackageJson(pugi::xml_node App);
+  void PrepareCapacitorProject(pugi::xml_node App);
+  void PrepareCapacitorPackageJson(pugi::xml_node App);
+  void WriteWebAppManifest(pugi::xml_node App);
+  void WriteProWebAppManifest(pugi::xml_node App);
+  void WriteWebExtensionFiles(pugi::xml_node App);
+  // 5.31 after-build command (compilermodule_build.cpp)
+  void RunAfterBuildCommand(pugi::xml_node App);
+
+  // ---- Build commands (compilermodule_build.cpp) ----
+  // Command with every "$APP_PATH$" and "$OUTPUT_DIR$" (any case) replaced.
+  QString ExpandBuildCommand(const QString& Command) const;
+  // Runs one build command through the shell, waiting for it, and reports
+  // what it printed as a status.
+  void RunBuildCommand(pugi::xml_node App, const char* ElementName, const QString& StatusText);
+
+  // ---- Themes, app files and folders (compilermodule_files.cpp) ----
+  void PrepareFolders();
+  void PrepareStyleFiles();
+  void PrepareScriptFiles();
+  void PrepareImageFiles();
+  void PrepareOtherFiles();
+  // The style or script files of the project and of the included plug-ins,
+  // copied when changed and linked from index.html.
+  void PrepareLinkedFiles(bool Scripts);
+  // The image or other files of the project and of the included plug-ins.
+  void PrepareCopiedFiles(bool Images);
+  // The catalogue's plug-ins (in catalogue order) that the project includes.
+  std::vector<TAppPlugin*> GetIncludedPlugins() const;
+  // www/app/plugins/<Vendor>/<Name>/ + SubDir in the output, created.
+  QString GetPluginOutputDir(const TAppPlugin& Plugin, const QString& SubDir) const;
+  // The unchanged test of the incremental copies.
+  static bool FileIsUnchanged(const QString& SourcePath, const QString& TargetPath);
+  static bool DirIsUnchanged(const QString& SourceDirPath, const QString& TargetDirPath);
+  // Copies one theme's style sheet (and then its right-to-left variant) when
+  // changed. Detail makes the copying statuses detail statuses.
+  void CopyTheme(const QString& Theme, bool Detail);
+  // A project file path resolved against the project file's folder.
+  QString ResolveProjectPath(const QString& Path) const;
+
+  // ---- Fields ----
+  // (The interface translator is the program-wide one: Translate().)
+  bool FScale = true;
+  bool FSuccess = false;
+  QString FCacheDir;
+  QString FViewFixedStyle;
+  QString FViewScaledStyle;
+  int FAppWidth = 0;
+  int FAppHeight = 0;
+  QString FAppFilePath;
+  QString FAppProjectDirPath;
+  bool FInDebugMode = false;
+  pugi::xml_document FXMLDoc;
+  QString FAppJavascript;
+  QString FAppLangsJavascript;
+  QString FAppFixedStyle;
+  QString FAppScaledStyle;
+  QString FAppSharedStyle;
+  // Always ends with '/'.
+  QString FOutputDirPath;
+  QStringList FIncludedAppPlugins;
+  bool FInCommandLineMode = false;
+  bool FAppIconHasChanged = false;
+  bool FCancelled = false;
+  std::shared_ptr<TIconResizerModule> FIconResizer;
+  std::shared_ptr<TSplashResizerModule> FSplashResizer;
+  // Set by DoFatalError; the pipeline ends at its next check.
+  bool FFatalError = false;
+};
+
+} // namespace Vantaro::Shared

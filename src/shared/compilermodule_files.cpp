@@ -1,0 +1,428 @@
+// Themes, app files and folders: the files an app uses besides its generated
+// code, copied into the output only when changed, and the style sheets and
+// scripts linked from index.html.
+#include "shared/compilermodule.h"
+
+#include "shared/appplugins.h"
+#include "shared/apppluginsmodule.h"
+#include "shared/compilertext.h"
+#include "shared/i18nmodule.h"
+#include "shared/programpaths.h"
+#include "shared/strutils.h"
+#include "shared/sysutils.h"
+#include "shared/textformat.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+const QString IndexHtml = QStringLiteral("www/index.html");
+
+QString WithoutTrailingSlash(QString Path)
+{
+  while (Path.size() > 1 && (Path.endsWith(QLatin1Char('/')) || Path.endsWith(QLatin1Char('\\'))))
+    Path.chop(1);
+  return Path;
+}
+
+// The last component of a path written with either separator.
+QString LastComponent(const QString& Path)
+{
+  const QString Trimmed = WithoutTrailingSlash(Path);
+  const qsizetype Pos = std::max(Trimmed.lastIndexOf(QLatin1Char('/')), Trimmed.lastIndexOf(QLatin1Char('\\')));
+  return Trimmed.mid(Pos + 1);
+}
+
+// The right-to-left variant of a theme sheet path ("<name>.css").
+QString RtlVariant(const QString& Path)
+{
+  if (Path.endsWith(QLatin1String(".css"), Qt::CaseInsensitive))
+    return Path.chopped(4) + QLatin1String(".rtl.css");
+  return Path + QLatin1String(".rtl.css");
+}
+
+// The reference put into a tag: the path, with "?" and the query when set.
+// The user's text goes into an attribute of index.html, hence escaped there.
+QString Reference(const QString& Path, const QString& Query)
+{
+  return Query.isEmpty() ? Path : Path + QLatin1Char('?') + Query;
+}
+
+QString StyleTag(const QString& Reference)
+{
+  return Format(QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%s\">\r"),
+                {TCompilerText::EscapeHtml(Reference)});
+}
+
+QString ScriptTag(const QString& Reference, const QString& Type)
+{
+  if (TCompilerText::Trim(Type).isEmpty())
+    return Format(QStringLiteral("<script src=\"%s\"></script>\r"), {TCompilerText::EscapeHtml(Reference)});
+  return Format(QStringLiteral("<script type=\"%s\" src=\"%s\"></script>\r"),
+                {TCompilerText::EscapeHtml(Type), TCompilerText::EscapeHtml(Reference)});
+}
+
+} // namespace
+
+// ---- Shared helpers --------------------------------------------------------
+
+bool TCompilerModule::FileIsUnchanged(const QString& SourcePath, const QString& TargetPath)
+{
+  // Sizes first: a missing file measures -1, so a missing target is copied
+  // unless the source is missing too, and the date test (which needs both
+  // files) only runs when both exist.
+  const qint64 SourceSize = TSysUtils::GetSizeOfFile(SourcePath);
+  const qint64 TargetSize = TSysUtils::GetSizeOfFile(TargetPath);
+  if (SourceSize != TargetSize)
+    return false;
+  if (TargetSize < 0)
+    return true;
+  return TSysUtils::FilesHaveSameDateTime(SourcePath, TargetPath);
+}
+
+bool TCompilerModule::DirIsUnchanged(const QString& SourceDirPath, const QString& TargetDirPath)
+{
+  return QFileInfo(TargetDirPath).isDir() &&
+         TSysUtils::GetSizeOfDir(SourceDirPath, true) == TSysUtils::GetSizeOfDir(TargetDirPath, true);
+}
+
+QString TCompilerModule::ResolveProjectPath(const QString& Path) const
+{
+  return TSysUtils::ExpandFileNameRelBaseDir(Path, QFileInfo(FAppFilePath).absolutePath());
+}
+
+std::vector<TAppPlugin*> TCompilerModule::GetIncludedPlugins() const
+{
+  std::vector<TAppPlugin*> Result;
+  if (!AppPluginsModule)
+    return Result;
+  for (const std::unique_ptr<TAppPlugin>& Plugin : AppPluginsModule->Plugins())
+    if (FIncludedAppPlugins.contains(Plugin->ID, Qt::CaseInsensitive))
+      Result.push_back(Plugin.get());
+  return Result;
+}
+
+QString TCompilerModule::GetPluginOutputDir(const TAppPlugin& Plugin, const QString& SubDir) const
+{
+  const QString Dir = FOutputDirPath + QLatin1String("www/app/plugins/") + Plugin.Vendor + QLatin1Char('/') +
+                      Plugin.Name + QLatin1Char('/') + SubDir + QLatin1Char('/');
+  QDir().mkpath(Dir);
+  return Dir;
+}
+
+// ---- Themes ----------------------------------------------------------------
+
+void TCompilerModule::PrepareThemes(pugi::xml_node App)
+{
+  DoStatus(Translate(QStringLiteral("Preparing the default and included app themes")));
+  const QString Theme = TCompilerXml::ReadText(App, "Theme", QStringLiteral("default")).toLower();
+  const QString Themes = TCompilerXml::ReadText(App, "Themes").toLower();
+  // Only an explicit right-to-left direction selects the .rtl sheet; "ltr"
+  // written out (or any other text) keeps the normal one.
+  const bool RightToLeft = TCompilerXml::ReadText(App, "TextDirection").toLower() == QLatin1String("rtl");
+
+  // Theme names become file names in the user's themes folder and in the
+  // output's styles folder.
+  if (!CheckFileNamePart(Theme))
+    return;
+  ReplaceInOutputFile(IndexHtml, QStringLiteral("APP_THEME"),
+                      TCompilerText::EscapeHtml(RightToLeft ? Theme + QLatin1String(".rtl") : Theme));
+  ReplaceInOutputFile(IndexHtml, QStringLiteral("APP_STYLE"),
+                      FScale ? QStringLiteral("scaled") : QStringLiteral("fixed"));
+
+  CopyTheme(Theme, false);
+  if (CheckCancelled())
+    return;
+
+  for (const QString& Piece : TStrUtils::ExplodeStrings(QStringLiteral(","), Themes)) {
+    if (CheckCancelled())
+      return;
+    if (Piece.isEmpty() || Piece == Theme)
+      continue;
+    if (!CheckFileNamePart(Piece))
+      return;
+    CopyTheme(Piece, true);
+  }
+}
+
+void TCompilerModule::CopyTheme(const QString& Theme, bool Detail)
+{
+  const QString Source = TProgramPaths::GetAppInputThemeFilePath(Theme);
+  const QString Target = TProgramPaths::GetAppOutputThemeFilePath(Theme, FOutputDirPath);
+  const auto Copying = [&](const QString& Msg) { Detail ? DoStatusEx(Msg) : DoStatus(Msg); };
+
+  if (!QFileInfo(Source).isFile()) {
+    // A theme the user's themes folder no longer holds: the app keeps an
+    // earlier copy if it has one; the compile goes on.
+    DoStatus(Format(Translate(QStringLiteral("Missing the \"%s\" theme CSS file.")), {Theme}));
+    return;
+  }
+  if (FileIsUnchanged(Source, Target)) {
+    DoStatus(Format(QStringLiteral("Skipping the unmodified \"%s\" theme CSS file."), {Theme}));
+    return;
+  }
+  Copying(Format(QStringLiteral("Copying the \"%s\" theme CSS file."), {Theme}));
+  TSysUtils::CopyFile(Source, Target);
+
+  // The right-to-left variant is looked at only when the main sheet changed.
+  const QString RtlSource = RtlVariant(Source);
+  const QString RtlTarget = RtlVariant(Target);
+  if (!QFileInfo(RtlSource).isFile() || FileIsUnchanged(RtlSource, RtlTarget)) {
+    DoStatus(Format(QStringLiteral("Skipping the unmodified \"%s\" theme RTL CSS file."), {Theme}));
+    return;
+  }
+  Copying(Format(QStringLiteral("Copying the \"%s\" theme RTL CSS file."), {Theme}));
+  TSysUtils::CopyFile(RtlSource, RtlTarget);
+}
+
+// ---- App files and folders ---------------------------------------------------
+
+void TCompilerModule::PrepareAppFilesAndFolders()
+{
+  DoStatus(QStringLiteral("Preparing the app files and folders"));
+  if (!CheckCancelled())
+    PrepareFolders();
+  if (!CheckCancelled())
+    PrepareStyleFiles();
+  if (!CheckCancelled())
+    PrepareScriptFiles();
+  if (!CheckCancelled())
+    PrepareImageFiles();
+  if (!CheckCancelled())
+    PrepareOtherFiles();
+}
+
+void TCompilerModule::PrepareFolders()
+{
+  const QString FilesDir = FOutputDirPath + QLatin1String("www/app/files/");
+  DoStatus(QStringLiteral("Preparing the app included folders"));
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, "//Vantaro/App/Files/Folders/File")) {
+    if (CheckCancelled())
+      return;
+    const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
+    // An empty path would name the project folder itself.
+    if (Path.isEmpty())
+      continue;
+    const QString Source = WithoutTrailingSlash(ResolveProjectPath(Path));
+    const QString Name = LastComponent(Source);
+    if (!QFileInfo(Source).isDir()) {
+      DoStatus(Format(Translate(QStringLiteral("Error copying \"%s\" folder")), {Name}));
+      continue;
+    }
+    if (DirIsUnchanged(Source, FilesDir + Name)) {
+      DoStatus(Format(Translate(QStringLiteral("Skipping unmodified \"%s\" folder")), {Name}));
+    } else {
+      DoStatus(Format(Translate(QStringLiteral("Copying \"%s\" folder")), {Name}));
+      // Into files/ under its own name, merging with an earlier copy; files/
+      // must exist for that rule, or the copy would become files/ itself.
+      QDir().mkpath(FilesDir);
+      TSysUtils::CopyDirectory(Source, FilesDir);
+    }
+  }
+
+  DoStatus(QStringLiteral("Preparing the app plugins included folders"));
+  for (TAppPlugin* Plugin : GetIncludedPlugins()) {
+    if (CheckCancelled())
+      return;
+    for (const QString& Entry : Plugin->FoldersPaths) {
+      if (CheckCancelled())
+        return;
+      const QString Source = WithoutTrailingSlash(Plugin->DirPath + Entry);
+      const QString Name = LastComponent(Source);
+      if (Name.isEmpty() || !QFileInfo(Source).isDir())
+        continue;
+      const QString PluginFilesDir = GetPluginOutputDir(*Plugin, QStringLiteral("files"));
+      // The copy lands under the entry's last component, so that is where
+      // the unchanged test looks (an entry of several components would
+      // otherwise be copied at every compile).
+      if (DirIsUnchanged(Source, PluginFilesDir + Name)) {
+        DoStatus(Format(Translate(QStringLiteral("Skipping unmodified \"%s\" folder")), {Name}));
+      } else {
+        DoStatus(Format(Translate(QStringLiteral("Copying \"%s\" folder")), {Name}));
+        TSysUtils::CopyDirectory(Source, PluginFilesDir);
+      }
+    }
+  }
+}
+
+void TCompilerModule::PrepareStyleFiles()
+{
+  PrepareLinkedFiles(false);
+}
+
+void TCompilerModule::PrepareScriptFiles()
+{
+  PrepareLinkedFiles(true);
+}
+
+void TCompilerModule::PrepareLinkedFiles(bool Scripts)
+{
+  const QString TargetDir =
+      FOutputDirPath + (Scripts ? QLatin1String("www/app/scripts/") : QLatin1String("www/app/styles/"));
+  const QString MissingText = Scripts ? QStringLiteral("Error copying and linking \"%s\" JS file")
+                                      : QStringLiteral("Error copying and linking \"%s\" CSS file");
+  const QString SkippingText = Scripts ? QStringLiteral("Skipping the unmodified \"%s\" JS file")
+                                       : QStringLiteral("Skipping the unmodified \"%s\" CSS file");
+  const QString LinkingText =
+      Scripts ? QStringLiteral("Linking the \"%s\" script") : QStringLiteral("Linking the \"%s\" style");
+  const auto Tag = [Scripts](const QString& Ref, const QString& Type) {
+    return Scripts ? ScriptTag(Ref, Type) : StyleTag(Ref);
+  };
+
+  QString Tags;
+  DoStatus(Scripts ? QStringLiteral("Preparing the app scripts files")
+                   : QStringLiteral("Preparing the app styles files"));
+  const char* ListPath = Scripts ? "//Vantaro/App/Files/Scripts/File" : "//Vantaro/App/Files/Styles/File";
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, ListPath)) {
+    if (CheckCancelled())
+      return;
+    const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
+    const QString Query = TCompilerXml::ReadAttribute(Node, "Query");
+    const QString Type = Scripts ? TCompilerXml::ReadAttribute(Node, "Type") : QString();
+    if (Path.isEmpty())
+      continue;
+    if (TStrUtils::FilePathIsHttpUrl(Path) || TStrUtils::FilePathIsAppRelative(Path)) {
+      DoStatus(Format(LinkingText, {Path}));
+      Tags += Tag(Reference(Path, Query), Type);
+      continue;
+    }
+    const QString Source = ResolveProjectPath(Path);
+    const QString Name = QFileInfo(Source).fileName();
+    if (!QFileInfo(Source).isFile()) {
+      DoStatus(Format(Translate(MissingText), {Name}));
+      continue;
+    }
+    if (FileIsUnchanged(Source, TargetDir + Name)) {
+      DoStatus(Format(Translate(SkippingText), {Name}));
+    } else {
+      DoStatus(Format(Translate(Scripts ? QStringLiteral("Copying \"%s\" JS file")
+                                        : QStringLiteral("Copying and linking \"%s\" CSS file")),
+                      {Name}));
+      QDir().mkpath(TargetDir);
+      TSysUtils::CopyFile(Source, TargetDir + Name);
+    }
+    if (Scripts)
+      DoStatus(Format(LinkingText, {Name}));
+    Tags +=
+        Tag(Reference((Scripts ? QLatin1String("app/scripts/") : QLatin1String("app/styles/")) + Name, Query), Type);
+  }
+
+  DoStatus(Scripts ? QStringLiteral("Preparing the app plugins scripts files")
+                   : QStringLiteral("Preparing the app plugins styles files"));
+  for (TAppPlugin* Plugin : GetIncludedPlugins()) {
+    if (CheckCancelled())
+      return;
+    // Both lists carry Path and Query; scripts add the type attribute.
+    QList<TAppJavaScriptDefinition> Definitions;
+    if (Scripts) {
+      Definitions = Plugin->ScriptFiles;
+    } else {
+      for (const TAppStylesheetDefinition& Style : Plugin->StyleFiles)
+        Definitions.append({Style.Path, Style.Query, QString()});
+    }
+    for (const TAppJavaScriptDefinition& Definition : Definitions) {
+      if (TStrUtils::FilePathIsHttpUrl(Definition.Path) || TStrUtils::FilePathIsPluginRelative(Definition.Path)) {
+        DoStatus(Format(Scripts ? QStringLiteral("Linking the \"%s\" script of \"%s\" app plugin")
+                                : QStringLiteral("Linking the \"%s\" style of \"%s\" app plugin"),
+                        {Definition.Path, Plugin->Name}));
+        Tags += Tag(Reference(Definition.Path, Definition.Query), Definition.TypeAttr);
+        continue;
+      }
+      const QString Source = Plugin->DirPath + Definition.Path;
+      const QString Name = QFileInfo(Source).fileName();
+      if (!QFileInfo(Source).isFile()) {
+        DoStatus(Format(Translate(MissingText), {Name}));
+        continue;
+      }
+      const QString SubDir = Scripts ? QStringLiteral("scripts") : QStringLiteral("styles");
+      const QString PluginDir = GetPluginOutputDir(*Plugin, SubDir);
+      if (FileIsUnchanged(Source, PluginDir + Name)) {
+        DoStatus(Format(Translate(SkippingText), {Name}));
+      } else {
+        DoStatus(Format(Translate(Scripts ? QStringLiteral("Copying and linking \"%s\" JS file")
+                                          : QStringLiteral("Copying and linking \"%s\" CSS file")),
+                        {Name}));
+        TSysUtils::CopyFile(Source, PluginDir + Name);
+      }
+      const QString Ref =
+          Format(QStringLiteral("app/plugins/%s/%s/%s/%s"), {Plugin->Vendor, Plugin->Name, SubDir, Name});
+      Tags += Tag(Reference(Ref, Definition.Query), Definition.TypeAttr);
+    }
+  }
+
+  ReplaceInOutputFile(IndexHtml,
+                      Scripts ? QStringLiteral("<!-- USER_SCRIPTS -->") : QStringLiteral("<!-- USER_STYLES -->"), Tags);
+}
+
+void TCompilerModule::PrepareImageFiles()
+{
+  PrepareCopiedFiles(true);
+}
+
+void TCompilerModule::PrepareOtherFiles()
+{
+  PrepareCopiedFiles(false);
+}
+
+void TCompilerModule::PrepareCopiedFiles(bool Images)
+{
+  const QString TargetDir =
+      FOutputDirPath + (Images ? QLatin1String("www/app/images/") : QLatin1String("www/app/files/"));
+  const QString MissingText =
+      Images ? QStringLiteral("Error copying \"%s\" image file") : QStringLiteral("Error copying \"%s\" file");
+  const QString SkippingText = Images ? QStringLiteral("Skipping the unmodified \"%s\" image file")
+                                      : QStringLiteral("Skipping the unmodified \"%s\" file");
+  const QString CopyingText =
+      Images ? QStringLiteral("Copying \"%s\" image file") : QStringLiteral("Copying \"%s\" file");
+  const auto CopyWhenChanged = [&](const QString& Source, const QString& Target, const QString& Name) {
+    if (FileIsUnchanged(Source, Target)) {
+      DoStatus(Format(Translate(SkippingText), {Name}));
+    } else {
+      DoStatus(Format(Translate(CopyingText), {Name}));
+      TSysUtils::CopyFile(Source, Target);
+    }
+  };
+
+  DoStatus(Images ? QStringLiteral("Preparing the app images files")
+                  : QStringLiteral("Preparing the app others files"));
+  const char* ListPath = Images ? "//Vantaro/App/Files/Images/File" : "//Vantaro/App/Files/Others/File";
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, ListPath)) {
+    if (CheckCancelled())
+      return;
+    const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
+    if (Path.isEmpty())
+      continue;
+    const QString Source = ResolveProjectPath(Path);
+    const QString Name = QFileInfo(Source).fileName();
+    if (!QFileInfo(Source).isFile()) {
+      DoStatus(Format(Translate(MissingText), {Name}));
+      continue;
+    }
+    // Copies flatten: a source in a subfolder lands under its file name.
+    QDir().mkpath(TargetDir);
+    CopyWhenChanged(Source, TargetDir + Name, Name);
+  }
+
+  DoStatus(Images ? QStringLiteral("Preparing the app plugins images files")
+                  : QStringLiteral("Preparing the app plugins other files"));
+  for (TAppPlugin* Plugin : GetIncludedPlugins()) {
+    if (CheckCancelled())
+      return;
+    for (const QString& Entry : Images ? Plugin->ImagesFiles : Plugin->OthersFiles) {
+      if (CheckCancelled())
+        return;
+      const QString Source = Plugin->DirPath + Entry;
+      const QString Name = QFileInfo(Source).fileName();
+      const QString PluginDir =
+          GetPluginOutputDir(*Plugin, Images ? QStringLiteral("images") : QStringLiteral("files"));
+      if (!QFileInfo(Source).isFile())
+        continue;
+      CopyWhenChanged(Source, PluginDir + Name, Name);
+    }
+  }
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,155 @@
+#include "shared/compilertext.h"
+
+#include "shared/strutils.h"
+
+#include <QStringDecoder>
+
+namespace Vantaro::Shared {
+
+namespace {
+const QChar CR = QLatin1Char('\r');
+const QChar LF = QLatin1Char('\n');
+const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+} // namespace
+
+QStringList TCompilerText::SplitLines(const QString& Text)
+{
+  QStringList Lines;
+  const qsizetype Length = Text.size();
+  qsizetype Start = 0;
+  qsizetype I = 0;
+  while (I < Length) {
+    const QChar C = Text.at(I);
+    if (C == CR || C == LF) {
+      Lines.append(Text.mid(Start, I - Start));
+      if (C == CR && I + 1 < Length && Text.at(I + 1) == LF)
+        ++I;
+      Start = I + 1;
+    }
+    ++I;
+  }
+  // A text ending with a line break has no empty last line.
+  if (Start < Length)
+    Lines.append(Text.mid(Start));
+  return Lines;
+}
+
+QString TCompilerText::JoinLines(const QStringList& Lines)
+{
+  QString Result;
+  qsizetype Size = 0;
+  for (const QString& Line : Lines)
+    Size += Line.size() + 2;
+  Result.reserve(Size);
+  for (const QString& Line : Lines) {
+    Result += Line;
+    Result += QLatin1String("\r\n");
+  }
+  return Result;
+}
+
+QString TCompilerText::DecodeFile(const QByteArray& Bytes)
+{
+  const QByteArray Body = Bytes.startsWith(Utf8Bom) ? Bytes.mid(Utf8Bom.size()) : Bytes;
+  // Exactly one mark is skipped: a decoder that dropped a second one would
+  // hide it from the text (QString::fromUtf8 drops a leading mark itself).
+  QStringDecoder Decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return JoinLines(SplitLines(Decoder.decode(Body)));
+}
+
+QByteArray TCompilerText::EncodeFile(const QString& Text)
+{
+  return Utf8Bom + JoinLines(SplitLines(Text)).toUtf8();
+}
+
+QString TCompilerText::EscapeJavascriptString(const QString& Value)
+{
+  const QString Quoted = TStrUtils::QuoteJavascript(Value);
+  QString Result;
+  Result.reserve(Quoted.size());
+  for (const QChar C : Quoted) {
+    switch (C.unicode()) {
+    case 0x000D:
+      Result += QLatin1String("\\r");
+      break;
+    case 0x000A:
+      Result += QLatin1String("\\n");
+      break;
+    case 0x2028:
+      Result += QLatin1String("\\u2028");
+      break;
+    case 0x2029:
+      Result += QLatin1String("\\u2029");
+      break;
+    default:
+      Result += C;
+    }
+  }
+  return Result;
+}
+
+QString TCompilerText::EscapeHtml(const QString& Value)
+{
+  QString Result;
+  Result.reserve(Value.size());
+  for (const QChar C : Value) {
+    switch (C.unicode()) {
+    case '&':
+      Result += QLatin1String("&amp;");
+      break;
+    case '<':
+      Result += QLatin1String("&lt;");
+      break;
+    case '>':
+      Result += QLatin1String("&gt;");
+      break;
+    case '"':
+      Result += QLatin1String("&quot;");
+      break;
+    case '\'':
+      Result += QLatin1String("&#39;");
+      break;
+    default:
+      Result += C;
+    }
+  }
+  return Result;
+}
+
+QString TCompilerText::ReplaceAllIgnoreCase(const QString& Text, const QString& Placeholder, const QString& Replacement)
+{
+  if (Placeholder.isEmpty())
+    return Text;
+  QString Result = Text;
+  return Result.replace(Placeholder, Replacement, Qt::CaseInsensitive);
+}
+
+QString TCompilerText::ReplaceFirst(const QString& Text, const QString& Placeholder, const QString& Replacement)
+{
+  if (Placeholder.isEmpty())
+    return Text;
+  const qsizetype Pos = Text.indexOf(Placeholder, 0, Qt::CaseSensitive);
+  if (Pos < 0)
+    return Text;
+  QString Result = Text;
+  return Result.replace(Pos, Placeholder.size(), Replacement);
+}
+
+QString TCompilerText::Trim(const QString& Text)
+{
+  qsizetype Start = 0;
+  qsizetype End = Text.size();
+  while (Start < End && Text.at(Start).unicode() <= 0x20)
+    ++Start;
+  while (End > Start && Text.at(End - 1).unicode() <= 0x20)
+    --End;
+  return (Start == 0 && End == Text.size()) ? Text : Text.mid(Start, End - Start);
+}
+
+bool TCompilerText::IsSafeFileNamePart(const QString& Name)
+{
+  return !Name.contains(QLatin1Char('/')) && !Name.contains(QLatin1Char('\\')) && !Name.contains(QLatin1String("..")) &&
+         !Name.contains(QChar(0));
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace Vantaro::Shared {
+
+// Text conventions of everything the compiler reads and writes, and the
+// escapings that keep user text from breaking the generated page and script.
+// Stateless; never instantiated.
+class TCompilerText
+{
+public:
+  TCompilerText() = delete;
+
+  // Lines of Text, split at CR LF, a lone CR or a lone LF. A final line break
+  // ends the last line and does not start an empty one; "" gives no line.
+  static QStringList SplitLines(const QString& Text);
+  // Every line followed by CR LF, the last one included.
+  static QString JoinLines(const QStringList& Lines);
+  // The bytes of a text file as the compiler reads it: UTF-8 (a leading
+  // UTF-8 byte-order mark skipped), lines rejoined with CR LF after each.
+  static QString DecodeFile(const QByteArray& Bytes);
+  // The bytes the compiler writes for Text: UTF-8 with its byte-order mark,
+  // every line (see SplitLines) followed by CR LF.
+  static QByteArray EncodeFile(const QString& Text);
+
+  // For user text placed between the quotes of a generated JavaScript string:
+  // TStrUtils::QuoteJavascript (quotes become \x27 and \x22), then every raw
+  // line break (CR, LF, U+2028, U+2029) written as its escape, so the literal
+  // stays on one line of the written file. Backslashes stay as the user wrote
+  // them.
+  static QString EscapeJavascriptString(const QString& Value);
+  // For user text placed inside a quoted HTML attribute or element text of
+  // index.html: & < > " and ' as character references.
+  static QString EscapeHtml(const QString& Value);
+
+  // Every occurrence of Placeholder in Text replaced, letter case ignored.
+  static QString ReplaceAllIgnoreCase(const QString& Text, const QString& Placeholder, const QString& Replacement);
+  // The first occurrence only, case compared; Text unchanged when absent.
+  static QString ReplaceFirst(const QString& Text, const QString& Placeholder, const QString& Replacement);
+
+  // Text with the characters up to U+0020 (blanks, line breaks, control
+  // characters) removed at both ends; the trimming of every project value.
+  static QString Trim(const QString& Text);
+
+  // False for a name that would leave its folder when put into a file name
+  // of the compiler's cache or output: it holds '/', '\\' or "..", or a NUL.
+  static bool IsSafeFileNamePart(const QString& Name);
+};
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,148 @@
+#include "shared/compilerxml.h"
+
+#include "shared/compilertext.h"
+#include "shared/textformat.h"
+
+#include <QFile>
+#include <cstring>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+// The first child of Element of the given kind, or a null node.
+pugi::xml_node FirstChildOfType(const pugi::xml_node& Element, pugi::xml_node_type Type)
+{
+  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling())
+    if (Child.type() == Type)
+      return Child;
+  return {};
+}
+
+bool ParseDecimal(const QString& Text, int& Value)
+{
+  bool Ok = false;
+  const int Parsed = Text.toInt(&Ok, 10);
+  if (Ok)
+    Value = Parsed;
+  return Ok;
+}
+
+} // namespace
+
+QString TCompilerXml::ReadText(const pugi::xml_node& Node, const char* Name, const QString& Default)
+{
+  const pugi::xml_node Element = Node.child(Name);
+  if (!Element)
+    return Default;
+  const pugi::xml_node Text = FirstChildOfType(Element, pugi::node_pcdata);
+  return Text ? TCompilerText::Trim(ToQString(Text.value())) : QString();
+}
+
+bool TCompilerXml::ReadBoolean(const pugi::xml_node& Node, const char* Name, bool Default)
+{
+  const QString Text = ReadText(Node, Name, QString());
+  if (Text == QLatin1String("1") || Text == QLatin1String("true"))
+    return true;
+  if (Text == QLatin1String("0") || Text == QLatin1String("false"))
+    return false;
+  return Default;
+}
+
+int TCompilerXml::ReadInteger(const pugi::xml_node& Node, const char* Name, int Default)
+{
+  int Value = Default;
+  ParseDecimal(ReadText(Node, Name, QString()), Value);
+  return Value;
+}
+
+QString TCompilerXml::ReadCData(const pugi::xml_node& Node, const char* Name, const QString& Default)
+{
+  const pugi::xml_node Element = Node.child(Name);
+  if (!Element)
+    return Default;
+  const pugi::xml_node Data = FirstChildOfType(Element, pugi::node_cdata);
+  return Data ? ToQString(Data.value()) : Default;
+}
+
+QString TCompilerXml::ReadAttribute(const pugi::xml_node& Node, const char* Name, const QString& Default)
+{
+  const pugi::xml_attribute Attribute = Node.attribute(Name);
+  return Attribute ? TCompilerText::Trim(ToQString(Attribute.value())) : Default;
+}
+
+int TCompilerXml::ReadAttributeInteger(const pugi::xml_node& Node, const char* Name, int Default)
+{
+  int Value = Default;
+  ParseDecimal(ReadAttribute(Node, Name, QString()), Value);
+  return Value;
+}
+
+std::vector<pugi::xml_node> TCompilerXml::SelectNodes(const pugi::xml_node& Node, const char* Path)
+{
+  std::vector<pugi::xml_node> Result;
+  if (!Node)
+    return Result;
+  try {
+    const pugi::xpath_node_set Set = Node.select_nodes(Path);
+    // Document order, whatever order the expression produced.
+    pugi::xpath_node_set Sorted = Set;
+    Sorted.sort();
+    Result.reserve(Sorted.size());
+    for (const pugi::xpath_node& Item : Sorted)
+      if (Item.node())
+        Result.push_back(Item.node());
+  } catch (const pugi::xpath_exception&) {
+    Result.clear();
+  }
+  return Result;
+}
+
+pugi::xml_node TCompilerXml::SelectNode(const pugi::xml_node& Node, const char* Path)
+{
+  if (!Node)
+    return {};
+  pugi::xml_node Start = Node;
+  if (Node.type() == pugi::node_document) {
+    pugi::xml_node Root = FirstChildOfType(Node, pugi::node_element);
+    if (!Root)
+      return {};
+    if (std::strcmp(Root.name(), Path) == 0)
+      return Root;
+    Start = Root;
+  }
+  try {
+    const pugi::xpath_node Found = Start.select_node(Path);
+    return Found.node();
+  } catch (const pugi::xpath_exception&) {
+    return {};
+  }
+}
+
+bool TCompilerXml::LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg)
+{
+  Doc.reset();
+  ErrorMsg.clear();
+  QFile File(FilePath);
+  if (!File.open(QIODevice::ReadOnly)) {
+    ErrorMsg = Format(QStringLiteral("%s: %s"), {FilePath, File.errorString()});
+    return false;
+  }
+  const QByteArray Bytes = File.readAll();
+  const pugi::xml_parse_result Result = Doc.load_buffer(Bytes.constData(), size_t(Bytes.size()));
+  // An empty file holds no element at all: a document without content rather
+  // than a damaged one; the caller finds no App element in it.
+  if (Result.status == pugi::status_no_document_element) {
+    Doc.reset();
+    return true;
+  }
+  if (!Result) {
+    ErrorMsg = Format(QStringLiteral("%s: %s (offset %d)"),
+                      {FilePath, QString::fromUtf8(Result.description()), qlonglong(Result.offset)});
+    Doc.reset();
+    return false;
+  }
+  return true;
+}
+
+} // namespace Vantaro::Shared

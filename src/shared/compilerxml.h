@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <pugixml.hpp>
+#include <vector>
+
+namespace Vantaro::Shared {
+
+// The one set of reading rules by which every compiler step reads the project
+// document and the view files. Element and attribute names are ASCII; paths
+// are XPath relative to the given node ("Translations/Language") or absolute
+// from the document ("//Vantaro/App/Functions/Function"). Stateless.
+class TCompilerXml
+{
+public:
+  TCompilerXml() = delete;
+
+  // The first text child of the first child element Name, trimmed. Default
+  // only when that element is missing; a present but empty one gives "".
+  static QString ReadText(const pugi::xml_node& Node, const char* Name, const QString& Default = QString());
+  // "1"/"true" give true, "0"/"false" give false (exact, lower case); any
+  // other text or a missing element gives Default.
+  static bool ReadBoolean(const pugi::xml_node& Node, const char* Name, bool Default);
+  // The element text as a decimal integer; missing, empty or not a number
+  // gives Default.
+  static int ReadInteger(const pugi::xml_node& Node, const char* Name, int Default);
+  // The first CDATA section of the child element Name, untrimmed; Default
+  // when the element or the section is missing.
+  static QString ReadCData(const pugi::xml_node& Node, const char* Name, const QString& Default = QString());
+  // The attribute Name of Node itself, trimmed; Default when missing.
+  static QString ReadAttribute(const pugi::xml_node& Node, const char* Name, const QString& Default = QString());
+  // The attribute as a decimal integer; Default when missing or not a number.
+  static int ReadAttributeInteger(const pugi::xml_node& Node, const char* Name, int Default);
+
+  // All elements matching Path, in document order; empty when none or when
+  // Path is not a valid XPath expression.
+  static std::vector<pugi::xml_node> SelectNodes(const pugi::xml_node& Node, const char* Path);
+  // The first match of Path, or a null node. Started at a document, the
+  // search begins at the document element; a Path equal to the document
+  // element's name returns the document element itself.
+  static pugi::xml_node SelectNode(const pugi::xml_node& Node, const char* Path);
+
+  // Loads FilePath into Doc (replacing its content). Returns false and sets
+  // ErrorMsg (parser description and byte offset) when the file cannot be
+  // opened or is not well-formed XML.
+  static bool LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg);
+
+  // The text of a pugi string (UTF-8) as a QString.
+  static QString ToQString(const pugi::char_t* Text) { return QString::fromUtf8(Text); }
+};
+
+} // namespace Vantaro::Shared

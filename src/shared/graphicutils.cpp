@@ -1,0 +1,92 @@
+#include "shared/graphicutils.h"
+
+#include <array>
+
+#include "shared/textformat.h"
+
+namespace Vantaro::Shared {
+
+namespace {
+
+constexpr TColor Rgb(unsigned Red, unsigned Green, unsigned Blue) { return TColor(Red | (Green << 8) | (Blue << 16)); }
+
+// The light desktop palette that designs made on other machines were made
+// against; indexes are those of the system colour constants.
+constexpr std::array<TColor, 31> SystemColors = {
+    Rgb(0xC8, 0xC8, 0xC8), // 0 scroll bar
+    Rgb(0x00, 0x00, 0x00), // 1 desktop background
+    Rgb(0x99, 0xB4, 0xD1), // 2 active caption
+    Rgb(0xBF, 0xCD, 0xDB), // 3 inactive caption
+    Rgb(0xF0, 0xF0, 0xF0), // 4 menu
+    Rgb(0xFF, 0xFF, 0xFF), // 5 window
+    Rgb(0x64, 0x64, 0x64), // 6 window frame
+    Rgb(0x00, 0x00, 0x00), // 7 menu text
+    Rgb(0x00, 0x00, 0x00), // 8 window text
+    Rgb(0x00, 0x00, 0x00), // 9 caption text
+    Rgb(0xB4, 0xB4, 0xB4), // 10 active border
+    Rgb(0xF4, 0xF7, 0xFC), // 11 inactive border
+    Rgb(0xAB, 0xAB, 0xAB), // 12 application work space
+    Rgb(0x00, 0x78, 0xD7), // 13 highlight
+    Rgb(0xFF, 0xFF, 0xFF), // 14 highlight text
+    Rgb(0xF0, 0xF0, 0xF0), // 15 button face
+    Rgb(0xA0, 0xA0, 0xA0), // 16 button shadow
+    Rgb(0x6D, 0x6D, 0x6D), // 17 grey text
+    Rgb(0x00, 0x00, 0x00), // 18 button text
+    Rgb(0x00, 0x00, 0x00), // 19 inactive caption text
+    Rgb(0xFF, 0xFF, 0xFF), // 20 button highlight
+    Rgb(0x69, 0x69, 0x69), // 21 3D dark shadow
+    Rgb(0xE3, 0xE3, 0xE3), // 22 3D light
+    Rgb(0x00, 0x00, 0x00), // 23 tooltip text
+    Rgb(0xFF, 0xFF, 0xE1), // 24 tooltip background
+    Rgb(0x00, 0x00, 0x00), // 25 (no element)
+    Rgb(0x00, 0x66, 0xCC), // 26 hot-tracked item
+    Rgb(0xB9, 0xD1, 0xEA), // 27 gradient of the active caption
+    Rgb(0xD7, 0xE4, 0xF2), // 28 gradient of the inactive caption
+    Rgb(0x33, 0x99, 0xFF), // 29 menu highlight
+    Rgb(0xF0, 0xF0, 0xF0), // 30 menu bar
+};
+
+bool IsHexDigit(QChar Ch)
+{
+  const char16_t c = Ch.unicode();
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+} // namespace
+
+TColor TGraphicUtils::HtmlToColor(const QString& Value, TColor Default)
+{
+  if (Value.trimmed().isEmpty())
+    return Default;
+  // The first character of the untrimmed text decides: " #ff0000" is no colour.
+  if (Value.at(0) != QLatin1Char('#'))
+    return Default;
+  // Blue, green, red: the pieces read as one hexadecimal number give the
+  // colour's byte order directly. mid() yields shorter or empty pieces for a
+  // short text; they are converted as they come.
+  const QString digits = Value.mid(5, 2) + Value.mid(3, 2) + Value.mid(1, 2);
+  if (digits.isEmpty())
+    return Default;
+  for (const QChar ch : digits)
+    if (!IsHexDigit(ch))
+      return Default;
+  return TColor(digits.toUInt(nullptr, 16));
+}
+
+QString TGraphicUtils::ColorToHtml(TColor Color)
+{
+  const auto rgb = quint32(ColorToRGB(Color));
+  return Format(QStringLiteral("#%.2x%.2x%.2x"), {rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF}).toLower();
+}
+
+TColor TGraphicUtils::ColorToRGB(TColor Color)
+{
+  const auto value = quint32(Color);
+  if ((value & 0xFF000000u) == quint32(clSystemColor)) {
+    const quint32 index = value & 0xFFu;
+    return index < SystemColors.size() ? SystemColors[index] : clBlack;
+  }
+  return TColor(value & 0xFFFFFFu);
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace Vantaro::Shared {
+
+// A colour value: red in the lowest byte, green in the next, blue in the
+// third. A top byte of FF marks a system colour whose low byte is the index of
+// a user-interface colour (resolved through ColorToRGB), so system colours are
+// negative; clNone and clDefault are special values that callers pass as
+// defaults. The same alias as the settings' colours (programconfig.h).
+using TColor = qint32;
+
+inline constexpr TColor clSystemColor = TColor(0xFF000000u);
+inline constexpr TColor clNone = 0x1FFFFFFF;
+inline constexpr TColor clDefault = 0x20000000;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+
+// System colours: clSystemColor + the index of the user-interface element.
+inline constexpr TColor clScrollBar = clSystemColor | 0;
+inline constexpr TColor clBackground = clSystemColor | 1;
+inline constexpr TColor clActiveCaption = clSystemColor | 2;
+inline constexpr TColor clInactiveCaption = clSystemColor | 3;
+inline constexpr TColor clMenu = clSystemColor | 4;
+inline constexpr TColor clWindow = clSystemColor | 5;
+inline constexpr TColor clWindowFrame = clSystemColor | 6;
+inline constexpr TColor clMenuText = clSystemColor | 7;
+inline constexpr TColor clWindowText = clSystemColor | 8;
+inline constexpr TColor clCaptionText = clSystemColor | 9;
+inline constexpr TColor clActiveBorder = clSystemColor | 10;
+inline constexpr TColor clInactiveBorder = clSystemColor | 11;
+inline constexpr TColor clAppWorkSpace = clSystemColor | 12;
+inline constexpr TColor clHighlight = clSystemColor | 13;
+inline constexpr TColor clHighlightText = clSystemColor | 14;
+inline constexpr TColor clBtnFace = clSystemColor | 15;
+inline constexpr TColor clBtnShadow = clSystemColor | 16;
+inline constexpr TColor clGrayText = clSystemColor | 17;
+inline constexpr TColor clBtnText = clSystemColor | 18;
+inline constexpr TColor clInactiveCaptionText = clSystemColor | 19;
+inline constexpr TColor clBtnHighlight = clSystemColor | 20;
+inline constexpr TColor cl3DDkShadow = clSystemColor | 21;
+inline constexpr TColor cl3DLight = clSystemColor | 22;
+inline constexpr TColor clInfoText = clSystemColor | 23;
+inline constexpr TColor clInfoBk = clSystemColor | 24;
+inline constexpr TColor clHotLight = clSystemColor | 26;
+inline constexpr TColor clGradientActiveCaption = clSystemColor | 27;
+inline constexpr TColor clGradientInactiveCaption = clSystemColor | 28;
+inline constexpr TColor clMenuHighlight = clSystemColor | 29;
+inline constexpr TColor clMenuBar = clSystemColor | 30;
+
+// Colour conversions between HTML colour texts ("#rrggbb") and TColor.
+class TGraphicUtils
+{
+public:
+  TGraphicUtils() = delete;
+
+  // Default when Value is blank, does not start with '#' (a leading blank
+  // counts), or its digits do not convert. Characters 2-3, 4-5 and 6-7 are
+  // red, green and blue; anything after the seventh is ignored, and a shorter
+  // text is converted from the pieces it has ("#123" gives 0x000312).
+  static TColor HtmlToColor(const QString& Value, TColor Default);
+  // "#rrggbb" in lower case; system colours are resolved first.
+  static QString ColorToHtml(TColor Color);
+  // The red, green and blue value of Color: a system colour is looked up in
+  // a fixed table of user-interface colours (an unknown index gives black);
+  // any other value keeps its low three bytes.
+  static TColor ColorToRGB(TColor Color);
+};
+
+} // namespace Vantaro::Shared

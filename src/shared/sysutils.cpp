@@ -1,0 +1,534 @@
+// The file side of TSysUtils: text files, dates, sizes, listings, copies,
+// deletion and path tests. The process and shell side is sysutils_process.cpp.
+#include "shared/sysutils.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "shared/exceptions.h"
+#include "shared/textformat.h"
+
+namespace Vantaro::Shared {
+
+namespace {
+
+// Longest file name component in bytes on the file systems we meet (NAME_MAX).
+constexpr qsizetype MaxNameBytes = 255;
+
+QString WithSlash(const QString& Path)
+{
+  return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
+}
+
+// Path without trailing separators ("/" stays "/").
+QString WithoutSlash(const QString& Path)
+{
+  QString result = Path;
+  while (result.size() > 1 && result.endsWith(QLatin1Char('/')))
+    result.chop(1);
+  return result;
+}
+
+[[noreturn]] void RaiseOpenError(const QString& FilePath, const QString& Reason)
+{
+  throw EFileError(Format(QStringLiteral("Cannot open file \"%s\". %s"), {FilePath, Reason}));
+}
+
+// Splits at CR LF, lone CR or lone LF and writes every line followed by CR LF:
+// the line list a text file is read into and written from. A final line
+// break does not make an extra empty line; an empty text has no lines.
+QString NormalizeLines(const QString& Text)
+{
+  QString result;
+  result.reserve(Text.size() + Text.size() / 32 + 2);
+  const qsizetype n = Text.size();
+  qsizetype lineStart = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = Text.at(i);
+    if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+      continue;
+    result += QStringView(Text).mid(lineStart, i - lineStart);
+    result += QLatin1String("\r\n");
+    if (c == QLatin1Char('\r') && i + 1 < n && Text.at(i + 1) == QLatin1Char('\n'))
+      ++i;
+    lineStart = i + 1;
+  }
+  if (lineStart < n) {
+    result += QStringView(Text).mid(lineStart);
+    result += QLatin1String("\r\n");
+  }
+  return result;
+}
+
+// Masks as the desktop's file dialogs know them: '*' and '?', case ignored,
+// and "*.*" for every name whether or not it holds a dot.
+bool MatchesMask(const QString& Name, const QString& Mask)
+{
+  if (Mask.isEmpty() || Mask == QLatin1String("*") || Mask == QLatin1String("*.*"))
+    return true;
+  qsizetype n = 0, m = 0, starAt = -1, resumeAt = 0;
+  while (n < Name.size()) {
+    if (m < Mask.size() && Mask.at(m) == QLatin1Char('*')) {
+      starAt = m++;
+      resumeAt = n;
+    } else if (m < Mask.size() && (Mask.at(m) == QLatin1Char('?') ||
+                                   Mask.at(m).toCaseFolded() == Name.at(n).toCaseFolded())) {
+      ++m;
+      ++n;
+    } else if (starAt >= 0) {
+      m = starAt + 1;
+      n = ++resumeAt;
+    } else {
+      return false;
+    }
+  }
+  while (m < Mask.size() && Mask.at(m) == QLatin1Char('*'))
+    ++m;
+  return m == Mask.size();
+}
+
+bool HasWildcard(const QString& Name)
+{
+  return Name.contains(QLatin1Char('*')) || Name.contains(QLatin1Char('?'));
+}
+
+// Direct entries of a folder in the file system's order. Folders include
+// symbolic links to folders; files are regular files (links followed), so
+// dangling links, pipes and devices, which cannot be measured or copied, are
+// never listed.
+void ListEntries(const QString& DirPath, const QString& Mask, QStringList* Dirs, QStringList* Files)
+{
+  QDirIterator it(DirPath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  const QString prefix = WithSlash(DirPath);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    if (!MatchesMask(info.fileName(), Mask))
+      continue;
+    if (info.isDir()) {
+      if (Dirs)
+        Dirs->append(prefix + info.fileName());
+    } else if (info.isFile()) {
+      if (Files)
+        Files->append(prefix + info.fileName());
+    }
+  }
+}
+
+qint64 SizeOfDir(const QString& DirPath, bool IncludeSubdirs, QSet<QString>& Visiting)
+{
+  const QString canonical = QFileInfo(DirPath).canonicalFilePath();
+  if (canonical.isEmpty() || Visiting.contains(canonical))
+    return 0; // missing, or a link back to a folder being measured
+  Visiting.insert(canonical);
+  QStringList dirs, files;
+  ListEntries(DirPath, QString(), IncludeSubdirs ? &dirs : nullptr, &files);
+  qint64 total = 0;
+  for (const QString& file : files)
+    total += qMax<qint64>(0, TSysUtils::GetSizeOfFile(file));
+  for (const QString& dir : dirs)
+    total += SizeOfDir(dir, true, Visiting);
+  Visiting.remove(canonical);
+  return total;
+}
+
+bool SameFile(const QString& Path1, const QString& Path2)
+{
+  struct stat a{}, b{};
+  if (::stat(QFile::encodeName(Path1).constData(), &a) != 0 || ::stat(QFile::encodeName(Path2).constData(), &b) != 0)
+    return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Gives Target the access and modification times of Source, to the
+// nanosecond, so a later FilesHaveSameDateTime sees an unchanged copy.
+bool CopyTimes(const QString& Source, const QString& Target)
+{
+  struct stat st{};
+  if (::stat(QFile::encodeName(Source).constData(), &st) != 0)
+    return false;
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  return ::utimensat(AT_FDCWD, QFile::encodeName(Target).constData(), times, 0) == 0;
+}
+
+// One file, replacing a same-named file, keeping the time stamps.
+bool CopyOneFile(const QString& Source, const QString& Target)
+{
+  const QFileInfo target(Target);
+  if (target.isDir() && !target.isSymLink())
+    return false;
+  // Removing the target first would delete the source itself.
+  if (SameFile(Source, Target))
+    return false;
+  if ((target.exists() || target.isSymLink()) && !QFile::remove(Target))
+    return false;
+  if (!QFile::copy(Source, Target))
+    return false;
+  return CopyTimes(Source, Target);
+}
+
+bool IsSameOrInside(const QString& Path, const QString& Folder)
+{
+  return Path == Folder || Path.startsWith(WithSlash(Folder));
+}
+
+// The canonical form of a path that may not exist yet: its deepest existing
+// ancestor resolved, the rest appended.
+QString CanonicalOfPossiblyMissing(const QString& Path)
+{
+  QString existing = QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+  QString rest;
+  while (!QFileInfo::exists(existing)) {
+    const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+      return existing + rest;
+    rest.prepend(existing.mid(slash));
+    existing = slash == 0 ? QStringLiteral("/") : existing.left(slash);
+  }
+  return QDir::cleanPath(QFileInfo(existing).canonicalFilePath() + rest);
+}
+
+// "Copy this tree keeping times": the content of the folder Source into the
+// folder Target (created when missing), merging with what Target holds.
+// Folders on the way are visited once (links back up are not followed
+// again), and a folder that is or holds the target root is never copied into
+// it, or the copy would feed on itself. Goes on past a failed entry and
+// reports false at the end.
+bool CopyTree(const QString& Source, const QString& Target, const QString& TargetRoot, QSet<QString>& Visiting)
+{
+  const QString canonical = QFileInfo(Source).canonicalFilePath();
+  if (canonical.isEmpty() || Visiting.contains(canonical) || IsSameOrInside(TargetRoot, canonical) ||
+      IsSameOrInside(canonical, TargetRoot))
+    return false;
+  if (!QDir().mkpath(Target))
+    return false;
+  Visiting.insert(canonical);
+  QStringList dirs, files;
+  ListEntries(Source, QString(), &dirs, &files);
+  bool ok = true;
+  const QString targetPrefix = WithSlash(Target);
+  for (const QString& file : files)
+    ok = CopyOneFile(file, targetPrefix + QFileInfo(file).fileName()) && ok;
+  for (const QString& dir : dirs)
+    ok = CopyTree(dir, targetPrefix + QFileInfo(dir).fileName(), TargetRoot, Visiting) && ok;
+  Visiting.remove(canonical);
+  // Last, since every file written into the folder changed its time.
+  CopyTimes(Source, Target);
+  return ok;
+}
+
+// Deletes a tree without following links; folders without write permission
+// for their owner are opened up first, as a permanent delete does not ask.
+bool RemoveTree(const QString& DirPath)
+{
+  QFile::setPermissions(DirPath, QFile::permissions(DirPath) | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ExeOwner);
+  bool ok = true;
+  QDirIterator it(DirPath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    if (info.isDir() && !info.isSymLink())
+      ok = RemoveTree(info.filePath()) && ok;
+    else
+      ok = QFile::remove(info.filePath()) && ok;
+  }
+  return QDir().rmdir(DirPath) && ok;
+}
+
+} // namespace
+
+// --- Whole text files --------------------------------------------------------
+
+QString TSysUtils::GetFileContents(const QString& FilePath)
+{
+  QFile file(FilePath);
+  if (QFileInfo(FilePath).isDir())
+    RaiseOpenError(FilePath, QStringLiteral("Is a directory"));
+  if (!file.open(QIODevice::ReadOnly))
+    RaiseOpenError(FilePath, file.errorString());
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EFileError(Format(QStringLiteral("Cannot read file \"%s\". %s"), {FilePath, file.errorString()}));
+
+  QString text;
+  if (data.startsWith("\xEF\xBB\xBF")) {
+    text = QString::fromUtf8(data.mid(3));
+  } else if (data.startsWith("\xFF\xFE")) {
+    QStringDecoder decoder(QStringConverter::Utf16LE);
+    text = decoder.decode(data.mid(2));
+  } else if (data.startsWith("\xFE\xFF")) {
+    QStringDecoder decoder(QStringConverter::Utf16BE);
+    text = decoder.decode(data.mid(2));
+  } else {
+    text = QString::fromUtf8(data);
+  }
+  return NormalizeLines(text);
+}
+
+void TSysUtils::SetFileContents(const QString& FilePath, const QString& Contents)
+{
+  // Through a link the file it points to is replaced, never the link itself.
+  const QFileInfo info(FilePath);
+  QSaveFile file(info.isSymLink() && info.exists() ? info.canonicalFilePath() : FilePath);
+  file.setDirectWriteFallback(true);
+  if (!file.open(QIODevice::WriteOnly))
+    RaiseOpenError(FilePath, file.errorString());
+  file.write(NormalizeLines(Contents).toUtf8());
+  if (!file.commit())
+    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\". %s"), {FilePath, file.errorString()}));
+}
+
+void TSysUtils::RemoveUTFBoomFromFile(const QString& FilePath)
+{
+  QFile file(FilePath);
+  if (QFileInfo(FilePath).isDir())
+    RaiseOpenError(FilePath, QStringLiteral("Is a directory"));
+  if (!file.open(QIODevice::ReadOnly))
+    RaiseOpenError(FilePath, file.errorString());
+  const QByteArray data = file.readAll();
+  file.close();
+  if (data.size() < 3)
+    throw EFileError(Format(QStringLiteral("Stream read error: \"%s\" is shorter than 3 bytes"), {FilePath}));
+  if (!data.startsWith("\xEF\xBB\xBF"))
+    return;
+  const QFileInfo info(FilePath);
+  QSaveFile out(info.isSymLink() ? info.canonicalFilePath() : FilePath);
+  out.setDirectWriteFallback(true);
+  if (!out.open(QIODevice::WriteOnly))
+    RaiseOpenError(FilePath, out.errorString());
+  out.write(data.constData() + 3, data.size() - 3);
+  if (!out.commit())
+    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\". %s"), {FilePath, out.errorString()}));
+}
+
+// --- Dates, sizes and listings -----------------------------------------------
+
+bool TSysUtils::FilesHaveSameDateTime(const QString& File1Path, const QString& File2Path)
+{
+  const auto modified = [](const QString& Path) {
+    if (Path.isEmpty() || Path.contains(QChar(0)))
+      throw EArgumentError(Format(QStringLiteral("Invalid file path \"%s\""), {Path}));
+    const QFileInfo info(Path);
+    if (!info.exists())
+      throw EFileError(Format(QStringLiteral("File not found: \"%s\""), {Path}));
+    // Milliseconds since the epoch are the same whatever the time zone, so
+    // this is the UTC time rounded down to the millisecond.
+    return info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+  };
+  return modified(File1Path) == modified(File2Path);
+}
+
+qint64 TSysUtils::GetSizeOfFile(const QString& FilePath)
+{
+  QFileInfo info(FilePath);
+  if (HasWildcard(info.fileName())) {
+    QDirIterator it(info.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    bool found = false;
+    while (it.hasNext()) {
+      it.next();
+      if (MatchesMask(it.fileName(), info.fileName()) && it.fileInfo().exists()) {
+        info = it.fileInfo();
+        found = true;
+        break;
+      }
+    }
+    if (!found)
+      return -1;
+  }
+  if (!info.exists())
+    return -1;
+  return info.isDir() ? 0 : info.size();
+}
+
+qint64 TSysUtils::GetSizeOfDir(const QString& DirPath, bool IncludeSubdirs)
+{
+  QSet<QString> visiting;
+  return SizeOfDir(DirPath, IncludeSubdirs, visiting);
+}
+
+void TSysUtils::GetDirectoryFiles(const QString& RootDir, bool IncludeDirs, QStringList& FileList,
+                                  const QString& FileMask)
+{
+  FileList.clear();
+  if (RootDir.isEmpty() || !QFileInfo(RootDir).isDir())
+    return;
+  QStringList dirs;
+  ListEntries(RootDir, FileMask, IncludeDirs ? &dirs : nullptr, &FileList);
+  FileList = dirs + FileList;
+}
+
+qint64 TSysUtils::GetSubdirectoriesCount(const QString& DirPath)
+{
+  if (DirPath.isEmpty() || !QFileInfo(DirPath).isDir())
+    return 0;
+  QStringList dirs;
+  ListEntries(DirPath, QString(), &dirs, nullptr);
+  return dirs.size();
+}
+
+// --- Copy and delete -----------------------------------------------------------
+
+bool TSysUtils::CopyFile(const QString& FromPath, const QString& ToPath)
+{
+  if (FromPath.isEmpty() || ToPath.isEmpty())
+    return false;
+  const QFileInfo from(WithoutSlash(FromPath));
+  const QFileInfo to(ToPath);
+
+  if (HasWildcard(from.fileName())) {
+    // Files only: matching folders are left out.
+    QStringList files;
+    if (from.path().isEmpty() || !QFileInfo(from.path()).isDir())
+      return false;
+    ListEntries(from.path(), from.fileName(), nullptr, &files);
+    if (files.isEmpty())
+      return false;
+    if (to.exists() && !to.isDir())
+      return false;
+    if (!QDir().mkpath(ToPath))
+      return false;
+    bool ok = true;
+    for (const QString& file : files)
+      ok = CopyOneFile(file, WithSlash(ToPath) + QFileInfo(file).fileName()) && ok;
+    return ok;
+  }
+  if (from.isDir())
+    return CopyDirectory(FromPath, ToPath);
+  if (!from.isFile())
+    return false;
+
+  // A target ending with '/' names a folder, even one that does not exist yet.
+  QString target = ToPath;
+  if (to.isDir() || ToPath.endsWith(QLatin1Char('/')))
+    target = WithSlash(ToPath) + from.fileName();
+  if (!QDir().mkpath(QFileInfo(target).path()))
+    return false;
+  return CopyOneFile(from.filePath(), target);
+}
+
+bool TSysUtils::CopyDirectory(const QString& FromDirPath, const QString& ToDirPath)
+{
+  if (FromDirPath.isEmpty() || ToDirPath.isEmpty())
+    return false;
+  const QString from = WithoutSlash(FromDirPath);
+  const QFileInfo fromInfo(from);
+  if (!fromInfo.isDir())
+    return false;
+  QString target = WithoutSlash(ToDirPath);
+  const QFileInfo toInfo(target);
+  if (toInfo.exists()) {
+    if (!toInfo.isDir())
+      return false;
+    // The name as given, not the name a link points to.
+    const QString name = QFileInfo(QDir::cleanPath(fromInfo.absoluteFilePath())).fileName();
+    if (name.isEmpty())
+      return false; // the root folder has no name to copy under
+    target = WithSlash(target) + name;
+  }
+  QSet<QString> visiting;
+  return CopyTree(from, target, CanonicalOfPossiblyMissing(target), visiting);
+}
+
+bool TSysUtils::DeleteDirectory(const QString& DirPath)
+{
+  // An empty path would mean the current folder.
+  if (DirPath.isEmpty())
+    return false;
+  const QString path = WithoutSlash(DirPath);
+  const QFileInfo info(path);
+  if (info.isSymLink())
+    return info.isDir() && QFile::remove(path);
+  if (!info.isDir() || info.canonicalFilePath() == QLatin1String("/"))
+    return false;
+  return RemoveTree(path);
+}
+
+// --- Paths ---------------------------------------------------------------------
+
+QString TSysUtils::ExpandFileNameRelBaseDir(const QString& FileName, const QString& BaseDir)
+{
+  QString joined;
+  if (FileName.startsWith(QLatin1Char('/'))) {
+    joined = FileName;
+  } else {
+    QString relative = FileName;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (relative.startsWith(QLatin1Char('/')) || BaseDir.isEmpty())
+      joined = relative;
+    else
+      joined = WithSlash(BaseDir) + relative;
+  }
+  QString result = QDir::cleanPath(joined);
+  // Above the root there is only the root: "/a/../../b" is "/b".
+  while (result.startsWith(QLatin1String("/../")))
+    result.remove(0, 3);
+  if (result == QLatin1String("/.."))
+    result = QStringLiteral("/");
+  if (joined.endsWith(QLatin1Char('/')) && !result.endsWith(QLatin1Char('/')))
+    result += QLatin1Char('/');
+  return result;
+}
+
+bool TSysUtils::IsValidFilePath(const QString& FileName)
+{
+  if (FileName.isEmpty() || FileName.contains(QChar(0)))
+    return false;
+  QString part = FileName;
+  while (true) {
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    const QFileInfo info(part);
+    if (info.exists() || info.isSymLink())
+      return false;
+    const QString name = part.mid(slash + 1);
+    if (name.isEmpty() || QFile::encodeName(name).size() > MaxNameBytes)
+      return false;
+    if (slash <= 0)
+      return true; // a relative first component, or the one right under the root
+    part = part.left(slash);
+  }
+}
+
+QString TSysUtils::FormatByteSize(qint64 Bytes)
+{
+  constexpr qint64 KB = 1024;
+  constexpr qint64 MB = 1024 * KB;
+  constexpr qint64 GB = 1024 * MB;
+  double value = double(Bytes);
+  QString unit = QStringLiteral("bytes");
+  if (Bytes > GB) {
+    value /= double(GB);
+    unit = QStringLiteral("GB");
+  } else if (Bytes > MB) {
+    value /= double(MB);
+    unit = QStringLiteral("MB");
+  } else if (Bytes > KB) {
+    value /= double(KB);
+    unit = QStringLiteral("KB");
+  }
+  // At most two decimals, no trailing zeros, no digit grouping. Zero is
+  // written as "0": an empty number before the unit would be no size at all.
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  QString number = locale.toString(value, 'f', 2);
+  const QString point = locale.decimalPoint();
+  if (number.contains(point)) {
+    while (number.endsWith(locale.zeroDigit()))
+      number.chop(locale.zeroDigit().size());
+    if (number.endsWith(point))
+      number.chop(point.size());
+  }
+  return number + QLatin1Char(' ') + unit;
+}
+
+} // namespace Vantaro::Shared

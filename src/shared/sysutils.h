@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QFont;
+class QImage;
+
+namespace Vantaro::Shared {
+
+// What became of a program started by TSysUtils::RunAndCapture.
+struct TProcessOutput
+{
+  // False when the program could not be started at all (missing, not
+  // executable); a started program that fails has Started true.
+  bool Started = false;
+  // False when the program was started but ended by a signal (a crash).
+  bool NormalExit = false;
+  // The exit code of a normal exit; -1 otherwise.
+  int ExitCode = -1;
+  // Standard output and standard error interleaved as written, decoded as
+  // UTF-8 (the system's text encoding here).
+  QString Output;
+  // Why the program could not be started, or how it crashed; empty otherwise.
+  QString ErrorText;
+
+  bool Succeeded() const { return Started && NormalExit && ExitCode == 0; }
+};
+
+// Files, folders, processes, the shell and known folders. Stateless: class
+// operations only. Every folder path returned ends with '/'.
+//
+// Copies keep each file's modification time, because the compiler's
+// incremental copy treats a target with the same time and size as its source
+// as unchanged. Copy and delete operations return false and never throw.
+class TSysUtils
+{
+public:
+  TSysUtils() = delete;
+
+  // --- Whole text files ----------------------------------------------------
+  // The text with its encoding taken from a byte-order mark (UTF-8, UTF-16
+  // LE/BE; the mark dropped), UTF-8 without one; line breaks normalised to
+  // CR LF after every line, the last one included. Throws EFileError.
+  static QString GetFileContents(const QString& FilePath);
+  // Writes every line of Contents followed by CR LF, UTF-8 without a
+  // byte-order mark, replacing the file atomically. Throws EFileError.
+  static void SetFileContents(const QString& FilePath, const QString& Contents);
+  // Removes a leading UTF-8 byte-order mark (only the first one). Throws
+  // EFileError when the file cannot be read or is shorter than 3 bytes.
+  static void RemoveUTFBoomFromFile(const QString& FilePath);
+
+  // --- Dates, sizes and listings -------------------------------------------
+  // True when both last-write times, in UTC and whole milliseconds, are
+  // equal. Throws EArgumentError for an empty path and EFileError for a
+  // missing file.
+  static bool FilesHaveSameDateTime(const QString& File1Path, const QString& File2Path);
+  // Size in bytes; 0 for a folder; -1 when nothing matches. A wildcard in the
+  // last component measures the first entry that matches.
+  static qint64 GetSizeOfFile(const QString& FilePath);
+  // Sum of the file sizes directly in DirPath, and in every nested folder
+  // with IncludeSubdirs; 0 for a missing folder.
+  static qint64 GetSizeOfDir(const QString& DirPath, bool IncludeSubdirs);
+  // Clears FileList; then the full paths of the direct subfolders matching
+  // FileMask (only with IncludeDirs), then of the direct files matching it,
+  // in the file system's order. Masks use * and ?, ignore case, and "*.*"
+  // matches every name, with or without a dot.
+  static void GetDirectoryFiles(const QString& RootDir, bool IncludeDirs, QStringList& FileList,
+                                const QString& FileMask);
+  static qint64 GetSubdirectoriesCount(const QString& DirPath);
+
+  // --- Copy and delete -----------------------------------------------------
+  // FromPath: a file, a wildcard (matching files only) or a folder (copied
+  // by the rules of CopyDirectory). ToPath: a file path (replaced without
+  // asking) or an existing folder (the copy keeps its name inside it).
+  static bool CopyFile(const QString& FromPath, const QString& ToPath);
+  // ToDirPath missing: it is created and becomes the copy. ToDirPath
+  // existing: FromDirPath is copied into it as a subfolder of its own name,
+  // merging with what is there (same-named files replaced, others kept).
+  static bool CopyDirectory(const QString& FromDirPath, const QString& ToDirPath);
+  // Deletes the folder and everything in it, permanently. A symbolic link
+  // to a folder is removed itself; what it points to is left alone.
+  static bool DeleteDirectory(const QString& DirPath);
+
+  // --- Paths ---------------------------------------------------------------
+  // BaseDir + '/' + FileName for a relative FileName (backslashes in it read
+  // as separators, as in projects written on Windows), else FileName; then
+  // "." and ".." resolved without file access. A trailing '/' is kept.
+  static QString ExpandFileNameRelBaseDir(const QString& FileName, const QString& BaseDir);
+  // False when a component is not a legal name (empty past the root, a NUL,
+  // longer than the file system allows), or when the full path or any
+  // leading part of it names an existing object.
+  static bool IsValidFilePath(const QString& FileName);
+  // "1.5 KB", "1024 bytes", ... with the user's decimal separator.
+  static QString FormatByteSize(qint64 Bytes);
+
+  // --- Processes -----------------------------------------------------------
+  // The one way the system runs a program and reads what it prints: starts
+  // Program with Arguments (no shell) in WorkDir (the current folder when
+  // empty) with Environment (the caller's when absent), waits for it without
+  // a time limit, and returns its exit state with standard output and
+  // standard error interleaved. With ForwardInput the program reads the
+  // caller's standard input; otherwise its input is empty.
+  static TProcessOutput RunAndCapture(const QString& Program, const QStringList& Arguments,
+                                      const QString& WorkDir = QString(),
+                                      const std::optional<QProcessEnvironment>& Environment = std::nullopt,
+                                      bool ForwardInput = false);
+  // Runs "/bin/sh -c CommandLine" in Work and returns everything it printed;
+  // empty when the shell could not be started.
+  static QString GetDosOutput(const QString& CommandLine, const QString& Work);
+  // Starts CommandLine (program and arguments, no shell), waits without limit;
+  // true only for exit code 0.
+  static bool ExecAndWait(const QString& CommandLine);
+  // Starts CommandLine (program and arguments, no shell) in a process group
+  // of its own; with Wait, blocks until it ends. Does nothing when it cannot
+  // be started; without Wait the program outlives its caller.
+  static void ExecCmd(const QString& CMD, bool Wait);
+  // Starts a new instance of the running program, then asks this one to quit.
+  static void RestartApplication();
+
+  // --- Shell ---------------------------------------------------------------
+  // Opens FilePath: a program is started with Arguments; a document, folder
+  // or address goes to its default application. True when accepted.
+  static bool ShellExec(const QString& FilePath, const QString& Arguments);
+  static bool ShellOpen(const QString& FilePath);
+  // Shows FilePath selected in a file manager window (its folder opened when
+  // the file manager cannot select).
+  static bool ShellExplore(const QString& FilePath);
+  // Opens FilePath in an installed painting program; nothing when none is.
+  static void EditWithMSPaint(const QString& FilePath);
+  // The target of a shortcut: a symbolic link's target, or what a desktop
+  // entry file points to; empty when LnkFilePath is neither.
+  static QString GetLnkFilePath(const QString& LnkFilePath);
+
+  // --- Known folders (each ends with '/'; "/" when the system has none) ----
+  static QString GetUserDocumentsDirPath();
+  static QString GetUserDesktopDirPath();
+  static QString GetUserAppDataDirPath();
+  static QString GetLocalAppDataDirPath();
+  static QString GetProgramFilesDirPath();
+  static QString GetProgramFiles32DirPath();
+  static QString GetSystemAppsDirPath();
+
+  // --- Desktop (need a GUI application; inert without one) -----------------
+  // Sends a press and a release of a Windows virtual-key code to the focused
+  // window.
+  static void PressKey(quint32 VirtualKey);
+  // The first icon of an icon or image file, or the theme icon of a program;
+  // false when there is none.
+  static bool ExtractExeIcon(const QString& FilePath, QImage& Bitmap);
+  // Width in pixels of Str in AFont on the screen; 0 without a GUI application.
+  static int TrueFontWidth(const QFont& AFont, const QString& Str);
+  // True when the embedded browser engine can run: its helper process exists
+  // and is executable. An empty EngineProcessPath checks the one Qt WebEngine
+  // uses (QTWEBENGINEPROCESS_PATH, else Qt's library executables folder).
+  // Never throws.
+  static bool CheckEdgeIsInstalled(const QString& EngineProcessPath = QString());
+};
+
+} // namespace Vantaro::Shared

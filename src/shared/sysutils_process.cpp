@@ -1,0 +1,472 @@
+// The process, shell, known-folder and desktop side of TSysUtils. The file
+// side is sysutils.cpp.
+#include "shared/sysutils.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWindow>
+
+#include <unistd.h>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+QString FolderOrRoot(const QString& Path)
+{
+  if (Path.isEmpty())
+    return QStringLiteral("/");
+  return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
+}
+
+bool HaveGuiApplication()
+{
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// A program we start and do not wait for must not keep the caller's pipes
+// open (whoever reads the caller's output would wait for it too), so it
+// shares the caller's terminal only; otherwise its channels are empty.
+bool StartDetached(const QString& Program, const QStringList& Arguments)
+{
+  QProcess process;
+  process.setProgram(Program);
+  process.setArguments(Arguments);
+  process.setStandardInputFile(QProcess::nullDevice());
+  if (!::isatty(STDOUT_FILENO))
+    process.setStandardOutputFile(QProcess::nullDevice());
+  if (!::isatty(STDERR_FILENO))
+    process.setStandardErrorFile(QProcess::nullDevice());
+  return process.startDetached();
+}
+
+// A file that the system would run rather than open with an application.
+// The executable bit alone says little: files on shared or removable disks
+// often carry it.
+bool IsProgramFile(const QString& Path)
+{
+  const QFileInfo info(Path);
+  if (!info.isFile() || !info.isExecutable())
+    return false;
+  QFile file(Path);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray head = file.read(4);
+  return head.startsWith("\x7F"
+                         "ELF") ||
+         head.startsWith("#!");
+}
+
+QString FindProgram(const QString& FilePath)
+{
+  if (!FilePath.contains(QLatin1Char('/')))
+    return QStandardPaths::findExecutable(FilePath);
+  return IsProgramFile(FilePath) ? QFileInfo(FilePath).absoluteFilePath() : QString();
+}
+
+// An existing path is a file even if it looks like "name:rest"; anything
+// else with a scheme ("https:", "mailto:") is an address.
+QUrl UrlOf(const QString& FilePath)
+{
+  if (!FilePath.startsWith(QLatin1Char('/')) && !QFileInfo::exists(FilePath)) {
+    const QUrl url(FilePath);
+    if (url.isValid() && url.scheme().size() > 1)
+      return url;
+  }
+  return QUrl::fromLocalFile(QFileInfo(FilePath).absoluteFilePath());
+}
+
+// Hands a document, folder or address to the desktop's default application.
+bool OpenWithDesktop(const QUrl& Url)
+{
+  if (Url.isLocalFile() && !QFileInfo::exists(Url.toLocalFile()))
+    return false;
+  if (HaveGuiApplication())
+    return QDesktopServices::openUrl(Url);
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty())
+    return false;
+  return StartDetached(opener, {Url.isLocalFile() ? Url.toLocalFile() : Url.toString(QUrl::FullyEncoded)});
+}
+
+// Windows virtual-key codes (the values callers pass) to Qt keys.
+Qt::Key KeyOfVirtualKey(quint32 VirtualKey)
+{
+  if (VirtualKey >= 0x30 && VirtualKey <= 0x39)
+    return Qt::Key(Qt::Key_0 + int(VirtualKey - 0x30));
+  if (VirtualKey >= 0x41 && VirtualKey <= 0x5A)
+    return Qt::Key(Qt::Key_A + int(VirtualKey - 0x41));
+  if (VirtualKey >= 0x60 && VirtualKey <= 0x69)
+    return Qt::Key(Qt::Key_0 + int(VirtualKey - 0x60));
+  if (VirtualKey >= 0x70 && VirtualKey <= 0x87)
+    return Qt::Key(Qt::Key_F1 + int(VirtualKey - 0x70));
+  switch (VirtualKey) {
+  case 0x08: return Qt::Key_Backspace;
+  case 0x09: return Qt::Key_Tab;
+  case 0x0C: return Qt::Key_Clear;
+  case 0x0D: return Qt::Key_Return;
+  case 0x10: return Qt::Key_Shift;
+  case 0x11: return Qt::Key_Control;
+  case 0x12: return Qt::Key_Alt;
+  case 0x13: return Qt::Key_Pause;
+  case 0x14: return Qt::Key_CapsLock;
+  case 0x1B: return Qt::Key_Escape;
+  case 0x20: return Qt::Key_Space;
+  case 0x21: return Qt::Key_PageUp;
+  case 0x22: return Qt::Key_PageDown;
+  case 0x23: return Qt::Key_End;
+  case 0x24: return Qt::Key_Home;
+  case 0x25: return Qt::Key_Left;
+  case 0x26: return Qt::Key_Up;
+  case 0x27: return Qt::Key_Right;
+  case 0x28: return Qt::Key_Down;
+  case 0x2C: return Qt::Key_Print;
+  case 0x2D: return Qt::Key_Insert;
+  case 0x2E: return Qt::Key_Delete;
+  case 0x2F: return Qt::Key_Help;
+  case 0x5B:
+  case 0x5C: return Qt::Key_Meta;
+  case 0x5D: return Qt::Key_Menu;
+  case 0x6A: return Qt::Key_Asterisk;
+  case 0x6B: return Qt::Key_Plus;
+  case 0x6D: return Qt::Key_Minus;
+  case 0x6E: return Qt::Key_Period;
+  case 0x6F: return Qt::Key_Slash;
+  case 0x90: return Qt::Key_NumLock;
+  case 0x91: return Qt::Key_ScrollLock;
+  default: return Qt::Key_unknown;
+  }
+}
+
+} // namespace
+
+// --- Processes -------------------------------------------------------------------
+
+TProcessOutput TSysUtils::RunAndCapture(const QString& Program, const QStringList& Arguments, const QString& WorkDir,
+                                        const std::optional<QProcessEnvironment>& Environment, bool ForwardInput)
+{
+  TProcessOutput result;
+  QProcess process;
+  process.setProgram(Program);
+  process.setArguments(Arguments);
+  if (!WorkDir.isEmpty())
+    process.setWorkingDirectory(WorkDir);
+  if (Environment)
+    process.setProcessEnvironment(*Environment);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  if (ForwardInput)
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+  else
+    process.setStandardInputFile(QProcess::nullDevice());
+
+  process.start();
+  if (!process.waitForStarted(-1)) {
+    result.ErrorText = process.errorString();
+    return result;
+  }
+  result.Started = true;
+  // No time limit: the caller asked to wait for the program whatever it does.
+  // QProcess keeps what the program writes meanwhile.
+  process.waitForFinished(-1);
+  // Decoded once at the end, so a character split between two reads stays whole.
+  result.Output = QString::fromUtf8(process.readAll());
+  result.NormalExit = process.exitStatus() == QProcess::NormalExit;
+  if (result.NormalExit)
+    result.ExitCode = process.exitCode();
+  else
+    result.ErrorText = process.errorString();
+  return result;
+}
+
+QString TSysUtils::GetDosOutput(const QString& CommandLine, const QString& Work)
+{
+  const TProcessOutput result =
+      RunAndCapture(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), CommandLine}, Work, std::nullopt, true);
+  return result.Started ? result.Output : QString();
+}
+
+bool TSysUtils::ExecAndWait(const QString& CommandLine)
+{
+  const QStringList parts = QProcess::splitCommand(CommandLine);
+  if (parts.isEmpty())
+    return false;
+  QProcess process;
+  process.setProgram(parts.first());
+  process.setArguments(parts.mid(1));
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.setInputChannelMode(QProcess::ForwardedInputChannel);
+  process.start();
+  if (!process.waitForStarted(-1))
+    return false;
+  process.waitForFinished(-1);
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+void TSysUtils::ExecCmd(const QString& CMD, bool Wait)
+{
+  const QStringList parts = QProcess::splitCommand(CMD);
+  if (parts.isEmpty())
+    return;
+  if (!Wait) {
+    // A detached program runs in a session, and so a process group, of its own.
+    StartDetached(parts.first(), parts.mid(1));
+    return;
+  }
+  QProcess process;
+  process.setProgram(parts.first());
+  process.setArguments(parts.mid(1));
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.setInputChannelMode(QProcess::ForwardedInputChannel);
+  // Its own process group: an interrupt meant for the caller does not reach it.
+  process.setChildProcessModifier([] { ::setpgid(0, 0); });
+  process.start();
+  if (process.waitForStarted(-1))
+    process.waitForFinished(-1);
+}
+
+void TSysUtils::RestartApplication()
+{
+  StartDetached(QCoreApplication::applicationFilePath(), {});
+  QCoreApplication::quit();
+}
+
+// --- Shell -----------------------------------------------------------------------
+
+bool TSysUtils::ShellExec(const QString& FilePath, const QString& Arguments)
+{
+  if (FilePath.isEmpty())
+    return false;
+  const QString program = FindProgram(FilePath);
+  if (!program.isEmpty())
+    return StartDetached(program, QProcess::splitCommand(Arguments));
+  return OpenWithDesktop(UrlOf(FilePath));
+}
+
+bool TSysUtils::ShellOpen(const QString& FilePath)
+{
+  if (FilePath.isEmpty())
+    return false;
+  return OpenWithDesktop(UrlOf(FilePath));
+}
+
+bool TSysUtils::ShellExplore(const QString& FilePath)
+{
+  if (FilePath.isEmpty())
+    return false;
+  const QFileInfo info(FilePath);
+  const QString absolute = info.absoluteFilePath();
+  // The desktop's file manager selects the item when asked over the session
+  // bus; without a bus or a file manager there, its folder is opened.
+  const QString sender = QStandardPaths::findExecutable(QStringLiteral("dbus-send"));
+  if (info.exists() && !sender.isEmpty() && qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+    // dbus-send separates array items with commas, so they are escaped too.
+    QString uri = QString::fromLatin1(QUrl::fromLocalFile(absolute).toEncoded());
+    uri.replace(QLatin1Char(','), QLatin1String("%2C"));
+    const TProcessOutput reply =
+        RunAndCapture(sender, {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                               QStringLiteral("--reply-timeout=5000"),
+                               QStringLiteral("--dest=org.freedesktop.FileManager1"),
+                               QStringLiteral("--type=method_call"), QStringLiteral("/org/freedesktop/FileManager1"),
+                               QStringLiteral("org.freedesktop.FileManager1.ShowItems"),
+                               QStringLiteral("array:string:") + uri, QStringLiteral("string:")});
+    if (reply.Succeeded())
+      return true;
+  }
+  // A missing item still has its folder shown, as long as that exists.
+  const QString folder = QFileInfo(absolute).path();
+  if (!QFileInfo(folder).isDir())
+    return false;
+  return OpenWithDesktop(QUrl::fromLocalFile(folder));
+}
+
+void TSysUtils::EditWithMSPaint(const QString& FilePath)
+{
+  static const char* const painters[] = {"kolourpaint", "pinta", "drawing", "mtpaint", "gimp"};
+  for (const char* painter : painters) {
+    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(painter));
+    if (!program.isEmpty()) {
+      StartDetached(program, {FilePath});
+      return;
+    }
+  }
+}
+
+QString TSysUtils::GetLnkFilePath(const QString& LnkFilePath)
+{
+  const QFileInfo info(LnkFilePath);
+  if (info.isSymLink())
+    return info.symLinkTarget();
+  if (info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) != 0 || !info.isFile())
+    return QString();
+  QFile file(LnkFilePath);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    return QString();
+  // Only the [Desktop Entry] group counts; actions have groups of their own.
+  bool inEntry = false;
+  QString type, url, exec;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (line.startsWith(QLatin1Char('['))) {
+      inEntry = line == QLatin1String("[Desktop Entry]");
+      continue;
+    }
+    if (!inEntry)
+      continue;
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+      continue;
+    const QString key = line.left(equals).trimmed();
+    const QString value = line.mid(equals + 1).trimmed();
+    if (key == QLatin1String("Type"))
+      type = value;
+    else if (key == QLatin1String("URL"))
+      url = value;
+    else if (key == QLatin1String("Exec"))
+      exec = value;
+  }
+  if (type == QLatin1String("Link")) {
+    const QUrl target(url);
+    return target.isLocalFile() ? target.toLocalFile() : QString();
+  }
+  if (type == QLatin1String("Application")) {
+    const QStringList parts = QProcess::splitCommand(exec);
+    if (parts.isEmpty())
+      return QString();
+    return parts.first().contains(QLatin1Char('/')) ? parts.first() : QStandardPaths::findExecutable(parts.first());
+  }
+  return QString();
+}
+
+// --- Known folders ---------------------------------------------------------------
+
+QString TSysUtils::GetUserDocumentsDirPath()
+{
+  return FolderOrRoot(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+QString TSysUtils::GetUserDesktopDirPath()
+{
+  return FolderOrRoot(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+QString TSysUtils::GetUserAppDataDirPath()
+{
+  // Settings that follow the user from machine to machine live in the
+  // configuration folder here.
+  return FolderOrRoot(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+QString TSysUtils::GetLocalAppDataDirPath()
+{
+  return FolderOrRoot(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+QString TSysUtils::GetProgramFilesDirPath()
+{
+  // Where separately installed applications are placed.
+  return QStringLiteral("/opt/");
+}
+
+QString TSysUtils::GetProgramFiles32DirPath()
+{
+  return FolderOrRoot(qEnvironmentVariable("ProgramFiles(x86)"));
+}
+
+QString TSysUtils::GetSystemAppsDirPath()
+{
+  // The system-wide application entries: the last of the standard locations.
+  const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+  if (locations.isEmpty())
+    return QStringLiteral("/SystemApps/");
+  return FolderOrRoot(locations.last());
+}
+
+// --- Desktop ---------------------------------------------------------------------
+
+void TSysUtils::PressKey(quint32 VirtualKey)
+{
+  if (!HaveGuiApplication())
+    return;
+  QObject* target = QGuiApplication::focusObject();
+  if (!target)
+    target = QGuiApplication::focusWindow();
+  if (!target)
+    return;
+  const Qt::Key key = KeyOfVirtualKey(VirtualKey);
+  const Qt::KeyboardModifiers modifiers =
+      VirtualKey >= 0x60 && VirtualKey <= 0x6F ? Qt::KeypadModifier : Qt::NoModifier;
+  QString text;
+  if ((key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space)
+    text = QChar(char16_t(key));
+  else if (key >= Qt::Key_A && key <= Qt::Key_Z)
+    text = QChar(char16_t(key - Qt::Key_A + 'a'));
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QCoreApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QCoreApplication::sendEvent(target, &release);
+}
+
+bool TSysUtils::ExtractExeIcon(const QString& FilePath, QImage& Bitmap)
+{
+  const QFileInfo info(FilePath);
+  if (!info.isFile())
+    return false;
+  if (!IsProgramFile(FilePath)) {
+    QImageReader reader(FilePath);
+    QImage image;
+    if (reader.canRead() && reader.read(&image) && !image.isNull()) {
+      Bitmap = image;
+      return true;
+    }
+  }
+  // Programs carry no pictures here; the desktop theme names icons after them.
+  if (!HaveGuiApplication())
+    return false;
+  const QIcon icon = QIcon::fromTheme(info.completeBaseName());
+  if (icon.isNull())
+    return false;
+  const QList<QSize> sizes = icon.availableSizes();
+  const QSize size = sizes.isEmpty() ? QSize(32, 32) : sizes.first();
+  const QImage image = icon.pixmap(size).toImage();
+  if (image.isNull())
+    return false;
+  Bitmap = image;
+  return true;
+}
+
+int TSysUtils::TrueFontWidth(const QFont& AFont, const QString& Str)
+{
+  if (!HaveGuiApplication())
+    return 0;
+  return QFontMetrics(AFont).horizontalAdvance(Str);
+}
+
+bool TSysUtils::CheckEdgeIsInstalled(const QString& EngineProcessPath)
+{
+  try {
+    QString path = EngineProcessPath;
+    if (path.isEmpty())
+      path = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (path.isEmpty())
+      path = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/QtWebEngineProcess");
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+  } catch (...) {
+    return false;
+  }
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,18 @@
+// What the run-time knows about the running app: one object, filled by
+// KovApp.createApp and by the root instance, read by every helper. Nothing
+// else keeps app state, so the helpers behave the same before and after the
+// root instance exists.
+export const state = {
+  // The root instance's public proxy, from its beforeCreate hook on.
+  root: null,
+  // The Vue application object and its router, from KovApp.createApp on.
+  vueApp: null,
+  router: null,
+  // Frame name -> the frame's reactive data object.
+  frames: {},
+  viewNames: [],
+  dialogNames: [],
+  // The options object app.js gave as `root` (its data and methods).
+  rootOptions: null,
+  mounted: false,
+};

@@ -1,0 +1,53 @@
+// KovApp.createApp: builds the root application from what app.js declares.
+// app.js calls it once, after every frame, view and dialog constant exists,
+// and mounts the result on #app, whose markup in index.html (the router view
+// and the dialog elements) is the root's template.
+import { Vue } from "./vendor.js";
+import { state } from "./appstate.js";
+import { app } from "./facade.js";
+import { rootMixin } from "./rootmixin.js";
+import { createAppRouter } from "./router.js";
+import { installVueErrorHandler } from "./errors.js";
+
+// Frames are plain objects shared by every view that shows them. Handlers
+// reach a frame through app._getLoadedFrames() and views through their own
+// data; both must see one reactive object, or a change made through one would
+// not show in the other.
+function reactiveFrames(frames) {
+  const result = {};
+  for (const [name, frame] of Object.entries(frames)) {
+    result[name] = Vue.reactive(frame);
+  }
+  return result;
+}
+
+export function createApp({ frames = {}, views = {}, dialogs = {}, routes = [], root = {} } = {}) {
+  if (state.vueApp) {
+    throw new Error("KovApp.createApp may run only once in a page.");
+  }
+  state.frames = reactiveFrames(frames);
+  state.viewNames = Object.keys(views);
+  state.dialogNames = Object.keys(dialogs);
+  state.rootOptions = root;
+  state.router = createAppRouter(routes);
+
+  const vueApp = Vue.createApp({
+    ...root,
+    mixins: [rootMixin, ...(root.mixins ?? [])],
+    // Dialog elements in index.html are named after their dialogs
+    // (ConfirmDelete as <confirm-delete>), which Vue resolves to these.
+    components: { ...dialogs, ...root.components },
+  });
+  vueApp.use(state.router);
+  installVueErrorHandler(vueApp);
+  state.vueApp = vueApp;
+
+  // The Instanced event: the application object exists and is not mounted
+  // yet, the moment to add Vue plug-ins, components or directives. There is no
+  // root instance, so its method runs on the global `app`.
+  const instanced = root.methods?._appEventOnInstanced;
+  if (typeof instanced === "function") {
+    instanced.call(app, vueApp);
+  }
+  return vueApp;
+}

@@ -1,0 +1,253 @@
+// Browser test harness: serves a folder over HTTP on 127.0.0.1, drives
+// Debian's Chromium through playwright-core, and records every console error,
+// uncaught page error, failed request and HTTP error of the pages it opens, so
+// that a test fails on any of them.
+//
+//   const browser = await launchBrowser();          // once per test file
+//   const www = await copyTemplate();               // or compileProject(...)
+//   await withApp(browser, www, async ({ page }) => { ... });
+//   await browser.close();
+import { spawn } from "node:child_process";
+import { once } from "node:events";
+import fs from "node:fs/promises";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { chromium } from "playwright-core";
+
+// Never a browser of playwright's own: always the system's.
+const CHROMIUM_PATH = "/usr/bin/chromium";
+const CHROMIUM_ARGS = [
+  "--headless",
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+];
+
+// The staged program folder, given by CTest (see CMakeLists.txt).
+export function programDir() {
+  const dir = process.env.VANTARO_PROGRAM_DIR;
+  if (!dir) {
+    throw new Error("VANTARO_PROGRAM_DIR must name the staged program folder");
+  }
+  return dir;
+}
+
+export async function makeTempDir(prefix = "vantaro-browser-") {
+  return fs.mkdtemp(path.join(os.tmpdir(), prefix));
+}
+
+// ---------------------------------------------------------------------------
+// Static HTTP server
+
+const CONTENT_TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".json": "application/json; charset=utf-8",
+  ".webapp": "application/x-web-app-manifest+json",
+  ".map": "application/json; charset=utf-8",
+  ".txt": "text/plain; charset=utf-8",
+  ".svg": "image/svg+xml",
+  ".png": "image/png",
+  ".jpg": "image/jpeg",
+  ".jpeg": "image/jpeg",
+  ".gif": "image/gif",
+  ".webp": "image/webp",
+  ".ico": "image/x-icon",
+  ".woff": "font/woff",
+  ".woff2": "font/woff2",
+  ".mp3": "audio/mpeg",
+  ".mp4": "video/mp4",
+};
+
+// Serves the files below `root` (GET and HEAD; a folder serves its
+// index.html). Resolves to { url, close() } once it listens on 127.0.0.1 at a
+// free port; `url` ends with "/".
+export async function serveFolder(root) {
+  const base = path.resolve(root);
+  const server = http.createServer(async (request, response) => {
+    try {
+      if (request.method !== "GET" && request.method !== "HEAD") {
+        response.writeHead(405).end();
+        return;
+      }
+      const urlPath = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+      let file = path.resolve(base, `.${urlPath}`);
+      if (file !== base && !file.startsWith(base + path.sep)) {
+        response.writeHead(403).end();
+        return;
+      }
+      let stat = await fs.stat(file).catch(() => null);
+      if (stat?.isDirectory()) {
+        file = path.join(file, "index.html");
+        stat = await fs.stat(file).catch(() => null);
+      }
+      if (!stat?.isFile()) {
+        response.writeHead(404, { "Content-Type": "text/plain" }).end("Not found");
+        return;
+      }
+      const body = await fs.readFile(file);
+      response.writeHead(200, {
+        "Content-Type": CONTENT_TYPES[path.extname(file).toLowerCase()] ?? "application/octet-stream",
+        "Content-Length": body.length,
+        "Cache-Control": "no-store",
+      });
+      response.end(request.method === "HEAD" ? undefined : body);
+    } catch (error) {
+      response.writeHead(500).end(String(error));
+    }
+  });
+  server.listen(0, "127.0.0.1");
+  await once(server, "listening");
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Browser and pages
+
+// One Chromium with a fresh profile. close() ends it and removes the profile.
+export async function launchBrowser() {
+  const userDataDir = await makeTempDir("vantaro-chromium-");
+  const context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath: CHROMIUM_PATH,
+    headless: true,
+    args: CHROMIUM_ARGS,
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      await fs.rm(userDataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens `url` in a new page and watches it. `allow` lists regular
+// expressions for console errors and page errors a test provokes on purpose.
+// Resolves to { page, problems, assertClean(), close() }.
+export async function openPage(browser, url, { allow = [] } = {}) {
+  const page = await browser.context.newPage();
+  const problems = [];
+  const allowed = (text) => allow.some((pattern) => pattern.test(text));
+  page.on("console", (message) => {
+    if ((message.type() === "error" || message.type() === "warning") && !allowed(message.text())) {
+      problems.push(`console ${message.type()}: ${message.text()} (${message.location().url})`);
+    }
+  });
+  page.on("pageerror", (error) => {
+    if (!allowed(error.message)) {
+      problems.push(`uncaught: ${error.stack ?? error.message}`);
+    }
+  });
+  page.on("requestfailed", (request) => {
+    problems.push(`request failed: ${request.url()} (${request.failure()?.errorText})`);
+  });
+  page.on("response", (response) => {
+    if (response.status() >= 400) {
+      problems.push(`HTTP ${response.status()}: ${response.url()}`);
+    }
+  });
+  await page.goto(url, { waitUntil: "load" });
+  return {
+    page,
+    problems,
+    assertClean() {
+      if (problems.length) {
+        throw new Error(`The page reported problems:\n  ${problems.join("\n  ")}`);
+      }
+    },
+    close: () => page.close(),
+  };
+}
+
+// Serves `folder`, opens `pagePath` below it, runs `check({ page, url,
+// problems })` and then fails on any problem the page reported, after giving
+// late errors a moment to arrive.
+export async function withApp(browser, folder, check, { pagePath = "index.html", allow = [] } = {}) {
+  const server = await serveFolder(folder);
+  try {
+    const watched = await openPage(browser, server.url + pagePath, { allow });
+    try {
+      try {
+        await watched.page.waitForFunction(() => globalThis.KovApp?.mounted === true, null, { timeout: 10000 });
+      } catch (error) {
+        throw new Error(`The app did not mount (${error.message})\n  ${watched.problems.join("\n  ")}`);
+      }
+      await check({ page: watched.page, url: server.url, problems: watched.problems });
+      await watched.page.waitForTimeout(100);
+      watched.assertClean();
+    } finally {
+      await watched.close();
+    }
+  } finally {
+    await server.close();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Apps to test
+
+// Replaces every occurrence of each key of `fills` in `file` by its value.
+export async function fillPlaceholders(file, fills) {
+  let text = await fs.readFile(file, "utf8");
+  for (const [placeholder, value] of Object.entries(fills)) {
+    text = text.split(placeholder).join(value);
+  }
+  await fs.writeFile(file, text);
+}
+
+// A copy of the staged template's www folder, with the three page placeholders
+// that every compile fills before anything else filled the way the compiler
+// fills them for the default theme: the run-time script (`builder` names the
+// release or debug file), the theme (the program's default theme copied
+// beside the app's styles) and the layout style sheet. Every other
+// placeholder stays as the template has it.
+export async function copyTemplate({ builder = "builder.min.js", style = "scaled" } = {}) {
+  const www = path.join(await makeTempDir(), "www");
+  await fs.cp(path.join(programDir(), "Template", "www"), www, { recursive: true });
+  await fs.copyFile(path.join(programDir(), "Themes", "default.css"), path.join(www, "app", "styles", "default.css"));
+  await fillPlaceholders(path.join(www, "index.html"), {
+    "<!-- BUILDER_JS -->": `<script src="app/scripts/${builder}"></script>`,
+    APP_THEME: "default",
+    APP_STYLE: style,
+  });
+  return www;
+}
+
+// Compiles a project with the staged command-line compiler, in a private
+// home folder, and resolves to the compiled app's www folder. The project
+// folder is copied first, so the compile writes nothing into the source tree.
+// `args` are the compiler's switches, e.g. ["/debug"].
+export async function compileProject(projectFile, args = []) {
+  const work = await makeTempDir("vantaro-compile-");
+  const projectDir = path.join(work, "project");
+  await fs.cp(path.dirname(projectFile), projectDir, { recursive: true });
+  const home = path.join(work, "home");
+  await fs.mkdir(home);
+  const env = {
+    ...process.env,
+    HOME: home,
+    XDG_CONFIG_HOME: path.join(home, ".config"),
+    XDG_DATA_HOME: path.join(home, ".local", "share"),
+    XDG_CACHE_HOME: path.join(home, ".cache"),
+    QT_QPA_PLATFORM: "offscreen",
+  };
+  const copied = path.join(projectDir, path.basename(projectFile));
+  const cli = spawn(path.join(programDir(), "VantaroCLI"), [copied, ...args], { env, stdio: ["ignore", "pipe", "pipe"] });
+  let output = "";
+  cli.stdout.on("data", (chunk) => (output += chunk));
+  cli.stderr.on("data", (chunk) => (output += chunk));
+  const [code] = await once(cli, "close");
+  if (code !== 0) {
+    throw new Error(`VantaroCLI exited with ${code}:\n${output}`);
+  }
+  return path.join(projectDir, "compiled", "www");
+}

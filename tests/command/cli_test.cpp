@@ -1,0 +1,538 @@
+// VantaroCLI as a user runs it: the staged binary started in a private HOME,
+// its standard output, standard error, exit code and what it leaves on disk.
+#include "shared/programconfig.h"
+#include "support/programfolder.h"
+#include "support/temphome.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
+
+namespace {
+
+struct TRun
+{
+  bool Finished = false;
+  int ExitCode = -1;
+  QStringList Lines; // standard output split at line feeds, the last (empty) piece dropped
+  QString Out;
+  QString Err;
+};
+
+// Starts Program with its standard input closed at once (the usage path
+// waits for one line) and waits for it to end.
+TRun RunProgram(const QString& Program, const QStringList& Arguments, const QString& WorkDir = QString())
+{
+  QProcess process;
+  process.setProgram(Program);
+  process.setArguments(Arguments);
+  process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  if (!WorkDir.isEmpty())
+    process.setWorkingDirectory(WorkDir);
+  process.start();
+  TRun run;
+  if (!process.waitForStarted(30000))
+    return run;
+  process.closeWriteChannel();
+  run.Finished = process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit;
+  run.ExitCode = process.exitCode();
+  run.Out = QString::fromUtf8(process.readAllStandardOutput());
+  run.Err = QString::fromUtf8(process.readAllStandardError());
+  run.Lines = run.Out.split(QLatin1Char('\n'));
+  if (!run.Lines.isEmpty() && run.Lines.last().isEmpty())
+    run.Lines.removeLast();
+  return run;
+}
+
+TRun RunCli(const QStringList& Arguments, const QString& WorkDir = QString())
+{
+  return RunProgram(StagedCliPath(), Arguments, WorkDir);
+}
+
+QString Describe(const TRun& Run)
+{
+  return QStringLiteral("exit %1\n--- stdout\n%2\n--- stderr\n%3").arg(Run.ExitCode).arg(Run.Out, Run.Err);
+}
+
+// Relative paths of every file below Dir, sorted.
+QStringList Tree(const QString& Dir)
+{
+  QStringList files;
+  QDirIterator it(Dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    files.append(QDir(Dir).relativeFilePath(it.next()));
+  files.sort();
+  return files;
+}
+
+// Every line of a run's output begins with one blank.
+void ExpectEveryLineIndented(const TRun& Run)
+{
+  for (const QString& line : Run.Lines)
+    EXPECT_TRUE(line.startsWith(QLatin1Char(' '))) << "line without its blank: [" << line.toStdString() << "]";
+}
+
+// The header, usage and footer, line for line (the footer's notice only by
+// its dash lines and year, its wording being the program's own).
+void ExpectUsageOutput(const TRun& Run, const QString& UsageTitle = QStringLiteral("Usage:"))
+{
+  const QStringList expected = {
+    QStringLiteral(" "),
+    QStringLiteral(" ---------------------------"),
+    QStringLiteral(" Quorvel Vantaro CLI 2026.24"),
+    QStringLiteral(" ---------------------------"),
+    QStringLiteral(" "),
+    QStringLiteral(" "),
+    QLatin1Char(' ') + UsageTitle,
+    QStringLiteral(" "),
+    QStringLiteral(" VantaroCLI \"app-path\" [/fresh] [/debug] [/minimize] "),
+    QStringLiteral(" "),
+    QStringLiteral(" "),
+  };
+  ASSERT_GE(Run.Lines.size(), 31) << Describe(Run).toStdString();
+  EXPECT_EQ(Run.Lines.mid(0, expected.size()), expected);
+  if (UsageTitle == QLatin1String("Usage:")) {
+    const QStringList rest = {
+      QStringLiteral(" app-path: Mandatory. The app project (*.kov) file path."),
+      QStringLiteral(" "),
+      QStringLiteral(" /fresh: Optional. Remove the cache files if exists."),
+      QStringLiteral(" "),
+      QStringLiteral(" /debug: Optional. Use to include debug information."),
+      QStringLiteral(" "),
+      QStringLiteral(" /minimize: Optional. Use to minimize the app JS and CSS."),
+      QStringLiteral(" "),
+      QStringLiteral(" "),
+      QStringLiteral(" Abstract:"),
+      QStringLiteral(" "),
+      QStringLiteral(" The Vantaro's CLI version can compile your apps in a batch way."),
+      QStringLiteral(" The compile configuration as well other options are directly taken from"),
+      QStringLiteral(" the provided app project file, which is the only required argument."),
+    };
+    EXPECT_EQ(Run.Lines.mid(expected.size(), rest.size()), rest);
+  }
+  ExpectEveryLineIndented(Run);
+
+  // Footer: two empty lines, dashes, notice, dashes, one empty line.
+  const QStringList footer = Run.Lines.mid(Run.Lines.size() - 6);
+  EXPECT_EQ(footer.value(0), QStringLiteral(" "));
+  EXPECT_EQ(footer.value(1), QStringLiteral(" "));
+  const QString notice = footer.value(3);
+  EXPECT_TRUE(notice.contains(QString::number(QDate::currentDate().year()))) << notice.toStdString();
+  const QString dashes = QLatin1Char(' ') + QString(notice.size() - 1, QLatin1Char('-'));
+  EXPECT_EQ(footer.value(2), dashes);
+  EXPECT_EQ(footer.value(4), dashes);
+  EXPECT_EQ(footer.value(5), QStringLiteral(" "));
+  EXPECT_EQ(Run.Lines.size(), 25 + 6) << Describe(Run).toStdString();
+}
+
+// A saved project folder with one view, copied from the bundled example.
+QString CopyExample(const QString& ToDir)
+{
+  const QString from = QStringLiteral(VANTARO_SOURCE_DIR "/examples/Hello");
+  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString rel = QDir(from).relativeFilePath(file);
+    if (rel.startsWith(QLatin1String("compiled/")) || rel.startsWith(QLatin1String("__cache/")))
+      continue;
+    QDir().mkpath(QFileInfo(ToDir + QLatin1Char('/') + rel).absolutePath());
+    QFile::copy(file, ToDir + QLatin1Char('/') + rel);
+  }
+  return ToDir + QStringLiteral("/Hello.kov");
+}
+
+qint64 ExecCount()
+{
+  TProgramConfig config;
+  return config.Behaviour.ExecCount;
+}
+
+TEST(CliUsage, NoArgumentPrintsHeaderUsageAndFooterAndExitsZero)
+{
+  const TRun run = RunCli({});
+  ASSERT_TRUE(run.Finished) << "the wait for a line did not end on a closed input";
+  EXPECT_EQ(run.ExitCode, 0);
+  ExpectUsageOutput(run);
+}
+
+TEST(CliUsage, TheWaitEndsAtTheFirstLineOfInput)
+{
+  QProcess process;
+  process.setProgram(StagedCliPath());
+  process.start();
+  ASSERT_TRUE(process.waitForStarted(30000));
+  // The input stays open: only the line ends the wait.
+  process.write("\nsecond line\n");
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST(CliUsage, ExitCodeTellsWhetherAProjectWasNamed)
+{
+  QTemporaryDir dir;
+  const QString project = CopyExample(dir.path());
+  struct TCase
+  {
+    QStringList Arguments;
+    int ExitCode;
+  };
+  const TCase cases[] = {
+    // Nothing to compile was named: a request for help.
+    {{QStringLiteral("/fresh")}, 0},
+    {{QStringLiteral("-DEBUG"), QStringLiteral("/Minimize")}, 0},
+    {{QString()}, 0},
+    {{QStringLiteral("restart-config")}, 0},
+    // A project was named and nothing compiled: a failure for scripts.
+    {{dir.path() + QStringLiteral("/Missing.kov")}, 1},
+    {{dir.path()}, 1},
+    {{QStringLiteral("/freshly")}, 1},
+    // The project must come first; after a switch it is not taken.
+    {{QStringLiteral("/fresh"), project}, 1},
+  };
+  for (const TCase& item : cases) {
+    SCOPED_TRACE(item.Arguments.join(QLatin1Char('|')).toStdString());
+    const TRun run = RunCli(item.Arguments);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, item.ExitCode) << Describe(run).toStdString();
+    ExpectUsageOutput(run);
+    // The usage path compiles nothing.
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/compiled")));
+  }
+}
+
+TEST(CliUsage, TextsFollowTheInterfaceLanguage)
+{
+  TTempHome home;
+  {
+    TProgramConfig config;
+    config.GUI.Language = QStringLiteral("es-ES");
+    ASSERT_TRUE(config.SaveConfig()) << config.SaveMessage().toStdString();
+  }
+  const TRun run = RunCli({});
+  ASSERT_TRUE(run.Finished);
+  ExpectUsageOutput(run, QStringLiteral("Uso:"));
+  EXPECT_TRUE(run.Lines.contains(QStringLiteral(" Resumen:"))) << Describe(run).toStdString();
+}
+
+TEST(CliStartup, FirstRunSetsUpTheUserFolderKeepingFileTimes)
+{
+  TTempHome home;
+  const TRun run = RunCli({});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+  EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+  for (const QString& name : {QStringLiteral("Template"), QStringLiteral("Themes"), QStringLiteral("Plugins"),
+                              QStringLiteral("Samples")}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString source = StagedProgramDir() + name;
+    const QString target = home.UserFolder() + name;
+    const QStringList files = Tree(source);
+    EXPECT_EQ(Tree(target), files);
+    for (const QString& file : files) {
+      const QFileInfo from(source + QLatin1Char('/') + file);
+      const QFileInfo to(target + QLatin1Char('/') + file);
+      EXPECT_EQ(to.size(), from.size()) << file.toStdString();
+      EXPECT_EQ(to.lastModified().toMSecsSinceEpoch(), from.lastModified().toMSecsSinceEpoch()) << file.toStdString();
+    }
+  }
+  EXPECT_TRUE(QDir(home.UserFolder()).entryList({QStringLiteral("*.partial-*")}, QDir::AllEntries).isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(home.UserFolder() + QStringLiteral("Config/General.xml")));
+}
+
+TEST(CliStartup, EveryRunIsCountedAndRestartConfigStartsFromDefaults)
+{
+  TTempHome home;
+  ASSERT_EQ(RunCli({}).ExitCode, 0);
+  ASSERT_EQ(RunCli({QStringLiteral("/debug")}).ExitCode, 0);
+  EXPECT_EQ(ExecCount(), 2);
+  {
+    TProgramConfig config;
+    config.GUI.Language = QStringLiteral("es-ES");
+    ASSERT_TRUE(config.SaveConfig());
+  }
+  const TRun run = RunCli({QStringLiteral("restart-config")});
+  ASSERT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+  // Defaults: English texts, and the count starts again from zero.
+  ExpectUsageOutput(run);
+  TProgramConfig config;
+  EXPECT_EQ(config.Behaviour.ExecCount, 1);
+  EXPECT_EQ(config.GUI.Language, QStringLiteral("en-US"));
+}
+
+TEST(CliStartup, DamagedSettingsAreReportedOnceAndReplacedByDefaults)
+{
+  TTempHome home;
+  const QString settings = home.UserFolder() + QStringLiteral("Config/General.xml");
+  QDir().mkpath(QFileInfo(settings).absolutePath());
+  {
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<ProgramConfig><GUI><Language>es-ES</Lang");
+  }
+  const TRun run = RunCli({});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+  EXPECT_EQ(run.Err.count(QLatin1Char('\n')), 1) << run.Err.toStdString();
+  EXPECT_TRUE(run.Err.contains(QLatin1String("General.xml"))) << run.Err.toStdString();
+  ExpectUsageOutput(run);
+  EXPECT_EQ(ExecCount(), 1);
+}
+
+TEST(CliStartup, MissingRequisiteIsFatalCopiesNothingAndStillSavesSettings)
+{
+  TProgramFolderCopy program;
+  struct TCase
+  {
+    const char* Missing;
+    QString Program; // the binary to start
+  };
+  // The program file is found by its own name: started under another name
+  // the installation lacks "VantaroCLI".
+  const QString renamed = program.Path() + QStringLiteral("VantaroCLI-renamed");
+  ASSERT_TRUE(QFile::copy(program.CliPath(), renamed));
+  QFile::setPermissions(renamed, QFile::permissions(program.CliPath()));
+  const TCase cases[] = {
+    {"Images/Projects.ico", program.CliPath()},
+    {"I18n/Vantaro.i18n", program.CliPath()},
+    {"VantaroCLI", renamed},
+  };
+  for (const TCase& item : cases) {
+    SCOPED_TRACE(item.Missing);
+    TTempHome home;
+    const QString missing = program.Path() + QString::fromUtf8(item.Missing);
+    const QString aside = missing + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::rename(missing, aside));
+    const TRun run = RunProgram(item.Program, {});
+    ASSERT_TRUE(QFile::rename(aside, missing));
+
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
+    EXPECT_TRUE(run.Out.isEmpty()) << Describe(run).toStdString();
+    EXPECT_TRUE(run.Err.contains(QLatin1String(
+      "Fatal error: Quorvel Vantaro detect a problem with the program requisites and cannot solve it. Please, "
+      "reinstall Vantaro. The program cannot continue and must be terminated now.")))
+      << run.Err.toStdString();
+    EXPECT_EQ(run.Err.count(QLatin1String("Fatal error")), 1);
+    for (const char* name : {"Template", "Themes", "Plugins", "Samples"})
+      EXPECT_FALSE(QFileInfo::exists(home.UserFolder() + QString::fromUtf8(name))) << name;
+    EXPECT_EQ(ExecCount(), 1);
+  }
+}
+
+
+// " hh:mm:ss.zzz :: <text>"
+const QRegularExpression TimedLine(QStringLiteral("^ \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d :: (.+)$"));
+
+// The texts of the timed lines of a run, in order.
+QStringList TimedTexts(const TRun& Run)
+{
+  QStringList texts;
+  for (const QString& line : Run.Lines) {
+    const QRegularExpressionMatch match = TimedLine.match(line);
+    if (match.hasMatch())
+      texts.append(match.captured(1));
+  }
+  return texts;
+}
+
+QByteArray ReadFile(const QString& Path)
+{
+  QFile file(Path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A run's outcome block: an empty line, the timed verdict, an empty line,
+// the elapsed time, then the footer (6 lines).
+void ExpectOutcome(const TRun& Run, const QString& Verdict)
+{
+  ASSERT_GE(Run.Lines.size(), 6 + 1 + 4 + 6) << Describe(Run).toStdString();
+  const QStringList header = {QStringLiteral(" "), QStringLiteral(" ---------------------------"),
+                              QStringLiteral(" Quorvel Vantaro CLI 2026.24"),
+                              QStringLiteral(" ---------------------------"), QStringLiteral(" "), QStringLiteral(" ")};
+  EXPECT_EQ(Run.Lines.mid(0, 6), header);
+  EXPECT_TRUE(TimedLine.match(Run.Lines.value(6)).hasMatch()) << Run.Lines.value(6).toStdString();
+  EXPECT_TRUE(Run.Lines.value(6).endsWith(QLatin1String(" :: Compilation starts.")));
+  const int n = Run.Lines.size();
+  EXPECT_EQ(Run.Lines.value(n - 10), QStringLiteral(" "));
+  EXPECT_TRUE(TimedLine.match(Run.Lines.value(n - 9)).hasMatch()) << Run.Lines.value(n - 9).toStdString();
+  EXPECT_TRUE(Run.Lines.value(n - 9).endsWith(QStringLiteral(" :: ") + Verdict)) << Describe(Run).toStdString();
+  EXPECT_EQ(Run.Lines.value(n - 8), QStringLiteral(" "));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^ Elapsed time: \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$"))
+                .match(Run.Lines.value(n - 7))
+                .hasMatch())
+    << Run.Lines.value(n - 7).toStdString();
+  EXPECT_EQ(Run.Lines.value(n - 6), QStringLiteral(" "));
+  EXPECT_EQ(Run.Lines.value(n - 5), QStringLiteral(" "));
+  EXPECT_EQ(Run.Lines.value(n - 4).size(), Run.Lines.value(n - 3).size());
+  EXPECT_TRUE(Run.Lines.value(n - 4).startsWith(QLatin1String(" ---")));
+  // Between the first and the verdict line: the compiler's messages, all
+  // timed (a minimizer failure adds its untimed report there).
+  if (!Run.Out.contains(QLatin1Char('\r'))) {
+    for (int i = 7; i < n - 10; ++i)
+      EXPECT_TRUE(TimedLine.match(Run.Lines[i]).hasMatch()) << Run.Lines[i].toStdString();
+  }
+  ExpectEveryLineIndented(Run);
+}
+
+bool MinimizerStaged() { return QFileInfo(StagedProgramDir() + QStringLiteral("Binaries/Minimizer/esbuild")).isExecutable(); }
+
+class CliCompile : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(FDir.isValid());
+    FProject = CopyExample(FDir.path());
+    FOutput = FDir.path() + QStringLiteral("/compiled/");
+  }
+
+  TTempHome FHome;
+  QTemporaryDir FDir;
+  QString FProject;
+  QString FOutput;
+};
+
+TEST_F(CliCompile, SuccessfulCompileWithABareFileNameWritesBesideIt)
+{
+  // Run in the project folder with the bare file name: the cache and the
+  // output are relative to the current folder.
+  const TRun run = RunCli({QStringLiteral("Hello.kov")}, FDir.path());
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+  ExpectOutcome(run, QStringLiteral("Success."));
+  EXPECT_TRUE(QFileInfo(FOutput + QStringLiteral("www/index.html")).isFile());
+  EXPECT_TRUE(QFileInfo(FDir.path() + QStringLiteral("/__cache")).isDir());
+  EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+  // Status messages come between the start and the verdict.
+  EXPECT_GT(TimedTexts(run).size(), 2);
+}
+
+TEST_F(CliCompile, FailedCompilePrintsTheErrorAndFailsWithoutMinimizing)
+{
+  ASSERT_TRUE(QDir(FDir.path() + QStringLiteral("/__project")).removeRecursively());
+  const TRun run = RunCli({FProject, QStringLiteral("/minimize")});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
+  ExpectOutcome(run, QStringLiteral("Failed."));
+  EXPECT_TRUE(TimedTexts(run).contains(QStringLiteral("Missing app project directory"))) << Describe(run).toStdString();
+  EXPECT_FALSE(run.Out.contains(QLatin1String("minimize"))) << Describe(run).toStdString();
+}
+
+TEST_F(CliCompile, FreshRemovesTheCacheBeforeCompiling)
+{
+  ASSERT_EQ(RunCli({FProject}).ExitCode, 0);
+  // A cached fragment is reused as stored: mark it, and the mark shows up in
+  // the output until the cache is dropped.
+  const QString cached = FDir.path() + QStringLiteral("/__cache/greet_function.js");
+  ASSERT_TRUE(QFileInfo(cached).isFile());
+  {
+    QFile file(cached);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\r\n    // cache-marker\r\n");
+  }
+  const QString appJs = FOutput + QStringLiteral("www/app/scripts/app.js");
+  ASSERT_EQ(RunCli({FProject}).ExitCode, 0);
+  EXPECT_TRUE(ReadFile(appJs).contains("cache-marker"));
+
+  const TRun fresh = RunCli({FProject, QStringLiteral("-FRESH")});
+  ASSERT_EQ(fresh.ExitCode, 0) << Describe(fresh).toStdString();
+  EXPECT_FALSE(ReadFile(appJs).contains("cache-marker"));
+  EXPECT_FALSE(ReadFile(cached).contains("cache-marker"));
+}
+
+TEST_F(CliCompile, DebugSwitchSelectsTheDebugBuilderScript)
+{
+  ASSERT_EQ(RunCli({FProject}).ExitCode, 0);
+  EXPECT_TRUE(ReadFile(FOutput + QStringLiteral("www/index.html")).contains("builder.min.js"));
+  const TRun run = RunCli({FProject, QStringLiteral("/Debug")});
+  ASSERT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+  const QByteArray index = ReadFile(FOutput + QStringLiteral("www/index.html"));
+  EXPECT_TRUE(index.contains("builder.debug.min.js"));
+  EXPECT_FALSE(index.contains("builder.min.js"));
+}
+
+TEST_F(CliCompile, MinimizeShrinksTheGeneratedFilesWhichStillParse)
+{
+  if (!MinimizerStaged())
+    GTEST_SKIP() << "the staged program folder has no minimizer yet";
+  ASSERT_EQ(RunCli({FProject}).ExitCode, 0);
+  const QStringList files = {QStringLiteral("www/app/scripts/app.js"), QStringLiteral("www/app/scripts/applangs.js"),
+                             QStringLiteral("www/app/styles/fixed.css"), QStringLiteral("www/app/styles/scaled.css")};
+  QList<qint64> sizes;
+  for (const QString& file : files)
+    sizes.append(QFileInfo(FOutput + file).size());
+
+  const TRun run = RunCli({FProject, QStringLiteral("/minimize")});
+  ASSERT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+  ExpectOutcome(run, QStringLiteral("Success."));
+  const QStringList texts = TimedTexts(run);
+  EXPECT_TRUE(texts.contains(QStringLiteral("Preparing to minimize app CSS and JS code.")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("App CSS and JS code has been minimized.")));
+  EXPECT_LT(QFileInfo(FOutput + files[0]).size(), sizes[0]);
+  for (int i = 0; i < files.size(); ++i)
+    EXPECT_LE(QFileInfo(FOutput + files[i]).size(), sizes[i]) << files[i].toStdString();
+  for (const QString& script : {files[0], files[1]}) {
+    QProcess node;
+    node.setProcessChannelMode(QProcess::MergedChannels);
+    node.start(QStringLiteral("node"), {QStringLiteral("--check"), FOutput + script});
+    ASSERT_TRUE(node.waitForFinished(60000));
+    EXPECT_EQ(node.exitCode(), 0) << script.toStdString() << ": " << node.readAll().toStdString();
+  }
+}
+
+TEST_F(CliCompile, EveryMinimizerFailureIsCollectedAndTheRunFails)
+{
+  // An installation whose minimizer rejects two of the six files.
+  TProgramFolderCopy program;
+  const QString minimizer = program.Path() + QStringLiteral("Binaries/Minimizer/esbuild");
+  QDir().mkpath(QFileInfo(minimizer).absolutePath());
+  {
+    QFile file(minimizer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("#!/bin/sh\n"
+               "name=$(basename \"$1\")\n"
+               "case $name in app.js|scaled.css) printf 'ERROR: cannot minimize %s' \"$name\"; exit 1;; esac\n"
+               "exit 0\n");
+  }
+  QFile::setPermissions(minimizer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  const TRun run = RunProgram(program.CliPath(), {FProject, QStringLiteral("/minimize")});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
+  // Each failure is preceded by two carriage returns, in file order, and the
+  // whole collection is one printed line.
+  EXPECT_TRUE(run.Out.contains(QStringLiteral(" :: Code minimizer error:\n \n"
+                                              " \r\rERROR: cannot minimize app.js\r\rERROR: cannot minimize scaled.css\n")))
+    << Describe(run).toStdString();
+  EXPECT_TRUE(run.Out.contains(QLatin1String(" :: Failed.\n")));
+  EXPECT_FALSE(run.Out.contains(QLatin1String("has been minimized")));
+}
+
+TEST(CliFailure, AnEscapingExceptionIsOneLineOnStandardErrorAndExitCodeOne)
+{
+  // Standard output on a full device: the first line cannot be written.
+  QProcess process;
+  process.setProgram(StagedCliPath());
+  process.setStandardOutputFile(QStringLiteral("/dev/full"));
+  process.start();
+  ASSERT_TRUE(process.waitForStarted(30000));
+  process.closeWriteChannel();
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 1);
+  const QString err = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_TRUE(err.startsWith(QLatin1String("EFileError: Cannot write to the standard output"))) << err.toStdString();
+  EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+}
+
+} // namespace

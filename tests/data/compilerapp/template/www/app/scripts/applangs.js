@@ -1,0 +1,1 @@
+// Test template of the language objects.

@@ -1,0 +1,140 @@
+// The compiler cache files and the text conventions they share with every
+// file the compiler reads and writes.
+#include "shared/compilercache.h"
+#include "shared/compilertext.h"
+#include "shared/exceptions.h"
+
+#include "compilertesting.h"
+
+#include <QTemporaryDir>
+
+using namespace Vantaro::Tests;
+using Vantaro::Shared::TCompilerCache;
+using Vantaro::Shared::TCompilerText;
+
+namespace {
+
+TEST(CompilerCacheTest, WriteSplitsLinesAndWritesUtf8WithBomAndCrLf)
+{
+  struct TCase
+  {
+    QString Content;
+    QByteArray OnDisk;
+  };
+  const TCase Cases[] = {
+      // A generated fragment: lines separated by lone CRs, no final break.
+      {QStringLiteral("\r    sum(a, b) {\r      return a + b;\r    },"),
+       QByteArray("\xEF\xBB\xBF\r\n    sum(a, b) {\r\n      return a + b;\r\n    },\r\n")},
+      {QStringLiteral("a\nb\r\nc\r\n"), QByteArray("\xEF\xBB\xBF"
+                                                   "a\r\nb\r\nc\r\n")},
+      {QStringLiteral("one\r\r\ntwo"), QByteArray("\xEF\xBB\xBF"
+                                                  "one\r\n\r\ntwo\r\n")},
+      {QStringLiteral("caf\u00e9 \u2014 \u65e5\u672c"),
+       QByteArray("\xEF\xBB\xBF"
+                  "caf\xC3\xA9 \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC\r\n")},
+      {QString(), QByteArray("\xEF\xBB\xBF")},
+  };
+  QTemporaryDir Dir;
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Content.toStdString());
+    // The folder is created with its missing parents.
+    const QString Path = Dir.path() + QStringLiteral("/__cache/deeper/x_function.js");
+    TCompilerCache::WriteCacheFile(Path, Case.Content);
+    EXPECT_EQ(ReadBytes(Path), Case.OnDisk);
+  }
+}
+
+TEST(CompilerCacheTest, ReadSkipsTheBomAndRejoinsLinesWithCrLf)
+{
+  struct TCase
+  {
+    QByteArray OnDisk;
+    QString Text;
+  };
+  const TCase Cases[] = {
+      {QByteArray("\xEF\xBB\xBF"
+                  "a\r\nb\r\n"),
+       QStringLiteral("a\r\nb\r\n")},
+      {QByteArray("a\nb"), QStringLiteral("a\r\nb\r\n")},
+      {QByteArray("a\rb\r"), QStringLiteral("a\r\nb\r\n")},
+      {QByteArray("\xEF\xBB\xBF"), QString()},
+      // Only one mark is skipped; a second one is text.
+      {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx"), QString(QChar(0xFEFF)) + QStringLiteral("x\r\n")},
+  };
+  QTemporaryDir Dir;
+  const QString Path = Dir.path() + QStringLiteral("/f.js");
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.OnDisk.toStdString());
+    WriteBytes(Path, Case.OnDisk);
+    EXPECT_EQ(TCompilerCache::ReadCacheFile(Path), Case.Text);
+  }
+}
+
+TEST(CompilerCacheTest, FragmentReadBackDiffersOnlyInItsLineBreaks)
+{
+  QTemporaryDir Dir;
+  const QString Path = Dir.path() + QStringLiteral("/Home_view.js");
+  const QString Fragment = QStringLiteral("\rconst Home = {\r  data() {},\r};");
+  TCompilerCache::WriteCacheFile(Path, Fragment);
+  EXPECT_EQ(TCompilerCache::ReadCacheFile(Path), QStringLiteral("\r\nconst Home = {\r\n  data() {},\r\n};\r\n"));
+}
+
+TEST(CompilerCacheTest, FailuresRaise)
+{
+  QTemporaryDir Dir;
+  EXPECT_THROW(TCompilerCache::ReadCacheFile(Dir.path() + QStringLiteral("/missing.js")), Vantaro::Shared::EFileError);
+  // A file where the cache folder should be.
+  WriteBytes(Dir.path() + QStringLiteral("/blocked"), "file");
+  EXPECT_THROW(TCompilerCache::WriteCacheFile(Dir.path() + QStringLiteral("/blocked/x.js"), QStringLiteral("x")),
+               Vantaro::Shared::EFileError);
+}
+
+TEST(CompilerTextTest, JavascriptStringsKeepLineBreaksOutOfTheLiteral)
+{
+  struct TCase
+  {
+    QString Value;
+    QString Escaped;
+  };
+  const TCase Cases[] = {
+      {QStringLiteral("Joe's \"app\""), QStringLiteral("Joe\\x27s \\x22app\\x22")},
+      {QStringLiteral("one\r\ntwo\nthree\rfour"), QStringLiteral("one\\r\\ntwo\\nthree\\rfour")},
+      {QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") + QChar(0x2029), QStringLiteral("a\\u2028b\\u2029")},
+      // Backslashes stay as the user wrote them.
+      {QStringLiteral("C:\\path\\n"), QStringLiteral("C:\\path\\n")},
+  };
+  for (const TCase& Case : Cases)
+    EXPECT_EQ(TCompilerText::EscapeJavascriptString(Case.Value), Case.Escaped) << Case.Value.toStdString();
+}
+
+TEST(CompilerTextTest, HtmlEscapingCoversAttributesAndText)
+{
+  EXPECT_EQ(TCompilerText::EscapeHtml(QStringLiteral("a&b <i>\"q\" it's")),
+            QStringLiteral("a&amp;b &lt;i&gt;&quot;q&quot; it&#39;s"));
+  EXPECT_EQ(TCompilerText::EscapeHtml(QStringLiteral("plain v=2")), QStringLiteral("plain v=2"));
+}
+
+TEST(CompilerTextTest, Replacements)
+{
+  EXPECT_EQ(TCompilerText::ReplaceAllIgnoreCase(QStringLiteral("x //__app_data__ y //__APP_DATA__"),
+                                                QStringLiteral("//__APP_DATA__"), QStringLiteral("D")),
+            QStringLiteral("x D y D"));
+  // A replacement holding the placeholder is not replaced again.
+  EXPECT_EQ(TCompilerText::ReplaceAllIgnoreCase(QStringLiteral("P P"), QStringLiteral("P"), QStringLiteral("PP")),
+            QStringLiteral("PP PP"));
+  EXPECT_EQ(TCompilerText::ReplaceFirst(QStringLiteral("a //__X__ b //__X__"), QStringLiteral("//__X__"),
+                                        QStringLiteral("T//__X__")),
+            QStringLiteral("a T//__X__ b //__X__"));
+  EXPECT_EQ(TCompilerText::ReplaceFirst(QStringLiteral("a //__x__"), QStringLiteral("//__X__"), QStringLiteral("T")),
+            QStringLiteral("a //__x__"));
+}
+
+TEST(CompilerTextTest, FileNameParts)
+{
+  for (const char* Safe : {"Home", "my view", "sum_function.js", "caf\xC3\xA9", "a.b"})
+    EXPECT_TRUE(TCompilerText::IsSafeFileNamePart(QString::fromUtf8(Safe))) << Safe;
+  for (const char* Unsafe : {"../x", "a/b", "a\\b", "..", "x..y"})
+    EXPECT_FALSE(TCompilerText::IsSafeFileNamePart(QString::fromUtf8(Unsafe))) << Unsafe;
+}
+
+} // namespace

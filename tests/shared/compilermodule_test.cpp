@@ -1,0 +1,363 @@
+// The compiler's run: output preparation from the user's template, the
+// pipeline with its events, cancellation, the failures that end a run, the
+// text conventions on disk, the cache and the build commands.
+#include "shared/compilermodule.h"
+
+#include "compilertesting.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace Vantaro::Tests;
+using Vantaro::Shared::TCompilerModule;
+
+namespace {
+
+class CompilerModuleTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { WriteFakeTemplate(Home); }
+
+  // A fresh copy of the minimal fixture project; returns its project file.
+  QString MinimalProject()
+  {
+    CopyTree(TestDataDir(QStringLiteral("compiler/minimal")), Work.path() + QStringLiteral("/MinimalApp"));
+    return Work.path() + QStringLiteral("/MinimalApp/MinimalApp.kov");
+  }
+  QString Out() const { return Work.path() + QStringLiteral("/out/"); }
+  QString TemplateDir() const { return Home.UserFolder() + QStringLiteral("Template/"); }
+
+  TTempHome Home;
+  QTemporaryDir Work;
+};
+
+// UTF-8 with a byte-order mark, CR LF after every line, a final line break.
+void ExpectCompilerTextFile(const QString& Path)
+{
+  SCOPED_TRACE(Path.toStdString());
+  const QByteArray Bytes = ReadBytes(Path);
+  ASSERT_TRUE(Bytes.startsWith("\xEF\xBB\xBF"));
+  EXPECT_TRUE(Bytes.endsWith("\r\n"));
+  for (qsizetype I = 0; I < Bytes.size(); ++I) {
+    if (Bytes[I] == '\n') {
+      ASSERT_TRUE(I > 0 && Bytes[I - 1] == '\r') << "lone LF at " << I;
+    }
+    if (Bytes[I] == '\r') {
+      ASSERT_TRUE(I + 1 < Bytes.size() && Bytes[I + 1] == '\n') << "lone CR at " << I;
+    }
+  }
+}
+
+TEST_F(CompilerModuleTest, FirstCompileCreatesTheOutputFromTheTemplate)
+{
+  const QString Project = MinimalProject();
+  const TCompileRecord Run = Compile(Project, Out());
+
+  EXPECT_TRUE(Run.Success);
+  EXPECT_FALSE(Run.Cancelled);
+  EXPECT_TRUE(Run.Errors.isEmpty()) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+  ASSERT_GE(Run.Statuses.size(), 4);
+  EXPECT_EQ(
+      Run.Statuses.mid(0, 4),
+      (QStringList{QStringLiteral("Compiling \"MinimalApp\" app"), QStringLiteral("Start to copy Vantaro fresh files"),
+                   QStringLiteral("All required files has been copied"), QStringLiteral("Loading app project file")}));
+
+  // The template's whole content, directly in the output folder.
+  EXPECT_TRUE(QFileInfo::exists(Out() + QStringLiteral("ReadMe.txt")));
+  EXPECT_FALSE(QFileInfo::exists(Out() + QStringLiteral("Template")));
+  EXPECT_TRUE(QFileInfo(QFileInfo(Project).absolutePath() + QStringLiteral("/__cache")).isDir());
+
+  for (const char* File : {"www/index.html", "www/app/scripts/app.js", "www/app/scripts/applangs.js",
+                           "www/app/styles/fixed.css", "www/app/styles/scaled.css", "www/app/styles/shared.css"})
+    ExpectCompilerTextFile(Out() + QLatin1String(File));
+
+  const QString Index = ReadText(Out() + QStringLiteral("www/index.html"));
+  for (const char* Placeholder : {"APP_THEME", "APP_STYLE", "<!-- USER_STYLES -->", "<!-- USER_SCRIPTS -->"})
+    EXPECT_FALSE(Index.contains(QLatin1String(Placeholder))) << Placeholder;
+  EXPECT_TRUE(Index.contains(QStringLiteral("href=\"app/styles/default.css\"")));
+  EXPECT_TRUE(Index.contains(QStringLiteral("href=\"app/styles/scaled.css\"")));
+
+  const QString AppJs = ReadText(Out() + QStringLiteral("www/app/scripts/app.js"));
+  EXPECT_FALSE(AppJs.contains(QStringLiteral("//__APP_USER_FUNCTIONS__")));
+  EXPECT_TRUE(AppJs.contains(QStringLiteral("    sum(a, b) {\r\n")));
+  // The shared style text is appended to the template's sheet.
+  EXPECT_TRUE(
+      ReadText(Out() + QStringLiteral("www/app/styles/shared.css")).startsWith(QStringLiteral("/* shared */\r\n")));
+}
+
+TEST_F(CompilerModuleTest, LaterCompileRefreshesTheAppFolderAndKeepsEverythingElse)
+{
+  const QString Project = MinimalProject();
+  ASSERT_TRUE(Compile(Project, Out()).Success);
+
+  WriteBytes(Out() + QStringLiteral("cordova/keep.txt"), "platform project");
+  WriteBytes(Out() + QStringLiteral("www/app/files/earlier.txt"), "copied by an earlier run");
+  WriteBytes(TemplateDir() + QStringLiteral("www/app/scripts/app.js"), QByteArray(FakeAppJs()) + "// template v2\n");
+  WriteBytes(TemplateDir() + QStringLiteral("www/index.html"), QByteArray(FakeIndexHtml()) + "<!-- index v2 -->\n");
+  WriteBytes(TemplateDir() + QStringLiteral("ReadMe.txt"), "changed read-me\n");
+
+  const TCompileRecord Run = Compile(Project, Out());
+  EXPECT_TRUE(Run.Success);
+  EXPECT_TRUE(Run.HasStatus(QStringLiteral("Start to copy app fresh files")));
+  EXPECT_FALSE(Run.HasStatus(QStringLiteral("Start to copy Vantaro fresh files")));
+  EXPECT_TRUE(QFileInfo::exists(Out() + QStringLiteral("cordova/keep.txt")));
+  EXPECT_TRUE(QFileInfo::exists(Out() + QStringLiteral("www/app/files/earlier.txt")));
+  EXPECT_TRUE(ReadText(Out() + QStringLiteral("www/app/scripts/app.js")).contains(QStringLiteral("// template v2")));
+  EXPECT_TRUE(ReadText(Out() + QStringLiteral("www/index.html")).contains(QStringLiteral("<!-- index v2 -->")));
+  // Only www/app and index.html are refreshed.
+  EXPECT_EQ(ReadBytes(Out() + QStringLiteral("ReadMe.txt")), QByteArray("Template read-me\n"));
+}
+
+TEST_F(CompilerModuleTest, ExistingOutputFolderWithoutAppReceivesTheTemplateContent)
+{
+  WriteBytes(Out() + QStringLiteral("notes.txt"), "the user's own file");
+  const TCompileRecord Run = Compile(MinimalProject(), Out());
+
+  EXPECT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(QFileInfo::exists(Out() + QStringLiteral("www/index.html")));
+  EXPECT_TRUE(QFileInfo::exists(Out() + QStringLiteral("www/app/scripts/app.js")));
+  EXPECT_FALSE(QFileInfo::exists(Out() + QStringLiteral("Template")));
+  EXPECT_TRUE(QFileInfo::exists(Out() + QStringLiteral("notes.txt")));
+}
+
+TEST_F(CompilerModuleTest, ProjectWithoutProjectFolderStopsBeforeAnyCopy)
+{
+  const QString Project = MinimalProject();
+  ASSERT_TRUE(QDir(QFileInfo(Project).absolutePath() + QStringLiteral("/__project")).removeRecursively());
+
+  const TCompileRecord Run = Compile(Project, Out());
+  EXPECT_FALSE(Run.Success);
+  EXPECT_EQ(Run.Events, QStringList{QStringLiteral("error: Missing app project directory")});
+  EXPECT_FALSE(QFileInfo::exists(Out()));
+}
+
+TEST_F(CompilerModuleTest, MissingTemplateFileEndsTheRunAsAFailure)
+{
+  for (const char* File : {"www/app/scripts/app.js", "www/app/scripts/applangs.js", "www/index.html"}) {
+    SCOPED_TRACE(File);
+    TTempHome CaseHome;
+    WriteFakeTemplate(CaseHome);
+    ASSERT_TRUE(QFile::remove(CaseHome.UserFolder() + QStringLiteral("Template/") + QLatin1String(File)));
+    QTemporaryDir CaseWork;
+    const QString Project = WriteProject(CaseWork.path() + QStringLiteral("/App"), QStringLiteral("<Name>x</Name>"));
+    const QString CaseOut = CaseWork.path() + QStringLiteral("/out/");
+
+    const TCompileRecord Run = Compile(Project, CaseOut);
+    EXPECT_FALSE(Run.Success);
+    EXPECT_TRUE(Run.Errors.contains(QStringLiteral("Fatal error. Missing app file: ") + CaseOut + QLatin1String(File)))
+        << Run.Errors.join(QLatin1Char('\n')).toStdString();
+    // The run ends at the next step boundary, before anything assembled is
+    // written.
+    EXPECT_FALSE(Run.HasStatus(QStringLiteral("Preparing the default and included app themes")));
+    EXPECT_FALSE(Run.HasStatus(QStringLiteral("Preparing the app files and folders")));
+  }
+}
+
+TEST_F(CompilerModuleTest, MalformedProjectFileIsReportedAndFailsTheRun)
+{
+  const QString Project = WriteProject(Work.path() + QStringLiteral("/App"), QStringLiteral("<Name>x</Name>"));
+  WriteBytes(Project, "<?xml version=\"1.0\"?>\n<Vantaro>\n  <App>\n    <Name>Broken</Name>\n");
+
+  TCompileRecord Run;
+  EXPECT_NO_THROW(Run = Compile(Project, Out()));
+  EXPECT_FALSE(Run.Success);
+  ASSERT_EQ(Run.Errors.size(), 1);
+  EXPECT_TRUE(Run.Errors[0].startsWith(QStringLiteral("Can't load the app project file: ")))
+      << Run.Errors[0].toStdString();
+  EXPECT_LT(Run.IndexOfEvent(QStringLiteral("status: Loading app project file")),
+            Run.IndexOfEvent(QStringLiteral("error: ") + Run.Errors[0]));
+  EXPECT_FALSE(Run.HasStatus(QStringLiteral("Preparing app theme color")));
+}
+
+TEST_F(CompilerModuleTest, ProjectWithoutAppElementEndsAfterLoading)
+{
+  for (const char* Content :
+       {"", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<Vantaro>\r\n  <Other />\r\n</Vantaro>\r\n"}) {
+    SCOPED_TRACE(Content);
+    QTemporaryDir CaseWork;
+    const QString Project = WriteProject(CaseWork.path() + QStringLiteral("/App"), QString());
+    WriteBytes(Project, Content);
+
+    const TCompileRecord Run = Compile(Project, CaseWork.path() + QStringLiteral("/out"));
+    EXPECT_FALSE(Run.Success);
+    ASSERT_GE(Run.Events.size(), 2);
+    EXPECT_EQ(Run.Events.mid(Run.Events.size() - 2),
+              (QStringList{QStringLiteral("status: Loading app project file"),
+                           QStringLiteral("error: Missing \"App\" node in the app project file")}));
+  }
+}
+
+TEST_F(CompilerModuleTest, CancelAtAStatusStopsAtTheNextCheck)
+{
+  const char* const Markers[] = {"cordova/res/icon.png", "cordova/res/icon_bg.png", "cordova/res/icon_fg.png",
+                                 "cordova/res/splash.png"};
+  struct TCase
+  {
+    const char* CancelAt;
+    const char* LastStatus;
+  };
+  for (const TCase& Case :
+       {TCase{"Compiling \"MinimalApp\" app", "All required files has been copied"},
+        TCase{"Start to copy app fresh files", "All required files has been copied"},
+        TCase{"Preparing the default and included app themes", "Skipping the unmodified \"default\" theme CSS file."},
+        TCase{"Preparing app user functions", "Preparing app user functions"}}) {
+    SCOPED_TRACE(Case.CancelAt);
+    QTemporaryDir CaseWork;
+    CopyTree(TestDataDir(QStringLiteral("compiler/minimal")), CaseWork.path() + QStringLiteral("/App"));
+    const QString Project = CaseWork.path() + QStringLiteral("/App/MinimalApp.kov");
+    const QString CaseOut = CaseWork.path() + QStringLiteral("/out/");
+    ASSERT_TRUE(Compile(Project, CaseOut).Success);
+    QDir(QFileInfo(Project).absolutePath() + QStringLiteral("/__cache")).removeRecursively();
+    for (const char* Marker : Markers)
+      WriteBytes(CaseOut + QLatin1String(Marker), "marker");
+
+    const TCompileRecord Run = Compile(Project, CaseOut, {}, QLatin1String(Case.CancelAt));
+    EXPECT_FALSE(Run.Success);
+    EXPECT_TRUE(Run.Cancelled);
+    EXPECT_TRUE(Run.Errors.isEmpty());
+    EXPECT_EQ(Run.Events.last(), QStringLiteral("status: ") + QLatin1String(Case.LastStatus))
+        << Run.Events.join(QLatin1Char('\n')).toStdString();
+    for (const char* Marker : Markers)
+      EXPECT_FALSE(QFileInfo::exists(CaseOut + QLatin1String(Marker))) << Marker;
+    // The copy completed, but nothing assembled was written: app.js is the
+    // fresh template.
+    EXPECT_TRUE(ReadText(CaseOut + QStringLiteral("www/app/scripts/app.js"))
+                    .contains(QStringLiteral("//__APP_USER_FUNCTIONS__")));
+  }
+}
+
+TEST_F(CompilerModuleTest, CancelledModuleStopsASecondRunAtItsFirstCheck)
+{
+  const QString Project = MinimalProject();
+  const TCompileRecord Run = Compile(Project, Out(), [](TCompilerModule& Compiler) { Compiler.SetCancelled(true); });
+  EXPECT_FALSE(Run.Success);
+  EXPECT_TRUE(Run.Cancelled);
+  EXPECT_FALSE(Run.HasStatus(QStringLiteral("Loading app project file")));
+}
+
+TEST_F(CompilerModuleTest, SecondCompileTakesFragmentsFromTheCache)
+{
+  const QString Project = MinimalProject();
+  const QString CacheDir = QFileInfo(Project).absolutePath() + QStringLiteral("/__cache/");
+  const QString Caching = QStringLiteral("Caching the \"sum\" app function.");
+
+  const TCompileRecord First = Compile(Project, Out());
+  ASSERT_TRUE(First.Success);
+  EXPECT_TRUE(First.HasStatus(Caching));
+  ExpectCompilerTextFile(CacheDir + QStringLiteral("sum_function.js"));
+
+  // The cached text is used as it is, whatever the project says.
+  WriteBytes(CacheDir + QStringLiteral("sum_function.js"), "\xEF\xBB\xBF\r\n    sum(a, b) { return 42; },\r\n");
+  const TCompileRecord Second = Compile(Project, Out());
+  ASSERT_TRUE(Second.Success);
+  EXPECT_FALSE(Second.HasStatus(Caching));
+  EXPECT_TRUE(
+      ReadText(Out() + QStringLiteral("www/app/scripts/app.js")).contains(QStringLiteral("sum(a, b) { return 42; },")));
+
+  // A deleted cache folder is recreated and filled again.
+  ASSERT_TRUE(QDir(CacheDir).removeRecursively());
+  const TCompileRecord Third = Compile(Project, Out());
+  ASSERT_TRUE(Third.Success);
+  EXPECT_TRUE(Third.HasStatus(Caching));
+  EXPECT_TRUE(QFileInfo::exists(CacheDir + QStringLiteral("sum_function.js")));
+}
+
+TEST_F(CompilerModuleTest, NamesThatWouldLeaveTheCacheFolderAreRefused)
+{
+  for (const char* Name : {"../escaped", "sub/escaped", "sub\\escaped", ".."}) {
+    SCOPED_TRACE(Name);
+    QTemporaryDir CaseWork;
+    const QString Project =
+        WriteProject(CaseWork.path() + QStringLiteral("/App"),
+                     QStringLiteral("<Functions><Function><Name>%1</Name><Code><![CDATA[return 1;]]></Code>"
+                                    "</Function></Functions>")
+                         .arg(QString::fromUtf8(Name).toHtmlEscaped()));
+    const TCompileRecord Run = Compile(Project, CaseWork.path() + QStringLiteral("/out"));
+    EXPECT_FALSE(Run.Success);
+    ASSERT_FALSE(Run.Errors.isEmpty());
+    EXPECT_TRUE(Run.Errors[0].contains(QString::fromUtf8(Name))) << Run.Errors[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(CaseWork.path() + QStringLiteral("/App/escaped_function.js")));
+    EXPECT_FALSE(QFileInfo::exists(CaseWork.path() + QStringLiteral("/App/__cache/sub")));
+    EXPECT_EQ(QDir(CaseWork.path() + QStringLiteral("/App/__cache")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+  }
+}
+
+// ---- Build commands ----------------------------------------------------------
+
+class BuildCommandTest : public CompilerModuleTest
+{
+protected:
+  QString ProjectWithCommands(const QString& Before, const QString& After)
+  {
+    return WriteProject(Work.path() + QStringLiteral("/App"), QStringLiteral("<BeforeBuild>%1</BeforeBuild>\r\n"
+                                                                             "<AfterBuild>%2</AfterBuild>")
+                                                                  .arg(Before.toHtmlEscaped(), After.toHtmlEscaped()));
+  }
+};
+
+TEST_F(BuildCommandTest, CommandsRunWithMarkersAndTheirOutputIsReported)
+{
+  const QString Project = ProjectWithCommands(QStringLiteral("echo \"before $app_path$ in $OUTPUT_DIR$\""),
+                                              QStringLiteral("echo after; echo second line"));
+  const TCompileRecord Run = Compile(Project, Out());
+  ASSERT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+
+  const int Launch = Run.IndexOfEvent(QStringLiteral("status: Launching before build configured executable"));
+  const int Output = Run.IndexOfEvent(QStringLiteral("status: before ") + QFileInfo(Project).absoluteFilePath() +
+                                      QStringLiteral(" in ") + Out());
+  const int FirstStep = Run.IndexOfEvent(QStringLiteral("status: Preparing app theme color"));
+  ASSERT_GE(Launch, 0);
+  EXPECT_EQ(Output, Launch + 1) << Run.Events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_LT(Output, FirstStep);
+  EXPECT_EQ(Run.Events.mid(Run.Events.size() - 2),
+            (QStringList{QStringLiteral("status: Launching after build configured executable"),
+                         QStringLiteral("status: after\nsecond line")}));
+}
+
+TEST_F(BuildCommandTest, BeforeBuildCommandEndsBeforeTheStepsReadTheOutput)
+{
+  // The command changes index.html late; had the steps not waited for it,
+  // they would have replaced APP_STYLE first and the command found nothing.
+  const QString Project = ProjectWithCommands(
+      QStringLiteral("sleep 0.3; sed -i 's/APP_STYLE/BEFORE_STYLE/' \"$OUTPUT_DIR$www/index.html\""), QString());
+  ASSERT_TRUE(Compile(Project, Out()).Success);
+  const QString Index = ReadText(Out() + QStringLiteral("www/index.html"));
+  EXPECT_TRUE(Index.contains(QStringLiteral("app/styles/BEFORE_STYLE.css")));
+  EXPECT_FALSE(Index.contains(QStringLiteral("app/styles/scaled.css")));
+}
+
+TEST_F(BuildCommandTest, DebugBuildsRunCommandsOnlyFromTheCommandLine)
+{
+  const QString Project = ProjectWithCommands(QStringLiteral("echo before"), QStringLiteral("echo after"));
+  struct TCase
+  {
+    bool Debug;
+    bool CommandLine;
+    bool Runs;
+  };
+  for (const TCase& Case : {TCase{true, false, false}, TCase{true, true, true}, TCase{false, false, true}}) {
+    SCOPED_TRACE(testing::Message() << "debug " << Case.Debug << " command line " << Case.CommandLine);
+    const TCompileRecord Run = Compile(Project, Out(), [&](TCompilerModule& Compiler) {
+      Compiler.SetInDebugMode(Case.Debug);
+      Compiler.SetInCommandLineMode(Case.CommandLine);
+    });
+    EXPECT_TRUE(Run.Success);
+    EXPECT_EQ(Run.HasStatus(QStringLiteral("before")), Case.Runs);
+    EXPECT_EQ(Run.HasStatus(QStringLiteral("after")), Case.Runs);
+  }
+}
+
+TEST_F(BuildCommandTest, BlankOrFailingCommandsDoNotFailTheBuild)
+{
+  const QString Project =
+      ProjectWithCommands(QStringLiteral("   "), QStringLiteral("vantaro-no-such-program --version"));
+  const TCompileRecord Run = Compile(Project, Out());
+  EXPECT_TRUE(Run.Success);
+  EXPECT_TRUE(Run.Errors.isEmpty());
+  EXPECT_FALSE(Run.HasStatus(QStringLiteral("Launching before build configured executable")));
+  ASSERT_EQ(Run.Statuses.at(Run.Statuses.size() - 2), QStringLiteral("Launching after build configured executable"));
+  EXPECT_TRUE(Run.Statuses.last().contains(QStringLiteral("not found"))) << Run.Statuses.last().toStdString();
+}
+
+} // namespace

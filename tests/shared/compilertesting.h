@@ -1,0 +1,181 @@
+#pragma once
+
+// Support for the compiler tests: a small app template in the test's user
+// folder, projects on disk, and a compile that records its events in order.
+
+#include "shared/compilermodule.h"
+#include "support/programfolder.h"
+#include "support/temphome.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace Vantaro::Tests {
+
+inline void WriteBytes(const QString& Path, const QByteArray& Bytes)
+{
+  QDir().mkpath(QFileInfo(Path).absolutePath());
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly)) << Path.toStdString();
+  File.write(Bytes);
+}
+
+inline QByteArray ReadBytes(const QString& Path)
+{
+  QFile File(Path);
+  if (!File.open(QIODevice::ReadOnly))
+    return QByteArray();
+  return File.readAll();
+}
+
+// The text of a file the compiler wrote, without its byte-order mark.
+inline QString ReadText(const QString& Path)
+{
+  QByteArray Bytes = ReadBytes(Path);
+  if (Bytes.startsWith("\xEF\xBB\xBF"))
+    Bytes.remove(0, 3);
+  return QString::fromUtf8(Bytes);
+}
+
+// A copy of a whole folder tree (the fixtures are never compiled in place:
+// a compile writes __cache/ beside the project).
+inline void CopyTree(const QString& From, const QString& To)
+{
+  QDirIterator It(From, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  QDir().mkpath(To);
+  while (It.hasNext()) {
+    const QString Source = It.next();
+    const QString Target = To + QLatin1Char('/') + QDir(From).relativeFilePath(Source);
+    if (It.fileInfo().isDir())
+      QDir().mkpath(Target);
+    else
+      QFile::copy(Source, Target);
+  }
+}
+
+// The placeholders of the fake template's index.html and app.js: every one
+// the compiler fills. Line breaks are LF and there is no byte-order mark, so
+// the tests see the compiler's own conversion.
+inline const char* FakeIndexHtml()
+{
+  return "<!DOCTYPE html>\n"
+         "<html>\n"
+         "<head>\n"
+         "<meta name=\"theme-color\" content=\"THEME_COLOR\">\n"
+         "<!-- USER_METATAGS -->\n"
+         "<link rel=\"stylesheet\" href=\"app/styles/APP_THEME.css\">\n"
+         "<link rel=\"stylesheet\" href=\"app/styles/APP_STYLE.css\">\n"
+         "<!-- USER_STYLES -->\n"
+         "<!-- PROGRESSIVE_WEBAPP -->\n"
+         "</head>\n"
+         "<body>\n"
+         "<!-- DIALOGS -->\n"
+         "<!-- BUILDER_JS -->\n"
+         "<!-- USER_SCRIPTS -->\n"
+         "</body>\n"
+         "</html>\n";
+}
+
+inline const char* FakeAppJs()
+{
+  return "const app = {\n"
+         "  data() {\n"
+         "    return {\n"
+         "//__APP_DATA__\n"
+         "    };\n"
+         "  },\n"
+         "  methods: {\n"
+         "//__APP_USER_FUNCTIONS__\n"
+         "  },\n"
+         "};\n";
+}
+
+// Writes the user's app template (Template/ in the user folder) and the
+// user's themes folder with the default theme and its right-to-left sheet.
+inline void WriteFakeTemplate(const TTempHome& Home)
+{
+  const QString T = Home.UserFolder() + QStringLiteral("Template/");
+  WriteBytes(T + QStringLiteral("www/index.html"), FakeIndexHtml());
+  WriteBytes(T + QStringLiteral("www/app/scripts/app.js"), FakeAppJs());
+  WriteBytes(T + QStringLiteral("www/app/scripts/applangs.js"), "// The app's languages\n");
+  WriteBytes(T + QStringLiteral("www/app/scripts/builder.min.js"), "/* release builder */\n");
+  WriteBytes(T + QStringLiteral("www/app/scripts/builder.debug.min.js"), "/* debug builder */\n");
+  WriteBytes(T + QStringLiteral("www/app/styles/fixed.css"), "/* fixed */\n");
+  WriteBytes(T + QStringLiteral("www/app/styles/scaled.css"), "/* scaled */\n");
+  WriteBytes(T + QStringLiteral("www/app/styles/shared.css"), "/* shared */\n");
+  QDir().mkpath(T + QStringLiteral("www/app/images"));
+  QDir().mkpath(T + QStringLiteral("www/app/files"));
+  WriteBytes(T + QStringLiteral("ReadMe.txt"), "Template read-me\n");
+
+  const QString Themes = Home.UserFolder() + QStringLiteral("Themes/");
+  WriteBytes(Themes + QStringLiteral("default.css"), "body { color: black; }\n");
+  WriteBytes(Themes + QStringLiteral("default.rtl.css"), "body { direction: rtl; }\n");
+}
+
+// A project file <Dir>/<Name>.kov whose App element holds AppXml, with an
+// empty __project/views/ folder beside it. Returns the project file path.
+inline QString WriteProject(const QString& Dir, const QString& AppXml, const QString& Name = QStringLiteral("TestApp"))
+{
+  QDir().mkpath(Dir + QStringLiteral("/__project/views"));
+  const QString Path = Dir + QLatin1Char('/') + Name + QStringLiteral(".kov");
+  WriteBytes(Path, QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Vantaro>\r\n  <App>\r\n") +
+                       AppXml.toUtf8() + QByteArray("\r\n  </App>\r\n</Vantaro>\r\n"));
+  return Path;
+}
+
+// What one compile reported, in order.
+struct TCompileRecord
+{
+  bool Success = false;
+  bool Cancelled = false;
+  QStringList Statuses;
+  QStringList Details;
+  QStringList Errors;
+  // Every event in order, as "status: ", "detail: " or "error: " + text.
+  QStringList Events;
+
+  bool HasStatus(const QString& Text) const { return Statuses.contains(Text); }
+  int IndexOfEvent(const QString& Event) const { return int(Events.indexOf(Event)); }
+};
+
+// Runs one compile. CancelAt: a status (or detail) text at which the handler
+// sets Cancel. Configure: sets flags on the module before the run.
+inline TCompileRecord Compile(const QString& AppFilePath, const QString& OutputDir,
+                              const std::function<void(Shared::TCompilerModule&)>& Configure = {},
+                              const QString& CancelAt = QString())
+{
+  TCompileRecord Record;
+  Shared::TCompilerModule Compiler;
+  if (Configure)
+    Configure(Compiler);
+  Compiler.OnCompilerStatus = [&](Shared::TCompilerModule*, const QString& Msg, bool& Cancel) {
+    Record.Statuses.append(Msg);
+    Record.Events.append(QStringLiteral("status: ") + Msg);
+    if (!CancelAt.isEmpty() && Msg == CancelAt)
+      Cancel = true;
+  };
+  Compiler.OnCompilerStatusEx = [&](Shared::TCompilerModule*, const QString& Msg, bool& Cancel) {
+    Record.Details.append(Msg);
+    Record.Events.append(QStringLiteral("detail: ") + Msg);
+    if (!CancelAt.isEmpty() && Msg == CancelAt)
+      Cancel = true;
+  };
+  Compiler.OnCompilerError = [&](Shared::TCompilerModule*, const QString& Msg) {
+    Record.Errors.append(Msg);
+    Record.Events.append(QStringLiteral("error: ") + Msg);
+  };
+  Compiler.CompileFromFile(AppFilePath, OutputDir);
+  Record.Success = Compiler.Success();
+  Record.Cancelled = Compiler.Cancelled();
+  return Record;
+}
+
+} // namespace Vantaro::Tests

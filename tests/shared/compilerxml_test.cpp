@@ -1,0 +1,118 @@
+// The reading rules by which every compiler step reads the project document.
+#include "shared/compilerxml.h"
+
+#include "compilertesting.h"
+
+#include <QTemporaryDir>
+
+using Vantaro::Shared::TCompilerXml;
+
+namespace {
+
+class CompilerXmlTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    const char* Xml = "<Vantaro><App>"
+                      "<Name>  My app \t</Name><Empty></Empty><Blank>   </Blank>"
+                      "<T1>1</T1><T2>true</T2><F1>0</F1><F2>false</F2><Cap>True</Cap><Yes>yes</Yes>"
+                      "<Int> 42 </Int><Neg>-7</Neg><Abc>abc</Abc><Hex>$FF</Hex>"
+                      "<Code><![CDATA[  keep  blanks \n]]></Code><Plain>text only</Plain>"
+                      "<File Path=\"  a.css \" Query=\"\" Role=\" 1001 \" />"
+                      "<Functions><Function><Name>f1</Name></Function><Function><Name>f2</Name></Function></Functions>"
+                      "</App></Vantaro>";
+    ASSERT_TRUE(Doc.load_string(Xml));
+    App = TCompilerXml::SelectNode(Doc, "App");
+    ASSERT_TRUE(App);
+  }
+
+  pugi::xml_document Doc;
+  pugi::xml_node App;
+};
+
+TEST_F(CompilerXmlTest, TextIsTrimmedAndDefaultsOnlyWhenMissing)
+{
+  const QString Default = QStringLiteral("default");
+  EXPECT_EQ(TCompilerXml::ReadText(App, "Name", Default), QStringLiteral("My app"));
+  EXPECT_EQ(TCompilerXml::ReadText(App, "Empty", Default), QString());
+  EXPECT_EQ(TCompilerXml::ReadText(App, "Blank", Default), QString());
+  EXPECT_EQ(TCompilerXml::ReadText(App, "Missing", Default), Default);
+}
+
+TEST_F(CompilerXmlTest, BooleansAreExactAndIntegersDecimal)
+{
+  struct TCase
+  {
+    const char* Name;
+    bool DefaultFalse;
+    bool DefaultTrue;
+  };
+  for (const TCase& Case : {TCase{"T1", true, true}, TCase{"T2", true, true}, TCase{"F1", false, false},
+                            TCase{"F2", false, false}, TCase{"Cap", false, true}, TCase{"Yes", false, true},
+                            TCase{"Empty", false, true}, TCase{"Missing", false, true}}) {
+    EXPECT_EQ(TCompilerXml::ReadBoolean(App, Case.Name, false), Case.DefaultFalse) << Case.Name;
+    EXPECT_EQ(TCompilerXml::ReadBoolean(App, Case.Name, true), Case.DefaultTrue) << Case.Name;
+  }
+  EXPECT_EQ(TCompilerXml::ReadInteger(App, "Int", 320), 42);
+  EXPECT_EQ(TCompilerXml::ReadInteger(App, "Neg", 320), -7);
+  for (const char* Name : {"Abc", "Hex", "Empty", "Missing"})
+    EXPECT_EQ(TCompilerXml::ReadInteger(App, Name, 320), 320) << Name;
+}
+
+TEST_F(CompilerXmlTest, CDataIsUntrimmedAndAttributesTrimmed)
+{
+  EXPECT_EQ(TCompilerXml::ReadCData(App, "Code"), QStringLiteral("  keep  blanks \n"));
+  EXPECT_EQ(TCompilerXml::ReadCData(App, "Plain", QStringLiteral("d")), QStringLiteral("d"));
+  EXPECT_EQ(TCompilerXml::ReadCData(App, "Missing", QStringLiteral("d")), QStringLiteral("d"));
+
+  const pugi::xml_node File = App.child("File");
+  EXPECT_EQ(TCompilerXml::ReadAttribute(File, "Path"), QStringLiteral("a.css"));
+  EXPECT_EQ(TCompilerXml::ReadAttribute(File, "Query", QStringLiteral("d")), QString());
+  EXPECT_EQ(TCompilerXml::ReadAttribute(File, "Type", QStringLiteral("d")), QStringLiteral("d"));
+  EXPECT_EQ(TCompilerXml::ReadAttributeInteger(File, "Role", -1), 1001);
+  EXPECT_EQ(TCompilerXml::ReadAttributeInteger(File, "Path", -1), -1);
+}
+
+TEST_F(CompilerXmlTest, SelectionsFollowDocumentOrder)
+{
+  const std::vector<pugi::xml_node> Absolute = TCompilerXml::SelectNodes(Doc, "//Vantaro/App/Functions/Function");
+  ASSERT_EQ(Absolute.size(), 2u);
+  EXPECT_EQ(TCompilerXml::ReadText(Absolute[0], "Name"), QStringLiteral("f1"));
+  EXPECT_EQ(TCompilerXml::ReadText(Absolute[1], "Name"), QStringLiteral("f2"));
+  EXPECT_EQ(TCompilerXml::SelectNodes(App, "Functions/Function").size(), 2u);
+  EXPECT_TRUE(TCompilerXml::SelectNodes(App, "Nothing/Here").empty());
+  EXPECT_TRUE(TCompilerXml::SelectNodes(App, "[[not xpath").empty());
+
+  // From the document the search starts at the document element, which a
+  // path naming it returns itself.
+  EXPECT_EQ(TCompilerXml::SelectNode(Doc, "Vantaro"), Doc.document_element());
+  EXPECT_EQ(TCompilerXml::SelectNode(Doc, "App"), App);
+  EXPECT_FALSE(TCompilerXml::SelectNode(App, "Missing"));
+}
+
+TEST(CompilerXmlLoadTest, DamagedFilesAreReportedWithoutThrowing)
+{
+  QTemporaryDir Dir;
+  const QString Path = Dir.path() + QStringLiteral("/p.kov");
+  pugi::xml_document Doc;
+  QString Error;
+
+  Vantaro::Tests::WriteBytes(Path, "\xEF\xBB\xBF<Vantaro><App><Name>x</Name></App></Vantaro>");
+  EXPECT_TRUE(TCompilerXml::LoadFile(Doc, Path, Error));
+  EXPECT_EQ(TCompilerXml::ReadText(TCompilerXml::SelectNode(Doc, "App"), "Name"), QStringLiteral("x"));
+
+  Vantaro::Tests::WriteBytes(Path, "<Vantaro><App>");
+  EXPECT_FALSE(TCompilerXml::LoadFile(Doc, Path, Error));
+  EXPECT_TRUE(Error.startsWith(Path)) << Error.toStdString();
+  EXPECT_FALSE(Doc.document_element());
+
+  EXPECT_FALSE(TCompilerXml::LoadFile(Doc, Dir.path() + QStringLiteral("/missing.kov"), Error));
+
+  // An empty file is an empty document, not a damaged one.
+  Vantaro::Tests::WriteBytes(Path, "");
+  EXPECT_TRUE(TCompilerXml::LoadFile(Doc, Path, Error));
+  EXPECT_FALSE(TCompilerXml::SelectNode(Doc, "App"));
+}
+
+} // namespace

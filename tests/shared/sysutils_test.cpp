@@ -1,0 +1,658 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "shared/exceptions.h"
+#include "shared/sysutils.h"
+
+using namespace Vantaro::Shared;
+
+namespace {
+
+QString U(const char* Text) { return QString::fromUtf8(Text); }
+
+QString Write(const QString& Path, const QByteArray& Bytes)
+{
+  QDir().mkpath(QFileInfo(Path).path());
+  QFile file(Path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Path.toStdString();
+  file.write(Bytes);
+  return Path;
+}
+
+QByteArray Read(const QString& Path)
+{
+  QFile file(Path);
+  if (!file.open(QIODevice::ReadOnly))
+    return QByteArray("<missing>");
+  return file.readAll();
+}
+
+// Sets the modification time to the nanosecond.
+void SetTime(const QString& Path, qint64 Seconds, long Nanoseconds)
+{
+  const struct timespec times[2] = {{Seconds, Nanoseconds}, {Seconds, Nanoseconds}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), times, 0), 0) << Path.toStdString();
+}
+
+bool WaitForFile(const QString& Path, int Milliseconds = 5000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!QFileInfo::exists(Path)) {
+    if (timer.elapsed() > Milliseconds)
+      return false;
+    QThread::msleep(20);
+  }
+  QThread::msleep(50); // let the writer finish its line
+  return true;
+}
+
+// Sets environment variables for the life of the object.
+class TEnvGuard
+{
+public:
+  void Set(const char* Name, const QByteArray& Value)
+  {
+    Remember(Name);
+    qputenv(Name, Value);
+  }
+  void Unset(const char* Name)
+  {
+    Remember(Name);
+    qunsetenv(Name);
+  }
+  ~TEnvGuard()
+  {
+    for (const auto& [name, value] : FSaved) {
+      if (value)
+        qputenv(name.constData(), *value);
+      else
+        qunsetenv(name.constData());
+    }
+  }
+
+private:
+  void Remember(const char* Name)
+  {
+    FSaved.emplace_back(QByteArray(Name), qEnvironmentVariableIsSet(Name) ? std::optional<QByteArray>(qgetenv(Name))
+                                                                           : std::nullopt);
+  }
+  std::vector<std::pair<QByteArray, std::optional<QByteArray>>> FSaved;
+};
+
+QString WriteScript(const QString& Path, const QByteArray& Body)
+{
+  Write(Path, "#!/bin/sh\n" + Body);
+  QFile::setPermissions(Path, QFile::permissions(Path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+  return Path;
+}
+
+} // namespace
+
+// --- Text files --------------------------------------------------------------------
+
+TEST(SysUtilsText, GetFileContentsDecodesAndNormalisesLines)
+{
+  QTemporaryDir dir;
+  const struct
+  {
+    const char* name;
+    QByteArray bytes;
+    QString expected;
+  } cases[] = {
+      {"utf8bom", QByteArray("\xEF\xBB\xBF") + "caf\xC3\xA9", U("caf\u00e9\r\n")},
+      {"utf8", "caf\xC3\xA9\n", U("caf\u00e9\r\n")},
+      {"utf16le", QByteArray("\xFF\xFE" "a\0\xE9\0\n\0", 8), U("a\u00e9\r\n")},
+      {"utf16be", QByteArray("\xFE\xFF" "\0a\0\xE9\0\r", 8), U("a\u00e9\r\n")},
+      {"mixed", "a\rb\nc\r\nd", U("a\r\nb\r\nc\r\nd\r\n")},
+      {"blank lines", "\r\n\n", U("\r\n\r\n")},
+      {"empty", "", QString()},
+  };
+  for (const auto& c : cases) {
+    const QString path = Write(dir.path() + QLatin1Char('/') + U(c.name), c.bytes);
+    EXPECT_EQ(TSysUtils::GetFileContents(path), c.expected) << c.name;
+  }
+  EXPECT_THROW(TSysUtils::GetFileContents(dir.path() + U("/missing.txt")), EFileError);
+  EXPECT_THROW(TSysUtils::GetFileContents(dir.path()), EFileError);
+}
+
+TEST(SysUtilsText, SetFileContentsWritesCrLfUtf8WithoutBom)
+{
+  QTemporaryDir dir;
+  const QString path = dir.path() + U("/out.txt");
+  TSysUtils::SetFileContents(path, U("caf\u00e9\nline2\r\n\rend"));
+  EXPECT_EQ(Read(path), QByteArray("caf\xC3\xA9\r\nline2\r\n\r\nend\r\n"));
+  TSysUtils::SetFileContents(path, QString());
+  EXPECT_EQ(Read(path), QByteArray());
+  // Written through a link, the linked file changes and the link stays.
+  ASSERT_TRUE(QFile::link(path, dir.path() + U("/link.txt")));
+  TSysUtils::SetFileContents(dir.path() + U("/link.txt"), U("via link"));
+  EXPECT_TRUE(QFileInfo(dir.path() + U("/link.txt")).isSymLink());
+  EXPECT_EQ(Read(path), QByteArray("via link\r\n"));
+  EXPECT_THROW(TSysUtils::SetFileContents(dir.path() + U("/no/such/folder/x.txt"), U("x")), EFileError);
+}
+
+TEST(SysUtilsText, RemoveUtf8BomRemovesOnlyTheFirstMark)
+{
+  QTemporaryDir dir;
+  const QByteArray bom("\xEF\xBB\xBF");
+  const QString twice = Write(dir.path() + U("/twice"), bom + bom + "x");
+  TSysUtils::RemoveUTFBoomFromFile(twice);
+  EXPECT_EQ(Read(twice), bom + "x");
+
+  const QString plain = Write(dir.path() + U("/plain"), "\xEF\xBB-x");
+  TSysUtils::RemoveUTFBoomFromFile(plain);
+  EXPECT_EQ(Read(plain), QByteArray("\xEF\xBB-x"));
+
+  EXPECT_THROW(TSysUtils::RemoveUTFBoomFromFile(Write(dir.path() + U("/short"), "ab")), EFileError);
+  EXPECT_THROW(TSysUtils::RemoveUTFBoomFromFile(dir.path() + U("/missing")), EFileError);
+}
+
+// --- Dates, sizes, listings ----------------------------------------------------------
+
+TEST(SysUtilsFiles, SameDateTimeComparesWholeMilliseconds)
+{
+  QTemporaryDir dir;
+  const QString a = Write(dir.path() + U("/a"), "1");
+  const QString b = Write(dir.path() + U("/b"), "22");
+  const struct
+  {
+    long aNs, bNs;
+    bool same;
+  } cases[] = {
+      {678000000, 678000000, true},
+      {678100000, 678900000, true}, // differ below the millisecond
+      {678000000, 679000000, false},
+  };
+  for (const auto& c : cases) {
+    SetTime(a, 1600000000, c.aNs);
+    SetTime(b, 1600000000, c.bNs);
+    EXPECT_EQ(TSysUtils::FilesHaveSameDateTime(a, b), c.same) << c.aNs << " " << c.bNs;
+  }
+  SetTime(b, 1600000001, 678000000);
+  EXPECT_FALSE(TSysUtils::FilesHaveSameDateTime(a, b));
+
+  EXPECT_THROW(TSysUtils::FilesHaveSameDateTime(a, dir.path() + U("/missing")), EFileError);
+  EXPECT_THROW(TSysUtils::FilesHaveSameDateTime(QString(), a), EArgumentError);
+}
+
+TEST(SysUtilsFiles, SizesOfFilesAndFolders)
+{
+  QTemporaryDir dir;
+  Write(dir.path() + U("/tree/ten.bin"), QByteArray(10, 'x'));
+  Write(dir.path() + U("/tree/sub/five.bin"), QByteArray(5, 'y'));
+  Write(dir.path() + U("/tree/sub/deeper/one"), QByteArray(1, 'z'));
+
+  EXPECT_EQ(TSysUtils::GetSizeOfFile(dir.path() + U("/tree/ten.bin")), 10);
+  EXPECT_EQ(TSysUtils::GetSizeOfFile(dir.path() + U("/tree/sub")), 0);
+  EXPECT_EQ(TSysUtils::GetSizeOfFile(dir.path() + U("/tree/none.bin")), -1);
+  EXPECT_EQ(TSysUtils::GetSizeOfFile(dir.path() + U("/tree/t*.BIN")), 10);
+  EXPECT_EQ(TSysUtils::GetSizeOfFile(dir.path() + U("/tree/q*")), -1);
+
+  EXPECT_EQ(TSysUtils::GetSizeOfDir(dir.path() + U("/tree"), false), 10);
+  EXPECT_EQ(TSysUtils::GetSizeOfDir(dir.path() + U("/tree"), true), 16);
+  EXPECT_EQ(TSysUtils::GetSizeOfDir(dir.path() + U("/missing"), true), 0);
+
+  // A link back up the tree is measured once, not forever.
+  ASSERT_TRUE(QFile::link(dir.path() + U("/tree"), dir.path() + U("/tree/sub/loop")));
+  EXPECT_EQ(TSysUtils::GetSizeOfDir(dir.path() + U("/tree"), true), 16);
+}
+
+TEST(SysUtilsFiles, SizeBeyondFourGigabytes)
+{
+  QTemporaryDir dir;
+  QFile file(dir.path() + U("/big.bin"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const qint64 size = (qint64(1) << 32) + 10;
+  if (!file.resize(size))
+    GTEST_SKIP() << "the temporary file system cannot hold a sparse file this large";
+  file.close();
+  EXPECT_EQ(TSysUtils::GetSizeOfFile(file.fileName()), size);
+}
+
+TEST(SysUtilsFiles, DirectoryListingPutsFoldersFirstAndMatchesLikeTheDesktop)
+{
+  QTemporaryDir dir;
+  const QString root = dir.path() + U("/root");
+  QDir().mkpath(root + U("/d1"));
+  QDir().mkpath(root + U("/d2.x"));
+  Write(root + U("/a.txt"), "a");
+  Write(root + U("/README"), "r");
+  Write(root + U("/b.PNG"), "b");
+
+  QStringList list;
+  TSysUtils::GetDirectoryFiles(root, true, list, U("*.*"));
+  ASSERT_EQ(list.size(), 5);
+  EXPECT_EQ(QSet<QString>(list.begin(), list.begin() + 2), (QSet<QString>{root + U("/d1"), root + U("/d2.x")}));
+  EXPECT_EQ(QSet<QString>(list.begin() + 2, list.end()),
+            (QSet<QString>{root + U("/a.txt"), root + U("/README"), root + U("/b.PNG")}));
+
+  TSysUtils::GetDirectoryFiles(root + U("/"), false, list, U("*.png"));
+  EXPECT_EQ(list, QStringList{root + U("/b.PNG")});
+  TSysUtils::GetDirectoryFiles(root, true, list, U("d?"));
+  EXPECT_EQ(list, QStringList{root + U("/d1")});
+  TSysUtils::GetDirectoryFiles(root + U("/missing"), true, list, U("*.*"));
+  EXPECT_TRUE(list.isEmpty());
+
+  EXPECT_EQ(TSysUtils::GetSubdirectoriesCount(root), 2);
+  EXPECT_EQ(TSysUtils::GetSubdirectoriesCount(root + U("/missing")), 0);
+}
+
+// --- Copy and delete -------------------------------------------------------------------
+
+class SysUtilsCopy : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Root = Dir.path();
+    Template = Root + U("/Template");
+    Write(Template + U("/index.html"), "<html>");
+    Write(Template + U("/www/app/a.js"), "var a;");
+    Write(Template + U("/www/app/sub/b.css"), "b{}");
+    for (const char* file : {"/index.html", "/www/app/a.js", "/www/app/sub/b.css"})
+      SetTime(Template + U(file), 1500000000, 123456789);
+  }
+
+  QTemporaryDir Dir;
+  QString Root, Template;
+};
+
+TEST_F(SysUtilsCopy, FolderToMissingTargetBecomesTheCopyWithTimesKept)
+{
+  const QString out = Root + U("/Out");
+  ASSERT_TRUE(TSysUtils::CopyDirectory(Template, out));
+  for (const char* file : {"/index.html", "/www/app/a.js", "/www/app/sub/b.css"}) {
+    EXPECT_EQ(Read(out + U(file)), Read(Template + U(file))) << file;
+    EXPECT_TRUE(TSysUtils::FilesHaveSameDateTime(Template + U(file), out + U(file))) << file;
+  }
+  EXPECT_FALSE(QFileInfo::exists(out + U("/Template")));
+  EXPECT_EQ(TSysUtils::GetSizeOfDir(out, true), TSysUtils::GetSizeOfDir(Template, true));
+}
+
+TEST_F(SysUtilsCopy, FolderIntoExistingTargetMergesUnderItsOwnName)
+{
+  const QString out = Root + U("/Out");
+  ASSERT_TRUE(TSysUtils::CopyDirectory(Template, out));
+  Write(out + U("/www/app/extra.txt"), "mine");
+  Write(Template + U("/www/app/a.js"), "var a = 2;");
+
+  // The later compile: the template's www/app copied into the existing www.
+  ASSERT_TRUE(TSysUtils::CopyDirectory(Template + U("/www/app/"), out + U("/www")));
+  EXPECT_EQ(Read(out + U("/www/app/a.js")), QByteArray("var a = 2;"));
+  EXPECT_EQ(Read(out + U("/www/app/extra.txt")), QByteArray("mine"));
+  EXPECT_TRUE(TSysUtils::FilesHaveSameDateTime(Template + U("/www/app/a.js"), out + U("/www/app/a.js")));
+  EXPECT_FALSE(QFileInfo::exists(out + U("/www/app/app")));
+}
+
+TEST_F(SysUtilsCopy, FolderCopyFailures)
+{
+  EXPECT_FALSE(TSysUtils::CopyDirectory(Root + U("/missing"), Root + U("/Out")));
+  EXPECT_FALSE(QFileInfo::exists(Root + U("/Out")));
+  EXPECT_FALSE(TSysUtils::CopyDirectory(Template, Template + U("/index.html"))); // target is a file
+  EXPECT_FALSE(TSysUtils::CopyDirectory(QString(), Root + U("/Out")));
+  // Into its own parent: the copy would be the source itself.
+  EXPECT_FALSE(TSysUtils::CopyDirectory(Template, Root));
+  EXPECT_EQ(Read(Template + U("/www/app/a.js")), QByteArray("var a;"));
+
+  // A target inside the source would make the copy feed on itself.
+  EXPECT_FALSE(TSysUtils::CopyDirectory(Template, Template + U("/www")));
+  EXPECT_FALSE(TSysUtils::CopyDirectory(Template, Template + U("/newcopy")));
+  EXPECT_FALSE(QFileInfo::exists(Template + U("/www/Template")));
+  EXPECT_FALSE(QFileInfo::exists(Template + U("/newcopy")));
+}
+
+TEST_F(SysUtilsCopy, ReadOnlyTargetFilesAreReplaced)
+{
+  const QString parent = Root + U("/Parent");
+  ASSERT_TRUE(TSysUtils::CopyDirectory(Template, parent + U("/Template")));
+  QFile::setPermissions(parent + U("/Template/index.html"), QFileDevice::ReadOwner);
+  Write(Template + U("/index.html"), "<html lang>");
+  ASSERT_TRUE(TSysUtils::CopyDirectory(Template + U("/"), parent));
+  EXPECT_EQ(Read(parent + U("/Template/index.html")), QByteArray("<html lang>"));
+}
+
+TEST_F(SysUtilsCopy, FileCopyTargets)
+{
+  const QString source = Template + U("/index.html");
+  // To a file path, replacing the file there.
+  const QString renamed = Write(Root + U("/copy.html"), "old and longer");
+  ASSERT_TRUE(TSysUtils::CopyFile(source, renamed));
+  EXPECT_EQ(Read(renamed), QByteArray("<html>"));
+  EXPECT_TRUE(TSysUtils::FilesHaveSameDateTime(source, renamed));
+  // Into an existing folder, keeping its name.
+  QDir().mkpath(Root + U("/folder"));
+  ASSERT_TRUE(TSysUtils::CopyFile(source, Root + U("/folder")));
+  EXPECT_EQ(Read(Root + U("/folder/index.html")), QByteArray("<html>"));
+  // To a path in folders that do not exist yet.
+  ASSERT_TRUE(TSysUtils::CopyFile(source, Root + U("/new/deep/i.html")));
+  EXPECT_EQ(Read(Root + U("/new/deep/i.html")), QByteArray("<html>"));
+  // A folder source follows the folder rules: into the existing folder.
+  ASSERT_TRUE(TSysUtils::CopyFile(Template + U("/www"), Root + U("/folder")));
+  EXPECT_EQ(Read(Root + U("/folder/www/app/sub/b.css")), QByteArray("b{}"));
+
+  EXPECT_FALSE(TSysUtils::CopyFile(Root + U("/missing.html"), Root + U("/x.html")));
+  EXPECT_FALSE(QFileInfo::exists(Root + U("/x.html")));
+}
+
+TEST_F(SysUtilsCopy, WildcardCopiesMatchingFilesOnly)
+{
+  const QString images = Root + U("/images");
+  Write(images + U("/a.png"), "a");
+  Write(images + U("/B.PNG"), "b");
+  Write(images + U("/c.jpg"), "c");
+  Write(images + U("/folder.png/inner.png"), "i");
+  ASSERT_TRUE(TSysUtils::CopyFile(images + U("/*.png"), Root + U("/out")));
+  QStringList copied = QDir(Root + U("/out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  copied.sort();
+  EXPECT_EQ(copied, (QStringList{U("B.PNG"), U("a.png")}));
+  EXPECT_FALSE(TSysUtils::CopyFile(images + U("/*.gif"), Root + U("/out")));
+}
+
+TEST_F(SysUtilsCopy, CopyOntoItselfKeepsTheFile)
+{
+  const QString source = Template + U("/index.html");
+  EXPECT_FALSE(TSysUtils::CopyFile(source, source));
+  EXPECT_EQ(Read(source), QByteArray("<html>"));
+  ASSERT_TRUE(QFile::link(source, Root + U("/link.html")));
+  EXPECT_FALSE(TSysUtils::CopyFile(source, Root + U("/link.html")));
+  EXPECT_EQ(Read(source), QByteArray("<html>"));
+}
+
+TEST_F(SysUtilsCopy, DeleteDirectory)
+{
+  // A folder without write permission is still deleted with what it holds.
+  Write(Root + U("/gone/locked/file.txt"), "x");
+  QFile::setPermissions(Root + U("/gone/locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  // A link inside the tree goes, what it points to stays.
+  ASSERT_TRUE(QFile::link(Template, Root + U("/gone/template-link")));
+  EXPECT_TRUE(TSysUtils::DeleteDirectory(Root + U("/gone/")));
+  EXPECT_FALSE(QFileInfo::exists(Root + U("/gone")));
+  EXPECT_TRUE(QFileInfo::exists(Template + U("/index.html")));
+
+  ASSERT_TRUE(QFile::link(Template, Root + U("/top-link")));
+  EXPECT_TRUE(TSysUtils::DeleteDirectory(Root + U("/top-link")));
+  EXPECT_FALSE(QFileInfo(Root + U("/top-link")).isSymLink());
+  EXPECT_TRUE(QFileInfo::exists(Template + U("/index.html")));
+
+  EXPECT_FALSE(TSysUtils::DeleteDirectory(Root + U("/missing")));
+  EXPECT_FALSE(TSysUtils::DeleteDirectory(Template + U("/index.html")));
+  EXPECT_FALSE(TSysUtils::DeleteDirectory(QString())); // never the current folder
+}
+
+// --- Paths -----------------------------------------------------------------------------
+
+TEST(SysUtilsPaths, ExpandFileNameRelBaseDir)
+{
+  const struct
+  {
+    const char* fileName;
+    const char* baseDir;
+    const char* expected;
+  } cases[] = {
+      {"../images/a.png", "/apps/one", "/apps/images/a.png"},
+      {"..\\images\\a.png", "/apps/one/", "/apps/images/a.png"}, // written on Windows
+      {"/x/y.png", "/apps/one", "/x/y.png"},
+      {"./a/./b/../c.png", "/base", "/base/a/c.png"},
+      {"files/", "/base", "/base/files/"},
+      {"/x/../y//z.png", "/base", "/y/z.png"},
+      {"a.png", "", "a.png"},
+      {"../../../../a.png", "/one/two", "/a.png"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TSysUtils::ExpandFileNameRelBaseDir(U(c.fileName), U(c.baseDir)), U(c.expected)) << c.fileName;
+}
+
+TEST(SysUtilsPaths, IsValidFilePath)
+{
+  QTemporaryDir dir;
+  const QString existing = Write(dir.path() + U("/exists.txt"), "x");
+  const QString freshRoot = U("/vantaro-no-such-folder-") + QString::number(QCoreApplication::applicationPid());
+  const struct
+  {
+    QString path;
+    bool valid;
+  } cases[] = {
+      {freshRoot + U("/sub/file.txt"), true},
+      {U("relative-no-such-folder/file.txt"), true},
+      {existing, false},
+      {dir.path() + U("/new.txt"), false}, // a leading part exists
+      {freshRoot + U("/") + QString(256, QLatin1Char('n')), false},
+      {freshRoot + U("/") + QString(255, QLatin1Char('n')), true},
+      {freshRoot + U("/a") + QChar(0) + U("b"), false},
+      {freshRoot + U("//b"), false},
+      {freshRoot + U("/b/"), false},
+      {QString(), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TSysUtils::IsValidFilePath(c.path), c.valid) << c.path.toStdString();
+}
+
+TEST(SysUtilsPaths, FormatByteSize)
+{
+  const QLocale saved;
+  QLocale::setDefault(QLocale::c());
+  const struct
+  {
+    qint64 bytes;
+    const char* expected;
+  } cases[] = {
+      {0, "0 bytes"},
+      {1, "1 bytes"},
+      {1024, "1024 bytes"},
+      {1025, "1 KB"},
+      {1536, "1.5 KB"},
+      {1048576, "1024 KB"},
+      {1048577, "1 MB"},
+      {5 * 1048576 + 1048576 / 3, "5.33 MB"},
+      {1073741824, "1024 MB"},
+      {qint64(1073741824) * 1500, "1500 GB"}, // no digit grouping
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TSysUtils::FormatByteSize(c.bytes), U(c.expected)) << c.bytes;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(TSysUtils::FormatByteSize(1536), U("1,5 KB"));
+  QLocale::setDefault(saved);
+}
+
+// --- Processes ---------------------------------------------------------------------------
+
+TEST(SysUtilsProcess, RunAndCaptureInterleavesOutputAndReportsTheExit)
+{
+  QTemporaryDir dir;
+  const TProcessOutput result = TSysUtils::RunAndCapture(
+      U("/bin/sh"), {U("-c"), U("echo out; echo err >&2; echo caf\u00e9; pwd; echo \"$VANTARO_TEST\"; exit 3")},
+      dir.path(), [] {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(U("VANTARO_TEST"), U("from-test"));
+        return environment;
+      }());
+  EXPECT_TRUE(result.Started);
+  EXPECT_TRUE(result.NormalExit);
+  EXPECT_EQ(result.ExitCode, 3);
+  EXPECT_FALSE(result.Succeeded());
+  EXPECT_EQ(result.Output, U("out\nerr\ncaf\u00e9\n") + QDir(dir.path()).canonicalPath() + U("\nfrom-test\n"));
+}
+
+TEST(SysUtilsProcess, ProgramThatCannotStartIsNotAnExitCode)
+{
+  const TProcessOutput missing = TSysUtils::RunAndCapture(U("/no/such/program"), {});
+  EXPECT_FALSE(missing.Started);
+  EXPECT_FALSE(missing.ErrorText.isEmpty());
+  EXPECT_FALSE(missing.Succeeded());
+
+  const TProcessOutput crashed = TSysUtils::RunAndCapture(U("/bin/sh"), {U("-c"), U("kill -SEGV $$")});
+  EXPECT_TRUE(crashed.Started);
+  EXPECT_FALSE(crashed.NormalExit);
+
+  const TProcessOutput ok = TSysUtils::RunAndCapture(U("/bin/sh"), {U("-c"), U("read x; echo \"[$x]\"")});
+  EXPECT_TRUE(ok.Succeeded()); // empty input, not the caller's
+  EXPECT_EQ(ok.Output, U("[]\n"));
+}
+
+TEST(SysUtilsProcess, GetDosOutputRunsThroughTheShell)
+{
+  QTemporaryDir dir;
+  EXPECT_EQ(TSysUtils::GetDosOutput(U("echo one; echo two >&2"), QString()), U("one\ntwo\n"));
+  EXPECT_EQ(TSysUtils::GetDosOutput(U("pwd"), dir.path()), QDir(dir.path()).canonicalPath() + U("\n"));
+  // The shell starts and explains that the program is missing.
+  EXPECT_TRUE(TSysUtils::GetDosOutput(U("vantaro-no-such-program-x"), QString()).contains(U("not found")));
+}
+
+TEST(SysUtilsProcess, ExecAndWaitIsTrueForExitCodeZeroOnly)
+{
+  EXPECT_TRUE(TSysUtils::ExecAndWait(U("/bin/sh -c \"exit 0\"")));
+  EXPECT_FALSE(TSysUtils::ExecAndWait(U("/bin/sh -c \"exit 1\"")));
+  EXPECT_FALSE(TSysUtils::ExecAndWait(U("/no/such/program --flag")));
+  EXPECT_FALSE(TSysUtils::ExecAndWait(QString()));
+}
+
+TEST(SysUtilsProcess, ExecCmdWaitsOrNot)
+{
+  QTemporaryDir dir;
+  const QString waited = dir.path() + U("/waited");
+  TSysUtils::ExecCmd(U("/bin/sh -c \"sleep 0.2; echo w > '") + waited + U("'\""), true);
+  EXPECT_TRUE(QFileInfo::exists(waited));
+
+  const QString later = dir.path() + U("/later");
+  QElapsedTimer timer;
+  timer.start();
+  TSysUtils::ExecCmd(U("/bin/sh -c \"sleep 0.5; echo l > '") + later + U("'\""), false);
+  EXPECT_LT(timer.elapsed(), 400);
+  EXPECT_FALSE(QFileInfo::exists(later));
+  EXPECT_TRUE(WaitForFile(later));
+
+  TSysUtils::ExecCmd(U("/no/such/program"), true); // nothing happens, nothing throws
+  TSysUtils::ExecCmd(U("/no/such/program"), false);
+}
+
+// --- Shell -------------------------------------------------------------------------------
+
+class SysUtilsShell : public ::testing::Test
+{
+protected:
+  // A stand-in for the desktop's opener that records what it was given.
+  void SetUp() override
+  {
+    Bin = Dir.path() + U("/bin");
+    Log = Dir.path() + U("/opened.log");
+    WriteScript(Bin + U("/xdg-open"), "printf '%s\\n' \"$@\" > '" + Log.toUtf8() + ".tmp' && mv '" + Log.toUtf8() +
+                                          ".tmp' '" + Log.toUtf8() + "'\n");
+    Env.Set("PATH", QFile::encodeName(Bin) + ":" + qgetenv("PATH"));
+    Env.Unset("DBUS_SESSION_BUS_ADDRESS");
+  }
+
+  QString Opened()
+  {
+    if (!WaitForFile(Log))
+      return U("<nothing opened>");
+    QString text = QString::fromUtf8(Read(Log));
+    QFile::remove(Log);
+    return text;
+  }
+
+  QTemporaryDir Dir;
+  QString Bin, Log;
+  TEnvGuard Env;
+};
+
+TEST_F(SysUtilsShell, OpenHandsDocumentsAndAddressesToTheDesktop)
+{
+  const QString document = Write(Dir.path() + U("/my file.txt"), "x");
+  ASSERT_TRUE(TSysUtils::ShellOpen(document));
+  EXPECT_EQ(Opened(), document + U("\n"));
+  ASSERT_TRUE(TSysUtils::ShellOpen(U("https://example.org/a b")));
+  EXPECT_EQ(Opened(), U("https://example.org/a%20b\n"));
+  EXPECT_FALSE(TSysUtils::ShellOpen(Dir.path() + U("/missing.txt")));
+}
+
+TEST_F(SysUtilsShell, ExploreOpensTheFolderOfTheItem)
+{
+  const QString document = Write(Dir.path() + U("/with blanks/a b.txt"), "x");
+  ASSERT_TRUE(TSysUtils::ShellExplore(document));
+  EXPECT_EQ(Opened(), Dir.path() + U("/with blanks\n"));
+}
+
+TEST_F(SysUtilsShell, ExecStartsProgramsWithTheirArguments)
+{
+  const QString output = Dir.path() + U("/args.txt");
+  const QString script =
+      WriteScript(Dir.path() + U("/tool.sh"), "printf '%s|' \"$@\" > '" + output.toUtf8() + "'\n");
+  ASSERT_TRUE(TSysUtils::ShellExec(script, U("a \"b c\"")));
+  ASSERT_TRUE(WaitForFile(output));
+  EXPECT_EQ(Read(output), QByteArray("a|b c|"));
+
+  // A document with the executable bit is still a document.
+  const QString document = Write(Dir.path() + U("/picture.png"), "not a program");
+  QFile::setPermissions(document, QFile::permissions(document) | QFileDevice::ExeOwner);
+  ASSERT_TRUE(TSysUtils::ShellExec(document, QString()));
+  EXPECT_EQ(Opened(), document + U("\n"));
+}
+
+TEST(SysUtilsShellLinks, ShortcutTargets)
+{
+  QTemporaryDir dir;
+  const QString target = Write(dir.path() + U("/target.txt"), "x");
+  ASSERT_TRUE(QFile::link(target, dir.path() + U("/link")));
+  EXPECT_EQ(TSysUtils::GetLnkFilePath(dir.path() + U("/link")), target);
+
+  const QString entry = Write(dir.path() + U("/doc.desktop"),
+                              "[Desktop Entry]\nType=Link\nName=Doc\nURL=file:///srv/docs/a%20b.txt\n"
+                              "[Desktop Action x]\nURL=file:///wrong\n");
+  EXPECT_EQ(TSysUtils::GetLnkFilePath(entry), U("/srv/docs/a b.txt"));
+  const QString app = Write(dir.path() + U("/app.desktop"), "[Desktop Entry]\nType=Application\nExec=/opt/x/run %f\n");
+  EXPECT_EQ(TSysUtils::GetLnkFilePath(app), U("/opt/x/run"));
+  EXPECT_EQ(TSysUtils::GetLnkFilePath(target), QString());
+}
+
+// --- Known folders and desktop ---------------------------------------------------------
+
+TEST(SysUtilsFolders, KnownFoldersEndWithASeparator)
+{
+  EXPECT_EQ(TSysUtils::GetUserDocumentsDirPath(),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + U("/"));
+  EXPECT_TRUE(TSysUtils::GetUserDocumentsDirPath().startsWith(QDir::homePath()));
+  for (const QString& folder :
+       {TSysUtils::GetUserDesktopDirPath(), TSysUtils::GetUserAppDataDirPath(), TSysUtils::GetLocalAppDataDirPath(),
+        TSysUtils::GetProgramFilesDirPath(), TSysUtils::GetProgramFiles32DirPath(), TSysUtils::GetSystemAppsDirPath()})
+    EXPECT_TRUE(folder.endsWith(QLatin1Char('/'))) << folder.toStdString();
+}
+
+TEST(SysUtilsDesktop, BrowserEngineCheckLooksForARunnableHelper)
+{
+  QTemporaryDir dir;
+  const QString helper = WriteScript(dir.path() + U("/QtWebEngineProcess"), "exit 0\n");
+  EXPECT_TRUE(TSysUtils::CheckEdgeIsInstalled(helper));
+  const QString plain = Write(dir.path() + U("/plain"), "x");
+  EXPECT_FALSE(TSysUtils::CheckEdgeIsInstalled(plain));
+  EXPECT_FALSE(TSysUtils::CheckEdgeIsInstalled(dir.path() + U("/missing")));
+  EXPECT_FALSE(TSysUtils::CheckEdgeIsInstalled(dir.path()));
+}
+
+TEST(SysUtilsDesktop, IconOfAnImageFile)
+{
+  QTemporaryDir dir;
+  QImage picture(16, 8, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  const QString path = dir.path() + U("/icon.png");
+  ASSERT_TRUE(picture.save(path, "PNG"));
+  QImage bitmap;
+  ASSERT_TRUE(TSysUtils::ExtractExeIcon(path, bitmap));
+  EXPECT_EQ(bitmap.size(), QSize(16, 8));
+
+  EXPECT_FALSE(TSysUtils::ExtractExeIcon(Write(dir.path() + U("/text.txt"), "x"), bitmap));
+  EXPECT_FALSE(TSysUtils::ExtractExeIcon(dir.path() + U("/missing.png"), bitmap));
+}
