@@ -20,11 +20,20 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# npm ci again only when the lock file changed since the last install.
-stamp=node_modules/.vantaro-lock.sha256
-want=$(sha256sum package-lock.json | cut -d' ' -f1)
-if [[ ! -f $stamp || "$(cat "$stamp")" != "$want" ]]; then
-  echo "Installing npm packages from package-lock.json"
-  npm ci --no-audit --no-fund
-  echo "$want" > "$stamp"
-fi
+# npm ci again only when a lock file changed since its last install. The
+# root lock holds the app run-time and the build tools; tests/platform/ holds
+# the Cordova and Capacitor command lines, which only the tests run.
+npm_install() {
+  local dir=$1
+  [[ -f $dir/package-lock.json ]] || return 0
+  local stamp=$dir/node_modules/.vantaro-lock.sha256
+  local want
+  want=$(sha256sum "$dir/package-lock.json" | cut -d' ' -f1)
+  if [[ ! -f $stamp || "$(cat "$stamp")" != "$want" ]]; then
+    echo "Installing npm packages from $dir/package-lock.json"
+    (cd "$dir" && ELECTRON_SKIP_BINARY_DOWNLOAD=1 npm ci --no-audit --no-fund)
+    echo "$want" > "$stamp"
+  fi
+}
+npm_install .
+npm_install tests/platform

@@ -33,7 +33,10 @@ using TOnCompilerStatus = std::function<void(TCompilerModule* Sender, const QStr
 // one per group of steps: compilermodule.cpp (the run and the text services),
 // compilermodule_build.cpp (build commands), compilermodule_files.cpp (themes,
 // app files and folders), compilerappsteps.cpp (app data, events, functions,
-// page head and app style) and compilermodule_later.cpp (steps still to come).
+// page head and app style), and one file per later group: compilermodule_units.cpp
+// (routes, frames, views, dialogs), compilermodule_languages.cpp,
+// compilermodule_plugins.cpp, compilermodule_icons.cpp, compilermodule_cordova.cpp,
+// compilermodule_capacitor.cpp and compilermodule_web.cpp (manifests, web extension).
 class TCompilerModule
 {
 public:
@@ -195,6 +198,20 @@ private:
   void CopyTheme(const QString& Theme, bool Detail);
   // A project file path resolved against the project file's folder.
   QString ResolveProjectPath(const QString& Path) const;
+
+  // Step units of their own (one class per platform writer or generator
+  // family) reach the run's fields and text services through these.
+  friend class TIconResizerModule;
+  friend class TSplashResizerModule;
+  friend class TAppIconStep;
+  friend class TCordovaProjectWriter;
+  friend class TCapacitorProjectWriter;
+  friend class TWebManifestsWriter;
+  friend class TWebExtensionWriter;
+  friend class TUnitsCompiler;
+  friend class TControlsCompiler;
+  friend class TLanguagesCompiler;
+  friend class TPluginsCompiler;
 
   // ---- Fields ----
   // (The interface translator is the program-wide one: Translate().)

@@ -10,9 +10,7 @@ export const state = {
   router: null,
   // Frame name -> the frame's reactive data object.
   frames: {},
-  viewNames: [],
   dialogNames: [],
-  // The options object app.js gave as `root` (its data and methods).
-  rootOptions: null,
+  // Set by the root's mounted hook (KovApp.mounted).
   mounted: false,
 };

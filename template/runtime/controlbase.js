@@ -28,7 +28,7 @@ export const KovControl = {
     name: { type: String, default: "" },
     classes: { type: String, default: "" },
     title: { type: String, default: "" },
-    tabIndex: { type: [Number, String], default: 0 },
+    tabIndex: { type: [Number, String], default: undefined },
     hidden: { type: Boolean, default: false },
     disabled: { type: Boolean, default: false },
     event: { default: null },

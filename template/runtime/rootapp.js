@@ -21,14 +21,18 @@ function reactiveFrames(frames) {
   return result;
 }
 
-export function createApp({ frames = {}, views = {}, dialogs = {}, routes = [], root = {} } = {}) {
+// The options, as app.js writes them:
+//   frames   frame name -> frame object
+//   views    view name -> view component (the routes below reach them)
+//   dialogs  dialog name -> dialog component
+//   routes   the route table
+//   root     the app's own part of the root component: data and methods
+export function createApp({ frames = {}, dialogs = {}, routes = [], root = {} } = {}) {
   if (state.vueApp) {
     throw new Error("KovApp.createApp may run only once in a page.");
   }
   state.frames = reactiveFrames(frames);
-  state.viewNames = Object.keys(views);
   state.dialogNames = Object.keys(dialogs);
-  state.rootOptions = root;
   state.router = createAppRouter(routes);
 
   const vueApp = Vue.createApp({

@@ -9,6 +9,7 @@
 //   await browser.close();
 import { spawn } from "node:child_process";
 import { once } from "node:events";
+import { rmSync } from "node:fs";
 import fs from "node:fs/promises";
 import http from "node:http";
 import os from "node:os";
@@ -36,8 +37,18 @@ export function programDir() {
   return dir;
 }
 
+// Temporary folders live until the test process ends.
+const tempDirs = [];
+process.on("exit", () => {
+  for (const dir of tempDirs) {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 export async function makeTempDir(prefix = "vantaro-browser-") {
-  return fs.mkdtemp(path.join(os.tmpdir(), prefix));
+  const dir = await fs.mkdtemp(path.join(os.tmpdir(), prefix));
+  tempDirs.push(dir);
+  return dir;
 }
 
 // ---------------------------------------------------------------------------
@@ -116,6 +127,8 @@ export async function serveFolder(root) {
 // One Chromium with a fresh profile. close() ends it and removes the profile.
 export async function launchBrowser() {
   const userDataDir = await makeTempDir("vantaro-chromium-");
+  // Playwright takes the profile folder as an argument of its own (it refuses
+  // --user-data-dir among the browser arguments).
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: CHROMIUM_PATH,
     headless: true,

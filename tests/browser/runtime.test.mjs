@@ -53,6 +53,9 @@ function appEvents() {
     "//__APP_RESUME_EVENT__": 'trace.push("resume");',
     "//__APP_OFFLINE_EVENT__": 'trace.push("offline");',
     "//__APP_ONLINE_EVENT__": 'trace.push("online");',
+    "//__APP_RESIZE_EVENT__": 'trace.push("resize");',
+    "//__APP_MESSAGE_EVENT__": 'trace.push("message:" + event.data);',
+    "//__APP_COLOR_SCHEME_CHANGE_EVENT__": 'trace.push("dark:" + event.matches);',
   };
 }
 
@@ -217,7 +220,7 @@ describe("run-time", () => {
         );
         assert.equal(await page.evaluate(() => app.query), false);
         // A hidden view leaves the page (kept alive outside it).
-        await page.locator("#About").waitFor({ state: "detached" });
+        await page.locator("#About").waitFor({ state: "detached", timeout: 500 });
       },
       { pagePath: "index.html#/no/such/view" },
     );
@@ -226,9 +229,15 @@ describe("run-time", () => {
   test("a dialog opens and closes through show() and hide(), tracking the active dialog", async () => {
     await withApp(browser, www, async ({ page }) => {
       await waitForTrace(page, "show:Home");
-      await page.evaluate(() => app._getLoadedDialogs().AskUser.show());
+      // Bootstrap ignores hide() while the modal is still opening.
+      await page.evaluate(
+        () =>
+          new Promise((resolve) => {
+            $("#AskUser").one("shown.bs.modal", resolve);
+            app._getLoadedDialogs().AskUser.show();
+          }),
+      );
       await waitForTrace(page, "show:AskUser:true");
-      await page.locator("#AskUser.show").waitFor();
       assert.equal(await page.evaluate(() => app._getActiveDialog()?.name), "AskUser");
       await page.evaluate(() => app._getLoadedDialogs().AskUser.hide());
       await waitForTrace(page, "hide:AskUser:null");
@@ -249,6 +258,18 @@ describe("run-time", () => {
       for (const entry of ["app-click", "view-click:Home", "keydown:q", "app-swipe-left", "view-swipe-left:Home"]) {
         assert.ok(events.includes(entry), `missing ${entry} in ${events}`);
       }
+    });
+  });
+
+  test("window events reach the app: resize, message, colour scheme", async () => {
+    await withApp(browser, www, async ({ page }) => {
+      await waitForTrace(page, "show:Home");
+      await page.setViewportSize({ width: 800, height: 600 });
+      await waitForTrace(page, "resize");
+      await page.evaluate(() => window.postMessage("ping", "*"));
+      await waitForTrace(page, "message:ping");
+      await page.emulateMedia({ colorScheme: "dark" });
+      await waitForTrace(page, "dark:true");
     });
   });
 

@@ -1,16 +1,30 @@
-// Entry of every GoogleTest program: a core application object (paths, text
-// codecs and processes need one) and a private HOME for the whole run, so a
-// test that forgets its own TTempHome still cannot touch the real user folder.
-#include <QCoreApplication>
-
+// Entry of every GoogleTest program: an application object (paths, text
+// codecs and processes need one; the environment's tests need widgets) and a
+// private HOME for the whole run, so a test that forgets its own TTempHome
+// still cannot touch the real user folder.
 #include <gtest/gtest.h>
 
 #include "support/temphome.h"
+
+#ifdef VANTARO_TEST_GUI
+#include <QApplication>
+using TTestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TTestApplication = QCoreApplication;
+#endif
 
 int main(int argc, char** argv)
 {
   ::testing::InitGoogleTest(&argc, argv);
   Vantaro::Tests::TTempHome home;
-  QCoreApplication app(argc, argv);
+#ifdef VANTARO_TEST_GUI
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+#endif
+  TTestApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <pugixml.hpp>
 
 namespace Vantaro::Designtime {
@@ -35,6 +36,11 @@ public:
   static QString Trim(const QString& Text);
   // Every line break (CR LF, lone CR, lone LF) as CR LF.
   static QString NormalizeLineBreaks(const QString& Text);
+  // The text of a string list: every line followed by CR LF ("" for none).
+  static QString ListToText(const QStringList& Lines);
+  // The inverse: lines split at CR LF, lone CR or lone LF; a final line break
+  // ends the last line instead of starting an empty one.
+  static QStringList TextToList(const QString& Text);
 
   // ---- Parsing and formatting of single values ------------------------------
   static bool ParseBoolean(const QString& Text, bool Default);

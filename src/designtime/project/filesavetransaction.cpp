@@ -1,0 +1,154 @@
+#include "designtime/project/filesavetransaction.h"
+
+#include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/textformat.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QUuid>
+
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace Vantaro::Designtime {
+
+using Shared::Format;
+using Shared::Translate;
+
+namespace {
+
+std::filesystem::path FsPath(const QString& Path)
+{
+  return std::filesystem::path(QFile::encodeName(Path).toStdString());
+}
+
+// A hidden name in the target's own folder, so the rename never crosses file
+// systems and a crash leaves at most a stray hidden file, never a torn target.
+QString SideName(const QString& FilePath, const char* Kind)
+{
+  const QFileInfo Info(FilePath);
+  return Info.absolutePath() + QLatin1String("/.") + Info.fileName() + QLatin1Char('.') + QLatin1String(Kind) +
+         QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+[[noreturn]] void Fail(const QString& FilePath, const QString& Reason)
+{
+  throw Shared::EFileError(
+    Format(Translate(QStringLiteral("Cannot write the file \"%s\". %s")), {FilePath, Reason}));
+}
+
+} // namespace
+
+TFileSaveTransaction::~TFileSaveTransaction()
+{
+  Discard();
+}
+
+void TFileSaveTransaction::Add(const QString& FilePath, const QByteArray& Bytes)
+{
+  for (TEntry& Entry : FFiles)
+    if (Entry.FilePath == FilePath) {
+      Entry.Bytes = Bytes;
+      return;
+    }
+  TEntry Entry;
+  Entry.FilePath = FilePath;
+  Entry.Bytes = Bytes;
+  FFiles.append(Entry);
+}
+
+QStringList TFileSaveTransaction::FilePaths() const
+{
+  QStringList Paths;
+  for (const TEntry& Entry : FFiles)
+    Paths.append(Entry.FilePath);
+  return Paths;
+}
+
+void TFileSaveTransaction::Discard()
+{
+  for (TEntry& Entry : FFiles) {
+    if (!Entry.TempPath.isEmpty())
+      QFile::remove(Entry.TempPath);
+    if (!Entry.BackupPath.isEmpty())
+      QFile::remove(Entry.BackupPath);
+    Entry.TempPath.clear();
+    Entry.BackupPath.clear();
+  }
+}
+
+void TFileSaveTransaction::Commit()
+{
+  // 1. Every file complete on disk under a temporary name.
+  for (TEntry& Entry : FFiles) {
+    Entry.TempPath = SideName(Entry.FilePath, "tmp");
+    QFile File(Entry.TempPath);
+    bool Ok = File.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+              File.write(Entry.Bytes) == Entry.Bytes.size() && File.flush() && ::fsync(File.handle()) == 0;
+    const QString Reason = File.errorString();
+    File.close();
+    if (Ok && QFileInfo::exists(Entry.FilePath))
+      File.setPermissions(QFile::permissions(Entry.FilePath));
+    if (!Ok) {
+      Discard();
+      Fail(Entry.FilePath, Reason);
+    }
+  }
+
+  // 2. The renames, keeping each old content until all are through.
+  auto RollBack = [this]() {
+    for (TEntry& Entry : FFiles) {
+      if (!Entry.Replaced)
+        continue;
+      std::error_code Ignored;
+      if (!Entry.BackupPath.isEmpty()) {
+        std::filesystem::rename(FsPath(Entry.BackupPath), FsPath(Entry.FilePath), Ignored);
+        if (!Ignored)
+          Entry.BackupPath.clear();
+      } else {
+        std::filesystem::remove(FsPath(Entry.FilePath), Ignored);
+      }
+      Entry.Replaced = false;
+    }
+    Discard();
+  };
+  for (TEntry& Entry : FFiles) {
+    std::error_code Error;
+    const QFileInfo Target(Entry.FilePath);
+    if (Target.exists() || Target.isSymLink()) {
+      if (!Target.isFile()) {
+        RollBack();
+        Fail(Entry.FilePath, Translate(QStringLiteral("The path is not a file.")));
+      }
+      Entry.BackupPath = SideName(Entry.FilePath, "old");
+      std::filesystem::create_hard_link(FsPath(Entry.FilePath), FsPath(Entry.BackupPath), Error);
+      if (Error && !QFile::copy(Entry.FilePath, Entry.BackupPath)) {
+        Entry.BackupPath.clear();
+        RollBack();
+        Fail(Entry.FilePath, QString::fromStdString(Error.message()));
+      }
+      Error.clear();
+    }
+    std::filesystem::rename(FsPath(Entry.TempPath), FsPath(Entry.FilePath), Error);
+    if (Error) {
+      if (!Entry.BackupPath.isEmpty()) {
+        QFile::remove(Entry.BackupPath);
+        Entry.BackupPath.clear();
+      }
+      RollBack();
+      Fail(Entry.FilePath, QString::fromLocal8Bit(Error.message().c_str()));
+    }
+    Entry.TempPath.clear();
+    Entry.Replaced = true;
+  }
+
+  // 3. Through: the old contents go.
+  Discard();
+  FFiles.clear();
+}
+
+} // namespace Vantaro::Designtime

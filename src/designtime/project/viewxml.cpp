@@ -1,0 +1,173 @@
+#include "designtime/project/viewxml.h"
+
+#include <QString>
+
+namespace Vantaro::Designtime {
+
+namespace {
+
+void Indent(QByteArray& Out, int Depth)
+{
+  Out.append(QByteArray(Depth * 2, ' '));
+}
+
+// Every line break of a value as CR LF: values are stored with CR LF alone.
+void AppendLines(QByteArray& Out, const char* Text)
+{
+  for (const char* P = Text; *P; ++P) {
+    if (*P == '\r') {
+      Out.append("\r\n");
+      if (P[1] == '\n')
+        ++P;
+    } else if (*P == '\n') {
+      Out.append("\r\n");
+    } else {
+      Out.append(*P);
+    }
+  }
+}
+
+void AppendEscaped(QByteArray& Out, const char* Text, bool Attribute)
+{
+  QByteArray Plain;
+  for (const char* P = Text; *P; ++P) {
+    const unsigned char C = static_cast<unsigned char>(*P);
+    switch (C) {
+    case '&': Plain.append("&amp;"); break;
+    case '<': Plain.append("&lt;"); break;
+    case '>':
+      Plain.append(Attribute ? ">" : "&gt;");
+      break;
+    case '"':
+      Plain.append(Attribute ? "&quot;" : "\"");
+      break;
+    case '\r':
+    case '\n':
+    case '\t':
+      if (Attribute)
+        Plain.append("&#").append(QByteArray::number(int(C))).append(';');
+      else
+        Plain.append(char(C));
+      break;
+    default:
+      if (C < 32)
+        Plain.append("&#").append(QByteArray::number(int(C))).append(';');
+      else
+        Plain.append(char(C));
+    }
+  }
+  AppendLines(Out, Plain.constData());
+}
+
+void AppendAttributes(QByteArray& Out, const pugi::xml_node& Node)
+{
+  for (const pugi::xml_attribute& Attribute : Node.attributes()) {
+    Out.append(' ').append(Attribute.name()).append("=\"");
+    AppendEscaped(Out, Attribute.value(), true);
+    Out.append('"');
+  }
+}
+
+// A section may not hold "]]>": end it after "]]" and go on in a new one.
+void AppendCData(QByteArray& Out, const char* Value)
+{
+  const QByteArray Text(Value);
+  Out.append("<![CDATA[");
+  qsizetype Start = 0;
+  for (;;) {
+    const qsizetype End = Text.indexOf("]]>", Start);
+    if (End < 0)
+      break;
+    AppendLines(Out, Text.mid(Start, End + 2 - Start).constData());
+    Out.append("]]><![CDATA[");
+    Start = End + 2;
+  }
+  AppendLines(Out, Text.mid(Start).constData());
+  Out.append("]]>");
+}
+
+bool OnlyText(const pugi::xml_node& Element)
+{
+  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling())
+    if (Child.type() != pugi::node_pcdata)
+      return false;
+  return true;
+}
+
+void AppendNode(QByteArray& Out, const pugi::xml_node& Node, int Depth)
+{
+  switch (Node.type()) {
+  case pugi::node_declaration:
+    Indent(Out, Depth);
+    Out.append("<?").append(Node.name());
+    AppendAttributes(Out, Node);
+    Out.append("?>\r\n");
+    break;
+  case pugi::node_pi:
+    Indent(Out, Depth);
+    Out.append("<?").append(Node.name());
+    if (*Node.value())
+      Out.append(' ').append(Node.value());
+    Out.append("?>\r\n");
+    break;
+  case pugi::node_comment:
+    Indent(Out, Depth);
+    Out.append("<!--");
+    AppendLines(Out, Node.value());
+    Out.append("-->\r\n");
+    break;
+  case pugi::node_pcdata:
+    Indent(Out, Depth);
+    AppendEscaped(Out, Node.value(), false);
+    Out.append("\r\n");
+    break;
+  case pugi::node_cdata:
+    Indent(Out, Depth);
+    AppendCData(Out, Node.value());
+    Out.append("\r\n");
+    break;
+  case pugi::node_element: {
+    Indent(Out, Depth);
+    Out.append('<').append(Node.name());
+    AppendAttributes(Out, Node);
+    if (!Node.first_child()) {
+      Out.append(" />\r\n");
+      break;
+    }
+    if (OnlyText(Node)) {
+      Out.append('>');
+      for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling())
+        AppendEscaped(Out, Child.value(), false);
+      Out.append("</").append(Node.name()).append(">\r\n");
+      break;
+    }
+    Out.append(">\r\n");
+    for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling())
+      AppendNode(Out, Child, Depth + 1);
+    Indent(Out, Depth);
+    Out.append("</").append(Node.name()).append(">\r\n");
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+} // namespace
+
+QByteArray TViewXml::SaveToBytes(const pugi::xml_document& Doc)
+{
+  QByteArray Out("\xEF\xBB\xBF");
+  for (pugi::xml_node Child = Doc.first_child(); Child; Child = Child.next_sibling())
+    AppendNode(Out, Child, 0);
+  return Out;
+}
+
+QByteArray TViewXml::ElementToBytes(const pugi::xml_node& Element, int Depth)
+{
+  QByteArray Out;
+  AppendNode(Out, Element, Depth);
+  return Out;
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <pugixml.hpp>
+
+namespace Vantaro::Designtime {
+
+// The text layout of view files (and of control elements wherever they are
+// stored as text): the layout of the project file, except that a CDATA
+// section never shares a line with its element's tags but stands on a line of
+// its own, one level deeper:
+//
+//   <ClickEvent>
+//     <![CDATA[view.close();]]>
+//   </ClickEvent>
+//
+// Elements holding only text stay on one line, empty elements are written
+// "<Name />", attributes are escaped as XML requires (line breaks and tabs
+// as character references). Every line break is CR LF, also inside values;
+// the text starts with the UTF-8 byte-order mark and ends with CR LF.
+// Readers ignore the layout.
+class TViewXml
+{
+public:
+  TViewXml() = delete;
+
+  static QByteArray SaveToBytes(const pugi::xml_document& Doc);
+  // One element and everything below it, at nesting Depth, in the same
+  // layout (no byte-order mark; CR LF line breaks).
+  static QByteArray ElementToBytes(const pugi::xml_node& Element, int Depth = 0);
+};
+
+} // namespace Vantaro::Designtime

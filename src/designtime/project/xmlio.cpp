@@ -1,0 +1,438 @@
+#include "designtime/project/xmlio.h"
+
+#include "shared/exceptions.h"
+#include "shared/textformat.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <sstream>
+#include <string>
+
+namespace Vantaro::Designtime {
+
+namespace {
+
+bool IsCData(const pugi::xml_node& Node)
+{
+  return Node.type() == pugi::node_cdata;
+}
+
+// Inside values only CR LF survives a save and a load unchanged: the parser
+// would otherwise fold CR LF to LF, and the writer turns every lone LF into
+// CR LF.
+constexpr unsigned int ParseOptions = pugi::parse_default & ~pugi::parse_eol;
+
+bool ParseTwoDigitsList(const QString& Text, QChar Separator, int Count, QList<int>& Values)
+{
+  const QStringList Parts = Text.split(Separator);
+  if (Parts.size() != Count)
+    return false;
+  Values.clear();
+  for (const QString& Part : Parts) {
+    if (Part.isEmpty())
+      return false;
+    for (const QChar C : Part)
+      if (!C.isDigit() || C.unicode() > 127)
+        return false;
+    bool Ok = false;
+    const int Value = Part.toInt(&Ok, 10);
+    if (!Ok)
+      return false;
+    Values.append(Value);
+  }
+  return true;
+}
+
+} // namespace
+
+QString TXmlIO::Trim(const QString& Text)
+{
+  qsizetype Start = 0;
+  qsizetype End = Text.size();
+  while (Start < End && Text.at(Start).unicode() <= 0x20)
+    ++Start;
+  while (End > Start && Text.at(End - 1).unicode() <= 0x20)
+    --End;
+  if (Start == 0 && End == Text.size())
+    return Text;
+  return Text.mid(Start, End - Start);
+}
+
+QString TXmlIO::NormalizeLineBreaks(const QString& Text)
+{
+  if (!Text.contains(QLatin1Char('\n')) && !Text.contains(QLatin1Char('\r')))
+    return Text;
+  QString Result;
+  Result.reserve(Text.size() + Text.size() / 16);
+  for (qsizetype I = 0; I < Text.size(); ++I) {
+    const QChar C = Text.at(I);
+    if (C == QLatin1Char('\r')) {
+      Result += QLatin1String("\r\n");
+      if (I + 1 < Text.size() && Text.at(I + 1) == QLatin1Char('\n'))
+        ++I;
+    } else if (C == QLatin1Char('\n')) {
+      Result += QLatin1String("\r\n");
+    } else {
+      Result += C;
+    }
+  }
+  return Result;
+}
+
+QString TXmlIO::ListToText(const QStringList& Lines)
+{
+  QString Result;
+  for (const QString& Line : Lines) {
+    Result += Line;
+    Result += QLatin1String("\r\n");
+  }
+  return Result;
+}
+
+QStringList TXmlIO::TextToList(const QString& Text)
+{
+  QStringList Lines;
+  QString Line;
+  for (qsizetype I = 0; I < Text.size(); ++I) {
+    const QChar C = Text.at(I);
+    if (C == QLatin1Char('\r') || C == QLatin1Char('\n')) {
+      Lines.append(Line);
+      Line.clear();
+      if (C == QLatin1Char('\r') && I + 1 < Text.size() && Text.at(I + 1) == QLatin1Char('\n'))
+        ++I;
+    } else {
+      Line += C;
+    }
+  }
+  if (!Line.isEmpty())
+    Lines.append(Line);
+  return Lines;
+}
+
+bool TXmlIO::ParseBoolean(const QString& Text, bool Default)
+{
+  if (Text == QLatin1String("1") || Text == QLatin1String("true"))
+    return true;
+  if (Text == QLatin1String("0") || Text == QLatin1String("false"))
+    return false;
+  return Default;
+}
+
+int TXmlIO::ParseInteger(const QString& Text, int Default)
+{
+  // Decimal only: QString::toInt also accepts blanks around the number, which
+  // trimming already removed, and a leading "+", which stays harmless.
+  bool Ok = false;
+  const int Value = Text.toInt(&Ok, 10);
+  return Ok ? Value : Default;
+}
+
+double TXmlIO::ParseReal(const QString& Text, double Default)
+{
+  // QString::toDouble always reads the C form ("." separator, no grouping),
+  // whatever QLocale's default is; that is the invariant the file needs.
+  bool Ok = false;
+  const double Value = Text.toDouble(&Ok);
+  return Ok ? Value : Default;
+}
+
+QString TXmlIO::FormatReal(double Value)
+{
+  // QString::number ignores the default locale, so a German user still
+  // writes "1.5", never "1,5".
+  return QString::number(Value, 'g', 15);
+}
+
+QString TXmlIO::FormatDateTime(const QDateTime& Value)
+{
+  const QDateTime Local = Value.isValid() ? Value.toLocalTime() : Value;
+  const QDate Date = Local.isValid() ? Local.date() : QDate();
+  const QTime Time = Local.isValid() ? Local.time() : QTime(0, 0);
+  const QString TimeText = Time.toString(QStringLiteral("HH:mm:ss.zzz"));
+  if (!Date.isValid() || Date == ZeroDate())
+    return QLatin1Char('T') + TimeText;
+  return Shared::Format(QStringLiteral("%s-%s-%sT%s"),
+                        {QStringLiteral("%1").arg(Date.year(), 4, 10, QLatin1Char('0')),
+                         QStringLiteral("%1").arg(Date.month(), 2, 10, QLatin1Char('0')),
+                         QStringLiteral("%1").arg(Date.day(), 2, 10, QLatin1Char('0')), TimeText});
+}
+
+QDateTime TXmlIO::ParseDateTime(const QString& Text, const QDateTime& Default)
+{
+  const qsizetype TPos = Text.indexOf(QLatin1Char('T'));
+  if (TPos < 0)
+    return Default;
+  const QString DatePart = Text.left(TPos);
+  const QString TimePart = Text.mid(TPos + 1);
+
+  QDate Date = ZeroDate();
+  if (!DatePart.isEmpty()) {
+    QList<int> Ymd;
+    if (!ParseTwoDigitsList(DatePart, QLatin1Char('-'), 3, Ymd))
+      return Default;
+    Date = QDate(Ymd[0], Ymd[1], Ymd[2]);
+    if (!Date.isValid())
+      return Default;
+  }
+
+  // hh:mm:ss, optionally followed by .zzz
+  QString Hms = TimePart;
+  int Msec = 0;
+  const qsizetype Dot = TimePart.indexOf(QLatin1Char('.'));
+  if (Dot >= 0) {
+    Hms = TimePart.left(Dot);
+    QList<int> Ms;
+    if (!ParseTwoDigitsList(TimePart.mid(Dot + 1), QLatin1Char('.'), 1, Ms))
+      return Default;
+    Msec = Ms[0];
+  }
+  QList<int> Parts;
+  if (!ParseTwoDigitsList(Hms, QLatin1Char(':'), 3, Parts))
+    return Default;
+  const QTime Time(Parts[0], Parts[1], Parts[2], Msec);
+  if (!Time.isValid())
+    return Default;
+  return QDateTime(Date, Time, Qt::LocalTime);
+}
+
+QString TXmlIO::ElementText(const pugi::xml_node& Element, const QString& Default)
+{
+  if (!Element)
+    return Default;
+  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling())
+    if (Child.type() == pugi::node_pcdata)
+      return Trim(ToQString(Child.value()));
+  return QString();
+}
+
+QString TXmlIO::ElementCData(const pugi::xml_node& Element, const QString& Default)
+{
+  if (!Element)
+    return Default;
+  pugi::xml_node Child = Element.first_child();
+  while (Child && !IsCData(Child))
+    Child = Child.next_sibling();
+  if (!Child)
+    return Default;
+  // A value holding "]]>" was written as adjacent sections; join the run of
+  // sections that starts at the first one. Whitespace-only text between them
+  // (an indenting writer) is not part of the value.
+  QByteArray Joined;
+  for (; Child; Child = Child.next_sibling()) {
+    if (IsCData(Child)) {
+      Joined += Child.value();
+      continue;
+    }
+    if (Child.type() == pugi::node_pcdata && Trim(ToQString(Child.value())).isEmpty())
+      continue;
+    break;
+  }
+  return QString::fromUtf8(Joined);
+}
+
+QString TXmlIO::ReadText(const pugi::xml_node& Parent, const char* Name, const QString& Default)
+{
+  return ElementText(Parent.child(Name), Default);
+}
+
+QString TXmlIO::ReadCData(const pugi::xml_node& Parent, const char* Name, const QString& Default)
+{
+  return ElementCData(Parent.child(Name), Default);
+}
+
+bool TXmlIO::ReadBoolean(const pugi::xml_node& Parent, const char* Name, bool Default)
+{
+  const pugi::xml_node Element = Parent.child(Name);
+  if (!Element)
+    return Default;
+  return ParseBoolean(ElementText(Element), Default);
+}
+
+int TXmlIO::ReadInteger(const pugi::xml_node& Parent, const char* Name, int Default)
+{
+  const pugi::xml_node Element = Parent.child(Name);
+  if (!Element)
+    return Default;
+  return ParseInteger(ElementText(Element), Default);
+}
+
+double TXmlIO::ReadReal(const pugi::xml_node& Parent, const char* Name, double Default)
+{
+  const pugi::xml_node Element = Parent.child(Name);
+  if (!Element)
+    return Default;
+  return ParseReal(ElementText(Element), Default);
+}
+
+QDateTime TXmlIO::ReadDateTime(const pugi::xml_node& Parent, const char* Name, const QDateTime& Default)
+{
+  const pugi::xml_node Element = Parent.child(Name);
+  if (!Element)
+    return Default;
+  return ParseDateTime(ElementText(Element), Default);
+}
+
+QString TXmlIO::ReadAttribute(const pugi::xml_node& Node, const char* Name, const QString& Default)
+{
+  const pugi::xml_attribute Attribute = Node.attribute(Name);
+  return Attribute ? Trim(ToQString(Attribute.value())) : Default;
+}
+
+pugi::xml_node TXmlIO::AddElement(pugi::xml_node& Parent, const char* Name)
+{
+  return Parent.append_child(Name);
+}
+
+pugi::xml_node TXmlIO::WriteText(pugi::xml_node& Parent, const char* Name, const QString& Value)
+{
+  pugi::xml_node Element = Parent.append_child(Name);
+  if (!Value.isEmpty())
+    Element.append_child(pugi::node_pcdata).set_value(Value.toUtf8().constData());
+  return Element;
+}
+
+void TXmlIO::SetElementCData(pugi::xml_node& Element, const QString& Value)
+{
+  while (Element.first_child())
+    Element.remove_child(Element.first_child());
+  const QByteArray Bytes = Value.toUtf8();
+  // "]]>" cannot appear inside a section: end the section after "]]" and start
+  // the next one with ">", so each section is well-formed and the joined text
+  // is the value.
+  qsizetype Start = 0;
+  for (;;) {
+    const qsizetype End = Bytes.indexOf("]]>", Start);
+    if (End < 0) {
+      Element.append_child(pugi::node_cdata).set_value(Bytes.mid(Start).constData());
+      break;
+    }
+    Element.append_child(pugi::node_cdata).set_value(Bytes.mid(Start, End + 2 - Start).constData());
+    Start = End + 2;
+  }
+}
+
+pugi::xml_node TXmlIO::WriteCData(pugi::xml_node& Parent, const char* Name, const QString& Value)
+{
+  pugi::xml_node Element = Parent.append_child(Name);
+  SetElementCData(Element, Value);
+  return Element;
+}
+
+pugi::xml_node TXmlIO::WriteBoolean(pugi::xml_node& Parent, const char* Name, bool Value)
+{
+  return WriteText(Parent, Name, FormatBoolean(Value));
+}
+
+pugi::xml_node TXmlIO::WriteInteger(pugi::xml_node& Parent, const char* Name, qint64 Value)
+{
+  return WriteText(Parent, Name, FormatInteger(Value));
+}
+
+pugi::xml_node TXmlIO::WriteReal(pugi::xml_node& Parent, const char* Name, double Value)
+{
+  return WriteText(Parent, Name, FormatReal(Value));
+}
+
+pugi::xml_node TXmlIO::WriteDateTime(pugi::xml_node& Parent, const char* Name, const QDateTime& Value)
+{
+  return WriteText(Parent, Name, FormatDateTime(Value));
+}
+
+void TXmlIO::WriteAttribute(pugi::xml_node& Node, const char* Name, const QString& Value)
+{
+  pugi::xml_attribute Attribute = Node.attribute(Name);
+  if (!Attribute)
+    Attribute = Node.append_attribute(Name);
+  Attribute.set_value(Value.toUtf8().constData());
+}
+
+void TXmlIO::WriteTextIfNotEmpty(pugi::xml_node& Parent, const char* Name, const QString& Value)
+{
+  if (!Value.isEmpty())
+    WriteText(Parent, Name, Value);
+}
+
+void TXmlIO::WriteTextIfNot(pugi::xml_node& Parent, const char* Name, const QString& Value, const QString& Skip)
+{
+  if (Value != Skip)
+    WriteText(Parent, Name, Value);
+}
+
+void TXmlIO::WriteCDataIfNotEmpty(pugi::xml_node& Parent, const char* Name, const QString& Value)
+{
+  if (!Value.isEmpty())
+    WriteCData(Parent, Name, Value);
+}
+
+void TXmlIO::WriteBooleanIfNot(pugi::xml_node& Parent, const char* Name, bool Value, bool Skip)
+{
+  if (Value != Skip)
+    WriteBoolean(Parent, Name, Value);
+}
+
+void TXmlIO::WriteIntegerIfNot(pugi::xml_node& Parent, const char* Name, qint64 Value, qint64 Skip)
+{
+  if (Value != Skip)
+    WriteInteger(Parent, Name, Value);
+}
+
+pugi::xml_node TXmlIO::NewDocument(pugi::xml_document& Doc, const char* RootName)
+{
+  Doc.reset();
+  pugi::xml_node Declaration = Doc.append_child(pugi::node_declaration);
+  Declaration.append_attribute("version").set_value("1.0");
+  Declaration.append_attribute("encoding").set_value("utf-8");
+  return Doc.append_child(RootName);
+}
+
+QString TXmlIO::SaveToString(const pugi::xml_document& Doc)
+{
+  std::ostringstream Stream;
+  Doc.save(Stream, "  ", pugi::format_indent, pugi::encoding_utf8);
+  QString Text = NormalizeLineBreaks(QString::fromUtf8(Stream.str()));
+  if (!Text.endsWith(QLatin1String("\r\n")))
+    Text += QLatin1String("\r\n");
+  return Text;
+}
+
+QByteArray TXmlIO::SaveToBytes(const pugi::xml_document& Doc)
+{
+  return QByteArray("\xEF\xBB\xBF") + SaveToString(Doc).toUtf8();
+}
+
+void TXmlIO::SaveToFile(const pugi::xml_document& Doc, const QString& FilePath)
+{
+  const QByteArray Bytes = SaveToBytes(Doc);
+  QSaveFile File(FilePath);
+  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
+    throw Shared::EFileError(Shared::Format(QStringLiteral("Cannot create file \"%s\". %s"), {FilePath, File.errorString()}));
+}
+
+bool TXmlIO::LoadFromBytes(pugi::xml_document& Doc, const QByteArray& Bytes, QString* ErrorMsg)
+{
+  const pugi::xml_parse_result Result = Doc.load_buffer(Bytes.constData(), size_t(Bytes.size()), ParseOptions, pugi::encoding_auto);
+  if (Result)
+    return true;
+  if (ErrorMsg)
+    *ErrorMsg = Shared::Format(QStringLiteral("%s at offset %d"),
+                               {QString::fromUtf8(Result.description()), QString::number(qint64(Result.offset))});
+  return false;
+}
+
+bool TXmlIO::LoadFromString(pugi::xml_document& Doc, const QString& Text, QString* ErrorMsg)
+{
+  return LoadFromBytes(Doc, Text.toUtf8(), ErrorMsg);
+}
+
+bool TXmlIO::LoadFromFile(pugi::xml_document& Doc, const QString& FilePath, QString* ErrorMsg)
+{
+  QFile File(FilePath);
+  if (!File.open(QIODevice::ReadOnly)) {
+    if (ErrorMsg)
+      *ErrorMsg = Shared::Format(QStringLiteral("Cannot open file \"%s\". %s"), {FilePath, File.errorString()});
+    return false;
+  }
+  return LoadFromBytes(Doc, File.readAll(), ErrorMsg);
+}
+
+} // namespace Vantaro::Designtime
