@@ -90,6 +90,8 @@ file(MAKE_DIRECTORY "${PROGRAM_DIR}/Samples")
 file(GLOB samples LIST_DIRECTORIES true "${SOURCE_DIR}/examples/*")
 foreach(dir IN LISTS samples)
   if(IS_DIRECTORY "${dir}")
-    file(COPY "${dir}" DESTINATION "${PROGRAM_DIR}/Samples")
+    # A project's compile output, cache and backups are not part of the sample.
+    file(COPY "${dir}" DESTINATION "${PROGRAM_DIR}/Samples"
+         PATTERN "compiled" EXCLUDE PATTERN "__cache" EXCLUDE PATTERN "__history" EXCLUDE)
   endif()
 endforeach()
