@@ -8,7 +8,7 @@ EXAMPLE := examples/Hello/Hello.kov
 
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run environment test bench clean
 
 all: build
 
@@ -23,6 +23,11 @@ build: configure
 
 run: build
 	@tools/run-example.sh $(PROGRAM_DIR) $(EXAMPLE)
+
+# The graphical environment on the bundled example. With a display (X11 or
+# Wayland) it opens there; without one it runs offscreen.
+environment: build
+	@env $(if $(DISPLAY)$(WAYLAND_DISPLAY),-u QT_QPA_PLATFORM,) $(PROGRAM_DIR)/Vantaro $(EXAMPLE)
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600

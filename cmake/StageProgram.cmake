@@ -37,9 +37,10 @@ set(app_dir "${PROGRAM_DIR}/Template/www/app")
 foreach(folder styles scripts images files)
   file(MAKE_DIRECTORY "${app_dir}/${folder}")
 endforeach()
-# The default app icon, so that the page's icon link resolves before the
-# compiler writes the app's own.
-file(COPY_FILE "${SOURCE_DIR}/program/Images/icon.png" "${app_dir}/images/icon.png" ONLY_IF_DIFFERENT)
+# No icon in the template: the app icon step writes the app's own (or the
+# program's default) icon, and a template copy would look like a changed icon
+# at every compile.
+file(REMOVE "${app_dir}/images/icon.png")
 
 # Vendor libraries of compiled apps, at the paths index.html loads them from:
 # "<package file in node_modules>" "<path below www/app/vendor/>" pairs.

@@ -1,5 +1,6 @@
 #include "shared/compilermodule.h"
 
+#include "shared/appiconstep.h"
 #include "shared/compilertext.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -29,7 +30,12 @@ const char* const CordovaMarkerFiles[] = {"cordova/res/icon.png", "cordova/res/i
 
 } // namespace
 
-TCompilerModule::TCompilerModule() = default;
+TCompilerModule::TCompilerModule()
+{
+  // The icon and splash resizers live as long as the module; their events
+  // become the module's own statuses and errors.
+  TAppIconStep::CreateResizers(*this);
+}
 
 TCompilerModule::~TCompilerModule() = default;
 
@@ -41,6 +47,7 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   // cancelled one stops a second run at its first check.
   FSuccess = false;
   FFatalError = false;
+  FFailed = false;
   const QFileInfo AppFile(AppFilePath);
   FAppFilePath = AppFile.absoluteFilePath();
   const QString AppDirPath = WithTrailingSlash(AppFile.absolutePath());
@@ -187,7 +194,7 @@ void TCompilerModule::CompileApp()
       return;
   }
 
-  FSuccess = true;
+  FSuccess = !FFailed;
   FAppFixedStyle.clear();
   FAppScaledStyle.clear();
   FAppSharedStyle.clear();

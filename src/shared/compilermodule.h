@@ -241,6 +241,10 @@ private:
   std::shared_ptr<TSplashResizerModule> FSplashResizer;
   // Set by DoFatalError; the pipeline ends at its next check.
   bool FFatalError = false;
+  // Set by a step that left part of the app out (a view file missing, a name
+  // that cannot stand in the script): the run goes on, so the app that is
+  // written still loads, and ends with Success false.
+  bool FFailed = false;
 };
 
 } // namespace Vantaro::Shared

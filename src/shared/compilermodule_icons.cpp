@@ -1,9 +1,12 @@
 // The app icon (web app; Cordova and Capacitor when their steps ask).
-// Still to come: each body exists so the pipeline runs end to end.
+#include "shared/appiconstep.h"
 #include "shared/compilermodule.h"
 
 namespace Vantaro::Shared {
 
-void TCompilerModule::PrepareAppIcon(pugi::xml_node, bool, bool) {}
+void TCompilerModule::PrepareAppIcon(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
+{
+  TAppIconStep(*this).Run(App, ForCordova, ForCapacitor);
+}
 
 } // namespace Vantaro::Shared

@@ -1,11 +1,17 @@
 // Web app and progressive web app manifests; the web extension.
-// Still to come: each body exists so the pipeline runs end to end.
 #include "shared/compilermodule.h"
+#include "shared/webextensionwriter.h"
+#include "shared/webmanifestswriter.h"
 
 namespace Vantaro::Shared {
 
-void TCompilerModule::WriteWebAppManifest(pugi::xml_node) {}
-void TCompilerModule::WriteProWebAppManifest(pugi::xml_node) {}
-void TCompilerModule::WriteWebExtensionFiles(pugi::xml_node) {}
+void TCompilerModule::WriteWebAppManifest(pugi::xml_node App) { TWebManifestsWriter(*this).WriteWebAppManifest(App); }
+
+void TCompilerModule::WriteProWebAppManifest(pugi::xml_node App)
+{
+  TWebManifestsWriter(*this).WriteProWebAppManifest(App);
+}
+
+void TCompilerModule::WriteWebExtensionFiles(pugi::xml_node App) { TWebExtensionWriter(*this).Run(App); }
 
 } // namespace Vantaro::Shared

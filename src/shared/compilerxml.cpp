@@ -61,8 +61,17 @@ QString TCompilerXml::ReadCData(const pugi::xml_node& Node, const char* Name, co
   const pugi::xml_node Element = Node.child(Name);
   if (!Element)
     return Default;
-  const pugi::xml_node Data = FirstChildOfType(Element, pugi::node_cdata);
-  return Data ? ToQString(Data.value()) : Default;
+  // Code holding "]]>" is written as several adjacent sections; the text is
+  // all of them joined.
+  QString Text;
+  bool Found = false;
+  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling()) {
+    if (Child.type() != pugi::node_cdata)
+      continue;
+    Text += ToQString(Child.value());
+    Found = true;
+  }
+  return Found ? Text : Default;
 }
 
 QString TCompilerXml::ReadAttribute(const pugi::xml_node& Node, const char* Name, const QString& Default)

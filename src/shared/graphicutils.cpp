@@ -4,6 +4,16 @@
 
 #include "shared/textformat.h"
 
+#include <QBuffer>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <cmath>
+
 namespace Vantaro::Shared {
 
 namespace {
@@ -87,6 +97,98 @@ TColor TGraphicUtils::ColorToRGB(TColor Color)
     return index < SystemColors.size() ? SystemColors[index] : clBlack;
   }
   return TColor(value & 0xFFFFFFu);
+}
+
+void TGraphicUtils::Icon2Bitmap(const QIcon& Icon, QImage& Bitmap)
+{
+  // Pictures of an icon exist only with a GUI application; without one the
+  // icon's information cannot be read, which leaves Bitmap as it was.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || Icon.isNull())
+    return;
+  QSize Largest;
+  for (const QSize& Size : Icon.availableSizes())
+    if (Size.width() * Size.height() > Largest.width() * Largest.height())
+      Largest = Size;
+  if (Largest.isEmpty())
+    Largest = QSize(StandardIconSize, StandardIconSize);
+  const QImage Picture = Icon.pixmap(Largest).toImage();
+  if (!Picture.isNull())
+    Bitmap = Picture;
+}
+
+QImage TGraphicUtils::IconPicture(const QImage* Bitmap)
+{
+  QImage Picture(StandardIconSize, StandardIconSize, QImage::Format_RGB888);
+  const auto Face = quint32(ColorToRGB(clBtnFace));
+  Picture.fill(QColor(int(Face & 0xFF), int((Face >> 8) & 0xFF), int((Face >> 16) & 0xFF)));
+  if (Bitmap && !Bitmap->isNull() && Bitmap->width() > 0) {
+    // Drawn over the face colour: a picture with transparent parts still
+    // gives a fully opaque icon, as the all-opaque mask demands.
+    QPainter Painter(&Picture);
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    Painter.drawImage(QRect(0, 0, StandardIconSize, StandardIconSize), *Bitmap);
+  }
+  return Picture;
+}
+
+bool TGraphicUtils::BitmapToIcon(const QImage* Bitmap, QIcon* Icon)
+{
+  if (!Icon)
+    return false;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return false;
+  *Icon = QIcon(QPixmap::fromImage(IconPicture(Bitmap)));
+  return !Icon->isNull();
+}
+
+void TGraphicUtils::GetGrayscaleOf(QImage& SourceBitmap, QImage& GrayScaledBitmap)
+{
+  SourceBitmap = SourceBitmap.convertToFormat(QImage::Format_RGB888);
+  GrayScaledBitmap = QImage(SourceBitmap.size(), QImage::Format_RGB888);
+  for (int Y = 0; Y < SourceBitmap.height(); ++Y) {
+    const uchar* From = SourceBitmap.constScanLine(Y);
+    uchar* To = GrayScaledBitmap.scanLine(Y);
+    for (int X = 0; X < SourceBitmap.width(); ++X) {
+      // The weights add up to 1, so white stays 255.
+      const double Level = 0.3 * From[3 * X] + 0.59 * From[3 * X + 1] + 0.11 * From[3 * X + 2];
+      const auto Grey = uchar(qMin(255L, std::lround(Level)));
+      To[3 * X] = To[3 * X + 1] = To[3 * X + 2] = Grey;
+    }
+  }
+}
+
+namespace {
+
+QString Base64Of(const QImage& Picture, const char* Format)
+{
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  if (!Picture.save(&Buffer, Format))
+    return QString();
+  return QString::fromLatin1(Bytes.toBase64());
+}
+
+} // namespace
+
+QString TGraphicUtils::Base64FromBitmap(const QImage& Bitmap) { return Base64Of(Bitmap, "BMP"); }
+
+QString TGraphicUtils::Base64FromJpeg(const QImage& Jpeg) { return Base64Of(Jpeg, "JPEG"); }
+
+TColor TGraphicUtils::ColorUnderCursor()
+{
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return clBlack;
+  const QPoint Position = QCursor::pos();
+  QScreen* Screen = QGuiApplication::screenAt(Position);
+  if (!Screen)
+    return clBlack;
+  const QPoint Local = Position - Screen->geometry().topLeft();
+  const QImage Pixel = Screen->grabWindow(0, Local.x(), Local.y(), 1, 1).toImage();
+  if (Pixel.isNull() || Pixel.width() < 1 || Pixel.height() < 1)
+    return clBlack;
+  const QRgb Rgb = Pixel.pixel(0, 0);
+  return TColor(quint32(qRed(Rgb)) | (quint32(qGreen(Rgb)) << 8) | (quint32(qBlue(Rgb)) << 16));
 }
 
 } // namespace Vantaro::Shared

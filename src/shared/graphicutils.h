@@ -3,6 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
+class QIcon;
+class QImage;
+
 namespace Vantaro::Shared {
 
 // A colour value: red in the lowest byte, green in the next, blue in the
@@ -50,7 +53,11 @@ inline constexpr TColor clGradientInactiveCaption = clSystemColor | 28;
 inline constexpr TColor clMenuHighlight = clSystemColor | 29;
 inline constexpr TColor clMenuBar = clSystemColor | 30;
 
-// Colour conversions between HTML colour texts ("#rrggbb") and TColor.
+// Colour conversions between HTML colour texts ("#rrggbb") and TColor, and
+// the few picture operations of the environment's windows. The operations on
+// icons and the screen need a GUI application object; without one they do
+// nothing (Icon2Bitmap), report failure (BitmapToIcon) or give black
+// (ColorUnderCursor).
 class TGraphicUtils
 {
 public:
@@ -67,6 +74,30 @@ public:
   // a fixed table of user-interface colours (an unknown index gives black);
   // any other value keeps its low three bytes.
   static TColor ColorToRGB(TColor Color);
+
+  // Bitmap becomes the colour picture of Icon at its largest size; nothing
+  // happens when the icon is null or has no picture to give.
+  static void Icon2Bitmap(const QIcon& Icon, QImage& Bitmap);
+  // Icon becomes an icon of the standard icon size (StandardIconSize): Bitmap
+  // stretched to it, or a plain button-face area when Bitmap is missing or
+  // empty; fully opaque. False, and nothing done, when Icon is missing; also
+  // false when no icon could be made (no GUI application).
+  static bool BitmapToIcon(const QImage* Bitmap, QIcon* Icon);
+  // The picture BitmapToIcon puts into the icon (24-bit colour, no alpha).
+  static QImage IconPicture(const QImage* Bitmap);
+  // Side in pixels of the window system's standard (large) icons.
+  static constexpr int StandardIconSize = 32;
+  // Both pictures become 24 bits per pixel; GrayScaledBitmap gets the size
+  // of SourceBitmap and, for every pixel, one grey level in all three
+  // channels: round(0.3 red + 0.59 green + 0.11 blue), never above 255.
+  static void GetGrayscaleOf(QImage& SourceBitmap, QImage& GrayScaledBitmap);
+  // The Base64 text of the picture saved as a BMP file.
+  static QString Base64FromBitmap(const QImage& Bitmap);
+  // The Base64 text of the picture saved as a JPEG file.
+  static QString Base64FromJpeg(const QImage& Jpeg);
+  // The colour of the screen pixel under the mouse pointer; black when the
+  // screen cannot be read.
+  static TColor ColorUnderCursor();
 };
 
 } // namespace Vantaro::Shared

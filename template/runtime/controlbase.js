@@ -12,6 +12,11 @@
 // Value controls add `modelValue` and emit "update:modelValue": their tag
 // also carries v-model="<object>.value".
 
+// The events of the mouse set, which every visual control offers, and the
+// focus events of the controls that take the keyboard focus.
+export const MOUSE_EVENTS = ["click", "dblclick", "mouseup", "mousedown", "mousemove", "mouseenter", "mouseleave", "contextmenu"];
+export const FOCUS_EVENTS = ["blur", "focus"];
+
 // Members of a view's data that hold something other than controls.
 const NOT_CONTROLS = new Set(["app"]);
 
@@ -75,6 +80,16 @@ export const KovControl = {
         }
       }
       return null;
+    },
+
+    // The DOM listeners (for v-on) of the named events, each running the
+    // script object's <event>Handler.
+    controlListeners(eventNames) {
+      const listeners = {};
+      for (const eventName of eventNames) {
+        listeners[eventName] = (event) => this.callHandler(eventName, event);
+      }
+      return listeners;
     },
 
     // Runs the script object's <eventName>Handler for a DOM event.

@@ -227,6 +227,8 @@ export async function copyTemplate({ builder = "builder.min.js", style = "scaled
   const www = path.join(await makeTempDir(), "www");
   await fs.cp(path.join(programDir(), "Template", "www"), www, { recursive: true });
   await fs.copyFile(path.join(programDir(), "Themes", "default.css"), path.join(www, "app", "styles", "default.css"));
+  // The compiler writes the app icon; a raw template gets the default one.
+  await fs.copyFile(path.join(programDir(), "Images", "icon.png"), path.join(www, "app", "images", "icon.png"));
   await fillPlaceholders(path.join(www, "index.html"), {
     "<!-- BUILDER_JS -->": `<script src="app/scripts/${builder}"></script>`,
     APP_THEME: "default",
@@ -237,14 +239,28 @@ export async function copyTemplate({ builder = "builder.min.js", style = "scaled
 
 // Compiles a project with the staged command-line compiler, in a private
 // home folder, and resolves to the compiled app's www folder. The project
-// folder is copied first, so the compile writes nothing into the source tree.
-// `args` are the compiler's switches, e.g. ["/debug"].
+// folder is copied first (without the compile output and cache that a local
+// run may have left there, so the test compiles from the sources), and the
+// compile writes nothing into the source tree. `args` are the compiler's
+// switches, e.g. ["/debug"].
 export async function compileProject(projectFile, args = []) {
   const work = await makeTempDir("vantaro-compile-");
   const projectDir = path.join(work, "project");
-  await fs.cp(path.dirname(projectFile), projectDir, { recursive: true });
-  const home = path.join(work, "home");
-  await fs.mkdir(home);
+  const sourceDir = path.dirname(projectFile);
+  const generated = new Set(["compiled", "__cache", "__history"].map((name) => path.join(sourceDir, name)));
+  await fs.cp(sourceDir, projectDir, { recursive: true, filter: (source) => !generated.has(source) });
+  const copied = path.join(projectDir, path.basename(projectFile));
+  await runCompiler(copied, args);
+  return path.join(projectDir, "compiled", "www");
+}
+
+// Runs the staged command-line compiler on a project file in place (its
+// output goes to compiled/ beside it, its cache to __cache/), with a private
+// home folder beside the project. Resolves to what it printed; rejects when
+// it exits with an error.
+export async function runCompiler(projectFile, args = []) {
+  const home = path.join(path.dirname(path.dirname(projectFile)), "home");
+  await fs.mkdir(home, { recursive: true });
   const env = {
     ...process.env,
     HOME: home,
@@ -253,8 +269,7 @@ export async function compileProject(projectFile, args = []) {
     XDG_CACHE_HOME: path.join(home, ".cache"),
     QT_QPA_PLATFORM: "offscreen",
   };
-  const copied = path.join(projectDir, path.basename(projectFile));
-  const cli = spawn(path.join(programDir(), "VantaroCLI"), [copied, ...args], { env, stdio: ["ignore", "pipe", "pipe"] });
+  const cli = spawn(path.join(programDir(), "VantaroCLI"), [projectFile, ...args], { env, stdio: ["ignore", "pipe", "pipe"] });
   let output = "";
   cli.stdout.on("data", (chunk) => (output += chunk));
   cli.stderr.on("data", (chunk) => (output += chunk));
@@ -262,5 +277,5 @@ export async function compileProject(projectFile, args = []) {
   if (code !== 0) {
     throw new Error(`VantaroCLI exited with ${code}:\n${output}`);
   }
-  return path.join(projectDir, "compiled", "www");
+  return output;
 }

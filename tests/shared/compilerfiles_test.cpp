@@ -73,7 +73,9 @@ TEST_F(CompilerFilesTest, IncludedThemesAreCopiedOnceAndSkippedWhenUnchanged)
   ASSERT_TRUE(Second.Success);
   EXPECT_TRUE(Second.HasStatus(QStringLiteral("Skipping the unmodified \"default\" theme CSS file.")));
   EXPECT_EQ(Second.Statuses.count(QStringLiteral("Skipping the unmodified \"dark\" theme CSS file.")), 2);
-  EXPECT_TRUE(Second.Details.isEmpty());
+  // No theme is copied again (other steps send details of their own).
+  for (const QString& Detail : Second.Details)
+    EXPECT_FALSE(Detail.contains(QStringLiteral("theme CSS file"))) << Detail.toStdString();
 }
 
 TEST_F(CompilerFilesTest, ThemeMissingFromTheThemesFolderIsReportedAndTheBuildGoesOn)

@@ -19,6 +19,7 @@ protected:
                       "<T1>1</T1><T2>true</T2><F1>0</F1><F2>false</F2><Cap>True</Cap><Yes>yes</Yes>"
                       "<Int> 42 </Int><Neg>-7</Neg><Abc>abc</Abc><Hex>$FF</Hex>"
                       "<Code><![CDATA[  keep  blanks \n]]></Code><Plain>text only</Plain>"
+                      "<Split><![CDATA[if (a[b[0]]]]><![CDATA[> 1) {}]]></Split>"
                       "<File Path=\"  a.css \" Query=\"\" Role=\" 1001 \" />"
                       "<Functions><Function><Name>f1</Name></Function><Function><Name>f2</Name></Function></Functions>"
                       "</App></Vantaro>";
@@ -65,6 +66,8 @@ TEST_F(CompilerXmlTest, CDataIsUntrimmedAndAttributesTrimmed)
   EXPECT_EQ(TCompilerXml::ReadCData(App, "Code"), QStringLiteral("  keep  blanks \n"));
   EXPECT_EQ(TCompilerXml::ReadCData(App, "Plain", QStringLiteral("d")), QStringLiteral("d"));
   EXPECT_EQ(TCompilerXml::ReadCData(App, "Missing", QStringLiteral("d")), QStringLiteral("d"));
+  // Code holding "]]>" comes in adjacent sections and is read whole.
+  EXPECT_EQ(TCompilerXml::ReadCData(App, "Split"), QStringLiteral("if (a[b[0]]> 1) {}"));
 
   const pugi::xml_node File = App.child("File");
   EXPECT_EQ(TCompilerXml::ReadAttribute(File, "Path"), QStringLiteral("a.css"));

@@ -2,6 +2,10 @@
 
 #include "shared/graphicutils.h"
 
+#include <QIcon>
+#include <QImage>
+#include <iterator>
+
 using namespace Vantaro::Shared;
 
 namespace {
@@ -46,4 +50,80 @@ TEST(GraphicUtils, ColorToHtml)
   for (const char* text : {"#000000", "#ffffff", "#1a2b3c", "#e6e6e6"})
     EXPECT_EQ(TGraphicUtils::ColorToHtml(TGraphicUtils::HtmlToColor(QString::fromUtf8(text), clNone)),
               QString::fromUtf8(text));
+}
+
+TEST(GraphicUtils, GrayscaleWeighsRedGreenAndBlue)
+{
+  const struct
+  {
+    QRgb colour;
+    int level;
+  } cases[] = {
+      {qRgb(255, 255, 255), 255}, // the weights add up to one: white stays white
+      {qRgb(0, 0, 0), 0},
+      {qRgb(255, 0, 0), 77}, // 76.5 rounded
+      {qRgb(0, 255, 0), 150},
+      {qRgb(0, 0, 255), 28},
+      {qRgb(10, 20, 30), 18},
+  };
+  QImage source(int(std::size(cases)), 2, QImage::Format_ARGB32);
+  for (int x = 0; x < source.width(); ++x) {
+    source.setPixel(x, 0, cases[x].colour);
+    source.setPixel(x, 1, cases[x].colour);
+  }
+  QImage gray(1, 1, QImage::Format_Mono);
+  TGraphicUtils::GetGrayscaleOf(source, gray);
+  EXPECT_EQ(source.format(), QImage::Format_RGB888);
+  EXPECT_EQ(gray.format(), QImage::Format_RGB888);
+  ASSERT_EQ(gray.size(), source.size());
+  for (int x = 0; x < gray.width(); ++x)
+    EXPECT_EQ(gray.pixel(x, 1), qRgb(cases[x].level, cases[x].level, cases[x].level)) << x;
+}
+
+TEST(GraphicUtils, IconPictureIsOpaqueAtTheStandardSize)
+{
+  const QRgb face = qRgb(0xF0, 0xF0, 0xF0);
+  const QImage empty;
+  for (const QImage* missing : {static_cast<const QImage*>(nullptr), &empty}) {
+    const QImage picture = TGraphicUtils::IconPicture(missing);
+    EXPECT_EQ(picture.size(), QSize(TGraphicUtils::StandardIconSize, TGraphicUtils::StandardIconSize));
+    EXPECT_EQ(picture.pixel(5, 5), face);
+  }
+  // Left half red, right half transparent: stretched, and the transparent
+  // part shows the button face instead of staying see-through.
+  QImage bitmap(64, 16, QImage::Format_ARGB32);
+  bitmap.fill(Qt::transparent);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x)
+      bitmap.setPixel(x, y, qRgb(255, 0, 0));
+  const QImage picture = TGraphicUtils::IconPicture(&bitmap);
+  EXPECT_FALSE(picture.hasAlphaChannel());
+  EXPECT_EQ(picture.pixel(4, 28), qRgb(255, 0, 0));
+  EXPECT_EQ(picture.pixel(28, 4), face);
+
+  // No icon to fill, or no GUI application to make one: nothing done.
+  EXPECT_FALSE(TGraphicUtils::BitmapToIcon(&bitmap, nullptr));
+  QImage unchanged(3, 3, QImage::Format_RGB32);
+  TGraphicUtils::Icon2Bitmap(QIcon(), unchanged);
+  EXPECT_EQ(unchanged.size(), QSize(3, 3));
+}
+
+TEST(GraphicUtils, Base64OfPicturesInTheirFileFormats)
+{
+  QImage picture(7, 5, QImage::Format_RGB32);
+  picture.fill(qRgb(1, 2, 3));
+  const QByteArray bmp = QByteArray::fromBase64(TGraphicUtils::Base64FromBitmap(picture).toLatin1());
+  EXPECT_TRUE(bmp.startsWith("BM"));
+  const QImage back = QImage::fromData(bmp, "BMP");
+  EXPECT_EQ(back.size(), QSize(7, 5));
+  EXPECT_EQ(back.pixel(6, 4), qRgb(1, 2, 3));
+  const QByteArray jpeg = QByteArray::fromBase64(TGraphicUtils::Base64FromJpeg(picture).toLatin1());
+  EXPECT_TRUE(jpeg.startsWith("\xFF\xD8\xFF"));
+  EXPECT_EQ(QImage::fromData(jpeg, "JPEG").size(), QSize(7, 5));
+  EXPECT_TRUE(TGraphicUtils::Base64FromBitmap(QImage()).isEmpty());
+}
+
+TEST(GraphicUtils, ColorUnderCursorIsBlackWithoutAScreen)
+{
+  EXPECT_EQ(TGraphicUtils::ColorUnderCursor(), clBlack);
 }

@@ -5,7 +5,7 @@
 
 namespace Vantaro::Designtime {
 
-void TAppFunctionArgument::SaveToXML(pugi::xml_node& ArgumentElement) const
+void TAppFunctionArgument::SaveToXML(pugi::xml_node ArgumentElement) const
 {
   TXmlIO::WriteText(ArgumentElement, "Name", Name);
   TXmlIO::WriteText(ArgumentElement, "Type", AType);
@@ -19,7 +19,7 @@ void TAppFunctionArgument::LoadFromXML(const pugi::xml_node& ArgumentElement, in
   Description = TXmlIO::ReadText(ArgumentElement, "Description");
 }
 
-void TAppFunctionDefinition::SaveToXML(pugi::xml_node& FunctionElement) const
+void TAppFunctionDefinition::SaveToXML(pugi::xml_node FunctionElement) const
 {
   TXmlIO::WriteText(FunctionElement, "Name", Name);
   TXmlIO::WriteCData(FunctionElement, "Description", Description);
@@ -44,7 +44,7 @@ void TAppFunctionDefinition::LoadFromXML(const pugi::xml_node& FunctionElement, 
       Arguments.Add()->LoadFromXML(ArgumentElement, ++ArgumentPosition);
 }
 
-void SaveFunctionsToXML(const TAppFunctions& Functions, pugi::xml_node& FunctionsElement)
+void SaveFunctionsToXML(const TAppFunctions& Functions, pugi::xml_node FunctionsElement)
 {
   for (const auto& Function : Functions) {
     pugi::xml_node FunctionElement = TXmlIO::AddElement(FunctionsElement, "Function");

@@ -17,7 +17,7 @@ public:
   QString Description;
 
   // Writes Name, Type and Description (all always) into ArgumentElement.
-  void SaveToXML(pugi::xml_node& ArgumentElement) const;
+  void SaveToXML(pugi::xml_node ArgumentElement) const;
   // Position is 1-based within the function; an absent Name reads as
   // "argument<Position>", an absent Type as "string".
   void LoadFromXML(const pugi::xml_node& ArgumentElement, int Position);
@@ -34,7 +34,7 @@ public:
 
   // Writes Name (text), Description (CDATA), Arguments (one Argument each, in
   // list order) and Code (CDATA), all always, into FunctionElement.
-  void SaveToXML(pugi::xml_node& FunctionElement) const;
+  void SaveToXML(pugi::xml_node FunctionElement) const;
   // Replaces every member from FunctionElement. Position is the 1-based
   // position of the Function element: an absent Name reads as
   // "function<Position>" (a present but empty one stays empty).
@@ -44,7 +44,7 @@ public:
 using TAppFunctions = TObjectList<TAppFunctionDefinition>;
 
 // Appends one Function element per function to FunctionsElement, in list order.
-void SaveFunctionsToXML(const TAppFunctions& Functions, pugi::xml_node& FunctionsElement);
+void SaveFunctionsToXML(const TAppFunctions& Functions, pugi::xml_node FunctionsElement);
 // Clears Functions and refills it from FunctionElements (the matches of
 // "//Vantaro/App/Functions/Function", in document order).
 void LoadFunctionsFromXML(TAppFunctions& Functions, const std::vector<pugi::xml_node>& FunctionElements);

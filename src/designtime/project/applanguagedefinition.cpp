@@ -4,7 +4,7 @@
 
 namespace Vantaro::Designtime {
 
-void TAppLanguageDefinition::SaveToXML(pugi::xml_node& LanguagesElement) const
+void TAppLanguageDefinition::SaveToXML(pugi::xml_node LanguagesElement) const
 {
   pugi::xml_node LanguageElement = TXmlIO::AddElement(LanguagesElement, "Language");
   TXmlIO::WriteAttribute(LanguageElement, "Code", Code);

@@ -22,7 +22,7 @@ public:
   // Appends to LanguagesElement (a control's Languages element) one Language
   // element with the attribute Code and one child per pair, named by the key,
   // holding the value as CDATA (an empty section for an empty value).
-  void SaveToXML(pugi::xml_node& LanguagesElement) const;
+  void SaveToXML(pugi::xml_node LanguagesElement) const;
   // A language entry from a Language element: Code from its attribute and,
   // for every key of Keys, the CDATA text of the child named by the key
   // (empty when absent). None when the Code attribute is absent or empty.

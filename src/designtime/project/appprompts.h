@@ -12,7 +12,9 @@ namespace Vantaro::Designtime {
 // program-wide message box of the translator answers (a console box in
 // batch runs and tests, which answers the default button at once).
 //
-// Texts are passed in English; the message box translates them.
+// Texts arrive translated: a pattern is translated before it is filled
+// (Shared::Translate, then Shared::Format), since a filled text is no longer
+// a key of the catalogue.
 class IAppPrompts
 {
 public:

@@ -14,7 +14,7 @@ TAppResourceLanguage* TAppResourceDefinition::FindLanguage(const QString& Code) 
   return nullptr;
 }
 
-void TAppResourceDefinition::SaveToXML(pugi::xml_node& ResourceElement) const
+void TAppResourceDefinition::SaveToXML(pugi::xml_node ResourceElement) const
 {
   TXmlIO::WriteText(ResourceElement, "Name", Name);
   TXmlIO::WriteCData(ResourceElement, "Value", Value);
@@ -46,7 +46,7 @@ void TAppResourceDefinition::LoadFromXML(const pugi::xml_node& ResourceElement, 
     }
 }
 
-void SaveResourcesToXML(const TAppResources& Resources, pugi::xml_node& ResourcesElement)
+void SaveResourcesToXML(const TAppResources& Resources, pugi::xml_node ResourcesElement)
 {
   for (const auto& Resource : Resources) {
     pugi::xml_node ResourceElement = TXmlIO::AddElement(ResourcesElement, "Resource");

@@ -32,7 +32,7 @@ public:
   // Writes Name (text), Value (CDATA) and Languages (all always) into
   // ResourceElement; Languages holds one Language element (attribute Code,
   // CDATA child Value) per translation whose trimmed value is not empty.
-  void SaveToXML(pugi::xml_node& ResourceElement) const;
+  void SaveToXML(pugi::xml_node ResourceElement) const;
   // Replaces every member from ResourceElement. An absent Name reads as
   // "resource<Position>" (Position 1-based). A translation is kept only when
   // its trimmed Value is not empty and its Code is (exactly) one of
@@ -43,7 +43,7 @@ public:
 using TAppResources = TObjectList<TAppResourceDefinition>;
 
 // Appends one Resource element per resource to ResourcesElement, in list order.
-void SaveResourcesToXML(const TAppResources& Resources, pugi::xml_node& ResourcesElement);
+void SaveResourcesToXML(const TAppResources& Resources, pugi::xml_node ResourcesElement);
 // Clears Resources and refills it from ResourceElements (the matches of
 // "//Vantaro/App/Resources/Resource", in document order).
 void LoadResourcesFromXML(TAppResources& Resources, const std::vector<pugi::xml_node>& ResourceElements,

@@ -13,7 +13,7 @@ TAppSidebarLanguage* TAppSidebarLanguages::FindLanguage(const QString& Code) con
   return nullptr;
 }
 
-void TAppSidebarLanguages::SaveToXML(pugi::xml_node& LanguagesElement) const
+void TAppSidebarLanguages::SaveToXML(pugi::xml_node LanguagesElement) const
 {
   for (const auto& Language : Languages) {
     pugi::xml_node LanguageElement = TXmlIO::AddElement(LanguagesElement, "Language");

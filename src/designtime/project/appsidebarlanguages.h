@@ -32,7 +32,7 @@ public:
   // Sidebar/Languages element), in list order: attribute Code always; Header
   // and Image when their trimmed value is not empty; Items unless its trimmed
   // value is "[]" (an empty value gets an empty CDATA section).
-  void SaveToXML(pugi::xml_node& LanguagesElement) const;
+  void SaveToXML(pugi::xml_node LanguagesElement) const;
   // Clears the list and refills it from the Language children of
   // LanguagesElement, keeping only entries whose Code is not empty and is
   // (exactly) the code of one of Translations' languages, which must

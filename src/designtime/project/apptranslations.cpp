@@ -34,7 +34,7 @@ QStringList TAppTranslations::Codes() const
   return Result;
 }
 
-void TAppTranslations::SaveToXML(pugi::xml_node& TranslationsElement) const
+void TAppTranslations::SaveToXML(pugi::xml_node TranslationsElement) const
 {
   for (const auto& Language : Languages) {
     pugi::xml_node LanguageElement = TXmlIO::AddElement(TranslationsElement, "Language");

@@ -33,7 +33,7 @@ public:
 
   // Appends one Language element (children Code and Name, both always) per
   // language to TranslationsElement, in list order.
-  void SaveToXML(pugi::xml_node& TranslationsElement) const;
+  void SaveToXML(pugi::xml_node TranslationsElement) const;
   // Clears the list and refills it from the Language children of
   // TranslationsElement (a null element leaves the list empty); a language
   // whose Code or Name reads empty is left out.

@@ -54,7 +54,7 @@ TCordovaShellScriptsEndOfLine ToShellEOL(int Value)
 
 } // namespace
 
-void TCordovaOptions::SaveToXML(pugi::xml_node& AppElement) const
+void TCordovaOptions::SaveToXML(pugi::xml_node AppElement) const
 {
   pugi::xml_node Root = TXmlIO::AddElement(AppElement, "Cordova");
 

@@ -191,7 +191,7 @@ public:
   // Plugins, Electron, Android, IOS, Platforms, Splash, Config and Paths
   // (each always), their children in file order and only when they differ
   // from their reader defaults.
-  void SaveToXML(pugi::xml_node& AppElement) const;
+  void SaveToXML(pugi::xml_node AppElement) const;
   // Reads the first Cordova child of AppElement. An absent group or sub-group
   // element leaves its members unchanged; a present one sets every member it
   // stores, absent children giving the reader defaults.

@@ -1,6 +1,7 @@
 #include "designtime/project/projectfolder.h"
 
 #include "designtime/project/appprompts.h"
+#include "shared/i18nmodule.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ bool TProjectFolder::ResolveAppLocation(const QString& FileName, IAppPrompts& Pr
 {
   const QString Root = FolderOf(FileName);
   if (FileName.isEmpty() || !QFileInfo(Root).isDir()) {
-    Prompts.ShowError(QStringLiteral("Missing app project directory."));
+    Prompts.ShowError(Shared::Translate(QStringLiteral("Missing app project directory.")));
     return false;
   }
   return Setup(Root, FileName, Prompts);
@@ -70,8 +71,8 @@ bool TProjectFolder::Setup(const QString& RootDirPath, const QString& FileName, 
   // Created in this order, stopping at the first failure.
   for (const QString& Folder : {Root, Cache, Project, Views})
     if (!MakeFolder(Folder)) {
-      Prompts.ShowError(
-        QStringLiteral("Cannot create the required directories. Please, be sure you choose a writable location."));
+      Prompts.ShowError(Shared::Translate(
+        QStringLiteral("Cannot create the required directories. Please, be sure you choose a writable location.")));
       return false;
     }
   FRootDirPath = Root;

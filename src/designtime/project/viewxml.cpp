@@ -142,8 +142,20 @@ void AppendNode(QByteArray& Out, const pugi::xml_node& Node, int Depth)
       break;
     }
     Out.append(">\r\n");
-    for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling())
-      AppendNode(Out, Child, Depth + 1);
+    for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling()) {
+      if (Child.type() != pugi::node_cdata) {
+        AppendNode(Out, Child, Depth + 1);
+        continue;
+      }
+      // Adjacent sections hold one value split at "]]>": they share a line.
+      Indent(Out, Depth + 1);
+      AppendCData(Out, Child.value());
+      while (Child.next_sibling() && Child.next_sibling().type() == pugi::node_cdata) {
+        Child = Child.next_sibling();
+        AppendCData(Out, Child.value());
+      }
+      Out.append("\r\n");
+    }
     Indent(Out, Depth);
     Out.append("</").append(Node.name()).append(">\r\n");
     break;

@@ -14,6 +14,7 @@ namespace Vantaro::Designtime {
 //     <![CDATA[view.close();]]>
 //   </ClickEvent>
 //
+// Adjacent sections (one value split where it holds "]]>") share that line.
 // Elements holding only text stay on one line, empty elements are written
 // "<Name />", attributes are escaped as XML requires (line breaks and tabs
 // as character references). Every line break is CR LF, also inside values;

@@ -8,7 +8,7 @@ namespace {
 const QString White = QStringLiteral("#ffffff");
 } // namespace
 
-void TWebappOptions::SaveToXML(pugi::xml_node& AppElement) const
+void TWebappOptions::SaveToXML(pugi::xml_node AppElement) const
 {
   pugi::xml_node Group = TXmlIO::AddElement(AppElement, "Webapp");
   TXmlIO::WriteBooleanIfNot(Group, "FullScreen", WebappFullscreen, false);
@@ -24,7 +24,7 @@ void TWebappOptions::LoadFromXML(const pugi::xml_node& AppElement)
   CreateWebappManifest = TXmlIO::ReadBoolean(Group, "CreateManifest", false);
 }
 
-void TProWebAppOptions::SaveToXML(pugi::xml_node& AppElement) const
+void TProWebAppOptions::SaveToXML(pugi::xml_node AppElement) const
 {
   pugi::xml_node Group = TXmlIO::AddElement(AppElement, "ProWebApp");
   TXmlIO::WriteBooleanIfNot(Group, "CreateManifest", CreateWebappManifest, false);
@@ -46,7 +46,7 @@ void TProWebAppOptions::LoadFromXML(const pugi::xml_node& AppElement)
   ThemeColor = TXmlIO::ReadText(Group, "ThemeColor", White);
 }
 
-void TWebExtOptions::SaveToXML(pugi::xml_node& AppElement) const
+void TWebExtOptions::SaveToXML(pugi::xml_node AppElement) const
 {
   pugi::xml_node Group = TXmlIO::AddElement(AppElement, "WebExtension");
   TXmlIO::WriteBooleanIfNot(Group, "CreateManifest", CreateWebExtManifest, false);

@@ -19,7 +19,7 @@ public:
   bool WebappFullscreen = false;     // FullScreen
   bool CreateWebappManifest = false; // CreateManifest
 
-  void SaveToXML(pugi::xml_node& AppElement) const;
+  void SaveToXML(pugi::xml_node AppElement) const;
   void LoadFromXML(const pugi::xml_node& AppElement);
 };
 
@@ -36,7 +36,7 @@ public:
   int OrientationMode = 6;
   bool CreateWebappManifest = false; // CreateManifest
 
-  void SaveToXML(pugi::xml_node& AppElement) const;
+  void SaveToXML(pugi::xml_node AppElement) const;
   void LoadFromXML(const pugi::xml_node& AppElement);
 };
 
@@ -46,7 +46,7 @@ class TWebExtOptions
 public:
   bool CreateWebExtManifest = false; // CreateManifest
 
-  void SaveToXML(pugi::xml_node& AppElement) const;
+  void SaveToXML(pugi::xml_node AppElement) const;
   void LoadFromXML(const pugi::xml_node& AppElement);
 };
 

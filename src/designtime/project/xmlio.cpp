@@ -278,12 +278,12 @@ QString TXmlIO::ReadAttribute(const pugi::xml_node& Node, const char* Name, cons
   return Attribute ? Trim(ToQString(Attribute.value())) : Default;
 }
 
-pugi::xml_node TXmlIO::AddElement(pugi::xml_node& Parent, const char* Name)
+pugi::xml_node TXmlIO::AddElement(pugi::xml_node Parent, const char* Name)
 {
   return Parent.append_child(Name);
 }
 
-pugi::xml_node TXmlIO::WriteText(pugi::xml_node& Parent, const char* Name, const QString& Value)
+pugi::xml_node TXmlIO::WriteText(pugi::xml_node Parent, const char* Name, const QString& Value)
 {
   pugi::xml_node Element = Parent.append_child(Name);
   if (!Value.isEmpty())
@@ -291,7 +291,7 @@ pugi::xml_node TXmlIO::WriteText(pugi::xml_node& Parent, const char* Name, const
   return Element;
 }
 
-void TXmlIO::SetElementCData(pugi::xml_node& Element, const QString& Value)
+void TXmlIO::SetElementCData(pugi::xml_node Element, const QString& Value)
 {
   while (Element.first_child())
     Element.remove_child(Element.first_child());
@@ -311,34 +311,34 @@ void TXmlIO::SetElementCData(pugi::xml_node& Element, const QString& Value)
   }
 }
 
-pugi::xml_node TXmlIO::WriteCData(pugi::xml_node& Parent, const char* Name, const QString& Value)
+pugi::xml_node TXmlIO::WriteCData(pugi::xml_node Parent, const char* Name, const QString& Value)
 {
   pugi::xml_node Element = Parent.append_child(Name);
   SetElementCData(Element, Value);
   return Element;
 }
 
-pugi::xml_node TXmlIO::WriteBoolean(pugi::xml_node& Parent, const char* Name, bool Value)
+pugi::xml_node TXmlIO::WriteBoolean(pugi::xml_node Parent, const char* Name, bool Value)
 {
   return WriteText(Parent, Name, FormatBoolean(Value));
 }
 
-pugi::xml_node TXmlIO::WriteInteger(pugi::xml_node& Parent, const char* Name, qint64 Value)
+pugi::xml_node TXmlIO::WriteInteger(pugi::xml_node Parent, const char* Name, qint64 Value)
 {
   return WriteText(Parent, Name, FormatInteger(Value));
 }
 
-pugi::xml_node TXmlIO::WriteReal(pugi::xml_node& Parent, const char* Name, double Value)
+pugi::xml_node TXmlIO::WriteReal(pugi::xml_node Parent, const char* Name, double Value)
 {
   return WriteText(Parent, Name, FormatReal(Value));
 }
 
-pugi::xml_node TXmlIO::WriteDateTime(pugi::xml_node& Parent, const char* Name, const QDateTime& Value)
+pugi::xml_node TXmlIO::WriteDateTime(pugi::xml_node Parent, const char* Name, const QDateTime& Value)
 {
   return WriteText(Parent, Name, FormatDateTime(Value));
 }
 
-void TXmlIO::WriteAttribute(pugi::xml_node& Node, const char* Name, const QString& Value)
+void TXmlIO::WriteAttribute(pugi::xml_node Node, const char* Name, const QString& Value)
 {
   pugi::xml_attribute Attribute = Node.attribute(Name);
   if (!Attribute)
@@ -346,31 +346,31 @@ void TXmlIO::WriteAttribute(pugi::xml_node& Node, const char* Name, const QStrin
   Attribute.set_value(Value.toUtf8().constData());
 }
 
-void TXmlIO::WriteTextIfNotEmpty(pugi::xml_node& Parent, const char* Name, const QString& Value)
+void TXmlIO::WriteTextIfNotEmpty(pugi::xml_node Parent, const char* Name, const QString& Value)
 {
   if (!Value.isEmpty())
     WriteText(Parent, Name, Value);
 }
 
-void TXmlIO::WriteTextIfNot(pugi::xml_node& Parent, const char* Name, const QString& Value, const QString& Skip)
+void TXmlIO::WriteTextIfNot(pugi::xml_node Parent, const char* Name, const QString& Value, const QString& Skip)
 {
   if (Value != Skip)
     WriteText(Parent, Name, Value);
 }
 
-void TXmlIO::WriteCDataIfNotEmpty(pugi::xml_node& Parent, const char* Name, const QString& Value)
+void TXmlIO::WriteCDataIfNotEmpty(pugi::xml_node Parent, const char* Name, const QString& Value)
 {
   if (!Value.isEmpty())
     WriteCData(Parent, Name, Value);
 }
 
-void TXmlIO::WriteBooleanIfNot(pugi::xml_node& Parent, const char* Name, bool Value, bool Skip)
+void TXmlIO::WriteBooleanIfNot(pugi::xml_node Parent, const char* Name, bool Value, bool Skip)
 {
   if (Value != Skip)
     WriteBoolean(Parent, Name, Value);
 }
 
-void TXmlIO::WriteIntegerIfNot(pugi::xml_node& Parent, const char* Name, qint64 Value, qint64 Skip)
+void TXmlIO::WriteIntegerIfNot(pugi::xml_node Parent, const char* Name, qint64 Value, qint64 Skip)
 {
   if (Value != Skip)
     WriteInteger(Parent, Name, Value);

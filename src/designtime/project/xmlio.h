@@ -74,27 +74,27 @@ public:
   // ---- Writing child elements of Parent --------------------------------------
   // Each appends a NEW child element (never reuses one of the same name) and
   // returns it.
-  static pugi::xml_node AddElement(pugi::xml_node& Parent, const char* Name);
-  static pugi::xml_node WriteText(pugi::xml_node& Parent, const char* Name, const QString& Value);
+  static pugi::xml_node AddElement(pugi::xml_node Parent, const char* Name);
+  static pugi::xml_node WriteText(pugi::xml_node Parent, const char* Name, const QString& Value);
   // A value containing "]]>" is split over consecutive CDATA sections
   // ("]]" ends one, ">" starts the next); ReadCData joins them again. An empty
   // value still gets one (empty) CDATA section.
-  static pugi::xml_node WriteCData(pugi::xml_node& Parent, const char* Name, const QString& Value);
-  static pugi::xml_node WriteBoolean(pugi::xml_node& Parent, const char* Name, bool Value);
-  static pugi::xml_node WriteInteger(pugi::xml_node& Parent, const char* Name, qint64 Value);
-  static pugi::xml_node WriteReal(pugi::xml_node& Parent, const char* Name, double Value);
-  static pugi::xml_node WriteDateTime(pugi::xml_node& Parent, const char* Name, const QDateTime& Value);
-  static void WriteAttribute(pugi::xml_node& Node, const char* Name, const QString& Value);
+  static pugi::xml_node WriteCData(pugi::xml_node Parent, const char* Name, const QString& Value);
+  static pugi::xml_node WriteBoolean(pugi::xml_node Parent, const char* Name, bool Value);
+  static pugi::xml_node WriteInteger(pugi::xml_node Parent, const char* Name, qint64 Value);
+  static pugi::xml_node WriteReal(pugi::xml_node Parent, const char* Name, double Value);
+  static pugi::xml_node WriteDateTime(pugi::xml_node Parent, const char* Name, const QDateTime& Value);
+  static void WriteAttribute(pugi::xml_node Node, const char* Name, const QString& Value);
   // Replaces Element's children by the CDATA sections of Value (see WriteCData).
-  static void SetElementCData(pugi::xml_node& Element, const QString& Value);
+  static void SetElementCData(pugi::xml_node Element, const QString& Value);
 
   // Conditional writers for the "written only when ..." rules.
-  static void WriteTextIfNotEmpty(pugi::xml_node& Parent, const char* Name, const QString& Value);
-  static void WriteTextIfNot(pugi::xml_node& Parent, const char* Name, const QString& Value, const QString& Skip);
-  static void WriteCDataIfNotEmpty(pugi::xml_node& Parent, const char* Name, const QString& Value);
+  static void WriteTextIfNotEmpty(pugi::xml_node Parent, const char* Name, const QString& Value);
+  static void WriteTextIfNot(pugi::xml_node Parent, const char* Name, const QString& Value, const QString& Skip);
+  static void WriteCDataIfNotEmpty(pugi::xml_node Parent, const char* Name, const QString& Value);
   // Written (as "1"/"0") only when Value differs from Skip.
-  static void WriteBooleanIfNot(pugi::xml_node& Parent, const char* Name, bool Value, bool Skip);
-  static void WriteIntegerIfNot(pugi::xml_node& Parent, const char* Name, qint64 Value, qint64 Skip);
+  static void WriteBooleanIfNot(pugi::xml_node Parent, const char* Name, bool Value, bool Skip);
+  static void WriteIntegerIfNot(pugi::xml_node Parent, const char* Name, qint64 Value, qint64 Skip);
 
   // ---- Documents ---------------------------------------------------------------
   // Empties Doc, adds the declaration <?xml version="1.0" encoding="utf-8"?>

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Preview server against nginx over the same folder on 127.0.0.1, loaded by
+# wrk with a small (1 KB) and a large (1 MB) file. Prints requests per second
+# of both, their ratio and the 99th-percentile latency.
+#
+#   bench/previewserver/run.sh <build dir>
+#
+# Knobs (environment): BENCH_DURATION (default 5s), BENCH_THREADS (2),
+# BENCH_CONNECTIONS (16). Targets: at least half of nginx's rate on the small
+# file, 99th percentile under 100 ms.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "${1:?usage: $0 <build dir>}" && pwd)
+duration=${BENCH_DURATION:-5s}
+threads=${BENCH_THREADS:-2}
+connections=${BENCH_CONNECTIONS:-16}
+
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+for tool in wrk "$nginx_bin"; do
+  command -v "$tool" >/dev/null || { echo "previewserver: $tool is missing (tools/debian-packages.txt)" >&2; exit 1; }
+done
+
+# The bench program, over the project's libraries as built.
+cmake -S "$here" -B "$build/bench/previewserver" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVANTARO_BUILD_DIR="$build" >/dev/null
+cmake --build "$build/bench/previewserver" >/dev/null
+server_bin=$build/bench/previewserver/vantaro_bench_previewserver
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The served folder: readable by nginx's workers, which drop root.
+www=$work/www
+mkdir -p "$www"
+head -c 1024 /dev/urandom | base64 -w 76 | head -c 1024 > "$www/small.html"
+head -c 1048576 /dev/urandom > "$www/large.bin"
+chmod -R a+rX "$work"
+
+wait_for_port() {
+  local port=$1
+  for _ in $(seq 1 200); do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then return 0; fi
+    sleep 0.05
+  done
+  echo "previewserver: nothing listens on port $port" >&2
+  return 1
+}
+
+nginx_port=$("$server_bin" --free-port)
+mkdir -p "$work/nginx"
+cat > "$work/nginx/nginx.conf" <<CONF
+worker_processes auto;
+daemon off;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log warn;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  sendfile on;
+  tcp_nopush on;
+  tcp_nodelay on;
+  keepalive_requests 1000;
+  types { text/html html; application/octet-stream bin; }
+  default_type application/octet-stream;
+  client_body_temp_path $work/nginx/body;
+  proxy_temp_path $work/nginx/proxy;
+  fastcgi_temp_path $work/nginx/fastcgi;
+  uwsgi_temp_path $work/nginx/uwsgi;
+  scgi_temp_path $work/nginx/scgi;
+  server {
+    listen 127.0.0.1:$nginx_port;
+    root $www;
+  }
+}
+CONF
+"$nginx_bin" -p "$work/nginx" -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" &
+pids+=($!)
+wait_for_port "$nginx_port"
+
+"$server_bin" "$www" 0 > "$work/server.out" &
+pids+=($!)
+for _ in $(seq 1 200); do
+  grep -q '^READY' "$work/server.out" 2>/dev/null && break
+  sleep 0.05
+done
+preview_port=$(awk '/^READY/ { print $2 }' "$work/server.out")
+[[ -n $preview_port ]] || { echo "previewserver: the bench server did not start" >&2; exit 1; }
+
+# Runs wrk; prints "<requests/s> <p99 in ms> <errors>".
+load() {
+  local url=$1 length=$2 out
+  out=$(wrk -t"$threads" -c"$connections" -d"$length" --timeout 2s --latency "$url")
+  awk '
+    function ms(v) {
+      if (v ~ /us$/) return substr(v, 1, length(v) - 2) / 1000
+      if (v ~ /ms$/) return substr(v, 1, length(v) - 2) + 0
+      if (v ~ /m$/)  return substr(v, 1, length(v) - 1) * 60000
+      if (v ~ /s$/)  return substr(v, 1, length(v) - 1) * 1000
+      return v
+    }
+    /Requests\/sec:/ { rps = $2 }
+    $1 == "99%" { p99 = ms($2) }
+    /Non-2xx or 3xx responses:/ { errors += $NF }
+    /Socket errors:/ { for (i = 3; i <= NF; i += 2) { v = $(i + 1); gsub(",", "", v); errors += v } }
+    END { printf "%s %s %d\n", rps, p99, errors }
+  ' <<< "$out"
+}
+
+echo "Preview server vs nginx: wrk -t$threads -c$connections -d$duration, 127.0.0.1"
+printf '%-8s %12s %12s %7s %12s %12s %s\n' file "nginx req/s" "ours req/s" ratio "nginx p99" "ours p99" errors
+status=0
+for file in small.html:1KB large.bin:1MB; do
+  name=${file%%:*} label=${file##*:}
+  # A short warm-up of each, then the measured runs.
+  load "http://127.0.0.1:$nginx_port/$name" 1s >/dev/null
+  load "http://127.0.0.1:$preview_port/$name" 1s >/dev/null
+  read -r n_rps n_p99 n_err < <(load "http://127.0.0.1:$nginx_port/$name" "$duration")
+  read -r o_rps o_p99 o_err < <(load "http://127.0.0.1:$preview_port/$name" "$duration")
+  ratio=$(awk -v o="$o_rps" -v n="$n_rps" 'BEGIN { printf "%.2f", (n > 0 ? o / n : 0) }')
+  printf '%-8s %12.0f %12.0f %7s %10.2fms %10.2fms %s\n' "$label" "$n_rps" "$o_rps" "$ratio" "$n_p99" "$o_p99" \
+    "$((n_err + o_err))"
+  if ((n_err + o_err > 0)); then
+    echo "  failed requests: nginx $n_err, preview server $o_err"
+    status=1
+  fi
+  if [[ $label == 1KB ]] && awk -v r="$ratio" 'BEGIN { exit !(r < 0.5) }'; then
+    echo "  below target: the preview server should reach half of nginx's rate on small files"
+  fi
+  if awk -v p="$o_p99" 'BEGIN { exit !(p >= 100) }'; then
+    echo "  below target: the preview server's 99th percentile should stay under 100 ms"
+  fi
+done
+exit $status

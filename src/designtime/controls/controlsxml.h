@@ -1,0 +1,106 @@
+#pragma once
+
+#include "designtime/controls/controlbase.h"
+
+#include <QHash>
+#include <QRect>
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+
+namespace Vantaro::Designtime {
+
+class TContainerControl;
+class TViewControls;
+
+// The factory by role: which class a "Control" element of a given role
+// becomes. Control-type classes register themselves (see
+// VANTARO_REGISTER_CONTROL below), so adding a class never edits the reader.
+// A role nobody registered is read as a TRawControl, which keeps its element.
+class TControlFactory
+{
+public:
+  // Creates a new control of Role (the text inputs take their role from
+  // it) with default values; never null.
+  using TCreator = std::function<std::unique_ptr<TControlBase>(qint32 Role, const QRect& ViewRect)>;
+
+  TControlFactory() = default;
+  TControlFactory(const TControlFactory&) = delete;
+  TControlFactory& operator=(const TControlFactory&) = delete;
+
+  // The factory the view documents use. It knows the container and the two
+  // plug-in control classes from the start; every other class registers
+  // itself here.
+  static TControlFactory& Default();
+
+  // Registers (or replaces) the class of Role.
+  void Register(qint32 Role, TCreator Creator);
+  void Unregister(qint32 Role);
+  bool IsRegistered(qint32 Role) const { return FCreators.contains(Role); }
+  // A new control of Role; null when Role is not registered.
+  std::unique_ptr<TControlBase> Create(qint32 Role, const QRect& ViewRect) const;
+
+private:
+  QHash<qint32, TCreator> FCreators;
+};
+
+// Registers a class with the default factory when the program starts:
+//   VANTARO_REGISTER_CONTROL(TLabelControl, Shared::ControlRole::Label)
+// Put it in the class's .cpp file next to its constructor, so the
+// registration is linked in wherever the class is. The class needs a
+// constructor taking (const QRect& ViewRect).
+template <class C>
+struct TControlRegistrar
+{
+  explicit TControlRegistrar(qint32 Role)
+  {
+    TControlFactory::Default().Register(Role, [](qint32, const QRect& ViewRect) -> std::unique_ptr<TControlBase> {
+      return std::make_unique<C>(ViewRect);
+    });
+  }
+};
+#define VANTARO_CONTROL_CAT2(A, B) A##B
+#define VANTARO_CONTROL_CAT(A, B) VANTARO_CONTROL_CAT2(A, B)
+#define VANTARO_REGISTER_CONTROL(Class, Role)                                                                        \
+  static const ::Vantaro::Designtime::TControlRegistrar<Class> VANTARO_CONTROL_CAT(ControlRegistrar_, __LINE__)(Role)
+
+// Reading and writing "Controls" lists: the controls lying on a view (or in
+// a container) as "Control" elements, in child order.
+class TControlsXml
+{
+public:
+  TControlsXml() = delete;
+
+  // Reads the "Control" children of Controls, in document order, into
+  // Parent (a container) or, when Parent is null, onto Holder's view.
+  //  - An element without a Role attribute, or one that is not a whole
+  //    number, is skipped alone: the elements after it are still read.
+  //  - A role the factory does not know, and one that the list does not
+  //    accept (non-visual roles inside a container), is kept as a
+  //    TRawControl that writes its element back unchanged.
+  //  - A control whose reading throws is kept raw too: one bad element
+  //    never stops a view from opening.
+  // Containers read their own lists recursively. Visual controls are
+  // redrawn (RenderHtml) after reading.
+  static void LoadControls(const pugi::xml_node& Controls, TViewControls& Holder, TContainerControl* Parent,
+                           const TControlFactory& Factory);
+  // One control from its element, outside any holder (a paste reads this
+  // way, then names and places it); a TRawControl for roles the factory
+  // does not know; null for an element without a usable role.
+  static std::unique_ptr<TControlBase> CreateFromXML(const pugi::xml_node& Element, const QRect& ViewRect,
+                                                     bool WithName, bool InsideContainer,
+                                                     const TControlFactory& Factory);
+
+  // Appends the element of each control of Controls to Parent, in order,
+  // recording the plug-in of every plug-in control (at any depth) in
+  // IncludedAppPlugins of App (when App is not null) first.
+  static void SaveControls(const QList<TControlBase*>& Controls, pugi::xml_node Parent, TAppModule* App);
+
+  // True for the roles a container's list accepts: the visual roles, 1001
+  // and 20000.
+  static bool AcceptedInContainer(qint32 Role);
+  // The Role attribute of Element; false when absent or not a whole number.
+  static bool ReadRole(const pugi::xml_node& Element, qint32& Role);
+};
+
+} // namespace Vantaro::Designtime

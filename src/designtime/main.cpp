@@ -1,0 +1,5 @@
+// Vantaro: the graphical environment.
+//   Vantaro [project.kov | restart-config]
+#include "designtime/shell/programentry.h"
+
+int main(int argc, char** argv) { return Vantaro::Designtime::TProgramEntry::Run(argc, argv); }

@@ -1,0 +1,219 @@
+#include "designtime/panels/appdockhost.h"
+
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/dockutils.h"
+#include "designtime/shell/mainwindow.h"
+#include "shared/i18nmodule.h"
+#include "shared/programpaths.h"
+
+#include <QFile>
+#include <QWidget>
+
+namespace Vantaro::Designtime {
+
+using Shared::Translate;
+
+namespace {
+
+bool ListContains(const QList<QPointer<TDockPanel>>& List, const QWidget* Control)
+{
+  if (!Control)
+    return false;
+  for (const QPointer<TDockPanel>& panel : List)
+    if (panel.data() == Control)
+      return true;
+  return false;
+}
+
+} // namespace
+
+TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
+{
+  setWindowFlags(Qt::Widget);
+  setObjectName(QStringLiteral("AppMainDockForm"));
+  FAppDockSite = new TDockSite(this, QStringLiteral("AppDockSite"));
+
+  FViewsList = NewPanel(QStringLiteral("AppViewsListDockPanel"), Translate(QStringLiteral("Views")), false);
+  FViewControls = NewPanel(QStringLiteral("AppViewControlsDockPanel"), Translate(QStringLiteral("Controls")), false);
+  FControlProps =
+      NewPanel(QStringLiteral("AppControlPropsDockPanel"), Translate(QStringLiteral("Properties")), false);
+  FControlStyle = NewPanel(QStringLiteral("AppControlStyleDockPanel"), Translate(QStringLiteral("Style")), false);
+  FFramesList = NewPanel(QStringLiteral("AppFramesListDockPanel"), Translate(QStringLiteral("Frames")), false);
+  FDialogsList = NewPanel(QStringLiteral("AppDialogsListDockPanel"), Translate(QStringLiteral("Dialogs")), false);
+  FTools = NewPanel(QStringLiteral("AppToolsDockPanel"), Translate(QStringLiteral("Tools")), false);
+  FFiles = NewPanel(QStringLiteral("AppFilesDockPanel"), Translate(QStringLiteral("App Files")), true);
+  FOptions = NewPanel(QStringLiteral("AppOptionsDockPanel"), Translate(QStringLiteral("Options")), true);
+  FFunctions = NewPanel(QStringLiteral("AppFunctionsDockPanel"), Translate(QStringLiteral("App Functions")), true);
+  FResources = NewPanel(QStringLiteral("AppResourcesDockPanel"), Translate(QStringLiteral("App resources")), true);
+  FLanguages = NewPanel(QStringLiteral("AppLanguagesDockPanel"), Translate(QStringLiteral("App languages")), true);
+  FSearch = NewPanel(QStringLiteral("AppSearchDockPanel"), Translate(QStringLiteral("App Search")), true);
+  FDebugger = NewPanel(QStringLiteral("AppDebuggerDockPanel"), Translate(QStringLiteral("Debugger")), true);
+
+  // The design layout: the lists and the palette on the left, the controls
+  // tree and the inspectors on the right, the documents (closed) between.
+  FAppDockSite->AddPanel(FViewsList, Qt::LeftDockWidgetArea);
+  FAppDockSite->AddPanel(FFramesList, Qt::LeftDockWidgetArea);
+  FAppDockSite->AddPanel(FDialogsList, Qt::LeftDockWidgetArea);
+  FAppDockSite->TabifyPanels(FViewsList, FFramesList);
+  FAppDockSite->TabifyPanels(FFramesList, FDialogsList);
+  FAppDockSite->AddPanel(FTools, Qt::LeftDockWidgetArea);
+  splitDockWidget(FViewsList, FTools, Qt::Vertical);
+  FAppDockSite->AddPanel(FViewControls, Qt::RightDockWidgetArea);
+  FAppDockSite->AddPanel(FControlProps, Qt::RightDockWidgetArea);
+  FAppDockSite->AddPanel(FControlStyle, Qt::RightDockWidgetArea);
+  splitDockWidget(FViewControls, FControlProps, Qt::Vertical);
+  FAppDockSite->TabifyPanels(FControlProps, FControlStyle);
+  FViewsList->raise();
+  FControlProps->raise();
+  const QList<TDockPanel*> documents = {FFiles, FOptions, FFunctions, FResources, FLanguages, FSearch, FDebugger};
+  for (TDockPanel* panel : documents) {
+    panel->hide();
+    FAppDockSite->AddPanel(panel);
+    if (panel != documents.constFirst())
+      FAppDockSite->TabifyPanels(documents.constFirst(), panel);
+  }
+  FAppDockSite->StoreDesignLayout();
+
+  FFiles->OnEnter = [this](TDockPanel*) { AppFilesDockPanelEnter(); };
+  FOptions->OnEnter = [this](TDockPanel*) { AppOptionsDockPanelEnter(); };
+  FFunctions->OnEnter = [this](TDockPanel*) { AppFunctionsDockPanelEnter(); };
+  FResources->OnEnter = [this](TDockPanel*) { AppResourcesDockPanelEnter(); };
+  FLanguages->OnEnter = [this](TDockPanel*) { AppLanguagesDockPanelEnter(); };
+  FSearch->OnEnter = [this](TDockPanel*) { AppSearchDockPanelEnter(); };
+  FDebugger->OnEnter = [this](TDockPanel*) { AppDebuggerDockPanelEnter(); };
+  FDebugger->OnClose = [this](TDockPanel*) { AppDebuggerDockPanelClose(); };
+  HookAppPanelsDocking();
+}
+
+TAppMainDockForm::~TAppMainDockForm() { FormDestroy(); }
+
+TDockPanel* TAppMainDockForm::NewPanel(const QString& Name, const QString& Caption, bool Document)
+{
+  auto* panel = new TDockPanel(Name, Caption, Document ? TDockClientKind::Document : TDockClientKind::Tool, this);
+  // The panel forms of the app come with their app document; until then
+  // each panel holds an empty page of its own.
+  auto* page = new QWidget(panel);
+  page->setObjectName(Name + QStringLiteral("Page"));
+  panel->setWidget(page);
+  return panel;
+}
+
+void TAppMainDockForm::HookAppPanelsDocking()
+{
+  // Dragging state of the design (which floating windows belong to this
+  // site) is structural here: a floating panel always stays a window of
+  // this host and can only dock back into it. Nothing to install.
+  FDockingAppPanel = false;
+}
+
+QList<TDockPanel*> TAppMainDockForm::AppPanels() const
+{
+  return {FViewsList, FViewControls, FControlProps, FControlStyle, FFramesList, FDialogsList, FTools,
+          FFiles,     FOptions,      FFunctions,    FResources,    FLanguages,  FSearch,      FDebugger};
+}
+
+void TAppMainDockForm::AddDocumentPanel(TDockPanel* Panel, TDocumentKind Kind)
+{
+  if (!Panel)
+    return;
+  QList<QPointer<TDockPanel>>& list = Kind == TDocumentKind::ViewDocument    ? FViewDocumentPanels
+                                      : Kind == TDocumentKind::ControlEvents ? FControlEventsPanels
+                                                                             : FControlPropsPanels;
+  if (!ListContains(list, Panel))
+    list.append(Panel);
+  TDockingUtils::DockAsTabbedDoc(FAppDockSite, Panel);
+}
+
+void TAppMainDockForm::RemoveDocumentPanel(TDockPanel* Panel)
+{
+  for (QList<QPointer<TDockPanel>>* list : {&FViewDocumentPanels, &FControlEventsPanels, &FControlPropsPanels})
+    list->removeAll(Panel);
+  FAppDockSite->RemovePanel(Panel);
+}
+
+bool TAppMainDockForm::IsViewDocumentPanel(const QWidget* Control) const
+{
+  return ListContains(FViewDocumentPanels, Control);
+}
+
+bool TAppMainDockForm::IsControlEventsPanel(const QWidget* Control) const
+{
+  return ListContains(FControlEventsPanels, Control);
+}
+
+bool TAppMainDockForm::IsControlPropsPanel(const QWidget* Control) const
+{
+  return ListContains(FControlPropsPanels, Control);
+}
+
+bool TAppMainDockForm::AcceptsDockClient(const QWidget* Control) const
+{
+  for (const TDockPanel* panel : AppPanels())
+    if (panel == Control)
+      return true;
+  return IsViewDocumentPanel(Control) || IsControlEventsPanel(Control) || IsControlPropsPanel(Control);
+}
+
+void TAppMainDockForm::ApplyDesignLayout() { FAppDockSite->ApplyDesignLayout(); }
+
+bool TAppMainDockForm::LoadLayout()
+{
+  const QString path = Shared::TProgramPaths::GetAppDockPanelsLayoutConfigFile();
+  return QFile::exists(path) && FAppDockSite->LoadFromFile(path);
+}
+
+void TAppMainDockForm::FormDestroy()
+{
+  if (FDestroyed)
+    return;
+  FDestroyed = true;
+  for (TDockPanel* panel : {FFiles, FOptions, FFunctions, FLanguages, FResources, FSearch, FDebugger})
+    panel->Close();
+  FAppDockSite->SaveToFile(Shared::TProgramPaths::GetAppDockPanelsLayoutConfigFile());
+  FAppModuleRef = nullptr;
+}
+
+void TAppMainDockForm::LeaveDesignView()
+{
+  if (AppsModule && AppsModule->CurrentApp())
+    AppsModule->CurrentApp()->InDesignView = false;
+}
+
+void TAppMainDockForm::AppFilesDockPanelEnter() { LeaveDesignView(); }
+
+void TAppMainDockForm::AppOptionsDockPanelEnter() { LeaveDesignView(); }
+
+void TAppMainDockForm::AppSearchDockPanelEnter() { LeaveDesignView(); }
+
+void TAppMainDockForm::AppDebuggerDockPanelEnter() { LeaveDesignView(); }
+
+void TAppMainDockForm::AppLanguagesDockPanelEnter()
+{
+  // The languages panel refreshes its data here once it exists.
+  LeaveDesignView();
+}
+
+void TAppMainDockForm::AppResourcesDockPanelEnter()
+{
+  // The resources panel re-selects the asked-for resource here once it
+  // exists; the design-view flag stays as it is.
+}
+
+void TAppMainDockForm::AppFunctionsDockPanelEnter()
+{
+  if (!AppsModule || !AppsModule->CurrentApp())
+    return;
+  LeaveDesignView();
+  // From the second entry on, the functions panel re-selects the asked-for
+  // function and rebuilds its editor's metadata (once the panel exists).
+  FFirstDockEnter = false;
+}
+
+void TAppMainDockForm::AppDebuggerDockPanelClose()
+{
+  if (VtIdeMainForm && VtIdeMainForm->IsAppRunning())
+    VtIdeMainForm->StopApp();
+}
+
+} // namespace Vantaro::Designtime

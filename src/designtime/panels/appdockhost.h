@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+namespace Vantaro::Designtime {
+
+class TAppModule;
+class TDockPanel;
+class TDockSite;
+
+// The dock host of one open app, living inside the app's tabbed document in
+// the main window: a dock site of its own with the fourteen app panels
+// (lists, inspectors, palette, files, options, functions, resources,
+// languages, search, debugger) and the app's view, events and
+// long-property documents. Its site accepts only those panels.
+//
+// AppLayout.xml is one layout for all apps: each host writes it when it is
+// destroyed (after closing its document panels, so they are stored as
+// closed) and each new host reads it, so the app closed last decides how
+// the next one starts.
+class TAppMainDockForm : public QMainWindow
+{
+  Q_OBJECT
+
+public:
+  // The kinds of documents the app adds besides its fourteen panels.
+  enum class TDocumentKind { ViewDocument, ControlEvents, ControlProps };
+
+  explicit TAppMainDockForm(QWidget* Parent = nullptr);
+  ~TAppMainDockForm() override;
+
+  TAppModule* AppModuleRef() const { return FAppModuleRef; }
+  void SetAppModuleRef(TAppModule* App) { FAppModuleRef = App; }
+
+  TDockSite* AppDockSite() const { return FAppDockSite; }
+
+  TDockPanel* AppViewsListDockPanel() const { return FViewsList; }
+  TDockPanel* AppViewControlsDockPanel() const { return FViewControls; }
+  TDockPanel* AppControlPropsDockPanel() const { return FControlProps; }
+  TDockPanel* AppControlStyleDockPanel() const { return FControlStyle; }
+  TDockPanel* AppFramesListDockPanel() const { return FFramesList; }
+  TDockPanel* AppDialogsListDockPanel() const { return FDialogsList; }
+  TDockPanel* AppToolsDockPanel() const { return FTools; }
+  TDockPanel* AppFilesDockPanel() const { return FFiles; }
+  TDockPanel* AppOptionsDockPanel() const { return FOptions; }
+  TDockPanel* AppFunctionsDockPanel() const { return FFunctions; }
+  TDockPanel* AppResourcesDockPanel() const { return FResources; }
+  TDockPanel* AppLanguagesDockPanel() const { return FLanguages; }
+  TDockPanel* AppSearchDockPanel() const { return FSearch; }
+  TDockPanel* AppDebuggerDockPanel() const { return FDebugger; }
+  // The fourteen panels in the order of their table.
+  QList<TDockPanel*> AppPanels() const;
+
+  // A view, events or long-property document of the app: joins the site and
+  // is docked as a tabbed document.
+  void AddDocumentPanel(TDockPanel* Panel, TDocumentKind Kind);
+  void RemoveDocumentPanel(TDockPanel* Panel);
+  bool IsViewDocumentPanel(const QWidget* Control) const;
+  bool IsControlEventsPanel(const QWidget* Control) const;
+  bool IsControlPropsPanel(const QWidget* Control) const;
+  // The site accepts exactly the fourteen panels and the app's documents.
+  bool AcceptsDockClient(const QWidget* Control) const;
+
+  // Back to the design layout, then AppLayout.xml when it exists.
+  void ApplyDesignLayout();
+  bool LoadLayout();
+  // Closes the document panels (so they are stored as closed), writes
+  // AppLayout.xml and drops the app reference. Runs once; the destructor
+  // runs it when nobody did.
+  void FormDestroy();
+
+  // True until the functions panel was entered once.
+  bool FirstDockEnter() const { return FFirstDockEnter; }
+
+private:
+  TDockPanel* NewPanel(const QString& Name, const QString& Caption, bool Document);
+  void HookAppPanelsDocking();
+  void LeaveDesignView();
+  void AppFilesDockPanelEnter();
+  void AppOptionsDockPanelEnter();
+  void AppFunctionsDockPanelEnter();
+  void AppResourcesDockPanelEnter();
+  void AppLanguagesDockPanelEnter();
+  void AppSearchDockPanelEnter();
+  void AppDebuggerDockPanelEnter();
+  void AppDebuggerDockPanelClose();
+
+  TAppModule* FAppModuleRef = nullptr;
+  TDockSite* FAppDockSite;
+  bool FDockingAppPanel = false;
+  bool FFirstDockEnter = true;
+  bool FDestroyed = false;
+
+  TDockPanel* FViewsList;
+  TDockPanel* FViewControls;
+  TDockPanel* FControlProps;
+  TDockPanel* FControlStyle;
+  TDockPanel* FFramesList;
+  TDockPanel* FDialogsList;
+  TDockPanel* FTools;
+  TDockPanel* FFiles;
+  TDockPanel* FOptions;
+  TDockPanel* FFunctions;
+  TDockPanel* FResources;
+  TDockPanel* FLanguages;
+  TDockPanel* FSearch;
+  TDockPanel* FDebugger;
+
+  QList<QPointer<TDockPanel>> FViewDocumentPanels;
+  QList<QPointer<TDockPanel>> FControlEventsPanels;
+  QList<QPointer<TDockPanel>> FControlPropsPanels;
+};
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,292 @@
+#pragma once
+
+#include "designtime/controls/controlstyle.h"
+#include "designtime/controls/stringsproperty.h"
+#include "designtime/project/appfunctiondefinition.h"
+#include "designtime/project/appresourcedefinition.h"
+#include "designtime/project/appsidebarlanguages.h"
+#include "designtime/project/apptranslations.h"
+#include "designtime/project/capacitoroptions.h"
+#include "designtime/project/cordovaoptions.h"
+#include "designtime/project/objectlist.h"
+#include "designtime/project/projectfolder.h"
+#include "designtime/project/viewdocument.h"
+#include "designtime/project/webappoptions.h"
+#include "shared/appplugins.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <pugixml.hpp>
+
+namespace Vantaro::Designtime {
+
+class IAppPrompts;
+class ILoadProgress;
+class TFileSaveTransaction;
+
+// The maker's addresses: the defaults of the author members and the
+// generator stamp of every project file.
+namespace AppMaker {
+inline constexpr char Name[] = "Quorvel Vantaro";
+inline constexpr char WebAddress[] = "https://www.quorvel.com";
+inline constexpr char StoreAddress[] = "https://www.quorvel.com/store";
+inline constexpr char Email[] = "support@quorvel.com";
+} // namespace AppMaker
+
+// The in-memory document of one open app project: every app-level value of
+// the project file, the option groups, functions, resources and
+// translations, the view documents (views, frames and dialogs), the project
+// folder, saving and loading, and the deletion of stale compile-cache files.
+//
+// The document owns no window. What the environment shows of it (the dock
+// panels, the list panels, the designers) follows its notices (the On...
+// members); what it asks of the user goes through IAppPrompts.
+class TAppModule
+{
+public:
+  // The creation values of every member (DataModuleCreate). Reads the
+  // program's Capacitor configuration template and the user themes folder;
+  // a missing template throws Shared::EFileError.
+  TAppModule();
+  ~TAppModule();
+  TAppModule(const TAppModule&) = delete;
+  TAppModule& operator=(const TAppModule&) = delete;
+
+  // ---- Identity --------------------------------------------------------------
+  QString ID = QStringLiteral("com.quorvel.vantaro");
+  const QString& AppName() const { return FAppName; }
+  // Stores a different name and announces the new captions (OnCaptionsChange).
+  void SetAppName(const QString& Value);
+  QString ShortName = QStringLiteral("NewApp");
+  QString LargeName = QStringLiteral("My very new app"); // not stored in the project file
+  QString Version = QStringLiteral("1.0.0");
+  QString Description = QStringLiteral("Another Quorvel Vantaro app");
+  QString AuthorName = QStringLiteral("Quorvel Vantaro");
+  QString AuthorUrl = QLatin1String(AppMaker::WebAddress);
+  QString AuthorEmail = QLatin1String(AppMaker::Email);
+  QString Icon; // image path
+  qint32 BuildNumber = 0;
+  bool AutoincrementBuild = false;
+  QDateTime CreatedDate;
+  // Run-time key of the open document ("{8-4-4-4-12}", upper case); not stored.
+  const QString& GUID() const { return FGUID; }
+
+  // ---- Language --------------------------------------------------------------
+  QString Language = QStringLiteral("en");
+  QString LanguageName = QStringLiteral("English");
+  TTextDirectionProperty TextDirection;
+  TAppTranslations Translations;
+
+  // ---- Sidebar ---------------------------------------------------------------
+  QString SidebarHeader;
+  QString SidebarImageUrl;
+  QString SidebarItems; // JSON array text
+  TSidebarDirectionProperty SidebarDirection;
+  TBootstrapKindProperty SidebarHeaderKind; // "none" after creation
+  THeaderAlignProperty SidebarHeaderAlign;
+  TAppSidebarLanguages SidebarLanguages;
+
+  // ---- Look ------------------------------------------------------------------
+  qint32 Width() const { return FWidth; }
+  qint32 Height() const { return FHeight; }
+  // A different value also becomes the stored size of every view and dialog
+  // (frames keep their own size).
+  void SetWidth(qint32 Value);
+  void SetHeight(qint32 Value);
+  qint32 MaxWidth = -1;
+  qint32 MaxHeight = -1;
+  bool Scale = true;
+  QString Themes;
+  TThemeProperty Theme;
+  TThemeColorProperty ThemeColor;
+  QString Style;    // CSS
+  QString Metatags; // HTML
+  bool IncludeAppInfoMetaTags = true;
+  TControlStyle NormalStyle;
+  TControlStyle HoverStyle;
+  TControlStyle FocusStyle;
+
+  // ---- App events (JavaScript code) -------------------------------------------
+  QString EventOnMounted, EventOnDomReady, EventOnDeviceReady, EventOnCreated, EventOnInstanced,
+    EventOnColorSchemeChange, EventOnSidebarItemClick, EventOnSidebarHeaderClick, EventOnJavascriptError,
+    EventOnRenderError, EventOnPause, EventOnResume, EventOnResize, EventOnMessage, EventOnOnline, EventOnOffline,
+    EventOnViewChange, EventOnOrientationChange, EventOnBackButton, EventOnBatteryStatus, EventOnBatteryLow,
+    EventOnBatteryCritical, EventOnVolumeUpButton, EventOnVolumeDownButton, EventOnClick, EventOnDblClick,
+    EventOnSwipeRight, EventOnSwipeLeft, EventOnMouseUp, EventOnMouseDown, EventOnMouseMove, EventOnKeyUp,
+    EventOnKeyDown, EventOnContextMenu;
+  struct TEventInfo
+  {
+    const char* Name;     // "Mounted": the element is Name + "Event"
+    const char* Property; // "EventOnMounted"
+    QString TAppModule::*Member;
+  };
+  // The 34 app events in the order they are published.
+  static const QList<TEventInfo>& AppEvents();
+
+  // Command lines run before and after a build.
+  QString BeforeBuildExec;
+  QString AfterBuildExec;
+
+  // ---- Option groups ---------------------------------------------------------
+  TWebappOptions WebappOptions;
+  TProWebAppOptions ProWebAppOptions;
+  TWebExtOptions WebExtOptions;
+  TCordovaOptions CordovaOptions;
+  TCapacitorOptions CapacitorOptions;
+
+  // ---- Lists -----------------------------------------------------------------
+  QList<Shared::TAppStylesheetDefinition> StyleFiles;
+  QList<Shared::TAppJavaScriptDefinition> ScriptFiles;
+  QStringList ImagesFiles;
+  QStringList OthersFiles;
+  QStringList FoldersPaths;
+  QStringList IncludedAppPlugins; // plug-in IDs
+  TAppFunctions AppFunctions;
+  TAppResources AppResources;
+  // The view documents in creation and load order.
+  const TObjectList<TViewDocument>& ViewsList() const { return FViewsList; }
+  // Null until the first view document exists.
+  TViewDocument* CurrentView() const { return FCurrentView; }
+
+  // ---- State -----------------------------------------------------------------
+  bool IsModified() const { return FIsModified; }
+  // Stores Value; whenever the app is modified afterwards, the current view's
+  // compile cache is dropped (also when it already was modified).
+  void SetIsModified(bool Value);
+  bool InDesignView = true;
+  bool InTextSearch = false;
+
+  // ---- Project folder --------------------------------------------------------
+  // The project file; empty while the app was never saved.
+  const QString& FilePath() const { return FFolder.FilePath(); }
+  void SetFilePath(const QString& Value) { FFolder.SetFilePath(Value); }
+  const QString& RootDirPath() const { return FFolder.RootDirPath(); }
+  const QString& CacheDirPath() const { return FFolder.CacheDirPath(); }
+  const QString& ProjectDirPath() const { return FFolder.ProjectDirPath(); }
+  const QString& ProjectViewsDirPath() const { return FFolder.ProjectViewsDirPath(); }
+  // The paths of an app being opened from FileName (its folder must exist);
+  // creates missing __cache/, __project/ and __project/views/. False after
+  // showing the error.
+  bool ResolveAppLocation(const QString& FileName);
+  // The folder set-up of a new location whose root is RootDirPath; FilePath
+  // becomes root + the file name of FileName. False after showing the error;
+  // the previous paths then stay.
+  bool SetupAppLocation(const QString& RootDirPath, const QString& FileName);
+  // RootDirPath + "compiled" ("compiled" while never saved).
+  QString GetOutputDir() const { return FFolder.OutputDir(); }
+  QString GetCacheDir() const { return CacheDirPath(); }
+
+  // ---- Project file ----------------------------------------------------------
+  // Writes the project file to FilePath (not stored) together with the view
+  // file of every modified view document, all or none (each written to a
+  // temporary file first, then renamed over the old one). Then clears the
+  // modified state of the app and of every view. When anything fails, the
+  // old files stay, the flags stay set and Shared::EFileError is thrown.
+  // View files are written only while the app has a views folder.
+  void SaveToFile(const QString& FilePath);
+  // The project XML exactly as SaveToFile writes it (without the byte-order
+  // mark); like the save, it writes the view file of every modified view
+  // document when the app has a views folder, but clears no flag.
+  QString GetXml();
+  // Fills a freshly created document from the project file and its view
+  // files. False when the project folder cannot be prepared (after the
+  // message) or the user cancelled in Progress. A project file that is not
+  // well-formed, whose root is not "Vantaro", that has no "App", that lists
+  // a view name that is not a plain file name, or a view file that is
+  // missing or damaged, throws (Shared::EXmlError / Shared::EFileError) with
+  // a message naming the file. On every failure the document forgets its
+  // paths, so no later save can write over the project's files.
+  bool LoadFromFile(const QString& FilePath, ILoadProgress* Progress = nullptr);
+
+  // ---- Look-ups --------------------------------------------------------------
+  QString GetEditableProps() const { return QStringLiteral("Style,Metatags"); }
+  // Exact, case-sensitive.
+  bool TranslationLanguageExists(const QString& Code) const;
+  QString GetTranslationLanguageCodeFromName(const QString& Name) const;
+  // Clears List; the control names of the first document named ViewName,
+  // depth first, containers descended into but not listed.
+  void GetAppViewControlsNames(const QString& ViewName, QStringList& List) const;
+
+  // ---- Views, frames and dialogs ---------------------------------------------
+  // Creates, announces and selects a new document of that kind (at most one
+  // flag true); the app becomes modified unless it is the first document.
+  TViewDocument* CreateNewView(bool IsFrame, bool IsDialog);
+  // The next free "view<n>", "frame<n>", "dialog<n>" (letter case ignored).
+  QString GetNewViewName();
+  QString GetNewFrameName();
+  QString GetNewDialogName();
+  // Makes the first document of that name current; nothing for an unknown name.
+  void SetCurrentView(const QString& Name, bool UpdateDocks);
+  void SetViewModifiedState(const QString& ViewName, bool Value);
+  bool ViewExists(const QString& Name) const;
+  TViewDocument* GetViewByName(const QString& Name) const;
+  void GetFramesNames(QStringList& List) const;
+  // 200 x 200 when no frame has that name.
+  void GetFrameSize(const QString& FrameName, qint32& Width, qint32& Height) const;
+  // After the user confirms, removes the document SelectedName that the list
+  // panel of that kind shows selected; nothing for an empty name.
+  void RemoveSelectedView(const QString& SelectedName);
+  void RemoveSelectedFrame(const QString& SelectedName);
+  void RemoveSelectedDialog(const QString& SelectedName);
+  // Removes the document with its view file and cache files; a saved app is
+  // saved at once, so its project file no longer lists the document.
+  void RemoveViewByName(const QString& Name);
+
+  // ---- Compile-cache invalidation --------------------------------------------
+  void RemoveViewCache(const QString& ViewName) const;
+  void RemoveControlCache(const QString& ViewName, const QString& ControlName) const;
+  void RemoveFunctionCache(const QString& FuncName) const;
+  void RemoveAllViewCache(const QString& ViewName) const;
+  // The script of every view and dialog (not of frames).
+  void RemoveAllViewsJsCache() const;
+
+  // ---- Environment -----------------------------------------------------------
+  // The prompts used by this document (not owned); null restores the
+  // program-wide message box.
+  void SetPrompts(IAppPrompts* Prompts) { FPrompts = Prompts; }
+  IAppPrompts& Prompts() const;
+
+  // The app name changed: the app's panel, its view designers and editors
+  // take new captions.
+  std::function<void(TAppModule* Sender)> OnCaptionsChange;
+  // A view document was created or loaded and is in ViewsList.
+  std::function<void(TAppModule* Sender, TViewDocument* View)> OnViewAdd;
+  // A view document is about to be freed: its panel and editors go first.
+  std::function<void(TAppModule* Sender, TViewDocument* View)> OnViewRemove;
+  // CurrentView changed (or was chosen again); with UpdateDocks the controls,
+  // property and style panels show it anew.
+  std::function<void(TAppModule* Sender, TViewDocument* View, bool UpdateDocks)> OnCurrentViewChange;
+  // The views, frames and dialogs lists need refilling.
+  std::function<void(TAppModule* Sender)> OnViewsListChange;
+
+private:
+  // appmodule_file.cpp
+  QByteArray BuildXml(TFileSaveTransaction* ViewFiles) const;
+  void WriteApp(pugi::xml_node& App, TFileSaveTransaction* ViewFiles) const;
+  void ReadApp(const pugi::xml_node& App, ILoadProgress* Progress, bool& Cancelled);
+  bool LoadViews(const pugi::xml_node& App, ILoadProgress* Progress);
+
+  // appmodule_views.cpp
+  QString NextGeneratedName(const QString& Word, qint64& Counter, bool Frames, bool Dialogs) const;
+  TViewDocument* AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog);
+  void ConfirmAndRemove(const QString& SelectedName, const char* Question);
+  void NotifyViewsListChange();
+
+  QString FGUID;
+  QString FAppName = QStringLiteral("New app");
+  qint32 FWidth = -1;
+  qint32 FHeight = -1;
+  bool FIsModified = false;
+  TObjectList<TViewDocument> FViewsList;
+  TViewDocument* FCurrentView = nullptr;
+  qint64 FViewsCounter = 0;
+  qint64 FFramesCounter = 0;
+  qint64 FDialogsCounter = 0;
+  TProjectFolder FFolder;
+  IAppPrompts* FPrompts = nullptr;
+};
+
+} // namespace Vantaro::Designtime

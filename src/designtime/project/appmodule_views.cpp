@@ -1,0 +1,213 @@
+// The view documents of an app: generated names, creation, the current view,
+// look-ups by name and removal.
+
+#include "designtime/project/appmodule.h"
+
+#include "designtime/project/appprompts.h"
+#include "shared/i18nmodule.h"
+#include "shared/textformat.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace Vantaro::Designtime {
+
+using Shared::Format;
+
+void TAppModule::NotifyViewsListChange()
+{
+  if (OnViewsListChange)
+    OnViewsListChange(this);
+}
+
+QString TAppModule::NextGeneratedName(const QString& Word, qint64& Counter, bool Frames, bool Dialogs) const
+{
+  // Generated names must not clash with an existing name in any letter case:
+  // the compiler and the file system may not tell "View2" from "view2".
+  QSet<QString> Taken;
+  for (const auto& View : FViewsList) {
+    const bool Counts = Frames ? View->IsFrame() : (Dialogs ? View->IsDialog() : !View->IsFrame());
+    if (Counts)
+      Taken.insert(View->Name().toLower());
+  }
+  QString Name;
+  do {
+    ++Counter;
+    Name = Word + QString::number(Counter);
+  } while (Taken.contains(Name.toLower()));
+  return Name;
+}
+
+QString TAppModule::GetNewViewName()
+{
+  return NextGeneratedName(QStringLiteral("view"), FViewsCounter, false, false);
+}
+
+QString TAppModule::GetNewFrameName()
+{
+  return NextGeneratedName(QStringLiteral("frame"), FFramesCounter, true, false);
+}
+
+QString TAppModule::GetNewDialogName()
+{
+  return NextGeneratedName(QStringLiteral("dialog"), FDialogsCounter, false, true);
+}
+
+TViewDocument* TAppModule::AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog)
+{
+  // A frame is a strip placed into views: it starts as wide as the app and
+  // 97 pixels high; views and dialogs take the app's size.
+  auto View = std::make_unique<TViewDocument>(Name, FWidth, IsFrame ? 97 : FHeight, IsFrame, IsDialog);
+  View->AppModuleRef = this;
+  return FViewsList.Add(std::move(View));
+}
+
+TViewDocument* TAppModule::CreateNewView(bool IsFrame, bool IsDialog)
+{
+  // One kind only: a frame is never a dialog.
+  if (IsFrame)
+    IsDialog = false;
+  // The first document of a new app leaves it unmodified.
+  if (!FViewsList.IsEmpty())
+    FIsModified = true;
+  const QString Name = !IsFrame && !IsDialog ? GetNewViewName() : (IsFrame ? GetNewFrameName() : GetNewDialogName());
+  TViewDocument* View = AddViewDocument(Name, IsFrame, IsDialog);
+  // Modified until a save writes its view file.
+  View->IsModified = true;
+  if (OnViewAdd)
+    OnViewAdd(this, View);
+  FCurrentView = View;
+  SetCurrentView(Name, true);
+  NotifyViewsListChange();
+  return View;
+}
+
+void TAppModule::SetCurrentView(const QString& Name, bool UpdateDocks)
+{
+  TViewDocument* View = GetViewByName(Name);
+  if (!View)
+    return;
+  FCurrentView = View;
+  if (OnCurrentViewChange)
+    OnCurrentViewChange(this, View, UpdateDocks);
+}
+
+void TAppModule::SetViewModifiedState(const QString& ViewName, bool Value)
+{
+  TViewDocument* View = GetViewByName(ViewName);
+  if (!View)
+    return;
+  SetIsModified(Value);
+  View->IsModified = Value;
+  if (Value)
+    RemoveViewCache(ViewName);
+}
+
+bool TAppModule::ViewExists(const QString& Name) const
+{
+  return GetViewByName(Name) != nullptr;
+}
+
+TViewDocument* TAppModule::GetViewByName(const QString& Name) const
+{
+  for (const auto& View : FViewsList)
+    if (View->Name() == Name)
+      return View.get();
+  return nullptr;
+}
+
+void TAppModule::GetFramesNames(QStringList& List) const
+{
+  List.clear();
+  for (const auto& View : FViewsList)
+    if (View->IsFrame())
+      List.append(View->Name());
+}
+
+void TAppModule::GetFrameSize(const QString& FrameName, qint32& Width, qint32& Height) const
+{
+  for (const auto& View : FViewsList)
+    if (View->IsFrame() && View->Name() == FrameName) {
+      Width = View->FrameWidth();
+      Height = View->FrameHeight();
+      return;
+    }
+  Width = 200;
+  Height = 200;
+}
+
+void TAppModule::ConfirmAndRemove(const QString& SelectedName, const char* Question)
+{
+  if (SelectedName.isEmpty())
+    return;
+  // The message box translates the pattern; the name is filled in after.
+  const QString Text = Format(Shared::Translate(QLatin1String(Question)), {SelectedName});
+  if (Prompts().Confirm(Text, Shared::TMsgDlgBtn::No))
+    RemoveViewByName(SelectedName);
+}
+
+void TAppModule::RemoveSelectedView(const QString& SelectedName)
+{
+  ConfirmAndRemove(SelectedName,
+                   "Confirm you want to delete the \"%s\" app view? Be careful! This operation cannot be undo.");
+}
+
+void TAppModule::RemoveSelectedFrame(const QString& SelectedName)
+{
+  ConfirmAndRemove(SelectedName,
+                   "Confirm you want to delete the \"%s\" app frame? Be careful! This operation cannot be undo.");
+}
+
+void TAppModule::RemoveSelectedDialog(const QString& SelectedName)
+{
+  ConfirmAndRemove(SelectedName,
+                   "Confirm you want to delete the \"%s\" app dialog? Be careful! This operation cannot be undo.");
+}
+
+void TAppModule::RemoveViewByName(const QString& Name)
+{
+  int Index = -1;
+  for (int I = FViewsList.Count() - 1; I >= 0; --I)
+    if (FViewsList[I]->Name() == Name) {
+      Index = I;
+      break;
+    }
+  if (Index < 0)
+    return;
+
+  TViewDocument* View = FViewsList[Index];
+  // The environment closes the document's panel and its editors first.
+  if (OnViewRemove)
+    OnViewRemove(this, View);
+  if (FCurrentView == View)
+    FCurrentView = nullptr;
+  FViewsList.Delete(Index);
+
+  // The first plain view becomes current, as the views list shows it first.
+  for (const auto& Other : FViewsList)
+    if (Other->IsView()) {
+      SetCurrentView(Other->Name(), true);
+      break;
+    }
+  NotifyViewsListChange();
+
+  FIsModified = true;
+  RemoveAllViewCache(Name);
+
+  // A saved app is saved at once, so its project file no longer lists the
+  // document. The view file goes only after that save went through: deleted
+  // first, a failed save would leave a project file that lists a view whose
+  // file is gone, and such a project no longer opens.
+  if (!FilePath().isEmpty())
+    SaveToFile(FilePath());
+  // Another document may carry the same name (a view file can rename its
+  // view on loading); its file stays.
+  if (!ProjectDirPath().isEmpty() && TViewDocument::IsValidFileName(Name) && !ViewExists(Name)) {
+    const QString ViewFile = ProjectDirPath() + QLatin1String("views/") + Name + QLatin1String(".xml");
+    if (QFileInfo(ViewFile).isFile())
+      QFile::remove(ViewFile);
+  }
+}
+
+} // namespace Vantaro::Designtime

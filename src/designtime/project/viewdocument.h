@@ -1,0 +1,137 @@
+#pragma once
+
+#include "designtime/controls/controlstyle.h"
+#include "designtime/controls/stringsproperty.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <pugixml.hpp>
+
+namespace Vantaro::Designtime {
+
+class TAppModule;
+
+// One view, frame or dialog of an app: its own values and its view file
+// "<ProjectViewsDirPath><Name>.xml". The kind is fixed at creation (the
+// project file's list decides it); the name is unique across all three kinds
+// of an app.
+//
+// Until the design-time controls read and write themselves, the "Controls"
+// element of the view file is kept as it was read and written back exactly.
+class TViewDocument
+{
+public:
+  // A document of that kind, its surface laid out Width x Height.
+  TViewDocument(const QString& Name, int Width, int Height, bool IsFrame, bool IsDialog);
+  TViewDocument(const TViewDocument&) = delete;
+  TViewDocument& operator=(const TViewDocument&) = delete;
+
+  const QString& Name() const { return FName; }
+  // The designer refuses a name that another document of the app has; this
+  // only stores it.
+  void SetName(const QString& Name) { FName = Name; }
+  bool IsView() const { return !FIsFrame && !FIsDialog; }
+  bool IsFrame() const { return FIsFrame; }
+  bool IsDialog() const { return FIsDialog; }
+
+  // The stored size (written to the file). The setters also resize the
+  // surface; loading a view or a dialog sets only the stored size, loading a
+  // frame sets both.
+  int FrameWidth() const { return FFrameWidth; }
+  int FrameHeight() const { return FFrameHeight; }
+  void SetFrameWidth(int Value);
+  void SetFrameHeight(int Value);
+  // The size of the design surface.
+  int LayoutWidth() const { return FLayoutWidth; }
+  int LayoutHeight() const { return FLayoutHeight; }
+
+  // The app document the view belongs to (its views folder locates the file).
+  TAppModule* AppModuleRef = nullptr;
+  // True from creation and after every change until a save writes the file;
+  // loading leaves it as it is.
+  bool IsModified = false;
+
+  QString Classes;
+  TBootstrapSizeProperty Size;           // dialogs: "sm", "md", "lg", "xl"
+  TDialogFullscreenProperty Fullscreen;  // dialogs: "none", "fullscreen", ...
+  TControlStyle NormalStyle;
+  TControlStyle HoverStyle;
+  TControlStyle FocusStyle;
+  TInAnimationProperty InAnimation;      // views
+  TOutAnimationProperty OutAnimation;    // views
+  QString TransitionName;                // views
+  TTransitionModeProperty TransitionMode; // views
+
+  QString EventOnShow;
+  QString EventOnCreated;
+  QString EventOnHide;
+  QString EventOnClick;
+  QString EventOnDblClick;
+  QString EventOnMouseUp;
+  QString EventOnMouseDown;
+  QString EventOnMouseEnter;
+  QString EventOnMouseLeave;
+  QString EventOnMouseMove;
+  QString EventOnContextMenu;
+  QString EventOnSwipeRight;
+  QString EventOnSwipeLeft;
+
+  // The 13 events in file order: element name ("ShowEvent") and member.
+  struct TEventInfo
+  {
+    const char* Element;
+    const char* Property; // "EventOnShow"
+    QString TViewDocument::*Member;
+  };
+  static const QList<TEventInfo>& Events();
+
+  // The "Controls" element of the view (an empty one when none was read).
+  pugi::xml_node ControlsElement() const;
+  // Replaces the controls by a copy of Element (a "Controls" element).
+  void SetControlsElement(const pugi::xml_node& Element);
+  // Names of the controls, depth first in document order; containers (role
+  // 1001) are descended into and not listed themselves. A control without a
+  // usable role ends its list, as when a designer reads the file.
+  QStringList ControlNames() const;
+
+  // "<ProjectViewsDirPath><Name>.xml"; empty while the app was never saved
+  // (no views folder) and for a name that is not a plain file name.
+  QString FilePath() const;
+  // True when Name can name a view file inside the views folder: not empty,
+  // no path separator, no NUL, not "." or "..".
+  static bool IsValidFileName(const QString& Name);
+
+  // The whole view file.
+  QByteArray SaveToBytes() const;
+  // Writes the view file atomically; nothing when FilePath() is empty.
+  // Throws Shared::EFileError when it cannot be written.
+  void SaveToXML() const;
+  // Reads the view file of the current name. With WithName the document
+  // takes the name stored in the file ("View" when absent). Throws
+  // Shared::EFileError for a missing or unreadable file and
+  // Shared::EXmlError for a damaged one, one without a "View" element, or
+  // one whose stored name is not a plain file name, before any value of the
+  // document changes. IsModified stays as it is.
+  void LoadFromXML(bool WithName);
+  // The same from the bytes of a view file; SourceName names it in messages.
+  void LoadFromBytes(const QByteArray& Bytes, const QString& SourceName, bool WithName);
+
+  // Raised after a setter changed the surface size.
+  std::function<void(TViewDocument* Sender)> OnLayoutChange;
+
+private:
+  void ReadView(const pugi::xml_node& View, bool WithName);
+
+  QString FName;
+  bool FIsFrame;
+  bool FIsDialog;
+  int FFrameWidth;
+  int FFrameHeight;
+  int FLayoutWidth;
+  int FLayoutHeight;
+  pugi::xml_document FControls;
+};
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,56 @@
+#include "designtime/shell/busyoperations.h"
+
+namespace Vantaro::Designtime {
+
+TBusyOperation::TBusyOperation(TBusyOperations* Registry, const QString& Caption, std::function<void()> Cancel)
+    : FRegistry(Registry), FCaption(Caption), FCancel(std::move(Cancel))
+{
+  if (FRegistry)
+    FRegistry->Register(this);
+}
+
+TBusyOperation::~TBusyOperation()
+{
+  if (FRegistry)
+    FRegistry->Unregister(this);
+}
+
+void TBusyOperation::RequestCancel()
+{
+  if (FCancelRequested)
+    return;
+  FCancelRequested = true;
+  if (FCancel)
+    FCancel();
+}
+
+TBusyOperations::TBusyOperations(QObject* Parent) : QObject(Parent) {}
+
+QStringList TBusyOperations::Captions() const
+{
+  QStringList result;
+  for (const TBusyOperation* operation : FOperations)
+    result.append(operation->Caption());
+  return result;
+}
+
+void TBusyOperations::CancelAll()
+{
+  // A cancel handler may let messages through and end another operation, so
+  // walk a copy and skip what has left the list meanwhile.
+  const QList<TBusyOperation*> operations = FOperations;
+  for (TBusyOperation* operation : operations)
+    if (FOperations.contains(operation))
+      operation->RequestCancel();
+}
+
+void TBusyOperations::Register(TBusyOperation* Operation) { FOperations.append(Operation); }
+
+void TBusyOperations::Unregister(TBusyOperation* Operation)
+{
+  FOperations.removeAll(Operation);
+  if (FOperations.isEmpty())
+    emit Finished();
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,188 @@
+#include "designtime/shell/formutils.h"
+
+#include <QAbstractItemModel>
+#include <QLibrary>
+#include <QListWidget>
+#include <QMap>
+#include <QSet>
+#include <QTreeWidget>
+#include <QWidget>
+#include <QWindow>
+
+namespace Vantaro::Designtime {
+
+TRoundedCornerType DefaultRoundedCornerType = TRoundedCornerType::rcOn;
+
+namespace {
+
+void MoveListBoxItem(QListWidget* ListBox, int Delta)
+{
+  if (!ListBox)
+    return;
+  const int from = ListBox->currentRow();
+  const int to = from + Delta;
+  if (from < 0 || to < 0 || to >= ListBox->count())
+    return;
+  ListBox->setUpdatesEnabled(false);
+  QListWidgetItem* item = ListBox->takeItem(from);
+  ListBox->insertItem(to, item);
+  ListBox->setCurrentRow(to);
+  ListBox->setUpdatesEnabled(true);
+}
+
+// ASCII-only upper case: the comparison of tree texts folds a to z and
+// nothing else, so "straße" never matches "STRASSE".
+QString AsciiUpper(const QString& Text)
+{
+  QString result = Text;
+  for (QChar& c : result)
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+      c = QChar(c.unicode() - 'a' + 'A');
+  return result;
+}
+
+QTreeWidgetItem* FindDepthFirst(QTreeWidgetItem* Item, const QString& Wanted)
+{
+  if (AsciiUpper(Item->text(0)) == Wanted)
+    return Item;
+  for (int i = 0; i < Item->childCount(); ++i)
+    if (QTreeWidgetItem* found = FindDepthFirst(Item->child(i), Wanted))
+      return found;
+  return nullptr;
+}
+
+void MoveListViewItem(QTreeWidget* ListView, int Delta)
+{
+  if (!ListView || !ListView->currentItem())
+    return;
+  const int from = ListView->indexOfTopLevelItem(ListView->currentItem());
+  const int to = from + Delta;
+  if (from < 0 || to < 0 || to >= ListView->topLevelItemCount())
+    return;
+  TVclUtils::ExchangeListViewItems(ListView, from, to);
+  ListView->setCurrentItem(ListView->topLevelItem(to));
+}
+
+} // namespace
+
+void TVclUtils::ListBoxItemUp(QListWidget* ListBox) { MoveListBoxItem(ListBox, -1); }
+
+void TVclUtils::ListBoxItemDown(QListWidget* ListBox) { MoveListBoxItem(ListBox, 1); }
+
+void TVclUtils::ExchangeListViewItems(QTreeWidget* ListView, int I, int J)
+{
+  if (!ListView || I == J)
+    return;
+  QTreeWidgetItem* first = ListView->topLevelItem(I);
+  QTreeWidgetItem* second = ListView->topLevelItem(J);
+  if (!first || !second)
+    return;
+  QAbstractItemModel* model = ListView->model();
+  const int columns = qMax(ListView->columnCount(), qMax(first->columnCount(), second->columnCount()));
+  ListView->setUpdatesEnabled(false);
+  for (int column = 0; column < columns; ++column) {
+    const QMap<int, QVariant> firstData = model->itemData(model->index(I, column));
+    const QMap<int, QVariant> secondData = model->itemData(model->index(J, column));
+    QSet<int> roles;
+    for (auto it = firstData.cbegin(); it != firstData.cend(); ++it)
+      roles.insert(it.key());
+    for (auto it = secondData.cbegin(); it != secondData.cend(); ++it)
+      roles.insert(it.key());
+    // A role only one side has becomes empty on the other, so nothing of the
+    // old row's content survives the swap.
+    for (const int role : roles) {
+      first->setData(column, role, secondData.value(role));
+      second->setData(column, role, firstData.value(role));
+    }
+  }
+  const Qt::ItemFlags flags = first->flags();
+  first->setFlags(second->flags());
+  second->setFlags(flags);
+  ListView->setUpdatesEnabled(true);
+}
+
+void TVclUtils::ListViewItemUp(QTreeWidget* ListView) { MoveListViewItem(ListView, -1); }
+
+void TVclUtils::ListViewItemDown(QTreeWidget* ListView) { MoveListViewItem(ListView, 1); }
+
+QTreeWidgetItem* TVclUtils::GetTreeviewNodeByText(QTreeWidget* TreeView, const QString& Text, bool MakeVisible)
+{
+  if (!TreeView)
+    return nullptr;
+  const QString wanted = AsciiUpper(Text);
+  QTreeWidgetItem* found = nullptr;
+  for (int i = 0; i < TreeView->topLevelItemCount() && !found; ++i)
+    found = FindDepthFirst(TreeView->topLevelItem(i), wanted);
+  if (found && MakeVisible) {
+    for (QTreeWidgetItem* parent = found->parent(); parent; parent = parent->parent())
+      parent->setExpanded(true);
+    TreeView->scrollToItem(found);
+  }
+  return found;
+}
+
+void TVclUtils::SetFormComponentsFontSize(QWidget* Form, int FontSize)
+{
+  if (!Form || FontSize <= 0)
+    return;
+  QFont font = Form->font();
+  font.setPointSize(FontSize);
+  Form->setFont(font);
+  const QList<QWidget*> children = Form->findChildren<QWidget*>();
+  for (QWidget* child : children) {
+    QFont childFont = child->font();
+    childFont.setPointSize(FontSize);
+    child->setFont(childFont);
+  }
+}
+
+void TVclUtils::ReleaseFormCapture(QWidget* Form)
+{
+  if (!Form)
+    return;
+  if (QWidget* grabber = QWidget::mouseGrabber())
+    grabber->releaseMouse();
+  if (QWindow* window = Form->window()->windowHandle())
+    window->startSystemMove();
+}
+
+int TRoundedCorners::PreferenceValue(TRoundedCornerType Type)
+{
+  if (Type == TRoundedCornerType::rcDefault)
+    Type = DefaultRoundedCornerType;
+  switch (Type) {
+  case TRoundedCornerType::rcOff:
+    return 1;
+  case TRoundedCornerType::rcOn:
+    return 2;
+  case TRoundedCornerType::rcSmall:
+    return 3;
+  case TRoundedCornerType::rcDefault:
+    break;
+  }
+  return 0;
+}
+
+bool TRoundedCorners::Apply(QWidget* Window, TRoundedCornerType Type)
+{
+  if (!Window || !Window->isWindow() || !Window->testAttribute(Qt::WA_WState_Created))
+    return false;
+#ifdef Q_OS_WIN
+  // Resolved at run time: systems before Windows 11 lack the attribute and
+  // the call simply fails, which leaves the square corners.
+  using TSetAttribute = long(__stdcall*)(void*, unsigned long, const void*, unsigned long);
+  static const auto setAttribute =
+      reinterpret_cast<TSetAttribute>(QLibrary::resolve(QStringLiteral("dwmapi"), "DwmSetWindowAttribute"));
+  if (!setAttribute)
+    return false;
+  const qint32 value = PreferenceValue(Type);
+  constexpr unsigned long DwmwaWindowCornerPreference = 33;
+  return setAttribute(reinterpret_cast<void*>(Window->winId()), DwmwaWindowCornerPreference, &value,
+                      sizeof(value)) == 0;
+#else
+  Q_UNUSED(Type);
+  return false;
+#endif
+}
+
+} // namespace Vantaro::Designtime

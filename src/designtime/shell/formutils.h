@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QDialog>
+#include <QEvent>
+#include <QString>
+
+class QListWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace Vantaro::Designtime {
+
+// Small operations on the standard item views and on windows, shared by the
+// environment's editors (tab order, function arguments, media sources, items
+// dialogs). Stateless.
+//
+// A "list view" here is a QTreeWidget used as a flat, multi-column list: its
+// rows are its top-level items.
+class TVclUtils
+{
+public:
+  TVclUtils() = delete;
+
+  // Moves the selected (current) item one place up or down and keeps it
+  // selected at its new place; nothing without a selection or at the end.
+  static void ListBoxItemUp(QListWidget* ListBox);
+  static void ListBoxItemDown(QListWidget* ListBox);
+
+  // Swaps the whole content of the rows I and J (every column's text, icon,
+  // check mark, associated data and the item flags). The item objects stay
+  // where they are, so a pointer to the row at a position keeps pointing at
+  // that position; the selection is not touched.
+  static void ExchangeListViewItems(QTreeWidget* ListView, int I, int J);
+  // Swap the current row with its upper or lower neighbour, then make the
+  // neighbour's position current, so the selection travels with the content.
+  // Nothing without a current row or without a neighbour in that direction.
+  static void ListViewItemUp(QTreeWidget* ListView);
+  static void ListViewItemDown(QTreeWidget* ListView);
+
+  // The first item, depth first and whether expanded or not, whose text
+  // (column 0) equals Text ignoring the case of the letters a to z only. With
+  // MakeVisible its parents are expanded and it is scrolled into view.
+  static QTreeWidgetItem* GetTreeviewNodeByText(QTreeWidget* TreeView, const QString& Text, bool MakeVisible);
+
+  // Sets the point size of the form's font and of the font of every widget
+  // inside it.
+  static void SetFormComponentsFontSize(QWidget* Form, int FontSize);
+
+  // Lets the user drag a window without a title bar from wherever the mouse
+  // button went down: releases the mouse grab and hands the move to the
+  // window system.
+  static void ReleaseFormCapture(QWidget* Form);
+};
+
+// The corner preference of a top-level window.
+enum class TRoundedCornerType { rcDefault = 0, rcOff = 1, rcOn = 2, rcSmall = 3 };
+
+// The preference of every window left at rcDefault; rcOn unless changed.
+extern TRoundedCornerType DefaultRoundedCornerType;
+
+// Asks the window system for rounded window corners. Only a window manager
+// that takes a per-window corner preference can honour it (the desktop window
+// manager of Windows 11, attribute 33); X11 and Wayland have no such request,
+// so there applying is a no-op and the window keeps the corners its
+// decorations draw.
+class TRoundedCorners
+{
+public:
+  TRoundedCorners() = delete;
+
+  // The value handed to the window manager: rcOff 1, rcOn 2, rcSmall 3; a
+  // window at rcDefault follows DefaultRoundedCornerType, and 0 (the system's
+  // default) when that is rcDefault too.
+  static int PreferenceValue(TRoundedCornerType Type);
+  // Sends the preference of Window when it has a native window; true when the
+  // window system took it (never on Linux). Without a native window nothing
+  // happens: the next window creation applies it.
+  static bool Apply(QWidget* Window, TRoundedCornerType Type);
+};
+
+// A top-level window base (QDialog or QMainWindow) that re-applies its corner
+// preference each time its native window is created, and at once when the
+// preference changes.
+template <class TBase>
+class TRoundedCornerForm : public TBase
+{
+public:
+  using TBase::TBase;
+
+  TRoundedCornerType RoundedCorners() const { return FRoundedCorners; }
+  void SetRoundedCorners(TRoundedCornerType Value)
+  {
+    FRoundedCorners = Value;
+    TRoundedCorners::Apply(this, FRoundedCorners);
+  }
+
+protected:
+  bool event(QEvent* Event) override
+  {
+    const bool result = TBase::event(Event);
+    if (Event->type() == QEvent::WinIdChange)
+      TRoundedCorners::Apply(this, FRoundedCorners);
+    return result;
+  }
+
+private:
+  TRoundedCornerType FRoundedCorners = TRoundedCornerType::rcDefault;
+};
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,583 @@
+#include "designtime/shell/mainwindow.h"
+
+#include "designtime/panels/appdockhost.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/busyoperations.h"
+#include "designtime/shell/dockutils.h"
+#include "designtime/shell/externalbrowsers.h"
+#include "designtime/shell/messagedialog.h"
+#include "designtime/shell/messagespanel.h"
+#include "designtime/shell/progresswindow.h"
+#include "shared/apppluginsmodule.h"
+#include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "shared/requisitesmodule.h"
+#include "shared/textformat.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+
+namespace Vantaro::Designtime {
+
+using Shared::Format;
+using Shared::ProgramConfig;
+using Shared::Translate;
+
+TVtIdeMainForm* VtIdeMainForm = nullptr;
+
+namespace {
+
+// The environment's time formats are kept in the catalogue in the classic
+// "hh:nn:ss.zzz" notation, where "nn" stands for minutes.
+QString TimeText(const QTime& Time)
+{
+  QString format = Translate(QStringLiteral("hh:nn:ss.zzz"));
+  format.replace(QStringLiteral("nn"), QStringLiteral("mm"));
+  return Time.toString(format);
+}
+
+void InfoLine(const QString& Text)
+{
+  if (ProgramMessagesDockForm)
+    ProgramMessagesDockForm->Info(Text);
+}
+
+// The dark interface: slate-grey windows with the dark backgrounds the
+// inspectors and code boxes also use.
+QPalette DarkPalette()
+{
+  QPalette palette;
+  const QColor window(0x36, 0x45, 0x4b);
+  const QColor base(0x1c, 0x2a, 0x35);
+  const QColor text(0xe6, 0xea, 0xed);
+  const QColor disabledText(0x8a, 0x96, 0x9c);
+  palette.setColor(QPalette::Window, window);
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::AlternateBase, window.darker(115));
+  palette.setColor(QPalette::ToolTipBase, base);
+  palette.setColor(QPalette::ToolTipText, text);
+  palette.setColor(QPalette::PlaceholderText, disabledText);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::Button, window);
+  palette.setColor(QPalette::ButtonText, text);
+  palette.setColor(QPalette::BrightText, Qt::white);
+  palette.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xb8));
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  palette.setColor(QPalette::Link, QColor(0x6f, 0xb3, 0xf2));
+  palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
+  return palette;
+}
+
+} // namespace
+
+TVtIdeMainForm::TVtIdeMainForm(const QStringList& Arguments, QWidget* Parent)
+    : TRoundedCornerForm<QMainWindow>(Parent), FArguments(Arguments)
+{
+  VtIdeMainForm = this;
+  setObjectName(QStringLiteral("VtIdeMainForm"));
+  setWindowTitle(QStringLiteral("Quorvel Vantaro"));
+  move(20, 20);
+  resize(1553, 903);
+  FBusyOperations = new TBusyOperations(this);
+  connect(FBusyOperations, &TBusyOperations::Finished, this, [this] {
+    // The user asked to close while an operation ran: now that nothing of
+    // it is on the stack any more, close for real.
+    if (FCloseWhenIdle) {
+      FCloseWhenIdle = false;
+      QTimer::singleShot(0, this, [this] { close(); });
+    }
+  });
+  FAppPrompts = std::make_unique<TWidgetAppPrompts>();
+  CreateDockSite();
+  CreateActions();
+  CreateMenus();
+  CreateToolbar();
+  FCmdLineTimer = new QTimer(this);
+  FCmdLineTimer->setSingleShot(true);
+  FCmdLineTimer->setInterval(1);
+  connect(FCmdLineTimer, &QTimer::timeout, this, [this] { CmdLineTimerTimer(); });
+  FVersionTimer = new QTimer(this);
+  FVersionTimer->setSingleShot(true);
+  FVersionTimer->setInterval(3000);
+  connect(FVersionTimer, &QTimer::timeout, this, [this] { VersionTimerTimer(); });
+  FUpdateTimer = new QTimer(this);
+  FUpdateTimer->setInterval(250);
+  connect(FUpdateTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
+  FormCreate();
+}
+
+TVtIdeMainForm::~TVtIdeMainForm()
+{
+  FreeServices();
+  if (VtIdeMainForm == this)
+    VtIdeMainForm = nullptr;
+}
+
+QList<TDockPanel*> TVtIdeMainForm::ProgramPanels() const
+{
+  return {FMessagesPanel, FWelcomePanel,   FOptionsPanel, FHelpPanel,
+          FWebBrowserPanel, FAboutPanel, FAICodGenPanel, FAIChatConvPanel};
+}
+
+void TVtIdeMainForm::CreateDockSite()
+{
+  FDockSite = new TDockSite(this, QStringLiteral("DockSite"));
+  const auto newPanel = [this](const char* Name, const char* Caption, int Image, bool Document) {
+    auto* panel = new TDockPanel(QString::fromLatin1(Name), Translate(QString::fromLatin1(Caption)),
+                                 Document ? TDockClientKind::Document : TDockClientKind::Tool, this);
+    panel->SetImageIndex(Image);
+    panel->SetClosable(true);
+    return panel;
+  };
+  FMessagesPanel = newPanel("ProgramMessagesDockPanel", "Messages", 24, false);
+  FWelcomePanel = newPanel("ProgramWelcomeDockPanel", "Welcome Page", 33, true);
+  FOptionsPanel = newPanel("ProgramOptionsDockPanel", "Program Options", 36, true);
+  FHelpPanel = newPanel("ProgramHelpDockPanel", "Program Help", 27, false);
+  FWebBrowserPanel = newPanel("ProgramWebBrowserDockPanel", "Web Browser", 41, true);
+  FAboutPanel = newPanel("ProgramAboutDockPanel", "About Quorvel Vantaro", 45, true);
+  FAICodGenPanel = newPanel("ProgramAICodGenDockPanel", "AI tool - Code generation", 65, false);
+  FAIChatConvPanel = newPanel("ProgramAIChatConvDockPanel", "AI tool - Chat conversation", 65, false);
+
+  // The design layout: the documents (welcome page first) in the middle,
+  // the messages below, help and the AI tools sharing the right side.
+  for (TDockPanel* panel : {FOptionsPanel, FHelpPanel, FWebBrowserPanel, FAboutPanel, FAICodGenPanel,
+                            FAIChatConvPanel})
+    panel->hide();
+  FDockSite->AddPanel(FWelcomePanel);
+  for (TDockPanel* panel : {FOptionsPanel, FWebBrowserPanel, FAboutPanel}) {
+    FDockSite->AddPanel(panel);
+    FDockSite->TabifyPanels(FWelcomePanel, panel);
+  }
+  FDockSite->AddPanel(FMessagesPanel, Qt::BottomDockWidgetArea);
+  FDockSite->AddPanel(FHelpPanel, Qt::RightDockWidgetArea);
+  FDockSite->AddPanel(FAICodGenPanel, Qt::RightDockWidgetArea);
+  FDockSite->AddPanel(FAIChatConvPanel, Qt::RightDockWidgetArea);
+  FDockSite->TabifyPanels(FHelpPanel, FAICodGenPanel);
+  FDockSite->TabifyPanels(FAICodGenPanel, FAIChatConvPanel);
+  resizeDocks({FMessagesPanel}, {180}, Qt::Vertical);
+  resizeDocks({FHelpPanel}, {380}, Qt::Horizontal);
+  FWelcomePanel->raise();
+  FDockSite->StoreDesignLayout();
+
+  FDockSite->DocumentArea()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FDockSite->DocumentArea(), &QWidget::customContextMenuRequested, this, [this](const QPoint& Position) {
+    if (FTabsPopupMenu)
+      FTabsPopupMenu->popup(FDockSite->DocumentArea()->mapToGlobal(Position));
+  });
+  FDockSite->DocumentArea()->installEventFilter(this);
+}
+
+void TVtIdeMainForm::FormCreate()
+{
+  FStartTime = QDateTime::currentDateTime();
+  ApplyInterfaceStyle();
+  FRootDirPath.clear();
+  FIsAppRunning = false;
+  FIsAppCompiling = false;
+  FDockingMainPanel = false;
+  FFirstMouseXMovement = -1;
+  FActionsImgsCountAtStart = 0;
+  for (const QAction* action : std::as_const(FActions))
+    if (!action->icon().isNull())
+      ++FActionsImgsCountAtStart;
+  FMainActionsToolbarItemsAtStart = int(FMainToolbar->actions().size());
+
+  delete Shared::RequisitesModule;
+  Shared::RequisitesModule = new Shared::TRequisitesModule();
+  Shared::RequisitesModule->OnRequisiteError = [this](Shared::TRequisitesModule*) { RequisiteError(); };
+  if (!Shared::RequisitesModule->CheckRequisites()) {
+    FCreated = false;
+    return;
+  }
+
+  auto* messages = new TProgramMessagesDockForm(FMessagesPanel);
+  FMessagesPanel->setWidget(messages);
+  messages->show();
+  InfoLine(Format(Translate(QStringLiteral("Program starts at %s")), {TimeText(FStartTime.time())}));
+  FCreated = true;
+}
+
+void TVtIdeMainForm::RequisiteError()
+{
+  MessageDlg().ShowError(
+      QStringLiteral("Quorvel Vantaro detect a problem with the program requisites and cannot solve it. Please, "
+                     "reinstall Quorvel Vantaro. The program cannot continue and must be terminated now."));
+}
+
+void TVtIdeMainForm::ApplyInterfaceStyle()
+{
+  const bool dark = ProgramConfig && ProgramConfig->GUI.DarkTheme;
+  // Torn-out panels would keep the light frame of the window system.
+  FDockSite->SetUndockLocked(dark);
+  QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
+  if (!style) {
+    MessageDlg().ShowError(Format(Translate(QStringLiteral("The interface style \"%s\" cannot be applied.")),
+                                  {dark ? QStringLiteral("Windows10 SlateGray") : QStringLiteral("Windows")}));
+    return;
+  }
+  QApplication::setStyle(style);
+  QApplication::setPalette(dark ? DarkPalette() : style->standardPalette());
+}
+
+void TVtIdeMainForm::showEvent(QShowEvent* Event)
+{
+  TRoundedCornerForm<QMainWindow>::showEvent(Event);
+  if (FFirstShowingDone || !FCreated)
+    return;
+  FFirstShowingDone = true;
+  FormShow();
+}
+
+void TVtIdeMainForm::CreatePanelForms()
+{
+  // The panel forms of the program panels, in their creation order; each
+  // panel's own content replaces its empty page when its form exists.
+  const QList<QPair<TDockPanel*, QString>> forms = {
+      {FOptionsPanel, QStringLiteral("ProgramOptionsDockForm")},
+      {FHelpPanel, QStringLiteral("ProgramHelpDockForm")},
+      {FWelcomePanel, QStringLiteral("ProgramWelcomeDockForm")},
+      {FWebBrowserPanel, QStringLiteral("ProgramWebBrowserDockForm")},
+      {FAboutPanel, QStringLiteral("ProgramAboutDockForm")},
+      {FAICodGenPanel, QStringLiteral("ProgramAICodGenDockForm")},
+      {FAIChatConvPanel, QStringLiteral("ProgramAIChatConvDockForm")}};
+  for (const auto& [panel, name] : forms) {
+    auto* form = new QWidget(panel);
+    form->setObjectName(name);
+    form->setAutoFillBackground(true);
+    form->setBackgroundRole(QPalette::Base);
+    panel->setWidget(form);
+    form->show();
+  }
+  for (TDockPanel* panel : ProgramPanels())
+    panel->OnEnter = [this](TDockPanel* Sender) { ProgramPanelEnter(Sender); };
+}
+
+void TVtIdeMainForm::FormShow()
+{
+  // 1. The AI client holders are created here once the AI tools exist.
+  // 2. The plug-in catalogue and the open-apps registry.
+  delete Shared::AppPluginsModule;
+  Shared::AppPluginsModule = new Shared::TAppPluginsModule();
+  for (const QString& message : Shared::AppPluginsModule->LoadMessages())
+    InfoLine(message);
+  delete AppsModule;
+  new TAppsModule(FDockSite, FBusyOperations, FAppPrompts.get(), this);
+  // 3.-4. The panel forms.
+  CreatePanelForms();
+  // 5. Docking hooks: a floating program panel is always a window of the
+  // main window and docks back only into it, so there is nothing to track.
+  // 6. QRandomGenerator::global() is seeded by the system.
+  // 7. Elapsed time of the start.
+  FEndTime = QDateTime::currentDateTime();
+  FElapsedTime = FStartTime.msecsTo(FEndTime);
+  InfoLine(Format(Translate(QStringLiteral("Program started. Elapsed time: %s")),
+                  {TimeText(QTime(0, 0).addMSecs(int(FElapsedTime)))}));
+  // 8.-9. Window and dock layout.
+  RestoreWindowPosition();
+  FDockSite->ApplyDesignLayout();
+  const QString layoutPath = Shared::TProgramPaths::GetProgramLayoutConfigFilePath();
+  if (QFile::exists(layoutPath))
+    FDockSite->LoadFromFile(layoutPath);
+  // 10. The welcome page.
+  if ((ProgramConfig ? ProgramConfig->Behaviour.ShowWelcomePage : true) || FWelcomePanel->PanelVisible())
+    FWelcomePanel->Show();
+  // 11.-12.
+  ShowGreeting();
+  auto* browsers = new TExternalBrowsers(this);
+  browsers->setObjectName(QStringLiteral("ExternalBrowsers"));
+  browsers->OnCurrentAppExists = [](TExternalBrowsers*) { return AppsModule && AppsModule->CurrentApp(); };
+  browsers->OnAppRunning = [this](TExternalBrowsers*) { return FIsAppRunning; };
+  browsers->OnDebugApp = [](TExternalBrowsers*) { return false; };
+  browsers->OnCompilerLine = [](TExternalBrowsers*, const QString& Msg) {
+    if (ProgramMessagesDockForm)
+      ProgramMessagesDockForm->Compiler(Msg);
+  };
+  browsers->CreateBrowserActions();
+  if (!browsers->Actions().isEmpty()) {
+    FMainToolbar->addSeparator();
+    FMainToolbar->addActions(browsers->Actions());
+  }
+  // 13. The help and welcome pages load once their page hosts exist.
+  // 14.
+  UpdateRecentFilesToolbarItems();
+  UpdateActions();
+  FUpdateTimer->start();
+  // 15. What opens at start.
+  if (!FArguments.isEmpty() && FArguments.constFirst().endsWith(QStringLiteral(".kov"), Qt::CaseSensitive)) {
+    FCmdLineTimer->start();
+    return;
+  }
+  RunStartupRules();
+}
+
+void TVtIdeMainForm::CmdLineTimerTimer()
+{
+  FCmdLineTimer->stop();
+  if (!OpenAtStartup(FArguments.constFirst()))
+    RunStartupRules();
+}
+
+bool TVtIdeMainForm::OpenAtStartup(const QString& FilePath)
+{
+  if (!AppsModule)
+    return false;
+  try {
+    AppsModule->OpenApp(FilePath);
+  } catch (const Shared::EVantaroError& E) {
+    // A project that is gone or damaged must not end the start: say why
+    // and go on with the next rule.
+    ShowOperationError(E.Message());
+    return false;
+  }
+  UpdateRecentFilesToolbarItems();
+  return AppsModule->CurrentApp() != nullptr;
+}
+
+void TVtIdeMainForm::RunStartupRules()
+{
+  if (!ProgramConfig || !AppsModule)
+    return;
+  const Shared::TBehaviourConfig& behaviour = ProgramConfig->Behaviour;
+  if (behaviour.StartWithLastApp) {
+    const QStringList recents = ProgramConfig->RecentFiles.RecentOpenedFiles;
+    if (!recents.isEmpty() && OpenAtStartup(recents.constFirst()))
+      return;
+    const QStringList favourites = ProgramConfig->RecentFiles.FavoriteOpenedFiles;
+    if (!favourites.isEmpty() && OpenAtStartup(favourites.constFirst()))
+      return;
+  }
+  if (behaviour.StartWithNewApp) {
+    try {
+      AppsModule->CreateApp(behaviour.DefaultAppWidth, behaviour.DefaultAppHeight);
+    } catch (const Shared::EVantaroError& E) {
+      ShowOperationError(E.Message());
+    }
+    return;
+  }
+  if (behaviour.CheckForNewReleasesAtStart)
+    StartUpdateCheckTimer();
+}
+
+void TVtIdeMainForm::StartUpdateCheckTimer()
+{
+  FFirstMouseXMovement = -1;
+  FWatchDockSiteMouse = true;
+  FDockSite->DocumentArea()->setMouseTracking(true);
+  FVersionTimer->start();
+}
+
+void TVtIdeMainForm::DockSiteMouseMove(int X)
+{
+  if (!FWatchDockSiteMouse)
+    return;
+  if (FFirstMouseXMovement < 0) {
+    FFirstMouseXMovement = X;
+    return;
+  }
+  if (X == FFirstMouseXMovement)
+    return;
+  // The user is at work: no update check on this start.
+  FVersionTimer->stop();
+  FWatchDockSiteMouse = false;
+  FDockSite->DocumentArea()->setMouseTracking(false);
+}
+
+bool TVtIdeMainForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == FDockSite->DocumentArea() && Event->type() == QEvent::MouseMove)
+    DockSiteMouseMove(static_cast<QMouseEvent*>(Event)->position().toPoint().x());
+  return TRoundedCornerForm<QMainWindow>::eventFilter(Watched, Event);
+}
+
+void TVtIdeMainForm::VersionTimerTimer()
+{
+  FVersionTimer->stop();
+  FWatchDockSiteMouse = false;
+  if (!FNewReleaseCheck)
+    return;
+  InfoLine(Translate(QStringLiteral("Searching for new releases...")));
+  try {
+    if (FNewReleaseCheck())
+      InfoLine(Translate(QStringLiteral("A new product release has been found!")));
+    else
+      InfoLine(Translate(QStringLiteral("Congrats! You are using the latest release!")));
+  } catch (...) {
+    // A failed check at start is not worth a message: the user did not ask.
+  }
+}
+
+void TVtIdeMainForm::ShowGreeting()
+{
+  const QString greetings[] = {QStringLiteral("Welcome to Quorvel Vantaro!"),
+                               QStringLiteral("Enjoy your development session!"),
+                               QStringLiteral("Thanks for creating with Quorvel!")};
+  InfoLine(Translate(greetings[QRandomGenerator::global()->bounded(3)]));
+}
+
+void TVtIdeMainForm::RestoreWindowPosition()
+{
+  if (!ProgramConfig)
+    return;
+  const Shared::TFormPosition& position = ProgramConfig->MainForm.Position;
+  if (position.Width == 0)
+    return;
+  if (position.State == 2) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return;
+  }
+  QRect bounds(position.Left, position.Top, position.Width, qMax(position.Height, 1));
+  // A position on a screen that is gone (a monitor unplugged) would leave
+  // the window out of reach: keep the size, come back to the designed place.
+  bool onScreen = false;
+  for (const QScreen* screen : QGuiApplication::screens())
+    onScreen = onScreen || screen->availableGeometry().intersects(QRect(bounds.topLeft(), QSize(bounds.width(), 40)));
+  if (!onScreen)
+    bounds.moveTopLeft(QPoint(20, 20));
+  move(bounds.topLeft());
+  resize(bounds.size());
+}
+
+void TVtIdeMainForm::SaveWindowPosition()
+{
+  if (!ProgramConfig)
+    return;
+  Shared::TFormPosition& position = ProgramConfig->MainForm.Position;
+  const QRect bounds = (isMaximized() || isMinimized()) ? normalGeometry() : QRect(pos(), size());
+  if (bounds.isValid()) {
+    position.Left = bounds.left();
+    position.Top = bounds.top();
+    position.Width = bounds.width();
+    position.Height = bounds.height();
+  }
+  position.State = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+}
+
+void TVtIdeMainForm::ProgramPanelEnter(TDockPanel*)
+{
+  // Commands that act on the current app or else on the program act on
+  // the program while one of its panels has the focus.
+  if (AppsModule)
+    AppsModule->SetCurrentAppField(nullptr);
+}
+
+bool TVtIdeMainForm::AIToolsAreRunning() const { return false; }
+
+void TVtIdeMainForm::StopApp()
+{
+  FIsAppRunning = false;
+  FRootDirPath.clear();
+}
+
+bool TVtIdeMainForm::FormCloseQuery()
+{
+  if (FBusyOperations->IsBusy()) {
+    // Closing from inside the operation's message processing would free
+    // what it works on; ask to cancel it and close once it has ended.
+    const QString question =
+        Format(Translate(QStringLiteral("%s is still running. Do you want to cancel it and close the program?")),
+               {FBusyOperations->Captions().join(QStringLiteral(", "))});
+    if (MessageDlg().Confirm(question, Shared::TMsgDlgBtn::No) && FBusyOperations->IsBusy()) {
+      FCloseWhenIdle = true;
+      FBusyOperations->CancelAll();
+    }
+    return false;
+  }
+  if (AIToolsAreRunning())
+    return false;
+  if (!AppsModule)
+    return true;
+  if (!FIsAppRunning)
+    return AppsModule->CloseAll();
+  QString question;
+  if (TAppModule* app = AppsModule->CurrentApp())
+    question = Format(Translate(QStringLiteral("%s is running. Confirm close the program?")), {app->AppName()});
+  else
+    question = Translate(QStringLiteral("The debugger is running. Confirm close the program?"));
+  if (!MessageDlg().Confirm(question, Shared::TMsgDlgBtn::No))
+    return false;
+  return AppsModule->CloseAll();
+}
+
+void TVtIdeMainForm::FormClose()
+{
+  FUpdateTimer->stop();
+  FCmdLineTimer->stop();
+  FVersionTimer->stop();
+  if (FIsAppRunning) {
+    StopApp();
+    if (AppsModule && AppsModule->CurrentApp())
+      if (TAppMainDockForm* form = AppsModule->DockFormOf(AppsModule->CurrentApp()))
+        form->AppDebuggerDockPanel()->Close();
+  }
+  SaveWindowPosition();
+  for (TDockPanel* panel : {FAboutPanel, FHelpPanel, FAICodGenPanel, FAIChatConvPanel, FOptionsPanel,
+                            FWebBrowserPanel})
+    panel->Close();
+  FDockSite->SaveToFile(Shared::TProgramPaths::GetProgramLayoutConfigFilePath());
+  FreeServices();
+}
+
+void TVtIdeMainForm::FreeServices()
+{
+  for (TDockPanel* panel : {FHelpPanel, FAboutPanel, FAICodGenPanel, FAIChatConvPanel, FWebBrowserPanel,
+                            FMessagesPanel, FWelcomePanel, FOptionsPanel})
+    delete panel->widget();
+  delete Shared::RequisitesModule;
+  Shared::RequisitesModule = nullptr;
+  delete AppsModule;
+  delete Shared::AppPluginsModule;
+  Shared::AppPluginsModule = nullptr;
+}
+
+void TVtIdeMainForm::closeEvent(QCloseEvent* Event)
+{
+  if (FClosing) {
+    Event->accept();
+    return;
+  }
+  if (!FormCloseQuery()) {
+    Event->ignore();
+    return;
+  }
+  FClosing = true;
+  FormClose();
+  Event->accept();
+}
+
+void TVtIdeMainForm::keyReleaseEvent(QKeyEvent* Event)
+{
+  if (Event->key() == Qt::Key_F1) {
+    FHelpPanel->Show();
+    return;
+  }
+  TRoundedCornerForm<QMainWindow>::keyReleaseEvent(Event);
+}
+
+void TVtIdeMainForm::ShowOperationError(const QString& Message) { MessageDlg().ShowError(Message); }
+
+void TVtIdeMainForm::SetCommandBarsEnabled(bool Value)
+{
+  menuBar()->setEnabled(Value);
+  FMainToolbar->setEnabled(Value);
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "designtime/shell/formutils.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace Vantaro::Designtime {
+
+class TBusyOperations;
+class TDockPanel;
+class TDockSite;
+class TProgramMessagesDockForm;
+class TOpenFilesProgressForm;
+class TWidgetAppPrompts;
+
+// The main window of the environment: the program dock site with the eight
+// program panels (and one tabbed document per open app), the menu bar, the
+// toolbar and the start-up and closing of the program.
+//
+// Life: the constructor is the creation (window style, requisites check,
+// messages panel); the first showing creates the services and the panel
+// forms, restores the window and the dock layout and opens what the command
+// line or the settings ask for; closing asks, saves the window position and
+// ProgramLayout.xml and frees the services.
+class TVtIdeMainForm : public TRoundedCornerForm<QMainWindow>
+{
+  Q_OBJECT
+
+public:
+  // Arguments: the command-line arguments after the program name.
+  explicit TVtIdeMainForm(const QStringList& Arguments = {}, QWidget* Parent = nullptr);
+  ~TVtIdeMainForm() override;
+
+  // False when the requisites check failed during creation: the program
+  // must end (exit code 1) without showing the window.
+  bool Created() const { return FCreated; }
+
+  TDockSite* DockSite() const { return FDockSite; }
+  TDockPanel* ProgramMessagesDockPanel() const { return FMessagesPanel; }
+  TDockPanel* ProgramWelcomeDockPanel() const { return FWelcomePanel; }
+  TDockPanel* ProgramOptionsDockPanel() const { return FOptionsPanel; }
+  TDockPanel* ProgramHelpDockPanel() const { return FHelpPanel; }
+  TDockPanel* ProgramWebBrowserDockPanel() const { return FWebBrowserPanel; }
+  TDockPanel* ProgramAboutDockPanel() const { return FAboutPanel; }
+  TDockPanel* ProgramAICodGenDockPanel() const { return FAICodGenPanel; }
+  TDockPanel* ProgramAIChatConvDockPanel() const { return FAIChatConvPanel; }
+  // The eight program panels in the order of their table.
+  QList<TDockPanel*> ProgramPanels() const;
+
+  // The long operations running in the message loop now; closing waits for
+  // them (see closeEvent).
+  TBusyOperations* BusyOperations() const { return FBusyOperations; }
+
+  // An action of the main window by its name ("SaveAction"); null when none.
+  QAction* Action(const QString& Name) const { return FActions.value(Name); }
+  QMenu* RecentsMenu() const { return FRecentsMenu; }
+  QToolBar* MainActionsToolbar() const { return FMainToolbar; }
+
+  // Preview state (the compile, run and debug commands own it).
+  bool IsAppRunning() const { return FIsAppRunning; }
+  bool IsAppCompiling() const { return FIsAppCompiling; }
+  // Stops the preview of the running app.
+  void StopApp();
+  bool AIToolsAreRunning() const;
+
+  void ApplyInterfaceStyle();
+  void ShowGreeting();
+  void RestoreWindowPosition();
+  void SaveWindowPosition();
+
+  // Opening files (Open..., recent files, dropped files): project files open
+  // as apps, other files are skipped; more than ten show the progress window.
+  // A file that cannot be opened ends the run with its message.
+  void OpenAppOrFile();
+  void OpenAppOrFile(const QString& FilePath);
+  void OpenAppOrFile(const QStringList& Files);
+  void UpdateRecentFilesToolbarItems();
+  void RecentFileActionExecute(const QString& FilePath);
+
+  // The start-up update check, provided by the update-check service; it
+  // answers whether a new release exists and may throw. Without one the
+  // start-up check does nothing.
+  void SetNewReleaseCheck(std::function<bool()> Check) { FNewReleaseCheck = std::move(Check); }
+
+  // Enables the actions as their rules say (also run by a timer, like the
+  // framework's idle updates).
+  void UpdateActions();
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  struct TActionInfo
+  {
+    std::function<void()> Execute;
+    std::function<bool()> Enabled; // null: always enabled
+  };
+
+  void CreateDockSite();
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolbar();
+  QAction* AddAction(const QString& Name, const QString& Caption, const QString& Category,
+                     const QKeySequence& Shortcut = {}, int StandardIcon = -1, const QString& Hint = {});
+  void Bind(const QString& Name, std::function<void()> Execute, std::function<bool()> Enabled = {});
+
+  void FormCreate();
+  void FormShow();
+  bool FormCloseQuery();
+  void FormClose();
+  void CreatePanelForms();
+  void FreeServices();
+
+  void RequisiteError();
+  void ProgramPanelEnter(TDockPanel* Sender);
+  void CmdLineTimerTimer();
+  void VersionTimerTimer();
+  void DockSiteMouseMove(int X);
+  // The start-up rules after the command line, from the last app on. A
+  // project that cannot be opened shows its message and the next rule runs.
+  void RunStartupRules();
+  bool OpenAtStartup(const QString& FilePath);
+  void StartUpdateCheckTimer();
+  // Shows the message of an exception of an operation started by the user.
+  void ShowOperationError(const QString& Message);
+  void SetCommandBarsEnabled(bool Value);
+
+  QStringList FArguments;
+  bool FCreated = false;
+  bool FFirstShowingDone = false;
+  bool FClosing = false;
+  bool FCloseWhenIdle = false;
+
+  QString FRootDirPath;
+  bool FIsAppRunning = false;
+  bool FIsAppCompiling = false;
+  bool FDockingMainPanel = false;
+  int FFirstMouseXMovement = -1;
+  int FActionsImgsCountAtStart = 0;
+  int FMainActionsToolbarItemsAtStart = 0;
+  QDateTime FStartTime;
+  QDateTime FEndTime;
+  qint64 FElapsedTime = 0; // milliseconds
+
+  TDockSite* FDockSite = nullptr;
+  TDockPanel* FMessagesPanel = nullptr;
+  TDockPanel* FWelcomePanel = nullptr;
+  TDockPanel* FOptionsPanel = nullptr;
+  TDockPanel* FHelpPanel = nullptr;
+  TDockPanel* FWebBrowserPanel = nullptr;
+  TDockPanel* FAboutPanel = nullptr;
+  TDockPanel* FAICodGenPanel = nullptr;
+  TDockPanel* FAIChatConvPanel = nullptr;
+
+  TBusyOperations* FBusyOperations = nullptr;
+  std::unique_ptr<TWidgetAppPrompts> FAppPrompts;
+  QPointer<TOpenFilesProgressForm> FOpenFilesProgressForm;
+
+  QHash<QString, QAction*> FActions;
+  QHash<QAction*, TActionInfo> FActionInfos;
+  QList<QAction*> FRecentFileActions;
+  QMenu* FRecentsMenu = nullptr;
+  QToolButton* FRecentsToolButton = nullptr;
+  QToolBar* FMainToolbar = nullptr;
+  QMenu* FTabsPopupMenu = nullptr;
+  QTimer* FCmdLineTimer = nullptr;
+  QTimer* FVersionTimer = nullptr;
+  QTimer* FUpdateTimer = nullptr;
+  bool FWatchDockSiteMouse = false;
+  std::function<bool()> FNewReleaseCheck;
+};
+
+// The one main window; null while none exists.
+extern TVtIdeMainForm* VtIdeMainForm;
+
+} // namespace Vantaro::Designtime

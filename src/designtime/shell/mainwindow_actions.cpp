@@ -1,0 +1,497 @@
+// The commands of the main window: its actions, menus, toolbar, the recent
+// files and the opening of files.
+#include "designtime/panels/appdockhost.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/busyoperations.h"
+#include "designtime/shell/dockutils.h"
+#include "designtime/shell/mainwindow.h"
+#include "designtime/shell/messagedialog.h"
+#include "designtime/shell/progresswindow.h"
+#include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "shared/sysutils.h"
+#include "shared/textformat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace Vantaro::Designtime {
+
+using Shared::Format;
+using Shared::ProgramConfig;
+using Shared::Translate;
+
+namespace {
+
+TAppModule* CurrentApp() { return AppsModule ? AppsModule->CurrentApp() : nullptr; }
+
+bool SavedAppCurrent() { return CurrentApp() && !CurrentApp()->FilePath().isEmpty(); }
+
+// An output file of the current app, when it exists.
+QString CurrentOutputFile(QString (*PathOf)(const QString&))
+{
+  TAppModule* app = CurrentApp();
+  if (!app)
+    return {};
+  const QString path = PathOf(app->GetOutputDir());
+  return QFileInfo::exists(path) ? path : QString();
+}
+
+} // namespace
+
+QAction* TVtIdeMainForm::AddAction(const QString& Name, const QString& Caption, const QString& Category,
+                                   const QKeySequence& Shortcut, int StandardIcon, const QString& Hint)
+{
+  auto* action = new QAction(Translate(Caption), this);
+  action->setObjectName(Name);
+  action->setProperty("Category", Translate(Category));
+  if (!Shortcut.isEmpty())
+    action->setShortcut(Shortcut);
+  if (StandardIcon >= 0)
+    action->setIcon(style()->standardIcon(QStyle::StandardPixmap(StandardIcon)));
+  const QString hint = Hint.isEmpty() ? action->text() : Translate(Hint);
+  action->setToolTip(hint);
+  action->setStatusTip(hint);
+  action->setEnabled(false);
+  connect(action, &QAction::triggered, this, [this, action] {
+    const TActionInfo info = FActionInfos.value(action);
+    if (!info.Execute || (info.Enabled && !info.Enabled()))
+      return;
+    try {
+      info.Execute();
+    } catch (const Shared::EVantaroError& E) {
+      ShowOperationError(E.Message());
+    }
+    UpdateActions();
+  });
+  addAction(action);
+  FActions.insert(Name, action);
+  return action;
+}
+
+void TVtIdeMainForm::Bind(const QString& Name, std::function<void()> Execute, std::function<bool()> Enabled)
+{
+  if (QAction* action = FActions.value(Name))
+    FActionInfos.insert(action, {std::move(Execute), std::move(Enabled)});
+}
+
+void TVtIdeMainForm::CreateActions()
+{
+  const QString file = QStringLiteral("File"), view = QStringLiteral("View"), app = QStringLiteral("App"),
+                run = QStringLiteral("Run"), tools = QStringLiteral("Tools"), ai = QStringLiteral("AI"),
+                help = QStringLiteral("Help");
+  AddAction(QStringLiteral("NewAppAction"), QStringLiteral("New"), file, QKeySequence(QStringLiteral("Ctrl+N")),
+            QStyle::SP_FileIcon, QStringLiteral("Create a new app"));
+  AddAction(QStringLiteral("RecentFilesAction"), QStringLiteral("Recents"), file, {}, QStyle::SP_FileDialogBack);
+  AddAction(QStringLiteral("OpenAction"), QStringLiteral("Open..."), file, QKeySequence(QStringLiteral("Ctrl+O")),
+            QStyle::SP_DialogOpenButton, QStringLiteral("Open a previosly saved app or other supported file"));
+  AddAction(QStringLiteral("OpenSampleAction"), QStringLiteral("Samples..."), file, {}, QStyle::SP_DirHomeIcon);
+  AddAction(QStringLiteral("SaveAction"), QStringLiteral("Save"), file, QKeySequence(QStringLiteral("Ctrl+S")),
+            QStyle::SP_DialogSaveButton, QStringLiteral("Save the current app, file, app options or program options"));
+  AddAction(QStringLiteral("SaveAsAction"), QStringLiteral("Save as..."), file, {}, QStyle::SP_DriveFDIcon);
+  AddAction(QStringLiteral("SaveAllAction"), QStringLiteral("Save all"), file, {}, QStyle::SP_DriveHDIcon);
+  AddAction(QStringLiteral("CloseAction"), QStringLiteral("Close"), file);
+  AddAction(QStringLiteral("CloseOthersAction"), QStringLiteral("Close others"), file);
+  AddAction(QStringLiteral("CloseAllAction"), QStringLiteral("Close all"), file);
+  AddAction(QStringLiteral("ExitProgramAction"), QStringLiteral("Exit"), file);
+  AddAction(QStringLiteral("WelcomeDockViewAction"), QStringLiteral("Welcome page"), view, {},
+            QStyle::SP_DesktopIcon);
+  AddAction(QStringLiteral("MessagesDockViewAction"), QStringLiteral("Program messages"), view, {},
+            QStyle::SP_MessageBoxInformation);
+  AddAction(QStringLiteral("NewViewAction"), QStringLiteral("New view"), app, {}, QStyle::SP_FileDialogNewFolder);
+  AddAction(QStringLiteral("NewDialogAction"), QStringLiteral("New dialog"), app, {}, QStyle::SP_TitleBarNormalButton);
+  AddAction(QStringLiteral("NewFrameAction"), QStringLiteral("New frame"), app, {}, QStyle::SP_TitleBarShadeButton);
+  AddAction(QStringLiteral("RemoveViewAction"), QStringLiteral("Remove view"), app, {}, QStyle::SP_TrashIcon);
+  AddAction(QStringLiteral("RemoveDialogAction"), QStringLiteral("Remove dialog"), app, {},
+            QStyle::SP_DialogDiscardButton);
+  AddAction(QStringLiteral("RemoveFrameAction"), QStringLiteral("Remove frame"), app, {},
+            QStyle::SP_DialogCloseButton);
+  AddAction(QStringLiteral("MoveViewUpAction"), QStringLiteral("Move view up"), app, {}, QStyle::SP_ArrowUp);
+  AddAction(QStringLiteral("MoveViewDownAction"), QStringLiteral("Move view down"), app, {}, QStyle::SP_ArrowDown);
+  AddAction(QStringLiteral("AppSearchDockViewAction"), QStringLiteral("App search"), app, {},
+            QStyle::SP_FileDialogContentsView);
+  AddAction(QStringLiteral("AppOptionsDockViewAction"), QStringLiteral("App options"), app, {},
+            QStyle::SP_FileDialogInfoView);
+  AddAction(QStringLiteral("ShowAppFilesManagerAction"), QStringLiteral("Files manager"), app, {},
+            QStyle::SP_DirOpenIcon);
+  AddAction(QStringLiteral("ShowAppFunctionsManagerAction"), QStringLiteral("Functions manager"), app, {},
+            QStyle::SP_FileDialogListView);
+  AddAction(QStringLiteral("AppResourcesDockViewAction"), QStringLiteral("App resources"), app, {},
+            QStyle::SP_FileDialogDetailedView);
+  AddAction(QStringLiteral("AppLanguagesDockViewAction"), QStringLiteral("App languages"), app, {},
+            QStyle::SP_DriveNetIcon);
+  AddAction(QStringLiteral("DeleteAppCacheAction"), QStringLiteral("Delete app cache"), app);
+  AddAction(QStringLiteral("OpenAppJsFileAction"), QStringLiteral("Open app.js"), app);
+  AddAction(QStringLiteral("OpenAppFolderAction"), QStringLiteral("Open app folder"), app);
+  AddAction(QStringLiteral("OpenAppFixedFCssFileAction"), QStringLiteral("Open fixed.css"), app);
+  AddAction(QStringLiteral("OpenAppScaledFCssFileAction"), QStringLiteral("Open scaled.css"), app);
+  AddAction(QStringLiteral("OpenAppSharedCssStyleAction"), QStringLiteral("Open shared.css"), app);
+  AddAction(QStringLiteral("RunAppAction"), QStringLiteral("Run"), run, QKeySequence(Qt::Key_F8),
+            QStyle::SP_MediaPlay, QStringLiteral("Run the existing app compilation"));
+  AddAction(QStringLiteral("StopRunAppAction"), QStringLiteral("Stop"), run, QKeySequence(Qt::Key_F7),
+            QStyle::SP_MediaStop);
+  AddAction(QStringLiteral("CompileAppAction"), QStringLiteral("Compile"), run,
+            QKeySequence(QStringLiteral("Ctrl+F9")), QStyle::SP_BrowserReload);
+  AddAction(QStringLiteral("DebugAppAction"), QStringLiteral("Debug"), run, QKeySequence(Qt::Key_F9),
+            QStyle::SP_MediaSeekForward, QStringLiteral("Save the current app, compile and then run it"));
+  AddAction(QStringLiteral("ProgramOptionsAction"), QStringLiteral("Program options"), tools, {},
+            QStyle::SP_ComputerIcon);
+  AddAction(QStringLiteral("CreateAppBatAction"), QStringLiteral("Create app BAT"), tools);
+  AddAction(QStringLiteral("MinimizeAppCodeAction"), QStringLiteral("Minimize app code"), tools);
+  AddAction(QStringLiteral("KeyStoreFilesAction"), QStringLiteral("New Key Store file"), tools);
+  AddAction(QStringLiteral("CheckForUpdatesAction"), QStringLiteral("Check for updates"), tools);
+  AddAction(QStringLiteral("AIToolsCodGenAction"), QStringLiteral("Code generation"), ai);
+  AddAction(QStringLiteral("AIToolChatConvAction"), QStringLiteral("Chat conversation"), ai);
+  AddAction(QStringLiteral("ProgramHelpAction"), QStringLiteral("Product help"), help, QKeySequence(Qt::Key_F1),
+            QStyle::SP_DialogHelpButton);
+  AddAction(QStringLiteral("HelpInBrowserAction"), QStringLiteral("Product help (browser)"), help);
+  AddAction(QStringLiteral("ProgramHistoryAction"), QStringLiteral("Product history"), help);
+  AddAction(QStringLiteral("ProgramLicenseAction"), QStringLiteral("Product license"), help);
+  AddAction(QStringLiteral("QuorvelWebsiteAction"), QStringLiteral("Quorvel website"), help, {}, -1,
+            QStringLiteral("Visit the Quorvel website"));
+  AddAction(QStringLiteral("SupportForumAction"), QStringLiteral("Support forum"), help, {}, -1,
+            QStringLiteral("Visit the Quorvel support forum"));
+  AddAction(QStringLiteral("ProgramAboutAction"), QStringLiteral("About this product"), help, {},
+            QStyle::SP_MessageBoxQuestion);
+
+  const auto appCurrent = [] { return CurrentApp() != nullptr; };
+  const auto savedApp = [] { return SavedAppCurrent(); };
+  Bind(QStringLiteral("NewAppAction"), [] {
+    if (AppsModule)
+      AppsModule->CreateApp(ProgramConfig ? ProgramConfig->Behaviour.DefaultAppWidth : 320,
+                            ProgramConfig ? ProgramConfig->Behaviour.DefaultAppHeight : 480);
+  }, [] { return AppsModule != nullptr; });
+  Bind(QStringLiteral("RecentFilesAction"),
+       [this] {
+         const QStringList favourites = ProgramConfig->RecentFiles.FavoriteOpenedFiles;
+         const QStringList recents = ProgramConfig->RecentFiles.RecentOpenedFiles;
+         RecentFileActionExecute(!favourites.isEmpty() ? favourites.constFirst() : recents.constFirst());
+       },
+       [] {
+         return ProgramConfig && (!ProgramConfig->RecentFiles.RecentOpenedFiles.isEmpty() ||
+                                  !ProgramConfig->RecentFiles.FavoriteOpenedFiles.isEmpty());
+       });
+  Bind(QStringLiteral("OpenAction"), [this] { OpenAppOrFile(); });
+  Bind(QStringLiteral("OpenSampleAction"),
+       [] { Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetUserSamplesDirPath()); });
+  Bind(QStringLiteral("SaveAction"),
+       [this] {
+         AppsModule->Save(CurrentApp());
+         UpdateRecentFilesToolbarItems();
+       },
+       [] { return CurrentApp() && (CurrentApp()->IsModified() || CurrentApp()->FilePath().isEmpty()); });
+  Bind(QStringLiteral("SaveAllAction"),
+       [this] {
+         AppsModule->SaveAll();
+         UpdateRecentFilesToolbarItems();
+       },
+       appCurrent);
+  Bind(QStringLiteral("CloseAction"), [] { AppsModule->CloseApp(CurrentApp()); }, appCurrent);
+  Bind(QStringLiteral("CloseOthersAction"),
+       [] {
+         TAppModule* current = CurrentApp();
+         const QList<TAppModule*> apps = AppsModule->AppsList();
+         for (qsizetype i = apps.size() - 1; i >= 0; --i)
+           if (apps.at(i) != current)
+             AppsModule->CloseApp(apps.at(i));
+       },
+       [] { return CurrentApp() && AppsModule->AppsList().size() > 1; });
+  Bind(QStringLiteral("CloseAllAction"), [] { AppsModule->CloseAll(); },
+       [] { return AppsModule && !AppsModule->AppsList().isEmpty(); });
+  Bind(QStringLiteral("ExitProgramAction"), [this] { close(); });
+  Bind(QStringLiteral("WelcomeDockViewAction"), [this] { FWelcomePanel->Show(); });
+  Bind(QStringLiteral("MessagesDockViewAction"), [this] { FMessagesPanel->Show(); });
+
+  // The app's document panels.
+  const auto appPanel = [](TDockPanel* (TAppMainDockForm::*Panel)() const, bool Tabbed) {
+    return [Panel, Tabbed] {
+      TAppMainDockForm* form = AppsModule->DockFormOf(CurrentApp());
+      if (!form)
+        return;
+      if (Tabbed)
+        TDockingUtils::DockAsTabbedDoc(form->AppDockSite(), (form->*Panel)());
+      else
+        (form->*Panel)()->Show();
+    };
+  };
+  Bind(QStringLiteral("AppSearchDockViewAction"), appPanel(&TAppMainDockForm::AppSearchDockPanel, false), savedApp);
+  Bind(QStringLiteral("AppOptionsDockViewAction"), appPanel(&TAppMainDockForm::AppOptionsDockPanel, false),
+       savedApp);
+  Bind(QStringLiteral("ShowAppFilesManagerAction"), appPanel(&TAppMainDockForm::AppFilesDockPanel, true), savedApp);
+  Bind(QStringLiteral("ShowAppFunctionsManagerAction"), appPanel(&TAppMainDockForm::AppFunctionsDockPanel, true),
+       savedApp);
+  Bind(QStringLiteral("AppResourcesDockViewAction"), appPanel(&TAppMainDockForm::AppResourcesDockPanel, true),
+       savedApp);
+  Bind(QStringLiteral("AppLanguagesDockViewAction"), appPanel(&TAppMainDockForm::AppLanguagesDockPanel, true),
+       savedApp);
+
+  Bind(QStringLiteral("DeleteAppCacheAction"),
+       [] {
+         if (Shared::TSysUtils::DeleteDirectory(CurrentApp()->CacheDirPath()))
+           MessageDlg().ShowInformation(QStringLiteral("The app cache folder has been removed."));
+         else
+           MessageDlg().ShowWarning(QStringLiteral("Sorry, the app cache folder cannot be removed."));
+       },
+       [this] {
+         return !FIsAppCompiling && !FIsAppRunning && CurrentApp() && !CurrentApp()->CacheDirPath().isEmpty() &&
+                QDir(CurrentApp()->CacheDirPath()).exists();
+       });
+  const auto openOutput = [](QString (*PathOf)(const QString&)) {
+    return std::pair<std::function<void()>, std::function<bool()>>(
+        [PathOf] { Shared::TSysUtils::ShellOpen(CurrentOutputFile(PathOf)); },
+        [PathOf] { return !CurrentOutputFile(PathOf).isEmpty(); });
+  };
+  const auto bindOutput = [this, &openOutput](const QString& Name, QString (*PathOf)(const QString&)) {
+    const auto [execute, enabled] = openOutput(PathOf);
+    Bind(Name, execute, enabled);
+  };
+  bindOutput(QStringLiteral("OpenAppJsFileAction"), &Shared::TProgramPaths::GetAppJSFilePath);
+  bindOutput(QStringLiteral("OpenAppFixedFCssFileAction"), &Shared::TProgramPaths::GetAppFixedCSSFilePath);
+  bindOutput(QStringLiteral("OpenAppScaledFCssFileAction"), &Shared::TProgramPaths::GetAppScaledCSSFilePath);
+  bindOutput(QStringLiteral("OpenAppSharedCssStyleAction"), &Shared::TProgramPaths::GetAppSharedCSSFilePath);
+  Bind(QStringLiteral("OpenAppFolderAction"),
+       [] { Shared::TSysUtils::ShellOpen(QFileInfo(CurrentApp()->FilePath()).absolutePath()); }, savedApp);
+
+  Bind(QStringLiteral("ProgramOptionsAction"), [this] { FOptionsPanel->Show(); });
+  Bind(QStringLiteral("AIToolsCodGenAction"), [this] { FAICodGenPanel->Show(); });
+  Bind(QStringLiteral("AIToolChatConvAction"), [this] { FAIChatConvPanel->Show(); });
+  Bind(QStringLiteral("ProgramHelpAction"), [this] { FHelpPanel->Show(); });
+  Bind(QStringLiteral("HelpInBrowserAction"), [] {
+    Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetProgramHelpFilePath(
+        ProgramConfig ? ProgramConfig->GUI.Language : QStringLiteral("en-US"), QStringLiteral("index.html")));
+  });
+  Bind(QStringLiteral("ProgramHistoryAction"),
+       [] { Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetProgramHistoryPath()); });
+  Bind(QStringLiteral("ProgramLicenseAction"),
+       [] { Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetProgramLicensePath()); });
+  Bind(QStringLiteral("ProgramAboutAction"), [this] { TDockingUtils::DockAsTabbedDoc(FDockSite, FAboutPanel); });
+}
+
+void TVtIdeMainForm::CreateMenus()
+{
+  const auto add = [this](QMenu* Menu, const QStringList& Names) {
+    for (const QString& name : Names) {
+      if (name == QStringLiteral("-"))
+        Menu->addSeparator();
+      else if (QAction* action = FActions.value(name))
+        Menu->addAction(action);
+    }
+  };
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainActionsMenuBar"));
+  QMenu* fileMenu = bar->addMenu(Translate(QStringLiteral("&File")));
+  add(fileMenu, {QStringLiteral("NewAppAction")});
+  FRecentsMenu = fileMenu->addMenu(FActions.value(QStringLiteral("RecentFilesAction"))->text());
+  FRecentsMenu->setObjectName(QStringLiteral("RecentsMenu"));
+  add(fileMenu, {QStringLiteral("-"), QStringLiteral("OpenAction"), QStringLiteral("OpenSampleAction"),
+                 QStringLiteral("-"), QStringLiteral("SaveAction"), QStringLiteral("SaveAsAction"),
+                 QStringLiteral("SaveAllAction"), QStringLiteral("-"), QStringLiteral("CloseAction"),
+                 QStringLiteral("CloseOthersAction"), QStringLiteral("CloseAllAction"), QStringLiteral("-"),
+                 QStringLiteral("ExitProgramAction")});
+  add(bar->addMenu(Translate(QStringLiteral("&View"))),
+      {QStringLiteral("WelcomeDockViewAction"), QStringLiteral("MessagesDockViewAction")});
+  add(bar->addMenu(Translate(QStringLiteral("&App"))),
+      {QStringLiteral("NewViewAction"), QStringLiteral("RemoveViewAction"), QStringLiteral("-"),
+       QStringLiteral("MoveViewUpAction"), QStringLiteral("MoveViewDownAction"), QStringLiteral("-"),
+       QStringLiteral("NewDialogAction"), QStringLiteral("RemoveDialogAction"), QStringLiteral("-"),
+       QStringLiteral("NewFrameAction"), QStringLiteral("RemoveFrameAction"), QStringLiteral("-"),
+       QStringLiteral("AppSearchDockViewAction"), QStringLiteral("AppOptionsDockViewAction"),
+       QStringLiteral("ShowAppFilesManagerAction"), QStringLiteral("ShowAppFunctionsManagerAction"),
+       QStringLiteral("-"), QStringLiteral("AppResourcesDockViewAction"), QStringLiteral("AppLanguagesDockViewAction"),
+       QStringLiteral("-"), QStringLiteral("DeleteAppCacheAction"), QStringLiteral("-"),
+       QStringLiteral("OpenAppJsFileAction"), QStringLiteral("OpenAppFolderAction"), QStringLiteral("-"),
+       QStringLiteral("OpenAppFixedFCssFileAction"), QStringLiteral("OpenAppScaledFCssFileAction"),
+       QStringLiteral("OpenAppSharedCssStyleAction")});
+  add(bar->addMenu(Translate(QStringLiteral("&Run"))),
+      {QStringLiteral("RunAppAction"), QStringLiteral("StopRunAppAction"), QStringLiteral("-"),
+       QStringLiteral("CompileAppAction"), QStringLiteral("DebugAppAction")});
+  add(bar->addMenu(Translate(QStringLiteral("&Tools"))),
+      {QStringLiteral("-"), QStringLiteral("ProgramOptionsAction"), QStringLiteral("-"),
+       QStringLiteral("CreateAppBatAction"), QStringLiteral("-"), QStringLiteral("MinimizeAppCodeAction"),
+       QStringLiteral("-"), QStringLiteral("KeyStoreFilesAction"), QStringLiteral("-"),
+       QStringLiteral("AIToolsCodGenAction"), QStringLiteral("AIToolChatConvAction")});
+  add(bar->addMenu(Translate(QStringLiteral("&Help"))),
+      {QStringLiteral("ProgramHelpAction"), QStringLiteral("HelpInBrowserAction"), QStringLiteral("-"),
+       QStringLiteral("ProgramHistoryAction"), QStringLiteral("ProgramLicenseAction"), QStringLiteral("-"),
+       QStringLiteral("QuorvelWebsiteAction"), QStringLiteral("-"), QStringLiteral("CheckForUpdatesAction"),
+       QStringLiteral("-"), QStringLiteral("ProgramAboutAction")});
+  for (QMenu* menu : bar->findChildren<QMenu*>())
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+
+  FTabsPopupMenu = new QMenu(this);
+  FTabsPopupMenu->setObjectName(QStringLiteral("TabsPopupMenu"));
+  QMenu* newMenu = FTabsPopupMenu->addMenu(Translate(QStringLiteral("New")));
+  add(newMenu, {QStringLiteral("NewAppAction")});
+  add(FTabsPopupMenu, {QStringLiteral("-"), QStringLiteral("OpenAction"), QStringLiteral("OpenSampleAction"),
+                       QStringLiteral("-"), QStringLiteral("SaveAction"), QStringLiteral("SaveAsAction"),
+                       QStringLiteral("SaveAllAction"), QStringLiteral("-"), QStringLiteral("CloseAction"),
+                       QStringLiteral("CloseOthersAction"), QStringLiteral("CloseAllAction")});
+  connect(FTabsPopupMenu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+}
+
+void TVtIdeMainForm::CreateToolbar()
+{
+  FMainToolbar = addToolBar(Translate(QStringLiteral("Main")));
+  FMainToolbar->setObjectName(QStringLiteral("MainActionsToolbar"));
+  FMainToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  FMainToolbar->setMovable(false);
+  FMainToolbar->addAction(FActions.value(QStringLiteral("NewAppAction")));
+  FRecentsToolButton = new QToolButton(FMainToolbar);
+  FRecentsToolButton->setObjectName(QStringLiteral("RecentsToolButton"));
+  FRecentsToolButton->setDefaultAction(FActions.value(QStringLiteral("RecentFilesAction")));
+  FRecentsToolButton->setMenu(new QMenu(FRecentsToolButton));
+  FRecentsToolButton->setPopupMode(QToolButton::MenuButtonPopup);
+  FMainToolbar->addWidget(FRecentsToolButton);
+  const QStringList items = {
+      QStringLiteral("-"), QStringLiteral("OpenAction"), QStringLiteral("OpenSampleAction"), QStringLiteral("-"),
+      QStringLiteral("SaveAction"), QStringLiteral("SaveAsAction"), QStringLiteral("SaveAllAction"),
+      QStringLiteral("-"), QStringLiteral("NewViewAction"), QStringLiteral("NewDialogAction"),
+      QStringLiteral("NewFrameAction"), QStringLiteral("RemoveViewAction"), QStringLiteral("RemoveDialogAction"),
+      QStringLiteral("RemoveFrameAction"), QStringLiteral("-"), QStringLiteral("AppSearchDockViewAction"),
+      QStringLiteral("AppOptionsDockViewAction"), QStringLiteral("ShowAppFilesManagerAction"),
+      QStringLiteral("ShowAppFunctionsManagerAction"), QStringLiteral("-"),
+      QStringLiteral("AppResourcesDockViewAction"), QStringLiteral("AppLanguagesDockViewAction"),
+      QStringLiteral("-"), QStringLiteral("ProgramOptionsAction"), QStringLiteral("-"),
+      QStringLiteral("RunAppAction"), QStringLiteral("StopRunAppAction"), QStringLiteral("-"),
+      QStringLiteral("CompileAppAction"), QStringLiteral("DebugAppAction")};
+  for (const QString& item : items) {
+    if (item == QStringLiteral("-"))
+      FMainToolbar->addSeparator();
+    else
+      FMainToolbar->addAction(FActions.value(item));
+  }
+}
+
+void TVtIdeMainForm::UpdateActions()
+{
+  for (auto it = FActionInfos.cbegin(); it != FActionInfos.cend(); ++it) {
+    bool enabled = false;
+    try {
+      enabled = it.value().Execute && (!it.value().Enabled || it.value().Enabled());
+    } catch (...) {
+      enabled = false;
+    }
+    it.key()->setEnabled(enabled);
+  }
+  if (FRecentsMenu)
+    FRecentsMenu->menuAction()->setEnabled(FActions.value(QStringLiteral("RecentFilesAction"))->isEnabled());
+}
+
+void TVtIdeMainForm::UpdateRecentFilesToolbarItems()
+{
+  QMenu* dropDown = FRecentsToolButton->menu();
+  FRecentsMenu->clear();
+  dropDown->clear();
+  qDeleteAll(FRecentFileActions);
+  FRecentFileActions.clear();
+  const QStringList recents = ProgramConfig ? ProgramConfig->RecentFiles.RecentOpenedFiles : QStringList();
+  const QStringList favourites = ProgramConfig ? ProgramConfig->RecentFiles.FavoriteOpenedFiles : QStringList();
+  const bool enabled = !recents.isEmpty() || !favourites.isEmpty();
+  FActions.value(QStringLiteral("RecentFilesAction"))->setEnabled(enabled);
+  FRecentsMenu->menuAction()->setEnabled(enabled);
+  if (!enabled)
+    return;
+  const auto addFiles = [this, dropDown](const QStringList& Files) {
+    for (const QString& path : Files) {
+      if (!QFileInfo::exists(path))
+        continue;
+      auto* action = new QAction(path, this);
+      action->setToolTip(path);
+      action->setStatusTip(path);
+      connect(action, &QAction::triggered, this, [this, path] { RecentFileActionExecute(path); });
+      FRecentFileActions.append(action);
+      FRecentsMenu->addAction(action);
+      dropDown->addAction(action);
+    }
+  };
+  addFiles(recents);
+  if (!recents.isEmpty() && !favourites.isEmpty()) {
+    FRecentsMenu->addSeparator();
+    dropDown->addSeparator();
+  }
+  addFiles(favourites);
+}
+
+void TVtIdeMainForm::RecentFileActionExecute(const QString& FilePath)
+{
+  if (QFileInfo::exists(FilePath))
+    OpenAppOrFile(FilePath);
+  else
+    MessageDlg().ShowWarning(Format(Translate(QStringLiteral("Missing \"%s\"")), {FilePath}));
+}
+
+void TVtIdeMainForm::OpenAppOrFile()
+{
+  QFileDialog dialog(this, Translate(QStringLiteral("Open file")));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Open file")));
+  dialog.setNameFilter(Translate(QStringLiteral("App files")) + QStringLiteral(" (*.kov)"));
+  dialog.setDefaultSuffix(QStringLiteral("kov"));
+  if (dialog.exec() == QDialog::Accepted)
+    OpenAppOrFile(dialog.selectedFiles());
+}
+
+void TVtIdeMainForm::OpenAppOrFile(const QString& FilePath) { OpenAppOrFile(QStringList{FilePath}); }
+
+void TVtIdeMainForm::OpenAppOrFile(const QStringList& Files)
+{
+  // One opening at a time: a second one started from inside the first's
+  // message processing would share its progress window.
+  if (FOpenFilesProgressForm || !AppsModule)
+    return;
+  auto* form = new TOpenFilesProgressForm(this);
+  FOpenFilesProgressForm = form;
+  form->ProgressBar()->setRange(0, int(Files.size()));
+  form->ProgressBar()->setValue(0);
+  SetCommandBarsEnabled(false);
+  QString failure;
+  {
+    TBusyOperation busy(FBusyOperations, Translate(QStringLiteral("Opening files")),
+                        [form] { form->CancelButtonClick(); });
+    // Runs before the busy operation ends, on every way out.
+    const auto cleanup = qScopeGuard([this, form] {
+      UpdateRecentFilesToolbarItems();
+      SetCommandBarsEnabled(true);
+      delete form;
+    });
+    if (Files.size() > OpenFilesProgressThreshold)
+      form->ShowCentred();
+    const int count = int(Files.size());
+    for (int i = 0; i < count; ++i) {
+      if (form->Cancelled())
+        break;
+      const QString& file = Files.at(i);
+      form->PositionLabel()->setText(Format(QStringLiteral("%s - %d / %d"), {QFileInfo(file).fileName(), i, count}));
+      if (QFileInfo(file).suffix().toLower() == QStringLiteral("kov")) {
+        try {
+          AppsModule->OpenApp(file);
+        } catch (const Shared::EVantaroError& E) {
+          failure = E.Message();
+          break;
+        }
+      }
+      if (form->isVisible())
+        form->ProgressBar()->setValue(i + 1);
+      QCoreApplication::processEvents();
+    }
+  }
+  if (!failure.isEmpty())
+    ShowOperationError(failure);
+}
+
+} // namespace Vantaro::Designtime

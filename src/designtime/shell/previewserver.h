@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace Vantaro::Designtime {
+
+// The HTTP server of the preview: answers GET, HEAD and POST requests with the
+// files of the `www` folder of a compiled app, on 127.0.0.1 at a chosen port.
+//
+// Invariants a change must keep:
+//  - Only regular files whose real location (symbolic links resolved) lies
+//    inside the served folder are ever sent. A request with a ".." segment,
+//    a backslash, a NUL byte or an encoded separator (%2f, %5c) is refused
+//    before any file is opened; a symbolic link that leads outside is
+//    refused after the file is opened, by checking what was really opened.
+//  - Each answer is one open file read from start to end: a compile that
+//    replaces the file meanwhile (a new file renamed over the old one, or the
+//    old one deleted) never mixes two versions in one answer.
+//  - Start() and Stop() run on the owner's thread; requests run on the
+//    server's worker threads and only read the served folder, fixed at Start.
+//    Stop() returns only when the listening socket is closed and every worker
+//    has ended, so the port can be bound again at once.
+class TPreviewServer
+{
+public:
+  // The address the server listens on. Only this machine can reach the
+  // preview: an app under development is nobody else's business.
+  static constexpr const char* ListenAddress = "127.0.0.1";
+  // Worker threads: enough for the parallel connections of two browsers
+  // (about six each) plus a load tool, each kept alive between requests.
+  static constexpr int WorkerCount = 32;
+
+  TPreviewServer();
+  ~TPreviewServer();
+  TPreviewServer(const TPreviewServer&) = delete;
+  TPreviewServer& operator=(const TPreviewServer&) = delete;
+
+  // Serves WwwDir (an existing folder) on Port (1-65535; 0 picks a free
+  // one). A running server is stopped first. False with ErrorText set when
+  // the folder is missing, the port is out of range or cannot be bound (in
+  // use, no permission); nothing is then held.
+  bool Start(const QString& WwwDir, int Port, QString& ErrorText);
+  // Stops an active server and frees its port; nothing when none is active.
+  void Stop();
+  bool IsActive() const;
+
+  // The port listened on (the chosen one when Start got 0); 0 when inactive.
+  int Port() const;
+  // The canonical path of the served folder, without a trailing '/'; empty
+  // when inactive.
+  QString RootDirPath() const;
+  // "http://127.0.0.1:<port>" of the active server; empty when inactive.
+  QString Url() const;
+  // True once a request has reached the server since the last Start.
+  bool RequestServed() const;
+
+  // The Content-Type sent for a file name: the type of its extension (any
+  // letter case; ".js" and ".mjs" are "text/javascript", unknown ones
+  // "application/octet-stream") followed by "; charset=UTF-8".
+  static QString ContentTypeOf(const QString& FileName);
+
+  // Fired for every request, on a worker thread (never the owner's), before
+  // it is answered. Set it before Start and leave it alone while active.
+  std::function<void(TPreviewServer* Sender)> OnRequest;
+
+private:
+  class TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+} // namespace Vantaro::Designtime

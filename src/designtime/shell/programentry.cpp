@@ -1,0 +1,100 @@
+#include "designtime/shell/programentry.h"
+
+#include "designtime/shell/mainwindow.h"
+#include "designtime/shell/messagedialog.h"
+#include "shared/i18nmodule.h"
+#include "shared/programpaths.h"
+#include "shared/sharedmodules.h"
+#include "shared/sysutils.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineProfile>
+
+#include <memory>
+#include <unistd.h>
+
+namespace Vantaro::Designtime {
+
+QString TProgramEntry::BrowserEngineMissingText()
+{
+  return QStringLiteral("Quorvel Vantaro cannot continue because the Edge WebView2 runtime is missing. Please, "
+                        "reinstall the product!");
+}
+
+void TProgramEntry::PrepareBrowserEngineEnvironment()
+{
+  QStringList flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (!flags.contains(QStringLiteral("--disable-logging")))
+    flags.append(QStringLiteral("--disable-logging"));
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toLocal8Bit());
+  if (::geteuid() == 0)
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+QWebEngineProfile* TProgramEntry::BrowserProfile()
+{
+  static QPointer<QWebEngineProfile> profile;
+  if (!profile) {
+    const QString dataDir = Shared::TProgramPaths::GetLocalAppDataDirPathForEdgeWebView();
+    QDir().mkpath(dataDir);
+    profile = new QWebEngineProfile(QStringLiteral("Vantaro"), qApp);
+    profile->setPersistentStoragePath(dataDir + QStringLiteral("Storage"));
+    profile->setCachePath(dataDir + QStringLiteral("Cache"));
+  }
+  return profile.data();
+}
+
+void TProgramEntry::InstallTestHook(QWidget* MainWindow)
+{
+  bool ok = false;
+  const int quitAfter = qEnvironmentVariableIntValue("VANTARO_TEST_QUIT_AFTER_MS", &ok);
+  if (!ok || quitAfter < 0)
+    return;
+  const QString screenshot = qEnvironmentVariable("VANTARO_TEST_SCREENSHOT");
+  QPointer<QWidget> window = MainWindow;
+  QTimer::singleShot(quitAfter, qApp, [window, screenshot] {
+    if (!window)
+      return;
+    if (!screenshot.isEmpty() && !window->grab().save(screenshot, "PNG"))
+      std::fputs("The screenshot could not be saved.\n", stderr);
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(3); });
+    window->close();
+  });
+}
+
+int TProgramEntry::Run(int& argc, char** argv)
+{
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication application(argc, argv);
+  QApplication::setApplicationDisplayName(QStringLiteral("Quorvel Vantaro"));
+  const QStringList arguments = QCoreApplication::arguments().mid(1);
+
+  // Saves the settings when it goes, after the main window stored its
+  // position: it must outlive the window.
+  Shared::TSharedModules sharedModules(arguments);
+  if (Shared::I18nModule)
+    Shared::I18nModule->SetMessageDlg(std::make_unique<TWidgetMessageDialog>());
+
+  if (!Shared::TSysUtils::CheckEdgeIsInstalled()) {
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Fatal error"), BrowserEngineMissingText());
+    return 0;
+  }
+  PrepareBrowserEngineEnvironment();
+  BrowserProfile();
+
+  auto mainWindow = std::make_unique<TVtIdeMainForm>(arguments);
+  if (!mainWindow->Created())
+    return 1;
+  mainWindow->show();
+  InstallTestHook(mainWindow.get());
+  const int exitCode = QApplication::exec();
+  mainWindow.reset();
+  return exitCode;
+}
+
+} // namespace Vantaro::Designtime

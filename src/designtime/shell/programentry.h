@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+class QWebEngineProfile;
+class QWidget;
+
+namespace Vantaro::Designtime {
+
+// The entry of the environment, in its fixed order: the settings and the
+// translator (TSharedModules), the program's message box, the browser-engine
+// check (a fatal message and exit code 0 when the engine cannot run), the
+// engine's environment, the engine itself, the main window (its creation
+// runs the requisites check: exit code 1 when it fails), the message loop;
+// when the loop ends the window is freed and the settings are saved.
+class TProgramEntry
+{
+public:
+  TProgramEntry() = delete;
+
+  // The whole run; returns the process exit code.
+  static int Run(int& argc, char** argv);
+
+  // The text of the fatal message when the browser engine is missing.
+  static QString BrowserEngineMissingText();
+
+  // The environment of the browser engine, set before any page exists: the
+  // engine's extra arguments (QTWEBENGINE_CHROMIUM_FLAGS keeps what the
+  // user set and gains --disable-logging) and, for the root user, whom the
+  // engine's sandbox refuses, QTWEBENGINE_DISABLE_SANDBOX=1.
+  static void PrepareBrowserEngineEnvironment();
+
+  // The browser profile of every page of the environment, its data kept in
+  // TProgramPaths::GetLocalAppDataDirPathForEdgeWebView(); created (and the
+  // engine started) on the first call.
+  static QWebEngineProfile* BrowserProfile();
+
+  // Test hook of the whole program, read from the environment:
+  // VANTARO_TEST_QUIT_AFTER_MS=<n> closes the main window n ms after it was
+  // shown (as the user would), after saving its picture to the PNG file
+  // named by VANTARO_TEST_SCREENSHOT when that is set. Should a question
+  // block the close, the run ends with exit code 3 ten seconds later.
+  static void InstallTestHook(QWidget* MainWindow);
+};
+
+} // namespace Vantaro::Designtime

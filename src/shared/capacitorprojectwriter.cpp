@@ -1,0 +1,349 @@
+#include "shared/capacitorprojectwriter.h"
+
+#include "shared/compilermodule.h"
+#include "shared/compilertext.h"
+#include "shared/compilerxml.h"
+#include "shared/i18nmodule.h"
+#include "shared/iconresizermodule.h"
+#include "shared/programpaths.h"
+#include "shared/splashresizermodule.h"
+#include "shared/sysutils.h"
+#include "shared/textformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+const std::vector<TCapacitorProjectWriter::TPluginDef> Plugins = {
+    {"DevicePlugin", "device", "@capacitor/device", "Device"},
+    {"DialogsPlugin", "dialogs", "@capacitor/dialog", "Dialogs"},
+    // Part of Capacitor's core: nothing to install.
+    {"SystemBarsPlugin", "systembars", nullptr, "System Bars"},
+    {"InAppBrowserPlugin", "inappbrowser", "@capacitor/inappbrowser", "InAppBrowser"},
+    {"OrientationPlugin", "screenorientation", "@capacitor/screen-orientation", "Screen Orientation"},
+};
+
+const QLatin1String PluginsPlaceholder("//__CAPACITOR_PLUGINS_OBJECTS__");
+
+QString InvalidConfigText() { return Translate(QStringLiteral("Invalid information for Capacitor config")); }
+
+} // namespace
+
+TCapacitorProjectWriter::TCapacitorProjectWriter(TCompilerModule& Compiler) : FCompiler(Compiler) {}
+
+const std::vector<TCapacitorProjectWriter::TPluginDef>& TCapacitorProjectWriter::StandardPlugins() { return Plugins; }
+
+// ---- Escaping -------------------------------------------------------------
+
+QString TCapacitorProjectWriter::JsonEscape(const QString& Value)
+{
+  QString Result;
+  Result.reserve(Value.size());
+  for (const QChar C : Value) {
+    const char16_t Unit = C.unicode();
+    switch (Unit) {
+    case u'"':
+      Result += QLatin1String("\\\"");
+      break;
+    case u'\\':
+      Result += QLatin1String("\\\\");
+      break;
+    case u'\b':
+      Result += QLatin1String("\\b");
+      break;
+    case u'\f':
+      Result += QLatin1String("\\f");
+      break;
+    case u'\n':
+      Result += QLatin1String("\\n");
+      break;
+    case u'\r':
+      Result += QLatin1String("\\r");
+      break;
+    case u'\t':
+      Result += QLatin1String("\\t");
+      break;
+    default:
+      if (Unit < 0x20)
+        Result += QStringLiteral("\\u%1").arg(int(Unit), 4, 16, QLatin1Char('0'));
+      else
+        Result += C;
+    }
+  }
+  return Result;
+}
+
+QString TCapacitorProjectWriter::ShellQuoteEscape(const QString& Value)
+{
+  QString Result;
+  Result.reserve(Value.size());
+  for (const QChar C : Value) {
+    if (C == QLatin1Char('"') || C == QLatin1Char('\\') || C == QLatin1Char('$') || C == QLatin1Char('`'))
+      Result += QLatin1Char('\\');
+    Result += C;
+  }
+  return Result;
+}
+
+// ---- Plug-in objects ------------------------------------------------------
+
+void TCapacitorProjectWriter::PrepareCapacitorPluginsJavascript(pugi::xml_node App)
+{
+  FCompiler.DoStatusEx(QStringLiteral("Preparing the Capacitor plugins Javascript"));
+  // Without a Capacitor element every flag reads false.
+  const pugi::xml_node PluginsNode = App.child("Capacitor").child("Plugins");
+  QString Objects;
+  for (const TPluginDef& Plugin : Plugins) {
+    if (FCompiler.CheckCancelled())
+      return;
+    if (TCompilerXml::ReadBoolean(PluginsNode, Plugin.Element, false))
+      Objects += TProgramPaths::GetCapacitorPluginObjectJavascript(QLatin1String(Plugin.ObjectFolder));
+  }
+  FCompiler.FAppJavascript = TCompilerText::ReplaceAllIgnoreCase(FCompiler.FAppJavascript, PluginsPlaceholder, Objects);
+}
+
+// ---- The project ----------------------------------------------------------
+
+bool TCapacitorProjectWriter::RunsInThisMode() const
+{
+  return !FCompiler.FInDebugMode || FCompiler.FInCommandLineMode;
+}
+
+QString TCapacitorProjectWriter::CapacitorPath(const QString& Name) const
+{
+  return FCompiler.FOutputDirPath + QStringLiteral("capacitor/") + Name;
+}
+
+bool TCapacitorProjectWriter::CopyIsCurrent(const QString& Source, const QString& Target)
+{
+  // FilesHaveSameDateTime raises for a missing file: a missing source is
+  // never current, so it is copied (which fails) and the resizer reports it.
+  return QFileInfo(Target).isFile() && QFileInfo(Source).isFile() &&
+         TSysUtils::GetSizeOfFile(Source) == TSysUtils::GetSizeOfFile(Target) &&
+         TSysUtils::FilesHaveSameDateTime(Source, Target);
+}
+
+void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
+{
+  if (!RunsInThisMode())
+    return;
+  // The web app's icon, which the HTML5 icon step placed there.
+  const QString FallbackImage = FCompiler.FOutputDirPath + QStringLiteral("www/app/images/icon.png");
+
+  const pugi::xml_node Capacitor = App.child("Capacitor");
+  if (!Capacitor) {
+    FCompiler.DoStatus(InvalidConfigText());
+    return;
+  }
+  if (!TCompilerXml::ReadBoolean(Capacitor.child("General"), "CreateConfig", false))
+    return;
+  FCapacitor = Capacitor;
+
+  // www is replaced whole: files removed from the app must not linger in the
+  // native projects that the sync command fills from it.
+  QDir().mkpath(CapacitorPath(QString()));
+  if (QFileInfo::exists(CapacitorPath(QStringLiteral("www"))))
+    TSysUtils::DeleteDirectory(CapacitorPath(QStringLiteral("www")));
+  TSysUtils::CopyFile(FCompiler.FOutputDirPath + QStringLiteral("www"), CapacitorPath(QString()));
+  FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Capacitor app")));
+
+  const pugi::xml_node Splash = Capacitor.child("Splash");
+  QString SplashSource = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Splash, "Image"));
+  if (!QFileInfo(SplashSource).isFile())
+    SplashSource = FallbackImage;
+  QString DarkSplashSource = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Splash, "DarkImage"));
+  if (!QFileInfo(DarkSplashSource).isFile())
+    DarkSplashSource = SplashSource;
+
+  if (!FCompiler.FInDebugMode) {
+    if (!PrepareSplash(SplashSource, false) || !PrepareSplash(DarkSplashSource, true))
+      return;
+  }
+  if (FCompiler.CheckCancelled())
+    return;
+
+  FCompiler.PrepareAppIcon(App, false, true);
+  PrepareAdaptiveIcons(Capacitor.child("Android"), FallbackImage);
+
+  if (!FCompiler.FInDebugMode && !PrepareIconSet(FallbackImage))
+    return;
+  if (FCompiler.CheckCancelled())
+    return;
+
+  WriteConfig(App, Capacitor);
+  PrepareCapacitorBatchFiles(Capacitor);
+  PrepareCapacitorShellFiles(Capacitor);
+}
+
+bool TCapacitorProjectWriter::PrepareSplash(const QString& Source, bool Dark)
+{
+  QDir().mkpath(CapacitorPath(QStringLiteral("assets")));
+  FCompiler.DoStatus(Dark ? QStringLiteral("Preparing the app dark splash screens")
+                          : QStringLiteral("Preparing the app splash screens"));
+  const QString Target = CapacitorPath(Dark ? QStringLiteral("assets/splash-dark.png")
+                                            : QStringLiteral("assets/splash.png"));
+  if (CopyIsCurrent(Source, Target)) {
+    FCompiler.DoStatus(Dark ? QStringLiteral("Skipping unmodified app dark splash screens")
+                            : QStringLiteral("Skipping unmodified app splash screens"));
+    return true;
+  }
+  TSysUtils::CopyFile(Source, Target);
+  TSplashResizerModule& Resizer = *FCompiler.FSplashResizer;
+  if (FCompiler.CheckCancelled()) {
+    Resizer.SetCancelled(true);
+    return false;
+  }
+  // The Capacitor map makes no picture (the assets tool of the scripts makes
+  // the platform splash screens from the copy); the call checks the folder
+  // and reports a missing source through the compiler's error event.
+  const QString AssetsDir = CapacitorPath(QStringLiteral("assets/"));
+  if (Dark)
+    Resizer.ConvertDarkSplash(Source, AssetsDir, skPortrait, smCapacitor);
+  else
+    Resizer.ConvertSplash(Source, AssetsDir, skPortrait, smCapacitor);
+  if (FCompiler.CheckCancelled()) {
+    Resizer.SetCancelled(true);
+    return false;
+  }
+  return true;
+}
+
+void TCapacitorProjectWriter::PrepareAdaptiveIcons(pugi::xml_node Android, const QString& FallbackImage)
+{
+  const QString BackgroundSource = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Android, "BackgroundIcon"));
+  const QString ForegroundSource = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Android, "ForegroundIcon"));
+  const QString BackgroundTarget = CapacitorPath(QStringLiteral("assets/icon-background.png"));
+  const QString ForegroundTarget = CapacitorPath(QStringLiteral("assets/icon-foreground.png"));
+  QDir().mkpath(CapacitorPath(QStringLiteral("assets")));
+
+  if (QFileInfo(BackgroundSource).isFile() && QFileInfo(ForegroundSource).isFile()) {
+    if (CopyIsCurrent(BackgroundSource, BackgroundTarget) && CopyIsCurrent(ForegroundSource, ForegroundTarget)) {
+      FCompiler.DoStatus(QStringLiteral("Skipping unmodified adaptative icons app for Android."));
+      return;
+    }
+    FCompiler.DoStatus(QStringLiteral("Preparing the adaptative icons app for Android."));
+    TSysUtils::CopyFile(BackgroundSource, BackgroundTarget);
+    TSysUtils::CopyFile(ForegroundSource, ForegroundTarget);
+    return;
+  }
+  // Both layers must come from one picture set: half an adaptive icon is none.
+  TSysUtils::CopyFile(FallbackImage, BackgroundTarget);
+  TSysUtils::CopyFile(FallbackImage, ForegroundTarget);
+}
+
+bool TCapacitorProjectWriter::PrepareIconSet(const QString& FallbackImage)
+{
+  FCompiler.DoStatus(Translate(QStringLiteral("Preparing the app icon for different platforms.")));
+  if (!FCompiler.FAppIconHasChanged) {
+    FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
+    return true;
+  }
+  TIconResizerModule& Resizer = *FCompiler.FIconResizer;
+  if (FCompiler.CheckCancelled()) {
+    Resizer.SetCancelled(true);
+    return false;
+  }
+  Resizer.ConvertIcon(FallbackImage, CapacitorPath(QStringLiteral("assets")), imCapacitor);
+  if (FCompiler.CheckCancelled()) {
+    Resizer.SetCancelled(true);
+    return false;
+  }
+  return true;
+}
+
+QString TCapacitorProjectWriter::BuildConfigText(const QString& Template, const QString& AppID,
+                                                 const QString& AppName, const QString& KeystorePath,
+                                                 const QString& KeystorePass, const QString& KeyAlias,
+                                                 const QString& KeyPass, int PackageType)
+{
+  QString SigningOptions;
+  if (!KeystorePath.isEmpty()) {
+    // Line feeds only, and a comma at the end: the template holds the
+    // placeholder where a member followed by further members fits.
+    SigningOptions = QStringLiteral("\"buildOptions\": {\n") +
+                     Format(QStringLiteral("     \"keystorePath\": \"%s\",\n"), {JsonEscape(KeystorePath)}) +
+                     Format(QStringLiteral("     \"keystorePassword\": \"%s\",\n"), {JsonEscape(KeystorePass)}) +
+                     Format(QStringLiteral("     \"keystoreAlias\": \"%s\",\n"), {JsonEscape(KeyAlias)}) +
+                     Format(QStringLiteral("     \"keystoreAliasPassword\": \"%s\",\n"), {JsonEscape(KeyPass)}) +
+                     (PackageType == 0 ? QStringLiteral("     \"releaseType\": \"APK\",")
+                                       : QStringLiteral("     \"releaseType\": \"AAB\",")) +
+                     QStringLiteral("\n     \"signingType\": \"jarsigner\"\n   },");
+  }
+  QString Text = Template;
+  Text.replace(QStringLiteral("_APP_ID_"), JsonEscape(AppID), Qt::CaseSensitive);
+  Text.replace(QStringLiteral("_APP_NAME_"), JsonEscape(AppName), Qt::CaseSensitive);
+  Text.replace(QStringLiteral("_SIGNING_OPTIONS_"), SigningOptions, Qt::CaseSensitive);
+  return Text;
+}
+
+void TCapacitorProjectWriter::WriteConfig(pugi::xml_node App, pugi::xml_node Capacitor)
+{
+  // An empty CDATA section is the user's choice of an empty text; only a
+  // missing element or section gives the program's template, which is read
+  // only then (a missing template file raises).
+  const pugi::xml_node JsonConfig = Capacitor.child("Config").child("JsonConfig");
+  bool HasSection = false;
+  for (pugi::xml_node Child = JsonConfig.first_child(); Child && !HasSection; Child = Child.next_sibling())
+    HasSection = Child.type() == pugi::node_cdata;
+  const QString Template = HasSection ? TCompilerXml::ReadCData(Capacitor.child("Config"), "JsonConfig")
+                                      : TProgramPaths::GetCapacitorDefaultJSONConfigurationFileContents();
+
+  const pugi::xml_node Android = Capacitor.child("Android");
+  QString KeystorePath;
+  if (Android) {
+    const QString PathText = TCompilerXml::ReadText(Android, "ReleaseSignKeystorePath");
+    const QString Resolved = FCompiler.ResolveProjectPath(PathText);
+    if (!PathText.isEmpty() && QFileInfo(Resolved).isFile())
+      KeystorePath = Resolved;
+  }
+  const QString Text = BuildConfigText(
+      Template, TCompilerXml::ReadText(App, "ID", QStringLiteral("com.quorvel.vantaro")),
+      TCompilerXml::ReadText(App, "Name", QStringLiteral("New app")), KeystorePath,
+      TCompilerXml::ReadText(Android, "ReleaseSignKeystorePass"),
+      TCompilerXml::ReadText(Android, "ReleaseSignPrivateKeyAlias"),
+      TCompilerXml::ReadText(Android, "ReleaseSignPrivateKeyPass"),
+      TCompilerXml::ReadInteger(Android, "ReleaseSignPackageType", 0));
+  FCompiler.WriteOutputFile(QStringLiteral("capacitor/capacitor.config.json"), Text);
+}
+
+// ---- package.json ---------------------------------------------------------
+
+void TCapacitorProjectWriter::PrepareCapacitorPackageJson(pugi::xml_node App)
+{
+  if (!RunsInThisMode())
+    return;
+  const QString PackagePath = CapacitorPath(QStringLiteral("package.json"));
+  if (QFileInfo::exists(PackagePath))
+    QFile::remove(PackagePath);
+
+  const pugi::xml_node Capacitor = App.child("Capacitor");
+  if (!Capacitor) {
+    FCompiler.DoStatus(InvalidConfigText());
+    return;
+  }
+  if (!TCompilerXml::ReadBoolean(Capacitor.child("General"), "CreateConfig", false))
+    return;
+
+  FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Capacitor package.json")));
+  // The package name is the app identifier: npm wants a name without blanks.
+  const QStringList Lines = {
+      QStringLiteral("{"),
+      Format(QStringLiteral(" \"name\": \"%s\","),
+             {JsonEscape(TCompilerXml::ReadText(App, "ID", QStringLiteral("com.quorvel.vantaro")))}),
+      Format(QStringLiteral(" \"displayName\": \"%s\","),
+             {JsonEscape(TCompilerXml::ReadText(App, "Name", QStringLiteral("New app")))}),
+      Format(QStringLiteral(" \"version\": \"%s\","),
+             {JsonEscape(TCompilerXml::ReadText(App, "Version", QStringLiteral("1.0.0")))}),
+      Format(QStringLiteral(" \"description\": \"%s\""),
+             {JsonEscape(TCompilerXml::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app")))}),
+      QStringLiteral("}"),
+  };
+  QDir().mkpath(CapacitorPath(QString()));
+  FCompiler.WriteOutputFile(QStringLiteral("capacitor/package.json"), TCompilerText::JoinLines(Lines));
+}
+
+} // namespace Vantaro::Shared

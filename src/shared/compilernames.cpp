@@ -1,0 +1,254 @@
+#include "shared/compilernames.h"
+
+#include "shared/textformat.h"
+
+#include <QChar>
+#include <QSet>
+#include <QStringList>
+#include <initializer_list>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+QSet<QString> MakeSet(std::initializer_list<const char*> Words)
+{
+  QSet<QString> Result;
+  for (const char* Word : Words)
+    Result.insert(QString::fromLatin1(Word));
+  return Result;
+}
+
+// Reserved words, and the names that no declaration may take at the top of a
+// script (undefined, NaN and Infinity are fixed properties of the global
+// object; eval and arguments are refused as bindings in strict code).
+const QSet<QString>& ReservedWords()
+{
+  static const QSet<QString> Words = MakeSet({
+    "break", "case", "catch", "class", "const", "continue", "debugger", "default", "delete", "do", "else", "enum",
+    "export", "extends", "false", "finally", "for", "function", "if", "import", "in", "instanceof", "new", "null",
+    "return", "super", "switch", "this", "throw", "true", "try", "typeof", "var", "void", "while", "with", "yield",
+    "let", "static", "implements", "interface", "package", "private", "protected", "public", "await", "arguments",
+    "eval", "undefined", "NaN", "Infinity",
+  });
+  return Words;
+}
+
+// Globals that a unit's constant must not take. A top-level const named like
+// a fixed property of the window (window, document, location, top, the
+// run-time's own globals) is a syntax error that stops app.js; one named like
+// any other global hides it from every later script, so the run-time, the
+// libraries it loads and the generated handlers would reach the view instead
+// of the built-in (Object, Map, Event, Node, $ ...).
+const QSet<QString>& ReservedGlobals()
+{
+  static const QSet<QString> Words = MakeSet({
+    // The run-time, the app template and the libraries of the page.
+    "app", "Vue", "VueRouter", "KovApp", "KovComponents", "KovControl", "views", "dialogs", "frames", "appLangs", "$",
+    "jQuery", "bootstrap", "luxon",
+    // The window.
+    "window", "self", "document", "top", "parent", "opener", "location", "history", "navigator", "screen", "length",
+    "name", "status", "closed", "origin", "event", "external", "globalThis", "console", "localStorage",
+    "sessionStorage", "performance", "crypto", "indexedDB", "caches", "customElements", "visualViewport", "alert",
+    "confirm", "prompt", "print", "open", "close", "stop", "focus", "blur", "postMessage", "fetch", "setTimeout",
+    "clearTimeout", "setInterval", "clearInterval", "queueMicrotask", "requestAnimationFrame",
+    "cancelAnimationFrame", "requestIdleCallback", "getComputedStyle", "getSelection", "matchMedia",
+    "structuredClone", "atob", "btoa", "scroll", "scrollTo", "scrollBy",
+    // The language's built-ins.
+    "Object", "Function", "Array", "Number", "Boolean", "String", "Symbol", "BigInt", "Math", "JSON", "Date",
+    "RegExp", "Error", "EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError",
+    "AggregateError", "Promise", "Map", "Set", "WeakMap", "WeakSet", "WeakRef", "FinalizationRegistry", "Proxy",
+    "Reflect", "Intl", "ArrayBuffer", "SharedArrayBuffer", "DataView", "Atomics", "Int8Array", "Uint8Array",
+    "Uint8ClampedArray", "Int16Array", "Uint16Array", "Int32Array", "Uint32Array", "Float32Array", "Float64Array",
+    "BigInt64Array", "BigUint64Array", "parseInt", "parseFloat", "isNaN", "isFinite", "encodeURI",
+    "encodeURIComponent", "decodeURI", "decodeURIComponent", "escape", "unescape",
+    // The document object model that the libraries use.
+    "EventTarget", "Node", "Element", "HTMLElement", "SVGElement", "Document", "DocumentFragment", "ShadowRoot",
+    "Text", "Comment", "Event", "CustomEvent", "UIEvent", "KeyboardEvent", "MouseEvent", "PointerEvent",
+    "TouchEvent", "FocusEvent", "ErrorEvent", "PromiseRejectionEvent", "MutationObserver", "ResizeObserver",
+    "IntersectionObserver", "XMLHttpRequest", "URL", "URLSearchParams", "Blob", "File", "FileReader", "FormData",
+    "Headers", "Request", "Response", "AbortController", "WebSocket", "Worker", "Image", "Audio", "Option",
+    "DOMParser", "TextEncoder", "TextDecoder", "Storage",
+  });
+  return Words;
+}
+
+// Names that a template expression resolves to the global rather than to the
+// component's data: a control named Math would bind the Math object.
+const QSet<QString>& TemplateGlobals()
+{
+  static const QSet<QString> Words = MakeSet({
+    "Infinity", "undefined", "NaN", "isFinite", "isNaN", "parseFloat", "parseInt", "decodeURI", "decodeURIComponent",
+    "encodeURI", "encodeURIComponent", "Math", "Number", "Date", "Array", "Object", "Boolean", "String", "RegExp",
+    "Map", "Set", "JSON", "Intl", "BigInt", "console", "Error", "Symbol",
+  });
+  return Words;
+}
+
+// Members and methods that every view, dialog or frame object writes itself;
+// a control of the same name would replace one of them.
+const QSet<QString>& UnitMembers()
+{
+  static const QSet<QString> Words = MakeSet({
+    "name", "classes", "transitionName", "transitionMode", "inAnimation", "outAnimation", "size", "fullscreen",
+    "event", "app", "clickHandler", "dblclickHandler", "mouseupHandler", "mousedownHandler", "mousemoveHandler",
+    "mouseenterHandler", "mouseleaveHandler", "contextmenuHandler", "swipeRightHandler", "swipeLeftHandler", "show",
+    "hide",
+  });
+  return Words;
+}
+
+// Element names without a hyphen that the page or the component compiler
+// treat as elements of their own (HTML, SVG and MathML elements, and the
+// obsolete ones that the parser still handles specially): a dialog whose
+// container element got one of these names would never be created.
+const QSet<QString>& NativeElements()
+{
+  static const QSet<QString> Words = MakeSet({
+    "html", "body", "base", "head", "link", "meta", "style", "title", "address", "article", "aside", "footer",
+    "header", "hgroup", "h1", "h2", "h3", "h4", "h5", "h6", "nav", "section", "div", "dd", "dl", "dt", "figcaption",
+    "figure", "picture", "hr", "img", "li", "main", "ol", "p", "pre", "ul", "a", "b", "abbr", "bdi", "bdo", "br",
+    "cite", "code", "data", "dfn", "em", "i", "kbd", "mark", "q", "rp", "rt", "ruby", "s", "samp", "small", "span",
+    "strong", "sub", "sup", "time", "u", "var", "wbr", "area", "audio", "map", "track", "video", "embed", "object",
+    "param", "source", "canvas", "script", "noscript", "del", "ins", "caption", "col", "colgroup", "table", "thead",
+    "tbody", "td", "th", "tr", "button", "datalist", "fieldset", "form", "input", "label", "legend", "meter",
+    "optgroup", "option", "output", "progress", "select", "textarea", "details", "dialog", "menu", "summary",
+    "template", "blockquote", "iframe", "tfoot", "slot", "search", "menuitem", "frame", "frameset", "noframes",
+    "plaintext", "xmp", "listing", "noembed", "keygen", "marquee", "applet", "basefont", "bgsound", "center", "font",
+    "nobr", "tt", "big", "strike", "acronym", "image", "isindex", "svg", "animate", "circle", "defs", "desc",
+    "discard", "ellipse", "filter", "g", "hatch", "hatchpath", "line", "marker", "mask", "mesh", "meshgradient",
+    "meshpatch", "meshrow", "metadata", "mpath", "path", "pattern", "polygon", "polyline", "rect", "set",
+    "solidcolor", "stop", "switch", "symbol", "text", "tspan", "unknown", "use", "view", "math", "mi", "mn", "mo",
+    "ms", "mtext", "mrow", "msub", "msup", "msubsup", "mfrac", "msqrt", "mroot", "mstyle", "merror", "mpadded",
+    "mphantom", "mfenced", "menclose", "mtable", "mtr", "mtd", "maction", "semantics", "annotation", "mspace",
+    "munder", "mover", "munderover", "mmultiscripts", "mprescripts", "none",
+  });
+  return Words;
+}
+
+bool IsIdentifierStart(char32_t C)
+{
+  if (C == U'$' || C == U'_')
+    return true;
+  switch (QChar::category(C)) {
+  case QChar::Letter_Uppercase:
+  case QChar::Letter_Lowercase:
+  case QChar::Letter_Titlecase:
+  case QChar::Letter_Modifier:
+  case QChar::Letter_Other:
+  case QChar::Number_Letter:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool IsIdentifierPart(char32_t C)
+{
+  if (IsIdentifierStart(C) || C == 0x200C || C == 0x200D)
+    return true;
+  switch (QChar::category(C)) {
+  case QChar::Mark_NonSpacing:
+  case QChar::Mark_SpacingCombining:
+  case QChar::Number_DecimalDigit:
+  case QChar::Punctuation_Connector:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool IsAsciiWordChar(QChar C)
+{
+  const char16_t U = C.unicode();
+  return (U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z') || (U >= u'0' && U <= u'9') || U == u'_';
+}
+
+// What the component compiler does with an element name before it looks the
+// name up: "-x" becomes "X" for ASCII word characters only.
+QString Camelize(const QString& Tag)
+{
+  QString Result;
+  for (qsizetype I = 0; I < Tag.size(); ++I) {
+    if (Tag.at(I) == QLatin1Char('-') && I + 1 < Tag.size() && IsAsciiWordChar(Tag.at(I + 1))) {
+      Result += Tag.at(I + 1).toUpper();
+      ++I;
+    } else {
+      Result += Tag.at(I);
+    }
+  }
+  return Result;
+}
+
+} // namespace
+
+bool TCompilerNames::IsIdentifier(const QString& Name)
+{
+  if (Name.isEmpty())
+    return false;
+  const QList<uint> Points = Name.toUcs4();
+  for (qsizetype I = 0; I < Points.size(); ++I) {
+    const char32_t C = Points.at(I);
+    // A lone surrogate comes back as itself from toUcs4: never a letter.
+    if (I == 0 ? !IsIdentifierStart(C) : !IsIdentifierPart(C))
+      return false;
+  }
+  return true;
+}
+
+bool TCompilerNames::IsReservedWord(const QString& Name)
+{
+  return ReservedWords().contains(Name);
+}
+
+QString TCompilerNames::UnitNameProblem(const QString& Name)
+{
+  if (!IsIdentifier(Name))
+    return QStringLiteral("a view, dialog or frame name must be a JavaScript identifier");
+  if (IsReservedWord(Name))
+    return QStringLiteral("it is a reserved word of JavaScript");
+  if (ReservedGlobals().contains(Name))
+    return QStringLiteral("the app run-time or the browser already uses this name");
+  return QString();
+}
+
+QString TCompilerNames::DialogNameProblem(const QString& Name, const QString& TagName)
+{
+  const char16_t First = Name.isEmpty() ? 0 : Name.at(0).unicode();
+  if (!((First >= u'a' && First <= u'z') || (First >= u'A' && First <= u'Z')))
+    return QStringLiteral("a dialog name must begin with a letter from A to Z");
+  if (NativeElements().contains(TagName))
+    return Format(QStringLiteral("its element <%s> is an element of HTML"), {TagName});
+  const QString Camelized = Camelize(TagName);
+  const QString Capitalized = Camelized.left(1).toUpper() + Camelized.mid(1);
+  if (Name != TagName && Name != Camelized && Name != Capitalized)
+    return Format(QStringLiteral("its element <%s> does not lead back to the dialog"), {TagName});
+  return QString();
+}
+
+QString TCompilerNames::ControlNameProblem(const QString& Name)
+{
+  if (!IsIdentifier(Name))
+    return QStringLiteral("a control name must be a JavaScript identifier");
+  if (IsReservedWord(Name))
+    return QStringLiteral("it is a reserved word of JavaScript");
+  if (Name.startsWith(QLatin1Char('$')) || Name.startsWith(QLatin1Char('_')))
+    return QStringLiteral("a control name must not begin with \"$\" or \"_\"");
+  if (TemplateGlobals().contains(Name))
+    return QStringLiteral("templates read this name as a global of JavaScript");
+  if (UnitMembers().contains(Name))
+    return QStringLiteral("views, dialogs and frames already have a member of this name");
+  return QString();
+}
+
+QString TCompilerNames::UnitCacheFileName(const QString& UnitName, const char* Kind)
+{
+  return UnitName + QLatin1Char('_') + QLatin1String(Kind);
+}
+
+QString TCompilerNames::ControlCacheFileName(const QString& ViewName, const QString& ControlName, const char* Kind)
+{
+  return ViewName + QLatin1Char('-') + ControlName + QLatin1Char('_') + QLatin1String(Kind);
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+namespace Vantaro::Shared {
+
+// The names that the compiler turns into code: view, dialog and frame names
+// become top-level constants of app.js (and, for dialogs, element names of
+// index.html), control names become members of their unit's data object and
+// expressions of its template. A name that breaks either would stop the whole
+// app from loading, so the compiler refuses it before writing anything.
+//
+// Every check returns the empty text for an acceptable name, otherwise the
+// reason (English, to be put after "Invalid name ...: ").
+//
+// The cache file names are built here too: unit and control names are
+// identifiers, which never hold '-', so "<view>-<control>_<kind>" can never
+// be read two ways (view a + control b_c and view a_b + control c give
+// a-b_c_control.js and a_b-c_control.js), and no control file can take the
+// name of a unit's "<unit>_<kind>" file.
+class TCompilerNames
+{
+public:
+  TCompilerNames() = delete;
+
+  // An IdentifierName of JavaScript: a letter, '$' or '_' first, then
+  // letters, combining marks, digits, connector punctuation, '$', ZWNJ, ZWJ.
+  static bool IsIdentifier(const QString& Name);
+  // A reserved word or a literal name that no binding may take.
+  static bool IsReservedWord(const QString& Name);
+
+  // A unit (view, dialog, frame) name: an identifier, not a reserved word
+  // and none of the globals that the run-time, its libraries, the browser or
+  // the generated code rely on (app, Vue, KovApp, window, document, ...).
+  static QString UnitNameProblem(const QString& Name);
+  // A dialog name besides: its container element (DialogNameToTagName)
+  // must be one that the page parses as an element of its own and that the
+  // component table resolves back to the dialog.
+  static QString DialogNameProblem(const QString& Name, const QString& TagName);
+  // A control name: an identifier that a template expression can name
+  // (no reserved word, none of the globals templates resolve first, no
+  // leading '$' or '_', which the component instance does not expose) and
+  // that no member or method of its view, dialog or frame object already has.
+  static QString ControlNameProblem(const QString& Name);
+
+  // "<Unit>_<Kind>": Kind is "view.js", "fixed.css" or "scaled.css".
+  static QString UnitCacheFileName(const QString& UnitName, const char* Kind);
+  // "<View>-<Control>_<Kind>": Kind is "control.js", "fixed.css" or "scaled.css".
+  static QString ControlCacheFileName(const QString& ViewName, const QString& ControlName, const char* Kind);
+};
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,65 @@
+// The frame control (role 1002): shows a frame's controls inside a view or a
+// dialog. Its member points at the frame's object (declared before every view
+// in app.js); its element holds the tags of the frame's controls, each bound
+// through the frame control to the frame object's members.
+
+#include "shared/compilermodule.h"
+#include "shared/compilerxml.h"
+#include "shared/controlscompiler.h"
+#include "shared/textformat.h"
+
+namespace Vantaro::Shared {
+
+QString TControlsCompiler::GetFrameControlScript(const pugi::xml_node& Node, const QString& ViewName, bool /*IsFrame*/,
+                                                 bool IsDialog)
+{
+  const QString Name = ReadText(Node, "Name");
+  const QString FrameView = ReadText(Node, "FrameView");
+  if (Name.isEmpty() || FrameView.isEmpty())
+    return QString();
+  // A frame control never stands on a frame (refused before the walk), so
+  // its name has no suffix and its handlers find it through its view.
+  TScriptObject Object(Name, ViewName, false, IsDialog);
+  if (FrameIsKnown(FrameView)) {
+    Object.AddExpression("frameView", FrameView);
+  } else {
+    // Naming a constant that app.js does not declare would stop the view
+    // from rendering. Already reported; not cached, so that the frame shows
+    // once the project has it.
+    Object.AddExpression("frameView", QStringLiteral("null"));
+    FDoNotCache = true;
+  }
+  Object.AddClasses(ReadText(Node, "Classes"));
+  Object.AddQuoted("title", ReadText(Node, "Title"));
+  Object.AddBoolean("hidden", ReadBoolean(Node, "Hidden", false));
+  Object.AddEventMember();
+  Object.AddMouseHandlers(Node);
+  return Object.Finish();
+}
+
+void TControlsCompiler::AppendFrameControlTag(const pugi::xml_node& Node, const QString& /*FrameControlName*/,
+                                              QString& Html)
+{
+  const QString Name = ReadText(Node, "Name");
+  const QString FrameView = ReadText(Node, "FrameView");
+  if (Name.isEmpty() || FrameView.isEmpty())
+    return;
+  M.DoStatus(Format(QStringLiteral("Preparing the frame \"%s\" controls"), {Name}));
+  Html += QLatin1String("<kov-frame v-bind=\"") + Name + QLatin1String("\">");
+  if (FrameIsKnown(FrameView)) {
+    pugi::xml_document Document;
+    QString LoadError;
+    if (TCompilerXml::LoadFile(Document, FFrames.value(FrameView), LoadError)) {
+      const pugi::xml_node FrameViewNode = TCompilerXml::SelectNode(Document, "View");
+      if (FrameViewNode) {
+        // The frame's own compile reported its controls; the same check here
+        // keeps the tags to the members the frame object has.
+        const TAccepted Accepted = CollectAcceptedControls(FrameViewNode, FrameView, true, false);
+        WalkControlTags(Html, FrameViewNode, Accepted, Name, false);
+      }
+    }
+  }
+  Html += QLatin1String("</kov-frame>");
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,673 @@
+// The control walks of a unit: acceptance, the script and tag walks by role,
+// the control cache (the second level of the compiler's cache), the control
+// styles, the common shape of script objects and the picture publishing.
+
+#include "shared/controlscompiler.h"
+
+#include "shared/compilercache.h"
+#include "shared/compilermodule.h"
+#include "shared/compilernames.h"
+#include "shared/compilertext.h"
+#include "shared/compilerxml.h"
+#include "shared/controltypes.h"
+#include "shared/i18nmodule.h"
+#include "shared/strutils.h"
+#include "shared/sysutils.h"
+#include "shared/textformat.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <charconv>
+#include <cmath>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+const QChar CR = QLatin1Char('\r');
+
+bool IsHexDigit(QChar C)
+{
+  const char16_t U = C.unicode();
+  return (U >= u'0' && U <= u'9') || (U >= u'a' && U <= u'f') || (U >= u'A' && U <= u'F');
+}
+
+bool IsDecimalDigit(QChar C)
+{
+  return C.unicode() >= u'0' && C.unicode() <= u'9';
+}
+
+bool HexDigitsAt(const QString& Text, qsizetype From, qsizetype Count)
+{
+  if (From + Count > Text.size())
+    return false;
+  for (qsizetype I = From; I < From + Count; ++I)
+    if (!IsHexDigit(Text.at(I)))
+      return false;
+  return true;
+}
+
+// Whether the backslash before position I begins an escape that a string
+// literal accepts in strict code too. Quotes and line breaks are not taken:
+// the quoting below rewrites them, so their backslash must stand for itself.
+bool StartsValidEscape(const QString& Text, qsizetype I)
+{
+  if (I >= Text.size())
+    return false;
+  const char16_t C = Text.at(I).unicode();
+  switch (C) {
+  case u'\'':
+  case u'"':
+  case u'\r':
+  case u'\n':
+  case 0x2028:
+  case 0x2029:
+    return false;
+  case u'x':
+    return HexDigitsAt(Text, I + 1, 2);
+  case u'u': {
+    if (I + 1 < Text.size() && Text.at(I + 1) == QLatin1Char('{')) {
+      const qsizetype Close = Text.indexOf(QLatin1Char('}'), I + 2);
+      if (Close < 0 || Close == I + 2 || !HexDigitsAt(Text, I + 2, Close - I - 2))
+        return false;
+      bool Ok = false;
+      const uint Point = Text.mid(I + 2, Close - I - 2).toUInt(&Ok, 16);
+      return Ok && Point <= 0x10FFFF;
+    }
+    return HexDigitsAt(Text, I + 1, 4);
+  }
+  case u'0':
+    // \0 is the NUL escape; followed by a digit it is an octal escape.
+    return !(I + 1 < Text.size() && IsDecimalDigit(Text.at(I + 1)));
+  default:
+    // \1 to \9: octal escapes, refused in strict code.
+    return !(C >= u'1' && C <= u'9');
+  }
+}
+
+// The element names of the eight mouse handlers, in the order of the set.
+struct TEventPair
+{
+  const char* Element;
+  const char* EventName;
+};
+const TEventPair MouseEvents[] = {
+  {"ClickEvent", "click"},         {"DblClickEvent", "dblclick"},     {"MouseUpEvent", "mouseup"},
+  {"MouseDownEvent", "mousedown"}, {"MouseMoveEvent", "mousemove"},   {"MouseEnterEvent", "mouseenter"},
+  {"MouseLeaveEvent", "mouseleave"}, {"ContextMenuEvent", "contextmenu"},
+};
+
+// The roles a container's list never writes: the non-visual ones that have
+// no generator inside a container.
+bool IsNonVisualOutsideContainers(int Role)
+{
+  return Role == ControlRole::Http || Role == ControlRole::Timer || Role == ControlRole::Websocket ||
+         Role == ControlRole::PluginNonVisual;
+}
+
+} // namespace
+
+// ---- The common shape ---------------------------------------------------------
+
+TScriptObject::TScriptObject(const QString& Name, const QString& ViewName, bool IsFrame, bool IsDialog)
+    : FName(Name), FViewName(ViewName), FIsFrame(IsFrame), FIsDialog(IsDialog)
+{
+  FText = CR + QLatin1String("          ") + Name + QLatin1String(": {");
+  // The name is an identifier (checked before any walk), written as it is.
+  const QString NameValue = IsFrame ? TStrUtils::GetControlRandomSuffix(Name) : Name;
+  FText += CR + QLatin1String("            name: \"") + NameValue + QLatin1String("\",");
+}
+
+void TScriptObject::AddQuoted(const char* Member, const QString& Value)
+{
+  FText += CR + QLatin1String("            ") + QLatin1String(Member) + QLatin1String(": \"") +
+           TControlsCompiler::QuoteText(Value) + QLatin1String("\",");
+}
+
+void TScriptObject::AddBoolean(const char* Member, bool Value)
+{
+  FText += CR + QLatin1String("            ") + QLatin1String(Member) +
+           (Value ? QLatin1String(": true,") : QLatin1String(": false,"));
+}
+
+void TScriptObject::AddInteger(const char* Member, qint64 Value)
+{
+  FText += CR + QLatin1String("            ") + QLatin1String(Member) + QLatin1String(": ") + QString::number(Value) +
+           QLatin1Char(',');
+}
+
+void TScriptObject::AddExpression(const char* Member, const QString& Expression)
+{
+  FText += CR + QLatin1String("            ") + QLatin1String(Member) + QLatin1String(": ") + Expression +
+           QLatin1Char(',');
+}
+
+void TScriptObject::AddClasses(const QString& Classes)
+{
+  if (FIsFrame)
+    AddQuoted("classes", FViewName + QLatin1Char('-') + FName + QLatin1Char(' ') + Classes);
+  else
+    AddQuoted("classes", Classes);
+}
+
+void TScriptObject::AddEventMember()
+{
+  FText += CR + QLatin1String("            event: null,");
+}
+
+void TScriptObject::AddHandler(const pugi::xml_node& Node, const char* EventElement, const char* EventName)
+{
+  FText += TControlsCompiler::GetControlEventHandler(FIsFrame, FIsDialog, FViewName, FName,
+                                                     TControlsCompiler::ReadCode(Node, EventElement),
+                                                     QLatin1String(EventName));
+}
+
+void TScriptObject::AddMouseHandlers(const pugi::xml_node& Node)
+{
+  for (const TEventPair& Event : MouseEvents)
+    AddHandler(Node, Event.Element, Event.EventName);
+}
+
+QString TScriptObject::Finish()
+{
+  if (FText.endsWith(QLatin1Char(',')))
+    FText.chop(1);
+  FText += CR + QLatin1String("          },");
+  return FText;
+}
+
+QString TControlsCompiler::QuoteText(const QString& Value)
+{
+  QString Result;
+  Result.reserve(Value.size() + 8);
+  for (qsizetype I = 0; I < Value.size(); ++I) {
+    const QChar C = Value.at(I);
+    switch (C.unicode()) {
+    case u'\\':
+      if (I + 1 < Value.size() && Value.at(I + 1) == QLatin1Char('\\')) {
+        Result += QLatin1String("\\\\");
+        ++I;
+      } else if (StartsValidEscape(Value, I + 1)) {
+        // The user's own escape: the characters after it pass unchanged.
+        Result += C;
+      } else {
+        Result += QLatin1String("\\\\");
+      }
+      break;
+    case u'\'':
+      Result += QLatin1String("\\x27");
+      break;
+    case u'"':
+      Result += QLatin1String("\\x22");
+      break;
+    case u'\r':
+      Result += QLatin1String("\\r");
+      break;
+    case u'\n':
+      Result += QLatin1String("\\n");
+      break;
+    case 0x2028:
+      Result += QLatin1String("\\u2028");
+      break;
+    case 0x2029:
+      Result += QLatin1String("\\u2029");
+      break;
+    default:
+      Result += C;
+    }
+  }
+  return Result;
+}
+
+QString TControlsCompiler::GetControlEventHandler(bool IsFrame, bool IsDialog, const QString& ViewName,
+                                                  const QString& ControlName, const QString& Code,
+                                                  const QString& EventName)
+{
+  if (TCompilerText::Trim(Code).isEmpty())
+    return CR + QLatin1String("            ") + EventName + QLatin1String("Handler() {},");
+
+  QString Result = CR;
+  Result += CR + QLatin1String("            ") + EventName + QLatin1String("Handler(event) {");
+  Result += CR + QLatin1String("              let");
+  Result += CR + QLatin1String("                view = app._getCurrentView(),");
+  Result += CR + QLatin1String("                views = app._getLoadedViews(),");
+  Result += CR + QLatin1String("                frames = app._getLoadedFrames(),");
+  Result += CR + QLatin1String("                dialogs = app._getLoadedDialogs(),");
+  const QLatin1String Owner = IsFrame ? QLatin1String("frames") : IsDialog ? QLatin1String("dialogs")
+                                                                           : QLatin1String("views");
+  Result += CR + QLatin1String("                self = ") + Owner + QLatin1String("[\"") + ViewName +
+            QLatin1String("\"].") + ControlName + QLatin1Char(';');
+  Result += CR + QLatin1String("                self.event = event;");
+  Result += CR;
+  Result += CR;
+  Result += Code;
+  Result += CR + QLatin1String("            },");
+  return Result;
+}
+
+QString TControlsCompiler::OpeningTag(const char* Element, const QString& Name, const QString& FrameControlName,
+                                      bool ValueBound)
+{
+  const QString Binding = FrameControlName.isEmpty() ? Name : FrameControlName + QLatin1String(".frameView.") + Name;
+  QString Tag = QLatin1Char('<') + QLatin1String(Element);
+  if (ValueBound)
+    Tag += QLatin1String(" v-model=\"") + Binding + QLatin1String(".value\"");
+  Tag += QLatin1String(" v-bind=\"") + Binding + QLatin1String("\">");
+  return Tag;
+}
+
+QString TControlsCompiler::FormatPercent(double Value)
+{
+  if (!std::isfinite(Value) || std::fabs(Value) >= 1e15)
+    return QString::number(std::isfinite(Value) ? Value : 0.0, 'f', 2);
+  // 18 significant digits: d.ddddddddddddddddde<exponent>.
+  char Buffer[64];
+  const std::to_chars_result Converted =
+    std::to_chars(Buffer, Buffer + sizeof(Buffer), std::fabs(Value), std::chars_format::scientific, 17);
+  const std::string Text(Buffer, Converted.ptr);
+  const size_t E = Text.find('e');
+  const std::string Digits = Text.substr(0, 1) + Text.substr(2, E - 2);
+  const int Exponent = std::stoi(Text.substr(E + 1));
+
+  // Digit k of Digits weighs 10^(Exponent - k); the hundredths are the
+  // digits up to k = Exponent + 2, and the next one decides the rounding.
+  const int Kept = Exponent + 3;
+  qint64 Hundredths = 0;
+  if (Kept >= 0) {
+    for (int K = 0; K < Kept && K < int(Digits.size()); ++K)
+      Hundredths = Hundredths * 10 + (Digits[K] - '0');
+    for (int K = int(Digits.size()); K < Kept; ++K)
+      Hundredths *= 10;
+    if (Kept < int(Digits.size()) && Digits[Kept] >= '5')
+      ++Hundredths;
+  }
+  QString Result = (Value < 0 && Hundredths != 0) ? QStringLiteral("-") : QString();
+  Result += QString::number(Hundredths / 100) + QLatin1Char('.') +
+            QString::number(Hundredths % 100).rightJustified(2, QLatin1Char('0'));
+  return Result;
+}
+
+// ---- Readers --------------------------------------------------------------------
+
+QString TControlsCompiler::ReadText(const pugi::xml_node& Node, const char* Name, const QString& Default)
+{
+  return TCompilerXml::ReadText(Node, Name, Default);
+}
+
+QString TControlsCompiler::ReadCode(const pugi::xml_node& Node, const char* Name)
+{
+  return TCompilerXml::ReadCData(Node, Name, QString());
+}
+
+bool TControlsCompiler::ReadBoolean(const pugi::xml_node& Node, const char* Name, bool Default)
+{
+  const pugi::xml_node Element = Node.child(Name);
+  if (!Element)
+    return Default;
+  QString Text;
+  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling()) {
+    if (Child.type() == pugi::node_pcdata) {
+      Text = TCompilerXml::ToQString(Child.value());
+      break;
+    }
+  }
+  if (Text == QLatin1String("1") || Text == QLatin1String("true"))
+    return true;
+  if (Text == QLatin1String("0") || Text == QLatin1String("false"))
+    return false;
+  return Default;
+}
+
+int TControlsCompiler::ReadInteger(const pugi::xml_node& Node, const char* Name, int Default)
+{
+  return TCompilerXml::ReadInteger(Node, Name, Default);
+}
+
+int TControlsCompiler::ReadRole(const pugi::xml_node& Node)
+{
+  return TCompilerXml::ReadAttributeInteger(Node, "Role", -1);
+}
+
+// ---- The role table ---------------------------------------------------------------
+
+const TControlsCompiler::TRoleGenerators* TControlsCompiler::FindGenerators(int Role)
+{
+  using C = TControlsCompiler;
+  static const TRoleGenerators Table[] = {
+    {ControlRole::Container, &C::GetContainerControlScript, &C::AppendContainerControlTag, nullptr},
+    {ControlRole::Frame, &C::GetFrameControlScript, &C::AppendFrameControlTag, nullptr},
+    {ControlRole::Label, &C::GetLabelControlScript, &C::AppendLabelControlTag, nullptr},
+    {ControlRole::Push, &C::GetPushControlScript, &C::AppendPushControlTag, nullptr},
+    {ControlRole::ImagePush, &C::GetImagePushControlScript, &C::AppendImagePushControlTag,
+     &C::PublishImagePushImages},
+  };
+  // The nine text inputs share one pair, listed under the first of them.
+  const int Key = TControlTypes::IsTextInputControl(Role) ? ControlRole::Text : Role;
+  for (const TRoleGenerators& Row : Table)
+    if (Row.Role == Key)
+      return &Row;
+  return nullptr;
+}
+
+// ---- Acceptance -------------------------------------------------------------------
+
+TControlsCompiler::TControlsCompiler(TCompilerModule& Module, const QHash<QString, QString>& Frames)
+    : M(Module), FFrames(Frames)
+{
+}
+
+void TControlsCompiler::ReportControl(bool Report, const QString& Msg)
+{
+  if (!Report)
+    return;
+  FUnitProblems = true;
+  M.FFailed = true;
+  M.DoError(Msg);
+}
+
+TControlsCompiler::TAccepted TControlsCompiler::CollectAcceptedControls(const pugi::xml_node& ViewNode,
+                                                                        const QString& ViewName, bool IsFrame,
+                                                                        bool Report)
+{
+  TAccepted Accepted;
+  QSet<QString> Names;
+  CollectAcceptedChildren(ViewNode, false, ViewName, IsFrame, Report, Names, Accepted);
+  return Accepted;
+}
+
+void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bool Nested, const QString& ViewName,
+                                                bool IsFrame, bool Report, QSet<QString>& Names,
+                                                TAccepted& Accepted)
+{
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
+    const int Role = ReadRole(Node);
+    const QString Name = ReadText(Node, "Name");
+    // Without a role or a name a control has no member, tag or style; a
+    // container without a name is left out together with its children.
+    if (Role == -1 || Role == ControlRole::Comment || Name.isEmpty())
+      continue;
+    if (Nested && IsNonVisualOutsideContainers(Role))
+      continue;
+
+    const QString Problem = TCompilerNames::ControlNameProblem(Name);
+    if (!Problem.isEmpty()) {
+      ReportControl(Report, Format(Translate(QStringLiteral("Invalid control name \"%s\" in \"%s\": %s. The control is left out.")),
+                                   {Name, ViewName, Translate(Problem)}));
+      continue;
+    }
+    if (Names.contains(Name)) {
+      ReportControl(Report, Format(Translate(QStringLiteral("Duplicate control name \"%s\" in \"%s\". The control is left out.")),
+                                   {Name, ViewName}));
+      continue;
+    }
+    Names.insert(Name);
+    if (IsFrame && TControlTypes::IsNonInsideFrameControl(Role)) {
+      ReportControl(Report, Format(Translate(QStringLiteral("The control \"%s\" can't stand on the frame \"%s\". The control is left out.")),
+                                   {Name, ViewName}));
+      continue;
+    }
+    if (!FindGenerators(Role)) {
+      ReportControl(Report, Format(Translate(QStringLiteral("Unknown control role %d of the control \"%s\" in \"%s\". The control is left out.")),
+                                   {Role, Name, ViewName}));
+      continue;
+    }
+    if (Role == ControlRole::Frame) {
+      // The control stays: its member then shows no frame (see
+      // GetFrameControlScript), and the app still loads.
+      const QString FrameView = ReadText(Node, "FrameView");
+      if (!FrameView.isEmpty() && !FrameIsKnown(FrameView))
+        ReportControl(Report, Format(Translate(QStringLiteral("The frame control \"%s\" in \"%s\" shows \"%s\", which is not a frame of the app.")),
+                                     {Name, ViewName, FrameView}));
+    }
+    Accepted.insert(Node.internal_object());
+    if (Role == ControlRole::Container)
+      CollectAcceptedChildren(Node, true, ViewName, IsFrame, Report, Names, Accepted);
+  }
+}
+
+// ---- The script walk ----------------------------------------------------------------
+
+void TControlsCompiler::GetViewControlsScript(QString& Script, const pugi::xml_node& ViewNode,
+                                              const QString& ViewName, bool IsFrame, bool IsDialog)
+{
+  FViewNode = ViewNode;
+  FViewName = ViewName;
+  FIsFrame = IsFrame;
+  FIsDialog = IsDialog;
+  FUnitProblems = false;
+  FAccepted = CollectAcceptedControls(ViewNode, ViewName, IsFrame, true);
+  FScript = &Script;
+  WalkControlsScript(ViewNode, false);
+  FScript = nullptr;
+}
+
+void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent, bool Nested)
+{
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
+    if (!FAccepted.contains(Node.internal_object()))
+      continue;
+    const int Role = ReadRole(Node);
+    const QString Name = ReadText(Node, "Name");
+    const TRoleGenerators* Generators = FindGenerators(Role);
+    const bool Visual = !TControlTypes::IsNonVisualControl(Role);
+    M.DoStatusEx(Format(QStringLiteral("Preparing %s %s code"), {FViewName, Name}));
+
+    const QString Cached = ReadControlCache(FViewName, Name);
+    if (!Cached.isEmpty() && CachedScriptFits(Node, Role)) {
+      *FScript += Cached;
+      // The generator does not run, yet the app must show the pictures.
+      if (Generators->Images)
+        (this->*Generators->Images)(Node);
+      if (Visual)
+        GetControlStyle(Node);
+      if (Role == ControlRole::Container)
+        WalkControlsScript(Node, true);
+      continue;
+    }
+
+    FDoNotCache = false;
+    const QString Generated = (this->*Generators->Script)(Node, FViewName, FIsFrame, FIsDialog);
+    *FScript += Generated;
+    const QString CachePath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js");
+    // An empty cache file counts as absent: such a control is generated again.
+    const QString CacheText = FDoNotCache ? QString() : Generated;
+    if (Nested) {
+      TCompilerCache::WriteCacheFile(CachePath, CacheText);
+      if (Visual)
+        GetControlStyle(Node);
+    } else {
+      if (Visual)
+        GetControlStyle(Node);
+      TCompilerCache::WriteCacheFile(CachePath, CacheText);
+    }
+    if (Role == ControlRole::Container)
+      WalkControlsScript(Node, true);
+  }
+}
+
+QString TControlsCompiler::ReadControlCache(const QString& ViewName, const QString& ControlName)
+{
+  const QString Path = M.FCacheDir + TCompilerNames::ControlCacheFileName(ViewName, ControlName, "control.js");
+  if (!QFileInfo(Path).isFile())
+    return QString();
+  return TCompilerCache::ReadCacheFile(Path);
+}
+
+bool TControlsCompiler::CachedScriptFits(const pugi::xml_node& Node, int Role) const
+{
+  // A frame control's text names its frame's constant: kept from a compile
+  // in which the frame existed, it would stop app.js once the frame is gone.
+  if (Role == ControlRole::Frame) {
+    const QString FrameView = ReadText(Node, "FrameView");
+    return FrameView.isEmpty() || FrameIsKnown(FrameView);
+  }
+  return true;
+}
+
+// ---- Styles -------------------------------------------------------------------------
+
+void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
+{
+  const QString Name = ReadText(ControlNode, "Name");
+  const int Role = ReadRole(ControlNode);
+  if (Name.isEmpty() || Role == -1)
+    return;
+  int ParentWidth = M.FAppWidth;
+  int ParentHeight = M.FAppHeight;
+  M.DoStatusEx(Format(QStringLiteral("Preparing %s %s style"), {FViewName, Name}));
+
+  const QString FixedPath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "fixed.css");
+  const QString ScaledPath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "scaled.css");
+  if (QFileInfo(M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js")).isFile() &&
+      QFileInfo(FixedPath).isFile() && QFileInfo(ScaledPath).isFile()) {
+    M.FViewFixedStyle += TCompilerCache::ReadCacheFile(FixedPath);
+    M.FViewScaledStyle += TCompilerCache::ReadCacheFile(ScaledPath);
+    return;
+  }
+
+  if (FIsFrame) {
+    ParentWidth = TCompilerXml::ReadInteger(FViewNode, "Width", 200);
+    ParentHeight = TCompilerXml::ReadInteger(FViewNode, "Height", 200);
+  }
+  const int Top = ReadInteger(ControlNode, "Top", 10);
+  const int Left = ReadInteger(ControlNode, "Left", 10);
+  const int Width = ReadInteger(ControlNode, "Width", 200);
+  const int Height = ReadInteger(ControlNode, "Height", 100);
+  // A control is measured against its nearest container, on a frame too.
+  const pugi::xml_node Holder = ControlNode.parent().parent();
+  if (TControlTypes::IsContainerControl(ReadRole(Holder))) {
+    ParentWidth = ReadInteger(Holder, "Width", 320);
+    ParentHeight = ReadInteger(Holder, "Height", 480);
+  }
+  // A zero-sized parent (a project saved so) gives 0.00 rather than a
+  // division without a result.
+  auto Percent = [](int Value, int Of) {
+    return FormatPercent(Of == 0 ? 0.0 : double(Value) / double(Of) * 100.0);
+  };
+
+  const QString Prefix = FIsFrame ? Format(QStringLiteral(".%s-"), {FViewName}) : Format(QStringLiteral("#%s #"), {FViewName});
+  QString Fixed;
+  QString Scaled;
+  if (!TControlTypes::IsVisualControlWithoutStyle(Role)) {
+    Fixed = Format(QStringLiteral("\r%s%s { position: absolute; top: %dpx; left: %dpx; width: %dpx; height: %dpx; }"),
+                   {Prefix, Name, Top, Left, Width, Height});
+    Scaled = Format(QStringLiteral("\r%s%s { position: absolute; top: %s%%; left: %s%%; width: %s%%; height: %s%%; }"),
+                    {Prefix, Name, Percent(Top, ParentHeight), Percent(Left, ParentWidth), Percent(Width, ParentWidth),
+                     Percent(Height, ParentHeight)});
+  }
+  const QString NormalStyle = ReadText(ControlNode, "NormalStyle");
+  if (!NormalStyle.isEmpty()) {
+    const QString Rule = Format(QStringLiteral("\r%s%s {%s}"), {Prefix, Name, NormalStyle});
+    Fixed += Rule;
+    Scaled += Rule;
+  }
+  const QString HoverStyle = ReadText(ControlNode, "HoverStyle");
+  if (!HoverStyle.isEmpty()) {
+    const QString Rule = Format(QStringLiteral("\r%s%s:hover {%s}"), {Prefix, Name, HoverStyle});
+    Fixed += Rule;
+    Scaled += Rule;
+  }
+  const QString FocusStyle = ReadText(ControlNode, "FocusStyle");
+  if (!FocusStyle.isEmpty()) {
+    const QString Rule = Format(QStringLiteral("\r%s%s:focus {%s}"), {Prefix, Name, FocusStyle});
+    Fixed += Rule;
+    Scaled += Rule;
+  }
+  M.FViewFixedStyle += Fixed;
+  M.FViewScaledStyle += Scaled;
+  TCompilerCache::WriteCacheFile(FixedPath, Fixed);
+  TCompilerCache::WriteCacheFile(ScaledPath, Scaled);
+}
+
+// ---- The tag walk -------------------------------------------------------------------
+
+void TControlsCompiler::AppendViewControlTags(QString& Html, const pugi::xml_node& ViewNode)
+{
+  WalkControlTags(Html, ViewNode, FAccepted, QString(), false);
+}
+
+void TControlsCompiler::WalkControlTags(QString& Html, const pugi::xml_node& Parent, const TAccepted& Accepted,
+                                        const QString& FrameControlName, bool Nested)
+{
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
+    const int Role = ReadRole(Node);
+    // The designer stops reading a container's list at a control without a
+    // role; the template does the same.
+    if (Role == -1) {
+      if (Nested)
+        break;
+      continue;
+    }
+    if (!Accepted.contains(Node.internal_object()))
+      continue;
+    const TRoleGenerators* Generators = FindGenerators(Role);
+    if (Role == ControlRole::Container) {
+      QString ContainerText;
+      (this->*Generators->Tag)(Node, FrameControlName, ContainerText);
+      WalkControlTags(ContainerText, Node, Accepted, FrameControlName, true);
+      Html += ContainerText + QLatin1String("</kov-container>");
+    } else {
+      (this->*Generators->Tag)(Node, FrameControlName, Html);
+    }
+  }
+}
+
+// ---- Pictures -----------------------------------------------------------------------
+
+QString TControlsCompiler::PublishControlImage(const QString& ImagePath)
+{
+  if (ImagePath.isEmpty())
+    return ImagePath;
+  // Relative paths are the project's: a file that happens to exist relative
+  // to the compiling process's working folder is not the one meant.
+  const QString Source = M.ResolveProjectPath(ImagePath);
+  const QFileInfo SourceInfo(Source);
+  if (!SourceInfo.isFile())
+    return ImagePath;
+  const QString FileName = SourceInfo.fileName();
+  const QString Reference = QLatin1String("app/images/") + FileName;
+  const QString ImagesDir = M.FOutputDirPath + QLatin1String("www/app/images/");
+  const QString Target = ImagesDir + FileName;
+  // Copied when missing or changed, so the app never shows an older picture
+  // than the project holds.
+  if (!TCompilerModule::FileIsUnchanged(Source, Target)) {
+    M.DoStatus(Format(Translate(QStringLiteral("Copy \"%s\" file to \"%s\"")), {Source, Reference}));
+    QDir().mkpath(ImagesDir);
+    TSysUtils::CopyFile(Source, Target);
+  }
+  return Reference;
+}
+
+void TControlsCompiler::PublishUnitImages(const pugi::xml_node& ViewNode)
+{
+  PublishImagesOf(ViewNode);
+}
+
+void TControlsCompiler::PublishImagesOf(const pugi::xml_node& Parent)
+{
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
+    const int Role = ReadRole(Node);
+    const TRoleGenerators* Generators = FindGenerators(Role);
+    if (Generators && Generators->Images && !ReadText(Node, "Name").isEmpty())
+      (this->*Generators->Images)(Node);
+    if (Role == ControlRole::Container)
+      PublishImagesOf(Node);
+  }
+}
+
+bool TControlsCompiler::ShowsMissingFrame(const pugi::xml_node& ViewNode) const
+{
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(ViewNode, "Controls/Control")) {
+    const int Role = ReadRole(Node);
+    if (Role == ControlRole::Frame) {
+      const QString FrameView = ReadText(Node, "FrameView");
+      if (!ReadText(Node, "Name").isEmpty() && !FrameView.isEmpty() && !FrameIsKnown(FrameView))
+        return true;
+    }
+    if (Role == ControlRole::Container && ShowsMissingFrame(Node))
+      return true;
+  }
+  return false;
+}
+
+} // namespace Vantaro::Shared

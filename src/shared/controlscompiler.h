@@ -1,0 +1,195 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <pugixml.hpp>
+
+namespace Vantaro::Shared {
+
+class TCompilerModule;
+
+// The script object of one control in the shape every generator shares: the
+// head "<name>: {", the name member, the role's members in the role's order,
+// "event: null", the handler members, and the finish that drops one trailing
+// comma and closes the object. Lines are separated by lone carriage returns.
+class TScriptObject
+{
+public:
+  // Writes the head and the name member; on a frame's view the name member
+  // carries a random suffix, so that the same frame shown twice in a page
+  // still gives every element an id of its own.
+  TScriptObject(const QString& Name, const QString& ViewName, bool IsFrame, bool IsDialog);
+
+  // "<Member>: \"<Value>\"," with Value escaped by TControlsCompiler::QuoteText.
+  void AddQuoted(const char* Member, const QString& Value);
+  void AddBoolean(const char* Member, bool Value);
+  void AddInteger(const char* Member, qint64 Value);
+  // "<Member>: <Expression>," written as it is: for expressions the compiler
+  // builds itself (a frame's constant, null), never for user text.
+  void AddExpression(const char* Member, const QString& Expression);
+  // The classes member; on a frame's view it starts with the class
+  // "<frame>-<control>" that the frame's style rules select.
+  void AddClasses(const QString& Classes);
+  // The fixed member "event: null,".
+  void AddEventMember();
+  // One handler member from the code of the node's element EventElement.
+  void AddHandler(const pugi::xml_node& Node, const char* EventElement, const char* EventName);
+  // The mouse set: click, dblclick, mouseup, mousedown, mousemove,
+  // mouseenter, mouseleave, contextmenu.
+  void AddMouseHandlers(const pugi::xml_node& Node);
+  // The finished text.
+  QString Finish();
+
+private:
+  QString FText;
+  QString FName;
+  QString FViewName;
+  bool FIsFrame;
+  bool FIsDialog;
+};
+
+// The controls of one unit (view, dialog or frame): the walks over its
+// control nodes that pick each control's generator pair by role, nest
+// containers, style every visual control and keep each control's script
+// object in a cache file of its own; and the generators of the roles built
+// so far. A new role gets its Get<Kind>ControlScript / Append<Kind>ControlTag
+// pair (in a controls_<kind>.cpp of its own) and a row in the role table of
+// controlscompiler.cpp; a role without a row is reported and left out.
+//
+// Before its walks a unit's controls are checked once (the acceptance set):
+// a control whose name could not stand in the script (not an identifier, a
+// reserved word, a member its unit already has, a duplicate), whose role has
+// no generator, or which cannot stand on a frame is reported and left out of
+// every walk, so the member, the tag and the style of a control are always
+// written together or not at all.
+class TControlsCompiler
+{
+public:
+  // Frames: the frames of this compile that frame controls may show, by name,
+  // each with its view file.
+  TControlsCompiler(TCompilerModule& Module, const QHash<QString, QString>& Frames);
+
+  // Appends the script objects of the unit's controls to Script and their
+  // style rules to the unit style texts of the module. Reports every control
+  // it leaves out. ViewName is the unit's name.
+  void GetViewControlsScript(QString& Script, const pugi::xml_node& ViewNode, const QString& ViewName, bool IsFrame,
+                             bool IsDialog);
+  // Appends the tags of the controls of the unit that the last
+  // GetViewControlsScript walked to Html.
+  void AppendViewControlTags(QString& Html, const pugi::xml_node& ViewNode);
+  // Copies the pictures that the unit's controls show into the app, for a
+  // unit taken from the cache, whose generators do not run.
+  void PublishUnitImages(const pugi::xml_node& ViewNode);
+  // True when a frame control of the unit shows a frame that this compile
+  // does not have: its cached text would name an undeclared constant.
+  bool ShowsMissingFrame(const pugi::xml_node& ViewNode) const;
+  // True when the last GetViewControlsScript reported a control: such a unit
+  // is not cached, so the next compile reports it again.
+  bool UnitHadProblems() const { return FUnitProblems; }
+
+  // ---- Shared by every generator ----
+  // User text for the double quotes of a generated string: quotes as \x22 and
+  // \x27, line breaks as escapes, and a backslash doubled unless it begins a
+  // well-formed escape of the user's own (\n, \u00e9 ...), so no value can end
+  // the literal, split it over two lines or make it an invalid escape.
+  static QString QuoteText(const QString& Value);
+  // One handler member: the short empty form for blank code, otherwise the
+  // method that finds its control and runs the code.
+  static QString GetControlEventHandler(bool IsFrame, bool IsDialog, const QString& ViewName,
+                                        const QString& ControlName, const QString& Code, const QString& EventName);
+  // The opening tag of a role's element bound to the control's script object
+  // (through the frame control when FrameControlName is given).
+  static QString OpeningTag(const char* Element, const QString& Name, const QString& FrameControlName,
+                            bool ValueBound);
+  // A percentage with two decimals and "." whatever the locale; the decimal
+  // expansion of Value to 18 significant digits decides the last digit, a
+  // half going away from zero (0.125 gives "0.13").
+  static QString FormatPercent(double Value);
+
+  // The readers of a control node: trimmed element text (Default only when
+  // the element is absent), the element's first CDATA section as it is, the
+  // exact untrimmed texts "1"/"true" and "0"/"false", a decimal integer, and
+  // the attribute Role (-1 when absent or not a number).
+  static QString ReadText(const pugi::xml_node& Node, const char* Name, const QString& Default = QString());
+  static QString ReadCode(const pugi::xml_node& Node, const char* Name);
+  static bool ReadBoolean(const pugi::xml_node& Node, const char* Name, bool Default);
+  static int ReadInteger(const pugi::xml_node& Node, const char* Name, int Default);
+  static int ReadRole(const pugi::xml_node& Node);
+
+  // Turns an image path of the project into the app's reference to it: an
+  // existing file (absolute, or relative to the project file's folder) is
+  // copied into www/app/images/ when missing there or changed, and
+  // "app/images/<file name>" is returned; anything else comes back unchanged.
+  QString PublishControlImage(const QString& ImagePath);
+
+private:
+  using TScriptGenerator = QString (TControlsCompiler::*)(const pugi::xml_node&, const QString&, bool, bool);
+  using TTagGenerator = void (TControlsCompiler::*)(const pugi::xml_node&, const QString&, QString&);
+  using TImagePublisher = void (TControlsCompiler::*)(const pugi::xml_node&);
+  struct TRoleGenerators
+  {
+    int Role;
+    TScriptGenerator Script;
+    TTagGenerator Tag;
+    // Copies the control's pictures; runs also when the script comes from
+    // the cache. Null for roles without pictures.
+    TImagePublisher Images;
+  };
+  static const TRoleGenerators* FindGenerators(int Role);
+
+  // Node identities (pugi's internal pointers) of the controls the walks write.
+  using TAccepted = QSet<const void*>;
+  // Checks the controls of a unit (document order, containers included);
+  // reports and flags the unit when Report is set.
+  TAccepted CollectAcceptedControls(const pugi::xml_node& ViewNode, const QString& ViewName, bool IsFrame,
+                                    bool Report);
+  void CollectAcceptedChildren(const pugi::xml_node& Parent, bool Nested, const QString& ViewName, bool IsFrame,
+                               bool Report, QSet<QString>& Names, TAccepted& Accepted);
+  void ReportControl(bool Report, const QString& Msg);
+
+  // The script walk of a list of controls (the unit's or a container's).
+  void WalkControlsScript(const pugi::xml_node& Parent, bool Nested);
+  // The tag walk of a list of controls, appending to Html.
+  void WalkControlTags(QString& Html, const pugi::xml_node& Parent, const TAccepted& Accepted,
+                       const QString& FrameControlName, bool Nested);
+  // "<view>-<control>_control.js", or "" when missing or empty.
+  QString ReadControlCache(const QString& ViewName, const QString& ControlName);
+  // Whether a cached script object still fits this compile.
+  bool CachedScriptFits(const pugi::xml_node& Node, int Role) const;
+  // Appends the control's fixed and scaled rules to the unit styles, from
+  // the cache or computed and then cached.
+  void GetControlStyle(const pugi::xml_node& ControlNode);
+  void PublishImagesOf(const pugi::xml_node& Parent);
+  bool FrameIsKnown(const QString& FrameName) const { return FFrames.contains(FrameName); }
+
+  // ---- Generators (controls_*.cpp) ----
+  QString GetContainerControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendContainerControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetFrameControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendFrameControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetPushControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendPushControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetImagePushControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
+                                    bool IsDialog);
+  void AppendImagePushControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  void PublishImagePushImages(const pugi::xml_node& Node);
+  QString GetLabelControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendLabelControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+
+  TCompilerModule& M;
+  QHash<QString, QString> FFrames;
+
+  // The unit being walked.
+  pugi::xml_node FViewNode;
+  QString FViewName;
+  bool FIsFrame = false;
+  bool FIsDialog = false;
+  QString* FScript = nullptr;
+  TAccepted FAccepted;
+  bool FUnitProblems = false;
+  // Set by a generator whose text must not be reused by the next compile.
+  bool FDoNotCache = false;
+};
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,337 @@
+// The Cordova steps of the compiler: the plug-in objects of app.js, the
+// project's driver with its splash and icon work, and package.json. The
+// config.xml document, the signing files and the build scripts live in
+// cordovaconfigxml.cpp, cordovasigningfiles.cpp and cordovascripts.cpp.
+
+#include "shared/cordovaprojectwriter.h"
+
+#include "shared/compilermodule.h"
+#include "shared/compilertext.h"
+#include "shared/compilerxml.h"
+#include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/iconresizermodule.h"
+#include "shared/programpaths.h"
+#include "shared/splashresizermodule.h"
+#include "shared/sysutils.h"
+#include "shared/textformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+const QString CordovaDir = QStringLiteral("cordova/");
+// The web app's icon: the fallback splash source and the source of every
+// Cordova icon set.
+const QString WebAppIconRelPath = QStringLiteral("www/app/images/icon.png");
+
+} // namespace
+
+TCordovaProjectWriter::TCordovaProjectWriter(TCompilerModule& Compiler) : FCompiler(Compiler) {}
+
+// ---- The plug-in table ----------------------------------------------------
+
+const std::vector<TCordovaProjectWriter::TPluginDef>& TCordovaProjectWriter::StandardPlugins()
+{
+  // Object order. The Recorder and Orientation comment lines of the scripts
+  // have never been in the translation catalogue.
+  static const std::vector<TPluginDef> Plugins = {
+      {"FilesPlugin", "file", "cordova-plugin-file", "Files", true},
+      {"Media", "media", "cordova-plugin-media", "Media", true},
+      {"DevicePlugin", "device", "cordova-plugin-device", "Device", true},
+      {"DialogsPlugin", "dialogs", "cordova-plugin-dialogs", "Dialogs", true},
+      {"VibrationPlugin", "vibration", "cordova-plugin-vibration", "Vibration", true},
+      {"CameraPlugin", "camera", "cordova-plugin-camera", "Camera", true},
+      {"BrowserPlugin", "inappbrowser", "cordova-plugin-inappbrowser", "In App Browser", true},
+      {"OrientationPlugin", "screenorientation", "cordova-plugin-screen-orientation", "Orientation", false},
+      {"LocationPlugin", "geolocation", "cordova-plugin-geolocation", "Location", true},
+      {"NetworkPlugin", "networkinformation", "cordova-plugin-network-information", "Network", true},
+      {"StatusBarPlugin", "statusbar", "cordova-plugin-statusbar", "StatusBar", true},
+      {"MediaCapture", "mediacapture", "cordova-plugin-media-capture", "Recorder", false},
+      {"BatteryPlugin", "batterystatus", "cordova-plugin-battery-status", "Battery", true},
+  };
+  return Plugins;
+}
+
+std::vector<const TCordovaProjectWriter::TPluginDef*> TCordovaProjectWriter::PluginsInScriptOrder()
+{
+  // Device, Files, Media, Network, Location, Battery, Dialogs, Vibration,
+  // Camera, In App Browser, Recorder, StatusBar, Orientation.
+  static const int Order[] = {2, 0, 1, 9, 8, 12, 3, 4, 5, 6, 11, 10, 7};
+  std::vector<const TPluginDef*> Result;
+  for (const int Index : Order)
+    Result.push_back(&StandardPlugins()[Index]);
+  return Result;
+}
+
+bool TCordovaProjectWriter::PluginChosen(const TPluginDef& Plugin) const
+{
+  return TCompilerXml::ReadBoolean(FCordova.child("Plugins"), Plugin.Element, false);
+}
+
+// ---- Escaping -------------------------------------------------------------
+
+QString TCordovaProjectWriter::JsonEscape(const QString& Value)
+{
+  QString Result;
+  Result.reserve(Value.size());
+  for (const QChar Ch : Value) {
+    const char16_t Unit = Ch.unicode();
+    switch (Unit) {
+    case u'"':
+      Result += QLatin1String("\\\"");
+      break;
+    case u'\\':
+      Result += QLatin1String("\\\\");
+      break;
+    case u'\b':
+      Result += QLatin1String("\\b");
+      break;
+    case u'\f':
+      Result += QLatin1String("\\f");
+      break;
+    case u'\n':
+      Result += QLatin1String("\\n");
+      break;
+    case u'\r':
+      Result += QLatin1String("\\r");
+      break;
+    case u'\t':
+      Result += QLatin1String("\\t");
+      break;
+    default:
+      if (Unit < 0x20)
+        Result += QStringLiteral("\\u%1").arg(unsigned(Unit), 4, 16, QLatin1Char('0'));
+      else
+        Result += Ch;
+    }
+  }
+  return Result;
+}
+
+QString TCordovaProjectWriter::ShellQuoteEscape(const QString& Value)
+{
+  QString Result;
+  Result.reserve(Value.size());
+  for (const QChar Ch : Value) {
+    if (Ch == QLatin1Char('"') || Ch == QLatin1Char('\\') || Ch == QLatin1Char('$') || Ch == QLatin1Char('`'))
+      Result += QLatin1Char('\\');
+    Result += Ch;
+  }
+  return Result;
+}
+
+// ---- Shared services ------------------------------------------------------
+
+QString TCordovaProjectWriter::CordovaPath(const QString& Name) const
+{
+  return FCompiler.FOutputDirPath + CordovaDir + Name;
+}
+
+void TCordovaProjectWriter::WriteLinesFile(const QString& Name, const QStringList& Lines, const QString& Eol, bool Bom)
+{
+  QByteArray Bytes;
+  if (Bom)
+    Bytes += QByteArray("\xEF\xBB\xBF");
+  for (const QString& Line : Lines)
+    Bytes += (Line + Eol).toUtf8();
+  const QString Path = CordovaPath(Name);
+  QSaveFile File(Path);
+  if (!File.open(QIODevice::WriteOnly))
+    throw EFileError(Format(QStringLiteral("Cannot create file \"%s\": %s"), {Path, File.errorString()}));
+  if (File.write(Bytes) != Bytes.size() || !File.commit())
+    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, File.errorString()}));
+}
+
+// ---- Plug-in objects ------------------------------------------------------
+
+void TCordovaProjectWriter::PrepareCordovaPluginsJavascript(pugi::xml_node App)
+{
+  FCompiler.DoStatusEx(QStringLiteral("Preparing the Apache Cordova plugins Javascript"));
+  FCordova = App.child("Cordova");
+  QString Objects;
+  for (const TPluginDef& Plugin : StandardPlugins()) {
+    if (PluginChosen(Plugin))
+      Objects += TProgramPaths::GetCordovaPluginObjectJavascript(QLatin1String(Plugin.ObjectFolder));
+  }
+  FCompiler.FAppJavascript = TCompilerText::ReplaceAllIgnoreCase(
+      FCompiler.FAppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"), Objects);
+}
+
+// ---- package.json ---------------------------------------------------------
+
+void TCordovaProjectWriter::PrepareCordovaPackageJson(pugi::xml_node App)
+{
+  if (FCompiler.FInDebugMode && !FCompiler.FInCommandLineMode)
+    return;
+  const QString PackagePath = CordovaPath(QStringLiteral("package.json"));
+  if (QFileInfo::exists(PackagePath))
+    QFile::remove(PackagePath);
+
+  FCordova = App.child("Cordova");
+  if (!FCordova) {
+    FCompiler.DoStatus(Translate(QStringLiteral("Invalid information for Apache Cordova config")));
+    return;
+  }
+  if (!TCompilerXml::ReadBoolean(FCordova.child("General"), "CreateConfig", false))
+    return;
+
+  FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Apache Cordova package.json")));
+  const auto Value = [&](const char* Name, const char* Default) {
+    return JsonEscape(TCompilerXml::ReadText(App, Name, QLatin1String(Default)));
+  };
+  const QStringList Lines = {
+      QStringLiteral("{"),
+      Format(QStringLiteral(" \"name\": \"%s\","), {Value("ID", "com.quorvel.vantaro")}),
+      Format(QStringLiteral(" \"displayName\": \"%s\","), {Value("Name", "New app")}),
+      Format(QStringLiteral(" \"version\": \"%s\","), {Value("Version", "1.0.0")}),
+      Format(QStringLiteral(" \"description\": \"%s\""), {Value("Description", "Another Quorvel Vantaro app")}),
+      QStringLiteral("}"),
+  };
+  QDir().mkpath(FCompiler.FOutputDirPath + CordovaDir);
+  FCompiler.WriteOutputFile(CordovaDir + QStringLiteral("package.json"), TCompilerText::JoinLines(Lines));
+}
+
+// ---- The project ----------------------------------------------------------
+
+void TCordovaProjectWriter::PrepareCordovaProject(pugi::xml_node App)
+{
+  if (FCompiler.FInDebugMode && !FCompiler.FInCommandLineMode)
+    return;
+  FCordova = App.child("Cordova");
+  if (!FCordova) {
+    FCompiler.DoStatus(Translate(QStringLiteral("Invalid information for Apache Cordova config")));
+    return;
+  }
+  if (!TCompilerXml::ReadBoolean(FCordova.child("General"), "CreateConfig", false))
+    return;
+
+  const QString Out = FCompiler.FOutputDirPath;
+  const QString FallbackImage = Out + WebAppIconRelPath;
+
+  // www is rebuilt whole on every run, so nothing deleted from the app
+  // lingers in the Cordova copy.
+  QDir().mkpath(Out + CordovaDir);
+  if (QFileInfo(CordovaPath(QStringLiteral("www"))).exists())
+    TSysUtils::DeleteDirectory(CordovaPath(QStringLiteral("www")));
+  TSysUtils::CopyFile(Out + QStringLiteral("www"), Out + QStringLiteral("cordova"));
+  FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Apache Cordova app")));
+
+  const pugi::xml_node Splash = FCordova.child("Splash");
+  QString SplashSource = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Splash, "Image"));
+  if (!QFileInfo(SplashSource).isFile())
+    SplashSource = FallbackImage;
+  QString DarkSplashSource = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Splash, "DarkImage"));
+  if (!QFileInfo(DarkSplashSource).isFile())
+    DarkSplashSource = SplashSource;
+
+  if (!FCompiler.FInDebugMode) {
+    if (!PrepareSplash(SplashSource, false) || !PrepareSplash(DarkSplashSource, true))
+      return;
+  }
+  if (FCompiler.CheckCancelled())
+    return;
+
+  WriteConfigXml(App, FCordova);
+
+  const QString ExtraXml = TCompilerXml::ReadCData(FCordova.child("Config"), "ExtraXML");
+  if (!ExtraXml.isEmpty())
+    FCompiler.ReplaceInOutputFile(CordovaDir + QStringLiteral("config.xml"), QStringLiteral("</widget>"),
+                                  Format(QStringLiteral("%s\r</widget>"), {ExtraXml}));
+
+  if (!FCompiler.FInDebugMode && !PrepareIconSets())
+    return;
+
+  if (!FCompiler.CheckCancelled()) {
+    PrepareCordovaBatchFiles(FCordova);
+    PrepareCordovaShellFiles(FCordova);
+  }
+}
+
+bool TCordovaProjectWriter::MarkerIsCurrent(const QString& Source, const QString& Target)
+{
+  // FilesHaveSameDateTime raises for a missing file: a missing source is
+  // never current, and its conversion reports it.
+  return QFileInfo(Target).isFile() && QFileInfo(Source).isFile() && TSysUtils::FilesHaveSameDateTime(Source, Target) &&
+         TSysUtils::GetSizeOfFile(Source) == TSysUtils::GetSizeOfFile(Target);
+}
+
+bool TCordovaProjectWriter::PrepareSplash(const QString& Source, bool Dark)
+{
+  QDir().mkpath(CordovaPath(QStringLiteral("res")));
+  FCompiler.DoStatus(Dark ? QStringLiteral("Preparing the app dark splash screens")
+                          : QStringLiteral("Preparing the app splash screens"));
+  const QString Marker = CordovaPath(Dark ? QStringLiteral("res/dark_splash.png") : QStringLiteral("res/splash.png"));
+  const QString ScreensDir = CordovaPath(QStringLiteral("res/screens/"));
+  TSplashResizerModule& Resizer = *FCompiler.FSplashResizer;
+  const auto Convert = [&](TSplashKind Kind, bool OnlyMissing) {
+    if (Dark)
+      Resizer.ConvertDarkSplash(Source, ScreensDir, Kind, smCordovaIOS, OnlyMissing);
+    else
+      Resizer.ConvertSplash(Source, ScreensDir, Kind, smCordovaIOS, OnlyMissing);
+  };
+  const auto Cancelled = [&] {
+    if (!FCompiler.CheckCancelled())
+      return false;
+    Resizer.SetCancelled(true);
+    return true;
+  };
+
+  bool OnlyMissing = false;
+  if (MarkerIsCurrent(Source, Marker)) {
+    FCompiler.DoStatus(Dark ? QStringLiteral("Skipping unmodified app dark splash screens")
+                            : QStringLiteral("Skipping unmodified app splash screens"));
+    // The source is the one last converted; only pictures removed since then
+    // (a cleaned res/screens folder) are made again, or Cordova would stop at
+    // the first splash screen config.xml names.
+    if (TSplashResizerModule::MissingSplashes(ScreensDir, skPortrait, smCordovaIOS, Dark).isEmpty() &&
+        TSplashResizerModule::MissingSplashes(ScreensDir, skLandscape, smCordovaIOS, Dark).isEmpty())
+      return true;
+    OnlyMissing = true;
+  } else {
+    TSysUtils::CopyFile(Source, Marker);
+  }
+  if (Cancelled())
+    return false;
+  Convert(skPortrait, OnlyMissing);
+  if (Cancelled())
+    return false;
+  Convert(skLandscape, OnlyMissing);
+  return !Cancelled();
+}
+
+bool TCordovaProjectWriter::PrepareIconSets()
+{
+  FCompiler.DoStatus(Translate(QStringLiteral("Preparing the app icon for different platforms.")));
+  const QString Source = FCompiler.FOutputDirPath + WebAppIconRelPath;
+  const QString IconsDir = CordovaPath(QStringLiteral("res/icons/"));
+  bool OnlyMissing = false;
+  if (!FCompiler.FAppIconHasChanged) {
+    FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
+    // As with the splash screens: an unchanged icon still gets back the
+    // sets that were removed from res/icons since the last conversion.
+    if (TIconResizerModule::MissingIcons(IconsDir, imCordovaElectron | imCordovaAndroid | imCordovaIOS).isEmpty())
+      return true;
+    OnlyMissing = true;
+  }
+  TIconResizerModule& Resizer = *FCompiler.FIconResizer;
+  for (const TIconMap Map : {imCordovaElectron, imCordovaAndroid, imCordovaIOS}) {
+    if (FCompiler.CheckCancelled()) {
+      Resizer.SetCancelled(true);
+      return false;
+    }
+    Resizer.ConvertIcon(Source, IconsDir, Map, OnlyMissing);
+  }
+  if (FCompiler.CheckCancelled()) {
+    Resizer.SetCancelled(true);
+    return false;
+  }
+  return true;
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,180 @@
+#include "shared/iconresizermodule.h"
+
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+#include "shared/textformat.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+constexpr unsigned Adaptive = 0;
+
+// The order of the rows is part of the contract: conversions walk ranges of
+// it, and callers list the files in the same order.
+constexpr TIconRow Rows[TIconResizerModule::IconMapsCount] = {
+    {"icon-only.png", 1024, 1024, imCapacitor},           // 0
+    {"electron/icon.png", 512, 512, imCordovaElectron},    // 1
+    {"electron/installer.png", 512, 512, imCordovaElectron},
+    {"android/ldpi.png", 36, 36, imCordovaAndroid},        // 3
+    {"android/mdpi.png", 48, 48, imCordovaAndroid},
+    {"android/hdpi.png", 72, 72, imCordovaAndroid},
+    {"android/xhdpi.png", 96, 96, imCordovaAndroid},
+    {"android/xxhdpi.png", 144, 144, imCordovaAndroid},
+    {"android/xxxhdpi.png", 192, 192, imCordovaAndroid},
+    {"android/ldpi_fg.png", 36, 36, Adaptive},             // 9
+    {"android/mdpi_fg.png", 48, 48, Adaptive},
+    {"android/hdpi_fg.png", 72, 72, Adaptive},
+    {"android/xhdpi_fg.png", 96, 96, Adaptive},
+    {"android/xxhdpi_fg.png", 144, 144, Adaptive},
+    {"android/xxxhdpi_fg.png", 192, 192, Adaptive},
+    {"android/ldpi_bg.png", 36, 36, Adaptive},             // 15
+    {"android/mdpi_bg.png", 48, 48, Adaptive},
+    {"android/hdpi_bg.png", 72, 72, Adaptive},
+    {"android/xhdpi_bg.png", 96, 96, Adaptive},
+    {"android/xxhdpi_bg.png", 144, 144, Adaptive},
+    {"android/xxxhdpi_bg.png", 192, 192, Adaptive},
+    {"webappicon.png", 128, 128, imWebApp},                // 21
+    {"ios/icon-60@3x.png", 180, 180, imCordovaIOS},        // 22
+    {"ios/icon-60.png", 60, 60, imCordovaIOS},
+    {"ios/icon-60@2x.png", 120, 120, imCordovaIOS},
+    {"ios/icon-76.png", 76, 76, imCordovaIOS},
+    {"ios/icon-76@2x.png", 152, 152, imCordovaIOS},
+    {"ios/icon-40.png", 40, 40, imCordovaIOS},
+    {"ios/icon-40@2x.png", 80, 80, imCordovaIOS},
+    {"ios/icon.png", 57, 57, imCordovaIOS},
+    {"ios/icon@2x.png", 114, 114, imCordovaIOS},
+    {"ios/icon-72.png", 72, 72, imCordovaIOS},
+    {"ios/icon-72@2x.png", 144, 144, imCordovaIOS},
+    {"ios/icon-small.png", 29, 29, imCordovaIOS},
+    {"ios/icon-small@2x.png", 58, 58, imCordovaIOS},
+    {"ios/icon-small@3x.png", 87, 87, imCordovaIOS},
+    {"ios/icon-50.png", 50, 50, imCordovaIOS},
+    {"ios/icon-50@2x.png", 100, 100, imCordovaIOS},
+    {"ios/icon-83.5@2x.png", 167, 167, imCordovaIOS},
+    {"ios/icon-1024.png", 1024, 1024, imCordovaIOS},       // 39
+};
+
+struct TRange
+{
+  TIconMap Group;
+  int First;
+  int Last;
+};
+
+// The conversion order of ConvertIcon: web app, Capacitor, Electron, Android, iOS.
+constexpr TRange GroupRanges[] = {
+    {imWebApp, 21, 21},       {imCapacitor, 0, 0},    {imCordovaElectron, 1, 2},
+    {imCordovaAndroid, 3, 8}, {imCordovaIOS, 22, 39},
+};
+
+int IconsCompressionLevelSetting()
+{
+  return ProgramConfig ? ProgramConfig->Behaviour.IconsCompressionLevel : 5;
+}
+
+} // namespace
+
+TIconResizerModule::TIconResizerModule() : TResizerModule(IconsCompressionLevelSetting()) {}
+
+const TIconRow* TIconResizerModule::IconMaps() { return Rows; }
+
+void TIconResizerModule::ConvertIcon(const QString& OriginalIconPath, const QString& OutputBaseDir,
+                                     TIconsMaps IncludedIconsMaps, bool OnlyMissing)
+{
+  if (!ForceDirectory(OutputBaseDir)) {
+    DoError(Translate(QStringLiteral("Cannot create the icons output directory.")));
+    return;
+  }
+  if (!QFileInfo(OriginalIconPath).isFile()) {
+    DoError(Translate(QStringLiteral("The original icon path do not exists.")));
+    return;
+  }
+  for (const TRange& Range : GroupRanges) {
+    if (Cancelled())
+      return;
+    if (IncludedIconsMaps.testFlag(Range.Group))
+      ConvertRows(OriginalIconPath, OutputBaseDir, Range.First, Range.Last, OnlyMissing);
+  }
+}
+
+void TIconResizerModule::ConvertAndroidAdaptativeIcon(const QString& OriginalFgIconPath,
+                                                      const QString& OriginalBgIconPath, const QString& OutputBaseDir,
+                                                      bool OnlyMissing)
+{
+  if (!ForceDirectory(OutputBaseDir)) {
+    DoError(Translate(QStringLiteral("Cannot create the icons output directory.")));
+    return;
+  }
+  if (!QFileInfo(OriginalFgIconPath).isFile()) {
+    DoError(QStringLiteral("The original foreground icon path do not exists."));
+    return;
+  }
+  if (!QFileInfo(OriginalBgIconPath).isFile()) {
+    DoError(QStringLiteral("The original background icon path do not exists."));
+    return;
+  }
+  ConvertRows(OriginalFgIconPath, OutputBaseDir, 9, 14, OnlyMissing);
+  ConvertRows(OriginalBgIconPath, OutputBaseDir, 15, 20, OnlyMissing);
+}
+
+QStringList TIconResizerModule::MissingIcons(const QString& OutputBaseDir, TIconsMaps IncludedIconsMaps)
+{
+  const QString BaseDir = WithTrailingSlash(OutputBaseDir);
+  QStringList Missing;
+  for (const TRange& Range : GroupRanges) {
+    if (!IncludedIconsMaps.testFlag(Range.Group))
+      continue;
+    for (int Index = Range.First; Index <= Range.Last; ++Index)
+      if (!QFileInfo::exists(BaseDir + QLatin1String(Rows[Index].RelPath)))
+        Missing.append(QLatin1String(Rows[Index].RelPath));
+  }
+  return Missing;
+}
+
+QStringList TIconResizerModule::MissingAdaptativeIcons(const QString& OutputBaseDir)
+{
+  const QString BaseDir = WithTrailingSlash(OutputBaseDir);
+  QStringList Missing;
+  for (int Index = 9; Index <= 20; ++Index)
+    if (!QFileInfo::exists(BaseDir + QLatin1String(Rows[Index].RelPath)))
+      Missing.append(QLatin1String(Rows[Index].RelPath));
+  return Missing;
+}
+
+void TIconResizerModule::ConvertRows(const QString& Source, const QString& OutputBaseDir, int First, int Last,
+                                     bool OnlyMissing)
+{
+  const QString BaseDir = WithTrailingSlash(OutputBaseDir);
+  for (int Index = First; Index <= Last; ++Index) {
+    if (Cancelled())
+      return;
+    if (OnlyMissing && QFileInfo::exists(BaseDir + QLatin1String(Rows[Index].RelPath)))
+      continue;
+    ConvertRow(Source, BaseDir, Rows[Index]);
+  }
+}
+
+void TIconResizerModule::ConvertRow(const QString& Source, const QString& BaseDir, const TIconRow& Row)
+{
+  const QString RelPath = QLatin1String(Row.RelPath);
+  const QString Target = BaseDir + RelPath;
+  // Loaded again for every row: the rows are few, and a source that changes
+  // between two builds is never mixed with one held from earlier.
+  QImage Picture = LoadPicture(Source);
+  if (!PrepareTargetDir(Target,
+                        Format(Translate(QStringLiteral("Error when creating the \"%s\" icon directory.")), {RelPath})))
+    return;
+  // The aspect ratio is not kept: an icon source is expected to be square.
+  if (!Picture.isNull() && Row.Width != -1 && Row.Height != -1)
+    Picture = Picture.scaled(Row.Width, Row.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (SavePng(Picture, Target))
+    DoProgress(RelPath);
+  else
+    DoError(Format(Translate(QStringLiteral("Error when saving the \"%s\" icon.")), {RelPath}));
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,147 @@
+#include "shared/splashresizermodule.h"
+
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+#include "shared/textformat.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+// The dark table holds the same rows in the same order, each name with
+// "~dark" before ".png"; the Cordova configuration lists both by these names.
+constexpr TSplashRow LightRows[TSplashResizerModule::SplashMapsCount] = {
+    {skPortrait, "ios/Default@2x~universal~anyany.png", 2732, 2732},
+    {skPortrait, "ios/Default@2x~universal~comany.png", 1278, 2732},
+    {skPortrait, "ios/Default@3x~universal~anyany.png", 2208, 2208},
+    {skPortrait, "ios/Default@3x~universal~comany.png", 1242, 2208},
+    {skPortrait, "ios/Default@2x~iphone~anyany.png", 1134, 1134},
+    {skPortrait, "ios/Default@2x~iphone~comany.png", 750, 1134},
+    {skPortrait, "ios/Default@3x~iphone~anyany.png", 2208, 2208},
+    {skPortrait, "ios/Default@3x~iphone~comany.png", 1242, 2208},
+    {skPortrait, "ios/Default@2x~ipad~anyany.png", 2732, 2732},
+    {skPortrait, "ios/Default@2x~ipad~comany.png", 1278, 2732},
+    {skLandscape, "ios/Default@3x~universal~anycom.png", 2208, 1242},
+    {skLandscape, "ios/Default@2x~universal~comcom.png", 1334, 750},
+    {skLandscape, "ios/Default@2x~iphone~comcom.png", 1334, 750},
+    {skLandscape, "ios/Default@3x~iphone~anycom.png", 2208, 1242},
+};
+
+constexpr TSplashRow DarkRows[TSplashResizerModule::SplashMapsCount] = {
+    {skPortrait, "ios/Default@2x~universal~anyany~dark.png", 2732, 2732},
+    {skPortrait, "ios/Default@2x~universal~comany~dark.png", 1278, 2732},
+    {skPortrait, "ios/Default@3x~universal~anyany~dark.png", 2208, 2208},
+    {skPortrait, "ios/Default@3x~universal~comany~dark.png", 1242, 2208},
+    {skPortrait, "ios/Default@2x~iphone~anyany~dark.png", 1134, 1134},
+    {skPortrait, "ios/Default@2x~iphone~comany~dark.png", 750, 1134},
+    {skPortrait, "ios/Default@3x~iphone~anyany~dark.png", 2208, 2208},
+    {skPortrait, "ios/Default@3x~iphone~comany~dark.png", 1242, 2208},
+    {skPortrait, "ios/Default@2x~ipad~anyany~dark.png", 2732, 2732},
+    {skPortrait, "ios/Default@2x~ipad~comany~dark.png", 1278, 2732},
+    {skLandscape, "ios/Default@3x~universal~anycom~dark.png", 2208, 1242},
+    {skLandscape, "ios/Default@2x~universal~comcom~dark.png", 1334, 750},
+    {skLandscape, "ios/Default@2x~iphone~comcom~dark.png", 1334, 750},
+    {skLandscape, "ios/Default@3x~iphone~anycom~dark.png", 2208, 1242},
+};
+
+int SplashCompressionLevelSetting()
+{
+  return ProgramConfig ? ProgramConfig->Behaviour.SplashCompressionLevel : 5;
+}
+
+} // namespace
+
+TSplashResizerModule::TSplashResizerModule() : TResizerModule(SplashCompressionLevelSetting()) {}
+
+const TSplashRow* TSplashResizerModule::SplashMaps(bool Dark) { return Dark ? DarkRows : LightRows; }
+
+void TSplashResizerModule::ConvertSplash(const QString& OriginalSplashPath, const QString& OutputBaseDir,
+                                         TSplashKind SplashKind, TSplashMaps IncludedSplashMaps, bool OnlyMissing)
+{
+  Convert(false, OriginalSplashPath, OutputBaseDir, SplashKind, IncludedSplashMaps, OnlyMissing);
+}
+
+void TSplashResizerModule::ConvertDarkSplash(const QString& OriginalSplashPath, const QString& OutputBaseDir,
+                                             TSplashKind SplashKind, TSplashMaps IncludedSplashMaps, bool OnlyMissing)
+{
+  Convert(true, OriginalSplashPath, OutputBaseDir, SplashKind, IncludedSplashMaps, OnlyMissing);
+}
+
+QStringList TSplashResizerModule::MissingSplashes(const QString& OutputBaseDir, TSplashKind SplashKind,
+                                                  TSplashMaps IncludedSplashMaps, bool Dark)
+{
+  QStringList Missing;
+  if (!IncludedSplashMaps.testFlag(smCordovaIOS))
+    return Missing;
+  const QString BaseDir = WithTrailingSlash(OutputBaseDir);
+  const TSplashRow* Table = SplashMaps(Dark);
+  for (int Index = 0; Index < SplashMapsCount; ++Index)
+    if (Table[Index].Kind == SplashKind && !QFileInfo::exists(BaseDir + QLatin1String(Table[Index].RelPath)))
+      Missing.append(QLatin1String(Table[Index].RelPath));
+  return Missing;
+}
+
+void TSplashResizerModule::Convert(bool Dark, const QString& OriginalSplashPath, const QString& OutputBaseDir,
+                                   TSplashKind SplashKind, TSplashMaps IncludedSplashMaps, bool OnlyMissing)
+{
+  if (!ForceDirectory(OutputBaseDir)) {
+    DoError(Dark ? Translate(QStringLiteral("Cannot create the dark splash output directory."))
+                 : Translate(QStringLiteral("Cannot create the splash output directory.")));
+    return;
+  }
+  if (!QFileInfo(OriginalSplashPath).isFile()) {
+    DoError(Dark ? Translate(QStringLiteral("The original dark splash path do not exists."))
+                 : Translate(QStringLiteral("The original splash path do not exists.")));
+    return;
+  }
+  if (!IncludedSplashMaps.testFlag(smCordovaIOS))
+    return;
+  const QString BaseDir = WithTrailingSlash(OutputBaseDir);
+  const TSplashRow* Table = SplashMaps(Dark);
+  for (int Index = 0; Index < SplashMapsCount; ++Index) {
+    if (Cancelled())
+      return;
+    const TSplashRow& Row = Table[Index];
+    if (Row.Kind != SplashKind)
+      continue;
+    if (OnlyMissing && QFileInfo::exists(BaseDir + QLatin1String(Row.RelPath)))
+      continue;
+    ConvertRow(OriginalSplashPath, BaseDir, Row);
+  }
+}
+
+QImage TSplashResizerModule::CropSplash(const QImage& Source, int Width, int Height)
+{
+  if (Source.isNull() || Width <= 0 || Height <= 0)
+    return QImage();
+  const int Side = qMax(Width, Height);
+  // A non-square source is stretched: the square is what the crop is cut from.
+  const QImage Square = Source.scaled(Side, Side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  int Left = 0;
+  int Top = 0;
+  if (Height > Width)
+    Left = (Height - Width) / 2;
+  else if (Width > Height)
+    Top = (Width - Height) / 2;
+  return Square.copy(Left, Top, Width, Height).convertToFormat(QImage::Format_ARGB32);
+}
+
+void TSplashResizerModule::ConvertRow(const QString& Source, const QString& BaseDir, const TSplashRow& Row)
+{
+  const QString RelPath = QLatin1String(Row.RelPath);
+  const QString Target = BaseDir + RelPath;
+  const QImage Picture = LoadPicture(Source);
+  const QString CreateDirError =
+      Format(Translate(QStringLiteral("Error when creating the \"%s\" splash directory.")), {RelPath});
+  if (!PrepareTargetDir(Target, CreateDirError))
+    return;
+  if (SavePng(CropSplash(Picture, Row.Width, Row.Height), Target))
+    DoProgress(RelPath);
+  else
+    DoError(Format(QStringLiteral("Error when saving the \"%s\" splash."), {RelPath}));
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,554 @@
+// Routes, frames, views and dialogs: the unit steps, the view templates and
+// the view-level styles.
+
+#include "shared/unitscompiler.h"
+
+#include "shared/compilercache.h"
+#include "shared/compilermodule.h"
+#include "shared/compilernames.h"
+#include "shared/compilertext.h"
+#include "shared/compilerxml.h"
+#include "shared/controlscompiler.h"
+#include "shared/i18nmodule.h"
+#include "shared/textformat.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <iterator>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+const QChar CR = QLatin1Char('\r');
+
+const QLatin1String ViewsPlaceholder("//__APP_VIEWS__");
+const QLatin1String DialogsPlaceholder("//__APP_DIALOGS__");
+const QLatin1String FramesPlaceholder("//__APP_FRAMES__");
+
+// The ten handler methods of every view and dialog, with their event elements.
+struct TViewHandler
+{
+  const char* Head;
+  const char* Element;
+};
+const TViewHandler ViewHandlers[] = {
+  {"clickHandler", "ClickEvent"},           {"dblclickHandler", "DblClickEvent"},
+  {"mouseupHandler", "MouseUpEvent"},       {"mousedownHandler", "MouseDownEvent"},
+  {"mousemoveHandler", "MouseMoveEvent"},   {"mouseenterHandler", "MouseEnterEvent"},
+  {"mouseleaveHandler", "MouseLeaveEvent"}, {"contextmenuHandler", "ContextMenuEvent"},
+  {"swipeRightHandler", "SwipeRightEvent"}, {"swipeLeftHandler", "SwipeLeftEvent"},
+};
+
+// Unit texts read from the view's element: trimmed text, or event code as
+// the CDATA section holds it.
+QString ViewText(const pugi::xml_node& ViewNode, const char* Name, const QString& Default = QString())
+{
+  return TCompilerXml::ReadText(ViewNode, Name, Default);
+}
+
+QString ViewCode(const pugi::xml_node& ViewNode, const char* Name)
+{
+  return TCompilerXml::ReadCData(ViewNode, Name, QString());
+}
+
+// A data member of a view or dialog holding one of its texts. The texts are
+// quoted like every generated string, so a quote or a backslash in a class
+// list cannot end the literal and stop the script.
+QString DataMember(const char* Member, const QString& Value)
+{
+  return CR + QLatin1String("          ") + QLatin1String(Member) + QLatin1String(": \"") +
+         TControlsCompiler::QuoteText(Value) + QLatin1String("\",");
+}
+
+} // namespace
+
+TUnitsCompiler::TUnitsCompiler(TCompilerModule& Module) : M(Module)
+{
+}
+
+// ---- The units of the compile ---------------------------------------------------
+
+TUnitsCompiler::TUnitLists TUnitsCompiler::CollectUnits(std::initializer_list<TKind> Load, std::optional<TKind> Report)
+{
+  TUnitLists Lists;
+  // Names are claimed in list order, views first: a later unit of the same
+  // name would declare its constant a second time.
+  QSet<QString> Taken;
+  struct TKindList
+  {
+    TKind Kind;
+    const char* Path;
+    const char* Word;
+    std::vector<TUnit>* Units;
+  };
+  const TKindList Kinds[] = {
+    {TKind::View, "//Vantaro/App/Views/View", "view", &Lists.Views},
+    {TKind::Frame, "//Vantaro/App/Frames/Frame", "frame", &Lists.Frames},
+    {TKind::Dialog, "//Vantaro/App/Dialogs/Dialog", "dialog", &Lists.Dialogs},
+  };
+  for (const TKindList& Kind : Kinds) {
+    const bool Reporting = Report && *Report == Kind.Kind;
+    const bool Loading = std::find(Load.begin(), Load.end(), Kind.Kind) != Load.end();
+    auto Refuse = [&](const QString& Msg) {
+      if (!Reporting)
+        return;
+      M.FFailed = true;
+      M.DoError(Msg);
+    };
+    const QString Word = Translate(QLatin1String(Kind.Word));
+
+    for (const pugi::xml_node& Element : TCompilerXml::SelectNodes(M.FXMLDoc, Kind.Path)) {
+      TUnit Unit;
+      Unit.Name = TCompilerXml::ReadAttribute(Element, "Name", QStringLiteral("View"));
+      QString Problem = TCompilerNames::UnitNameProblem(Unit.Name);
+      if (Problem.isEmpty() && Kind.Kind == TKind::Dialog)
+        Problem = TCompilerNames::DialogNameProblem(Unit.Name, DialogNameToTagName(Unit.Name));
+      if (!Problem.isEmpty()) {
+        Refuse(Format(Translate(QStringLiteral("Invalid name \"%s\": %s. The %s is left out.")),
+                      {Unit.Name, Translate(Problem), Word}));
+        continue;
+      }
+      if (Taken.contains(Unit.Name)) {
+        Refuse(Format(Translate(QStringLiteral("Duplicate name \"%s\": views, dialogs and frames need names of their own. The %s is left out.")),
+                      {Unit.Name, Word}));
+        continue;
+      }
+      Taken.insert(Unit.Name);
+      Unit.FilePath = M.FAppProjectDirPath + QLatin1String("views/") + Unit.Name + QLatin1String(".xml");
+
+      if (Loading) {
+        if (!QFileInfo(Unit.FilePath).isFile()) {
+          Refuse(Format(Translate(QStringLiteral("Missing view file of \"%s\": %s. The %s is left out.")),
+                        {Unit.Name, Unit.FilePath, Word}));
+          continue;
+        }
+        Unit.Document = std::make_shared<pugi::xml_document>();
+        QString LoadError;
+        if (!TCompilerXml::LoadFile(*Unit.Document, Unit.FilePath, LoadError)) {
+          Refuse(Format(Translate(QStringLiteral("Can't load the view file of \"%s\": %s. The %s is left out.")),
+                        {Unit.Name, LoadError, Word}));
+          continue;
+        }
+        Unit.ViewNode = TCompilerXml::SelectNode(*Unit.Document, "View");
+        if (!Unit.ViewNode) {
+          Refuse(Format(Translate(QStringLiteral("The view file of \"%s\" holds no \"View\" element: %s. The %s is left out.")),
+                        {Unit.Name, Unit.FilePath, Word}));
+          continue;
+        }
+      }
+      Kind.Units->push_back(std::move(Unit));
+    }
+  }
+  return Lists;
+}
+
+QHash<QString, QString> TUnitsCompiler::FrameFiles(const TUnitLists& Lists)
+{
+  QHash<QString, QString> Files;
+  for (const TUnit& Frame : Lists.Frames)
+    Files.insert(Frame.Name, Frame.FilePath);
+  return Files;
+}
+
+void TUnitsCompiler::InsertAtPlaceholder(const QString& Placeholder, const QString& Text)
+{
+  M.FAppJavascript = TCompilerText::ReplaceFirst(M.FAppJavascript, Placeholder, Text + Placeholder);
+}
+
+QString TUnitsCompiler::DialogNameToTagName(const QString& Name)
+{
+  QString Result = Name;
+  for (qsizetype I = Result.size() - 1; I >= 1; --I) {
+    if (Result.at(I).category() == QChar::Letter_Uppercase)
+      Result.insert(I, QLatin1Char('-'));
+  }
+  for (QChar& C : Result) {
+    if (C.unicode() >= u'A' && C.unicode() <= u'Z')
+      C = QChar(C.unicode() + (u'a' - u'A'));
+  }
+  return Result;
+}
+
+// ---- Routes ---------------------------------------------------------------------------
+
+void TUnitsCompiler::PrepareRoutes()
+{
+  if (M.CheckCancelled())
+    return;
+  M.DoStatus(Translate(QStringLiteral("Preparing the app views routes")));
+  const TUnitLists Lists = CollectUnits({TKind::View}, TKind::View);
+
+  QString Routes;
+  QString Names;
+  bool First = true;
+  for (const TUnit& View : Lists.Views) {
+    if (M.CheckCancelled())
+      return;
+    const QString& Name = View.Name;
+    if (!Names.isEmpty())
+      Names += QLatin1Char(',');
+    Names += Name;
+    if (First) {
+      // The start view answers the root and every path without a route.
+      Routes += Format(QStringLiteral("\r    { path: '/', redirect: '/%s' },"), {Name});
+      Routes += Format(QStringLiteral("\r    { path: '/:pathMatch(.*)*', redirect: '/%s' }"), {Name});
+      First = false;
+    }
+    Routes += Format(QStringLiteral(",\r    { path: '/%s', component: %s, name: '%s', %s, props(route) { app.query = "
+                                    "$.isEmptyObject(route.query) ? false : route.query; } }"),
+                     {Name, Name, Name, Name});
+  }
+  M.FAppJavascript = TCompilerText::ReplaceAllIgnoreCase(M.FAppJavascript, QStringLiteral("//__APP_ROUTES__"), Routes);
+  M.FAppJavascript =
+    TCompilerText::ReplaceAllIgnoreCase(M.FAppJavascript, QStringLiteral("//__APP_VIEWS_NAMES"), Names);
+}
+
+// ---- Frames ---------------------------------------------------------------------------
+
+void TUnitsCompiler::PrepareFrames()
+{
+  M.DoStatus(QStringLiteral("Preparing the app frames"));
+  const TUnitLists Lists = CollectUnits({TKind::Frame}, TKind::Frame);
+  const QHash<QString, QString> Frames = FrameFiles(Lists);
+
+  QString Map;
+  for (const TUnit& Frame : Lists.Frames) {
+    if (M.CheckCancelled())
+      return;
+    if (!Map.isEmpty())
+      Map += QLatin1Char(',');
+    Map += Format(QStringLiteral("\"%s\": %s"), {Frame.Name, Frame.Name});
+    CompileFrame(Frame, Frames);
+  }
+  M.FAppJavascript = TCompilerText::ReplaceFirst(M.FAppJavascript, FramesPlaceholder, QString());
+  M.FAppJavascript = TCompilerText::ReplaceFirst(M.FAppJavascript, QStringLiteral("//__APP_FRAMES_NAMES"), Map);
+}
+
+void TUnitsCompiler::CompileFrame(const TUnit& Unit, const QHash<QString, QString>& Frames)
+{
+  const QString& Name = Unit.Name;
+  if (UseUnitCache(Unit, FramesPlaceholder, true, Frames))
+    return;
+
+  // A frame has no rules of its own, only its controls'.
+  M.FViewFixedStyle.clear();
+  M.FViewScaledStyle.clear();
+  M.DoStatus(Format(QStringLiteral("Preparing the app \"%s\" frame"), {Name}));
+  QString Script;
+  GetFrameHeader(Name, Script);
+  TControlsCompiler Controls(M, Frames);
+  Controls.GetViewControlsScript(Script, Unit.ViewNode, Name, true, false);
+  if (Script.endsWith(QLatin1Char(',')))
+    Script.chop(1);
+  Script += TCompilerXml::SelectNodes(Unit.ViewNode, "Controls/Control").empty() ? QStringLiteral("};")
+                                                                                 : QStringLiteral("\r};");
+  InsertAtPlaceholder(FramesPlaceholder, Script);
+  if (!Controls.UnitHadProblems())
+    WriteUnitCache(Name, Script, true);
+  M.FAppFixedStyle += M.FViewFixedStyle;
+  M.FAppScaledStyle += M.FViewScaledStyle;
+}
+
+void TUnitsCompiler::GetFrameHeader(const QString& Name, QString& Script)
+{
+  M.DoStatus(Format(QStringLiteral("Preparing the \"%s\" frame header."), {Name}));
+  Script = Format(QStringLiteral("\rconst %s = {"), {Name});
+  Script += Format(QStringLiteral("\r        name: \"%s\","), {Name});
+  Script += QStringLiteral("\r        event: null,");
+}
+
+// ---- Views and dialogs ----------------------------------------------------------------
+
+void TUnitsCompiler::PrepareViews()
+{
+  M.DoStatus(Translate(QStringLiteral("Preparing the app views")));
+  // Reported by the routes step already.
+  const TUnitLists Lists = CollectUnits({TKind::View, TKind::Frame}, std::nullopt);
+  const QHash<QString, QString> Frames = FrameFiles(Lists);
+  for (const TUnit& View : Lists.Views) {
+    if (M.CheckCancelled())
+      return;
+    CompileView(View, false, Frames);
+  }
+  M.FAppJavascript = TCompilerText::ReplaceFirst(M.FAppJavascript, ViewsPlaceholder, QString());
+}
+
+void TUnitsCompiler::PrepareDialogs()
+{
+  const TUnitLists Lists = CollectUnits({TKind::Dialog, TKind::Frame}, TKind::Dialog);
+  PrepareDialogsContainers(Lists);
+  M.DoStatus(Translate(QStringLiteral("Preparing the app views")));
+  const QHash<QString, QString> Frames = FrameFiles(Lists);
+  for (const TUnit& Dialog : Lists.Dialogs) {
+    if (M.CheckCancelled())
+      return;
+    CompileView(Dialog, true, Frames);
+  }
+  M.FAppJavascript = TCompilerText::ReplaceFirst(M.FAppJavascript, DialogsPlaceholder, QString());
+}
+
+void TUnitsCompiler::PrepareDialogsContainers(const TUnitLists& Lists)
+{
+  M.DoStatus(QStringLiteral("Preparing the app dialogs containers"));
+  QString Names;
+  QString Containers;
+  for (const TUnit& Dialog : Lists.Dialogs) {
+    const QString Tag = DialogNameToTagName(Dialog.Name);
+    if (!Names.isEmpty())
+      Names += QLatin1Char(',');
+    Names += Dialog.Name;
+    Containers += Format(QStringLiteral("\r   <%s ref=\"%s\"></%s>"), {Tag, Dialog.Name, Tag});
+  }
+  M.FAppJavascript =
+    TCompilerText::ReplaceAllIgnoreCase(M.FAppJavascript, QStringLiteral("//__APP_DIALOGS_NAMES"), Names);
+  M.ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- DIALOGS -->"), Containers);
+}
+
+void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const QHash<QString, QString>& Frames)
+{
+  const QString& Name = Unit.Name;
+  const pugi::xml_node& ViewNode = Unit.ViewNode;
+  const QString Placeholder = IsDialog ? DialogsPlaceholder : ViewsPlaceholder;
+  if (UseUnitCache(Unit, Placeholder, false, Frames))
+    return;
+
+  M.DoStatus(Format(QStringLiteral("Preparing the \"%s\""), {Name}));
+  GetViewStyle(Name, ViewNode, IsDialog);
+  QString Html;
+  QString Script;
+  GetViewHeader(Name, ViewNode, Html, Script, IsDialog);
+  TControlsCompiler Controls(M, Frames);
+  Controls.GetViewControlsScript(Script, ViewNode, Name, false, IsDialog);
+  if (Script.endsWith(QLatin1Char(',')))
+    Script.chop(1);
+  Controls.AppendViewControlTags(Html, ViewNode);
+
+  Html += IsDialog ? QStringLiteral("</div></div></div></div>") : QStringLiteral("</div></transition>");
+  Html = EscapeTemplate(Html);
+  M.DoStatus(Format(QStringLiteral("Writing the \"%s\" HTML."), {Name}));
+  Script += QStringLiteral("\r        };");
+  Script += QStringLiteral("\r      },");
+  Script += IsDialog ? DialogHooks(Name, ViewNode) : ViewHooks(ViewNode);
+  Script += HandlerMethods(ViewNode);
+  Script += QStringLiteral("\r    },");
+  Script += QStringLiteral("\r      template: `") + Html + QLatin1Char('`');
+  Script += QStringLiteral("\r  };");
+
+  M.DoStatus(Format(QStringLiteral("Writing the \"%s\" Javascript."), {Name}));
+  InsertAtPlaceholder(Placeholder, Script);
+  // A unit with a control left out is compiled again next time, so that the
+  // problem is reported again rather than hidden behind the cache.
+  if (!Controls.UnitHadProblems())
+    WriteUnitCache(Name, Script, false);
+  M.FAppFixedStyle += M.FViewFixedStyle;
+  M.FAppScaledStyle += M.FViewScaledStyle;
+}
+
+bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, const QString& Placeholder, bool IsFrame,
+                                  const QHash<QString, QString>& Frames)
+{
+  const QString ScriptPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "view.js");
+  const QString FixedPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "fixed.css");
+  const QString ScaledPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "scaled.css");
+  if (!QFileInfo(ScriptPath).isFile() || !QFileInfo(FixedPath).isFile() || !QFileInfo(ScaledPath).isFile())
+    return false;
+  TControlsCompiler Controls(M, Frames);
+  // A cached unit that shows a frame the app no longer has would name an
+  // undeclared constant: compile it again (which reports the frame control).
+  if (Controls.ShowsMissingFrame(Unit.ViewNode))
+    return false;
+
+  M.DoStatus(IsFrame ? Format(QStringLiteral("Skipping unmodified \"%s\" frame"), {Unit.Name})
+                     : Format(QStringLiteral("Skipping unmodified \"%s\""), {Unit.Name}));
+  InsertAtPlaceholder(Placeholder, TCompilerCache::ReadCacheFile(ScriptPath));
+  M.FViewFixedStyle = TCompilerCache::ReadCacheFile(FixedPath);
+  M.FViewScaledStyle = TCompilerCache::ReadCacheFile(ScaledPath);
+  M.FAppFixedStyle += M.FViewFixedStyle;
+  M.FAppScaledStyle += M.FViewScaledStyle;
+  // The output folder may be new (a fresh build from an old cache): the
+  // pictures of the unit's controls go into it all the same.
+  Controls.PublishUnitImages(Unit.ViewNode);
+  return true;
+}
+
+void TUnitsCompiler::WriteUnitCache(const QString& Name, const QString& Script, bool IsFrame)
+{
+  const QString Prefix = IsFrame ? QStringLiteral("Caching the \"%s\" app frame ") : QStringLiteral("Caching the \"%s\" ");
+  M.DoStatus(Format(Prefix + QLatin1String("Javascript."), {Name}));
+  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Script);
+  M.DoStatus(Format(Prefix + QLatin1String("fixed style."), {Name}));
+  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"),
+                                 M.FViewFixedStyle);
+  M.DoStatus(Format(Prefix + QLatin1String("scaled style."), {Name}));
+  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "scaled.css"),
+                                 M.FViewScaledStyle);
+}
+
+// ---- View styles ----------------------------------------------------------------------
+
+void TUnitsCompiler::GetViewStyle(const QString& Name, const pugi::xml_node& ViewNode, bool IsDialog)
+{
+  M.FViewFixedStyle.clear();
+  M.FViewScaledStyle.clear();
+  // The rules select the unit's element, whose id is the unit's name.
+  const QString Middle = IsDialog ? QStringLiteral(".modal-content") : QString();
+  QString Rules;
+  const QString NormalStyle = ViewText(ViewNode, "NormalStyle");
+  if (!NormalStyle.isEmpty())
+    Rules += Format(QStringLiteral("\r#%s %s { %s }"), {Name, Middle, NormalStyle});
+  const QString HoverStyle = ViewText(ViewNode, "HoverStyle");
+  if (!HoverStyle.isEmpty())
+    Rules += Format(QStringLiteral("\r#%s %s:hover { %s }"), {Name, Middle, HoverStyle});
+  const QString FocusStyle = ViewText(ViewNode, "FocusStyle");
+  if (!FocusStyle.isEmpty())
+    Rules += Format(QStringLiteral("\r#%s %s:focus { %s }"), {Name, Middle, FocusStyle});
+  M.FViewFixedStyle = Rules;
+  M.FViewScaledStyle = Rules;
+}
+
+// ---- View templates -------------------------------------------------------------------
+
+void TUnitsCompiler::GetViewHeader(const QString& Name, const pugi::xml_node& ViewNode, QString& Html,
+                                   QString& Script, bool IsDialog)
+{
+  M.DoStatus(Format(QStringLiteral("Preparing the \"%s\" header."), {Name}));
+  if (IsDialog) {
+    Html += Format(QStringLiteral("<div id=\"%s\" class=\"app-dialog modal fade\" tabindex=\"-1\" role=\"dialog\">"), {Name});
+    Html += QStringLiteral("<div v-bind:class=\"['modal-dialog', 'modal-dialog-scrollable', 'modal-dialog-centered', "
+                           "'modal-' + size, 'modal-' + fullscreen]\" role=\"document\"><div class=\"modal-content\">"
+                           "<div v-bind:class=\"[classes, 'modal-body']\">");
+  } else {
+    Html += QStringLiteral("<transition ");
+    Html += QStringLiteral("v-bind:[app.viewTransitionName]=\"transitionName\" ");
+    Html += QStringLiteral("v-bind:[app.viewTransitionMode]=\"transitionMode\" ");
+    Html += QStringLiteral("v-bind:[app.viewInAnimation]=\"'animate__animated ' + 'animate__' + inAnimation\" ");
+    Html += QStringLiteral("v-bind:[app.viewOutAnimation]=\"'animate__animated ' + 'animate__' +  outAnimation\">");
+    Html += Format(QStringLiteral("<div id=\"%s\" v-bind:class=\"['app-view', classes]\">"), {Name});
+    Html += QStringLiteral("<kov-sidebar v-bind=\"app.sidebar\"></kov-sidebar>");
+  }
+
+  Script = Format(QStringLiteral("\rconst %s = {"), {Name});
+  Script += QStringLiteral("\r components: KovComponents,");
+  Script += QStringLiteral("\r created() {");
+  if (!IsDialog)
+    Script += QStringLiteral("\r   this.$root.views[this.name] = this;");
+  Script += CR + ViewCode(ViewNode, "CreatedEvent");
+  Script += QStringLiteral("\r },");
+  Script += QStringLiteral("\r      data() {");
+  Script += QStringLiteral("\r        return {");
+  Script += Format(QStringLiteral("\r          name: \"%s\","), {Name});
+  if (IsDialog) {
+    Script += DataMember("size", ViewText(ViewNode, "DialogSize", QStringLiteral("xl")));
+    Script += DataMember("fullscreen", ViewText(ViewNode, "DialogFullscreen"));
+    Script += DataMember("classes", ViewText(ViewNode, "Classes"));
+  } else {
+    Script += DataMember("classes", ViewText(ViewNode, "Classes"));
+    Script += DataMember("transitionName", ViewText(ViewNode, "TransitionName"));
+    Script += DataMember("transitionMode", ViewText(ViewNode, "TransitionMode"));
+    Script += DataMember("inAnimation", ViewText(ViewNode, "InAnimation"));
+    Script += DataMember("outAnimation", ViewText(ViewNode, "OutAnimation"));
+  }
+  Script += QStringLiteral("\r          event: null,");
+  Script += QStringLiteral("\r          app: this.$root,");
+}
+
+QString TUnitsCompiler::ViewHooks(const pugi::xml_node& ViewNode)
+{
+  const QString Scope = QStringLiteral("\r        let"
+                                       "\r          view = this,"
+                                       "\r          self = this,"
+                                       "\r          views = app._getLoadedViews(),"
+                                       "\r          frames = app._getLoadedFrames(),"
+                                       "\r          dialogs = app._getLoadedDialogs();"
+                                       "\r        view.event = null;");
+  QString Text = QStringLiteral("\r      activated() {") + Scope;
+  Text += QStringLiteral("\r          app._setViewEvents(this);");
+  Text += CR + ViewCode(ViewNode, "ShowEvent");
+  Text += QStringLiteral("\r      },");
+  Text += QStringLiteral("\r      deactivated() {") + Scope;
+  Text += CR + ViewCode(ViewNode, "HideEvent");
+  Text += QStringLiteral("\r      },");
+  Text += QStringLiteral("\r      methods: {");
+  return Text;
+}
+
+QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& ViewNode)
+{
+  const QString Scope = QStringLiteral("\r          let"
+                                       "\r            view = self,"
+                                       "\r            views = app._getLoadedViews(),"
+                                       "\r            frames = app._getLoadedFrames(),"
+                                       "\r            dialogs = app._getLoadedDialogs();"
+                                       "\r          view.event = null;");
+  QString Text = QStringLiteral("\r      mounted() {");
+  Text += QStringLiteral("\r        let");
+  Text += QStringLiteral("\r          self = this;");
+  Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"show.bs.modal\", function () {"), {Name});
+  Text += Scope;
+  Text += QStringLiteral("\r          app.activeDialog = self;");
+  Text += QStringLiteral("\r          app._setViewEvents(self);");
+  Text += CR + ViewCode(ViewNode, "ShowEvent");
+  Text += QStringLiteral("\r        });");
+  Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"hide.bs.modal\", function () {"), {Name});
+  Text += QStringLiteral("\r          // Avoid accessibility warning");
+  Text += QStringLiteral("\r          if (document.activeElement) {");
+  Text += QStringLiteral("\r            document.activeElement.blur();");
+  Text += QStringLiteral("\r          }");
+  Text += QStringLiteral("\r        });");
+  Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"hidden.bs.modal\", function () {"), {Name});
+  Text += Scope;
+  Text += QStringLiteral("\r          app.activeDialog = app._getActiveDialog();");
+  Text += CR + ViewCode(ViewNode, "HideEvent");
+  Text += QStringLiteral("\r        });");
+  Text += QStringLiteral("\r      },");
+  Text += QStringLiteral("\r      methods: {");
+  Text += QStringLiteral("\r        show() {");
+  Text += QStringLiteral("\r          let modalEl = document.getElementById(this.name);");
+  Text += QStringLiteral("\r          let modal = new bootstrap.Modal(modalEl, { keyboard: false, backdrop: \"static\" });");
+  Text += QStringLiteral("\r          modal.show();");
+  Text += QStringLiteral("\r        },");
+  Text += QStringLiteral("\r        hide() {");
+  Text += QStringLiteral("\r          let elem = window.document.querySelector(`#${this.name}.app-dialog.modal.show`);");
+  Text += QStringLiteral("\r          if (elem !== null) {");
+  Text += QStringLiteral("\r            let dialog = bootstrap.Modal.getInstance(elem);");
+  Text += QStringLiteral("\r            if (dialog !== null) {");
+  Text += QStringLiteral("\r              dialog.hide();");
+  Text += QStringLiteral("\r            }");
+  Text += QStringLiteral("\r          }");
+  Text += QStringLiteral("\r        },");
+  return Text;
+}
+
+QString TUnitsCompiler::HandlerMethods(const pugi::xml_node& ViewNode)
+{
+  QString Text;
+  const int Count = int(std::size(ViewHandlers));
+  for (int I = 0; I < Count; ++I) {
+    Text += Format(QStringLiteral("\r        %s(event) {"), {QString::fromLatin1(ViewHandlers[I].Head)});
+    Text += QStringLiteral("\r          let"
+                           "\r            view = this,"
+                           "\r            self = this,"
+                           "\r            views = app._getLoadedViews(),"
+                           "\r            frames = app._getLoadedFrames(),"
+                           "\r            dialogs = app._getLoadedDialogs();"
+                           "\r          view.event = event;");
+    Text += CR + ViewCode(ViewNode, ViewHandlers[I].Element);
+    Text += I + 1 < Count ? QStringLiteral("\r        },") : QStringLiteral("\r        }");
+  }
+  return Text;
+}
+
+QString TUnitsCompiler::EscapeTemplate(const QString& Html)
+{
+  // A backslash or "${" would be read as an escape or a substitution of the
+  // template literal; "`" would end it.
+  QString Result = Html;
+  Result.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  Result.replace(QLatin1String("${"), QLatin1String("$\\{"));
+  Result.replace(QLatin1Char('`'), QLatin1String("&#96;"));
+  return Result;
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <vector>
+
+namespace Vantaro::Shared {
+
+class TCompilerModule;
+
+// The four unit steps of the compiler: the route table with the view names,
+// the frames (plain data objects), the views (route components) and the
+// dialogs (modal components with their elements in index.html). Each view,
+// dialog or frame is one unit, compiled from its view file into an object
+// text and two style texts, or copied from its three cache files.
+//
+// Units are checked before any text is written: a unit whose name could not
+// stand as a constant of app.js (see TCompilerNames), whose name an earlier
+// unit already took, or whose view file is missing or unreadable is reported
+// (the run then ends with Success false) and left out of every list, so the
+// app that is written still loads.
+class TUnitsCompiler
+{
+public:
+  explicit TUnitsCompiler(TCompilerModule& Module);
+
+  void PrepareRoutes();
+  void PrepareFrames();
+  void PrepareViews();
+  void PrepareDialogs();
+
+  // The element name of a dialog's container: a hyphen before every upper
+  // case letter but the first character, then A to Z in lower case
+  // (MyDialog gives my-dialog, ABC gives a-b-c).
+  static QString DialogNameToTagName(const QString& Name);
+
+private:
+  enum class TKind { View, Frame, Dialog };
+  struct TUnit
+  {
+    QString Name;
+    QString FilePath;
+    // The loaded view file and its View element, for the kinds checked.
+    std::shared_ptr<pugi::xml_document> Document;
+    pugi::xml_node ViewNode;
+  };
+  struct TUnitLists
+  {
+    std::vector<TUnit> Views;
+    std::vector<TUnit> Frames;
+    std::vector<TUnit> Dialogs;
+  };
+
+  // The units this compile writes, in list order. The view files of the
+  // kinds in Load are read (and a unit whose file fails is left out); the
+  // problems of the kind Report are reported.
+  TUnitLists CollectUnits(std::initializer_list<TKind> Load, std::optional<TKind> Report);
+  // Frame name -> view file path, for the frame controls.
+  static QHash<QString, QString> FrameFiles(const TUnitLists& Lists);
+
+  void PrepareDialogsContainers(const TUnitLists& Lists);
+  void CompileFrame(const TUnit& Unit, const QHash<QString, QString>& Frames);
+  void CompileView(const TUnit& Unit, bool IsDialog, const QHash<QString, QString>& Frames);
+  // The unit cache: when the unit's three files exist, inserts them and
+  // returns true.
+  bool UseUnitCache(const TUnit& Unit, const QString& Placeholder, bool IsFrame,
+                    const QHash<QString, QString>& Frames);
+  void WriteUnitCache(const QString& Name, const QString& Script, bool IsFrame);
+
+  void GetViewStyle(const QString& Name, const pugi::xml_node& ViewNode, bool IsDialog);
+  void GetViewHeader(const QString& Name, const pugi::xml_node& ViewNode, QString& Html, QString& Script,
+                     bool IsDialog);
+  void GetFrameHeader(const QString& Name, QString& Script);
+  static QString ViewHooks(const pugi::xml_node& ViewNode);
+  static QString DialogHooks(const QString& Name, const pugi::xml_node& ViewNode);
+  static QString HandlerMethods(const pugi::xml_node& ViewNode);
+  // The template placed between backticks: every character that a template
+  // literal would read otherwise written so that it stands for itself.
+  static QString EscapeTemplate(const QString& Html);
+
+  // T followed by P in place of the first P.
+  void InsertAtPlaceholder(const QString& Placeholder, const QString& Text);
+
+  TCompilerModule& M;
+};
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,127 @@
+#include "shared/webextensionwriter.h"
+
+#include "shared/compilermodule.h"
+#include "shared/compilertext.h"
+#include "shared/compilerxml.h"
+#include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/programpaths.h"
+#include "shared/sysutils.h"
+#include "shared/textformat.h"
+#include "shared/webmanifestswriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+using X = TCompilerXml;
+
+const QByteArray Utf8Bom("\xEF\xBB\xBF");
+const QByteArray Utf16LeBom("\xFF\xFE");
+const QByteArray Utf16BeBom("\xFE\xFF");
+
+QStringConverter::Encoding EncodingOfBom(const QByteArray& Bom)
+{
+  if (Bom == Utf16LeBom)
+    return QStringConverter::Utf16LE;
+  if (Bom == Utf16BeBom)
+    return QStringConverter::Utf16BE;
+  return QStringConverter::Utf8;
+}
+
+} // namespace
+
+TWebExtensionWriter::TWebExtensionWriter(TCompilerModule& Compiler) : FCompiler(Compiler) {}
+
+void TWebExtensionWriter::Run(pugi::xml_node App)
+{
+  if (FCompiler.FInDebugMode && !FCompiler.FInCommandLineMode)
+    return;
+  const pugi::xml_node WebExtension = App.child("WebExtension");
+  if (!WebExtension) {
+    FCompiler.DoStatus(Translate(QStringLiteral("Invalid information for WebExtension config")));
+    return;
+  }
+  if (!X::ReadBoolean(WebExtension, "CreateManifest", false))
+    return;
+  FCompiler.DoStatus(Translate(QStringLiteral("Preparing the WebExtension manifests")));
+
+  // All four are checked before anything is written, so a broken
+  // installation never leaves a half-made extension behind.
+  const QString TemplateDir = TProgramPaths::GetWebExtensionDirPath();
+  for (const char* FileName : {"manifest.json", "manifest_firefox.json", "firefox.html", "ReadMe.txt"}) {
+    if (!QFileInfo(TemplateDir + QLatin1String(FileName)).isFile()) {
+      FCompiler.DoError(Format(QStringLiteral("Missing %s template file. Cannot create Web Extension manifests."),
+                               {QLatin1String(FileName)}));
+      return;
+    }
+  }
+
+  // The texts stand inside JSON strings of the two manifests: a quote or a
+  // backslash in an app's name must not end the string early.
+  const QStringList Placeholders = {QStringLiteral("__APP_VERSION__"), QStringLiteral("__APP_NAME__"),
+                                    QStringLiteral("__APP_DESCRIPTION__")};
+  const QStringList Values = {
+      TWebManifestsWriter::EscapeJsonString(X::ReadText(App, "Version", QStringLiteral("1.0.0"))),
+      TWebManifestsWriter::EscapeJsonString(X::ReadText(App, "Name", QStringLiteral("New app"))),
+      TWebManifestsWriter::EscapeJsonString(
+          X::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app")))};
+  FillTemplate(TemplateDir, QStringLiteral("manifest.json"), Placeholders, Values);
+  FillTemplate(TemplateDir, QStringLiteral("manifest_firefox.json"), Placeholders, Values);
+  FillTemplate(TemplateDir, QStringLiteral("firefox.html"),
+               {QStringLiteral("__APP_WIDTH__"), QStringLiteral("__APP_HEIGHT__")},
+               {QString::number(X::ReadInteger(App, "Width", 320)),
+                QString::number(X::ReadInteger(App, "Height", 480))});
+  TSysUtils::CopyFile(TemplateDir + QStringLiteral("ReadMe.txt"),
+                      FCompiler.FOutputDirPath + QStringLiteral("ReadMe.txt"));
+}
+
+void TWebExtensionWriter::FillTemplate(const QString& TemplateDir, const QString& FileName,
+                                       const QStringList& Placeholders, const QStringList& Values)
+{
+  const QString SourcePath = TemplateDir + FileName;
+  QFile Source(SourcePath);
+  if (!Source.open(QIODevice::ReadOnly))
+    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {SourcePath, Source.errorString()}));
+  const TTextFile Template = DecodeTemplate(Source.readAll());
+
+  QString Text = TCompilerText::JoinLines(TCompilerText::SplitLines(Template.Text));
+  for (qsizetype Index = 0; Index < Placeholders.size(); ++Index)
+    Text = TCompilerText::JoinLines(
+        TCompilerText::SplitLines(TCompilerText::ReplaceAllIgnoreCase(Text, Placeholders[Index], Values[Index])));
+
+  const QString TargetPath = FCompiler.FOutputDirPath + FileName;
+  QSaveFile Target(TargetPath);
+  const QByteArray Bytes = EncodeLikeTemplate(Text, Template.Bom);
+  if (!Target.open(QIODevice::WriteOnly) || Target.write(Bytes) != Bytes.size() || !Target.commit())
+    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {TargetPath, Target.errorString()}));
+}
+
+TWebExtensionWriter::TTextFile TWebExtensionWriter::DecodeTemplate(const QByteArray& Bytes)
+{
+  TTextFile Result;
+  for (const QByteArray& Bom : {Utf8Bom, Utf16LeBom, Utf16BeBom}) {
+    if (Bytes.startsWith(Bom)) {
+      Result.Bom = Bom;
+      break;
+    }
+  }
+  QStringDecoder Decoder(EncodingOfBom(Result.Bom), QStringConverter::Flag::Stateless);
+  Result.Text = Decoder.decode(Bytes.mid(Result.Bom.size()));
+  return Result;
+}
+
+QByteArray TWebExtensionWriter::EncodeLikeTemplate(const QString& Text, const QByteArray& Bom)
+{
+  QStringEncoder Encoder(EncodingOfBom(Bom), QStringConverter::Flag::Stateless);
+  const QByteArray Body = Encoder.encode(TCompilerText::JoinLines(TCompilerText::SplitLines(Text)));
+  return Bom + Body;
+}
+
+} // namespace Vantaro::Shared

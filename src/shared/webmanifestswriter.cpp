@@ -1,0 +1,215 @@
+#include "shared/webmanifestswriter.h"
+
+#include "shared/compilermodule.h"
+#include "shared/compilertext.h"
+#include "shared/compilerxml.h"
+#include "shared/i18nmodule.h"
+#include "shared/iconresizermodule.h"
+#include "shared/textformat.h"
+
+#include <QFileInfo>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+using X = TCompilerXml;
+
+const QString ProgressiveWebAppPlaceholder = QStringLiteral("<!-- PROGRESSIVE_WEBAPP -->");
+const QString IndexHtml = QStringLiteral("www/index.html");
+
+// The App texts both manifests use, with their defaults.
+QString AppVersion(pugi::xml_node App) { return X::ReadText(App, "Version", QStringLiteral("1.0.0")); }
+QString AppName(pugi::xml_node App) { return X::ReadText(App, "Name", QStringLiteral("New app")); }
+QString AppDescription(pugi::xml_node App)
+{
+  return X::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app"));
+}
+
+// One manifest line: Pattern with its one %s replaced by Value made safe
+// for the JSON string it stands in.
+QString Line(const char* Pattern, const QString& Value)
+{
+  return Format(QString::fromUtf8(Pattern), {TWebManifestsWriter::EscapeJsonString(Value)});
+}
+
+} // namespace
+
+TWebManifestsWriter::TWebManifestsWriter(TCompilerModule& Compiler) : FCompiler(Compiler) {}
+
+bool TWebManifestsWriter::RunsInThisMode() const { return !FCompiler.FInDebugMode || FCompiler.FInCommandLineMode; }
+
+void TWebManifestsWriter::WriteWebAppManifest(pugi::xml_node App)
+{
+  if (!RunsInThisMode())
+    return;
+  const pugi::xml_node Webapp = App.child("Webapp");
+  if (!Webapp) {
+    FCompiler.DoStatus(Translate(QStringLiteral("Invalid information for WebApp config")));
+    return;
+  }
+  if (!X::ReadBoolean(Webapp, "CreateManifest", false))
+    return;
+
+  // The manifest's icon is made again when the app icon changed in this run,
+  // and also when it is missing (deleted by hand, or removed when the master
+  // icon was replaced by a run that was cancelled before getting here).
+  const QString ImagesDir = FCompiler.FOutputDirPath + QStringLiteral("www/app/images/");
+  const bool Missing = !TIconResizerModule::MissingIcons(ImagesDir, imWebApp).isEmpty();
+  if (FCompiler.FAppIconHasChanged || Missing) {
+    FCompiler.DoStatus(Translate(QStringLiteral("Preparing the app icon for webapps.")));
+    FCompiler.FIconResizer->ConvertIcon(ImagesDir + QStringLiteral("icon.png"), ImagesDir, imWebApp);
+  } else {
+    FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
+  }
+
+  FCompiler.DoStatus(Translate(QStringLiteral("Preparing the WebApp manifest")));
+  FCompiler.WriteOutputFile(QStringLiteral("www/manifest.webapp"), TCompilerText::JoinLines(WebAppManifestLines(App)));
+}
+
+void TWebManifestsWriter::WriteProWebAppManifest(pugi::xml_node App)
+{
+  if (!RunsInThisMode()) {
+    RemoveProgressiveWebAppPlaceholder();
+    return;
+  }
+  const pugi::xml_node ProWebApp = App.child("ProWebApp");
+  if (!ProWebApp) {
+    FCompiler.DoStatus(Translate(QStringLiteral("Invalid information for Progressive WebApp config")));
+    RemoveProgressiveWebAppPlaceholder();
+    return;
+  }
+  if (!X::ReadBoolean(ProWebApp, "CreateManifest", false)) {
+    RemoveProgressiveWebAppPlaceholder();
+    return;
+  }
+  FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Progressive WebApp manifest")));
+  FCompiler.WriteOutputFile(QStringLiteral("www/manifest.json"), TCompilerText::JoinLines(ProWebAppManifestLines(App)));
+  FCompiler.ReplaceInOutputFile(IndexHtml, ProgressiveWebAppPlaceholder,
+                                QStringLiteral("<link rel=\"manifest\" href=\"manifest.json\">"));
+}
+
+void TWebManifestsWriter::RemoveProgressiveWebAppPlaceholder()
+{
+  FCompiler.ReplaceInOutputFile(IndexHtml, ProgressiveWebAppPlaceholder, QString());
+}
+
+QStringList TWebManifestsWriter::WebAppManifestLines(pugi::xml_node App)
+{
+  const pugi::xml_node Webapp = App.child("Webapp");
+  const bool FullScreen = X::ReadBoolean(Webapp, "FullScreen", true);
+  return {
+      QStringLiteral("{"),
+      Line(" \"version\": \"%s\",", AppVersion(App)),
+      Line(" \"name\": \"%s\",", AppName(App)),
+      Line(" \"description\": \"%s\",", AppDescription(App)),
+      QStringLiteral(" \"developer\": {"),
+      Line("  \"name\": \"%s\",", X::ReadText(App, "AuthorName", QStringLiteral("Vantaro"))),
+      Line("  \"url\": \"%s\"", X::ReadText(App, "AuthorUrl", QStringLiteral("https://www.quorvel.com"))),
+      QStringLiteral(" },"),
+      Line(" \"fullscreen\": \"%s\",", FullScreen ? QStringLiteral("true") : QStringLiteral("false")),
+      QStringLiteral(" \"launch_path\": \"index.html\","),
+      QStringLiteral(" \"icons\": {"),
+      QStringLiteral("  \"128\": \"app/images/webappicon.png\""),
+      QStringLiteral(" },"),
+      QStringLiteral(" \"csp\": \"default-src *; style-src 'self' 'unsafe-inline'; script-src 'self' 'unsafe-inline' "
+                     "'unsafe-eval'\""),
+      QStringLiteral("}"),
+  };
+}
+
+QStringList TWebManifestsWriter::ProWebAppManifestLines(pugi::xml_node App)
+{
+  const pugi::xml_node ProWebApp = App.child("ProWebApp");
+  return {
+      QStringLiteral("{"),
+      Line(" \"short_name\": \"%s\",", AppName(App)),
+      Line(" \"name\": \"%s\",", AppDescription(App)),
+      QStringLiteral(" \"icons\": [{"),
+      QStringLiteral("  \"src\": \"app/images/icon.png\","),
+      QStringLiteral("  \"type\": \"image/png\","),
+      QStringLiteral("  \"sizes\": \"512x512\""),
+      QStringLiteral(" }],"),
+      Line(" \"theme_color\": \"%s\",", X::ReadText(ProWebApp, "ThemeColor", QStringLiteral("#ffffff"))),
+      Line(" \"background_color\": \"%s\",", X::ReadText(ProWebApp, "BgColor", QStringLiteral("#ffffff"))),
+      QStringLiteral(" \"start_url\": \"index.html\","),
+      Line(" \"display\": \"%s\",", DisplayModeName(X::ReadInteger(ProWebApp, "Display", 1))),
+      Line(" \"orientation\": \"%s\"", OrientationName(X::ReadInteger(ProWebApp, "Orientation", 6))),
+      QStringLiteral("}"),
+  };
+}
+
+QString TWebManifestsWriter::DisplayModeName(int Value)
+{
+  switch (Value) {
+  case 0:
+    return QStringLiteral("fullscreen");
+  case 2:
+    return QStringLiteral("minimal-ui");
+  case 3:
+    return QStringLiteral("browser");
+  default:
+    return QStringLiteral("standalone");
+  }
+}
+
+QString TWebManifestsWriter::OrientationName(int Value)
+{
+  switch (Value) {
+  case 0:
+    return QStringLiteral("any");
+  case 1:
+    return QStringLiteral("natural");
+  case 2:
+    return QStringLiteral("landscape");
+  case 3:
+    return QStringLiteral("landscape-primary");
+  case 4:
+    return QStringLiteral("landscape-secondary");
+  case 5:
+    return QStringLiteral("portrait");
+  case 7:
+    return QStringLiteral("portrait-secondary");
+  default:
+    return QStringLiteral("portrait-primary");
+  }
+}
+
+QString TWebManifestsWriter::EscapeJsonString(const QString& Value)
+{
+  QString Result;
+  Result.reserve(Value.size());
+  for (const QChar Ch : Value) {
+    switch (Ch.unicode()) {
+    case u'"':
+      Result += QLatin1String("\\\"");
+      break;
+    case u'\\':
+      Result += QLatin1String("\\\\");
+      break;
+    case u'\b':
+      Result += QLatin1String("\\b");
+      break;
+    case u'\f':
+      Result += QLatin1String("\\f");
+      break;
+    case u'\n':
+      Result += QLatin1String("\\n");
+      break;
+    case u'\r':
+      Result += QLatin1String("\\r");
+      break;
+    case u'\t':
+      Result += QLatin1String("\\t");
+      break;
+    default:
+      if (Ch.unicode() < 0x20)
+        Result += Format(QStringLiteral("\\u%.4x"), {unsigned(Ch.unicode())});
+      else
+        Result += Ch;
+    }
+  }
+  return Result;
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,20 @@
+
+          caption: {
+            name: "caption",
+            classes: "",
+            input: "na\x22me",
+            title: "",
+            text: "",
+            leftIcon: "bi bi-info",
+            rightIcon: "",
+            hidden: false,
+            event: null,
+            clickHandler() {},
+            dblclickHandler() {},
+            mouseupHandler() {},
+            mousedownHandler() {},
+            mousemoveHandler() {},
+            mouseenterHandler() {},
+            mouseleaveHandler() {},
+            contextmenuHandler() {}
+          },

@@ -1,0 +1,340 @@
+// The app document: its creation values, the size and name setters, the view
+// documents with their generated names, the current view and removal, the
+// compile-cache files each operation drops, and the progress of a load.
+#include "designtime/project/appmodule.h"
+#include "projecttesting.h"
+#include "support/temphome.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
+
+namespace {
+
+class AppModuleTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    App.SetPrompts(&Prompts);
+    App.SetWidth(360);
+    App.SetHeight(640);
+  }
+
+  // Saves the app as <Work>/Shop/Shop.kov (views written, cache folder made).
+  void Save()
+  {
+    const QString FileName = Work.path() + QStringLiteral("/Shop.kov");
+    ASSERT_TRUE(App.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName));
+    App.SaveToFile(App.FilePath());
+  }
+
+  void Touch(const QStringList& CacheFiles)
+  {
+    for (const QString& Name : CacheFiles)
+      WriteBytes(App.CacheDirPath() + Name, "cached");
+  }
+
+  QStringList CacheFiles() const
+  {
+    QStringList Names = QDir(App.CacheDirPath()).entryList(QDir::Files);
+    Names.sort();
+    return Names;
+  }
+
+  TTempHome Home;
+  TStagedProgramFolder Program;
+  QTemporaryDir Work;
+  TRecordingPrompts Prompts;
+  TAppModule App;
+};
+
+QStringList L(std::initializer_list<const char*> Items)
+{
+  QStringList List;
+  for (const char* Item : Items)
+    List.append(QString::fromLatin1(Item));
+  List.sort();
+  return List;
+}
+
+TEST(AppModuleCreationTest, ANewDocumentHasTheCreationValues)
+{
+  TTempHome Home;
+  TStagedProgramFolder Program;
+  TAppModule App;
+  TAppModule Other;
+  EXPECT_EQ(App.Width(), -1);
+  EXPECT_EQ(App.Height(), -1);
+  EXPECT_EQ(App.MaxWidth, -1);
+  EXPECT_EQ(App.MaxHeight, -1);
+  EXPECT_TRUE(App.Scale);
+  EXPECT_TRUE(App.IncludeAppInfoMetaTags);
+  EXPECT_EQ(App.SidebarHeaderKind.Value(), QStringLiteral("none"));
+  EXPECT_EQ(App.SidebarDirection.Value(), QStringLiteral("left"));
+  EXPECT_EQ(App.Theme.Value(), QStringLiteral("Default"));
+  EXPECT_EQ(App.Language, QStringLiteral("en"));
+  EXPECT_EQ(App.AppName(), QStringLiteral("New app"));
+  EXPECT_TRUE(App.ViewsList().IsEmpty());
+  EXPECT_EQ(App.CurrentView(), nullptr);
+  EXPECT_FALSE(App.IsModified());
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"))
+                .match(App.GUID())
+                .hasMatch())
+    << App.GUID().toStdString();
+  EXPECT_NE(App.GUID(), Other.GUID());
+  EXPECT_EQ(App.GetEditableProps(), QStringLiteral("Style,Metatags"));
+  EXPECT_EQ(TAppModule::AppEvents().size(), 34);
+}
+
+TEST_F(AppModuleTest, ViewsAndDialogsFollowTheAppSizeAndFramesKeepTheirs)
+{
+  TViewDocument* View = App.CreateNewView(false, false);
+  TViewDocument* Frame = App.CreateNewView(true, false);
+  TViewDocument* Dialog = App.CreateNewView(false, true);
+  EXPECT_EQ(Frame->FrameWidth(), 360);
+  EXPECT_EQ(Frame->FrameHeight(), 97);
+  EXPECT_EQ(Dialog->FrameHeight(), 640);
+  int Changes = 0;
+  for (TViewDocument* Doc : {View, Frame, Dialog})
+    Doc->OnLayoutChange = [&](TViewDocument*) { ++Changes; };
+
+  App.SetWidth(360);
+  EXPECT_EQ(Changes, 0);
+  App.SetWidth(400);
+  App.SetHeight(700);
+  EXPECT_EQ(View->LayoutWidth(), 400);
+  EXPECT_EQ(Dialog->FrameHeight(), 700);
+  EXPECT_EQ(Frame->FrameWidth(), 360);
+  EXPECT_EQ(Frame->FrameHeight(), 97);
+  EXPECT_EQ(Changes, 4);
+
+  qint32 Width = 0, Height = 0;
+  App.GetFrameSize(QStringLiteral("frame1"), Width, Height);
+  EXPECT_EQ(Width, 360);
+  EXPECT_EQ(Height, 97);
+  App.GetFrameSize(QStringLiteral("view1"), Width, Height);
+  EXPECT_EQ(Width, 200);
+  EXPECT_EQ(Height, 200);
+  QStringList Frames = {QStringLiteral("stale")};
+  App.GetFramesNames(Frames);
+  EXPECT_EQ(Frames, QStringList{QStringLiteral("frame1")});
+}
+
+TEST_F(AppModuleTest, ANewNameRetitlesOnce)
+{
+  int Captions = 0;
+  App.OnCaptionsChange = [&](TAppModule*) { ++Captions; };
+  App.SetAppName(QStringLiteral("New app"));
+  EXPECT_EQ(Captions, 0);
+  App.SetAppName(QStringLiteral("Shop"));
+  EXPECT_EQ(Captions, 1);
+  EXPECT_EQ(App.AppName(), QStringLiteral("Shop"));
+}
+
+TEST_F(AppModuleTest, NewDocumentsGetFreeNamesAndOnlyLaterOnesModifyTheApp)
+{
+  QStringList Current;
+  App.OnCurrentViewChange = [&](TAppModule*, TViewDocument* View, bool) { Current.append(View->Name()); };
+  EXPECT_EQ(App.CreateNewView(false, false)->Name(), QStringLiteral("view1"));
+  EXPECT_FALSE(App.IsModified());
+  EXPECT_TRUE(App.ViewsList()[0]->IsModified);
+  EXPECT_EQ(App.CreateNewView(false, false)->Name(), QStringLiteral("view2"));
+  EXPECT_TRUE(App.IsModified());
+  EXPECT_EQ(App.CurrentView()->Name(), QStringLiteral("view2"));
+  EXPECT_EQ(Current, (QStringList{QStringLiteral("view1"), QStringLiteral("view2")}));
+
+  // Names of views and dialogs share one space, compared in any letter case.
+  TViewDocument* Dialog = App.CreateNewView(false, true);
+  EXPECT_EQ(Dialog->Name(), QStringLiteral("dialog1"));
+  Dialog->SetName(QStringLiteral("View3"));
+  EXPECT_EQ(App.GetNewViewName(), QStringLiteral("view4"));
+  EXPECT_EQ(App.GetNewFrameName(), QStringLiteral("frame1"));
+  EXPECT_EQ(App.GetNewDialogName(), QStringLiteral("dialog2"));
+
+  EXPECT_TRUE(App.ViewExists(QStringLiteral("view1")));
+  EXPECT_FALSE(App.ViewExists(QStringLiteral("View1")));
+  EXPECT_EQ(App.GetViewByName(QStringLiteral("nothing")), nullptr);
+  App.SetCurrentView(QStringLiteral("nothing"), true);
+  EXPECT_EQ(App.CurrentView()->Name(), QStringLiteral("View3"));
+}
+
+TEST_F(AppModuleTest, CacheOperationsDropExactlyTheirFragments)
+{
+  App.CreateNewView(false, false);
+  App.CreateNewView(true, false);
+  Save();
+  const QStringList All = L({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1_button1_control.js",
+                             "view1_button1_fixed.css", "view1_button1_scaled.css", "view10_view.js",
+                             "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"});
+  struct TCase
+  {
+    const char* Label;
+    std::function<void()> Run;
+    QStringList Left;
+  };
+  const QList<TCase> Cases = {
+    {"control", [&] { App.RemoveControlCache(QStringLiteral("view1"), QStringLiteral("button1")); },
+     L({"view10_view.js", "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
+    {"control without files",
+     [&] { App.RemoveControlCache(QStringLiteral("view1"), QStringLiteral("none")); },
+     L({"view1_button1_control.js", "view1_button1_fixed.css", "view1_button1_scaled.css", "view10_view.js",
+        "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
+    {"everything of view1", [&] { App.RemoveAllViewCache(QStringLiteral("view1")); },
+     L({"frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
+    {"scripts of views", [&] { App.RemoveAllViewsJsCache(); },
+     L({"view1_fixed.css", "view1_scaled.css", "view1_button1_control.js", "view1_button1_fixed.css",
+        "view1_button1_scaled.css", "view10_view.js", "frame1_view.js", "frame1_fixed.css", "greet_function.js",
+        "fr_language.js"})},
+    {"function", [&] { App.RemoveFunctionCache(QStringLiteral("greet")); },
+     L({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1_button1_control.js",
+        "view1_button1_fixed.css", "view1_button1_scaled.css", "view10_view.js", "frame1_view.js",
+        "frame1_fixed.css", "fr_language.js"})},
+    {"modified, frame1 current", [&] { App.SetIsModified(true); },
+     L({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1_button1_control.js",
+        "view1_button1_fixed.css", "view1_button1_scaled.css", "view10_view.js", "greet_function.js",
+        "fr_language.js"})},
+    {"not modified", [&] { App.SetIsModified(false); }, All},
+    {"view marked modified", [&] { App.SetViewModifiedState(QStringLiteral("view1"), true); },
+     L({"view1_button1_control.js", "view1_button1_fixed.css", "view1_button1_scaled.css", "view10_view.js",
+        "greet_function.js", "fr_language.js"})},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    App.SetCurrentView(QStringLiteral("frame1"), false);
+    Touch(All);
+    Case.Run();
+    EXPECT_EQ(CacheFiles(), Case.Left);
+  }
+  EXPECT_TRUE(App.GetViewByName(QStringLiteral("view1"))->IsModified);
+}
+
+TEST_F(AppModuleTest, RemovingAViewDropsItsFileAndCacheAndSavesTheProject)
+{
+  App.CreateNewView(false, false);
+  App.CreateNewView(false, false);
+  App.CreateNewView(true, false);
+  Save();
+  const QString Views = App.ProjectViewsDirPath();
+  Touch(L({"view1_view.js", "view1_x_control.js", "view10_view.js", "view2_view.js"}));
+  QStringList Removed;
+  App.OnViewRemove = [&](TAppModule* Sender, TViewDocument* View) {
+    EXPECT_EQ(Sender->GetViewByName(View->Name()), View); // still in the list
+    Removed.append(View->Name());
+  };
+
+  App.SetCurrentView(QStringLiteral("view1"), false);
+  App.RemoveViewByName(QStringLiteral("view1"));
+  EXPECT_EQ(Removed, QStringList{QStringLiteral("view1")});
+  EXPECT_FALSE(QFileInfo::exists(Views + QStringLiteral("view1.xml")));
+  EXPECT_TRUE(QFileInfo::exists(Views + QStringLiteral("view2.xml")));
+  EXPECT_EQ(CacheFiles(), QStringList{QStringLiteral("view2_view.js")});
+  EXPECT_EQ(App.CurrentView()->Name(), QStringLiteral("view2"));
+  // Saved at once: the project file no longer lists it.
+  EXPECT_FALSE(App.IsModified());
+  EXPECT_FALSE(ReadBytes(App.FilePath()).contains("Name=\"view1\""));
+  EXPECT_TRUE(ReadBytes(App.FilePath()).contains("Name=\"view2\""));
+
+  // Removing a frame keeps the first view current; removing the last view
+  // leaves a frame and no current view.
+  App.RemoveViewByName(QStringLiteral("frame1"));
+  EXPECT_EQ(App.CurrentView()->Name(), QStringLiteral("view2"));
+  App.RemoveViewByName(QStringLiteral("view2"));
+  EXPECT_EQ(App.CurrentView(), nullptr);
+  EXPECT_TRUE(App.ViewsList().IsEmpty());
+  Touch(L({"view3_view.js"}));
+  App.SetIsModified(true);
+  EXPECT_EQ(CacheFiles(), QStringList{QStringLiteral("view3_view.js")});
+  App.RemoveViewByName(QStringLiteral("unknown"));
+}
+
+TEST_F(AppModuleTest, RemovingTheSelectedDocumentAsksFirst)
+{
+  App.CreateNewView(false, false);
+  App.CreateNewView(true, false);
+  Prompts.Answer = false;
+  App.RemoveSelectedFrame(QStringLiteral("frame1"));
+  EXPECT_TRUE(App.ViewExists(QStringLiteral("frame1")));
+  EXPECT_EQ(Prompts.Questions,
+            QStringList{QStringLiteral(
+              "Confirm you want to delete the \"frame1\" app frame? Be careful! This operation cannot be undo.")});
+  Prompts.Answer = true;
+  App.RemoveSelectedView(QString());
+  App.RemoveSelectedView(QStringLiteral("view1"));
+  EXPECT_FALSE(App.ViewExists(QStringLiteral("view1")));
+  EXPECT_TRUE(Prompts.Questions.last().contains(QStringLiteral("\"view1\" app view?")));
+  EXPECT_EQ(Prompts.Questions.size(), 2);
+}
+
+TEST_F(AppModuleTest, TranslationLookUpsAreExact)
+{
+  App.Translations.AddLanguage(QStringLiteral("fr"), QStringLiteral("French"));
+  EXPECT_TRUE(App.TranslationLanguageExists(QStringLiteral("fr")));
+  EXPECT_FALSE(App.TranslationLanguageExists(QStringLiteral("FR")));
+  EXPECT_EQ(App.GetTranslationLanguageCodeFromName(QStringLiteral("French")), QStringLiteral("fr"));
+  EXPECT_EQ(App.GetTranslationLanguageCodeFromName(QStringLiteral("french")), QString());
+  QStringList Names = {QStringLiteral("stale")};
+  App.GetAppViewControlsNames(QStringLiteral("missing"), Names);
+  EXPECT_TRUE(Names.isEmpty());
+}
+
+// Records the loader's calls; cancels when asked to after some steps.
+class TRecordingProgress : public ILoadProgress
+{
+public:
+  void SetCaption(const QString& Caption) override { Calls.append(QStringLiteral("caption ") + Caption); }
+  void SetMaximum(int Maximum) override { Calls.append(QStringLiteral("maximum %1").arg(Maximum)); }
+  void ShowProgress() override { Calls.append(QStringLiteral("show")); }
+  void SetProgressLabel(const QString& Text) override { Calls.append(Text); }
+  void SetPositionLabel(const QString& Text) override { Positions.append(Text); }
+  void StepIt() override { ++Steps; }
+  void ProcessMessages() override {}
+  bool Cancelled() const override { return CancelAfter >= 0 && Steps > CancelAfter; }
+
+  QStringList Calls;
+  QStringList Positions;
+  int Steps = 0;
+  int CancelAfter = -1;
+};
+
+TEST_F(AppModuleTest, LoadingShowsProgressForMoreThanThreeDocumentsAndCanBeCancelled)
+{
+  App.SetAppName(QStringLiteral("Shop"));
+  App.CreateNewView(false, false);
+  App.CreateNewView(false, false);
+  App.CreateNewView(false, true);
+  Save();
+
+  TRecordingProgress Three;
+  TAppModule Small;
+  Small.SetPrompts(&Prompts);
+  ASSERT_TRUE(Small.LoadFromFile(App.FilePath(), &Three));
+  EXPECT_FALSE(Three.Calls.contains(QStringLiteral("show")));
+  EXPECT_EQ(Three.Steps, 3);
+  EXPECT_TRUE(Three.Calls.contains(QStringLiteral("caption Open Shop")));
+
+  App.CreateNewView(true, false);
+  App.SaveToFile(App.FilePath());
+  TRecordingProgress Four;
+  TAppModule Large;
+  Large.SetPrompts(&Prompts);
+  ASSERT_TRUE(Large.LoadFromFile(App.FilePath(), &Four));
+  EXPECT_EQ(Four.Calls, (QStringList{QStringLiteral("caption Open Shop"), QStringLiteral("maximum 4"),
+                                     QStringLiteral("show"), QStringLiteral("Loading views..."),
+                                     QStringLiteral("Loading dialogs..."), QStringLiteral("Loading frames...")}));
+  EXPECT_EQ(Four.Positions.last(), QStringLiteral("frame1 - 1 / 1"));
+  EXPECT_TRUE(Four.Positions.contains(QStringLiteral("1/1")));
+  EXPECT_EQ(Large.CurrentView()->Name(), QStringLiteral("view1"));
+
+  TRecordingProgress Cancel;
+  Cancel.CancelAfter = 1;
+  TAppModule Cancelled;
+  Cancelled.SetPrompts(&Prompts);
+  EXPECT_FALSE(Cancelled.LoadFromFile(App.FilePath(), &Cancel));
+  EXPECT_EQ(Cancelled.ViewsList().Count(), 1);
+  EXPECT_TRUE(Cancelled.FilePath().isEmpty());
+}
+
+} // namespace

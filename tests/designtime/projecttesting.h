@@ -1,0 +1,115 @@
+#pragma once
+
+// Helpers of the design-time model tests: a recording IAppPrompts, file and
+// folder digests, copies of fixture trees, and the program folder the model
+// reads its Capacitor template and themes from.
+
+#include "designtime/project/appprompts.h"
+#include "shared/programpaths.h"
+#include "support/programfolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace Vantaro::Tests {
+
+// Records what the document shows and answers questions with Answer.
+class TRecordingPrompts : public Designtime::IAppPrompts
+{
+public:
+  void ShowError(const QString& Text) override { Errors.append(Text); }
+  void ShowWarning(const QString& Text) override { Warnings.append(Text); }
+  bool Confirm(const QString& Text, Shared::TMsgDlgBtn) override
+  {
+    Questions.append(Text);
+    return Answer;
+  }
+  void SetBusy(bool Busy) override { BusyCalls.append(Busy); }
+
+  QStringList Errors;
+  QStringList Warnings;
+  QStringList Questions;
+  QList<bool> BusyCalls;
+  bool Answer = true;
+};
+
+// Points the model at the staged program folder (the Capacitor template).
+class TStagedProgramFolder
+{
+public:
+  TStagedProgramFolder() { Shared::TProgramPaths::SetProgramFolderOverride(StagedProgramDir()); }
+  ~TStagedProgramFolder() { Shared::TProgramPaths::SetProgramFolderOverride(QString()); }
+};
+
+inline QByteArray ReadBytes(const QString& Path)
+{
+  QFile File(Path);
+  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+inline void WriteBytes(const QString& Path, const QByteArray& Bytes)
+{
+  QDir().mkpath(QFileInfo(Path).absolutePath());
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Path.toStdString();
+  File.write(Bytes);
+}
+
+// Relative path -> SHA-256 of every file below Dir (hidden ones included),
+// plus every folder as an entry of its own, so a created folder shows too.
+inline QMap<QString, QByteArray> TreeDigest(const QString& Dir)
+{
+  QMap<QString, QByteArray> Result;
+  QDirIterator It(Dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  while (It.hasNext()) {
+    const QString Path = It.next();
+    const QString Relative = QDir(Dir).relativeFilePath(Path);
+    if (It.fileInfo().isDir())
+      Result.insert(Relative + QLatin1Char('/'), QByteArray());
+    else
+      Result.insert(Relative, QCryptographicHash::hash(ReadBytes(Path), QCryptographicHash::Sha256).toHex());
+  }
+  return Result;
+}
+
+inline void CopyTree(const QString& From, const QString& To)
+{
+  QDir().mkpath(To);
+  QDirIterator It(From, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  while (It.hasNext()) {
+    const QString Path = It.next();
+    const QString Target = To + QLatin1Char('/') + QDir(From).relativeFilePath(Path);
+    if (It.fileInfo().isDir())
+      QDir().mkpath(Target);
+    else
+      QFile::copy(Path, Target);
+  }
+}
+
+// The repository's examples folder.
+inline QString ExamplesDir()
+{
+  return QStringLiteral(VANTARO_SOURCE_DIR "/examples/");
+}
+
+// True when no lone CR or LF occurs and the text ends with CR LF.
+inline bool HasOnlyCrLf(const QByteArray& Bytes)
+{
+  for (qsizetype I = 0; I < Bytes.size(); ++I) {
+    if (Bytes[I] == '\n' && (I == 0 || Bytes[I - 1] != '\r'))
+      return false;
+    if (Bytes[I] == '\r' && (I + 1 >= Bytes.size() || Bytes[I + 1] != '\n'))
+      return false;
+  }
+  return Bytes.endsWith("\r\n");
+}
+
+} // namespace Vantaro::Tests

@@ -1,0 +1,231 @@
+// The value encodings every writer and reader of the model shares.
+#include "designtime/project/xmlio.h"
+#include "shared/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QTemporaryDir>
+#include <cmath>
+
+using Vantaro::Designtime::TXmlIO;
+
+namespace {
+
+pugi::xml_document Parse(const char* Xml)
+{
+  pugi::xml_document Doc;
+  EXPECT_TRUE(TXmlIO::LoadFromBytes(Doc, QByteArray(Xml)));
+  return Doc;
+}
+
+// Saves Doc in the file form and parses it again, as a save and a load do.
+void Reload(const pugi::xml_document& Doc, pugi::xml_document& Into)
+{
+  QString Error;
+  ASSERT_TRUE(TXmlIO::LoadFromBytes(Into, TXmlIO::SaveToBytes(Doc), &Error)) << Error.toStdString();
+}
+
+TEST(XmlIOTest, TextBooleanAndIntegerReadingRules)
+{
+  const pugi::xml_document Doc =
+    Parse("<R><Name>  My app \t</Name><Empty></Empty><Blank>   </Blank><Lines>\r\n  two words\r\n</Lines>"
+          "<B1>1</B1><B2>true</B2><B3>0</B3><B4>false</B4><B5>True</B5><B6>yes</B6><B7></B7><B8> 1 </B8>"
+          "<I1>42</I1><I2> -7 </I2><I3>abc</I3><I4></I4><I5>4.5</I5><I6>0x10</I6></R>");
+  const pugi::xml_node R = Doc.child("R");
+  const QString Default = QStringLiteral("default");
+
+  struct TTextCase { const char* Name; QString Expected; };
+  for (const TTextCase& Case : {TTextCase{"Name", QStringLiteral("My app")}, TTextCase{"Empty", QString()},
+                                TTextCase{"Blank", QString()}, TTextCase{"Lines", QStringLiteral("two words")},
+                                TTextCase{"Missing", Default}})
+    EXPECT_EQ(TXmlIO::ReadText(R, Case.Name, Default), Case.Expected) << Case.Name;
+
+  // Every text that is not exactly one of the four reads as the default,
+  // whichever default the caller gives.
+  struct TBoolCase { const char* Name; int Expected; }; // -1: the default
+  for (const TBoolCase& Case : {TBoolCase{"B1", 1}, TBoolCase{"B2", 1}, TBoolCase{"B3", 0}, TBoolCase{"B4", 0},
+                                TBoolCase{"B5", -1}, TBoolCase{"B6", -1}, TBoolCase{"B7", -1}, TBoolCase{"B8", 1},
+                                TBoolCase{"Missing", -1}})
+    for (const bool Def : {false, true})
+      EXPECT_EQ(TXmlIO::ReadBoolean(R, Case.Name, Def), Case.Expected < 0 ? Def : Case.Expected == 1)
+        << Case.Name << " default " << Def;
+
+  struct TIntCase { const char* Name; int Expected; };
+  for (const TIntCase& Case : {TIntCase{"I1", 42}, TIntCase{"I2", -7}, TIntCase{"I3", 99}, TIntCase{"I4", 99},
+                               TIntCase{"I5", 99}, TIntCase{"I6", 99}, TIntCase{"Missing", 99}})
+    EXPECT_EQ(TXmlIO::ReadInteger(R, Case.Name, 99), Case.Expected) << Case.Name;
+}
+
+TEST(XmlIOTest, CDataIsUntrimmedAndAbsentOrPlainTextReadsAsDefault)
+{
+  const pugi::xml_document Doc =
+    Parse("<R><Code><![CDATA[  keep  blanks \n]]></Code><Empty><![CDATA[]]></Empty><Plain>text</Plain><None/></R>");
+  const pugi::xml_node R = Doc.child("R");
+  const QString Default = QStringLiteral("default");
+  EXPECT_EQ(TXmlIO::ReadCData(R, "Code", Default), QStringLiteral("  keep  blanks \n"));
+  EXPECT_EQ(TXmlIO::ReadCData(R, "Empty", Default), QString());
+  EXPECT_EQ(TXmlIO::ReadCData(R, "Plain", Default), Default);
+  EXPECT_EQ(TXmlIO::ReadCData(R, "None", Default), Default);
+  EXPECT_EQ(TXmlIO::ReadCData(R, "Missing", Default), Default);
+}
+
+// A CDATA section cannot hold "]]>": such code used to come back cut short.
+TEST(XmlIOTest, CDataHoldingTheSectionEndSurvivesSaveAndLoad)
+{
+  const QStringList Values = {QStringLiteral("if (a[b[0]]>1) { x = \"]]>\"; }"),
+                              QStringLiteral("]]>"),
+                              QStringLiteral("]]>]]>"),
+                              QStringLiteral("]]]]>>"),
+                              QStringLiteral("ends with ]]"),
+                              QStringLiteral("x]]>"),
+                              QStringLiteral(">]]"),
+                              QString(),
+                              QString::fromUtf8("\xC3\xBC\xE2\x82\xAC ]]> \xF0\x9F\x98\x80")};
+  pugi::xml_document Doc;
+  pugi::xml_node Root = TXmlIO::NewDocument(Doc, "R");
+  for (const QString& Value : Values)
+    TXmlIO::WriteCData(Root, "Code", Value);
+
+  pugi::xml_document Loaded;
+  Reload(Doc, Loaded);
+  int Index = 0;
+  for (pugi::xml_node Code : Loaded.child("R").children("Code")) {
+    ASSERT_LT(Index, Values.size());
+    EXPECT_EQ(TXmlIO::ElementCData(Code, QStringLiteral("default")), Values[Index]) << Index;
+    ++Index;
+  }
+  EXPECT_EQ(Index, Values.size());
+  // Each section is well-formed on its own: "]]" closes one, ">" opens the next.
+  EXPECT_TRUE(TXmlIO::SaveToString(Doc).contains(QStringLiteral("<![CDATA[]]]]><![CDATA[>]]>")));
+}
+
+TEST(XmlIOTest, FileFormHasBomDeclarationIndentAndCrLfEverywhere)
+{
+  pugi::xml_document Doc;
+  pugi::xml_node Root = TXmlIO::NewDocument(Doc, "Vantaro");
+  pugi::xml_node App = TXmlIO::AddElement(Root, "App");
+  TXmlIO::WriteText(App, "Name", QStringLiteral("A & <B>"));
+  TXmlIO::WriteCData(App, "Code", QStringLiteral("one\ntwo\rthree\r\nfour"));
+
+  const QByteArray Bytes = TXmlIO::SaveToBytes(Doc);
+  ASSERT_TRUE(Bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n")) << Bytes.constData();
+  EXPECT_TRUE(Bytes.endsWith("</Vantaro>\r\n"));
+  EXPECT_TRUE(Bytes.contains("\r\n  <App>\r\n    <Name>A &amp; &lt;B&gt;</Name>"));
+  // No line break other than CR LF, inside values included.
+  EXPECT_EQ(Bytes.count("\n"), Bytes.count("\r\n"));
+  EXPECT_EQ(Bytes.count("\r"), Bytes.count("\r\n"));
+
+  pugi::xml_document Loaded;
+  Reload(Doc, Loaded);
+  const pugi::xml_node LoadedApp = Loaded.child("Vantaro").child("App");
+  EXPECT_EQ(TXmlIO::ReadText(LoadedApp, "Name"), QStringLiteral("A & <B>"));
+  EXPECT_EQ(TXmlIO::ReadCData(LoadedApp, "Code"), QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
+}
+
+TEST(XmlIOTest, SaveToFileReplacesTheFileAndLoadsBack)
+{
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath(QStringLiteral("a.kov"));
+  pugi::xml_document Doc;
+  pugi::xml_node Root = TXmlIO::NewDocument(Doc, "R");
+  TXmlIO::WriteText(Root, "V", QStringLiteral("first"));
+  TXmlIO::SaveToFile(Doc, Path);
+  Root.child("V").first_child().set_value("second");
+  TXmlIO::SaveToFile(Doc, Path);
+
+  pugi::xml_document Loaded;
+  QString Error;
+  ASSERT_TRUE(TXmlIO::LoadFromFile(Loaded, Path, &Error)) << Error.toStdString();
+  EXPECT_EQ(TXmlIO::ReadText(Loaded.child("R"), "V"), QStringLiteral("second"));
+
+  EXPECT_FALSE(TXmlIO::LoadFromFile(Loaded, Dir.filePath(QStringLiteral("missing.kov")), &Error));
+  EXPECT_FALSE(Error.isEmpty());
+  EXPECT_FALSE(TXmlIO::LoadFromBytes(Loaded, QByteArray("<R><open></R>"), &Error));
+  EXPECT_FALSE(Error.isEmpty());
+  EXPECT_THROW(TXmlIO::SaveToFile(Doc, Dir.filePath(QStringLiteral("no/such/dir/a.kov"))),
+               Vantaro::Shared::EFileError);
+}
+
+// Restores the default locale however the test ends.
+class GermanLocale
+{
+public:
+  GermanLocale() : FSaved(QLocale()) { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+  ~GermanLocale() { QLocale::setDefault(FSaved); }
+
+private:
+  QLocale FSaved;
+};
+
+TEST(XmlIOTest, RealsUseThePointWhateverTheLocale)
+{
+  GermanLocale German;
+  ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+
+  struct TCase { double Value; const char* Text; };
+  for (const TCase& Case : {TCase{1.5, "1.5"}, TCase{-0.25, "-0.25"}, TCase{1234567.0, "1234567"},
+                            TCase{0.1 + 0.2, "0.3"}, TCase{1.0 / 3.0, "0.333333333333333"},
+                            TCase{1e20, "1e+20"}, TCase{0.0, "0"}})
+    EXPECT_EQ(TXmlIO::FormatReal(Case.Value), QString::fromLatin1(Case.Text));
+
+  pugi::xml_document Doc;
+  pugi::xml_node Root = TXmlIO::NewDocument(Doc, "R");
+  TXmlIO::WriteReal(Root, "A", 12.75);
+  TXmlIO::WriteText(Root, "Comma", QStringLiteral("12,75"));
+  TXmlIO::WriteText(Root, "Grouped", QStringLiteral("1.234,5"));
+  pugi::xml_document Loaded;
+  Reload(Doc, Loaded);
+  const pugi::xml_node R = Loaded.child("R");
+  EXPECT_DOUBLE_EQ(TXmlIO::ReadReal(R, "A", -1), 12.75);
+  EXPECT_DOUBLE_EQ(TXmlIO::ReadReal(R, "Comma", -1), -1);
+  EXPECT_DOUBLE_EQ(TXmlIO::ReadReal(R, "Grouped", -1), -1);
+  EXPECT_DOUBLE_EQ(TXmlIO::ReadReal(R, "Missing", -1), -1);
+}
+
+TEST(XmlIOTest, DateTimeTextForm)
+{
+  const QDateTime Moment(QDate(2026, 8, 22), QTime(9, 5, 3, 42), Qt::LocalTime);
+  EXPECT_EQ(TXmlIO::FormatDateTime(Moment), QStringLiteral("2026-08-22T09:05:03.042"));
+  EXPECT_EQ(TXmlIO::ParseDateTime(QStringLiteral("2026-08-22T09:05:03.042"), QDateTime()), Moment);
+
+  const QDateTime TimeOnly(TXmlIO::ZeroDate(), QTime(23, 59, 58, 7), Qt::LocalTime);
+  EXPECT_EQ(TXmlIO::FormatDateTime(TimeOnly), QStringLiteral("T23:59:58.007"));
+  EXPECT_EQ(TXmlIO::ParseDateTime(QStringLiteral("T23:59:58.007"), QDateTime()), TimeOnly);
+
+  const QDateTime Default(QDate(2000, 1, 1), QTime(0, 0), Qt::LocalTime);
+  for (const char* Bad : {"", "2026-08-22", "2026-13-01T00:00:00.000", "2026-08-22T25:00:00.000",
+                          "2026-08-22T09:05", "2026/08/22T09:05:03.042", "xT09:05:03.042", "2026-08-22T09:05:03.abc"})
+    EXPECT_EQ(TXmlIO::ParseDateTime(QString::fromLatin1(Bad), Default), Default) << Bad;
+}
+
+TEST(XmlIOTest, ConditionalWritersSkipTheReaderDefault)
+{
+  pugi::xml_document Doc;
+  pugi::xml_node R = TXmlIO::NewDocument(Doc, "R");
+  TXmlIO::WriteTextIfNotEmpty(R, "A", QString());
+  TXmlIO::WriteTextIfNot(R, "B", QStringLiteral("x"), QStringLiteral("x"));
+  TXmlIO::WriteTextIfNot(R, "C", QStringLiteral("X"), QStringLiteral("x")); // case counts
+  TXmlIO::WriteCDataIfNotEmpty(R, "D", QString());
+  TXmlIO::WriteBooleanIfNot(R, "E", true, true);
+  TXmlIO::WriteBooleanIfNot(R, "F", false, true);
+  TXmlIO::WriteIntegerIfNot(R, "G", 6, 6);
+  TXmlIO::WriteIntegerIfNot(R, "H", -3, 6);
+
+  QStringList Written;
+  for (pugi::xml_node Child : R.children())
+    Written << QString::fromUtf8(Child.name()) + QLatin1Char('=') + TXmlIO::ElementText(Child);
+  EXPECT_EQ(Written, QStringList({QStringLiteral("C=X"), QStringLiteral("F=0"), QStringLiteral("H=-3")}));
+}
+
+TEST(XmlIOTest, StringListText)
+{
+  const QStringList Lines = {QStringLiteral("-a"), QString(), QStringLiteral("b c")};
+  EXPECT_EQ(TXmlIO::ListToText(Lines), QStringLiteral("-a\r\n\r\nb c\r\n"));
+  EXPECT_EQ(TXmlIO::TextToList(TXmlIO::ListToText(Lines)), Lines);
+  EXPECT_EQ(TXmlIO::TextToList(QStringLiteral("x\ny\rz")), QStringList({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
+  EXPECT_TRUE(TXmlIO::TextToList(QString()).isEmpty());
+  EXPECT_EQ(TXmlIO::ListToText({}), QString());
+}
+
+} // namespace

@@ -1,0 +1,372 @@
+// The unit steps (routes, frames, views, dialogs) through the real pipeline:
+// the exact texts of a small project, the unit cache, and the units that
+// cannot stand in the script (missing view files, unusable or taken names),
+// which are reported and left out while the rest of the app still runs.
+
+#include "shared/unitscompiler.h"
+
+#include "unitstesting.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+using namespace Vantaro::Tests;
+using Vantaro::Shared::TUnitsCompiler;
+
+namespace {
+
+QString GoldenDir()
+{
+  return TestDataDir(QStringLiteral("units")) + QStringLiteral("/expected/");
+}
+
+QString Golden(const QString& Name)
+{
+  return ReadNormalized(GoldenDir() + Name);
+}
+
+class UnitsCompilerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { WriteUnitsTemplate(Home); }
+
+  QString Dir() const { return Work.path() + QStringLiteral("/App"); }
+  QString Out() const { return Work.path() + QStringLiteral("/out/"); }
+  QString Cache(const QString& Name) const { return Dir() + QStringLiteral("/__cache/") + Name; }
+  QString AppJs() const { return ReadNormalized(Out() + QStringLiteral("www/app/scripts/app.js")); }
+  QString IndexHtml() const { return ReadNormalized(Out() + QStringLiteral("www/index.html")); }
+
+  QString WriteApp(const QString& ListsXml, const QString& Extra = QString())
+  {
+    return AppPath = WriteProject(Dir(), ListsXml + Extra);
+  }
+
+  // Home (container with a label, a push button, a frame control), About,
+  // the frame Bar and the dialog ConfirmDelete.
+  void WriteSmallProject()
+  {
+    WriteApp(UnitListsXml({QStringLiteral("Home"), QStringLiteral("About")}, {QStringLiteral("Bar")},
+                          {QStringLiteral("ConfirmDelete")}));
+    WriteView(Dir(), QStringLiteral("Home"),
+              QStringLiteral("<Classes>home-view</Classes><NormalStyle>color: red;</NormalStyle>"
+                             "<HoverStyle>color: blue;</HoverStyle><InAnimation>fadeIn</InAnimation>"
+                             "<ShowEvent><![CDATA[view.shown = true;]]></ShowEvent>"
+                             "<ClickEvent><![CDATA[\nview.clicked = true;]]></ClickEvent>"),
+              ControlXml(1001, QStringLiteral("box"),
+                         QStringLiteral("<Controls>") +
+                           ControlXml(1010, QStringLiteral("inner"), QStringLiteral("<Text><![CDATA[Inner]]></Text>"),
+                                      20, 30, 150, 30) +
+                           QStringLiteral("</Controls>"),
+                         100, 10, 300, 200) +
+                ControlXml(3001, QStringLiteral("b1"),
+                           QStringLiteral("<Text><![CDATA[Go]]></Text><ClickEvent><![CDATA[app.$router.push('/About');]]>"
+                                          "</ClickEvent>"),
+                           48, 16, 288, 40) +
+                ControlXml(1002, QStringLiteral("f1"), QStringLiteral("<FrameView>Bar</FrameView>"), 400, 0, 320, 80));
+    WriteView(Dir(), QStringLiteral("About"), QString(),
+              ControlXml(1010, QStringLiteral("aboutLabel"), QStringLiteral("<Text><![CDATA[About]]></Text>")));
+    WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<Width>400</Width><Height>100</Height><IsFrame>1</IsFrame>"),
+              ControlXml(1010, QStringLiteral("barLabel"), QStringLiteral("<Text><![CDATA[In a frame]]></Text>"), 50,
+                         100, 200, 30));
+    WriteView(Dir(), QStringLiteral("ConfirmDelete"),
+              QStringLiteral("<IsDialog>1</IsDialog><DialogSize>sm</DialogSize><NormalStyle>padding: 0;</NormalStyle>"
+                             "<ShowEvent><![CDATA[self.asked = true;]]></ShowEvent>"),
+              ControlXml(1010, QStringLiteral("question"), QStringLiteral("<Text><![CDATA[Sure?]]></Text>")) +
+                ControlXml(3001, QStringLiteral("yes"),
+                           QStringLiteral("<Text><![CDATA[Yes]]></Text><ClickEvent><![CDATA[dialogs.ConfirmDelete.hide();]]>"
+                                          "</ClickEvent>"),
+                           60));
+  }
+
+  TCompileRecord Run() { return Compile(AppPath, Out()); }
+
+  TTempHome Home;
+  QTemporaryDir Work;
+  QString AppPath;
+};
+
+// The text between the line holding Start and the next line holding End.
+QString Between(const QString& Text, const QString& Start, const QString& End)
+{
+  const qsizetype From = Text.indexOf(QLatin1Char('\n'), Text.indexOf(Start)) + 1;
+  const qsizetype To = Text.indexOf(End, From);
+  return Text.mid(From, To - From);
+}
+
+TEST(DialogNameToTagNameTest, HyphenBeforeEveryCapitalButTheFirst)
+{
+  const struct
+  {
+    const char* Name;
+    const char* Tag;
+  } Cases[] = {{"MyDialog", "my-dialog"},   {"ABC", "a-b-c"}, {"confirmDelete2", "confirm-delete2"},
+               {"Ask", "ask"},              {"x", "x"},       {"Über2Öl", "Über2-Öl"},
+               {"Dialog_Two", "dialog_-two"}};
+  for (const auto& Case : Cases)
+    EXPECT_EQ(TUnitsCompiler::DialogNameToTagName(QString::fromUtf8(Case.Name)), QString::fromUtf8(Case.Tag))
+      << Case.Name;
+}
+
+// ---- The texts of a small project ---------------------------------------------
+
+TEST_F(UnitsCompilerTest, SmallProjectGivesTheExactTexts)
+{
+  WriteSmallProject();
+  const TCompileRecord Record = Run();
+  ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Record.Errors.isEmpty());
+
+  const QString Script = AppJs();
+  EXPECT_EQ(Between(Script, QStringLiteral("const appRoutes = ["), QStringLiteral("];")),
+            QStringLiteral("\n"
+                           "    { path: '/', redirect: '/Home' },\n"
+                           "    { path: '/:pathMatch(.*)*', redirect: '/Home' },\n"
+                           "    { path: '/Home', component: Home, name: 'Home', Home, props(route) { app.query = "
+                           "$.isEmptyObject(route.query) ? false : route.query; } },\n"
+                           "    { path: '/About', component: About, name: 'About', About, props(route) { app.query = "
+                           "$.isEmptyObject(route.query) ? false : route.query; } }\n"));
+  EXPECT_EQ(Between(Script, QStringLiteral("const appViews = {"), QStringLiteral("};")), QStringLiteral("Home,About\n"));
+  EXPECT_EQ(Between(Script, QStringLiteral("const appFrames = {"), QStringLiteral("};")), QStringLiteral("\"Bar\": Bar\n"));
+  EXPECT_EQ(Between(Script, QStringLiteral("const appDialogs = {"), QStringLiteral("};")),
+            QStringLiteral("ConfirmDelete\n"));
+  EXPECT_TRUE(IndexHtml().contains(QStringLiteral("\n   <confirm-delete ref=\"ConfirmDelete\"></confirm-delete>\n")))
+    << IndexHtml().toStdString();
+  for (const char* Placeholder : {"//__APP_FRAMES__", "//__APP_VIEWS__", "//__APP_DIALOGS__", "//__APP_ROUTES__"})
+    EXPECT_FALSE(Script.contains(QLatin1String(Placeholder))) << Placeholder;
+
+  // The unit texts, as cached and as placed in app.js (frames, then views,
+  // then dialogs, each at its own placeholder).
+  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_view.js"))), Golden(QStringLiteral("Home_view.js")));
+  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("ConfirmDelete_view.js"))),
+            Golden(QStringLiteral("ConfirmDelete_view.js")));
+  EXPECT_EQ(WithoutRandomSuffixes(ReadNormalized(Cache(QStringLiteral("Bar_view.js")))),
+            Golden(QStringLiteral("Bar_view.js")));
+  EXPECT_TRUE(Script.contains(Golden(QStringLiteral("Home_view.js"))));
+  EXPECT_LT(Script.indexOf(QStringLiteral("const Bar = {")), Script.indexOf(QStringLiteral("const Home = {")));
+  EXPECT_LT(Script.indexOf(QStringLiteral("const About = {")), Script.indexOf(QStringLiteral("const ConfirmDelete = {")));
+
+  // View rules, then the rules of the controls in walk order.
+  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_fixed.css"))), Golden(QStringLiteral("Home_fixed.css")));
+  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_scaled.css"))), Golden(QStringLiteral("Home_scaled.css")));
+  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Bar_scaled.css"))),
+            QStringLiteral("\n.Bar-barLabel { position: absolute; top: 50.00%; left: 25.00%; width: 50.00%; height: "
+                           "30.00%; }\n"));
+  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("ConfirmDelete_fixed.css"))).section(QLatin1Char('\n'), 1, 1),
+            QStringLiteral("#ConfirmDelete .modal-content { padding: 0; }"));
+  EXPECT_TRUE(ReadNormalized(Out() + QStringLiteral("www/app/styles/scaled.css"))
+                .contains(Golden(QStringLiteral("Home_scaled.css"))));
+
+  // The script runs, and each unit's data holds its controls.
+  const TNodeResult Node = RunAppJs(Out(), QStringLiteral(
+    "const home = Home.data.call({ $root: 'root' });\n"
+    "const dialog = ConfirmDelete.data.call({ $root: 'root' });\n"
+    "console.log(JSON.stringify([Object.keys(appViews), Object.keys(appFrames), Object.keys(appDialogs),\n"
+    "  appRoutes.length, Object.keys(home), home.f1.frameView === Bar, Bar.barLabel.name.slice(0, 9),\n"
+    "  dialog.size, dialog.yes.text, home.app]));"));
+  ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+  EXPECT_EQ(Node.Output,
+            QStringLiteral("[[\"Home\",\"About\"],[\"Bar\"],[\"ConfirmDelete\"],4,[\"name\",\"classes\",\"transitionName\","
+                           "\"transitionMode\",\"inAnimation\",\"outAnimation\",\"event\",\"app\",\"box\",\"inner\",\"b1\","
+                           "\"f1\"],true,\"barLabel-\",\"sm\",\"Yes\",\"root\"]"));
+}
+
+TEST_F(UnitsCompilerTest, RouteTableAndNameListsFollowTheListOrder)
+{
+  const struct
+  {
+    QStringList Views;
+    const char* Routes;
+    const char* Names;
+  } Cases[] = {
+    {{}, "\n", "\n"},
+    {{QStringLiteral("Start")},
+     "\n    { path: '/', redirect: '/Start' },\n    { path: '/:pathMatch(.*)*', redirect: '/Start' },\n"
+     "    { path: '/Start', component: Start, name: 'Start', Start, props(route) { app.query = "
+     "$.isEmptyObject(route.query) ? false : route.query; } }\n",
+     "Start\n"},
+    {{QStringLiteral("Second"), QStringLiteral("Start")},
+     "\n    { path: '/', redirect: '/Second' },\n    { path: '/:pathMatch(.*)*', redirect: '/Second' },\n"
+     "    { path: '/Second', component: Second, name: 'Second', Second, props(route) { app.query = "
+     "$.isEmptyObject(route.query) ? false : route.query; } },\n"
+     "    { path: '/Start', component: Start, name: 'Start', Start, props(route) { app.query = "
+     "$.isEmptyObject(route.query) ? false : route.query; } }\n",
+     "Second,Start\n"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Views.join(QLatin1Char(',')).toStdString());
+    QDir(Dir()).removeRecursively();
+    QDir(Out()).removeRecursively();
+    WriteApp(UnitListsXml(Case.Views));
+    for (const QString& View : Case.Views)
+      WriteView(Dir(), View, QString());
+    ASSERT_TRUE(Run().Success);
+    const QString Script = AppJs();
+    EXPECT_EQ(Between(Script, QStringLiteral("const appRoutes = ["), QStringLiteral("];")), QLatin1String(Case.Routes));
+    EXPECT_EQ(Between(Script, QStringLiteral("const appViews = {"), QStringLiteral("};")), QLatin1String(Case.Names));
+    // An app without dialogs writes no dialog element.
+    EXPECT_FALSE(IndexHtml().contains(QStringLiteral("<!-- DIALOGS -->")));
+    EXPECT_FALSE(IndexHtml().contains(QStringLiteral("ref=")));
+  }
+}
+
+// ---- The unit cache --------------------------------------------------------------
+
+TEST_F(UnitsCompilerTest, SecondCompileTakesEveryUnitFromTheCache)
+{
+  WriteSmallProject();
+  ASSERT_TRUE(Run().Success);
+  const QString FirstScript = AppJs();
+  QMap<QString, QByteArray> CacheFiles;
+  QMap<QString, QDateTime> CacheTimes;
+  for (const QFileInfo& File : QDir(Dir() + QStringLiteral("/__cache")).entryInfoList(QDir::Files)) {
+    CacheFiles.insert(File.fileName(), ReadBytes(File.absoluteFilePath()));
+    CacheTimes.insert(File.fileName(), File.lastModified());
+  }
+  ASSERT_TRUE(CacheFiles.contains(QStringLiteral("Home_view.js")));
+  ASSERT_TRUE(CacheFiles.contains(QStringLiteral("Home-inner_control.js")));
+
+  const TCompileRecord Second = Run();
+  ASSERT_TRUE(Second.Success);
+  for (const char* Status : {"Skipping unmodified \"Home\"", "Skipping unmodified \"About\"",
+                             "Skipping unmodified \"ConfirmDelete\"", "Skipping unmodified \"Bar\" frame"})
+    EXPECT_TRUE(Second.HasStatus(QLatin1String(Status))) << Status;
+  // Nothing is generated again: no unit, no control, no style.
+  EXPECT_TRUE(Second.Statuses.filter(QRegularExpression(QStringLiteral("^(Preparing the \"|Caching|Writing)"))).isEmpty())
+    << Second.Statuses.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Second.Details.filter(QRegularExpression(QStringLiteral(" (code|style)$"))).isEmpty());
+  for (const QFileInfo& File : QDir(Dir() + QStringLiteral("/__cache")).entryInfoList(QDir::Files)) {
+    EXPECT_EQ(ReadBytes(File.absoluteFilePath()), CacheFiles.value(File.fileName())) << File.fileName().toStdString();
+    EXPECT_EQ(File.lastModified(), CacheTimes.value(File.fileName())) << File.fileName().toStdString();
+  }
+  EXPECT_EQ(QDir(Dir() + QStringLiteral("/__cache")).entryList(QDir::Files).size(), CacheFiles.size());
+  // Fragments read back end with a line break: at most empty lines differ.
+  auto WithoutEmptyLines = [](const QString& Text) {
+    return Text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char('\n'));
+  };
+  EXPECT_EQ(WithoutEmptyLines(AppJs()), WithoutEmptyLines(FirstScript));
+  EXPECT_TRUE(RunAppJs(Out(), QStringLiteral("Home.data.call({});")).Ok);
+}
+
+TEST_F(UnitsCompilerTest, DeletingOneControlCacheFileRegeneratesThatControlOnly)
+{
+  WriteSmallProject();
+  ASSERT_TRUE(Run().Success);
+  // The unit cache short-cuts the controls: the environment deletes the
+  // unit's files together with those of the control the user changed.
+  ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("Home_view.js"))));
+  ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("Home-b1_control.js"))));
+  // A marker shows which texts are read from the cache rather than generated.
+  for (const char* Name : {"Home-box_control.js", "Home-inner_control.js", "Home-f1_control.js"}) {
+    QFile File(Cache(QLatin1String(Name)));
+    ASSERT_TRUE(File.open(QIODevice::Append));
+    File.write(QByteArray("          // cached ") + Name + "\r\n");
+  }
+
+  const TCompileRecord Second = Run();
+  ASSERT_TRUE(Second.Success) << Second.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Second.HasStatus(QStringLiteral("Preparing the \"Home\"")));
+  EXPECT_TRUE(Second.HasStatus(QStringLiteral("Skipping unmodified \"About\"")));
+  const QString Script = AppJs();
+  for (const char* Name : {"Home-box_control.js", "Home-inner_control.js", "Home-f1_control.js"})
+    EXPECT_TRUE(Script.contains(QStringLiteral("// cached ") + QLatin1String(Name))) << Name;
+  const QString Regenerated = ReadNormalized(Cache(QStringLiteral("Home-b1_control.js")));
+  EXPECT_TRUE(Regenerated.startsWith(QStringLiteral("\n          b1: {"))) << Regenerated.toStdString();
+  EXPECT_FALSE(Regenerated.contains(QStringLiteral("// cached")));
+  EXPECT_TRUE(QFileInfo::exists(Cache(QStringLiteral("Home_view.js"))));
+  // A unit whose last control came from the cache keeps the comma after it.
+  EXPECT_TRUE(RunAppJs(Out(), QStringLiteral("console.log(Object.keys(Home.data.call({})).join());")).Output.endsWith(
+    QStringLiteral("box,inner,b1,f1")));
+}
+
+// ---- Units that cannot stand in the script ----------------------------------------
+
+TEST_F(UnitsCompilerTest, MissingViewFilesAreReportedAndTheirUnitsLeftOut)
+{
+  WriteApp(UnitListsXml({QStringLiteral("Home"), QStringLiteral("Gone"), QStringLiteral("About")},
+                        {QStringLiteral("Lost")}, {QStringLiteral("Away"), QStringLiteral("Ask")}));
+  WriteView(Dir(), QStringLiteral("Home"), QString(),
+            ControlXml(1002, QStringLiteral("lostFrame"), QStringLiteral("<FrameView>Lost</FrameView>")));
+  WriteView(Dir(), QStringLiteral("About"), QString());
+  WriteView(Dir(), QStringLiteral("Ask"), QStringLiteral("<IsDialog>1</IsDialog>"));
+  WriteBytes(Dir() + QStringLiteral("/__project/views/Away.xml"), "<Vantaro><View><Name>Away</Name>");
+
+  const TCompileRecord Record = Run();
+  EXPECT_FALSE(Record.Success);
+  EXPECT_EQ(Record.Errors.filter(QStringLiteral("Missing view file of \"Gone\"")).size(), 1);
+  EXPECT_EQ(Record.Errors.filter(QStringLiteral("Missing view file of \"Lost\"")).size(), 1);
+  EXPECT_EQ(Record.Errors.filter(QStringLiteral("Can't load the view file of \"Away\"")).size(), 1);
+  EXPECT_EQ(Record.Errors.filter(QStringLiteral("The frame control \"lostFrame\" in \"Home\" shows \"Lost\"")).size(), 1);
+  EXPECT_EQ(Record.Errors.size(), 4) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+
+  // The rest of the app is written, and it runs.
+  const TNodeResult Node = RunAppJs(Out(), QStringLiteral(
+    "console.log(JSON.stringify([Object.keys(appViews), Object.keys(appFrames), Object.keys(appDialogs),\n"
+    "  appRoutes.map((route) => route.redirect || route.path), Home.data.call({}).lostFrame.frameView]));"));
+  ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+  EXPECT_EQ(Node.Output, QStringLiteral("[[\"Home\",\"About\"],[],[\"Ask\"],[\"/Home\",\"/Home\",\"/Home\",\"/About\"],null]"));
+  EXPECT_TRUE(IndexHtml().contains(QStringLiteral("<ask ref=\"Ask\"></ask>")));
+  EXPECT_FALSE(IndexHtml().contains(QStringLiteral("away")));
+  // The frame control shows nothing rather than a frame that does not exist.
+  EXPECT_TRUE(ReadNormalized(Cache(QStringLiteral("Home-lostFrame_control.js"))).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(Cache(QStringLiteral("Home_view.js"))));
+}
+
+TEST_F(UnitsCompilerTest, UnitNamesThatCannotStandInTheScriptAreRefused)
+{
+  const struct
+  {
+    const char* Kind;
+    const char* Name;
+  } Refused[] = {
+    {"View", "my view"}, {"View", "2fast"},    {"View", "class"},   {"View", "app"},      {"View", "Vue"},
+    {"View", "KovApp"},  {"View", "document"}, {"View", "window"},  {"View", "Object"},   {"View", "frames"},
+    {"Frame", "Home"},   {"Frame", "Map"},     {"Dialog", "Form"},  {"Dialog", "_ask"},   {"Dialog", "ÄskMe"},
+    {"Dialog", "AskÖl"}, {"View", "a/../b"},
+  };
+  QStringList Views = {QStringLiteral("Home")};
+  QStringList Frames;
+  QStringList Dialogs = {QStringLiteral("Ask")};
+  for (const auto& Case : Refused) {
+    const QString Name = QString::fromUtf8(Case.Name);
+    (QLatin1String(Case.Kind) == QLatin1String("View") ? Views : QLatin1String(Case.Kind) == QLatin1String("Frame") ? Frames : Dialogs)
+      .append(Name.toHtmlEscaped());
+  }
+  WriteApp(UnitListsXml(Views, Frames, Dialogs));
+  WriteView(Dir(), QStringLiteral("Home"), QString());
+  WriteView(Dir(), QStringLiteral("Ask"), QStringLiteral("<IsDialog>1</IsDialog>"));
+
+  const TCompileRecord Record = Run();
+  EXPECT_FALSE(Record.Success);
+  for (const auto& Case : Refused) {
+    const QString Name = QString::fromUtf8(Case.Name);
+    EXPECT_EQ(Record.Errors.filter(QStringLiteral("name \"") + Name + QLatin1Char('"')).size(), 1)
+      << Case.Name << "\n" << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  }
+  EXPECT_EQ(Record.Errors.size(), int(std::size(Refused)));
+  const TNodeResult Node = RunAppJs(
+    Out(), QStringLiteral("console.log(JSON.stringify([Object.keys(appViews), Object.keys(appFrames), Object.keys(appDialogs)]));"));
+  ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+  EXPECT_EQ(Node.Output, QStringLiteral("[[\"Home\"],[],[\"Ask\"]]"));
+}
+
+TEST_F(UnitsCompilerTest, ViewTextsWithQuotesAndBackslashesKeepTheScriptWhole)
+{
+  WriteApp(UnitListsXml({QStringLiteral("Home")}, {}, {QStringLiteral("Ask")}));
+  WriteView(Dir(), QStringLiteral("Home"),
+            QStringLiteral("<Classes>say \"hi\" it's \\</Classes><TransitionName>a\\u00</TransitionName>"
+                           "<InAnimation>\\1</InAnimation><OutAnimation>line\u2028break</OutAnimation>"));
+  WriteView(Dir(), QStringLiteral("Ask"),
+            QStringLiteral("<IsDialog>1</IsDialog><DialogSize>s\"m</DialogSize><DialogFullscreen>x\\</DialogFullscreen>"
+                           "<Classes>`${a}`</Classes>"));
+  ASSERT_TRUE(Run().Success);
+  const TNodeResult Node = RunAppJs(Out(), QStringLiteral(
+    "const home = Home.data.call({});\n"
+    "const ask = Ask.data.call({});\n"
+    "console.log(JSON.stringify([home.classes, home.transitionName, home.inAnimation, home.outAnimation,\n"
+    "  ask.size, ask.fullscreen, ask.classes]));"));
+  ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+  EXPECT_EQ(Node.Output, QString::fromUtf8("[\"say \\\"hi\\\" it's \\\\\",\"a\\\\u00\",\"\\\\1\",\"line\u2028break\","
+                                           "\"s\\\"m\",\"x\\\\\",\"`${a}`\"]"));
+}
+
+} // namespace
