@@ -49,16 +49,15 @@ QString TControlsCompiler::GetPushControlScript(const pugi::xml_node& Node, cons
   return Object.Finish();
 }
 
-void TControlsCompiler::AppendPushControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                             QString& Html)
+void TControlsCompiler::AppendPushControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html)
 {
   const QString Name = ReadText(Node, "Name");
   if (!Name.isEmpty())
     Html += OpeningTag("kov-push-button", Name, FrameControlName, false) + QLatin1String("</kov-push-button>");
 }
 
-QString TControlsCompiler::GetImagePushControlScript(const pugi::xml_node& Node, const QString& ViewName,
-                                                     bool IsFrame, bool IsDialog)
+QString TControlsCompiler::GetImagePushControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
+                                                     bool IsDialog)
 {
   const QString Name = ReadText(Node, "Name");
   if (Name.isEmpty())

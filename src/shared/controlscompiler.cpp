@@ -92,8 +92,8 @@ struct TEventPair
   const char* EventName;
 };
 const TEventPair MouseEvents[] = {
-  {"ClickEvent", "click"},         {"DblClickEvent", "dblclick"},     {"MouseUpEvent", "mouseup"},
-  {"MouseDownEvent", "mousedown"}, {"MouseMoveEvent", "mousemove"},   {"MouseEnterEvent", "mouseenter"},
+  {"ClickEvent", "click"},           {"DblClickEvent", "dblclick"},       {"MouseUpEvent", "mouseup"},
+  {"MouseDownEvent", "mousedown"},   {"MouseMoveEvent", "mousemove"},     {"MouseEnterEvent", "mouseenter"},
   {"MouseLeaveEvent", "mouseleave"}, {"ContextMenuEvent", "contextmenu"},
 };
 
@@ -138,8 +138,8 @@ void TScriptObject::AddInteger(const char* Member, qint64 Value)
 
 void TScriptObject::AddExpression(const char* Member, const QString& Expression)
 {
-  FText += CR + QLatin1String("            ") + QLatin1String(Member) + QLatin1String(": ") + Expression +
-           QLatin1Char(',');
+  FText +=
+    CR + QLatin1String("            ") + QLatin1String(Member) + QLatin1String(": ") + Expression + QLatin1Char(',');
 }
 
 void TScriptObject::AddClasses(const QString& Classes)
@@ -157,9 +157,8 @@ void TScriptObject::AddEventMember()
 
 void TScriptObject::AddHandler(const pugi::xml_node& Node, const char* EventElement, const char* EventName)
 {
-  FText += TControlsCompiler::GetControlEventHandler(FIsFrame, FIsDialog, FViewName, FName,
-                                                     TControlsCompiler::ReadCode(Node, EventElement),
-                                                     QLatin1String(EventName));
+  FText += TControlsCompiler::GetControlEventHandler(
+    FIsFrame, FIsDialog, FViewName, FName, TControlsCompiler::ReadCode(Node, EventElement), QLatin1String(EventName));
 }
 
 void TScriptObject::AddMouseHandlers(const pugi::xml_node& Node)
@@ -233,8 +232,9 @@ QString TControlsCompiler::GetControlEventHandler(bool IsFrame, bool IsDialog, c
   Result += CR + QLatin1String("                views = app._getLoadedViews(),");
   Result += CR + QLatin1String("                frames = app._getLoadedFrames(),");
   Result += CR + QLatin1String("                dialogs = app._getLoadedDialogs(),");
-  const QLatin1String Owner = IsFrame ? QLatin1String("frames") : IsDialog ? QLatin1String("dialogs")
-                                                                           : QLatin1String("views");
+  const QLatin1String Owner = IsFrame    ? QLatin1String("frames")
+                              : IsDialog ? QLatin1String("dialogs")
+                                         : QLatin1String("views");
   Result += CR + QLatin1String("                self = ") + Owner + QLatin1String("[\"") + ViewName +
             QLatin1String("\"].") + ControlName + QLatin1Char(';');
   Result += CR + QLatin1String("                self.event = event;");
@@ -338,8 +338,7 @@ const TControlsCompiler::TRoleGenerators* TControlsCompiler::FindGenerators(int 
     {ControlRole::Frame, &C::GetFrameControlScript, &C::AppendFrameControlTag, nullptr},
     {ControlRole::Label, &C::GetLabelControlScript, &C::AppendLabelControlTag, nullptr},
     {ControlRole::Push, &C::GetPushControlScript, &C::AppendPushControlTag, nullptr},
-    {ControlRole::ImagePush, &C::GetImagePushControlScript, &C::AppendImagePushControlTag,
-     &C::PublishImagePushImages},
+    {ControlRole::ImagePush, &C::GetImagePushControlScript, &C::AppendImagePushControlTag, &C::PublishImagePushImages},
   };
   // The nine text inputs share one pair, listed under the first of them.
   const int Key = TControlTypes::IsTextInputControl(Role) ? ControlRole::Text : Role;
@@ -376,8 +375,7 @@ TControlsCompiler::TAccepted TControlsCompiler::CollectAcceptedControls(const pu
 }
 
 void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bool Nested, const QString& ViewName,
-                                                bool IsFrame, bool Report, QSet<QString>& Names,
-                                                TAccepted& Accepted)
+                                                bool IsFrame, bool Report, QSet<QString>& Names, TAccepted& Accepted)
 {
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
     const int Role = ReadRole(Node);
@@ -391,24 +389,29 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
 
     const QString Problem = TCompilerNames::ControlNameProblem(Name);
     if (!Problem.isEmpty()) {
-      ReportControl(Report, Format(Translate(QStringLiteral("Invalid control name \"%s\" in \"%s\": %s. The control is left out.")),
-                                   {Name, ViewName, Translate(Problem)}));
+      ReportControl(
+        Report, Format(Translate(QStringLiteral("Invalid control name \"%s\" in \"%s\": %s. The control is left out.")),
+                       {Name, ViewName, Translate(Problem)}));
       continue;
     }
     if (Names.contains(Name)) {
-      ReportControl(Report, Format(Translate(QStringLiteral("Duplicate control name \"%s\" in \"%s\". The control is left out.")),
-                                   {Name, ViewName}));
+      ReportControl(
+        Report, Format(Translate(QStringLiteral("Duplicate control name \"%s\" in \"%s\". The control is left out.")),
+                       {Name, ViewName}));
       continue;
     }
     Names.insert(Name);
     if (IsFrame && TControlTypes::IsNonInsideFrameControl(Role)) {
-      ReportControl(Report, Format(Translate(QStringLiteral("The control \"%s\" can't stand on the frame \"%s\". The control is left out.")),
+      ReportControl(Report, Format(Translate(QStringLiteral(
+                                     "The control \"%s\" can't stand on the frame \"%s\". The control is left out.")),
                                    {Name, ViewName}));
       continue;
     }
     if (!FindGenerators(Role)) {
-      ReportControl(Report, Format(Translate(QStringLiteral("Unknown control role %d of the control \"%s\" in \"%s\". The control is left out.")),
-                                   {Role, Name, ViewName}));
+      ReportControl(Report,
+                    Format(Translate(QStringLiteral(
+                             "Unknown control role %d of the control \"%s\" in \"%s\". The control is left out.")),
+                           {Role, Name, ViewName}));
       continue;
     }
     if (Role == ControlRole::Frame) {
@@ -416,8 +419,10 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
       // GetFrameControlScript), and the app still loads.
       const QString FrameView = ReadText(Node, "FrameView");
       if (!FrameView.isEmpty() && !FrameIsKnown(FrameView))
-        ReportControl(Report, Format(Translate(QStringLiteral("The frame control \"%s\" in \"%s\" shows \"%s\", which is not a frame of the app.")),
-                                     {Name, ViewName, FrameView}));
+        ReportControl(Report,
+                      Format(Translate(QStringLiteral(
+                               "The frame control \"%s\" in \"%s\" shows \"%s\", which is not a frame of the app.")),
+                             {Name, ViewName, FrameView}));
     }
     Accepted.insert(Node.internal_object());
     if (Role == ControlRole::Container)
@@ -427,8 +432,8 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
 
 // ---- The script walk ----------------------------------------------------------------
 
-void TControlsCompiler::GetViewControlsScript(QString& Script, const pugi::xml_node& ViewNode,
-                                              const QString& ViewName, bool IsFrame, bool IsDialog)
+void TControlsCompiler::GetViewControlsScript(QString& Script, const pugi::xml_node& ViewNode, const QString& ViewName,
+                                              bool IsFrame, bool IsDialog)
 {
   FViewNode = ViewNode;
   FViewName = ViewName;
@@ -541,11 +546,10 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
   }
   // A zero-sized parent (a project saved so) gives 0.00 rather than a
   // division without a result.
-  auto Percent = [](int Value, int Of) {
-    return FormatPercent(Of == 0 ? 0.0 : double(Value) / double(Of) * 100.0);
-  };
+  auto Percent = [](int Value, int Of) { return FormatPercent(Of == 0 ? 0.0 : double(Value) / double(Of) * 100.0); };
 
-  const QString Prefix = FIsFrame ? Format(QStringLiteral(".%s-"), {FViewName}) : Format(QStringLiteral("#%s #"), {FViewName});
+  const QString Prefix =
+    FIsFrame ? Format(QStringLiteral(".%s-"), {FViewName}) : Format(QStringLiteral("#%s #"), {FViewName});
   QString Fixed;
   QString Scaled;
   if (!TControlTypes::IsVisualControlWithoutStyle(Role)) {

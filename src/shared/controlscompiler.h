@@ -100,8 +100,7 @@ public:
                                         const QString& ControlName, const QString& Code, const QString& EventName);
   // The opening tag of a role's element bound to the control's script object
   // (through the frame control when FrameControlName is given).
-  static QString OpeningTag(const char* Element, const QString& Name, const QString& FrameControlName,
-                            bool ValueBound);
+  static QString OpeningTag(const char* Element, const QString& Name, const QString& FrameControlName, bool ValueBound);
   // A percentage with two decimals and "." whatever the locale; the decimal
   // expansion of Value to 18 significant digits decides the last digit, a
   // half going away from zero (0.125 gives "0.13").
@@ -142,8 +141,7 @@ private:
   using TAccepted = QSet<const void*>;
   // Checks the controls of a unit (document order, containers included);
   // reports and flags the unit when Report is set.
-  TAccepted CollectAcceptedControls(const pugi::xml_node& ViewNode, const QString& ViewName, bool IsFrame,
-                                    bool Report);
+  TAccepted CollectAcceptedControls(const pugi::xml_node& ViewNode, const QString& ViewName, bool IsFrame, bool Report);
   void CollectAcceptedChildren(const pugi::xml_node& Parent, bool Nested, const QString& ViewName, bool IsFrame,
                                bool Report, QSet<QString>& Names, TAccepted& Accepted);
   void ReportControl(bool Report, const QString& Msg);
@@ -170,8 +168,7 @@ private:
   void AppendFrameControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetPushControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   void AppendPushControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
-  QString GetImagePushControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
-                                    bool IsDialog);
+  QString GetImagePushControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   void AppendImagePushControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   void PublishImagePushImages(const pugi::xml_node& Node);
   QString GetLabelControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);

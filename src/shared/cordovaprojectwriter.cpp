@@ -220,6 +220,7 @@ void TCordovaProjectWriter::PrepareCordovaProject(pugi::xml_node App)
   if (QFileInfo(CordovaPath(QStringLiteral("www"))).exists())
     TSysUtils::DeleteDirectory(CordovaPath(QStringLiteral("www")));
   TSysUtils::CopyFile(Out + QStringLiteral("www"), Out + QStringLiteral("cordova"));
+  LinkCordovaScript();
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Apache Cordova app")));
 
   const pugi::xml_node Splash = FCordova.child("Splash");
@@ -251,6 +252,28 @@ void TCordovaProjectWriter::PrepareCordovaProject(pugi::xml_node App)
     PrepareCordovaBatchFiles(FCordova);
     PrepareCordovaShellFiles(FCordova);
   }
+}
+
+void TCordovaProjectWriter::LinkCordovaScript()
+{
+  QFile Index(CordovaPath(QStringLiteral("www/index.html")));
+  if (!Index.open(QIODevice::ReadOnly))
+    return;
+  QByteArray Html = Index.readAll();
+  Index.close();
+  static const QByteArray Tag = QByteArrayLiteral("<script src=\"cordova.js\"></script>");
+  if (Html.contains(Tag))
+    return;
+  qsizetype At = Html.indexOf("<script");
+  if (At < 0)
+    At = Html.indexOf("</head>");
+  if (At < 0)
+    return;
+  const bool Crlf = Html.contains("\r\n");
+  Html.insert(At, Tag + (Crlf ? QByteArrayLiteral("\r\n  ") : QByteArrayLiteral("\n  ")));
+  QSaveFile Target(Index.fileName());
+  if (Target.open(QIODevice::WriteOnly) && Target.write(Html) == Html.size())
+    Target.commit();
 }
 
 bool TCordovaProjectWriter::MarkerIsCurrent(const QString& Source, const QString& Target)

@@ -58,6 +58,10 @@ public:
   static QString ShellQuoteEscape(const QString& Value);
 
 private:
+  // The Cordova copy of index.html loads cordova.js (the platform adds the
+  // file at prepare time) before any other script; the web app itself does
+  // not, since a browser has no such file.
+  void LinkCordovaScript();
   // ---- config.xml (cordovaconfigxml.cpp) ----
   // Builds and writes cordova/config.xml; runs the Cordova app icon step and
   // the adaptive Android icons at their places in the document.

@@ -64,9 +64,7 @@ QString DataMember(const char* Member, const QString& Value)
 
 } // namespace
 
-TUnitsCompiler::TUnitsCompiler(TCompilerModule& Module) : M(Module)
-{
-}
+TUnitsCompiler::TUnitsCompiler(TCompilerModule& Module) : M(Module) {}
 
 // ---- The units of the compile ---------------------------------------------------
 
@@ -111,8 +109,10 @@ TUnitsCompiler::TUnitLists TUnitsCompiler::CollectUnits(std::initializer_list<TK
         continue;
       }
       if (Taken.contains(Unit.Name)) {
-        Refuse(Format(Translate(QStringLiteral("Duplicate name \"%s\": views, dialogs and frames need names of their own. The %s is left out.")),
-                      {Unit.Name, Word}));
+        Refuse(
+          Format(Translate(QStringLiteral(
+                   "Duplicate name \"%s\": views, dialogs and frames need names of their own. The %s is left out.")),
+                 {Unit.Name, Word}));
         continue;
       }
       Taken.insert(Unit.Name);
@@ -133,8 +133,9 @@ TUnitsCompiler::TUnitLists TUnitsCompiler::CollectUnits(std::initializer_list<TK
         }
         Unit.ViewNode = TCompilerXml::SelectNode(*Unit.Document, "View");
         if (!Unit.ViewNode) {
-          Refuse(Format(Translate(QStringLiteral("The view file of \"%s\" holds no \"View\" element: %s. The %s is left out.")),
-                        {Unit.Name, Unit.FilePath, Word}));
+          Refuse(Format(
+            Translate(QStringLiteral("The view file of \"%s\" holds no \"View\" element: %s. The %s is left out.")),
+            {Unit.Name, Unit.FilePath, Word}));
           continue;
         }
       }
@@ -375,12 +376,12 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, const QString& Placeholder,
 
 void TUnitsCompiler::WriteUnitCache(const QString& Name, const QString& Script, bool IsFrame)
 {
-  const QString Prefix = IsFrame ? QStringLiteral("Caching the \"%s\" app frame ") : QStringLiteral("Caching the \"%s\" ");
+  const QString Prefix =
+    IsFrame ? QStringLiteral("Caching the \"%s\" app frame ") : QStringLiteral("Caching the \"%s\" ");
   M.DoStatus(Format(Prefix + QLatin1String("Javascript."), {Name}));
   TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Script);
   M.DoStatus(Format(Prefix + QLatin1String("fixed style."), {Name}));
-  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"),
-                                 M.FViewFixedStyle);
+  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"), M.FViewFixedStyle);
   M.DoStatus(Format(Prefix + QLatin1String("scaled style."), {Name}));
   TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "scaled.css"),
                                  M.FViewScaledStyle);
@@ -410,12 +411,13 @@ void TUnitsCompiler::GetViewStyle(const QString& Name, const pugi::xml_node& Vie
 
 // ---- View templates -------------------------------------------------------------------
 
-void TUnitsCompiler::GetViewHeader(const QString& Name, const pugi::xml_node& ViewNode, QString& Html,
-                                   QString& Script, bool IsDialog)
+void TUnitsCompiler::GetViewHeader(const QString& Name, const pugi::xml_node& ViewNode, QString& Html, QString& Script,
+                                   bool IsDialog)
 {
   M.DoStatus(Format(QStringLiteral("Preparing the \"%s\" header."), {Name}));
   if (IsDialog) {
-    Html += Format(QStringLiteral("<div id=\"%s\" class=\"app-dialog modal fade\" tabindex=\"-1\" role=\"dialog\">"), {Name});
+    Html +=
+      Format(QStringLiteral("<div id=\"%s\" class=\"app-dialog modal fade\" tabindex=\"-1\" role=\"dialog\">"), {Name});
     Html += QStringLiteral("<div v-bind:class=\"['modal-dialog', 'modal-dialog-scrollable', 'modal-dialog-centered', "
                            "'modal-' + size, 'modal-' + fullscreen]\" role=\"document\"><div class=\"modal-content\">"
                            "<div v-bind:class=\"[classes, 'modal-body']\">");
@@ -506,11 +508,13 @@ QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& V
   Text += QStringLiteral("\r      methods: {");
   Text += QStringLiteral("\r        show() {");
   Text += QStringLiteral("\r          let modalEl = document.getElementById(this.name);");
-  Text += QStringLiteral("\r          let modal = new bootstrap.Modal(modalEl, { keyboard: false, backdrop: \"static\" });");
+  Text +=
+    QStringLiteral("\r          let modal = new bootstrap.Modal(modalEl, { keyboard: false, backdrop: \"static\" });");
   Text += QStringLiteral("\r          modal.show();");
   Text += QStringLiteral("\r        },");
   Text += QStringLiteral("\r        hide() {");
-  Text += QStringLiteral("\r          let elem = window.document.querySelector(`#${this.name}.app-dialog.modal.show`);");
+  Text +=
+    QStringLiteral("\r          let elem = window.document.querySelector(`#${this.name}.app-dialog.modal.show`);");
   Text += QStringLiteral("\r          if (elem !== null) {");
   Text += QStringLiteral("\r            let dialog = bootstrap.Modal.getInstance(elem);");
   Text += QStringLiteral("\r            if (dialog !== null) {");

@@ -39,7 +39,12 @@ public:
   static QString DialogNameToTagName(const QString& Name);
 
 private:
-  enum class TKind { View, Frame, Dialog };
+  enum class TKind
+  {
+    View,
+    Frame,
+    Dialog
+  };
   struct TUnit
   {
     QString Name;
@@ -67,8 +72,7 @@ private:
   void CompileView(const TUnit& Unit, bool IsDialog, const QHash<QString, QString>& Frames);
   // The unit cache: when the unit's three files exist, inserts them and
   // returns true.
-  bool UseUnitCache(const TUnit& Unit, const QString& Placeholder, bool IsFrame,
-                    const QHash<QString, QString>& Frames);
+  bool UseUnitCache(const TUnit& Unit, const QString& Placeholder, bool IsFrame, const QHash<QString, QString>& Frames);
   void WriteUnitCache(const QString& Name, const QString& Script, bool IsFrame);
 
   void GetViewStyle(const QString& Name, const pugi::xml_node& ViewNode, bool IsDialog);

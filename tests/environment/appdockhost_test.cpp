@@ -8,9 +8,12 @@
 #include "designtime/shell/messagedialog.h"
 #include "environment/environmenttesting.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMainWindow>
 #include <QSet>
+#include <QTabBar>
+#include <QTest>
 
 using namespace Vantaro::Designtime;
 
@@ -55,6 +58,10 @@ TEST_F(AppDockHostTest, HoldsTheFourteenAppPanelsWithTheirNamesCaptionsAndKinds)
   }
   EXPECT_EQ(host.dockWidgetArea(host.AppViewsListDockPanel()), Qt::LeftDockWidgetArea);
   EXPECT_EQ(host.dockWidgetArea(host.AppControlPropsDockPanel()), Qt::RightDockWidgetArea);
+  const QList<QDockWidget*> listTabs = host.tabifiedDockWidgets(host.AppViewsListDockPanel());
+  EXPECT_TRUE(listTabs.contains(host.AppFramesListDockPanel()) && listTabs.contains(host.AppDialogsListDockPanel()));
+  EXPECT_FALSE(listTabs.contains(host.AppToolsDockPanel())) << "the palette sits below the lists, not among them";
+  EXPECT_TRUE(host.tabifiedDockWidgets(host.AppControlPropsDockPanel()).contains(host.AppControlStyleDockPanel()));
 }
 
 TEST_F(AppDockHostTest, SiteAcceptsOnlyItsPanelsAndItsOwnDocuments)
@@ -102,6 +109,13 @@ TEST_F(AppDockHostTest, DockAsTabbedDocJoinsTheFirstDocumentsTabGroupAndShowsThe
   EXPECT_TRUE(second->PanelVisible());
   EXPECT_EQ(second->Tag(), 666);
   EXPECT_TRUE(site.DocumentArea()->tabifiedDockWidgets(first).contains(second));
+  QTest::qWait(50);
+  EXPECT_TRUE(first->PanelVisible()) << "a background tab is still open";
+  const QList<QTabBar*> tabBars = site.DocumentArea()->findChildren<QTabBar*>();
+  bool secondSelected = false;
+  for (const QTabBar* bar : tabBars)
+    secondSelected = secondSelected || (bar->isVisible() && bar->tabText(bar->currentIndex()) == QStringLiteral("Second"));
+  EXPECT_TRUE(secondSelected) << "the new tab is the selected one";
   EXPECT_FALSE(site.DocumentArea()->tabifiedDockWidgets(first).contains(tool)) << "tools never become documents";
 }
 

@@ -28,14 +28,30 @@ TEST(FormatPercentTest, TwoDecimalsFromTheDecimalExpansionHalfAwayFromZero)
     double Value;
     const char* Text;
   } Cases[] = {
-    {0.0, "0.00"},          {10.0, "10.00"},          {100.0, "100.00"},       {48.0 / 480 * 100, "10.00"},
-    {40.0 / 480 * 100, "8.33"}, {2.0 / 3 * 100, "66.67"}, {1.0 / 3 * 100, "33.33"},
+    {0.0, "0.00"},
+    {10.0, "10.00"},
+    {100.0, "100.00"},
+    {48.0 / 480 * 100, "10.00"},
+    {40.0 / 480 * 100, "8.33"},
+    {2.0 / 3 * 100, "66.67"},
+    {1.0 / 3 * 100, "33.33"},
     // Exact halves go up, where printf's "%.2f" rounds to even (0.12, 1.12, 3.12).
-    {0.125, "0.13"},        {1.125, "1.13"},          {3.125, "3.13"},         {0.375, "0.38"},
+    {0.125, "0.13"},
+    {1.125, "1.13"},
+    {3.125, "3.13"},
+    {0.375, "0.38"},
     // 2.675 is 2.67499999999999982 to 18 digits: the expansion decides.
-    {2.675, "2.67"},        {1.005, "1.00"},          {0.005, "0.01"},         {0.0049, "0.00"},
-    {99.995, "100.00"},     {99.9949, "99.99"},    {-5.0 / 480 * 100, "-1.04"}, {-0.125, "-0.13"},   {-0.001, "0.00"},
-    {1e-20, "0.00"},        {123456789.125, "123456789.13"},
+    {2.675, "2.67"},
+    {1.005, "1.00"},
+    {0.005, "0.01"},
+    {0.0049, "0.00"},
+    {99.995, "100.00"},
+    {99.9949, "99.99"},
+    {-5.0 / 480 * 100, "-1.04"},
+    {-0.125, "-0.13"},
+    {-0.001, "0.00"},
+    {1e-20, "0.00"},
+    {123456789.125, "123456789.13"},
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(TControlsCompiler::FormatPercent(Case.Value), QLatin1String(Case.Text)) << Case.Value;
@@ -72,8 +88,10 @@ TEST(QuoteTextTest, EveryValueStaysInsideItsLiteral)
     Script += QLatin1Char('"') + TControlsCompiler::QuoteText(Case.Input) + QStringLiteral("\",\n");
     Wanted.append(Case.Value);
   }
-  Script += QStringLiteral("];\nconst want = ") + QString::fromUtf8(QJsonDocument(Wanted).toJson(QJsonDocument::Compact)) +
-            QStringLiteral(";\nconsole.log(got.map((value, i) => value === want[i] ? 'ok' : i + ':' + JSON.stringify(value)).join(' '));");
+  Script +=
+    QStringLiteral("];\nconst want = ") + QString::fromUtf8(QJsonDocument(Wanted).toJson(QJsonDocument::Compact)) +
+    QStringLiteral(
+      ";\nconsole.log(got.map((value, i) => value === want[i] ? 'ok' : i + ':' + JSON.stringify(value)).join(' '));");
   const TNodeResult Node = RunNode(Script);
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString() << "\n" << Script.toStdString();
   QStringList AllOk;
@@ -164,27 +182,31 @@ protected:
 
 TEST_F(ControlsCompilerTest, EachRoleWritesItsMembersInTheCommonShape)
 {
-  WriteHome(ControlXml(3001, QStringLiteral("plainPush")) +
-            ControlXml(3001, QStringLiteral("fullPush"),
-                       QStringLiteral("<Classes>wide</Classes><Hidden>1</Hidden><Disabled>true</Disabled>"
-                                      "<Text><![CDATA[ Say \"hi\"\n]]></Text><Kind>danger</Kind><Pilled>1</Pilled>"
-                                      "<Outline>1</Outline><Active>1</Active><Size>lg</Size><LeftBadge>3</LeftBadge>"
-                                      "<LeftBadgeKind>info</LeftBadgeKind><LeftBadgePilled>1</LeftBadgePilled>"
-                                      "<RightBadge>new</RightBadge><RightBadgeKind>dark</RightBadgeKind>"
-                                      "<RightBadgePilled>1</RightBadgePilled><TabIndex>-1</TabIndex>"
-                                      "<LeftIcon>bi bi-star</LeftIcon><RightIcon>bi bi-x</RightIcon>"
-                                      "<Title>It's \"it\"</Title><ClickEvent><![CDATA[self.text = 'done';]]></ClickEvent>"
-                                      "<FocusEvent><![CDATA[\n]]></FocusEvent><BlurEvent>plain text</BlurEvent>")) +
-            ControlXml(3003, QStringLiteral("picture"),
-                       QStringLiteral("<Image>https://example.com/a.png</Image><TabIndex>abc</TabIndex>"
-                                      "<Hidden> true</Hidden><MouseEnterEvent><![CDATA[view.x = 1;]]></MouseEnterEvent>")) +
-            ControlXml(1010, QStringLiteral("caption"),
-                       QStringLiteral("<Input>na\"me</Input><Text>not a CDATA</Text><LeftIcon>bi bi-info</LeftIcon>")) +
-            ControlXml(1001, QStringLiteral("box"), QStringLiteral("<Title>Box</Title><ContextMenuEvent><![CDATA[event.preventDefault();]]></ContextMenuEvent>")) +
-            ControlXml(1002, QStringLiteral("frame1"), QStringLiteral("<FrameView>Bar</FrameView><Classes>c</Classes>")),
-            QString(), {QStringLiteral("Bar")});
+  WriteHome(
+    ControlXml(3001, QStringLiteral("plainPush")) +
+      ControlXml(3001, QStringLiteral("fullPush"),
+                 QStringLiteral("<Classes>wide</Classes><Hidden>1</Hidden><Disabled>true</Disabled>"
+                                "<Text><![CDATA[ Say \"hi\"\n]]></Text><Kind>danger</Kind><Pilled>1</Pilled>"
+                                "<Outline>1</Outline><Active>1</Active><Size>lg</Size><LeftBadge>3</LeftBadge>"
+                                "<LeftBadgeKind>info</LeftBadgeKind><LeftBadgePilled>1</LeftBadgePilled>"
+                                "<RightBadge>new</RightBadge><RightBadgeKind>dark</RightBadgeKind>"
+                                "<RightBadgePilled>1</RightBadgePilled><TabIndex>-1</TabIndex>"
+                                "<LeftIcon>bi bi-star</LeftIcon><RightIcon>bi bi-x</RightIcon>"
+                                "<Title>It's \"it\"</Title><ClickEvent><![CDATA[self.text = 'done';]]></ClickEvent>"
+                                "<FocusEvent><![CDATA[\n]]></FocusEvent><BlurEvent>plain text</BlurEvent>")) +
+      ControlXml(3003, QStringLiteral("picture"),
+                 QStringLiteral("<Image>https://example.com/a.png</Image><TabIndex>abc</TabIndex>"
+                                "<Hidden> true</Hidden><MouseEnterEvent><![CDATA[view.x = 1;]]></MouseEnterEvent>")) +
+      ControlXml(1010, QStringLiteral("caption"),
+                 QStringLiteral("<Input>na\"me</Input><Text>not a CDATA</Text><LeftIcon>bi bi-info</LeftIcon>")) +
+      ControlXml(
+        1001, QStringLiteral("box"),
+        QStringLiteral("<Title>Box</Title><ContextMenuEvent><![CDATA[event.preventDefault();]]></ContextMenuEvent>")) +
+      ControlXml(1002, QStringLiteral("frame1"), QStringLiteral("<FrameView>Bar</FrameView><Classes>c</Classes>")),
+    QString(), {QStringLiteral("Bar")});
   WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<IsFrame>1</IsFrame>"),
-            ControlXml(3001, QStringLiteral("barPush"), QStringLiteral("<Classes>x</Classes><ClickEvent><![CDATA[go();]]></ClickEvent>")));
+            ControlXml(3001, QStringLiteral("barPush"),
+                       QStringLiteral("<Classes>x</Classes><ClickEvent><![CDATA[go();]]></ClickEvent>")));
   const TCompileRecord Record = Run();
   ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
 
@@ -192,11 +214,14 @@ TEST_F(ControlsCompilerTest, EachRoleWritesItsMembersInTheCommonShape)
     EXPECT_EQ(CacheText(QStringLiteral("Home-") + QLatin1String(Name) + QStringLiteral("_control.js")),
               Golden(QLatin1String(Name) + QStringLiteral(".js")))
       << Name;
-  EXPECT_EQ(WithoutRandomSuffixes(CacheText(QStringLiteral("Bar-barPush_control.js"))), Golden(QStringLiteral("barPush.js")));
-  const TNodeResult Node = RunAppJs(Out(), QStringLiteral(
-    "const home = Home.data.call({});\n"
-    "console.log(JSON.stringify([home.fullPush.text, home.fullPush.title, home.caption.input, home.caption.text,\n"
-    "  home.picture.tabIndex, home.picture.hidden, home.fullPush.tabIndex]));"));
+  EXPECT_EQ(WithoutRandomSuffixes(CacheText(QStringLiteral("Bar-barPush_control.js"))),
+            Golden(QStringLiteral("barPush.js")));
+  const TNodeResult Node = RunAppJs(
+    Out(),
+    QStringLiteral(
+      "const home = Home.data.call({});\n"
+      "console.log(JSON.stringify([home.fullPush.text, home.fullPush.title, home.caption.input, home.caption.text,\n"
+      "  home.picture.tabIndex, home.picture.hidden, home.fullPush.tabIndex]));"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
   EXPECT_EQ(Node.Output, QStringLiteral("[\" Say \\\"hi\\\"\\n\",\"It's \\\"it\\\"\",\"na\\\"me\",\"\",0,false,-1]"));
 }
@@ -216,7 +241,8 @@ TEST_F(ControlsCompilerTest, TagsNestContainersAndBindAFramesControlsThroughItsF
   WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<IsFrame>1</IsFrame>"),
             ControlXml(1010, QStringLiteral("barLabel")) +
               ControlXml(1001, QStringLiteral("barBox"),
-                         QStringLiteral("<Controls>") + ControlXml(3001, QStringLiteral("barPush")) + QStringLiteral("</Controls>")));
+                         QStringLiteral("<Controls>") + ControlXml(3001, QStringLiteral("barPush")) +
+                           QStringLiteral("</Controls>")));
   ASSERT_TRUE(Run().Success);
   const QString FrameTags = QStringLiteral("<kov-label v-bind=\"%1.frameView.barLabel\"></kov-label>"
                                            "<kov-container v-bind=\"%1.frameView.barBox\">"
@@ -238,8 +264,9 @@ TEST_F(ControlsCompilerTest, TagsNestContainersAndBindAFramesControlsThroughItsF
               FrameTags.arg(QStringLiteral("fc")) + QStringLiteral("</kov-frame><kov-frame v-bind=\"fc2\">") +
               FrameTags.arg(QStringLiteral("fc2")) + QStringLiteral("</kov-frame></div></transition>"));
   // The data object is flat: a container's children follow it.
-  const TNodeResult Node = RunAppJs(Out(), QStringLiteral(
-    "console.log(Object.keys(Home.data.call({})).slice(8).join() + ' ' + Object.keys(Bar).join());"));
+  const TNodeResult Node = RunAppJs(
+    Out(),
+    QStringLiteral("console.log(Object.keys(Home.data.call({})).slice(8).join() + ' ' + Object.keys(Bar).join());"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
   EXPECT_EQ(Node.Output, QStringLiteral("box,inner,box2,deep,empty,pic,fc,fc2 name,event,barLabel,barBox,barPush"));
 }
@@ -257,12 +284,14 @@ TEST_F(ControlsCompilerTest, WalksSkipWhatHasNoMemberAndFollowTheDesignersListRu
             QStringLiteral("</Controls></Control>"));
   const TCompileRecord Record = Run();
   ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
-  const TNodeResult Node = RunAppJs(Out(), QStringLiteral("console.log(Object.keys(Home.data.call({})).slice(8).join());"));
+  const TNodeResult Node =
+    RunAppJs(Out(), QStringLiteral("console.log(Object.keys(Home.data.call({})).slice(8).join());"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
   // A child without a role ends its container's tags, not its scripts.
   EXPECT_EQ(Node.Output, QStringLiteral("box,first,afterNoRole"));
-  EXPECT_TRUE(Template(QStringLiteral("Home")).contains(
-    QStringLiteral("<kov-container v-bind=\"box\"><kov-label v-bind=\"first\"></kov-label></kov-container></div>")));
+  EXPECT_TRUE(Template(QStringLiteral("Home"))
+                .contains(QStringLiteral(
+                  "<kov-container v-bind=\"box\"><kov-label v-bind=\"first\"></kov-label></kov-container></div>")));
   const QStringList CacheFiles = QDir(Dir() + QStringLiteral("/__cache")).entryList(QDir::Files);
   EXPECT_EQ(CacheFiles.filter(QStringLiteral("_control.js")),
             QStringList({QStringLiteral("Home-afterNoRole_control.js"), QStringLiteral("Home-box_control.js"),
@@ -278,48 +307,75 @@ TEST_F(ControlsCompilerTest, ControlStylesPlaceEachControlInItsParent)
     const char* Title;
     QString AppXml;
     QString Controls;
-    QString Frame;  // controls of the frame Bar (400 by 100), when given
+    QString Frame; // controls of the frame Bar (400 by 100), when given
     const char* CacheName;
     const char* Fixed;
     const char* Scaled;
   } Cases[] = {
-    {"in the app", {}, ControlXml(3001, QStringLiteral("button1"), {}, 48, 16, 288, 40), {}, "Home-button1",
+    {"in the app",
+     {},
+     ControlXml(3001, QStringLiteral("button1"), {}, 48, 16, 288, 40),
+     {},
+     "Home-button1",
      "\n#Home #button1 { position: absolute; top: 48px; left: 16px; width: 288px; height: 40px; }",
      "\n#Home #button1 { position: absolute; top: 10.00%; left: 5.00%; width: 90.00%; height: 8.33%; }"},
-    {"without a box", {}, QStringLiteral("<Control Role=\"1010\"><Name>l</Name></Control>"), {}, "Home-l",
+    {"without a box",
+     {},
+     QStringLiteral("<Control Role=\"1010\"><Name>l</Name></Control>"),
+     {},
+     "Home-l",
      "\n#Home #l { position: absolute; top: 10px; left: 10px; width: 200px; height: 100px; }",
      "\n#Home #l { position: absolute; top: 2.08%; left: 3.13%; width: 62.50%; height: 20.83%; }"},
-    {"above and left of the view", QStringLiteral("<Width>400</Width><Height>600</Height>"),
-     ControlXml(1010, QStringLiteral("l"), {}, -5, -40, 400, 60), {}, "Home-l",
+    {"above and left of the view",
+     QStringLiteral("<Width>400</Width><Height>600</Height>"),
+     ControlXml(1010, QStringLiteral("l"), {}, -5, -40, 400, 60),
+     {},
+     "Home-l",
      "\n#Home #l { position: absolute; top: -5px; left: -40px; width: 400px; height: 60px; }",
      "\n#Home #l { position: absolute; top: -0.83%; left: -10.00%; width: 100.00%; height: 10.00%; }"},
-    {"in a container without a size", {},
+    {"in a container without a size",
+     {},
      QStringLiteral("<Control Role=\"1001\"><Name>box</Name><Controls>") +
        ControlXml(1010, QStringLiteral("l"), {}, 48, 16, 288, 40) + QStringLiteral("</Controls></Control>"),
-     {}, "Home-l", "\n#Home #l { position: absolute; top: 48px; left: 16px; width: 288px; height: 40px; }",
+     {},
+     "Home-l",
+     "\n#Home #l { position: absolute; top: 48px; left: 16px; width: 288px; height: 40px; }",
      "\n#Home #l { position: absolute; top: 10.00%; left: 5.00%; width: 90.00%; height: 8.33%; }"},
-    {"in a container", {},
+    {"in a container",
+     {},
      ControlXml(1001, QStringLiteral("box"),
                 QStringLiteral("<Controls>") + ControlXml(1010, QStringLiteral("l"), {}, 25, 50, 100, 50) +
                   QStringLiteral("</Controls>"),
                 0, 0, 200, 100),
-     {}, "Home-l", "\n#Home #l { position: absolute; top: 25px; left: 50px; width: 100px; height: 50px; }",
+     {},
+     "Home-l",
+     "\n#Home #l { position: absolute; top: 25px; left: 50px; width: 100px; height: 50px; }",
      "\n#Home #l { position: absolute; top: 25.00%; left: 25.00%; width: 50.00%; height: 50.00%; }"},
-    {"on a frame", {}, {}, ControlXml(1010, QStringLiteral("l"), {}, 50, 100, 200, 30), "Bar-l",
+    {"on a frame",
+     {},
+     {},
+     ControlXml(1010, QStringLiteral("l"), {}, 50, 100, 200, 30),
+     "Bar-l",
      "\n.Bar-l { position: absolute; top: 50px; left: 100px; width: 200px; height: 30px; }",
      "\n.Bar-l { position: absolute; top: 50.00%; left: 25.00%; width: 50.00%; height: 30.00%; }"},
-    {"with state styles", {},
+    {"with state styles",
+     {},
      ControlXml(3001, QStringLiteral("b"),
                 QStringLiteral("<NormalStyle>color: red;</NormalStyle><HoverStyle> color: blue; </HoverStyle>"
                                "<FocusStyle>outline: none;</FocusStyle>"),
                 0, 0, 32, 48),
-     {}, "Home-b",
+     {},
+     "Home-b",
      "\n#Home #b { position: absolute; top: 0px; left: 0px; width: 32px; height: 48px; }\n#Home #b {color: red;}"
      "\n#Home #b:hover {color: blue;}\n#Home #b:focus {outline: none;}",
-     "\n#Home #b { position: absolute; top: 0.00%; left: 0.00%; width: 10.00%; height: 10.00%; }\n#Home #b {color: red;}"
+     "\n#Home #b { position: absolute; top: 0.00%; left: 0.00%; width: 10.00%; height: 10.00%; }\n#Home #b {color: "
+     "red;}"
      "\n#Home #b:hover {color: blue;}\n#Home #b:focus {outline: none;}"},
-    {"in an app of no size", QStringLiteral("<Width>0</Width><Height>0</Height>"),
-     ControlXml(1010, QStringLiteral("l"), {}, 5, 5, 10, 10), {}, "Home-l",
+    {"in an app of no size",
+     QStringLiteral("<Width>0</Width><Height>0</Height>"),
+     ControlXml(1010, QStringLiteral("l"), {}, 5, 5, 10, 10),
+     {},
+     "Home-l",
      "\n#Home #l { position: absolute; top: 5px; left: 5px; width: 10px; height: 10px; }",
      "\n#Home #l { position: absolute; top: 0.00%; left: 0.00%; width: 0.00%; height: 0.00%; }"},
   };
@@ -329,8 +385,8 @@ TEST_F(ControlsCompilerTest, ControlStylesPlaceEachControlInItsParent)
     const bool HasFrame = !Case.Frame.isEmpty();
     WriteHome(Case.Controls, Case.AppXml, HasFrame ? QStringList{QStringLiteral("Bar")} : QStringList{});
     if (HasFrame)
-      WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<IsFrame>1</IsFrame><Width>400</Width><Height>100</Height>"),
-                Case.Frame);
+      WriteView(Dir(), QStringLiteral("Bar"),
+                QStringLiteral("<IsFrame>1</IsFrame><Width>400</Width><Height>100</Height>"), Case.Frame);
     const TCompileRecord Record = Run();
     ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
     // A cache file ends with a line break.
@@ -338,7 +394,8 @@ TEST_F(ControlsCompilerTest, ControlStylesPlaceEachControlInItsParent)
               QLatin1String(Case.Fixed) + QLatin1Char('\n'));
     EXPECT_EQ(CacheText(QLatin1String(Case.CacheName) + QStringLiteral("_scaled.css")),
               QLatin1String(Case.Scaled) + QLatin1Char('\n'));
-    EXPECT_TRUE(ReadNormalized(Out() + QStringLiteral("www/app/styles/scaled.css")).contains(QLatin1String(Case.Scaled)));
+    EXPECT_TRUE(
+      ReadNormalized(Out() + QStringLiteral("www/app/styles/scaled.css")).contains(QLatin1String(Case.Scaled)));
   }
 }
 
@@ -348,14 +405,15 @@ TEST_F(ControlsCompilerTest, ControlPicturesArePublishedOnEveryCompile)
 {
   const QString Picture = Dir() + QStringLiteral("/pics/ok.png");
   WriteBytes(Picture, "first picture");
-  WriteHome(ControlXml(3003, QStringLiteral("ok"), QStringLiteral("<Image>pics\\ok.png</Image>")) +
-            ControlXml(3003, QStringLiteral("web"), QStringLiteral("<Image>https://example.com/x.png?a=\"1\"</Image>")) +
-            ControlXml(3003, QStringLiteral("missing"), QStringLiteral("<Image>nowhere/missing.png</Image>")) +
-            ControlXml(1001, QStringLiteral("box"),
-                       QStringLiteral("<Controls>") +
-                         ControlXml(3003, QStringLiteral("nested"), QStringLiteral("<Image>") + Picture +
-                                                                        QStringLiteral("</Image>")) +
-                         QStringLiteral("</Controls>")));
+  WriteHome(
+    ControlXml(3003, QStringLiteral("ok"), QStringLiteral("<Image>pics\\ok.png</Image>")) +
+    ControlXml(3003, QStringLiteral("web"), QStringLiteral("<Image>https://example.com/x.png?a=\"1\"</Image>")) +
+    ControlXml(3003, QStringLiteral("missing"), QStringLiteral("<Image>nowhere/missing.png</Image>")) +
+    ControlXml(
+      1001, QStringLiteral("box"),
+      QStringLiteral("<Controls>") +
+        ControlXml(3003, QStringLiteral("nested"), QStringLiteral("<Image>") + Picture + QStringLiteral("</Image>")) +
+        QStringLiteral("</Controls>")));
   const QString Published = Out() + QStringLiteral("www/app/images/ok.png");
   const QString CopyStatus = QStringLiteral("Copy \"") + Picture + QStringLiteral("\" file to \"app/images/ok.png\"");
 
@@ -363,9 +421,10 @@ TEST_F(ControlsCompilerTest, ControlPicturesArePublishedOnEveryCompile)
   ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(ReadBytes(Published), QByteArray("first picture"));
   EXPECT_EQ(Record.Statuses.count(CopyStatus), 1);
-  const TNodeResult Node = RunAppJs(Out(), QStringLiteral(
-    "const home = Home.data.call({});\n"
-    "console.log(JSON.stringify([home.ok.image, home.web.image, home.missing.image, home.nested.image]));"));
+  const TNodeResult Node = RunAppJs(
+    Out(), QStringLiteral(
+             "const home = Home.data.call({});\n"
+             "console.log(JSON.stringify([home.ok.image, home.web.image, home.missing.image, home.nested.image]));"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
   EXPECT_EQ(Node.Output, QStringLiteral("[\"app/images/ok.png\",\"https://example.com/x.png?a=\\\"1\\\"\","
                                         "\"nowhere/missing.png\",\"app/images/ok.png\"]"));
@@ -395,8 +454,8 @@ TEST_F(ControlsCompilerTest, ControlPicturesArePublishedOnEveryCompile)
 
 TEST_F(ControlsCompilerTest, ControlsThatCannotStandInTheScriptAreReportedAndLeftOut)
 {
-  const char* Refused[] = {"my button", "class", "name", "app", "classes", "clickHandler", "_private",
-                           "$dollar",   "Math",  "2nd"};
+  const char* Refused[] = {"my button",    "class",    "name",    "app",  "classes",
+                           "clickHandler", "_private", "$dollar", "Math", "2nd"};
   QString Controls = ControlXml(1010, QStringLiteral("kept"));
   for (const char* Name : Refused)
     Controls += ControlXml(1010, QLatin1String(Name).toString().toHtmlEscaped());
@@ -412,21 +471,26 @@ TEST_F(ControlsCompilerTest, ControlsThatCannotStandInTheScriptAreReportedAndLef
   TCompileRecord Record = Run();
   EXPECT_FALSE(Record.Success);
   for (const char* Name : Refused)
-    EXPECT_EQ(Record.Errors.filter(QStringLiteral("Invalid control name \"") + QLatin1String(Name) + QLatin1Char('"')).size(), 1)
+    EXPECT_EQ(
+      Record.Errors.filter(QStringLiteral("Invalid control name \"") + QLatin1String(Name) + QLatin1Char('"')).size(),
+      1)
       << Name;
   EXPECT_EQ(Record.Errors.filter(QStringLiteral("Duplicate control name \"kept\" in \"Home\"")).size(), 1);
   EXPECT_EQ(Record.Errors.filter(QStringLiteral("Invalid control name \"in box\" in \"Home\"")).size(), 1);
-  EXPECT_EQ(Record.Errors.filter(QStringLiteral("Unknown control role 9999 of the control \"future\" in \"Home\"")).size(), 1);
-  EXPECT_EQ(Record.Errors.filter(QStringLiteral("The control \"frameInFrame\" can't stand on the frame \"Bar\"")).size(), 1);
+  EXPECT_EQ(
+    Record.Errors.filter(QStringLiteral("Unknown control role 9999 of the control \"future\" in \"Home\"")).size(), 1);
+  EXPECT_EQ(
+    Record.Errors.filter(QStringLiteral("The control \"frameInFrame\" can't stand on the frame \"Bar\"")).size(), 1);
   EXPECT_EQ(Record.Errors.size(), int(std::size(Refused)) + 4) << Record.Errors.join(QLatin1Char('\n')).toStdString();
 
-  const TNodeResult Node = RunAppJs(Out(), QStringLiteral(
-    "const home = Home.data.call({});\n"
-    "console.log(Object.keys(home).slice(8).join() + ' ' + home.name + ' ' + home.kept.text + ' ' + Object.keys(Bar).join());"));
+  const TNodeResult Node =
+    RunAppJs(Out(), QStringLiteral("const home = Home.data.call({});\n"
+                                   "console.log(Object.keys(home).slice(8).join() + ' ' + home.name + ' ' + "
+                                   "home.kept.text + ' ' + Object.keys(Bar).join());"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
   EXPECT_EQ(Node.Output, QStringLiteral("kept,badBox,inBox Home  name,event,onFrame"));
   const QString Tags = Template(QStringLiteral("Home"));
-  EXPECT_EQ(Tags.count(QStringLiteral("<kov-")), 4) << Tags.toStdString();  // sidebar, kept, badBox, inBox
+  EXPECT_EQ(Tags.count(QStringLiteral("<kov-")), 4) << Tags.toStdString(); // sidebar, kept, badBox, inBox
   EXPECT_FALSE(QFileInfo::exists(Cache(QStringLiteral("Home-future_control.js"))));
   // Units with a control left out are not cached: the next compile says so again.
   EXPECT_FALSE(QFileInfo::exists(Cache(QStringLiteral("Home_view.js"))));
@@ -451,11 +515,12 @@ TEST_F(ControlsCompilerTest, ControlCacheNamesNeverCollideAcrossViews)
   ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("a_view.js"))));
   ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("a_b_view.js"))));
   ASSERT_TRUE(Run().Success);
-  const TNodeResult Node = RunAppJs(Out(), QStringLiteral(
-    "console.log(a.data.call({}).b_c.text + ' ' + a_b.data.call({}).c.text);"));
+  const TNodeResult Node =
+    RunAppJs(Out(), QStringLiteral("console.log(a.data.call({}).b_c.text + ' ' + a_b.data.call({}).c.text);"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
   EXPECT_EQ(Node.Output, QStringLiteral("first second"));
-  EXPECT_TRUE(ReadNormalized(Out() + QStringLiteral("www/app/styles/fixed.css")).contains(QStringLiteral("#a_b #c { position: absolute; top: 99px;")));
+  EXPECT_TRUE(ReadNormalized(Out() + QStringLiteral("www/app/styles/fixed.css"))
+                .contains(QStringLiteral("#a_b #c { position: absolute; top: 99px;")));
 }
 
 TEST_F(ControlsCompilerTest, FrameControlFollowsTheFramesOfTheProjectWhateverTheCache)
@@ -465,8 +530,9 @@ TEST_F(ControlsCompilerTest, FrameControlFollowsTheFramesOfTheProjectWhateverThe
   WriteHome(Controls);
   TCompileRecord Record = Run();
   EXPECT_FALSE(Record.Success);
-  EXPECT_EQ(Record.Errors, QStringList({QStringLiteral("The frame control \"fc\" in \"Home\" shows \"Bar\", which is not a "
-                                                       "frame of the app.")}));
+  EXPECT_EQ(Record.Errors,
+            QStringList({QStringLiteral("The frame control \"fc\" in \"Home\" shows \"Bar\", which is not a "
+                                        "frame of the app.")}));
   EXPECT_FALSE(QFileInfo::exists(Cache(QStringLiteral("Home_view.js"))));
   EXPECT_TRUE(AppJs().contains(QStringLiteral("<kov-frame v-bind=\"fc\"></kov-frame>")));
   TNodeResult Node = RunAppJs(Out(), QStringLiteral("console.log(String(Home.data.call({}).fc.frameView));"));
@@ -474,11 +540,13 @@ TEST_F(ControlsCompilerTest, FrameControlFollowsTheFramesOfTheProjectWhateverThe
 
   // The frame added, the caches left as they are: the frame shows.
   WriteHome(Controls, QString(), {QStringLiteral("Bar")});
-  WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<IsFrame>1</IsFrame>"), ControlXml(1010, QStringLiteral("l")));
+  WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<IsFrame>1</IsFrame>"),
+            ControlXml(1010, QStringLiteral("l")));
   Record = Run();
   ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(Template(QStringLiteral("Home")).contains(
-    QStringLiteral("<kov-frame v-bind=\"fc\"><kov-label v-bind=\"fc.frameView.l\"></kov-label></kov-frame>")));
+  EXPECT_TRUE(Template(QStringLiteral("Home"))
+                .contains(QStringLiteral(
+                  "<kov-frame v-bind=\"fc\"><kov-label v-bind=\"fc.frameView.l\"></kov-label></kov-frame>")));
   Node = RunAppJs(Out(), QStringLiteral("console.log(Home.data.call({}).fc.frameView === Bar);"));
   EXPECT_EQ(Node.Output, QStringLiteral("true"));
 

@@ -151,10 +151,12 @@ TEST_F(CordovaTest, EveryOptionChangedGivesTheReviewedFiles)
     EXPECT_TRUE(Bytes.endsWith(Golden.LineBreak));
     if (Golden.Bom)
       Bytes.remove(0, 3);
-    if (QByteArray(Golden.LineBreak) == "\r")
+    if (QByteArray(Golden.LineBreak) == "\r") {
       EXPECT_FALSE(Bytes.contains('\n'));
-    if (QByteArray(Golden.LineBreak) == "\n")
+    }
+    if (QByteArray(Golden.LineBreak) == "\n") {
       EXPECT_FALSE(Bytes.contains('\r'));
+    }
     // The goldens are kept with line feeds and the two folders as words.
     const QString Actual = QString::fromUtf8(Bytes)
                                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
@@ -275,8 +277,9 @@ TEST_F(CordovaTest, ProjectValuesThatBreakJsonOrXmlAreEscapedInEveryFile)
     for (const QJsonValue Flag : IOSDebug[QStringLiteral("buildFlag")].toArray())
       Flags << Flag.toString();
     // (A CDATA section cannot hold its own end, so that value never gets there.)
-    if (!Value.contains(QStringLiteral("]]>")))
+    if (!Value.contains(QStringLiteral("]]>"))) {
       EXPECT_EQ(Flags.join(QLatin1Char('\n')), Value);
+    }
 
     pugi::xml_document Doc;
     const QByteArray Config = ReadBytes(File("config.xml"));
@@ -387,6 +390,11 @@ TEST_F(CordovaTest, WwwIsCopiedAfreshOnEveryRun)
   EXPECT_FALSE(QFileInfo::exists(Cdv(QStringLiteral("www/stale.txt"))));
   EXPECT_EQ(ReadBytes(Cdv(QStringLiteral("www/app/scripts/app.js"))),
             ReadBytes(Out() + QStringLiteral("www/app/scripts/app.js")));
+  // Only the Cordova copy of the page loads cordova.js, once, before any other script.
+  const QByteArray CordovaIndex = ReadBytes(Cdv(QStringLiteral("www/index.html")));
+  EXPECT_EQ(CordovaIndex.count("<script src=\"cordova.js\"></script>"), 1);
+  EXPECT_LT(CordovaIndex.indexOf("cordova.js"), CordovaIndex.indexOf("<script", CordovaIndex.indexOf("cordova.js") + 10));
+  EXPECT_FALSE(ReadBytes(Out() + QStringLiteral("www/index.html")).contains("cordova.js"));
   // No platform chosen: no script and no signing file.
   EXPECT_TRUE(
       QDir(Out() + QStringLiteral("cordova"))
@@ -436,10 +444,11 @@ TEST_F(CordovaTest, ConfigXmlDefaultsAndTheChoicesThatChangeIt)
     ASSERT_TRUE(Doc.load_buffer(Bytes.constData(), size_t(Bytes.size())));
     const pugi::xml_node Node = Doc.child("widget").find_child_by_attribute("preference", "name", Case.Preference);
     ASSERT_TRUE(Node);
-    if (*Case.Value)
+    if (*Case.Value) {
       EXPECT_STREQ(Node.attribute("value").value(), Case.Value);
-    else
+    } else {
       EXPECT_FALSE(Node.attribute("value"));
+    }
   }
 }
 

@@ -47,35 +47,38 @@ protected:
   {
     WriteApp(UnitListsXml({QStringLiteral("Home"), QStringLiteral("About")}, {QStringLiteral("Bar")},
                           {QStringLiteral("ConfirmDelete")}));
-    WriteView(Dir(), QStringLiteral("Home"),
-              QStringLiteral("<Classes>home-view</Classes><NormalStyle>color: red;</NormalStyle>"
-                             "<HoverStyle>color: blue;</HoverStyle><InAnimation>fadeIn</InAnimation>"
-                             "<ShowEvent><![CDATA[view.shown = true;]]></ShowEvent>"
-                             "<ClickEvent><![CDATA[\nview.clicked = true;]]></ClickEvent>"),
-              ControlXml(1001, QStringLiteral("box"),
-                         QStringLiteral("<Controls>") +
-                           ControlXml(1010, QStringLiteral("inner"), QStringLiteral("<Text><![CDATA[Inner]]></Text>"),
-                                      20, 30, 150, 30) +
-                           QStringLiteral("</Controls>"),
-                         100, 10, 300, 200) +
-                ControlXml(3001, QStringLiteral("b1"),
-                           QStringLiteral("<Text><![CDATA[Go]]></Text><ClickEvent><![CDATA[app.$router.push('/About');]]>"
-                                          "</ClickEvent>"),
-                           48, 16, 288, 40) +
-                ControlXml(1002, QStringLiteral("f1"), QStringLiteral("<FrameView>Bar</FrameView>"), 400, 0, 320, 80));
+    WriteView(
+      Dir(), QStringLiteral("Home"),
+      QStringLiteral("<Classes>home-view</Classes><NormalStyle>color: red;</NormalStyle>"
+                     "<HoverStyle>color: blue;</HoverStyle><InAnimation>fadeIn</InAnimation>"
+                     "<ShowEvent><![CDATA[view.shown = true;]]></ShowEvent>"
+                     "<ClickEvent><![CDATA[\nview.clicked = true;]]></ClickEvent>"),
+      ControlXml(
+        1001, QStringLiteral("box"),
+        QStringLiteral("<Controls>") +
+          ControlXml(1010, QStringLiteral("inner"), QStringLiteral("<Text><![CDATA[Inner]]></Text>"), 20, 30, 150, 30) +
+          QStringLiteral("</Controls>"),
+        100, 10, 300, 200) +
+        ControlXml(3001, QStringLiteral("b1"),
+                   QStringLiteral("<Text><![CDATA[Go]]></Text><ClickEvent><![CDATA[app.$router.push('/About');]]>"
+                                  "</ClickEvent>"),
+                   48, 16, 288, 40) +
+        ControlXml(1002, QStringLiteral("f1"), QStringLiteral("<FrameView>Bar</FrameView>"), 400, 0, 320, 80));
     WriteView(Dir(), QStringLiteral("About"), QString(),
               ControlXml(1010, QStringLiteral("aboutLabel"), QStringLiteral("<Text><![CDATA[About]]></Text>")));
-    WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<Width>400</Width><Height>100</Height><IsFrame>1</IsFrame>"),
+    WriteView(Dir(), QStringLiteral("Bar"),
+              QStringLiteral("<Width>400</Width><Height>100</Height><IsFrame>1</IsFrame>"),
               ControlXml(1010, QStringLiteral("barLabel"), QStringLiteral("<Text><![CDATA[In a frame]]></Text>"), 50,
                          100, 200, 30));
-    WriteView(Dir(), QStringLiteral("ConfirmDelete"),
-              QStringLiteral("<IsDialog>1</IsDialog><DialogSize>sm</DialogSize><NormalStyle>padding: 0;</NormalStyle>"
-                             "<ShowEvent><![CDATA[self.asked = true;]]></ShowEvent>"),
-              ControlXml(1010, QStringLiteral("question"), QStringLiteral("<Text><![CDATA[Sure?]]></Text>")) +
-                ControlXml(3001, QStringLiteral("yes"),
-                           QStringLiteral("<Text><![CDATA[Yes]]></Text><ClickEvent><![CDATA[dialogs.ConfirmDelete.hide();]]>"
-                                          "</ClickEvent>"),
-                           60));
+    WriteView(
+      Dir(), QStringLiteral("ConfirmDelete"),
+      QStringLiteral("<IsDialog>1</IsDialog><DialogSize>sm</DialogSize><NormalStyle>padding: 0;</NormalStyle>"
+                     "<ShowEvent><![CDATA[self.asked = true;]]></ShowEvent>"),
+      ControlXml(1010, QStringLiteral("question"), QStringLiteral("<Text><![CDATA[Sure?]]></Text>")) +
+        ControlXml(3001, QStringLiteral("yes"),
+                   QStringLiteral("<Text><![CDATA[Yes]]></Text><ClickEvent><![CDATA[dialogs.ConfirmDelete.hide();]]>"
+                                  "</ClickEvent>"),
+                   60));
   }
 
   TCompileRecord Run() { return Compile(AppPath, Out()); }
@@ -99,8 +102,12 @@ TEST(DialogNameToTagNameTest, HyphenBeforeEveryCapitalButTheFirst)
   {
     const char* Name;
     const char* Tag;
-  } Cases[] = {{"MyDialog", "my-dialog"},   {"ABC", "a-b-c"}, {"confirmDelete2", "confirm-delete2"},
-               {"Ask", "ask"},              {"x", "x"},       {"Über2Öl", "Über2-Öl"},
+  } Cases[] = {{"MyDialog", "my-dialog"},
+               {"ABC", "a-b-c"},
+               {"confirmDelete2", "confirm-delete2"},
+               {"Ask", "ask"},
+               {"x", "x"},
+               {"Über2Öl", "Über2-Öl"},
                {"Dialog_Two", "dialog_-two"}};
   for (const auto& Case : Cases)
     EXPECT_EQ(TUnitsCompiler::DialogNameToTagName(QString::fromUtf8(Case.Name)), QString::fromUtf8(Case.Tag))
@@ -125,8 +132,10 @@ TEST_F(UnitsCompilerTest, SmallProjectGivesTheExactTexts)
                            "$.isEmptyObject(route.query) ? false : route.query; } },\n"
                            "    { path: '/About', component: About, name: 'About', About, props(route) { app.query = "
                            "$.isEmptyObject(route.query) ? false : route.query; } }\n"));
-  EXPECT_EQ(Between(Script, QStringLiteral("const appViews = {"), QStringLiteral("};")), QStringLiteral("Home,About\n"));
-  EXPECT_EQ(Between(Script, QStringLiteral("const appFrames = {"), QStringLiteral("};")), QStringLiteral("\"Bar\": Bar\n"));
+  EXPECT_EQ(Between(Script, QStringLiteral("const appViews = {"), QStringLiteral("};")),
+            QStringLiteral("Home,About\n"));
+  EXPECT_EQ(Between(Script, QStringLiteral("const appFrames = {"), QStringLiteral("};")),
+            QStringLiteral("\"Bar\": Bar\n"));
   EXPECT_EQ(Between(Script, QStringLiteral("const appDialogs = {"), QStringLiteral("};")),
             QStringLiteral("ConfirmDelete\n"));
   EXPECT_TRUE(IndexHtml().contains(QStringLiteral("\n   <confirm-delete ref=\"ConfirmDelete\"></confirm-delete>\n")))
@@ -143,7 +152,8 @@ TEST_F(UnitsCompilerTest, SmallProjectGivesTheExactTexts)
             Golden(QStringLiteral("Bar_view.js")));
   EXPECT_TRUE(Script.contains(Golden(QStringLiteral("Home_view.js"))));
   EXPECT_LT(Script.indexOf(QStringLiteral("const Bar = {")), Script.indexOf(QStringLiteral("const Home = {")));
-  EXPECT_LT(Script.indexOf(QStringLiteral("const About = {")), Script.indexOf(QStringLiteral("const ConfirmDelete = {")));
+  EXPECT_LT(Script.indexOf(QStringLiteral("const About = {")),
+            Script.indexOf(QStringLiteral("const ConfirmDelete = {")));
 
   // View rules, then the rules of the controls in walk order.
   EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_fixed.css"))), Golden(QStringLiteral("Home_fixed.css")));
@@ -157,17 +167,19 @@ TEST_F(UnitsCompilerTest, SmallProjectGivesTheExactTexts)
                 .contains(Golden(QStringLiteral("Home_scaled.css"))));
 
   // The script runs, and each unit's data holds its controls.
-  const TNodeResult Node = RunAppJs(Out(), QStringLiteral(
-    "const home = Home.data.call({ $root: 'root' });\n"
-    "const dialog = ConfirmDelete.data.call({ $root: 'root' });\n"
-    "console.log(JSON.stringify([Object.keys(appViews), Object.keys(appFrames), Object.keys(appDialogs),\n"
-    "  appRoutes.length, Object.keys(home), home.f1.frameView === Bar, Bar.barLabel.name.slice(0, 9),\n"
-    "  dialog.size, dialog.yes.text, home.app]));"));
+  const TNodeResult Node = RunAppJs(
+    Out(), QStringLiteral(
+             "const home = Home.data.call({ $root: 'root' });\n"
+             "const dialog = ConfirmDelete.data.call({ $root: 'root' });\n"
+             "console.log(JSON.stringify([Object.keys(appViews), Object.keys(appFrames), Object.keys(appDialogs),\n"
+             "  appRoutes.length, Object.keys(home), home.f1.frameView === Bar, Bar.barLabel.name.slice(0, 9),\n"
+             "  dialog.size, dialog.yes.text, home.app]));"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
-  EXPECT_EQ(Node.Output,
-            QStringLiteral("[[\"Home\",\"About\"],[\"Bar\"],[\"ConfirmDelete\"],4,[\"name\",\"classes\",\"transitionName\","
-                           "\"transitionMode\",\"inAnimation\",\"outAnimation\",\"event\",\"app\",\"box\",\"inner\",\"b1\","
-                           "\"f1\"],true,\"barLabel-\",\"sm\",\"Yes\",\"root\"]"));
+  EXPECT_EQ(
+    Node.Output,
+    QStringLiteral("[[\"Home\",\"About\"],[\"Bar\"],[\"ConfirmDelete\"],4,[\"name\",\"classes\",\"transitionName\","
+                   "\"transitionMode\",\"inAnimation\",\"outAnimation\",\"event\",\"app\",\"box\",\"inner\",\"b1\","
+                   "\"f1\"],true,\"barLabel-\",\"sm\",\"Yes\",\"root\"]"));
 }
 
 TEST_F(UnitsCompilerTest, RouteTableAndNameListsFollowTheListOrder)
@@ -205,7 +217,7 @@ TEST_F(UnitsCompilerTest, RouteTableAndNameListsFollowTheListOrder)
     EXPECT_EQ(Between(Script, QStringLiteral("const appViews = {"), QStringLiteral("};")), QLatin1String(Case.Names));
     // An app without dialogs writes no dialog element.
     EXPECT_FALSE(IndexHtml().contains(QStringLiteral("<!-- DIALOGS -->")));
-    EXPECT_FALSE(IndexHtml().contains(QStringLiteral("ref=")));
+    EXPECT_FALSE(IndexHtml().contains(QStringLiteral(" ref=\"")));
   }
 }
 
@@ -231,7 +243,8 @@ TEST_F(UnitsCompilerTest, SecondCompileTakesEveryUnitFromTheCache)
                              "Skipping unmodified \"ConfirmDelete\"", "Skipping unmodified \"Bar\" frame"})
     EXPECT_TRUE(Second.HasStatus(QLatin1String(Status))) << Status;
   // Nothing is generated again: no unit, no control, no style.
-  EXPECT_TRUE(Second.Statuses.filter(QRegularExpression(QStringLiteral("^(Preparing the \"|Caching|Writing)"))).isEmpty())
+  EXPECT_TRUE(
+    Second.Statuses.filter(QRegularExpression(QStringLiteral("^(Preparing the \"|Caching|Writing)"))).isEmpty())
     << Second.Statuses.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(Second.Details.filter(QRegularExpression(QStringLiteral(" (code|style)$"))).isEmpty());
   for (const QFileInfo& File : QDir(Dir() + QStringLiteral("/__cache")).entryInfoList(QDir::Files)) {
@@ -274,8 +287,8 @@ TEST_F(UnitsCompilerTest, DeletingOneControlCacheFileRegeneratesThatControlOnly)
   EXPECT_FALSE(Regenerated.contains(QStringLiteral("// cached")));
   EXPECT_TRUE(QFileInfo::exists(Cache(QStringLiteral("Home_view.js"))));
   // A unit whose last control came from the cache keeps the comma after it.
-  EXPECT_TRUE(RunAppJs(Out(), QStringLiteral("console.log(Object.keys(Home.data.call({})).join());")).Output.endsWith(
-    QStringLiteral("box,inner,b1,f1")));
+  EXPECT_TRUE(RunAppJs(Out(), QStringLiteral("console.log(Object.keys(Home.data.call({})).join());"))
+                .Output.endsWith(QStringLiteral("box,inner,b1,f1")));
 }
 
 // ---- Units that cannot stand in the script ----------------------------------------
@@ -295,15 +308,18 @@ TEST_F(UnitsCompilerTest, MissingViewFilesAreReportedAndTheirUnitsLeftOut)
   EXPECT_EQ(Record.Errors.filter(QStringLiteral("Missing view file of \"Gone\"")).size(), 1);
   EXPECT_EQ(Record.Errors.filter(QStringLiteral("Missing view file of \"Lost\"")).size(), 1);
   EXPECT_EQ(Record.Errors.filter(QStringLiteral("Can't load the view file of \"Away\"")).size(), 1);
-  EXPECT_EQ(Record.Errors.filter(QStringLiteral("The frame control \"lostFrame\" in \"Home\" shows \"Lost\"")).size(), 1);
+  EXPECT_EQ(Record.Errors.filter(QStringLiteral("The frame control \"lostFrame\" in \"Home\" shows \"Lost\"")).size(),
+            1);
   EXPECT_EQ(Record.Errors.size(), 4) << Record.Errors.join(QLatin1Char('\n')).toStdString();
 
   // The rest of the app is written, and it runs.
-  const TNodeResult Node = RunAppJs(Out(), QStringLiteral(
-    "console.log(JSON.stringify([Object.keys(appViews), Object.keys(appFrames), Object.keys(appDialogs),\n"
-    "  appRoutes.map((route) => route.redirect || route.path), Home.data.call({}).lostFrame.frameView]));"));
+  const TNodeResult Node = RunAppJs(
+    Out(), QStringLiteral(
+             "console.log(JSON.stringify([Object.keys(appViews), Object.keys(appFrames), Object.keys(appDialogs),\n"
+             "  appRoutes.map((route) => route.redirect || route.path), Home.data.call({}).lostFrame.frameView]));"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
-  EXPECT_EQ(Node.Output, QStringLiteral("[[\"Home\",\"About\"],[],[\"Ask\"],[\"/Home\",\"/Home\",\"/Home\",\"/About\"],null]"));
+  EXPECT_EQ(Node.Output,
+            QStringLiteral("[[\"Home\",\"About\"],[],[\"Ask\"],[\"/Home\",\"/Home\",\"/Home\",\"/About\"],null]"));
   EXPECT_TRUE(IndexHtml().contains(QStringLiteral("<ask ref=\"Ask\"></ask>")));
   EXPECT_FALSE(IndexHtml().contains(QStringLiteral("away")));
   // The frame control shows nothing rather than a frame that does not exist.
@@ -318,9 +334,9 @@ TEST_F(UnitsCompilerTest, UnitNamesThatCannotStandInTheScriptAreRefused)
     const char* Kind;
     const char* Name;
   } Refused[] = {
-    {"View", "my view"}, {"View", "2fast"},    {"View", "class"},   {"View", "app"},      {"View", "Vue"},
-    {"View", "KovApp"},  {"View", "document"}, {"View", "window"},  {"View", "Object"},   {"View", "frames"},
-    {"Frame", "Home"},   {"Frame", "Map"},     {"Dialog", "Form"},  {"Dialog", "_ask"},   {"Dialog", "ÄskMe"},
+    {"View", "my view"}, {"View", "2fast"},    {"View", "class"},  {"View", "app"},    {"View", "Vue"},
+    {"View", "KovApp"},  {"View", "document"}, {"View", "window"}, {"View", "Object"}, {"View", "frames"},
+    {"Frame", "Home"},   {"Frame", "Map"},     {"Dialog", "Form"}, {"Dialog", "_ask"}, {"Dialog", "ÄskMe"},
     {"Dialog", "AskÖl"}, {"View", "a/../b"},
   };
   QStringList Views = {QStringLiteral("Home")};
@@ -328,7 +344,9 @@ TEST_F(UnitsCompilerTest, UnitNamesThatCannotStandInTheScriptAreRefused)
   QStringList Dialogs = {QStringLiteral("Ask")};
   for (const auto& Case : Refused) {
     const QString Name = QString::fromUtf8(Case.Name);
-    (QLatin1String(Case.Kind) == QLatin1String("View") ? Views : QLatin1String(Case.Kind) == QLatin1String("Frame") ? Frames : Dialogs)
+    (QLatin1String(Case.Kind) == QLatin1String("View")    ? Views
+     : QLatin1String(Case.Kind) == QLatin1String("Frame") ? Frames
+                                                          : Dialogs)
       .append(Name.toHtmlEscaped());
   }
   WriteApp(UnitListsXml(Views, Frames, Dialogs));
@@ -340,11 +358,13 @@ TEST_F(UnitsCompilerTest, UnitNamesThatCannotStandInTheScriptAreRefused)
   for (const auto& Case : Refused) {
     const QString Name = QString::fromUtf8(Case.Name);
     EXPECT_EQ(Record.Errors.filter(QStringLiteral("name \"") + Name + QLatin1Char('"')).size(), 1)
-      << Case.Name << "\n" << Record.Errors.join(QLatin1Char('\n')).toStdString();
+      << Case.Name << "\n"
+      << Record.Errors.join(QLatin1Char('\n')).toStdString();
   }
   EXPECT_EQ(Record.Errors.size(), int(std::size(Refused)));
   const TNodeResult Node = RunAppJs(
-    Out(), QStringLiteral("console.log(JSON.stringify([Object.keys(appViews), Object.keys(appFrames), Object.keys(appDialogs)]));"));
+    Out(), QStringLiteral(
+             "console.log(JSON.stringify([Object.keys(appViews), Object.keys(appFrames), Object.keys(appDialogs)]));"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
   EXPECT_EQ(Node.Output, QStringLiteral("[[\"Home\"],[],[\"Ask\"]]"));
 }
@@ -359,11 +379,12 @@ TEST_F(UnitsCompilerTest, ViewTextsWithQuotesAndBackslashesKeepTheScriptWhole)
             QStringLiteral("<IsDialog>1</IsDialog><DialogSize>s\"m</DialogSize><DialogFullscreen>x\\</DialogFullscreen>"
                            "<Classes>`${a}`</Classes>"));
   ASSERT_TRUE(Run().Success);
-  const TNodeResult Node = RunAppJs(Out(), QStringLiteral(
-    "const home = Home.data.call({});\n"
-    "const ask = Ask.data.call({});\n"
-    "console.log(JSON.stringify([home.classes, home.transitionName, home.inAnimation, home.outAnimation,\n"
-    "  ask.size, ask.fullscreen, ask.classes]));"));
+  const TNodeResult Node = RunAppJs(
+    Out(), QStringLiteral(
+             "const home = Home.data.call({});\n"
+             "const ask = Ask.data.call({});\n"
+             "console.log(JSON.stringify([home.classes, home.transitionName, home.inAnimation, home.outAnimation,\n"
+             "  ask.size, ask.fullscreen, ask.classes]));"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
   EXPECT_EQ(Node.Output, QString::fromUtf8("[\"say \\\"hi\\\" it's \\\\\",\"a\\\\u00\",\"\\\\1\",\"line\u2028break\","
                                            "\"s\\\"m\",\"x\\\\\",\"`${a}`\"]"));

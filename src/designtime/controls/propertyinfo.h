@@ -112,6 +112,10 @@ public:
   virtual bool SetPropValue(const QString& Path, const QVariant& Value);
   // True when Path names something GetPropValue can read.
   virtual bool HasProp(const QString& Path) const;
+  // Called by editors and undo commands after they changed the value at
+  // Path (SetPropValue itself does not call it): the object brings what
+  // depends on the value up to date (a visual control redraws its box).
+  virtual void PropChanged(const QString& Path) { (void)Path; }
 
   // Outlives the object as an expired weak pointer: holders of object
   // pointers that may outlive the object (undo commands) test it first.

@@ -49,6 +49,8 @@ public:
   // face and font colours, font size, icon, preview picture) and raises
   // OnLookChange. Writes no HTML.
   virtual void RenderHtml() = 0;
+  // After an edit through the inspector or an undo command: RenderHtml.
+  void PropChanged(const QString& Path) override;
 
   // IEditableProps: empty unless the control type has long-text properties.
   QString GetEditableProps() const override { return QString(); }

@@ -52,13 +52,15 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
 
   // The design layout: the lists and the palette on the left, the controls
   // tree and the inspectors on the right, the documents (closed) between.
+  // Split first, tabify after: a panel split against a tab group would
+  // join the group instead.
   FAppDockSite->AddPanel(FViewsList, Qt::LeftDockWidgetArea);
+  FAppDockSite->AddPanel(FTools, Qt::LeftDockWidgetArea);
+  splitDockWidget(FViewsList, FTools, Qt::Vertical);
   FAppDockSite->AddPanel(FFramesList, Qt::LeftDockWidgetArea);
   FAppDockSite->AddPanel(FDialogsList, Qt::LeftDockWidgetArea);
   FAppDockSite->TabifyPanels(FViewsList, FFramesList);
   FAppDockSite->TabifyPanels(FFramesList, FDialogsList);
-  FAppDockSite->AddPanel(FTools, Qt::LeftDockWidgetArea);
-  splitDockWidget(FViewsList, FTools, Qt::Vertical);
   FAppDockSite->AddPanel(FViewControls, Qt::RightDockWidgetArea);
   FAppDockSite->AddPanel(FControlProps, Qt::RightDockWidgetArea);
   FAppDockSite->AddPanel(FControlStyle, Qt::RightDockWidgetArea);
@@ -83,7 +85,8 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
   FSearch->OnEnter = [this](TDockPanel*) { AppSearchDockPanelEnter(); };
   FDebugger->OnEnter = [this](TDockPanel*) { AppDebuggerDockPanelEnter(); };
   FDebugger->OnClose = [this](TDockPanel*) { AppDebuggerDockPanelClose(); };
-  HookAppPanelsDocking();
+  // No dragging state to track: a floating panel always stays a window of
+  // this host and can dock back only into it.
 }
 
 TAppMainDockForm::~TAppMainDockForm() { FormDestroy(); }
@@ -95,16 +98,10 @@ TDockPanel* TAppMainDockForm::NewPanel(const QString& Name, const QString& Capti
   // each panel holds an empty page of its own.
   auto* page = new QWidget(panel);
   page->setObjectName(Name + QStringLiteral("Page"));
+  page->setAutoFillBackground(true);
+  page->setBackgroundRole(QPalette::Base);
   panel->setWidget(page);
   return panel;
-}
-
-void TAppMainDockForm::HookAppPanelsDocking()
-{
-  // Dragging state of the design (which floating windows belong to this
-  // site) is structural here: a floating panel always stays a window of
-  // this host and can only dock back into it. Nothing to install.
-  FDockingAppPanel = false;
 }
 
 QList<TDockPanel*> TAppMainDockForm::AppPanels() const

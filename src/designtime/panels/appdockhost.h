@@ -77,7 +77,6 @@ public:
 
 private:
   TDockPanel* NewPanel(const QString& Name, const QString& Caption, bool Document);
-  void HookAppPanelsDocking();
   void LeaveDesignView();
   void AppFilesDockPanelEnter();
   void AppOptionsDockPanelEnter();
@@ -90,7 +89,6 @@ private:
 
   TAppModule* FAppModuleRef = nullptr;
   TDockSite* FAppDockSite;
-  bool FDockingAppPanel = false;
   bool FFirstDockEnter = true;
   bool FDestroyed = false;
 

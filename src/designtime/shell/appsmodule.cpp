@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QMainWindow>
 
+#include <algorithm>
+
 namespace Vantaro::Designtime {
 
 using Shared::Format;

@@ -105,6 +105,7 @@ TVtIdeMainForm::TVtIdeMainForm(const QStringList& Arguments, QWidget* Parent)
       FCloseWhenIdle = false;
       QTimer::singleShot(0, this, [this] { close(); });
     }
+    UpdateActions();
   });
   FAppPrompts = std::make_unique<TWidgetAppPrompts>();
   CreateDockSite();
@@ -193,7 +194,6 @@ void TVtIdeMainForm::FormCreate()
   FRootDirPath.clear();
   FIsAppRunning = false;
   FIsAppCompiling = false;
-  FDockingMainPanel = false;
   FFirstMouseXMovement = -1;
   FActionsImgsCountAtStart = 0;
   for (const QAction* action : std::as_const(FActions))
@@ -479,7 +479,12 @@ void TVtIdeMainForm::ProgramPanelEnter(TDockPanel*)
     AppsModule->SetCurrentAppField(nullptr);
 }
 
-bool TVtIdeMainForm::AIToolsAreRunning() const { return false; }
+bool TVtIdeMainForm::AIToolsAreRunning() const
+{
+  // No AI client holder exists yet; an AI request in progress registers as
+  // a busy operation, which closing already waits for.
+  return false;
+}
 
 void TVtIdeMainForm::StopApp()
 {

@@ -150,7 +150,6 @@ private:
   QString FRootDirPath;
   bool FIsAppRunning = false;
   bool FIsAppCompiling = false;
-  bool FDockingMainPanel = false;
   int FFirstMouseXMovement = -1;
   int FActionsImgsCountAtStart = 0;
   int FMainActionsToolbarItemsAtStart = 0;

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -378,10 +379,18 @@ void TVtIdeMainForm::CreateToolbar()
 
 void TVtIdeMainForm::UpdateActions()
 {
+  // While a long operation lets messages through, only commands that touch
+  // no app or file stay available (their shortcuts too); Exit asks to
+  // cancel the operation first.
+  static const QSet<QString> availableWhileBusy = {
+      QStringLiteral("ExitProgramAction"), QStringLiteral("WelcomeDockViewAction"),
+      QStringLiteral("MessagesDockViewAction"), QStringLiteral("ProgramHelpAction")};
+  const bool busy = FBusyOperations->IsBusy();
   for (auto it = FActionInfos.cbegin(); it != FActionInfos.cend(); ++it) {
     bool enabled = false;
     try {
-      enabled = it.value().Execute && (!it.value().Enabled || it.value().Enabled());
+      enabled = it.value().Execute && !(busy && !availableWhileBusy.contains(it.key()->objectName())) &&
+                (!it.value().Enabled || it.value().Enabled());
     } catch (...) {
       enabled = false;
     }
@@ -463,6 +472,7 @@ void TVtIdeMainForm::OpenAppOrFile(const QStringList& Files)
   {
     TBusyOperation busy(FBusyOperations, Translate(QStringLiteral("Opening files")),
                         [form] { form->CancelButtonClick(); });
+    UpdateActions();
     // Runs before the busy operation ends, on every way out.
     const auto cleanup = qScopeGuard([this, form] {
       UpdateRecentFilesToolbarItems();

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The command-line compiler over a synthetic project (genproject.py: 100 views
+# and 4 dialogs of 30 controls, 4 frames, 50 user functions, every app
+# event), against copying its own output. Each round measures, in this order:
+#   cold      no __cache/, no compiled/
+#   warm      recompile with nothing changed
+#   one view  one label's text changed in one view file, then that view's
+#             cache files deleted as the environment deletes them (every
+#             file of the cache whose name begins with the view's name)
+#   floor     cp -a of compiled/ to a new folder
+# and prints the median of each, the ratios warm/cold, one-view/cold and
+# cold/floor, and the cold compile's peak resident memory.
+#
+#   bench/compiler/run.sh <build dir>
+#
+# Knobs (environment): BENCH_ROUNDS (default 5), BENCH_VIEWS (100),
+# BENCH_CONTROLS (30), BENCH_FUNCTIONS (50). Targets: warm at most a quarter
+# of cold, one view at most a third of cold, peak memory under 100 MB.
+# A compile that fails (exit code, no "Success.") or whose output misses the
+# edit fails the benchmark; missed targets are reported, not failed.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:?usage: $0 <build dir>}" && pwd)
+rounds=${BENCH_ROUNDS:-5}
+views=${BENCH_VIEWS:-100}
+controls=${BENCH_CONTROLS:-30}
+functions=${BENCH_FUNCTIONS:-50}
+
+cli=$build/program/VantaroCLI
+[[ -x $cli ]] || { echo "compiler: $cli is missing; build the tree first (make build)" >&2; exit 1; }
+command -v python3 >/dev/null || { echo "compiler: python3 is missing" >&2; exit 1; }
+gnu_time=/usr/bin/time
+[[ -x $gnu_time ]] || gnu_time=
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A fresh user folder: the first start of the program sets it up.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+  XDG_CACHE_HOME=$work/home/.cache XDG_STATE_HOME=$work/home/.local/state
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+mkdir -p "$HOME"
+
+project=$work/project
+python3 "$here/genproject.py" "$project" --views "$views" --controls "$controls" \
+  --functions "$functions" >/dev/null
+kov=$project/Bench.kov
+# The edited view: one in the middle, named as the generator names it.
+edited=$(printf 'View%0*d' "${#views}" $(((views + 1) / 2)))
+edited_file=$project/__project/views/$edited.xml
+[[ -f $edited_file ]] || { echo "compiler: the generator wrote no $edited_file" >&2; exit 1; }
+
+now_ns() { date +%s%N; }
+
+# Compiles the project once; sets $elapsed_ms and $peak_kb. Any failure ends
+# the benchmark with the compiler's last lines.
+compile() {
+  local label=$1 out=$work/out.txt rc=0 start end
+  start=$(now_ns)
+  if [[ -n $gnu_time ]]; then
+    "$gnu_time" -f '%M' -o "$work/mem.txt" "$cli" "$kov" </dev/null >"$out" 2>&1 || rc=$?
+    end=$(now_ns)
+    peak_kb=$(tail -n 1 "$work/mem.txt")
+  else
+    # Without GNU time: poll the high-water mark until the process ends.
+    "$cli" "$kov" </dev/null >"$out" 2>&1 &
+    local pid=$! hwm
+    peak_kb=0
+    while hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) && [[ -n $hwm ]]; do
+      if ((hwm > peak_kb)); then peak_kb=$hwm; fi
+      sleep 0.01
+    done
+    wait "$pid" || rc=$?
+    end=$(now_ns)
+  fi
+  elapsed_ms=$(((end - start) / 1000000))
+  if ((rc != 0)) || ! grep -q ':: Success\.$' "$out"; then
+    echo "compiler: the $label compile failed (exit code $rc):" >&2
+    tail -n 25 "$out" >&2
+    exit 1
+  fi
+}
+
+median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Set-up: the first start prepares the user folder; this compile also brings
+# the program, template and project files into the page cache for every
+# round alike. Not timed.
+compile setup
+rm -rf "$project/__cache" "$project/compiled"
+
+cache_files=0 out_files=0 out_kb=0 name_note=
+cold=() warm=() oneview=() floor=() peaks=()
+for round in $(seq 1 "$rounds"); do
+  rm -rf "$project/__cache" "$project/compiled"
+  compile cold
+  cold+=("$elapsed_ms") peaks+=("$peak_kb")
+  if ((round == 1)); then
+    cache_files=$(find "$project/__cache" -type f | wc -l)
+    out_files=$(find "$project/compiled" -type f | wc -l)
+    out_kb=$(du -sk "$project/compiled" | cut -f1)
+    # The environment deletes a control's fragments by the names of
+    # compilecache.h when that control is edited; say so when the compiler
+    # writes them under other names (such an edit would keep a stale one).
+    expected=${edited}_titleLabel_control.js
+    if [[ ! -f $project/__cache/$expected ]]; then
+      written=$(cd "$project/__cache" && ls -- *titleLabel_control.js 2>/dev/null | grep -F "$edited" | head -n 1 || true)
+      name_note="no cache file $expected, the name the environment deletes when that control is edited;"
+      name_note+=" the compiler wrote ${written:-none}"
+    fi
+  fi
+
+  compile warm
+  warm+=("$elapsed_ms")
+
+  # What an edit in the designer leaves on disk: the saved view file with
+  # the new text, and none of the view's cache files.
+  stamp="edited in round $round"
+  sed -i "s/<!\[CDATA\[$edited title[^]]*\]\]>/<![CDATA[$edited title $stamp]]>/" "$edited_file"
+  grep -q "$stamp" "$edited_file" || { echo "compiler: could not edit $edited_file" >&2; exit 1; }
+  find "$project/__cache" -maxdepth 1 -type f -name "$edited*" -delete
+  compile "one-view"
+  oneview+=("$elapsed_ms")
+  grep -rqF "$edited title $stamp" "$project/compiled/www" || {
+    echo "compiler: the one-view recompile did not carry the edit of $edited into compiled/" >&2
+    exit 1
+  }
+
+  dest=$work/floor-copy
+  rm -rf "$dest"
+  start=$(now_ns)
+  cp -a "$project/compiled" "$dest"
+  end=$(now_ns)
+  floor+=($(((end - start) / 1000000)))
+  rm -rf "$dest"
+done
+
+cold_ms=$(median <<< "${cold[*]}")
+warm_ms=$(median <<< "${warm[*]}")
+oneview_ms=$(median <<< "${oneview[*]}")
+floor_ms=$(median <<< "${floor[*]}")
+peak_kb=$(tr ' ' '\n' <<< "${peaks[*]}" | sort -n | tail -n 1)
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "inf" }'; }
+warm_ratio=$(ratio "$warm_ms" "$cold_ms")
+oneview_ratio=$(ratio "$oneview_ms" "$cold_ms")
+floor_ratio=$(ratio "$cold_ms" "$floor_ms")
+peak_mb=$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')
+
+echo "Compiler: $views views and 4 dialogs of $controls controls, 4 frames, $functions functions;" \
+  "$rounds rounds, medians"
+echo "  output: $out_files files, $((out_kb / 1024)) MB in compiled/; $cache_files cache files; edited view $edited"
+printf '  %-10s %9s   %s\n' step median "each round (ms)"
+printf '  %-10s %7.0f ms   %s\n' cold "$cold_ms" "${cold[*]}"
+printf '  %-10s %7.0f ms   %s\n' warm "$warm_ms" "${warm[*]}"
+printf '  %-10s %7.0f ms   %s\n' "one view" "$oneview_ms" "${oneview[*]}"
+printf '  %-10s %7.0f ms   %s\n' floor "$floor_ms" "${floor[*]}"
+echo "  cold/floor $floor_ratio (copying compiled/ with cp -a)"
+
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { exit !(v <= t) }' && echo met || echo MISSED; }
+echo "  warm/cold     $warm_ratio  target <= 0.250: $(verdict "$warm_ratio" 0.25)"
+echo "  one-view/cold $oneview_ratio  target <= 0.333: $(verdict "$oneview_ratio" 0.3334)"
+echo "  peak memory   $peak_mb MB (cold compile, largest of the rounds)  target < 100 MB:" \
+  "$(awk -v k="$peak_kb" 'BEGIN { exit !(k < 102400) }' && echo met || echo MISSED)"
+[[ -z $name_note ]] || echo "  note: $name_note"
+[[ -n $gnu_time ]] || echo "  (peak memory polled from /proc: GNU time is missing, see tools/debian-packages.txt)"

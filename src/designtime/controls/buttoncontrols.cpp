@@ -1,0 +1,655 @@
+#include "designtime/controls/buttoncontrols.h"
+
+#include "designtime/controls/controlsxml.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/project/xmlio.h"
+#include "shared/controltypes.h"
+#include "shared/programpaths.h"
+#include "shared/strutils.h"
+#include "shared/sysutils.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace Vantaro::Designtime {
+
+using X = TXmlIO;
+namespace Role = Shared::ControlRole;
+
+VANTARO_REGISTER_CONTROL(TPushButtonControl, Role::Push);
+VANTARO_REGISTER_CONTROL(TDropdownControl, Role::Dropdown);
+VANTARO_REGISTER_CONTROL(TImagePushControl, Role::ImagePush);
+
+namespace {
+
+const QString Runtime = PropertyCategory::Runtime;
+
+// One event: its element ("ClickEvent") and the member holding its code.
+template <class C>
+struct TEventElement
+{
+  const char* Element;
+  QString C::*Member;
+};
+
+template <class C>
+void SaveEvents(pugi::xml_node Element, const C& Control, const QList<TEventElement<C>>& Events)
+{
+  for (const auto& Event : Events)
+    X::WriteCDataIfNotEmpty(Element, Event.Element, Control.*(Event.Member));
+}
+
+template <class C>
+void LoadEvents(const pugi::xml_node& Element, C& Control, const QList<TEventElement<C>>& Events)
+{
+  for (const auto& Event : Events)
+    Control.*(Event.Member) = X::ReadCData(Element, Event.Element);
+}
+
+QString JavascriptString(const QString& Value)
+{
+  return QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(Value) + QLatin1Char('"');
+}
+
+// The container's categories, Box without the overflow members, Layout with
+// or without LineHeight.
+TControlBase::TStyleCategories ButtonStyleCategories(bool WithLineHeight)
+{
+  TControlBase::TStyleCategories Categories = TControlBase::ContainerStyleCategories();
+  for (auto& Category : Categories) {
+    if (Category.first == QLatin1String("Box"))
+      Category.second.removeIf([](const QString& Name) { return Name.startsWith(QLatin1String("Overflow")); });
+    else if (Category.first == QLatin1String("Layout") && !WithLineHeight)
+      Category.second.removeAll(QStringLiteral("LineHeight"));
+  }
+  return Categories;
+}
+
+// The font size of a Bootstrap size; 0 for a size that keeps the current one.
+int FontSizeOf(const QString& Size)
+{
+  if (Size == QLatin1String("sm"))
+    return 9;
+  if (Size == QLatin1String("md"))
+    return 11;
+  if (Size == QLatin1String("lg"))
+    return 13;
+  return 0;
+}
+
+// The caption redraw of the push and dropdown buttons: one flat face in the
+// kind's colour.
+void PaintButtonLook(TControlLook& Look, const QString& Text, const QString& Size, const QString& Kind)
+{
+  Look.Caption = Text;
+  if (const int FontSize = FontSizeOf(Size))
+    Look.FontSize = FontSize;
+  Look.FaceFromColor = Shared::TControlTypes::KindToBgColor(Kind);
+  Look.FaceToColor = Look.FaceFromColor;
+  Look.FontColor = Shared::TControlTypes::KindToFgColor(Kind);
+}
+
+// The static-text settings of the three buttons: the caption in the
+// middle, the role's icon.
+void SetButtonBox(TControlLook& Look, qint32 ControlRole)
+{
+  Look.Spacing = 0;
+  Look.CaptionLayout = TLookVertical::Center;
+  Look.CaptionAlignment = TLookHorizontal::Center;
+  Look.ImageIndex = TControlBase::ImageIndexByControlRole(ControlRole);
+}
+
+} // namespace
+
+// ---- TDropdownAutoCloseProperty ------------------------------------------------------
+
+TDropdownAutoCloseProperty::TDropdownAutoCloseProperty()
+  : TStringsProperty({QStringLiteral("true"), QStringLiteral("inside"), QStringLiteral("outside"),
+                      QStringLiteral("false")},
+                     QStringLiteral("true"))
+{
+}
+
+// ---- TPushButtonControl --------------------------------------------------------------
+
+namespace {
+
+// The events in element order.
+const QList<TEventElement<TPushButtonControl>>& PushButtonControlEvents()
+{
+  using C = TPushButtonControl;
+  static const QList<TEventElement<C>> Events = {{"ClickEvent", &C::EventOnClick},
+                 {"BlurEvent", &C::EventOnBlur},
+                 {"FocusEvent", &C::EventOnFocus},
+                 {"DblClickEvent", &C::EventOnDblClick},
+                 {"MouseUpEvent", &C::EventOnMouseUp},
+                 {"MouseMoveEvent", &C::EventOnMouseMove},
+                 {"MouseDownEvent", &C::EventOnMouseDown},
+                 {"MouseEnterEvent", &C::EventOnMouseEnter},
+                 {"MouseLeaveEvent", &C::EventOnMouseLeave},
+                 {"ContextMenuEvent", &C::EventOnContextMenu}};
+  return Events;
+}
+
+} // namespace
+
+TPushButtonControl::TPushButtonControl(const QRect& ViewRect) : TVisualControl(ViewRect)
+{
+  FLeftBadgeKind.SetValue(QStringLiteral("light"));
+  FRightBadgeKind.SetValue(QStringLiteral("light"));
+  SetRole(Role::Push);
+  // The values are set before the redraw is attached: a new button is drawn
+  // by the designer's first RenderHtml, not here.
+  FKind.SetValue(QStringLiteral("primary"));
+  FKind.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
+  FSize.SetValue(QStringLiteral("sm"));
+  FSize.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
+  SetButtonBox(LookRef(), Role::Push);
+}
+
+TPushButtonControl::~TPushButtonControl()
+{
+  // The lists outlive nothing that could call back, but a late change
+  // notification must not reach a half-destroyed control.
+  FKind.OnSelectedChange = nullptr;
+  FSize.OnSelectedChange = nullptr;
+}
+
+const TClassInfo& TPushButtonControl::StaticClassInfo()
+{
+  using C = TPushButtonControl;
+  static const TClassInfo Info(
+    "TPushButtonControl", &TVisualControl::StaticClassInfo(),
+    {
+      Published::Event<C>("EventOnClick", &C::EventOnClick),
+      Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
+      Published::Event<C>("EventOnFocus", &C::EventOnFocus),
+      Published::Event<C>("EventOnBlur", &C::EventOnBlur),
+      Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
+      Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
+      Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
+      Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
+      Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
+      Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
+      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
+      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
+      Published::Text<C>("LeftIcon", "TIconProperty", Runtime, &C::LeftIcon),
+      Published::Text<C>("RightIcon", "TIconProperty", Runtime, &C::RightIcon),
+      Published::Text<C>("Text", "TStringProperty", Runtime, &C::Text, &C::SetText),
+      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty", Runtime, &C::FKind),
+      Published::Boolean<C>("Pilled", Runtime, &C::Pilled),
+      Published::Boolean<C>("Outline", Runtime, &C::Outline),
+      Published::Boolean<C>("Active", Runtime, &C::Active),
+      Published::Text<C>("LeftBadge", "TStringProperty", Runtime, &C::LeftBadge),
+      Published::List<C, TBootstrapKindProperty>("LeftBadgeKind", "TBootstrapKindProperty", Runtime,
+                                                 &C::FLeftBadgeKind),
+      Published::Boolean<C>("LeftBadgePilled", Runtime, &C::LeftBadgePilled),
+      Published::Text<C>("RightBadge", "TStringProperty", Runtime, &C::RightBadge),
+      Published::List<C, TBootstrapKindProperty>("RightBadgeKind", "TBootstrapKindProperty", Runtime,
+                                                 &C::FRightBadgeKind),
+      Published::Boolean<C>("RightBadgePilled", Runtime, &C::RightBadgePilled),
+    });
+  return Info;
+}
+
+void TPushButtonControl::SetText(const QString& Value)
+{
+  if (FText == Value)
+    return;
+  FText = Value;
+  RenderHtml();
+}
+
+void TPushButtonControl::RenderHtml()
+{
+  PaintButtonLook(LookRef(), FText, FSize.Value(), FKind.Value());
+  LookChanged();
+}
+
+void TPushButtonControl::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  TVisualControl::FillStyleInspectors(Inspectors);
+  AddStyleCategories(Inspectors, ButtonStyleCategories(true), NormalStyle(), HoverStyle(), FocusStyle());
+}
+
+void TPushButtonControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("text"), QStringLiteral("title")};
+}
+
+QString TPushButtonControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  if (PropName == QLatin1String("text"))
+    return JavascriptString(FText);
+  if (PropName == QLatin1String("title"))
+    return JavascriptString(Title);
+  return QString();
+}
+
+QStringList TPushButtonControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("LeftIcon"),        QStringLiteral("RightIcon"),      QStringLiteral("Text"),
+          QStringLiteral("Kind"),            QStringLiteral("Pilled"),         QStringLiteral("Outline"),
+          QStringLiteral("Active"),          QStringLiteral("Title"),          QStringLiteral("Size"),
+          QStringLiteral("Name"),            QStringLiteral("Classes"),        QStringLiteral("LeftBadge"),
+          QStringLiteral("LeftBadgeKind"),   QStringLiteral("LeftBadgePilled"), QStringLiteral("RightBadge"),
+          QStringLiteral("RightBadgeKind"),  QStringLiteral("RightBadgePilled"), QStringLiteral("Disabled"),
+          QStringLiteral("Hidden"),          QStringLiteral("TabIndex")};
+}
+
+void TPushButtonControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  using C = TPushButtonControl;
+  X::WriteCDataIfNotEmpty(Element, "Text", FText);
+  X::WriteTextIfNot(Element, "Kind", FKind.Value(), QStringLiteral("primary"));
+  X::WriteBooleanIfNot(Element, "Pilled", Pilled, false);
+  X::WriteBooleanIfNot(Element, "Outline", Outline, false);
+  X::WriteBooleanIfNot(Element, "Active", Active, false);
+  X::WriteTextIfNot(Element, "Size", FSize.Value(), QStringLiteral("sm"));
+  X::WriteTextIfNotEmpty(Element, "LeftBadge", LeftBadge);
+  X::WriteTextIfNot(Element, "LeftBadgeKind", FLeftBadgeKind.Value(), QStringLiteral("light"));
+  X::WriteBooleanIfNot(Element, "LeftBadgePilled", LeftBadgePilled, false);
+  X::WriteTextIfNotEmpty(Element, "RightBadge", RightBadge);
+  X::WriteTextIfNot(Element, "RightBadgeKind", FRightBadgeKind.Value(), QStringLiteral("light"));
+  X::WriteBooleanIfNot(Element, "RightBadgePilled", RightBadgePilled, false);
+  X::WriteIntegerIfNot(Element, "TabIndex", TabIndex, 0);
+  X::WriteTextIfNotEmpty(Element, "LeftIcon", LeftIcon);
+  X::WriteTextIfNotEmpty(Element, "RightIcon", RightIcon);
+  X::WriteTextIfNotEmpty(Element, "Title", Title);
+  SaveEvents<C>(Element, *this, PushButtonControlEvents());
+}
+
+void TPushButtonControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  using C = TPushButtonControl;
+  LeftIcon = X::ReadText(Element, "LeftIcon");
+  RightIcon = X::ReadText(Element, "RightIcon");
+  // Stored without the setter: the designer redraws once after loading.
+  FText = X::ReadCData(Element, "Text");
+  FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("primary")));
+  Pilled = X::ReadBoolean(Element, "Pilled", false);
+  Outline = X::ReadBoolean(Element, "Outline", false);
+  Active = X::ReadBoolean(Element, "Active", false);
+  FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));
+  LeftBadge = X::ReadText(Element, "LeftBadge");
+  FLeftBadgeKind.SetValue(X::ReadText(Element, "LeftBadgeKind", QStringLiteral("light")));
+  LeftBadgePilled = X::ReadBoolean(Element, "LeftBadgePilled", false);
+  RightBadge = X::ReadText(Element, "RightBadge");
+  FRightBadgeKind.SetValue(X::ReadText(Element, "RightBadgeKind", QStringLiteral("light")));
+  RightBadgePilled = X::ReadBoolean(Element, "RightBadgePilled", false);
+  TabIndex = X::ReadInteger(Element, "TabIndex", 0);
+  Title = X::ReadText(Element, "Title");
+  LoadEvents<C>(Element, *this, PushButtonControlEvents());
+}
+
+// ---- TDropdownControl ----------------------------------------------------------------
+
+namespace {
+
+// The events in element order.
+const QList<TEventElement<TDropdownControl>>& DropdownControlEvents()
+{
+  using C = TDropdownControl;
+  static const QList<TEventElement<C>> Events = {{"ItemClickEvent", &C::EventOnItemClick},
+                 {"ClickEvent", &C::EventOnClick},
+                 {"BlurEvent", &C::EventOnBlur},
+                 {"FocusEvent", &C::EventOnFocus},
+                 {"DblClickEvent", &C::EventOnDblClick},
+                 {"MouseUpEvent", &C::EventOnMouseUp},
+                 {"MouseMoveEvent", &C::EventOnMouseMove},
+                 {"MouseDownEvent", &C::EventOnMouseDown},
+                 {"MouseEnterEvent", &C::EventOnMouseEnter},
+                 {"MouseLeaveEvent", &C::EventOnMouseLeave},
+                 {"ContextMenuEvent", &C::EventOnContextMenu}};
+  return Events;
+}
+
+} // namespace
+
+TDropdownControl::TDropdownControl(const QRect& ViewRect) : TVisualControl(ViewRect)
+{
+  FLeftBadgeKind.SetValue(QStringLiteral("light"));
+  FRightBadgeKind.SetValue(QStringLiteral("light"));
+  SetRole(Role::Dropdown);
+  FKind.SetValue(QStringLiteral("primary"));
+  FKind.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
+  FSize.SetValue(QStringLiteral("sm"));
+  FSize.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
+  FDirection.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
+  // Attached first, so setting the value already draws the box once.
+  FDirection.SetValue(QStringLiteral("dropdown"));
+  FDirection.append({QStringLiteral("dropdown"), QStringLiteral("dropup"), QStringLiteral("dropend")});
+  SetButtonBox(LookRef(), Role::Dropdown);
+}
+
+TDropdownControl::~TDropdownControl()
+{
+  FKind.OnSelectedChange = nullptr;
+  FSize.OnSelectedChange = nullptr;
+  FDirection.OnSelectedChange = nullptr;
+}
+
+const TClassInfo& TDropdownControl::StaticClassInfo()
+{
+  using C = TDropdownControl;
+  static const TClassInfo Info(
+    "TDropdownControl", &TVisualControl::StaticClassInfo(),
+    {
+      Published::Event<C>("EventOnItemClick", &C::EventOnItemClick),
+      Published::Event<C>("EventOnClick", &C::EventOnClick),
+      Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
+      Published::Event<C>("EventOnFocus", &C::EventOnFocus),
+      Published::Event<C>("EventOnBlur", &C::EventOnBlur),
+      Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
+      Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
+      Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
+      Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
+      Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
+      Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
+      Published::Boolean<C>("Pilled", Runtime, &C::Pilled),
+      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
+      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
+      Published::Text<C>("LeftIcon", "TIconProperty", Runtime, &C::LeftIcon),
+      Published::Text<C>("RightIcon", "TIconProperty", Runtime, &C::RightIcon),
+      Published::Text<C>("Text", "TStringProperty", Runtime, &C::Text, &C::SetText),
+      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty", Runtime, &C::FKind),
+      Published::Text<C>("Items", "TDropdownItemsProperty", Runtime, &C::Items),
+      Published::List<C, TStringsProperty>("Direction", "TStringsProperty", Runtime, &C::FDirection),
+      Published::Boolean<C>("RightAligned", Runtime, &C::RightAligned),
+      Published::Text<C>("LeftBadge", "TStringProperty", Runtime, &C::LeftBadge),
+      Published::List<C, TBootstrapKindProperty>("LeftBadgeKind", "TBootstrapKindProperty", Runtime,
+                                                 &C::FLeftBadgeKind),
+      Published::Boolean<C>("LeftBadgePilled", Runtime, &C::LeftBadgePilled),
+      Published::List<C, TDropdownAutoCloseProperty>("AutoClose", "TDropdownAutoCloseProperty", Runtime,
+                                                     &C::FAutoClose),
+      Published::Boolean<C>("Splitted", Runtime, &C::Splitted),
+      Published::Text<C>("RightBadge", "TStringProperty", Runtime, &C::RightBadge),
+      Published::List<C, TBootstrapKindProperty>("RightBadgeKind", "TBootstrapKindProperty", Runtime,
+                                                 &C::FRightBadgeKind),
+      Published::Boolean<C>("RightBadgePilled", Runtime, &C::RightBadgePilled),
+    });
+  return Info;
+}
+
+void TDropdownControl::SetText(const QString& Value)
+{
+  if (FText == Value)
+    return;
+  FText = Value;
+  RenderHtml();
+}
+
+void TDropdownControl::RenderHtml()
+{
+  PaintButtonLook(LookRef(), FText, FSize.Value(), FKind.Value());
+  LookChanged();
+}
+
+void TDropdownControl::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  TVisualControl::FillStyleInspectors(Inspectors);
+  AddStyleCategories(Inspectors, ButtonStyleCategories(true), NormalStyle(), HoverStyle(), FocusStyle());
+}
+
+void TDropdownControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("items"), QStringLiteral("text"), QStringLiteral("title")};
+}
+
+QString TDropdownControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  if (PropName == QLatin1String("items"))
+    return Items;
+  if (PropName == QLatin1String("text"))
+    return JavascriptString(FText);
+  if (PropName == QLatin1String("title"))
+    return JavascriptString(Title);
+  return QString();
+}
+
+QStringList TDropdownControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("LeftIcon"),        QStringLiteral("RightIcon"),       QStringLiteral("Text"),
+          QStringLiteral("Kind"),            QStringLiteral("Pilled"),          QStringLiteral("Title"),
+          QStringLiteral("Direction"),       QStringLiteral("RightAligned"),    QStringLiteral("Size"),
+          QStringLiteral("Items"),           QStringLiteral("Name"),            QStringLiteral("Classes"),
+          QStringLiteral("Disabled"),        QStringLiteral("Hidden"),          QStringLiteral("TabIndex"),
+          QStringLiteral("AutoClose"),       QStringLiteral("Splitted"),        QStringLiteral("LeftBadge"),
+          QStringLiteral("LeftBadgeKind"),   QStringLiteral("LeftBadgePilled"), QStringLiteral("RightBadge"),
+          QStringLiteral("RightBadgeKind"),  QStringLiteral("RightBadgePilled")};
+}
+
+void TDropdownControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  using C = TDropdownControl;
+  X::WriteCDataIfNotEmpty(Element, "Text", FText);
+  X::WriteCDataIfNotEmpty(Element, "Items", Items);
+  X::WriteBooleanIfNot(Element, "Pilled", Pilled, false);
+  X::WriteBooleanIfNot(Element, "RightAligned", RightAligned, false);
+  X::WriteTextIfNot(Element, "Kind", FKind.Value(), QStringLiteral("primary"));
+  X::WriteTextIfNot(Element, "Size", FSize.Value(), QStringLiteral("sm"));
+  X::WriteIntegerIfNot(Element, "TabIndex", TabIndex, 0);
+  X::WriteTextIfNotEmpty(Element, "LeftIcon", LeftIcon);
+  X::WriteTextIfNotEmpty(Element, "RightIcon", RightIcon);
+  X::WriteTextIfNotEmpty(Element, "Title", Title);
+  X::WriteTextIfNot(Element, "Direction", FDirection.Value(), QStringLiteral("dropdown"));
+  X::WriteTextIfNotEmpty(Element, "LeftBadge", LeftBadge);
+  X::WriteTextIfNot(Element, "LeftBadgeKind", FLeftBadgeKind.Value(), QStringLiteral("light"));
+  X::WriteBooleanIfNot(Element, "LeftBadgePilled", LeftBadgePilled, false);
+  X::WriteTextIfNotEmpty(Element, "RightBadge", RightBadge);
+  X::WriteTextIfNot(Element, "RightBadgeKind", FRightBadgeKind.Value(), QStringLiteral("light"));
+  X::WriteBooleanIfNot(Element, "RightBadgePilled", RightBadgePilled, false);
+  X::WriteTextIfNot(Element, "AutoClose", FAutoClose.Value(), QStringLiteral("true"));
+  X::WriteBooleanIfNot(Element, "Splitted", Splitted, false);
+  SaveEvents<C>(Element, *this, DropdownControlEvents());
+}
+
+void TDropdownControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  using C = TDropdownControl;
+  LeftIcon = X::ReadText(Element, "LeftIcon");
+  RightIcon = X::ReadText(Element, "RightIcon");
+  FText = X::ReadCData(Element, "Text");
+  // A missing element is an empty list, not the new control's "[]".
+  Items = X::ReadCData(Element, "Items");
+  Pilled = X::ReadBoolean(Element, "Pilled", false);
+  RightAligned = X::ReadBoolean(Element, "RightAligned", false);
+  FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("primary")));
+  FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));
+  FDirection.SetValue(X::ReadText(Element, "Direction", QStringLiteral("dropdown")));
+  TabIndex = X::ReadInteger(Element, "TabIndex", 0);
+  Title = X::ReadText(Element, "Title");
+  LeftBadge = X::ReadText(Element, "LeftBadge");
+  FLeftBadgeKind.SetValue(X::ReadText(Element, "LeftBadgeKind", QStringLiteral("light")));
+  LeftBadgePilled = X::ReadBoolean(Element, "LeftBadgePilled", false);
+  RightBadge = X::ReadText(Element, "RightBadge");
+  FRightBadgeKind.SetValue(X::ReadText(Element, "RightBadgeKind", QStringLiteral("light")));
+  RightBadgePilled = X::ReadBoolean(Element, "RightBadgePilled", false);
+  FAutoClose.SetValue(X::ReadText(Element, "AutoClose", QStringLiteral("true")));
+  Splitted = X::ReadBoolean(Element, "Splitted", false);
+  LoadEvents<C>(Element, *this, DropdownControlEvents());
+}
+
+// ---- TImagePushControl ---------------------------------------------------------------
+
+namespace {
+
+// The picture types the preview loads, as extensions with their dot.
+bool IsPictureExtension(const QString& Extension)
+{
+  static const QStringList Extensions = QStringLiteral(".gif .cur .pcx .ani .png .jpg .jpeg .bmp .tif .tiff .ico .emf .wmf")
+                                          .split(QLatin1Char(' '));
+  return Extensions.contains(Extension);
+}
+
+} // namespace
+
+namespace {
+
+// The events in element order.
+const QList<TEventElement<TImagePushControl>>& ImagePushControlEvents()
+{
+  using C = TImagePushControl;
+  static const QList<TEventElement<C>> Events = {{"ClickEvent", &C::EventOnClick},
+                 {"BlurEvent", &C::EventOnBlur},
+                 {"FocusEvent", &C::EventOnFocus},
+                 {"DblClickEvent", &C::EventOnDblClick},
+                 {"MouseUpEvent", &C::EventOnMouseUp},
+                 {"MouseMoveEvent", &C::EventOnMouseMove},
+                 {"MouseDownEvent", &C::EventOnMouseDown},
+                 {"MouseEnterEvent", &C::EventOnMouseEnter},
+                 {"MouseLeaveEvent", &C::EventOnMouseLeave},
+                 {"ContextMenuEvent", &C::EventOnContextMenu}};
+  return Events;
+}
+
+} // namespace
+
+TImagePushControl::TImagePushControl(const QRect& ViewRect) : TVisualControl(ViewRect)
+{
+  SetRole(Role::ImagePush);
+  FKind.SetValue(QStringLiteral("light"));
+  FKind.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
+  TControlLook& Look = LookRef();
+  Look.Caption = QStringLiteral(" ");
+  SetButtonBox(Look, Role::ImagePush);
+}
+
+TImagePushControl::~TImagePushControl()
+{
+  FKind.OnSelectedChange = nullptr;
+}
+
+const TClassInfo& TImagePushControl::StaticClassInfo()
+{
+  using C = TImagePushControl;
+  static const TClassInfo Info(
+    "TImagePushControl", &TVisualControl::StaticClassInfo(),
+    {
+      Published::Event<C>("EventOnClick", &C::EventOnClick),
+      Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
+      Published::Event<C>("EventOnFocus", &C::EventOnFocus),
+      Published::Event<C>("EventOnBlur", &C::EventOnBlur),
+      Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
+      Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
+      Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
+      Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
+      Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
+      Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
+      Published::Text<C>("Image", "TImageProperty", Runtime, &C::Image, &C::SetImage),
+      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
+      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty", Runtime, &C::FKind),
+    });
+  return Info;
+}
+
+void TImagePushControl::SetImage(const QString& Value)
+{
+  if (FImage == Value)
+    return;
+  FImage = Value;
+  RenderHtml();
+}
+
+QString TImagePushControl::PicturePath() const
+{
+  if (FImage.isEmpty())
+    return QString();
+  const TAppModule* App = AppModuleRef();
+  const QString BaseDir =
+    App && !App->FilePath().isEmpty() ? QFileInfo(App->FilePath()).absolutePath() : QString();
+  const auto Expand = [&BaseDir](const QString& FileName) {
+    return Shared::TSysUtils::ExpandFileNameRelBaseDir(FileName, BaseDir);
+  };
+  QString Candidate = Expand(FImage);
+  // Without a project folder a relative name has nothing to be relative to:
+  // it must not be looked up in the working folder of the program.
+  const bool Resolvable = !BaseDir.isEmpty() || QFileInfo(Candidate).isAbsolute();
+  if ((!Resolvable || !QFileInfo(Candidate).isFile()) && App) {
+    for (const QString& Entry : App->ImagesFiles)
+      if (QStringLiteral("app/images/") + QFileInfo(Entry).fileName() == FImage)
+        return Expand(Entry);
+  }
+  return Resolvable ? Candidate : QString();
+}
+
+void TImagePushControl::RenderHtml()
+{
+  TControlLook& Look = LookRef();
+  const QString Path = PicturePath();
+  const QFileInfo Info(Path);
+  const bool IsPicture = !Path.isEmpty() && Info.isAbsolute() && Info.isFile() &&
+                         IsPictureExtension(QLatin1Char('.') + Info.suffix().toLower());
+  if (IsPicture) {
+    // A file that cannot be decoded shows the default picture.
+    Look.SetPreviewPicture(Path);
+  } else {
+    // Nothing, a folder or a file of another kind: the default picture,
+    // without asking the decoder about a file it is not meant to read.
+    Look.ClearPreviewPicture();
+    const QString DefaultPath = Shared::TProgramPaths::GetImageControlDefaultImgPath();
+    if (!DefaultPath.isEmpty()) {
+      QImageReader Reader(DefaultPath);
+      Look.Picture = Reader.read();
+    }
+    Look.PicturePath = Path;
+    Look.PictureIsDefault = true;
+  }
+  Look.FaceFromColor = Shared::TControlTypes::KindToBgColor(FKind.Value());
+  Look.FaceToColor = Look.FaceFromColor;
+  Look.FontColor = Shared::TControlTypes::KindToFgColor(FKind.Value());
+  LookChanged();
+}
+
+void TImagePushControl::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  TVisualControl::FillStyleInspectors(Inspectors);
+  AddStyleCategories(Inspectors, ButtonStyleCategories(false), NormalStyle(), HoverStyle(), FocusStyle());
+}
+
+void TImagePushControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("title"), QStringLiteral("image")};
+}
+
+QString TImagePushControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  if (PropName == QLatin1String("title"))
+    return JavascriptString(Title);
+  if (PropName == QLatin1String("image"))
+    return JavascriptString(FImage);
+  return QString();
+}
+
+QStringList TImagePushControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Image"),   QStringLiteral("Kind"),     QStringLiteral("Title"),
+          QStringLiteral("Name"),    QStringLiteral("Classes"),  QStringLiteral("Disabled"),
+          QStringLiteral("Hidden"),  QStringLiteral("TabIndex")};
+}
+
+void TImagePushControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  using C = TImagePushControl;
+  X::WriteTextIfNot(Element, "Kind", FKind.Value(), QStringLiteral("light"));
+  X::WriteTextIfNotEmpty(Element, "Image", FImage);
+  X::WriteIntegerIfNot(Element, "TabIndex", TabIndex, 0);
+  X::WriteTextIfNotEmpty(Element, "Title", Title);
+  SaveEvents<C>(Element, *this, ImagePushControlEvents());
+}
+
+void TImagePushControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  using C = TImagePushControl;
+  // Stored without the setter: the designer redraws once after loading.
+  FImage = X::ReadText(Element, "Image");
+  TabIndex = X::ReadInteger(Element, "TabIndex", 0);
+  FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("light")));
+  Title = X::ReadText(Element, "Title");
+  LoadEvents<C>(Element, *this, ImagePushControlEvents());
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,96 @@
+#include "designtime/controls/nonvisualcontrol.h"
+
+#include "designtime/project/xmlio.h"
+
+namespace Vantaro::Designtime {
+
+using X = TXmlIO;
+
+namespace {
+constexpr Shared::TColor BevelGrey = 0x999999;
+}
+
+TNonVisualControl::TNonVisualControl(const QRect& ViewRect) : TControlBase(ViewRect)
+{
+  TControlLook& Look = LookRef();
+  Look.SetThemeColors();
+  Look.Margin = 10;
+  Look.Spacing = 10;
+  Look.FontSize = 10;
+  Look.WordWrap = true;
+  Look.Transparent = false;
+  Look.GlyphCentered = true;
+  Look.CaptionLayout = TLookVertical::Center;
+  Look.CaptionAlignment = TLookHorizontal::Left;
+  Look.EndEllipsis = true;
+  TControlBevel Bevel;
+  Bevel.ShadowColor = BevelGrey;
+  Bevel.HighlightColor = BevelGrey;
+  Look.Bevels = {Bevel};
+}
+
+TNonVisualControl::~TNonVisualControl() = default;
+
+const TClassInfo& TNonVisualControl::StaticClassInfo()
+{
+  using C = TNonVisualControl;
+  static const TClassInfo Info("TNonVisualControl", &TControlBase::StaticClassInfo(),
+                               {
+                                 Published::Boolean<C>("Locked", PropertyCategory::Designtime, &C::Locked,
+                                                       &C::SetLocked),
+                               });
+  return Info;
+}
+
+void TNonVisualControl::SetRoleIcon()
+{
+  LookRef().ImageIndex = ImageIndexByControlRole(Role());
+  LookChanged();
+}
+
+QStringList TNonVisualControl::RuntimeInspectorProps() const
+{
+  QStringList Names;
+  for (const TPropertyInfo* Info : PublishedProperties())
+    if (Info->Category == PropertyCategory::Runtime)
+      Names.append(Info->Name);
+  return Names;
+}
+
+void TNonVisualControl::FillPropsInspectors(IPropsInspector& Inspector)
+{
+  Inspector.AddInspectorProps(PropertyCategory::Designtime, *this,
+                              {QStringLiteral("Top"), QStringLiteral("Left"), QStringLiteral("Width"),
+                               QStringLiteral("Height"), QStringLiteral("Locked")});
+  const QStringList Runtime = RuntimeInspectorProps();
+  if (!Runtime.isEmpty())
+    Inspector.AddInspectorProps(PropertyCategory::Runtime, *this, Runtime);
+}
+
+void TNonVisualControl::FillStyleInspectors(IStyleInspectors&) {}
+
+void TNonVisualControl::SaveToXML(pugi::xml_node Parent) const
+{
+  pugi::xml_node Element = X::AddElement(Parent, "Control");
+  X::WriteAttribute(Element, "Role", X::FormatInteger(Role()));
+  SaveNameAndBounds(Element);
+  if (Locked())
+    X::WriteBoolean(Element, "Locked", true);
+  SaveLanguagesToXML(Element, TranslatableProps());
+  SaveOwnToXML(Element);
+}
+
+void TNonVisualControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
+{
+  if (WithName)
+    LoadNameAndBounds(Node, 100, 200);
+  SetLocked(X::ReadBoolean(Node, "Locked", false));
+  LoadOwnFromXML(Node);
+  LoadLanguagesFromXML(Node, TranslatableProps());
+}
+
+void TNonVisualControl::SaveOwnToXML(pugi::xml_node) const {}
+
+void TNonVisualControl::LoadOwnFromXML(const pugi::xml_node&) {}
+
+} // namespace Vantaro::Designtime
