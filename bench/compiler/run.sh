@@ -13,11 +13,20 @@
 #
 #   bench/compiler/run.sh <build dir>
 #
+# The rounds run in memory (/dev/shm), where a file write costs what the
+# compiler makes it cost and no disk flush is waited for: the compiler syncs
+# every file it writes, and how long a flush takes differs a hundredfold
+# between disks, so ratios measured on a disk say more about the disk than
+# about the compiler. A few cold compiles on the disk folder ($TMPDIR or
+# /tmp) follow, printed beside the in-memory figure.
+#
 # Knobs (environment): BENCH_ROUNDS (default 5), BENCH_VIEWS (100),
-# BENCH_CONTROLS (30), BENCH_FUNCTIONS (50). Targets: warm at most a quarter
-# of cold, one view at most a third of cold, peak memory under 100 MB.
-# A compile that fails (exit code, no "Success.") or whose output misses the
-# edit fails the benchmark; missed targets are reported, not failed.
+# BENCH_CONTROLS (30), BENCH_FUNCTIONS (50), BENCH_DIR (folder of the rounds;
+# default /dev/shm when writable), BENCH_DISK_ROUNDS (3; 0 leaves the disk
+# out). Targets: warm at most a quarter of cold, one view at most a third of
+# cold, peak memory under 100 MB. A compile that fails (exit code, no
+# "Success.") or whose output misses the edit fails the benchmark; missed
+# targets are reported, not failed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: $0 <build dir>}" && pwd)
@@ -25,6 +34,15 @@ rounds=${BENCH_ROUNDS:-5}
 views=${BENCH_VIEWS:-100}
 controls=${BENCH_CONTROLS:-30}
 functions=${BENCH_FUNCTIONS:-50}
+disk_rounds=${BENCH_DISK_ROUNDS:-3}
+disk_dir=${TMPDIR:-/tmp}
+if [[ -n ${BENCH_DIR:-} ]]; then
+  mem_dir=$BENCH_DIR
+elif [[ -d /dev/shm && -w /dev/shm ]]; then
+  mem_dir=/dev/shm
+else
+  mem_dir=$disk_dir
+fi
 
 cli=$build/program/VantaroCLI
 [[ -x $cli ]] || { echo "compiler: $cli is missing; build the tree first (make build)" >&2; exit 1; }
@@ -32,8 +50,10 @@ command -v python3 >/dev/null || { echo "compiler: python3 is missing" >&2; exit
 gnu_time=/usr/bin/time
 [[ -x $gnu_time ]] || gnu_time=
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(mktemp -d "$mem_dir/vantaro-bench-compiler.XXXXXX")
+disk_work=
+trap 'rm -rf "$work" ${disk_work:+"$disk_work"}' EXIT
+fs_of() { df -PT "$1" | awk 'NR == 2 { print $1 " (" $2 ")" }'; }
 
 # A fresh user folder: the first start of the program sets it up.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
@@ -52,10 +72,11 @@ edited_file=$project/__project/views/$edited.xml
 
 now_ns() { date +%s%N; }
 
-# Compiles the project once; sets $elapsed_ms and $peak_kb. Any failure ends
-# the benchmark with the compiler's last lines.
+# Compiles a project once (label, project file; the bench project when none
+# is given); sets $elapsed_ms and $peak_kb. Any failure ends the benchmark
+# with the compiler's last lines.
 compile() {
-  local label=$1 out=$work/out.txt rc=0 start end
+  local label=$1 kov=${2:-$kov} out=$work/out.txt rc=0 start end
   start=$(now_ns)
   if [[ -n $gnu_time ]]; then
     "$gnu_time" -f '%M' -o "$work/mem.txt" "$cli" "$kov" </dev/null >"$out" 2>&1 || rc=$?
@@ -135,6 +156,20 @@ for round in $(seq 1 "$rounds"); do
   rm -rf "$dest"
 done
 
+# The same cold compile on the disk folder, when that is another file system.
+disk=()
+if ((disk_rounds > 0)) && [[ $(stat -f -c %T "$disk_dir") != "$(stat -f -c %T "$work")" ]]; then
+  disk_work=$(mktemp -d "$disk_dir/vantaro-bench-compiler.XXXXXX")
+  rm -rf "$project/__cache" "$project/compiled"
+  cp -a "$project" "$disk_work/project"
+  compile "disk set-up" "$disk_work/project/Bench.kov"
+  for _ in $(seq 1 "$disk_rounds"); do
+    rm -rf "$disk_work/project/__cache" "$disk_work/project/compiled"
+    compile "disk cold" "$disk_work/project/Bench.kov"
+    disk+=("$elapsed_ms")
+  done
+fi
+
 cold_ms=$(median <<< "${cold[*]}")
 warm_ms=$(median <<< "${warm[*]}")
 oneview_ms=$(median <<< "${oneview[*]}")
@@ -149,13 +184,18 @@ peak_mb=$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')
 
 echo "Compiler: $views views and 4 dialogs of $controls controls, 4 frames, $functions functions;" \
   "$rounds rounds, medians"
-echo "  output: $out_files files, $((out_kb / 1024)) MB in compiled/; $cache_files cache files; edited view $edited"
+echo "  folder: $(fs_of "$work"); output: $out_files files, $((out_kb / 1024)) MB in compiled/; $cache_files cache files; edited view $edited"
 printf '  %-10s %9s   %s\n' step median "each round (ms)"
 printf '  %-10s %7.0f ms   %s\n' cold "$cold_ms" "${cold[*]}"
 printf '  %-10s %7.0f ms   %s\n' warm "$warm_ms" "${warm[*]}"
 printf '  %-10s %7.0f ms   %s\n' "one view" "$oneview_ms" "${oneview[*]}"
 printf '  %-10s %7.0f ms   %s\n' floor "$floor_ms" "${floor[*]}"
 echo "  cold/floor $floor_ratio (copying compiled/ with cp -a)"
+if ((${#disk[@]})); then
+  disk_ms=$(median <<< "${disk[*]}")
+  printf '  %-10s %7.0f ms   %s   on %s: %s x the cold compile in memory\n' "disk cold" "$disk_ms" "${disk[*]}" \
+    "$(fs_of "$disk_work")" "$(ratio "$disk_ms" "$cold_ms")"
+fi
 
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { exit !(v <= t) }' && echo met || echo MISSED; }
 echo "  warm/cold     $warm_ratio  target <= 0.250: $(verdict "$warm_ratio" 0.25)"

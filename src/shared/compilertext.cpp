@@ -62,17 +62,97 @@ QByteArray TCompilerText::EncodeFile(const QString& Text)
   return Utf8Bom + JoinLines(SplitLines(Text)).toUtf8();
 }
 
+namespace {
+
+bool IsHexDigit(QChar C)
+{
+  const char16_t U = C.unicode();
+  return (U >= u'0' && U <= u'9') || (U >= u'a' && U <= u'f') || (U >= u'A' && U <= u'F');
+}
+
+bool IsDecimalDigit(QChar C)
+{
+  return C.unicode() >= u'0' && C.unicode() <= u'9';
+}
+
+bool HexDigitsAt(const QString& Text, qsizetype From, qsizetype Count)
+{
+  if (From + Count > Text.size())
+    return false;
+  for (qsizetype I = From; I < From + Count; ++I)
+    if (!IsHexDigit(Text.at(I)))
+      return false;
+  return true;
+}
+
+// Whether the backslash before position I begins an escape that a string
+// literal accepts in strict code too. Quotes and line breaks are not taken:
+// the quoting below rewrites them, so their backslash must stand for itself.
+bool StartsValidEscape(const QString& Text, qsizetype I)
+{
+  if (I >= Text.size())
+    return false;
+  const char16_t C = Text.at(I).unicode();
+  switch (C) {
+  case u'\'':
+  case u'"':
+  case u'\r':
+  case u'\n':
+  case 0x2028:
+  case 0x2029:
+    return false;
+  case u'x':
+    return HexDigitsAt(Text, I + 1, 2);
+  case u'u': {
+    if (I + 1 < Text.size() && Text.at(I + 1) == QLatin1Char('{')) {
+      const qsizetype Close = Text.indexOf(QLatin1Char('}'), I + 2);
+      if (Close < 0 || Close == I + 2 || !HexDigitsAt(Text, I + 2, Close - I - 2))
+        return false;
+      bool Ok = false;
+      const uint Point = Text.mid(I + 2, Close - I - 2).toUInt(&Ok, 16);
+      return Ok && Point <= 0x10FFFF;
+    }
+    return HexDigitsAt(Text, I + 1, 4);
+  }
+  case u'0':
+    // \0 is the NUL escape; followed by a digit it is an octal escape.
+    return !(I + 1 < Text.size() && IsDecimalDigit(Text.at(I + 1)));
+  default:
+    // \1 to \9: octal escapes, refused in strict code.
+    return !(C >= u'1' && C <= u'9');
+  }
+}
+
+} // namespace
+
 QString TCompilerText::EscapeJavascriptString(const QString& Value)
 {
-  const QString Quoted = TStrUtils::QuoteJavascript(Value);
   QString Result;
-  Result.reserve(Quoted.size());
-  for (const QChar C : Quoted) {
+  Result.reserve(Value.size() + 8);
+  for (qsizetype I = 0; I < Value.size(); ++I) {
+    const QChar C = Value.at(I);
     switch (C.unicode()) {
-    case 0x000D:
+    case u'\\':
+      if (I + 1 < Value.size() && Value.at(I + 1) == QLatin1Char('\\')) {
+        Result += QLatin1String("\\\\");
+        ++I;
+      } else if (StartsValidEscape(Value, I + 1)) {
+        // The user's own escape: the characters after it pass unchanged.
+        Result += C;
+      } else {
+        Result += QLatin1String("\\\\");
+      }
+      break;
+    case u'\'':
+      Result += QLatin1String("\\x27");
+      break;
+    case u'"':
+      Result += QLatin1String("\\x22");
+      break;
+    case u'\r':
       Result += QLatin1String("\\r");
       break;
-    case 0x000A:
+    case u'\n':
       Result += QLatin1String("\\n");
       break;
     case 0x2028:

@@ -27,10 +27,12 @@ public:
   static QByteArray EncodeFile(const QString& Text);
 
   // For user text placed between the quotes of a generated JavaScript string:
-  // TStrUtils::QuoteJavascript (quotes become \x27 and \x22), then every raw
-  // line break (CR, LF, U+2028, U+2029) written as its escape, so the literal
-  // stays on one line of the written file. Backslashes stay as the user wrote
-  // them.
+  // quotes become \x27 and \x22 (as TStrUtils::QuoteJavascript writes them),
+  // every raw line break (CR, LF, U+2028, U+2029) is written as its escape, so
+  // the literal stays on one line of the written file, and a backslash that
+  // begins an escape the user wrote ("\n", "\\", "\x41", "\u{1F600}") stays;
+  // any other backslash (a trailing one, "C:\dir") is doubled, so it can never
+  // swallow the closing quote.
   static QString EscapeJavascriptString(const QString& Value);
   // For user text placed inside a quoted HTML attribute or element text of
   // index.html: & < > " and ' as character references.

@@ -166,8 +166,8 @@ TEST_F(AppModuleTest, CacheOperationsDropExactlyTheirFragments)
   App.CreateNewView(false, false);
   App.CreateNewView(true, false);
   Save();
-  const QStringList All = L({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1_button1_control.js",
-                             "view1_button1_fixed.css", "view1_button1_scaled.css", "view10_view.js",
+  const QStringList All = L({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
+                             "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js",
                              "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"});
   struct TCase
   {
@@ -180,25 +180,25 @@ TEST_F(AppModuleTest, CacheOperationsDropExactlyTheirFragments)
      L({"view10_view.js", "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
     {"control without files",
      [&] { App.RemoveControlCache(QStringLiteral("view1"), QStringLiteral("none")); },
-     L({"view1_button1_control.js", "view1_button1_fixed.css", "view1_button1_scaled.css", "view10_view.js",
+     L({"view1-button1_control.js", "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js",
         "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
     {"everything of view1", [&] { App.RemoveAllViewCache(QStringLiteral("view1")); },
      L({"frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
     {"scripts of views", [&] { App.RemoveAllViewsJsCache(); },
-     L({"view1_fixed.css", "view1_scaled.css", "view1_button1_control.js", "view1_button1_fixed.css",
-        "view1_button1_scaled.css", "view10_view.js", "frame1_view.js", "frame1_fixed.css", "greet_function.js",
+     L({"view1_fixed.css", "view1_scaled.css", "view1-button1_control.js", "view1-button1_fixed.css",
+        "view1-button1_scaled.css", "view10_view.js", "frame1_view.js", "frame1_fixed.css", "greet_function.js",
         "fr_language.js"})},
     {"function", [&] { App.RemoveFunctionCache(QStringLiteral("greet")); },
-     L({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1_button1_control.js",
-        "view1_button1_fixed.css", "view1_button1_scaled.css", "view10_view.js", "frame1_view.js",
+     L({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
+        "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js", "frame1_view.js",
         "frame1_fixed.css", "fr_language.js"})},
     {"modified, frame1 current", [&] { App.SetIsModified(true); },
-     L({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1_button1_control.js",
-        "view1_button1_fixed.css", "view1_button1_scaled.css", "view10_view.js", "greet_function.js",
+     L({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
+        "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js", "greet_function.js",
         "fr_language.js"})},
     {"not modified", [&] { App.SetIsModified(false); }, All},
     {"view marked modified", [&] { App.SetViewModifiedState(QStringLiteral("view1"), true); },
-     L({"view1_button1_control.js", "view1_button1_fixed.css", "view1_button1_scaled.css", "view10_view.js",
+     L({"view1-button1_control.js", "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js",
         "greet_function.js", "fr_language.js"})},
   };
   for (const TCase& Case : Cases) {
@@ -218,7 +218,7 @@ TEST_F(AppModuleTest, RemovingAViewDropsItsFileAndCacheAndSavesTheProject)
   App.CreateNewView(true, false);
   Save();
   const QString Views = App.ProjectViewsDirPath();
-  Touch(L({"view1_view.js", "view1_x_control.js", "view10_view.js", "view2_view.js"}));
+  Touch(L({"view1_view.js", "view1-x_control.js", "view10_view.js", "view2_view.js"}));
   QStringList Removed;
   App.OnViewRemove = [&](TAppModule* Sender, TViewDocument* View) {
     EXPECT_EQ(Sender->GetViewByName(View->Name()), View); // still in the list

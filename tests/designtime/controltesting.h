@@ -254,6 +254,24 @@ inline QString SavedText(const IXMLControl& Control)
   return XmlText(Parent.first_child());
 }
 
+// The element's bytes in view-file layout (CR LF kept).
+inline QByteArray SavedBytes(const IXMLControl& Control)
+{
+  pugi::xml_document Doc;
+  pugi::xml_node Parent = Doc.append_child("Controls");
+  Control.SaveToXML(Parent);
+  return TViewXml::ElementToBytes(Parent.first_child());
+}
+
+// Reads the bytes of a saved element into Control, as a view file gives them.
+inline void LoadBytes(IXMLControl& Control, const QByteArray& Bytes, bool WithName = true)
+{
+  pugi::xml_document Doc;
+  QString Error;
+  ASSERT_TRUE(TXmlIO::LoadFromBytes(Doc, Bytes, &Error)) << Error.toStdString();
+  Control.LoadFromXML(Doc.document_element(), WithName);
+}
+
 // Parses Text into Doc and returns its root element.
 inline pugi::xml_node ParseXml(pugi::xml_document& Doc, const QString& Text)
 {

@@ -1,5 +1,6 @@
 #include "designtime/project/compilecache.h"
 
+#include "shared/compilernames.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
@@ -44,9 +45,9 @@ void TCompileCache::RemoveControlCache(const QString& CacheDirPath, const QStrin
   RemoveViewCache(CacheDirPath, ViewName);
   if (!IsSafeName(ViewName) || !IsSafeName(ControlName))
     return;
-  RemoveFile(CacheDirPath, Format(QStringLiteral("%s_%s_control.js"), {ViewName, ControlName}));
-  RemoveFile(CacheDirPath, Format(QStringLiteral("%s_%s_scaled.css"), {ViewName, ControlName}));
-  RemoveFile(CacheDirPath, Format(QStringLiteral("%s_%s_fixed.css"), {ViewName, ControlName}));
+  // The compiler's own names, so the two can never disagree.
+  for (const char* Kind : {"control.js", "scaled.css", "fixed.css"})
+    RemoveFile(CacheDirPath, Shared::TCompilerNames::ControlCacheFileName(ViewName, ControlName, Kind));
 }
 
 void TCompileCache::RemoveFunctionCache(const QString& CacheDirPath, const QString& FuncName)
