@@ -62,8 +62,8 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mkdir -p "$HOME"
 
 project=$work/project
-python3 "$here/genproject.py" "$project" --views "$views" --controls "$controls" \
-  --functions "$functions" >/dev/null
+summary=$(python3 "$here/genproject.py" "$project" --views "$views" --controls "$controls" \
+  --functions "$functions")
 kov=$project/Bench.kov
 # The edited view: one in the middle, named as the generator names it.
 edited=$(printf 'View%0*d' "${#views}" $(((views + 1) / 2)))
@@ -182,8 +182,7 @@ oneview_ratio=$(ratio "$oneview_ms" "$cold_ms")
 floor_ratio=$(ratio "$cold_ms" "$floor_ms")
 peak_mb=$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')
 
-echo "Compiler: $views views and 4 dialogs of $controls controls, 4 frames, $functions functions;" \
-  "$rounds rounds, medians"
+echo "Compiler over ${summary#*: }; $rounds rounds, medians"
 echo "  folder: $(fs_of "$work"); output: $out_files files, $((out_kb / 1024)) MB in compiled/; $cache_files cache files; edited view $edited"
 printf '  %-10s %9s   %s\n' step median "each round (ms)"
 printf '  %-10s %7.0f ms   %s\n' cold "$cold_ms" "${cold[*]}"

@@ -343,9 +343,7 @@ void TPluginControl::FillPropsInspectors(IPropsInspector& Inspector)
 
 QList<QPair<const char*, QString>> TPluginControl::IndependentItems() const
 {
-  pugi::xml_document Scratch;
-  pugi::xml_node Styles = Scratch.append_child("Styles");
-  SaveStylesToXML(Styles);
+  const QStringList Styles = StyleTexts();
   return {
     {"Name", Name()},
     {"Top", X::FormatInteger(Top())},
@@ -354,9 +352,9 @@ QList<QPair<const char*, QString>> TPluginControl::IndependentItems() const
     {"Height", X::FormatInteger(Height())},
     {"Locked", Locked() ? QStringLiteral("1") : QString()},
     {"Classes", FVisual ? ClassesText() : QString()},
-    {"NormalStyle", X::ReadText(Styles, "NormalStyle")},
-    {"HoverStyle", X::ReadText(Styles, "HoverStyle")},
-    {"FocusStyle", X::ReadText(Styles, "FocusStyle")},
+    {"NormalStyle", Styles.value(0)},
+    {"HoverStyle", Styles.value(1)},
+    {"FocusStyle", Styles.value(2)},
   };
 }
 
@@ -486,6 +484,11 @@ void TPluginVisualControl::SaveStylesToXML(pugi::xml_node Element) const
   X::WriteTextIfNotEmpty(Element, "NormalStyle", FNormalStyle.GetAsString());
   X::WriteTextIfNotEmpty(Element, "HoverStyle", FHoverStyle.GetAsString());
   X::WriteTextIfNotEmpty(Element, "FocusStyle", FFocusStyle.GetAsString());
+}
+
+QStringList TPluginVisualControl::StyleTexts() const
+{
+  return {FNormalStyle.GetAsString(), FHoverStyle.GetAsString(), FFocusStyle.GetAsString()};
 }
 
 void TPluginVisualControl::LoadStylesFromXML(const pugi::xml_node& Element)

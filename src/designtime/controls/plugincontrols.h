@@ -84,7 +84,7 @@ public:
   void LoadFromXML(const pugi::xml_node& Node, bool WithName) override;
 
   // True when the control holds an element kept for an unknown component.
-  bool HasKeptElement() const { return !FKept.empty(); }
+  bool HasKeptElement() const { return bool(FKept.first_child()); }
 
   // "We cannot locate the plugin component by the provided ID"
   static QString MissingComponentMessage();
@@ -96,6 +96,8 @@ protected:
   virtual QString ClassesText() const { return QString(); }
   virtual void SetClassesText(const QString&) {}
   virtual void SaveStylesToXML(pugi::xml_node) const {}
+  // The CSS texts of the normal, hover and focus styles (empty: none).
+  virtual QStringList StyleTexts() const { return {QString(), QString(), QString()}; }
   virtual void LoadStylesFromXML(const pugi::xml_node&) {}
 
 private:
@@ -146,6 +148,7 @@ protected:
   QString ClassesText() const override { return FClasses; }
   void SetClassesText(const QString& Value) override { FClasses = Value; }
   void SaveStylesToXML(pugi::xml_node Element) const override;
+  QStringList StyleTexts() const override;
   void LoadStylesFromXML(const pugi::xml_node& Element) override;
 
 private:

@@ -1,0 +1,118 @@
+#pragma once
+
+// Helpers of the control-type tests (buttons, labels, Html, frame): the
+// published interface of a class as "Name:Type" lines, every property of a
+// control changed through its published interface, and a snapshot of every
+// value for comparing a control with its copy read back from XML.
+
+#include "controltesting.h"
+
+#include <QMap>
+#include <QVariant>
+
+namespace Vantaro::Tests {
+
+// The class's own published properties, in declared order, as "Name:Type".
+inline QStringList OwnProperties(const TClassInfo& Info)
+{
+  QStringList Lines;
+  for (const TPropertyInfo& Property : Info.OwnProperties())
+    Lines.append(Property.Name + QLatin1Char(':') + Property.TypeName);
+  return Lines;
+}
+
+// The style properties the snapshot and the change cover.
+inline const QStringList& SampledStyleProps()
+{
+  static const QStringList Props = {QStringLiteral("Color"), QStringLiteral("BackgroundColor"),
+                                    QStringLiteral("TextAlign"), QStringLiteral("Padding")};
+  return Props;
+}
+
+// Every readable value, by property path (styles through a few of their
+// properties and their whole CSS text).
+inline QMap<QString, QVariant> Snapshot(const TPublishedObject& Control)
+{
+  QMap<QString, QVariant> Values;
+  for (const TPropertyInfo* Property : Control.PublishedProperties()) {
+    if (Property->Kind == TPropertyKind::Object)
+      continue;
+    Values.insert(Property->Name, Control.GetPropValue(Property->Name));
+    if (Property->Kind == TPropertyKind::Style)
+      for (const QString& Name : SampledStyleProps())
+        Values.insert(Property->Name + QLatin1Char('.') + Name,
+                      Control.GetPropValue(Property->Name + QLatin1Char('.') + Name));
+  }
+  return Values;
+}
+
+// Gives every settable property a value other than its current one and
+// returns the names changed. Texts get line breaks, quotes, markup and a
+// CDATA end; Booleans flip; integers go negative; value lists take another
+// of their items; styles get declarations.
+inline QStringList ChangeEveryProperty(TPublishedObject& Control)
+{
+  QStringList Changed;
+  for (const TPropertyInfo* Property : Control.PublishedProperties()) {
+    if (Property->IsReadOnly() && Property->Kind != TPropertyKind::Style)
+      continue;
+    const QString& Name = Property->Name;
+    const QVariant Old = Control.GetPropValue(Name);
+    QVariant New;
+    switch (Property->Kind) {
+    case TPropertyKind::Text:
+      if (Property->TypeName == QLatin1String("TComponentName"))
+        New = QStringLiteral("renamed7");
+      else
+        New = Name + QStringLiteral(" \"one\" & 'two'\r\n  <b>three</b> ]]> end");
+      break;
+    case TPropertyKind::Event:
+      New = QStringLiteral("if (a < b) {\r\n  alert(\"") + Name + QStringLiteral("]]>\");\r\n}\r\n");
+      break;
+    case TPropertyKind::Boolean: New = !Old.toBool(); break;
+    case TPropertyKind::Integer: New = Old.toInt() - 13; break;
+    case TPropertyKind::ValueList: {
+      TStringsProperty* List = Property->ValueList(Control);
+      New = QStringLiteral("custom-value");
+      for (qsizetype Index = List->size() - 1; Index >= 0; --Index)
+        if (List->at(Index) != Old.toString()) {
+          New = List->at(Index);
+          break;
+        }
+      break;
+    }
+    case TPropertyKind::Style:
+      EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".Color"), QStringLiteral("#123456")));
+      EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".BackgroundColor"), QStringLiteral("#abcdef")));
+      EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".TextAlign"), QStringLiteral("right")));
+      EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".Padding"), QStringLiteral("1px 2px")));
+      Changed.append(Name);
+      continue;
+    case TPropertyKind::Object: continue;
+    }
+    EXPECT_TRUE(Control.SetPropValue(Name, New)) << Name.toStdString();
+    EXPECT_NE(Control.GetPropValue(Name), Old) << Name.toStdString();
+    Changed.append(Name);
+  }
+  return Changed;
+}
+
+// Stores a translation of every translatable key of Control for Code.
+inline void TranslateEveryKey(TControlBase& Control, const QString& Code)
+{
+  for (const QString& Key : Control.TranslatableProps())
+    Control.SetLanguageProperty(Code, Key, QStringLiteral("\"") + Code + QLatin1Char('-') + Key +
+                                             QStringLiteral("\"\r\nsecond line"));
+}
+
+// Writes Control in view-file layout and reads the bytes into a new object
+// of the same class, with its name.
+template <class C>
+std::unique_ptr<C> ReadBack(const C& Control)
+{
+  auto Copy = std::make_unique<C>(Control.ViewRect());
+  LoadBytes(*Copy, SavedBytes(Control));
+  return Copy;
+}
+
+} // namespace Vantaro::Tests
