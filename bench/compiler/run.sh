@@ -102,7 +102,11 @@ compile() {
   fi
 }
 
-median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The median of the numbers on standard input (blank-separated).
+median() {
+  tr ' ' '\n' | sed '/^$/d' | sort -n |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
 # Set-up: the first start prepares the user folder; this compile also brings
 # the program, template and project files into the page cache for every
@@ -125,7 +129,8 @@ for round in $(seq 1 "$rounds"); do
     # writes them under other names (such an edit would keep a stale one).
     expected=${edited}_titleLabel_control.js
     if [[ ! -f $project/__cache/$expected ]]; then
-      written=$(cd "$project/__cache" && ls -- *titleLabel_control.js 2>/dev/null | grep -F "$edited" | head -n 1 || true)
+      written=$(cd "$project/__cache" && ls -- *titleLabel_control.js 2>/dev/null |
+        grep -F "$edited" | head -n 1 || true)
       name_note="no cache file $expected, the name the environment deletes when that control is edited;"
       name_note+=" the compiler wrote ${written:-none}"
     fi
@@ -183,7 +188,8 @@ floor_ratio=$(ratio "$cold_ms" "$floor_ms")
 peak_mb=$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')
 
 echo "Compiler over ${summary#*: }; $rounds rounds, medians"
-echo "  folder: $(fs_of "$work"); output: $out_files files, $((out_kb / 1024)) MB in compiled/; $cache_files cache files; edited view $edited"
+echo "  folder: $(fs_of "$work"); output: $out_files files, $((out_kb / 1024)) MB in compiled/;" \
+  "$cache_files cache files; edited view $edited"
 printf '  %-10s %9s   %s\n' step median "each round (ms)"
 printf '  %-10s %7.0f ms   %s\n' cold "$cold_ms" "${cold[*]}"
 printf '  %-10s %7.0f ms   %s\n' warm "$warm_ms" "${warm[*]}"

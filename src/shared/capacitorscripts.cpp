@@ -4,6 +4,7 @@
 // platform assets from the pictures of the project step and builds the app,
 // with the user's own commands at three places.
 #include "shared/capacitorprojectwriter.h"
+#include "shared/appmaker.h"
 
 #include "shared/compilermodule.h"
 #include "shared/compilertext.h"
@@ -20,7 +21,7 @@ namespace Vantaro::Shared {
 namespace {
 
 const QString ProgramVersion = QStringLiteral(VANTARO_VERSION);
-const QString WebSiteAddress = QStringLiteral("https://www.quorvel.com");
+const QString WebSiteAddress = QLatin1String(AppMaker::WebAddress);
 const QString NodeDownloadAddress = QStringLiteral("https://nodejs.org/en/download");
 
 const QString Android = QStringLiteral("android");

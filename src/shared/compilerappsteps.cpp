@@ -4,6 +4,7 @@
 // the app's own style sheet.
 
 #include "shared/compilercache.h"
+#include "shared/appmaker.h"
 #include "shared/compilermodule.h"
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
@@ -23,8 +24,8 @@ const QChar CR = QLatin1Char('\r');
 
 // The maker's contact data: defaults of the author members and the address
 // in the generator tag and the style sheet banner.
-const QLatin1String MakerWebAddress("https://www.quorvel.com");
-const QLatin1String MakerEmail("info@quorvel.com");
+const QLatin1String MakerWebAddress(AppMaker::WebAddress);
+const QLatin1String MakerEmail(AppMaker::Email);
 const QLatin1String IndexHtml("www/index.html");
 
 // One app event: the element of App/Events holding its body, the placeholder

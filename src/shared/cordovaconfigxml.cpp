@@ -4,6 +4,7 @@
 // quote or an ampersand in an app name still gives a well-formed file.
 
 #include "shared/cordovaprojectwriter.h"
+#include "shared/appmaker.h"
 
 #include "shared/compilermodule.h"
 #include "shared/compilerxml.h"
@@ -20,8 +21,8 @@ namespace Vantaro::Shared {
 
 namespace {
 
-const QLatin1String MakerWebAddress("https://www.quorvel.com");
-const QLatin1String MakerEmail("info@quorvel.com");
+const QLatin1String MakerWebAddress(AppMaker::WebAddress);
+const QLatin1String MakerEmail(AppMaker::Email);
 
 const char* const AndroidDensities[] = {"ldpi", "mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"};
 

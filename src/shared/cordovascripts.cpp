@@ -10,6 +10,7 @@
 // "#!" line), line feeds, and the run bit set.
 
 #include "shared/cordovaprojectwriter.h"
+#include "shared/appmaker.h"
 
 #include "shared/compilermodule.h"
 #include "shared/compilertext.h"
@@ -24,7 +25,7 @@ namespace Vantaro::Shared {
 
 namespace {
 
-const QLatin1String MakerWebAddress("https://www.quorvel.com");
+const QLatin1String MakerWebAddress(AppMaker::WebAddress);
 const QLatin1String NodeDownloadPage("https://nodejs.org/en/download");
 
 enum TScriptKind

@@ -1,4 +1,5 @@
 #include "shared/webmanifestswriter.h"
+#include "shared/appmaker.h"
 
 #include "shared/compilermodule.h"
 #include "shared/compilertext.h"
@@ -105,7 +106,7 @@ QStringList TWebManifestsWriter::WebAppManifestLines(pugi::xml_node App)
       Line(" \"description\": \"%s\",", AppDescription(App)),
       QStringLiteral(" \"developer\": {"),
       Line("  \"name\": \"%s\",", X::ReadText(App, "AuthorName", QStringLiteral("Vantaro"))),
-      Line("  \"url\": \"%s\"", X::ReadText(App, "AuthorUrl", QStringLiteral("https://www.quorvel.com"))),
+      Line("  \"url\": \"%s\"", X::ReadText(App, "AuthorUrl", QLatin1String(AppMaker::WebAddress))),
       QStringLiteral(" },"),
       Line(" \"fullscreen\": \"%s\",", FullScreen ? QStringLiteral("true") : QStringLiteral("false")),
       QStringLiteral(" \"launch_path\": \"index.html\","),

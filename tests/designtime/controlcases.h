@@ -64,10 +64,10 @@ inline QStringList ChangeEveryProperty(TPublishedObject& Control)
       if (Property->TypeName == QLatin1String("TComponentName"))
         New = QStringLiteral("renamed7");
       else
-        New = Name + QStringLiteral(" \"one\" & 'two'\r\n  <b>three</b> ]]> end");
+        New = QString(Name + QStringLiteral(" \"one\" & 'two'\r\n  <b>three</b> ]]> end"));
       break;
     case TPropertyKind::Event:
-      New = QStringLiteral("if (a < b) {\r\n  alert(\"") + Name + QStringLiteral("]]>\");\r\n}\r\n");
+      New = QString(QStringLiteral("if (a < b) {\r\n  alert(\"") + Name + QStringLiteral("]]>\");\r\n}\r\n"));
       break;
     case TPropertyKind::Boolean: New = !Old.toBool(); break;
     case TPropertyKind::Integer: New = Old.toInt() - 13; break;
@@ -101,8 +101,9 @@ inline QStringList ChangeEveryProperty(TPublishedObject& Control)
 inline void TranslateEveryKey(TControlBase& Control, const QString& Code)
 {
   for (const QString& Key : Control.TranslatableProps())
-    Control.SetLanguageProperty(Code, Key, QStringLiteral("\"") + Code + QLatin1Char('-') + Key +
-                                             QStringLiteral("\"\r\nsecond line"));
+    Control.SetLanguageProperty(Code, Key,
+                                QString(QStringLiteral("\"") + Code + QLatin1Char('-') + Key +
+                                        QStringLiteral("\"\r\nsecond line")));
 }
 
 // Writes Control in view-file layout and reads the bytes into a new object

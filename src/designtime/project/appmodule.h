@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designtime/controls/controlstyle.h"
+#include "shared/appmaker.h"
 #include "designtime/controls/stringsproperty.h"
 #include "designtime/project/appfunctiondefinition.h"
 #include "designtime/project/appresourcedefinition.h"
@@ -27,14 +28,7 @@ class IAppPrompts;
 class ILoadProgress;
 class TFileSaveTransaction;
 
-// The maker's addresses: the defaults of the author members and the
-// generator stamp of every project file.
-namespace AppMaker {
-inline constexpr char Name[] = "Quorvel Vantaro";
-inline constexpr char WebAddress[] = "https://www.quorvel.com";
-inline constexpr char StoreAddress[] = "https://www.quorvel.com/store";
-inline constexpr char Email[] = "support@quorvel.com";
-} // namespace AppMaker
+namespace AppMaker = Shared::AppMaker;
 
 // The in-memory document of one open app project: every app-level value of
 // the project file, the option groups, functions, resources and

@@ -6,7 +6,7 @@
       shortName: "NewApp",
       description: "Another Quorvel Vantaro app",
       authorName: "Quorvel Vantaro",
-      authorEmail: "info@quorvel.com",
+      authorEmail: "support@quorvel.com",
       authorUrl: "https://www.quorvel.com",
       language: "en",
       languageName: "English",

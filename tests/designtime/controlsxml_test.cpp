@@ -1,0 +1,329 @@
+// A view's "Controls" list read into control objects and written back: a tree
+// of containers, a plug-in control, a control of a plug-in that is not
+// installed, roles without a class kept raw, elements without a role skipped
+// alone, and a control that cannot read its element; the list saved again is
+// byte-identical, and a failing save leaves the target untouched.
+#include "controltesting.h"
+#include "designtime/controls/containercontrol.h"
+#include "designtime/controls/rawcontrol.h"
+#include "designtime/controls/viewcontrols.h"
+#include "designtime/project/appmodule.h"
+#include "projecttesting.h"
+#include "shared/exceptions.h"
+#include "support/temphome.h"
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
+namespace Shared = Vantaro::Shared;
+
+namespace {
+
+// Every element as the classes write it, in view-file layout. The two
+// elements marked SKIPPED have no usable role.
+const char* const ControlsList = R"(<Controls>
+  <Control Role="1001">
+    <Name>outer</Name>
+    <Top>10</Top>
+    <Left>10</Left>
+    <Width>340</Width>
+    <Height>400</Height>
+    <Title>Totals</Title>
+    <ClickEvent>
+      <![CDATA[outer.hide();]]>
+    </ClickEvent>
+    <Languages>
+      <Language Code="es">
+        <title>
+          <![CDATA["Totales"]]>
+        </title>
+      </Language>
+    </Languages>
+    <Controls>
+      <Control Role="20000">
+        <ID>%CHART%</ID>
+        <Name>chart1</Name>
+        <Top>0</Top>
+        <Left>0</Left>
+        <Width>320</Width>
+        <Height>240</Height>
+        <Properties>
+          <Title>
+            <![CDATA[Q3]]>
+          </Title>
+          <Kind>
+            <![CDATA[bar]]>
+          </Kind>
+          <Labels>
+            <![CDATA[a
+b
+]]>
+          </Labels>
+          <Animated>
+            <![CDATA[true]]>
+          </Animated>
+          <Options>
+            <![CDATA[{"legend": true}]]>
+          </Options>
+          <Color>
+            <![CDATA[]]>
+          </Color>
+        </Properties>
+        <Events>
+          <OnClick>
+            <![CDATA[show(]]]]><![CDATA[>);]]>
+          </OnClick>
+        </Events>
+        <Languages>
+          <Language Code="es">
+            <title>
+              <![CDATA["T3"]]>
+            </title>
+          </Language>
+        </Languages>
+      </Control>
+      <Control Role="1001">
+        <Name>inner</Name>
+        <Top>250</Top>
+        <Left>0</Left>
+        <Width>300</Width>
+        <Height>100</Height>
+        <Hidden>1</Hidden>
+        <Languages />
+        <Controls>
+          <Control Role="1010">
+            <Name>label1</Name>
+            <Top>1</Top>
+            <Left>2</Left>
+            <Width>200</Width>
+            <Height>20</Height>
+            <Languages>
+              <Language Code="es">
+                <text>
+                  <![CDATA["Hola"]]>
+                </text>
+                <title>
+                  <![CDATA[]]>
+                </title>
+              </Language>
+            </Languages>
+            <Text>
+              <![CDATA[Hello]]>
+            </Text>
+            <Kind>info</Kind>
+          </Control>
+          <Control Role="5005">
+            <Text>
+              <![CDATA[Later]]>
+            </Text>
+            <Name>checkbox1</Name>
+            <Checked>1</Checked>
+          </Control>
+          <Control Role="6002">
+            <Name>lost_timer</Name>
+            <Interval>5</Interval>
+          </Control>
+        </Controls>
+      </Control>
+    </Controls>
+  </Control>
+  <Control>
+    <Name>SKIPPED no role</Name>
+  </Control>
+  <Control Role="one">
+    <Name>SKIPPED bad role</Name>
+  </Control>
+  <Control Role="9999">
+    <Name>future1</Name>
+    <Anything attr="x &amp; y">
+      <Deeper />
+    </Anything>
+  </Control>
+  <Control Role="20000">
+    <ID>0123456789ab0123456789ab</ID>
+    <Name>map1</Name>
+    <Top>30</Top>
+    <Left>40</Left>
+    <Width>250</Width>
+    <Height>180</Height>
+    <Properties>
+      <Zoom>
+        <![CDATA[12]]>
+      </Zoom>
+    </Properties>
+    <Events />
+    <Languages />
+  </Control>
+  <Control Role="6002">
+    <Name>timer1</Name>
+    <Top>10</Top>
+    <Left>10</Left>
+    <Width>100</Width>
+    <Height>200</Height>
+    <Languages />
+    <Url>wss://example.test/</Url>
+  </Control>
+  <Control Role="3001">
+    <Name>button1</Name>
+    <Top>500</Top>
+    <Left>20</Left>
+    <Width>100</Width>
+    <Height>40</Height>
+    <Languages />
+    <Text>
+      <![CDATA[Buy]]>
+    </Text>
+  </Control>
+</Controls>
+)";
+
+class ControlsXml : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Holder.AppModuleRef = &App;
+    App.Translations.AddLanguage(QStringLiteral("es"), QStringLiteral("Spanish"));
+  }
+
+  // The list text with the test plug-in's ID, CR LF line breaks.
+  QByteArray ListBytes(bool WithSkipped) const
+  {
+    QString Text = QString::fromUtf8(ControlsList).replace(QStringLiteral("%CHART%"),
+                                                            Catalogue.ID(QStringLiteral("Chart")));
+    if (!WithSkipped)
+      for (const char* Skipped :
+           {"  <Control>\n    <Name>SKIPPED no role</Name>\n  </Control>\n",
+            "  <Control Role=\"one\">\n    <Name>SKIPPED bad role</Name>\n  </Control>\n"})
+        Text.remove(QString::fromLatin1(Skipped));
+    return Text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toUtf8();
+  }
+
+  QByteArray LoadAndSave(const QByteArray& Bytes)
+  {
+    pugi::xml_document Doc;
+    EXPECT_TRUE(TXmlIO::LoadFromBytes(Doc, Bytes));
+    Holder.LoadFromXML(Doc.document_element(), Factory.get());
+    pugi::xml_document Out;
+    return TViewXml::ElementToBytes(Holder.SaveToXML(Out.append_child("View")));
+  }
+
+  TTempHome Home;
+  TStagedProgramFolder Program;
+  TTestCatalogue Catalogue;
+  TAppModule App;
+  TViewControls Holder;
+  std::unique_ptr<TControlFactory> Factory = MakeTestFactory();
+};
+
+TEST_F(ControlsXml, AnUnchangedListSavesByteIdentical)
+{
+  const QByteArray Saved = LoadAndSave(ListBytes(true));
+  EXPECT_EQ(Saved.toStdString(), ListBytes(false).toStdString());
+  // And again from what was saved.
+  TViewControls Again;
+  Again.AppModuleRef = &App;
+  pugi::xml_document Doc;
+  ASSERT_TRUE(TXmlIO::LoadFromBytes(Doc, Saved));
+  Again.LoadFromXML(Doc.document_element(), Factory.get());
+  pugi::xml_document Out;
+  EXPECT_EQ(TViewXml::ElementToBytes(Again.SaveToXML(Out.append_child("View"))).toStdString(), Saved.toStdString());
+  // Saving recorded the plug-in of the installed component only.
+  EXPECT_EQ(App.IncludedAppPlugins, QStringList{Catalogue.Component(QStringLiteral("Chart"))->PluginRef->ID});
+}
+
+TEST_F(ControlsXml, EachElementBecomesTheObjectOfItsRole)
+{
+  LoadAndSave(ListBytes(true));
+  EXPECT_EQ(Holder.ControlNames().join(QLatin1Char(',')).toStdString(),
+            "outer,chart1,inner,label1,checkbox1,lost_timer,future1,map1,timer1,button1")
+    << "elements without a role are skipped alone; the elements after them are read";
+
+  const auto Get = [this](const char* Name) { return Holder.GetControlByName(QString::fromLatin1(Name)); };
+  auto* Outer = dynamic_cast<TContainerControl*>(Get("outer"));
+  ASSERT_NE(Outer, nullptr);
+  EXPECT_EQ(Outer->Title().toStdString(), "Totals");
+  EXPECT_EQ(Outer->ControlCount(), 2);
+  auto* Chart = dynamic_cast<TPluginVisualControl*>(Get("chart1"));
+  ASSERT_NE(Chart, nullptr);
+  EXPECT_EQ(Chart->Parent(), Outer);
+  EXPECT_EQ(Chart->GetCompEventCode(QStringLiteral("OnClick")).toStdString(), "show(]]>);");
+  auto* Label = dynamic_cast<TTestVisualControl*>(Get("label1"));
+  ASSERT_NE(Label, nullptr);
+  EXPECT_EQ(Label->Owner(), &Holder);
+  EXPECT_GE(Label->RenderCount, 1) << "visual controls are redrawn after reading";
+  EXPECT_EQ(Label->Look().Caption.toStdString(), "Hello");
+  // Roles without a class here, and a component inside a container, stay raw.
+  for (const char* Raw : {"checkbox1", "lost_timer", "future1", "button1"})
+    EXPECT_NE(dynamic_cast<TRawControl*>(Get(Raw)), nullptr) << Raw;
+  EXPECT_EQ(Get("lost_timer")->Parent()->Name().toStdString(), "inner");
+  EXPECT_NE(dynamic_cast<TTestNonVisualControl*>(Get("timer1")), nullptr);
+  auto* Map = dynamic_cast<TPluginVisualControl*>(Get("map1"));
+  ASSERT_NE(Map, nullptr);
+  EXPECT_TRUE(Map->HasKeptElement());
+  // A raw control can still be moved and renamed.
+  Get("button1")->SetTop(501);
+  Get("checkbox1")->SetLeft(7); // its element has no Left: added after the name
+  pugi::xml_document Out;
+  const QString Saved = QString::fromUtf8(TViewXml::ElementToBytes(Holder.SaveToXML(Out.append_child("View"))));
+  EXPECT_TRUE(Saved.contains(QStringLiteral("<Top>501</Top>")));
+  EXPECT_TRUE(Saved.contains(QStringLiteral("<Name>checkbox1</Name>\r\n            <Left>7</Left>"))) << Saved.toStdString();
+}
+
+// A control type that cannot read its element.
+class TFailingControl : public TTestVisualControl
+{
+public:
+  using TTestVisualControl::TTestVisualControl;
+
+protected:
+  void LoadOwnFromXML(const pugi::xml_node&) override { throw Shared::EXmlError(QStringLiteral("broken")); }
+};
+
+TEST_F(ControlsXml, AControlThatCannotReadItsElementIsKeptRaw)
+{
+  Factory->Register(TTestVisualControl::TestRole, [](qint32, const QRect& ViewRect) -> std::unique_ptr<TControlBase> {
+    return std::make_unique<TFailingControl>(ViewRect);
+  });
+  EXPECT_EQ(LoadAndSave(ListBytes(true)).toStdString(), ListBytes(false).toStdString());
+  EXPECT_NE(dynamic_cast<TRawControl*>(Holder.GetControlByName(QStringLiteral("label1"))), nullptr);
+}
+
+TEST_F(ControlsXml, AFailedSaveLeavesTheTargetUntouched)
+{
+  Holder.AddControl(std::make_unique<TTestVisualControl>(QRect()));
+  // A plug-in control inserted for a component that has gone since.
+  auto Orphan = std::make_unique<TPluginVisualControl>(QRect());
+  Holder.AddControl(std::move(Orphan));
+  pugi::xml_document Out;
+  pugi::xml_node View = Out.append_child("View");
+  EXPECT_THROW(Holder.SaveToXML(View), Shared::ENotFoundError);
+  EXPECT_FALSE(View.first_child());
+}
+
+TEST_F(ControlsXml, AnEmptyOrAbsentListGivesNoControls)
+{
+  Holder.AddControl(std::make_unique<TTestVisualControl>(QRect()));
+  Holder.LoadFromXML(pugi::xml_node(), Factory.get());
+  EXPECT_EQ(Holder.Count(), 0);
+  pugi::xml_document Out;
+  EXPECT_EQ(TViewXml::ElementToBytes(Holder.SaveToXML(Out.append_child("View"))).toStdString(), "<Controls />\r\n");
+}
+
+TEST(ControlFactory, TheDefaultFactoryKnowsTheBasesOfTheLibrary)
+{
+  TControlFactory& Factory = TControlFactory::Default();
+  EXPECT_NE(dynamic_cast<TContainerControl*>(Factory.Create(1001, QRect()).get()), nullptr);
+  EXPECT_NE(dynamic_cast<TPluginVisualControl*>(Factory.Create(20000, QRect()).get()), nullptr);
+  EXPECT_NE(dynamic_cast<TPluginNonVisualControl*>(Factory.Create(20001, QRect()).get()), nullptr);
+  EXPECT_EQ(Factory.Create(424242, QRect()), nullptr);
+  TControlFactory Local;
+  Local.Register(77, [](qint32 Role, const QRect& ViewRect) -> std::unique_ptr<TControlBase> {
+    auto Raw = std::make_unique<TRawControl>(ViewRect, Role, pugi::xml_node());
+    return Raw;
+  });
+  EXPECT_EQ(Local.Create(77, QRect())->Role(), 77);
+  Local.Unregister(77);
+  EXPECT_FALSE(Local.IsRegistered(77));
+}
+
+} // namespace
