@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# `make run`: compiles a project (the bundled example) with the command-line
-# compiler of the staged program folder and tells where the compiled app is.
-#   tools/run-example.sh <program dir> <project file>
+# `make run`: with a display, starts the environment on a project (the
+# bundled example); without one, says so and compiles the project with the
+# command-line compiler of the staged program folder instead, telling where
+# the compiled app is.
+#   tools/run-example.sh <program dir> <project file (*.kov)>
 set -uo pipefail
 if (($# != 2)); then
   echo "usage: $0 <program dir> <project file (*.kov)>" >&2
@@ -9,6 +11,19 @@ if (($# != 2)); then
 fi
 program_dir=$1
 project=$2
+
+if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
+  # The Makefile defaults the platform to offscreen for the tests; the
+  # environment is meant to be seen here.
+  if [[ ${QT_QPA_PLATFORM:-} == offscreen ]]; then
+    unset QT_QPA_PLATFORM
+  fi
+  exec "$program_dir/Vantaro" "$project"
+fi
+
+echo "No display is available (neither DISPLAY nor WAYLAND_DISPLAY is set):"
+echo "compiling the project with VantaroCLI instead of starting the environment."
+echo
 
 # No input: the compiler never waits for a key press.
 "$program_dir/VantaroCLI" "$project" </dev/null

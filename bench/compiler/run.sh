@@ -114,7 +114,7 @@ median() {
 compile setup
 rm -rf "$project/__cache" "$project/compiled"
 
-cache_files=0 out_files=0 out_kb=0 name_note=
+cache_files=0 out_files=0 out_kb=0
 cold=() warm=() oneview=() floor=() peaks=()
 for round in $(seq 1 "$rounds"); do
   rm -rf "$project/__cache" "$project/compiled"
@@ -124,16 +124,6 @@ for round in $(seq 1 "$rounds"); do
     cache_files=$(find "$project/__cache" -type f | wc -l)
     out_files=$(find "$project/compiled" -type f | wc -l)
     out_kb=$(du -sk "$project/compiled" | cut -f1)
-    # The environment deletes a control's fragments by the names of
-    # compilecache.h when that control is edited; say so when the compiler
-    # writes them under other names (such an edit would keep a stale one).
-    expected=${edited}_titleLabel_control.js
-    if [[ ! -f $project/__cache/$expected ]]; then
-      written=$(cd "$project/__cache" && ls -- *titleLabel_control.js 2>/dev/null |
-        grep -F "$edited" | head -n 1 || true)
-      name_note="no cache file $expected, the name the environment deletes when that control is edited;"
-      name_note+=" the compiler wrote ${written:-none}"
-    fi
   fi
 
   compile warm
@@ -207,5 +197,4 @@ echo "  warm/cold     $warm_ratio  target <= 0.250: $(verdict "$warm_ratio" 0.25
 echo "  one-view/cold $oneview_ratio  target <= 0.333: $(verdict "$oneview_ratio" 0.3334)"
 echo "  peak memory   $peak_mb MB (cold compile, largest of the rounds)  target < 100 MB:" \
   "$(awk -v k="$peak_kb" 'BEGIN { exit !(k < 102400) }' && echo met || echo MISSED)"
-[[ -z $name_note ]] || echo "  note: $name_note"
 [[ -n $gnu_time ]] || echo "  (peak memory polled from /proc: GNU time is missing, see tools/debian-packages.txt)"

@@ -1,5 +1,12 @@
 // Vantaro: the graphical environment.
 //   Vantaro [project.kov | restart-config]
+#include "designtime/shell/pagehost.h"
 #include "designtime/shell/programentry.h"
 
-int main(int argc, char** argv) { return Vantaro::Designtime::TProgramEntry::Run(argc, argv); }
+int main(int argc, char** argv)
+{
+  // The browser engine takes its URL schemes only before the application
+  // object exists.
+  Vantaro::Designtime::PrepareBeforeApplication();
+  return Vantaro::Designtime::TProgramEntry::Run(argc, argv);
+}

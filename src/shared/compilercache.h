@@ -21,6 +21,14 @@ public:
   // Content split into lines at CR LF, CR or LF, each followed by CR LF,
   // UTF-8 with byte-order mark.
   static void WriteCacheFile(const QString& Path, const QString& Content);
+  // Replaces the file at Path with Bytes through a temporary file in the same
+  // folder renamed over it, so a reader sees the old file or the new one,
+  // never a part. No flush to the disk per file: a compile writes thousands
+  // of fragments, and one flush per file made a first compile ten times
+  // slower; the run flushes its folders once at its end (FlushToDisk).
+  static void ReplaceFile(const QString& Path, const QByteArray& Bytes);
+  // Asks the system to write the file system holding Path to the disk.
+  static void FlushToDisk(const QString& Path);
 };
 
 } // namespace Vantaro::Shared

@@ -1,4 +1,5 @@
 #include "shared/compilermodule.h"
+#include "shared/compilercache.h"
 
 #include "shared/appiconstep.h"
 #include "shared/compilertext.h"
@@ -195,6 +196,9 @@ void TCompilerModule::CompileApp()
   }
 
   FSuccess = !FFailed;
+  // One flush for the whole run instead of one per written file.
+  TCompilerCache::FlushToDisk(FOutputDirPath);
+  TCompilerCache::FlushToDisk(FCacheDir);
   FAppFixedStyle.clear();
   FAppScaledStyle.clear();
   FAppSharedStyle.clear();
@@ -282,12 +286,7 @@ void TCompilerModule::WriteOutputFile(const QString& RelPath, const QString& Tex
   const QString Path = FOutputDirPath + RelPath;
   // Written whole or not at all: a half-written index.html or app.js would be
   // served by the preview as if it were the app.
-  QSaveFile File(Path);
-  if (!File.open(QIODevice::WriteOnly))
-    throw EFileError(Format(QStringLiteral("Cannot create file \"%s\": %s"), {Path, File.errorString()}));
-  const QByteArray Bytes = TCompilerText::EncodeFile(Text);
-  if (File.write(Bytes) != Bytes.size() || !File.commit())
-    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, File.errorString()}));
+  TCompilerCache::ReplaceFile(Path, TCompilerText::EncodeFile(Text));
 }
 
 void TCompilerModule::AppendOutputFile(const QString& RelPath, const QString& Text)

@@ -54,12 +54,47 @@ QString TCompilerText::DecodeFile(const QByteArray& Bytes)
   // Exactly one mark is skipped: a decoder that dropped a second one would
   // hide it from the text (QString::fromUtf8 drops a leading mark itself).
   QStringDecoder Decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-  return JoinLines(SplitLines(Decoder.decode(Body)));
+  return NormalizeLineBreaks(Decoder.decode(Body));
+}
+
+QString TCompilerText::NormalizeLineBreaks(const QString& Text)
+{
+  // One pass, no list of lines: app.js runs to megabytes, and this is what
+  // every cached fragment read and every written file goes through.
+  const qsizetype Length = Text.size();
+  const QChar* Data = Text.constData();
+  // Most texts (cached fragments, written by this code) are already in form.
+  bool InForm = Length == 0 || Data[Length - 1] == LF;
+  for (qsizetype I = 0; InForm && I < Length; ++I) {
+    if (Data[I] == CR)
+      InForm = I + 1 < Length && Data[I + 1] == LF;
+    else if (Data[I] == LF)
+      InForm = I > 0 && Data[I - 1] == CR;
+  }
+  if (InForm)
+    return Text;
+  QString Result;
+  Result.reserve(Length + Length / 16 + 2);
+  qsizetype RunStart = 0;
+  for (qsizetype I = 0; I < Length; ++I) {
+    const QChar C = Data[I];
+    if (C != CR && C != LF)
+      continue;
+    Result.append(Data + RunStart, I - RunStart);
+    Result += QLatin1String("\r\n");
+    if (C == CR && I + 1 < Length && Data[I + 1] == LF)
+      ++I;
+    RunStart = I + 1;
+  }
+  Result.append(Data + RunStart, Length - RunStart);
+  if (Length > 0 && Data[Length - 1] != CR && Data[Length - 1] != LF)
+    Result += QLatin1String("\r\n");
+  return Result;
 }
 
 QByteArray TCompilerText::EncodeFile(const QString& Text)
 {
-  return Utf8Bom + JoinLines(SplitLines(Text)).toUtf8();
+  return Utf8Bom + NormalizeLineBreaks(Text).toUtf8();
 }
 
 namespace {
@@ -198,7 +233,8 @@ QString TCompilerText::EscapeHtml(const QString& Value)
 
 QString TCompilerText::ReplaceAllIgnoreCase(const QString& Text, const QString& Placeholder, const QString& Replacement)
 {
-  if (Placeholder.isEmpty())
+  // Most placeholders are already gone from a text of megabytes: no copy then.
+  if (Placeholder.isEmpty() || !Text.contains(Placeholder, Qt::CaseInsensitive))
     return Text;
   QString Result = Text;
   return Result.replace(Placeholder, Replacement, Qt::CaseInsensitive);
@@ -211,8 +247,13 @@ QString TCompilerText::ReplaceFirst(const QString& Text, const QString& Placehol
   const qsizetype Pos = Text.indexOf(Placeholder, 0, Qt::CaseSensitive);
   if (Pos < 0)
     return Text;
-  QString Result = Text;
-  return Result.replace(Pos, Placeholder.size(), Replacement);
+  // Built in one allocation: the text runs to megabytes.
+  QString Result;
+  Result.reserve(Text.size() - Placeholder.size() + Replacement.size());
+  Result.append(Text.constData(), Pos);
+  Result += Replacement;
+  Result.append(Text.constData() + Pos + Placeholder.size(), Text.size() - Pos - Placeholder.size());
+  return Result;
 }
 
 QString TCompilerText::Trim(const QString& Text)

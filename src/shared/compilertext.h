@@ -22,6 +22,9 @@ public:
   // The bytes of a text file as the compiler reads it: UTF-8 (a leading
   // UTF-8 byte-order mark skipped), lines rejoined with CR LF after each.
   static QString DecodeFile(const QByteArray& Bytes);
+  // JoinLines(SplitLines(Text)) in one pass: every line break (CR LF, lone
+  // CR, lone LF) becomes CR LF, and a last line without one gets one.
+  static QString NormalizeLineBreaks(const QString& Text);
   // The bytes the compiler writes for Text: UTF-8 with its byte-order mark,
   // every line (see SplitLines) followed by CR LF.
   static QByteArray EncodeFile(const QString& Text);

@@ -155,7 +155,14 @@ QHash<QString, QString> TUnitsCompiler::FrameFiles(const TUnitLists& Lists)
 
 void TUnitsCompiler::InsertAtPlaceholder(const QString& Placeholder, const QString& Text)
 {
-  M.FAppJavascript = TCompilerText::ReplaceFirst(M.FAppJavascript, Placeholder, Text + Placeholder);
+  FPendingInserts[Placeholder] += Text;
+}
+
+void TUnitsCompiler::FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder)
+{
+  const QString Text = FPendingInserts.take(Placeholder);
+  M.FAppJavascript =
+    TCompilerText::ReplaceFirst(M.FAppJavascript, Placeholder, KeepPlaceholder ? Text + Placeholder : Text);
 }
 
 QString TUnitsCompiler::DialogNameToTagName(const QString& Name)
@@ -216,14 +223,16 @@ void TUnitsCompiler::PrepareFrames()
 
   QString Map;
   for (const TUnit& Frame : Lists.Frames) {
-    if (M.CheckCancelled())
+    if (M.CheckCancelled()) {
+      FlushPlaceholder(FramesPlaceholder, true);
       return;
+    }
     if (!Map.isEmpty())
       Map += QLatin1Char(',');
     Map += Format(QStringLiteral("\"%s\": %s"), {Frame.Name, Frame.Name});
     CompileFrame(Frame, Frames);
   }
-  M.FAppJavascript = TCompilerText::ReplaceFirst(M.FAppJavascript, FramesPlaceholder, QString());
+  FlushPlaceholder(FramesPlaceholder, false);
   M.FAppJavascript = TCompilerText::ReplaceFirst(M.FAppJavascript, QStringLiteral("//__APP_FRAMES_NAMES"), Map);
 }
 
@@ -269,11 +278,13 @@ void TUnitsCompiler::PrepareViews()
   const TUnitLists Lists = CollectUnits({TKind::View, TKind::Frame}, std::nullopt);
   const QHash<QString, QString> Frames = FrameFiles(Lists);
   for (const TUnit& View : Lists.Views) {
-    if (M.CheckCancelled())
+    if (M.CheckCancelled()) {
+      FlushPlaceholder(ViewsPlaceholder, true);
       return;
+    }
     CompileView(View, false, Frames);
   }
-  M.FAppJavascript = TCompilerText::ReplaceFirst(M.FAppJavascript, ViewsPlaceholder, QString());
+  FlushPlaceholder(ViewsPlaceholder, false);
 }
 
 void TUnitsCompiler::PrepareDialogs()
@@ -283,11 +294,13 @@ void TUnitsCompiler::PrepareDialogs()
   M.DoStatus(Translate(QStringLiteral("Preparing the app views")));
   const QHash<QString, QString> Frames = FrameFiles(Lists);
   for (const TUnit& Dialog : Lists.Dialogs) {
-    if (M.CheckCancelled())
+    if (M.CheckCancelled()) {
+      FlushPlaceholder(DialogsPlaceholder, true);
       return;
+    }
     CompileView(Dialog, true, Frames);
   }
-  M.FAppJavascript = TCompilerText::ReplaceFirst(M.FAppJavascript, DialogsPlaceholder, QString());
+  FlushPlaceholder(DialogsPlaceholder, false);
 }
 
 void TUnitsCompiler::PrepareDialogsContainers(const TUnitLists& Lists)

@@ -87,9 +87,17 @@ private:
   static QString EscapeTemplate(const QString& Html);
 
   // T followed by P in place of the first P.
+  // Units are inserted before their placeholder in list order. The texts are
+  // collected and put in place once per step (FlushPlaceholder): inserting
+  // each unit into the whole app.js text made a compile quadratic in the
+  // number of units.
   void InsertAtPlaceholder(const QString& Placeholder, const QString& Text);
+  // Puts the collected texts in place of Placeholder, keeping the placeholder
+  // itself when KeepPlaceholder (a run that stops part-way).
+  void FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder);
 
   TCompilerModule& M;
+  QHash<QString, QString> FPendingInserts;
 };
 
 } // namespace Vantaro::Shared

@@ -98,7 +98,9 @@ void TWebManifestsWriter::RemoveProgressiveWebAppPlaceholder()
 QStringList TWebManifestsWriter::WebAppManifestLines(pugi::xml_node App)
 {
   const pugi::xml_node Webapp = App.child("Webapp");
-  const bool FullScreen = X::ReadBoolean(Webapp, "FullScreen", true);
+  // The project file stores FullScreen only when it is on, so an absent
+  // element means off (reading it as on would turn every app full screen).
+  const bool FullScreen = X::ReadBoolean(Webapp, "FullScreen", false);
   return {
       QStringLiteral("{"),
       Line(" \"version\": \"%s\",", AppVersion(App)),

@@ -126,7 +126,7 @@ void ExpectEveryPropertyReadsBack()
   const auto After = Snapshot(*Copy);
   for (auto It = Before.constBegin(); It != Before.constEnd(); ++It)
     EXPECT_EQ(After.value(It.key()), It.value()) << It.key().toStdString();
-  for (const QString Code : {QStringLiteral("es"), QStringLiteral("de")})
+  for (const QString& Code : {QStringLiteral("es"), QStringLiteral("de")})
     for (const QString& Key : Control->TranslatableProps())
       EXPECT_EQ(Copy->GetLanguageProperty(Code, Key, QString()), Control->GetLanguageProperty(Code, Key, QString()))
         << Key.toStdString();

@@ -83,10 +83,11 @@ TEST(ContainerControl, EveryPropertyChangedReadsBackEqual)
       << Case.Path << "\n" << Saved.toStdString();
     // Nothing else moved.
     for (const TPropertyInfo* Info : Read.PublishedProperties())
-      if (Info->Name.compare(Path, Qt::CaseInsensitive) != 0 && Info->Get)
+      if (Info->Name.compare(Path, Qt::CaseInsensitive) != 0 && Info->Get) {
         EXPECT_EQ(Read.GetPropValue(Info->Name).toString().toStdString(),
                   Container->GetPropValue(Info->Name).toString().toStdString())
           << Case.Path << " / " << Info->Name.toStdString();
+      }
   }
 
   // The lock lasts while the object lives: it is not part of the element.

@@ -187,11 +187,18 @@ protected:
   TAppModule App;
 };
 
-TEST_F(ViewFileOnDiskTest, ControlsAreKeptExactlyAsRead)
+TEST_F(ViewFileOnDiskTest, ControlsLoadIntoObjectsAndSaveInTheirOwnForm)
 {
+  // Shop.xml is written by hand; Shop.saved.xml is what the controls write
+  // of it (every bound written, empty language lists, the label's keys in
+  // class order, the control without a role left out), reviewed once.
   const QByteArray Fixture = ReadBytes(TestDataDir(QStringLiteral("project/Shop.xml")));
+  const QByteArray Saved = ReadBytes(TestDataDir(QStringLiteral("project/Shop.saved.xml")));
   ASSERT_FALSE(Fixture.isEmpty());
+  ASSERT_FALSE(Saved.isEmpty());
   WriteBytes(ViewsDir() + QStringLiteral("Shop.xml"), Fixture);
+  // The app still lists French, so the label's French text is kept.
+  App.Translations.AddLanguage(QStringLiteral("fr"), QStringLiteral("French"));
 
   TViewDocument View(QStringLiteral("Shop"), 360, 640, false, false);
   View.AppModuleRef = &App;
@@ -199,12 +206,18 @@ TEST_F(ViewFileOnDiskTest, ControlsAreKeptExactlyAsRead)
   EXPECT_EQ(View.Classes, QStringLiteral("shop & more"));
   EXPECT_EQ(View.NormalStyle.FontSize, QStringLiteral("12px"));
   EXPECT_TRUE(View.EventOnShow.startsWith(QStringLiteral("if (a[b[0]]>0) {\r\n")));
-  // Containers are walked, not listed; a control without a role ends its list.
-  EXPECT_EQ(View.ControlNames(),
-            L({"buyButton", "price", "chart"}));
-  EXPECT_EQ(View.SaveToBytes(), Fixture);
+  // Containers are walked, not listed; a control without a role is passed
+  // over alone, so the one after it is still read.
+  EXPECT_EQ(View.ControlNames(), L({"buyButton", "price", "chart", "afterOrphan"}));
+  EXPECT_EQ(View.SaveToBytes(), Saved);
   View.SaveToXML();
-  EXPECT_EQ(ReadBytes(ViewsDir() + QStringLiteral("Shop.xml")), Fixture);
+  EXPECT_EQ(ReadBytes(ViewsDir() + QStringLiteral("Shop.xml")), Saved);
+
+  // What the controls wrote reads back to the same file.
+  TViewDocument Again(QStringLiteral("Shop"), 360, 640, false, false);
+  Again.AppModuleRef = &App;
+  Again.LoadFromXML(true);
+  EXPECT_EQ(Again.SaveToBytes(), Saved);
 }
 
 TEST_F(ViewFileOnDiskTest, BadFilesAreRefusedBeforeAnyValueChanges)

@@ -85,7 +85,7 @@ TEST_F(WebManifestsTest, AbsentElementsGiveTheDefaults)
   const QJsonObject Developer = WebAppJson[QStringLiteral("developer")].toObject();
   EXPECT_EQ(Developer[QStringLiteral("name")].toString(), QStringLiteral("Vantaro"));
   EXPECT_EQ(Developer[QStringLiteral("url")].toString(), QStringLiteral("https://www.quorvel.com"));
-  EXPECT_EQ(WebAppJson[QStringLiteral("fullscreen")].toString(), QStringLiteral("true"));
+  EXPECT_EQ(WebAppJson[QStringLiteral("fullscreen")].toString(), QStringLiteral("false")); // stored only when on
 
   const QJsonObject Pwa = ParseJson(ProWebApp());
   EXPECT_EQ(Pwa[QStringLiteral("short_name")].toString(), QStringLiteral("New app"));
@@ -96,19 +96,23 @@ TEST_F(WebManifestsTest, AbsentElementsGiveTheDefaults)
   EXPECT_EQ(Pwa[QStringLiteral("orientation")].toString(), QStringLiteral("portrait-primary"));
 }
 
-TEST_F(WebManifestsTest, OnlyFalseOrZeroTurnFullScreenOff)
+TEST_F(WebManifestsTest, OnlyTrueOrOneTurnFullScreenOn)
 {
-  for (const char* Value : {"False", "no", "", "1", "true", "0", "false"}) {
-    SCOPED_TRACE(Value);
+  // nullptr: no FullScreen element at all, as a project saved with it off.
+  for (const char* Value : {"False", "no", "", "1", "true", "0", "false", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(Value ? Value : "(absent)");
     QTemporaryDir CaseWork;
     const QString CaseOut = CaseWork.path() + QStringLiteral("/out/");
+    const QString FullScreen = Value ? QStringLiteral("<FullScreen>") + QLatin1String(Value) +
+                                           QStringLiteral("</FullScreen>")
+                                     : QString();
     const QString App = WriteProject(CaseWork.path() + QStringLiteral("/App"),
-                                     QStringLiteral("<Webapp><CreateManifest>1</CreateManifest><FullScreen>") +
-                                         QLatin1String(Value) + QStringLiteral("</FullScreen></Webapp>"));
+                                     QStringLiteral("<Webapp><CreateManifest>1</CreateManifest>") + FullScreen +
+                                         QStringLiteral("</Webapp>"));
     ASSERT_TRUE(Compile(App, CaseOut).Success);
-    const bool Off = qstrcmp(Value, "0") == 0 || qstrcmp(Value, "false") == 0;
+    const bool On = Value && (qstrcmp(Value, "1") == 0 || qstrcmp(Value, "true") == 0);
     EXPECT_EQ(ParseJson(CaseOut + QStringLiteral("www/manifest.webapp"))[QStringLiteral("fullscreen")].toString(),
-              Off ? QStringLiteral("false") : QStringLiteral("true"));
+              On ? QStringLiteral("true") : QStringLiteral("false"));
   }
 }
 

@@ -9,6 +9,13 @@
 #ifdef VANTARO_TEST_GUI
 #include <QApplication>
 using TTestApplication = QApplication;
+
+// What the environment must do before its application object exists (the
+// browser engine's URL schemes). Weak: defined only when the test program
+// links the part of the environment that needs it.
+namespace Vantaro::Designtime {
+void PrepareBeforeApplication() __attribute__((weak));
+}
 #else
 #include <QCoreApplication>
 using TTestApplication = QCoreApplication;
@@ -24,6 +31,8 @@ int main(int argc, char** argv)
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+  if (Vantaro::Designtime::PrepareBeforeApplication)
+    Vantaro::Designtime::PrepareBeforeApplication();
 #endif
   TTestApplication app(argc, argv);
   return RUN_ALL_TESTS();

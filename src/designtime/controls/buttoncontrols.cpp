@@ -16,9 +16,6 @@ namespace Vantaro::Designtime {
 using X = TXmlIO;
 namespace Role = Shared::ControlRole;
 
-VANTARO_REGISTER_CONTROL(TPushButtonControl, Role::Push);
-VANTARO_REGISTER_CONTROL(TDropdownControl, Role::Dropdown);
-VANTARO_REGISTER_CONTROL(TImagePushControl, Role::ImagePush);
 
 namespace {
 
@@ -118,16 +115,17 @@ namespace {
 const QList<TEventElement<TPushButtonControl>>& PushButtonControlEvents()
 {
   using C = TPushButtonControl;
-  static const QList<TEventElement<C>> Events = {{"ClickEvent", &C::EventOnClick},
-                 {"BlurEvent", &C::EventOnBlur},
-                 {"FocusEvent", &C::EventOnFocus},
-                 {"DblClickEvent", &C::EventOnDblClick},
-                 {"MouseUpEvent", &C::EventOnMouseUp},
-                 {"MouseMoveEvent", &C::EventOnMouseMove},
-                 {"MouseDownEvent", &C::EventOnMouseDown},
-                 {"MouseEnterEvent", &C::EventOnMouseEnter},
-                 {"MouseLeaveEvent", &C::EventOnMouseLeave},
-                 {"ContextMenuEvent", &C::EventOnContextMenu}};
+  static const QList<TEventElement<C>> Events = {
+    {"ClickEvent", &C::EventOnClick},
+    {"BlurEvent", &C::EventOnBlur},
+    {"FocusEvent", &C::EventOnFocus},
+    {"DblClickEvent", &C::EventOnDblClick},
+    {"MouseUpEvent", &C::EventOnMouseUp},
+    {"MouseMoveEvent", &C::EventOnMouseMove},
+    {"MouseDownEvent", &C::EventOnMouseDown},
+    {"MouseEnterEvent", &C::EventOnMouseEnter},
+    {"MouseLeaveEvent", &C::EventOnMouseLeave},
+    {"ContextMenuEvent", &C::EventOnContextMenu}};
   return Events;
 }
 
@@ -147,13 +145,8 @@ TPushButtonControl::TPushButtonControl(const QRect& ViewRect) : TVisualControl(V
   SetButtonBox(LookRef(), Role::Push);
 }
 
-TPushButtonControl::~TPushButtonControl()
-{
-  // The lists outlive nothing that could call back, but a late change
-  // notification must not reach a half-destroyed control.
-  FKind.OnSelectedChange = nullptr;
-  FSize.OnSelectedChange = nullptr;
-}
+// The value lists are members: they go before the base's clean-up.
+TPushButtonControl::~TPushButtonControl() = default;
 
 const TClassInfo& TPushButtonControl::StaticClassInfo()
 {
@@ -291,17 +284,18 @@ namespace {
 const QList<TEventElement<TDropdownControl>>& DropdownControlEvents()
 {
   using C = TDropdownControl;
-  static const QList<TEventElement<C>> Events = {{"ItemClickEvent", &C::EventOnItemClick},
-                 {"ClickEvent", &C::EventOnClick},
-                 {"BlurEvent", &C::EventOnBlur},
-                 {"FocusEvent", &C::EventOnFocus},
-                 {"DblClickEvent", &C::EventOnDblClick},
-                 {"MouseUpEvent", &C::EventOnMouseUp},
-                 {"MouseMoveEvent", &C::EventOnMouseMove},
-                 {"MouseDownEvent", &C::EventOnMouseDown},
-                 {"MouseEnterEvent", &C::EventOnMouseEnter},
-                 {"MouseLeaveEvent", &C::EventOnMouseLeave},
-                 {"ContextMenuEvent", &C::EventOnContextMenu}};
+  static const QList<TEventElement<C>> Events = {
+    {"ItemClickEvent", &C::EventOnItemClick},
+    {"ClickEvent", &C::EventOnClick},
+    {"BlurEvent", &C::EventOnBlur},
+    {"FocusEvent", &C::EventOnFocus},
+    {"DblClickEvent", &C::EventOnDblClick},
+    {"MouseUpEvent", &C::EventOnMouseUp},
+    {"MouseMoveEvent", &C::EventOnMouseMove},
+    {"MouseDownEvent", &C::EventOnMouseDown},
+    {"MouseEnterEvent", &C::EventOnMouseEnter},
+    {"MouseLeaveEvent", &C::EventOnMouseLeave},
+    {"ContextMenuEvent", &C::EventOnContextMenu}};
   return Events;
 }
 
@@ -323,12 +317,7 @@ TDropdownControl::TDropdownControl(const QRect& ViewRect) : TVisualControl(ViewR
   SetButtonBox(LookRef(), Role::Dropdown);
 }
 
-TDropdownControl::~TDropdownControl()
-{
-  FKind.OnSelectedChange = nullptr;
-  FSize.OnSelectedChange = nullptr;
-  FDirection.OnSelectedChange = nullptr;
-}
+TDropdownControl::~TDropdownControl() = default;
 
 const TClassInfo& TDropdownControl::StaticClassInfo()
 {
@@ -479,8 +468,9 @@ namespace {
 // The picture types the preview loads, as extensions with their dot.
 bool IsPictureExtension(const QString& Extension)
 {
-  static const QStringList Extensions = QStringLiteral(".gif .cur .pcx .ani .png .jpg .jpeg .bmp .tif .tiff .ico .emf .wmf")
-                                          .split(QLatin1Char(' '));
+  // Whole extensions: ".g" or ".pn" name no picture type.
+  static const QStringList Extensions =
+    QStringLiteral(".gif .cur .pcx .ani .png .jpg .jpeg .bmp .tif .tiff .ico .emf .wmf").split(QLatin1Char(' '));
   return Extensions.contains(Extension);
 }
 
@@ -492,16 +482,17 @@ namespace {
 const QList<TEventElement<TImagePushControl>>& ImagePushControlEvents()
 {
   using C = TImagePushControl;
-  static const QList<TEventElement<C>> Events = {{"ClickEvent", &C::EventOnClick},
-                 {"BlurEvent", &C::EventOnBlur},
-                 {"FocusEvent", &C::EventOnFocus},
-                 {"DblClickEvent", &C::EventOnDblClick},
-                 {"MouseUpEvent", &C::EventOnMouseUp},
-                 {"MouseMoveEvent", &C::EventOnMouseMove},
-                 {"MouseDownEvent", &C::EventOnMouseDown},
-                 {"MouseEnterEvent", &C::EventOnMouseEnter},
-                 {"MouseLeaveEvent", &C::EventOnMouseLeave},
-                 {"ContextMenuEvent", &C::EventOnContextMenu}};
+  static const QList<TEventElement<C>> Events = {
+    {"ClickEvent", &C::EventOnClick},
+    {"BlurEvent", &C::EventOnBlur},
+    {"FocusEvent", &C::EventOnFocus},
+    {"DblClickEvent", &C::EventOnDblClick},
+    {"MouseUpEvent", &C::EventOnMouseUp},
+    {"MouseMoveEvent", &C::EventOnMouseMove},
+    {"MouseDownEvent", &C::EventOnMouseDown},
+    {"MouseEnterEvent", &C::EventOnMouseEnter},
+    {"MouseLeaveEvent", &C::EventOnMouseLeave},
+    {"ContextMenuEvent", &C::EventOnContextMenu}};
   return Events;
 }
 
@@ -517,10 +508,7 @@ TImagePushControl::TImagePushControl(const QRect& ViewRect) : TVisualControl(Vie
   SetButtonBox(Look, Role::ImagePush);
 }
 
-TImagePushControl::~TImagePushControl()
-{
-  FKind.OnSelectedChange = nullptr;
-}
+TImagePushControl::~TImagePushControl() = default;
 
 const TClassInfo& TImagePushControl::StaticClassInfo()
 {

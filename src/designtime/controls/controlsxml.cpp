@@ -1,4 +1,5 @@
 #include "designtime/controls/controlsxml.h"
+#include "designtime/controls/controlcreation.h"
 
 #include "designtime/controls/containercontrol.h"
 #include "designtime/controls/plugincontrols.h"
@@ -23,16 +24,7 @@ TControlFactory& TControlFactory::Default()
 {
   static TControlFactory* Factory = [] {
     auto* Result = new TControlFactory;
-    // The bases of this library; the control types register themselves.
-    Result->Register(Role::Container, [](qint32, const QRect& ViewRect) -> std::unique_ptr<TControlBase> {
-      return std::make_unique<TContainerControl>(ViewRect);
-    });
-    Result->Register(Role::PluginVisual, [](qint32, const QRect& ViewRect) -> std::unique_ptr<TControlBase> {
-      return std::make_unique<TPluginVisualControl>(ViewRect);
-    });
-    Result->Register(Role::PluginNonVisual, [](qint32, const QRect& ViewRect) -> std::unique_ptr<TControlBase> {
-      return std::make_unique<TPluginNonVisualControl>(ViewRect);
-    });
+    TControlCreation::RegisterControlClasses(*Result);
     return Result;
   }();
   return *Factory;

@@ -14,8 +14,10 @@ class TContainerControl;
 class TViewControls;
 
 // The factory by role: which class a "Control" element of a given role
-// becomes. Control-type classes register themselves (see
-// VANTARO_REGISTER_CONTROL below), so adding a class never edits the reader.
+// becomes. The default factory is filled from one explicit list,
+// TControlCreation::RegisterControlClasses, so adding a class never edits the
+// reader. (Self-registering objects in a static library are dropped by the
+// linker wherever nothing else references their file.)
 // A role nobody registered is read as a TRawControl, which keeps its element.
 class TControlFactory
 {
@@ -28,9 +30,7 @@ public:
   TControlFactory(const TControlFactory&) = delete;
   TControlFactory& operator=(const TControlFactory&) = delete;
 
-  // The factory the view documents use. It knows the container and the two
-  // plug-in control classes from the start; every other class registers
-  // itself here.
+  // The factory the view documents use, holding every class of the list.
   static TControlFactory& Default();
 
   // Registers (or replaces) the class of Role.
@@ -43,26 +43,6 @@ public:
 private:
   QHash<qint32, TCreator> FCreators;
 };
-
-// Registers a class with the default factory when the program starts:
-//   VANTARO_REGISTER_CONTROL(TLabelControl, Shared::ControlRole::Label)
-// Put it in the class's .cpp file next to its constructor, so the
-// registration is linked in wherever the class is. The class needs a
-// constructor taking (const QRect& ViewRect).
-template <class C>
-struct TControlRegistrar
-{
-  explicit TControlRegistrar(qint32 Role)
-  {
-    TControlFactory::Default().Register(Role, [](qint32, const QRect& ViewRect) -> std::unique_ptr<TControlBase> {
-      return std::make_unique<C>(ViewRect);
-    });
-  }
-};
-#define VANTARO_CONTROL_CAT2(A, B) A##B
-#define VANTARO_CONTROL_CAT(A, B) VANTARO_CONTROL_CAT2(A, B)
-#define VANTARO_REGISTER_CONTROL(Class, Role)                                                                        \
-  static const ::Vantaro::Designtime::TControlRegistrar<Class> VANTARO_CONTROL_CAT(ControlRegistrar_, __LINE__)(Role)
 
 // Reading and writing "Controls" lists: the controls lying on a view (or in
 // a container) as "Control" elements, in child order.

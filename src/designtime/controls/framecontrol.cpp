@@ -10,7 +10,6 @@ namespace Vantaro::Designtime {
 using X = TXmlIO;
 namespace Role = Shared::ControlRole;
 
-VANTARO_REGISTER_CONTROL(TFrameControl, Role::Frame);
 
 namespace {
 

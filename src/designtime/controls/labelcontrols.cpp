@@ -11,8 +11,6 @@ namespace Vantaro::Designtime {
 using X = TXmlIO;
 namespace Role = Shared::ControlRole;
 
-VANTARO_REGISTER_CONTROL(TLabelControl, Role::Label);
-VANTARO_REGISTER_CONTROL(THtmlControl, Role::Html);
 
 namespace {
 
@@ -98,6 +96,8 @@ TLabelControl::TLabelControl(const QRect& ViewRect) : TVisualControl(ViewRect)
 
 TLabelControl::~TLabelControl()
 {
+  // The style belongs to the base, which outlives this part of the object:
+  // a change from there must not reach a label that is gone.
   NormalStyle().TextAlign.OnSelectedChange = nullptr;
 }
 

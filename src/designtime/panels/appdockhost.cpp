@@ -1,13 +1,20 @@
 #include "designtime/panels/appdockhost.h"
 
+#include "designtime/panels/debuggerpanel.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
+#include "designtime/shell/busyoperations.h"
+#include "designtime/shell/compilecommands.h"
 #include "designtime/shell/dockutils.h"
 #include "designtime/shell/mainwindow.h"
+#include "designtime/shell/messagedialog.h"
 #include "shared/i18nmodule.h"
 #include "shared/programpaths.h"
+#include "shared/textformat.h"
 
+#include <QCloseEvent>
 #include <QFile>
+#include <QTimer>
 #include <QWidget>
 
 namespace Vantaro::Designtime {
@@ -85,11 +92,57 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
   FSearch->OnEnter = [this](TDockPanel*) { AppSearchDockPanelEnter(); };
   FDebugger->OnEnter = [this](TDockPanel*) { AppDebuggerDockPanelEnter(); };
   FDebugger->OnClose = [this](TDockPanel*) { AppDebuggerDockPanelClose(); };
+
+  // The preview replaces the debugger panel's empty page.
+  FDebuggerForm = new TAppDebuggerDockForm(FDebugger);
+  delete FDebugger->widget();
+  FDebugger->setWidget(FDebuggerForm);
+
+  FHostPanel = qobject_cast<TDockPanel*>(Parent);
+  if (FHostPanel)
+    FHostPanel->installEventFilter(this);
   // No dragging state to track: a floating panel always stays a window of
   // this host and can dock back only into it.
 }
 
 TAppMainDockForm::~TAppMainDockForm() { FormDestroy(); }
+
+void TAppMainDockForm::SetAppModuleRef(TAppModule* App)
+{
+  FAppModuleRef = App;
+  if (FDebuggerForm)
+    FDebuggerForm->SetAppModuleRef(App);
+}
+
+bool TAppMainDockForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == FHostPanel && Event->type() == QEvent::Close && !HostPanelCloseQuery()) {
+    Event->ignore();
+    return true;
+  }
+  return QMainWindow::eventFilter(Watched, Event);
+}
+
+bool TAppMainDockForm::HostPanelCloseQuery()
+{
+  TBusyOperations* busy = VtIdeMainForm ? VtIdeMainForm->BusyOperations() : nullptr;
+  if (!busy || !busy->IsBusy())
+    return true;
+  const QString question =
+      Shared::Format(Translate(QStringLiteral("%s is still running. Do you want to cancel it and close the app?")),
+                     {busy->Captions().join(QStringLiteral(", "))});
+  if (MessageDlg().Confirm(question, Shared::TMsgDlgBtn::No) && busy->IsBusy()) {
+    const QPointer<TDockPanel> panel = FHostPanel;
+    // Closed for real once nothing of the operation is on the stack any
+    // more; the close asks about unsaved changes then, as usual.
+    connect(
+        busy, &TBusyOperations::Finished, FHostPanel.data(),
+        [panel] { QTimer::singleShot(0, panel.data(), [panel] { if (panel) panel->Close(); }); },
+        Qt::SingleShotConnection);
+    busy->CancelAll();
+  }
+  return false;
+}
 
 TDockPanel* TAppMainDockForm::NewPanel(const QString& Name, const QString& Caption, bool Document)
 {
@@ -168,7 +221,7 @@ void TAppMainDockForm::FormDestroy()
   for (TDockPanel* panel : {FFiles, FOptions, FFunctions, FLanguages, FResources, FSearch, FDebugger})
     panel->Close();
   FAppDockSite->SaveToFile(Shared::TProgramPaths::GetAppDockPanelsLayoutConfigFile());
-  FAppModuleRef = nullptr;
+  SetAppModuleRef(nullptr);
 }
 
 void TAppMainDockForm::LeaveDesignView()
@@ -209,8 +262,10 @@ void TAppMainDockForm::AppFunctionsDockPanelEnter()
 
 void TAppMainDockForm::AppDebuggerDockPanelClose()
 {
-  if (VtIdeMainForm && VtIdeMainForm->IsAppRunning())
-    VtIdeMainForm->StopApp();
+  // Only the preview of this app: closing another app's (hidden) debugger
+  // panel, as closing that app does, leaves this preview alone.
+  if (VtIdeMainForm && FAppModuleRef)
+    VtIdeMainForm->CompileCommands()->StopAppOf(FAppModuleRef);
 }
 
 } // namespace Vantaro::Designtime

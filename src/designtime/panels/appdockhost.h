@@ -7,6 +7,7 @@
 
 namespace Vantaro::Designtime {
 
+class TAppDebuggerDockForm;
 class TAppModule;
 class TDockPanel;
 class TDockSite;
@@ -33,7 +34,8 @@ public:
   ~TAppMainDockForm() override;
 
   TAppModule* AppModuleRef() const { return FAppModuleRef; }
-  void SetAppModuleRef(TAppModule* App) { FAppModuleRef = App; }
+  // Also the reference of the panel forms this host holds.
+  void SetAppModuleRef(TAppModule* App);
 
   TDockSite* AppDockSite() const { return FAppDockSite; }
 
@@ -51,6 +53,8 @@ public:
   TDockPanel* AppLanguagesDockPanel() const { return FLanguages; }
   TDockPanel* AppSearchDockPanel() const { return FSearch; }
   TDockPanel* AppDebuggerDockPanel() const { return FDebugger; }
+  // The preview of the app, the form inside the debugger panel.
+  TAppDebuggerDockForm* AppDebuggerDockForm() const { return FDebuggerForm; }
   // The fourteen panels in the order of their table.
   QList<TDockPanel*> AppPanels() const;
 
@@ -75,7 +79,14 @@ public:
   // True until the functions panel was entered once.
   bool FirstDockEnter() const { return FFirstDockEnter; }
 
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
+  // Closing the app's document panel while a long operation lets messages
+  // through (a compile of this app) would free the document under it: the
+  // close asks to cancel the operation and happens once it has ended.
+  bool HostPanelCloseQuery();
   TDockPanel* NewPanel(const QString& Name, const QString& Caption, bool Document);
   void LeaveDesignView();
   void AppFilesDockPanelEnter();
@@ -106,6 +117,9 @@ private:
   TDockPanel* FLanguages;
   TDockPanel* FSearch;
   TDockPanel* FDebugger;
+  TAppDebuggerDockForm* FDebuggerForm = nullptr;
+  // The app's document panel in the main window that holds this host.
+  QPointer<TDockPanel> FHostPanel;
 
   QList<QPointer<TDockPanel>> FViewDocumentPanels;
   QList<QPointer<TDockPanel>> FControlEventsPanels;

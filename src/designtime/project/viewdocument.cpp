@@ -22,21 +22,6 @@ using X = TXmlIO;
 
 const QString DefaultDialogSize = QStringLiteral("xl");
 const QString DefaultDialogFullscreen = QStringLiteral("none");
-constexpr int ContainerRole = 1001;
-
-void CollectControlNames(const pugi::xml_node& Controls, QStringList& Names)
-{
-  for (pugi::xml_node Control = Controls.child("Control"); Control; Control = Control.next_sibling("Control")) {
-    bool Ok = false;
-    const int Role = X::ReadAttribute(Control, "Role").toInt(&Ok, 10);
-    if (!Ok)
-      return;
-    if (Role == ContainerRole)
-      CollectControlNames(Control.child("Controls"), Names);
-    else
-      Names.append(X::ReadText(Control, "Name"));
-  }
-}
 
 } // namespace
 
@@ -46,7 +31,6 @@ TViewDocument::TViewDocument(const QString& Name, int Width, int Height, bool Is
 {
   Size.SetValue(DefaultDialogSize);
   Fullscreen.SetValue(DefaultDialogFullscreen);
-  FControls.append_child("Controls");
 }
 
 const QList<TViewDocument::TEventInfo>& TViewDocument::Events()
@@ -89,25 +73,9 @@ void TViewDocument::SetFrameHeight(int Value)
     OnLayoutChange(this);
 }
 
-pugi::xml_node TViewDocument::ControlsElement() const
-{
-  return FControls.document_element();
-}
-
-void TViewDocument::SetControlsElement(const pugi::xml_node& Element)
-{
-  FControls.reset();
-  if (Element)
-    FControls.append_copy(Element).set_name("Controls");
-  else
-    FControls.append_child("Controls");
-}
-
 QStringList TViewDocument::ControlNames() const
 {
-  QStringList Names;
-  CollectControlNames(ControlsElement(), Names);
-  return Names;
+  return Controls.ControlNames(false);
 }
 
 bool TViewDocument::IsValidFileName(const QString& Name)
@@ -153,7 +121,7 @@ QByteArray TViewDocument::SaveToBytes() const
   }
   for (const TEventInfo& Event : Events())
     X::WriteCDataIfNotEmpty(View, Event.Element, this->*Event.Member);
-  View.append_copy(ControlsElement());
+  Controls.SaveToXML(View);
   return TViewXml::SaveToBytes(Doc);
 }
 
@@ -237,7 +205,9 @@ void TViewDocument::ReadView(const pugi::xml_node& View, bool WithName)
   TransitionMode.SetValue(X::ReadText(View, "TransitionMode"));
   for (const TEventInfo& Event : Events())
     this->*Event.Member = X::ReadCData(View, Event.Element);
-  SetControlsElement(View.child("Controls"));
+  Controls.AppModuleRef = AppModuleRef;
+  Controls.ViewRect = QRect(0, 0, FLayoutWidth, FLayoutHeight);
+  Controls.LoadFromXML(View.child("Controls"));
 }
 
 } // namespace Vantaro::Designtime

@@ -2,6 +2,7 @@
 
 #include "designtime/controls/controlstyle.h"
 #include "designtime/controls/stringsproperty.h"
+#include "designtime/controls/viewcontrols.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,9 +18,9 @@ class TAppModule;
 // "<ProjectViewsDirPath><Name>.xml". The kind is fixed at creation (the
 // project file's list decides it); the name is unique across all three kinds
 // of an app.
-//
-// Until the design-time controls read and write themselves, the "Controls"
-// element of the view file is kept as it was read and written back exactly.
+// Its controls (the view file's "Controls" list) are control objects in
+// Controls; a control whose class does not exist yet keeps its element as it
+// was read and writes it back unchanged.
 class TViewDocument
 {
 public:
@@ -87,13 +88,11 @@ public:
   };
   static const QList<TEventInfo>& Events();
 
-  // The "Controls" element of the view (an empty one when none was read).
-  pugi::xml_node ControlsElement() const;
-  // Replaces the controls by a copy of Element (a "Controls" element).
-  void SetControlsElement(const pugi::xml_node& Element);
+  // The controls of the view, bottom first; AppModuleRef and the layout
+  // rectangle are handed to it when the view is read.
+  TViewControls Controls;
   // Names of the controls, depth first in document order; containers (role
-  // 1001) are descended into and not listed themselves. A control without a
-  // usable role ends its list, as when a designer reads the file.
+  // 1001) are descended into and not listed themselves.
   QStringList ControlNames() const;
 
   // "<ProjectViewsDirPath><Name>.xml"; empty while the app was never saved
@@ -131,7 +130,6 @@ private:
   int FFrameHeight;
   int FLayoutWidth;
   int FLayoutHeight;
-  pugi::xml_document FControls;
 };
 
 } // namespace Vantaro::Designtime

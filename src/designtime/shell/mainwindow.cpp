@@ -4,6 +4,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/busyoperations.h"
+#include "designtime/shell/compilecommands.h"
 #include "designtime/shell/dockutils.h"
 #include "designtime/shell/externalbrowsers.h"
 #include "designtime/shell/messagedialog.h"
@@ -107,6 +108,9 @@ TVtIdeMainForm::TVtIdeMainForm(const QStringList& Arguments, QWidget* Parent)
     }
     UpdateActions();
   });
+  FCompileCommands = new TCompileCommands(this, FBusyOperations, this);
+  FCompileCommands->OnStateChange = [this](TCompileCommands*) { UpdateActions(); };
+  FCompileCommands->OnShowMessages = [this](TCompileCommands*) { FMessagesPanel->Show(); };
   FAppPrompts = std::make_unique<TWidgetAppPrompts>();
   CreateDockSite();
   CreateActions();
@@ -191,9 +195,6 @@ void TVtIdeMainForm::FormCreate()
 {
   FStartTime = QDateTime::currentDateTime();
   ApplyInterfaceStyle();
-  FRootDirPath.clear();
-  FIsAppRunning = false;
-  FIsAppCompiling = false;
   FFirstMouseXMovement = -1;
   FActionsImgsCountAtStart = 0;
   for (const QAction* action : std::as_const(FActions))
@@ -305,8 +306,8 @@ void TVtIdeMainForm::FormShow()
   auto* browsers = new TExternalBrowsers(this);
   browsers->setObjectName(QStringLiteral("ExternalBrowsers"));
   browsers->OnCurrentAppExists = [](TExternalBrowsers*) { return AppsModule && AppsModule->CurrentApp(); };
-  browsers->OnAppRunning = [this](TExternalBrowsers*) { return FIsAppRunning; };
-  browsers->OnDebugApp = [](TExternalBrowsers*) { return false; };
+  browsers->OnAppRunning = [this](TExternalBrowsers*) { return IsAppRunning(); };
+  browsers->OnDebugApp = [this](TExternalBrowsers*) { return FCompileCommands->DebugApp(); };
   browsers->OnCompilerLine = [](TExternalBrowsers*, const QString& Msg) {
     if (ProgramMessagesDockForm)
       ProgramMessagesDockForm->Compiler(Msg);
@@ -486,11 +487,11 @@ bool TVtIdeMainForm::AIToolsAreRunning() const
   return false;
 }
 
-void TVtIdeMainForm::StopApp()
-{
-  FIsAppRunning = false;
-  FRootDirPath.clear();
-}
+bool TVtIdeMainForm::IsAppRunning() const { return FCompileCommands->IsAppRunning(); }
+
+bool TVtIdeMainForm::IsAppCompiling() const { return FCompileCommands->IsAppCompiling(); }
+
+void TVtIdeMainForm::StopApp() { FCompileCommands->StopApp(); }
 
 bool TVtIdeMainForm::FormCloseQuery()
 {
@@ -510,7 +511,7 @@ bool TVtIdeMainForm::FormCloseQuery()
     return false;
   if (!AppsModule)
     return true;
-  if (!FIsAppRunning)
+  if (!IsAppRunning())
     return AppsModule->CloseAll();
   QString question;
   if (TAppModule* app = AppsModule->CurrentApp())
@@ -527,12 +528,8 @@ void TVtIdeMainForm::FormClose()
   FUpdateTimer->stop();
   FCmdLineTimer->stop();
   FVersionTimer->stop();
-  if (FIsAppRunning) {
-    StopApp();
-    if (AppsModule && AppsModule->CurrentApp())
-      if (TAppMainDockForm* form = AppsModule->DockFormOf(AppsModule->CurrentApp()))
-        form->AppDebuggerDockPanel()->Close();
-  }
+  // Closes the debugger panel of the previewed app, when one is still open.
+  StopApp();
   SaveWindowPosition();
   for (TDockPanel* panel : {FAboutPanel, FHelpPanel, FAICodGenPanel, FAIChatConvPanel, FOptionsPanel,
                             FWebBrowserPanel})

@@ -19,7 +19,9 @@ class QToolButton;
 
 namespace Vantaro::Designtime {
 
+class TAppModule;
 class TBusyOperations;
+class TCompileCommands;
 class TDockPanel;
 class TDockSite;
 class TProgramMessagesDockForm;
@@ -69,11 +71,14 @@ public:
   QMenu* RecentsMenu() const { return FRecentsMenu; }
   QToolBar* MainActionsToolbar() const { return FMainToolbar; }
 
-  // Preview state (the compile, run and debug commands own it).
-  bool IsAppRunning() const { return FIsAppRunning; }
-  bool IsAppCompiling() const { return FIsAppCompiling; }
+  // Compile, run and debug of the current app; they own the preview state.
+  TCompileCommands* CompileCommands() const { return FCompileCommands; }
+  bool IsAppRunning() const;
+  bool IsAppCompiling() const;
   // Stops the preview of the running app.
   void StopApp();
+  // Save as... of the current app: a new project folder chosen by the user.
+  void SaveAppAs(TAppModule* App);
   bool AIToolsAreRunning() const;
 
   void ApplyInterfaceStyle();
@@ -140,6 +145,9 @@ private:
   // Shows the message of an exception of an operation started by the user.
   void ShowOperationError(const QString& Message);
   void SetCommandBarsEnabled(bool Value);
+  // The commands that touch no app or file, offered while a long operation
+  // lets messages through.
+  static bool IsAvailableWhileBusy(const QString& ActionName);
 
   QStringList FArguments;
   bool FCreated = false;
@@ -147,9 +155,6 @@ private:
   bool FClosing = false;
   bool FCloseWhenIdle = false;
 
-  QString FRootDirPath;
-  bool FIsAppRunning = false;
-  bool FIsAppCompiling = false;
   int FFirstMouseXMovement = -1;
   int FActionsImgsCountAtStart = 0;
   int FMainActionsToolbarItemsAtStart = 0;
@@ -168,6 +173,7 @@ private:
   TDockPanel* FAIChatConvPanel = nullptr;
 
   TBusyOperations* FBusyOperations = nullptr;
+  TCompileCommands* FCompileCommands = nullptr;
   std::unique_ptr<TWidgetAppPrompts> FAppPrompts;
   QPointer<TOpenFilesProgressForm> FOpenFilesProgressForm;
 

@@ -2,8 +2,10 @@
 // files and the opening of files.
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
+#include "designtime/project/projectfolder.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/busyoperations.h"
+#include "designtime/shell/compilecommands.h"
 #include "designtime/shell/dockutils.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/messagedialog.h"
@@ -71,6 +73,10 @@ QAction* TVtIdeMainForm::AddAction(const QString& Name, const QString& Caption, 
   connect(action, &QAction::triggered, this, [this, action] {
     const TActionInfo info = FActionInfos.value(action);
     if (!info.Execute || (info.Enabled && !info.Enabled()))
+      return;
+    // The enabled states are refreshed on a timer: a command that arrives
+    // while a long operation lets messages through must still be refused.
+    if (FBusyOperations->IsBusy() && !IsAvailableWhileBusy(action->objectName()))
       return;
     try {
       info.Execute();
@@ -195,6 +201,12 @@ void TVtIdeMainForm::CreateActions()
          UpdateRecentFilesToolbarItems();
        },
        [] { return CurrentApp() && (CurrentApp()->IsModified() || CurrentApp()->FilePath().isEmpty()); });
+  Bind(QStringLiteral("SaveAsAction"),
+       [this] {
+         SaveAppAs(CurrentApp());
+         UpdateRecentFilesToolbarItems();
+       },
+       appCurrent);
   Bind(QStringLiteral("SaveAllAction"),
        [this] {
          AppsModule->SaveAll();
@@ -248,7 +260,7 @@ void TVtIdeMainForm::CreateActions()
            MessageDlg().ShowWarning(QStringLiteral("Sorry, the app cache folder cannot be removed."));
        },
        [this] {
-         return !FIsAppCompiling && !FIsAppRunning && CurrentApp() && !CurrentApp()->CacheDirPath().isEmpty() &&
+         return !IsAppCompiling() && !IsAppRunning() && CurrentApp() && !CurrentApp()->CacheDirPath().isEmpty() &&
                 QDir(CurrentApp()->CacheDirPath()).exists();
        });
   const auto openOutput = [](QString (*PathOf)(const QString&)) {
@@ -266,6 +278,24 @@ void TVtIdeMainForm::CreateActions()
   bindOutput(QStringLiteral("OpenAppSharedCssStyleAction"), &Shared::TProgramPaths::GetAppSharedCSSFilePath);
   Bind(QStringLiteral("OpenAppFolderAction"),
        [] { Shared::TSysUtils::ShellOpen(QFileInfo(CurrentApp()->FilePath()).absolutePath()); }, savedApp);
+
+  // Run. Compile and Debug stay off while a preview runs; the compile
+  // commands refuse a second compile themselves as well.
+  Bind(QStringLiteral("RunAppAction"), [this] { FCompileCommands->RunApp(); },
+       [this] {
+         // A never-saved app has no output folder of its own (its output
+         // path is relative to wherever the program was started).
+         return !IsAppRunning() && SavedAppCurrent() &&
+                QFileInfo::exists(Shared::TProgramPaths::GetOutputIndex(CurrentApp()->GetOutputDir()));
+       });
+  // A preview whose page has not asked for anything yet still holds its
+  // port, so Stop is offered from the start of the run.
+  Bind(QStringLiteral("StopRunAppAction"), [this] { FCompileCommands->StopApp(); },
+       [this] { return IsAppRunning() || FCompileCommands->IsServing(); });
+  Bind(QStringLiteral("CompileAppAction"), [this] { FCompileCommands->CompileAppCommand(); },
+       [this] { return !IsAppCompiling() && !IsAppRunning() && CurrentApp(); });
+  Bind(QStringLiteral("DebugAppAction"), [this] { FCompileCommands->DebugApp(); },
+       [this] { return !IsAppCompiling() && !IsAppRunning() && CurrentApp(); });
 
   Bind(QStringLiteral("ProgramOptionsAction"), [this] { FOptionsPanel->Show(); });
   Bind(QStringLiteral("AIToolsCodGenAction"), [this] { FAICodGenPanel->Show(); });
@@ -377,19 +407,24 @@ void TVtIdeMainForm::CreateToolbar()
   }
 }
 
+bool TVtIdeMainForm::IsAvailableWhileBusy(const QString& ActionName)
+{
+  static const QSet<QString> availableWhileBusy = {
+      QStringLiteral("ExitProgramAction"), QStringLiteral("WelcomeDockViewAction"),
+      QStringLiteral("MessagesDockViewAction"), QStringLiteral("ProgramHelpAction")};
+  return availableWhileBusy.contains(ActionName);
+}
+
 void TVtIdeMainForm::UpdateActions()
 {
   // While a long operation lets messages through, only commands that touch
   // no app or file stay available (their shortcuts too); Exit asks to
   // cancel the operation first.
-  static const QSet<QString> availableWhileBusy = {
-      QStringLiteral("ExitProgramAction"), QStringLiteral("WelcomeDockViewAction"),
-      QStringLiteral("MessagesDockViewAction"), QStringLiteral("ProgramHelpAction")};
   const bool busy = FBusyOperations->IsBusy();
   for (auto it = FActionInfos.cbegin(); it != FActionInfos.cend(); ++it) {
     bool enabled = false;
     try {
-      enabled = it.value().Execute && !(busy && !availableWhileBusy.contains(it.key()->objectName())) &&
+      enabled = it.value().Execute && !(busy && !IsAvailableWhileBusy(it.key()->objectName())) &&
                 (!it.value().Enabled || it.value().Enabled());
     } catch (...) {
       enabled = false;
@@ -405,7 +440,10 @@ void TVtIdeMainForm::UpdateRecentFilesToolbarItems()
   QMenu* dropDown = FRecentsToolButton->menu();
   FRecentsMenu->clear();
   dropDown->clear();
-  qDeleteAll(FRecentFileActions);
+  // Later, not now: the rebuild may run inside the triggered signal of one
+  // of these actions (opening a recent file rebuilds the list).
+  for (QAction* action : std::as_const(FRecentFileActions))
+    action->deleteLater();
   FRecentFileActions.clear();
   const QStringList recents = ProgramConfig ? ProgramConfig->RecentFiles.RecentOpenedFiles : QStringList();
   const QStringList favourites = ProgramConfig ? ProgramConfig->RecentFiles.FavoriteOpenedFiles : QStringList();
@@ -441,6 +479,43 @@ void TVtIdeMainForm::RecentFileActionExecute(const QString& FilePath)
     OpenAppOrFile(FilePath);
   else
     MessageDlg().ShowWarning(Format(Translate(QStringLiteral("Missing \"%s\"")), {FilePath}));
+}
+
+void TVtIdeMainForm::SaveAppAs(TAppModule* App)
+{
+  if (!App || !AppsModule)
+    return;
+  // A never-saved app has no project folder to leave: Save asks where.
+  if (App->FilePath().isEmpty()) {
+    AppsModule->Save(App);
+    return;
+  }
+  QFileDialog dialog(this, Translate(QStringLiteral("Save app")));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Save app")));
+  dialog.setNameFilter(Translate(QStringLiteral("App files")) + QStringLiteral(" (*.kov)"));
+  dialog.setDefaultSuffix(QStringLiteral("kov"));
+  dialog.selectFile(App->FilePath());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return;
+  const QString fileName = dialog.selectedFiles().constFirst();
+  const QString root = TProjectFolder::NewLocationRoot(fileName);
+  if (QDir(root).exists()) {
+    MessageDlg().ShowWarning(
+        Format(Translate(QStringLiteral("A \"%s\" directory already exists. Please, choose another location to save "
+                                        "the app.")),
+               {QFileInfo(fileName).completeBaseName()}));
+    // The app stays where it was, saved once more there.
+    AppsModule->Save(App);
+    return;
+  }
+  if (!App->SetupAppLocation(root, fileName))
+    return;
+  // Every view file is written anew into the new folder.
+  for (int i = 0; i < App->ViewsList().Count(); ++i)
+    App->ViewsList().Items(i)->IsModified = true;
+  App->SaveToFile(App->FilePath());
 }
 
 void TVtIdeMainForm::OpenAppOrFile()

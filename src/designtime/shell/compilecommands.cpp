@@ -1,0 +1,305 @@
+#include "designtime/shell/compilecommands.h"
+
+#include "designtime/panels/appdockhost.h"
+#include "designtime/panels/debuggerpanel.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/busyoperations.h"
+#include "designtime/shell/dockutils.h"
+#include "designtime/shell/messagedialog.h"
+#include "designtime/shell/messagespanel.h"
+#include "designtime/shell/progresswindow.h"
+#include "shared/compilermodule.h"
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "shared/textformat.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QTime>
+#include <memory>
+
+namespace Vantaro::Designtime {
+
+using Shared::Format;
+using Shared::Translate;
+
+namespace {
+
+TAppModule* CurrentApp() { return AppsModule ? AppsModule->CurrentApp() : nullptr; }
+
+bool IsOpen(const TAppModule* App) { return App && AppsModule && AppsModule->AppsList().contains(App); }
+
+// The environment's time formats are kept in the catalogue in the classic
+// "hh:nn:ss.zzz" notation, where "nn" stands for minutes.
+QString TimeText(const QTime& Time)
+{
+  QString format = Translate(QStringLiteral("hh:nn:ss.zzz"));
+  format.replace(QStringLiteral("nn"), QStringLiteral("mm"));
+  return Time.toString(format);
+}
+
+int ServerPort() { return Shared::ProgramConfig ? Shared::ProgramConfig->Debugger.ServerPort : 8888; }
+
+} // namespace
+
+TCompileCommands::TCompileCommands(QWidget* MainWindow, TBusyOperations* Busy, QObject* Parent)
+    : QObject(Parent), FMainWindow(MainWindow), FBusy(Busy)
+{
+  // Runs on a worker thread of the server: touches nothing but the flag.
+  FPreviewServer.OnRequest = [this](TPreviewServer*) { FIsAppRunning.store(true); };
+}
+
+TCompileCommands::~TCompileCommands()
+{
+  // The server's workers write the flag of this object: they must have
+  // ended before it goes.
+  FPreviewServer.Stop();
+}
+
+TAppCompileProgressForm* TCompileCommands::AppCompileProgressForm() const { return FProgressForm.data(); }
+
+bool TCompileCommands::IsServing() const { return FPreviewServer.IsActive(); }
+
+TAppModule* TCompileCommands::RunningApp() const
+{
+  if (FRunningAppGUID.isEmpty() || !AppsModule)
+    return nullptr;
+  for (TAppModule* app : AppsModule->AppsList())
+    if (app->GUID() == FRunningAppGUID)
+      return app;
+  return nullptr;
+}
+
+void TCompileCommands::StateChanged()
+{
+  if (OnStateChange)
+    OnStateChange(this);
+}
+
+void TCompileCommands::CompilerLine(const QString& Msg) const
+{
+  if (ProgramMessagesDockForm)
+    ProgramMessagesDockForm->Compiler(Msg);
+}
+
+void TCompileCommands::ErrorLine(const QString& Msg) const
+{
+  if (ProgramMessagesDockForm)
+    ProgramMessagesDockForm->Error(Msg);
+}
+
+bool TCompileCommands::CompileApp(bool Debug)
+{
+  if (FIsAppCompiling)
+    return false;
+  TAppModule* app = CurrentApp();
+  if (!app)
+    return false;
+  if (IsAppRunning() || IsServing())
+    StopApp();
+
+  FIsAppCompiling = true;
+  auto* progress = new TAppCompileProgressForm(FMainWindow);
+  progress->SetAppName(app->AppName());
+  FProgressForm = progress;
+  std::unique_ptr<Shared::TCompilerModule> compiler;
+  // Registered before any message is let through: from then on closing the
+  // program or this app asks to cancel the compile instead of freeing what
+  // it works on.
+  TBusyOperation busy(FBusy, Format(Translate(QStringLiteral("Compile %s")), {app->AppName()}), [this] {
+    if (FProgressForm)
+      FProgressForm->CancelButtonClick();
+  });
+  // Runs before the busy operation ends, on every way out.
+  const auto cleanup = qScopeGuard([this, &compiler] {
+    FIsAppCompiling = false;
+    delete FProgressForm.data();
+    FProgressForm = nullptr;
+    compiler.reset();
+    StateChanged();
+  });
+  StateChanged();
+  if (OnShowMessages)
+    OnShowMessages(this);
+  if (ProgramMessagesDockForm)
+    ProgramMessagesDockForm->ResetCompilation();
+  QCoreApplication::processEvents();
+
+  compiler = std::make_unique<Shared::TCompilerModule>();
+  compiler->SetInDebugMode(Debug);
+  compiler->OnCompilerError = [this](Shared::TCompilerModule* Sender, const QString& Msg) {
+    CompilerError(Sender, Msg);
+  };
+  compiler->OnCompilerStatus = [this](Shared::TCompilerModule* Sender, const QString& Msg, bool& Cancel) {
+    CompilerStatus(Sender, Msg, Cancel);
+  };
+  compiler->OnCompilerStatusEx = [this](Shared::TCompilerModule* Sender, const QString& Msg, bool& Cancel) {
+    CompilerStatusEx(Sender, Msg, Cancel);
+  };
+  if (OnCompilerCreated)
+    OnCompilerCreated(this, compiler.get());
+  // A short compile never flashes the window.
+  progress->ShowAfter(CompileProgressDelayMs);
+
+  // The compiler reads the project file from disk: unsaved changes of the
+  // document are not compiled.
+  const QString outputDir = app->GetOutputDir();
+  const QString appFilePath = app->FilePath();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  CompilerLine(Format(Translate(QStringLiteral("Compile starts at %s")), {TimeText(QTime::currentTime())}));
+  compiler->CompileFromFile(appFilePath, outputDir);
+  const qint64 elapsedMs = elapsed.elapsed();
+
+  if (compiler->Success()) {
+    // In memory only: the number reaches the project file with the next
+    // save, and the document is not marked modified for it. The busy
+    // registration keeps the app open; the test is the last line of defence.
+    if (!Debug && IsOpen(app) && app->AutoincrementBuild)
+      ++app->BuildNumber;
+    CompilerLine(Translate(QStringLiteral("Build success.")));
+  } else if (compiler->Cancelled()) {
+    CompilerLine(Translate(QStringLiteral("Build cancelled.")));
+  } else {
+    CompilerLine(Translate(QStringLiteral("Build failed.")));
+  }
+  CompilerLine(Format(Translate(QStringLiteral("Elapsed time: %s")),
+                      {TimeText(QTime(0, 0).addMSecs(int(qMin<qint64>(elapsedMs, 86399999))))}));
+  return compiler->Success();
+}
+
+bool TCompileCommands::CompileAppCommand()
+{
+  TAppModule* app = CurrentApp();
+  if (!app || FIsAppCompiling)
+    return false;
+  // A modified app that was saved before is compiled as last saved.
+  if (app->FilePath().isEmpty() && !AppsModule->Save(app))
+    return false;
+  return CompileApp(false);
+}
+
+bool TCompileCommands::DebugApp()
+{
+  TAppModule* app = CurrentApp();
+  // Saving while a compile reads the project files would mix two versions.
+  if (!app || FIsAppCompiling)
+    return false;
+  if (app->FilePath().isEmpty() || app->IsModified()) {
+    if (!AppsModule->Save(app))
+      return false;
+  }
+  if (CompileApp(true))
+    RunApp();
+  return true;
+}
+
+bool TCompileCommands::RunApp()
+{
+  TAppModule* app = CurrentApp();
+  if (!app || FIsAppCompiling)
+    return false;
+  if (IsAppRunning() || IsServing())
+    StopApp();
+  TAppMainDockForm* host = AppsModule->DockFormOf(app);
+
+  CompilerLine(Translate(QStringLiteral("Launching.")));
+  FRootDirPath = QFileInfo(Shared::TProgramPaths::GetOutputIndex(app->GetOutputDir())).absolutePath();
+  StopServer();
+  QString errorText;
+  if (!FPreviewServer.Start(FRootDirPath, ServerPort(), errorText)) {
+    // The server comes up before the panel is shown, so a port in use leaves
+    // no debugger panel without content behind.
+    ErrorLine(Format(Translate(QStringLiteral("Error: %s")), {errorText}));
+    if (host && host->AppDebuggerDockPanel()->PanelVisible())
+      CloseDebuggerPanel(app);
+    StateChanged();
+    MessageDlg().ShowWarning(errorText);
+    return false;
+  }
+  FRunningAppGUID = app->GUID();
+  if (host) {
+    TDockPanel* panel = host->AppDebuggerDockPanel();
+    TDockingUtils::DockAsTabbedDoc(host->AppDockSite(), panel);
+    panel->setWindowTitle(Format(Translate(QStringLiteral("%s Debugger")), {app->AppName()}));
+    if (TAppDebuggerDockForm* debugger = host->AppDebuggerDockForm()) {
+      debugger->UpdateBrowserSize(app->Width(), app->Height());
+      debugger->NavigateToAppIndex();
+    }
+  }
+  StateChanged();
+  return true;
+}
+
+void TCompileCommands::StopServer()
+{
+  FIsAppRunning.store(false);
+  FPreviewServer.Stop();
+}
+
+void TCompileCommands::StopApp()
+{
+  // A preview whose page has not asked for anything yet still holds the
+  // port: it is stopped too.
+  if (!IsAppRunning() && !IsServing())
+    return;
+  TAppModule* app = RunningApp();
+  // Cleared first: closing the debugger panel comes back here.
+  FRunningAppGUID.clear();
+  StopServer();
+  if (app)
+    CloseDebuggerPanel(app);
+  StateChanged();
+}
+
+void TCompileCommands::StopAppOf(const TAppModule* App)
+{
+  if (App && RunningApp() == App)
+    StopApp();
+}
+
+void TCompileCommands::CloseDebuggerPanel(TAppModule* App)
+{
+  TAppMainDockForm* host = AppsModule ? AppsModule->DockFormOf(App) : nullptr;
+  if (!host)
+    return;
+  host->AppDebuggerDockPanel()->Close();
+  if (TAppDebuggerDockForm* debugger = host->AppDebuggerDockForm())
+    debugger->NavigateToBlank();
+}
+
+void TCompileCommands::CompilerError(Shared::TCompilerModule*, const QString& Msg)
+{
+  ErrorLine(Format(Translate(QStringLiteral("Error: %s")), {Msg}));
+}
+
+void TCompileCommands::CompilerStatus(Shared::TCompilerModule*, const QString& Msg, bool& Cancel)
+{
+  // The user can press Cancel (or close) while the compile runs here.
+  QCoreApplication::processEvents();
+  if (FProgressForm && FProgressForm->Cancelled()) {
+    Cancel = true;
+    return;
+  }
+  if (FProgressForm)
+    FProgressForm->ProgressLabel()->setText(Msg);
+  CompilerLine(Msg);
+}
+
+void TCompileCommands::CompilerStatusEx(Shared::TCompilerModule*, const QString& Msg, bool& Cancel)
+{
+  QCoreApplication::processEvents();
+  if (FProgressForm && FProgressForm->Cancelled()) {
+    Cancel = true;
+    return;
+  }
+  if (FProgressForm)
+    FProgressForm->ProgressLabel()->setText(Msg);
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "designtime/shell/previewserver.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+class QWidget;
+
+namespace Vantaro::Shared {
+class TCompilerModule;
+}
+
+namespace Vantaro::Designtime {
+
+class TAppCompileProgressForm;
+class TAppModule;
+class TBusyOperations;
+
+// Compile, run and debug of the current app (AppsModule->CurrentApp()): the
+// compile runs the compiler over the saved project file with its lines in
+// the messages panel and a progress window, the run serves the app's last
+// output through the preview server and shows it in the app's debugger
+// panel, the debug chains save, debug compile and run. Owned by the main
+// window, which offers these as its Run commands.
+//
+// The compile runs on the main thread and lets window messages through at
+// every status of the compiler, so its Cancel button works. Invariants a
+// change must keep:
+//  - At most one compile at a time; a second one (a command reached from
+//    inside the first one's message processing) is refused at once.
+//  - While a compile runs it is a registered busy operation: closing the
+//    program or the compiled app asks to cancel it and waits until it has
+//    ended, so the app document and the compiler are never freed under it.
+//  - The compiler object and the progress window are freed on every way
+//    out of a compile, an exception included.
+class TCompileCommands : public QObject
+{
+  Q_OBJECT
+
+public:
+  // MainWindow: parent of the progress window. Busy: where a compile
+  // registers while it lets messages through (may be null).
+  TCompileCommands(QWidget* MainWindow, TBusyOperations* Busy, QObject* Parent = nullptr);
+  ~TCompileCommands() override;
+
+  // True from the start to the end of CompileApp.
+  bool IsAppCompiling() const { return FIsAppCompiling; }
+  // The preview has served a request since the last Run.
+  bool IsAppRunning() const { return FIsAppRunning.load(); }
+  // The preview server listens (from a successful Run to the next Stop).
+  bool IsServing() const;
+  // The folder the preview maps requests onto: <output folder>/www of the
+  // app run last.
+  QString RootDirPath() const { return FRootDirPath; }
+  TPreviewServer& PreviewServer() { return FPreviewServer; }
+  // The app being previewed; null when none (or when it was closed).
+  TAppModule* RunningApp() const;
+  // The progress window of the compile running now; null otherwise.
+  TAppCompileProgressForm* AppCompileProgressForm() const;
+
+  // Compiles the current app's project file as saved into its output
+  // folder; true when the compiler reports success. False at once while
+  // another compile runs. After a successful compile outside debug mode the
+  // app's build number goes up by one when the app asks for it.
+  bool CompileApp(bool Debug);
+  // The Compile command: an app never saved is saved first (false when the
+  // user refused), then CompileApp(false).
+  bool CompileAppCommand();
+  // Saves a never-saved or modified app, compiles it in debug mode and runs
+  // it on success. False only when the save was refused (or a compile is
+  // already running); a failed compile still returns true.
+  bool DebugApp();
+  // Serves the current app's last output and shows it in its debugger
+  // panel. When the server cannot start (the port in use), the error goes
+  // to the messages panel and a warning, no debugger panel stays open, and
+  // the result is false.
+  bool RunApp();
+  // Ends the preview: server stopped, the previewed app's debugger panel
+  // closed and blanked. Nothing when nothing is served.
+  void StopApp();
+  // StopApp when the preview shows App (its debugger panel was closed).
+  void StopAppOf(const TAppModule* App);
+  // The running flag cleared and the server stopped.
+  void StopServer();
+
+  // The compiler's events, set on each compiler object.
+  void CompilerError(Shared::TCompilerModule* Sender, const QString& Msg);
+  void CompilerStatus(Shared::TCompilerModule* Sender, const QString& Msg, bool& Cancel);
+  void CompilerStatusEx(Shared::TCompilerModule* Sender, const QString& Msg, bool& Cancel);
+
+  // The compiling or running state changed (the owner updates its commands).
+  std::function<void(TCompileCommands* Sender)> OnStateChange;
+  // A compile starts: the messages panel is to be shown.
+  std::function<void(TCompileCommands* Sender)> OnShowMessages;
+  // The compiler of a run was created and its events set; it has not
+  // started. A handler may wrap the events (tests slow a compile down here).
+  std::function<void(TCompileCommands* Sender, Shared::TCompilerModule* Compiler)> OnCompilerCreated;
+
+private:
+  void StateChanged();
+  void CompilerLine(const QString& Msg) const;
+  void ErrorLine(const QString& Msg) const;
+  void CloseDebuggerPanel(TAppModule* App);
+
+  QWidget* FMainWindow;
+  TBusyOperations* FBusy;
+  TPreviewServer FPreviewServer;
+  QPointer<TAppCompileProgressForm> FProgressForm;
+  QString FRootDirPath;
+  // The run-time key of the app being previewed; empty when none.
+  QString FRunningAppGUID;
+  bool FIsAppCompiling = false;
+  // Written by the server's worker threads (only ever to true) and by the
+  // owner's thread.
+  std::atomic<bool> FIsAppRunning{false};
+};
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,541 @@
+// Compile, run and debug of the current app through the main window's Run
+// commands: the compiler's lines in the messages panel, the preview server
+// and the debugger panel showing the app, Stop, the saving rules, the build
+// number, a slow compile with its progress window and Cancel, what closing
+// does while a compile runs, and a preview port that is already taken.
+#include "designtime/panels/appdockhost.h"
+#include "designtime/panels/debuggerpanel.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/busyoperations.h"
+#include "designtime/shell/compilecommands.h"
+#include "designtime/shell/dockutils.h"
+#include "designtime/shell/mainwindow.h"
+#include "designtime/shell/messagespanel.h"
+#include "designtime/shell/pagehost.h"
+#include "designtime/shell/progresswindow.h"
+#include "environment/environmenttesting.h"
+#include "shared/compilermodule.h"
+#include "shared/programpaths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTcpServer>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <memory>
+
+using namespace Vantaro::Designtime;
+using Vantaro::Shared::ProgramConfig;
+
+namespace {
+
+template <class TCondition>
+bool RunUntil(TCondition Condition, int TimeoutMs = 5000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!Condition() && timer.elapsed() < TimeoutMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return Condition();
+}
+
+// The lines under "Compilation" without their time stamps.
+QStringList CompilationLines()
+{
+  QStringList lines;
+  if (!ProgramMessagesDockForm)
+    return lines;
+  QTreeWidget* tree = ProgramMessagesDockForm->MessagesTreeView();
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    if (tree->topLevelItem(i)->text(0) == QStringLiteral("Compilation"))
+      for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+        lines.append(tree->topLevelItem(i)->child(j)->text(0).section(QStringLiteral(" :: "), 1));
+  return lines;
+}
+
+int FreePort()
+{
+  QTcpServer probe;
+  EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  return probe.serverPort();
+}
+
+bool PortIsFree(int Port)
+{
+  QTcpServer probe;
+  return probe.listen(QHostAddress::LocalHost, quint16(Port));
+}
+
+struct THttpAnswer
+{
+  int Status = 0;
+  QByteArray Body;
+};
+
+THttpAnswer HttpGet(int Port, const QString& Path)
+{
+  QNetworkAccessManager manager;
+  manager.setProxy(QNetworkProxy::NoProxy);
+  std::unique_ptr<QNetworkReply> reply(
+      manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(Port).arg(Path)))));
+  RunUntil([&] { return reply->isFinished(); }, 5000);
+  return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+}
+
+// The text of the page the debugger shows; empty while there is none.
+QString PageText(TAppDebuggerDockForm* Debugger)
+{
+  QWebEngineView* view = Debugger->BrowserForm()->Browser();
+  if (!view)
+    return {};
+  // The answer may come after a time-out: it must not write into a dead frame.
+  auto answer = std::make_shared<std::pair<bool, QString>>(false, QString());
+  view->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                              [answer](const QVariant& Value) { *answer = {true, Value.toString()}; });
+  RunUntil([&] { return answer->first; }, 2000);
+  return answer->second;
+}
+
+int ColourCount(const QImage& Image)
+{
+  QSet<QRgb> colours;
+  for (int y = 0; y < Image.height(); y += 3)
+    for (int x = 0; x < Image.width(); x += 3)
+      colours.insert(Image.pixel(x, y));
+  return int(colours.size());
+}
+
+// Answers the modal file dialogs in turn: a path accepts it with that file,
+// an empty text cancels it. Records their titles.
+class TFileDialogScript
+{
+public:
+  explicit TFileDialogScript(QStringList Answers) : FAnswers(std::move(Answers))
+  {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || FAnswers.isEmpty())
+        return;
+      Titles.append(dialog->windowTitle());
+      const QString answer = FAnswers.takeFirst();
+      if (answer.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      // As the user types it: the dialog preselects a name of its own.
+      dialog->setDirectory(QFileInfo(answer).absolutePath());
+      if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(QFileInfo(answer).fileName());
+      // QFileDialog hides its override; the dialog's own accept runs.
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    FTimer.start(20);
+  }
+  QStringList Titles;
+
+private:
+  QStringList FAnswers;
+  QTimer FTimer;
+};
+
+class CompileCommandsTest : public Vantaro::Tests::TEnvironmentTest
+{
+protected:
+  void SetUp() override
+  {
+    TEnvironmentTest::SetUp();
+    Port = FreePort();
+    ProgramConfig->Debugger.ServerPort = Port;
+    Window = std::make_unique<TVtIdeMainForm>();
+    ASSERT_TRUE(Window->Created());
+    Window->show();
+    QCoreApplication::processEvents();
+    Commands = Window->CompileCommands();
+  }
+
+  void TearDown() override
+  {
+    if (Window && Window->isVisible()) {
+      if (AppsModule)
+        for (TAppModule* app : AppsModule->AppsList())
+          app->SetIsModified(false);
+      Window->close();
+    }
+    Window.reset();
+    TEnvironmentTest::TearDown();
+  }
+
+  // A copy of the example without its earlier output, opened and current.
+  TAppModule* OpenExample(const QString& FolderName = QStringLiteral("Hello"))
+  {
+    Project = CopyExample(FolderName);
+    QDir(QFileInfo(Project).absolutePath() + QStringLiteral("/compiled")).removeRecursively();
+    Window->OpenAppOrFile(Project);
+    EXPECT_NE(AppsModule->CurrentApp(), nullptr);
+    return AppsModule->CurrentApp();
+  }
+
+  // Runs a command of the main window as the user would: only when enabled.
+  bool Trigger(const char* ActionName)
+  {
+    Window->UpdateActions();
+    QAction* action = Window->Action(QLatin1String(ActionName));
+    if (!action || !action->isEnabled())
+      return false;
+    action->trigger();
+    return true;
+  }
+
+  bool Enabled(const char* ActionName)
+  {
+    Window->UpdateActions();
+    return Window->Action(QLatin1String(ActionName))->isEnabled();
+  }
+
+  QString OutputIndex(TAppModule* App) const
+  {
+    return Vantaro::Shared::TProgramPaths::GetOutputIndex(App->GetOutputDir());
+  }
+
+  int Port = 0;
+  QString Project;
+  std::unique_ptr<TVtIdeMainForm> Window;
+  TCompileCommands* Commands = nullptr;
+};
+
+TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFreesThePort)
+{
+  TAppModule* app = OpenExample();
+  app->AutoincrementBuild = true;
+  EXPECT_FALSE(Enabled("RunAppAction")) << "no output yet";
+  EXPECT_FALSE(Enabled("StopRunAppAction"));
+  ASSERT_TRUE(Trigger("DebugAppAction"));
+
+  const QStringList lines = CompilationLines();
+  ASSERT_GE(lines.size(), 5) << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Compile starts at \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"))
+                  .match(lines.constFirst())
+                  .hasMatch())
+      << lines.constFirst().toStdString();
+  const qsizetype success = lines.indexOf(QStringLiteral("Build success."));
+  ASSERT_GT(success, 1) << "the compiler's own lines come first: " << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Elapsed time: \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"))
+                  .match(lines.value(success + 1))
+                  .hasMatch());
+  EXPECT_EQ(lines.value(success + 2), QStringLiteral("Launching."));
+  EXPECT_TRUE(lines.filter(QStringLiteral("Error:")).isEmpty()) << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(Window->ProgramMessagesDockPanel()->PanelVisible());
+  EXPECT_EQ(app->BuildNumber, 0) << "a debug build never counts";
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_EQ(Window->findChild<TAppCompileProgressForm*>(), nullptr) << "freed with its compile";
+
+  // The preview server answers on the configured port.
+  ASSERT_TRUE(Commands->IsServing());
+  EXPECT_EQ(Commands->PreviewServer().Port(), Port);
+  EXPECT_EQ(Commands->RootDirPath(), QFileInfo(OutputIndex(app)).absolutePath());
+  const THttpAnswer index = HttpGet(Port, QStringLiteral("/"));
+  EXPECT_EQ(index.Status, 200);
+  EXPECT_TRUE(index.Body.contains("app.js")) << index.Body.left(300).toStdString();
+
+  // The debugger panel shows the running app.
+  TAppMainDockForm* host = AppsModule->DockFormOf(app);
+  TDockPanel* panel = host->AppDebuggerDockPanel();
+  EXPECT_TRUE(panel->PanelVisible());
+  EXPECT_EQ(panel->windowTitle(), QStringLiteral("Hello Debugger"));
+  EXPECT_EQ(panel->widget(), host->AppDebuggerDockForm());
+  TAppDebuggerDockForm* debugger = host->AppDebuggerDockForm();
+  EXPECT_EQ(debugger->AppModuleRef(), app);
+  EXPECT_EQ(debugger->BrowserPanel()->size(), QSize(360 + 120, 640 + 180));
+  ASSERT_TRUE(RunUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }, 30000))
+      << PageText(debugger).toStdString();
+  EXPECT_TRUE(Commands->IsAppRunning()) << "the page's requests reached the server";
+  // The page paints a moment after its text exists.
+  QWebEngineView* view = debugger->BrowserForm()->Browser();
+  EXPECT_TRUE(RunUntil([&] { return ColourCount(view->grab().toImage()) > 8; }, 10000)) << "a blank preview";
+
+  EXPECT_TRUE(Enabled("StopRunAppAction"));
+  EXPECT_FALSE(Enabled("RunAppAction"));
+  EXPECT_FALSE(Enabled("CompileAppAction"));
+  EXPECT_FALSE(Enabled("DebugAppAction"));
+
+  ASSERT_TRUE(Trigger("StopRunAppAction"));
+  EXPECT_FALSE(Commands->IsServing());
+  EXPECT_FALSE(Commands->IsAppRunning());
+  EXPECT_TRUE(PortIsFree(Port));
+  EXPECT_FALSE(panel->PanelVisible()) << "Stop closes the debugger panel";
+  EXPECT_TRUE(RunUntil([&] {
+    return debugger->BrowserForm()->Browser()->url() == QUrl(QStringLiteral("about:blank"));
+  })) << "and blanks its page";
+  EXPECT_TRUE(Enabled("RunAppAction")) << "the output exists now";
+  EXPECT_TRUE(Enabled("DebugAppAction"));
+  Commands->StopApp(); // nothing runs: no effect
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(CompileCommandsTest, BuildNumberGrowsOnlyAfterASuccessfulCompileOutsideDebugWhenTheAppAsks)
+{
+  TAppModule* app = OpenExample();
+  struct TCase
+  {
+    const char* Name;
+    bool AutoBuildNumber;
+    bool Debug;
+    bool BreakProject;
+    int Increment;
+    const char* Outcome;
+  };
+  const TCase cases[] = {
+      {"compile, rule on", true, false, false, 1, "Build success."},
+      {"compile again, rule on", true, false, false, 1, "Build success."},
+      {"compile, rule off", false, false, false, 0, "Build success."},
+      {"debug, rule on", true, true, false, 0, "Build success."},
+      {"failed compile, rule on", true, false, true, 0, "Build failed."},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    app->AutoincrementBuild = test.AutoBuildNumber;
+    const int before = app->BuildNumber;
+    if (test.BreakProject) {
+      QFile project(Project);
+      ASSERT_TRUE(project.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      project.write("<Vantaro><App>");
+    }
+    const bool success = Commands->CompileApp(test.Debug);
+    EXPECT_EQ(success, !test.BreakProject);
+    EXPECT_EQ(app->BuildNumber, before + test.Increment);
+    EXPECT_FALSE(app->IsModified()) << "the number reaches the file with the next save";
+    const QStringList lines = CompilationLines();
+    EXPECT_TRUE(lines.contains(QLatin1String(test.Outcome))) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("Compile starts at")).size() == 1) << "each compile starts a new list";
+    if (test.BreakProject) {
+      EXPECT_FALSE(lines.filter(QStringLiteral("Error: ")).isEmpty()) << lines.join(QLatin1Char('|')).toStdString();
+    }
+    Commands->StopApp();
+  }
+}
+
+TEST_F(CompileCommandsTest, CompileSavesOnlyANeverSavedAppAndDebugSavesAModifiedOne)
+{
+  TAppModule* app = OpenExample();
+  QFile project(Project);
+  ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+  const QByteArray saved = project.readAll();
+  project.close();
+
+  // Compile of a saved but modified app: compiled as last saved.
+  app->Description = QStringLiteral("Changed in the designer");
+  app->SetIsModified(true);
+  ASSERT_TRUE(Trigger("CompileAppAction"));
+  EXPECT_TRUE(CompilationLines().contains(QStringLiteral("Build success.")));
+  EXPECT_TRUE(app->IsModified());
+  ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+  EXPECT_EQ(project.readAll(), saved);
+  project.close();
+  EXPECT_FALSE(Commands->IsServing()) << "Compile does not run the app";
+
+  // Debug of a modified app: saved first, then compiled and run.
+  ASSERT_TRUE(Trigger("DebugAppAction"));
+  EXPECT_FALSE(app->IsModified());
+  ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(project.readAll().contains("Changed in the designer"));
+  project.close();
+  EXPECT_TRUE(Commands->IsServing());
+  Commands->StopApp();
+
+  // A never-saved app: Compile and Debug ask where to save it first, and
+  // compile nothing when the dialog is cancelled.
+  ASSERT_TRUE(Trigger("NewAppAction"));
+  TAppModule* fresh = AppsModule->CurrentApp();
+  ASSERT_NE(fresh, app);
+  ProgramMessagesDockForm->ResetCompilation();
+  {
+    TFileDialogScript script({QString(), QString()});
+    ASSERT_TRUE(Trigger("CompileAppAction"));
+    EXPECT_FALSE(Commands->DebugApp()) << "the save was refused";
+    EXPECT_EQ(script.Titles, QStringList({QStringLiteral("Save app"), QStringLiteral("Save app")}));
+  }
+  EXPECT_TRUE(fresh->FilePath().isEmpty());
+  EXPECT_TRUE(CompilationLines().isEmpty()) << CompilationLines().join(QLatin1Char('|')).toStdString();
+
+  const QString target = HomePath() + QStringLiteral("/Projects/Fresh.kov");
+  {
+    TFileDialogScript script({target});
+    ASSERT_TRUE(Trigger("CompileAppAction"));
+    EXPECT_EQ(script.Titles.size(), 1);
+  }
+  EXPECT_EQ(fresh->FilePath().toStdString(), QString(HomePath() + QStringLiteral("/Projects/Fresh/Fresh.kov")).toStdString());
+  EXPECT_TRUE(QFile::exists(fresh->FilePath()));
+  EXPECT_TRUE(CompilationLines().contains(QStringLiteral("Build success.")))
+      << CompilationLines().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(QFile::exists(OutputIndex(fresh)));
+  EXPECT_FALSE(Commands->IsServing());
+}
+
+TEST_F(CompileCommandsTest, SlowCompileShowsItsProgressWindowAfterTheThresholdAndCancelEndsIt)
+{
+  TAppModule* app = OpenExample();
+  app->AutoincrementBuild = true;
+  QElapsedTimer clock;
+  bool visibleEarly = true, visibleLate = false, secondCompile = true, debugDuringCompile = true;
+  bool slowed = false;
+  Dialog->Answers = {Vantaro::Shared::ModalResult::No};
+  Commands->OnCompilerCreated = [&](TCompileCommands*, Vantaro::Shared::TCompilerModule* Compiler) {
+    clock.start();
+    const auto status = Compiler->OnCompilerStatus;
+    Compiler->OnCompilerStatus = [&, status](Vantaro::Shared::TCompilerModule* Sender, const QString& Msg,
+                                             bool& Cancel) {
+      if (!slowed) {
+        // A step that takes three seconds and lets messages through as the
+        // real handler does.
+        slowed = true;
+        RunUntil([&] { return clock.elapsed() >= 2000; }, 4000);
+        visibleEarly = Commands->AppCompileProgressForm()->isVisible();
+        secondCompile = Commands->CompileApp(false);
+        debugDuringCompile = Commands->DebugApp();
+        // Closing the app is refused while its compile runs (the user says No).
+        AppsModule->CloseApp(app);
+        RunUntil([&] { return clock.elapsed() >= 2800; }, 4000);
+        visibleLate = Commands->AppCompileProgressForm()->isVisible();
+        Commands->AppCompileProgressForm()->CancelButton()->click();
+      }
+      status(Sender, Msg, Cancel);
+    };
+  };
+  ASSERT_TRUE(Trigger("CompileAppAction"));
+
+  EXPECT_FALSE(visibleEarly) << "no window before 2.5 s";
+  EXPECT_TRUE(visibleLate) << "the window shows from 2.5 s on";
+  EXPECT_FALSE(secondCompile) << "one compile at a time";
+  EXPECT_FALSE(debugDuringCompile);
+  ASSERT_EQ(Dialog->Texts.size(), 1);
+  EXPECT_EQ(Dialog->Texts.constFirst(),
+            QStringLiteral("Compile Hello is still running. Do you want to cancel it and close the app?"));
+  ASSERT_TRUE(AppsModule->AppsList().contains(app)) << "the app stays open under its compile";
+  const QStringList lines = CompilationLines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Build cancelled."))) << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(lines.contains(QStringLiteral("Build success.")));
+  EXPECT_EQ(app->BuildNumber, 0) << "a cancelled compile does not count";
+  EXPECT_FALSE(Commands->IsAppCompiling());
+  EXPECT_FALSE(Window->BusyOperations()->IsBusy());
+  EXPECT_EQ(Commands->AppCompileProgressForm(), nullptr);
+  EXPECT_EQ(Window->findChild<TAppCompileProgressForm*>(), nullptr);
+  EXPECT_TRUE(Enabled("CompileAppAction"));
+}
+
+TEST_F(CompileCommandsTest, ClosingTheAppOrTheProgramDuringACompileCancelsItFirst)
+{
+  for (const bool closeProgram : {false, true}) {
+    SCOPED_TRACE(closeProgram ? "close the program" : "close the app");
+    Dialog->Texts.clear();
+    Dialog->Answers = {Vantaro::Shared::ModalResult::Yes};
+    TAppModule* app = OpenExample(closeProgram ? QStringLiteral("Second") : QStringLiteral("First"));
+    bool asked = false;
+    Commands->OnCompilerCreated = [&](TCompileCommands*, Vantaro::Shared::TCompilerModule* Compiler) {
+      const auto status = Compiler->OnCompilerStatus;
+      Compiler->OnCompilerStatus = [&, status](Vantaro::Shared::TCompilerModule* Sender, const QString& Msg,
+                                               bool& Cancel) {
+        if (!asked) {
+          asked = true;
+          if (closeProgram)
+            Window->close();
+          else
+            AppsModule->CloseApp(app);
+          EXPECT_TRUE(Window->isVisible());
+          EXPECT_TRUE(AppsModule && AppsModule->AppsList().contains(app)) << "nothing is freed under the compile";
+        }
+        status(Sender, Msg, Cancel);
+      };
+    };
+    EXPECT_FALSE(Commands->CompileApp(false));
+    EXPECT_TRUE(CompilationLines().contains(QStringLiteral("Build cancelled.")))
+        << CompilationLines().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(Dialog->Texts.size(), 1);
+    EXPECT_TRUE(Dialog->Texts.constFirst().startsWith(QStringLiteral("Compile Hello is still running.")));
+    // Once the compile has ended, the close goes through.
+    if (closeProgram) {
+      EXPECT_TRUE(RunUntil([&] { return !Window->isVisible(); }));
+      EXPECT_EQ(AppsModule, nullptr);
+    } else {
+      EXPECT_TRUE(RunUntil([&] { return AppsModule->AppsList().isEmpty(); }));
+      EXPECT_TRUE(Window->isVisible());
+    }
+    Commands->OnCompilerCreated = nullptr;
+  }
+}
+
+TEST_F(CompileCommandsTest, PortInUseIsReportedAndLeavesNoHalfOpenDebuggerPanel)
+{
+  TAppModule* app = OpenExample();
+  TDockPanel* panel = AppsModule->DockFormOf(app)->AppDebuggerDockPanel();
+  {
+    QTcpServer blocker;
+    ASSERT_TRUE(blocker.listen(QHostAddress::LocalHost, quint16(Port)));
+    ASSERT_TRUE(Trigger("DebugAppAction"));
+    const QStringList lines = CompilationLines();
+    ASSERT_TRUE(lines.contains(QStringLiteral("Build success."))) << lines.join(QLatin1Char('|')).toStdString();
+    const QString error = lines.constLast();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Error: The preview server cannot listen on port %1").arg(Port)))
+        << error.toStdString();
+    ASSERT_EQ(Dialog->Texts.size(), 1) << "and a warning";
+    EXPECT_EQ(QStringLiteral("Error: ") + Dialog->Texts.constFirst(), error);
+    EXPECT_FALSE(panel->PanelVisible()) << "no debugger panel without content";
+    EXPECT_FALSE(Commands->IsServing());
+    EXPECT_FALSE(Enabled("StopRunAppAction"));
+    EXPECT_TRUE(Enabled("RunAppAction"));
+  }
+
+  // The port is free again: Run serves the output compiled above.
+  ASSERT_TRUE(Trigger("RunAppAction"));
+  EXPECT_TRUE(Commands->IsServing());
+  EXPECT_TRUE(panel->PanelVisible());
+  EXPECT_EQ(HttpGet(Port, QStringLiteral("/index.html")).Status, 200);
+
+  // Run while a preview runs: the old one stops, the new one listens on the
+  // port configured now.
+  const int otherPort = FreePort();
+  ProgramConfig->Debugger.ServerPort = otherPort;
+  EXPECT_TRUE(Commands->RunApp());
+  EXPECT_EQ(Commands->PreviewServer().Port(), otherPort);
+  EXPECT_TRUE(PortIsFree(Port));
+  EXPECT_EQ(HttpGet(otherPort, QStringLiteral("/")).Status, 200);
+  EXPECT_TRUE(panel->PanelVisible());
+  Commands->StopApp();
+  EXPECT_TRUE(PortIsFree(otherPort));
+}
+
+TEST_F(CompileCommandsTest, ClosingTheDebuggerPanelStopsOnlyItsOwnAppsPreview)
+{
+  TAppModule* first = OpenExample();
+  ASSERT_TRUE(Commands->CompileApp(true));
+  ASSERT_TRUE(Commands->RunApp());
+  const QString otherProject = CopyExample(QStringLiteral("Other"));
+  Window->OpenAppOrFile(otherProject);
+  TAppModule* second = AppsModule->CurrentApp();
+  ASSERT_NE(second, first);
+
+  // Closing the other app closes its (hidden) debugger panel too.
+  ASSERT_TRUE(AppsModule->CloseApp(second));
+  EXPECT_TRUE(Commands->IsServing()) << "the first app's preview goes on";
+  EXPECT_EQ(Commands->RunningApp(), first);
+
+  AppsModule->DockFormOf(first)->AppDebuggerDockPanel()->Close();
+  EXPECT_FALSE(Commands->IsServing());
+  EXPECT_TRUE(PortIsFree(Port));
+}
+
+} // namespace
