@@ -322,11 +322,13 @@ double TAppDebuggerDockForm::ZoomFactor() const
 void TAppDebuggerDockForm::ApplyZoom(double Factor)
 {
   const double bounded = BoundedZoomFactor(Factor);
-  if (QWebEngineView* browser = FBrowserForm->Browser())
+  QWebEngineView* browser = FBrowserForm->Browser();
+  if (browser)
     browser->setZoomFactor(bounded);
-  // The next preview starts at the factor the user ended with.
+  // The next preview starts at the factor the user ended with: the one the
+  // browser took, or before any preview the new one.
   if (ProgramConfig)
-    ProgramConfig->Debugger.ZoomFactor = ZoomFactor();
+    ProgramConfig->Debugger.ZoomFactor = browser ? ZoomFactor() : bounded;
 }
 
 void TAppDebuggerDockForm::HookBrowser()

@@ -209,6 +209,8 @@ void TAppsModule::OpenApp(const QString& FilePath)
     throw Shared::ENotFoundError(Format(QStringLiteral("Sorry, the %s file do not exists."), {FilePath}));
   for (const auto& entry : FAppsList) {
     if (entry->App->FilePath() == FilePath) {
+      // An app opened again becomes the current one, as its panel shows.
+      FCurrentApp = entry->App.get();
       if (entry->DockPanel)
         entry->DockPanel->Show();
       UpdateAppInfo();
