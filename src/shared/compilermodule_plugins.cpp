@@ -1,10 +1,17 @@
-// Plug-in objects and plug-in controls.
-// Still to come: each body exists so the pipeline runs end to end.
+// Plug-in objects and plug-in controls (see TPluginsCompiler).
 #include "shared/compilermodule.h"
+#include "shared/pluginscompiler.h"
 
 namespace Vantaro::Shared {
 
-void TCompilerModule::PreparePluginsObjects() {}
-void TCompilerModule::PreparePluginsControls() {}
+void TCompilerModule::PreparePluginsObjects()
+{
+  TPluginsCompiler(*this).PreparePluginsObjects();
+}
+
+void TCompilerModule::PreparePluginsControls()
+{
+  TPluginsCompiler(*this).PreparePluginsControls();
+}
 
 } // namespace Vantaro::Shared

@@ -108,6 +108,30 @@ void TScriptObject::AddMouseHandlers(const pugi::xml_node& Node)
     AddHandler(Node, Event.Element, Event.EventName);
 }
 
+void TScriptObject::AddText(const QString& Lines)
+{
+  FText += Lines;
+}
+
+void TScriptObject::AddInlineHandler(const QString& Head, const QString& Lines, const pugi::xml_node& Node,
+                                     const char* EventElement)
+{
+  const QLatin1String Owner = FIsFrame    ? QLatin1String("frames")
+                              : FIsDialog ? QLatin1String("dialogs")
+                                          : QLatin1String("views");
+  FText += Head;
+  FText += CR + QLatin1String("              let");
+  FText += CR + QLatin1String("                view = app._getCurrentView(),");
+  FText += CR + QLatin1String("                views = app._getLoadedViews(),");
+  FText += CR + QLatin1String("                frames = app._getLoadedFrames(),");
+  FText += CR + QLatin1String("                dialogs = app._getLoadedDialogs(),");
+  FText += CR + QLatin1String("                self = ") + Owner + QLatin1String("[\"") + FViewName +
+           QLatin1String("\"].") + FName + QLatin1Char(';');
+  FText += Lines;
+  FText += CR + TControlsCompiler::ReadCode(Node, EventElement);
+  FText += CR + QLatin1String("            },");
+}
+
 QString TScriptObject::Finish()
 {
   if (FText.endsWith(QLatin1Char(',')))
@@ -242,6 +266,32 @@ const TControlsCompiler::TRoleGenerators* TControlsCompiler::FindGenerators(int 
     {ControlRole::Label, &C::GetLabelControlScript, &C::AppendLabelControlTag, nullptr},
     {ControlRole::Push, &C::GetPushControlScript, &C::AppendPushControlTag, nullptr},
     {ControlRole::ImagePush, &C::GetImagePushControlScript, &C::AppendImagePushControlTag, &C::PublishImagePushImages},
+    {ControlRole::Http, &C::GetHttpControlScript, &C::AppendHttpControlTag, nullptr},
+    {ControlRole::Timer, &C::GetTimerControlScript, &C::AppendTimerControlTag, nullptr},
+    {ControlRole::Websocket, &C::GetWebsocketControlScript, &C::AppendWebsocketControlTag, nullptr},
+    {ControlRole::Text, &C::GetTextInputControlScript, &C::AppendTextInputControlTag, nullptr},
+    {ControlRole::Textarea, &C::GetTextareaControlScript, &C::AppendTextareaControlTag, nullptr},
+    {ControlRole::Switch, &C::GetSwitchControlScript, &C::AppendSwitchControlTag, nullptr},
+    {ControlRole::Checkbox, &C::GetCheckboxControlScript, &C::AppendCheckboxControlTag, nullptr},
+    {ControlRole::Radio, &C::GetRadioControlScript, &C::AppendRadioControlTag, nullptr},
+    {ControlRole::Range, &C::GetRangeControlScript, &C::AppendRangeControlTag, nullptr},
+    {ControlRole::Progress, &C::GetProgressControlScript, &C::AppendProgressControlTag, nullptr},
+    {ControlRole::IFrame, &C::GetIFrameControlScript, &C::AppendIFrameControlTag, nullptr},
+    {ControlRole::File, &C::GetFileControlScript, &C::AppendFileControlTag, nullptr},
+    {ControlRole::AudioPlayer, &C::GetAudioPlayerControlScript, &C::AppendAudioPlayerControlTag, nullptr},
+    {ControlRole::VideoPlayer, &C::GetVideoPlayerControlScript, &C::AppendVideoPlayerControlTag,
+     &C::PublishVideoPlayerImages},
+    {ControlRole::Select, &C::GetSelectControlScript, &C::AppendSelectControlTag, nullptr},
+    {ControlRole::MultiSelect, &C::GetMultiSelectControlScript, &C::AppendMultiSelectControlTag, nullptr},
+    {ControlRole::Table, &C::GetTableControlScript, &C::AppendTableControlTag, nullptr},
+    {ControlRole::Navbar, &C::GetNavbarControlScript, &C::AppendNavbarControlTag, nullptr},
+    {ControlRole::Html, &C::GetHtmlControlScript, &C::AppendHtmlControlTag, nullptr},
+    {ControlRole::Dropdown, &C::GetDropdownControlScript, &C::AppendDropdownControlTag, nullptr},
+    {ControlRole::Image, &C::GetImageControlScript, &C::AppendImageControlTag, &C::PublishPictureImages},
+    {ControlRole::Figure, &C::GetFigureControlScript, &C::AppendFigureControlTag, &C::PublishPictureImages},
+    {ControlRole::Carousel, &C::GetCarouselControlScript, &C::AppendCarouselControlTag, nullptr},
+    {ControlRole::PluginVisual, &C::GetPluginControlScript, &C::AppendPluginControlTag, nullptr},
+    {ControlRole::PluginNonVisual, &C::GetPluginControlScript, &C::AppendPluginNonVisualControlTag, nullptr},
   };
   // The nine text inputs share one pair, listed under the first of them.
   const int Key = TControlTypes::IsTextInputControl(Role) ? ControlRole::Text : Role;

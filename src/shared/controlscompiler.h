@@ -38,6 +38,14 @@ public:
   // The mouse set: click, dblclick, mouseup, mousedown, mousemove,
   // mouseenter, mouseleave, contextmenu.
   void AddMouseHandlers(const pugi::xml_node& Node);
+  // Generated lines (methods, fixed members) appended as they are; each
+  // begins with its carriage return and indentation. Never for user text.
+  void AddText(const QString& Lines);
+  // A handler written in full whatever its code: Head (its first line), the
+  // let block that finds view, views, frames, dialogs and self, the role's
+  // Lines, one carriage return and the code of the node's EventElement.
+  void AddInlineHandler(const QString& Head, const QString& Lines, const pugi::xml_node& Node,
+                        const char* EventElement);
   // The finished text.
   QString Finish();
 
@@ -173,6 +181,80 @@ private:
   void PublishImagePushImages(const pugi::xml_node& Node);
   QString GetLabelControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   void AppendLabelControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  // ---- Non-visual controls, text inputs, checks, range, progress and inline
+  // frame (controls_nonvisual, _textinputs, _checks, _progress) ----
+  QString GetHttpControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendHttpControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetTimerControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendTimerControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetWebsocketControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
+                                    bool IsDialog);
+  void AppendWebsocketControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetTextInputControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
+                                    bool IsDialog);
+  void AppendTextInputControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetTextareaControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendTextareaControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetSwitchControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendSwitchControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetCheckboxControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendCheckboxControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetRadioControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendRadioControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetRangeControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendRangeControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetProgressControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendProgressControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetIFrameControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendIFrameControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  // The text of a member written as a bare number (a range's bounds, a number
+  // input's value): the trimmed element text when it is a decimal number,
+  // otherwise Default. Any other text would stand in the script as code.
+  static QString ReadNumber(const pugi::xml_node& Node, const char* Name, const QString& Default);
+  // ---- end of the inputs block ----
+  // Plug-in controls (controls_plugin.cpp): one script generator for both roles.
+  QString GetPluginControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendPluginControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  void AppendPluginNonVisualControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  // Inputs, lists, media, pictures, navigation and markup (controls_fileinput,
+  // _media, _lists, _table, _navbar, _html, _dropdown, _images, _carousel).
+  QString GetFileControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendFileControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetAudioPlayerControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
+                                      bool IsDialog);
+  void AppendAudioPlayerControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetVideoPlayerControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
+                                      bool IsDialog);
+  void AppendVideoPlayerControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  void PublishVideoPlayerImages(const pugi::xml_node& Node);
+  QString GetSelectControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendSelectControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetMultiSelectControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
+                                      bool IsDialog);
+  void AppendMultiSelectControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetTableControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendTableControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetNavbarControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendNavbarControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetHtmlControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendHtmlControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetDropdownControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendDropdownControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetImageControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendImageControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  QString GetFigureControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendFigureControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  void PublishPictureImages(const pugi::xml_node& Node);
+  QString GetCarouselControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
+  void AppendCarouselControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
+  // The JSON array of a list-valued member (navigation and dropdown items,
+  // media and carousel sources) as the expression its member holds: the
+  // element's text when it is a JSON array, "[]" when empty. Anything else
+  // would stop the whole app script: reported, and written as "[]".
+  QString ReadJsonList(const pugi::xml_node& Node, const char* Element);
+  // The lines of a list element (one item per line, each trimmed, empty
+  // lines skipped) as the items of a JavaScript array, without the brackets.
+  static QString ReadLineList(const pugi::xml_node& Node, const char* Element);
 
   TCompilerModule& M;
   QHash<QString, QString> FFrames;

@@ -242,13 +242,22 @@ export async function copyTemplate({ builder = "builder.min.js", style = "scaled
 // folder is copied first (without the compile output and cache that a local
 // run may have left there, so the test compiles from the sources), and the
 // compile writes nothing into the source tree. `args` are the compiler's
-// switches, e.g. ["/debug"].
-export async function compileProject(projectFile, args = []) {
+// switches, e.g. ["/debug"]. `plugins` lists plug-in folders (each
+// <vendor folder>/<plug-in folder>) to install in the private home's user
+// plug-ins folder before the compile.
+export async function compileProject(projectFile, args = [], { plugins = [] } = {}) {
   const work = await makeTempDir("vantaro-compile-");
   const projectDir = path.join(work, "project");
   const sourceDir = path.dirname(projectFile);
   const generated = new Set(["compiled", "__cache", "__history"].map((name) => path.join(sourceDir, name)));
   await fs.cp(sourceDir, projectDir, { recursive: true, filter: (source) => !generated.has(source) });
+  // The home folder runCompiler gives the compile (see there).
+  const userPlugins = path.join(work, "home", "Documents", "Quorvel", "Vantaro", "Plugins");
+  for (const plugin of plugins) {
+    const folder = path.resolve(plugin);
+    const target = path.join(userPlugins, path.basename(path.dirname(folder)), path.basename(folder));
+    await fs.cp(folder, target, { recursive: true });
+  }
   const copied = path.join(projectDir, path.basename(projectFile));
   await runCompiler(copied, args);
   return path.join(projectDir, "compiled", "www");

@@ -158,6 +158,7 @@ TEST_F(ViewFile, RolesWithoutAClassAreKeptRaw)
                           "<Width>3</Width><Height>4</Height><Languages/><Text><![CDATA[I agree]]></Text>"
                           "<Checked>1</Checked></Control></Controls>"));
   const auto Factory = OwnFactory();
+  Factory->Unregister(Role::Checkbox); // a role whose class this program lacks
   Holder.LoadFromXML(Controls, Factory.get());
   ASSERT_EQ(Holder.Count(), 1);
   EXPECT_TRUE(dynamic_cast<TRawControl*>(Holder.Controls(0)));
@@ -253,6 +254,7 @@ TEST_F(Paste, MissingItemsTakeTheRoleDefaults)
 
 TEST_F(Paste, ContainersAlwaysGetANewNameAndComponentsStayOnTheView)
 {
+  Factory->Unregister(Role::Timer); // a component whose class this program lacks
   const auto Added = PasteText(QStringLiteral("<Control Role=\"1001\"><Name>panel</Name><Top>50</Top><Left>60</Left>"
                                               "</Control>"));
   ASSERT_EQ(Added.size(), 1);

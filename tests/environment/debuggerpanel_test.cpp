@@ -115,7 +115,9 @@ TEST_F(TDebuggerPanelTest, BackForwardIndexAndForeignLinks)
   EXPECT_FALSE(panel->GoBackAction()->isEnabled());
   EXPECT_FALSE(panel->GoForwardAction()->isEnabled());
 
-  ASSERT_TRUE(RunScript(*form, QStringLiteral("document.getElementById('next').click(); true")));
+  // Opened as the user would (a script's click counts as no user action, and
+  // the engine's back then skips the entry before it).
+  form->Navigate(second);
   ASSERT_TRUE(WaitForDocument(*form, QStringLiteral("/page2.html")));
   EXPECT_TRUE(WaitUntil([&] { return panel->GoBackAction()->isEnabled(); }));
   EXPECT_FALSE(panel->GoForwardAction()->isEnabled());

@@ -38,6 +38,7 @@ const QString TestPage = QStringLiteral(R"(<!doctype html>
 <script>
 window.received = [];
 window.chrome.webview.addEventListener("message", function (e) { window.received.push(e.data); });
+window.chrome.webview.postMessage("posted while parsing");
 </script></body></html>)");
 
 class TPageHostTest : public ::testing::Test
@@ -111,6 +112,12 @@ TEST_F(TPageHostTest, LocalPageLoadsThroughTheSchemeAsSecureUtf8)
   EXPECT_EQ(RunScript(*form, xhr.arg(QStringLiteral("data.json")))->toString(), QStringLiteral("200:{\"topic\": \"ok\"}"));
   EXPECT_EQ(RunScript(*form, xhr.arg(QStringLiteral("vantaro://program/Documents/License.txt")))->toString(),
             QStringLiteral("error"));
+
+  // A host's own document script runs in every later document, after the
+  // bridge it may build on.
+  form->AddDocumentScript(QStringLiteral("window.hostScript = typeof window.kov.call;"));
+  form->Browser()->reload();
+  EXPECT_TRUE(WaitForScript(*form, QStringLiteral("window.hostScript === 'function'")));
 }
 
 TEST_F(TPageHostTest, CallsSettleByTheirOwnUuid)
@@ -221,12 +228,15 @@ TEST_F(TPageHostTest, TextMessagesAndClicksReachTheHost)
   QWidget* focus = Window->focusWidget();
   EXPECT_TRUE(focus && (focus == form->Browser() || form->Browser()->isAncestorOf(focus)));
 
-  // Host to page: plain text and JSON of any kind, also right after a load.
+  // Host to page: plain text and JSON of any kind, also right after a load;
+  // and a page's message posted before its channel is up still arrives.
+  texts.clear();
   form->OnNavigationCompleted = [](TBrowserForm* Sender, bool) {
     Sender->PostWebMessageAsString(QStringLiteral("posted at load </script>"));
   };
   form->Browser()->reload();
   ASSERT_TRUE(WaitForScript(*form, QStringLiteral("window.received && window.received.length === 1")));
+  EXPECT_TRUE(WaitUntil([&texts] { return texts == QStringList{QStringLiteral("posted while parsing")}; }));
   form->PostWebMessageAsJson(QJsonArray{1, QStringLiteral("two")});
   form->PostWebMessageAsJson(QStringLiteral("a JSON string"));
   ASSERT_TRUE(WaitUntil([&] { return Received(*form).size() == 3; }));
@@ -407,6 +417,17 @@ TEST_F(TPageSchemeTest, ServesOnlyFilesInsidePageFolders)
     const QString expected = *c.File ? QFileInfo(Program + QString::fromUtf8(c.File)).canonicalFilePath() : QString();
     EXPECT_EQ(TPageSchemeHandler::FilePathFromUrl(QUrl(QString::fromUtf8(c.Url))), expected) << c.Url;
   }
+}
+
+TEST_F(TPageSchemeTest, PluginHelpPagesOfTheUserFolderAreServed)
+{
+  const QString page = TProgramPaths::GetUserPluginsDirPath() + QStringLiteral("Maker/Widgets/help/en-US/index.html");
+  WriteTextFile(page, QStringLiteral("plugin help"));
+  const QUrl url = TBrowserForm::ResolvePageUrl(QStringLiteral("file://") + page);
+  EXPECT_EQ(url, QUrl(QStringLiteral("vantaro://plugins/Maker/Widgets/help/en-US/index.html")));
+  EXPECT_EQ(TPageSchemeHandler::FilePathFromUrl(url), QFileInfo(page).canonicalFilePath());
+  EXPECT_TRUE(TPageSchemeHandler::FilePathFromUrl(QUrl(QStringLiteral("vantaro://plugins/../Config/General.xml"))).isEmpty());
+  QDir(TProgramPaths::GetUserPluginsDirPath() + QStringLiteral("Maker")).removeRecursively();
 }
 
 TEST_F(TPageSchemeTest, LocalAddressesBecomeSchemeAddresses)

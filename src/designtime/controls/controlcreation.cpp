@@ -1,10 +1,22 @@
 #include "designtime/controls/controlcreation.h"
 
 #include "designtime/controls/buttoncontrols.h"
+#include "designtime/controls/checkcontrols.h"
+#include "designtime/controls/commentcontrol.h"
 #include "designtime/controls/containercontrol.h"
+#include "designtime/controls/fileinputcontrol.h"
 #include "designtime/controls/framecontrol.h"
+#include "designtime/controls/imagecontrols.h"
 #include "designtime/controls/labelcontrols.h"
+#include "designtime/controls/listcontrols.h"
+#include "designtime/controls/mediacontrols.h"
+#include "designtime/controls/navbarcontrols.h"
+#include "designtime/controls/nonvisualcomponents.h"
 #include "designtime/controls/plugincontrols.h"
+#include "designtime/controls/progresscontrol.h"
+#include "designtime/controls/rangecontrol.h"
+#include "designtime/controls/tablecontrol.h"
+#include "designtime/controls/textinputcontrols.h"
 #include "designtime/controls/rawcontrol.h"
 #include "designtime/controls/viewcontrols.h"
 #include "designtime/controls/visualcontrol.h"
@@ -189,6 +201,32 @@ void TControlCreation::RegisterControlClasses(TControlFactory& Factory)
   Add(Role::Push, [](const QRect& R) { return std::make_unique<TPushButtonControl>(R); });
   Add(Role::Dropdown, [](const QRect& R) { return std::make_unique<TDropdownControl>(R); });
   Add(Role::ImagePush, [](const QRect& R) { return std::make_unique<TImagePushControl>(R); });
+  Add(Role::Progress, [](const QRect& R) { return std::make_unique<TProgressControl>(R); });
+  Add(Role::IFrame, [](const QRect& R) { return std::make_unique<TIFrameControl>(R); });
+  Add(Role::Table, [](const QRect& R) { return std::make_unique<TTableControl>(R); });
+  Add(Role::Image, [](const QRect& R) { return std::make_unique<TImageControl>(R); });
+  Add(Role::Figure, [](const QRect& R) { return std::make_unique<TFigureControl>(R); });
+  Add(Role::Carousel, [](const QRect& R) { return std::make_unique<TCarouselControl>(R); });
+  Add(Role::Navbar, [](const QRect& R) { return std::make_unique<TNavbarControl>(R); });
+  Add(Role::VideoPlayer, [](const QRect& R) { return std::make_unique<TVideoPlayerControl>(R); });
+  Add(Role::AudioPlayer, [](const QRect& R) { return std::make_unique<TAudioPlayerControl>(R); });
+  // One class for the nine text inputs, made with the role it is asked for.
+  for (qint32 InputRole = Role::Text; InputRole <= Role::Time; ++InputRole)
+    Factory.Register(InputRole, [](qint32 ControlRole, const QRect& ViewRect) -> std::unique_ptr<TControlBase> {
+      return std::make_unique<TTextInputControl>(ViewRect, ControlRole);
+    });
+  Add(Role::File, [](const QRect& R) { return std::make_unique<TFileInputControl>(R); });
+  Add(Role::Select, [](const QRect& R) { return std::make_unique<TSelectInputControl>(R); });
+  Add(Role::MultiSelect, [](const QRect& R) { return std::make_unique<TMultiSelectInputControl>(R); });
+  Add(Role::Textarea, [](const QRect& R) { return std::make_unique<TTextareaInputControl>(R); });
+  Add(Role::Checkbox, [](const QRect& R) { return std::make_unique<TCheckboxInputControl>(R); });
+  Add(Role::Switch, [](const QRect& R) { return std::make_unique<TSwitchInputControl>(R); });
+  Add(Role::Range, [](const QRect& R) { return std::make_unique<TRangeInputControl>(R); });
+  Add(Role::Radio, [](const QRect& R) { return std::make_unique<TRadioInputControl>(R); });
+  Add(Role::Http, [](const QRect& R) { return std::make_unique<THttpClientControl>(R); });
+  Add(Role::Timer, [](const QRect& R) { return std::make_unique<TTimerControl>(R); });
+  Add(Role::Websocket, [](const QRect& R) { return std::make_unique<TWebsocketControl>(R); });
+  Add(Role::Comment, [](const QRect& R) { return std::make_unique<TDesignerCommentControl>(R); });
 }
 
 QStringList TControlCreation::NamesInUse(const TViewControls& Holder, const QString& ViewName)

@@ -16,6 +16,7 @@
 #include "shared/appplugins.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,8 @@
 namespace Vantaro::Designtime {
 
 class IAppPrompts;
+class IAppSaveDialog;
+class IEditorMetadataTarget;
 class ILoadProgress;
 class TFileSaveTransaction;
 
@@ -195,6 +198,50 @@ public:
   // paths, so no later save can write over the project's files.
   bool LoadFromFile(const QString& FilePath, ILoadProgress* Progress = nullptr);
 
+  // ---- Saving and backups (appmodule_save.cpp) ---------------------------------
+  // A saved app: SaveToFile(FilePath), then a backup when History.SaveAppBackup
+  // is on. A never-saved app: asks for a file through the save dialog and
+  // prepares its project folder first. True when the project file was
+  // written by this call; false when the user cancelled or the location was
+  // refused. A failed write throws Shared::EFileError and leaves the old
+  // files and the modified state (see SaveToFile).
+  bool Save();
+  // Saves the app into a new project folder chosen through the save dialog,
+  // writing every view file anew; no backup, no recent-files entry.
+  void SaveAs();
+  // The project folder of a new location <folder of FileName>/<base name>/.
+  // With CheckExisting, a folder that exists already is refused: a warning,
+  // one more Save (which asks again for a never-saved app) and false.
+  bool PrepareAppLocation(const QString& FileName, bool CheckExisting);
+  // One time-stamped copy of __project/ and of the project file below
+  // __history/; nothing while never saved. Throws Shared::EFileError.
+  void BackupApp();
+  // Moves the project file to NewName + ".kov" in its folder and saves
+  // there; nothing while never saved. Never replaces another file.
+  void RenameApp(const QString& NewName);
+  // The close question of the app's panel: asks about unsaved changes and
+  // saves on Yes; CanClose false keeps the app open.
+  void DockPanelCloseQuery(bool& CanClose);
+  // The save dialog the app asks with (not owned; the registry's). Null:
+  // a never-saved app cannot be saved (Save returns false).
+  void SetSaveDialog(IAppSaveDialog* Dialog) { FSaveDialog = Dialog; }
+  IAppSaveDialog* SaveDialog() const { return FSaveDialog; }
+
+  // ---- Code-editor metadata (appeditormetadata.cpp) ---------------------------
+  // The result of the last builds; not saved.
+  QString JSEditorDeclarations;
+  QJsonArray JSEditorCompletions;
+  QJsonArray CSSEditorCompletions;
+  // True after every JavaScript build; cleared by editors that need a new one.
+  bool JSEditorReuseMetadata = false;
+  // Rebuilds CSSEditorCompletions and registers them in CodeEditor for "css".
+  void ResetEditorCSSMetadata(IEditorMetadataTarget* CodeEditor);
+  // Rebuilds the declarations and completions of the app's JavaScript and
+  // hands them to CodeEditor.
+  void ResetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor);
+  // The app-level part of the JavaScript build (CodeEditor is not used).
+  void GetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor);
+
   // ---- Look-ups --------------------------------------------------------------
   QString GetEditableProps() const { return QStringLiteral("Style,Metatags"); }
   // Exact, case-sensitive.
@@ -269,6 +316,10 @@ private:
   void ConfirmAndRemove(const QString& SelectedName, const char* Question);
   void NotifyViewsListChange();
 
+  // appmodule_save.cpp: Save, with AfterWrite run right after the project
+  // file of a saved app was written and before its backup.
+  bool SaveWith(const std::function<void()>& AfterWrite);
+
   QString FGUID;
   QString FAppName = QStringLiteral("New app");
   qint32 FWidth = -1;
@@ -281,6 +332,7 @@ private:
   qint64 FDialogsCounter = 0;
   TProjectFolder FFolder;
   IAppPrompts* FPrompts = nullptr;
+  IAppSaveDialog* FSaveDialog = nullptr;
 };
 
 } // namespace Vantaro::Designtime

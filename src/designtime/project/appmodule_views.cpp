@@ -195,19 +195,24 @@ void TAppModule::RemoveViewByName(const QString& Name)
   FIsModified = true;
   RemoveAllViewCache(Name);
 
-  // A saved app is saved at once, so its project file no longer lists the
-  // document. The view file goes only after that save went through: deleted
-  // first, a failed save would leave a project file that lists a view whose
-  // file is gone, and such a project no longer opens.
-  if (!FilePath().isEmpty())
-    SaveToFile(FilePath());
   // Another document may carry the same name (a view file can rename its
   // view on loading); its file stays.
-  if (!ProjectDirPath().isEmpty() && TViewDocument::IsValidFileName(Name) && !ViewExists(Name)) {
-    const QString ViewFile = ProjectDirPath() + QLatin1String("views/") + Name + QLatin1String(".xml");
-    if (QFileInfo(ViewFile).isFile())
-      QFile::remove(ViewFile);
-  }
+  const auto RemoveViewFile = [this, Name]() {
+    if (!ProjectDirPath().isEmpty() && TViewDocument::IsValidFileName(Name) && !ViewExists(Name)) {
+      const QString ViewFile = ProjectDirPath() + QLatin1String("views/") + Name + QLatin1String(".xml");
+      if (QFileInfo(ViewFile).isFile())
+        QFile::remove(ViewFile);
+    }
+  };
+  // A saved app is saved at once (with its backup), so its project file no
+  // longer lists the document. The view file goes only after the project
+  // file was written: deleted first, a failed save would leave a project
+  // file that lists a view whose file is gone, and such a project no longer
+  // opens. It goes before the backup, which copies the saved state only.
+  if (!FilePath().isEmpty())
+    SaveWith(RemoveViewFile);
+  else
+    RemoveViewFile();
 }
 
 } // namespace Vantaro::Designtime

@@ -1,5 +1,7 @@
 #include "designtime/shell/appsmodule.h"
 
+#include "designtime/controls/controlbase.h"
+#include "designtime/controls/plugincontrols.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/appprompts.h"
@@ -13,7 +15,6 @@
 #include "shared/textformat.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -26,6 +27,21 @@ using Shared::Format;
 using Shared::Translate;
 
 TAppsModule* AppsModule = nullptr;
+
+bool TAppSaveDialog::Execute()
+{
+  QFileDialog dialog(QApplication::activeWindow(), Translate(QStringLiteral("Save app")));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Save app")));
+  dialog.setNameFilter(Translate(QStringLiteral("App files")) + QStringLiteral(" (*.kov)"));
+  dialog.setDefaultSuffix(QStringLiteral("kov"));
+  dialog.selectFile(FFileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return false;
+  FFileName = dialog.selectedFiles().constFirst();
+  return true;
+}
 
 TAppsModule::TAppsModule(TDockSite* MainDockSite, TBusyOperations* Busy, IAppPrompts* Prompts, QObject* Parent)
     : QObject(Parent), FMainDockSite(MainDockSite), FBusy(Busy), FPrompts(Prompts)
@@ -123,6 +139,7 @@ TAppModule* TAppsModule::AddApp(std::unique_ptr<TAppModule> App)
   TAppModule* app = App.get();
   entry->App = std::move(App);
   app->SetPrompts(FPrompts);
+  app->SetSaveDialog(&FSaveDialog);
   auto* panel = new TDockPanel(QStringLiteral("AppDocumentDockPanel%1").arg(++FPanelCounter), app->AppName(),
                                TDockClientKind::Document);
   auto* form = new TAppMainDockForm(panel);
@@ -242,55 +259,15 @@ void TAppsModule::OpenApp(const QString& FilePath)
   emit AppsChanged();
 }
 
-QString TAppsModule::AskSaveFileName(const QString& AppName) const
-{
-  QFileDialog dialog(QApplication::activeWindow(), Translate(QStringLiteral("Save app")));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Save app")));
-  dialog.setNameFilter(Translate(QStringLiteral("App files")) + QStringLiteral(" (*.kov)"));
-  dialog.setDefaultSuffix(QStringLiteral("kov"));
-  dialog.selectFile(AppName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return {};
-  return dialog.selectedFiles().constFirst();
-}
-
-bool TAppsModule::SaveNeverSaved(TAppModule* App)
-{
-  // Asks again while the chosen location is taken, and answers whether the
-  // app was saved in the end, so a caller that closes on success never
-  // closes an app that was not written.
-  for (;;) {
-    const QString fileName = AskSaveFileName(App->AppName());
-    if (fileName.isEmpty())
-      return false;
-    const QString root = TProjectFolder::NewLocationRoot(fileName);
-    if (QDir(root).exists()) {
-      MessageDlg().ShowWarning(
-          Format(Translate(QStringLiteral("A \"%s\" directory already exists. Please, choose another location to "
-                                          "save the app.")),
-                 {QFileInfo(fileName).completeBaseName()}));
-      continue;
-    }
-    if (!App->SetupAppLocation(root, fileName))
-      return false;
-    App->SaveToFile(App->FilePath());
-    if (Shared::ProgramConfig)
-      Shared::ProgramConfig->RecentFiles.AddToRecents(App->FilePath());
-    return true;
-  }
-}
-
 bool TAppsModule::Save(TAppModule* App)
 {
-  if (!App)
-    return false;
-  if (!App->FilePath().isEmpty()) {
-    App->SaveToFile(App->FilePath());
-    return true;
-  }
-  return SaveNeverSaved(App);
+  return App && App->Save();
+}
+
+void TAppsModule::SaveAs(TAppModule* App)
+{
+  if (App)
+    App->SaveAs();
 }
 
 void TAppsModule::SaveAll()
@@ -306,24 +283,9 @@ void TAppsModule::SaveAll()
 
 bool TAppsModule::DockPanelCloseQuery(TAppModule* App)
 {
-  if (!App->IsModified())
-    return true;
-  const int answer = MessageDlg().Show(
-      Format(Translate(QStringLiteral("The %s app is modified. Do you want to save the changes?")), {App->AppName()}),
-      Shared::TMsgDlgType::Warning, Shared::TMsgDlgBtn::Yes | Shared::TMsgDlgBtn::No | Shared::TMsgDlgBtn::Cancel,
-      Shared::TMsgDlgBtn::Cancel);
-  if (answer == Shared::ModalResult::No)
-    return true;
-  if (answer != Shared::ModalResult::Yes)
-    return false;
-  try {
-    return Save(App);
-  } catch (const Shared::EVantaroError& E) {
-    // A save that failed keeps the app open: closing it would lose the
-    // changes the user just asked to keep.
-    MessageDlg().ShowError(E.Message());
-    return false;
-  }
+  bool canClose = true;
+  App->DockPanelCloseQuery(canClose);
+  return canClose;
 }
 
 void TAppsModule::DockPanelClose(TAppModule* App) { RemoveApp(App); }
@@ -401,7 +363,13 @@ bool TAppsModule::CloseAll()
     if (answer == Shared::ModalResult::Yes) {
       bool saved = false;
       try {
-        saved = Save(app);
+        // A saved app is written where it is, without a backup.
+        if (!app->FilePath().isEmpty()) {
+          app->SaveToFile(app->FilePath());
+          saved = true;
+        } else {
+          saved = app->Save();
+        }
       } catch (const Shared::EVantaroError& E) {
         MessageDlg().ShowError(E.Message());
       }
@@ -421,6 +389,259 @@ bool TAppsModule::CloseAll()
     }
   }
   return result;
+}
+
+// ---- Access by name --------------------------------------------------------------
+
+namespace {
+
+// A text property of an object reached by its name.
+template <class T>
+struct TTextProperty
+{
+  QString Name;
+  std::function<QString(const T& Object)> Get;
+  std::function<void(T& Object, const QString& Value)> Set;
+};
+
+template <class T>
+TTextProperty<T> Member(const char* Name, QString T::*Field)
+{
+  return {QLatin1String(Name), [Field](const T& Object) { return Object.*Field; },
+          [Field](T& Object, const QString& Value) { Object.*Field = Value; }};
+}
+
+// The app document's events and text properties, events first.
+const QList<TTextProperty<TAppModule>>& AppProperties()
+{
+  static const QList<TTextProperty<TAppModule>> List = [] {
+    QList<TTextProperty<TAppModule>> properties;
+    for (const TAppModule::TEventInfo& event : TAppModule::AppEvents())
+      properties.append({QLatin1String(event.Property), [member = event.Member](const TAppModule& App) { return App.*member; },
+                         [member = event.Member](TAppModule& App, const QString& Value) { App.*member = Value; }});
+    properties.append({QStringLiteral("AppName"), [](const TAppModule& App) { return App.AppName(); },
+                       [](TAppModule& App, const QString& Value) { App.SetAppName(Value); }});
+    properties.append(Member("ID", &TAppModule::ID));
+    properties.append(Member("ShortName", &TAppModule::ShortName));
+    properties.append(Member("LargeName", &TAppModule::LargeName));
+    properties.append(Member("Version", &TAppModule::Version));
+    properties.append(Member("Description", &TAppModule::Description));
+    properties.append(Member("AuthorName", &TAppModule::AuthorName));
+    properties.append(Member("AuthorUrl", &TAppModule::AuthorUrl));
+    properties.append(Member("AuthorEmail", &TAppModule::AuthorEmail));
+    properties.append(Member("Icon", &TAppModule::Icon));
+    properties.append(Member("Language", &TAppModule::Language));
+    properties.append(Member("LanguageName", &TAppModule::LanguageName));
+    properties.append(Member("SidebarHeader", &TAppModule::SidebarHeader));
+    properties.append(Member("SidebarImageUrl", &TAppModule::SidebarImageUrl));
+    properties.append(Member("SidebarItems", &TAppModule::SidebarItems));
+    properties.append(Member("Themes", &TAppModule::Themes));
+    properties.append(Member("Style", &TAppModule::Style));
+    properties.append(Member("Metatags", &TAppModule::Metatags));
+    properties.append(Member("BeforeBuildExec", &TAppModule::BeforeBuildExec));
+    properties.append(Member("AfterBuildExec", &TAppModule::AfterBuildExec));
+    return properties;
+  }();
+  return List;
+}
+
+// A view document's events and text properties.
+const QList<TTextProperty<TViewDocument>>& ViewProperties()
+{
+  static const QList<TTextProperty<TViewDocument>> List = [] {
+    QList<TTextProperty<TViewDocument>> properties;
+    for (const TViewDocument::TEventInfo& event : TViewDocument::Events())
+      properties.append(Member(event.Property, event.Member));
+    properties.append(Member("Classes", &TViewDocument::Classes));
+    properties.append(Member("TransitionName", &TViewDocument::TransitionName));
+    return properties;
+  }();
+  return List;
+}
+
+template <class T>
+const TTextProperty<T>* FindProperty(const QList<TTextProperty<T>>& Properties, const QString& Name)
+{
+  for (const TTextProperty<T>& property : Properties)
+    if (property.Name == Name)
+      return &property;
+  return nullptr;
+}
+
+// The published property of exactly that name (the by-name access of the
+// controls themselves ignores letter case).
+const TPropertyInfo* ExactProperty(const TControlBase& Control, const QString& Name)
+{
+  for (const TPropertyInfo* info : Control.PublishedProperties())
+    if (info->Name == Name)
+      return info->Kind == TPropertyKind::Object ? nullptr : info;
+  return nullptr;
+}
+
+QString ControlValue(const TControlBase& Control, const QString& Name)
+{
+  if (const TPropertyInfo* info = ExactProperty(Control, Name))
+    return Control.GetPropValue(info->Name).toString();
+  // A plug-in control's own properties and events come from its component.
+  if (const auto* plugin = dynamic_cast<const TPluginControl*>(&Control))
+    if (plugin->HasProp(Name))
+      return plugin->GetPropValue(Name).toString();
+  return {};
+}
+
+bool SetControlValue(TControlBase& Control, const QString& Name, const QString& Value)
+{
+  bool changed = false;
+  if (const TPropertyInfo* info = ExactProperty(Control, Name))
+    changed = !info->IsReadOnly() && Control.SetPropValue(info->Name, Value);
+  else if (auto* plugin = dynamic_cast<TPluginControl*>(&Control); plugin && plugin->HasProp(Name))
+    changed = plugin->SetPropValue(Name, Value);
+  if (changed)
+    Control.PropChanged(Name);
+  return changed;
+}
+
+} // namespace
+
+TAppModule* TAppsModule::AppByGUID(const QString& AppGUID) const
+{
+  for (const auto& entry : FAppsList)
+    if (entry->App->GUID() == AppGUID)
+      return entry->App.get();
+  return nullptr;
+}
+
+QString TAppsModule::GetAppEventCode(const QString& AppGUID, const QString& EventName) const
+{
+  return GetAppPropertyValue(AppGUID, EventName);
+}
+
+void TAppsModule::SetAppEventCode(const QString& AppGUID, const QString& EventName, const QString& NewCode)
+{
+  SetAppPropertyValue(AppGUID, EventName, NewCode);
+}
+
+QString TAppsModule::GetAppPropertyValue(const QString& AppGUID, const QString& PropertyName) const
+{
+  const TAppModule* app = AppByGUID(AppGUID);
+  const TTextProperty<TAppModule>* property = app ? FindProperty(AppProperties(), PropertyName) : nullptr;
+  return property ? property->Get(*app) : QString();
+}
+
+void TAppsModule::SetAppPropertyValue(const QString& AppGUID, const QString& PropertyName, const QString& NewValue)
+{
+  TAppModule* app = AppByGUID(AppGUID);
+  const TTextProperty<TAppModule>* property = app ? FindProperty(AppProperties(), PropertyName) : nullptr;
+  if (!property)
+    return;
+  property->Set(*app, NewValue);
+  app->SetIsModified(true);
+}
+
+QString TAppsModule::GetAppViewEventCode(const QString& AppGUID, const QString& ViewName,
+                                         const QString& EventName) const
+{
+  const TAppModule* app = AppByGUID(AppGUID);
+  const TViewDocument* view = app ? app->GetViewByName(ViewName) : nullptr;
+  const TTextProperty<TViewDocument>* property = view ? FindProperty(ViewProperties(), EventName) : nullptr;
+  return property ? property->Get(*view) : QString();
+}
+
+void TAppsModule::SetAppViewEventCode(const QString& AppGUID, const QString& ViewName, const QString& EventName,
+                                      const QString& NewCode)
+{
+  TAppModule* app = AppByGUID(AppGUID);
+  TViewDocument* view = app ? app->GetViewByName(ViewName) : nullptr;
+  const TTextProperty<TViewDocument>* property = view ? FindProperty(ViewProperties(), EventName) : nullptr;
+  if (!property)
+    return;
+  property->Set(*view, NewCode);
+  // The view and the app are modified, and the view's compile cache goes.
+  app->SetViewModifiedState(ViewName, true);
+}
+
+QString TAppsModule::GetControlEventCode(const QString& AppGUID, const QString& ViewName,
+                                         const QString& ControlName, const QString& EventName) const
+{
+  return GetControlPropertyValue(AppGUID, ViewName, ControlName, EventName);
+}
+
+void TAppsModule::SetControlEventCode(const QString& AppGUID, const QString& ViewName, const QString& ControlName,
+                                      const QString& EventName, const QString& NewCode)
+{
+  SetControlPropertyValue(AppGUID, ViewName, ControlName, EventName, NewCode);
+}
+
+QString TAppsModule::GetControlPropertyValue(const QString& AppGUID, const QString& ViewName,
+                                             const QString& ControlName, const QString& PropertyName) const
+{
+  const TAppModule* app = AppByGUID(AppGUID);
+  const TViewDocument* view = app ? app->GetViewByName(ViewName) : nullptr;
+  const TControlBase* control = view ? view->Controls.GetControlByName(ControlName) : nullptr;
+  return control ? ControlValue(*control, PropertyName) : QString();
+}
+
+void TAppsModule::SetControlPropertyValue(const QString& AppGUID, const QString& ViewName,
+                                          const QString& ControlName, const QString& PropertyName,
+                                          const QString& NewValue)
+{
+  TAppModule* app = AppByGUID(AppGUID);
+  TViewDocument* view = app ? app->GetViewByName(ViewName) : nullptr;
+  TControlBase* control = view ? view->Controls.GetControlByName(ControlName) : nullptr;
+  if (!control || !SetControlValue(*control, PropertyName, NewValue))
+    return;
+  // The view and the app are modified, and the view's compile cache goes.
+  app->SetViewModifiedState(ViewName, true);
+}
+
+QString TAppsModule::GetUserFunctionCode(const QString& AppGUID, const QString& FunctionName) const
+{
+  if (const TAppModule* app = AppByGUID(AppGUID))
+    for (const auto& function : app->AppFunctions)
+      if (function->Name == FunctionName)
+        return function->Code;
+  return {};
+}
+
+void TAppsModule::SetUserFunctionCode(const QString& AppGUID, const QString& FunctionName, const QString& NewCode)
+{
+  TAppModule* app = AppByGUID(AppGUID);
+  if (!app)
+    return;
+  for (const auto& function : app->AppFunctions)
+    if (function->Name == FunctionName) {
+      function->Code = NewCode;
+      app->SetIsModified(true);
+      return;
+    }
+}
+
+// ---- Help ---------------------------------------------------------------------------
+
+void TAppsModule::ShowHelp(const THelpPage& Page)
+{
+  if (!Page.IsEmpty() && OnShowHelp)
+    OnShowHelp(this, Page);
+}
+
+void TAppsModule::ShowControlHelp(const THelpObject& Control, const QString& TabEventText)
+{
+  ShowHelp(THelpRouting::ControlHelp(Control, TabEventText));
+}
+
+void TAppsModule::ShowCodeEditorControlHelp(const THelpObject& Control, const QString& TabEventText)
+{
+  ShowHelp(THelpRouting::CodeEditorControlHelp(Control, TabEventText));
+}
+
+void TAppsModule::ShowControlHelpFromStyleInspector(const THelpObject& Control)
+{
+  ShowHelp(THelpRouting::ControlHelpFromStyleInspector(Control));
+}
+
+void TAppsModule::ShowAppPluginControlHelp(const THelpObject& Control, const QString& Anchor)
+{
+  ShowHelp(THelpRouting::AppPluginControlHelp(Control, Anchor));
 }
 
 } // namespace Vantaro::Designtime

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "designtime/project/appsavedialog.h"
+#include "designtime/project/helprouting.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +21,20 @@ class TAppModule;
 class TBusyOperations;
 class TDockPanel;
 class TDockSite;
+
+// The save dialog of every app document: a modal file dialog over the active
+// window ("Save app", "App files (*.kov)", default extension "kov", asking
+// before it overwrites), starting at "MyApp.kov".
+class TAppSaveDialog : public IAppSaveDialog
+{
+public:
+  QString FileName() const override { return FFileName; }
+  void SetFileName(const QString& FileName) override { FFileName = FileName; }
+  bool Execute() override;
+
+private:
+  QString FFileName = QStringLiteral("MyApp.kov");
+};
 
 // The open-apps registry of the environment: it owns the open app documents
 // and, for each, its windows (one document panel in the main window's dock
@@ -59,9 +77,16 @@ public:
   // error propagates (Shared::EXmlError, Shared::EFileError).
   void OpenApp(const QString& FilePath);
 
-  // Saves App: at its path, or, never saved, where the user chooses (false
-  // when the user cancelled or the location was refused).
+  // The dialog the app documents ask for a project file with.
+  TAppSaveDialog& SaveDialog() { return FSaveDialog; }
+  // Saves App (TAppModule::Save): at its path with a backup, or, never
+  // saved, where the user chooses (false when the user cancelled or the
+  // location was refused). A failed write throws Shared::EFileError.
   bool Save(TAppModule* App);
+  // TAppModule::SaveAs: the app moves to a new project folder.
+  void SaveAs(TAppModule* App);
+  // Saves every app in list order, whatever each answers; a failure is
+  // shown and the others are saved all the same.
   void SaveAll();
   // Closes App through its document panel (asking about unsaved changes);
   // false when it stays open.
@@ -74,6 +99,42 @@ public:
   TAppMainDockForm* DockFormOf(const TAppModule* App) const;
   // The app whose document panel is Panel; null for any other widget.
   TAppModule* AppOfDockPanel(const QWidget* Panel) const;
+
+  // ---- Access by name (search and replace) -------------------------------------
+  // The app is the open one of that GUID; views, controls, properties and
+  // functions are matched by their exact names. A getter gives empty text
+  // and a setter changes nothing when anything is not found. A set marks
+  // the app modified, and for views and controls the view too.
+  QString GetAppEventCode(const QString& AppGUID, const QString& EventName) const;
+  void SetAppEventCode(const QString& AppGUID, const QString& EventName, const QString& NewCode);
+  QString GetAppPropertyValue(const QString& AppGUID, const QString& PropertyName) const;
+  void SetAppPropertyValue(const QString& AppGUID, const QString& PropertyName, const QString& NewValue);
+  QString GetAppViewEventCode(const QString& AppGUID, const QString& ViewName, const QString& EventName) const;
+  void SetAppViewEventCode(const QString& AppGUID, const QString& ViewName, const QString& EventName,
+                           const QString& NewCode);
+  QString GetControlEventCode(const QString& AppGUID, const QString& ViewName, const QString& ControlName,
+                              const QString& EventName) const;
+  void SetControlEventCode(const QString& AppGUID, const QString& ViewName, const QString& ControlName,
+                           const QString& EventName, const QString& NewCode);
+  QString GetControlPropertyValue(const QString& AppGUID, const QString& ViewName, const QString& ControlName,
+                                  const QString& PropertyName) const;
+  void SetControlPropertyValue(const QString& AppGUID, const QString& ViewName, const QString& ControlName,
+                               const QString& PropertyName, const QString& NewValue);
+  // Code of the app's first user function of that name.
+  QString GetUserFunctionCode(const QString& AppGUID, const QString& FunctionName) const;
+  void SetUserFunctionCode(const QString& AppGUID, const QString& FunctionName, const QString& NewCode);
+
+  // ---- Help ----------------------------------------------------------------------
+  // The help page of an object (see THelpRouting) goes to OnShowHelp: the
+  // property panel with TabEventText as anchor, the events editor, the style
+  // panel, and a plug-in control's own page (which throws
+  // Shared::ENotFoundError for a component the catalogue lacks).
+  void ShowControlHelp(const THelpObject& Control, const QString& TabEventText);
+  void ShowCodeEditorControlHelp(const THelpObject& Control, const QString& TabEventText);
+  void ShowControlHelpFromStyleInspector(const THelpObject& Control);
+  void ShowAppPluginControlHelp(const THelpObject& Control, const QString& Anchor);
+  // Shows a page in the program help panel.
+  std::function<void(TAppsModule* Sender, const THelpPage& Page)> OnShowHelp;
 
 signals:
   // An app was opened, created or closed.
@@ -93,12 +154,13 @@ private:
   bool DockPanelCloseQuery(TAppModule* App);
   void DockPanelClose(TAppModule* App);
   void RemoveApp(TAppModule* App);
-  bool SaveNeverSaved(TAppModule* App);
-  QString AskSaveFileName(const QString& AppName) const;
+  TAppModule* AppByGUID(const QString& AppGUID) const;
+  void ShowHelp(const THelpPage& Page);
 
   TDockSite* FMainDockSite;
   TBusyOperations* FBusy;
   IAppPrompts* FPrompts;
+  TAppSaveDialog FSaveDialog;
   std::vector<std::unique_ptr<TOpenApp>> FAppsList;
   TAppModule* FCurrentApp = nullptr;
   int FAppCreationCount = 0;

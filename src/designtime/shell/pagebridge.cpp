@@ -19,8 +19,10 @@ const QString DeliverFunction = QStringLiteral("__vantaroPageDeliver");
 QString ChannelClientScript()
 {
   QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-  if (!file.open(QIODevice::ReadOnly))
+  if (!file.open(QIODevice::ReadOnly)) {
+    qWarning("The web channel's client script is missing: pages cannot post messages.");
     return QString();
+  }
   return QString::fromUtf8(file.readAll());
 }
 

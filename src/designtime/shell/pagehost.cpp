@@ -77,6 +77,18 @@ QString JsonText(const QJsonValue& Value)
   return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
 }
 
+// Scripts of a page run at its documents' creation in the order inserted.
+void InsertDocumentScript(QWebEnginePage* Page, const QString& Source)
+{
+  QWebEngineScript script;
+  script.setName(QStringLiteral("VantaroPageScript%1").arg(Page->scripts().count()));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setRunsOnSubFrames(false);
+  script.setSourceCode(Source);
+  Page->scripts().insert(script);
+}
+
 } // namespace
 
 // The page of a form: asks the form about every navigation.
@@ -225,6 +237,13 @@ void TBrowserForm::SetNavigationScope(TNavigationScope Value)
     FPageMessages = false;
 }
 
+void TBrowserForm::AddDocumentScript(const QString& Source)
+{
+  FDocumentScripts.append(Source);
+  if (FPage)
+    InsertDocumentScript(FPage, Source);
+}
+
 void TBrowserForm::InitializeBrowser()
 {
   if (FBrowser)
@@ -241,13 +260,9 @@ void TBrowserForm::InitializeBrowser()
   settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true); // requests end in NewWindowRequested
 
-  QWebEngineScript script;
-  script.setName(QStringLiteral("VantaroPageScript"));
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(false);
-  script.setSourceCode(TPageBridge::PageScript(FPageMessages));
-  FPage->scripts().insert(script);
+  InsertDocumentScript(FPage, TPageBridge::PageScript(FPageMessages));
+  for (const QString& source : std::as_const(FDocumentScripts))
+    InsertDocumentScript(FPage, source);
 
   if (FPageMessages) {
     FBridge = new TPageBridge(this);

@@ -3,6 +3,7 @@
 #include <QJsonValue>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QWebEngineView>
@@ -103,6 +104,11 @@ public:
   // AnyPage also turns the page messages off.
   void SetNavigationScope(TNavigationScope Value);
 
+  // Adds a script of the host's own that runs at the creation of every
+  // document of the main frame, after the page bridge (the code editor's
+  // host adds its click notice and the editor's locale this way).
+  void AddDocumentScript(const QString& Source);
+
   // Creates the browser with the flags above and opens the start page,
   // when there is one. Nothing when the browser exists.
   void InitializeBrowser();
@@ -176,6 +182,7 @@ private:
   bool FAllowContextMenu = false;
   bool FPageMessages = true;
   TNavigationScope FNavigationScope = TNavigationScope::ProgramPages;
+  QStringList FDocumentScripts;
 
   QProgressBar* FProgressBar;
   QWebEngineView* FBrowser = nullptr;

@@ -1,0 +1,350 @@
+#include "designtime/ai/aiclientholders.h"
+
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+
+#include <QHash>
+
+namespace Vantaro::Designtime {
+
+using Ollama::TChatMessage;
+using Ollama::TChatMessageRole;
+using Ollama::TChatParams;
+using Ollama::TChatRequest;
+using Ollama::TChatResponseResult;
+
+TOllamaAITools* OllamaAITools = nullptr;
+TOpenAITools* OpenAITools = nullptr;
+
+namespace {
+
+constexpr qint32 HistoryMaxMessages = 50;
+
+template <typename TGroup> const TGroup& GroupOr(const TGroup* Group)
+{
+  static const TGroup defaults;
+  return Group ? *Group : defaults;
+}
+
+const Shared::TAIToolsConfig& AIToolsConfig()
+{
+  return GroupOr<Shared::TAIToolsConfig>(Shared::ProgramConfig ? &Shared::ProgramConfig->AITools : nullptr);
+}
+
+const Shared::TOllamaAIToolConfig& OllamaConfig()
+{
+  return GroupOr<Shared::TOllamaAIToolConfig>(Shared::ProgramConfig ? &Shared::ProgramConfig->OllamaAIToolConfig
+                                                                    : nullptr);
+}
+
+const Shared::TOpenAIToolConfig& OpenAIConfig()
+{
+  return GroupOr<Shared::TOpenAIToolConfig>(Shared::ProgramConfig ? &Shared::ProgramConfig->OpenAIToolConfig
+                                                                  : nullptr);
+}
+
+} // namespace
+
+QString OllamaAIToolText()
+{
+  return QStringLiteral("Ollama AI");
+}
+
+QString OpenAIToolText()
+{
+  return QStringLiteral("Open AI");
+}
+
+TAIProvider AIProviderOf(const QString& Text)
+{
+  if (Text.compare(OllamaAIToolText(), Qt::CaseInsensitive) == 0)
+    return TAIProvider::Ollama;
+  if (Text.compare(OpenAIToolText(), Qt::CaseInsensitive) == 0)
+    return TAIProvider::OpenAI;
+  return TAIProvider::None;
+}
+
+QString AIToolsMisconfiguredText()
+{
+  return Shared::Translate(
+      QStringLiteral("Ops... something is wrong with the configuration of the AI tools... Are you sure that you have "
+                     "well configured the AI tools for translations purposes?"));
+}
+
+QString AIToolSetting(TAITask Task)
+{
+  const Shared::TAIToolsConfig& config = AIToolsConfig();
+  switch (Task) {
+  case TAITask::Translation:
+    return config.TranslationsAITool;
+  case TAITask::CodeGeneration:
+    return config.CodeGenerationAITool;
+  case TAITask::ChatConversation:
+    return config.ChatConversationAITool;
+  }
+  return {};
+}
+
+QString OllamaModelSetting(TAITask Task)
+{
+  const Shared::TOllamaAIToolConfig& config = OllamaConfig();
+  switch (Task) {
+  case TAITask::Translation:
+    return config.TranslationsModel;
+  case TAITask::CodeGeneration:
+    return config.CodeGenerationModel;
+  case TAITask::ChatConversation:
+    return config.ChatConversationModel;
+  }
+  return {};
+}
+
+QString OpenAIModelSetting(TAITask Task)
+{
+  const Shared::TOpenAIToolConfig& config = OpenAIConfig();
+  switch (Task) {
+  case TAITask::Translation:
+    return config.TranslationsModel;
+  case TAITask::CodeGeneration:
+    return config.CodeGenerationModel;
+  case TAITask::ChatConversation:
+    return config.ChatConversationModel;
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- Ollama
+
+TOllamaAITools::TOllamaAITools(const QString& ApiUrl)
+    : FChatRequest(std::make_unique<TChatRequest>(WithTrailingSlash(ApiUrl))),
+      FChatHistory(std::make_unique<Ollama::TChatHistory>(true, HistoryMaxMessages)),
+      FCodeRequest(std::make_unique<TChatRequest>(WithTrailingSlash(ApiUrl))),
+      FTranslationRequest(std::make_unique<TChatRequest>(WithTrailingSlash(ApiUrl)))
+{
+}
+
+TOllamaAITools::~TOllamaAITools()
+{
+  if (OllamaAITools == this)
+    OllamaAITools = nullptr;
+}
+
+QString TOllamaAITools::WithTrailingSlash(const QString& Url)
+{
+  return Url.endsWith(QLatin1Char('/')) ? Url : Url + QLatin1Char('/');
+}
+
+TChatRequest* TOllamaAITools::RequestFor(TAITask Task) const
+{
+  switch (Task) {
+  case TAITask::Translation:
+    return FTranslationRequest.get();
+  case TAITask::CodeGeneration:
+    return FCodeRequest.get();
+  case TAITask::ChatConversation:
+    break;
+  }
+  return FChatRequest.get();
+}
+
+void TOllamaAITools::SetApiUrl(const QString& ApiUrl)
+{
+  const QString url = WithTrailingSlash(ApiUrl);
+  FChatRequest->SetApiUrl(url);
+  FCodeRequest->SetApiUrl(url);
+  FTranslationRequest->SetApiUrl(url);
+}
+
+bool TOllamaAITools::IsRunning() const
+{
+  return FChatRequest->IsRunning() || FCodeRequest->IsRunning() || FTranslationRequest->IsRunning();
+}
+
+void TOllamaAITools::Run(TAITask Task, const QString& Prompt, const Ollama::TChatResponseProc& ChunkProc,
+                         const Ollama::TResponseErrorProc& ErrorProc)
+{
+  const bool isChat = Task == TAITask::ChatConversation;
+  const QString model = OllamaModelSetting(Task);
+  auto params = [&](TChatParams& Params) {
+    Params.Stream = true;
+    Params.Model = model;
+    TChatMessage question;
+    question.Role = TChatMessageRole::cmrUser;
+    question.Content = Prompt;
+    if (isChat) {
+      FChatHistory->AddMessage(question);
+      Params.SetMessages(FChatHistory->GetMessages());
+    } else {
+      Params.AppendMessage(question);
+    }
+  };
+  auto chunk = [this, isChat, ChunkProc](const TChatResponseResult& Result, bool& Stop) {
+    if (ChunkProc)
+      ChunkProc(Result, Stop);
+    if (isChat && Result.Done && !Stop) {
+      TChatMessage answer;
+      answer.Role = Ollama::ChatMessageRoleFromString(Result.Message.Role);
+      answer.Content = Result.Message.Content;
+      FChatHistory->AddMessage(answer);
+    }
+  };
+  RequestFor(Task)->Run(params, chunk, ErrorProc);
+}
+
+// ---------------------------------------------------------------- OpenAI
+
+TOpenAITools::TOpenAITools(const QString& AToken)
+    : FChatRequest(std::make_unique<TOpenAI>(AToken)),
+      FChatHistory(std::make_unique<TOpenAIChatHistory>()),
+      FCodeRequest(std::make_unique<TOpenAI>(AToken)),
+      FTranslationRequest(std::make_unique<TOpenAI>(AToken))
+{
+  FChatHistory->AutoTrim = true;
+  FChatHistory->MaxMessages = HistoryMaxMessages;
+}
+
+TOpenAITools::~TOpenAITools()
+{
+  if (OpenAITools == this)
+    OpenAITools = nullptr;
+}
+
+TOpenAI* TOpenAITools::ClientFor(TAITask Task) const
+{
+  switch (Task) {
+  case TAITask::Translation:
+    return FTranslationRequest.get();
+  case TAITask::CodeGeneration:
+    return FCodeRequest.get();
+  case TAITask::ChatConversation:
+    break;
+  }
+  return FChatRequest.get();
+}
+
+bool* TOpenAITools::RunningFlag(TAITask Task)
+{
+  switch (Task) {
+  case TAITask::Translation:
+    return &FTranslationIsRunning;
+  case TAITask::CodeGeneration:
+    return &FCodeIsRunning;
+  case TAITask::ChatConversation:
+    break;
+  }
+  return &FChatIsRunning;
+}
+
+const bool* TOpenAITools::RunningFlag(TAITask Task) const
+{
+  return const_cast<TOpenAITools*>(this)->RunningFlag(Task);
+}
+
+bool* TOpenAITools::CancelFlag(TAITask Task)
+{
+  switch (Task) {
+  case TAITask::Translation:
+    return &FCancelTranslation;
+  case TAITask::CodeGeneration:
+    return &FCancelCode;
+  case TAITask::ChatConversation:
+    break;
+  }
+  return &FCancelChat;
+}
+
+void TOpenAITools::SetApiKey(const QString& AToken)
+{
+  FChatRequest->SetApiKey(AToken);
+  FCodeRequest->SetApiKey(AToken);
+  FTranslationRequest->SetApiKey(AToken);
+}
+
+void TOpenAITools::Run(TAITask Task, const QString& Prompt, const TOpenAIChatEventProc& EventProc)
+{
+  bool* running = RunningFlag(Task);
+  bool* cancel = CancelFlag(Task);
+  TOpenAI* client = ClientFor(Task);
+  // A second run on the same client would fail inside the client; refuse it
+  // before the flags of the run under way are touched.
+  if (client->IsRunning())
+    throw EOpenAIError(QStringLiteral("The OpenAI client is already streaming a chat."));
+  // Whatever happens, no task stays flagged as running or cancelled.
+  struct TFlags
+  {
+    bool* Running;
+    bool* Cancel;
+    ~TFlags()
+    {
+      *Running = false;
+      *Cancel = false;
+    }
+  } flags{running, cancel};
+  *cancel = false;
+  *running = true;
+
+  const bool isChat = Task == TAITask::ChatConversation;
+  const QString model = OpenAIModelSetting(Task);
+  const QString asciiPrompt = AsciiText(Prompt);
+  QString answer;
+  bool cancelled = false;
+  auto params = [&](TOpenAIChatParams& Params) {
+    Params.Model = model;
+    if (isChat) {
+      FChatHistory->AddMessage(QStringLiteral("user"), asciiPrompt);
+      Params.Messages = FChatHistory->ToArray();
+    } else {
+      Params.Messages = {TOpenAIChatMessage::User(asciiPrompt)};
+    }
+  };
+  auto event = [&](const TOpenAIChatChunk* Chunk, bool IsDone, bool& Cancel) {
+    Cancel = *cancel;
+    if (Chunk)
+      answer += Chunk->FirstDeltaContent();
+    if (EventProc)
+      EventProc(Chunk, IsDone, Cancel);
+    cancelled = cancelled || Cancel;
+  };
+  client->ChatCreateStream(params, event);
+  if (isChat && !cancelled && !answer.isEmpty())
+    FChatHistory->AddMessage(QStringLiteral("assistant"), answer);
+}
+
+QString TOpenAITools::AsciiText(const QString& Text)
+{
+  // Typographic characters whose compatibility decomposition is not ASCII.
+  static const QHash<char32_t, QString> Replacements = {
+      {U'\u2018', QStringLiteral("'")},  {U'\u2019', QStringLiteral("'")}, {U'\u201A', QStringLiteral("'")},
+      {U'\u201B', QStringLiteral("'")},  {U'\u201C', QStringLiteral("\"")}, {U'\u201D', QStringLiteral("\"")},
+      {U'\u201E', QStringLiteral("\"")}, {U'\u00AB', QStringLiteral("\"")}, {U'\u00BB', QStringLiteral("\"")},
+      {U'\u2010', QStringLiteral("-")},  {U'\u2011', QStringLiteral("-")}, {U'\u2012', QStringLiteral("-")},
+      {U'\u2013', QStringLiteral("-")},  {U'\u2014', QStringLiteral("-")}, {U'\u2212', QStringLiteral("-")},
+      {U'\u00A0', QStringLiteral(" ")},  {U'\u00DF', QStringLiteral("ss")}};
+  QString result;
+  result.reserve(Text.size());
+  for (const char32_t c : Text.toUcs4()) {
+    if (c < 0x80) {
+      result += QChar(char16_t(c));
+      continue;
+    }
+    const auto replacement = Replacements.constFind(c);
+    if (replacement != Replacements.constEnd()) {
+      result += *replacement;
+      continue;
+    }
+    // The compatibility decomposition splits "é" into "e" and a combining
+    // accent and "ﬁ" into "fi"; whatever ASCII it holds is kept.
+    QString ascii;
+    bool foreign = false;
+    for (const char32_t part : QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD).toUcs4()) {
+      if (part < 0x80)
+        ascii += QChar(char16_t(part));
+      else if (QChar::category(part) != QChar::Mark_NonSpacing)
+        foreign = true;
+    }
+    result += foreign || ascii.isEmpty() ? QStringLiteral("?") : ascii;
+  }
+  return result;
+}
+
+} // namespace Vantaro::Designtime

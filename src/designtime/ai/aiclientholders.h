@@ -1,0 +1,157 @@
+#pragma once
+
+#include "designtime/ai/openaiclient.h"
+#include "ollama/chathistory.h"
+#include "ollama/chatrequest.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Vantaro::Designtime {
+
+// The AI tasks of the environment; each has one client per provider.
+enum class TAITask { Translation, CodeGeneration, ChatConversation };
+
+enum class TAIProvider { None, Ollama, OpenAI };
+
+// The two entries of every task panel's provider list.
+QString OllamaAIToolText(); // "Ollama AI"
+QString OpenAIToolText();   // "Open AI"
+// The provider an entry (or a provider setting) names, ignoring letter case;
+// None for any other text.
+TAIProvider AIProviderOf(const QString& Text);
+// The warning a panel shows when no provider is selected (translated).
+QString AIToolsMisconfiguredText();
+
+// The settings of a task, read at every call so that a changed model applies
+// to the next run; the defaults when no settings object exists.
+QString AIToolSetting(TAITask Task);      // AITools.<task>AITool
+QString OllamaModelSetting(TAITask Task); // OllamaAIToolConfig.<task>Model
+QString OpenAIModelSetting(TAITask Task); // OpenAIToolConfig.<task>Model
+
+// The Ollama clients of the three tasks and the Ollama conversation.
+class TOllamaAITools
+{
+public:
+  // Three requests on ApiUrl (a slash added when it lacks one) and a history
+  // that keeps at most 50 messages (the 51st drops the oldest 25).
+  explicit TOllamaAITools(const QString& ApiUrl);
+  ~TOllamaAITools();
+  TOllamaAITools(const TOllamaAITools&) = delete;
+  TOllamaAITools& operator=(const TOllamaAITools&) = delete;
+
+  Ollama::TChatRequest* ChatRequest() const { return FChatRequest.get(); }
+  Ollama::TChatHistory* ChatHistory() const { return FChatHistory.get(); }
+  Ollama::TChatRequest* CodeRequest() const { return FCodeRequest.get(); }
+  Ollama::TChatRequest* TranslationRequest() const { return FTranslationRequest.get(); }
+  Ollama::TChatRequest* RequestFor(TAITask Task) const;
+
+  // The server's new address for all three requests (saved options); a
+  // slash is added when it lacks one.
+  void SetApiUrl(const QString& ApiUrl);
+
+  // True while any task runs.
+  bool IsRunning() const;
+  bool TaskIsRunning(TAITask Task) const { return RequestFor(Task)->IsRunning(); }
+  // Asks the task's running request to stop.
+  void Cancel(TAITask Task) { RequestFor(Task)->Stop(); }
+
+  // One streamed run of a task on its own request, with the task's model from
+  // the settings. Translation and code generation send Prompt as the one user
+  // message. The chat adds Prompt to ChatHistory first (it stays there when
+  // the run fails) and sends the whole history; when the answer completes
+  // without a stop, the answer is added to the history as well, after
+  // ChunkProc has seen the final call. Blocks and raises as TChatRequest::Run.
+  void Run(TAITask Task, const QString& Prompt, const Ollama::TChatResponseProc& ChunkProc,
+           const Ollama::TResponseErrorProc& ErrorProc);
+
+  // Url with one slash at its end.
+  static QString WithTrailingSlash(const QString& Url);
+
+private:
+  std::unique_ptr<Ollama::TChatRequest> FChatRequest;
+  std::unique_ptr<Ollama::TChatHistory> FChatHistory;
+  std::unique_ptr<Ollama::TChatRequest> FCodeRequest;
+  std::unique_ptr<Ollama::TChatRequest> FTranslationRequest;
+};
+
+// The OpenAI clients of the three tasks, the OpenAI conversation and, per
+// task, the running and cancel flags (the clients keep no stop flag the
+// panels could reach).
+class TOpenAITools
+{
+public:
+  // Three clients on the API key AToken and a trimming history; all flags off.
+  explicit TOpenAITools(const QString& AToken);
+  ~TOpenAITools();
+  TOpenAITools(const TOpenAITools&) = delete;
+  TOpenAITools& operator=(const TOpenAITools&) = delete;
+
+  TOpenAI* ChatRequest() const { return FChatRequest.get(); }
+  TOpenAIChatHistory* ChatHistory() const { return FChatHistory.get(); }
+  TOpenAI* CodeRequest() const { return FCodeRequest.get(); }
+  TOpenAI* TranslationRequest() const { return FTranslationRequest.get(); }
+  TOpenAI* ClientFor(TAITask Task) const;
+
+  bool CancelChat() const { return FCancelChat; }
+  void SetCancelChat(bool Value) { FCancelChat = Value; }
+  bool ChatIsRunning() const { return FChatIsRunning; }
+  void SetChatIsRunning(bool Value) { FChatIsRunning = Value; }
+  bool CancelCode() const { return FCancelCode; }
+  void SetCancelCode(bool Value) { FCancelCode = Value; }
+  bool CodeIsRunning() const { return FCodeIsRunning; }
+  void SetCodeIsRunning(bool Value) { FCodeIsRunning = Value; }
+  bool CancelTranslation() const { return FCancelTranslation; }
+  void SetCancelTranslation(bool Value) { FCancelTranslation = Value; }
+  bool TranslationIsRunning() const { return FTranslationIsRunning; }
+  void SetTranslationIsRunning(bool Value) { FTranslationIsRunning = Value; }
+
+  // The new API key for all three clients (saved options).
+  void SetApiKey(const QString& AToken);
+
+  // True while any task runs.
+  bool IsRunning() const { return FChatIsRunning || FCodeIsRunning || FTranslationIsRunning; }
+  bool TaskIsRunning(TAITask Task) const { return *RunningFlag(Task); }
+  // Sets the task's cancel flag; the running stream ends at its next event.
+  void Cancel(TAITask Task) { *CancelFlag(Task) = true; }
+
+  // One streamed run of a task on its own client, with the task's model from
+  // the settings and Prompt converted to ASCII. The task's running flag is
+  // set for the run and its cancel flag cleared before and after it; every
+  // event first copies the cancel flag into Cancel. Translation and code
+  // generation send the prompt as the one user message; the chat adds it to
+  // ChatHistory and sends the whole history, and a completed (not cancelled)
+  // answer joins the history too, so that a follow-up question is read
+  // against it. Blocks and raises as TOpenAI::ChatCreateStream.
+  void Run(TAITask Task, const QString& Prompt, const TOpenAIChatEventProc& EventProc);
+
+  // Text in 7-bit ASCII for the service: letters lose their accents, common
+  // typographic quotes and dashes become their ASCII forms, anything else
+  // outside ASCII becomes '?'.
+  static QString AsciiText(const QString& Text);
+
+private:
+  bool* RunningFlag(TAITask Task);
+  const bool* RunningFlag(TAITask Task) const;
+  bool* CancelFlag(TAITask Task);
+
+  std::unique_ptr<TOpenAI> FChatRequest;
+  std::unique_ptr<TOpenAIChatHistory> FChatHistory;
+  std::unique_ptr<TOpenAI> FCodeRequest;
+  std::unique_ptr<TOpenAI> FTranslationRequest;
+  bool FCancelChat = false;
+  bool FChatIsRunning = false;
+  bool FCancelCode = false;
+  bool FCodeIsRunning = false;
+  bool FCancelTranslation = false;
+  bool FTranslationIsRunning = false;
+};
+
+// The single instances, created by the main window's first showing and freed
+// when it closes; null while none exists. Destroying the object an instance
+// points at resets it to null.
+extern TOllamaAITools* OllamaAITools;
+extern TOpenAITools* OpenAITools;
+
+} // namespace Vantaro::Designtime

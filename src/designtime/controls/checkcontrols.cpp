@@ -1,0 +1,215 @@
+#include "designtime/controls/checkcontrols.h"
+
+#include "designtime/controls/controlparts.h"
+#include "shared/controltypes.h"
+
+namespace Vantaro::Designtime {
+
+using X = TXmlIO;
+using namespace ControlParts;
+namespace Role = Shared::ControlRole;
+
+namespace {
+
+const QString Runtime = PropertyCategory::Runtime;
+
+using B = TCheckInputControl;
+
+const QList<TEventElement<B>>& CheckEvents()
+{
+  static const QList<TEventElement<B>> Events = {
+    {"ChangeEvent", &B::EventOnChange},         {"BlurEvent", &B::EventOnBlur},
+    {"FocusEvent", &B::EventOnFocus},           {"ClickEvent", &B::EventOnClick},
+    {"DblClickEvent", &B::EventOnDblClick},     {"MouseUpEvent", &B::EventOnMouseUp},
+    {"MouseMoveEvent", &B::EventOnMouseMove},   {"MouseDownEvent", &B::EventOnMouseDown},
+    {"MouseEnterEvent", &B::EventOnMouseEnter}, {"MouseLeaveEvent", &B::EventOnMouseLeave},
+    {"ContextMenuEvent", &B::EventOnContextMenu}};
+  return Events;
+}
+
+// The published events and Text, TabIndex, in the order all three classes
+// publish them; the class's Value follows.
+template <class C>
+QList<TPropertyInfo> PublishedHead()
+{
+  return {Published::Event<C>("EventOnChange", &C::EventOnChange),
+          Published::Event<C>("EventOnFocus", &C::EventOnFocus),
+          Published::Event<C>("EventOnBlur", &C::EventOnBlur),
+          Published::Event<C>("EventOnClick", &C::EventOnClick),
+          Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
+          Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
+          Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
+          Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
+          Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
+          Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
+          Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
+          Published::Text<C>("Text", "TStringProperty", Runtime, &C::Text),
+          Published::Integer<C>("TabIndex", Runtime, &C::TabIndex)};
+}
+
+// The checkbox's and the switch's table.
+template <class C>
+QList<TPropertyInfo> CheckedProperties()
+{
+  QList<TPropertyInfo> Properties = PublishedHead<C>();
+  Properties += {
+    Published::Boolean<C>("Value", Runtime, &C::Value),
+    Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+    Published::List<C>("Kind", "TBootstrapKindProperty", Runtime, static_cast<TStringsProperty& (C::*)()>(&C::Kind)),
+  };
+  return Properties;
+}
+
+} // namespace
+
+// ---- TCheckInputControl ------------------------------------------------------------------------
+
+TCheckInputControl::TCheckInputControl(const QRect& ViewRect, qint32 ControlRole) : TVisualControl(ViewRect)
+{
+  // Text starts as the control's name, which a new object does not have
+  // yet: the designer sets Text once it has named the control.
+  Text = Name();
+  FKind.SetValue(QStringLiteral("primary"));
+  SetRole(ControlRole);
+  TControlLook& Look = LookRef();
+  Look.ImageIndex = ImageIndexByControlRole(ControlRole);
+  Look.FontSize = 11;
+  RenderHtml();
+}
+
+TCheckInputControl::~TCheckInputControl() = default;
+
+void TCheckInputControl::RenderHtml()
+{
+  LookRef().Caption = Text;
+  LookChanged();
+}
+
+void TCheckInputControl::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  TVisualControl::FillStyleInspectors(Inspectors);
+  AddStyleCategories(Inspectors, InputStyleCategories(), NormalStyle(), HoverStyle(), FocusStyle());
+}
+
+void TCheckInputControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("text"), QStringLiteral("title")};
+}
+
+QString TCheckInputControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  if (PropName == QLatin1String("text"))
+    return JavascriptString(Text);
+  if (PropName == QLatin1String("title"))
+    return JavascriptString(Title);
+  return QString();
+}
+
+void TCheckInputControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  // Always written: an absent element reads as the control's name, so an
+  // emptied text must be stored to stay empty.
+  X::WriteText(Element, "Text", Text);
+  X::WriteIntegerIfNot(Element, "TabIndex", TabIndex, 0);
+  SaveValueToXML(Element);
+  X::WriteTextIfNotEmpty(Element, "Title", Title);
+  X::WriteTextIfNot(Element, "Kind", FKind.Value(), QStringLiteral("primary"));
+  SaveEvents(Element, *this, CheckEvents());
+}
+
+void TCheckInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  Text = X::ReadText(Element, "Text", Name());
+  LoadValueFromXML(Element);
+  TabIndex = X::ReadInteger(Element, "TabIndex", 0);
+  Title = X::ReadText(Element, "Title");
+  FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("primary")));
+  LoadEvents(Element, *this, CheckEvents());
+}
+
+// ---- TCheckedInputControl ----------------------------------------------------------------------
+
+TCheckedInputControl::TCheckedInputControl(const QRect& ViewRect, qint32 ControlRole)
+  : TCheckInputControl(ViewRect, ControlRole)
+{
+}
+
+QStringList TCheckedInputControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Name"), QStringLiteral("TabIndex"), QStringLiteral("Value"),  QStringLiteral("Text"),
+          QStringLiteral("Kind"), QStringLiteral("Classes"),  QStringLiteral("Hidden"), QStringLiteral("Disabled")};
+}
+
+void TCheckedInputControl::SaveValueToXML(pugi::xml_node Element) const
+{
+  X::WriteBooleanIfNot(Element, "Value", Value, false);
+}
+
+void TCheckedInputControl::LoadValueFromXML(const pugi::xml_node& Element)
+{
+  Value = X::ReadBoolean(Element, "Value", false);
+}
+
+// ---- TCheckboxInputControl, TSwitchInputControl --------------------------------------------------
+
+TCheckboxInputControl::TCheckboxInputControl(const QRect& ViewRect) : TCheckedInputControl(ViewRect, Role::Checkbox)
+{
+}
+
+const TClassInfo& TCheckboxInputControl::StaticClassInfo()
+{
+  static const TClassInfo Info("TCheckboxInputControl", &TVisualControl::StaticClassInfo(),
+                               CheckedProperties<TCheckboxInputControl>());
+  return Info;
+}
+
+TSwitchInputControl::TSwitchInputControl(const QRect& ViewRect) : TCheckedInputControl(ViewRect, Role::Switch) {}
+
+const TClassInfo& TSwitchInputControl::StaticClassInfo()
+{
+  static const TClassInfo Info("TSwitchInputControl", &TVisualControl::StaticClassInfo(),
+                               CheckedProperties<TSwitchInputControl>());
+  return Info;
+}
+
+// ---- TRadioInputControl ------------------------------------------------------------------------
+
+TRadioInputControl::TRadioInputControl(const QRect& ViewRect) : TCheckInputControl(ViewRect, Role::Radio) {}
+
+const TClassInfo& TRadioInputControl::StaticClassInfo()
+{
+  using C = TRadioInputControl;
+  static const TClassInfo Info("TRadioInputControl", &TVisualControl::StaticClassInfo(), [] {
+    QList<TPropertyInfo> Properties = PublishedHead<C>();
+    Properties += {
+      Published::Text<C>("Value", "TStringProperty", Runtime, &C::Value),
+      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::Text<C>("Group", "TStringProperty", Runtime, &C::Group),
+      Published::List<C>("Kind", "TBootstrapKindProperty", Runtime, static_cast<TStringsProperty& (C::*)()>(&C::Kind)),
+    };
+    return Properties;
+  }());
+  return Info;
+}
+
+QStringList TRadioInputControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Name"),    QStringLiteral("TabIndex"), QStringLiteral("Value"),
+          QStringLiteral("Group"),   QStringLiteral("Text"),     QStringLiteral("Kind"),
+          QStringLiteral("Classes"), QStringLiteral("Hidden"),   QStringLiteral("Disabled"),
+          QStringLiteral("Title")};
+}
+
+void TRadioInputControl::SaveValueToXML(pugi::xml_node Element) const
+{
+  X::WriteTextIfNotEmpty(Element, "Value", Value);
+  X::WriteTextIfNotEmpty(Element, "Group", Group);
+}
+
+void TRadioInputControl::LoadValueFromXML(const pugi::xml_node& Element)
+{
+  Value = X::ReadText(Element, "Value");
+  Group = X::ReadText(Element, "Group", QStringLiteral("radioGroup"));
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,143 @@
+#include "designtime/controls/commentcontrol.h"
+
+#include "designtime/controls/controlparts.h"
+#include "shared/controltypes.h"
+
+namespace Vantaro::Designtime {
+
+using X = TXmlIO;
+namespace Role = Shared::ControlRole;
+
+namespace {
+
+const QString DefaultBackground = QStringLiteral("#e6e6e6");
+const QString DefaultForeground = QStringLiteral("#000000");
+
+} // namespace
+
+TDesignerCommentControl::TDesignerCommentControl(const QRect& ViewRect) : TNonVisualControl(ViewRect)
+{
+  SetRole(Role::Comment);
+  FKind.OnSelectedChange = [this](TStringsProperty*) { KindChanged(); };
+  // The list starts at "primary": the kind handler runs once here.
+  FKind.SetValue(QStringLiteral("light"));
+  TControlLook& Look = LookRef();
+  Look.CaptionLayout = TLookVertical::Top;
+  Look.CaptionAlignment = TLookHorizontal::Left;
+  Look.GlyphCentered = false;
+  PaintColors();
+  SetRoleIcon();
+}
+
+TDesignerCommentControl::~TDesignerCommentControl() = default;
+
+const TClassInfo& TDesignerCommentControl::StaticClassInfo()
+{
+  using C = TDesignerCommentControl;
+  const QString Designtime = PropertyCategory::Designtime;
+  static const TClassInfo Info(
+    "TDesignerCommentControl", &TNonVisualControl::StaticClassInfo(),
+    {
+      Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty", Designtime, &C::FKind),
+      Published::Text<C>("Comment", "TMultilineTextProperty", Designtime, &C::Comment, &C::SetComment),
+      Published::Text<C>("Background", "TColorProperty", Designtime, &C::Background, &C::SetBackground),
+      Published::Text<C>("Foreground", "TColorProperty", Designtime, &C::Foreground, &C::SetForeground),
+    });
+  return Info;
+}
+
+void TDesignerCommentControl::KindChanged()
+{
+  TControlLook& Look = LookRef();
+  Look.FaceFromColor = Shared::TControlTypes::KindToBgColor(FKind.Value());
+  Look.FaceToColor = Look.FaceFromColor;
+  Look.FontColor = Shared::TControlTypes::KindToFgColor(FKind.Value());
+  FBackground = Shared::TGraphicUtils::ColorToHtml(Look.FaceFromColor);
+  FForeground = Shared::TGraphicUtils::ColorToHtml(Look.FontColor);
+  LookChanged();
+}
+
+void TDesignerCommentControl::PaintColors()
+{
+  TControlLook& Look = LookRef();
+  Look.FontColor = Shared::TGraphicUtils::HtmlToColor(FForeground, Shared::clNone);
+  Look.FaceFromColor = Shared::TGraphicUtils::HtmlToColor(FBackground, Shared::clNone);
+  Look.FaceToColor = Look.FaceFromColor;
+  LookChanged();
+}
+
+void TDesignerCommentControl::SetComment(const QString& Value)
+{
+  if (FComment == Value)
+    return;
+  FComment = Value;
+  SetDisplayText(Value);
+}
+
+void TDesignerCommentControl::SetBackground(const QString& Value)
+{
+  if (FBackground == Value)
+    return;
+  FBackground = Value;
+  TControlLook& Look = LookRef();
+  Look.FaceFromColor = Shared::TGraphicUtils::HtmlToColor(Value, Shared::clNone);
+  Look.FaceToColor = Look.FaceFromColor;
+  LookChanged();
+}
+
+void TDesignerCommentControl::SetForeground(const QString& Value)
+{
+  if (FForeground == Value)
+    return;
+  FForeground = Value;
+  LookRef().FontColor = Shared::TGraphicUtils::HtmlToColor(Value, Shared::clNone);
+  LookChanged();
+}
+
+void TDesignerCommentControl::SetName(const QString& Value)
+{
+  const bool Follows = DisplayText() == Name();
+  TNonVisualControl::SetName(Value);
+  if (Follows)
+    SetDisplayText(Value);
+}
+
+void TDesignerCommentControl::FillPropsInspectors(IPropsInspector& Inspector)
+{
+  TNonVisualControl::FillPropsInspectors(Inspector);
+  Inspector.AddInspectorProps(PropertyCategory::Designtime, *this,
+                              {QStringLiteral("Name"), QStringLiteral("Kind"), QStringLiteral("Comment"),
+                               QStringLiteral("Background"), QStringLiteral("Foreground")});
+}
+
+void TDesignerCommentControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
+{
+  const int Count = Languages().Count();
+  TNonVisualControl::LoadFromXML(Node, WithName);
+  // A note has no translations: entries in its element are ignored.
+  while (Languages().Count() > Count)
+    Languages().Delete(Languages().Count() - 1);
+}
+
+void TDesignerCommentControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  X::WriteTextIfNot(Element, "Kind", FKind.Value(), QStringLiteral("light"));
+  X::WriteTextIfNot(Element, "BgColor", FBackground, DefaultBackground);
+  X::WriteTextIfNot(Element, "FgColor", FForeground, DefaultForeground);
+  X::WriteCDataIfNotEmpty(Element, "Text", FComment);
+}
+
+void TDesignerCommentControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  FComment = X::ReadCData(Element, "Text");
+  FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("light")));
+  // The stored texts win over what a change of kind just set.
+  FBackground = X::ReadText(Element, "BgColor", DefaultBackground);
+  FForeground = X::ReadText(Element, "FgColor", DefaultForeground);
+  // An empty note keeps the caption it was given (its name).
+  if (!FComment.isEmpty())
+    SetDisplayText(FComment);
+  PaintColors();
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,170 @@
+#include "designtime/controls/fileinputcontrol.h"
+
+#include "designtime/controls/controlparts.h"
+#include "shared/controltypes.h"
+
+namespace Vantaro::Designtime {
+
+using X = TXmlIO;
+using namespace ControlParts;
+namespace Role = Shared::ControlRole;
+
+namespace {
+
+const QString Runtime = PropertyCategory::Runtime;
+
+using C = TFileInputControl;
+
+const QList<TEventElement<C>>& FileInputEvents()
+{
+  static const QList<TEventElement<C>> Events = {
+    {"ChangeEvent", &C::EventOnChange},         {"BlurEvent", &C::EventOnBlur},
+    {"FocusEvent", &C::EventOnFocus},           {"ClickEvent", &C::EventOnClick},
+    {"DblClickEvent", &C::EventOnDblClick},     {"MouseUpEvent", &C::EventOnMouseUp},
+    {"MouseMoveEvent", &C::EventOnMouseMove},   {"MouseDownEvent", &C::EventOnMouseDown},
+    {"MouseEnterEvent", &C::EventOnMouseEnter}, {"MouseLeaveEvent", &C::EventOnMouseLeave},
+    {"ContextMenuEvent", &C::EventOnContextMenu}};
+  return Events;
+}
+
+// The language keys kept besides the translatable "title".
+const char* const CarriedKeys[] = {"browse", "placeholder"};
+
+} // namespace
+
+TFileAcceptProperty::TFileAcceptProperty()
+  : TStringsProperty({QStringLiteral("image/*"), QStringLiteral("audio/*"), QStringLiteral("video/*"),
+                      QStringLiteral("image/*,video/*"), QStringLiteral("image/*,video/*,audio/*"),
+                      QStringLiteral(".jpg"), QStringLiteral(".jpg,.png")},
+                     QString())
+{
+}
+
+TFileCaptureProperty::TFileCaptureProperty()
+  : TStringsProperty({QStringLiteral("user"), QStringLiteral("environment")}, QString())
+{
+}
+
+TFileInputControl::TFileInputControl(const QRect& ViewRect) : TVisualControl(ViewRect)
+{
+  SetRole(Role::File);
+  FSize.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
+  FSize.SetValue(QStringLiteral("sm"));
+  TControlLook& Look = LookRef();
+  Look.CaptionLayout = TLookVertical::Center;
+  Look.ImageIndex = ImageIndexByControlRole(Role::File);
+  Look.Bevels = {FrameBevel(Shared::clBtnShadow)};
+  RenderHtml();
+}
+
+TFileInputControl::~TFileInputControl() = default;
+
+const TClassInfo& TFileInputControl::StaticClassInfo()
+{
+  static const TClassInfo Info(
+    "TFileInputControl", &TVisualControl::StaticClassInfo(),
+    {
+      Published::Event<C>("EventOnChange", &C::EventOnChange),
+      Published::Event<C>("EventOnFocus", &C::EventOnFocus),
+      Published::Event<C>("EventOnBlur", &C::EventOnBlur),
+      Published::Event<C>("EventOnClick", &C::EventOnClick),
+      Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
+      Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
+      Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
+      Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
+      Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
+      Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
+      Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
+      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
+      Published::List<C, TFileCaptureProperty>("Capture", "TFileCaptureProperty", Runtime, &C::FCapture),
+      Published::Boolean<C>("Pilled", Runtime, &C::Pilled),
+      Published::Boolean<C>("Multiple", Runtime, &C::Multiple),
+      Published::List<C, TFileAcceptProperty>("Accept", "TFileAcceptProperty", Runtime, &C::FAccept),
+      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
+      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::Text<C>("Value", "TStringProperty", Runtime, &C::Value),
+    });
+  return Info;
+}
+
+void TFileInputControl::RenderHtml()
+{
+  TControlLook& Look = LookRef();
+  if (const int FontSize = InputFontSize(FSize.Value()))
+    Look.FontSize = FontSize;
+  Look.Caption = Name();
+  LookChanged();
+}
+
+void TFileInputControl::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  TVisualControl::FillStyleInspectors(Inspectors);
+  AddStyleCategories(Inspectors, InputStyleCategories(), NormalStyle(), HoverStyle(), FocusStyle());
+}
+
+void TFileInputControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("title")};
+}
+
+QString TFileInputControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  if (PropName == QLatin1String("title"))
+    return JavascriptString(Title);
+  return QString();
+}
+
+void TFileInputControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
+{
+  const int Before = Languages().Count();
+  TVisualControl::LoadFromXML(Node, WithName);
+  // The base appended one entry per "Language" with a code, in document
+  // order: the same elements are walked again for the carried keys.
+  int Index = Before;
+  for (pugi::xml_node Language = Node.child("Languages").child("Language"); Language;
+       Language = Language.next_sibling("Language")) {
+    if (X::ReadAttribute(Language, "Code").isEmpty())
+      continue;
+    if (Index >= Languages().Count())
+      break;
+    TAppLanguageDefinition* Entry = Languages()[Index++];
+    for (const char* Key : CarriedKeys)
+      Entry->Resources.insert(QLatin1String(Key), X::ReadCData(Language, Key));
+  }
+}
+
+QStringList TFileInputControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Name"),    QStringLiteral("Size"),   QStringLiteral("TabIndex"),
+          QStringLiteral("Accept"),  QStringLiteral("Pilled"), QStringLiteral("Classes"),
+          QStringLiteral("Hidden"),  QStringLiteral("Disabled"), QStringLiteral("Multiple"),
+          QStringLiteral("Capture")};
+}
+
+void TFileInputControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  X::WriteTextIfNotEmpty(Element, "Capture", FCapture.Value());
+  X::WriteBooleanIfNot(Element, "Pilled", Pilled, false);
+  X::WriteBooleanIfNot(Element, "Multiple", Multiple, false);
+  X::WriteTextIfNotEmpty(Element, "Accept", FAccept.Value());
+  X::WriteIntegerIfNot(Element, "TabIndex", TabIndex, 0);
+  X::WriteTextIfNotEmpty(Element, "Title", Title);
+  X::WriteTextIfNotEmpty(Element, "Value", Value);
+  X::WriteTextIfNot(Element, "Size", FSize.Value(), QStringLiteral("sm"));
+  SaveEvents(Element, *this, FileInputEvents());
+}
+
+void TFileInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  FCapture.SetValue(X::ReadText(Element, "Capture"));
+  Pilled = X::ReadBoolean(Element, "Pilled", false);
+  Multiple = X::ReadBoolean(Element, "Multiple", false);
+  FAccept.SetValue(X::ReadText(Element, "Accept"));
+  TabIndex = X::ReadInteger(Element, "TabIndex", 0);
+  FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));
+  Title = X::ReadText(Element, "Title");
+  Value = X::ReadText(Element, "Value");
+  LoadEvents(Element, *this, FileInputEvents());
+}
+
+} // namespace Vantaro::Designtime

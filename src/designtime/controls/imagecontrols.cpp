@@ -1,0 +1,434 @@
+#include "designtime/controls/imagecontrols.h"
+
+#include "designtime/controls/controlparts.h"
+#include "designtime/project/appmodule.h"
+#include "shared/controltypes.h"
+#include "shared/programpaths.h"
+#include "shared/sysutils.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace Vantaro::Designtime {
+
+using X = TXmlIO;
+using namespace ControlParts;
+namespace Role = Shared::ControlRole;
+
+namespace {
+
+const QString Runtime = PropertyCategory::Runtime;
+
+using P = TPictureControl;
+
+// The image's and the figure's events, published and written in this order.
+const QList<TEventElement<P>>& PictureEvents()
+{
+  static const QList<TEventElement<P>> Events = {
+    {"LoadEvent", &P::EventOnLoad},             {"ErrorEvent", &P::EventOnError},
+    {"ClickEvent", &P::EventOnClick},           {"DblClickEvent", &P::EventOnDblClick},
+    {"MouseUpEvent", &P::EventOnMouseUp},       {"MouseMoveEvent", &P::EventOnMouseMove},
+    {"MouseDownEvent", &P::EventOnMouseDown},   {"MouseEnterEvent", &P::EventOnMouseEnter},
+    {"MouseLeaveEvent", &P::EventOnMouseLeave}, {"ContextMenuEvent", &P::EventOnContextMenu}};
+  return Events;
+}
+
+template <class C>
+QList<TPropertyInfo> PublishedPictureEvents()
+{
+  return {Published::Event<C>("EventOnLoad", &C::EventOnLoad),
+          Published::Event<C>("EventOnError", &C::EventOnError),
+          Published::Event<C>("EventOnClick", &C::EventOnClick),
+          Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
+          Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
+          Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
+          Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
+          Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
+          Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
+          Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu)};
+}
+
+// The picture types the preview hands to the decoder, as whole extensions
+// with their dot (".pn" names no picture type).
+bool IsPictureExtension(const QString& Extension)
+{
+  static const QStringList Extensions =
+    QStringLiteral(".gif .cur .pcx .ani .png .jpg .jpeg .bmp .tif .tiff .ico .emf .wmf").split(QLatin1Char(' '));
+  return Extensions.contains(Extension);
+}
+
+// The image's and the figure's categories: no Font, Box without overflow,
+// the container's Border order.
+TControlBase::TStyleCategories PictureStyleCategories(bool WithObjectPosition)
+{
+  return StyleCategories({QStringLiteral("Animation"), QStringLiteral("Color"), QStringLiteral("Interface"),
+                          QStringLiteral("Background"), QStringLiteral("Border"), QStringLiteral("Box"),
+                          QStringLiteral("Layout")},
+                         WithObjectPosition ? StyleSet::ObjectPosition : 0);
+}
+
+void SavePictureElements(pugi::xml_node Element, const TPictureControl& Control)
+{
+  X::WriteTextIfNotEmpty(Element, "Description", Control.Description);
+  X::WriteTextIfNotEmpty(Element, "Url", Control.Url());
+  X::WriteTextIfNotEmpty(Element, "Title", Control.Title);
+  X::WriteTextIfNot(Element, "ImageFit", Control.ImageFit().Value(), QStringLiteral("cover"));
+  SaveEvents(Element, Control, PictureEvents());
+}
+
+} // namespace
+
+TImageFitProperty::TImageFitProperty()
+  : TStringsProperty({QStringLiteral("cover"), QStringLiteral("contain"), QStringLiteral("fill"),
+                      QStringLiteral("none"), QStringLiteral("scale")},
+                     QStringLiteral("cover"))
+{
+}
+
+// ---- TPictureControl ---------------------------------------------------------------------------
+
+TPictureControl::TPictureControl(const QRect& ViewRect, qint32 ControlRole) : TVisualControl(ViewRect)
+{
+  SetRole(ControlRole);
+}
+
+TPictureControl::~TPictureControl() = default;
+
+void TPictureControl::SetUrl(const QString& Value)
+{
+  if (FUrl == Value)
+    return;
+  FUrl = Value;
+  RenderHtml();
+}
+
+QString TPictureControl::PicturePath() const
+{
+  if (FUrl.isEmpty())
+    return QString();
+  const TAppModule* App = AppModuleRef();
+  const QString BaseDir =
+    App && !App->FilePath().isEmpty() ? QFileInfo(App->FilePath()).absolutePath() : QString();
+  const auto Expand = [&BaseDir](const QString& FileName) {
+    return Shared::TSysUtils::ExpandFileNameRelBaseDir(FileName, BaseDir);
+  };
+  const QString Candidate = Expand(FUrl);
+  // Without a project folder a relative name has nothing to be relative to:
+  // it must not be looked up in the program's working folder.
+  const bool Resolvable = !BaseDir.isEmpty() || QFileInfo(Candidate).isAbsolute();
+  if ((!Resolvable || !QFileInfo(Candidate).isFile()) && App) {
+    for (const QString& Entry : App->ImagesFiles)
+      if (QStringLiteral("app/images/") + QFileInfo(Entry).fileName() == FUrl)
+        return Expand(Entry);
+  }
+  return Resolvable ? Candidate : QString();
+}
+
+void TPictureControl::PaintPreview()
+{
+  TControlLook& Look = LookRef();
+  const QString Path = PicturePath();
+  const QFileInfo Info(Path);
+  if (!Path.isEmpty() && Info.isAbsolute() && Info.isFile() &&
+      IsPictureExtension(QLatin1Char('.') + Info.suffix().toLower())) {
+    // A file that cannot be decoded shows the default picture.
+    Look.SetPreviewPicture(Path);
+  } else {
+    // Nothing, a folder or a file of another kind: the default picture,
+    // without asking the decoder about a file it is not meant to read.
+    Look.ClearPreviewPicture();
+    const QString DefaultPath = Shared::TProgramPaths::GetImageControlDefaultImgPath();
+    if (!DefaultPath.isEmpty())
+      Look.Picture = QImageReader(DefaultPath).read();
+    Look.PicturePath = Path;
+    Look.PictureIsDefault = true;
+  }
+}
+
+// ---- TImageControl -----------------------------------------------------------------------------
+
+TImageControl::TImageControl(const QRect& ViewRect) : TPictureControl(ViewRect, Role::Image)
+{
+  // Only the preview shows.
+  LookRef().Caption = QStringLiteral(" ");
+  RenderHtml();
+}
+
+TImageControl::~TImageControl() = default;
+
+const TClassInfo& TImageControl::StaticClassInfo()
+{
+  using C = TImageControl;
+  static const TClassInfo Info("TImageControl", &TVisualControl::StaticClassInfo(), [] {
+    QList<TPropertyInfo> Properties = {
+      Published::Text<C>("Url", "TImageProperty", Runtime, &C::Url, &C::SetUrl),
+      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::Text<C>("Description", "TStringProperty", Runtime, &C::Description),
+      Published::List<C, TImageFitProperty>("ImageFit", "TStringsProperty", Runtime, &C::FImageFit),
+    };
+    return Properties + PublishedPictureEvents<C>();
+  }());
+  return Info;
+}
+
+void TImageControl::RenderHtml()
+{
+  PaintPreview();
+  LookChanged();
+}
+
+void TImageControl::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  TVisualControl::FillStyleInspectors(Inspectors);
+  static const TStyleCategories Categories = PictureStyleCategories(true);
+  AddStyleCategories(Inspectors, Categories, NormalStyle(), HoverStyle(), FocusStyle());
+}
+
+void TImageControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("url"), QStringLiteral("title"), QStringLiteral("description")};
+}
+
+QString TImageControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  if (PropName == QLatin1String("url"))
+    return JavascriptString(FUrl);
+  if (PropName == QLatin1String("title"))
+    return JavascriptString(Title);
+  if (PropName == QLatin1String("description"))
+    return JavascriptString(Description);
+  return QString();
+}
+
+QStringList TImageControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Url"),     QStringLiteral("Title"),    QStringLiteral("Description"),
+          QStringLiteral("Name"),    QStringLiteral("Classes"),  QStringLiteral("ImageFit"),
+          QStringLiteral("Hidden")};
+}
+
+void TImageControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  SavePictureElements(Element, *this);
+}
+
+void TImageControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  // Stored without the setter: the designer redraws once after loading.
+  FUrl = X::ReadText(Element, "Url");
+  Title = X::ReadText(Element, "Title");
+  Description = X::ReadText(Element, "Description");
+  FImageFit.SetValue(X::ReadText(Element, "ImageFit", QStringLiteral("cover")));
+  LoadEvents(Element, static_cast<TPictureControl&>(*this), PictureEvents());
+}
+
+// ---- TFigureControl ----------------------------------------------------------------------------
+
+TFigureControl::TFigureControl(const QRect& ViewRect) : TPictureControl(ViewRect, Role::Figure)
+{
+  TControlLook& Look = LookRef();
+  Look.CaptionAlignment = TLookHorizontal::Center;
+  Look.CaptionLayout = TLookVertical::Bottom;
+  RenderHtml();
+}
+
+TFigureControl::~TFigureControl() = default;
+
+const TClassInfo& TFigureControl::StaticClassInfo()
+{
+  using C = TFigureControl;
+  static const TClassInfo Info("TFigureControl", &TVisualControl::StaticClassInfo(), [] {
+    QList<TPropertyInfo> Properties = {
+      Published::Text<C>("Url", "TImageProperty", Runtime, &C::Url, &C::SetUrl),
+      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::Text<C>("Caption", "TStringProperty", Runtime, &C::Caption),
+      Published::Text<C>("Description", "TStringProperty", Runtime, &C::Description),
+      Published::List<C, TImageFitProperty>("ImageFit", "TStringsProperty", Runtime, &C::FImageFit),
+    };
+    return Properties + PublishedPictureEvents<C>();
+  }());
+  return Info;
+}
+
+void TFigureControl::RenderHtml()
+{
+  LookRef().Caption = Caption;
+  PaintPreview();
+  LookChanged();
+}
+
+void TFigureControl::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  TVisualControl::FillStyleInspectors(Inspectors);
+  static const TStyleCategories Categories = PictureStyleCategories(false);
+  AddStyleCategories(Inspectors, Categories, NormalStyle(), HoverStyle(), FocusStyle());
+}
+
+void TFigureControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("url"), QStringLiteral("title"), QStringLiteral("caption"),
+                QStringLiteral("description")};
+}
+
+QString TFigureControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  if (PropName == QLatin1String("url"))
+    return JavascriptString(FUrl);
+  if (PropName == QLatin1String("title"))
+    return JavascriptString(Title);
+  if (PropName == QLatin1String("caption"))
+    return JavascriptString(Caption);
+  if (PropName == QLatin1String("description"))
+    return JavascriptString(Description);
+  return QString();
+}
+
+QStringList TFigureControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Url"),      QStringLiteral("Title"),   QStringLiteral("Caption"),
+          QStringLiteral("Description"), QStringLiteral("Name"), QStringLiteral("ImageFit"),
+          QStringLiteral("Classes"),  QStringLiteral("Hidden")};
+}
+
+void TFigureControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  X::WriteTextIfNotEmpty(Element, "Caption", Caption);
+  SavePictureElements(Element, *this);
+}
+
+void TFigureControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  FUrl = X::ReadText(Element, "Url");
+  Title = X::ReadText(Element, "Title");
+  Caption = X::ReadText(Element, "Caption");
+  Description = X::ReadText(Element, "Description");
+  FImageFit.SetValue(X::ReadText(Element, "ImageFit", QStringLiteral("cover")));
+  LoadEvents(Element, static_cast<TPictureControl&>(*this), PictureEvents());
+}
+
+// ---- TCarouselControl --------------------------------------------------------------------------
+
+namespace {
+
+using K = TCarouselControl;
+
+const QList<TEventElement<K>>& CarouselEvents()
+{
+  static const QList<TEventElement<K>> Events = {
+    {"SlidEvent", &K::EventOnSlid},             {"SlideEvent", &K::EventOnSlide},
+    {"ClickEvent", &K::EventOnClick},           {"SlideClickEvent", &K::EventOnSlideClick},
+    {"DblClickEvent", &K::EventOnDblClick},     {"MouseUpEvent", &K::EventOnMouseUp},
+    {"MouseMoveEvent", &K::EventOnMouseMove},   {"MouseDownEvent", &K::EventOnMouseDown},
+    {"MouseEnterEvent", &K::EventOnMouseEnter}, {"MouseLeaveEvent", &K::EventOnMouseLeave},
+    {"ContextMenuEvent", &K::EventOnContextMenu}};
+  return Events;
+}
+
+} // namespace
+
+TCarouselControl::TCarouselControl(const QRect& ViewRect) : TVisualControl(ViewRect)
+{
+  SetRole(Role::Carousel);
+  SetComponentBox(LookRef(), ImageIndexByControlRole(Role::Carousel), true);
+}
+
+TCarouselControl::~TCarouselControl() = default;
+
+const TClassInfo& TCarouselControl::StaticClassInfo()
+{
+  static const TClassInfo Info(
+    "TCarouselControl", &TVisualControl::StaticClassInfo(),
+    {
+      Published::Text<K>("Sources", "TCarouselSourcesProperty", Runtime, &K::Sources),
+      Published::List<K, TImageFitProperty>("ImageFit", "TStringsProperty", Runtime, &K::FImageFit),
+      Published::Boolean<K>("Fade", Runtime, &K::Fade),
+      Published::Boolean<K>("Autoplay", Runtime, &K::Autoplay),
+      Published::Integer<K>("Interval", Runtime, &K::Interval),
+      Published::Boolean<K>("Controls", Runtime, &K::ShowControls),
+      Published::Boolean<K>("Captions", Runtime, &K::Captions),
+      Published::Boolean<K>("Indicators", Runtime, &K::Indicators),
+      Published::Text<K>("Title", "TStringProperty", Runtime, &K::Title),
+      Published::Event<K>("EventOnSlid", &K::EventOnSlid),
+      Published::Event<K>("EventOnSlide", &K::EventOnSlide),
+      Published::Event<K>("EventOnSlideClick", &K::EventOnSlideClick),
+      Published::Event<K>("EventOnClick", &K::EventOnClick),
+      Published::Event<K>("EventOnDblClick", &K::EventOnDblClick),
+      Published::Event<K>("EventOnMouseUp", &K::EventOnMouseUp),
+      Published::Event<K>("EventOnMouseMove", &K::EventOnMouseMove),
+      Published::Event<K>("EventOnMouseDown", &K::EventOnMouseDown),
+      Published::Event<K>("EventOnMouseEnter", &K::EventOnMouseEnter),
+      Published::Event<K>("EventOnMouseLeave", &K::EventOnMouseLeave),
+      Published::Event<K>("EventOnContextMenu", &K::EventOnContextMenu),
+    });
+  return Info;
+}
+
+void TCarouselControl::RenderHtml()
+{
+  LookRef().Caption = Name();
+  LookChanged();
+}
+
+void TCarouselControl::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  TVisualControl::FillStyleInspectors(Inspectors);
+  static const TStyleCategories Categories =
+    StyleCategories({QStringLiteral("Animation"), QStringLiteral("Color"), QStringLiteral("Interface"),
+                     QStringLiteral("Font"), QStringLiteral("Background"), QStringLiteral("Border"),
+                     QStringLiteral("Box"), QStringLiteral("Layout")},
+                    StyleSet::BoxOverflow);
+  AddStyleCategories(Inspectors, Categories, NormalStyle(), HoverStyle(), FocusStyle());
+}
+
+void TCarouselControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("title"), QStringLiteral("sources")};
+}
+
+QString TCarouselControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  if (PropName == QLatin1String("title"))
+    return JavascriptString(Title);
+  // A JSON array already is a JavaScript array literal.
+  if (PropName == QLatin1String("sources"))
+    return Sources;
+  return QString();
+}
+
+QStringList TCarouselControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Interval"), QStringLiteral("Fade"),     QStringLiteral("Autoplay"),
+          QStringLiteral("Captions"), QStringLiteral("ImageFit"), QStringLiteral("Controls"),
+          QStringLiteral("Indicators"), QStringLiteral("Sources"), QStringLiteral("Title"),
+          QStringLiteral("Name"),     QStringLiteral("Classes"),  QStringLiteral("Hidden")};
+}
+
+void TCarouselControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  X::WriteCDataIfNotEmpty(Element, "Sources", Sources);
+  X::WriteTextIfNot(Element, "ImageFit", FImageFit.Value(), QStringLiteral("cover"));
+  X::WriteBooleanIfNot(Element, "Fade", Fade, false);
+  X::WriteBooleanIfNot(Element, "Autoplay", Autoplay, true);
+  X::WriteIntegerIfNot(Element, "Interval", Interval, 5000);
+  X::WriteBooleanIfNot(Element, "Controls", ShowControls, true);
+  X::WriteBooleanIfNot(Element, "Captions", Captions, true);
+  X::WriteBooleanIfNot(Element, "Indicators", Indicators, true);
+  X::WriteTextIfNotEmpty(Element, "Title", Title);
+  SaveEvents(Element, *this, CarouselEvents());
+}
+
+void TCarouselControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  Sources = X::ReadCData(Element, "Sources");
+  FImageFit.SetValue(X::ReadText(Element, "ImageFit", QStringLiteral("cover")));
+  Fade = X::ReadBoolean(Element, "Fade", false);
+  Autoplay = X::ReadBoolean(Element, "Autoplay", true);
+  Interval = X::ReadInteger(Element, "Interval", 5000);
+  ShowControls = X::ReadBoolean(Element, "Controls", true);
+  Captions = X::ReadBoolean(Element, "Captions", true);
+  Indicators = X::ReadBoolean(Element, "Indicators", true);
+  Title = X::ReadText(Element, "Title");
+  LoadEvents(Element, *this, CarouselEvents());
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,236 @@
+#include "designtime/controls/listcontrols.h"
+
+#include "designtime/controls/controlparts.h"
+#include "shared/controltypes.h"
+
+namespace Vantaro::Designtime {
+
+using X = TXmlIO;
+using namespace ControlParts;
+namespace Role = Shared::ControlRole;
+
+namespace {
+
+const QString Runtime = PropertyCategory::Runtime;
+
+// The eleven events of both lists, in element order (each written once).
+template <class C>
+const QList<TEventElement<C>>& ListEvents()
+{
+  static const QList<TEventElement<C>> Events = {
+    {"ClickEvent", &C::EventOnClick},           {"DblClickEvent", &C::EventOnDblClick},
+    {"ChangeEvent", &C::EventOnChange},         {"BlurEvent", &C::EventOnBlur},
+    {"FocusEvent", &C::EventOnFocus},           {"MouseUpEvent", &C::EventOnMouseUp},
+    {"MouseMoveEvent", &C::EventOnMouseMove},   {"MouseDownEvent", &C::EventOnMouseDown},
+    {"MouseEnterEvent", &C::EventOnMouseEnter}, {"MouseLeaveEvent", &C::EventOnMouseLeave},
+    {"ContextMenuEvent", &C::EventOnContextMenu}};
+  return Events;
+}
+
+template <class C>
+QList<TPropertyInfo> PublishedListEvents()
+{
+  return {Published::Event<C>("EventOnChange", &C::EventOnChange),
+          Published::Event<C>("EventOnFocus", &C::EventOnFocus),
+          Published::Event<C>("EventOnBlur", &C::EventOnBlur),
+          Published::Event<C>("EventOnClick", &C::EventOnClick),
+          Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
+          Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
+          Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
+          Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
+          Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
+          Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
+          Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu)};
+}
+
+// The box of both lists: the role's icon in a one-pixel frame, the caption
+// centred vertically.
+void SetListBox(TControlLook& Look, qint32 ControlRole)
+{
+  Look.CaptionLayout = TLookVertical::Center;
+  Look.ImageIndex = TControlBase::ImageIndexByControlRole(ControlRole);
+  Look.Bevels = {FrameBevel(Shared::clBtnShadow)};
+}
+
+void PaintListCaption(TControlLook& Look, const QString& Size, const QString& Name)
+{
+  if (const int FontSize = InputFontSize(Size))
+    Look.FontSize = FontSize;
+  Look.Caption = Name;
+}
+
+} // namespace
+
+// ---- TSelectInputControl -----------------------------------------------------------------------
+
+TSelectInputControl::TSelectInputControl(const QRect& ViewRect) : TVisualControl(ViewRect)
+{
+  SetRole(Role::Select);
+  // The value first: the designer draws the new control, not the constructor.
+  FSize.SetValue(QStringLiteral("sm"));
+  FSize.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
+  SetListBox(LookRef(), Role::Select);
+}
+
+TSelectInputControl::~TSelectInputControl() = default;
+
+const TClassInfo& TSelectInputControl::StaticClassInfo()
+{
+  using C = TSelectInputControl;
+  static const TClassInfo Info("TSelectInputControl", &TVisualControl::StaticClassInfo(), [] {
+    QList<TPropertyInfo> Properties = PublishedListEvents<C>();
+    Properties += {
+      Published::Boolean<C>("Pilled", Runtime, &C::Pilled),
+      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
+      Published::Text<C>("Items", "TArrayProperty", Runtime, &C::Items),
+      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
+      Published::Integer<C>("ItemIndex", Runtime, &C::ItemIndex),
+      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+    };
+    return Properties;
+  }());
+  return Info;
+}
+
+void TSelectInputControl::RenderHtml()
+{
+  PaintListCaption(LookRef(), FSize.Value(), Name());
+  LookChanged();
+}
+
+void TSelectInputControl::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  TVisualControl::FillStyleInspectors(Inspectors);
+  AddStyleCategories(Inspectors, InputStyleCategories(), NormalStyle(), HoverStyle(), FocusStyle());
+}
+
+void TSelectInputControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("items"), QStringLiteral("title")};
+}
+
+QString TSelectInputControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  if (PropName == QLatin1String("items"))
+    return JavascriptArray(Items);
+  if (PropName == QLatin1String("title"))
+    return JavascriptString(Title);
+  return QString();
+}
+
+QStringList TSelectInputControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Name"),    QStringLiteral("Size"),   QStringLiteral("TabIndex"),
+          QStringLiteral("Pilled"),  QStringLiteral("Classes"), QStringLiteral("Hidden"),
+          QStringLiteral("Disabled"), QStringLiteral("Items"), QStringLiteral("ItemIndex")};
+}
+
+void TSelectInputControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  X::WriteTextIfNot(Element, "Size", FSize.Value(), QStringLiteral("sm"));
+  X::WriteBooleanIfNot(Element, "Pilled", Pilled, false);
+  X::WriteIntegerIfNot(Element, "TabIndex", TabIndex, 0);
+  // Skipped only for -1, which is what an absent element reads as: a new
+  // select's 0 is written.
+  X::WriteIntegerIfNot(Element, "Index", ItemIndex, -1);
+  X::WriteTextIfNotEmpty(Element, "Title", Title);
+  X::WriteCDataIfNotEmpty(Element, "Items", Items);
+  SaveEvents(Element, *this, ListEvents<TSelectInputControl>());
+}
+
+void TSelectInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  Items = X::ReadCData(Element, "Items");
+  Pilled = X::ReadBoolean(Element, "Pilled", false);
+  ItemIndex = X::ReadInteger(Element, "Index", -1);
+  FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));
+  TabIndex = X::ReadInteger(Element, "TabIndex", 0);
+  Title = X::ReadText(Element, "Title");
+  LoadEvents(Element, *this, ListEvents<TSelectInputControl>());
+}
+
+// ---- TMultiSelectInputControl ------------------------------------------------------------------
+
+TMultiSelectInputControl::TMultiSelectInputControl(const QRect& ViewRect) : TVisualControl(ViewRect)
+{
+  SetRole(Role::MultiSelect);
+  FSize.SetValue(QStringLiteral("sm"));
+  FSize.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
+  SetListBox(LookRef(), Role::MultiSelect);
+}
+
+TMultiSelectInputControl::~TMultiSelectInputControl() = default;
+
+const TClassInfo& TMultiSelectInputControl::StaticClassInfo()
+{
+  using C = TMultiSelectInputControl;
+  static const TClassInfo Info("TMultiSelectInputControl", &TVisualControl::StaticClassInfo(), [] {
+    QList<TPropertyInfo> Properties = PublishedListEvents<C>();
+    Properties += {
+      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
+      Published::Text<C>("Items", "TArrayProperty", Runtime, &C::Items),
+      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
+      Published::Text<C>("Value", "TArrayProperty", Runtime, &C::Value),
+      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+    };
+    return Properties;
+  }());
+  return Info;
+}
+
+void TMultiSelectInputControl::RenderHtml()
+{
+  PaintListCaption(LookRef(), FSize.Value(), Name());
+  LookChanged();
+}
+
+void TMultiSelectInputControl::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  TVisualControl::FillStyleInspectors(Inspectors);
+  AddStyleCategories(Inspectors, InputStyleCategories(), NormalStyle(), HoverStyle(), FocusStyle());
+}
+
+void TMultiSelectInputControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("items"), QStringLiteral("value"), QStringLiteral("title")};
+}
+
+QString TMultiSelectInputControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  if (PropName == QLatin1String("items"))
+    return JavascriptArray(Items);
+  if (PropName == QLatin1String("value"))
+    return JavascriptArray(Value);
+  if (PropName == QLatin1String("title"))
+    return JavascriptString(Title);
+  return QString();
+}
+
+QStringList TMultiSelectInputControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Name"),    QStringLiteral("Size"),   QStringLiteral("TabIndex"),
+          QStringLiteral("Value"),   QStringLiteral("Classes"), QStringLiteral("Hidden"),
+          QStringLiteral("Disabled"), QStringLiteral("Items")};
+}
+
+void TMultiSelectInputControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  X::WriteTextIfNot(Element, "Size", FSize.Value(), QStringLiteral("sm"));
+  X::WriteIntegerIfNot(Element, "TabIndex", TabIndex, 0);
+  X::WriteCDataIfNotEmpty(Element, "Value", Value);
+  X::WriteTextIfNotEmpty(Element, "Title", Title);
+  X::WriteCDataIfNotEmpty(Element, "Items", Items);
+  SaveEvents(Element, *this, ListEvents<TMultiSelectInputControl>());
+}
+
+void TMultiSelectInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  Items = X::ReadCData(Element, "Items");
+  Value = X::ReadCData(Element, "Value");
+  FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));
+  TabIndex = X::ReadInteger(Element, "TabIndex", 0);
+  Title = X::ReadText(Element, "Title");
+  LoadEvents(Element, *this, ListEvents<TMultiSelectInputControl>());
+}
+
+} // namespace Vantaro::Designtime

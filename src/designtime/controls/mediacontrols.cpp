@@ -1,0 +1,250 @@
+#include "designtime/controls/mediacontrols.h"
+
+#include "designtime/controls/controlparts.h"
+#include "shared/controltypes.h"
+
+namespace Vantaro::Designtime {
+
+using X = TXmlIO;
+using namespace ControlParts;
+namespace Role = Shared::ControlRole;
+
+namespace {
+
+const QString Runtime = PropertyCategory::Runtime;
+
+using M = TMediaPlayerControl;
+
+const QList<TEventElement<M>>& MediaEvents()
+{
+  static const QList<TEventElement<M>> Events = {
+    {"CanPlayEvent", &M::EventOnCanPlay},
+    {"SeekedEvent", &M::EventOnSeeked},
+    {"SeekingEvent", &M::EventOnSeeking},
+    {"CanPlayThroughEvent", &M::EventOnCanPlayThrough},
+    {"DurationChangeEvent", &M::EventOnDurationChange},
+    {"TimeUpdateEvent", &M::EventOnTimeUpdate},
+    {"EndedEvent", &M::EventOnEnded},
+    {"ErrorEvent", &M::EventOnError},
+    {"PauseEvent", &M::EventOnPause},
+    {"PlayEvent", &M::EventOnPlay},
+    {"VolumeChangeEvent", &M::EventOnVolumeChange},
+    {"ClickEvent", &M::EventOnClick},
+    {"DblClickEvent", &M::EventOnDblClick},
+    {"MouseUpEvent", &M::EventOnMouseUp},
+    {"MouseMoveEvent", &M::EventOnMouseMove},
+    {"MouseDownEvent", &M::EventOnMouseDown},
+    {"MouseEnterEvent", &M::EventOnMouseEnter},
+    {"MouseLeaveEvent", &M::EventOnMouseLeave},
+    {"ContextMenuEvent", &M::EventOnContextMenu}};
+  return Events;
+}
+
+template <class C>
+QList<TPropertyInfo> PublishedMediaEvents()
+{
+  return {Published::Event<C>("EventOnCanPlay", &C::EventOnCanPlay),
+          Published::Event<C>("EventOnCanPlayThrough", &C::EventOnCanPlayThrough),
+          Published::Event<C>("EventOnPlay", &C::EventOnPlay),
+          Published::Event<C>("EventOnPause", &C::EventOnPause),
+          Published::Event<C>("EventOnDurationChange", &C::EventOnDurationChange),
+          Published::Event<C>("EventOnTimeUpdate", &C::EventOnTimeUpdate),
+          Published::Event<C>("EventOnEnded", &C::EventOnEnded),
+          Published::Event<C>("EventOnSeeking", &C::EventOnSeeking),
+          Published::Event<C>("EventOnSeeked", &C::EventOnSeeked),
+          Published::Event<C>("EventOnVolumeChange", &C::EventOnVolumeChange),
+          Published::Event<C>("EventOnError", &C::EventOnError),
+          Published::Event<C>("EventOnClick", &C::EventOnClick),
+          Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
+          Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
+          Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
+          Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
+          Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
+          Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
+          Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu)};
+}
+
+} // namespace
+
+// ---- TMediaPlayerControl -----------------------------------------------------------------------
+
+TMediaPlayerControl::TMediaPlayerControl(const QRect& ViewRect, qint32 ControlRole) : TVisualControl(ViewRect)
+{
+  SetRole(ControlRole);
+  SetComponentBox(LookRef(), ImageIndexByControlRole(ControlRole), true);
+}
+
+TMediaPlayerControl::~TMediaPlayerControl() = default;
+
+void TMediaPlayerControl::RenderHtml()
+{
+  LookRef().Caption = Name();
+  LookChanged();
+}
+
+void TMediaPlayerControl::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  TVisualControl::FillStyleInspectors(Inspectors);
+  static const TStyleCategories Categories = StyleCategories(
+    {QStringLiteral("Animation"), QStringLiteral("Interface"), QStringLiteral("Border"), QStringLiteral("Layout")},
+    0);
+  AddStyleCategories(Inspectors, Categories, NormalStyle(), HoverStyle(), FocusStyle());
+}
+
+QString TMediaPlayerControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  QStringList Keys;
+  GetTranslatableProps(Keys);
+  if (!Keys.contains(PropName))
+    return QString();
+  if (PropName == QLatin1String("title"))
+    return JavascriptString(Title);
+  if (PropName == QLatin1String("poster"))
+    return JavascriptString(PosterText());
+  // A JSON array already is a JavaScript array literal.
+  if (PropName == QLatin1String("sources"))
+    return Sources;
+  return QString();
+}
+
+void TMediaPlayerControl::SaveMediaEvents(pugi::xml_node Element) const
+{
+  SaveEvents(Element, *this, MediaEvents());
+}
+
+void TMediaPlayerControl::LoadMediaElements(const pugi::xml_node& Element)
+{
+  Loop = X::ReadBoolean(Element, "Loop", false);
+  Muted = X::ReadBoolean(Element, "Muted", false);
+  Volume = X::ReadReal(Element, "Volume", 1.0);
+  // A missing element is an empty list, not the new player's "[]".
+  Sources = X::ReadCData(Element, "Sources");
+  ShowControls = X::ReadBoolean(Element, "Controls", true);
+  Autoplay = X::ReadBoolean(Element, "Autoplay", false);
+  Title = X::ReadText(Element, "Title");
+  LoadEvents(Element, *this, MediaEvents());
+}
+
+// ---- TVideoPlayerControl -----------------------------------------------------------------------
+
+TVideoPlayerControl::TVideoPlayerControl(const QRect& ViewRect) : TMediaPlayerControl(ViewRect, Role::VideoPlayer)
+{
+}
+
+TVideoPlayerControl::~TVideoPlayerControl() = default;
+
+const TClassInfo& TVideoPlayerControl::StaticClassInfo()
+{
+  using C = TVideoPlayerControl;
+  static const TClassInfo Info("TVideoPlayerControl", &TVisualControl::StaticClassInfo(), [] {
+    QList<TPropertyInfo> Properties = {
+      Published::Text<C>("Sources", "TMediaSourcesProperty", Runtime, &C::Sources),
+      Published::Text<C>("Poster", "TImageProperty", Runtime, &C::Poster),
+      Real<C>("Volume", Runtime, &C::Volume),
+      Published::Boolean<C>("Muted", Runtime, &C::Muted),
+      Published::Boolean<C>("Loop", Runtime, &C::Loop),
+      Published::Boolean<C>("Controls", Runtime, &C::ShowControls),
+      Published::Boolean<C>("Autoplay", Runtime, &C::Autoplay),
+      Published::Boolean<C>("PlaysInline", Runtime, &C::PlaysInline),
+      Published::List<C, TImageFitProperty>("ImageFit", "TStringsProperty", Runtime, &C::FImageFit),
+      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+    };
+    return Properties + PublishedMediaEvents<C>();
+  }());
+  return Info;
+}
+
+void TVideoPlayerControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("title"), QStringLiteral("poster"), QStringLiteral("sources")};
+}
+
+QStringList TVideoPlayerControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Sources"), QStringLiteral("Autoplay"), QStringLiteral("Muted"),
+          QStringLiteral("Volume"),  QStringLiteral("PlaysInline"), QStringLiteral("Loop"),
+          QStringLiteral("ImageFit"), QStringLiteral("Controls"), QStringLiteral("Title"),
+          QStringLiteral("Poster"),  QStringLiteral("Name"),     QStringLiteral("Classes"),
+          QStringLiteral("Hidden")};
+}
+
+void TVideoPlayerControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  WriteRealIfNot(Element, "Volume", Volume, 1.0);
+  X::WriteCDataIfNotEmpty(Element, "Sources", Sources);
+  X::WriteBooleanIfNot(Element, "Muted", Muted, false);
+  X::WriteBooleanIfNot(Element, "Loop", Loop, false);
+  X::WriteBooleanIfNot(Element, "Controls", ShowControls, true);
+  X::WriteTextIfNot(Element, "ImageFit", FImageFit.Value(), QStringLiteral("cover"));
+  X::WriteBooleanIfNot(Element, "Autoplay", Autoplay, false);
+  X::WriteBooleanIfNot(Element, "Inline", PlaysInline, false);
+  X::WriteTextIfNotEmpty(Element, "Title", Title);
+  X::WriteTextIfNotEmpty(Element, "Poster", Poster);
+  SaveMediaEvents(Element);
+}
+
+void TVideoPlayerControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  LoadMediaElements(Element);
+  PlaysInline = X::ReadBoolean(Element, "Inline", false);
+  Poster = X::ReadText(Element, "Poster");
+  FImageFit.SetValue(X::ReadText(Element, "ImageFit", QStringLiteral("cover")));
+}
+
+// ---- TAudioPlayerControl -----------------------------------------------------------------------
+
+TAudioPlayerControl::TAudioPlayerControl(const QRect& ViewRect) : TMediaPlayerControl(ViewRect, Role::AudioPlayer)
+{
+}
+
+TAudioPlayerControl::~TAudioPlayerControl() = default;
+
+const TClassInfo& TAudioPlayerControl::StaticClassInfo()
+{
+  using C = TAudioPlayerControl;
+  static const TClassInfo Info("TAudioPlayerControl", &TVisualControl::StaticClassInfo(), [] {
+    QList<TPropertyInfo> Properties = {
+      Published::Text<C>("Sources", "TMediaSourcesProperty", Runtime, &C::Sources),
+      Real<C>("Volume", Runtime, &C::Volume),
+      Published::Boolean<C>("Muted", Runtime, &C::Muted),
+      Published::Boolean<C>("Loop", Runtime, &C::Loop),
+      Published::Boolean<C>("Controls", Runtime, &C::ShowControls),
+      Published::Boolean<C>("Autoplay", Runtime, &C::Autoplay),
+      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+    };
+    return Properties + PublishedMediaEvents<C>();
+  }());
+  return Info;
+}
+
+void TAudioPlayerControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("title"), QStringLiteral("sources")};
+}
+
+QStringList TAudioPlayerControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Sources"), QStringLiteral("Autoplay"), QStringLiteral("Muted"),
+          QStringLiteral("Volume"),  QStringLiteral("Loop"),     QStringLiteral("Controls"),
+          QStringLiteral("Title"),   QStringLiteral("Name"),     QStringLiteral("Classes"),
+          QStringLiteral("Hidden")};
+}
+
+void TAudioPlayerControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  WriteRealIfNot(Element, "Volume", Volume, 1.0);
+  X::WriteCDataIfNotEmpty(Element, "Sources", Sources);
+  X::WriteBooleanIfNot(Element, "Muted", Muted, false);
+  X::WriteBooleanIfNot(Element, "Loop", Loop, false);
+  X::WriteBooleanIfNot(Element, "Controls", ShowControls, true);
+  X::WriteBooleanIfNot(Element, "Autoplay", Autoplay, false);
+  X::WriteTextIfNotEmpty(Element, "Title", Title);
+  SaveMediaEvents(Element);
+}
+
+void TAudioPlayerControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  LoadMediaElements(Element);
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,272 @@
+#include "designtime/controls/nonvisualcomponents.h"
+
+#include "designtime/controls/controlparts.h"
+#include "shared/controltypes.h"
+
+namespace Vantaro::Designtime {
+
+using X = TXmlIO;
+using namespace ControlParts;
+namespace Role = Shared::ControlRole;
+
+namespace {
+
+const QString Runtime = PropertyCategory::Runtime;
+
+// Drops the language entries appended since there were Count: a
+// component without translatable texts ignores those of its element.
+void DropLanguagesAfter(TNonVisualControl& Control, int Count)
+{
+  while (Control.Languages().Count() > Count)
+    Control.Languages().Delete(Control.Languages().Count() - 1);
+}
+
+} // namespace
+
+// ---- Value lists --------------------------------------------------------------------------------
+
+THttpMethodProperty::THttpMethodProperty()
+  : TStringsProperty({QStringLiteral("GET"), QStringLiteral("POST"), QStringLiteral("HEAD"), QStringLiteral("PUT"),
+                      QStringLiteral("DELETE")},
+                     QStringLiteral("GET"))
+{
+}
+
+THttpContentTypeProperty::THttpContentTypeProperty()
+  : TStringsProperty({QStringLiteral("multipart/form-data"), QStringLiteral("application/x-www-form-urlencoded"),
+                      QStringLiteral("application/json"), QStringLiteral("false")},
+                     QStringLiteral("application/x-www-form-urlencoded"))
+{
+}
+
+THttpResponseTypeProperty::THttpResponseTypeProperty()
+  : TStringsProperty({QString(), QStringLiteral("blob")}, QString())
+{
+}
+
+// ---- THttpClientControl -------------------------------------------------------------------------
+
+namespace {
+
+using H = THttpClientControl;
+
+const QList<TEventElement<H>>& HttpEvents()
+{
+  static const QList<TEventElement<H>> Events = {{"FailEvent", &H::EventOnFail}, {"DoneEvent", &H::EventOnDone}};
+  return Events;
+}
+
+} // namespace
+
+THttpClientControl::THttpClientControl(const QRect& ViewRect) : TNonVisualControl(ViewRect)
+{
+  SetRole(Role::Http);
+  SetRoleIcon();
+}
+
+THttpClientControl::~THttpClientControl() = default;
+
+const TClassInfo& THttpClientControl::StaticClassInfo()
+{
+  static const TClassInfo Info(
+    "THttpClientControl", &TNonVisualControl::StaticClassInfo(),
+    {
+      Published::Text<H>("Url", "TStringProperty", Runtime, &H::Url),
+      Published::Text<H>("UserName", "TStringProperty", Runtime, &H::UserName),
+      Published::Text<H>("Password", "TStringProperty", Runtime, &H::Password),
+      Published::Boolean<H>("Cache", Runtime, &H::Cache),
+      Published::Integer<H>("Timeout", Runtime, &H::Timeout),
+      Published::List<H, THttpMethodProperty>("Method", "THttpMethodProperty", Runtime, &H::FMethod),
+      Published::List<H, THttpContentTypeProperty>("ContentType", "THttpContentTypeProperty", Runtime,
+                                                   &H::FContentType),
+      Published::List<H, THttpResponseTypeProperty>("ResponseType", "THttpResponseTypeProperty", Runtime,
+                                                    &H::FResponseType),
+      Published::Event<H>("EventOnDone", &H::EventOnDone),
+      Published::Event<H>("EventOnFail", &H::EventOnFail),
+    });
+  return Info;
+}
+
+void THttpClientControl::SetName(const QString& Value)
+{
+  // The box shows the name until something else is set on it.
+  const bool Follows = DisplayText() == Name();
+  TNonVisualControl::SetName(Value);
+  if (Follows)
+    SetDisplayText(Value);
+}
+
+void THttpClientControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("url")};
+}
+
+QString THttpClientControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  if (PropName == QLatin1String("url"))
+    return JavascriptString(Url);
+  return QString();
+}
+
+QStringList THttpClientControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Name"),        QStringLiteral("Url"),     QStringLiteral("Cache"),
+          QStringLiteral("Method"),      QStringLiteral("ContentType"), QStringLiteral("ResponseType"),
+          QStringLiteral("Timeout"),     QStringLiteral("UserName"), QStringLiteral("Password")};
+}
+
+void THttpClientControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  X::WriteTextIfNotEmpty(Element, "Url", Url);
+  X::WriteTextIfNotEmpty(Element, "UserName", UserName);
+  X::WriteTextIfNotEmpty(Element, "Password", Password);
+  X::WriteBooleanIfNot(Element, "Cache", Cache, false);
+  X::WriteIntegerIfNot(Element, "Timeout", Timeout, 0);
+  X::WriteTextIfNot(Element, "Method", FMethod.Value(), QStringLiteral("GET"));
+  X::WriteTextIfNot(Element, "ContentType", FContentType.Value(), QStringLiteral("application/x-www-form-urlencoded"));
+  X::WriteTextIfNotEmpty(Element, "ResponseType", FResponseType.Value());
+  SaveEvents(Element, *this, HttpEvents());
+}
+
+void THttpClientControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  Url = X::ReadText(Element, "Url");
+  UserName = X::ReadText(Element, "UserName");
+  Password = X::ReadText(Element, "Password");
+  Timeout = X::ReadInteger(Element, "Timeout", 0);
+  Cache = X::ReadBoolean(Element, "Cache", false);
+  FContentType.SetValue(X::ReadText(Element, "ContentType", QStringLiteral("application/x-www-form-urlencoded")));
+  FResponseType.SetValue(X::ReadText(Element, "ResponseType"));
+  FMethod.SetValue(X::ReadText(Element, "Method", QStringLiteral("GET")));
+  LoadEvents(Element, *this, HttpEvents());
+}
+
+// ---- TTimerControl ------------------------------------------------------------------------------
+
+TTimerControl::TTimerControl(const QRect& ViewRect) : TNonVisualControl(ViewRect)
+{
+  SetRole(Role::Timer);
+  SetRoleIcon();
+}
+
+TTimerControl::~TTimerControl() = default;
+
+const TClassInfo& TTimerControl::StaticClassInfo()
+{
+  using C = TTimerControl;
+  static const TClassInfo Info("TTimerControl", &TNonVisualControl::StaticClassInfo(),
+                               {
+                                 Published::Integer<C>("Interval", Runtime, &C::Interval),
+                                 Published::Event<C>("EventOnTick", &C::EventOnTick),
+                               });
+  return Info;
+}
+
+void TTimerControl::SetName(const QString& Value)
+{
+  // The box shows the name until something else is set on it.
+  const bool Follows = DisplayText() == Name();
+  TNonVisualControl::SetName(Value);
+  if (Follows)
+    SetDisplayText(Value);
+}
+
+void TTimerControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
+{
+  const int Count = Languages().Count();
+  TNonVisualControl::LoadFromXML(Node, WithName);
+  DropLanguagesAfter(*this, Count);
+}
+
+QStringList TTimerControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Name"), QStringLiteral("Interval")};
+}
+
+void TTimerControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  X::WriteIntegerIfNot(Element, "Interval", Interval, 1000);
+  X::WriteCDataIfNotEmpty(Element, "TickEvent", EventOnTick);
+}
+
+void TTimerControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  Interval = X::ReadInteger(Element, "Interval", 1000);
+  EventOnTick = X::ReadCData(Element, "TickEvent");
+}
+
+// ---- TWebsocketControl --------------------------------------------------------------------------
+
+namespace {
+
+using W = TWebsocketControl;
+
+const QList<TEventElement<W>>& WebsocketEvents()
+{
+  static const QList<TEventElement<W>> Events = {{"OpenEvent", &W::EventOnOpen},
+                                                 {"CloseEvent", &W::EventOnClose},
+                                                 {"ErrorEvent", &W::EventOnError},
+                                                 {"MessageEvent", &W::EventOnMessage}};
+  return Events;
+}
+
+} // namespace
+
+TWebsocketControl::TWebsocketControl(const QRect& ViewRect) : TNonVisualControl(ViewRect)
+{
+  SetRole(Role::Websocket);
+  SetRoleIcon();
+}
+
+TWebsocketControl::~TWebsocketControl() = default;
+
+const TClassInfo& TWebsocketControl::StaticClassInfo()
+{
+  static const TClassInfo Info("TWebsocketControl", &TNonVisualControl::StaticClassInfo(),
+                               {
+                                 Published::Text<W>("Url", "TStringProperty", Runtime, &W::Url),
+                                 Published::Text<W>("Protocols", "TArrayProperty", Runtime, &W::Protocols),
+                                 Published::Event<W>("EventOnOpen", &W::EventOnOpen),
+                                 Published::Event<W>("EventOnMessage", &W::EventOnMessage),
+                                 Published::Event<W>("EventOnClose", &W::EventOnClose),
+                                 Published::Event<W>("EventOnError", &W::EventOnError),
+                               });
+  return Info;
+}
+
+void TWebsocketControl::SetName(const QString& Value)
+{
+  // The box shows the name until something else is set on it.
+  const bool Follows = DisplayText() == Name();
+  TNonVisualControl::SetName(Value);
+  if (Follows)
+    SetDisplayText(Value);
+}
+
+void TWebsocketControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
+{
+  const int Count = Languages().Count();
+  TNonVisualControl::LoadFromXML(Node, WithName);
+  DropLanguagesAfter(*this, Count);
+}
+
+QStringList TWebsocketControl::RuntimeInspectorProps() const
+{
+  return {QStringLiteral("Name"), QStringLiteral("Url"), QStringLiteral("Protocols")};
+}
+
+void TWebsocketControl::SaveOwnToXML(pugi::xml_node Element) const
+{
+  X::WriteTextIfNotEmpty(Element, "Url", Url);
+  X::WriteCDataIfNotEmpty(Element, "Protocols", Protocols);
+  SaveEvents(Element, *this, WebsocketEvents());
+}
+
+void TWebsocketControl::LoadOwnFromXML(const pugi::xml_node& Element)
+{
+  Url = X::ReadText(Element, "Url");
+  Protocols = X::ReadCData(Element, "Protocols");
+  LoadEvents(Element, *this, WebsocketEvents());
+}
+
+} // namespace Vantaro::Designtime

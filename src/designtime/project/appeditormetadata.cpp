@@ -1,0 +1,408 @@
+// The code-editor metadata of an app: the declarations and completion items
+// of its JavaScript and the completion items of its CSS, built anew from the
+// whole app at every request and handed to the asking editor.
+
+#include "designtime/project/appeditormetadata.h"
+
+#include "designtime/controls/controlbase.h"
+#include "designtime/controls/plugincontrols.h"
+#include "designtime/controls/rawcontrol.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/project/viewdocument.h"
+#include "shared/apppluginsmodule.h"
+#include "shared/controltypes.h"
+#include "shared/programpaths.h"
+#include "shared/sysutils.h"
+#include "shared/textformat.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace Vantaro::Designtime {
+
+using Shared::Format;
+using Shared::TProgramPaths;
+
+namespace {
+
+const QString LF = QStringLiteral("\n");
+const QString ControlNamePlaceholder = QStringLiteral("__CONTROL_NAME__");
+const QString SelectorsHelp = QStringLiteral(" [More information](https://vt-help/runtime-selectors.html)");
+
+QString CompactJson(const QJsonArray& Array)
+{
+  return QString::fromUtf8(QJsonDocument(Array).toJson(QJsonDocument::Compact));
+}
+
+// LF + the file's text when it is installed; nothing otherwise.
+QString OptionalBlock(const QString& FilePath)
+{
+  if (FilePath.isEmpty() || !QFileInfo(FilePath).isFile())
+    return QString();
+  return LF + Shared::TSysUtils::GetFileContents(FilePath);
+}
+
+// ---- The CSS build --------------------------------------------------------------
+
+QJsonObject CssItem(const QString& Label, const QString& Detail, const QString& Documentation,
+                    const QString& InsertText)
+{
+  return TAppEditorMetadata::CompletionItem(Label, Detail, Documentation, InsertText, QStringLiteral("Reference"));
+}
+
+QJsonObject AllDocumentsCssItem(const QString& Selector, const QString& Kind)
+{
+  // Kind: "views", "dialogs", "frames".
+  return CssItem(Selector, Selector,
+                 Format(QStringLiteral("Set a customized style for all the app %s.%s"), {Kind, SelectorsHelp}),
+                 Format(QStringLiteral("%s {%s  /* All app %s style*/%s  ${1:}%s}"), {Selector, LF, Kind, LF, LF}));
+}
+
+QJsonObject ControlCssItem(const TViewDocument& View, const QString& Control)
+{
+  const QString V = View.Name();
+  if (View.IsFrame())
+    // A frame may appear several times in a page: its controls are reached
+    // through a class, not through ids.
+    return CssItem(
+      Format(QStringLiteral("%s-%s"), {V, Control}), Format(QStringLiteral(".%s-%s"), {V, Control}),
+      Format(QStringLiteral("Set a customized style for the %s control of the %s app frame.%s"), {Control, V, SelectorsHelp}),
+      Format(QStringLiteral(".%s-%s {%s  /* %s inside %s app frame style*/%s  ${1:}%s}"),
+             {V, Control, LF, Control, V, LF, LF}));
+  const QString Kind = View.IsDialog() ? QStringLiteral("app dialog") : QStringLiteral("app view");
+  return CssItem(
+    Format(QStringLiteral("%s %s"), {V, Control}), Format(QStringLiteral("#%s #%s"), {V, Control}),
+    Format(QStringLiteral("Set a customized style for the %s control of the %s %s.%s"), {Control, V, Kind, SelectorsHelp}),
+    Format(QStringLiteral("#%s #%s {%s  /* %s inside %s %s style*/%s  ${1:}%s}"),
+           {V, Control, LF, Control, V, Kind, LF, LF}));
+}
+
+// ---- The platform plug-ins ------------------------------------------------------
+
+struct TPlatformPlugin
+{
+  bool Enabled;
+  const char* Folder;
+};
+
+} // namespace
+
+// ---- TAppEditorMetadata ------------------------------------------------------------
+
+QJsonObject TAppEditorMetadata::CompletionItem(const QString& Label, const QString& Detail,
+                                               const QString& Documentation, const QString& InsertText,
+                                               const QString& Kind)
+{
+  QJsonObject Item;
+  Item.insert(QStringLiteral("label"), Label);
+  Item.insert(QStringLiteral("detail"), Detail);
+  Item.insert(QStringLiteral("documentation"), Documentation);
+  Item.insert(QStringLiteral("insertText"), InsertText);
+  Item.insert(QStringLiteral("kind"), Kind);
+  return Item;
+}
+
+QString TAppEditorMetadata::ReadTemplate(const QString& FilePath)
+{
+  if (FilePath.isEmpty() || !QFileInfo(FilePath).isFile())
+    return QString();
+  return Shared::TSysUtils::GetFileContents(FilePath);
+}
+
+void TAppEditorMetadata::AppendCompletionsFile(QJsonArray& Completions, const QString& FilePath,
+                                               const QString& ControlName)
+{
+  if (FilePath.isEmpty() || !QFileInfo(FilePath).isFile())
+    return;
+  QString Text = Shared::TSysUtils::GetFileContents(FilePath);
+  if (!ControlName.isEmpty())
+    Text = ReplaceAll(Text, ControlNamePlaceholder, ControlName);
+  QJsonParseError Error{};
+  const QJsonDocument Document = QJsonDocument::fromJson(Text.toUtf8(), &Error);
+  if (Error.error != QJsonParseError::NoError || !Document.isArray())
+    return;
+  const QJsonArray Items = Document.array();
+  for (const QJsonValue& Item : Items)
+    Completions.append(Item);
+}
+
+QString TAppEditorMetadata::ReplaceFirst(const QString& Text, const QString& Placeholder, const QString& Value)
+{
+  const qsizetype At = Text.indexOf(Placeholder, 0, Qt::CaseInsensitive);
+  if (At < 0)
+    return Text;
+  QString Result = Text;
+  return Result.replace(At, Placeholder.size(), Value);
+}
+
+QString TAppEditorMetadata::ReplaceAll(const QString& Text, const QString& Placeholder, const QString& Value)
+{
+  // Built piece by piece: a Value holding the placeholder is not replaced
+  // again.
+  QString Result;
+  qsizetype From = 0;
+  for (;;) {
+    const qsizetype At = Text.indexOf(Placeholder, From, Qt::CaseInsensitive);
+    if (At < 0)
+      break;
+    Result += Text.mid(From, At - From) + Value;
+    From = At + Placeholder.size();
+  }
+  return Result + Text.mid(From);
+}
+
+QString TAppEditorMetadata::ViewCodeCompletionPrefix(const TViewDocument& View)
+{
+  const QString Kind =
+    View.IsFrame() ? QStringLiteral("frames") : (View.IsDialog() ? QStringLiteral("dialogs") : QStringLiteral("views"));
+  return Format(QStringLiteral("%s.%s"), {Kind, View.Name()});
+}
+
+void TAppEditorMetadata::GetViewEditorJavaScriptMetadata(const TViewDocument& View, QJsonArray& Completions)
+{
+  const QString FilePath = View.IsFrame() ? TProgramPaths::GetMonacoEditorAppFramesJavaScriptCompletions()
+                           : View.IsDialog() ? TProgramPaths::GetMonacoEditorAppDialogsJavaScriptCompletions()
+                                             : TProgramPaths::GetMonacoEditorAppViewsJavaScriptCompletions();
+  AppendCompletionsFile(Completions, FilePath, ViewCodeCompletionPrefix(View));
+}
+
+QString TAppEditorMetadata::ViewDeclarationsTemplate(const TViewDocument& View)
+{
+  if (View.IsFrame())
+    return ReplaceAll(ReadTemplate(TProgramPaths::GetMonacoEditorAppFramesJavaScriptDeclarations()),
+                      QStringLiteral("//__APP_FRAME_NAME__"), View.Name());
+  if (View.IsDialog())
+    return ReplaceAll(ReadTemplate(TProgramPaths::GetMonacoEditorAppDialogsJavaScriptDeclarations()),
+                      QStringLiteral("//__APP_DIALOG_NAME__"), View.Name());
+  return ReplaceAll(ReadTemplate(TProgramPaths::GetMonacoEditorAppViewsJavaScriptDeclarations()),
+                    QStringLiteral("//__APP_VIEW_NAME__"), View.Name());
+}
+
+bool TAppEditorMetadata::IsControlWithoutEvents(const TControlBase& Control)
+{
+  if (Control.Role() == Shared::ControlRole::Comment)
+    return true;
+  if (const auto* Plugin = dynamic_cast<const TPluginControl*>(&Control)) {
+    QStringList Events;
+    Plugin->GetCompEventsNames(Events);
+    return Events.isEmpty();
+  }
+  return false;
+}
+
+void TAppEditorMetadata::GetControlEditorJavaScriptMetadata(TControlBase& Control, const QString& ViewCompletionPrefix,
+                                                            QString& Declarations, QJsonArray& Completions)
+{
+  if (IsControlWithoutEvents(Control))
+    return;
+  QString DeclarationsFile;
+  QString CompletionsFile;
+  if (const auto* Plugin = dynamic_cast<const TPluginControl*>(&Control)) {
+    // Without events there is no component; with them, the catalogue has it.
+    const Shared::TAppPluginsModule* Catalogue = TPluginControl::Catalogue();
+    if (!Catalogue)
+      return;
+    DeclarationsFile = Catalogue->GetPluginComponentDeclarationsFilePath(Plugin->ID());
+    CompletionsFile = Catalogue->GetPluginComponentCompletionsFilePath(Plugin->ID());
+  } else {
+    DeclarationsFile = TProgramPaths::GetControlCodeDeclarationsFilePath(Control.Role());
+    CompletionsFile = TProgramPaths::GetControlCodeCompletionsFilePath(Control.Role());
+  }
+  if (QFileInfo(DeclarationsFile).isFile())
+    Declarations += LF + LF +
+                    ReplaceAll(Shared::TSysUtils::GetFileContents(DeclarationsFile), ControlNamePlaceholder, Control.Name());
+  AppendCompletionsFile(Completions, CompletionsFile, Format(QStringLiteral("%s.%s"), {ViewCompletionPrefix, Control.Name()}));
+}
+
+// ---- TAppModule ----------------------------------------------------------------------
+
+void TAppModule::ResetEditorCSSMetadata(IEditorMetadataTarget* CodeEditor)
+{
+  CSSEditorCompletions = QJsonArray();
+  CSSEditorCompletions.append(AllDocumentsCssItem(QStringLiteral(".app-view"), QStringLiteral("views")));
+  CSSEditorCompletions.append(AllDocumentsCssItem(QStringLiteral(".app-dialog"), QStringLiteral("dialogs")));
+  CSSEditorCompletions.append(AllDocumentsCssItem(QStringLiteral(".app-frame"), QStringLiteral("frames")));
+
+  for (const auto& View : FViewsList) {
+    // A frame has no id of its own in a page: only its controls get items.
+    if (!View->IsFrame()) {
+      const QString Name = View->Name();
+      const QString Kind = View->IsDialog() ? QStringLiteral("app dialog") : QStringLiteral("app view");
+      CSSEditorCompletions.append(
+        CssItem(Name, Format(QStringLiteral("#%s"), {Name}),
+                Format(QStringLiteral("Set a customized style for the %s %s.%s"), {Name, Kind, SelectorsHelp}),
+                Format(QStringLiteral("#%s {%s  /* %s %s style*/%s  ${1:}%s}"), {Name, LF, Name, Kind, LF, LF})));
+    }
+    View->Controls.ForEachControl(
+      [&](TControlBase* Control) { CSSEditorCompletions.append(ControlCssItem(*View, Control->Name())); });
+  }
+
+  if (CodeEditor)
+    CodeEditor->RegisterCompletions(QStringLiteral("css"), CompactJson(CSSEditorCompletions));
+}
+
+void TAppModule::ResetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor)
+{
+  JSEditorDeclarations.clear();
+  JSEditorCompletions = QJsonArray();
+  GetEditorJavaScriptMetadata(CodeEditor);
+
+  QString ViewsText;
+  QString FramesText;
+  QString DialogsText;
+  for (const auto& View : FViewsList) {
+    TAppEditorMetadata::GetViewEditorJavaScriptMetadata(*View, JSEditorCompletions);
+    const QString Prefix = TAppEditorMetadata::ViewCodeCompletionPrefix(*View);
+    QString Declarations = LF + TAppEditorMetadata::ViewDeclarationsTemplate(*View);
+    View->Controls.ForEachControl([&](TControlBase* Control) {
+      // A control of a type this build does not know has no editor files.
+      if (!dynamic_cast<TRawControl*>(Control))
+        Control->GetEditorJavaScriptMetadata(Prefix, Declarations, JSEditorCompletions);
+    });
+    const QString Block = LF + Declarations + QStringLiteral("}") + LF;
+    (View->IsFrame() ? FramesText : (View->IsDialog() ? DialogsText : ViewsText)) += Block;
+  }
+  JSEditorDeclarations =
+    TAppEditorMetadata::ReplaceFirst(JSEditorDeclarations, QStringLiteral("//__APP_VIEWS_DECLARATIONS__"), ViewsText);
+  JSEditorDeclarations =
+    TAppEditorMetadata::ReplaceFirst(JSEditorDeclarations, QStringLiteral("//__APP_FRAMES_DECLARATIONS__"), FramesText);
+  JSEditorDeclarations =
+    TAppEditorMetadata::ReplaceFirst(JSEditorDeclarations, QStringLiteral("//__APP_DIALOGS_DECLARATIONS__"), DialogsText);
+
+  if (CodeEditor) {
+    CodeEditor->SetJSExtraLibs(JSEditorDeclarations);
+    CodeEditor->RegisterCompletions(QStringLiteral("javascript"), CompactJson(JSEditorCompletions));
+  }
+  JSEditorReuseMetadata = true;
+}
+
+void TAppModule::GetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor)
+{
+  (void)CodeEditor;
+  // 1. The templates of the app.
+  JSEditorDeclarations += LF + TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorAppJavaScriptDeclarations());
+  JSEditorCompletions = QJsonArray();
+  TAppEditorMetadata::AppendCompletionsFile(JSEditorCompletions,
+                                            TProgramPaths::GetMonacoEditorAppJavaScriptCompletions());
+
+  // 2. Resources.
+  for (const auto& Resource : AppResources) {
+    const QString& N = Resource->Name;
+    JSEditorCompletions.append(TAppEditorMetadata::CompletionItem(
+      Format(QStringLiteral("app.resource.%s"), {N}), QStringLiteral("function app.resource (name: string) : any"),
+      Format(QStringLiteral("Retrieve the \"%s\" app resource. [Show this app resource](https://vt-help/app-resource/%s)"),
+             {N, N}) +
+        QStringLiteral(" | [More information](https://vt-help/app-resources.html)"),
+      Format(QStringLiteral("app.resource(\"%s\");"), {N}), QStringLiteral("Method")));
+  }
+
+  // 3. User functions.
+  QString FunctionsBlock;
+  for (const auto& Function : AppFunctions) {
+    const QString& N = Function->Name;
+    QString Signature;
+    QString Snippet;
+    QStringList ParamLines;
+    int Position = 0;
+    for (const auto& Argument : Function->Arguments) {
+      ++Position;
+      const bool First = Position == 1;
+      Signature += Format(First ? QStringLiteral("%s: %s") : QStringLiteral(", %s: %s"), {Argument->Name, Argument->AType});
+      // Every argument is proposed as a quoted text.
+      Snippet += Format(First ? QStringLiteral("\"${%d:%s}\"") : QStringLiteral(", \"${%d:%s}\""),
+                        {Position, Argument->Name});
+      ParamLines.append(Format(QStringLiteral("   * @param %s %s"), {Argument->Name, Argument->Description}));
+    }
+    QString Documentation =
+      Function->Description.isEmpty()
+        ? QStringLiteral("This is a user app function without description.")
+        : Format(QStringLiteral("%s - This is a user app function."), {Function->Description});
+    Documentation += Format(QStringLiteral(" [Show this user app function](https://vt-help/user-function/%s)"), {N}) +
+                     QStringLiteral(" | [More information](https://vt-help/app-user-functions.html)");
+    FunctionsBlock += LF + LF + QStringLiteral("  /**") + LF + Format(QStringLiteral("   * %s"), {Documentation}) + LF +
+                      ParamLines.join(LF) + LF + QStringLiteral("   *") + LF + QStringLiteral("   */") + LF +
+                      QStringLiteral(" ") + Format(QStringLiteral("%s (%s) : any;"), {N, Signature});
+    JSEditorCompletions.append(TAppEditorMetadata::CompletionItem(
+      Format(QStringLiteral("app.%s"), {N}), Format(QStringLiteral("function app.%s (%s) : any"), {N, Signature}),
+      Documentation, Format(QStringLiteral("app.%s(%s);"), {N, Snippet}), QStringLiteral("Method")));
+  }
+  JSEditorDeclarations = TAppEditorMetadata::ReplaceFirst(
+    JSEditorDeclarations, QStringLiteral("//__USER_FUNCTIONS_DECLARATIONS__"), FunctionsBlock);
+
+  // 4. Included plug-ins, in catalogue order; a vendor's declarations once
+  // per run of its plug-ins.
+  QString PluginsText;
+  QString ComponentsText;
+  if (const Shared::TAppPluginsModule* Catalogue = Shared::AppPluginsModule) {
+    const Shared::TAppPlugin* Previous = nullptr;
+    for (const auto& Plugin : Catalogue->Plugins()) {
+      if (!IncludedAppPlugins.contains(Plugin->ID, Qt::CaseInsensitive))
+        continue;
+      if (!Previous || Previous->Vendor != Plugin->Vendor)
+        PluginsText += OptionalBlock(Catalogue->GetPluginEditorDeclarationsFile(Plugin->ID));
+      TAppEditorMetadata::AppendCompletionsFile(JSEditorCompletions,
+                                                Catalogue->GetPluginEditorCompletionsFile(Plugin->ID));
+      for (const auto& Component : Plugin->Components)
+        ComponentsText += OptionalBlock(Catalogue->GetPluginComponentDeclarationFilePath(Component->ID));
+      Previous = Plugin.get();
+    }
+  }
+  JSEditorDeclarations = TAppEditorMetadata::ReplaceFirst(
+    JSEditorDeclarations, QStringLiteral("//__APP_PLUGINS_COMPONENTS_DECLARATIONS__"), ComponentsText);
+  JSEditorDeclarations =
+    TAppEditorMetadata::ReplaceFirst(JSEditorDeclarations, QStringLiteral("//__APP_PLUGINS_DECLARATIONS__"), PluginsText);
+
+  // 5. Cordova plug-ins switched on, in this order.
+  const TCordovaPlugins& Cordova = CordovaOptions.Plugins;
+  const TPlatformPlugin CordovaPlugins[] = {
+    {Cordova.Files, "file"},
+    {Cordova.Dialogs, "dialogs"},
+    {Cordova.BatteryStatus, "batterystatus"},
+    {Cordova.Camera, "camera"},
+    {Cordova.Device, "device"},
+    {Cordova.GeoLocation, "geolocation"},
+    {Cordova.InAppBrowser, "inappbrowser"},
+    {Cordova.Media, "media"},
+    {Cordova.MediaCapture, "mediacapture"},
+    {Cordova.NetworkInformation, "networkinformation"},
+    {Cordova.ScreenOrientation, "screenorientation"},
+    {Cordova.StatusBar, "statusbar"},
+    {Cordova.Vibration, "vibration"},
+  };
+  QString CordovaText;
+  for (const TPlatformPlugin& Plugin : CordovaPlugins) {
+    if (!Plugin.Enabled)
+      continue;
+    const QString Name = QLatin1String(Plugin.Folder);
+    CordovaText += LF + TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorCordovaPluginJSDeclarations(Name));
+    TAppEditorMetadata::AppendCompletionsFile(JSEditorCompletions,
+                                              TProgramPaths::GetMonacoEditorCordovaPluginJSCompletions(Name));
+  }
+  JSEditorDeclarations =
+    TAppEditorMetadata::ReplaceFirst(JSEditorDeclarations, QStringLiteral("//__CORDOVA_PLUGINS_DECLARATIONS__"), CordovaText);
+
+  // 6. Capacitor plug-ins switched on, in this order.
+  const TCapacitorPlugins& Capacitor = CapacitorOptions.Plugins;
+  const TPlatformPlugin CapacitorPlugins[] = {
+    {Capacitor.Device, "device"},
+    {Capacitor.Dialogs, "dialogs"},
+    {Capacitor.SystemBars, "systembars"},
+    {Capacitor.InAppBrowser, "inappbrowser"},
+    {Capacitor.ScreenOrientation, "screenorientation"},
+  };
+  QString CapacitorText;
+  for (const TPlatformPlugin& Plugin : CapacitorPlugins) {
+    if (!Plugin.Enabled)
+      continue;
+    const QString Name = QLatin1String(Plugin.Folder);
+    CapacitorText +=
+      LF + TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorCapacitorPluginJSDeclarations(Name));
+    TAppEditorMetadata::AppendCompletionsFile(JSEditorCompletions,
+                                              TProgramPaths::GetMonacoEditorCapacitorPluginJSCompletions(Name));
+  }
+  JSEditorDeclarations = TAppEditorMetadata::ReplaceFirst(
+    JSEditorDeclarations, QStringLiteral("//__CAPACITOR_PLUGINS_DECLARATIONS__"), CapacitorText);
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,185 @@
+// Saving an app document: the two save operations, the choice of a new
+// project folder, the close question, renaming the project file and the
+// backup each save of a saved app makes.
+
+#include "designtime/project/appmodule.h"
+
+#include "designtime/project/appbackup.h"
+#include "designtime/project/appprompts.h"
+#include "designtime/project/appsavedialog.h"
+#include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+#include "shared/textformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Vantaro::Designtime {
+
+using Shared::Format;
+using Shared::Translate;
+
+namespace {
+
+// The translator's message box (the close question needs Yes, No and
+// Cancel); a console box answering the default button without one.
+Shared::IMessageDialog& MessageDialog()
+{
+  static Shared::TConsoleMessageDialog Console;
+  return Shared::I18nModule ? Shared::I18nModule->MessageDlg() : Console;
+}
+
+bool BackupsEnabled()
+{
+  return !Shared::ProgramConfig || Shared::ProgramConfig->History.SaveAppBackup;
+}
+
+QString InterfaceLanguage()
+{
+  return Shared::ProgramConfig ? Shared::ProgramConfig->GUI.Language : QStringLiteral("en-US");
+}
+
+void AddToRecents(const QString& FilePath)
+{
+  if (Shared::ProgramConfig)
+    Shared::ProgramConfig->RecentFiles.AddToRecents(FilePath);
+}
+
+} // namespace
+
+bool TAppModule::Save()
+{
+  return SaveWith(nullptr);
+}
+
+bool TAppModule::SaveWith(const std::function<void()>& AfterWrite)
+{
+  if (!FilePath().isEmpty()) {
+    SaveToFile(FilePath());
+    if (AfterWrite)
+      AfterWrite();
+    if (BackupsEnabled()) {
+      // The project is on disk by now: a backup that fails must not make
+      // the save look failed (the caller would stop a compile, or keep an
+      // app open whose changes are written), but the user has to know.
+      try {
+        BackupApp();
+      } catch (const Shared::EVantaroError& E) {
+        Prompts().ShowError(
+          Format(Translate(QStringLiteral("The app was saved, but its backup could not be made. %s")), {E.Message()}));
+      }
+    }
+    return true;
+  }
+
+  if (!FSaveDialog)
+    return false;
+  FSaveDialog->SetFileName(FAppName);
+  if (!FSaveDialog->Execute())
+    return false;
+  if (!PrepareAppLocation(FSaveDialog->FileName(), true)) {
+    // A refused location runs one more Save, which may have asked again and
+    // saved the app: the answer says whether this call wrote it. The paths
+    // of a never-saved app are only ever set right before its project file
+    // is written (a failed write throws through here).
+    return !FilePath().isEmpty();
+  }
+  SaveToFile(FilePath());
+  if (AfterWrite)
+    AfterWrite();
+  // A first save makes no backup.
+  AddToRecents(FilePath());
+  return true;
+}
+
+void TAppModule::SaveAs()
+{
+  if (!FSaveDialog || !FSaveDialog->Execute())
+    return;
+  if (!PrepareAppLocation(FSaveDialog->FileName(), true))
+    return;
+  // Every view file is written anew into the new folder.
+  for (const auto& View : FViewsList)
+    View->IsModified = true;
+  SaveToFile(FilePath());
+}
+
+bool TAppModule::PrepareAppLocation(const QString& FileName, bool CheckExisting)
+{
+  const QString Root = TProjectFolder::NewLocationRoot(FileName);
+  if (CheckExisting && QFileInfo::exists(Root)) {
+    // Never write into a folder that is already there: it may be another
+    // project, whose files a save would replace.
+    Prompts().ShowWarning(
+      Format(Translate(QStringLiteral("A \"%s\" directory already exists. Please, choose another location to save the app.")),
+             {QFileInfo(FileName).completeBaseName()}));
+    Save();
+    return false;
+  }
+  return SetupAppLocation(Root, FileName);
+}
+
+void TAppModule::BackupApp()
+{
+  if (FilePath().isEmpty())
+    return;
+  TAppBackup::MakeBackup(FilePath(), ProjectDirPath(),
+                         TAppBackup::BackupStamp(QDateTime::currentDateTime(), InterfaceLanguage()));
+}
+
+void TAppModule::RenameApp(const QString& NewName)
+{
+  if (FilePath().isEmpty())
+    return;
+  const QString NewPath = QFileInfo(FilePath()).absolutePath() + QLatin1Char('/') + NewName + QLatin1String(".kov");
+  const QString ErrorPattern = Translate(QStringLiteral("Cannot rename the app project file to \"%s\". %s"));
+  // The new name must stay a file of the project folder.
+  if (NewName.isEmpty() || NewName.contains(QLatin1Char('/')) || NewName.contains(QChar(0))) {
+    Prompts().ShowError(Format(ErrorPattern, {NewPath, Translate(QStringLiteral("The name is not a valid file name."))}));
+    return;
+  }
+  if (NewPath != FilePath()) {
+    // A file of that name would be written over by the save below.
+    if (QFileInfo::exists(NewPath) || QFileInfo(NewPath).isSymLink()) {
+      Prompts().ShowError(Format(ErrorPattern, {NewPath, Translate(QStringLiteral("A file of that name already exists."))}));
+      return;
+    }
+    // When the move fails, the save below writes a new project file under
+    // the new name and the old one stays where it was.
+    QFile::rename(FilePath(), NewPath);
+    SetFilePath(NewPath);
+  }
+  Save();
+}
+
+void TAppModule::DockPanelCloseQuery(bool& CanClose)
+{
+  CanClose = true;
+  if (!FIsModified)
+    return;
+  const int Answer = MessageDialog().Show(
+    Format(Translate(QStringLiteral("The %s app is modified. Do you want to save the changes?")), {FAppName}),
+    Shared::TMsgDlgType::Warning, Shared::TMsgDlgBtn::Yes | Shared::TMsgDlgBtn::No | Shared::TMsgDlgBtn::Cancel,
+    Shared::TMsgDlgBtn::Cancel);
+  if (Answer == Shared::ModalResult::No)
+    return;
+  if (Answer != Shared::ModalResult::Yes) {
+    CanClose = false;
+    return;
+  }
+  try {
+    if (!FilePath().isEmpty())
+      SaveToFile(FilePath());
+    else
+      CanClose = Save();
+  } catch (const Shared::EVantaroError& E) {
+    // Closing after a failed save would lose the changes the user has just
+    // asked to keep.
+    Prompts().ShowError(E.Message());
+    CanClose = false;
+  }
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,145 @@
+#include "ollama/ollamarequest.h"
+
+#include "ollama/ollamaerror.h"
+#include "ollama/streamedpost.h"
+#include "ollama/utf8utils.h"
+#include "shared/textformat.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace Vantaro::Ollama {
+
+namespace {
+
+// The start of an answer text for an error message.
+QString Excerpt(const QByteArray& Bytes)
+{
+  constexpr qsizetype MaxChars = 300;
+  const QString text = TUTF8NotBoundEncoding::GetString(Bytes).trimmed();
+  return text.size() > MaxChars ? text.left(MaxChars) + QStringLiteral("...") : text;
+}
+
+} // namespace
+
+TOllamaRequest::TOllamaRequest(const QString& ApiUrl, const TCustomHeaders& CustomHeaders)
+    : FApiUrl(ApiUrl), FCustomHeaders(CustomHeaders)
+{
+}
+
+TOllamaRequest::~TOllamaRequest() = default;
+
+void TOllamaRequest::Stop()
+{
+  FStopped = true;
+  if (FTransfer)
+    FTransfer->EndSoon(StopGraceMs);
+}
+
+void TOllamaRequest::Post(const QString& Url, const QByteArray& Body, const TChunkHandler& Handler)
+{
+  FStopped = false;
+  FIsRunning = true;
+  FCompleteResponse.clear();
+  struct TEndOfRun
+  {
+    TOllamaRequest* Self;
+    ~TEndOfRun()
+    {
+      Self->FIsRunning = false;
+      Self->FTransfer.reset();
+    }
+  } endOfRun{this};
+
+  FStreamed = QJsonDocument::fromJson(Body).object().value(QLatin1String("stream")).toBool();
+
+  QNetworkRequest request{QUrl(Url)};
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+  for (const auto& [name, value] : FCustomHeaders)
+    request.setRawHeader(name.toUtf8(), value.toUtf8());
+
+  FTransfer = std::make_unique<TStreamedPost>();
+  // Connecting and sending the body share one limit: the transport does not
+  // tell the two apart.
+  const qint32 connectSeconds = qMax(0, FConnectionTimeout) + qMax(0, FSendTimeout);
+  FTransfer->ConnectionTimeoutMs = connectSeconds * 1000;
+  FTransfer->ResponseTimeoutMs = qMax(0, FResponseTimeout) * 1000;
+
+  const TStreamedPost::TOutcome outcome =
+      FTransfer->Run(request, Body, [&](const QByteArray& Line) { return DeliverLine(Line, Handler); });
+
+  if (outcome.Ended)
+    return;
+  if (outcome.TimedOut == TStreamedPost::TTimeout::Connection) {
+    if (FStopped)
+      return;
+    throw EOllamaError(Shared::Format(QStringLiteral("The Ollama server at %s did not take the request within %d seconds."),
+                                      {Url, connectSeconds}));
+  }
+  if (outcome.TimedOut == TStreamedPost::TTimeout::Response) {
+    if (FStopped)
+      return;
+    throw EOllamaError(
+        Shared::Format(QStringLiteral("The Ollama server sent nothing for %d seconds."), {FResponseTimeout}));
+  }
+  if (!outcome.NetworkError.isEmpty()) {
+    if (FStopped)
+      return;
+    throw EOllamaError(outcome.NetworkError);
+  }
+  if (outcome.HttpStatus >= 400) {
+    if (FStopped)
+      return;
+    // The server's own error object carries the useful text ("model not
+    // found"); anything else is reported with the status.
+    const QJsonObject answer = QJsonDocument::fromJson(outcome.ErrorBody.trimmed()).object();
+    if (ReportServerError(answer))
+      return;
+    throw EOllamaError(Shared::Format(QStringLiteral("The Ollama server answered with HTTP status %d: %s"),
+                                      {outcome.HttpStatus, Excerpt(outcome.ErrorBody)}));
+  }
+  // A last chunk without a line break (a non-streamed answer usually is one).
+  if (!outcome.Remainder.trimmed().isEmpty())
+    DeliverLine(outcome.Remainder, Handler);
+}
+
+bool TOllamaRequest::DeliverLine(const QByteArray& Line, const TChunkHandler& Handler)
+{
+  QByteArray text = Line.trimmed();
+  if (text.startsWith("\xEF\xBB\xBF"))
+    text.remove(0, 3);
+  if (text.isEmpty())
+    return true;
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+  if (error.error != QJsonParseError::NoError || !document.isObject())
+    throw EOllamaError(Shared::Format(QStringLiteral("The Ollama server sent an answer line that is not a JSON object: %s"),
+                                      {Excerpt(text)}));
+  const QJsonObject chunk = document.object();
+  if (!chunk.contains(QLatin1String("done")) && ReportServerError(chunk))
+    return false;
+  // A stop asked while this chunk's procedure runs takes effect at the next
+  // chunk, which is still delivered (with the flag set) so that the caller
+  // sees the stop once more from inside the exchange.
+  bool abort = FStopped;
+  if (abort) return false;
+  Handler(chunk, abort);
+  return !abort;
+}
+
+bool TOllamaRequest::ReportServerError(const QJsonObject& Answer)
+{
+  const QJsonValue error = Answer.value(QLatin1String("error"));
+  if (!error.isString())
+    return false;
+  if (FStopped)
+    return true;
+  if (!FResponseErrorProc)
+    throw EOllamaError(Shared::Format(QStringLiteral("The Ollama server answered with an error: %s"), {error.toString()}));
+  FResponseErrorProc(error.toString());
+  return true;
+}
+
+} // namespace Vantaro::Ollama

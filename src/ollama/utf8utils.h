@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace Vantaro::Ollama {
+
+// UTF-8 without a byte-order mark, both ways: the server reads the request
+// body as plain UTF-8, and text taken from an answer must never start with a
+// stray U+FEFF (a mark at the start of a chunk would end up inside the
+// answer's first word).
+class TUTF8NotBoundEncoding
+{
+public:
+  static QByteArray GetPreamble() { return {}; }
+  static QByteArray GetBytes(const QString& Text) { return Text.toUtf8(); }
+  static QString GetString(const QByteArray& Bytes);
+};
+
+} // namespace Vantaro::Ollama

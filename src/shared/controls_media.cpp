@@ -1,0 +1,186 @@
+// The audio player (role 2006) and the video player (role 2005): one design.
+// Their script objects carry the player's state (durations, position, pause
+// flag, last error), methods that drive the media element, found by the id
+// the element takes from the object's name, and media handlers that bring
+// that state up to date before the user's code runs.
+
+#include "shared/controlscompiler.h"
+
+#include <cmath>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+const QChar CR = QLatin1Char('\r');
+
+enum class TPlayer
+{
+  Audio,
+  Video
+};
+
+// The player's volume as a bare number. The designer stores it in Volume,
+// and only when it is not 1; "." is the decimal separator whatever the
+// locale. Anything that is not a finite number gives 1.
+QString ReadVolume(const pugi::xml_node& Node)
+{
+  bool Ok = false;
+  const double Volume = TControlsCompiler::ReadText(Node, "Volume").toDouble(&Ok);
+  if (!Ok || !std::isfinite(Volume))
+    return QStringLiteral("1");
+  return QString::number(Volume, 'g', 15);
+}
+
+QString MethodsText(TPlayer Player)
+{
+  const QLatin1String Kind = Player == TPlayer::Audio ? QLatin1String("Audio") : QLatin1String("Video");
+  const QString Element = QStringLiteral("window.document.getElementById(this.name)");
+  const QString Pause = CR + QLatin1String("              ") + Element + QLatin1String(".pause();");
+  QString Text;
+  Text += CR + QLatin1String("            play") + Kind + QLatin1String("() {");
+  Text += CR + QLatin1String("              ") + Element + QLatin1String(".play();");
+  Text += CR + QLatin1String("              this.isPaused = false;");
+  Text += CR + QLatin1String("            },");
+  Text += CR + QLatin1String("            pause") + Kind + QLatin1String("() {");
+  Text += Pause;
+  Text += CR + QLatin1String("              this.isPaused = true;");
+  Text += CR + QLatin1String("            },");
+  Text += CR + QLatin1String("            stop() {");
+  Text += Pause;
+  Text += CR + QLatin1String("              ") + Element + QLatin1String(".currentTime = 0;");
+  Text += CR + QLatin1String("              this.isPaused = true;");
+  Text += CR + QLatin1String("              this.currentTime = 0;");
+  Text += CR + QLatin1String("            },");
+  Text += CR + QLatin1String("            seek(seconds) {");
+  Text += CR + QLatin1String("              ") + Element + QLatin1String(".currentTime = seconds;");
+  Text += CR + QLatin1String("            },");
+  Text += CR + QLatin1String("            setVolume(volume) {");
+  Text += CR + QLatin1String("              ") + Element + QLatin1String(".volume = volume;");
+  Text += CR + QLatin1String("            },");
+  Text += CR + QLatin1String("            setSource(mediaUrl, mediaType) {");
+  Text += CR + QLatin1String("              this.source = {\"url\": mediaUrl, \"type\": mediaType};");
+  Text += CR + QLatin1String("            },");
+  Text += CR + QLatin1String("            appendSource(mediaUrl, mediaType) {");
+  Text += CR + QLatin1String("              this.sources.push({\"url\": mediaUrl, \"type\": mediaType});");
+  Text += CR + QLatin1String("            },");
+  return Text;
+}
+
+void AddMediaHandlers(TScriptObject& Object, const pugi::xml_node& Node, TPlayer Player)
+{
+  const QString EventLine = CR + QLatin1String("              self.event = event;");
+  const QString Position = CR + QLatin1String("              self.currentTime = event.target.currentTime;");
+  const struct
+  {
+    const char* Head;
+    QString State;
+    const char* Element;
+  } Handlers[] = {
+    {"playHandler(event) {", CR + QLatin1String("              self.isPaused = false;"), "PlayEvent"},
+    {"pauseHandler(event) {", CR + QLatin1String("              this.isPaused = true;"), "PauseEvent"},
+    {"timeupdateHandler(event) {", Position, "TimeUpdateEvent"},
+    {"durationchangeHandler(event) {",
+     CR + (Player == TPlayer::Audio ? QLatin1String("              self.audioDuration = event.target.duration;")
+                                    : QLatin1String("              self.videoDuration = event.target.duration;")),
+     "DurationChangeEvent"},
+    {"seekingHandler(event) {", Position, "SeekingEvent"},
+    {"seekedHandler(event) {", Position, "SeekedEvent"},
+    {"errorHandler(event) {",
+     CR + QLatin1String("              self.lastError = window.document.getElementById(this.name) ? "
+                        "window.document.getElementById(this.name).error : null;"),
+     "ErrorEvent"},
+    {"volumechangeHandler(event) {",
+     CR + QLatin1String("              self.muted = event.target.muted;") + CR +
+       QLatin1String("              self.volume = event.target.volume;"),
+     "VolumeChangeEvent"},
+    {"canplayHandler(event) {", CR + QLatin1String("              self.volume = event.target.volume;"),
+     "CanPlayEvent"},
+  };
+  for (const auto& Handler : Handlers)
+    Object.AddInlineHandler(CR + QLatin1String("            ") + QLatin1String(Handler.Head), EventLine + Handler.State,
+                            Node, Handler.Element);
+}
+
+QString PlayerScript(const pugi::xml_node& Node, const QString& Name,
+                     const QString& ViewName, bool IsFrame, bool IsDialog, TPlayer Player, const QString& Poster,
+                     const QString& Sources)
+{
+  using C = TControlsCompiler;
+  TScriptObject Object(Name, ViewName, IsFrame, IsDialog);
+  Object.AddExpression("source", QStringLiteral("{}"));
+  Object.AddExpression("sources", Sources);
+  Object.AddExpression("volume", ReadVolume(Node));
+  if (Player == TPlayer::Video) {
+    Object.AddQuoted("poster", Poster);
+    Object.AddQuoted("imageFit", C::ReadText(Node, "ImageFit", QStringLiteral("cover")));
+  }
+  Object.AddBoolean("controls", C::ReadBoolean(Node, "Controls", true));
+  Object.AddBoolean("autoplay", C::ReadBoolean(Node, "Autoplay", false));
+  if (Player == TPlayer::Video)
+    Object.AddBoolean("playsinline", C::ReadBoolean(Node, "Inline", false));
+  Object.AddBoolean("muted", C::ReadBoolean(Node, "Muted", false));
+  Object.AddBoolean("loop", C::ReadBoolean(Node, "Loop", false));
+  Object.AddInteger(Player == TPlayer::Audio ? "audioDuration" : "videoDuration", 0);
+  Object.AddInteger("currentTime", 0);
+  Object.AddBoolean("isPaused", false);
+  Object.AddExpression("lastError", QStringLiteral("{ code: 0, message: \"\" }"));
+  Object.AddClasses(C::ReadText(Node, "Classes"));
+  Object.AddQuoted("title", C::ReadText(Node, "Title"));
+  Object.AddBoolean("hidden", C::ReadBoolean(Node, "Hidden", false));
+  Object.AddEventMember();
+  Object.AddText(MethodsText(Player));
+  AddMediaHandlers(Object, Node, Player);
+  Object.AddHandler(Node, "CanPlayThroughEvent", "canplaythrough");
+  Object.AddHandler(Node, "EndedEvent", "ended");
+  Object.AddMouseHandlers(Node);
+  return Object.Finish();
+}
+
+} // namespace
+
+QString TControlsCompiler::GetAudioPlayerControlScript(const pugi::xml_node& Node, const QString& ViewName,
+                                                       bool IsFrame, bool IsDialog)
+{
+  const QString Name = ReadText(Node, "Name");
+  if (Name.isEmpty())
+    return QString();
+  return PlayerScript(Node, Name, ViewName, IsFrame, IsDialog, TPlayer::Audio, QString(),
+                      ReadJsonList(Node, "Sources"));
+}
+
+QString TControlsCompiler::GetVideoPlayerControlScript(const pugi::xml_node& Node, const QString& ViewName,
+                                                       bool IsFrame, bool IsDialog)
+{
+  const QString Name = ReadText(Node, "Name");
+  if (Name.isEmpty())
+    return QString();
+  // Published before anything is written: a poster of the project becomes
+  // the app's own picture.
+  const QString Poster = PublishControlImage(ReadText(Node, "Poster"));
+  return PlayerScript(Node, Name, ViewName, IsFrame, IsDialog, TPlayer::Video, Poster,
+                      ReadJsonList(Node, "Sources"));
+}
+
+void TControlsCompiler::AppendAudioPlayerControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
+                                                    QString& Html)
+{
+  const QString Name = ReadText(Node, "Name");
+  if (!Name.isEmpty())
+    Html += OpeningTag("kov-audio", Name, FrameControlName, false) + QLatin1String("</kov-audio>");
+}
+
+void TControlsCompiler::AppendVideoPlayerControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
+                                                    QString& Html)
+{
+  const QString Name = ReadText(Node, "Name");
+  if (!Name.isEmpty())
+    Html += OpeningTag("kov-video", Name, FrameControlName, false) + QLatin1String("</kov-video>");
+}
+
+void TControlsCompiler::PublishVideoPlayerImages(const pugi::xml_node& Node)
+{
+  PublishControlImage(ReadText(Node, "Poster"));
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,62 @@
+// The progress bar (role 1004), value-bound so that the app moves it through
+// its `value`, and the inline frame (role 1005), which shows the page at its
+// source address and reports when that page has loaded.
+
+#include "shared/controlscompiler.h"
+
+namespace Vantaro::Shared {
+
+QString TControlsCompiler::GetProgressControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
+                                                    bool IsDialog)
+{
+  const QString Name = ReadText(Node, "Name");
+  if (Name.isEmpty())
+    return QString();
+  TScriptObject Object(Name, ViewName, IsFrame, IsDialog);
+  Object.AddBoolean("striped", ReadBoolean(Node, "Striped", true));
+  Object.AddBoolean("animated", ReadBoolean(Node, "Animated", true));
+  Object.AddInteger("value", ReadInteger(Node, "Value", 50));
+  Object.AddClasses(ReadText(Node, "Classes"));
+  Object.AddQuoted("kind", ReadText(Node, "Kind", QStringLiteral("primary")));
+  Object.AddQuoted("caption", ReadText(Node, "Caption"));
+  Object.AddQuoted("title", ReadText(Node, "Title"));
+  Object.AddBoolean("hidden", ReadBoolean(Node, "Hidden", false));
+  Object.AddBoolean("disabled", ReadBoolean(Node, "Disabled", false));
+  Object.AddEventMember();
+  Object.AddMouseHandlers(Node);
+  return Object.Finish();
+}
+
+void TControlsCompiler::AppendProgressControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
+                                                 QString& Html)
+{
+  const QString Name = ReadText(Node, "Name");
+  if (!Name.isEmpty())
+    Html += OpeningTag("kov-progress", Name, FrameControlName, true) + QLatin1String("</kov-progress>");
+}
+
+QString TControlsCompiler::GetIFrameControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
+                                                  bool IsDialog)
+{
+  const QString Name = ReadText(Node, "Name");
+  if (Name.isEmpty())
+    return QString();
+  TScriptObject Object(Name, ViewName, IsFrame, IsDialog);
+  Object.AddQuoted("title", ReadText(Node, "Title"));
+  Object.AddQuoted("source", ReadText(Node, "Source"));
+  Object.AddClasses(ReadText(Node, "Classes"));
+  Object.AddBoolean("hidden", ReadBoolean(Node, "Hidden", false));
+  Object.AddEventMember();
+  Object.AddHandler(Node, "LoadEvent", "load");
+  return Object.Finish();
+}
+
+void TControlsCompiler::AppendIFrameControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
+                                               QString& Html)
+{
+  const QString Name = ReadText(Node, "Name");
+  if (!Name.isEmpty())
+    Html += OpeningTag("kov-iframe", Name, FrameControlName, false) + QLatin1String("</kov-iframe>");
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,355 @@
+// Resources and languages: applangs.js, entry by entry.
+
+#include "shared/languagescompiler.h"
+
+#include "shared/compilercache.h"
+#include "shared/compilermodule.h"
+#include "shared/compilernames.h"
+#include "shared/compilertext.h"
+#include "shared/compilerxml.h"
+#include "shared/controltypes.h"
+#include "shared/i18nmodule.h"
+#include "shared/textformat.h"
+
+#include <QFileInfo>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+const QChar CR = QLatin1Char('\r');
+
+void ChopComma(QString& Text)
+{
+  if (Text.endsWith(QLatin1Char(',')))
+    Text.chop(1);
+}
+
+QString Quoted(const QString& Value)
+{
+  return TCompilerText::EscapeJavascriptString(Value);
+}
+
+// "appLangs[\"<code>\"] = {" and its closing comment name the entry by its
+// code; the code stands between quotes there.
+QString EntryHead(const QString& Code)
+{
+  return Format(QStringLiteral("\r\rappLangs[\"%s\"] = {"), {Quoted(Code)});
+}
+
+QString EntryEnd(const QString& Code)
+{
+  return Format(QStringLiteral("\r};\r// End of appLangs[\"%s\"] = {"), {Quoted(Code)});
+}
+
+QString LanguageMember(const QString& Name)
+{
+  return Format(QStringLiteral("\r\r  language: {\r    name: \"%s\"\r  },"), {Quoted(Name)});
+}
+
+} // namespace
+
+TLanguagesCompiler::TLanguagesCompiler(TCompilerModule& Module) : M(Module) {}
+
+bool TLanguagesCompiler::IsKeyName(const QString& Name)
+{
+  // Any identifier, reserved words included, is a valid key; __proto__ would
+  // set the entry's prototype instead of adding a member.
+  return TCompilerNames::IsIdentifier(Name) && Name != QLatin1String("__proto__");
+}
+
+void TLanguagesCompiler::ReportLeftOut(const QString& Msg)
+{
+  FIncomplete = true;
+  M.FFailed = true;
+  M.DoError(Msg);
+}
+
+QString TLanguagesCompiler::SidebarLines(const QString& Header, const QString& Image, const QString& Items,
+                                         bool ItemsAlways)
+{
+  QString Text;
+  if (!Header.isEmpty())
+    Text += Format(QStringLiteral("\r    header: \"%s\","), {Header});
+  if (!Image.isEmpty())
+    Text += Format(QStringLiteral("\r    imageUrl: \"%s\","), {Image});
+  // Blank items would leave nothing after the colon.
+  const QString TrimmedItems = TCompilerText::Trim(Items);
+  const bool NoItems = TrimmedItems.isEmpty() || TrimmedItems == QLatin1String("[]");
+  if (!NoItems)
+    Text += Format(QStringLiteral("\r    items: %s"), {Items});
+  else if (ItemsAlways)
+    Text += QStringLiteral("\r    items: []");
+  return Text;
+}
+
+// ---- The app's own language ---------------------------------------------------------
+
+void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
+{
+  const QString Code = TCompilerXml::ReadText(App, "LanguageCode", QStringLiteral("en"));
+  const QString CachePath = M.GetCacheFilePath(Format(QStringLiteral("%s_language.js"), {Code}));
+  if (CachePath.isEmpty())
+    return;
+  // The cached text already holds the template's text before the entry.
+  if (QFileInfo(CachePath).isFile()) {
+    M.FAppLangsJavascript = TCompilerCache::ReadCacheFile(CachePath);
+    return;
+  }
+
+  M.DoStatus(QStringLiteral("Preparing app resources"));
+  FIncomplete = false;
+  const QString Name = TCompilerXml::ReadText(App, "LanguageName", QStringLiteral("English"));
+  QString Text = QStringLiteral("\rconst appLangs = [];");
+  Text += EntryHead(Code);
+  Text += LanguageMember(Name);
+  Text += QStringLiteral("\r\r  resources: {");
+  for (const pugi::xml_node& Resource : TCompilerXml::SelectNodes(M.FXMLDoc, "//Vantaro/App/Resources/Resource")) {
+    // A cancel leaves applangs.js as the template has it.
+    if (M.CheckCancelled())
+      return;
+    const QString ResourceName = TCompilerXml::ReadText(Resource, "Name");
+    if (ResourceName.isEmpty())
+      continue;
+    if (!IsKeyName(ResourceName)) {
+      ReportLeftOut(Format(
+        Translate(QStringLiteral("Invalid resource name \"%s\": a resource name must be a JavaScript identifier. The "
+                                 "resource is left out.")),
+        {ResourceName}));
+      continue;
+    }
+    QString Value = TCompilerText::Trim(TCompilerXml::ReadCData(Resource, "Value"));
+    M.DoStatusEx(Format(QStringLiteral("Preparing the \"%s\" app resource"), {ResourceName}));
+    if (Value.isEmpty())
+      Value = QStringLiteral("\"\"");
+    Text += Format(QStringLiteral("\r    %s: %s,"), {ResourceName, Value});
+  }
+  ChopComma(Text);
+  Text += QStringLiteral("\r  },");
+
+  M.DoStatus(QStringLiteral("Preparing app sidebar resources"));
+  const pugi::xml_node Sidebar = TCompilerXml::SelectNode(App, "Sidebar");
+  Text += QStringLiteral("\r  sidebar: {");
+  Text += SidebarLines(Quoted(TCompilerXml::ReadText(Sidebar, "Header")),
+                       Quoted(TCompilerXml::ReadText(Sidebar, "Image")), TCompilerXml::ReadCData(Sidebar, "Items"),
+                       true);
+  Text += QStringLiteral("\r  }");
+  Text += EntryEnd(Code);
+
+  M.FAppLangsJavascript += Text;
+  if (!FIncomplete)
+    TCompilerCache::WriteCacheFile(CachePath, M.FAppLangsJavascript);
+}
+
+// ---- Translation languages ----------------------------------------------------------
+
+void TLanguagesCompiler::PrepareLanguages(const pugi::xml_node& App)
+{
+  const std::vector<pugi::xml_node> Languages = TCompilerXml::SelectNodes(App, "Translations/Language");
+  M.DoStatus(QStringLiteral("Preparing app languages"));
+  for (const pugi::xml_node& Language : Languages) {
+    if (M.CheckCancelled())
+      return;
+    const QString Code = TCompilerXml::ReadText(Language, "Code");
+    const QString Name = TCompilerXml::ReadText(Language, "Name");
+    if (!Code.isEmpty() && !Name.isEmpty())
+      M.FAppLangsJavascript += GetLanguageObject(App, Code, Name);
+  }
+}
+
+QString TLanguagesCompiler::GetLanguageObject(const pugi::xml_node& App, const QString& Code, const QString& Name)
+{
+  Q_UNUSED(App);
+  const QString CachePath = M.GetCacheFilePath(Format(QStringLiteral("%s_language.js"), {Code}));
+  if (CachePath.isEmpty())
+    return QString();
+  if (QFileInfo(CachePath).isFile())
+    return TCompilerCache::ReadCacheFile(CachePath);
+
+  M.DoStatus(Format(QStringLiteral("Preparing \"%s\" app language"), {Name}));
+  FIncomplete = false;
+  QString Text = EntryHead(Code);
+  Text += LanguageMember(Name);
+
+  // Resources: the first translation of each into this language, when not blank.
+  Text += QStringLiteral("\r\r  resources: {\r");
+  for (const pugi::xml_node& Resource : TCompilerXml::SelectNodes(M.FXMLDoc, "//Vantaro/App/Resources/Resource")) {
+    if (M.CheckCancelled())
+      return Text;
+    const QString ResourceName = TCompilerXml::ReadText(Resource, "Name");
+    // A name the own language's entry refused (and reported) has no place here.
+    if (ResourceName.isEmpty() || !IsKeyName(ResourceName))
+      continue;
+    for (const pugi::xml_node& Translation : TCompilerXml::SelectNodes(Resource, "Languages/Language")) {
+      if (TCompilerXml::ReadAttribute(Translation, "Code") != Code)
+        continue;
+      const QString Value = TCompilerXml::ReadCData(Translation, "Value");
+      // A blank value would leave nothing after the colon.
+      if (!TCompilerText::Trim(Value).isEmpty())
+        Text += Format(QStringLiteral("\r    %s: %s,"), {ResourceName, Value});
+      break;
+    }
+  }
+  ChopComma(Text);
+  Text += QStringLiteral("\r  },");
+
+  // Sidebar: the first translation of this code. The header and the image
+  // stand between quotes, so they are escaped like the own language's; a
+  // second element of the same code would write a second items line without
+  // a comma before it.
+  Text += QStringLiteral("\r\r  sidebar: {\r");
+  for (const pugi::xml_node& Sidebar : TCompilerXml::SelectNodes(M.FXMLDoc, "//Vantaro/App/Sidebar/Languages/Language")) {
+    if (M.CheckCancelled())
+      return Text;
+    const QString SidebarCode = TCompilerXml::ReadAttribute(Sidebar, "Code");
+    if (SidebarCode.isEmpty() || SidebarCode != Code)
+      continue;
+    Text += SidebarLines(Quoted(TCompilerXml::ReadText(Sidebar, "Header")),
+                         Quoted(TCompilerXml::ReadText(Sidebar, "Image")), TCompilerXml::ReadCData(Sidebar, "Items"),
+                         false);
+    break;
+  }
+  Text += QStringLiteral("\r  },");
+
+  // One document for every view file of the entry.
+  pugi::xml_document Document;
+  bool Cancelled = false;
+  Text += QStringLiteral("\r\r  views: {");
+  Text += GetUnitsTranslations("//Vantaro/App/Views/View", Code, Document, Cancelled);
+  if (!Cancelled)
+    Text += GetUnitsTranslations("//Vantaro/App/Dialogs/Dialog", Code, Document, Cancelled);
+  if (Cancelled)
+    return Text;
+  ChopComma(Text);
+  Text += QStringLiteral("\r  },");
+
+  Text += QStringLiteral("\r\r  frames: {");
+  Text += GetUnitsTranslations("//Vantaro/App/Frames/Frame", Code, Document, Cancelled);
+  if (Cancelled)
+    return Text;
+  ChopComma(Text);
+  Text += QStringLiteral("\r  }");
+  Text += EntryEnd(Code);
+
+  if (!FIncomplete)
+    TCompilerCache::WriteCacheFile(CachePath, Text);
+  return Text;
+}
+
+QString TLanguagesCompiler::GetUnitsTranslations(const char* ListPath, const QString& Code,
+                                                 pugi::xml_document& Document, bool& Cancelled)
+{
+  QString Text;
+  for (const pugi::xml_node& Unit : TCompilerXml::SelectNodes(M.FXMLDoc, ListPath)) {
+    if (M.CheckCancelled()) {
+      Cancelled = true;
+      return Text;
+    }
+    const QString UnitName = TCompilerXml::ReadAttribute(Unit, "Name");
+    if (UnitName.isEmpty())
+      continue;
+    // The unit steps report a unit whose name or view file is unusable and
+    // leave it out of the app; its translations then have nothing to reach.
+    // Not cached without it, so that the entry is whole once the unit is.
+    if (!TCompilerNames::UnitNameProblem(UnitName).isEmpty()) {
+      FIncomplete = true;
+      continue;
+    }
+    QString LoadError;
+    const QString FilePath = M.FAppProjectDirPath + QLatin1String("views/") + UnitName + QLatin1String(".xml");
+    if (!QFileInfo(FilePath).isFile() || !TCompilerXml::LoadFile(Document, FilePath, LoadError)) {
+      FIncomplete = true;
+      continue;
+    }
+    const pugi::xml_node View = TCompilerXml::SelectNode(Document, "View");
+    if (!View) {
+      FIncomplete = true;
+      continue;
+    }
+    Text += GetViewTranslations(View, Code);
+  }
+  return Text;
+}
+
+QString TLanguagesCompiler::GetViewTranslations(const pugi::xml_node& View, const QString& Code)
+{
+  QString Text = CR;
+  const QString ViewName = TCompilerXml::ReadText(View, "Name");
+  if (ViewName.isEmpty())
+    return Text;
+  // The view's key; its unit step reports a name that cannot stand in app.js.
+  if (!TCompilerNames::UnitNameProblem(ViewName).isEmpty()) {
+    FIncomplete = true;
+    return Text;
+  }
+  Text += Format(QStringLiteral("\r    %s: {"), {ViewName});
+  for (const pugi::xml_node& Control : TCompilerXml::SelectNodes(View, "Controls/Control")) {
+    const QString Name = TCompilerXml::ReadText(Control, "Name");
+    // A control without a name has no member (and neither have the children
+    // of such a container): nothing to translate, and the view object stays
+    // balanced.
+    if (Name.isEmpty())
+      continue;
+    AddControlTranslations(Control, Name, Code, ViewName, Text);
+  }
+  ChopComma(Text);
+  Text += QStringLiteral("\r    },");
+  return Text;
+}
+
+void TLanguagesCompiler::AddNestedControlTranslations(const std::vector<pugi::xml_node>& Controls, const QString& Code,
+                                                      const QString& ViewName, QString& Text)
+{
+  for (const pugi::xml_node& Control : Controls) {
+    const QString Name = TCompilerXml::ReadText(Control, "Name");
+    // As the designer reads a container's list: it ends at a control without
+    // a role or a name.
+    if (TCompilerXml::ReadAttributeInteger(Control, "Role", -1) == -1 || Name.isEmpty())
+      return;
+    AddControlTranslations(Control, Name, Code, ViewName, Text);
+  }
+}
+
+void TLanguagesCompiler::AddControlTranslations(const pugi::xml_node& Control, const QString& Name,
+                                                const QString& Code, const QString& ViewName, QString& Text)
+{
+  // A control name that cannot be a member is reported by the control walk,
+  // which leaves the control (and a container's children) out of the app.
+  if (!TCompilerNames::ControlNameProblem(Name).isEmpty()) {
+    FIncomplete = true;
+    return;
+  }
+  Text += Format(QStringLiteral("\r      %s: {"), {Name});
+  for (const pugi::xml_node& Language : TCompilerXml::SelectNodes(Control, "Languages/Language")) {
+    if (TCompilerXml::ReadAttribute(Language, "Code") != Code)
+      continue;
+    for (pugi::xml_node Property = Language.first_child(); Property; Property = Property.next_sibling()) {
+      if (Property.type() != pugi::node_element)
+        continue;
+      const char* PropertyName = Property.name();
+      // The first element of that name holds the value, as the designer reads it.
+      const QString Value = TCompilerXml::ReadCData(Language, PropertyName);
+      if (Value.isEmpty())
+        continue;
+      const QString Key = QString::fromUtf8(PropertyName);
+      if (!IsKeyName(Key)) {
+        ReportLeftOut(Format(Translate(QStringLiteral("Invalid translated property \"%s\" of the control \"%s\" in "
+                                                      "\"%s\": a property name must be a JavaScript identifier. The "
+                                                      "translation is left out.")),
+                             {Key, Name, ViewName}));
+        continue;
+      }
+      // A blank value would leave nothing after the colon.
+      if (TCompilerText::Trim(Value).isEmpty())
+        continue;
+      Text += Format(QStringLiteral("\r        %s: %s,"), {Key, Value});
+    }
+  }
+  ChopComma(Text);
+  Text += QStringLiteral("\r      },");
+  const int Role = TCompilerXml::ReadAttributeInteger(Control, "Role", -1);
+  if (Role == ControlRole::Container || Role == ControlRole::Frame)
+    AddNestedControlTranslations(TCompilerXml::SelectNodes(Control, "Controls/Control"), Code, ViewName, Text);
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <pugixml.hpp>
+#include <vector>
+
+namespace Vantaro::Shared {
+
+class TCompilerModule;
+
+// The two language steps of the compiler: applangs.js, which declares
+// `appLangs` and fills one entry per language code. The entry of the app's
+// own language (PrepareResources) holds its name, the resources and the
+// sidebar texts; each translation language (PrepareLanguages) adds the
+// translated resources and sidebar and the translated member values of the
+// controls of every view, dialog and frame. Each entry is kept in the cache
+// file "<code>_language.js"; the own language's file holds the whole text up
+// to its entry, template included.
+//
+// Resource values and translated values are JavaScript expressions written
+// by the environment's editors and go in as they are; names and the texts
+// that stand between quotes are checked or escaped, so that no project value
+// can break the file that every view reads. A name that cannot stand as a
+// key is reported (resources, translated properties) or left to the step
+// that reports it (units and controls), and an entry built while something
+// was left out is not cached, so the next compile reports it again.
+class TLanguagesCompiler
+{
+public:
+  explicit TLanguagesCompiler(TCompilerModule& Module);
+
+  // Step 5.10: the declaration and the app's own language entry.
+  void PrepareResources(const pugi::xml_node& App);
+  // Step 5.11: one entry per translation language ("Translations/Language").
+  void PrepareLanguages(const pugi::xml_node& App);
+  // One translation entry, from the cache or built (and cached when whole).
+  // Empty when the code cannot stand in a cache file name (reported).
+  QString GetLanguageObject(const pugi::xml_node& App, const QString& Code, const QString& Name);
+
+private:
+  // One view object ("\r" alone when the view has no usable name).
+  QString GetViewTranslations(const pugi::xml_node& View, const QString& Code);
+  // The controls of a container or frame control, flat at the view's level.
+  void AddNestedControlTranslations(const std::vector<pugi::xml_node>& Controls, const QString& Code,
+                                    const QString& ViewName, QString& Text);
+  // One control's object, then its children for containers and frame controls.
+  void AddControlTranslations(const pugi::xml_node& Control, const QString& Name, const QString& Code,
+                              const QString& ViewName, QString& Text);
+  // The view objects of the units of one list ("//Vantaro/App/Views/View", ...).
+  QString GetUnitsTranslations(const char* ListPath, const QString& Code, pugi::xml_document& Document,
+                               bool& Cancelled);
+
+  // True for a name that may stand unquoted as a key of an object literal
+  // and be found again as an own member.
+  static bool IsKeyName(const QString& Name);
+  // "\r    header: ..." and the rest of a sidebar object's member lines.
+  static QString SidebarLines(const QString& Header, const QString& Image, const QString& Items, bool ItemsAlways);
+  // Reports a name left out of an entry; the entry is then not cached.
+  void ReportLeftOut(const QString& Msg);
+
+  TCompilerModule& M;
+  // Something was left out of the entry being built.
+  bool FIncomplete = false;
+};
+
+} // namespace Vantaro::Shared

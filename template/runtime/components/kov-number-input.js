@@ -1,0 +1,43 @@
+// <kov-number-input v-model="<control>.value" v-bind="<control>">: the number
+// input (role 4002), with its `min`, `max` and `step`. The value reaches the
+// object as a number (an empty or unreadable field gives its text, as Vue's
+// number modifier does). Runs the handlers of the text inputs.
+import { KovControl } from "../controlbase.js";
+import { TEXT_EVENTS, textInputClasses } from "./textfield.js";
+
+export default {
+  name: "KovNumberInput",
+  mixins: [KovControl],
+  props: {
+    modelValue: { default: 0 },
+    size: { type: String, default: "sm" },
+    placeholder: { type: String, default: "" },
+    readonly: { type: Boolean, default: false },
+    pilled: { type: Boolean, default: false },
+    min: { type: [Number, String], default: undefined },
+    max: { type: [Number, String], default: undefined },
+    step: { type: [Number, String], default: undefined },
+  },
+  emits: ["update:modelValue"],
+  computed: {
+    model: {
+      get() {
+        return this.modelValue;
+      },
+      set(value) {
+        this.$emit("update:modelValue", value);
+      },
+    },
+    inputClasses() {
+      return textInputClasses(this);
+    },
+    listeners() {
+      return this.controlListeners(TEXT_EVENTS);
+    },
+  },
+  template: `
+    <input type="number" class="form-control kov-number-input" v-bind="controlAttrs" v-bind:class="inputClasses"
+           v-model.number="model" v-bind:min="min" v-bind:max="max" v-bind:step="step"
+           v-bind:placeholder="placeholder || undefined" v-bind:readonly="readonly" v-bind:disabled="disabled"
+           v-on="listeners">`,
+};

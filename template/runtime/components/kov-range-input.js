@@ -1,0 +1,44 @@
+// <kov-range-input v-model="<control>.value" v-bind="<control>">: a slider
+// (role 5007) between `min` and `max` in steps of `step`, laid out
+// horizontally or, with the orientation "vertical", bottom to top. Its value
+// is a number, in both directions. Runs inputHandler while it slides and
+// changeHandler when it is let go (both after the value has reached the
+// object), blur and focus and the mouse set.
+import { FOCUS_EVENTS, KovControl, MOUSE_EVENTS } from "../controlbase.js";
+
+const EVENTS = ["input", "change", ...FOCUS_EVENTS, ...MOUSE_EVENTS];
+
+export default {
+  name: "KovRangeInput",
+  mixins: [KovControl],
+  props: {
+    modelValue: { type: [Number, String], default: 50 },
+    min: { type: [Number, String], default: 0 },
+    max: { type: [Number, String], default: 100 },
+    step: { type: [Number, String], default: 1 },
+    orientation: { type: String, default: "horizontal" },
+  },
+  emits: ["update:modelValue"],
+  computed: {
+    model: {
+      get() {
+        return this.modelValue;
+      },
+      set(value) {
+        this.$emit("update:modelValue", value);
+      },
+    },
+    vertical() {
+      return this.orientation === "vertical";
+    },
+    listeners() {
+      return this.controlListeners(EVENTS);
+    },
+  },
+  template: `
+    <input type="range" class="form-range kov-range-input" v-bind="controlAttrs"
+           v-bind:class="{ 'kov-range-vertical': vertical }"
+           v-bind:style="vertical ? { writingMode: 'vertical-lr', direction: 'rtl' } : undefined"
+           v-bind:min="min" v-bind:max="max" v-bind:step="step" v-model.number="model"
+           v-bind:disabled="disabled" v-on="listeners">`,
+};

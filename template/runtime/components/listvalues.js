@@ -1,0 +1,41 @@
+// Helpers of the control components whose members hold lists (items,
+// sources) or whose handlers take more than the DOM event.
+
+// The list a member holds. The compiler writes such members as arrays; app
+// code may also assign the JSON text of one, as the designer stores it.
+// Anything else is an empty list, so that a bad value shows nothing rather
+// than stopping the view.
+export function listOf(value) {
+  if (Array.isArray(value)) {
+    return value;
+  }
+  if (typeof value === "string" && value.trim() !== "") {
+    try {
+      const parsed = JSON.parse(value);
+      return Array.isArray(parsed) ? parsed : [];
+    } catch {
+      return [];
+    }
+  }
+  return [];
+}
+
+export function isEntry(value) {
+  return value !== null && typeof value === "object";
+}
+
+// Runs the script object's handler member `member` with `args`, the script
+// object itself as `this` (as KovControl.callHandler does for DOM events).
+export function runHandler(vm, member, ...args) {
+  const handler = vm.$attrs[member];
+  if (typeof handler !== "function") {
+    return undefined;
+  }
+  return handler.call(vm.scriptObject() ?? vm.$attrs, ...args);
+}
+
+// The object-fit utility class of an image fit word of the designer
+// ("cover", "contain", "fill", "none", "scale").
+export function fitClass(imageFit) {
+  return imageFit ? `object-fit-${imageFit}` : "";
+}

@@ -1,0 +1,22 @@
+
+          progress1: {
+            name: "progress1",
+            striped: false,
+            animated: true,
+            value: 50,
+            classes: "",
+            kind: "da\x22nger",
+            caption: "Wait",
+            title: "",
+            hidden: false,
+            disabled: false,
+            event: null,
+            clickHandler() {},
+            dblclickHandler() {},
+            mouseupHandler() {},
+            mousedownHandler() {},
+            mousemoveHandler() {},
+            mouseenterHandler() {},
+            mouseleaveHandler() {},
+            contextmenuHandler() {}
+          },

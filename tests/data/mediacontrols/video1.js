@@ -1,0 +1,158 @@
+﻿
+          video1: {
+            name: "video1",
+            source: {},
+            sources: [],
+            volume: 1,
+            poster: "https://example.com/p.png",
+            imageFit: "contain",
+            controls: true,
+            autoplay: false,
+            playsinline: true,
+            muted: false,
+            loop: false,
+            videoDuration: 0,
+            currentTime: 0,
+            isPaused: false,
+            lastError: { code: 0, message: "" },
+            classes: "film",
+            title: "",
+            hidden: false,
+            event: null,
+            playVideo() {
+              window.document.getElementById(this.name).play();
+              this.isPaused = false;
+            },
+            pauseVideo() {
+              window.document.getElementById(this.name).pause();
+              this.isPaused = true;
+            },
+            stop() {
+              window.document.getElementById(this.name).pause();
+              window.document.getElementById(this.name).currentTime = 0;
+              this.isPaused = true;
+              this.currentTime = 0;
+            },
+            seek(seconds) {
+              window.document.getElementById(this.name).currentTime = seconds;
+            },
+            setVolume(volume) {
+              window.document.getElementById(this.name).volume = volume;
+            },
+            setSource(mediaUrl, mediaType) {
+              this.source = {"url": mediaUrl, "type": mediaType};
+            },
+            appendSource(mediaUrl, mediaType) {
+              this.sources.push({"url": mediaUrl, "type": mediaType});
+            },
+            playHandler(event) {
+              let
+                view = app._getCurrentView(),
+                views = app._getLoadedViews(),
+                frames = app._getLoadedFrames(),
+                dialogs = app._getLoadedDialogs(),
+                self = views["Home"].video1;
+              self.event = event;
+              self.isPaused = false;
+
+            },
+            pauseHandler(event) {
+              let
+                view = app._getCurrentView(),
+                views = app._getLoadedViews(),
+                frames = app._getLoadedFrames(),
+                dialogs = app._getLoadedDialogs(),
+                self = views["Home"].video1;
+              self.event = event;
+              this.isPaused = true;
+
+            },
+            timeupdateHandler(event) {
+              let
+                view = app._getCurrentView(),
+                views = app._getLoadedViews(),
+                frames = app._getLoadedFrames(),
+                dialogs = app._getLoadedDialogs(),
+                self = views["Home"].video1;
+              self.event = event;
+              self.currentTime = event.target.currentTime;
+
+            },
+            durationchangeHandler(event) {
+              let
+                view = app._getCurrentView(),
+                views = app._getLoadedViews(),
+                frames = app._getLoadedFrames(),
+                dialogs = app._getLoadedDialogs(),
+                self = views["Home"].video1;
+              self.event = event;
+              self.videoDuration = event.target.duration;
+
+            },
+            seekingHandler(event) {
+              let
+                view = app._getCurrentView(),
+                views = app._getLoadedViews(),
+                frames = app._getLoadedFrames(),
+                dialogs = app._getLoadedDialogs(),
+                self = views["Home"].video1;
+              self.event = event;
+              self.currentTime = event.target.currentTime;
+
+            },
+            seekedHandler(event) {
+              let
+                view = app._getCurrentView(),
+                views = app._getLoadedViews(),
+                frames = app._getLoadedFrames(),
+                dialogs = app._getLoadedDialogs(),
+                self = views["Home"].video1;
+              self.event = event;
+              self.currentTime = event.target.currentTime;
+
+            },
+            errorHandler(event) {
+              let
+                view = app._getCurrentView(),
+                views = app._getLoadedViews(),
+                frames = app._getLoadedFrames(),
+                dialogs = app._getLoadedDialogs(),
+                self = views["Home"].video1;
+              self.event = event;
+              self.lastError = window.document.getElementById(this.name) ? window.document.getElementById(this.name).error : null;
+
+            },
+            volumechangeHandler(event) {
+              let
+                view = app._getCurrentView(),
+                views = app._getLoadedViews(),
+                frames = app._getLoadedFrames(),
+                dialogs = app._getLoadedDialogs(),
+                self = views["Home"].video1;
+              self.event = event;
+              self.muted = event.target.muted;
+              self.volume = event.target.volume;
+
+            },
+            canplayHandler(event) {
+              let
+                view = app._getCurrentView(),
+                views = app._getLoadedViews(),
+                frames = app._getLoadedFrames(),
+                dialogs = app._getLoadedDialogs(),
+                self = views["Home"].video1;
+              self.event = event;
+              self.volume = event.target.volume;
+view.ready = true;
+            },
+            canplaythroughHandler() {},
+            endedHandler() {},
+            clickHandler() {},
+            dblclickHandler() {},
+            mouseupHandler() {},
+            mousedownHandler() {},
+            mousemoveHandler() {},
+            mouseenterHandler() {},
+            mouseleaveHandler() {},
+            contextmenuHandler() {}
+          },

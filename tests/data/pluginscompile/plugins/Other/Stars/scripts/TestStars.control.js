@@ -1,0 +1,1 @@
+const TestStars = { name: "TestStars", mixins: [KovControl], template: `<span v-bind="controlAttrs">*****</span>` };

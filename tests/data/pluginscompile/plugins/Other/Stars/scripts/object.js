@@ -1,0 +1,3 @@
+
+const OtherStars = { count: 5 };
+

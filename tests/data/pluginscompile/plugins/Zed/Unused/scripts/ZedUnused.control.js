@@ -1,0 +1,1 @@
+const ZedUnused = { name: "ZedUnused", mixins: [KovControl], template: `<span v-bind="controlAttrs"></span>` };

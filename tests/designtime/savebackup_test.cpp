@@ -1,0 +1,395 @@
+// Saving an app document: the first save into a new project folder, the
+// backups of later saves, the refused location, Save as, the close question,
+// renaming the project file and the save that follows removing a view.
+#include "designtime/project/appbackup.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/project/appsavedialog.h"
+#include "projecttesting.h"
+#include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+#include "support/temphome.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
+using Vantaro::Shared::EFileError;
+namespace ModalResult = Vantaro::Shared::ModalResult;
+
+namespace {
+
+// Answers the save dialog from a queue: a file path chooses it, an empty
+// text cancels. Records the file name the dialog showed each time.
+class TScriptedSaveDialog : public IAppSaveDialog
+{
+public:
+  QString FileName() const override { return FFileName; }
+  void SetFileName(const QString& FileName) override { FFileName = FileName; }
+  bool Execute() override
+  {
+    Shown.append(FFileName);
+    if (Answers.isEmpty() || Answers.constFirst().isEmpty()) {
+      if (!Answers.isEmpty())
+        Answers.removeFirst();
+      return false;
+    }
+    FFileName = Answers.takeFirst();
+    return true;
+  }
+
+  QStringList Answers;
+  QStringList Shown;
+
+private:
+  QString FFileName = QStringLiteral("MyApp.kov");
+};
+
+// The translator's message box, answering from a queue (Cancel, the default
+// of the close question, when empty).
+class TScriptedMessageDialog : public Vantaro::Shared::IMessageDialog
+{
+public:
+  QStringList Texts;
+  QList<int> Answers;
+
+protected:
+  int DoShow(const QString&, const QString& Text, Vantaro::Shared::TMsgDlgType, Vantaro::Shared::TMsgDlgButtons,
+             Vantaro::Shared::TMsgDlgBtn DefaultButton) override
+  {
+    Texts.append(Text);
+    return Answers.isEmpty() ? ModalResultOf(DefaultButton) : Answers.takeFirst();
+  }
+};
+
+const QRegularExpression StampPattern(QStringLiteral("^\\d+, \\d\\d-\\d\\d-\\d{4} \\d\\d-\\d\\d-\\d\\d$"));
+
+class SaveBackupTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Vantaro::Shared::ProgramConfig = new Vantaro::Shared::TProgramConfig();
+    Vantaro::Shared::I18nModule = new Vantaro::Shared::TI18nModule();
+    auto Dialog = std::make_unique<TScriptedMessageDialog>();
+    Messages = Dialog.get();
+    Vantaro::Shared::I18nModule->SetMessageDlg(std::move(Dialog));
+
+    App.SetPrompts(&Prompts);
+    App.SetSaveDialog(&SaveDialog);
+    App.SetWidth(360);
+    App.SetHeight(640);
+    App.SetAppName(QStringLiteral("Shop"));
+    App.CreateNewView(false, false);
+    App.CreateNewView(false, false);
+    App.CreateNewView(true, false);
+  }
+
+  void TearDown() override
+  {
+    delete Vantaro::Shared::I18nModule;
+    Vantaro::Shared::I18nModule = nullptr;
+    delete Vantaro::Shared::ProgramConfig;
+    Vantaro::Shared::ProgramConfig = nullptr;
+  }
+
+  QString WorkPath(const QString& Relative) const { return Work.path() + QLatin1Char('/') + Relative; }
+
+  // A first save as <Work>/Shop.kov.
+  void SaveNew()
+  {
+    SaveDialog.Answers = {WorkPath(QStringLiteral("Shop.kov"))};
+    ASSERT_TRUE(App.Save());
+    ASSERT_EQ(App.FilePath(), WorkPath(QStringLiteral("Shop/Shop.kov")));
+  }
+
+  QStringList Backups() const
+  {
+    return QDir(WorkPath(QStringLiteral("Shop/__history"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
+  void Modify()
+  {
+    App.Description = QStringLiteral("changed");
+    App.SetIsModified(true);
+  }
+
+  TTempHome Home;
+  TStagedProgramFolder Program;
+  QTemporaryDir Work;
+  TRecordingPrompts Prompts;
+  TScriptedSaveDialog SaveDialog;
+  TScriptedMessageDialog* Messages = nullptr;
+  TAppModule App;
+};
+
+TEST_F(SaveBackupTest, AFirstSaveMakesTheProjectFolderAndEveryLaterSaveABackupOfWhatItWrote)
+{
+  SaveNew();
+  EXPECT_EQ(SaveDialog.Shown, QStringList{QStringLiteral("Shop")}) << "the dialog offers the app name";
+  const QString Root = WorkPath(QStringLiteral("Shop/"));
+  EXPECT_TRUE(QFileInfo(Root + QStringLiteral("__cache")).isDir());
+  for (const char* View : {"view1", "view2", "frame1"})
+    EXPECT_TRUE(QFileInfo::exists(Root + QStringLiteral("__project/views/") + QLatin1String(View) + QStringLiteral(".xml")))
+      << View;
+  EXPECT_FALSE(App.IsModified());
+  EXPECT_EQ(Vantaro::Shared::ProgramConfig->RecentFiles.RecentOpenedFiles.value(0), App.FilePath());
+  EXPECT_FALSE(QFileInfo::exists(Root + QStringLiteral("__history"))) << "a first save makes no backup";
+
+  // A later save writes in place, without a dialog, and backs up the state
+  // it has just written.
+  Modify();
+  ASSERT_TRUE(App.Save());
+  EXPECT_EQ(SaveDialog.Shown.size(), 1);
+  const QStringList Stamps = Backups();
+  ASSERT_EQ(Stamps.size(), 1);
+  EXPECT_TRUE(StampPattern.match(Stamps.constFirst()).hasMatch()) << Stamps.constFirst().toStdString();
+  const QString Backup = Root + QStringLiteral("__history/") + Stamps.constFirst() + QLatin1Char('/');
+  EXPECT_EQ(ReadBytes(Backup + QStringLiteral("Shop.kov")), ReadBytes(App.FilePath()));
+  EXPECT_TRUE(ReadBytes(Backup + QStringLiteral("Shop.kov")).contains("changed"));
+  EXPECT_EQ(TreeDigest(Backup + QStringLiteral("__project")), TreeDigest(Root + QStringLiteral("__project")));
+
+  // With backups switched off, a save makes none.
+  QDir(Root + QStringLiteral("__history")).removeRecursively();
+  Vantaro::Shared::ProgramConfig->History.SaveAppBackup = false;
+  Modify();
+  ASSERT_TRUE(App.Save());
+  EXPECT_FALSE(QFileInfo::exists(Root + QStringLiteral("__history")));
+}
+
+TEST(AppBackupStamp, CountsTheWallClockAsUtcAndPutsTheDayFirstOnlyForSpanish)
+{
+  const QDateTime Now(QDate(2026, 12, 10), QTime(16, 21, 15), Qt::LocalTime);
+  const struct
+  {
+    const char* Language;
+    const char* Stamp;
+  } Cases[] = {
+    {"en-US", "1796919675, 12-10-2026 16-21-15"},
+    {"es-ES", "1796919675, 10-12-2026 16-21-15"},
+    {"ES-es", "1796919675, 10-12-2026 16-21-15"},
+    {"es-MX", "1796919675, 12-10-2026 16-21-15"},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(TAppBackup::BackupStamp(Now, QLatin1String(Case.Language)), QLatin1String(Case.Stamp)) << Case.Language;
+  EXPECT_EQ(TAppBackup::BackupStamp(QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5)), QStringLiteral("en-US")),
+            QStringLiteral("1798859045, 01-02-2027 03-04-05"));
+}
+
+TEST_F(SaveBackupTest, TwoBackupsInOneSecondShareAFolderAndTheLaterCopyWins)
+{
+  SaveNew();
+  const QString Stamp = QStringLiteral("1, 01-01-2026 00-00-01");
+  const QString First = TAppBackup::MakeBackup(App.FilePath(), App.ProjectDirPath(), Stamp);
+  Modify();
+  App.SaveToFile(App.FilePath());
+  const QString Second = TAppBackup::MakeBackup(App.FilePath(), App.ProjectDirPath(), Stamp);
+  EXPECT_EQ(First, Second);
+  EXPECT_EQ(ReadBytes(Second + QStringLiteral("Shop.kov")), ReadBytes(App.FilePath()));
+  // Nothing half-written or temporary is left behind.
+  EXPECT_EQ(QDir(Second).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Shop.kov")});
+  EXPECT_EQ(TreeDigest(Second + QStringLiteral("__project")), TreeDigest(App.ProjectDirPath()));
+}
+
+TEST_F(SaveBackupTest, AFailedSaveKeepsTheOldFilesAndTheModifiedStateAndMakesNoBackup)
+{
+  SaveNew();
+  const QString Root = WorkPath(QStringLiteral("Shop"));
+  App.ViewsList()[0]->EventOnShow = QStringLiteral("changed();");
+  App.ViewsList()[0]->IsModified = true;
+  Modify();
+  // The views folder is gone: the view file cannot be written.
+  QDir(Root + QStringLiteral("/__project/views")).removeRecursively();
+  const QMap<QString, QByteArray> Before = TreeDigest(Root);
+  EXPECT_THROW(App.Save(), EFileError);
+  EXPECT_EQ(TreeDigest(Root), Before);
+  EXPECT_TRUE(App.IsModified());
+  EXPECT_TRUE(App.ViewsList()[0]->IsModified);
+}
+
+TEST_F(SaveBackupTest, ABackupThatFailsIsReportedButTheSaveStands)
+{
+  SaveNew();
+  // A file stands where the history folder would go.
+  WriteBytes(WorkPath(QStringLiteral("Shop/__history")), "not a folder");
+  Modify();
+  EXPECT_TRUE(App.Save());
+  EXPECT_FALSE(App.IsModified());
+  EXPECT_TRUE(ReadBytes(App.FilePath()).contains("changed"));
+  ASSERT_EQ(Prompts.Errors.size(), 1);
+  EXPECT_TRUE(Prompts.Errors.constFirst().startsWith(QStringLiteral("The app was saved, but its backup could not be made.")))
+    << Prompts.Errors.constFirst().toStdString();
+  EXPECT_EQ(ReadBytes(WorkPath(QStringLiteral("Shop/__history"))), QByteArray("not a folder"));
+}
+
+TEST_F(SaveBackupTest, AnExistingFolderIsNeverSavedIntoAndTheDialogAsksAgain)
+{
+  // Cancelled at once: nothing is written, no path is taken.
+  SaveDialog.Answers = {QString()};
+  EXPECT_FALSE(App.Save());
+  EXPECT_TRUE(App.FilePath().isEmpty());
+  EXPECT_TRUE(QDir(Work.path()).isEmpty());
+
+  WriteBytes(WorkPath(QStringLiteral("Shop/other.txt")), "someone else's");
+  const QMap<QString, QByteArray> Taken = TreeDigest(WorkPath(QStringLiteral("Shop")));
+  const QString Warning =
+    QStringLiteral("A \"Shop\" directory already exists. Please, choose another location to save the app.");
+
+  // Refused, then cancelled.
+  SaveDialog.Answers = {WorkPath(QStringLiteral("Shop.kov")), QString()};
+  EXPECT_FALSE(App.Save());
+  EXPECT_EQ(Prompts.Warnings, QStringList{Warning});
+  EXPECT_TRUE(App.FilePath().isEmpty());
+  EXPECT_EQ(TreeDigest(WorkPath(QStringLiteral("Shop"))), Taken);
+
+  // Refused, then a free place: the app is saved there, and the answer says
+  // so, since the project file was written by this call.
+  SaveDialog.Answers = {WorkPath(QStringLiteral("Shop.kov")), WorkPath(QStringLiteral("Store.kov"))};
+  EXPECT_TRUE(App.Save());
+  EXPECT_EQ(App.FilePath(), WorkPath(QStringLiteral("Store/Store.kov")));
+  EXPECT_TRUE(QFileInfo::exists(App.FilePath()));
+  EXPECT_EQ(TreeDigest(WorkPath(QStringLiteral("Shop"))), Taken);
+  EXPECT_EQ(Vantaro::Shared::ProgramConfig->RecentFiles.RecentOpenedFiles.value(0), App.FilePath());
+}
+
+TEST_F(SaveBackupTest, SaveAsWritesEveryViewIntoANewFolderAndRefusesAnExistingOne)
+{
+  SaveNew();
+  const QMap<QString, QByteArray> OldTree = TreeDigest(WorkPath(QStringLiteral("Shop")));
+  Vantaro::Shared::ProgramConfig->RecentFiles.RecentOpenedFiles.clear();
+
+  Modify();
+  SaveDialog.Answers = {WorkPath(QStringLiteral("Moved.kov"))};
+  App.SaveAs();
+  const QString Moved = WorkPath(QStringLiteral("Moved/Moved.kov"));
+  EXPECT_EQ(App.FilePath(), Moved);
+  EXPECT_FALSE(App.IsModified());
+  EXPECT_TRUE(ReadBytes(Moved).contains("changed"));
+  EXPECT_EQ(QDir(WorkPath(QStringLiteral("Moved/__project/views"))).entryList(QDir::Files, QDir::Name),
+            QStringList({QStringLiteral("frame1.xml"), QStringLiteral("view1.xml"), QStringLiteral("view2.xml")}));
+  EXPECT_TRUE(QDir(WorkPath(QStringLiteral("Moved/__cache"))).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(WorkPath(QStringLiteral("Moved/__history"))));
+  EXPECT_TRUE(Vantaro::Shared::ProgramConfig->RecentFiles.RecentOpenedFiles.isEmpty());
+  EXPECT_EQ(TreeDigest(WorkPath(QStringLiteral("Shop"))), OldTree) << "the old project stays as it was";
+
+  // Into a folder that exists (the old one): the warning, and the app is
+  // saved once more where it is.
+  App.Description = QStringLiteral("saved in place");
+  App.SetIsModified(true);
+  SaveDialog.Answers = {WorkPath(QStringLiteral("Shop.kov"))};
+  App.SaveAs();
+  EXPECT_EQ(Prompts.Warnings.size(), 1);
+  EXPECT_EQ(App.FilePath(), Moved);
+  EXPECT_TRUE(ReadBytes(Moved).contains("saved in place"));
+  EXPECT_EQ(TreeDigest(WorkPath(QStringLiteral("Shop"))), OldTree);
+
+  // Cancelled: nothing changes.
+  App.SetIsModified(true);
+  SaveDialog.Answers = {QString()};
+  App.SaveAs();
+  EXPECT_EQ(App.FilePath(), Moved);
+  EXPECT_TRUE(App.IsModified());
+}
+
+TEST_F(SaveBackupTest, TheCloseQuestionSavesOnYesAndNeverClosesOverUnsavedChanges)
+{
+  bool CanClose = false;
+  // A new app that was never modified closes without a question.
+  TAppModule Fresh;
+  Fresh.DockPanelCloseQuery(CanClose);
+  EXPECT_TRUE(CanClose);
+  EXPECT_TRUE(Messages->Texts.isEmpty());
+
+  // Never saved, Yes, and the save dialog is cancelled: stays open.
+  Modify();
+  Messages->Answers = {ModalResult::Yes};
+  SaveDialog.Answers = {QString()};
+  App.DockPanelCloseQuery(CanClose);
+  EXPECT_FALSE(CanClose);
+  EXPECT_EQ(Messages->Texts, QStringList{QStringLiteral("The Shop app is modified. Do you want to save the changes?")});
+
+  SaveNew();
+  const QByteArray Saved = ReadBytes(App.FilePath());
+  const struct
+  {
+    int Answer;
+    bool CanClose;
+    bool Written;
+  } Cases[] = {
+    {ModalResult::Cancel, false, false},
+    {ModalResult::No, true, false},
+    {ModalResult::Yes, true, true},
+  };
+  for (const auto& Case : Cases) {
+    WriteBytes(App.FilePath(), Saved);
+    App.Description = QStringLiteral("answered %1").arg(Case.Answer);
+    App.SetIsModified(true);
+    Messages->Answers = {Case.Answer};
+    App.DockPanelCloseQuery(CanClose);
+    EXPECT_EQ(CanClose, Case.CanClose) << Case.Answer;
+    EXPECT_EQ(ReadBytes(App.FilePath()) != Saved, Case.Written) << Case.Answer;
+  }
+  EXPECT_FALSE(QFileInfo::exists(WorkPath(QStringLiteral("Shop/__history")))) << "the close writes no backup";
+
+  // Yes, and the save fails: the error is shown and the app stays open.
+  Modify();
+  QDir(App.ProjectViewsDirPath()).removeRecursively();
+  App.ViewsList()[0]->IsModified = true;
+  Messages->Answers = {ModalResult::Yes};
+  App.DockPanelCloseQuery(CanClose);
+  EXPECT_FALSE(CanClose);
+  EXPECT_EQ(Prompts.Errors.size(), 1);
+  EXPECT_TRUE(App.IsModified());
+}
+
+TEST_F(SaveBackupTest, RemovingAViewOfASavedAppSavesWithABackupOfTheRemainingViews)
+{
+  // Never saved: nothing is written.
+  App.RemoveViewByName(QStringLiteral("view2"));
+  EXPECT_TRUE(QDir(Work.path()).isEmpty());
+
+  SaveNew();
+  App.RemoveViewByName(QStringLiteral("frame1"));
+  EXPECT_FALSE(App.IsModified());
+  EXPECT_FALSE(ReadBytes(App.FilePath()).contains("frame1"));
+  const QStringList Stamps = Backups();
+  ASSERT_EQ(Stamps.size(), 1);
+  const QString Backup = WorkPath(QStringLiteral("Shop/__history/")) + Stamps.constFirst();
+  EXPECT_EQ(QDir(Backup + QStringLiteral("/__project/views")).entryList(QDir::Files),
+            QStringList{QStringLiteral("view1.xml")})
+    << "the backup holds the saved state, without the removed view's file";
+  EXPECT_EQ(ReadBytes(Backup + QStringLiteral("/Shop.kov")), ReadBytes(App.FilePath()));
+}
+
+TEST_F(SaveBackupTest, RenamingMovesTheProjectFileButNeverOverAnotherFile)
+{
+  App.RenameApp(QStringLiteral("Never"));
+  EXPECT_TRUE(App.FilePath().isEmpty());
+  EXPECT_TRUE(QDir(Work.path()).isEmpty());
+
+  SaveNew();
+  const QString Old = App.FilePath();
+  App.RenameApp(QStringLiteral("Market"));
+  EXPECT_EQ(App.FilePath(), WorkPath(QStringLiteral("Shop/Market.kov")));
+  EXPECT_FALSE(QFileInfo::exists(Old));
+  EXPECT_TRUE(ReadBytes(App.FilePath()).contains("<Vantaro"));
+
+  // Another file of that name: refused, both files stay as they were.
+  const QString Taken = WorkPath(QStringLiteral("Shop/Taken.kov"));
+  WriteBytes(Taken, "another project");
+  const QByteArray Current = ReadBytes(App.FilePath());
+  App.RenameApp(QStringLiteral("Taken"));
+  EXPECT_EQ(ReadBytes(Taken), QByteArray("another project"));
+  EXPECT_EQ(App.FilePath(), WorkPath(QStringLiteral("Shop/Market.kov")));
+  EXPECT_EQ(ReadBytes(App.FilePath()), Current);
+  ASSERT_EQ(Prompts.Errors.size(), 1);
+
+  // A name that would leave the folder is refused too.
+  App.RenameApp(QStringLiteral("../Outside"));
+  EXPECT_FALSE(QFileInfo::exists(WorkPath(QStringLiteral("Outside.kov"))));
+  EXPECT_EQ(App.FilePath(), WorkPath(QStringLiteral("Shop/Market.kov")));
+  EXPECT_EQ(Prompts.Errors.size(), 2);
+}
+
+} // namespace

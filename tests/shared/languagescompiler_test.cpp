@@ -1,0 +1,246 @@
+// applangs.js: the app's own language with its resources and sidebar, one
+// entry per translation language with the translated resources, sidebar and
+// control texts of every view, dialog and frame; the language cache; and the
+// project values that could break the file every view reads.
+
+#include "unitstesting.h"
+
+#include <QTemporaryDir>
+
+using namespace Vantaro::Tests;
+
+namespace {
+
+// Text without its empty lines: a fragment read back from the cache ends
+// with a line break of its own, which adds an empty line after it.
+QString WithoutEmptyLines(const QString& Text)
+{
+  QStringList Lines = Text.split(QLatin1Char('\n'));
+  Lines.removeAll(QString());
+  return Lines.join(QLatin1Char('\n'));
+}
+
+QString Expected(const QString& Name)
+{
+  return ReadNormalized(TestDataDir(QStringLiteral("languages")) + QStringLiteral("/expected/") + Name);
+}
+
+class LanguagesCompilerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { WriteFakeTemplate(Home); }
+
+  QString Dir() const { return Work.path() + QStringLiteral("/App"); }
+  QString Out() const { return Work.path() + QStringLiteral("/out/"); }
+  QString Cache(const QString& Name) const { return Dir() + QStringLiteral("/__cache/") + Name; }
+  QString AppLangs() const { return ReadNormalized(Out() + QStringLiteral("www/app/scripts/applangs.js")); }
+
+  // The project of tests/data/languages, copied.
+  void CopyFixture()
+  {
+    CopyTree(TestDataDir(QStringLiteral("languages")) + QStringLiteral("/project"), Dir());
+    AppPath = Dir() + QStringLiteral("/Langs.kov");
+  }
+
+  TCompileRecord Run() { return Compile(AppPath, Out()); }
+
+  // Runs applangs.js followed by Epilogue.
+  TNodeResult RunLangs(const QString& Epilogue) const
+  {
+    return RunNode(ReadText(Out() + QStringLiteral("www/app/scripts/applangs.js")) + QLatin1Char('\n') + Epilogue);
+  }
+
+  TTempHome Home;
+  QTemporaryDir Work;
+  QString AppPath;
+};
+
+TEST_F(LanguagesCompilerTest, OwnLanguageAndTranslationsOfResourcesSidebarAndControls)
+{
+  CopyFixture();
+  const TCompileRecord Record = Run();
+  ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  const QString Text = AppLangs();
+  EXPECT_EQ(Text, Expected(QStringLiteral("applangs.js")));
+
+  // The statuses of the two steps, in order, and one detail per resource.
+  QStringList Steps;
+  for (const QString& Event : Record.Events)
+    if (Event.contains(QStringLiteral("app resource")) || Event.contains(QStringLiteral("app language")) ||
+        Event.contains(QStringLiteral("app sidebar")) || Event.contains(QStringLiteral("app languages")))
+      Steps.append(Event);
+  EXPECT_EQ(Steps, QStringList({
+                     QStringLiteral("status: Preparing app resources"),
+                     QStringLiteral("detail: Preparing the \"greeting\" app resource"),
+                     QStringLiteral("detail: Preparing the \"farewell\" app resource"),
+                     QStringLiteral("detail: Preparing the \"empty\" app resource"),
+                     QStringLiteral("detail: Preparing the \"count\" app resource"),
+                     QStringLiteral("status: Preparing app sidebar resources"),
+                     QStringLiteral("status: Preparing app languages"),
+                     QStringLiteral("status: Preparing \"Français\" app language"),
+                     QStringLiteral("status: Preparing \"Deutsch\" app language"),
+                   }));
+
+  // The own language's cache holds everything up to its entry, template
+  // included; a translation's holds its entry.
+  const qsizetype French = Text.indexOf(QStringLiteral("\n\nappLangs[\"fr\"]"));
+  const qsizetype German = Text.indexOf(QStringLiteral("\n\nappLangs[\"de\"]"));
+  ASSERT_GT(French, 0);
+  ASSERT_GT(German, French);
+  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("en_language.js"))), Text.left(French) + QLatin1Char('\n'));
+  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("fr_language.js"))),
+            Text.mid(French, German - French) + QLatin1Char('\n'));
+
+  // What the run-time reads.
+  const TNodeResult Node = RunLangs(QStringLiteral(
+    "console.log(JSON.stringify([Object.keys(appLangs), appLangs.en.resources, appLangs.en.sidebar,\n"
+    "  appLangs.fr.resources, appLangs.fr.sidebar, appLangs.fr.views, appLangs.fr.frames,\n"
+    "  appLangs.de.resources, appLangs.de.sidebar, appLangs.de.views.Home]));"));
+  ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+  EXPECT_EQ(Node.Output,
+            QString::fromUtf8(
+              "[[\"en\",\"fr\",\"de\"],{\"greeting\":\"Hello\",\"farewell\":\"Goodbye\",\"empty\":\"\",\"count\":3},"
+              "{\"header\":\"Joe's \\\"menu\\\"\",\"imageUrl\":\"app/images/side.png\","
+              "\"items\":[{\"text\":\"Home\",\"view\":\"Home\"}]},"
+              "{\"greeting\":\"Bonjour\",\"farewell\":\"Au revoir\"},{\"header\":\"Le \\\"menu\\\" de Joe\"},"
+              "{\"Home\":{\"title\":{\"text\":\"Bienvenue\",\"title\":\"Le titre\"},\"box\":{},"
+              "\"inner\":{\"text\":\"Dedans\"},\"box2\":{},\"deep\":{\"text\":\"Profond\"},"
+              "\"frame1\":{\"title\":\"Cadre\"},\"last\":{\"text\":\"Fin\"}},"
+              "\"Ask\":{\"ok\":{\"text\":\"D'accord\"}}},{\"Bar\":{\"barLabel\":{\"text\":\"Barre\"}}},"
+              "{\"greeting\":\"Hallo\"},{\"items\":[{\"text\":\"Start\",\"view\":\"Home\"}]},"
+              "{\"title\":{\"text\":\"Willkommen\"},\"box\":{},\"inner\":{},\"box2\":{},\"deep\":{},"
+              "\"frame1\":{},\"last\":{}}]"));
+}
+
+TEST_F(LanguagesCompilerTest, ProjectWithoutResourcesOrTranslations)
+{
+  AppPath = WriteProject(Dir(), QString());
+  ASSERT_TRUE(Run().Success);
+  EXPECT_EQ(AppLangs(), QStringLiteral("// The app's languages\n"
+                                       "\nconst appLangs = [];\n"
+                                       "\nappLangs[\"en\"] = {\n"
+                                       "\n  language: {\n    name: \"English\"\n  },\n"
+                                       "\n  resources: {\n  },\n"
+                                       "  sidebar: {\n    items: []\n  }\n"
+                                       "};\n"
+                                       "// End of appLangs[\"en\"] = {\n"));
+}
+
+TEST_F(LanguagesCompilerTest, CachedLanguagesAreReadAsTheyAreUntilDeleted)
+{
+  CopyFixture();
+  ASSERT_TRUE(Run().Success);
+  const QString First = AppLangs();
+
+  // A changed template and a changed translation are not seen while the
+  // language cache files exist.
+  WriteBytes(Home.UserFolder() + QStringLiteral("Template/www/app/scripts/applangs.js"), "// Changed template\n");
+  const QString ViewPath = Dir() + QStringLiteral("/__project/views/Bar.xml");
+  WriteBytes(ViewPath, ReadBytes(ViewPath).replace("\"Barre\"", "\"Barre neuve\""));
+  TCompileRecord Record = Run();
+  ASSERT_TRUE(Record.Success);
+  EXPECT_EQ(WithoutEmptyLines(AppLangs()), WithoutEmptyLines(First));
+  EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing app resources")));
+  EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing \"Français\" app language")));
+  EXPECT_TRUE(Record.HasStatus(QStringLiteral("Preparing app languages")));
+
+  ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("en_language.js"))));
+  ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("fr_language.js"))));
+  Record = Run();
+  ASSERT_TRUE(Record.Success);
+  QString Updated = First;
+  Updated.replace(QStringLiteral("// The app's languages\n"), QStringLiteral("// Changed template\n"));
+  Updated.replace(QStringLiteral("\"Barre\""), QStringLiteral("\"Barre neuve\""));
+  EXPECT_EQ(WithoutEmptyLines(AppLangs()), WithoutEmptyLines(Updated));
+  EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing \"Deutsch\" app language")));
+}
+
+TEST_F(LanguagesCompilerTest, ProjectValuesCannotBreakTheLanguageTable)
+{
+  AppPath = WriteProject(
+    Dir(),
+    QStringLiteral("<LanguageCode>en\"x</LanguageCode><LanguageName>Eng\\lish \"GB\"</LanguageName>"
+                   "<Sidebar><Header>a\\</Header><Items><![CDATA[ \r\n ]]></Items><Languages>"
+                   "<Language Code=\"fr&quot;\"><Header>h\\</Header><Image>i'\"</Image></Language></Languages></Sidebar>"
+                   "<Translations><Language><Code>fr\"</Code><Name>Fran\"çais\\</Name></Language></Translations>"
+                   "<Resources><Resource><Name>bad-name</Name><Value><![CDATA[1]]></Value>"
+                   "<Languages><Language Code=\"fr&quot;\"><Value><![CDATA[2]]></Value></Language></Languages>"
+                   "</Resource><Resource><Name>__proto__</Name><Value><![CDATA[{}]]></Value></Resource>"
+                   "<Resource><Name>ok</Name><Value><![CDATA[1]]></Value><Languages><Language Code=\"fr&quot;\">"
+                   "<Value><![CDATA[ \r\n ]]></Value></Language></Languages></Resource></Resources>") +
+      UnitListsXml({QStringLiteral("Home"), QStringLiteral("../Home"), QStringLiteral("Gone")}));
+  WriteView(Dir(), QStringLiteral("Home"), QString(),
+            QStringLiteral("<Control Role=\"1010\"><Name>l1</Name><Languages><Language Code=\"fr&quot;\">"
+                           "<text><![CDATA[\"t\"]]></text><odd-name><![CDATA[\"x\"]]></odd-name>"
+                           "<title><![CDATA[ ]]></title></Language></Languages></Control>"));
+  TCompileRecord Record = Run();
+  EXPECT_FALSE(Record.Success);
+  EXPECT_EQ(Record.Errors.filter(QStringLiteral("Invalid resource name \"bad-name\": a resource name must be a "
+                                                "JavaScript identifier. The resource is left out."))
+              .size(),
+            1);
+  EXPECT_EQ(Record.Errors.filter(QStringLiteral("Invalid resource name \"__proto__\"")).size(), 1);
+  EXPECT_EQ(Record.Errors.filter(QStringLiteral("Invalid translated property \"odd-name\" of the control \"l1\" in "
+                                                "\"Home\": a property name must be a JavaScript identifier. The "
+                                                "translation is left out."))
+              .size(),
+            1);
+  // Whatever was left out keeps its entry out of the cache, so the next
+  // compile reports it again.
+  EXPECT_FALSE(QFileInfo::exists(Cache(QStringLiteral("en\"x_language.js"))));
+  EXPECT_FALSE(QFileInfo::exists(Cache(QStringLiteral("fr\"_language.js"))));
+
+  const TNodeResult Node = RunLangs(
+    QStringLiteral("console.log(JSON.stringify(Object.entries(appLangs).map(([code, entry]) => [code, entry])));"));
+  ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+  EXPECT_EQ(Node.Output,
+            QString::fromUtf8("[[\"en\\\"x\",{\"language\":{\"name\":\"English \\\"GB\\\"\"},\"resources\":{\"ok\":1},"
+                              "\"sidebar\":{\"header\":\"a\\\\\",\"items\":[]}}],"
+                              "[\"fr\\\"\",{\"language\":{\"name\":\"Fran\\\"çais\\\\\"},\"resources\":{},"
+                              "\"sidebar\":{\"header\":\"h\\\\\",\"imageUrl\":\"i'\\\"\"},"
+                              "\"views\":{\"Home\":{\"l1\":{\"text\":\"t\"}}},\"frames\":{}}]]"));
+
+  Record = Run();
+  EXPECT_EQ(Record.Errors.filter(QStringLiteral("Invalid resource name")).size(), 2);
+}
+
+TEST_F(LanguagesCompilerTest, LanguageCodesThatWouldLeaveTheCacheFolderEndTheRun)
+{
+  for (const char* Code : {"../up", "a/b", "..", "x\\y"}) {
+    SCOPED_TRACE(Code);
+    QDir(Work.path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(Work.path()));
+    const QString Own = QStringLiteral("<LanguageCode>%1</LanguageCode>").arg(QLatin1String(Code));
+    const QString Translation =
+      QStringLiteral("<Translations><Language><Code>%1</Code><Name>N</Name></Language></Translations>")
+        .arg(QLatin1String(Code));
+    for (const QString& AppXml : {Own, Translation}) {
+      AppPath = WriteProject(Dir(), AppXml);
+      const TCompileRecord Record = Run();
+      EXPECT_FALSE(Record.Success);
+      ASSERT_EQ(Record.Errors.size(), 1);
+      EXPECT_TRUE(Record.Errors[0].startsWith(QStringLiteral("Invalid name \"") + QLatin1String(Code)))
+        << Record.Errors[0].toStdString();
+      // Nothing was written beside the cache folder.
+      QStringList Entries = QDir(Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+      Entries.sort();
+      EXPECT_EQ(Entries,
+                QStringList({QStringLiteral("TestApp.kov"), QStringLiteral("__cache"), QStringLiteral("__project")}));
+      EXPECT_FALSE(QFileInfo::exists(Work.path() + QStringLiteral("/up_language.js")));
+    }
+  }
+}
+
+TEST_F(LanguagesCompilerTest, CancelledWhileBuildingATranslationCachesNothingOfIt)
+{
+  CopyFixture();
+  const TCompileRecord Record = Compile(AppPath, Out(), {}, QStringLiteral("Preparing \"Français\" app language"));
+  EXPECT_TRUE(Record.Cancelled);
+  EXPECT_FALSE(Record.Success);
+  EXPECT_TRUE(QFileInfo::exists(Cache(QStringLiteral("en_language.js"))));
+  EXPECT_FALSE(QFileInfo::exists(Cache(QStringLiteral("fr_language.js"))));
+  EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing \"Deutsch\" app language")));
+  EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing app plugins objects")));
+}
+
+} // namespace
