@@ -8,6 +8,8 @@
 #   Binaries/Minimizer/   the code minimizer's engine (esbuild)
 #   Themes/               the default theme, Bootstrap 5 plain and right-to-left
 #   Samples/              the bundled example projects
+#   Editor/Monaco/        the code editor page (web/editor) beside the AMD
+#                         build of monaco-editor (its min/vs folder only)
 foreach(var SOURCE_DIR PROGRAM_DIR NODE_MODULES)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "StageProgram.cmake needs -D${var}=...")
@@ -85,6 +87,16 @@ file(COPY_FILE "${NODE_MODULES}/bootstrap/dist/css/bootstrap.min.css"
                "${PROGRAM_DIR}/Themes/default.css" ONLY_IF_DIFFERENT)
 file(COPY_FILE "${NODE_MODULES}/bootstrap/dist/css/bootstrap.rtl.min.css"
                "${PROGRAM_DIR}/Themes/default.rtl.css" ONLY_IF_DIFFERENT)
+
+# The code editor page: our page and script, and monaco-editor's AMD build
+# beside them (only min/vs is shipped).
+if(NOT EXISTS "${NODE_MODULES}/monaco-editor/min/vs/loader.js")
+  message(FATAL_ERROR "Missing ${NODE_MODULES}/monaco-editor/min/vs: run `make deps` (or `npm ci`) again")
+endif()
+file(MAKE_DIRECTORY "${PROGRAM_DIR}/Editor/Monaco")
+file(COPY "${NODE_MODULES}/monaco-editor/min/vs" DESTINATION "${PROGRAM_DIR}/Editor/Monaco")
+file(GLOB editor_page_files "${SOURCE_DIR}/web/editor/*")
+file(COPY ${editor_page_files} DESTINATION "${PROGRAM_DIR}/Editor/Monaco")
 
 # Sample projects.
 file(MAKE_DIRECTORY "${PROGRAM_DIR}/Samples")

@@ -124,7 +124,6 @@ bool TOllamaRequest::DeliverLine(const QByteArray& Line, const TChunkHandler& Ha
   // chunk, which is still delivered (with the flag set) so that the caller
   // sees the stop once more from inside the exchange.
   bool abort = FStopped;
-  if (abort) return false;
   Handler(chunk, abort);
   return !abort;
 }

@@ -42,8 +42,9 @@ QString ListMethodsText()
   Text += Close;
   Text += CR + QLatin1String("            insertDivider(index) {");
   Text += Guard;
-  Text += CR + QLatin1String("              this.items.splice(index, 0, {\"class\": app.dropdownItem.divider, \"text\": "
-                             "\"\", \"actived\": false, \"disabled\": false});");
+  Text +=
+    CR + QLatin1String("              this.items.splice(index, 0, {\"class\": app.dropdownItem.divider, \"text\": "
+                       "\"\", \"actived\": false, \"disabled\": false});");
   Text += Close;
   Text += CR + QLatin1String("            removeItem(index) {");
   Text += Guard;

@@ -8,11 +8,7 @@ namespace Vantaro::Shared {
 
 namespace {
 
-enum class TPicture
-{
-  Image,
-  Figure
-};
+enum class TPicture { Image, Figure };
 
 QString PictureScript(const pugi::xml_node& Node, const QString& Name, const QString& Url, const QString& ViewName,
                       bool IsFrame, bool IsDialog, TPicture Kind)
@@ -57,7 +53,8 @@ QString TControlsCompiler::GetFigureControlScript(const pugi::xml_node& Node, co
                        TPicture::Figure);
 }
 
-void TControlsCompiler::AppendImageControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html)
+void TControlsCompiler::AppendImageControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
+                                              QString& Html)
 {
   const QString Name = ReadText(Node, "Name");
   if (!Name.isEmpty())

@@ -126,8 +126,8 @@ void TControlsCompiler::AppendMultiSelectControlTag(const pugi::xml_node& Node, 
 {
   const QString Name = ReadText(Node, "Name");
   if (!Name.isEmpty())
-    Html += OpeningTag("kov-multi-select-input", Name, FrameControlName, true) +
-            QLatin1String("</kov-multi-select-input>");
+    Html +=
+      OpeningTag("kov-multi-select-input", Name, FrameControlName, true) + QLatin1String("</kov-multi-select-input>");
 }
 
 } // namespace Vantaro::Shared

@@ -14,11 +14,7 @@ namespace {
 
 const QChar CR = QLatin1Char('\r');
 
-enum class TPlayer
-{
-  Audio,
-  Video
-};
+enum class TPlayer { Audio, Video };
 
 // The player's volume as a bare number. The designer stores it in Volume,
 // and only when it is not 1; "." is the decimal separator whatever the
@@ -94,17 +90,15 @@ void AddMediaHandlers(TScriptObject& Object, const pugi::xml_node& Node, TPlayer
      CR + QLatin1String("              self.muted = event.target.muted;") + CR +
        QLatin1String("              self.volume = event.target.volume;"),
      "VolumeChangeEvent"},
-    {"canplayHandler(event) {", CR + QLatin1String("              self.volume = event.target.volume;"),
-     "CanPlayEvent"},
+    {"canplayHandler(event) {", CR + QLatin1String("              self.volume = event.target.volume;"), "CanPlayEvent"},
   };
   for (const auto& Handler : Handlers)
     Object.AddInlineHandler(CR + QLatin1String("            ") + QLatin1String(Handler.Head), EventLine + Handler.State,
                             Node, Handler.Element);
 }
 
-QString PlayerScript(const pugi::xml_node& Node, const QString& Name,
-                     const QString& ViewName, bool IsFrame, bool IsDialog, TPlayer Player, const QString& Poster,
-                     const QString& Sources)
+QString PlayerScript(const pugi::xml_node& Node, const QString& Name, const QString& ViewName, bool IsFrame,
+                     bool IsDialog, TPlayer Player, const QString& Poster, const QString& Sources)
 {
   using C = TControlsCompiler;
   TScriptObject Object(Name, ViewName, IsFrame, IsDialog);
@@ -158,8 +152,7 @@ QString TControlsCompiler::GetVideoPlayerControlScript(const pugi::xml_node& Nod
   // Published before anything is written: a poster of the project becomes
   // the app's own picture.
   const QString Poster = PublishControlImage(ReadText(Node, "Poster"));
-  return PlayerScript(Node, Name, ViewName, IsFrame, IsDialog, TPlayer::Video, Poster,
-                      ReadJsonList(Node, "Sources"));
+  return PlayerScript(Node, Name, ViewName, IsFrame, IsDialog, TPlayer::Video, Poster, ReadJsonList(Node, "Sources"));
 }
 
 void TControlsCompiler::AppendAudioPlayerControlTag(const pugi::xml_node& Node, const QString& FrameControlName,

@@ -63,8 +63,8 @@ void TControlsCompiler::AppendNavbarControlTag(const pugi::xml_node& Node, const
     return;
   // The designer stores no Html for this role; a hand-written one goes
   // into the bar's element unchanged.
-  Html += OpeningTag("kov-navbar", Name, FrameControlName, false) + ReadCode(Node, "Html") +
-          QLatin1String("</kov-navbar>");
+  Html +=
+    OpeningTag("kov-navbar", Name, FrameControlName, false) + ReadCode(Node, "Html") + QLatin1String("</kov-navbar>");
 }
 
 } // namespace Vantaro::Shared

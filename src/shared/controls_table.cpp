@@ -50,7 +50,8 @@ QString TControlsCompiler::GetTableControlScript(const pugi::xml_node& Node, con
   return Object.Finish();
 }
 
-void TControlsCompiler::AppendTableControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html)
+void TControlsCompiler::AppendTableControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
+                                              QString& Html)
 {
   const QString Name = ReadText(Node, "Name");
   if (Name.isEmpty())
@@ -72,8 +73,7 @@ void TControlsCompiler::AppendTableControlTag(const pugi::xml_node& Node, const 
           Name + QLatin1String("Row', '") + Name + QLatin1String("Row' + index]\">");
   }
   Html += OpeningTag("kov-table", Name, FrameControlName, false);
-  Html += QLatin1String("<template v-slot:header><tr>") + ReadCode(Node, "Header") +
-          QLatin1String("</tr></template>");
+  Html += QLatin1String("<template v-slot:header><tr>") + ReadCode(Node, "Header") + QLatin1String("</tr></template>");
   Html += QLatin1String("<template v-slot:records>") + Row + ReadCode(Node, "Rows") + QLatin1String("</tr></template>");
   Html += QLatin1String("</kov-table>");
 }
