@@ -146,14 +146,26 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
 void TLanguagesCompiler::PrepareLanguages(const pugi::xml_node& App)
 {
   const std::vector<pugi::xml_node> Languages = TCompilerXml::SelectNodes(App, "Translations/Language");
+  const QString OwnCode = TCompilerXml::ReadText(App, "LanguageCode", QStringLiteral("en"));
   M.DoStatus(QStringLiteral("Preparing app languages"));
   for (const pugi::xml_node& Language : Languages) {
     if (M.CheckCancelled())
       return;
     const QString Code = TCompilerXml::ReadText(Language, "Code");
     const QString Name = TCompilerXml::ReadText(Language, "Name");
-    if (!Code.isEmpty() && !Name.isEmpty())
-      M.FAppLangsJavascript += GetLanguageObject(App, Code, Name);
+    if (Code.isEmpty() || Name.isEmpty())
+      continue;
+    // Its cache file would be the own language's, which holds the whole
+    // text: read as this entry, it would declare appLangs a second time and
+    // stop the file.
+    if (Code == OwnCode) {
+      M.FFailed = true;
+      M.DoError(Format(Translate(QStringLiteral("The translation language \"%s\" has the code of the app's own "
+                                                "language. The translation is left out.")),
+                       {Name}));
+      continue;
+    }
+    M.FAppLangsJavascript += GetLanguageObject(App, Code, Name);
   }
 }
 

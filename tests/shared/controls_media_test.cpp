@@ -80,37 +80,40 @@ QString FullControls()
                     QStringLiteral("<Size>lg</Size><Classes>many</Classes><PlaceHolder>Some</PlaceHolder>") +
                       CData("Items", QStringLiteral("Cats\nDogs\n")) + CData("Value", QStringLiteral("Dogs\n")) +
                       CData("ChangeEvent", QStringLiteral("view.pets = self.value;"))) +
-         ControlXml(1006, QStringLiteral("table1"),
-                    QStringLiteral("<Classes>grid</Classes><Title>Fruit</Title><Striped>0</Striped><Bordered>0</Bordered>"
-                                   "<Borderless>1</Borderless><Hover>0</Hover><Small>1</Small><Responsive>0</Responsive>"
-                                   "<ResponsiveBreak>md</ResponsiveBreak><TableStyle>info</TableStyle>"
-                                   "<HeaderStyle>dark</HeaderStyle><HeaderSticked>1</HeaderSticked>") +
-                      CData("Header", QStringLiteral("<th>Name</th>")) +
-                      CData("Rows", QStringLiteral("<td>{{ record.name }}</td>")) +
-                      CData("RowClickEvent", QStringLiteral("view.picked = record.name;"))) +
-         ControlXml(1011, QStringLiteral("navbar1"),
-                    QStringLiteral("<Classes>top</Classes><Title>Menu</Title><Size>md</Size><Position>fixed-top</Position>"
-                                   "<Style>light</Style><Background>info</Background><BrandText>Joe's</BrandText>"
-                                   "<BrandImageUrl>app/images/logo.png</BrandImageUrl><Color>#ffffff</Color>") +
-                      CData("Items", QStringLiteral("[\n  {\n    \"text\": \"Home\",\n    \"class\": \"\",\n    \"icon\": "
-                                                    "\"\",\n    \"items\": []\n  }\n]")) +
-                      CData("ItemClickEvent", QStringLiteral("view.went = item.text;"))) +
+         ControlXml(
+           1006, QStringLiteral("table1"),
+           QStringLiteral("<Classes>grid</Classes><Title>Fruit</Title><Striped>0</Striped><Bordered>0</Bordered>"
+                          "<Borderless>1</Borderless><Hover>0</Hover><Small>1</Small><Responsive>0</Responsive>"
+                          "<ResponsiveBreak>md</ResponsiveBreak><TableStyle>info</TableStyle>"
+                          "<HeaderStyle>dark</HeaderStyle><HeaderSticked>1</HeaderSticked>") +
+             CData("Header", QStringLiteral("<th>Name</th>")) +
+             CData("Rows", QStringLiteral("<td>{{ record.name }}</td>")) +
+             CData("RowClickEvent", QStringLiteral("view.picked = record.name;"))) +
+         ControlXml(
+           1011, QStringLiteral("navbar1"),
+           QStringLiteral("<Classes>top</Classes><Title>Menu</Title><Size>md</Size><Position>fixed-top</Position>"
+                          "<Style>light</Style><Background>info</Background><BrandText>Joe's</BrandText>"
+                          "<BrandImageUrl>app/images/logo.png</BrandImageUrl><Color>#ffffff</Color>") +
+             CData("Items", QStringLiteral("[\n  {\n    \"text\": \"Home\",\n    \"class\": \"\",\n    \"icon\": "
+                                           "\"\",\n    \"items\": []\n  }\n]")) +
+             CData("ItemClickEvent", QStringLiteral("view.went = item.text;"))) +
          ControlXml(1003, QStringLiteral("html1"),
                     QStringLiteral("<Classes>box</Classes><Title>Note</Title>") +
                       CData("Html", QStringLiteral("<b>{{ note }}</b>")) +
                       CData("ClickEvent", QStringLiteral("view.note = 'clicked';"))) +
-         ControlXml(3002, QStringLiteral("dropdown1"),
-                    QStringLiteral("<Classes>menu</Classes><Size>lg</Size><Title>More</Title><Direction>dropup</Direction>"
-                                   "<TabIndex>3</TabIndex><Kind>dark</Kind><LeftIcon>bi bi-list</LeftIcon>"
-                                   "<RightIcon>bi bi-x</RightIcon><AutoClose>outside</AutoClose><LeftBadge>1</LeftBadge>"
-                                   "<LeftBadgeKind>info</LeftBadgeKind><LeftBadgePilled>1</LeftBadgePilled>"
-                                   "<Pilled>1</Pilled><RightBadge>2</RightBadge><RightBadgeKind>danger</RightBadgeKind>"
-                                   "<RightBadgePilled>1</RightBadgePilled><Splitted>1</Splitted>"
-                                   "<RightAligned>1</RightAligned>") +
-                      CData("Text", QStringLiteral(" Say \"more\" ")) +
-                      CData("Items", QStringLiteral("[{\"class\": \"item\", \"text\": \"One\", \"actived\": false, "
-                                                    "\"disabled\": false}]")) +
-                      CData("ItemClickEvent", QStringLiteral("view.chosen = item.text;"))) +
+         ControlXml(
+           3002, QStringLiteral("dropdown1"),
+           QStringLiteral("<Classes>menu</Classes><Size>lg</Size><Title>More</Title><Direction>dropup</Direction>"
+                          "<TabIndex>3</TabIndex><Kind>dark</Kind><LeftIcon>bi bi-list</LeftIcon>"
+                          "<RightIcon>bi bi-x</RightIcon><AutoClose>outside</AutoClose><LeftBadge>1</LeftBadge>"
+                          "<LeftBadgeKind>info</LeftBadgeKind><LeftBadgePilled>1</LeftBadgePilled>"
+                          "<Pilled>1</Pilled><RightBadge>2</RightBadge><RightBadgeKind>danger</RightBadgeKind>"
+                          "<RightBadgePilled>1</RightBadgePilled><Splitted>1</Splitted>"
+                          "<RightAligned>1</RightAligned>") +
+             CData("Text", QStringLiteral(" Say \"more\" ")) +
+             CData("Items", QStringLiteral("[{\"class\": \"item\", \"text\": \"One\", \"actived\": false, "
+                                           "\"disabled\": false}]")) +
+             CData("ItemClickEvent", QStringLiteral("view.chosen = item.text;"))) +
          ControlXml(1007, QStringLiteral("image1"),
                     QStringLiteral("<Url>https://example.com/a.png</Url><Classes>pic</Classes>"
                                    "<Description>A \"fine\" one</Description><Title>Pic</Title>"
@@ -120,12 +123,13 @@ QString FullControls()
                     QStringLiteral("<Url>https://example.com/b.png</Url><Caption>Seen</Caption>"
                                    "<Description>Two</Description><ImageFit>fill</ImageFit>") +
                       CData("ErrorEvent", QStringLiteral("view.broken = true;"))) +
-         ControlXml(1009, QStringLiteral("carousel1"),
-                    QStringLiteral("<Controls>0</Controls><Indicators>0</Indicators><Captions>0</Captions><Fade>1</Fade>"
-                                   "<Autoplay>0</Autoplay><Classes>show</Classes><Title>Slides</Title>"
-                                   "<ImageFit>none</ImageFit><Interval>3000</Interval>") +
-                      CData("Sources", QStringLiteral("[{\"url\": \"app/images/a.png\", \"caption\": \"A\"}]")) +
-                      CData("SlidEvent", QStringLiteral("view.slide = self.toIndex;"))) +
+         ControlXml(
+           1009, QStringLiteral("carousel1"),
+           QStringLiteral("<Controls>0</Controls><Indicators>0</Indicators><Captions>0</Captions><Fade>1</Fade>"
+                          "<Autoplay>0</Autoplay><Classes>show</Classes><Title>Slides</Title>"
+                          "<ImageFit>none</ImageFit><Interval>3000</Interval>") +
+             CData("Sources", QStringLiteral("[{\"url\": \"app/images/a.png\", \"caption\": \"A\"}]")) +
+             CData("SlidEvent", QStringLiteral("view.slide = self.toIndex;"))) +
          ControlXml(2006, QStringLiteral("audio1"),
                     QStringLiteral("<Volume>0.5</Volume><Controls>0</Controls><Autoplay>1</Autoplay><Muted>1</Muted>"
                                    "<Loop>1</Loop><Classes>sound</Classes><Title>Tone</Title>") +
@@ -138,8 +142,8 @@ QString FullControls()
                       CData("CanPlayEvent", QStringLiteral("view.ready = true;")));
 }
 
-const char* const FullNames[] = {"file1",   "select1", "multi1", "table1",    "navbar1", "html1",
-                                 "dropdown1", "image1", "figure1", "carousel1", "audio1",  "video1"};
+const char* const FullNames[] = {"file1",     "select1", "multi1",  "table1",    "navbar1", "html1",
+                                 "dropdown1", "image1",  "figure1", "carousel1", "audio1",  "video1"};
 
 // ---- Script objects -------------------------------------------------------------------
 
@@ -154,11 +158,12 @@ TEST_F(MediaControlsTest, EachRoleWritesItsMembersMethodsAndHandlersInItsOrder)
       << Name;
   // Every object is part of a script that strict code accepts, and its
   // values come back as written.
-  const TNodeResult Node = RunAppJs(
-    Out(), QStringLiteral("const h = Home.data.call({});\n"
-                          "console.log(JSON.stringify([h.file1.accept, h.file1.value, h.multi1.multiple, h.multi1.value,\n"
-                          "  h.dropdown1.text, h.navbar1.items[0].text, h.carousel1.sources[0].caption, h.audio1.volume,\n"
-                          "  h.image1.description]));"));
+  const TNodeResult Node =
+    RunAppJs(Out(), QStringLiteral(
+                      "const h = Home.data.call({});\n"
+                      "console.log(JSON.stringify([h.file1.accept, h.file1.value, h.multi1.multiple, h.multi1.value,\n"
+                      "  h.dropdown1.text, h.navbar1.items[0].text, h.carousel1.sources[0].caption, h.audio1.volume,\n"
+                      "  h.image1.description]));"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
   EXPECT_EQ(Node.Output, QStringLiteral("[\"image/*,\\\"x\\\"\",null,true,[\"Dogs\"],\" Say \\\"more\\\" \",\"Home\","
                                         "\"A\",0.5,\"A \\\"fine\\\" one\"]"));
@@ -171,11 +176,12 @@ TEST_F(MediaControlsTest, ANodeWithOnlyANameGetsEveryDefault)
   {
     int Role;
     const char* Name;
-  } Roles[] = {{5001, "file1"},  {5002, "select1"}, {5003, "multi1"},    {1006, "table1"},
-               {1011, "navbar1"}, {1003, "html1"},  {3002, "dropdown1"}, {1007, "image1"},
-               {1008, "figure1"}, {1009, "carousel1"}, {2006, "audio1"}, {2005, "video1"}};
+  } Roles[] = {{5001, "file1"},   {5002, "select1"},   {5003, "multi1"},    {1006, "table1"},
+               {1011, "navbar1"}, {1003, "html1"},     {3002, "dropdown1"}, {1007, "image1"},
+               {1008, "figure1"}, {1009, "carousel1"}, {2006, "audio1"},    {2005, "video1"}};
   for (const auto& Role : Roles)
-    Controls += QStringLiteral("<Control Role=\"%1\"><Name>%2</Name></Control>").arg(Role.Role).arg(QLatin1String(Role.Name));
+    Controls +=
+      QStringLiteral("<Control Role=\"%1\"><Name>%2</Name></Control>").arg(Role.Role).arg(QLatin1String(Role.Name));
   WriteHome(Controls);
   ASSERT_TRUE(Run().Success);
   // Each case: the expression, evaluated on the view's data h, and its JSON.
@@ -207,12 +213,12 @@ TEST_F(MediaControlsTest, ANodeWithOnlyANameGetsEveryDefault)
     {"[h.audio1.sources, h.audio1.volume, h.audio1.controls, h.audio1.autoplay, h.audio1.muted, h.audio1.loop, "
      "h.audio1.audioDuration, h.audio1.isPaused, h.audio1.lastError, 'poster' in h.audio1]",
      "[[],1,true,false,false,false,0,false,{\"code\":0,\"message\":\"\"},false]"},
-    {"[h.video1.poster, h.video1.imageFit, h.video1.playsinline, h.video1.videoDuration]",
-     "[\"\",\"cover\",false,0]"},
+    {"[h.video1.poster, h.video1.imageFit, h.video1.playsinline, h.video1.videoDuration]", "[\"\",\"cover\",false,0]"},
   };
   QString Epilogue = QStringLiteral("const h = Home.data.call({});\n");
   for (const auto& Case : Cases)
-    Epilogue += QStringLiteral("console.log(JSON.stringify(") + QLatin1String(Case.Expression) + QStringLiteral("));\n");
+    Epilogue +=
+      QStringLiteral("console.log(JSON.stringify(") + QLatin1String(Case.Expression) + QStringLiteral("));\n");
   const TNodeResult Node = RunAppJs(Out(), Epilogue);
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
   const QStringList Lines = Node.Output.split(QLatin1Char('\n'));
@@ -232,7 +238,8 @@ TEST_F(MediaControlsTest, ANodeWithOnlyANameGetsEveryDefault)
 
 TEST_F(MediaControlsTest, TagsBindTheObjectOnAViewAndThroughAFrameControl)
 {
-  const QString Table = CData("Header", QStringLiteral("<th>N</th>")) + CData("Rows", QStringLiteral("<td>{{ record.n }}</td>"));
+  const QString Table =
+    CData("Header", QStringLiteral("<th>N</th>")) + CData("Rows", QStringLiteral("<td>{{ record.n }}</td>"));
   const QString Markup = CData("Html", QStringLiteral("\n <i>{{ x }}</i> "));
   const QString Controls = ControlXml(5001, QStringLiteral("f")) + ControlXml(5002, QStringLiteral("s")) +
                            ControlXml(5003, QStringLiteral("m")) + ControlXml(1006, QStringLiteral("t"), Table) +
@@ -247,27 +254,26 @@ TEST_F(MediaControlsTest, TagsBindTheObjectOnAViewAndThroughAFrameControl)
   ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
 
   // %1 is the binding prefix: nothing on the view, "fc.frameView." in the frame control.
-  const QString Tags =
-    QStringLiteral(
-      "<kov-file-input v-model=\"%1f.value\" v-bind=\"%1f\"></kov-file-input>"
-      "<kov-select-input v-model=\"%1s.value\" v-bind=\"%1s\"></kov-select-input>"
-      "<kov-multi-select-input v-model=\"%1m.value\" v-bind=\"%1m\"></kov-multi-select-input>"
-      "<kov-table v-bind=\"%1t\"><template v-slot:header><tr><th>N</th></tr></template><template v-slot:records>"
-      "<tr v-for=\"(record, index) in %1t.data\" v-on:click=\"%1t.rowClickHandler($event, record, index)\" "
-      "v-on:dblclick=\"%1t.rowDblClickHandler($event, record, index)\" v-bind:data-index=\"index\" %2"
-      "v-bind:class=\"['tRow', 'tRow' + index]\"><td>{{ record.n }}</td></tr></template></kov-table>"
-      "<kov-navbar v-bind=\"%1n\"></kov-navbar>"
-      "<kov-html v-bind=\"%1h\">\n <i>{{ x }}</i> </kov-html>"
-      "<kov-dropdown v-bind=\"%1d\"></kov-dropdown>"
-      "<kov-image v-bind=\"%1i\"></kov-image>"
-      "<kov-figure v-bind=\"%1g\"></kov-figure>"
-      "<kov-carousel v-bind=\"%1c\"></kov-carousel>"
-      "<kov-audio v-bind=\"%1a\"></kov-audio>"
-      "<kov-video v-bind=\"%1v\"></kov-video>");
+  const QString Tags = QStringLiteral(
+    "<kov-file-input v-model=\"%1f.value\" v-bind=\"%1f\"></kov-file-input>"
+    "<kov-select-input v-model=\"%1s.value\" v-bind=\"%1s\"></kov-select-input>"
+    "<kov-multi-select-input v-model=\"%1m.value\" v-bind=\"%1m\"></kov-multi-select-input>"
+    "<kov-table v-bind=\"%1t\"><template v-slot:header><tr><th>N</th></tr></template><template v-slot:records>"
+    "<tr v-for=\"(record, index) in %1t.data\" v-on:click=\"%1t.rowClickHandler($event, record, index)\" "
+    "v-on:dblclick=\"%1t.rowDblClickHandler($event, record, index)\" v-bind:data-index=\"index\" %2"
+    "v-bind:class=\"['tRow', 'tRow' + index]\"><td>{{ record.n }}</td></tr></template></kov-table>"
+    "<kov-navbar v-bind=\"%1n\"></kov-navbar>"
+    "<kov-html v-bind=\"%1h\">\n <i>{{ x }}</i> </kov-html>"
+    "<kov-dropdown v-bind=\"%1d\"></kov-dropdown>"
+    "<kov-image v-bind=\"%1i\"></kov-image>"
+    "<kov-figure v-bind=\"%1g\"></kov-figure>"
+    "<kov-carousel v-bind=\"%1c\"></kov-carousel>"
+    "<kov-audio v-bind=\"%1a\"></kov-audio>"
+    "<kov-video v-bind=\"%1v\"></kov-video>");
   const QString View = Template(QStringLiteral("Home"));
   // A frame's rows take no id: the frame may stand in several views.
-  EXPECT_TRUE(View.contains(Tags.arg(QString(), QStringLiteral("v-bind:id=\"'tRow' + index\" ")) +
-                            QStringLiteral("</div>")))
+  EXPECT_TRUE(
+    View.contains(Tags.arg(QString(), QStringLiteral("v-bind:id=\"'tRow' + index\" ")) + QStringLiteral("</div>")))
     << View.toStdString();
   EXPECT_TRUE(View.contains(QStringLiteral("<kov-frame v-bind=\"fc\">") +
                             Tags.arg(QStringLiteral("fc.frameView."), QString()) + QStringLiteral("</kov-frame>")))
@@ -278,24 +284,24 @@ TEST_F(MediaControlsTest, TagsBindTheObjectOnAViewAndThroughAFrameControl)
 
 TEST_F(MediaControlsTest, ListsBecomeArraysAndAListThatIsNoArrayIsReportedAndLeftEmpty)
 {
-  WriteHome(
-    ControlXml(5002, QStringLiteral("select1"),
-               CData("Items", QStringLiteral("  Say \"hi\"  \r\nit's\n\n   \nends\\\nlast"))) +
-    ControlXml(5003, QStringLiteral("multi1"), CData("Value", QStringLiteral("a\\\nb"))) +
-    ControlXml(1011, QStringLiteral("navbar1"), CData("Items", QStringLiteral("[{\"text\": \"x\"},]"))) +
-    ControlXml(3002, QStringLiteral("dropdown1"), CData("Items", QStringLiteral("{\"class\": \"item\"}"))) +
-    ControlXml(1009, QStringLiteral("carousel1"), CData("Sources", QStringLiteral(" \n "))) +
-    ControlXml(2006, QStringLiteral("audio1"),
-               CData("Sources", QString::fromUtf8("[{\"url\": \"caf\u00e9.mp3\", \"type\": \"audio/mpeg\"}]")) +
-                 QStringLiteral("<Volume>loud</Volume>")) +
-    ControlXml(1009, QStringLiteral("carousel2"), QStringLiteral("<Interval></Interval>")));
+  WriteHome(ControlXml(5002, QStringLiteral("select1"),
+                       CData("Items", QStringLiteral("  Say \"hi\"  \r\nit's\n\n   \nends\\\nlast"))) +
+            ControlXml(5003, QStringLiteral("multi1"), CData("Value", QStringLiteral("a\\\nb"))) +
+            ControlXml(1011, QStringLiteral("navbar1"), CData("Items", QStringLiteral("[{\"text\": \"x\"},]"))) +
+            ControlXml(3002, QStringLiteral("dropdown1"), CData("Items", QStringLiteral("{\"class\": \"item\"}"))) +
+            ControlXml(1009, QStringLiteral("carousel1"), CData("Sources", QStringLiteral(" \n "))) +
+            ControlXml(2006, QStringLiteral("audio1"),
+                       CData("Sources", QString::fromUtf8("[{\"url\": \"caf\u00e9.mp3\", \"type\": \"audio/mpeg\"}]")) +
+                         QStringLiteral("<Volume>loud</Volume>")) +
+            ControlXml(1009, QStringLiteral("carousel2"), QStringLiteral("<Interval></Interval>")));
   TCompileRecord Record = Run();
   EXPECT_FALSE(Record.Success);
-  EXPECT_EQ(Record.Errors,
-            QStringList({QStringLiteral("The list \"Items\" of the control \"navbar1\" in \"Home\" is not a JSON array. "
-                                        "The control starts with an empty list."),
-                         QStringLiteral("The list \"Items\" of the control \"dropdown1\" in \"Home\" is not a JSON "
-                                        "array. The control starts with an empty list.")}));
+  EXPECT_EQ(
+    Record.Errors,
+    QStringList({QStringLiteral("The list \"Items\" of the control \"navbar1\" in \"Home\" is not a JSON array. "
+                                "The control starts with an empty list."),
+                 QStringLiteral("The list \"Items\" of the control \"dropdown1\" in \"Home\" is not a JSON "
+                                "array. The control starts with an empty list.")}));
   const TNodeResult Node = RunAppJs(
     Out(), QStringLiteral("const h = Home.data.call({});\n"
                           "console.log(JSON.stringify([h.select1.items, h.multi1.value, h.navbar1.items,\n"
@@ -323,8 +329,9 @@ TEST_F(MediaControlsTest, HandlersUpdateTheirObjectBeforeTheUsersCode)
                  CData("ChangeEvent", QStringLiteral("log.push('select ' + self.itemIndex);"))) +
     ControlXml(1006, QStringLiteral("table1"),
                CData("RowDblClickEvent", QStringLiteral("log.push('row ' + self.index + ' ' + self.record.name);"))) +
-    ControlXml(1011, QStringLiteral("navbar1"),
-               CData("ItemClickEvent", QStringLiteral("log.push('nav ' + self.itemIndex + ' ' + self.itemSubindex);"))) +
+    ControlXml(
+      1011, QStringLiteral("navbar1"),
+      CData("ItemClickEvent", QStringLiteral("log.push('nav ' + self.itemIndex + ' ' + self.itemSubindex);"))) +
     ControlXml(3002, QStringLiteral("dropdown1"),
                CData("ItemClickEvent", QStringLiteral("log.push('drop ' + self.item.text + ' ' + self.item.index);"))) +
     ControlXml(1009, QStringLiteral("carousel1"),
@@ -339,7 +346,8 @@ TEST_F(MediaControlsTest, HandlersUpdateTheirObjectBeforeTheUsersCode)
     QStringLiteral(
       "const log = [];\n"
       "const h = Home.data.call({});\n"
-      "globalThis.app = { _getCurrentView: () => h, _getLoadedViews: () => ({ Home: h }), _getLoadedFrames: () => ({}),\n"
+      "globalThis.app = { _getCurrentView: () => h, _getLoadedViews: () => ({ Home: h }), _getLoadedFrames: () => "
+      "({}),\n"
       "  _getLoadedDialogs: () => ({}), dropdownItem: { item: 'item', header: 'header', divider: 'divider' } };\n"
       "globalThis.$ = () => ({ collapse: (command) => log.push('collapse ' + command) });\n"
       "const stop = { preventDefault() { log.push('prevented'); } };\n"
@@ -385,7 +393,8 @@ TEST_F(MediaControlsTest, InlineHandlersFindTheirObjectInADialogAndOnAFrame)
     const QString Name = QLatin1String(Case.Name);
     const QString OnFrame = CacheText(QStringLiteral("Bar-") + Name + QStringLiteral("_control.js"));
     const QString InDialog = CacheText(QStringLiteral("Dlg-") + Name + QStringLiteral("_control.js"));
-    EXPECT_EQ(OnFrame.count(QStringLiteral("self = frames[\"Bar\"].") + Name + QLatin1Char(';')), Case.Handlers) << Case.Name;
+    EXPECT_EQ(OnFrame.count(QStringLiteral("self = frames[\"Bar\"].") + Name + QLatin1Char(';')), Case.Handlers)
+      << Case.Name;
     EXPECT_EQ(InDialog.count(QStringLiteral("self = dialogs[\"Dlg\"].") + Name + QLatin1Char(';')), Case.Handlers)
       << Case.Name;
     // The frame's object carries a name of its own; the head keeps the plain one.
@@ -403,11 +412,12 @@ TEST_F(MediaControlsTest, PicturesOfImagesFiguresAndPostersArePublishedAlsoFromT
   WriteBytes(Dir() + QStringLiteral("/pics/a.png"), "a");
   WriteBytes(Dir() + QStringLiteral("/pics/b.png"), "b");
   WriteBytes(Dir() + QStringLiteral("/media/cover.png"), "cover");
-  WriteHome(ControlXml(1007, QStringLiteral("image1"), QStringLiteral("<Url>pics/a.png</Url>")) +
-            ControlXml(1008, QStringLiteral("figure1"), QStringLiteral("<Url>pics/b.png</Url>")) +
-            ControlXml(2005, QStringLiteral("video1"), QStringLiteral("<Poster>media\\cover.png</Poster>")) +
-            ControlXml(2005, QStringLiteral("video2"), QStringLiteral("<Poster>https://example.com/p.png?a=\"1\"</Poster>")) +
-            ControlXml(1007, QStringLiteral("image2"), QStringLiteral("<Url>nowhere.png</Url>")));
+  WriteHome(
+    ControlXml(1007, QStringLiteral("image1"), QStringLiteral("<Url>pics/a.png</Url>")) +
+    ControlXml(1008, QStringLiteral("figure1"), QStringLiteral("<Url>pics/b.png</Url>")) +
+    ControlXml(2005, QStringLiteral("video1"), QStringLiteral("<Poster>media\\cover.png</Poster>")) +
+    ControlXml(2005, QStringLiteral("video2"), QStringLiteral("<Poster>https://example.com/p.png?a=\"1\"</Poster>")) +
+    ControlXml(1007, QStringLiteral("image2"), QStringLiteral("<Url>nowhere.png</Url>")));
   TCompileRecord Record = Run();
   ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
   const QString Images = Out() + QStringLiteral("www/app/images/");

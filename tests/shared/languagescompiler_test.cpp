@@ -204,6 +204,26 @@ TEST_F(LanguagesCompilerTest, ProjectValuesCannotBreakTheLanguageTable)
   EXPECT_EQ(Record.Errors.filter(QStringLiteral("Invalid resource name")).size(), 2);
 }
 
+TEST_F(LanguagesCompilerTest, ATranslationWithTheOwnLanguagesCodeIsLeftOut)
+{
+  AppPath = WriteProject(Dir(), QStringLiteral("<Translations><Language><Code>en</Code><Name>Also English</Name>"
+                                               "</Language><Language><Code>fr</Code><Name>French</Name></Language>"
+                                               "</Translations>"));
+  // The second compile reads the own language's cache file, which the
+  // translation of the same code would have read as its entry.
+  for (int Compile = 1; Compile <= 2; ++Compile) {
+    SCOPED_TRACE(Compile);
+    const TCompileRecord Record = Run();
+    EXPECT_FALSE(Record.Success);
+    EXPECT_EQ(Record.Errors, QStringList({QStringLiteral("The translation language \"Also English\" has the code of "
+                                                         "the app's own language. The translation is left out.")}));
+    const TNodeResult Node = RunLangs(QStringLiteral(
+      "console.log(Object.entries(appLangs).map(([code, entry]) => code + '=' + entry.language.name).join());"));
+    ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+    EXPECT_EQ(Node.Output, QStringLiteral("en=English,fr=French"));
+  }
+}
+
 TEST_F(LanguagesCompilerTest, LanguageCodesThatWouldLeaveTheCacheFolderEndTheRun)
 {
   for (const char* Code : {"../up", "a/b", "..", "x\\y"}) {

@@ -273,7 +273,8 @@ public:
   void RemoveSelectedFrame(const QString& SelectedName);
   void RemoveSelectedDialog(const QString& SelectedName);
   // Removes the document with its view file and cache files; a saved app is
-  // saved at once, so its project file no longer lists the document.
+  // saved at once (Save, with its backup), so its project file no longer
+  // lists the document.
   void RemoveViewByName(const QString& Name);
 
   // ---- Compile-cache invalidation --------------------------------------------
