@@ -54,14 +54,14 @@ THighlightersModule::THighlightersModule(QObject* Parent)
   : QObject(Parent)
 {
   setObjectName(QStringLiteral("HighlightersModule"));
-  // Key words are plain, not bold, everywhere but in PHP: the editors'
-  // fonts make bold words too wide for aligned code.
+  // Key words are plain in every language but PHP, whose keys keep the
+  // highlighter's bold.
   SynCssSyn = Make(this, "SynCssSyn", TSynLanguage::Css, false,
                    {{T::Comment, "#808080", Italic}, {T::Property, "#800080"}, {T::Colour, "#008000"},
                     {T::Number, "#008000"}, {T::Selector, "#000080"}, {T::Attribute, "#800000"},
                     {T::Space, "#800000"}, {T::String, "#FF00FF"}, {T::Symbol, "#008000"}, {T::Text, "#0000FF"},
                     {T::Value, "#000080"}, {T::UndefinedProperty, "#FF0000"}, {T::ImportantProperty, "#800080"}});
-  // The HTML comment keeps the system's grey text colour.
+  // The HTML comment takes the system's grey text colour, #808080.
   SynHTMLSyn = Make(this, "SynHTMLSyn", TSynLanguage::Html, false,
                     {{T::And, "#008000"}, {T::Comment, "#808080", Italic}, {T::Identifier, "#000080"},
                      {T::Key, "#0000FF"}, {T::Space, "#808000"}, {T::Symbol, "#008000"}, {T::Text, "#000000"},

@@ -9,7 +9,7 @@ namespace Vantaro::Shared {
 namespace {
 
 // change, blur and focus, then the mouse set: the handlers of the three
-// check controls, and of the range after its input handler.
+// check controls.
 void AddCheckHandlers(TScriptObject& Object, const pugi::xml_node& Node)
 {
   Object.AddHandler(Node, "ChangeEvent", "change");
@@ -121,8 +121,30 @@ QString TControlsCompiler::GetRangeControlScript(const pugi::xml_node& Node, con
   Object.AddBoolean("hidden", ReadBoolean(Node, "Hidden", false));
   Object.AddBoolean("disabled", ReadBoolean(Node, "Disabled", false));
   Object.AddEventMember();
-  Object.AddHandler(Node, "InputEvent", "input");
-  AddCheckHandlers(Object, Node);
+  // The designer offers the keyboard pair for the range too: written where
+  // the text inputs have it, so that code typed for it runs.
+  static const struct
+  {
+    const char* Element;
+    const char* EventName;
+  } Events[] = {
+    {"InputEvent", "input"},
+    {"ChangeEvent", "change"},
+    {"BlurEvent", "blur"},
+    {"FocusEvent", "focus"},
+    {"ClickEvent", "click"},
+    {"DblClickEvent", "dblclick"},
+    {"KeyUpEvent", "keyup"},
+    {"KeyDownEvent", "keydown"},
+    {"MouseUpEvent", "mouseup"},
+    {"MouseDownEvent", "mousedown"},
+    {"MouseMoveEvent", "mousemove"},
+    {"MouseEnterEvent", "mouseenter"},
+    {"MouseLeaveEvent", "mouseleave"},
+    {"ContextMenuEvent", "contextmenu"},
+  };
+  for (const auto& Event : Events)
+    Object.AddHandler(Node, Event.Element, Event.EventName);
   return Object.Finish();
 }
 

@@ -98,14 +98,13 @@ QString TControlsCompiler::GetHttpControlScript(const pugi::xml_node& Node, cons
   Object.AddText(Member("response: null,") + Member("statusCode: null,") + Member("textStatus: null,") +
                  Member("request: null,") + Member("errorThrown: null,"));
 
-  Object.AddText(HandlerHead("execute()") + Body("$.ajax({") + Nested("url: this.url,") +
-                 Nested("processData: false,") + Nested("cache: this.cache,") + Nested("method: this.method,") +
-                 Nested("headers: this.headers,") + Nested("timeout: this.timeout,") +
-                 Nested("username: this.userName,") + Nested("password: this.password,") +
-                 Nested("contentType: this.contentType,") + Nested("xhrFields: {") +
-                 Nested("  responseType: this.responseType") + Nested("},") +
-                 Nested("data: app._transformHttpRequest(this)") + Body("})") + Body(".fail(this.fail_handler)") +
-                 Body(".done(this.done_handler);") + Member("},"));
+  Object.AddText(
+    HandlerHead("execute()") + Body("$.ajax({") + Nested("url: this.url,") + Nested("processData: false,") +
+    Nested("cache: this.cache,") + Nested("method: this.method,") + Nested("headers: this.headers,") +
+    Nested("timeout: this.timeout,") + Nested("username: this.userName,") + Nested("password: this.password,") +
+    Nested("contentType: this.contentType,") + Nested("xhrFields: {") + Nested("  responseType: this.responseType") +
+    Nested("},") + Nested("data: app._transformHttpRequest(this)") + Body("})") + Body(".fail(this.fail_handler)") +
+    Body(".done(this.done_handler);") + Member("},"));
   Object.AddText(HandlerHead("setHeader(name, value)") + Body("this.headers[name] = value;") + Member("},"));
 
   Object.AddInlineHandler(HandlerHead("done_handler(response, textStatus, request)"),
@@ -127,8 +126,8 @@ void TControlsCompiler::AppendHttpControlTag(const pugi::xml_node& Node, const Q
     Html += OpeningTag("kov-http", Name, QString(), false) + QLatin1String("</kov-http>");
 }
 
-QString TControlsCompiler::GetTimerControlScript(const pugi::xml_node& Node, const QString& ViewName,
-                                                 bool /*IsFrame*/, bool IsDialog)
+QString TControlsCompiler::GetTimerControlScript(const pugi::xml_node& Node, const QString& ViewName, bool /*IsFrame*/,
+                                                 bool IsDialog)
 {
   const QString Name = ReadText(Node, "Name");
   if (Name.isEmpty())
@@ -143,8 +142,7 @@ QString TControlsCompiler::GetTimerControlScript(const pugi::xml_node& Node, con
                  Member("},"));
   Object.AddText(HandlerHead("setInterval(interval)") + Body("this.interval = interval;") +
                  Body("if (this.timer !== null) {") + Nested("clearInterval(this.timer);") +
-                 Nested("this.timer = setInterval(this.interval_handler, this.interval);") + Body("}") +
-                 Member("},"));
+                 Nested("this.timer = setInterval(this.interval_handler, this.interval);") + Body("}") + Member("},"));
   Object.AddInlineHandler(HandlerHead("interval_handler(event)"), HandlerLines({"self.event = event;"}), Node,
                           "TickEvent");
   return Object.Finish();
@@ -188,10 +186,10 @@ QString TControlsCompiler::GetWebsocketControlScript(const pugi::xml_node& Node,
                           HandlerLines({"self.event = event;", "self.code = event.code;", "self.reason = event.reason;",
                                         "self.status = self.socket.readyState;"}),
                           Node, "CloseEvent");
-  Object.AddInlineHandler(HandlerHead("message_handler(event)"),
-                          HandlerLines({"self.event = event;", "self.message = event.data;",
-                                        "self.status = self.socket.readyState;"}),
-                          Node, "MessageEvent");
+  Object.AddInlineHandler(
+    HandlerHead("message_handler(event)"),
+    HandlerLines({"self.event = event;", "self.message = event.data;", "self.status = self.socket.readyState;"}), Node,
+    "MessageEvent");
   Object.AddInlineHandler(HandlerHead("error_handler(event)"),
                           HandlerLines({"self.event = event;", "self.status = self.socket.readyState;"}), Node,
                           "ErrorEvent");

@@ -21,12 +21,23 @@ void AddTextHandlers(TScriptObject& Object, const pugi::xml_node& Node)
     const char* Element;
     const char* EventName;
   } Events[] = {
-    {"InputEvent", "input"},         {"ChangeEvent", "change"},       {"CutEvent", "cut"},
-    {"CopyEvent", "copy"},           {"PasteEvent", "paste"},         {"BlurEvent", "blur"},
-    {"FocusEvent", "focus"},         {"ClickEvent", "click"},         {"DblClickEvent", "dblclick"},
-    {"KeyUpEvent", "keyup"},         {"KeyDownEvent", "keydown"},     {"MouseUpEvent", "mouseup"},
-    {"MouseDownEvent", "mousedown"}, {"MouseMoveEvent", "mousemove"}, {"MouseEnterEvent", "mouseenter"},
-    {"MouseLeaveEvent", "mouseleave"}, {"ContextMenuEvent", "contextmenu"},
+    {"InputEvent", "input"},
+    {"ChangeEvent", "change"},
+    {"CutEvent", "cut"},
+    {"CopyEvent", "copy"},
+    {"PasteEvent", "paste"},
+    {"BlurEvent", "blur"},
+    {"FocusEvent", "focus"},
+    {"ClickEvent", "click"},
+    {"DblClickEvent", "dblclick"},
+    {"KeyUpEvent", "keyup"},
+    {"KeyDownEvent", "keydown"},
+    {"MouseUpEvent", "mouseup"},
+    {"MouseDownEvent", "mousedown"},
+    {"MouseMoveEvent", "mousemove"},
+    {"MouseEnterEvent", "mouseenter"},
+    {"MouseLeaveEvent", "mouseleave"},
+    {"ContextMenuEvent", "contextmenu"},
   };
   for (const auto& Event : Events)
     Object.AddHandler(Node, Event.Element, Event.EventName);
@@ -55,8 +66,8 @@ QString TControlsCompiler::ReadNumber(const pugi::xml_node& Node, const char* Na
   return Decimal.match(Text).hasMatch() ? Text : Default;
 }
 
-QString TControlsCompiler::GetTextInputControlScript(const pugi::xml_node& Node, const QString& ViewName,
-                                                     bool IsFrame, bool IsDialog)
+QString TControlsCompiler::GetTextInputControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
+                                                     bool IsDialog)
 {
   const QString Name = ReadText(Node, "Name");
   const int Role = ReadRole(Node);

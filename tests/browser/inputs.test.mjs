@@ -335,6 +335,7 @@ describe("input controls of a compiled app", () => {
       await volume.press("ArrowRight");
       assert.deepEqual(await appValue(page, "volumeInputs"), [12]);
       assert.deepEqual(await appValue(page, "volumeChanged"), [true, 12]);
+      assert.deepEqual(await appValue(page, "volumeKey"), [true, "ArrowRight", 12]);
       assert.equal(await main(page, () => app._getLoadedViews().Main.volume.value), 12);
       await main(page, () => (app._getLoadedViews().Main.volume.value = 4));
       await page.waitForFunction(() => document.getElementById("volume").value === "4");

@@ -8,6 +8,7 @@
 #include "designtime/controls/commentcontrol.h"
 #include "designtime/controls/containercontrol.h"
 #include "designtime/controls/controlcreation.h"
+#include "designtime/controls/fileinputcontrol.h"
 #include "designtime/controls/imagecontrols.h"
 #include "designtime/controls/listcontrols.h"
 #include "designtime/controls/mediacontrols.h"

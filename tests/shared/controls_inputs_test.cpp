@@ -49,9 +49,9 @@ protected:
                                                HasBar ? QStringList{QStringLiteral("Bar")} : QStringList{},
                                                {QStringLiteral("Box")}));
     WriteView(Dir(), QStringLiteral("Home"), QString(),
-              HomeControls +
-                (HasBar ? ControlXml(1002, QStringLiteral("fc"), QStringLiteral("<FrameView>Bar</FrameView>"))
-                        : QString()));
+              HomeControls + (HasBar
+                                ? ControlXml(1002, QStringLiteral("fc"), QStringLiteral("<FrameView>Bar</FrameView>"))
+                                : QString()));
     WriteView(Dir(), QStringLiteral("Box"), QStringLiteral("<IsDialog>1</IsDialog>"), BoxControls);
     if (HasBar)
       WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<IsFrame>1</IsFrame>"), BarControls);
@@ -108,9 +108,11 @@ TEST_F(ControlsInputsTest, EachRoleWritesItsMembersAndHandlersInItsOrder)
       ControlXml(5007, QStringLiteral("range1"),
                  QStringLiteral("<Value>12.5</Value><Min>alert(1)</Min><Step></Step><Orientation>vertical</Orientation>"
                                 "<Disabled>1</Disabled>") +
-                   Cdata("InputEvent", QStringLiteral("app.level = self.value;"))) +
-      ControlXml(1004, QStringLiteral("progress1"),
-                 QStringLiteral("<Value>75.5</Value><Striped>0</Striped><Kind>da\"nger</Kind><Caption>Wait</Caption>")) +
+                   Cdata("InputEvent", QStringLiteral("app.level = self.value;")) +
+                   Cdata("KeyUpEvent", QStringLiteral("app.key = event.key;"))) +
+      ControlXml(
+        1004, QStringLiteral("progress1"),
+        QStringLiteral("<Value>75.5</Value><Striped>0</Striped><Kind>da\"nger</Kind><Caption>Wait</Caption>")) +
       ControlXml(1005, QStringLiteral("iframe1"),
                  QStringLiteral("<Source>https://example.com/?a=1&amp;b='2'</Source><Title>Map</Title>") +
                    Cdata("LoadEvent", QStringLiteral("app.loaded = true;"))) +
@@ -126,16 +128,18 @@ TEST_F(ControlsInputsTest, EachRoleWritesItsMembersAndHandlersInItsOrder)
                    Cdata("DoneEvent", QStringLiteral("app.saved = self.response;"))) +
       ControlXml(6002, QStringLiteral("timer2"),
                  QStringLiteral("<Interval>250</Interval>") + Cdata("TickEvent", QStringLiteral("app.ticks++;"))),
-    ControlXml(5007, QStringLiteral("barRange"), QStringLiteral("<Classes>x</Classes>") +
-                                                   Cdata("ClickEvent", QStringLiteral("app.barClicked = true;"))));
+    ControlXml(5007, QStringLiteral("barRange"),
+               QStringLiteral("<Classes>x</Classes>") + Cdata("ClickEvent", QStringLiteral("app.barClicked = true;"))));
   Compile();
 
   for (const char* Name : {"text1", "number1", "date1", "time1", "color1", "notes1", "switch1", "check1", "radio1",
                            "range1", "progress1", "iframe1", "timer1", "http1"})
-    EXPECT_EQ(CacheText(QStringLiteral("Home"), QLatin1String(Name)), Golden(QLatin1String(Name) + QStringLiteral(".js")))
+    EXPECT_EQ(CacheText(QStringLiteral("Home"), QLatin1String(Name)),
+              Golden(QLatin1String(Name) + QStringLiteral(".js")))
       << Name;
   for (const char* Name : {"ws1", "http2", "timer2"})
-    EXPECT_EQ(CacheText(QStringLiteral("Box"), QLatin1String(Name)), Golden(QLatin1String(Name) + QStringLiteral(".js")))
+    EXPECT_EQ(CacheText(QStringLiteral("Box"), QLatin1String(Name)),
+              Golden(QLatin1String(Name) + QStringLiteral(".js")))
       << Name;
   EXPECT_EQ(WithoutRandomSuffixes(CacheText(QStringLiteral("Bar"), QStringLiteral("barRange"))),
             Golden(QStringLiteral("barRange.js")));
@@ -211,30 +215,31 @@ TEST_F(ControlsInputsTest, TagsBindTheObjectAndItsValueOnAViewAndThroughAFrameCo
                          ControlXml(5007, QStringLiteral("rg")) + ControlXml(1004, QStringLiteral("pg")) +
                          ControlXml(1005, QStringLiteral("fr"));
   WriteApp(Visual + ControlXml(6002, QStringLiteral("tick")) + ControlXml(6001, QStringLiteral("req")) +
-             ControlXml(6003, QStringLiteral("sock")) + QStringLiteral("<Control Role=\"4001\"><Name>noBox</Name></Control>") +
+             ControlXml(6003, QStringLiteral("sock")) +
+             QStringLiteral("<Control Role=\"4001\"><Name>noBox</Name></Control>") +
              QStringLiteral("<Control><Name>roleless</Name><Value>x</Value></Control>"),
            QString(), Visual);
   Compile();
 
-  const QString Tags = QStringLiteral(
-    "<kov-text-input v-model=\"%1t.value\" v-bind=\"%1t\"></kov-text-input>"
-    "<kov-number-input v-model=\"%1n.value\" v-bind=\"%1n\"></kov-number-input>"
-    "<kov-text-input v-model=\"%1p.value\" v-bind=\"%1p\"></kov-text-input>"
-    "<kov-text-input v-model=\"%1tm.value\" v-bind=\"%1tm\"></kov-text-input>"
-    "<kov-textarea-input v-model=\"%1ta.value\" v-bind=\"%1ta\"></kov-textarea-input>"
-    "<kov-switch-input v-model=\"%1sw.value\" v-bind=\"%1sw\"></kov-switch-input>"
-    "<kov-checkbox-input v-model=\"%1cb.value\" v-bind=\"%1cb\"></kov-checkbox-input>"
-    "<kov-radio-input v-model=\"%1rd.value\" v-bind=\"%1rd\"></kov-radio-input>"
-    "<kov-range-input v-model=\"%1rg.value\" v-bind=\"%1rg\"></kov-range-input>"
-    "<kov-progress v-model=\"%1pg.value\" v-bind=\"%1pg\"></kov-progress>"
-    "<kov-iframe v-bind=\"%1fr\"></kov-iframe>");
+  const QString Tags = QStringLiteral("<kov-text-input v-model=\"%1t.value\" v-bind=\"%1t\"></kov-text-input>"
+                                      "<kov-number-input v-model=\"%1n.value\" v-bind=\"%1n\"></kov-number-input>"
+                                      "<kov-text-input v-model=\"%1p.value\" v-bind=\"%1p\"></kov-text-input>"
+                                      "<kov-text-input v-model=\"%1tm.value\" v-bind=\"%1tm\"></kov-text-input>"
+                                      "<kov-textarea-input v-model=\"%1ta.value\" v-bind=\"%1ta\"></kov-textarea-input>"
+                                      "<kov-switch-input v-model=\"%1sw.value\" v-bind=\"%1sw\"></kov-switch-input>"
+                                      "<kov-checkbox-input v-model=\"%1cb.value\" v-bind=\"%1cb\"></kov-checkbox-input>"
+                                      "<kov-radio-input v-model=\"%1rd.value\" v-bind=\"%1rd\"></kov-radio-input>"
+                                      "<kov-range-input v-model=\"%1rg.value\" v-bind=\"%1rg\"></kov-range-input>"
+                                      "<kov-progress v-model=\"%1pg.value\" v-bind=\"%1pg\"></kov-progress>"
+                                      "<kov-iframe v-bind=\"%1fr\"></kov-iframe>");
   const QString Expected = Tags.arg(QString()) +
                            QStringLiteral("<kov-timer v-bind=\"tick\"></kov-timer>"
                                           "<kov-http v-bind=\"req\"></kov-http>"
                                           "<kov-websocket v-bind=\"sock\"></kov-websocket>"
                                           "<kov-text-input v-model=\"noBox.value\" v-bind=\"noBox\"></kov-text-input>"
                                           "<kov-frame v-bind=\"fc\">") +
-                           Tags.arg(QStringLiteral("fc.frameView.")) + QStringLiteral("</kov-frame></div></transition>");
+                           Tags.arg(QStringLiteral("fc.frameView.")) +
+                           QStringLiteral("</kov-frame></div></transition>");
   const QString Home = Template(QStringLiteral("Home"));
   EXPECT_TRUE(Home.endsWith(Expected)) << Home.toStdString();
   EXPECT_FALSE(Home.contains(QStringLiteral("roleless")));
@@ -247,19 +252,21 @@ TEST_F(ControlsInputsTest, TagsBindTheObjectAndItsValueOnAViewAndThroughAFrameCo
 
 TEST_F(ControlsInputsTest, GeneratedMethodsAndHandlersWorkOnTheirObjects)
 {
-  WriteApp(ControlXml(6002, QStringLiteral("ticker"), QStringLiteral("<Interval>40</Interval>") +
-                                                       Cdata("TickEvent", QStringLiteral("log.push('tick ' + self.name);"))) +
-             ControlXml(6001, QStringLiteral("req"),
-                        QStringLiteral("<Url>api/x</Url><Method>POST</Method><ContentType>false</ContentType>") +
-                          Cdata("DoneEvent", QStringLiteral("log.push('done ' + self.statusCode + ' ' + self.response);")) +
-                          Cdata("FailEvent", QStringLiteral("log.push('fail ' + self.statusCode + ' ' + errorThrown);"))) +
-             ControlXml(4008, QStringLiteral("day")) + ControlXml(5008, QStringLiteral("choice")),
-           ControlXml(6003, QStringLiteral("sock"),
-                      QStringLiteral("<Url>ws://h/</Url><Protocols><![CDATA[chat\njson\n]]></Protocols>") +
-                        Cdata("OpenEvent", QStringLiteral("log.push('open ' + self.status);")) +
-                        Cdata("MessageEvent", QStringLiteral("log.push('message ' + self.message);")) +
-                        Cdata("CloseEvent", QStringLiteral("log.push('close ' + self.code + ' ' + self.reason);")) +
-                        Cdata("ErrorEvent", QStringLiteral("log.push('error ' + self.status);"))));
+  WriteApp(
+    ControlXml(6002, QStringLiteral("ticker"),
+               QStringLiteral("<Interval>40</Interval>") +
+                 Cdata("TickEvent", QStringLiteral("log.push('tick ' + self.name);"))) +
+      ControlXml(6001, QStringLiteral("req"),
+                 QStringLiteral("<Url>api/x</Url><Method>POST</Method><ContentType>false</ContentType>") +
+                   Cdata("DoneEvent", QStringLiteral("log.push('done ' + self.statusCode + ' ' + self.response);")) +
+                   Cdata("FailEvent", QStringLiteral("log.push('fail ' + self.statusCode + ' ' + errorThrown);"))) +
+      ControlXml(4008, QStringLiteral("day")) + ControlXml(5008, QStringLiteral("choice")),
+    ControlXml(6003, QStringLiteral("sock"),
+               QStringLiteral("<Url>ws://h/</Url><Protocols><![CDATA[chat\njson\n]]></Protocols>") +
+                 Cdata("OpenEvent", QStringLiteral("log.push('open ' + self.status);")) +
+                 Cdata("MessageEvent", QStringLiteral("log.push('message ' + self.message);")) +
+                 Cdata("CloseEvent", QStringLiteral("log.push('close ' + self.code + ' ' + self.reason);")) +
+                 Cdata("ErrorEvent", QStringLiteral("log.push('error ' + self.status);"))));
   Compile();
 
   // Stand-ins for the browser, jQuery, luxon and the run-time's app.

@@ -9,7 +9,9 @@
 #include "designtime/shell/externalbrowsers.h"
 #include "designtime/shell/messagedialog.h"
 #include "designtime/shell/messagespanel.h"
+#include "designtime/shell/optionspanel.h"
 #include "designtime/shell/progresswindow.h"
+#include "designtime/shell/secondinstance.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -20,6 +22,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -248,6 +253,18 @@ void TVtIdeMainForm::showEvent(QShowEvent* Event)
   FormShow();
 }
 
+QWidget* TVtIdeMainForm::CreateProgramOptionsForm(TDockPanel* Panel)
+{
+  auto* options = new TProgramOptionsDockForm(Panel);
+  options->OnShowHelpTopic = [this](TProgramOptionsDockForm*, const QString&, const QString&) { FHelpPanel->Show(); };
+  options->OnOptionsSaved = [this](TProgramOptionsDockForm*) { UpdateProgramOptionsAfterSave(); };
+  options->OnCloseMainForm = [this](TProgramOptionsDockForm*) { return close(); };
+  options->OnRestartProgram = [](TProgramOptionsDockForm*, const QStringList& Arguments) {
+    TSecondInstance::RestartProgram(Arguments);
+  };
+  return options;
+}
+
 void TVtIdeMainForm::CreatePanelForms()
 {
   // The panel forms of the program panels, in their creation order; each
@@ -261,7 +278,7 @@ void TVtIdeMainForm::CreatePanelForms()
       {FAICodGenPanel, QStringLiteral("ProgramAICodGenDockForm")},
       {FAIChatConvPanel, QStringLiteral("ProgramAIChatConvDockForm")}};
   for (const auto& [panel, name] : forms) {
-    auto* form = new QWidget(panel);
+    QWidget* form = panel == FOptionsPanel ? CreateProgramOptionsForm(panel) : new QWidget(panel);
     form->setObjectName(name);
     form->setAutoFillBackground(true);
     form->setBackgroundRole(QPalette::Base);
@@ -286,7 +303,9 @@ void TVtIdeMainForm::FormShow()
   CreatePanelForms();
   // 5. Docking hooks: a floating program panel is always a window of the
   // main window and docks back only into it, so there is nothing to track.
-  // 6. QRandomGenerator::global() is seeded by the system.
+  // 6. QRandomGenerator::global() is seeded by the system. Dropped files
+  // are taken from now on.
+  setAcceptDrops(true);
   // 7. Elapsed time of the start.
   FEndTime = QDateTime::currentDateTime();
   FElapsedTime = FStartTime.msecsTo(FEndTime);
@@ -575,6 +594,78 @@ void TVtIdeMainForm::keyReleaseEvent(QKeyEvent* Event)
 }
 
 void TVtIdeMainForm::ShowOperationError(const QString& Message) { MessageDlg().ShowError(Message); }
+
+void TVtIdeMainForm::JvAppInstancesCmdLineReceived(const QStringList& CmdLine)
+{
+  if (FClosing)
+    return;
+  // The user started the program again: this window is what they get.
+  if (isMinimized())
+    showNormal();
+  raise();
+  activateWindow();
+  if (CmdLine.isEmpty())
+    return;
+  // Not from inside an operation that lets messages through: it may be
+  // working on the open apps. The file opens once it has ended.
+  if (FBusyOperations->IsBusy()) {
+    connect(
+        FBusyOperations, &TBusyOperations::Finished, this, [this, CmdLine] { JvAppInstancesCmdLineReceived(CmdLine); },
+        Qt::SingleShotConnection);
+    return;
+  }
+  if (!AppsModule)
+    return;
+  try {
+    AppsModule->OpenApp(CmdLine.constFirst());
+  } catch (const Shared::EVantaroError& E) {
+    ShowOperationError(E.Message());
+  }
+  UpdateRecentFilesToolbarItems();
+  UpdateActions();
+}
+
+void TVtIdeMainForm::WMCopyData(const QString& Text)
+{
+  if (Text == QStringLiteral("launched"))
+    if (ProgramMessagesDockForm)
+      ProgramMessagesDockForm->Compiler(Translate(QStringLiteral("Running.")));
+  // Senders speak the protocol's English; the interface language's word is
+  // taken as well.
+  if ((Text == QStringLiteral("close") || Text == Translate(QStringLiteral("close"))) && IsAppRunning())
+    StopApp();
+}
+
+void TVtIdeMainForm::WMDropFiles(const QMimeData* Data, const QPoint& DropPoint)
+{
+  const TFileCatcher catcher(Data, DropPoint);
+  const QStringList files = catcher.AcceptedFiles(100);
+  // The drop source waits until the drop returns: answer it first, then
+  // ask or open from the event loop.
+  QTimer::singleShot(0, this, [this, files] {
+    if (FClosing)
+      return;
+    if (files.isEmpty()) {
+      MessageDlg().ShowInformation(Translate(QStringLiteral("You drop here unsupported files!")) +
+                                   QStringLiteral("\r\r") +
+                                   Format(Translate(QStringLiteral("We can handle: %s")), {QStringLiteral(".kov")}));
+      return;
+    }
+    OpenAppOrFile(files);
+  });
+}
+
+void TVtIdeMainForm::dragEnterEvent(QDragEnterEvent* Event)
+{
+  if (Event->mimeData()->hasUrls())
+    Event->acceptProposedAction();
+}
+
+void TVtIdeMainForm::dropEvent(QDropEvent* Event)
+{
+  Event->acceptProposedAction();
+  WMDropFiles(Event->mimeData(), Event->position().toPoint());
+}
 
 void TVtIdeMainForm::SetCommandBarsEnabled(bool Value)
 {

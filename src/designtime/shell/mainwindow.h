@@ -13,6 +13,7 @@
 
 class QAction;
 class QMenu;
+class QMimeData;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -104,10 +105,26 @@ public:
   // framework's idle updates).
   void UpdateActions();
 
+  // Applies the program options just saved by the options panel: history
+  // and recent-file limits, the recent files and browser commands when
+  // their lists changed, and a restart offer when the theme changed.
+  void UpdateProgramOptionsAfterSave();
+
+  // The outside world (TSecondInstance, drops): a later start's command
+  // line opens its first entry as an app (no extension test); a notice
+  // "launched" adds the compiler line "Running.", "close" stops a running
+  // preview; dropped project files open (at most 100), other drops are
+  // refused with a message.
+  void JvAppInstancesCmdLineReceived(const QStringList& CmdLine);
+  void WMCopyData(const QString& Text);
+  void WMDropFiles(const QMimeData* Data, const QPoint& DropPoint);
+
 protected:
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -130,6 +147,7 @@ private:
   bool FormCloseQuery();
   void FormClose();
   void CreatePanelForms();
+  QWidget* CreateProgramOptionsForm(TDockPanel* Panel);
   void FreeServices();
 
   void RequisiteError();

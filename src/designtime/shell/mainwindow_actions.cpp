@@ -4,12 +4,18 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/projectfolder.h"
 #include "designtime/shell/appsmodule.h"
+#include "designtime/shell/batfileform.h"
 #include "designtime/shell/busyoperations.h"
+#include "designtime/shell/codeminimizerform.h"
 #include "designtime/shell/compilecommands.h"
 #include "designtime/shell/dockutils.h"
+#include "designtime/shell/externalbrowsers.h"
+#include "designtime/shell/keystoreform.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/messagedialog.h"
+#include "designtime/shell/optionspanel.h"
 #include "designtime/shell/progresswindow.h"
+#include "designtime/shell/secondinstance.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
@@ -30,7 +36,9 @@
 #include <QSet>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace Vantaro::Designtime {
 
@@ -43,6 +51,9 @@ namespace {
 TAppModule* CurrentApp() { return AppsModule ? AppsModule->CurrentApp() : nullptr; }
 
 bool SavedAppCurrent() { return CurrentApp() && !CurrentApp()->FilePath().isEmpty(); }
+
+// The program options panel is the page in view (not a background tab).
+bool ProgramOptionsShowing() { return ProgramOptionsDockForm && ProgramOptionsDockForm->isVisible(); }
 
 // An output file of the current app, when it exists.
 QString CurrentOutputFile(QString (*PathOf)(const QString&))
@@ -197,10 +208,19 @@ void TVtIdeMainForm::CreateActions()
        [] { Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetUserSamplesDirPath()); });
   Bind(QStringLiteral("SaveAction"),
        [this] {
-         AppsModule->Save(CurrentApp());
-         UpdateRecentFilesToolbarItems();
+         if (CurrentApp()) {
+           AppsModule->Save(CurrentApp());
+           UpdateRecentFilesToolbarItems();
+         } else if (ProgramOptionsShowing()) {
+           QApplication::setOverrideCursor(Qt::WaitCursor);
+           const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+           ProgramOptionsDockForm->SaveOptionsFromMainForm();
+         }
        },
-       [] { return CurrentApp() && (CurrentApp()->IsModified() || CurrentApp()->FilePath().isEmpty()); });
+       [] {
+         return (CurrentApp() && (CurrentApp()->IsModified() || CurrentApp()->FilePath().isEmpty())) ||
+                ProgramOptionsShowing();
+       });
   Bind(QStringLiteral("SaveAsAction"),
        [this] {
          SaveAppAs(CurrentApp());
@@ -297,7 +317,40 @@ void TVtIdeMainForm::CreateActions()
   Bind(QStringLiteral("DebugAppAction"), [this] { FCompileCommands->DebugApp(); },
        [this] { return !IsAppCompiling() && !IsAppRunning() && CurrentApp(); });
 
-  Bind(QStringLiteral("ProgramOptionsAction"), [this] { FOptionsPanel->Show(); });
+  Bind(QStringLiteral("ProgramOptionsAction"), [this] {
+    FOptionsPanel->Show();
+    if (!ProgramOptionsDockForm)
+      return;
+    ProgramOptionsDockForm->SetBrowsersHasChanged(false);
+    if (!ProgramOptionsDockForm->OptionsTreeView()->currentItem())
+      ProgramOptionsDockForm->SelectPage(TProgramOptionsDockForm::InterfacePage);
+    ProgramOptionsDockForm->OptionsTreeView()->setFocus();
+    ProgramOptionsDockForm->SetOptionTab();
+  });
+  // The tools' Help buttons show the help panel.
+  Bind(QStringLiteral("CreateAppBatAction"),
+       [this] {
+         TAppBatFileForm form(CurrentApp()->FilePath(), this);
+         form.OnShowHelpTopic = [this](TAppBatFileForm*, const QString&) { FHelpPanel->Show(); };
+         form.exec();
+       },
+       savedApp);
+  Bind(QStringLiteral("MinimizeAppCodeAction"),
+       [this] {
+         TCodeMinimizerForm form(CurrentApp()->GetOutputDir(), this);
+         form.OnShowHelpTopic = [this](TCodeMinimizerForm*, const QString&) { FHelpPanel->Show(); };
+         form.exec();
+       },
+       [] {
+         return SavedAppCurrent() && !CurrentOutputFile(&Shared::TProgramPaths::GetAppJSFilePath).isEmpty() &&
+                !CurrentOutputFile(&Shared::TProgramPaths::GetAppFixedCSSFilePath).isEmpty() &&
+                !CurrentOutputFile(&Shared::TProgramPaths::GetAppScaledCSSFilePath).isEmpty();
+       });
+  Bind(QStringLiteral("KeyStoreFilesAction"), [this] {
+    TKeyStoreToolForm form(this);
+    form.OnShowHelpTopic = [this](TKeyStoreToolForm*, const QString&) { FHelpPanel->Show(); };
+    form.exec();
+  });
   Bind(QStringLiteral("AIToolsCodGenAction"), [this] { FAICodGenPanel->Show(); });
   Bind(QStringLiteral("AIToolChatConvAction"), [this] { FAIChatConvPanel->Show(); });
   Bind(QStringLiteral("ProgramHelpAction"), [this] { FHelpPanel->Show(); });
@@ -483,39 +536,8 @@ void TVtIdeMainForm::RecentFileActionExecute(const QString& FilePath)
 
 void TVtIdeMainForm::SaveAppAs(TAppModule* App)
 {
-  if (!App || !AppsModule)
-    return;
-  // A never-saved app has no project folder to leave: Save asks where.
-  if (App->FilePath().isEmpty()) {
-    AppsModule->Save(App);
-    return;
-  }
-  QFileDialog dialog(this, Translate(QStringLiteral("Save app")));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Save app")));
-  dialog.setNameFilter(Translate(QStringLiteral("App files")) + QStringLiteral(" (*.kov)"));
-  dialog.setDefaultSuffix(QStringLiteral("kov"));
-  dialog.selectFile(App->FilePath());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return;
-  const QString fileName = dialog.selectedFiles().constFirst();
-  const QString root = TProjectFolder::NewLocationRoot(fileName);
-  if (QDir(root).exists()) {
-    MessageDlg().ShowWarning(
-        Format(Translate(QStringLiteral("A \"%s\" directory already exists. Please, choose another location to save "
-                                        "the app.")),
-               {QFileInfo(fileName).completeBaseName()}));
-    // The app stays where it was, saved once more there.
-    AppsModule->Save(App);
-    return;
-  }
-  if (!App->SetupAppLocation(root, fileName))
-    return;
-  // Every view file is written anew into the new folder.
-  for (int i = 0; i < App->ViewsList().Count(); ++i)
-    App->ViewsList().Items(i)->IsModified = true;
-  App->SaveToFile(App->FilePath());
+  if (App && AppsModule)
+    AppsModule->SaveAs(App);
 }
 
 void TVtIdeMainForm::OpenAppOrFile()
@@ -577,6 +599,53 @@ void TVtIdeMainForm::OpenAppOrFile(const QStringList& Files)
   }
   if (!failure.isEmpty())
     ShowOperationError(failure);
+}
+
+} // namespace Vantaro::Designtime
+
+namespace Vantaro::Designtime {
+
+void TVtIdeMainForm::UpdateProgramOptionsAfterSave()
+{
+  if (!ProgramConfig)
+    return;
+  // The design surfaces take the saved designer scheme when they are
+  // created; the welcome page reads the history when it loads.
+  ProgramConfig->History.FixHistory();
+  ProgramConfig->RecentFiles.FixRecentFiles();
+  TProgramOptionsDockForm* options = ProgramOptionsDockForm;
+  if (options && options->RecentsHasChanged()) {
+    UpdateRecentFilesToolbarItems();
+    options->SetRecentsHasChanged(false);
+  }
+  if (options && options->BrowsersHasChanged()) {
+    if (auto* browsers = findChild<TExternalBrowsers*>(QStringLiteral("ExternalBrowsers"))) {
+      // The browser buttons close the toolbar, after a separator of their own.
+      browsers->CreateBrowserActions();
+      const QList<QAction*> items = FMainToolbar->actions();
+      if (!items.isEmpty() && items.constLast()->isSeparator())
+        FMainToolbar->removeAction(items.constLast());
+      if (!browsers->Actions().isEmpty()) {
+        FMainToolbar->addSeparator();
+        FMainToolbar->addActions(browsers->Actions());
+      }
+      browsers->UpdateActions();
+    }
+    options->SetBrowsersHasChanged(false);
+  }
+  // The dock site is locked exactly while the dark interface is applied.
+  const bool darkApplied = FDockSite->UndockLocked();
+  if (!options || ProgramConfig->GUI.DarkTheme == darkApplied)
+    return;
+  if (!MessageDlg().Confirm(
+          QStringLiteral("The interface option theme require to restart the program, do you want to restart now?"),
+          Shared::TMsgDlgBtn::Yes))
+    return;
+  // Closing frees the options panel, whose Save is still on the stack.
+  QTimer::singleShot(0, this, [this] {
+    if (close())
+      TSecondInstance::RestartProgram({});
+  });
 }
 
 } // namespace Vantaro::Designtime

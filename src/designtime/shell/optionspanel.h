@@ -2,6 +2,7 @@
 
 #include "shared/programconfig.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;

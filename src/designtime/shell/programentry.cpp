@@ -1,7 +1,11 @@
 #include "designtime/shell/programentry.h"
+#include "designtime/controls/controlbase.h"
+#include "designtime/project/appeditormetadata.h"
 
 #include "designtime/shell/mainwindow.h"
+#include "designtime/shell/fileassociation.h"
 #include "designtime/shell/messagedialog.h"
+#include "designtime/shell/secondinstance.h"
 #include "shared/i18nmodule.h"
 #include "shared/programpaths.h"
 #include "shared/sharedmodules.h"
@@ -74,11 +78,22 @@ int TProgramEntry::Run(int& argc, char** argv)
   QApplication::setApplicationDisplayName(QStringLiteral("Quorvel Vantaro"));
   const QStringList arguments = QCoreApplication::arguments().mid(1);
 
+  // One environment per user: a later start hands its command line to the
+  // running one and ends before it loads or writes anything.
+  TSecondInstance appInstances;
+  if (!appInstances.Start(arguments))
+    return 0;
+
   // Saves the settings when it goes, after the main window stored its
   // position: it must outlive the window.
   Shared::TSharedModules sharedModules(arguments);
   if (Shared::I18nModule)
     Shared::I18nModule->SetMessageDlg(std::make_unique<TWidgetMessageDialog>());
+  // Controls take their code-editor declarations and completions from the
+  // installed editor files of their role or plug-in component.
+  TControlBase::EditorMetadataSource = &TAppEditorMetadata::GetControlEditorJavaScriptMetadata;
+  // A first run (or a run after "Deassociate") registers project files.
+  TExtensionAssociation::AssociateFileExt(false);
 
   if (!Shared::TSysUtils::CheckEdgeIsInstalled()) {
     QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Fatal error"), BrowserEngineMissingText());
@@ -91,8 +106,20 @@ int TProgramEntry::Run(int& argc, char** argv)
   if (!mainWindow->Created())
     return 1;
   mainWindow->show();
+  TVtIdeMainForm* window = mainWindow.get();
+  appInstances.OnCmdLineReceived = [window](TSecondInstance*, const QStringList& CmdLine) {
+    window->JvAppInstancesCmdLineReceived(CmdLine);
+  };
+  appInstances.OnNoticeReceived = [window](TSecondInstance*, const QString& Text) { window->WMCopyData(Text); };
+  // A closed main window takes nothing more: a start from then on (a
+  // restart of the program among them) goes on by itself.
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &appInstances,
+                   [&appInstances] { appInstances.SetAccepting(false); });
+  appInstances.SetAccepting(true);
   InstallTestHook(mainWindow.get());
   const int exitCode = QApplication::exec();
+  appInstances.SetAccepting(false);
+  appInstances.Close();
   mainWindow.reset();
   return exitCode;
 }

@@ -3,10 +3,10 @@
 // horizontally or, with the orientation "vertical", bottom to top. Its value
 // is a number, in both directions. Runs inputHandler while it slides and
 // changeHandler when it is let go (both after the value has reached the
-// object), blur and focus and the mouse set.
+// object), blur and focus, keyup and keydown and the mouse set.
 import { FOCUS_EVENTS, KovControl, MOUSE_EVENTS } from "../controlbase.js";
 
-const EVENTS = ["input", "change", ...FOCUS_EVENTS, ...MOUSE_EVENTS];
+const EVENTS = ["input", "change", ...FOCUS_EVENTS, "keyup", "keydown", ...MOUSE_EVENTS];
 
 export default {
   name: "KovRangeInput",

@@ -29,6 +29,8 @@
 app.barClicked = true;
             },
             dblclickHandler() {},
+            keyupHandler() {},
+            keydownHandler() {},
             mouseupHandler() {},
             mousedownHandler() {},
             mousemoveHandler() {},

@@ -29,6 +29,19 @@ app.level = self.value;
             focusHandler() {},
             clickHandler() {},
             dblclickHandler() {},
+
+            keyupHandler(event) {
+              let
+                view = app._getCurrentView(),
+                views = app._getLoadedViews(),
+                frames = app._getLoadedFrames(),
+                dialogs = app._getLoadedDialogs(),
+                self = views["Home"].range1;
+                self.event = event;
+
+app.key = event.key;
+            },
+            keydownHandler() {},
             mouseupHandler() {},
             mousedownHandler() {},
             mousemoveHandler() {},

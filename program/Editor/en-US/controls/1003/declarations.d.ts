@@ -1,0 +1,2 @@
+    /** __CONTROL_NAME__: an HTML control. [More information](https://vt-help/control-html.html) */
+    __CONTROL_NAME__: VtHtml;

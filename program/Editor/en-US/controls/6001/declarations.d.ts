@@ -1,0 +1,2 @@
+    /** __CONTROL_NAME__: an HTTP client. [More information](https://vt-help/control-http-client.html) */
+    __CONTROL_NAME__: VtHttpClient;

@@ -1,0 +1,2 @@
+    /** __CONTROL_NAME__: a timer. [More information](https://vt-help/control-timer.html) */
+    __CONTROL_NAME__: VtTimer;

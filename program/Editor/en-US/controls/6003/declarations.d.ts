@@ -1,0 +1,2 @@
+    /** __CONTROL_NAME__: a WebSocket client. [More information](https://vt-help/control-websocket.html) */
+    __CONTROL_NAME__: VtWebSocket;

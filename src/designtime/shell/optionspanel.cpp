@@ -1,0 +1,900 @@
+#include "designtime/shell/optionspanel.h"
+
+#include "designtime/ai/aiclientholders.h"
+#include "designtime/shell/fileassociation.h"
+#include "designtime/shell/messagedialog.h"
+#include "shared/i18nmodule.h"
+#include "shared/programpaths.h"
+#include "shared/strutils.h"
+#include "shared/sysutils.h"
+#include "shared/textformat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+namespace Vantaro::Designtime {
+
+using Shared::Format;
+using Shared::ProgramConfig;
+using Shared::Translate;
+
+TProgramOptionsDockForm* ProgramOptionsDockForm = nullptr;
+
+namespace {
+
+QString Tr(const char* English) { return Translate(QString::fromLatin1(English)); }
+
+template <class TWidget>
+TWidget* Named(TWidget* Widget, const char* Name)
+{
+  Widget->setObjectName(QString::fromLatin1(Name));
+  return Widget;
+}
+
+// One page: a scrolling column of groups.
+struct TPageBuilder
+{
+  QScrollArea* Page;
+  QWidget* Body;
+  QVBoxLayout* Layout;
+
+  explicit TPageBuilder(const char* Name)
+  {
+    Page = new QScrollArea();
+    Page->setObjectName(QString::fromLatin1(Name));
+    Page->setWidgetResizable(true);
+    Page->setFrameShape(QFrame::NoFrame);
+    Body = new QWidget(Page);
+    Layout = new QVBoxLayout(Body);
+    Page->setWidget(Body);
+  }
+
+  QFormLayout* Group(const char* Caption)
+  {
+    auto* group = new QGroupBox(Tr(Caption), Body);
+    auto* form = new QFormLayout(group);
+    Layout->addWidget(group);
+    return form;
+  }
+
+  QWidget* Finish()
+  {
+    Layout->addStretch(1);
+    return Page;
+  }
+};
+
+QLabel* LinkLabel(const QString& Text, QWidget* Parent)
+{
+  auto* label = new QLabel(Parent);
+  label->setText(QStringLiteral("<a href=\"#\">") + Text.toHtmlEscaped() + QStringLiteral("</a>"));
+  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  return label;
+}
+
+// A tip: plain paragraphs, the last of which is a link when LinkText is set.
+QLabel* TipLabel(const QStringList& Paragraphs, const QString& LinkText, QWidget* Parent)
+{
+  QString html;
+  for (const QString& paragraph : Paragraphs)
+    html += QStringLiteral("<p>") + paragraph.toHtmlEscaped() + QStringLiteral("</p>");
+  if (!LinkText.isEmpty())
+    html += QStringLiteral("<p><a href=\"#\">") + LinkText.toHtmlEscaped() + QStringLiteral("</a></p>");
+  auto* label = new QLabel(html, Parent);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  return label;
+}
+
+QSlider* TrackBar(int Minimum, int Maximum, QWidget* Parent)
+{
+  auto* slider = new QSlider(Qt::Horizontal, Parent);
+  slider->setRange(Minimum, Maximum);
+  slider->setTickPosition(QSlider::TicksBelow);
+  slider->setTickInterval(1);
+  slider->setPageStep(1);
+  return slider;
+}
+
+QSpinBox* SpinEdit(int Minimum, int Maximum, QWidget* Parent)
+{
+  auto* spin = new QSpinBox(Parent);
+  spin->setRange(Minimum, Maximum);
+  return spin;
+}
+
+// A push button that runs an action and follows its enabled state.
+QPushButton* ActionButton(QAction* Action, const QString& Caption, QWidget* Parent)
+{
+  auto* button = new QPushButton(Caption, Parent);
+  button->setObjectName(Action->objectName() + QStringLiteral("Button"));
+  button->setEnabled(Action->isEnabled());
+  QObject::connect(button, &QPushButton::clicked, Action, &QAction::trigger);
+  QObject::connect(Action, &QAction::changed, button, [button, Action] { button->setEnabled(Action->isEnabled()); });
+  return button;
+}
+
+QToolButton* ActionToolButton(QAction* Action, QWidget* Parent)
+{
+  auto* button = new QToolButton(Parent);
+  button->setDefaultAction(Action);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return button;
+}
+
+void SelectText(QComboBox* Box, const QString& Text)
+{
+  // Settings written by hand may differ in letter case only.
+  Box->setCurrentIndex(Box->findText(Text, Qt::MatchFixedString));
+}
+
+constexpr int PageRole = Qt::UserRole + 1;
+
+const char* const PredefinedSizes[] = {"320x480", "360x640", "768x1024", "800x1280", "980x1280", "1280x600",
+                                       "1920x900"};
+
+} // namespace
+
+TProgramOptionsDockForm::TProgramOptionsDockForm(QWidget* Parent) : QWidget(Parent)
+{
+  setObjectName(QStringLiteral("ProgramOptionsDockForm"));
+  setWindowTitle(Tr("Program Options"));
+  if (!ProgramOptionsDockForm)
+    ProgramOptionsDockForm = this;
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  layout->addWidget(splitter);
+
+  FTree = Named(new QTreeWidget(splitter), "OptionsTreeView");
+  FTree->setHeaderHidden(true);
+  FTree->setColumnCount(1);
+  const auto node = [this](QTreeWidgetItem* ParentNode, const char* Caption, int Page) {
+    auto* item = ParentNode ? new QTreeWidgetItem(ParentNode) : new QTreeWidgetItem(FTree);
+    item->setText(0, Tr(Caption));
+    item->setData(0, PageRole, Page);
+    return item;
+  };
+  node(nullptr, "Interface", InterfacePage);
+  node(nullptr, "Behaviour", BehaviourPage);
+  node(nullptr, "Designer", DesignerPage);
+  node(nullptr, "Debugger", DebuggerPage);
+  QTreeWidgetItem* aiTools = node(nullptr, "AI tools", AIToolsPage);
+  node(aiTools, "General", AIToolsPage);
+  node(aiTools, "Ollama AI", OllamaAIPage);
+  node(aiTools, "Open AI", OpenAIPage);
+
+  FPages = Named(new QStackedWidget(splitter), "PageControl");
+  FPages->addWidget(CreateInterfacePage());
+  FPages->addWidget(CreateBehaviourPage());
+  FPages->addWidget(CreateDesignerPage());
+  FPages->addWidget(CreateDebuggerPage());
+  FPages->addWidget(CreateAIToolsPage());
+  FPages->addWidget(CreateOllamaAIPage());
+  FPages->addWidget(CreateOpenAIPage());
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({200, 700});
+  connect(FTree, &QTreeWidget::currentItemChanged, this, [this] { SetOptionTab(); });
+
+  FSavedNotice = Named(new QLabel(Tr("Options saved"), FPages->currentWidget()), "OptionsSavedPanel");
+  FSavedNotice->setAlignment(Qt::AlignCenter);
+  FSavedNotice->setFrameShape(QFrame::Box);
+  FSavedNotice->setAutoFillBackground(true);
+  FSavedNotice->setBackgroundRole(QPalette::ToolTipBase);
+  FSavedNotice->setForegroundRole(QPalette::ToolTipText);
+  FSavedNotice->hide();
+  FSavedNotice->installEventFilter(this);
+  FSavedNoticeTimer = new QTimer(this);
+  FSavedNoticeTimer->setSingleShot(true);
+  FSavedNoticeTimer->setInterval(1000);
+  connect(FSavedNoticeTimer, &QTimer::timeout, this, [this] { HideSavedNotice(); });
+
+  // The lists that do not depend on the settings.
+  for (QComboBox* box : {FAIToolsTranslationsComboBox, FAIToolsCodeGenComboBox, FAIToolsChatConvComboBox})
+    box->addItems({OllamaAIToolText(), OpenAIToolText()});
+  for (const char* size : PredefinedSizes)
+    FPredefinedSizesComboBox->addItem(QString::fromLatin1(size));
+  FPredefinedSizesComboBox->setCurrentIndex(0);
+  UpdateHintDurationLabel();
+  UpdateActions();
+}
+
+TProgramOptionsDockForm::~TProgramOptionsDockForm()
+{
+  if (ProgramOptionsDockForm == this)
+    ProgramOptionsDockForm = nullptr;
+}
+
+QAction* TProgramOptionsDockForm::NewAction(const char* Name, const QString& Caption, std::function<void()> Execute)
+{
+  auto* action = Named(new QAction(Caption, this), Name);
+  connect(action, &QAction::triggered, this, [this, Execute = std::move(Execute)] {
+    Execute();
+    UpdateActions();
+  });
+  return action;
+}
+
+// Pages
+
+QWidget* TProgramOptionsDockForm::CreateInterfacePage()
+{
+  TPageBuilder page("InterfacePage");
+  QFormLayout* language = page.Group("Language");
+  FCultureBox = Named(new QComboBox(page.Body), "CultureBox");
+  language->addRow(FCultureBox);
+
+  QFormLayout* hints = page.Group("Hints");
+  FShowHintsCheckBox = Named(new QCheckBox(Tr("Show hints"), page.Body), "ShowHintsCheckBox");
+  hints->addRow(FShowHintsCheckBox);
+  FHintDurationTrackback = Named(TrackBar(2, 30, page.Body), "HintDurationTrackback");
+  FHintDurationLabel = Named(new QLabel(page.Body), "HintDurationLabel");
+  hints->addRow(FHintDurationTrackback, FHintDurationLabel);
+  connect(FHintDurationTrackback, &QSlider::valueChanged, this, [this] { UpdateHintDurationLabel(); });
+
+  QFormLayout* theme = page.Group("Theme");
+  FLightThemeRadioButton = Named(new QRadioButton(Tr("Light theme"), page.Body), "LightThemeRadioButton");
+  FDarkThemeRadioButton = Named(new QRadioButton(Tr("Dark theme"), page.Body), "DarkThemeRadioButton");
+  FLightThemeRadioButton->setChecked(true);
+  theme->addRow(FLightThemeRadioButton);
+  theme->addRow(FDarkThemeRadioButton);
+  return page.Finish();
+}
+
+QWidget* TProgramOptionsDockForm::CreateBehaviourPage()
+{
+  TPageBuilder page("BehaviourPage");
+  QFormLayout* start = page.Group("At start");
+  FDefaultAppWidthEdit = Named(SpinEdit(1, 9999, page.Body), "DefaultAppWidthEdit");
+  FDefaultAppHeightEdit = Named(SpinEdit(1, 9999, page.Body), "DefaultAppHeightEdit");
+  FPredefinedSizesComboBox = Named(new QComboBox(page.Body), "PredefinedSizesComboBox");
+  start->addRow(Tr("App width"), FDefaultAppWidthEdit);
+  start->addRow(Tr("App height"), FDefaultAppHeightEdit);
+  start->addRow(Tr("Predefined"), FPredefinedSizesComboBox);
+  // Only a choice of the user fills the sizes, not the list's first selection.
+  connect(FPredefinedSizesComboBox, &QComboBox::activated, this, [this](int Index) { PredefinedSizeChosen(Index); });
+  FStartWithLastAppCheckBox =
+      Named(new QCheckBox(Tr("Open the last opened app or file"), page.Body), "StartWithLastAppCheckBox");
+  FStartWithNewAppCheckBox = Named(new QCheckBox(Tr("Create a new app"), page.Body), "StartWithNewAppCheckBox");
+  FCheckForUpdatesCheckbox =
+      Named(new QCheckBox(Tr("Look for new program releases"), page.Body), "CheckForUpdatesCheckbox");
+  FShowWelcomePageCheckBox =
+      Named(new QCheckBox(Tr("Always show the Welcome page"), page.Body), "ShowWelcomePageCheckBox");
+  for (QCheckBox* box : {FStartWithLastAppCheckBox, FStartWithNewAppCheckBox, FCheckForUpdatesCheckbox,
+                         FShowWelcomePageCheckBox})
+    start->addRow(box);
+
+  QFormLayout* history = page.Group("History");
+  FMaxRecentsAppsEdit = Named(SpinEdit(1, 50, page.Body), "MaxRecentsAppsEdit");
+  FMaxSearchsEdit = Named(SpinEdit(1, 100, page.Body), "MaxSearchsEdit");
+  FMaxReplacesEdit = Named(SpinEdit(1, 100, page.Body), "MaxReplacesEdit");
+  history->addRow(Tr("Max recents files"), FMaxRecentsAppsEdit);
+  history->addRow(Tr("Max editor searchs"), FMaxSearchsEdit);
+  history->addRow(Tr("Max editor replaces"), FMaxReplacesEdit);
+  connect(FMaxRecentsAppsEdit, &QSpinBox::valueChanged, this, [this] {
+    if (FFilled)
+      FRecentsHasChanged = true;
+  });
+  FSaveAppHistoryCheckBox =
+      Named(new QCheckBox(Tr("Create apps backups when save the apps"), page.Body), "SaveAppHistoryCheckBox");
+  history->addRow(FSaveAppHistoryCheckBox);
+  FClearHistoryLabel = Named(LinkLabel(Tr("Clear history"), page.Body), "ClearHistoryLabel");
+  connect(FClearHistoryLabel, &QLabel::linkActivated, this, [this] { ClearHistory(); });
+  history->addRow(FClearHistoryLabel);
+
+  QFormLayout* icons = page.Group("Icons");
+  FIconsCompressionTrackBar = Named(TrackBar(0, 9, page.Body), "IconsCompressionTrackBar");
+  icons->addRow(new QLabel(Tr("PNG compression level for app's icons"), page.Body));
+  icons->addRow(FIconsCompressionTrackBar);
+  QFormLayout* splash = page.Group("Splash");
+  FSplashCompressionTrackBar = Named(TrackBar(0, 9, page.Body), "SplashCompressionTrackBar");
+  splash->addRow(new QLabel(Tr("PNG compression level for app's splash"), page.Body));
+  splash->addRow(FSplashCompressionTrackBar);
+
+  QFormLayout* association = page.Group("File association");
+  FAssociateFileButton =
+      Named(new QPushButton(Tr("Associate .kov files with the program"), page.Body), "AssociateFileButton");
+  FDeassociateFileButton =
+      Named(new QPushButton(Tr("Deassociate .kov files with the program"), page.Body), "DeassociateFileButton");
+  association->addRow(FAssociateFileButton);
+  association->addRow(FDeassociateFileButton);
+  connect(FAssociateFileButton, &QPushButton::clicked, this, [this] {
+    TExtensionAssociation::AssociateFileExt(true);
+    UpdateAssociationButtons();
+  });
+  connect(FDeassociateFileButton, &QPushButton::clicked, this, [this] {
+    TExtensionAssociation::DeassociateFileExt();
+    UpdateAssociationButtons();
+  });
+
+  QFormLayout* configuration = page.Group("Configuration");
+  FRemoveConfigurationAction = NewAction("RemoveConfigurationAction", Tr("Restart program config"), [this] {
+    Restart(QStringLiteral("This require the program to be restarted and you will lose the current program "
+                           "configuration. Do you want to continue?"),
+            {}, {QStringLiteral("restart-config")});
+  });
+  FRemoveProgramLayoutAction = NewAction("RemoveProgramLayoutAction", Tr("Restart program layout"), [this] {
+    Restart(QStringLiteral("This require the program to be restarted and you will lose the current program dock "
+                           "panels layout. Do you want to continue?"),
+            {Shared::TProgramPaths::GetProgramLayoutConfigFilePath()}, {});
+  });
+  FRemoveAppsLayoutAction = NewAction("RemoveAppsLayoutAction", Tr("Restart the apps layout"), [this] {
+    Restart(QStringLiteral("This require the program to be restarted and you will lose the current apps dock "
+                           "panels layout. Do you want to continue?"),
+            {Shared::TProgramPaths::GetAppDockPanelsLayoutConfigFile()}, {});
+  });
+  FRemoveAllConfigAction = NewAction("RemoveAllConfigAction", Tr("Restart all of these"), [this] {
+    Restart(QStringLiteral("This require the program to be restarted and you will lose the current program "
+                           "configuratoin, the app dock panels layout and the program dock panels layout. Do you "
+                           "want to continue?"),
+            {Shared::TProgramPaths::GetAppDockPanelsLayoutConfigFile(),
+             Shared::TProgramPaths::GetProgramLayoutConfigFilePath()},
+            {QStringLiteral("restart-config")});
+  });
+  configuration->addRow(ActionButton(FRemoveConfigurationAction, FRemoveConfigurationAction->text(), page.Body));
+  configuration->addRow(ActionButton(FRemoveProgramLayoutAction, FRemoveProgramLayoutAction->text(), page.Body));
+  configuration->addRow(ActionButton(FRemoveAppsLayoutAction, Tr("Restart apps layout"), page.Body));
+  configuration->addRow(ActionButton(FRemoveAllConfigAction, FRemoveAllConfigAction->text(), page.Body));
+  return page.Finish();
+}
+
+QWidget* TProgramOptionsDockForm::CreateDebuggerPage()
+{
+  TPageBuilder page("DebuggerPage");
+  QFormLayout* server = page.Group("HTTP Server");
+  FServerPortEdit = Named(SpinEdit(1, 9999, page.Body), "ServerPortEdit");
+  server->addRow(Tr("Port"), FServerPortEdit);
+
+  QFormLayout* browsers = page.Group("Browsers");
+  FDebuggerBrowsersListBox = Named(new QListWidget(page.Body), "DebuggerBrowsersListBox");
+  FDebuggerBrowsersListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(FDebuggerBrowsersListBox, &QListWidget::currentRowChanged, this, [this] { UpdateActions(); });
+  FAddNewBrowserAction = NewAction("AddNewBrowserAction", Tr("Add"), [this] { AddNewBrowser(); });
+  FDeleteBrowserAction = NewAction("DeleteBrowserAction", Tr("Remove"), [this] { DeleteBrowser(); });
+  FMoveBrowserUpAction = NewAction("MoveBrowserUpAction", Tr("Up"), [this] { MoveBrowser(-1); });
+  FMoveBrowserDownAction = NewAction("MoveBrowserDownAction", Tr("Down"), [this] { MoveBrowser(1); });
+  FSearchForBrowsersAction = NewAction("SearchForBrowsersAction", Tr("Search"), [this] { SearchForBrowsers(); });
+  auto* buttons = new QHBoxLayout();
+  for (QAction* action : {FAddNewBrowserAction, FDeleteBrowserAction, FMoveBrowserUpAction, FMoveBrowserDownAction,
+                          FSearchForBrowsersAction})
+    buttons->addWidget(ActionToolButton(action, page.Body));
+  buttons->addStretch(1);
+  browsers->addRow(FDebuggerBrowsersListBox);
+  browsers->addRow(buttons);
+  browsers->addRow(TipLabel(
+      {Tr("We can see above the Debugger's browsers list. You can add any browser (and maybe other programs too) to "
+          "this list in order to be integrated into the Vantaro Run menu and the main and debugger Browsers toolbars. "
+          "The order of the list is then reflected in the menu and toolbar items.")},
+      QString(), page.Body));
+
+  QFormLayout* app = page.Group("App");
+  FDevToolsWhenRunCheckBox =
+      Named(new QCheckBox(Tr("Open the developer tools when run the app"), page.Body), "DevToolsWhenRunCheckBox");
+  app->addRow(FDevToolsWhenRunCheckBox);
+  return page.Finish();
+}
+
+QWidget* TProgramOptionsDockForm::CreateAIToolsPage()
+{
+  TPageBuilder page("AIToolsPage");
+  QFormLayout* tools = page.Group("Default tools");
+  FAIToolsTranslationsComboBox = Named(new QComboBox(page.Body), "AIToolsTranslationsComboBox");
+  FAIToolsCodeGenComboBox = Named(new QComboBox(page.Body), "AIToolsCodeGenComboBox");
+  FAIToolsChatConvComboBox = Named(new QComboBox(page.Body), "AIToolsChatConvComboBox");
+  tools->addRow(Tr("For language translation"), FAIToolsTranslationsComboBox);
+  tools->addRow(Tr("For code generation"), FAIToolsCodeGenComboBox);
+  tools->addRow(Tr("For chat conversation"), FAIToolsChatConvComboBox);
+  QLabel* tip = Named(
+      TipLabel({Tr("Here you can see the options for the AI tools. Basically you can select the default tools to be "
+                   "used, but don't worry, commonly you can choose one specific tool while you are doing an AI tool "
+                   "task."),
+                Tr("Note that you must configure the AI tools in order to work properly.")},
+               Tr("Press here if you want to configure the Ollama AI tool, for example."), page.Body),
+      "AIToolsTipLabel");
+  connect(tip, &QLabel::linkActivated, this, [this] { SelectPage(OllamaAIPage); });
+  page.Layout->addWidget(tip);
+  return page.Finish();
+}
+
+QWidget* TProgramOptionsDockForm::CreateOllamaAIPage()
+{
+  TPageBuilder page("OllamaAIPage");
+  QFormLayout* api = page.Group("API");
+  FOllamaAIToolApiUrlEdit = Named(new QLineEdit(page.Body), "OllamaAIToolApiUrlEdit");
+  api->addRow(Tr("Base URL"), FOllamaAIToolApiUrlEdit);
+  QLabel* defaultUrl = Named(LinkLabel(Tr("Set default URL"), page.Body), "OllamaSetDefaultUrlLabel");
+  connect(defaultUrl, &QLabel::linkActivated, this,
+          [this] { FOllamaAIToolApiUrlEdit->setText(QStringLiteral("http://127.0.0.1:11434/api/")); });
+  api->addRow(defaultUrl);
+
+  QFormLayout* models = page.Group("Models");
+  FOllamaAIToolTranslationsModelEdit = Named(new QLineEdit(page.Body), "OllamaAIToolTranslationsModelEdit");
+  FOllamaAIToolCodeGenModelEdit = Named(new QLineEdit(page.Body), "OllamaAIToolCodeGenModelEdit");
+  FOllamaAIToolChatConvModelEdit = Named(new QLineEdit(page.Body), "OllamaAIToolChatConvModelEdit");
+  models->addRow(Tr("For language translation"), FOllamaAIToolTranslationsModelEdit);
+  models->addRow(Tr("For code generation"), FOllamaAIToolCodeGenModelEdit);
+  models->addRow(Tr("For chat conversation"), FOllamaAIToolChatConvModelEdit);
+  QLabel* defaultModels = Named(LinkLabel(Tr("Set default models"), page.Body), "OllamaSetDefaultModelsLabel");
+  connect(defaultModels, &QLabel::linkActivated, this, [this] {
+    for (QLineEdit* edit :
+         {FOllamaAIToolTranslationsModelEdit, FOllamaAIToolCodeGenModelEdit, FOllamaAIToolChatConvModelEdit})
+      edit->setText(QStringLiteral("gemma4"));
+  });
+  models->addRow(defaultModels);
+
+  QLabel* tip = Named(TipLabel({Tr("Ollama runs the AI models on your own computer or on a server of your network. "
+                                   "Download and install the Ollama server from the Ollama website, start it and "
+                                   "pull the models that you want to use, then write its base URL above.")},
+                               Tr("Press here to open the Ollama website."), page.Body),
+                      "OllamaTipLabel");
+  connect(tip, &QLabel::linkActivated, this,
+          [] { Shared::TSysUtils::ShellOpen(QStringLiteral("https://ollama.com/")); });
+  page.Layout->addWidget(tip);
+  return page.Finish();
+}
+
+QWidget* TProgramOptionsDockForm::CreateOpenAIPage()
+{
+  TPageBuilder page("OpenAIPage");
+  QFormLayout* api = page.Group("API");
+  FOpenAIApiKeyEdit = Named(new QLineEdit(page.Body), "OpenAIApiKeyEdit");
+  api->addRow(Tr("API key (token)"), FOpenAIApiKeyEdit);
+
+  QFormLayout* models = page.Group("Models");
+  FOpenAIToolTranslationsModelEdit = Named(new QLineEdit(page.Body), "OpenAIToolTranslationsModelEdit");
+  FOpenAIToolCodeGenModelEdit = Named(new QLineEdit(page.Body), "OpenAIToolCodeGenModelEdit");
+  FOpenAIToolChatConvModelEdit = Named(new QLineEdit(page.Body), "OpenAIToolChatConvModelEdit");
+  models->addRow(Tr("For language translation"), FOpenAIToolTranslationsModelEdit);
+  models->addRow(Tr("For code generation"), FOpenAIToolCodeGenModelEdit);
+  models->addRow(Tr("For chat conversation"), FOpenAIToolChatConvModelEdit);
+  QLabel* defaultModels = Named(LinkLabel(Tr("Set default models"), page.Body), "OpenAISetDefaultModelsLabel");
+  connect(defaultModels, &QLabel::linkActivated, this, [this] {
+    for (QLineEdit* edit :
+         {FOpenAIToolTranslationsModelEdit, FOpenAIToolCodeGenModelEdit, FOpenAIToolChatConvModelEdit})
+      edit->setText(QStringLiteral("gpt-5-mini"));
+  });
+  models->addRow(defaultModels);
+
+  QLabel* tip = Named(TipLabel({Tr("You get your API key (token) from your account on the Open AI platform "
+                                   "website, in the API keys section.")},
+                               Tr("Press here to open the Open AI website."), page.Body),
+                      "OpenAITipLabel");
+  connect(tip, &QLabel::linkActivated, this,
+          [] { Shared::TSysUtils::ShellOpen(QStringLiteral("https://platform.openai.com/")); });
+  page.Layout->addWidget(tip);
+  page.Layout->addWidget(
+      TipLabel({Tr("Quorvel Vantaro do not share your API key, just use it by the provided Open AI tool, so can you "
+                   "use Open AI directly from the IDE, in order to get some code advises, etc.")},
+               QString(), page.Body));
+  return page.Finish();
+}
+
+// Filling and saving
+
+void TProgramOptionsDockForm::showEvent(QShowEvent* Event)
+{
+  QWidget::showEvent(Event);
+  FillOptions();
+  UpdateActions();
+}
+
+void TProgramOptionsDockForm::FillOptions()
+{
+  if (FFilled || !ProgramConfig)
+    return;
+  const Shared::TProgramConfig& config = *ProgramConfig;
+
+  // Interface
+  FCultureBox->clear();
+  if (Shared::I18nModule)
+    for (const Shared::TI18nLanguage& language : Shared::I18nModule->Languages())
+      FCultureBox->addItem(language.Name, language.Code);
+  int culture = FCultureBox->findData(config.GUI.Language);
+  if (culture < 0) {
+    // A language the catalogue does not have stays what it is on a save.
+    FCultureBox->addItem(config.GUI.Language, config.GUI.Language);
+    culture = FCultureBox->count() - 1;
+  }
+  FCultureBox->setCurrentIndex(culture);
+  FShowHintsCheckBox->setChecked(config.GUI.ShowHints);
+  FHintDurationTrackback->setValue(config.GUI.HintsDuration);
+  UpdateHintDurationLabel();
+  FDarkThemeRadioButton->setChecked(config.GUI.DarkTheme);
+  FLightThemeRadioButton->setChecked(!config.GUI.DarkTheme);
+
+  // Behaviour
+  if (config.Behaviour.DefaultAppWidth <= 0) {
+    FDefaultAppWidthEdit->setValue(380);
+    FDefaultAppHeightEdit->setValue(420);
+  } else {
+    FDefaultAppWidthEdit->setValue(config.Behaviour.DefaultAppWidth);
+    FDefaultAppHeightEdit->setValue(config.Behaviour.DefaultAppHeight);
+  }
+  FStartWithLastAppCheckBox->setChecked(config.Behaviour.StartWithLastApp);
+  FStartWithNewAppCheckBox->setChecked(config.Behaviour.StartWithNewApp);
+  FCheckForUpdatesCheckbox->setChecked(config.Behaviour.CheckForNewReleasesAtStart);
+  FShowWelcomePageCheckBox->setChecked(config.Behaviour.ShowWelcomePage);
+  FMaxRecentsAppsEdit->setValue(config.RecentFiles.MaxRecentFiles);
+  FMaxSearchsEdit->setValue(config.History.MaxSearchs);
+  FMaxReplacesEdit->setValue(config.History.MaxReplaces);
+  FSaveAppHistoryCheckBox->setChecked(config.History.SaveAppBackup);
+  FIconsCompressionTrackBar->setValue(config.Behaviour.IconsCompressionLevel);
+  FSplashCompressionTrackBar->setValue(config.Behaviour.SplashCompressionLevel);
+  UpdateAssociationButtons();
+
+  // Designer
+  FillDesigner(config.Designer, FLight);
+  FillDesigner(config.DarkDesigner, FDark);
+
+  // Debugger
+  FServerPortEdit->setValue(config.Debugger.ServerPort);
+  FDebuggerBrowsersListBox->clear();
+  QStringList listed;
+  for (const QString& path : config.Debugger.Browsers.BrowsersPaths)
+    if (!listed.contains(path))
+      listed.append(path);
+  FDebuggerBrowsersListBox->addItems(listed);
+  FDevToolsWhenRunCheckBox->setChecked(config.Debugger.OpenDevToolsWhenRun);
+
+  // AI tools
+  SelectText(FAIToolsTranslationsComboBox, config.AITools.TranslationsAITool);
+  SelectText(FAIToolsCodeGenComboBox, config.AITools.CodeGenerationAITool);
+  SelectText(FAIToolsChatConvComboBox, config.AITools.ChatConversationAITool);
+  FOllamaAIToolApiUrlEdit->setText(config.OllamaAIToolConfig.ApiUrl);
+  FOllamaAIToolTranslationsModelEdit->setText(config.OllamaAIToolConfig.TranslationsModel);
+  FOllamaAIToolCodeGenModelEdit->setText(config.OllamaAIToolConfig.CodeGenerationModel);
+  FOllamaAIToolChatConvModelEdit->setText(config.OllamaAIToolConfig.ChatConversationModel);
+  FOpenAIApiKeyEdit->setText(config.OpenAIToolConfig.ApiKey);
+  FOpenAIToolTranslationsModelEdit->setText(config.OpenAIToolConfig.TranslationsModel);
+  FOpenAIToolCodeGenModelEdit->setText(config.OpenAIToolConfig.CodeGenerationModel);
+  FOpenAIToolChatConvModelEdit->setText(config.OpenAIToolConfig.ChatConversationModel);
+
+  FTree->expandAll();
+  FFilled = true;
+  FRecentsHasChanged = false;
+  if (!FTree->currentItem())
+    FTree->setCurrentItem(FTree->topLevelItem(0));
+  if (FPages->currentIndex() == DesignerPage)
+    SetupPreviews();
+  UpdateActions();
+}
+
+void TProgramOptionsDockForm::SaveOptionsFromMainForm()
+{
+  if (!ProgramConfig)
+    return;
+  // Controls never filled hold no settings: saving them would overwrite
+  // every setting with the controls' initial values.
+  FillOptions();
+  Shared::TProgramConfig& config = *ProgramConfig;
+
+  if (FCultureBox->currentIndex() >= 0)
+    config.GUI.Language = FCultureBox->currentData().toString();
+  config.GUI.ShowHints = FShowHintsCheckBox->isChecked();
+  config.GUI.HintsDuration = FHintDurationTrackback->value();
+  config.GUI.DarkTheme = FDarkThemeRadioButton->isChecked();
+
+  config.History.MaxSearchs = FMaxSearchsEdit->value();
+  config.History.MaxReplaces = FMaxReplacesEdit->value();
+  config.History.SaveAppBackup = FSaveAppHistoryCheckBox->isChecked();
+  config.RecentFiles.MaxRecentFiles = FMaxRecentsAppsEdit->value();
+
+  config.Behaviour.ShowWelcomePage = FShowWelcomePageCheckBox->isChecked();
+  config.Behaviour.StartWithNewApp = FStartWithNewAppCheckBox->isChecked();
+  config.Behaviour.StartWithLastApp = FStartWithLastAppCheckBox->isChecked();
+  config.Behaviour.DefaultAppWidth = FDefaultAppWidthEdit->value();
+  config.Behaviour.DefaultAppHeight = FDefaultAppHeightEdit->value();
+  config.Behaviour.IconsCompressionLevel = FIconsCompressionTrackBar->value();
+  config.Behaviour.SplashCompressionLevel = FSplashCompressionTrackBar->value();
+  config.Behaviour.CheckForNewReleasesAtStart = FCheckForUpdatesCheckbox->isChecked();
+
+  config.Debugger.ServerPort = FServerPortEdit->value();
+  config.Debugger.OpenDevToolsWhenRun = FDevToolsWhenRunCheckBox->isChecked();
+  QStringList browsers;
+  for (const QString& path : ListedBrowsers())
+    if (QFileInfo(path).isFile())
+      browsers.append(path);
+  config.Debugger.Browsers.BrowsersPaths = browsers;
+
+  ReadDesigner(FLight, config.Designer);
+  ReadDesigner(FDark, config.DarkDesigner);
+
+  config.AITools.TranslationsAITool = FAIToolsTranslationsComboBox->currentText();
+  config.AITools.CodeGenerationAITool = FAIToolsCodeGenComboBox->currentText();
+  config.AITools.ChatConversationAITool = FAIToolsChatConvComboBox->currentText();
+  config.OllamaAIToolConfig.ApiUrl = Shared::TStrUtils::AddTrailingUrlSlash(FOllamaAIToolApiUrlEdit->text());
+  config.OllamaAIToolConfig.TranslationsModel = FOllamaAIToolTranslationsModelEdit->text();
+  config.OllamaAIToolConfig.CodeGenerationModel = FOllamaAIToolCodeGenModelEdit->text();
+  config.OllamaAIToolConfig.ChatConversationModel = FOllamaAIToolChatConvModelEdit->text();
+  if (OllamaAITools)
+    OllamaAITools->SetApiUrl(config.OllamaAIToolConfig.ApiUrl);
+  config.OpenAIToolConfig.ApiKey = FOpenAIApiKeyEdit->text();
+  config.OpenAIToolConfig.TranslationsModel = FOpenAIToolTranslationsModelEdit->text();
+  config.OpenAIToolConfig.CodeGenerationModel = FOpenAIToolCodeGenModelEdit->text();
+  config.OpenAIToolConfig.ChatConversationModel = FOpenAIToolChatConvModelEdit->text();
+  if (OpenAITools)
+    OpenAITools->SetApiKey(config.OpenAIToolConfig.ApiKey);
+
+  // The options are in effect either way; only a file on disk makes them
+  // outlive the run, so a failed write must not read "Options saved".
+  const bool saved = config.SaveConfig();
+  if (!saved)
+    MessageDlg().ShowError(Format(Translate(QStringLiteral("The program options cannot be saved: %s")),
+                                  {config.SaveMessage()}));
+  QPointer<TProgramOptionsDockForm> self = this;
+  if (OnOptionsSaved)
+    OnOptionsSaved(this);
+  if (self && saved)
+    ShowSavedNotice();
+}
+
+// Commands
+
+void TProgramOptionsDockForm::UpdateActions()
+{
+  FRemoveConfigurationAction->setEnabled(QFileInfo::exists(Shared::TProgramPaths::GetProgramGeneralConfigFilePath()));
+  FRemoveProgramLayoutAction->setEnabled(QFileInfo::exists(Shared::TProgramPaths::GetProgramLayoutConfigFilePath()));
+  FRemoveAppsLayoutAction->setEnabled(QFileInfo::exists(Shared::TProgramPaths::GetAppDockPanelsLayoutConfigFile()));
+  FRemoveAllConfigAction->setEnabled(true);
+  const int row = FDebuggerBrowsersListBox->currentRow();
+  const int count = FDebuggerBrowsersListBox->count();
+  FDeleteBrowserAction->setEnabled(row >= 0);
+  FMoveBrowserUpAction->setEnabled(row > 0);
+  FMoveBrowserDownAction->setEnabled(row >= 0 && row < count - 1);
+}
+
+void TProgramOptionsDockForm::UpdateHintDurationLabel()
+{
+  FHintDurationLabel->setText(Format(Translate(QStringLiteral("%d seconds")), {FHintDurationTrackback->value()}));
+}
+
+void TProgramOptionsDockForm::UpdateAssociationButtons()
+{
+  const bool associated = TExtensionAssociation::IsAssociated();
+  FAssociateFileButton->setEnabled(!associated);
+  FDeassociateFileButton->setEnabled(associated);
+}
+
+void TProgramOptionsDockForm::PredefinedSizeChosen(int Index)
+{
+  int width = -1;
+  int height = -1;
+  Shared::TStrUtils::StrToResolution(FPredefinedSizesComboBox->itemText(Index), width, height);
+  if (width <= 0 || height <= 0)
+    return;
+  FDefaultAppWidthEdit->setValue(width);
+  FDefaultAppHeightEdit->setValue(height);
+}
+
+void TProgramOptionsDockForm::ClearHistory()
+{
+  if (ProgramConfig) {
+    ProgramConfig->History.Searchs.clear();
+    ProgramConfig->History.Replaces.clear();
+    ProgramConfig->RecentFiles.Clear();
+  }
+  FRecentsHasChanged = true;
+  if (OnReloadWelcome)
+    OnReloadWelcome(this);
+  FClearHistoryLabel->setText(Tr("History cleared!"));
+}
+
+void TProgramOptionsDockForm::Restart(const QString& Question, const QStringList& FilesToDelete,
+                                      const QStringList& Arguments)
+{
+  if (!MessageDlg().Confirm(Question, Shared::TMsgDlgBtn::Yes))
+    return;
+  // Closing the main window frees this panel: the rest runs from the event
+  // loop, on copies, once nothing of the panel is on the stack.
+  const auto closeMainForm = OnCloseMainForm;
+  const auto restartProgram = OnRestartProgram;
+  QTimer::singleShot(0, qApp, [closeMainForm, restartProgram, FilesToDelete, Arguments] {
+    if (!closeMainForm || !closeMainForm(nullptr))
+      return;
+    // After the close, which writes the layouts one last time.
+    for (const QString& file : FilesToDelete)
+      if (QFileInfo::exists(file))
+        QFile::remove(file);
+    if (restartProgram)
+      restartProgram(nullptr, Arguments);
+  });
+}
+
+QStringList TProgramOptionsDockForm::ListedBrowsers() const
+{
+  QStringList paths;
+  for (int i = 0; i < FDebuggerBrowsersListBox->count(); ++i)
+    paths.append(FDebuggerBrowsersListBox->item(i)->text());
+  return paths;
+}
+
+void TProgramOptionsDockForm::AddNewBrowser()
+{
+  QFileDialog dialog(this);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setLabelText(QFileDialog::Accept, Tr("Choose"));
+  dialog.setDirectory(QStringLiteral("/usr/bin"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return;
+  const QString path = dialog.selectedFiles().constFirst();
+  if (ListedBrowsers().contains(path))
+    return;
+  FDebuggerBrowsersListBox->addItem(path);
+  FBrowsersHasChanged = true;
+}
+
+void TProgramOptionsDockForm::DeleteBrowser()
+{
+  const int row = FDebuggerBrowsersListBox->currentRow();
+  if (row < 0 || !MessageDlg().Confirm(QStringLiteral("Confirm you want to delete the selected browser?"),
+                                       Shared::TMsgDlgBtn::Yes))
+    return;
+  delete FDebuggerBrowsersListBox->takeItem(row);
+  if (FDebuggerBrowsersListBox->count() > 0)
+    FDebuggerBrowsersListBox->setCurrentRow(0);
+  FBrowsersHasChanged = true;
+  if (ProgramConfig)
+    ProgramConfig->Debugger.Browsers.BrowsersPaths = ListedBrowsers();
+}
+
+void TProgramOptionsDockForm::MoveBrowser(int Delta)
+{
+  const int row = FDebuggerBrowsersListBox->currentRow();
+  const int target = row + Delta;
+  if (row < 0 || target < 0 || target >= FDebuggerBrowsersListBox->count())
+    return;
+  QListWidgetItem* item = FDebuggerBrowsersListBox->takeItem(row);
+  FDebuggerBrowsersListBox->insertItem(target, item);
+  FDebuggerBrowsersListBox->setCurrentRow(target);
+  FBrowsersHasChanged = true;
+}
+
+void TProgramOptionsDockForm::SearchForBrowsers()
+{
+  bool added = false;
+  if (ProgramConfig && ProgramConfig->SearchBrowsers()) {
+    const QStringList listed = ListedBrowsers();
+    for (const QString& path : ProgramConfig->Debugger.Browsers.BrowsersPaths)
+      if (!listed.contains(path)) {
+        FDebuggerBrowsersListBox->addItem(path);
+        added = true;
+      }
+  }
+  if (added) {
+    FBrowsersHasChanged = true;
+    MessageDlg().ShowInformation(QStringLiteral("Hurray! Quorvel Vantaro found one or more new browsers!"));
+  } else {
+    MessageDlg().ShowInformation(
+        QStringLiteral("Quorvel Vantaro cannot found new browsers... Please, feel free to manually add them!"));
+  }
+}
+
+// Navigation, help and the saved notice
+
+void TProgramOptionsDockForm::SelectPage(int Page)
+{
+  QTreeWidgetItemIterator it(FTree);
+  for (; *it; ++it)
+    if ((*it)->data(0, PageRole).toInt() == Page) {
+      FTree->setCurrentItem(*it);
+      return;
+    }
+}
+
+QString TProgramOptionsDockForm::PageHelpAnchor(int Page)
+{
+  static const char* const anchors[] = {"#interface-options",          "#behaviour-options", "#designer-options",
+                                        "#debugger-options",           "#aitools-options",
+                                        "#aitools-options-ollama-ai", "#aitools-options-open-ai"};
+  return Page >= 0 && Page < int(std::size(anchors)) ? QString::fromLatin1(anchors[Page]) : QString();
+}
+
+void TProgramOptionsDockForm::SetOptionTab()
+{
+  QTreeWidgetItem* item = FTree->currentItem();
+  if (!item)
+    return;
+  const int page = item->data(0, PageRole).toInt();
+  FPages->setCurrentIndex(page);
+  // The notice belongs to the page in view.
+  FSavedNoticeTimer->stop();
+  FSavedNotice->hide();
+  FSavedNotice->setParent(FPages->currentWidget());
+  if (page == DesignerPage && !FLight.Preview->IsSetUp()) {
+    SetupPreviews();
+    FTree->setFocus();
+  }
+  UpdateActions();
+}
+
+void TProgramOptionsDockForm::keyReleaseEvent(QKeyEvent* Event)
+{
+  if (Event->key() == Qt::Key_F1) {
+    if (QTreeWidgetItem* item = FTree->currentItem(); item && OnShowHelpTopic)
+      OnShowHelpTopic(this, QStringLiteral("ide-options.html"), PageHelpAnchor(item->data(0, PageRole).toInt()));
+    Event->accept();
+    return;
+  }
+  QWidget::keyReleaseEvent(Event);
+}
+
+bool TProgramOptionsDockForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == FSavedNotice && Event->type() == QEvent::Enter && FSavedNotice->isVisible())
+    HideSavedNotice();
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TProgramOptionsDockForm::ShowSavedNotice()
+{
+  QWidget* page = FPages->currentWidget();
+  if (FSavedNotice->parentWidget() != page)
+    FSavedNotice->setParent(page);
+  const QSize size(qMin(260, qMax(page->width() - 20, 120)), 36);
+  const QRect target(QPoint((page->width() - size.width()) / 2, 8), size);
+  // Slides open from its middle line, the caption hidden while it moves.
+  const QString caption = Tr("Options saved");
+  FSavedNotice->setText(QString());
+  FSavedNotice->setGeometry(QRect(target.left(), target.center().y(), target.width(), 0));
+  FSavedNotice->show();
+  FSavedNotice->raise();
+  auto* animation = new QPropertyAnimation(FSavedNotice, "geometry", FSavedNotice);
+  animation->setDuration(200);
+  animation->setStartValue(FSavedNotice->geometry());
+  animation->setEndValue(target);
+  connect(animation, &QPropertyAnimation::finished, FSavedNotice, [this, caption] {
+    FSavedNotice->setText(caption);
+    FSavedNoticeTimer->start();
+  });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TProgramOptionsDockForm::HideSavedNotice()
+{
+  FSavedNoticeTimer->stop();
+  const QRect from = FSavedNotice->geometry();
+  FSavedNotice->setText(QString());
+  auto* animation = new QPropertyAnimation(FSavedNotice, "geometry", FSavedNotice);
+  animation->setDuration(300);
+  animation->setStartValue(from);
+  animation->setEndValue(QRect(from.left(), from.center().y(), from.width(), 0));
+  connect(animation, &QPropertyAnimation::finished, FSavedNotice, [this] {
+    FSavedNotice->hide();
+    FSavedNotice->setText(Tr("Options saved"));
+  });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,306 @@
+// The outside world reaching a running environment: a later start handing
+// its command line over the user's local socket (in-process and with the
+// real program as the later start), notices of cooperating processes, and
+// files dropped onto the main window.
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/mainwindow.h"
+#include "designtime/shell/messagespanel.h"
+#include "designtime/shell/secondinstance.h"
+#include "environment/environmenttesting.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QMimeData>
+#include <QProcess>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <atomic>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Vantaro::Designtime;
+
+namespace {
+
+template <class TCondition>
+bool RunUntil(TCondition Condition, int TimeoutMs = 10000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!Condition() && timer.elapsed() < TimeoutMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return Condition();
+}
+
+// Runs a blocking client call on a thread of its own while this thread
+// serves the socket; returns the call's result.
+bool CallFromAnotherThread(const std::function<bool()>& Call)
+{
+  std::atomic<int> result{-1};
+  std::thread client([&] { result = Call() ? 1 : 0; });
+  RunUntil([&] { return result != -1; }, 15000);
+  client.join();
+  return result == 1;
+}
+
+// A socket file with nothing listening behind it, as a program that ended
+// abruptly leaves it.
+void MakeStaleSocket(const QString& Path)
+{
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = QFile::encodeName(Path);
+  std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ::close(fd);
+}
+
+QStringList CompilerLines()
+{
+  QStringList lines;
+  if (!ProgramMessagesDockForm)
+    return lines;
+  QTreeWidget* tree = ProgramMessagesDockForm->MessagesTreeView();
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    if (tree->topLevelItem(i)->text(0) == QStringLiteral("Compilation"))
+      for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+        lines.append(tree->topLevelItem(i)->child(j)->text(0));
+  return lines;
+}
+
+class SecondInstanceTest : public Vantaro::Tests::TEnvironmentTest
+{
+protected:
+  QString ServerName() const { return TSecondInstance::DefaultServerName(); }
+};
+
+TEST_F(SecondInstanceTest, ALaterStartHandsItsCommandLineToTheRunningOne)
+{
+  // The socket of the user lives in the user's runtime folder.
+  EXPECT_EQ(ServerName(), qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/quorvel-vantaro.socket"));
+  TSecondInstance running;
+  ASSERT_TRUE(running.Start({}));
+  ASSERT_TRUE(running.IsListening());
+  QList<QStringList> received;
+  running.OnCmdLineReceived = [&](TSecondInstance*, const QStringList& CmdLine) { received.append(CmdLine); };
+  running.SetAccepting(true);
+
+  // A relative path of an existing file becomes absolute for the running
+  // instance, which has a current folder of its own; anything else travels
+  // as typed.
+  QTemporaryDir work;
+  QFile project(work.filePath(QStringLiteral("My App.kov")));
+  ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+  project.close();
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(work.path());
+  const bool taken = CallFromAnotherThread([this] {
+    return TSecondInstance::SendCmdLine(ServerName(), {QStringLiteral("My App.kov"), QStringLiteral("missing.kov"),
+                                                       QStringLiteral("ünïcode \"quoted\"")});
+  });
+  QDir::setCurrent(previous);
+  EXPECT_TRUE(taken);
+  ASSERT_TRUE(RunUntil([&] { return !received.isEmpty(); }));
+  EXPECT_EQ(received.constFirst(),
+            QStringList({QDir(work.path()).filePath(QStringLiteral("My App.kov")), QStringLiteral("missing.kov"),
+                         QStringLiteral("ünïcode \"quoted\"")}));
+
+  // A running instance that is closing refuses, and the later start goes on
+  // by itself.
+  running.SetAccepting(false);
+  EXPECT_FALSE(CallFromAnotherThread([this] { return TSecondInstance::SendCmdLine(ServerName(), {}); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(received.size(), 1);
+
+  // Nobody listening: nothing is taken.
+  running.Close();
+  EXPECT_FALSE(QFile::exists(ServerName()));
+  EXPECT_FALSE(TSecondInstance::SendCmdLine(ServerName(), {QStringLiteral("a.kov")}));
+}
+
+TEST_F(SecondInstanceTest, NoticesNeedTheRightIdentifier)
+{
+  TSecondInstance running;
+  ASSERT_TRUE(running.Listen());
+  QStringList notices;
+  running.OnNoticeReceived = [&](TSecondInstance*, const QString& Text) { notices.append(Text); };
+  EXPECT_TRUE(CallFromAnotherThread([this] { return TSecondInstance::SendNotice(ServerName(), QStringLiteral("launched")); }));
+  ASSERT_TRUE(RunUntil([&] { return !notices.isEmpty(); }));
+  EXPECT_EQ(notices, QStringList({QStringLiteral("launched")}));
+
+  // Another identifier, a broken line or an unknown kind: not a notice.
+  const QByteArray requests[] = {
+      R"({"kind": "notice", "id": "00000000-0000-0000-0000-000000000000", "text": "close"})"
+      "\n",
+      "not json\n", R"({"kind": "other"})"
+                    "\n"};
+  for (const QByteArray& request : requests) {
+    QByteArray answer;
+    CallFromAnotherThread([&] {
+      QLocalSocket socket;
+      socket.connectToServer(ServerName());
+      if (!socket.waitForConnected(5000))
+        return false;
+      socket.write(request);
+      socket.waitForBytesWritten(5000);
+      while (!answer.contains('\n') && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+      return true;
+    });
+    EXPECT_EQ(answer.trimmed(), QByteArray(R"({"accepted":false})")) << request.constData();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notices.size(), 1);
+}
+
+TEST_F(SecondInstanceTest, ASocketLeftByAProgramThatIsGoneDoesNotBlockTheStart)
+{
+  MakeStaleSocket(ServerName());
+  ASSERT_TRUE(QFile::exists(ServerName()));
+  TSecondInstance running;
+  EXPECT_TRUE(running.Start({QStringLiteral("a.kov")}));
+  EXPECT_TRUE(running.IsListening());
+}
+
+TEST_F(SecondInstanceTest, TheRealProgramStartedAgainPassesItsArgumentsAndEnds)
+{
+  const QString program = Vantaro::Tests::StagedProgramDir() + QStringLiteral("Vantaro");
+  ASSERT_TRUE(QFile::exists(program)) << "build the Vantaro target first";
+  TSecondInstance running;
+  ASSERT_TRUE(running.Start({}));
+  QList<QStringList> received;
+  running.OnCmdLineReceived = [&](TSecondInstance*, const QStringList& CmdLine) { received.append(CmdLine); };
+  running.SetAccepting(true);
+
+  QTemporaryDir work;
+  QFile project(work.filePath(QStringLiteral("Hello.kov")));
+  ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+  project.close();
+  QProcess later;
+  later.setProgram(program);
+  later.setArguments({QStringLiteral("Hello.kov")});
+  later.setWorkingDirectory(work.path());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  later.setProcessEnvironment(environment);
+  later.start();
+  ASSERT_TRUE(later.waitForStarted(10000));
+  ASSERT_TRUE(RunUntil([&] { return later.state() == QProcess::NotRunning; }, 30000));
+  EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(later.exitCode(), 0);
+  ASSERT_TRUE(RunUntil([&] { return !received.isEmpty(); }));
+  EXPECT_EQ(received.constFirst(), QStringList({work.filePath(QStringLiteral("Hello.kov"))}));
+  // It ended before loading or writing anything of its own.
+  EXPECT_FALSE(QFile::exists(UserConfigDir() + QStringLiteral("General.xml")));
+}
+
+class MainWindowOutsideTest : public Vantaro::Tests::TEnvironmentTest
+{
+protected:
+  std::unique_ptr<TVtIdeMainForm> Start()
+  {
+    auto window = std::make_unique<TVtIdeMainForm>();
+    EXPECT_TRUE(window->Created());
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+  }
+
+  void Drop(TVtIdeMainForm* Window, const QStringList& Files)
+  {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : Files)
+      urls.append(QUrl::fromLocalFile(file));
+    data.setUrls(urls);
+    const QPointF point(Window->width() / 2.0, Window->height() / 2.0);
+    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+  }
+};
+
+TEST_F(MainWindowOutsideTest, CommandLinesAndNoticesReachTheMainWindow)
+{
+  auto window = Start();
+  const QString project = CopyExample();
+  window->JvAppInstancesCmdLineReceived({project, QStringLiteral("ignored")});
+  ASSERT_TRUE(AppsModule->CurrentApp());
+  EXPECT_EQ(AppsModule->CurrentApp()->FilePath(), project);
+
+  // A path that does not exist: the registry's message, nothing opens.
+  window->JvAppInstancesCmdLineReceived({HomePath() + QStringLiteral("/gone.kov")});
+  ASSERT_FALSE(Dialog->Texts.isEmpty());
+  EXPECT_TRUE(Dialog->Texts.constLast().contains(QStringLiteral("gone.kov")));
+  EXPECT_EQ(AppsModule->AppsList().size(), 1);
+
+  // "launched" always adds its line; "close" without a preview does nothing.
+  window->WMCopyData(QStringLiteral("launched"));
+  window->WMCopyData(QStringLiteral("close"));
+  window->WMCopyData(QString::fromUtf8("launched\0", 9));
+  EXPECT_EQ(CompilerLines().count(QStringLiteral("Running.")), 1);
+  EXPECT_FALSE(window->IsAppRunning());
+  window->close();
+}
+
+TEST_F(MainWindowOutsideTest, DroppedProjectFilesOpenOthersAreRefused)
+{
+  auto window = Start();
+  QTemporaryDir dir;
+  const QString text = dir.filePath(QStringLiteral("notes.txt"));
+  const QString noExtension = dir.filePath(QStringLiteral("kov"));
+  const QString folder = dir.filePath(QStringLiteral("folder.kov"));
+  QDir().mkpath(folder);
+  for (const QString& path : {text, noExtension}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  Drop(window.get(), {text, noExtension, folder});
+  ASSERT_TRUE(RunUntil([&] { return !Dialog->Texts.isEmpty(); }));
+  EXPECT_EQ(Dialog->Texts.constLast(),
+            QStringLiteral("You drop here unsupported files!\r\rWe can handle: .kov"));
+  EXPECT_TRUE(AppsModule->AppsList().isEmpty());
+
+  const QString project = CopyExample();
+  Drop(window.get(), {text, project});
+  ASSERT_TRUE(RunUntil([&] { return AppsModule->CurrentApp() != nullptr; }));
+  EXPECT_EQ(AppsModule->CurrentApp()->FilePath(), project);
+  window->close();
+}
+
+TEST(FileCatcherTest, KeepsAtMostAHundredAcceptedFilesInDropOrder)
+{
+  QTemporaryDir dir;
+  QList<QUrl> urls;
+  QStringList projects;
+  for (int i = 0; i < 150; ++i) {
+    const QString path = dir.filePath(QStringLiteral("app%1.%2").arg(i).arg(i % 2 ? QStringLiteral("KOV") : QStringLiteral("kov")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    projects.append(path);
+    urls.append(QUrl::fromLocalFile(path));
+    if (i == 3)
+      urls.append(QUrl(QStringLiteral("https://example.org/remote.kov")));
+  }
+  QMimeData data;
+  data.setUrls(urls);
+  const TFileCatcher catcher(&data, QPoint(5, 6));
+  EXPECT_EQ(catcher.FileCount(), 150);
+  EXPECT_EQ(catcher.DropPoint(), QPoint(5, 6));
+  EXPECT_EQ(catcher.AcceptedFiles(), projects.mid(0, 100));
+}
+
+} // namespace
