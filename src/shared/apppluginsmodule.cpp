@@ -1,4 +1,5 @@
 #include "shared/apppluginsmodule.h"
+#include "shared/compilertext.h"
 
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -33,29 +34,11 @@ QStringList SubFolders(const QString& DirPath)
   return names;
 }
 
-// Text as a JSON string body: quotes, backslashes and control characters
-// escaped, so a plug-in name with a quote cannot break the help page's list.
+// Text as a JSON string body, so a plug-in name with a quote cannot break
+// the help page's list.
 QString JsonEscaped(const QString& Value)
 {
-  QString out;
-  out.reserve(Value.size());
-  for (const QChar c : Value) {
-    switch (c.unicode()) {
-    case '"': out += QLatin1String("\\\""); break;
-    case '\\': out += QLatin1String("\\\\"); break;
-    case '\n': out += QLatin1String("\\n"); break;
-    case '\r': out += QLatin1String("\\r"); break;
-    case '\t': out += QLatin1String("\\t"); break;
-    case '\b': out += QLatin1String("\\b"); break;
-    case '\f': out += QLatin1String("\\f"); break;
-    default:
-      if (c.unicode() < 0x20)
-        out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-      else
-        out += c;
-    }
-  }
-  return out;
+  return TCompilerText::EscapeJsonString(Value);
 }
 
 } // namespace

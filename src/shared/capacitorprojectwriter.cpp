@@ -39,55 +39,7 @@ const std::vector<TCapacitorProjectWriter::TPluginDef>& TCapacitorProjectWriter:
 
 // ---- Escaping -------------------------------------------------------------
 
-QString TCapacitorProjectWriter::JsonEscape(const QString& Value)
-{
-  QString Result;
-  Result.reserve(Value.size());
-  for (const QChar C : Value) {
-    const char16_t Unit = C.unicode();
-    switch (Unit) {
-    case u'"':
-      Result += QLatin1String("\\\"");
-      break;
-    case u'\\':
-      Result += QLatin1String("\\\\");
-      break;
-    case u'\b':
-      Result += QLatin1String("\\b");
-      break;
-    case u'\f':
-      Result += QLatin1String("\\f");
-      break;
-    case u'\n':
-      Result += QLatin1String("\\n");
-      break;
-    case u'\r':
-      Result += QLatin1String("\\r");
-      break;
-    case u'\t':
-      Result += QLatin1String("\\t");
-      break;
-    default:
-      if (Unit < 0x20)
-        Result += QStringLiteral("\\u%1").arg(int(Unit), 4, 16, QLatin1Char('0'));
-      else
-        Result += C;
-    }
-  }
-  return Result;
-}
 
-QString TCapacitorProjectWriter::ShellQuoteEscape(const QString& Value)
-{
-  QString Result;
-  Result.reserve(Value.size());
-  for (const QChar C : Value) {
-    if (C == QLatin1Char('"') || C == QLatin1Char('\\') || C == QLatin1Char('$') || C == QLatin1Char('`'))
-      Result += QLatin1Char('\\');
-    Result += C;
-  }
-  return Result;
-}
 
 // ---- Plug-in objects ------------------------------------------------------
 
@@ -265,17 +217,17 @@ QString TCapacitorProjectWriter::BuildConfigText(const QString& Template, const 
     // Line feeds only, and a comma at the end: the template holds the
     // placeholder where a member followed by further members fits.
     SigningOptions = QStringLiteral("\"buildOptions\": {\n") +
-                     Format(QStringLiteral("     \"keystorePath\": \"%s\",\n"), {JsonEscape(KeystorePath)}) +
-                     Format(QStringLiteral("     \"keystorePassword\": \"%s\",\n"), {JsonEscape(KeystorePass)}) +
-                     Format(QStringLiteral("     \"keystoreAlias\": \"%s\",\n"), {JsonEscape(KeyAlias)}) +
-                     Format(QStringLiteral("     \"keystoreAliasPassword\": \"%s\",\n"), {JsonEscape(KeyPass)}) +
+                     Format(QStringLiteral("     \"keystorePath\": \"%s\",\n"), {TCompilerText::EscapeJsonString(KeystorePath)}) +
+                     Format(QStringLiteral("     \"keystorePassword\": \"%s\",\n"), {TCompilerText::EscapeJsonString(KeystorePass)}) +
+                     Format(QStringLiteral("     \"keystoreAlias\": \"%s\",\n"), {TCompilerText::EscapeJsonString(KeyAlias)}) +
+                     Format(QStringLiteral("     \"keystoreAliasPassword\": \"%s\",\n"), {TCompilerText::EscapeJsonString(KeyPass)}) +
                      (PackageType == 0 ? QStringLiteral("     \"releaseType\": \"APK\",")
                                        : QStringLiteral("     \"releaseType\": \"AAB\",")) +
                      QStringLiteral("\n     \"signingType\": \"jarsigner\"\n   },");
   }
   QString Text = Template;
-  Text.replace(QStringLiteral("_APP_ID_"), JsonEscape(AppID), Qt::CaseSensitive);
-  Text.replace(QStringLiteral("_APP_NAME_"), JsonEscape(AppName), Qt::CaseSensitive);
+  Text.replace(QStringLiteral("_APP_ID_"), TCompilerText::EscapeJsonString(AppID), Qt::CaseSensitive);
+  Text.replace(QStringLiteral("_APP_NAME_"), TCompilerText::EscapeJsonString(AppName), Qt::CaseSensitive);
   Text.replace(QStringLiteral("_SIGNING_OPTIONS_"), SigningOptions, Qt::CaseSensitive);
   return Text;
 }
@@ -333,13 +285,13 @@ void TCapacitorProjectWriter::PrepareCapacitorPackageJson(pugi::xml_node App)
   const QStringList Lines = {
       QStringLiteral("{"),
       Format(QStringLiteral(" \"name\": \"%s\","),
-             {JsonEscape(TCompilerXml::ReadText(App, "ID", QStringLiteral("com.quorvel.vantaro")))}),
+             {TCompilerText::EscapeJsonString(TCompilerXml::ReadText(App, "ID", QStringLiteral("com.quorvel.vantaro")))}),
       Format(QStringLiteral(" \"displayName\": \"%s\","),
-             {JsonEscape(TCompilerXml::ReadText(App, "Name", QStringLiteral("New app")))}),
+             {TCompilerText::EscapeJsonString(TCompilerXml::ReadText(App, "Name", QStringLiteral("New app")))}),
       Format(QStringLiteral(" \"version\": \"%s\","),
-             {JsonEscape(TCompilerXml::ReadText(App, "Version", QStringLiteral("1.0.0")))}),
+             {TCompilerText::EscapeJsonString(TCompilerXml::ReadText(App, "Version", QStringLiteral("1.0.0")))}),
       Format(QStringLiteral(" \"description\": \"%s\""),
-             {JsonEscape(TCompilerXml::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app")))}),
+             {TCompilerText::EscapeJsonString(TCompilerXml::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app")))}),
       QStringLiteral("}"),
   };
   QDir().mkpath(CapacitorPath(QString()));

@@ -50,12 +50,6 @@ public:
   // The five plug-ins in table order (the order of app.js and the scripts).
   static const std::vector<TPluginDef>& StandardPlugins();
 
-  // Value for the inside of a JSON string literal: quote, backslash and the
-  // control characters escaped, nothing else changed.
-  static QString JsonEscape(const QString& Value);
-  // Value for the inside of a double-quoted POSIX shell word: " \ $ and `
-  // escaped.
-  static QString ShellQuoteEscape(const QString& Value);
   // capacitor.config.json from its template: "_APP_ID_", "_APP_NAME_" and
   // "_SIGNING_OPTIONS_" replaced (all, case compared). KeystorePath empty
   // gives an empty signing block.

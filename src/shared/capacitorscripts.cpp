@@ -335,7 +335,7 @@ void TCapacitorProjectWriter::AddCapacitorShellPause()
   // fixed format (a translation holding % or a quote stays plain text) and a
   // plain read pauses every POSIX shell.
   FLines << QString() << Translate(QStringLiteral("# Pause the script execution, so we can view the results"))
-         << QStringLiteral("printf '%s' \"") + ShellQuoteEscape(Translate(QStringLiteral("Paused..."))) +
+         << QStringLiteral("printf '%s' \"") + TCompilerText::EscapeShellDoubleQuoted(Translate(QStringLiteral("Paused..."))) +
                 QStringLiteral("\"; read -r dummy");
 }
 

@@ -273,4 +273,54 @@ bool TCompilerText::IsSafeFileNamePart(const QString& Name)
          !Name.contains(QChar(0));
 }
 
+QString TCompilerText::EscapeJsonString(const QString& Value)
+{
+  QString Result;
+  Result.reserve(Value.size());
+  for (const QChar C : Value) {
+    const char16_t Unit = C.unicode();
+    switch (Unit) {
+    case u'"':
+      Result += QLatin1String("\\\"");
+      break;
+    case u'\\':
+      Result += QLatin1String("\\\\");
+      break;
+    case u'\b':
+      Result += QLatin1String("\\b");
+      break;
+    case u'\f':
+      Result += QLatin1String("\\f");
+      break;
+    case u'\n':
+      Result += QLatin1String("\\n");
+      break;
+    case u'\r':
+      Result += QLatin1String("\\r");
+      break;
+    case u'\t':
+      Result += QLatin1String("\\t");
+      break;
+    default:
+      if (Unit < 0x20)
+        Result += QString(QStringLiteral("\\u%1")).arg(int(Unit), 4, 16, QLatin1Char('0'));
+      else
+        Result += C;
+    }
+  }
+  return Result;
+}
+
+QString TCompilerText::EscapeShellDoubleQuoted(const QString& Value)
+{
+  QString Result;
+  Result.reserve(Value.size());
+  for (const QChar C : Value) {
+    if (C == QLatin1Char('"') || C == QLatin1Char('\\') || C == QLatin1Char('$') || C == QLatin1Char('`'))
+      Result += QLatin1Char('\\');
+    Result += C;
+  }
+  return Result;
+}
+
 } // namespace Vantaro::Shared

@@ -37,6 +37,13 @@ public:
   // any other backslash (a trailing one, "C:\dir") is doubled, so it can never
   // swallow the closing quote.
   static QString EscapeJavascriptString(const QString& Value);
+  // For a value placed between the quotes of a JSON string in a generated
+  // file (package.json, manifests, signing files): quote, backslash and
+  // every control character escaped; everything else as it is.
+  static QString EscapeJsonString(const QString& Value);
+  // For a value placed between double quotes in a generated shell script:
+  // ", \, $ and ` get a backslash, so the value stays one literal word.
+  static QString EscapeShellDoubleQuoted(const QString& Value);
   // For user text placed inside a quoted HTML attribute or element text of
   // index.html: & < > " and ' as character references.
   static QString EscapeHtml(const QString& Value);

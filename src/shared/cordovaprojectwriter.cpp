@@ -76,55 +76,7 @@ bool TCordovaProjectWriter::PluginChosen(const TPluginDef& Plugin) const
 
 // ---- Escaping -------------------------------------------------------------
 
-QString TCordovaProjectWriter::JsonEscape(const QString& Value)
-{
-  QString Result;
-  Result.reserve(Value.size());
-  for (const QChar Ch : Value) {
-    const char16_t Unit = Ch.unicode();
-    switch (Unit) {
-    case u'"':
-      Result += QLatin1String("\\\"");
-      break;
-    case u'\\':
-      Result += QLatin1String("\\\\");
-      break;
-    case u'\b':
-      Result += QLatin1String("\\b");
-      break;
-    case u'\f':
-      Result += QLatin1String("\\f");
-      break;
-    case u'\n':
-      Result += QLatin1String("\\n");
-      break;
-    case u'\r':
-      Result += QLatin1String("\\r");
-      break;
-    case u'\t':
-      Result += QLatin1String("\\t");
-      break;
-    default:
-      if (Unit < 0x20)
-        Result += QStringLiteral("\\u%1").arg(unsigned(Unit), 4, 16, QLatin1Char('0'));
-      else
-        Result += Ch;
-    }
-  }
-  return Result;
-}
 
-QString TCordovaProjectWriter::ShellQuoteEscape(const QString& Value)
-{
-  QString Result;
-  Result.reserve(Value.size());
-  for (const QChar Ch : Value) {
-    if (Ch == QLatin1Char('"') || Ch == QLatin1Char('\\') || Ch == QLatin1Char('$') || Ch == QLatin1Char('`'))
-      Result += QLatin1Char('\\');
-    Result += Ch;
-  }
-  return Result;
-}
 
 // ---- Shared services ------------------------------------------------------
 
@@ -183,7 +135,7 @@ void TCordovaProjectWriter::PrepareCordovaPackageJson(pugi::xml_node App)
 
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Apache Cordova package.json")));
   const auto Value = [&](const char* Name, const char* Default) {
-    return JsonEscape(TCompilerXml::ReadText(App, Name, QLatin1String(Default)));
+    return TCompilerText::EscapeJsonString(TCompilerXml::ReadText(App, Name, QLatin1String(Default)));
   };
   const QStringList Lines = {
       QStringLiteral("{"),

@@ -50,12 +50,6 @@ public:
   // The same plug-ins in the order the build scripts add them.
   static std::vector<const TPluginDef*> PluginsInScriptOrder();
 
-  // Value for the inside of a JSON string literal: quote, backslash and the
-  // control characters escaped, nothing else changed.
-  static QString JsonEscape(const QString& Value);
-  // Value for the inside of a double-quoted POSIX shell word: " \ $ and `
-  // escaped.
-  static QString ShellQuoteEscape(const QString& Value);
 
 private:
   // The Cordova copy of index.html loads cordova.js (the platform adds the

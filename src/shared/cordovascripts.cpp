@@ -388,7 +388,7 @@ void TCordovaProjectWriter::WriteCordovaShellFile(const QString& Platform, const
 void TCordovaProjectWriter::AddShellHeader(const QString& FileName)
 {
   const auto Echo = [](const QString& Text) -> QString {
-    return QStringLiteral("echo \"") + ShellQuoteEscape(Text) + QLatin1Char('"');
+    return QStringLiteral("echo \"") + TCompilerText::EscapeShellDoubleQuoted(Text) + QLatin1Char('"');
   };
   FLines << QStringLiteral("#!/bin/sh") << QString()
          << Format(QStringLiteral("# Created with Quorvel Vantaro v%s"), {Version()})
@@ -454,7 +454,7 @@ void TCordovaProjectWriter::AddShellPause()
   // "read -p" is a bash extension; a prompt printed by printf and a plain
   // read pause every POSIX shell.
   FLines << QString() << Translate(QStringLiteral("# Pause the script execution, so we can view the results"))
-         << QStringLiteral("printf '%s' \"") + ShellQuoteEscape(Translate(QStringLiteral("Paused..."))) +
+         << QStringLiteral("printf '%s' \"") + TCompilerText::EscapeShellDoubleQuoted(Translate(QStringLiteral("Paused..."))) +
                 QStringLiteral("\"; read -r dummy");
 }
 

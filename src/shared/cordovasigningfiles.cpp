@@ -37,7 +37,7 @@ QByteArray ElementName(const char* Prefix, const char* Suffix)
 
 QString Field(const char* Pattern, const QString& Value)
 {
-  return Format(QLatin1String(Pattern), {TCordovaProjectWriter::JsonEscape(Value)});
+  return Format(QLatin1String(Pattern), {TCompilerText::EscapeJsonString(Value)});
 }
 
 } // namespace

@@ -180,39 +180,7 @@ QString TWebManifestsWriter::OrientationName(int Value)
 
 QString TWebManifestsWriter::EscapeJsonString(const QString& Value)
 {
-  QString Result;
-  Result.reserve(Value.size());
-  for (const QChar Ch : Value) {
-    switch (Ch.unicode()) {
-    case u'"':
-      Result += QLatin1String("\\\"");
-      break;
-    case u'\\':
-      Result += QLatin1String("\\\\");
-      break;
-    case u'\b':
-      Result += QLatin1String("\\b");
-      break;
-    case u'\f':
-      Result += QLatin1String("\\f");
-      break;
-    case u'\n':
-      Result += QLatin1String("\\n");
-      break;
-    case u'\r':
-      Result += QLatin1String("\\r");
-      break;
-    case u'\t':
-      Result += QLatin1String("\\t");
-      break;
-    default:
-      if (Ch.unicode() < 0x20)
-        Result += Format(QStringLiteral("\\u%.4x"), {unsigned(Ch.unicode())});
-      else
-        Result += Ch;
-    }
-  }
-  return Result;
+  return TCompilerText::EscapeJsonString(Value);
 }
 
 } // namespace Vantaro::Shared

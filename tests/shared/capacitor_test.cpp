@@ -3,6 +3,7 @@
 // option changed), the escaping of project values in the JSON files, the
 // plug-in objects in app.js, and when each piece is written or kept.
 #include "shared/capacitorprojectwriter.h"
+#include "shared/compilertext.h"
 #include "shared/compilermodule.h"
 #include "shared/programpaths.h"
 
@@ -202,11 +203,11 @@ TEST_F(CapacitorTest, ValuesThatBreakJsonAreEscapedInBothJsonFiles)
 
 TEST(CapacitorEscapingTest, JsonAndShellEscapesChangeOnlyWhatTheyMust)
 {
-  EXPECT_EQ(TCapacitorProjectWriter::JsonEscape(QStringLiteral("a\"b\\c/d & <e> \u00e9\u20ac")),
+  EXPECT_EQ(Vantaro::Shared::TCompilerText::EscapeJsonString(QStringLiteral("a\"b\\c/d & <e> \u00e9\u20ac")),
             QStringLiteral("a\\\"b\\\\c/d & <e> \u00e9\u20ac"));
-  EXPECT_EQ(TCapacitorProjectWriter::JsonEscape(QStringLiteral("\r\n\t\b\f") + QChar(0x01) + QChar(0x1f)),
+  EXPECT_EQ(Vantaro::Shared::TCompilerText::EscapeJsonString(QStringLiteral("\r\n\t\b\f") + QChar(0x01) + QChar(0x1f)),
             QStringLiteral("\\r\\n\\t\\b\\f\\u0001\\u001f"));
-  EXPECT_EQ(TCapacitorProjectWriter::ShellQuoteEscape(QStringLiteral("say \"$HOME\" `x` \\ 'y' 100%")),
+  EXPECT_EQ(Vantaro::Shared::TCompilerText::EscapeShellDoubleQuoted(QStringLiteral("say \"$HOME\" `x` \\ 'y' 100%")),
             QStringLiteral("say \\\"\\$HOME\\\" \\`x\\` \\\\ 'y' 100%"));
 }
 
