@@ -392,9 +392,16 @@ void TMonacoEditor::PageMessage(const TPageMessage& Message)
       handler(this, JsonText(event));
     break;
   }
-  case MessageDropFile:
+  case MessageDropFile: {
     InDropFileEvent = true;
+    // The browser engine refuses to open a file address from the page, so
+    // the page sends the dropped file's address with its notice; it is
+    // taken as the new-window request the notice announces.
+    const QJsonValue file = data.value(QStringLiteral("file"));
+    if (file.isString() && !file.toString().isEmpty())
+      NewWindowRequested(QUrl(file.toString()));
     break;
+  }
   case MessageChanged:
     if (OnChange)
       OnChange(this);

@@ -33,8 +33,9 @@ struct TPageMessage;
 //   10001 the editor exists            -> EditorCreated, OnCreated
 //   10002 key released, data.event     -> OnKeyUp (the event as JSON text)
 //   10003 key pressed, data.event      -> OnKeyDown
-//   10004 a file is being dropped      -> the next new-window request is
-//                                         that file (OnDropFile)
+//   10004 a file is being dropped      -> data.file, or else the next
+//                                         new-window request, is that file
+//                                         (OnDropFile)
 //   10005 the text changed other than  -> OnChange
 //         through a host's SetValue
 //   "editor-error"                     -> "An editor error occur!"

@@ -10,6 +10,8 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -54,8 +56,11 @@ void AnswerFileDialog(const QString& FilePath)
       dialog->reject();
       return;
     }
-    dialog->selectFile(FilePath);
-    dialog->accept();
+    // Typed as a user would: the folder, then the name in the name box.
+    dialog->setDirectory(QFileInfo(FilePath).path());
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(QFileInfo(FilePath).fileName());
+    static_cast<QDialog*>(dialog)->accept();
   });
   timer->start(20);
 }
@@ -176,6 +181,7 @@ TEST_F(BatFileTest, DialogStoresTheOptionsAndWritesTheFile)
   form.OkButton()->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bat")}), QStringList({QStringLiteral("Build it.bat")}));
   EXPECT_TRUE(ReadAll(bat).contains("\r\n%COMPILER% %APP% /debug /minimize\r\n\r\n"));
   EXPECT_FALSE(ReadAll(bat).contains("PAUSE"));
   // Its folder is shown in the file manager.

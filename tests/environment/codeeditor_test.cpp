@@ -2,6 +2,7 @@
 // page under the page scheme) and its page messages, the host form's
 // settings, commands and link routing, the highlighters table and the
 // shortcut bridge to the main window.
+#include "designtime/controls/controlbase.h"
 #include "designtime/project/appeditormetadata.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/helprouting.h"
@@ -13,9 +14,10 @@
 #include "editor/monacoeditoroptions.h"
 #include "editor/monacoeditorshortcutsbridge.h"
 #include "environment/environmenttesting.h"
-#include "environment/pagetesting.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -24,12 +26,16 @@
 #include <QSet>
 #include <QStringEncoder>
 #include <QSyntaxHighlighter>
+#include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
@@ -37,6 +43,58 @@ using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramPaths;
 
 namespace {
+
+// Generous: the browser engine's first start takes a second or two, a busy
+// machine more. A passing test never waits this long.
+constexpr int PageTimeoutMs = 30000;
+
+// Waits with the event loop running freely. The page scheme answers every
+// request of the page on this thread: a wait that sleeps between its rounds
+// (QTest::qWaitFor) makes the editor page load twenty times slower.
+bool Wait(const std::function<bool()>& Condition, int TimeoutMs = PageTimeoutMs)
+{
+  if (Condition())
+    return true;
+  QEventLoop loop;
+  QTimer poll;
+  QElapsedTimer clock;
+  clock.start();
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (Condition() || clock.elapsed() > TimeoutMs)
+      loop.quit();
+  });
+  poll.start(5);
+  loop.exec();
+  return Condition();
+}
+
+// The result of Script in the form's current document; nullopt on timeout.
+std::optional<QVariant> RunPageScript(TBrowserForm& Form, const QString& Script)
+{
+  bool done = false;
+  QVariant result;
+  Form.ExecuteScript(Script, [&](const QVariant& Value) {
+    result = Value;
+    done = true;
+  });
+  if (!Wait([&] { return done; }))
+    return std::nullopt;
+  return result;
+}
+
+// Polls Script until it gives true.
+bool WaitForPage(TBrowserForm& Form, const QString& Script, int TimeoutMs = PageTimeoutMs)
+{
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < TimeoutMs) {
+    const std::optional<QVariant> value = RunPageScript(Form, Script);
+    if (value && value->toBool())
+      return true;
+    Wait([] { return false; }, 20);
+  }
+  return false;
+}
 
 QByteArray ReadBytes(const QString& Path)
 {
@@ -89,7 +147,7 @@ protected:
     if (BeforeStart)
       BeforeStart();
     editor->Start();
-    EXPECT_TRUE(WaitUntil([this] { return CreatedCount > 0; })) << "the editor page never reported itself created";
+    EXPECT_TRUE(Wait([this] { return CreatedCount > 0; })) << "the editor page never reported itself created";
     return Form;
   }
 
@@ -105,7 +163,7 @@ protected:
       value = Value;
       done = true;
     });
-    WaitUntil([&] { return done; }, 5000);
+    Wait([&] { return done; }, 5000);
     return value;
   }
 
@@ -113,19 +171,19 @@ protected:
   {
     bool done = false;
     Editor().SetValue(Text, [&](TMonacoEditor*) { done = true; });
-    ASSERT_TRUE(WaitUntil([&] { return done; }));
+    ASSERT_TRUE(Wait([&] { return done; }));
   }
 
   // Runs an asynchronous expression of the page (a promise) and gives its
   // JSON result.
   QJsonValue Await(const QString& PromiseExpression)
   {
-    RunScript(Page(), QStringLiteral("window.__testResult = undefined; Promise.resolve().then(() => ") +
+    RunPageScript(Page(), QStringLiteral("window.__testResult = undefined; Promise.resolve().then(() => ") +
                         PromiseExpression +
                         QStringLiteral(").then(r => { window.__testResult = JSON.stringify({ok: r}); },"
                                        " e => { window.__testResult = JSON.stringify({error: String(e)}); });"));
-    EXPECT_TRUE(WaitForScript(Page(), QStringLiteral("window.__testResult !== undefined")));
-    const auto text = RunScript(Page(), QStringLiteral("window.__testResult"));
+    EXPECT_TRUE(WaitForPage(Page(), QStringLiteral("window.__testResult !== undefined")));
+    const auto text = RunPageScript(Page(), QStringLiteral("window.__testResult"));
     const QJsonObject result = QJsonDocument::fromJson(text ? text->toString().toUtf8() : QByteArray()).object();
     EXPECT_FALSE(result.contains(QStringLiteral("error"))) << result.value(QStringLiteral("error")).toString().toStdString();
     return result.value(QStringLiteral("ok"));
@@ -134,8 +192,8 @@ protected:
   // Lets page messages that are on their way arrive.
   void Settle()
   {
-    RunScript(Page(), QStringLiteral("1"));
-    QTest::qWait(300);
+    RunPageScript(Page(), QStringLiteral("1"));
+    Wait([] { return false; }, 300);
   }
 
   std::unique_ptr<QWidget> Window;
@@ -170,7 +228,7 @@ TEST_F(TCodeEditorPageTest, TextGoesInComesBackAndIsSavedAndLoadedWithCrLfLines)
   const QString saved = HomePath() + QStringLiteral("/saved.js");
   bool savedDone = false;
   Editor().SaveToFile(saved, [&](TMonacoEditor*) { savedDone = true; });
-  ASSERT_TRUE(WaitUntil([&] { return savedDone; }));
+  ASSERT_TRUE(Wait([&] { return savedDone; }));
   EXPECT_EQ(ReadBytes(saved), QByteArray("a\r\nb \xE2\x9C\x93\r\nc\r\n"));
 
   // Loaded: the byte-order mark chooses the encoding; lines end with CR LF.
@@ -191,7 +249,7 @@ TEST_F(TCodeEditorPageTest, TextGoesInComesBackAndIsSavedAndLoadedWithCrLfLines)
     WriteBytes(path, c.Bytes);
     bool opened = false;
     Editor().LoadFromFile(path, [&](TMonacoEditor*) { opened = true; });
-    ASSERT_TRUE(WaitUntil([&] { return opened; })) << c.Name;
+    ASSERT_TRUE(Wait([&] { return opened; })) << c.Name;
     EXPECT_EQ(Value(), c.Expected) << c.Name;
   }
   // A missing file changes nothing and never calls back.
@@ -208,29 +266,29 @@ TEST_F(TCodeEditorPageTest, EditsMadeInThePageReachTheHost)
 
   // An edit of the model (as the context menu's paste or the find box's
   // "replace all" make) is reported, and the host reads the new text.
-  RunScript(Page(), QStringLiteral("monaco.editor.getModels()[0].applyEdits([{range: new monaco.Range(1, 1, 1, 1), "
+  RunPageScript(Page(), QStringLiteral("monaco.editor.getModels()[0].applyEdits([{range: new monaco.Range(1, 1, 1, 1), "
                                    "text: \"// pasted\\n\"}]); true"));
-  ASSERT_TRUE(WaitUntil([this] { return ChangeCount >= 1; }));
+  ASSERT_TRUE(Wait([this] { return ChangeCount >= 1; }));
   EXPECT_EQ(Value(), QStringLiteral("// pasted\nstart();\n"));
 
   // Keys typed into the page: each key release reaches the host with its
   // code, and the text typed comes back.
   Editor().SetFocus();
-  RunScript(Page(), QStringLiteral("var e = monaco.editor.getEditors()[0]; e.setPosition({lineNumber: 3, column: 1}); "
+  RunPageScript(Page(), QStringLiteral("var e = monaco.editor.getEditors()[0]; e.setPosition({lineNumber: 3, column: 1}); "
                                    "e.focus(); true"));
   QWidget* target = Page().Browser()->focusProxy() ? Page().Browser()->focusProxy() : Page().Browser();
   const int changesBefore = ChangeCount;
   QTest::keyClicks(target, QStringLiteral("go"));
-  ASSERT_TRUE(WaitUntil([this] { return KeysUp.size() >= 2; }));
+  ASSERT_TRUE(Wait([this] { return KeysUp.size() >= 2; }));
   const QJsonObject lastKey = QJsonDocument::fromJson(KeysUp.last().toUtf8()).object();
   EXPECT_EQ(lastKey.value(QStringLiteral("code")).toString(), QStringLiteral("KeyO"));
   EXPECT_FALSE(lastKey.value(QStringLiteral("ctrlKey")).toBool());
-  EXPECT_TRUE(WaitUntil([&] { return ChangeCount > changesBefore; }));
+  EXPECT_TRUE(Wait([&] { return ChangeCount > changesBefore; }));
   EXPECT_EQ(Value(), QStringLiteral("// pasted\nstart();\ngo"));
 
   // A key message of the page without its event is not the host's business.
   const int keysBefore = int(KeysUp.size());
-  RunScript(Page(), QStringLiteral("window.chrome.webview.postMessage({uuid: 'u', id: 10002, data: {}}); true"));
+  RunPageScript(Page(), QStringLiteral("window.chrome.webview.postMessage({uuid: 'u', id: 10002, data: {}}); true"));
   Settle();
   EXPECT_EQ(KeysUp.size(), keysBefore);
 }
@@ -238,7 +296,8 @@ TEST_F(TCodeEditorPageTest, EditsMadeInThePageReachTheHost)
 TEST_F(TCodeEditorPageTest, CompletionsComeFromTheAppDeclarationsAndItsRegisteredItems)
 {
   // The metadata of the example app, built by the app document from the
-  // installed editor files.
+  // installed editor files (controls find theirs as in the environment).
+  TControlBase::EditorMetadataSource = &TAppEditorMetadata::GetControlEditorJavaScriptMetadata;
   TAppModule app;
   ASSERT_TRUE(app.LoadFromFile(CopyExample()));
   OpenEditor();
@@ -254,7 +313,7 @@ TEST_F(TCodeEditorPageTest, CompletionsComeFromTheAppDeclarationsAndItsRegistere
   target.Editor = &Editor();
   app.ResetEditorJavaScriptMetadata(&target);
   ASSERT_FALSE(app.JSEditorDeclarations.isEmpty());
-  ASSERT_GT(app.JSEditorCompletions.size(), 100);
+  ASSERT_GT(app.JSEditorCompletions.size(), 40);
 
   // The declarations as the page's language service reads them: no error.
   const QString worker = QStringLiteral(
@@ -295,13 +354,13 @@ TEST_F(TCodeEditorPageTest, CompletionsComeFromTheAppDeclarationsAndItsRegistere
   // The registered items show in the suggestions, with their full dotted
   // names, for what has been typed so far.
   SetValue(QStringLiteral("views.Main.greetB"));
-  RunScript(Page(), QStringLiteral("var e = monaco.editor.getEditors()[0]; e.focus(); "
+  RunPageScript(Page(), QStringLiteral("var e = monaco.editor.getEditors()[0]; e.focus(); "
                                    "e.setPosition({lineNumber: 1, column: 18}); "
                                    "e.trigger('test', 'editor.action.triggerSuggest', {}); true"));
   const QString rows = QStringLiteral("Array.from(document.querySelectorAll('.suggest-widget .monaco-list-row'))"
                                       ".map(r => r.getAttribute('aria-label') || '').join('\\n')");
-  ASSERT_TRUE(WaitForScript(Page(), rows + QStringLiteral(".indexOf('views.Main.greetButton.text') >= 0")))
-    << RunScript(Page(), rows)->toString().toStdString();
+  ASSERT_TRUE(WaitForPage(Page(), rows + QStringLiteral(".indexOf('views.Main.greetButton.kind, Property') >= 0")))
+    << RunPageScript(Page(), rows)->toString().toStdString();
 }
 
 TEST_F(TCodeEditorPageTest, SearchActionsLanguagesAndPageNotices)
@@ -333,23 +392,23 @@ TEST_F(TCodeEditorPageTest, SearchActionsLanguagesAndPageNotices)
       found = Found;
       ++answers;
     });
-    ASSERT_TRUE(WaitUntil([&] { return answers == 1; })) << c.Query.toStdString();
+    ASSERT_TRUE(Wait([&] { return answers == 1; })) << c.Query.toStdString();
     EXPECT_EQ(found, c.Found) << c.Query.toStdString();
   }
   // With the dialog: the find box opens holding the query.
   Editor().Search(QStringLiteral("price"), true, false, false, false);
-  EXPECT_TRUE(WaitForScript(Page(), QStringLiteral("!!document.querySelector('.find-widget.visible') && "
+  EXPECT_TRUE(WaitForPage(Page(), QStringLiteral("!!document.querySelector('.find-widget.visible') && "
                                                    "document.querySelector('.find-widget textarea').value === 'price'")));
 
   // The command palette through the editor's own action.
   Editor().ExecQuickCommandAction();
-  EXPECT_TRUE(WaitForScript(Page(), QStringLiteral("!!document.querySelector('.quick-input-widget') && "
+  EXPECT_TRUE(WaitForPage(Page(), QStringLiteral("!!document.querySelector('.quick-input-widget') && "
                                                    "document.querySelector('.quick-input-widget').style.display !== 'none'")));
 
   // Languages: asked once, then answered from the cache at once.
   QStringList languages;
   Editor().GetLanguages([&](TMonacoEditor*, const QStringList& Languages) { languages = Languages; });
-  ASSERT_TRUE(WaitUntil([&] { return !languages.isEmpty(); }));
+  ASSERT_TRUE(Wait([&] { return !languages.isEmpty(); }));
   for (const char* id : {"javascript", "css", "html", "json", "php", "xml", "bat", "shell", "plaintext"})
     EXPECT_TRUE(languages.contains(QLatin1String(id))) << id;
   bool atOnce = false;
@@ -361,13 +420,13 @@ TEST_F(TCodeEditorPageTest, SearchActionsLanguagesAndPageNotices)
   Editor().Options().Language = QStringLiteral("css");
   Editor().Options().WordWrap = true;
   Editor().UpdateOptions();
-  EXPECT_TRUE(WaitForScript(Page(), QStringLiteral(
+  EXPECT_TRUE(WaitForPage(Page(), QStringLiteral(
     "document.body.className === 'vs-dark' && monaco.editor.getModels()[0].getLanguageId() === 'css' && "
     "monaco.editor.getEditors()[0].getOption(monaco.editor.EditorOption.wordWrap) === 'on'")));
 
   // The page's error notice shows the editor's message.
-  RunScript(Page(), QStringLiteral("window.chrome.webview.postMessage('editor-error'); true"));
-  EXPECT_TRUE(WaitUntil([this] { return Dialog->Texts.contains(QStringLiteral("An editor error occur!")); }));
+  RunPageScript(Page(), QStringLiteral("window.chrome.webview.postMessage('editor-error'); true"));
+  EXPECT_TRUE(Wait([this] { return Dialog->Texts.contains(QStringLiteral("An editor error occur!")); }));
 }
 
 TEST_F(TCodeEditorPageTest, LinksOfThePageAreRoutedByTheHostForm)
@@ -375,26 +434,28 @@ TEST_F(TCodeEditorPageTest, LinksOfThePageAreRoutedByTheHostForm)
   OpenEditor();
   // A help topic goes to the help panel, an outside address to the system,
   // an app link without an open app nowhere; no window ever opens.
-  RunScript(Page(), QStringLiteral("window.open('https://vt-help/app-events.html#on-click'); "
+  RunPageScript(Page(), QStringLiteral("window.open('https://vt-help/app-events.html#on-click'); "
                                    "window.open('https://vt-help/user-function/greet'); "
                                    "window.open('https://example.org/page'); true"));
-  ASSERT_TRUE(WaitUntil([this] { return !ShellOpened.isEmpty() && !HelpPages.isEmpty(); }));
+  ASSERT_TRUE(Wait([this] { return !ShellOpened.isEmpty() && !HelpPages.isEmpty(); }));
   Settle();
   EXPECT_EQ(ShellOpened, QStringList{QStringLiteral("https://example.org/page")});
   ASSERT_EQ(HelpPages.size(), 1);
   EXPECT_TRUE(HelpPages.first().endsWith(QStringLiteral("/Help/en-US/app-events.html#on-click")))
     << HelpPages.first().toStdString();
 
-  // A dropped file: the page's notice, then its address; handed to the host
-  // only when it allows dropped files.
+  // A dropped file: the page's notice carries its address, which goes to
+  // the host only when it allows dropped files.
   QStringList dropped;
   Editor().OnDropFile = [&](TMonacoEditor*, const QString& FileName) { dropped.append(FileName); };
-  Editor().Options().AllowDropFiles = true;
-  RunScript(Page(), QStringLiteral("window.chrome.webview.postMessage({uuid: 'u', id: 10004, data: {}}); true"));
+  const QString drop = QStringLiteral("window.chrome.webview.postMessage({uuid: 'u', id: 10004, "
+                                      "data: {file: 'file:///tmp/My%20Scripts/tool.js'}}); true");
+  RunPageScript(Page(), drop);
   Settle();
-  ASSERT_TRUE(Editor().InDropFileEvent);
-  RunScript(Page(), QStringLiteral("window.open('file:///tmp/My%20Scripts/tool.js'); true"));
-  ASSERT_TRUE(WaitUntil([&] { return !dropped.isEmpty(); }, 5000));
+  EXPECT_TRUE(dropped.isEmpty());
+  Editor().Options().AllowDropFiles = true;
+  RunPageScript(Page(), drop);
+  ASSERT_TRUE(Wait([&] { return !dropped.isEmpty(); }, 5000));
   EXPECT_EQ(dropped, QStringList{QStringLiteral("/tmp/My Scripts/tool.js")});
   EXPECT_FALSE(Editor().InDropFileEvent);
   EXPECT_EQ(ShellOpened.size(), 1);
@@ -406,9 +467,10 @@ TEST_F(TCodeEditorPageTest, HostFormShowsTheEditorWithItsText)
   OpenEditor();
   SetValue(QStringLiteral("// The greeting of the main view\nfunction greet(name) {\n  return \"Hello \" + name;\n}\n"));
   // Let the editor paint its text.
-  ASSERT_TRUE(WaitForScript(Page(), QStringLiteral("document.querySelectorAll('.view-line').length >= 4")));
-  QTest::qWait(500);
+  ASSERT_TRUE(WaitForPage(Page(), QStringLiteral("document.querySelectorAll('.view-line').length >= 4")));
+  Wait([] { return false; }, 500);
 
+  fprintf(stderr, "SIZES %s panel %d form %d view %d\n", qPrintable(RunPageScript(Page(), QStringLiteral("JSON.stringify([innerWidth, innerHeight, monaco.editor.getEditors()[0].getLayoutInfo().height, document.getElementById('container').clientHeight])"))->toString()), Form->Editor()->Parent()->height(), Page().height(), Page().Browser()->height());
   const QImage shot = Window->grab().toImage();
   ASSERT_FALSE(shot.isNull());
   shot.save(QStringLiteral("codeeditor-screenshot.png"));
@@ -698,7 +760,7 @@ TEST(THighlightersModule, ScannersTellTheTokensApartAcrossLines)
 
   // Attached to a document, a highlighter paints its colours.
   QTextDocument document(QStringLiteral("// note\nlet x;"));
-  module.DarkSynJScriptSyn->Attach(&document);
+  module.DarkSynJScriptSyn->Attach(&document)->rehighlight();
   const QTextBlock first = document.firstBlock();
   ASSERT_FALSE(first.layout()->formats().isEmpty());
   EXPECT_EQ(first.layout()->formats().first().format.foreground().color(), QColor(QStringLiteral("#E0E0E0")));

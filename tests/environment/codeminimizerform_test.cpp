@@ -99,7 +99,8 @@ TEST_F(CodeMinimizerFormTest, StopsAtTheFirstRejectedFileAndShowsWhy)
   ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines.at(0), QStringLiteral("Error in \"fixed.css\""));
   EXPECT_EQ(lines.at(1), QString());
-  EXPECT_TRUE(form.OutputMemo()->toPlainText().contains(QStringLiteral("*/"))) << form.OutputMemo()->toPlainText().toStdString();
+  EXPECT_TRUE(form.OutputMemo()->toPlainText().contains(QStringLiteral("*/")))
+      << form.OutputMemo()->toPlainText().toStdString();
   EXPECT_GT(form.OutputMemo()->height(), 0);
   EXPECT_EQ(form.height(), 400);
   EXPECT_NE(form.TipLabel()->text(), tip);

@@ -195,15 +195,14 @@ TEST_F(KeyStoreTest, ChecksComeFirstAndStopTheRun)
       {"Missing Java keytool executable file.",
        [this](TKeyStoreToolForm& F) { F.KeytoolPathEdit()->setText(Dir.path() + QStringLiteral("/nowhere/keytool")); },
        keytoolPath},
-      {"Missing Java keytool executable file.", [this](TKeyStoreToolForm& F) { F.KeytoolPathEdit()->setText(Dir.path()); },
-       keytoolPath},
+      {"Missing Java keytool executable file.",
+       [this](TKeyStoreToolForm& F) { F.KeytoolPathEdit()->setText(Dir.path()); }, keytoolPath},
       {"You must provide a path to place the key store file.",
        [](TKeyStoreToolForm& F) { F.KeyStorePathEdit()->setText(QStringLiteral("   ")); }, storePath},
       {"The key store passwords cannot be empty.",
        [](TKeyStoreToolForm& F) { F.KeyStorePassword2Edit()->setText(QStringLiteral(" ")); }, storePassword},
       {"The key store passwords doesn't match.",
-       [](TKeyStoreToolForm& F) { F.KeyStorePassword2Edit()->setText(QStringLiteral("St0re-secret")); },
-       storePassword},
+       [](TKeyStoreToolForm& F) { F.KeyStorePassword2Edit()->setText(QStringLiteral("St0re-secret")); }, storePassword},
       {"The key store password can't contains spaces.",
        [](TKeyStoreToolForm& F) {
          F.KeyStorePassword1Edit()->setText(QStringLiteral("a b"));
@@ -259,9 +258,14 @@ TEST_F(KeyStoreTest, CommandLineDetails)
   {
     const char* Value;
     const char* Escaped;
-  } values[] = {{"Acme, Inc.", "Acme\\, Inc."},   {"R+D", "R\\+D"},       {"\"Q\" <a>; b=c", "\\\"Q\\\" \\<a\\>\\; b\\=c"},
-                {" lead", "\\ lead"},             {"trail ", "trail\\ "}, {"#1 team", "\\#1 team"},
-                {"back\\slash", "back\\\\slash"}, {"plain", "plain"}};
+  } values[] = {{"Acme, Inc.", "Acme\\, Inc."},
+                {"R+D", "R\\+D"},
+                {"\"Q\" <a>; b=c", "\\\"Q\\\" \\<a\\>\\; b\\=c"},
+                {" lead", "\\ lead"},
+                {"trail ", "trail\\ "},
+                {"#1 team", "\\#1 team"},
+                {"back\\slash", "back\\\\slash"},
+                {"plain", "plain"}};
   for (const auto& value : values)
     EXPECT_EQ(TKeyStoreToolForm::DistinguishedNameValue(QString::fromUtf8(value.Value)),
               QString::fromUtf8(value.Escaped))

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,7 @@ TEST_F(OptionsPanelTest, AZeroWidthShowsAndSavesTheDefaultSize)
 TEST_F(OptionsPanelTest, ASaveThatCannotBeWrittenIsReportedNotAnnounced)
 {
   // The configuration folder is taken by a file: General.xml cannot be made.
+  QDir(UserConfigDir()).removeRecursively();
   QDir().mkpath(QFileInfo(UserConfigDir().chopped(1)).path());
   QFile blocker(UserConfigDir().chopped(1));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

@@ -9,6 +9,7 @@
 #include "designtime/shell/secondinstance.h"
 #include "environment/environmenttesting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QLocalSocket>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -134,7 +136,8 @@ TEST_F(SecondInstanceTest, NoticesNeedTheRightIdentifier)
   ASSERT_TRUE(running.Listen());
   QStringList notices;
   running.OnNoticeReceived = [&](TSecondInstance*, const QString& Text) { notices.append(Text); };
-  EXPECT_TRUE(CallFromAnotherThread([this] { return TSecondInstance::SendNotice(ServerName(), QStringLiteral("launched")); }));
+  EXPECT_TRUE(
+      CallFromAnotherThread([this] { return TSecondInstance::SendNotice(ServerName(), QStringLiteral("launched")); }));
   ASSERT_TRUE(RunUntil([&] { return !notices.isEmpty(); }));
   EXPECT_EQ(notices, QStringList({QStringLiteral("launched")}));
 
@@ -161,6 +164,30 @@ TEST_F(SecondInstanceTest, NoticesNeedTheRightIdentifier)
   }
   QCoreApplication::processEvents();
   EXPECT_EQ(notices.size(), 1);
+}
+
+TEST_F(SecondInstanceTest, AStartDuringTheRunningOnesClosingWaitsForItsSocketToGo)
+{
+  auto running = std::make_unique<TSecondInstance>();
+  ASSERT_TRUE(running->Listen());
+  running->OnCmdLineReceived = [](TSecondInstance*, const QStringList&) {};
+  running->SetAccepting(false); // closing
+  std::atomic<int> state{0}; // 2: listening on its own socket, 3: failed
+  std::thread later([&] {
+    TSecondInstance next;
+    const bool goesOn = next.Start({QStringLiteral("a.kov")});
+    state = goesOn && next.IsListening() && QFile::exists(next.ServerName()) ? 2 : 3;
+  });
+  // The closing instance answers, then ends a moment later.
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 300)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(state, 0) << "the later start took the name while the closing instance still held it";
+  running.reset();
+  RunUntil([&] { return state != 0; });
+  later.join();
+  EXPECT_EQ(state, 2);
 }
 
 TEST_F(SecondInstanceTest, ASocketLeftByAProgramThatIsGoneDoesNotBlockTheStart)
@@ -251,7 +278,8 @@ TEST_F(MainWindowOutsideTest, CommandLinesAndNoticesReachTheMainWindow)
   window->WMCopyData(QStringLiteral("launched"));
   window->WMCopyData(QStringLiteral("close"));
   window->WMCopyData(QString::fromUtf8("launched\0", 9));
-  EXPECT_EQ(CompilerLines().count(QStringLiteral("Running.")), 1);
+  // Compiler lines read "<time> :: <text>".
+  EXPECT_EQ(CompilerLines().filter(QRegularExpression(QStringLiteral(" :: Running\\.$"))).size(), 1);
   EXPECT_FALSE(window->IsAppRunning());
   window->close();
 }
@@ -287,7 +315,9 @@ TEST(FileCatcherTest, KeepsAtMostAHundredAcceptedFilesInDropOrder)
   QList<QUrl> urls;
   QStringList projects;
   for (int i = 0; i < 150; ++i) {
-    const QString path = dir.filePath(QStringLiteral("app%1.%2").arg(i).arg(i % 2 ? QStringLiteral("KOV") : QStringLiteral("kov")));
+    // Either letter case of the extension is a project file.
+    const QString extension = i % 2 ? QStringLiteral("KOV") : QStringLiteral("kov");
+    const QString path = dir.filePath(QStringLiteral("app%1.").arg(i) + extension);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     projects.append(path);

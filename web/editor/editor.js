@@ -7,8 +7,9 @@
 //   10001 {}                the editor exists; the host may call everything now
 //   10002 {event}           a key was released (event: key, code, ctrlKey, ...)
 //   10003 {event}           a key was pressed
-//   10004 {}                a file is being dropped: the window the page opens
-//                           next is that file's address
+//   10004 {file}            a file was dropped; file is its address (the
+//                           browser engine does not let the page open a
+//                           window for a file address)
 //   10005 {}                the text changed by anything but the host's setValue
 //   "editor-error"          the editor could not be loaded
 //
@@ -260,8 +261,8 @@
 
   // ---- Dropped files ------------------------------------------------------------
 
-  // A file dropped from outside goes to the host: a message, then a window
-  // request for its address. The editor text is left alone.
+  // A file dropped from outside goes to the host with its address; the
+  // editor text is left alone.
   function droppedFileAddress(e) {
     var transfer = e.dataTransfer;
     if (!transfer || !transfer.types || Array.prototype.indexOf.call(transfer.types, "Files") < 0) {
@@ -282,8 +283,7 @@
     e.preventDefault();
     e.stopPropagation();
     if (address) {
-      post(MESSAGE_DROP_FILE, {});
-      window.open(address, "_blank");
+      post(MESSAGE_DROP_FILE, { file: address });
     }
   }, true);
 

@@ -69,9 +69,12 @@ TCodeMinimizerForm::TCodeMinimizerForm(const QString& OutputDir, QWidget* Parent
 
 QStringList TCodeMinimizerForm::FilesToMinimize(const QString& OutputDir)
 {
-  return {TProgramPaths::GetAppJSFilePath(OutputDir),          TProgramPaths::GetAppLangsJSFilePath(OutputDir),
-          TProgramPaths::GetAppFixedCSSFilePath(OutputDir),    TProgramPaths::GetAppScaledCSSFilePath(OutputDir),
-          TProgramPaths::GetPluginComponentsJSFilePath(OutputDir), TProgramPaths::GetPluginComponentsCSSFilePath(OutputDir)};
+  return {TProgramPaths::GetAppJSFilePath(OutputDir),
+          TProgramPaths::GetAppLangsJSFilePath(OutputDir),
+          TProgramPaths::GetAppFixedCSSFilePath(OutputDir),
+          TProgramPaths::GetAppScaledCSSFilePath(OutputDir),
+          TProgramPaths::GetPluginComponentsJSFilePath(OutputDir),
+          TProgramPaths::GetPluginComponentsCSSFilePath(OutputDir)};
 }
 
 void TCodeMinimizerForm::showEvent(QShowEvent* Event)

@@ -83,6 +83,25 @@ int TProgramEntry::Run(int& argc, char** argv)
   TSecondInstance appInstances;
   if (!appInstances.Start(arguments))
     return 0;
+  // Taken from now on, so a start during this one's start-up does not go on
+  // by itself: what arrives before the main window exists waits for it.
+  QPointer<TVtIdeMainForm> window;
+  QList<QStringList> pendingCmdLines;
+  appInstances.OnCmdLineReceived = [&window, &pendingCmdLines](TSecondInstance*, const QStringList& CmdLine) {
+    if (window)
+      window->JvAppInstancesCmdLineReceived(CmdLine);
+    else
+      pendingCmdLines.append(CmdLine);
+  };
+  appInstances.OnNoticeReceived = [&window](TSecondInstance*, const QString& Text) {
+    if (window)
+      window->WMCopyData(Text);
+  };
+  // A closed main window takes nothing more: a start from then on (a
+  // restart of the program among them) goes on by itself.
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &appInstances,
+                   [&appInstances] { appInstances.SetAccepting(false); });
+  appInstances.SetAccepting(true);
 
   // Saves the settings when it goes, after the main window stored its
   // position: it must outlive the window.
@@ -106,20 +125,18 @@ int TProgramEntry::Run(int& argc, char** argv)
   if (!mainWindow->Created())
     return 1;
   mainWindow->show();
-  TVtIdeMainForm* window = mainWindow.get();
-  appInstances.OnCmdLineReceived = [window](TSecondInstance*, const QStringList& CmdLine) {
-    window->JvAppInstancesCmdLineReceived(CmdLine);
-  };
-  appInstances.OnNoticeReceived = [window](TSecondInstance*, const QString& Text) { window->WMCopyData(Text); };
-  // A closed main window takes nothing more: a start from then on (a
-  // restart of the program among them) goes on by itself.
-  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &appInstances,
-                   [&appInstances] { appInstances.SetAccepting(false); });
-  appInstances.SetAccepting(true);
+  window = mainWindow.get();
+  for (const QStringList& cmdLine : std::as_const(pendingCmdLines))
+    QTimer::singleShot(0, window, [window, cmdLine] {
+      if (window)
+        window->JvAppInstancesCmdLineReceived(cmdLine);
+    });
+  pendingCmdLines.clear();
   InstallTestHook(mainWindow.get());
   const int exitCode = QApplication::exec();
   appInstances.SetAccepting(false);
   appInstances.Close();
+  window = nullptr;
   mainWindow.reset();
   return exitCode;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -64,8 +66,17 @@ bool TSecondInstance::Start(const QStringList& Arguments)
   // A start that cannot get the lock in time (a start hanging while it
   // holds it) goes on as if it were alone rather than not starting at all.
   const bool locked = lock.tryLock(10000);
-  if (SendCmdLine(FServerName, Arguments))
+  const TAnswer answer = Send(FServerName, CmdLineRequest(Arguments), 10000);
+  if (answer == TAnswer::Accepted)
     return false;
+  if (answer == TAnswer::Refused) {
+    // The running instance is closing. Its socket file goes with it; taking
+    // the name before that would let its closing remove our socket file.
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo::exists(FServerName) && waited.elapsed() < 10000)
+      QThread::msleep(50);
+  }
   Listen();
   if (locked)
     lock.unlock();
@@ -184,20 +195,20 @@ bool TSecondInstance::Dispatch(const QByteArray& Line)
   return false;
 }
 
-bool TSecondInstance::Send(const QString& ServerName, const QByteArray& Request, int TimeoutMs)
+TSecondInstance::TAnswer TSecondInstance::Send(const QString& ServerName, const QByteArray& Request, int TimeoutMs)
 {
   const QFileInfo socketFile(ServerName);
   // A socket that another user placed under our name would receive our
   // command line: talk only to a socket of our own.
   if (!socketFile.exists() || socketFile.ownerId() != ::getuid())
-    return false;
+    return TAnswer::NoServer;
   QLocalSocket socket;
   socket.connectToServer(ServerName);
   if (!socket.waitForConnected(TimeoutMs))
-    return false;
+    return TAnswer::NoServer;
   socket.write(Request);
   if (!socket.waitForBytesWritten(TimeoutMs))
-    return false;
+    return TAnswer::NoServer;
   QByteArray reply;
   while (!reply.contains('\n')) {
     if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(TimeoutMs))
@@ -205,14 +216,17 @@ bool TSecondInstance::Send(const QString& ServerName, const QByteArray& Request,
     reply += socket.readAll();
   }
   socket.abort();
+  // No answer in time: a server that hangs is no running instance to
+  // count on.
   const qsizetype end = reply.indexOf('\n');
   if (end < 0)
-    return false;
+    return TAnswer::NoServer;
   const QJsonDocument answer = QJsonDocument::fromJson(reply.left(end));
-  return answer.isObject() && answer.object().value(QStringLiteral("accepted")).toBool();
+  return answer.isObject() && answer.object().value(QStringLiteral("accepted")).toBool() ? TAnswer::Accepted
+                                                                                           : TAnswer::Refused;
 }
 
-bool TSecondInstance::SendCmdLine(const QString& ServerName, const QStringList& Arguments, int TimeoutMs)
+QByteArray TSecondInstance::CmdLineRequest(const QStringList& Arguments)
 {
   QJsonArray arguments;
   for (const QString& argument : Arguments) {
@@ -220,10 +234,13 @@ bool TSecondInstance::SendCmdLine(const QString& ServerName, const QStringList& 
     arguments.append(!argument.isEmpty() && info.isRelative() && info.exists() ? info.absoluteFilePath()
                                                                                 : argument);
   }
-  return Send(ServerName,
-              JsonLine(QJsonObject{{QStringLiteral("kind"), QStringLiteral("cmdline")},
-                                   {QStringLiteral("arguments"), arguments}}),
-              TimeoutMs);
+  return JsonLine(
+      QJsonObject{{QStringLiteral("kind"), QStringLiteral("cmdline")}, {QStringLiteral("arguments"), arguments}});
+}
+
+bool TSecondInstance::SendCmdLine(const QString& ServerName, const QStringList& Arguments, int TimeoutMs)
+{
+  return Send(ServerName, CmdLineRequest(Arguments), TimeoutMs) == TAnswer::Accepted;
 }
 
 bool TSecondInstance::SendNotice(const QString& ServerName, const QString& Text, int TimeoutMs)
@@ -232,7 +249,7 @@ bool TSecondInstance::SendNotice(const QString& ServerName, const QString& Text,
               JsonLine(QJsonObject{{QStringLiteral("kind"), QStringLiteral("notice")},
                                    {QStringLiteral("id"), NoticeId()},
                                    {QStringLiteral("text"), Text}}),
-              TimeoutMs);
+              TimeoutMs) == TAnswer::Accepted;
 }
 
 bool TSecondInstance::RestartProgram(const QStringList& Arguments)

@@ -88,7 +88,10 @@ private:
   void NewConnection();
   void ReadRequest(QLocalSocket* Socket);
   bool Dispatch(const QByteArray& Line);
-  static bool Send(const QString& ServerName, const QByteArray& Request, int TimeoutMs);
+  // What became of a request.
+  enum class TAnswer { NoServer, Refused, Accepted };
+  static TAnswer Send(const QString& ServerName, const QByteArray& Request, int TimeoutMs);
+  static QByteArray CmdLineRequest(const QStringList& Arguments);
 
   QString FServerName;
   QLocalServer* FServer = nullptr;
