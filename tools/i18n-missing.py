@@ -21,7 +21,7 @@ Besides Translate(<literal>) the script follows the forms the code really uses:
   braced list), both branches of a ?: and literal pieces joined with +;
 - fields of constant tables of structs (Kind.Label over const TViewKind
   ViewKinds[] = {...});
-- functions whose every return is a text (Problem = UnitNameProblem(Name)).
+- functions that return texts (Problem = UnitNameProblem(Name)).
 
 A Translate() argument that none of these explains is reported on standard
 error as a warning: its text cannot be checked, and a text filled in before it
@@ -65,6 +65,9 @@ STRING_WRAPPERS = {
     'QStringLiteral', 'QLatin1String', 'QLatin1StringView', 'QStringView', 'QString', 'QByteArrayLiteral',
     'fromUtf8', 'fromLatin1', 'fromLocal8Bit', 'QUtf8StringView', 'QAnyStringView',
 }
+# How a function that takes a plain literal reads its bytes (None: as a u"" literal).
+LITERAL_ENCODINGS = {'QStringLiteral': None, 'QLatin1String': 'latin-1', 'QLatin1StringView': 'latin-1',
+                     'fromLatin1': 'latin-1'}
 # Member calls that hand on (one of) the texts of the string or list they are called on.
 PASS_THROUGH_MEMBERS = {'at', 'value', 'first', 'last', 'constFirst', 'constLast', 'front', 'back', 'trimmed'}
 MAX_DEPTH = 12
@@ -78,14 +81,15 @@ class Unresolved(Exception):
 # ---- Tokens -----------------------------------------------------------------------
 
 class Tok:
-    __slots__ = ('kind', 'text', 'value', 'line', 'narrow')
+    __slots__ = ('kind', 'text', 'value', 'line', 'narrow', 'body')
 
-    def __init__(self, kind, text, line, value=None, narrow=False):
+    def __init__(self, kind, text, line, value=None, narrow=False, body=None):
         self.kind = kind    # 'id', 'str', 'chr', 'num', 'op'
         self.text = text    # the identifier or operator; the source of other tokens
         self.value = value  # decoded value of a string literal
         self.line = line
-        self.narrow = narrow
+        self.narrow = narrow  # a plain or u8 literal (not u"", U"" or L"")
+        self.body = body      # the escaped text between the quotes; None for a raw literal
 
     def __repr__(self):
         return f'{self.kind}:{self.text!r}'
@@ -97,62 +101,58 @@ OPERATORS = ['<<=', '>>=', '->*', '...', '::', '->', '<<', '==', '!=', '<=', '>=
              '+=', '-=', '*=', '/=', '%=', '&=', '|=', '^=', '.*']
 
 
-def decode_escapes(body, narrow):
-    """The characters a C++ literal body stands for."""
-    out = []
+def decode_escapes(body, encoding='utf-8'):
+    """The text a C++ literal body stands for. encoding None: a u"" literal, whose
+    \\x and octal escapes are UTF-16 code units; else a plain literal, whose bytes
+    (source characters in UTF-8, escapes as raw bytes) the receiving function
+    reads in that encoding (QLatin1String: latin-1; QString::fromUtf8: utf-8)."""
+    out = bytearray() if encoding else []
     i, n = 0, len(body)
-    pending = bytearray()  # narrow literals: \x and octal escapes are bytes of UTF-8
 
-    def flush():
-        if pending:
-            out.append(pending.decode('utf-8', errors='replace'))
-            pending.clear()
+    def put_char(c):
+        if encoding:
+            out.extend(c.encode('utf-8', errors='surrogatepass'))
+        else:
+            out.append(c)
+
+    def put_unit(code):
+        if encoding and code < 256:
+            out.append(code)
+        else:
+            put_char(chr(code))
 
     while i < n:
         c = body[i]
         if c != '\\':
-            flush()
-            out.append(c)
+            put_char(c)
             i += 1
             continue
         i += 1
         e = body[i] if i < n else ''
         if e in SIMPLE_ESCAPES:
-            flush()
-            out.append(SIMPLE_ESCAPES[e])
+            put_char(SIMPLE_ESCAPES[e])
             i += 1
         elif e == 'x':
             j = i + 1
             while j < n and body[j] in '0123456789abcdefABCDEF':
                 j += 1
-            code = int(body[i + 1:j], 16)
+            put_unit(int(body[i + 1:j] or '0', 16))
             i = j
-            if narrow and code < 256:
-                pending.append(code)
-            else:
-                flush()
-                out.append(chr(code))
         elif e in '01234567':
             j = i
             while j < n and j < i + 3 and body[j] in '01234567':
                 j += 1
-            code = int(body[i:j], 8)
+            put_unit(int(body[i:j], 8))
             i = j
-            if narrow and code < 256:
-                pending.append(code)
-            else:
-                flush()
-                out.append(chr(code))
         elif e in 'uU':
             width = 4 if e == 'u' else 8
-            flush()
-            out.append(chr(int(body[i + 1:i + 1 + width], 16)))
+            put_char(chr(int(body[i + 1:i + 1 + width], 16)))
             i += 1 + width
         else:  # an unknown escape: the compiler keeps the character
-            flush()
-            out.append(e)
+            put_char(e)
             i += 1
-    flush()
+    if encoding:
+        return bytes(out).decode(encoding, errors='replace')
     return ''.join(out)
 
 
@@ -202,6 +202,8 @@ def tokenize(src):
         m = re.match(r'(u8|u|U|L)?R"([^()\\ ]{0,16})\(', src[i:i + 40])
         if m:
             end = src.find(')' + m.group(2) + '"', i + m.end())
+            if end < 0:  # a half-written file
+                end = n
             value = src[i + m.end():end]
             toks.append(Tok('str', src[i:end + len(m.group(2)) + 2], line, value, narrow=m.group(1) in (None, 'u8')))
             line += src.count('\n', i, end)
@@ -214,7 +216,7 @@ def tokenize(src):
                 j += 2 if src[j] == '\\' else 1
             body = src[i + m.end():j]
             narrow = m.group(1) in (None, 'u8')
-            toks.append(Tok('str', src[i:j + 1], line, decode_escapes(body, narrow), narrow))
+            toks.append(Tok('str', src[i:j + 1], line, decode_escapes(body, 'utf-8' if narrow else None), narrow, body))
             i = j + 1
             continue
         m = re.match(r"(u8|u|U|L)?'", src[i:i + 3])
@@ -614,7 +616,7 @@ class Project:
 
     # ---- Values of expressions -------------------------------------------------
 
-    def resolve(self, src, a, b, revealed, depth, params_ok=True):
+    def resolve(self, src, a, b, revealed, depth, params_ok=True, encoding='utf-8'):
         """The texts an expression (tokens [a, b)) can have; raises Unresolved."""
         if depth > MAX_DEPTH:
             raise Unresolved('too deep')
@@ -642,10 +644,13 @@ class Project:
                     raise Unresolved('too many combinations')
             return result
         # Adjacent literal pieces, with an optional user-defined suffix (u"..."_s).
+        # A plain literal's bytes are read in the encoding of the function that
+        # receives them; QStringLiteral("...") makes a u"..." literal of it.
         if toks[a].kind == 'str':
             k, value = a, ''
             while k < b and toks[k].kind == 'str':
-                value += toks[k].value
+                t = toks[k]
+                value += decode_escapes(t.body, encoding) if t.narrow and t.body is not None else t.value
                 k += 1
             if k == b or (k + 1 == b and toks[k].kind == 'id' and toks[k].text.startswith('_')):
                 return {value}
@@ -750,7 +755,8 @@ class Project:
             if name_tok.text in STRING_WRAPPERS:
                 if not inner or inner[0][0] >= inner[0][1]:
                     return set()  # QString(): no text
-                return self.resolve(src, inner[0][0], inner[0][1], revealed, depth + 1, params_ok)
+                return self.resolve(src, inner[0][0], inner[0][1], revealed, depth + 1, params_ok,
+                                    encoding=LITERAL_ENCODINGS.get(name_tok.text, 'utf-8'))
             if name_tok.text in ('Translate', 'tr', 'GetText'):
                 return set()  # already translated: its argument is a key of its own
             if name_tok.text in ('Format', 'arg', 'asprintf'):

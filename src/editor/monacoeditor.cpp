@@ -85,7 +85,7 @@ TMonacoEditor::TMonacoEditor(QWidget* Parent)
 TMonacoEditor::~TMonacoEditor()
 {
   FAlive.reset();
-  delete FBrowser;
+  delete FBrowser.data();
 }
 
 QString TMonacoEditor::PageFileName() { return QStringLiteral("editor.html"); }
@@ -99,11 +99,11 @@ void TMonacoEditor::SetEditorDirPath(const QString& Value)
     FEditorDirPath = path;
 }
 
-bool TMonacoEditor::EditorCreated() const { return FBrowser->EditorCreated; }
+bool TMonacoEditor::EditorCreated() const { return FBrowser && FBrowser->EditorCreated; }
 
 void TMonacoEditor::Start()
 {
-  if (FStarted)
+  if (FStarted || !FBrowser)
     return;
   FStarted = true;
   FBrowser->StartPageURL = FEditorDirPath + PageFileName();
@@ -128,13 +128,13 @@ void TMonacoEditor::Start()
 
 void TMonacoEditor::SetFocus()
 {
-  if (FBrowser->EditorCreated && CanTakeFocus(FBrowser->Browser()))
+  if (EditorCreated() && CanTakeFocus(FBrowser->Browser()))
     FBrowser->Browser()->setFocus(Qt::OtherFocusReason);
 }
 
 void TMonacoEditor::OpenDevConsole()
 {
-  if (!FBrowser->BrowserLoaded)
+  if (!FBrowser || !FBrowser->BrowserLoaded)
     return;
   FBrowser->SetAllowDebug(true);
   FBrowser->OpenDevTools();
@@ -144,6 +144,8 @@ void TMonacoEditor::OpenDevConsole()
 
 void TMonacoEditor::RunScript(const QString& Script, const std::function<void(const QVariant&)>& Done)
 {
+  if (!FBrowser)
+    return;
   if (!Done) {
     FBrowser->ExecuteScript(Script);
     return;
@@ -157,7 +159,7 @@ void TMonacoEditor::RunScript(const QString& Script, const std::function<void(co
 
 void TMonacoEditor::UpdateOptions()
 {
-  if (!FBrowser->EditorCreated)
+  if (!EditorCreated())
     return;
   RunScript(Format(QStringLiteral("window.editor.updateOptions(%s);"), {FOptions.ToJSONString()}));
 }
@@ -169,7 +171,7 @@ void TMonacoEditor::SetValue(const QString& Value, const TSetValueProc& SetValue
 
 void TMonacoEditor::DoSetValue(const QString& Value, const TSetValueProc& SetValueProc)
 {
-  if (!FBrowser->EditorCreated)
+  if (!EditorCreated())
     return;
   const QString script =
     Format(QStringLiteral("window.editor.setValue(%s)"), {OrderedObject({{"value", Value}})});
@@ -182,7 +184,7 @@ void TMonacoEditor::DoSetValue(const QString& Value, const TSetValueProc& SetVal
 
 void TMonacoEditor::GetValue(const TGetValueProc& GetValueProc)
 {
-  if (!FBrowser->EditorCreated || !GetValueProc)
+  if (!EditorCreated() || !GetValueProc)
     return;
   RunScript(QStringLiteral("window.editor.getValue();"), [this, GetValueProc](const QVariant& Result) {
     // Only a text is the editor's text: a failed script (a page that is
@@ -195,7 +197,7 @@ void TMonacoEditor::GetValue(const TGetValueProc& GetValueProc)
 
 void TMonacoEditor::InsertText(const QString& Text, const TInsertTextProc& InsertTextProc)
 {
-  if (!FBrowser->EditorCreated)
+  if (!EditorCreated())
     return;
   const QString script = Format(QStringLiteral("window.editor.insertText(%s)"), {OrderedObject({{"text", Text}})});
   if (!InsertTextProc) {
@@ -208,7 +210,7 @@ void TMonacoEditor::InsertText(const QString& Text, const TInsertTextProc& Inser
 void TMonacoEditor::Search(const QString& Query, bool ShowDialog, bool IsRegExp, bool MatchCase, bool WholeWords,
                            const TSearchProc& SearchProc)
 {
-  if (!FBrowser->EditorCreated)
+  if (!EditorCreated())
     return;
   const QString arguments = OrderedObject({{"query", Query},
                                            {"is_regex", IsRegExp},
@@ -228,7 +230,7 @@ void TMonacoEditor::Search(const QString& Query, bool ShowDialog, bool IsRegExp,
 
 void TMonacoEditor::GetLanguages(const TGetLanguagesProc& GetLanguagesProc)
 {
-  if (!FBrowser->EditorCreated)
+  if (!EditorCreated())
     return;
   if (!FLanguagesCache.isEmpty()) {
     if (GetLanguagesProc)
@@ -254,7 +256,7 @@ void TMonacoEditor::ExecAction(const QString& ActionID) { DoExecAction(ActionID)
 
 void TMonacoEditor::DoExecAction(const QString& ActionID)
 {
-  if (!FBrowser->EditorCreated)
+  if (!EditorCreated())
     return;
   RunScript(Format(QStringLiteral("window.editor.execAction(%s);"), {OrderedObject({{"id", ActionID}})}));
 }
@@ -267,7 +269,7 @@ void TMonacoEditor::ExecStartFindReplaceAction() { ExecAction(QStringLiteral("ed
 
 void TMonacoEditor::SetJSExtraLibs(const QString& Content)
 {
-  if (!FBrowser->EditorCreated)
+  if (!EditorCreated())
     return;
   RunScript(Format(QStringLiteral("window.editor.setJSExtraLibs(%s);"), {OrderedObject({{"value", Content}})}));
 }
@@ -275,7 +277,7 @@ void TMonacoEditor::SetJSExtraLibs(const QString& Content)
 void TMonacoEditor::RegisterCompletions(const QString& Language, const QString& CompletionsJSON,
                                         const TRegisterCompletionsProc& RegisterCompletionsProc)
 {
-  if (!FBrowser->EditorCreated)
+  if (!EditorCreated())
     return;
   // The items go into the script as they are, so they must be a JSON array:
   // any other text would be run as script code in the page.
@@ -316,7 +318,7 @@ void TMonacoEditor::SaveToFile(const QString& FileName, const TSavedFileProc& Sa
 
 void TMonacoEditor::LoadFromFile(const QString& FileName, const TOpenedFileProc& OpenedFileProc)
 {
-  if (!FBrowser->EditorCreated || !QFileInfo(FileName).isFile())
+  if (!EditorCreated() || !QFileInfo(FileName).isFile())
     return;
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "editor/monacobrowserform.h"
 #include "editor/monacoeditoroptions.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -13,7 +15,6 @@ class QWidget;
 
 namespace Vantaro::Designtime {
 
-class TMonacoBrowserForm;
 struct TPageMessage;
 
 // The embedded code editor: the native side of the editor page
@@ -84,6 +85,8 @@ public:
   const TMonacoEditorOptions& Options() const { return FOptions; }
   // Language ids the page reported, filled once by GetLanguages.
   const QStringList& LanguagesCache() const { return FLanguagesCache; }
+  // Null once its parent has freed it (a host that frees its widgets before
+  // the editor): the editor then does nothing.
   TMonacoBrowserForm* Browser() const { return FBrowser; }
   bool EditorCreated() const;
 
@@ -174,7 +177,7 @@ private:
   QString FEditorDirPath;
   TMonacoEditorOptions FOptions;
   QStringList FLanguagesCache;
-  TMonacoBrowserForm* FBrowser;
+  QPointer<TMonacoBrowserForm> FBrowser;
 };
 
 } // namespace Vantaro::Designtime

@@ -351,6 +351,14 @@ TEST_F(TCodeEditorPageTest, CompletionsComeFromTheAppDeclarationsAndItsRegistere
       EXPECT_TRUE(offered.contains(expected)) << c.Code.toStdString() << " lacks " << expected.toStdString();
   }
 
+  // Event code is a function body: its "return" is no error, a real one is.
+  SetValue(QStringLiteral("if (app.language === \"en\") return;\nlet x = ;\n"));
+  const QString markers = QStringLiteral(
+    "monaco.editor.getModelMarkers({resource: monaco.editor.getModels()[0].uri}).map(m => m.startLineNumber)");
+  ASSERT_TRUE(WaitForPage(Page(), markers + QStringLiteral(".length > 0")));
+  EXPECT_EQ(RunPageScript(Page(), QStringLiteral("JSON.stringify(") + markers + QStringLiteral(")"))->toString(),
+            QStringLiteral("[2]"));
+
   // The registered items show in the suggestions, with their full dotted
   // names, for what has been typed so far.
   SetValue(QStringLiteral("views.Main.greetB"));
@@ -470,7 +478,6 @@ TEST_F(TCodeEditorPageTest, HostFormShowsTheEditorWithItsText)
   ASSERT_TRUE(WaitForPage(Page(), QStringLiteral("document.querySelectorAll('.view-line').length >= 4")));
   Wait([] { return false; }, 500);
 
-  fprintf(stderr, "SIZES %s panel %d form %d view %d\n", qPrintable(RunPageScript(Page(), QStringLiteral("JSON.stringify([innerWidth, innerHeight, monaco.editor.getEditors()[0].getLayoutInfo().height, document.getElementById('container').clientHeight])"))->toString()), Form->Editor()->Parent()->height(), Page().height(), Page().Browser()->height());
   const QImage shot = Window->grab().toImage();
   ASSERT_FALSE(shot.isNull());
   shot.save(QStringLiteral("codeeditor-screenshot.png"));

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QTimer>
+
+#include <QEventLoop>
+
 // Helpers of the tests that drive real pages in the browser engine: wait for
 // a condition with the event loop running, and run a script in a page and
 // wait for its result.
@@ -24,9 +28,24 @@ namespace Vantaro::Tests {
 // more. A passing test never waits this long.
 constexpr int PageTimeoutMs = 20000;
 
+// Waits with the event loop running freely: the page scheme answers every
+// request of a page on this thread, and a wait that sleeps between its
+// rounds (QTest::qWaitFor) makes pages load many times slower.
 inline bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = PageTimeoutMs)
 {
-  return QTest::qWaitFor(Condition, TimeoutMs);
+  if (Condition())
+    return true;
+  QEventLoop Loop;
+  QTimer Poll;
+  QElapsedTimer Clock;
+  Clock.start();
+  QObject::connect(&Poll, &QTimer::timeout, &Loop, [&] {
+    if (Condition() || Clock.elapsed() > TimeoutMs)
+      Loop.quit();
+  });
+  Poll.start(5);
+  Loop.exec();
+  return Condition();
 }
 
 // The result of Script in the form's current document; nullopt on timeout.

@@ -50,6 +50,8 @@ class ScriptTest(unittest.TestCase):
                 QStringLiteral("A long text split "
                                "over two lines (100%% done, %d files)"));
               Translate(QStringLiteral(R"(raw "text")"));
+              Translate(QStringLiteral("\xe9t\351 (UTF-16 units)"));
+              Translate(QLatin1String("Caf\xe9 (Latin-1 bytes)"));
               // Translate(QStringLiteral("a comment is no call"));
               const char* s = "Translate(QStringLiteral(\"inside a string\"))";
             }
@@ -61,6 +63,8 @@ class ScriptTest(unittest.TestCase):
             'Café é joined pieces',
             'A long text split over two lines (100%% done, %d files)',
             'raw "text"',
+            'été (UTF-16 units)',
+            'Café (Latin-1 bytes)',
         })
         self.assertEqual(warnings, [])
 

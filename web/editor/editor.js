@@ -115,27 +115,6 @@
     return ts && ts.javascriptDefaults ? ts : null;
   }
 
-  // Event code is the body of a function: a "return" at its top level is
-  // right there, not the error the language service would mark.
-  function configureJavaScript() {
-    var ts = typescriptDefaults();
-    if (!ts) {
-      return;
-    }
-    ts.javascriptDefaults.setCompilerOptions({
-      target: ts.ScriptTarget.ES2020,
-      allowNonTsExtensions: true,
-      allowJs: true,
-      checkJs: false,
-      lib: ["es2020", "dom"]
-    });
-    ts.javascriptDefaults.setDiagnosticsOptions({
-      noSemanticValidation: false,
-      noSyntaxValidation: false,
-      diagnosticCodesToIgnore: [1108]
-    });
-  }
-
   function create(options) {
     var model = monaco.editor.createModel("", options.language || "plaintext");
     var createOptions = editorOptions(options);
@@ -407,7 +386,6 @@
   require.config(loaderConfig);
   require(["vs/editor/editor.main"], function () {
     monacoReady = true;
-    configureJavaScript();
     if (startOptions && !editor) {
       create(startOptions);
     }

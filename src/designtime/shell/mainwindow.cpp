@@ -1,12 +1,18 @@
 #include "designtime/shell/mainwindow.h"
 
+#include "designtime/ai/aiclientholders.h"
+#include "designtime/ai/chatpanel.h"
+#include "designtime/ai/codegenpanel.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/busyoperations.h"
 #include "designtime/shell/compilecommands.h"
 #include "designtime/shell/dockutils.h"
+#include "designtime/shell/aboutpanel.h"
 #include "designtime/shell/externalbrowsers.h"
+#include "designtime/shell/helppanel.h"
+#include "designtime/shell/welcomepanel.h"
 #include "designtime/shell/messagedialog.h"
 #include "designtime/shell/messagespanel.h"
 #include "designtime/shell/optionspanel.h"
@@ -256,7 +262,9 @@ void TVtIdeMainForm::showEvent(QShowEvent* Event)
 QWidget* TVtIdeMainForm::CreateProgramOptionsForm(TDockPanel* Panel)
 {
   auto* options = new TProgramOptionsDockForm(Panel);
-  options->OnShowHelpTopic = [this](TProgramOptionsDockForm*, const QString&, const QString&) { FHelpPanel->Show(); };
+  options->OnShowHelpTopic = [](TProgramOptionsDockForm*, const QString& Topic, const QString& Anchor) {
+    ShowProgramHelpTopic(Topic, Anchor);
+  };
   options->OnOptionsSaved = [this](TProgramOptionsDockForm*) { UpdateProgramOptionsAfterSave(); };
   options->OnCloseMainForm = [this](TProgramOptionsDockForm*) { return close(); };
   options->OnRestartProgram = [](TProgramOptionsDockForm*, const QStringList& Arguments) {
@@ -277,8 +285,39 @@ void TVtIdeMainForm::CreatePanelForms()
       {FAboutPanel, QStringLiteral("ProgramAboutDockForm")},
       {FAICodGenPanel, QStringLiteral("ProgramAICodGenDockForm")},
       {FAIChatConvPanel, QStringLiteral("ProgramAIChatConvDockForm")}};
+  // The page panels: help, welcome, web browser and about.
+  const auto pageForm = [this](TDockPanel* Panel) -> QWidget* {
+    TProgramPageDockForm* form = nullptr;
+    if (Panel == FHelpPanel) {
+      form = new TProgramHelpDockForm(Panel);
+      if (AppsModule)
+        AppsModule->OnShowHelp = [](TAppsModule*, const THelpPage& Page) {
+          if (!ProgramHelpDockForm)
+            return;
+          if (Page.Kind == THelpPage::TKind::Program)
+            ProgramHelpDockForm->ShowHelpTopic(Page.Topic, Page.Anchor);
+          else
+            ProgramHelpDockForm->ShowAppPluginHelpFileUrl(Page.FilePath + Page.Anchor);
+        };
+    } else if (Panel == FWebBrowserPanel) {
+      form = new TProgramWebBrowserDockForm(Panel);
+      form->OnShowPanel = [this](TProgramPageDockForm*) { TDockingUtils::DockAsTabbedDoc(FDockSite, FWebBrowserPanel); };
+      return form;
+    } else if (Panel == FAboutPanel) {
+      form = new TProgramAboutDockForm(Panel);
+      form->OnShowPanel = [this](TProgramPageDockForm*) { TDockingUtils::DockAsTabbedDoc(FDockSite, FAboutPanel); };
+      return form;
+    } else {
+      return new QWidget(Panel);
+    }
+    form->OnShowPanel = [Panel](TProgramPageDockForm*) { Panel->Show(); };
+    return form;
+  };
   for (const auto& [panel, name] : forms) {
-    QWidget* form = panel == FOptionsPanel ? CreateProgramOptionsForm(panel) : new QWidget(panel);
+    QWidget* form = panel == FOptionsPanel      ? CreateProgramOptionsForm(panel)
+                    : panel == FAICodGenPanel   ? new TProgramAICodGenDockForm(panel)
+                    : panel == FAIChatConvPanel ? new TProgramAIChatConvDockForm(panel)
+                                                : pageForm(panel);
     form->setObjectName(name);
     form->setAutoFillBackground(true);
     form->setBackgroundRole(QPalette::Base);
@@ -291,7 +330,12 @@ void TVtIdeMainForm::CreatePanelForms()
 
 void TVtIdeMainForm::FormShow()
 {
-  // 1. The AI client holders are created here once the AI tools exist.
+  // 1. The AI client holders, from the settings.
+  delete OllamaAITools;
+  OllamaAITools = new TOllamaAITools(Shared::ProgramConfig ? Shared::ProgramConfig->OllamaAIToolConfig.ApiUrl
+                                                           : QStringLiteral("http://127.0.0.1:11434/api/"));
+  delete OpenAITools;
+  OpenAITools = new TOpenAITools(Shared::ProgramConfig ? Shared::ProgramConfig->OpenAIToolConfig.ApiKey : QString());
   // 2. The plug-in catalogue and the open-apps registry.
   delete Shared::AppPluginsModule;
   Shared::AppPluginsModule = new Shared::TAppPluginsModule();
@@ -501,9 +545,7 @@ void TVtIdeMainForm::ProgramPanelEnter(TDockPanel*)
 
 bool TVtIdeMainForm::AIToolsAreRunning() const
 {
-  // No AI client holder exists yet; an AI request in progress registers as
-  // a busy operation, which closing already waits for.
-  return false;
+  return (OllamaAITools && OllamaAITools->IsRunning()) || (OpenAITools && OpenAITools->IsRunning());
 }
 
 bool TVtIdeMainForm::IsAppRunning() const { return FCompileCommands->IsAppRunning(); }
@@ -565,6 +607,8 @@ void TVtIdeMainForm::FreeServices()
   delete Shared::RequisitesModule;
   Shared::RequisitesModule = nullptr;
   delete AppsModule;
+  delete OllamaAITools;
+  delete OpenAITools;
   delete Shared::AppPluginsModule;
   Shared::AppPluginsModule = nullptr;
 }
@@ -587,7 +631,7 @@ void TVtIdeMainForm::closeEvent(QCloseEvent* Event)
 void TVtIdeMainForm::keyReleaseEvent(QKeyEvent* Event)
 {
   if (Event->key() == Qt::Key_F1) {
-    FHelpPanel->Show();
+    ShowProgramHelpTopic(QStringLiteral("index.html"));
     return;
   }
   TRoundedCornerForm<QMainWindow>::keyReleaseEvent(Event);

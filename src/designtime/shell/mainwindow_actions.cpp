@@ -1,9 +1,13 @@
 // The commands of the main window: its actions, menus, toolbar, the recent
 // files and the opening of files.
+#include "designtime/ai/chatpanel.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/projectfolder.h"
+#include "designtime/shell/aboutpanel.h"
 #include "designtime/shell/appsmodule.h"
+#include "designtime/shell/helppanel.h"
+#include "designtime/shell/welcomepanel.h"
 #include "designtime/shell/batfileform.h"
 #include "designtime/shell/busyoperations.h"
 #include "designtime/shell/codeminimizerform.h"
@@ -246,7 +250,11 @@ void TVtIdeMainForm::CreateActions()
   Bind(QStringLiteral("CloseAllAction"), [] { AppsModule->CloseAll(); },
        [] { return AppsModule && !AppsModule->AppsList().isEmpty(); });
   Bind(QStringLiteral("ExitProgramAction"), [this] { close(); });
-  Bind(QStringLiteral("WelcomeDockViewAction"), [this] { FWelcomePanel->Show(); });
+  Bind(QStringLiteral("WelcomeDockViewAction"), [this] {
+    if (ProgramWelcomeDockForm)
+      ProgramWelcomeDockForm->LoadWelcome();
+    FWelcomePanel->Show();
+  });
   Bind(QStringLiteral("MessagesDockViewAction"), [this] { FMessagesPanel->Show(); });
 
   // The app's document panels.
@@ -331,14 +339,14 @@ void TVtIdeMainForm::CreateActions()
   Bind(QStringLiteral("CreateAppBatAction"),
        [this] {
          TAppBatFileForm form(CurrentApp()->FilePath(), this);
-         form.OnShowHelpTopic = [this](TAppBatFileForm*, const QString&) { FHelpPanel->Show(); };
+         form.OnShowHelpTopic = [](TAppBatFileForm*, const QString& Topic) { ShowProgramHelpTopic(Topic); };
          form.exec();
        },
        savedApp);
   Bind(QStringLiteral("MinimizeAppCodeAction"),
        [this] {
          TCodeMinimizerForm form(CurrentApp()->GetOutputDir(), this);
-         form.OnShowHelpTopic = [this](TCodeMinimizerForm*, const QString&) { FHelpPanel->Show(); };
+         form.OnShowHelpTopic = [](TCodeMinimizerForm*, const QString& Topic) { ShowProgramHelpTopic(Topic); };
          form.exec();
        },
        [] {
@@ -348,12 +356,18 @@ void TVtIdeMainForm::CreateActions()
        });
   Bind(QStringLiteral("KeyStoreFilesAction"), [this] {
     TKeyStoreToolForm form(this);
-    form.OnShowHelpTopic = [this](TKeyStoreToolForm*, const QString&) { FHelpPanel->Show(); };
+    form.OnShowHelpTopic = [](TKeyStoreToolForm*, const QString& Topic) { ShowProgramHelpTopic(Topic); };
     form.exec();
   });
   Bind(QStringLiteral("AIToolsCodGenAction"), [this] { FAICodGenPanel->Show(); });
-  Bind(QStringLiteral("AIToolChatConvAction"), [this] { FAIChatConvPanel->Show(); });
-  Bind(QStringLiteral("ProgramHelpAction"), [this] { FHelpPanel->Show(); });
+  Bind(QStringLiteral("AIToolChatConvAction"), [this] {
+    // The command reloads the chat page each time (the conversation itself
+    // stays in the AI client holders).
+    if (auto* chat = qobject_cast<TProgramAIChatConvDockForm*>(FAIChatConvPanel->widget()))
+      chat->LoadChatBrowser();
+    FAIChatConvPanel->Show();
+  });
+  Bind(QStringLiteral("ProgramHelpAction"), [] { ShowProgramHelpTopic(QStringLiteral("index.html")); });
   Bind(QStringLiteral("HelpInBrowserAction"), [] {
     Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetProgramHelpFilePath(
         ProgramConfig ? ProgramConfig->GUI.Language : QStringLiteral("en-US"), QStringLiteral("index.html")));
@@ -362,7 +376,11 @@ void TVtIdeMainForm::CreateActions()
        [] { Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetProgramHistoryPath()); });
   Bind(QStringLiteral("ProgramLicenseAction"),
        [] { Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetProgramLicensePath()); });
-  Bind(QStringLiteral("ProgramAboutAction"), [this] { TDockingUtils::DockAsTabbedDoc(FDockSite, FAboutPanel); });
+  Bind(QStringLiteral("ProgramAboutAction"), [this] {
+    TDockingUtils::DockAsTabbedDoc(FDockSite, FAboutPanel);
+    if (ProgramAboutDockForm)
+      ProgramAboutDockForm->LoadAboutInfo();
+  });
 }
 
 void TVtIdeMainForm::CreateMenus()
@@ -613,6 +631,8 @@ void TVtIdeMainForm::UpdateProgramOptionsAfterSave()
   // created; the welcome page reads the history when it loads.
   ProgramConfig->History.FixHistory();
   ProgramConfig->RecentFiles.FixRecentFiles();
+  if (ProgramWelcomeDockForm)
+    ProgramWelcomeDockForm->LoadWelcome();
   TProgramOptionsDockForm* options = ProgramOptionsDockForm;
   if (options && options->RecentsHasChanged()) {
     UpdateRecentFilesToolbarItems();

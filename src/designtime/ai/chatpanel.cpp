@@ -1,0 +1,359 @@
+#include "designtime/ai/chatpanel.h"
+
+#include "designtime/ai/aiclientholders.h"
+#include "designtime/shell/messagedialog.h"
+#include "designtime/shell/pagehost.h"
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "shared/sysutils.h"
+#include "shared/textformat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace Vantaro::Designtime {
+
+using Shared::Format;
+using Shared::Translate;
+
+namespace {
+
+class TBusyCursor
+{
+public:
+  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// "prompt" or "url" of a message's data; absent or null reads as empty.
+QString DataText(const TPageMessage& Message, const char* Name)
+{
+  const QJsonValue value = Message.Data.toObject().value(QLatin1String(Name));
+  return value.isString() ? value.toString() : QString();
+}
+
+// What stays inside a double-quoted JavaScript string literal: backslashes
+// and line ends escaped (a raw line end ends the literal, a lone backslash
+// would eat the closing quote), quotes as the entity the page decodes.
+QString EscapeForLiteral(const QString& Text)
+{
+  QString result = Text;
+  result.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  result.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+  result.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+  result.replace(QChar(0x2028), QStringLiteral("\\u2028"));
+  result.replace(QChar(0x2029), QStringLiteral("\\u2029"));
+  result.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+  return result;
+}
+
+} // namespace
+
+TProgramAIChatConvDockForm::TProgramAIChatConvDockForm(QWidget* Parent) : QWidget(Parent)
+{
+  setObjectName(QStringLiteral("ProgramAIChatConvDockForm"));
+
+  auto* topPanel = new QWidget(this);
+  topPanel->setObjectName(QStringLiteral("ChatConversationTopPanel"));
+  topPanel->setFixedHeight(177);
+  auto* title = new QLabel(Translate(QStringLiteral("Chat conversation")), topPanel);
+  title->setObjectName(QStringLiteral("ChatConversationLabel"));
+  QFont titleFont = title->font();
+  titleFont.setPixelSize(19);
+  title->setFont(titleFont);
+  auto* promptLabel = new QLabel(Translate(QStringLiteral("Ask anything you want below and press the")) +
+                                     QLatin1Char('\n') + Translate(QStringLiteral("Chat button or the CTRL + RETURN keys.")),
+                                 topPanel);
+  promptLabel->setObjectName(QStringLiteral("ChatConversationPromptLabel"));
+
+  FAIToolComboBox = new QComboBox(topPanel);
+  FAIToolComboBox->setObjectName(QStringLiteral("AIToolChatConversationComboBox"));
+  FAIToolComboBox->setToolTip(Translate(QStringLiteral("Choose the AI tool to be used")));
+  FAIToolComboBox->addItems({OllamaAIToolText(), OpenAIToolText()});
+  switch (AIProviderOf(AIToolSetting(TAITask::ChatConversation))) {
+  case TAIProvider::Ollama: FAIToolComboBox->setCurrentIndex(0); break;
+  case TAIProvider::OpenAI: FAIToolComboBox->setCurrentIndex(1); break;
+  default: FAIToolComboBox->setCurrentIndex(-1); break;
+  }
+
+  FChatAction = new QAction(Translate(QStringLiteral("Chat conversation")), this);
+  FChatAction->setObjectName(QStringLiteral("ChatConversationAction"));
+  connect(FChatAction, &QAction::triggered, this, [this] { ChatConversationActionExecute(); });
+
+  FChatButton = new QPushButton(topPanel);
+  FChatButton->setObjectName(QStringLiteral("ChatConversationButton"));
+  connect(FChatButton, &QPushButton::clicked, FChatAction, &QAction::trigger);
+  SetButtonLook(false);
+
+  FPromptMemo = new QPlainTextEdit(topPanel);
+  FPromptMemo->setObjectName(QStringLiteral("ChatConversationPromptMemo"));
+  FPromptMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FPromptMemo->installEventFilter(this);
+
+  auto* topLayout = new QVBoxLayout(topPanel);
+  topLayout->addWidget(title);
+  topLayout->addWidget(promptLabel);
+  auto* row = new QHBoxLayout();
+  row->addWidget(FAIToolComboBox, 1);
+  row->addWidget(FChatButton);
+  topLayout->addLayout(row);
+  topLayout->addWidget(FPromptMemo, 1);
+
+  auto* bottomPanel = new QWidget(this);
+  bottomPanel->setObjectName(QStringLiteral("ChatConversationBottomPanel"));
+  auto* bottomLayout = new QVBoxLayout(bottomPanel);
+  bottomLayout->setContentsMargins(10, 0, 10, 10);
+  FBrowserForm = new TBrowserForm(bottomPanel);
+  FBrowserForm->setObjectName(QStringLiteral("FChatConversationBrowserForm"));
+  FBrowserForm->SetStartPageURL(Shared::TProgramPaths::GetAIToolsChatIndexHtml());
+  FBrowserForm->OnPageMessage = [this](TBrowserForm*, const TPageMessage& Message) { HandlePageMessage(Message); };
+  FBrowserForm->OnClicked = [this](TBrowserForm*) {
+    if (parentWidget())
+      parentWidget()->setFocus();
+  };
+  bottomLayout->addWidget(FBrowserForm);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(topPanel);
+  layout->addWidget(bottomPanel, 1);
+  setFocusProxy(FPromptMemo);
+}
+
+TProgramAIChatConvDockForm::~TProgramAIChatConvDockForm()
+{
+  // A chat under way blocks a handler of this panel further up the stack;
+  // it must not write into this panel once control gets back there.
+  if (OllamaAITools && OllamaAITools->TaskIsRunning(TAITask::ChatConversation))
+    OllamaAITools->Cancel(TAITask::ChatConversation);
+  if (OpenAITools && OpenAITools->TaskIsRunning(TAITask::ChatConversation))
+    OpenAITools->Cancel(TAITask::ChatConversation);
+  FBrowserForm->OnPageMessage = nullptr;
+  FBrowserForm->OnClicked = nullptr;
+}
+
+QString TProgramAIChatConvDockForm::PreparePrompt(const QString& Text)
+{
+  QString result = Text;
+  result.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  result.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+  // Any line end (CR LF, LF alone from the edit box, CR alone) is one break.
+  result.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+  result.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  result.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+  result.replace(QChar(0x2028), QStringLiteral("<br>"));
+  result.replace(QChar(0x2029), QStringLiteral("<br>"));
+  return result;
+}
+
+QString TProgramAIChatConvDockForm::PrepareAnswerPiece(const QString& Text) { return EscapeForLiteral(Text); }
+
+QString TProgramAIChatConvDockForm::PrepareErrorText(const QString& Text) { return EscapeForLiteral(Text); }
+
+void TProgramAIChatConvDockForm::LoadChatBrowser()
+{
+  FBrowserForm->OpenPage(Shared::TProgramPaths::GetAIToolsChatIndexHtml());
+}
+
+void TProgramAIChatConvDockForm::showEvent(QShowEvent* Event)
+{
+  QWidget::showEvent(Event);
+  if (!FShownOnce) {
+    FShownOnce = true;
+    FPromptMemo->setFocus();
+  }
+}
+
+bool TProgramAIChatConvDockForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == FPromptMemo && Event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier) &&
+        FChatAction->isEnabled()) {
+      FChatAction->trigger();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TProgramAIChatConvDockForm::SetButtonLook(bool Running)
+{
+  FButtonImageIndex = Running ? 1 : 0;
+  FChatButton->setText(Running ? Translate(QStringLiteral("Cancel")) : Translate(QStringLiteral("Chat")));
+  FChatButton->setIcon(style()->standardIcon(Running ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton));
+}
+
+void TProgramAIChatConvDockForm::RunScript(const QString& Script)
+{
+  if (OnScript)
+    OnScript(this, Script);
+  if (FBrowserForm->BrowserCreated())
+    FBrowserForm->ExecuteScript(Script);
+}
+
+void TProgramAIChatConvDockForm::StartAIContent(const QString& Prompt)
+{
+  RunScript(Format(QStringLiteral("addUserContent(\"%s\");"), {PreparePrompt(Prompt)}));
+  RunScript(QStringLiteral("startAIContent();"));
+  FAIContentOpen = true;
+}
+
+void TProgramAIChatConvDockForm::EndAIContent()
+{
+  RunScript(QStringLiteral("endAIContent();"));
+  FAIContentOpen = false;
+}
+
+void TProgramAIChatConvDockForm::ShowFailure(const QString& Text)
+{
+  RunScript(Format(QStringLiteral("addAIContent(\"%s\");"), {PrepareErrorText(Text)}));
+  EndAIContent();
+  MessageDlg().ShowWarning(Text);
+}
+
+void TProgramAIChatConvDockForm::ChatConversationActionExecute()
+{
+  const QString prompt = FPromptMemo->toPlainText().trimmed();
+  if (prompt.isEmpty()) {
+    FPromptMemo->setFocus();
+    return;
+  }
+  TBusyCursor busy;
+  const TAIProvider provider = AIProviderOf(FAIToolComboBox->currentText());
+
+  if (provider == TAIProvider::Ollama && OllamaAITools) {
+    if (OllamaAITools->TaskIsRunning(TAITask::ChatConversation)) {
+      SetButtonLook(false);
+      OllamaAITools->Cancel(TAITask::ChatConversation);
+      QCoreApplication::processEvents();
+      return;
+    }
+    SetButtonLook(true);
+    StartAIContent(prompt);
+    QCoreApplication::processEvents();
+    try {
+      // The holder adds the question to its history before sending it and a
+      // complete (not stopped) answer after the final call below.
+      OllamaAITools->Run(
+          TAITask::ChatConversation, prompt,
+          [this](const Ollama::TChatResponseResult& Result, bool& Stop) {
+            if (Result.Done) {
+              EndAIContent();
+              if (!Stop)
+                FPromptMemo->clear();
+            } else {
+              RunScript(Format(QStringLiteral("addAIContent(\"%s\");"), {PrepareAnswerPiece(Result.Message.Content)}));
+            }
+            if (Stop && FAIContentOpen)
+              EndAIContent();
+            QCoreApplication::processEvents();
+          },
+          [this](const QString& ErrorText) {
+            ShowFailure(Format(Translate(QStringLiteral("The Ollama AI tool respond with an error. The error message is: %s")),
+                               {ErrorText}));
+          });
+    } catch (const Shared::EVantaroError& E) {
+      ShowFailure(Format(Translate(QStringLiteral("An error occur while calling the Ollama AI tool, please, be sure that "
+                                                  "is well configured and is running in your system. The error message "
+                                                  "is: %s")),
+                         {E.Message()}));
+    }
+    // A stop that took effect before another chunk came leaves the answer
+    // open in the page.
+    if (FAIContentOpen)
+      EndAIContent();
+    SetButtonLook(false);
+    return;
+  }
+
+  if (provider == TAIProvider::OpenAI && OpenAITools) {
+    if (OpenAITools->ChatIsRunning()) {
+      SetButtonLook(false);
+      OpenAITools->SetCancelChat(true);
+      return;
+    }
+    OpenAITools->SetCancelChat(false);
+    OpenAITools->SetChatIsRunning(true);
+    SetButtonLook(true);
+    StartAIContent(prompt);
+    QCoreApplication::processEvents();
+    try {
+      // The holder sends the question in ASCII, adds it to its history and
+      // sends the whole history; CancelChat is copied into Cancel first.
+      OpenAITools->Run(TAITask::ChatConversation, prompt,
+                       [this](const TOpenAIChatChunk* Chunk, bool IsDone, bool& Cancel) {
+                         if (!IsDone && Chunk)
+                           RunScript(Format(QStringLiteral("addAIContent(\"%s\");"),
+                                            {PrepareAnswerPiece(Chunk->FirstDeltaContent())}));
+                         if (IsDone) {
+                           FPromptMemo->clear();
+                           EndAIContent();
+                         }
+                         if (Cancel && FAIContentOpen)
+                           EndAIContent();
+                         QCoreApplication::processEvents();
+                       });
+    } catch (const Shared::EVantaroError& E) {
+      ShowFailure(Format(Translate(QStringLiteral("An error occur while calling the Open AI tool, please, be sure that "
+                                                  "is well configured. The error message is: %s")),
+                         {E.Message()}));
+    }
+    if (FAIContentOpen)
+      EndAIContent();
+    OpenAITools->SetCancelChat(false);
+    OpenAITools->SetChatIsRunning(false);
+    SetButtonLook(false);
+    return;
+  }
+
+  MessageDlg().ShowWarning(AIToolsMisconfiguredText());
+}
+
+void TProgramAIChatConvDockForm::HandlePageMessage(const TPageMessage& Message)
+{
+  switch (Message.ID) {
+  case 10001: {
+    const bool dark = Shared::ProgramConfig && Shared::ProgramConfig->GUI.DarkTheme;
+    const qint64 execCount = Shared::ProgramConfig ? Shared::ProgramConfig->Behaviour.ExecCount : 0;
+    FBrowserForm->ReplyToMessage(Message, QJsonObject{{QStringLiteral("version"), QStringLiteral(VANTARO_VERSION)},
+                                                      {QStringLiteral("dark_theme"), dark ? QStringLiteral("1") : QStringLiteral("0")},
+                                                      {QStringLiteral("exec_count"), QString::number(execCount)}});
+    break;
+  }
+  case 10002: {
+    const QString prompt = DataText(Message, "prompt");
+    if (!prompt.isEmpty()) {
+      FPromptMemo->setPlainText(prompt);
+      if (FChatAction->isEnabled())
+        FChatAction->trigger();
+    }
+    break;
+  }
+  case 10003:
+    if (OpenAITools)
+      OpenAITools->ChatHistory()->Clear();
+    if (OllamaAITools)
+      OllamaAITools->ChatHistory()->ClearMessages();
+    break;
+  case 10004: {
+    const QString url = DataText(Message, "url");
+    if (!url.isEmpty())
+      Shared::TSysUtils::ShellOpen(url);
+    break;
+  }
+  default: break;
+  }
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,373 @@
+#include "designtime/ai/codegenpanel.h"
+
+#include "designtime/ai/aiclientholders.h"
+#include "designtime/shell/messagedialog.h"
+#include "editor/highlightersmodule.h"
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+#include "shared/textformat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QSyntaxHighlighter>
+#include <QVBoxLayout>
+
+namespace Vantaro::Designtime {
+
+using Shared::Format;
+using Shared::Translate;
+
+namespace {
+
+bool DarkTheme() { return Shared::ProgramConfig && Shared::ProgramConfig->GUI.DarkTheme; }
+
+// The words of the fences and of the prompt test, in the order that decides.
+struct TLanguageWord
+{
+  const char* Word;
+  TSynLanguage Language;
+};
+constexpr TLanguageWord LanguageWords[] = {{"javascript", TSynLanguage::JScript}, {"php", TSynLanguage::Php},
+                                           {"css", TSynLanguage::Css},           {"html", TSynLanguage::Html},
+                                           {"json", TSynLanguage::Json},         {"xml", TSynLanguage::Xml}};
+
+// Hourglass on the screen and on the editor while a handler runs, restored
+// however it ends.
+class TBusyCursor
+{
+public:
+  explicit TBusyCursor(QPlainTextEdit* Editor) : FEditor(Editor)
+  {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (FEditor)
+      FEditor->viewport()->setCursor(Qt::WaitCursor);
+  }
+  ~TBusyCursor()
+  {
+    QApplication::restoreOverrideCursor();
+    if (FEditor)
+      FEditor->viewport()->setCursor(Qt::IBeamCursor);
+  }
+
+private:
+  QPlainTextEdit* FEditor;
+};
+
+} // namespace
+
+const TSynHighlighter* AIHighlighterFor(TSynLanguage Language, const THighlightersModule* Fallback)
+{
+  const THighlightersModule* module = HighlightersModule ? HighlightersModule : Fallback;
+  if (!module)
+    return nullptr;
+  const bool dark = DarkTheme();
+  switch (Language) {
+  case TSynLanguage::JScript: return dark ? module->DarkSynJScriptSyn : module->SynJScriptSyn;
+  case TSynLanguage::Php: return dark ? module->DarkSynPHPSyn : module->SynPHPSyn;
+  case TSynLanguage::Css: return dark ? module->DarkSynCssSyn : module->SynCssSyn;
+  case TSynLanguage::Html: return dark ? module->DarkSynHTMLSyn : module->SynHTMLSyn;
+  case TSynLanguage::Json: return dark ? module->DarkSynJSONSyn : module->SynJSONSyn;
+  case TSynLanguage::Xml: return dark ? module->DarkSynXMLSyn : module->SynXMLSyn;
+  default: return nullptr;
+  }
+}
+
+TProgramAICodGenDockForm::TProgramAICodGenDockForm(QWidget* Parent) : QWidget(Parent)
+{
+  setObjectName(QStringLiteral("ProgramAICodGenDockForm"));
+  if (!HighlightersModule)
+    FOwnHighlighters = new THighlightersModule(this);
+
+  auto* topPanel = new QWidget(this);
+  topPanel->setObjectName(QStringLiteral("CodeGenerationTopPanel"));
+  topPanel->setFixedHeight(177);
+  auto* title = new QLabel(Translate(QStringLiteral("Code generation")), topPanel);
+  title->setObjectName(QStringLiteral("CodeGenerationLabel"));
+  QFont titleFont = title->font();
+  titleFont.setPixelSize(19);
+  title->setFont(titleFont);
+  auto* promptLabel = new QLabel(Translate(QStringLiteral("Ask for some piece of code below and press the")) +
+                                     QLatin1Char('\n') +
+                                     Translate(QStringLiteral("Generate button or the CTRL + RETURN keys.")),
+                                 topPanel);
+  promptLabel->setObjectName(QStringLiteral("CodeGenerationPromptLabel"));
+
+  FAIToolComboBox = new QComboBox(topPanel);
+  FAIToolComboBox->setObjectName(QStringLiteral("AIToolCodeGenerationComboBox"));
+  FAIToolComboBox->setToolTip(Translate(QStringLiteral("Choose the AI tool to be used")));
+  FAIToolComboBox->addItems({OllamaAIToolText(), OpenAIToolText()});
+  switch (AIProviderOf(AIToolSetting(TAITask::CodeGeneration))) {
+  case TAIProvider::Ollama: FAIToolComboBox->setCurrentIndex(0); break;
+  case TAIProvider::OpenAI: FAIToolComboBox->setCurrentIndex(1); break;
+  default: FAIToolComboBox->setCurrentIndex(-1); break;
+  }
+
+  FCodeGenerationAction = new QAction(Translate(QStringLiteral("Generate code")), this);
+  FCodeGenerationAction->setObjectName(QStringLiteral("CodeGenerationAction"));
+  connect(FCodeGenerationAction, &QAction::triggered, this, [this] { CodeGenerationActionExecute(); });
+
+  FGenerateCodeButton = new QPushButton(topPanel);
+  FGenerateCodeButton->setObjectName(QStringLiteral("GenerateCodeButton"));
+  connect(FGenerateCodeButton, &QPushButton::clicked, FCodeGenerationAction, &QAction::trigger);
+  SetButtonLook(false);
+
+  FSampleLabel = new QLabel(QStringLiteral("<a href=\"#sample\">%1</a>").arg(Translate(QStringLiteral("Sample")).toHtmlEscaped()),
+                            topPanel);
+  FSampleLabel->setObjectName(QStringLiteral("CodeGenerationSampleLabel"));
+  FSampleLabel->setToolTip(Translate(QStringLiteral("Press here to get a prompt sample")));
+  connect(FSampleLabel, &QLabel::linkActivated, this, [this] { SampleLinkClicked(); });
+
+  FPromptMemo = new QPlainTextEdit(topPanel);
+  FPromptMemo->setObjectName(QStringLiteral("CodeGenerationPromptMemo"));
+  FPromptMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FPromptMemo->installEventFilter(this);
+
+  auto* topLayout = new QVBoxLayout(topPanel);
+  topLayout->addWidget(title);
+  topLayout->addWidget(promptLabel);
+  auto* row = new QHBoxLayout();
+  row->addWidget(FAIToolComboBox, 1);
+  row->addWidget(FGenerateCodeButton);
+  row->addWidget(FSampleLabel);
+  topLayout->addLayout(row);
+  topLayout->addWidget(FPromptMemo, 1);
+
+  auto* bottomPanel = new QWidget(this);
+  bottomPanel->setObjectName(QStringLiteral("CodeGenerationBottomPanel"));
+  auto* bottomLayout = new QVBoxLayout(bottomPanel);
+  bottomLayout->setContentsMargins(10, 0, 10, 10);
+  FResponseEditor = new QPlainTextEdit(bottomPanel);
+  FResponseEditor->setObjectName(QStringLiteral("ResponseEditor"));
+  QFont code(QStringLiteral("Courier New"));
+  code.setPixelSize(13);
+  code.setStyleHint(QFont::Monospace);
+  FResponseEditor->setFont(code);
+  FResponseEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  FResponseEditor->setFrameShape(QFrame::Box);
+  bottomLayout->addWidget(FResponseEditor);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(topPanel);
+  layout->addWidget(bottomPanel, 1);
+
+  SetHighlighter(TSynLanguage::JScript);
+  setFocusProxy(FPromptMemo);
+}
+
+TProgramAICodGenDockForm::~TProgramAICodGenDockForm()
+{
+  // A run under way blocks a handler of this panel further up the stack;
+  // stop it so that it returns as soon as control gets back there.
+  if (OllamaAITools && OllamaAITools->TaskIsRunning(TAITask::CodeGeneration))
+    OllamaAITools->Cancel(TAITask::CodeGeneration);
+  if (OpenAITools && OpenAITools->TaskIsRunning(TAITask::CodeGeneration))
+    OpenAITools->Cancel(TAITask::CodeGeneration);
+}
+
+QString TProgramAICodGenDockForm::CodeGenerationPrompt(const QString& TrimmedPrompt)
+{
+  return Format(QStringLiteral("As a developer, I am asking for a specific piece of source code. Your response must "
+                               "be the specific source code that I asked for. You must respond with nothing else "
+                               "except the piece of source code that you considered the best for what I am asking "
+                               "for. I will appreciate it if you comment on the source code so I can understand it "
+                               "better. Here is what I asked for: %s"),
+                {TrimmedPrompt});
+}
+
+TSynLanguage TProgramAICodGenDockForm::LanguageFromPrompt(const QString& Prompt)
+{
+  const QString lower = Prompt.toLower();
+  TSynLanguage result = TSynLanguage::None;
+  for (const TLanguageWord& word : LanguageWords)
+    if (lower.contains(QLatin1String(word.Word)))
+      result = word.Language;
+  return result;
+}
+
+TSynLanguage TProgramAICodGenDockForm::CleanFences(QString& Text)
+{
+  for (const TLanguageWord& word : LanguageWords) {
+    const QString fence = QStringLiteral("```") + QLatin1String(word.Word);
+    if (Text.contains(fence)) {
+      Text.remove(fence);
+      Text.remove(QStringLiteral("```"));
+      return word.Language;
+    }
+  }
+  return TSynLanguage::None;
+}
+
+void TProgramAICodGenDockForm::SampleLinkClicked()
+{
+  FPromptMemo->setPlainText(
+      QStringLiteral("I would like a JavaScript array called USStates that has the names of the US estates."));
+}
+
+void TProgramAICodGenDockForm::showEvent(QShowEvent* Event)
+{
+  QWidget::showEvent(Event);
+  if (!FShownOnce) {
+    FShownOnce = true;
+    FPromptMemo->setFocus();
+  }
+}
+
+bool TProgramAICodGenDockForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == FPromptMemo && Event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & Qt::ControlModifier) && FCodeGenerationAction->isEnabled()) {
+      FCodeGenerationAction->trigger();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TProgramAICodGenDockForm::SetButtonLook(bool Running)
+{
+  FButtonImageIndex = Running ? 1 : 0;
+  FGenerateCodeButton->setText(Running ? Translate(QStringLiteral("Cancel")) : Translate(QStringLiteral("Generate")));
+  FGenerateCodeButton->setIcon(
+      style()->standardIcon(Running ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton));
+}
+
+void TProgramAICodGenDockForm::SetHighlighter(TSynLanguage Language)
+{
+  const TSynHighlighter* highlighter = AIHighlighterFor(Language, FOwnHighlighters);
+  if (!highlighter || highlighter == FHighlighter)
+    return;
+  delete FAttachedHighlighter;
+  FHighlighter = highlighter;
+  FAttachedHighlighter = highlighter->Attach(FResponseEditor->document());
+}
+
+void TProgramAICodGenDockForm::AppendResponse(const QString& Piece)
+{
+  // Appended at the very end without a new paragraph: pieces split lines
+  // anywhere.
+  QTextCursor cursor(FResponseEditor->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.beginEditBlock();
+  cursor.insertText(Piece);
+  cursor.endEditBlock();
+  QScrollBar* bar = FResponseEditor->verticalScrollBar();
+  bar->setValue(bar->maximum());
+}
+
+void TProgramAICodGenDockForm::FenceCleanUp()
+{
+  QString text = FResponseEditor->toPlainText();
+  const TSynLanguage language = CleanFences(text);
+  if (language == TSynLanguage::None)
+    return;
+  FResponseEditor->setPlainText(text);
+  SetHighlighter(language);
+}
+
+void TProgramAICodGenDockForm::ShowWarning(const QString& Text) { MessageDlg().ShowWarning(Text); }
+
+void TProgramAICodGenDockForm::CodeGenerationActionExecute()
+{
+  const QString trimmed = FPromptMemo->toPlainText().trimmed();
+  if (trimmed.isEmpty()) {
+    FPromptMemo->setFocus();
+    return;
+  }
+  TBusyCursor busy(FResponseEditor);
+  const TAIProvider provider = AIProviderOf(FAIToolComboBox->currentText());
+
+  auto startRun = [&] {
+    FResponseEditor->setReadOnly(true);
+    SetButtonLook(true);
+    FResponseEditor->clear();
+    const TSynLanguage asked = LanguageFromPrompt(FPromptMemo->toPlainText());
+    if (asked != TSynLanguage::None)
+      SetHighlighter(asked);
+    QCoreApplication::processEvents();
+  };
+
+  if (provider == TAIProvider::Ollama && OllamaAITools) {
+    if (OllamaAITools->TaskIsRunning(TAITask::CodeGeneration)) {
+      SetButtonLook(false);
+      OllamaAITools->Cancel(TAITask::CodeGeneration);
+      QCoreApplication::processEvents();
+      return;
+    }
+    startRun();
+    const QString prompt = CodeGenerationPrompt(trimmed);
+    try {
+      OllamaAITools->Run(
+          TAITask::CodeGeneration, prompt,
+          [this](const Ollama::TChatResponseResult& Result, bool&) {
+            if (Result.Done)
+              FenceCleanUp();
+            else
+              AppendResponse(Result.Message.Content);
+            QCoreApplication::processEvents();
+          },
+          [this](const QString& ErrorText) {
+            ShowWarning(Format(Translate(QStringLiteral("The Ollama AI tool respond with an error. The error message is: %s")),
+                               {ErrorText}));
+          });
+    } catch (const Shared::EVantaroError& E) {
+      ShowWarning(Format(Translate(QStringLiteral("An error occur while calling the Ollama AI tool, please, be sure that "
+                                                  "is well configured and is running in your system. The error message "
+                                                  "is: %s")),
+                         {E.Message()}));
+    }
+    SetButtonLook(false);
+    FResponseEditor->setReadOnly(false);
+    return;
+  }
+
+  if (provider == TAIProvider::OpenAI && OpenAITools) {
+    if (OpenAITools->CodeIsRunning()) {
+      SetButtonLook(false);
+      OpenAITools->SetCancelCode(true);
+      return;
+    }
+    FResponseEditor->setReadOnly(true);
+    OpenAITools->SetCancelCode(false);
+    // Flagged before messages go through, so a press meanwhile cancels
+    // instead of starting a second run.
+    OpenAITools->SetCodeIsRunning(true);
+    startRun();
+    const QString prompt = CodeGenerationPrompt(trimmed);
+    try {
+      // The holder sends the prompt in ASCII and copies CancelCode into the
+      // stream's cancel flag before every event.
+      OpenAITools->Run(TAITask::CodeGeneration, prompt,
+                       [this](const TOpenAIChatChunk* Chunk, bool IsDone, bool&) {
+                         if (IsDone || !Chunk)
+                           FenceCleanUp();
+                         else
+                           AppendResponse(Chunk->FirstDeltaContent());
+                         QCoreApplication::processEvents();
+                       });
+    } catch (const Shared::EVantaroError& E) {
+      ShowWarning(Format(Translate(QStringLiteral("An error occur while calling the Open AI tool, please, be sure that "
+                                                  "is well configured. The error message is: %s")),
+                         {E.Message()}));
+    }
+    OpenAITools->SetCancelCode(false);
+    OpenAITools->SetCodeIsRunning(false);
+    SetButtonLook(false);
+    FResponseEditor->setReadOnly(false);
+    return;
+  }
+
+  ShowWarning(AIToolsMisconfiguredText());
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,115 @@
+#include "designtime/shell/helppanel.h"
+
+#include "designtime/shell/pagehost.h"
+#include "shared/appplugins.h"
+#include "shared/apppluginsmodule.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+
+#include <QJsonArray>
+
+namespace Vantaro::Designtime {
+
+TProgramHelpDockForm* ProgramHelpDockForm = nullptr;
+
+namespace {
+
+QString InterfaceLanguage()
+{
+  return Shared::ProgramConfig ? Shared::ProgramConfig->GUI.Language : QStringLiteral("en-US");
+}
+
+// "file:///" + a local path; an absolute POSIX path already brings its own
+// leading slash, which must not become a fourth one (the page host would
+// read "//<path>" as a network share).
+QString FileAddress(const QString& FilePath)
+{
+  return QStringLiteral("file:///") + (FilePath.startsWith(QLatin1Char('/')) ? FilePath.mid(1) : FilePath);
+}
+
+} // namespace
+
+void ShowProgramHelpTopic(const QString& Topic, const QString& Anchor)
+{
+  if (ProgramHelpDockForm)
+    ProgramHelpDockForm->ShowHelpTopic(Topic, Anchor);
+}
+
+TProgramHelpDockForm::TProgramHelpDockForm(QWidget* Parent)
+  : TProgramPageDockForm(Parent)
+{
+  setObjectName(QStringLiteral("ProgramHelpDockForm"));
+  AddHomeAction(QStringLiteral("Index"), QStringLiteral("Go to the help index"),
+                [this] { ShowHelpTopic(QStringLiteral("index.html"), QString()); });
+  FBrowserForm->SetStartPageURL(
+      Shared::TProgramPaths::GetProgramHelpFilePath(InterfaceLanguage(), QStringLiteral("index.html")));
+  FBrowserForm->OnPageMessage = [this](TBrowserForm*, const TPageMessage& Message) { PageMessageReceived(Message); };
+  FBrowserForm->OnClicked = [this](TBrowserForm*) { FocusPanel(); };
+  ProgramHelpDockForm = this;
+}
+
+TProgramHelpDockForm::~TProgramHelpDockForm()
+{
+  if (ProgramHelpDockForm == this)
+    ProgramHelpDockForm = nullptr;
+}
+
+QString TProgramHelpDockForm::HelpTopicAddress(const QString& Topic, const QString& Anchor)
+{
+  const QString page = Topic.isEmpty() ? QStringLiteral("index.html") : Topic;
+  return FileAddress(Shared::TProgramPaths::GetProgramHelpFilePath(InterfaceLanguage(), page)) + Anchor;
+}
+
+void TProgramHelpDockForm::ShowHelpTopic(const QString& Topic, const QString& Anchor)
+{
+  Open(HelpTopicAddress(Topic, Anchor));
+}
+
+void TProgramHelpDockForm::ShowAppPluginHelp(const QString& IndexPath, const QString& Anchor)
+{
+  Open(IndexPath + Anchor);
+}
+
+void TProgramHelpDockForm::ShowAppPluginHelpFileUrl(const QString& FilePath)
+{
+  Open(FileAddress(FilePath));
+}
+
+void TProgramHelpDockForm::Open(const QString& Address)
+{
+  ShowPanel();
+  OpenAddress(Address);
+}
+
+bool TProgramHelpDockForm::AnswerFor(int ID, QJsonObject& Result)
+{
+  switch (ID) {
+  case 10001:
+    Result = {{QStringLiteral("dark_theme"),
+               Shared::ProgramConfig && Shared::ProgramConfig->GUI.DarkTheme ? QStringLiteral("1")
+                                                                             : QStringLiteral("0")}};
+    return true;
+  case 10002: {
+    QJsonArray plugins;
+    if (Shared::AppPluginsModule)
+      for (const auto& plugin : Shared::AppPluginsModule->Plugins())
+        plugins.append(QJsonObject{{QStringLiteral("vendor"), plugin->Vendor},
+                                   {QStringLiteral("name"), plugin->Name},
+                                   {QStringLiteral("index"),
+                                    Shared::AppPluginsModule->GetPluginHelpIndexPath(plugin->ID)}});
+    Result = {{QStringLiteral("plugins"), plugins}};
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+void TProgramHelpDockForm::PageMessageReceived(const TPageMessage& Message)
+{
+  QJsonObject result;
+  if (AnswerFor(Message.ID, result))
+    FBrowserForm->ReplyToMessage(Message, result);
+}
+
+} // namespace Vantaro::Designtime

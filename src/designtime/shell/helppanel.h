@@ -1,0 +1,52 @@
+#pragma once
+
+#include "designtime/shell/webbrowserpanel.h"
+
+#include <QJsonObject>
+
+namespace Vantaro::Designtime {
+
+struct TPageMessage;
+
+// The help panel: the product help (local pages under the program's Help
+// folder, per interface language) and the plug-ins' help pages, in a page
+// host. F1, the Product help command and the help links of the designer,
+// the code editor and the options open topics here.
+//
+// Page messages it answers: 10001 {"dark_theme": "1"|"0"} and 10002
+// {"plugins": [{"vendor", "name", "index"}...]} (catalogue order, index =
+// the plug-in's help index page). Other ids get no answer.
+class TProgramHelpDockForm : public TProgramPageDockForm
+{
+  Q_OBJECT
+
+public:
+  explicit TProgramHelpDockForm(QWidget* Parent = nullptr);
+  ~TProgramHelpDockForm() override;
+
+  // Shows the panel and opens the help page Topic ("index.html" when empty)
+  // of the interface language (en-US when that folder is missing), with
+  // Anchor ("" or "#...") appended.
+  void ShowHelpTopic(const QString& Topic, const QString& Anchor);
+  // Shows the panel and opens IndexPath + Anchor as given.
+  void ShowAppPluginHelp(const QString& IndexPath, const QString& Anchor);
+  // Shows the panel and opens the file address of FilePath.
+  void ShowAppPluginHelpFileUrl(const QString& FilePath);
+
+  // The file address ("file:///...") of the help file path of the page (Topic or "index.html") + Anchor.
+  static QString HelpTopicAddress(const QString& Topic, const QString& Anchor);
+  // The result of a message; false when the id gets no answer.
+  static bool AnswerFor(int ID, QJsonObject& Result);
+
+private:
+  void PageMessageReceived(const TPageMessage& Message);
+  void Open(const QString& Address);
+};
+
+extern TProgramHelpDockForm* ProgramHelpDockForm;
+
+// ShowHelpTopic of the help panel, when it exists: the way the main window's
+// commands and tool dialogs open a topic.
+void ShowProgramHelpTopic(const QString& Topic, const QString& Anchor = QString());
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,291 @@
+// The AI translation of a tab of the languages panel against fake Ollama and
+// OpenAI servers: the prompt sent, the answer streamed into the target
+// editor and stored into the app's resource translations, cancelling from
+// either tab, failures and the enabling rule.
+
+#include "designtime/ai/aiclientholders.h"
+#include "designtime/ai/aitranslation.h"
+#include "designtime/project/appresourcedefinition.h"
+#include "designtime/project/apptranslations.h"
+#include "environment/environmenttesting.h"
+#include "environment/fakeaiserver.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Vantaro::Designtime;
+using Vantaro::Shared::ProgramConfig;
+using Vantaro::Tests::TFakeAIServer;
+using Vantaro::Tests::TFakeAnswer;
+
+namespace {
+
+// The controls of one tab and the translation that drives them.
+struct TTab
+{
+  QAction Action;
+  QPushButton Button;
+  QComboBox AIToolBox;
+  QPlainTextEdit Source;
+  QPlainTextEdit Target;
+  std::unique_ptr<TAITranslation> Translation;
+};
+
+class AITranslationTest : public Vantaro::Tests::TEnvironmentTest
+{
+protected:
+  void SetUp() override
+  {
+    TEnvironmentTest::SetUp();
+    ProgramConfig->OllamaAIToolConfig.TranslationsModel = QStringLiteral("translate-local");
+    ProgramConfig->OpenAIToolConfig.TranslationsModel = QStringLiteral("gpt-translate");
+    Ollama = std::make_unique<TOllamaAITools>(Server.Url("/api/"));
+    OpenAI = std::make_unique<TOpenAITools>(QStringLiteral("sk-test"));
+    OpenAI->TranslationRequest()->SetBaseUrl(Server.Url("/v1/"));
+    OllamaAITools = Ollama.get();
+    OpenAITools = OpenAI.get();
+    Translations.AddLanguage(QStringLiteral("es"), QStringLiteral("Spanish"));
+    Resource.Name = QStringLiteral("greeting");
+    Resource.Value = QStringLiteral("\"Good morning, se\u00f1or\"");
+  }
+
+  void TearDown() override
+  {
+    Resources.reset();
+    Interface.reset();
+    OpenAI.reset();
+    Ollama.reset();
+    TEnvironmentTest::TearDown();
+  }
+
+  // The resources tab, storing into Resource's "es" translation as the
+  // languages panel does; and an interface tab storing nowhere.
+  void MakeTabs()
+  {
+    Resources = std::make_unique<TTab>();
+    Resources->Translation = std::make_unique<TAITranslation>(
+        TAITranslation::TControls{&Resources->Action, &Resources->Button, &Resources->AIToolBox, &Resources->Source,
+                                  &Resources->Target},
+        [this] { return Translations.FindLanguage(QStringLiteral("es"))->Name; },
+        [this] {
+          ++StoreCount;
+          TAppResourceLanguage* entry = Resource.FindLanguage(QStringLiteral("es"));
+          if (!entry) {
+            entry = Resource.Languages.Add();
+            entry->Code = QStringLiteral("es");
+          }
+          entry->Value = Resources->Target.toPlainText();
+        });
+    Resources->Source.setPlainText(Resource.Value);
+    Interface = std::make_unique<TTab>();
+    Interface->Translation = std::make_unique<TAITranslation>(
+        TAITranslation::TControls{&Interface->Action, &Interface->Button, &Interface->AIToolBox, &Interface->Source,
+                                  &Interface->Target},
+        [] { return QStringLiteral("Spanish"); }, [] {});
+  }
+
+  QString StoredTranslation() const
+  {
+    const TAppResourceLanguage* entry = Resource.FindLanguage(QStringLiteral("es"));
+    return entry ? entry->Value : QStringLiteral("<none>");
+  }
+
+  QString SentContent() const
+  {
+    const auto requests = Server.Requests();
+    EXPECT_EQ(requests.size(), 1u);
+    if (requests.empty())
+      return {};
+    const QJsonArray messages = requests[0].BodyJson().value(QLatin1String("messages")).toArray();
+    EXPECT_EQ(messages.size(), 1);
+    return messages[0].toObject().value(QLatin1String("content")).toString();
+  }
+
+  static QString Prompt(const QString& Source)
+  {
+    return QStringLiteral("Translate the provided source into Spanish and respond only with the translation. If the "
+                          "source is surrounded by quotes, include it in the translation but do not translate the "
+                          "quotes itself. If the text is a JSON array or a JSON object, translate only the possible "
+                          "strings, keeping other possible values as well as the objects keys without translating. "
+                          "Never respond starting with ```json. Here is the source to be translated: ") +
+           Source;
+  }
+
+  TFakeAIServer Server;
+  std::unique_ptr<TOllamaAITools> Ollama;
+  std::unique_ptr<TOpenAITools> OpenAI;
+  TAppTranslations Translations;
+  TAppResourceDefinition Resource;
+  std::unique_ptr<TTab> Resources;
+  std::unique_ptr<TTab> Interface;
+  int StoreCount = 0;
+};
+
+} // namespace
+
+TEST_F(AITranslationTest, OllamaTranslationStreamsIntoTheEditorAndIsStored)
+{
+  MakeTabs();
+  EXPECT_EQ(Resources->AIToolBox.currentText(), QStringLiteral("Ollama AI"));
+  Resources->Target.setPlainText(QStringLiteral("old"));
+  Server.Enqueue(TFakeAIServer::OllamaStream({QStringLiteral("\"Buenos"), QStringLiteral(" d\u00edas, se\u00f1or\"")}, 40));
+
+  QString seen;
+  QString captionWhileRunning;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    if (seen.isEmpty() && !Resources->Target.toPlainText().isEmpty()) {
+      seen = Resources->Target.toPlainText();
+      captionWhileRunning = Resources->Button.text();
+    }
+  });
+  probe.start(2);
+  Resources->Button.click();
+  probe.stop();
+
+  // The source reaches Ollama unchanged, non-ASCII letters included.
+  EXPECT_EQ(SentContent(), Prompt(QStringLiteral("\"Good morning, se\u00f1or\"")));
+  const QJsonObject body = Server.Requests()[0].BodyJson();
+  EXPECT_EQ(body.value(QLatin1String("model")).toString(), QStringLiteral("translate-local"));
+  EXPECT_TRUE(body.value(QLatin1String("stream")).toBool());
+  EXPECT_EQ(seen, QStringLiteral("\"Buenos"));
+  EXPECT_EQ(captionWhileRunning, QStringLiteral("Cancel"));
+  EXPECT_EQ(Resources->Target.toPlainText(), QStringLiteral("\"Buenos d\u00edas, se\u00f1or\""));
+  EXPECT_EQ(StoreCount, 1);
+  EXPECT_EQ(StoredTranslation(), QStringLiteral("\"Buenos d\u00edas, se\u00f1or\""));
+  EXPECT_EQ(Resources->Button.text(), QStringLiteral("Translate"));
+  EXPECT_EQ(Resources->Translation->ButtonImageIndex(), 3);
+  EXPECT_TRUE(Dialog->Texts.isEmpty());
+}
+
+TEST_F(AITranslationTest, OpenAIGetsTheSourceInAscii)
+{
+  ProgramConfig->AITools.TranslationsAITool = QStringLiteral("OPEN AI");
+  MakeTabs();
+  EXPECT_EQ(Resources->AIToolBox.currentText(), QStringLiteral("Open AI"));
+  Server.Enqueue(TFakeAIServer::OpenAIStream({QStringLiteral("\"Buenos d\u00edas"), QStringLiteral(", se\u00f1or\"")}));
+
+  Resources->Action.trigger();
+
+  EXPECT_EQ(SentContent(), Prompt(QStringLiteral("\"Good morning, senor\"")));
+  EXPECT_EQ(Server.Requests()[0].Path, "/v1/chat/completions");
+  EXPECT_EQ(Server.Requests()[0].BodyJson().value(QLatin1String("model")).toString(), QStringLiteral("gpt-translate"));
+  EXPECT_EQ(StoredTranslation(), QStringLiteral("\"Buenos d\u00edas, se\u00f1or\""));
+  EXPECT_FALSE(OpenAI->TranslationIsRunning());
+  EXPECT_FALSE(OpenAI->CancelTranslation());
+}
+
+TEST_F(AITranslationTest, CancelFromEitherTabRestoresAndStoresThePreviousText)
+{
+  for (const char* provider : {"Ollama AI", "Open AI"}) {
+    SCOPED_TRACE(provider);
+    StoreCount = 0;
+    MakeTabs();
+    Resources->AIToolBox.setCurrentText(QLatin1String(provider));
+    Interface->AIToolBox.setCurrentText(QLatin1String(provider));
+    Interface->Source.setPlainText(QStringLiteral("Save"));
+    Resources->Target.setPlainText(QStringLiteral("Hola"));
+    if (QLatin1String(provider) == QLatin1String("Open AI")) {
+      // The service's stream notices a cancel at its next event.
+      Server.Enqueue(TFakeAIServer::OpenAIStream(
+          {QStringLiteral("Buenos"), QStringLiteral(" d\u00edas"), QStringLiteral(", se\u00f1or")}, 150));
+    } else {
+      // Ollama stops at once, even while the server sends nothing.
+      TFakeAnswer answer = TFakeAIServer::OllamaStream({QStringLiteral("Buenos")}, 10);
+      answer.Blocks.pop_back();
+      answer.StallAtEnd = true;
+      Server.Enqueue(answer);
+    }
+
+    bool pressed = false;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+      if (!pressed && Resources->Target.toPlainText() == QStringLiteral("Buenos")) {
+        pressed = true;
+        // Both tabs share the provider's translation client.
+        Interface->Button.click();
+      }
+    });
+    canceller.start(5);
+    Resources->Button.click();
+    canceller.stop();
+
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(Resources->Target.toPlainText(), QStringLiteral("Hola"));
+    EXPECT_EQ(StoreCount, 1);
+    EXPECT_EQ(StoredTranslation(), QStringLiteral("Hola"));
+    EXPECT_EQ(Resources->Button.text(), QStringLiteral("Translate"));
+    EXPECT_EQ(Interface->Button.text(), QStringLiteral("Translate"));
+    EXPECT_FALSE(Ollama->TaskIsRunning(TAITask::Translation));
+    EXPECT_FALSE(OpenAI->TranslationIsRunning());
+    EXPECT_FALSE(OpenAI->CancelTranslation());
+    EXPECT_TRUE(Dialog->Texts.isEmpty());
+  }
+}
+
+TEST_F(AITranslationTest, FailuresWarnRestoreAndStore)
+{
+  struct TCase
+  {
+    const char* Provider;
+    bool Reachable;
+    QString WarningStart;
+  };
+  const TCase cases[] = {
+      {"Ollama AI", true, QStringLiteral("The Ollama AI tool respond with an error. The error message is: model not found")},
+      {"Ollama AI", false, QStringLiteral("An error occur while calling the Ollama AI tool, please, be sure that is well configured and is running in your system. The error message is: ")},
+      {"Open AI", false, QStringLiteral("An error occur while calling the Open AI tool, please, be sure that is well configured. The error message is: ")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Provider);
+    Dialog->Texts.clear();
+    StoreCount = 0;
+    MakeTabs();
+    Resources->AIToolBox.setCurrentText(QLatin1String(c.Provider));
+    Resources->Target.setPlainText(QStringLiteral("Hola"));
+    if (c.Reachable) {
+      Server.Enqueue(TFakeAIServer::OllamaError(404, QStringLiteral("model not found")));
+    } else {
+      Ollama->SetApiUrl(QStringLiteral("http://127.0.0.1:1/api/"));
+      OpenAI->TranslationRequest()->SetBaseUrl(QStringLiteral("http://127.0.0.1:1/v1/"));
+    }
+    Resources->Action.trigger();
+    ASSERT_EQ(Dialog->Texts.size(), 1);
+    EXPECT_TRUE(Dialog->Texts[0].startsWith(c.WarningStart)) << Dialog->Texts[0].toStdString();
+    EXPECT_EQ(Resources->Target.toPlainText(), QStringLiteral("Hola"));
+    EXPECT_EQ(StoreCount, 1);
+    EXPECT_EQ(StoredTranslation(), QStringLiteral("Hola"));
+    EXPECT_EQ(Resources->Button.text(), QStringLiteral("Translate"));
+    EXPECT_FALSE(Ollama->TaskIsRunning(TAITask::Translation));
+    EXPECT_FALSE(OpenAI->TranslationIsRunning());
+  }
+}
+
+TEST_F(AITranslationTest, UnknownProviderOnlyWarns)
+{
+  ProgramConfig->AITools.TranslationsAITool = QStringLiteral("Gemini");
+  MakeTabs();
+  EXPECT_EQ(Resources->AIToolBox.currentIndex(), -1);
+  Resources->Target.setPlainText(QStringLiteral("Hola"));
+  Resources->Action.trigger();
+  EXPECT_EQ(Dialog->Texts, QStringList{AIToolsMisconfiguredText()});
+  EXPECT_TRUE(Server.Requests().empty());
+  EXPECT_EQ(StoreCount, 0);
+  EXPECT_EQ(Resources->Target.toPlainText(), QStringLiteral("Hola"));
+}
+
+TEST_F(AITranslationTest, TranslateIsEnabledOnlyForARealSource)
+{
+  MakeTabs();
+  const std::pair<const char*, bool> cases[] = {{"", false},        {"  \n ", false}, {"\"\"", false},
+                                                {" \"\" \n", false}, {"\"a\"", true},  {"Hello", true}};
+  for (const auto& [source, enabled] : cases) {
+    Resources->Source.setPlainText(QString::fromUtf8(source));
+    EXPECT_EQ(Resources->Action.isEnabled(), enabled) << source;
+    EXPECT_EQ(Resources->AIToolBox.isEnabled(), enabled) << source;
+  }
+}
