@@ -749,10 +749,19 @@ TEST_F(ProjectFileTest, DamagedForeignAndHostileProjectsAreRefusedAndNothingOnDi
     }
     EXPECT_TRUE(Message.contains(QLatin1String(Case.MessagePart))) << Message.toStdString();
     // The document forgot where it came from: no later save can write there.
+    // Nor can a save elsewhere: the views read before the refusal have no
+    // folder for their files, and a project listing them without files
+    // would not open.
     EXPECT_TRUE(App.FilePath().isEmpty());
     EXPECT_TRUE(App.ProjectViewsDirPath().isEmpty());
-    App.SaveToFile(WorkPath(QStringLiteral("elsewhere.kov")));
-    QFile::remove(WorkPath(QStringLiteral("elsewhere.kov")));
+    const QString Elsewhere = WorkPath(QStringLiteral("elsewhere.kov"));
+    if (App.ViewsList().IsEmpty()) {
+      App.SaveToFile(Elsewhere);
+      QFile::remove(Elsewhere);
+    } else {
+      EXPECT_THROW(App.SaveToFile(Elsewhere), EFileError);
+      EXPECT_FALSE(QFileInfo::exists(Elsewhere));
+    }
     // No file changed. A bad view file is found only after the folder
     // set-up, so the project's fixed folders may have appeared meanwhile.
     const auto WithoutFixedFolders = [&](QMap<QString, QByteArray> Tree) {
@@ -837,6 +846,11 @@ TEST_F(ProjectFileTest, AnAppNeverSavedTouchesNoFile)
     for (const auto& View : App.ViewsList())
       View->SaveToXML();
     App.RemoveViewByName(QStringLiteral("view2"));
+    // A project file written to a path of the caller's choice would list
+    // views that have no files: refused, and the views stay unsaved.
+    EXPECT_THROW(App.SaveToFile(WorkPath(QStringLiteral("Chosen.kov"))), EFileError);
+    EXPECT_TRUE(App.ViewsList()[0]->IsModified);
+    EXPECT_TRUE(App.IsModified());
     EXPECT_EQ(TreeDigest(Work.path()), Before);
   }
   QDir::setCurrent(Current);

@@ -182,7 +182,9 @@ public:
   // temporary file first, then renamed over the old one). Then clears the
   // modified state of the app and of every view. When anything fails, the
   // old files stay, the flags stay set and Shared::EFileError is thrown.
-  // View files are written only while the app has a views folder.
+  // A document that has views but no views folder (never saved: Save and
+  // SaveAs prepare one) is refused before anything is written, as is a view
+  // whose name cannot name a file.
   void SaveToFile(const QString& FilePath);
   // The project XML exactly as SaveToFile writes it (without the byte-order
   // mark); like the save, it writes the view file of every modified view

@@ -250,6 +250,21 @@ QByteArray TAppModule::BuildXml(TFileSaveTransaction* ViewFiles) const
 void TAppModule::SaveToFile(const QString& FilePath)
 {
   TBusyGuard Busy(Prompts());
+  // The project file lists every view: one whose file cannot be written
+  // (no views folder yet, or a name that cannot name a file) would make a
+  // project that does not open again, and clearing its modified flag would
+  // hide the loss. Checked before anything is written.
+  for (const auto& View : FViewsList) {
+    if (!View->FilePath().isEmpty())
+      continue;
+    if (ProjectViewsDirPath().isEmpty())
+      throw Shared::EFileError(
+        Format(Translate(QStringLiteral("The app \"%s\" cannot be written to \"%s\": it has no project folder for its "
+                                        "view files yet. Save it with Save or Save as first.")),
+               {FAppName, FilePath}));
+    throw Shared::EFileError(
+      Format(Translate(QStringLiteral("\"%s\" is not a valid view name: it cannot name a view file.")), {View->Name()}));
+  }
   TFileSaveTransaction Save;
   const QByteArray Bytes = BuildXml(&Save);
   Save.Add(FilePath, Bytes);
