@@ -702,6 +702,30 @@ TEST_F(ProjectFileTest, DuplicateViewNamesLoadOnlyTheFirstAndAnEmptyListGetsOneN
   EXPECT_TRUE(QFileInfo(Empty + QStringLiteral("/__project/views")).isDir());
 }
 
+TEST_F(ProjectFileTest, AViewFileStoringAFreeNameNamesItsDocumentAndTheNextSaveWritesItUnderThatName)
+{
+  const QString Folder = WorkPath(QStringLiteral("renamed"));
+  const QByteArray Start = "<Vantaro><View><Name>Start</Name><ShowEvent><![CDATA[hello();]]></ShowEvent>"
+                           "<Controls /></View></Vantaro>";
+  WriteBytes(Folder + QStringLiteral("/__project/views/Main.xml"), Start);
+  WriteBytes(Folder + QStringLiteral("/App.kov"), ProjectWith(""));
+  const auto App = Load(Folder + QStringLiteral("/App.kov"));
+  ASSERT_EQ(App->ViewsList().Count(), 1);
+  EXPECT_EQ(App->ViewsList()[0]->Name(), QStringLiteral("Start"));
+  EXPECT_FALSE(App->IsModified());
+
+  // The project now lists Start, so Start.xml has to exist after the save,
+  // although nothing was edited; the file it came from stays as it was.
+  App->SaveToFile(App->FilePath());
+  EXPECT_TRUE(ReadBytes(App->FilePath()).contains("<View Name=\"Start\" />"));
+  EXPECT_TRUE(ReadBytes(Folder + QStringLiteral("/__project/views/Start.xml")).contains("hello();"));
+  EXPECT_EQ(ReadBytes(Folder + QStringLiteral("/__project/views/Main.xml")), Start);
+  const auto Again = Load(App->FilePath());
+  ASSERT_EQ(Again->ViewsList().Count(), 1);
+  EXPECT_EQ(Again->ViewsList()[0]->EventOnShow, QStringLiteral("hello();"));
+  EXPECT_FALSE(Again->ViewsList()[0]->IsModified);
+}
+
 // ---- Damaged, foreign and hostile files -----------------------------------------
 
 TEST_F(ProjectFileTest, DamagedForeignAndHostileProjectsAreRefusedAndNothingOnDiskChanges)
@@ -712,7 +736,11 @@ TEST_F(ProjectFileTest, DamagedForeignAndHostileProjectsAreRefusedAndNothingOnDi
     QByteArray Project;
     QByteArray View; // the file __project/views/Main.xml; none when empty
     const char* MessagePart;
+    QByteArray OtherView = {}; // the file __project/views/Other.xml; none when empty
   };
+  const QByteArray OtherView = "<Vantaro><View><Name>Other</Name><Controls /></View></Vantaro>";
+  const QByteArray TwoViews =
+    ProjectWith("").replace("<View Name=\"Main\" />", "<View Name=\"Main\" /><View Name=\"Other\" />");
   const QList<TCase> Cases = {
     {"not well-formed", "<Vantaro><App><Name>x</App></Vantaro>", MainView, "is damaged"},
     {"empty file", "", MainView, "is damaged"},
@@ -728,6 +756,15 @@ TEST_F(ProjectFileTest, DamagedForeignAndHostileProjectsAreRefusedAndNothingOnDi
     {"view file without a view", ProjectWith(""), "<Vantaro><Page /></Vantaro>", "holds no view"},
     {"view file naming a path", ProjectWith(""), "<Vantaro><View><Name>../../evil</Name></View></Vantaro>",
      "\"../../evil\""},
+    // A view file whose stored name another view already has: both would be
+    // saved into one file.
+    {"view file taking a loaded view's name", TwoViews, MainView, "\"Main\", a name the app project gives",
+     "<Vantaro><View><Name>Main</Name><Controls /></View></Vantaro>"},
+    // ... or one the project lists for a view loaded later (here a frame),
+    // which the load would then leave out.
+    {"view file taking a name listed later", ProjectWith("<Frames><Frame Name=\"Other\" /></Frames>"),
+     "<Vantaro><View><Name>Other</Name><Controls /></View></Vantaro>", "\"Other\", a name the app project gives",
+     OtherView},
   };
   int Index = 0;
   for (const TCase& Case : Cases) {
@@ -736,6 +773,8 @@ TEST_F(ProjectFileTest, DamagedForeignAndHostileProjectsAreRefusedAndNothingOnDi
     WriteBytes(Folder + QStringLiteral("/App.kov"), Case.Project);
     if (!Case.View.isEmpty())
       WriteBytes(Folder + QStringLiteral("/__project/views/Main.xml"), Case.View);
+    if (!Case.OtherView.isEmpty())
+      WriteBytes(Folder + QStringLiteral("/__project/views/Other.xml"), Case.OtherView);
     const QMap<QString, QByteArray> Before = TreeDigest(Work.path());
 
     TAppModule App;

@@ -195,9 +195,12 @@ public:
   // message) or the user cancelled in Progress. A project file that is not
   // well-formed, whose root is not "Vantaro", that has no "App", that lists
   // a view name that is not a plain file name, or a view file that is
-  // missing or damaged, throws (Shared::EXmlError / Shared::EFileError) with
-  // a message naming the file. On every failure the document forgets its
-  // paths, so no later save can write over the project's files.
+  // missing, damaged, or stores a view name that another view of the
+  // project has or is listed under, throws (Shared::EXmlError /
+  // Shared::EFileError) with a message naming the file. On every failure
+  // the document forgets its paths, so no later save can write over the
+  // project's files. A view file storing a free name other than the listed
+  // one names the document and is written under it at the next save.
   bool LoadFromFile(const QString& FilePath, ILoadProgress* Progress = nullptr);
 
   // ---- Saving and backups (appmodule_save.cpp) ---------------------------------

@@ -392,10 +392,13 @@ void TAppModule::ReadApp(const pugi::xml_node& App, ILoadProgress* Progress, boo
 bool TAppModule::LoadViews(const pugi::xml_node& App, ILoadProgress* Progress)
 {
   std::vector<pugi::xml_node> Lists[3];
+  QStringList Listed; // every name the project file lists, of all kinds
   int Total = 0;
   for (int K = 0; K < 3; ++K) {
     Lists[K] = Children(App.child(ViewKinds[K].Group), ViewKinds[K].Element);
     Total += int(Lists[K].size());
+    for (size_t I = 0; I < Lists[K].size(); ++I)
+      Listed.append(ListedViewName(Lists[K][I], ViewKinds[K], int(I) + 1));
   }
   if (Progress && Total > 3) {
     Progress->SetMaximum(Total);
@@ -426,6 +429,20 @@ bool TAppModule::LoadViews(const pugi::xml_node& App, ILoadProgress* Progress)
       auto View = std::make_unique<TViewDocument>(Name, FWidth, FHeight, Kind.IsFrame, Kind.IsDialog);
       View->AppModuleRef = this;
       View->LoadFromXML(true);
+      if (View->Name() != Name) {
+        // The document takes the name its view file stores. Two documents
+        // of one name would be saved into one file, the other one's file
+        // left behind; a name the project lists for another view would push
+        // that view out of the load. Either way the project is damaged.
+        if (ViewExists(View->Name()) || Listed.contains(View->Name()))
+          throw Shared::EXmlError(
+            Format(Translate(QStringLiteral("The view file \"%s\" names its view \"%s\", a name the app project gives "
+                                            "to another view.")),
+                   {QString(ProjectViewsDirPath() + Name + QLatin1String(".xml")), View->Name()}));
+        // Its file goes by the new name from the next save on: until then
+        // the project file would list a name that has no file.
+        View->IsModified = true;
+      }
       TViewDocument* Added = FViewsList.Add(std::move(View));
       if (OnViewAdd)
         OnViewAdd(this, Added);
