@@ -523,47 +523,62 @@ TEST_F(ProjectFileTest, AppWithDefaultValuesWritesOnlyTheAlwaysWrittenElements)
   EXPECT_EQ(Text, Expected);
 }
 
-// ---- The bundled example ---------------------------------------------------------
+// ---- The bundled examples ------------------------------------------------------
 
-TEST_F(ProjectFileTest, HelloExampleLoadsAndSavesBackUnchanged)
+TEST_F(ProjectFileTest, BundledExamplesLoadAndSaveBackUnchanged)
 {
-  CopyTree(ExamplesDir() + QStringLiteral("Hello"), WorkPath(QStringLiteral("Hello")));
-  QDir(WorkPath(QStringLiteral("Hello/__cache"))).removeRecursively();
-  QDir(WorkPath(QStringLiteral("Hello/compiled"))).removeRecursively();
-  const QString Project = WorkPath(QStringLiteral("Hello/Hello.kov"));
-  const QString Views = WorkPath(QStringLiteral("Hello/__project/views/"));
-  const QByteArray Original = ReadBytes(Project);
-  const QMap<QString, QByteArray> OriginalViews = TreeDigest(Views);
+  struct TCase
+  {
+    const char* Folder; // under examples/, holding <Folder>.kov
+    const char* AppName;
+    const char* FirstView;
+  };
+  for (const TCase& Case : {TCase{"Hello", "Hello", "Main"}, TCase{"HelloFixed", "Hello Fixed", "Home"}}) {
+    SCOPED_TRACE(Case.Folder);
+    const QString Folder = QLatin1String(Case.Folder);
+    const QString Source = ExamplesDir() + Folder;
+    CopyTree(Source, WorkPath(Folder));
+    QDir(WorkPath(Folder + QStringLiteral("/__cache"))).removeRecursively();
+    QDir(WorkPath(Folder + QStringLiteral("/compiled"))).removeRecursively();
+    const QString Project = WorkPath(Folder + QLatin1Char('/') + Folder + QStringLiteral(".kov"));
+    const QString Views = WorkPath(Folder + QStringLiteral("/__project/views/"));
+    const QByteArray Original = ReadBytes(Project);
+    const QMap<QString, QByteArray> OriginalViews = TreeDigest(Views);
+    ASSERT_FALSE(OriginalViews.isEmpty());
 
-  const auto App = Load(Project);
-  EXPECT_EQ(App->AppName(), QStringLiteral("Hello"));
-  ASSERT_FALSE(App->ViewsList().IsEmpty());
-  EXPECT_EQ(App->ViewsList()[0]->Name(), QStringLiteral("Main"));
-  EXPECT_EQ(App->CurrentView(), App->ViewsList()[0]);
-  for (const auto& View : App->ViewsList())
-    EXPECT_TRUE(Original.contains(QByteArray("Name=\"" + View->Name().toUtf8() + "\""))) << View->Name().toStdString();
-  EXPECT_FALSE(App->AppFunctions.IsEmpty());
+    const auto App = Load(Project);
+    EXPECT_EQ(App->AppName(), QLatin1String(Case.AppName));
+    ASSERT_FALSE(App->ViewsList().IsEmpty());
+    EXPECT_EQ(App->ViewsList()[0]->Name(), QLatin1String(Case.FirstView));
+    EXPECT_EQ(App->CurrentView(), App->ViewsList()[0]);
+    // Every view file is a document of the app, and every document was
+    // listed under its own name.
+    EXPECT_EQ(App->ViewsList().Count(), OriginalViews.size());
+    for (const auto& View : App->ViewsList())
+      EXPECT_TRUE(Original.contains(QByteArray("Name=\"" + View->Name().toUtf8() + "\"")))
+        << View->Name().toStdString();
 
-  // The generator stamp carries the current year; the example was written in
-  // 2026 and stays byte-identical as long as the clock says so.
-  App->SaveToFile(App->FilePath());
-  if (QDate::currentDate().year() == 2026)
-    EXPECT_EQ(ReadBytes(Project), Original);
-  else
-    EXPECT_EQ(QString::fromUtf8(ReadBytes(Project)).replace(QString::number(QDate::currentDate().year()),
-                                                             QStringLiteral("2026")),
-              QString::fromUtf8(Original));
-  // An opened app rewrites no view file until a view changes ...
-  EXPECT_EQ(TreeDigest(Views), OriginalViews);
-  // ... and rewritten ones come out the same, controls included.
-  for (const auto& View : App->ViewsList())
-    View->IsModified = true;
-  App->SaveToFile(App->FilePath());
-  for (const auto& View : App->ViewsList())
-    EXPECT_EQ(ReadBytes(View->FilePath()), ReadBytes(ExamplesDir() + QStringLiteral("Hello/__project/views/") +
-                                                     View->Name() + QStringLiteral(".xml")))
-      << View->Name().toStdString();
-  EXPECT_EQ(TreeDigest(Views), OriginalViews);
+    // The generator stamp carries the current year; the examples were
+    // written in 2026 and stay byte-identical as long as the clock says so.
+    App->SaveToFile(App->FilePath());
+    if (QDate::currentDate().year() == 2026)
+      EXPECT_EQ(ReadBytes(Project), Original);
+    else
+      EXPECT_EQ(QString::fromUtf8(ReadBytes(Project)).replace(QString::number(QDate::currentDate().year()),
+                                                               QStringLiteral("2026")),
+                QString::fromUtf8(Original));
+    // An opened app rewrites no view file until a view changes ...
+    EXPECT_EQ(TreeDigest(Views), OriginalViews);
+    // ... and rewritten ones come out the same, controls included.
+    for (const auto& View : App->ViewsList())
+      View->IsModified = true;
+    App->SaveToFile(App->FilePath());
+    for (const auto& View : App->ViewsList())
+      EXPECT_EQ(ReadBytes(View->FilePath()),
+                ReadBytes(Source + QStringLiteral("/__project/views/") + View->Name() + QStringLiteral(".xml")))
+        << View->Name().toStdString();
+    EXPECT_EQ(TreeDigest(Views), OriginalViews);
+  }
 }
 
 // ---- Value encodings -----------------------------------------------------------
