@@ -136,6 +136,33 @@ TEST_F(PluginControls, EveryValueChangedReadsBackEqual)
   EXPECT_EQ(SavedText(Read).toStdString(), Saved.toStdString());
 }
 
+TEST_F(PluginControls, EventsAreWrittenInDefinitionOrderWhateverTheOrderOfEditing)
+{
+  // Edited last-declared first; a save, a load and a save give the same bytes.
+  const auto Chart = NewChart();
+  Chart->SetCompEventCode(QStringLiteral("OnPointHover"), QStringLiteral("hover();"));
+  Chart->SetCompEventCode(QStringLiteral("OnClick"), QStringLiteral("click();"));
+  const QString Saved = SavedText(*Chart);
+  EXPECT_TRUE(Saved.contains(QStringLiteral("  <Events>\n"
+                                            "    <OnClick>\n      <![CDATA[click();]]>\n    </OnClick>\n"
+                                            "    <OnPointHover>\n      <![CDATA[hover();]]>\n    </OnPointHover>\n"
+                                            "  </Events>\n")))
+    << Saved.toStdString();
+  TPluginVisualControl Read(ViewRect);
+  LoadBytes(Read, SavedBytes(*Chart));
+  EXPECT_EQ(SavedBytes(Read), SavedBytes(*Chart));
+
+  // Code stored under a name the definition does not declare follows the
+  // declared events, in the order it was stored.
+  Chart->SetCompEventCode(QStringLiteral("OnZoom"), QStringLiteral("zoom();"));
+  Chart->SetCompEventCode(QStringLiteral("OnAlpha"), QStringLiteral("alpha();"));
+  const QString WithExtra = SavedText(*Chart);
+  const qsizetype Hover = WithExtra.indexOf(QStringLiteral("<OnPointHover>"));
+  const qsizetype Zoom = WithExtra.indexOf(QStringLiteral("<OnZoom>"));
+  const qsizetype Alpha = WithExtra.indexOf(QStringLiteral("<OnAlpha>"));
+  EXPECT_TRUE(Hover >= 0 && Hover < Zoom && Zoom < Alpha) << WithExtra.toStdString();
+}
+
 TEST_F(PluginControls, TheDefinitionDecidesWhatIsReadBack)
 {
   const QString Text = Fill(QStringLiteral(

@@ -396,10 +396,24 @@ void TPluginControl::SaveToXML(pugi::xml_node Parent) const
   for (const TPluginCompProp& Prop : Found->Properties)
     X::WriteCData(Properties, Prop.Name.toUtf8().constData(), GetCompPropValue(Prop.Name));
 
+  // The definition's order, not the order of editing, so that an unchanged
+  // control writes the same bytes at every save; events the definition does
+  // not declare follow in the order they were stored.
   pugi::xml_node Events = X::AddElement(Element, "Events");
+  const auto WriteEvent = [&Events](const QString& Name, const QString& Code) {
+    if (!X::Trim(Code).isEmpty())
+      X::WriteCData(Events, Name.toUtf8().constData(), Code);
+  };
+  QStringList Declared;
+  for (const Shared::TPluginCompEvent& Event : Found->Events) {
+    if (Declared.contains(Event.Name))
+      continue; // a definition naming an event twice still gets one element
+    Declared.append(Event.Name);
+    WriteEvent(Event.Name, GetCompEventCode(Event.Name));
+  }
   for (const auto& Event : FEvents)
-    if (!X::Trim(Event.second).isEmpty())
-      X::WriteCData(Events, Event.first.toUtf8().constData(), Event.second);
+    if (!Declared.contains(Event.first))
+      WriteEvent(Event.first, Event.second);
 
   QStringList Keys;
   for (const TPluginCompProp& Prop : Found->Properties)
