@@ -302,22 +302,24 @@ TEST(ButtonControls, TranslatableKeysAndValues)
   EXPECT_EQ(Image.TranslatableProps(), (QStringList{QStringLiteral("title"), QStringLiteral("image")}));
   EXPECT_EQ(Image.GetTranslatablePropValue(QStringLiteral("image")).toStdString(), "\"app/images/it\\x27s.png\"");
 
-  // Language entries hold every key of the class, empty when missing; an
-  // entry without a code adds nothing.
+  // Language entries hold the keys of the class that the element holds,
+  // an empty one included; an entry without a code adds nothing.
   pugi::xml_document Doc;
   TDropdownControl Read(ViewRect);
   Read.LoadFromXML(ParseXml(Doc, QStringLiteral("<Control Role=\"3002\"><Languages>"
-                                                "<Language Code=\"es\"><text><![CDATA[\"Hola\"]]></text></Language>"
+                                                "<Language Code=\"es\"><text><![CDATA[\"Hola\"]]></text>"
+                                                "<items><![CDATA[]]></items></Language>"
                                                 "<Language><text><![CDATA[\"x\"]]></text></Language>"
                                                 "<Language Code=\"  \"/>"
                                                 "</Languages></Control>")),
                    true);
   ASSERT_EQ(Read.Languages().Count(), 1);
   const auto& Resources = Read.Languages()[0]->Resources;
-  EXPECT_EQ(Resources.size(), 3);
+  EXPECT_EQ(Resources.size(), 2);
   EXPECT_EQ(Resources.value(QStringLiteral("text")), QStringLiteral("\"Hola\""));
   EXPECT_TRUE(Resources.contains(QStringLiteral("items")));
-  EXPECT_EQ(Resources.value(QStringLiteral("title")), QString());
+  EXPECT_EQ(Resources.value(QStringLiteral("items")), QString());
+  EXPECT_FALSE(Resources.contains(QStringLiteral("title")));
 }
 
 TEST(ButtonControls, TheBoxFollowsTextKindAndSize)

@@ -166,8 +166,9 @@ TEST(CheckControls, InterfaceInspectorsTranslationsAndBox)
   EXPECT_EQ(Checkbox.TranslatableProps(), (QStringList{QStringLiteral("text"), QStringLiteral("title")}));
   EXPECT_EQ(Checkbox.GetTranslatablePropValue(QStringLiteral("text")).toStdString(), "\"I \\x22agree\\x22\"");
   EXPECT_EQ(Checkbox.GetTranslatablePropValue(QStringLiteral("Text")), QString());
-  LoadText(Radio, QStringLiteral("<Control Role=\"5008\"><Languages><Language Code=\"es\"><text>"
-                                 "<![CDATA[\"Uno\"]]></text></Language></Languages></Control>"));
+  LoadText(Radio, QStringLiteral("<Control Role=\"5008\"><Languages><Language Code=\"es\"><title>"
+                                 "<![CDATA[\"T\"]]></title><text><![CDATA[\"Uno\"]]></text><value>"
+                                 "<![CDATA[\"v\"]]></value></Language></Languages></Control>"));
   ASSERT_EQ(Radio.Languages().Count(), 1);
   EXPECT_EQ(Radio.Languages()[0]->Resources.keys(), (QStringList{QStringLiteral("text"), QStringLiteral("title")}));
 

@@ -51,10 +51,9 @@ TEST(FileInputControl, EveryPropertyChangedReadsBackEqual)
 {
   auto File = FileInput();
   TFileInputControl Copy(UnitViewRect);
-  // Reading adds the empty "browse" and "placeholder" to the entries that
-  // SetLanguageProperty filled with "title" alone; from then on the bytes
-  // stay the same.
-  ExpectEveryPropertyReadsBack(*File, Copy, {}, false);
+  // The entries that SetLanguageProperty filled with "title" alone gain no
+  // empty "browse" or "placeholder" on reading: the bytes stay the same.
+  ExpectEveryPropertyReadsBack(*File, Copy);
   TFileInputControl Again(UnitViewRect);
   LoadBytes(Again, SavedBytes(Copy));
   EXPECT_EQ(SavedBytes(Again).toStdString(), SavedBytes(Copy).toStdString());
@@ -101,18 +100,20 @@ TEST(FileInputControl, LanguageEntriesCarryBrowseAndPlaceholder)
                                 "<placeholder><![CDATA[\"Keine Datei\"]]></placeholder></Language>"
                                 "</Languages></Control>"));
   ASSERT_EQ(File.Languages().Count(), 2);
-  const QStringList Keys = {QStringLiteral("browse"), QStringLiteral("placeholder"), QStringLiteral("title")};
-  EXPECT_EQ(File.Languages()[0]->Resources.keys(), Keys);
-  EXPECT_EQ(File.Languages()[0]->Resources.value(QStringLiteral("browse")), QString());
-  EXPECT_EQ(File.Languages()[1]->Resources.keys(), Keys);
+  // Each entry holds the keys its element holds, no empty ones added.
+  EXPECT_EQ(File.Languages()[0]->Resources.keys(), QStringList{QStringLiteral("title")});
+  EXPECT_EQ(File.Languages()[1]->Resources.keys(),
+            (QStringList{QStringLiteral("browse"), QStringLiteral("placeholder")}));
   EXPECT_EQ(File.GetLanguageProperty(QStringLiteral("de"), QStringLiteral("browse"), QString()),
             QStringLiteral("\"Durchsuchen\""));
-  // Only "title" is translatable, but all three are written back.
+  // Only "title" is translatable, but the other two are written back.
   EXPECT_EQ(File.TranslatableProps(), QStringList{QStringLiteral("title")});
   const QString Saved = SavedText(File);
   EXPECT_TRUE(Saved.contains(QStringLiteral("<Language Code=\"es\">\n      <title>\n        <![CDATA[\"Elegir\"]]>\n"
-                                            "      </title>\n      <browse>\n        <![CDATA[]]>\n      </browse>\n"
-                                            "      <placeholder>\n        <![CDATA[]]>\n      </placeholder>\n")))
+                                            "      </title>\n    </Language>\n"
+                                            "    <Language Code=\"de\">\n"
+                                            "      <browse>\n        <![CDATA[\"Durchsuchen\"]]>\n      </browse>\n"
+                                            "      <placeholder>\n        <![CDATA[\"Keine Datei\"]]>\n      </placeholder>\n")))
     << Saved.toStdString();
   // A paste into a control that has entries already appends after them.
   TFileInputControl Again(UnitViewRect);

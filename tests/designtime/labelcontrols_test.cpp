@@ -197,6 +197,22 @@ TEST(LabelControls, TranslatableKeys)
             QStringLiteral("\"Titulo\""));
 }
 
+TEST(LabelControls, APartlyTranslatedLabelSavesBackTheSameAfterAReload)
+{
+  // Translated for "text" only: a reload adds no empty "title", so the next
+  // save writes the same bytes, and the missing key still answers the default.
+  auto Label = Named<TLabelControl>(QStringLiteral("l"));
+  Label->Title = QStringLiteral("t");
+  Label->SetLanguageProperty(QStringLiteral("es"), QStringLiteral("text"), QStringLiteral("\"Hola\""));
+  const auto Copy = ReadBack(*Label);
+  ASSERT_EQ(Copy->Languages().Count(), 1);
+  EXPECT_EQ(Copy->Languages()[0]->Resources.keys(), QStringList{QStringLiteral("text")});
+  EXPECT_EQ(SavedBytes(*Copy).toStdString(), SavedBytes(*Label).toStdString());
+  EXPECT_FALSE(SavedText(*Copy).contains(QStringLiteral("<title>")));
+  EXPECT_EQ(Copy->GetLanguageProperty(QStringLiteral("es"), QStringLiteral("title"), QStringLiteral("d")),
+            QStringLiteral("d"));
+}
+
 TEST(LabelControls, TheLabelBoxFollowsTheNormalStyle)
 {
   TLabelControl Label(ViewRect);

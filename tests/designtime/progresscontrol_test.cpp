@@ -116,7 +116,8 @@ TEST(ProgressControl, InterfaceInspectorsAndTranslations)
   EXPECT_TRUE(Read.Striped);
   EXPECT_EQ(Read.Value(), 50);
   ASSERT_EQ(Read.Languages().Count(), 1);
-  EXPECT_EQ(Read.Languages()[0]->Resources.value(QStringLiteral("caption"), QStringLiteral("absent")), QString());
+  // Only the key the element holds: a missing caption is not stored empty.
+  EXPECT_EQ(Read.Languages()[0]->Resources.keys(), QStringList{QStringLiteral("title")});
 }
 
 } // namespace

@@ -238,16 +238,18 @@ TEST(TextInputControls, TranslatableKeysAndValues)
   EXPECT_EQ(Text->GetTranslatablePropValue(QStringLiteral("title")).toStdString(), "\"\"");
   EXPECT_EQ(Text->GetTranslatablePropValue(QStringLiteral("PlaceHolder")), QString());
 
-  // Every entry holds both keys, the missing one empty, so saving writes both.
+  // An entry holds the keys its element holds: the missing placeholder is
+  // neither stored nor written back.
   TTextareaInputControl Area(UnitViewRect);
   LoadText(Area, QStringLiteral("<Control Role=\"5004\"><Name>a</Name><Languages>"
                                 "<Language Code=\"es\"><title><![CDATA[\"Hola\"]]></title></Language>"
                                 "<Language><title><![CDATA[\"x\"]]></title></Language>"
                                 "</Languages></Control>"));
   ASSERT_EQ(Area.Languages().Count(), 1);
-  EXPECT_EQ(Area.Languages()[0]->Resources.keys(), (QStringList{QStringLiteral("placeholder"), QStringLiteral("title")}));
-  EXPECT_TRUE(SavedText(Area).contains(QStringLiteral("<title>\n        <![CDATA[\"Hola\"]]>\n      </title>\n"
-                                                      "      <placeholder>\n        <![CDATA[]]>\n      </placeholder>")))
+  EXPECT_EQ(Area.Languages()[0]->Resources.keys(), QStringList{QStringLiteral("title")});
+  EXPECT_TRUE(SavedText(Area).contains(QStringLiteral("<Language Code=\"es\">\n"
+                                                      "      <title>\n        <![CDATA[\"Hola\"]]>\n      </title>\n"
+                                                      "    </Language>")))
     << SavedText(Area).toStdString();
 }
 

@@ -177,8 +177,14 @@ void TControlBase::LoadLanguagesFromXML(const pugi::xml_node& Element, const QSt
       continue;
     auto Entry = std::make_unique<TAppLanguageDefinition>();
     Entry->Code = Code;
+    // A key the element does not hold stays out of the entry: stored empty
+    // it would come back at the next save as an empty element the file
+    // never had (a look-up answers the default for both).
     for (const QString& Key : Keys) {
-      const QString Text = X::ReadCData(Language, Key.toUtf8().constData());
+      const QByteArray Element = Key.toUtf8();
+      if (!Language.child(Element.constData()))
+        continue;
+      const QString Text = X::ReadCData(Language, Element.constData());
       if (SkipEmpty && Text.isEmpty())
         continue;
       Entry->Resources.insert(Key, Text);

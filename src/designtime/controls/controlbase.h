@@ -148,9 +148,9 @@ protected:
   // order, so an unchanged control writes the same text every time.
   void SaveLanguagesToXML(pugi::xml_node Element, const QStringList& Keys) const;
   // For every "Languages/Language" with a non-empty Code: a new entry with,
-  // for every key of Keys, the CDATA text of the child named by the key
-  // (empty when absent), appended to Languages. With SkipEmpty a key whose
-  // text is empty is not stored.
+  // for every key of Keys that has a child element, the CDATA text of that
+  // child, appended to Languages. With SkipEmpty a key whose text is empty
+  // is not stored either.
   void LoadLanguagesFromXML(const pugi::xml_node& Element, const QStringList& Keys, bool SkipEmpty = false);
   // Adds one category per entry of Categories to each of the three style
   // inspectors (normal, hover, focus in this order) for the three styles.

@@ -129,7 +129,8 @@ void TFileInputControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
       break;
     TAppLanguageDefinition* Entry = Languages()[Index++];
     for (const char* Key : CarriedKeys)
-      Entry->Resources.insert(QLatin1String(Key), X::ReadCData(Language, Key));
+      if (Language.child(Key)) // as the base does: no element, no key
+        Entry->Resources.insert(QLatin1String(Key), X::ReadCData(Language, Key));
   }
 }
 
