@@ -135,11 +135,6 @@ void TCompilerModule::CompileApp()
   FAppFixedStyle.clear();
   FAppScaledStyle.clear();
   FAppSharedStyle.clear();
-  FAppJavascript = ReadAppScriptTemplate();
-  FAppLangsJavascript = ReadAppLangsTemplate();
-  if (FFatalError)
-    return;
-
   FScale = TCompilerXml::ReadBoolean(App, "Scale", true);
   FAppWidth = TCompilerXml::ReadInteger(App, "Width", 320);
   FAppHeight = TCompilerXml::ReadInteger(App, "Height", 480);
@@ -150,12 +145,21 @@ void TCompilerModule::CompileApp()
       FIncludedAppPlugins.append(ID);
   }
 
-  // The pipeline. Each step decides by itself whether it runs in this mode;
-  // after each the run stops at once when cancelled or a fatal error was
-  // reported. Writing the assembled texts has no check of its own: the one
-  // after the app icon covers it.
+  // The before-build command is waited for and may still change the output's
+  // app.js and applangs.js: the two templates are read only once it is done.
+  RunBeforeBuildCommand(App);
+  if (RunMustStop())
+    return;
+  FAppJavascript = ReadAppScriptTemplate();
+  FAppLangsJavascript = ReadAppLangsTemplate();
+  if (FFatalError)
+    return;
+
+  // The rest of the pipeline. Each step decides by itself whether it runs in
+  // this mode; after each the run stops at once when cancelled or a fatal
+  // error was reported. Writing the assembled texts has no check of its own:
+  // the one after the app icon covers it.
   const std::function<void()> Steps[] = {
-      [&] { RunBeforeBuildCommand(App); },
       [&] { PrepareBuilderScript(); },
       [&] { PrepareThemeColor(App); },
       [&] { PrepareMetaTags(App); },

@@ -40,11 +40,12 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
   // command that fails does not fail the build; what it printed tells why.
   const TProcessOutput Result =
       TSysUtils::RunAndCapture(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), ExpandBuildCommand(Command)});
-  QString Output = Result.Output;
-  while (Output.endsWith(QLatin1Char('\n')) || Output.endsWith(QLatin1Char('\r')))
-    Output.chop(1);
-  if (!Output.isEmpty())
-    DoStatus(Output);
+  // One status per printed line: a host shows each status as one line of
+  // its own (the command-line program prefixes it with the time).
+  for (const QString& Line : TCompilerText::SplitLines(Result.Output)) {
+    if (!Line.isEmpty())
+      DoStatus(Line);
+  }
   if (!Result.Started && !Result.ErrorText.isEmpty())
     DoStatus(Result.ErrorText);
 }

@@ -131,6 +131,37 @@ TEST_F(CompilerModuleTest, ProjectWithoutProjectFolderStopsBeforeAnyCopy)
   EXPECT_FALSE(QFileInfo::exists(Out()));
 }
 
+TEST_F(CompilerModuleTest, FolderThatCannotBeCreatedEndsTheRunBeforeTheCopy)
+{
+  // A file stands where the folder must be created.
+  struct TCase
+  {
+    const char* Blocked; // relative to the work folder
+    QStringList Events;
+  };
+  const TCase Cases[] = {
+      {"App/__cache", {QStringLiteral("error: Can't create the compiler cache directory")}},
+      {"out",
+       {QStringLiteral("status: Compiling \"TestApp\" app"), QStringLiteral("status: Start to copy Vantaro fresh files"),
+        QStringLiteral("error: Error: can't create the output directory")}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Blocked);
+    QTemporaryDir CaseWork;
+    const QString Project = WriteProject(CaseWork.path() + QStringLiteral("/App"), QStringLiteral("<Name>x</Name>"));
+    const QString Blocker = CaseWork.path() + QLatin1Char('/') + QLatin1String(Case.Blocked);
+    WriteBytes(Blocker, "in the way");
+
+    const TCompileRecord Run = Compile(Project, CaseWork.path() + QStringLiteral("/out/"));
+    EXPECT_FALSE(Run.Success);
+    EXPECT_EQ(Run.Events, Case.Events);
+    // Nothing was copied: the file in the way is untouched and no output
+    // folder exists.
+    EXPECT_EQ(ReadBytes(Blocker), QByteArray("in the way"));
+    EXPECT_FALSE(QFileInfo(CaseWork.path() + QStringLiteral("/out")).isDir());
+  }
+}
+
 TEST_F(CompilerModuleTest, MissingTemplateFileEndsTheRunAsAFailure)
 {
   for (const char* File : {"www/app/scripts/app.js", "www/app/scripts/applangs.js", "www/index.html"}) {
@@ -299,7 +330,7 @@ protected:
 TEST_F(BuildCommandTest, CommandsRunWithMarkersAndTheirOutputIsReported)
 {
   const QString Project = ProjectWithCommands(QStringLiteral("echo \"before $app_path$ in $OUTPUT_DIR$\""),
-                                              QStringLiteral("echo after; echo second line"));
+                                              QStringLiteral("echo after; echo; printf 'second line\\r\\n'"));
   const TCompileRecord Run = Compile(Project, Out());
   ASSERT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
 
@@ -310,21 +341,32 @@ TEST_F(BuildCommandTest, CommandsRunWithMarkersAndTheirOutputIsReported)
   ASSERT_GE(Launch, 0);
   EXPECT_EQ(Output, Launch + 1) << Run.Events.join(QLatin1Char('\n')).toStdString();
   EXPECT_LT(Output, FirstStep);
-  EXPECT_EQ(Run.Events.mid(Run.Events.size() - 2),
+  // Each printed line is a status of its own; empty lines are left out.
+  EXPECT_EQ(Run.Events.mid(Run.Events.size() - 3),
             (QStringList{QStringLiteral("status: Launching after build configured executable"),
-                         QStringLiteral("status: after\nsecond line")}));
+                         QStringLiteral("status: after"), QStringLiteral("status: second line")}));
 }
 
 TEST_F(BuildCommandTest, BeforeBuildCommandEndsBeforeTheStepsReadTheOutput)
 {
   // The command changes index.html late; had the steps not waited for it,
   // they would have replaced APP_STYLE first and the command found nothing.
+  // Its additions to the fresh app.js and applangs.js reach the compiled
+  // files only when the templates are read after it.
   const QString Project = ProjectWithCommands(
-      QStringLiteral("sleep 0.3; sed -i 's/APP_STYLE/BEFORE_STYLE/' \"$OUTPUT_DIR$www/index.html\""), QString());
+      QStringLiteral("sleep 0.3; sed -i 's/APP_STYLE/BEFORE_STYLE/' \"$OUTPUT_DIR$www/index.html\"; "
+                     "echo '// app.js marker' >> \"$OUTPUT_DIR$www/app/scripts/app.js\"; "
+                     "echo '// applangs.js marker' >> \"$OUTPUT_DIR$www/app/scripts/applangs.js\""),
+      QString());
   ASSERT_TRUE(Compile(Project, Out()).Success);
   const QString Index = ReadText(Out() + QStringLiteral("www/index.html"));
   EXPECT_TRUE(Index.contains(QStringLiteral("app/styles/BEFORE_STYLE.css")));
   EXPECT_FALSE(Index.contains(QStringLiteral("app/styles/scaled.css")));
+  const QString AppJs = ReadText(Out() + QStringLiteral("www/app/scripts/app.js"));
+  EXPECT_TRUE(AppJs.contains(QStringLiteral("// app.js marker\r\n")));
+  EXPECT_FALSE(AppJs.contains(QStringLiteral("//__APP_DATA__")));
+  EXPECT_TRUE(ReadText(Out() + QStringLiteral("www/app/scripts/applangs.js"))
+                  .contains(QStringLiteral("// applangs.js marker\r\n")));
 }
 
 TEST_F(BuildCommandTest, DebugBuildsRunCommandsOnlyFromTheCommandLine)
