@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { copyTemplate, fillPlaceholders, launchBrowser, withApp } from "./harness.mjs";
+import { copyTemplate, fillPlaceholders, launchBrowser, programDir, withApp } from "./harness.mjs";
 import * as gen from "./support/generated.mjs";
 
 const SIDEBAR_ITEMS = JSON.stringify([
@@ -156,6 +156,7 @@ async function buildFixtureApp() {
   );
   await fs.writeFile(path.join(styles, "scaled.css"), "html, body { width: 360px; height: 640px; }\n");
   await fs.writeFile(path.join(styles, "dark.css"), "body { background-color: rgb(1, 2, 3); }\n");
+  await fs.copyFile(path.join(programDir(), "Themes", "default.rtl.css"), path.join(styles, "default.rtl.css"));
   return www;
 }
 
@@ -366,6 +367,39 @@ describe("run-time", () => {
       await page.evaluate(() => (app.theme = "dark"));
       await page.waitForFunction(() => getComputedStyle(document.body).backgroundColor === "rgb(1, 2, 3)");
       assert.match(await page.evaluate(() => document.getElementById("app-theme").href), /app\/styles\/dark\.css$/);
+    });
+  });
+
+  // The project stores the direction as typed; the compiler links the .rtl
+  // theme sheet for "rtl" in any letter case, and the page must follow it.
+  test("the text direction sets the page direction and the theme sheet, in any letter case", async () => {
+    for (const [textDirection, dir] of [
+      ["RTL", "rtl"],
+      ["rtl", "rtl"],
+      ["ltr", "ltr"],
+    ]) {
+      const started = await copyTemplate();
+      await fillPlaceholders(path.join(started, "app", "scripts", "app.js"), {
+        "//__APP_DATA__": gen.appData({ name: "Direction", textDirection }),
+      });
+      await withApp(browser, started, async ({ page }) => {
+        assert.equal(await page.evaluate(() => document.documentElement.dir), dir, `start with ${textDirection}`);
+      });
+    }
+
+    await withApp(browser, www, async ({ page }) => {
+      await waitForTrace(page, "show:Home");
+      const facts = () =>
+        page.evaluate(() => ({ dir: document.documentElement.dir, href: document.getElementById("app-theme").getAttribute("href") }));
+      for (const [textDirection, dir, href] of [
+        ["RTL", "rtl", "app/styles/default.rtl.css"],
+        ["ltr", "ltr", "app/styles/default.css"],
+        ["Rtl", "rtl", "app/styles/default.rtl.css"],
+      ]) {
+        await page.evaluate((value) => (app.textDirection = value), textDirection);
+        await page.waitForFunction((wanted) => document.documentElement.dir === wanted, dir, { timeout: 2000 }).catch(() => {});
+        assert.deepEqual(await facts(), { dir, href }, `switched to ${textDirection}`);
+      }
     });
   });
 
