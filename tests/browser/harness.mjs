@@ -1,7 +1,7 @@
 // Browser test harness: serves a folder over HTTP on 127.0.0.1, drives
 // Debian's Chromium through playwright-core, and records every console error,
-// uncaught page error, failed request and HTTP error of the pages it opens, so
-// that a test fails on any of them.
+// uncaught page error, failed request, HTTP error and request outside the
+// served origin of the pages it opens, so that a test fails on any of them.
 //
 //   const browser = await launchBrowser();          // once per test file
 //   const www = await copyTemplate();               // or compileProject(...)
@@ -117,7 +117,13 @@ export async function serveFolder(root) {
   await once(server, "listening");
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // Chromium keeps spare connections open (some never carry a request);
+    // waiting for them to time out would hold the test for minutes.
+    close: () =>
+      new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      }),
   };
 }
 
@@ -143,13 +149,38 @@ export async function launchBrowser() {
   };
 }
 
+// Addresses that never leave the page: inline data and the page's own blobs.
+const LOCAL_SCHEMES = new Set(["data:", "blob:"]);
+
+// The HTTP origin of an address; a WebSocket counts as its server's HTTP
+// origin.
+function httpOrigin(address) {
+  const target = new URL(address);
+  if (target.protocol === "ws:" || target.protocol === "wss:") {
+    target.protocol = target.protocol === "ws:" ? "http:" : "https:";
+  }
+  return target.origin;
+}
+
 // Opens `url` in a new page and watches it. `allow` lists regular
 // expressions for console errors and page errors a test provokes on purpose.
-// Resolves to { page, problems, assertClean(), close() }.
-export async function openPage(browser, url, { allow = [] } = {}) {
+// A compiled app never loads anything from the network: every request and
+// WebSocket must stay on the origin of `url` (the test's own server) or on
+// one of `reach`, the origins of further loopback servers a test starts on
+// purpose. Resolves to { page, problems, assertClean(), close() }.
+export async function openPage(browser, url, { allow = [], reach = [] } = {}) {
   const page = await browser.context.newPage();
   const problems = [];
   const allowed = (text) => allow.some((pattern) => pattern.test(text));
+  const servedOrigin = new URL(url).origin;
+  const reachable = new Set([servedOrigin, ...reach.map(httpOrigin)]);
+  const checkAddress = (kind, address) => {
+    if (!LOCAL_SCHEMES.has(new URL(address).protocol) && !reachable.has(httpOrigin(address))) {
+      problems.push(`${kind} outside ${servedOrigin}: ${address}`);
+    }
+  };
+  page.on("request", (request) => checkAddress("request", request.url()));
+  page.on("websocket", (socket) => checkAddress("WebSocket", socket.url()));
   page.on("console", (message) => {
     if ((message.type() === "error" || message.type() === "warning") && !allowed(message.text())) {
       problems.push(`console ${message.type()}: ${message.text()} (${message.location().url})`);
@@ -183,11 +214,11 @@ export async function openPage(browser, url, { allow = [] } = {}) {
 
 // Serves `folder`, opens `pagePath` below it, runs `check({ page, url,
 // problems })` and then fails on any problem the page reported, after giving
-// late errors a moment to arrive.
-export async function withApp(browser, folder, check, { pagePath = "index.html", allow = [] } = {}) {
+// late errors a moment to arrive. `allow` and `reach` as for openPage.
+export async function withApp(browser, folder, check, { pagePath = "index.html", allow = [], reach = [] } = {}) {
   const server = await serveFolder(folder);
   try {
-    const watched = await openPage(browser, server.url + pagePath, { allow });
+    const watched = await openPage(browser, server.url + pagePath, { allow, reach });
     try {
       try {
         await watched.page.waitForFunction(() => globalThis.KovApp?.mounted === true, null, { timeout: 10000 });

@@ -505,11 +505,13 @@ describe("input controls of a compiled app", () => {
           "as it is",
         ]);
       },
-      { allow: [/status of 404/] },
+      // The echo server is the test's own, on the loopback.
+      { allow: [/status of 404/], reach: [`http://127.0.0.1:${echo.address().port}`] },
     );
   });
 
   test("a WebSocket opens, sends, receives and closes with its server's code and reason", async () => {
+    const reach = [`http://127.0.0.1:${echo.address().port}`];
     await withApp(browser, www, async ({ page }) => {
       await waitForMain(page);
       // Constructed and untouched: nothing connects.
@@ -543,6 +545,6 @@ describe("input controls of a compiled app", () => {
       assert.deepEqual(await appValue(page, "wsClosed"), [4000, "done", 3]);
       assert.equal(await appValue(page, "wsError"), undefined);
       assert.deepEqual(echo.socketMessages.slice(-2), ["hello", "bye"]);
-    });
+    }, { reach });
   });
 });
