@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "shared/i18nmodule.h"
 #include "shared/programpaths.h"
 #include "shared/textformat.h"
 
@@ -511,26 +512,38 @@ void TProgramConfig::LoadConfig()
       return;
   }
   const QString keptPath = DamagedCopyPath(path);
-  if (QFile::rename(path, keptPath) || QFile::copy(path, keptPath))
-    FLoadMessage = Format(QStringLiteral("The settings file \"%s\" could not be read (%s). The program started with the "
-                                         "default settings; the damaged file was kept as \"%s\"."),
-                          {QDir::toNativeSeparators(path), problem, QDir::toNativeSeparators(keptPath)});
-  else
-    FLoadMessage = Format(QStringLiteral("The settings file \"%s\" could not be read (%s). The program started with the "
-                                         "default settings; the damaged file could not be kept aside and will be "
-                                         "replaced when the settings are saved."),
-                          {QDir::toNativeSeparators(path), problem});
+  const QString shownPath = QDir::toNativeSeparators(path);
+  // The settings are loaded before the translator exists: the message keeps
+  // its pattern and arguments and is translated when it is read.
+  if (QFile::rename(path, keptPath) || QFile::copy(path, keptPath)) {
+    const QString shownKeptPath = QDir::toNativeSeparators(keptPath);
+    FLoadMessage = [=] {
+      return Format(Translate(QStringLiteral("The settings file \"%s\" could not be read (%s). The program started "
+                                             "with the default settings; the damaged file was kept as \"%s\".")),
+                    {shownPath, problem, shownKeptPath});
+    };
+  } else {
+    FLoadMessage = [=] {
+      return Format(Translate(QStringLiteral("The settings file \"%s\" could not be read (%s). The program started "
+                                             "with the default settings; the damaged file could not be kept aside and "
+                                             "will be replaced when the settings are saved.")),
+                    {shownPath, problem});
+    };
+  }
 }
 
 bool TProgramConfig::SaveConfig()
 {
-  FSaveMessage.clear();
+  FSaveMessage = nullptr;
   const QString path = TProgramPaths::GetProgramGeneralConfigFilePath();
   const QByteArray data = ToXml();
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-    FSaveMessage = Format(QStringLiteral("The settings could not be saved to \"%s\": %s"),
-                          {QDir::toNativeSeparators(path), file.errorString()});
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const QString reason = file.errorString();
+    FSaveMessage = [=] {
+      return Format(Translate(QStringLiteral("The settings could not be saved to \"%s\": %s")), {shownPath, reason});
+    };
     file.cancelWriting();
     return false;
   }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -361,9 +362,11 @@ public:
   bool SearchBrowsers();
 
   // What went wrong while loading General.xml; empty when nothing did.
-  QString LoadMessage() const { return FLoadMessage; }
+  // Both messages are translated when they are asked for, in the interface
+  // language of that moment.
+  QString LoadMessage() const { return FLoadMessage ? FLoadMessage() : QString(); }
   // Why the last SaveConfig failed; empty after a successful one.
-  QString SaveMessage() const { return FSaveMessage; }
+  QString SaveMessage() const { return FSaveMessage ? FSaveMessage() : QString(); }
 
   // The settings as the text of General.xml (UTF-8).
   QByteArray ToXml();
@@ -374,8 +377,8 @@ public:
 private:
   void LoadConfig();
 
-  QString FLoadMessage;
-  QString FSaveMessage;
+  std::function<QString()> FLoadMessage;
+  std::function<QString()> FSaveMessage;
   bool FRunCounted = false;
 };
 

@@ -8,20 +8,19 @@ namespace Vantaro::Shared {
 TSharedModules::TSharedModules(const QStringList& Arguments, std::FILE* Messages) : FMessages(Messages)
 {
   ProgramConfig = new TProgramConfig(Arguments);
-  Report(ProgramConfig->LoadMessage());
   I18nModule = new TI18nModule();
+  // Reported once the translator exists, in the interface language.
+  Report(ProgramConfig->LoadMessage());
 }
 
 TSharedModules::~TSharedModules()
 {
+  if (ProgramConfig && !ProgramConfig->CountRunAndSave())
+    Report(ProgramConfig->SaveMessage());
   delete I18nModule;
   I18nModule = nullptr;
-  if (ProgramConfig) {
-    if (!ProgramConfig->CountRunAndSave())
-      Report(ProgramConfig->SaveMessage());
-    delete ProgramConfig;
-    ProgramConfig = nullptr;
-  }
+  delete ProgramConfig;
+  ProgramConfig = nullptr;
 }
 
 void TSharedModules::Report(const QString& Message)

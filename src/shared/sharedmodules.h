@@ -12,13 +12,14 @@ namespace Vantaro::Shared {
 //  - start: ProgramConfig is created from the command-line arguments (it
 //    loads General.xml unless the first argument is "restart-config"), then
 //    I18nModule, which reads the interface language from it;
-//  - finish (destructor): I18nModule is freed, then the run is counted and
-//    General.xml saved, then ProgramConfig is freed.
+//  - finish (destructor): the run is counted and General.xml saved, then
+//    I18nModule is freed, then ProgramConfig.
 // The finish runs on every ordinary way out of main (a failed requisite or an
 // escaped exception included), so each run is counted once.
 //
 // A damaged settings file, or a failure to save it, is reported once as one
-// line on Messages (standard error by default).
+// line on Messages (standard error by default), in the interface language:
+// both reports are made while I18nModule exists.
 class TSharedModules
 {
 public:

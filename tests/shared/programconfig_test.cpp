@@ -13,14 +13,17 @@
 #include <memory>
 #include <string>
 
+#include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "support/programfolder.h"
 #include "support/temphome.h"
 
+using Vantaro::Shared::I18nModule;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::RgbColor;
 using Vantaro::Shared::SystemColor;
+using Vantaro::Shared::TI18nModule;
 using Vantaro::Shared::TProgramConfig;
 using Vantaro::Shared::TProgramPaths;
 using Vantaro::Shared::TRecentFilesConfig;
@@ -322,6 +325,40 @@ TEST_F(ProgramConfigTest, FailedSaveReportsAndKeepsRunning)
   QDir(SettingsPath()).removeRecursively();
   EXPECT_TRUE(config.SaveConfig());
   EXPECT_TRUE(config.SaveMessage().isEmpty());
+}
+
+// The settings are read before the translator exists, so their messages are
+// translated when they are asked for, not when they are made.
+TEST_F(ProgramConfigTest, MessagesFollowTheInterfaceLanguageWhenRead)
+{
+  WriteAll(SettingsPath(), "<damaged");
+  TProgramConfig config;
+  ASSERT_EQ(DamagedCopies().size(), 1);
+  ASSERT_TRUE(QDir().mkpath(SettingsPath()));
+  ASSERT_FALSE(config.SaveConfig());
+  EXPECT_TRUE(config.LoadMessage().startsWith(QStringLiteral("The settings file \"") + SettingsPath()))
+      << config.LoadMessage().toStdString();
+  EXPECT_TRUE(config.SaveMessage().startsWith(QStringLiteral("The settings could not be saved to \"") + SettingsPath()))
+      << config.SaveMessage().toStdString();
+
+  // A first run (the defaults replaced the damaged file) on a Spanish system.
+  ProgramConfig = &config;
+  TI18nModule translator(Vantaro::Tests::StagedProgramDir() + QStringLiteral("I18n/Vantaro.i18n"), QStringLiteral("es_ES"));
+  I18nModule = &translator;
+  const QString loadMessage = config.LoadMessage();
+  const QString saveMessage = config.SaveMessage();
+  I18nModule = nullptr;
+  ProgramConfig = nullptr;
+  EXPECT_TRUE(loadMessage.startsWith(QStringLiteral("No se pudo leer el archivo de configuración \"") + SettingsPath() +
+                                     QStringLiteral("\" (")))
+      << loadMessage.toStdString();
+  EXPECT_TRUE(loadMessage.endsWith(QStringLiteral("). El programa se inició con la configuración predeterminada; el "
+                                                  "archivo dañado se guardó como \"") +
+                                   TProgramPaths::GetUserConfigDir() + DamagedCopies().value(0) + QStringLiteral("\".")))
+      << loadMessage.toStdString();
+  EXPECT_TRUE(saveMessage.startsWith(QStringLiteral("No se pudo guardar la configuración en \"") + SettingsPath() +
+                                     QStringLiteral("\": ")))
+      << saveMessage.toStdString();
 }
 
 TEST_F(ProgramConfigTest, RealsIgnoreTheUserLocale)
