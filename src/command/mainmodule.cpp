@@ -55,6 +55,10 @@ void TMainModule::DataModuleCreate()
   if (!RequisitesModule->CheckRequisites())
     return;
   AppPluginsModule = new TAppPluginsModule();
+  // A plug-in left out of the catalogue is missing from every compile: say
+  // why, once, before the run's own report.
+  for (const QString& message : AppPluginsModule->LoadMessages())
+    WriteErrorLine(message);
   FReady = true;
 }
 
@@ -71,9 +75,7 @@ void TMainModule::RequisitesError(TRequisitesModule* /*Sender*/)
   const QString text = Translate(
     QStringLiteral("Quorvel Vantaro detect a problem with the program requisites and cannot solve it. Please, "
                    "reinstall Vantaro. The program cannot continue and must be terminated now."));
-  const QByteArray line = (QStringLiteral("Fatal error: ") + text + QLatin1Char('\n')).toUtf8();
-  std::fputs(line.constData(), stderr);
-  std::fflush(stderr);
+  WriteErrorLine(QStringLiteral("Fatal error: ") + text);
 }
 
 bool TMainModule::IsSwitch(const QString& Argument, const QString& Word)
@@ -244,6 +246,14 @@ void TMainModule::WriteLine(const QString& Text)
       std::fflush(stdout) != 0)
     throw EFileError(Format(QStringLiteral("Cannot write to the standard output: %s"),
                             {QString::fromLocal8Bit(std::strerror(errno))}));
+}
+
+void TMainModule::WriteErrorLine(const QString& Text)
+{
+  // Written as the start-up writes a damaged settings file's report: as it
+  // is, without the leading blank of the run's lines on standard output.
+  std::fputs((Text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+  std::fflush(stderr);
 }
 
 void TMainModule::WriteTimedLine(const QString& Text)

@@ -16,7 +16,8 @@ namespace Vantaro::Command {
 // through the exit code Init returns.
 //
 // Creating the module checks the requisites (the first-run setup included)
-// and, when they pass, loads the plug-in catalogue; freeing it frees both.
+// and, when they pass, loads the plug-in catalogue, printing each of its load
+// messages once on standard error; freeing it frees both.
 // When a requisite fails, RequisitesError has reported it, Ready() is false
 // and the program must end with exit code 1 without calling Init.
 class TMainModule
@@ -58,6 +59,9 @@ private:
   void CompilerStatus(Vantaro::Shared::TCompilerModule* Sender, const QString& Msg, bool& Cancel);
   void WriteLine(const QString& Text);
   void WriteTimedLine(const QString& Text);
+  // One line on standard error: the start-up's problems, which are not part
+  // of the run's report.
+  void WriteErrorLine(const QString& Text);
   // Waits for one line on standard input; an exhausted or closed input ends
   // the wait at once.
   void WaitForInputLine();

@@ -271,21 +271,73 @@ TEST(CliStartup, EveryRunIsCountedAndRestartConfigStartsFromDefaults)
 
 TEST(CliStartup, DamagedSettingsAreReportedOnceAndReplacedByDefaults)
 {
+  // The defaults make this a first run, whose interface language comes from
+  // the system's; the report is made in it.
+  struct TCase
+  {
+    const char* SystemLocale;
+    QString Report;
+    QString UsageTitle;
+  };
+  const TCase cases[] = {
+    {"C.UTF-8", QStringLiteral("The settings file \""), QStringLiteral("Usage:")},
+    {"es_ES.UTF-8", QStringLiteral("No se pudo leer el archivo de configuración \""), QStringLiteral("Uso:")},
+  };
+  const bool localeWasSet = qEnvironmentVariableIsSet("LC_ALL");
+  const QByteArray savedLocale = qgetenv("LC_ALL");
+  const auto restoreLocale = [&] { localeWasSet ? qputenv("LC_ALL", savedLocale) : qunsetenv("LC_ALL"); };
+  for (const TCase& item : cases) {
+    SCOPED_TRACE(item.SystemLocale);
+    TTempHome home;
+    const QString settings = home.UserFolder() + QStringLiteral("Config/General.xml");
+    QDir().mkpath(QFileInfo(settings).absolutePath());
+    {
+      QFile file(settings);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("<ProgramConfig><GUI><Language>es-ES</Lang");
+    }
+    qputenv("LC_ALL", item.SystemLocale);
+    const TRun run = RunCli({});
+    restoreLocale();
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+    EXPECT_EQ(run.Err.count(QLatin1Char('\n')), 1) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.startsWith(item.Report + settings)) << run.Err.toStdString();
+    ExpectUsageOutput(run, item.UsageTitle);
+    EXPECT_EQ(ExecCount(), 1);
+  }
+}
+
+TEST(CliStartup, FailedSaveIsReportedInTheInterfaceLanguage)
+{
   TTempHome home;
   const QString settings = home.UserFolder() + QStringLiteral("Config/General.xml");
-  QDir().mkpath(QFileInfo(settings).absolutePath());
   {
-    QFile file(settings);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<ProgramConfig><GUI><Language>es-ES</Lang");
+    TProgramConfig config;
+    config.GUI.Language = QStringLiteral("es-ES");
+    ASSERT_TRUE(config.SaveConfig()) << config.SaveMessage().toStdString();
   }
-  const TRun run = RunCli({});
-  ASSERT_TRUE(run.Finished);
-  EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
-  EXPECT_EQ(run.Err.count(QLatin1Char('\n')), 1) << run.Err.toStdString();
-  EXPECT_TRUE(run.Err.contains(QLatin1String("General.xml"))) << run.Err.toStdString();
-  ExpectUsageOutput(run);
-  EXPECT_EQ(ExecCount(), 1);
+  QProcess process;
+  process.setProgram(StagedCliPath());
+  process.start();
+  ASSERT_TRUE(process.waitForStarted(30000));
+  // The settings are loaded once the usage is out; while the program waits
+  // for its line, a folder takes the file's place, so the save at the end
+  // fails.
+  QString out;
+  while (!out.contains(QLatin1String(" Resumen:"))) {
+    ASSERT_TRUE(process.waitForReadyRead(30000)) << out.toStdString();
+    out += QString::fromUtf8(process.readAllStandardOutput());
+  }
+  ASSERT_TRUE(QFile::remove(settings));
+  ASSERT_TRUE(QDir().mkpath(settings));
+  process.write("\n");
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0);
+  const QString err = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+  EXPECT_TRUE(err.startsWith(QStringLiteral("No se pudo guardar la configuración en \"") + settings + QStringLiteral("\": ")))
+    << err.toStdString();
 }
 
 TEST(CliStartup, MissingRequisiteIsFatalCopiesNothingAndStillSavesSettings)
@@ -424,8 +476,53 @@ TEST_F(CliCompile, FailedCompilePrintsTheErrorAndFailsWithoutMinimizing)
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
   ExpectOutcome(run, QStringLiteral("Failed."));
-  EXPECT_TRUE(TimedTexts(run).contains(QStringLiteral("Missing app project directory"))) << Describe(run).toStdString();
-  EXPECT_FALSE(run.Out.contains(QLatin1String("minimize"))) << Describe(run).toStdString();
+  // The compiler's error as it happens, no minimizer line, then the verdict.
+  EXPECT_EQ(TimedTexts(run), (QStringList{QStringLiteral("Compilation starts."),
+                                          QStringLiteral("Missing app project directory"), QStringLiteral("Failed.")}))
+    << Describe(run).toStdString();
+}
+
+TEST_F(CliCompile, EveryLineABuildCommandPrintsIsATimedLine)
+{
+  {
+    QFile file(FProject);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray project = file.readAll();
+    ASSERT_EQ(project.count("<App>"), 1);
+    project.replace("<App>", "<App><AfterBuild>printf 'first line\\n\\nsecond line\\n'</AfterBuild>");
+    file.resize(0);
+    file.write(project);
+  }
+  const TRun run = RunCli({FProject});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+  ExpectOutcome(run, QStringLiteral("Success."));
+  const QStringList texts = TimedTexts(run);
+  const qsizetype launched = texts.indexOf(QStringLiteral("Launching after build configured executable"));
+  ASSERT_GE(launched, 0) << Describe(run).toStdString();
+  EXPECT_EQ(texts.mid(launched + 1), (QStringList{QStringLiteral("first line"), QStringLiteral("second line"),
+                                                   QStringLiteral("Success.")}));
+}
+
+TEST_F(CliCompile, DamagedPluginIsReportedOnceAndTheCompileGoesOn)
+{
+  // The first run sets up the user folder with the bundled plug-ins.
+  ASSERT_EQ(RunCli({}).ExitCode, 0);
+  const QString plugin = FHome.UserFolder() + QStringLiteral("Plugins/Acme/Broken/plugin.xml");
+  QDir().mkpath(QFileInfo(plugin).absolutePath());
+  {
+    QFile file(plugin);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<AppPlugin><Name>Broken</Na");
+  }
+  const TRun run = RunCli({FProject});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+  ExpectOutcome(run, QStringLiteral("Success."));
+  EXPECT_EQ(run.Err.count(QLatin1Char('\n')), 1) << run.Err.toStdString();
+  EXPECT_TRUE(run.Err.startsWith(QStringLiteral("The plugin file \"") + plugin + QStringLiteral("\" is not valid XML")))
+    << run.Err.toStdString();
+  EXPECT_FALSE(run.Out.contains(QLatin1String("Broken"))) << Describe(run).toStdString();
 }
 
 TEST_F(CliCompile, FreshRemovesTheCacheBeforeCompiling)
