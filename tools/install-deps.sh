@@ -20,6 +20,31 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+# The pinned npm tools need Node.js 20 or later with npm. Debian 12's own
+# nodejs package is Node.js 18 without npm, so apt alone cannot provide them:
+# say what is needed instead of failing later inside npm.
+node_major=0
+if command -v node >/dev/null; then
+  node_version=$(node --version 2>/dev/null || true)
+  node_major=${node_version#v}
+  node_major=${node_major%%.*}
+  [[ $node_major =~ ^[0-9]+$ ]] || node_major=0
+fi
+if ((node_major < 20)) || ! command -v npm >/dev/null; then
+  {
+    echo "Vantaro needs Node.js 20 or later with npm."
+    if ((node_major == 0)); then
+      echo "Found: no usable node program."
+    else
+      echo "Found: Node.js ${node_version}$(command -v npm >/dev/null || echo ', without npm')."
+    fi
+    echo "Debian 12's own nodejs package is Node.js 18 without npm. Install Node.js 20 or later"
+    echo "together with npm (for example the official release from https://nodejs.org), make sure"
+    echo "'node' and 'npm' are found on PATH, then run this again."
+  } >&2
+  exit 1
+fi
+
 # npm ci again only when a lock file changed since its last install. The
 # root lock holds the app run-time and the build tools; tests/platform/ holds
 # the Cordova and Capacitor command lines, which only the tests run.
