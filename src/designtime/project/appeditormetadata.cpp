@@ -8,6 +8,7 @@
 #include "designtime/controls/plugincontrols.h"
 #include "designtime/controls/rawcontrol.h"
 #include "designtime/project/appmodule.h"
+#include "designtime/project/jsonarrayutils.h"
 #include "designtime/project/viewdocument.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/controltypes.h"
@@ -17,7 +18,6 @@
 
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QJsonParseError>
 
 namespace Vantaro::Designtime {
 
@@ -118,13 +118,7 @@ void TAppEditorMetadata::AppendCompletionsFile(QJsonArray& Completions, const QS
   QString Text = Shared::TSysUtils::GetFileContents(FilePath);
   if (!ControlName.isEmpty())
     Text = ReplaceAll(Text, ControlNamePlaceholder, ControlName);
-  QJsonParseError Error{};
-  const QJsonDocument Document = QJsonDocument::fromJson(Text.toUtf8(), &Error);
-  if (Error.error != QJsonParseError::NoError || !Document.isArray())
-    return;
-  const QJsonArray Items = Document.array();
-  for (const QJsonValue& Item : Items)
-    Completions.append(Item);
+  TJSONUtils::AppendArrayItemsFromJSONArrayString(Completions, Text);
 }
 
 QString TAppEditorMetadata::ReplaceFirst(const QString& Text, const QString& Placeholder, const QString& Value)

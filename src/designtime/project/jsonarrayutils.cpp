@@ -1,4 +1,4 @@
-#include "designtime/shell/jsonarrayutils.h"
+#include "designtime/project/jsonarrayutils.h"
 
 #include "shared/sysutils.h"
 

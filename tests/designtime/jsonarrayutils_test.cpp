@@ -1,7 +1,7 @@
 // Appending the elements of a JSON array, from a text or a file, to an
 // existing array: order kept, nothing lost, nothing appended from what is
 // not an array.
-#include "designtime/shell/jsonarrayutils.h"
+#include "designtime/project/jsonarrayutils.h"
 
 #include <gtest/gtest.h>
 
