@@ -15,6 +15,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -382,6 +383,30 @@ TEST_F(PreviewServerTest, ParallelRequestsWhileTheFolderIsRewritten)
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(complete + notFound, 20 * 15);
   EXPECT_GT(complete, 0);
+}
+
+// A page loads its files one after another over one kept-alive connection.
+// Were the server's small writes held back until the browser acknowledges
+// (which a client delays by up to 40 ms), every file would take that long.
+TEST_F(PreviewServerTest, KeptAliveConnectionAnswersSmallFilesWithoutDelay)
+{
+  const int port = StartServer();
+  const QByteArray file = Filled('k', 1024);
+  WriteFile(FWww + QStringLiteral("/app/scripts/small.js"), file);
+  httplib::Client client("127.0.0.1", port);
+  client.set_keep_alive(true);
+  std::vector<double> times;
+  for (int i = 0; i < 50; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = client.Get("/app/scripts/small.js");
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    ASSERT_TRUE(result) << "request " << i;
+    ASSERT_EQ(result->status, 200);
+    ASSERT_EQ(result->body, file.toStdString());
+  }
+  // The median, not each one: a busy machine may stall any single request.
+  std::sort(times.begin(), times.end());
+  EXPECT_LT(times[times.size() / 2], 20.0) << "slowest " << times.back() << " ms";
 }
 
 TEST_F(PreviewServerTest, BusyPortGivesAClearErrorAndHoldsNothing)
