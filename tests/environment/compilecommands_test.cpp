@@ -2,7 +2,8 @@
 // commands: the compiler's lines in the messages panel, the preview server
 // and the debugger panel showing the app, Stop, the saving rules, the build
 // number, a slow compile with its progress window and Cancel, what closing
-// does while a compile runs, and a preview port that is already taken.
+// does while a compile runs or a preview is served, a preview port that is
+// already taken, and a current app that changes while Debug compiles.
 #include "designtime/panels/appdockhost.h"
 #include "designtime/panels/debuggerpanel.h"
 #include "designtime/project/appmodule.h"
@@ -509,7 +510,7 @@ TEST_F(CompileCommandsTest, PortInUseIsReportedAndLeavesNoHalfOpenDebuggerPanel)
   // port configured now.
   const int otherPort = FreePort();
   ProgramConfig->Debugger.ServerPort = otherPort;
-  EXPECT_TRUE(Commands->RunApp());
+  EXPECT_TRUE(Commands->RunApp(app));
   EXPECT_EQ(Commands->PreviewServer().Port(), otherPort);
   EXPECT_TRUE(PortIsFree(Port));
   EXPECT_EQ(HttpGet(otherPort, QStringLiteral("/")).Status, 200);
@@ -518,11 +519,82 @@ TEST_F(CompileCommandsTest, PortInUseIsReportedAndLeavesNoHalfOpenDebuggerPanel)
   EXPECT_TRUE(PortIsFree(otherPort));
 }
 
+TEST_F(CompileCommandsTest, DebugRunsTheAppItCompiledWhateverBecomesCurrentMeanwhile)
+{
+  TAppModule* compiled = OpenExample(QStringLiteral("Compiled"));
+  Window->OpenAppOrFile(CopyExample(QStringLiteral("Other")));
+  TAppModule* other = AppsModule->CurrentApp();
+  ASSERT_NE(other, compiled);
+  struct TCase
+  {
+    const char* Name;
+    TAppModule* CurrentDuringCompile; // null: a program panel took the focus
+  };
+  for (const TCase& test : {TCase{"current app cleared", nullptr}, TCase{"another app's tab clicked", other}}) {
+    SCOPED_TRACE(test.Name);
+    AppsModule->SetCurrentAppField(compiled);
+    Commands->OnCompilerCreated = [&](TCompileCommands*, Vantaro::Shared::TCompilerModule* Compiler) {
+      const auto status = Compiler->OnCompilerStatus;
+      Compiler->OnCompilerStatus = [&, status](Vantaro::Shared::TCompilerModule* Sender, const QString& Msg,
+                                               bool& Cancel) {
+        // What a window message handled during the compile does.
+        AppsModule->SetCurrentAppField(test.CurrentDuringCompile);
+        status(Sender, Msg, Cancel);
+      };
+    };
+    ASSERT_TRUE(Commands->DebugApp());
+    Commands->OnCompilerCreated = nullptr;
+    EXPECT_TRUE(CompilationLines().contains(QStringLiteral("Build success.")));
+    ASSERT_TRUE(Commands->IsServing());
+    EXPECT_EQ(Commands->RunningApp(), compiled);
+    EXPECT_EQ(Commands->RootDirPath(), QFileInfo(OutputIndex(compiled)).absolutePath());
+    EXPECT_TRUE(AppsModule->DockFormOf(compiled)->AppDebuggerDockPanel()->PanelVisible());
+    EXPECT_FALSE(AppsModule->DockFormOf(other)->AppDebuggerDockPanel()->PanelVisible());
+    Commands->StopApp();
+    EXPECT_TRUE(PortIsFree(Port));
+  }
+}
+
+TEST_F(CompileCommandsTest, ClosingTheProgramWhileAnAppIsPreviewedAsksFirst)
+{
+  struct TCase
+  {
+    const char* Name;
+    int Answer;
+    bool Closes;
+  };
+  for (const TCase& test : {TCase{"No keeps everything running", Vantaro::Shared::ModalResult::No, false},
+                            TCase{"Yes closes and frees the port", Vantaro::Shared::ModalResult::Yes, true}}) {
+    SCOPED_TRACE(test.Name);
+    Dialog->Texts.clear();
+    Dialog->Answers = {test.Answer};
+    TAppModule* app = AppsModule->CurrentApp() ? AppsModule->CurrentApp() : OpenExample();
+    if (!Commands->IsServing())
+      ASSERT_TRUE(Commands->DebugApp());
+    ASSERT_TRUE(Commands->IsServing());
+    ASSERT_EQ(HttpGet(Port, QStringLiteral("/")).Status, 200) << "the preview has served its page";
+    ASSERT_TRUE(Commands->IsAppRunning());
+
+    EXPECT_EQ(Window->close(), test.Closes);
+    EXPECT_EQ(Dialog->Texts, QStringList({QStringLiteral("Hello is running. Confirm close the program?")}));
+    EXPECT_EQ(Window->isVisible(), !test.Closes);
+    EXPECT_EQ(PortIsFree(Port), test.Closes);
+    if (test.Closes) {
+      EXPECT_EQ(AppsModule, nullptr);
+    } else {
+      EXPECT_TRUE(Commands->IsServing());
+      EXPECT_TRUE(AppsModule->AppsList().contains(app));
+      EXPECT_TRUE(AppsModule->DockFormOf(app)->AppDebuggerDockPanel()->PanelVisible());
+      EXPECT_EQ(HttpGet(Port, QStringLiteral("/")).Status, 200);
+    }
+  }
+}
+
 TEST_F(CompileCommandsTest, ClosingTheDebuggerPanelStopsOnlyItsOwnAppsPreview)
 {
   TAppModule* first = OpenExample();
   ASSERT_TRUE(Commands->CompileApp(true));
-  ASSERT_TRUE(Commands->RunApp());
+  ASSERT_TRUE(Commands->RunApp(first));
   const QString otherProject = CopyExample(QStringLiteral("Other"));
   Window->OpenAppOrFile(otherProject);
   TAppModule* second = AppsModule->CurrentApp();
@@ -536,6 +608,15 @@ TEST_F(CompileCommandsTest, ClosingTheDebuggerPanelStopsOnlyItsOwnAppsPreview)
   AppsModule->DockFormOf(first)->AppDebuggerDockPanel()->Close();
   EXPECT_FALSE(Commands->IsServing());
   EXPECT_TRUE(PortIsFree(Port));
+
+  // Closing the previewed app itself ends its preview on the way out.
+  ASSERT_TRUE(Commands->RunApp(first));
+  ASSERT_TRUE(Enabled("StopRunAppAction"));
+  ASSERT_TRUE(AppsModule->CloseApp(first));
+  EXPECT_FALSE(Commands->IsServing());
+  EXPECT_EQ(Commands->RunningApp(), nullptr);
+  EXPECT_TRUE(PortIsFree(Port));
+  EXPECT_FALSE(Enabled("StopRunAppAction"));
 }
 
 } // namespace

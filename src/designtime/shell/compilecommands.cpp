@@ -93,12 +93,14 @@ void TCompileCommands::ErrorLine(const QString& Msg) const
     ProgramMessagesDockForm->Error(Msg);
 }
 
-bool TCompileCommands::CompileApp(bool Debug)
+bool TCompileCommands::CompileApp(bool Debug) { return CompileApp(CurrentApp(), Debug); }
+
+bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
 {
   if (FIsAppCompiling)
     return false;
-  TAppModule* app = CurrentApp();
-  if (!app)
+  TAppModule* app = App;
+  if (!IsOpen(app))
     return false;
   if (IsAppRunning() || IsServing())
     StopApp();
@@ -181,7 +183,7 @@ bool TCompileCommands::CompileAppCommand()
   // A modified app that was saved before is compiled as last saved.
   if (app->FilePath().isEmpty() && !AppsModule->Save(app))
     return false;
-  return CompileApp(false);
+  return CompileApp(app, false);
 }
 
 bool TCompileCommands::DebugApp()
@@ -194,15 +196,15 @@ bool TCompileCommands::DebugApp()
     if (!AppsModule->Save(app))
       return false;
   }
-  if (CompileApp(true))
-    RunApp();
+  if (CompileApp(app, true))
+    RunApp(app);
   return true;
 }
 
-bool TCompileCommands::RunApp()
+bool TCompileCommands::RunApp(TAppModule* App)
 {
-  TAppModule* app = CurrentApp();
-  if (!app || FIsAppCompiling)
+  TAppModule* app = App;
+  if (!IsOpen(app) || FIsAppCompiling)
     return false;
   if (IsAppRunning() || IsServing())
     StopApp();
@@ -259,7 +261,9 @@ void TCompileCommands::StopApp()
 
 void TCompileCommands::StopAppOf(const TAppModule* App)
 {
-  if (App && RunningApp() == App)
+  // By the key, not through RunningApp(): a closing app has already left
+  // the list when its debugger panel closes.
+  if (App && !FRunningAppGUID.isEmpty() && App->GUID() == FRunningAppGUID)
     StopApp();
 }
 

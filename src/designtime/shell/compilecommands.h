@@ -62,27 +62,34 @@ public:
   // The progress window of the compile running now; null otherwise.
   TAppCompileProgressForm* AppCompileProgressForm() const;
 
-  // Compiles the current app's project file as saved into its output
-  // folder; true when the compiler reports success. False at once while
-  // another compile runs. After a successful compile outside debug mode the
-  // app's build number goes up by one when the app asks for it.
+  // Compiles App's project file as saved into its output folder; true when
+  // the compiler reports success. False at once while another compile runs.
+  // After a successful compile outside debug mode the app's build number
+  // goes up by one when the app asks for it.
+  bool CompileApp(TAppModule* App, bool Debug);
+  // CompileApp of the current app.
   bool CompileApp(bool Debug);
   // The Compile command: an app never saved is saved first (false when the
   // user refused), then CompileApp(false).
   bool CompileAppCommand();
-  // Saves a never-saved or modified app, compiles it in debug mode and runs
-  // it on success. False only when the save was refused (or a compile is
-  // already running); a failed compile still returns true.
+  // Saves the current app when it is new or modified, compiles it in debug
+  // mode and runs it on success. False only when the save was refused (or a
+  // compile is already running); a failed compile still returns true. The
+  // app is taken once, at the start: the compile lets messages through, and
+  // what it does to the current app (a program panel taking the focus, a
+  // click on another app's tab) must not change what is run.
   bool DebugApp();
-  // Serves the current app's last output and shows it in its debugger
-  // panel. When the server cannot start (the port in use), the error goes
-  // to the messages panel and a warning, no debugger panel stays open, and
-  // the result is false.
-  bool RunApp();
+  // Serves App's last output and shows it in its debugger panel. When the
+  // server cannot start (the port in use), the error goes to the messages
+  // panel and a warning, no debugger panel stays open, and the result is
+  // false. False at once for an app that is not open.
+  bool RunApp(TAppModule* App);
   // Ends the preview: server stopped, the previewed app's debugger panel
   // closed and blanked. Nothing when nothing is served.
   void StopApp();
-  // StopApp when the preview shows App (its debugger panel was closed).
+  // StopApp when the preview shows App (its debugger panel was closed). App
+  // may already be off the open-apps list: closing an app closes its
+  // debugger panel on the way out.
   void StopAppOf(const TAppModule* App);
   // The running flag cleared and the server stopped.
   void StopServer();

@@ -309,7 +309,7 @@ void TVtIdeMainForm::CreateActions()
 
   // Run. Compile and Debug stay off while a preview runs; the compile
   // commands refuse a second compile themselves as well.
-  Bind(QStringLiteral("RunAppAction"), [this] { FCompileCommands->RunApp(); },
+  Bind(QStringLiteral("RunAppAction"), [this] { FCompileCommands->RunApp(CurrentApp()); },
        [this] {
          // A never-saved app has no output folder of its own (its output
          // path is relative to wherever the program was started).
