@@ -2,7 +2,10 @@
 
 // Shared set-up of the environment's widget tests: a fresh HOME, the staged
 // program folder, settings and a translator whose message box is scripted.
+// The start-up update check is off, and the release server is a loopback
+// port nobody listens on, so no test reaches the maker's server.
 
+#include "designtime/shell/updatecheck.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
@@ -15,6 +18,8 @@
 #include <QDir>
 #include <QList>
 #include <QStringList>
+#include <QTcpServer>
+#include <QUrl>
 #include <memory>
 
 namespace Vantaro::Tests {
@@ -45,6 +50,9 @@ protected:
     FHome = std::make_unique<TTempHome>();
     Shared::TProgramPaths::SetProgramFolderOverride(StagedProgramDir());
     Shared::ProgramConfig = new Shared::TProgramConfig(QStringList());
+    Shared::ProgramConfig->Behaviour.CheckForNewReleasesAtStart = false;
+    FReleaseServer = Designtime::TProgramServerUtils::ServerBaseUrl();
+    Designtime::TProgramServerUtils::SetServerBaseUrl(ClosedLoopbackUrl());
     Shared::I18nModule = new Shared::TI18nModule();
     auto dialog = std::make_unique<TScriptedMessageDialog>();
     Dialog = dialog.get();
@@ -57,6 +65,7 @@ protected:
     Shared::I18nModule = nullptr;
     delete Shared::ProgramConfig;
     Shared::ProgramConfig = nullptr;
+    Designtime::TProgramServerUtils::SetServerBaseUrl(FReleaseServer);
     Shared::TProgramPaths::SetProgramFolderOverride(QString());
     FHome.reset();
   }
@@ -73,10 +82,19 @@ protected:
   QString HomePath() const { return FHome->Path(); }
   QString UserConfigDir() const { return FHome->UserFolder() + QStringLiteral("Config/"); }
 
+  // An address on this machine where a connection is refused at once.
+  static QUrl ClosedLoopbackUrl()
+  {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/release/").arg(probe.serverPort()));
+  }
+
   TScriptedMessageDialog* Dialog = nullptr;
 
 private:
   std::unique_ptr<TTempHome> FHome;
+  QUrl FReleaseServer;
 };
 
 } // namespace Vantaro::Tests

@@ -1,27 +1,39 @@
-// The main window: start-up with its program panels, the start-up open
-// rules, the program layout across a restart, closing while a long
-// operation runs, the open-files threshold; and a real start of the program.
+// The main window: start-up with its program panels and services, the
+// start-up open rules, the start-up update check, a damaged settings file,
+// the program layout across a restart, closing while a long operation runs,
+// the open-files threshold, the browser buttons; and real starts of the
+// program, with and without its browser engine.
+#include "designtime/ai/codegenpanel.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/busyoperations.h"
 #include "designtime/shell/dockutils.h"
+#include "designtime/shell/externalbrowsers.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/messagespanel.h"
+#include "designtime/shell/programentry.h"
 #include "designtime/shell/progresswindow.h"
+#include "designtime/shell/updatecheck.h"
+#include "designtime/shell/welcomepanel.h"
+#include "editor/highlightersmodule.h"
 #include "environment/environmenttesting.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QJsonObject>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
+#include <stdexcept>
 
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
@@ -77,17 +89,24 @@ TEST_F(MainWindowTest, StartsWithItsEightProgramPanelsAndItsStartLines)
     const char* Caption;
     bool Document;
     bool Visible;
+    const char* FormClass;
   };
   const TRow rows[] = {
-      {window->ProgramMessagesDockPanel(), "ProgramMessagesDockPanel", "Messages", false, true},
-      {window->ProgramWelcomeDockPanel(), "ProgramWelcomeDockPanel", "Welcome Page", true, true},
-      {window->ProgramOptionsDockPanel(), "ProgramOptionsDockPanel", "Program Options", true, false},
-      {window->ProgramHelpDockPanel(), "ProgramHelpDockPanel", "Program Help", false, false},
-      {window->ProgramWebBrowserDockPanel(), "ProgramWebBrowserDockPanel", "Web Browser", true, false},
-      {window->ProgramAboutDockPanel(), "ProgramAboutDockPanel", "About Quorvel Vantaro", true, false},
-      {window->ProgramAICodGenDockPanel(), "ProgramAICodGenDockPanel", "AI tool - Code generation", false, false},
+      {window->ProgramMessagesDockPanel(), "ProgramMessagesDockPanel", "Messages", false, true,
+       "TProgramMessagesDockForm"},
+      {window->ProgramWelcomeDockPanel(), "ProgramWelcomeDockPanel", "Welcome Page", true, true,
+       "TProgramWelcomeDockForm"},
+      {window->ProgramOptionsDockPanel(), "ProgramOptionsDockPanel", "Program Options", true, false,
+       "TProgramOptionsDockForm"},
+      {window->ProgramHelpDockPanel(), "ProgramHelpDockPanel", "Program Help", false, false, "TProgramHelpDockForm"},
+      {window->ProgramWebBrowserDockPanel(), "ProgramWebBrowserDockPanel", "Web Browser", true, false,
+       "TProgramWebBrowserDockForm"},
+      {window->ProgramAboutDockPanel(), "ProgramAboutDockPanel", "About Quorvel Vantaro", true, false,
+       "TProgramAboutDockForm"},
+      {window->ProgramAICodGenDockPanel(), "ProgramAICodGenDockPanel", "AI tool - Code generation", false, false,
+       "TProgramAICodGenDockForm"},
       {window->ProgramAIChatConvDockPanel(), "ProgramAIChatConvDockPanel", "AI tool - Chat conversation", false,
-       false}};
+       false, "TProgramAIChatConvDockForm"}};
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);
     ASSERT_NE(row.Panel, nullptr);
@@ -96,9 +115,16 @@ TEST_F(MainWindowTest, StartsWithItsEightProgramPanelsAndItsStartLines)
     EXPECT_EQ(row.Panel->ClientKind() == TDockClientKind::Document, row.Document);
     EXPECT_EQ(row.Panel->parentWidget() == window->DockSite()->DocumentArea(), row.Document);
     EXPECT_EQ(row.Panel->PanelVisible(), row.Visible);
-    EXPECT_NE(row.Panel->widget(), nullptr) << "every panel holds its form";
+    ASSERT_NE(row.Panel->widget(), nullptr) << "every panel holds its form";
+    EXPECT_EQ(QString::fromLatin1(row.Panel->widget()->metaObject()->className()),
+              QStringLiteral("Vantaro::Designtime::") + QLatin1String(row.FormClass));
     EXPECT_TRUE(window->DockSite()->ContainsPanel(row.Panel));
   }
+  EXPECT_EQ(ProgramWelcomeDockForm, window->ProgramWelcomeDockPanel()->widget());
+  // The services of the first showing; the code-generation panel paints with
+  // the program's highlighters.
+  ASSERT_NE(HighlightersModule, nullptr);
+  EXPECT_EQ(AIHighlighterFor(TSynLanguage::JScript, nullptr), HighlightersModule->SynJScriptSyn);
   EXPECT_EQ(window->dockWidgetArea(window->ProgramMessagesDockPanel()), Qt::BottomDockWidgetArea);
 
   const QStringList lines = InformationLines();
@@ -120,6 +146,102 @@ TEST_F(MainWindowTest, StartsWithItsEightProgramPanelsAndItsStartLines)
   EXPECT_TRUE(QFile::exists(LayoutFile()));
   EXPECT_GT(ProgramConfig->MainForm.Position.Width, 0);
   EXPECT_EQ(AppsModule, nullptr) << "closing frees the registry";
+  EXPECT_EQ(HighlightersModule, nullptr) << "and the highlighters";
+  EXPECT_EQ(ProgramWelcomeDockForm, nullptr);
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainWindowTest, ADamagedSettingsFileIsToldToTheUserOnce)
+{
+  {
+    QFile general(UserConfigDir() + QStringLiteral("General.xml"));
+    ASSERT_TRUE(QDir().mkpath(UserConfigDir()));
+    ASSERT_TRUE(general.open(QIODevice::WriteOnly));
+    general.write("<?xml version=\"1.0\"?><Config><GUI><DarkTheme>1</Dark");
+  }
+  delete ProgramConfig;
+  ProgramConfig = new Vantaro::Shared::TProgramConfig(QStringList());
+  const QString message = ProgramConfig->LoadMessage();
+  ASSERT_TRUE(message.startsWith(QStringLiteral("The settings file"))) << message.toStdString();
+
+  auto window = Start();
+  EXPECT_EQ(Dialog->Texts, QStringList({message})) << "as a warning, once";
+  EXPECT_TRUE(window->close());
+}
+
+TEST_F(MainWindowTest, WelcomePageOpensARecentProject)
+{
+  const QString project = CopyExample();
+  ProgramConfig->RecentFiles.RecentOpenedFiles = {project};
+  auto window = Start();
+  ASSERT_NE(ProgramWelcomeDockForm, nullptr);
+  QJsonObject answer;
+  // What the page sends when a recent project is clicked.
+  ASSERT_TRUE(ProgramWelcomeDockForm->AnswerFor(10003, QJsonObject{{QStringLiteral("path"), project}}, answer));
+  EXPECT_TRUE(answer.value(QStringLiteral("opened")).toBool());
+  ASSERT_TRUE(RunUntil([] { return AppsModule->CurrentApp() != nullptr; }));
+  EXPECT_EQ(AppsModule->CurrentApp()->FilePath(), project);
+  window->close();
+}
+
+TEST_F(MainWindowTest, StartupUpdateCheckRunsThreeSecondsInAndShowsTheNewReleaseDialog)
+{
+  struct TCase
+  {
+    const char* Name;
+    int Outcome; // 1 newer release, 0 none, -1 the check throws
+    QStringList Lines;
+    bool DialogShown;
+  };
+  const TCase cases[] = {
+      {"a newer release",
+       1,
+       {QStringLiteral("Searching for new releases..."), QStringLiteral("A new product release has been found!")},
+       true},
+      {"the latest release",
+       0,
+       {QStringLiteral("Searching for new releases..."), QStringLiteral("Congrats! You are using the latest release!")},
+       false},
+      {"a failing check", -1, {QStringLiteral("Searching for new releases...")}, false},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Dialog->Texts.clear();
+    ProgramConfig->Behaviour.CheckForNewReleasesAtStart = true;
+    auto window = std::make_unique<TVtIdeMainForm>();
+    int checks = 0;
+    window->SetNewReleaseCheck([&checks, &test] {
+      ++checks;
+      if (test.Outcome < 0)
+        throw std::runtime_error("offline");
+      return test.Outcome == 1;
+    });
+    // The dialog fetches the release history from the (unreachable) release
+    // server, says it could not and closes itself.
+    bool dialogShown = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      dialogShown = dialogShown || qobject_cast<TNewVersionInfoForm*>(QApplication::activeModalWidget());
+    });
+    watcher.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    window->show();
+    RunUntil([&] { return checks > 0; }, 2000);
+    EXPECT_EQ(checks, 0) << "not before three seconds";
+    ASSERT_TRUE(RunUntil([&] { return checks > 0; }, 3000));
+    EXPECT_GE(clock.elapsed(), 2900);
+    RunUntil([&] { return InformationLines().size() >= 3 + test.Lines.size(); }, 1000);
+    if (test.DialogShown)
+      RunUntil([&] { return !Dialog->Texts.isEmpty() && !QApplication::activeModalWidget(); }, 5000);
+    watcher.stop();
+    EXPECT_EQ(InformationLines().mid(3), test.Lines);
+    EXPECT_EQ(dialogShown, test.DialogShown);
+    EXPECT_EQ(Dialog->Texts.size(), test.DialogShown ? 1 : 0) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
+    if (test.DialogShown)
+      EXPECT_TRUE(Dialog->Texts.constFirst().contains(QStringLiteral("cannot retrieve the latest changes")));
+    window->close();
+  }
 }
 
 TEST_F(MainWindowTest, ChangedLayoutAndPositionAreRestoredAfterTheWindowIsRecreated)
@@ -161,6 +283,16 @@ TEST_F(MainWindowTest, StoredMaximisedStateWins)
 TEST_F(MainWindowTest, ProjectOnTheCommandLineOpensInItsTabWithItsFourteenPanels)
 {
   const QString project = CopyExample();
+  // A browser of the settings: its button waits for an app.
+  const QString browserPath = HomePath() + QStringLiteral("/bin/firefox");
+  ASSERT_TRUE(QDir().mkpath(HomePath() + QStringLiteral("/bin")));
+  {
+    QFile browser(browserPath);
+    ASSERT_TRUE(browser.open(QIODevice::WriteOnly));
+    browser.write("#!/bin/sh\n");
+    browser.setPermissions(browser.permissions() | QFileDevice::ExeOwner);
+  }
+  ProgramConfig->Debugger.Browsers.BrowsersPaths = {browserPath};
   auto window = Start({project});
   ASSERT_TRUE(RunUntil([] { return AppsModule && AppsModule->CurrentApp(); }));
   TAppModule* app = AppsModule->CurrentApp();
@@ -195,6 +327,20 @@ TEST_F(MainWindowTest, ProjectOnTheCommandLineOpensInItsTabWithItsFourteenPanels
   window->UpdateActions();
   EXPECT_TRUE(window->Action(QStringLiteral("CloseAction"))->isEnabled());
   EXPECT_FALSE(window->Action(QStringLiteral("SaveAction"))->isEnabled()) << "an unmodified saved app";
+
+  ASSERT_NE(window->ExternalBrowsers(), nullptr);
+  ASSERT_EQ(window->ExternalBrowsers()->Actions().size(), 1);
+  QAction* browser = window->ExternalBrowsers()->Actions().constFirst();
+  EXPECT_TRUE(window->MainActionsToolbar()->actions().contains(browser));
+  // The button was made before the app opened; the periodic refresh of the
+  // commands turns it on.
+  EXPECT_TRUE(RunUntil([browser] { return browser->isEnabled(); }, 2000)) << "enabled once an app is current";
+  {
+    TBusyOperation busy(window->BusyOperations(), QStringLiteral("Compile Hello"), [] {});
+    window->UpdateActions();
+    EXPECT_FALSE(browser->isEnabled()) << "off while a long operation runs";
+  }
+  EXPECT_TRUE(browser->isEnabled()) << "back on when it has ended";
 
   EXPECT_FALSE(QFile::exists(AppLayoutFile()));
   EXPECT_TRUE(window->close());
@@ -347,6 +493,11 @@ TEST(VantaroProgram, StartsOpensTheExampleAndWritesItsFilesAtExit)
   ASSERT_TRUE(process.waitForFinished(60000)) << process.readAllStandardError().toStdString();
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  // The test hook lists the open documents of the dock site before closing.
+  const QStringList tabs = QString::fromUtf8(process.readAllStandardOutput())
+                               .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                               .filter(QRegularExpression(QStringLiteral("^Open tab: ")));
+  EXPECT_TRUE(tabs.contains(QStringLiteral("Open tab: Hello"))) << tabs.join(QLatin1Char('|')).toStdString();
 
   QImage image(screenshot);
   ASSERT_FALSE(image.isNull());
@@ -366,6 +517,53 @@ TEST(VantaroProgram, StartsOpensTheExampleAndWritesItsFilesAtExit)
   EXPECT_TRUE(QFile::exists(config + QStringLiteral("ProgramLayout.xml")));
   EXPECT_TRUE(QFile::exists(config + QStringLiteral("AppLayout.xml")));
   EXPECT_TRUE(QFile::exists(project + QStringLiteral("/__cache"))) << "the project folder was set up";
+}
+
+// Without its browser engine the program says why and ends before it makes
+// any window.
+TEST_F(MainWindowTest, MissingBrowserEngineIsAFatalMessageThroughTheProgramsMessageBox)
+{
+  const QByteArray enginePath = qgetenv("QTWEBENGINEPROCESS_PATH");
+  const bool engineSet = qEnvironmentVariableIsSet("QTWEBENGINEPROCESS_PATH");
+  qputenv("QTWEBENGINEPROCESS_PATH", QByteArray("/nonexistent/QtWebEngineProcess"));
+  const bool missing = !TProgramEntry::CheckBrowserEngine();
+  if (engineSet)
+    qputenv("QTWEBENGINEPROCESS_PATH", enginePath);
+  else
+    qunsetenv("QTWEBENGINEPROCESS_PATH");
+  EXPECT_TRUE(missing);
+  EXPECT_EQ(Dialog->Texts, QStringList({TProgramEntry::BrowserEngineMissingText()}));
+  Dialog->Texts.clear();
+  EXPECT_TRUE(TProgramEntry::CheckBrowserEngine()) << "the engine of this machine";
+  EXPECT_TRUE(Dialog->Texts.isEmpty());
+}
+
+TEST(VantaroProgram, EndsWithItsFatalMessageAndNoWindowWhenTheBrowserEngineIsMissing)
+{
+  const QString program = Vantaro::Tests::StagedProgramDir() + QStringLiteral("Vantaro");
+  ASSERT_TRUE(QFile::exists(program)) << "build the Vantaro target first";
+  Vantaro::Tests::TTempHome home;
+  const QString screenshot = home.Path() + QStringLiteral("/screen.png");
+
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("QTWEBENGINEPROCESS_PATH"), QStringLiteral("/nonexistent/QtWebEngineProcess"));
+  environment.insert(QStringLiteral("VANTARO_TEST_CONSOLE_DIALOGS"), QStringLiteral("1"));
+  // Were a window made after all, it would close itself.
+  environment.insert(QStringLiteral("VANTARO_TEST_SCREENSHOT"), screenshot);
+  environment.insert(QStringLiteral("VANTARO_TEST_QUIT_AFTER_MS"), QStringLiteral("500"));
+  process.setProcessEnvironment(environment);
+  process.start(program, {});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 0);
+  const QString errors = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_TRUE(errors.contains(QStringLiteral("Error: ") + TProgramEntry::BrowserEngineMissingText()))
+      << errors.toStdString();
+  EXPECT_FALSE(QFile::exists(screenshot)) << "no window was shown";
+  EXPECT_FALSE(QFile::exists(home.UserFolder() + QStringLiteral("Config/ProgramLayout.xml")))
+      << "no main window was made";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // files dropped onto the main window.
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
+#include "designtime/shell/busyoperations.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/messagespanel.h"
 #include "designtime/shell/secondinstance.h"
@@ -306,6 +307,18 @@ TEST_F(MainWindowOutsideTest, DroppedProjectFilesOpenOthersAreRefused)
   Drop(window.get(), {text, project});
   ASSERT_TRUE(RunUntil([&] { return AppsModule->CurrentApp() != nullptr; }));
   EXPECT_EQ(AppsModule->CurrentApp()->FilePath(), project);
+
+  // A drop while a long operation (a compile) lets messages through waits
+  // until it has ended: it would change the apps under it.
+  const QString second = CopyExample(QStringLiteral("Second"));
+  {
+    TBusyOperation busy(window->BusyOperations(), QStringLiteral("Compile Hello"), [] {});
+    Drop(window.get(), {second});
+    RunUntil([] { return AppsModule->AppsList().size() > 1; }, 500);
+    EXPECT_EQ(AppsModule->AppsList().size(), 1) << "nothing opens under the operation";
+  }
+  ASSERT_TRUE(RunUntil([] { return AppsModule->AppsList().size() == 2; }));
+  EXPECT_EQ(AppsModule->CurrentApp()->FilePath(), second);
   window->close();
 }
 

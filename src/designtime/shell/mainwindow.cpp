@@ -18,12 +18,15 @@
 #include "designtime/shell/optionspanel.h"
 #include "designtime/shell/progresswindow.h"
 #include "designtime/shell/secondinstance.h"
+#include "designtime/shell/updatecheck.h"
+#include "editor/highlightersmodule.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/requisitesmodule.h"
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QApplication>
@@ -135,6 +138,7 @@ TVtIdeMainForm::TVtIdeMainForm(const QStringList& Arguments, QWidget* Parent)
   FVersionTimer->setSingleShot(true);
   FVersionTimer->setInterval(3000);
   connect(FVersionTimer, &QTimer::timeout, this, [this] { VersionTimerTimer(); });
+  FNewReleaseCheck = [] { return TProgramServerUtils::NewProgramVersionExists(); };
   FUpdateTimer = new QTimer(this);
   FUpdateTimer->setInterval(250);
   connect(FUpdateTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
@@ -307,6 +311,16 @@ void TVtIdeMainForm::CreatePanelForms()
       form = new TProgramAboutDockForm(Panel);
       form->OnShowPanel = [this](TProgramPageDockForm*) { TDockingUtils::DockAsTabbedDoc(FDockSite, FAboutPanel); };
       return form;
+    } else if (Panel == FWelcomePanel) {
+      auto* welcome = new TProgramWelcomeDockForm(Panel);
+      // Not from inside the page's message: opening lets messages through.
+      welcome->OnOpenProject = [this](TProgramWelcomeDockForm*, const QString& FilePath) {
+        QTimer::singleShot(0, this, [this, FilePath] {
+          if (!FClosing)
+            RunWhenIdle([this, FilePath] { OpenAppOrFile(FilePath); });
+        });
+      };
+      form = welcome;
     } else {
       return new QWidget(Panel);
     }
@@ -343,6 +357,8 @@ void TVtIdeMainForm::FormShow()
     InfoLine(message);
   delete AppsModule;
   new TAppsModule(FDockSite, FBusyOperations, FAppPrompts.get(), this);
+  delete HighlightersModule;
+  HighlightersModule = new THighlightersModule();
   // 3.-4. The panel forms.
   CreatePanelForms();
   // 5. Docking hooks: a floating program panel is always a window of the
@@ -366,20 +382,16 @@ void TVtIdeMainForm::FormShow()
     FWelcomePanel->Show();
   // 11.-12.
   ShowGreeting();
-  auto* browsers = new TExternalBrowsers(this);
-  browsers->setObjectName(QStringLiteral("ExternalBrowsers"));
-  browsers->OnCurrentAppExists = [](TExternalBrowsers*) { return AppsModule && AppsModule->CurrentApp(); };
-  browsers->OnAppRunning = [this](TExternalBrowsers*) { return IsAppRunning(); };
-  browsers->OnDebugApp = [this](TExternalBrowsers*) { return FCompileCommands->DebugApp(); };
-  browsers->OnCompilerLine = [](TExternalBrowsers*, const QString& Msg) {
-    if (ProgramMessagesDockForm)
-      ProgramMessagesDockForm->Compiler(Msg);
-  };
-  browsers->CreateBrowserActions();
-  if (!browsers->Actions().isEmpty()) {
-    FMainToolbar->addSeparator();
-    FMainToolbar->addActions(browsers->Actions());
-  }
+  // The settings file could not be read: the user's settings are back to
+  // their defaults, which the user must hear of (it is said once per run:
+  // the damaged file has been moved aside).
+  if (ProgramConfig && !ProgramConfig->LoadMessage().isEmpty())
+    MessageDlg().ShowWarning(ProgramConfig->LoadMessage());
+  CreateExternalBrowsers();
+  // Where the keyboard starts: without a focus of its own the window's first
+  // activation would put it into the welcome page, and entering a program
+  // panel clears the current app (the project of the command line included).
+  FDockSite->DocumentArea()->setFocus(Qt::OtherFocusReason);
   // 13. The help and welcome pages load once their page hosts exist.
   // 14.
   UpdateRecentFilesToolbarItems();
@@ -391,6 +403,28 @@ void TVtIdeMainForm::FormShow()
     return;
   }
   RunStartupRules();
+}
+
+void TVtIdeMainForm::CreateExternalBrowsers()
+{
+  FExternalBrowsers = new TExternalBrowsers(this);
+  FExternalBrowsers->setObjectName(QStringLiteral("ExternalBrowsers"));
+  FExternalBrowsers->OnCurrentAppExists = [](TExternalBrowsers*) { return AppsModule && AppsModule->CurrentApp(); };
+  FExternalBrowsers->OnAppRunning = [this](TExternalBrowsers*) { return IsAppRunning(); };
+  FExternalBrowsers->OnDebugApp = [this](TExternalBrowsers*) {
+    // The buttons are refreshed on a timer: one pressed while a long
+    // operation lets messages through is refused as the commands are.
+    return !FBusyOperations->IsBusy() && FCompileCommands->DebugApp();
+  };
+  FExternalBrowsers->OnCompilerLine = [](TExternalBrowsers*, const QString& Msg) {
+    if (ProgramMessagesDockForm)
+      ProgramMessagesDockForm->Compiler(Msg);
+  };
+  FExternalBrowsers->CreateBrowserActions();
+  if (!FExternalBrowsers->Actions().isEmpty()) {
+    FMainToolbar->addSeparator();
+    FMainToolbar->addActions(FExternalBrowsers->Actions());
+  }
 }
 
 void TVtIdeMainForm::CmdLineTimerTimer()
@@ -479,14 +513,40 @@ void TVtIdeMainForm::VersionTimerTimer()
   if (!FNewReleaseCheck)
     return;
   InfoLine(Translate(QStringLiteral("Searching for new releases...")));
+  bool found = false;
   try {
-    if (FNewReleaseCheck())
-      InfoLine(Translate(QStringLiteral("A new product release has been found!")));
-    else
-      InfoLine(Translate(QStringLiteral("Congrats! You are using the latest release!")));
+    found = FNewReleaseCheck();
   } catch (...) {
     // A failed check at start is not worth a message: the user did not ask.
+    return;
   }
+  if (!found) {
+    InfoLine(Translate(QStringLiteral("Congrats! You are using the latest release!")));
+    return;
+  }
+  InfoLine(Translate(QStringLiteral("A new product release has been found!")));
+  ShowNewVersionInfo();
+}
+
+void TVtIdeMainForm::ShowNewVersionInfo()
+{
+  QString installer;
+  {
+    TNewVersionInfoForm form(this);
+    form.OnShowHelpTopic = [](TNewVersionInfoForm*, const QString& Topic) { ShowProgramHelpTopic(Topic); };
+    if (form.exec() != QDialog::Accepted)
+      return;
+    installer = form.DownloadedReleasePath();
+  }
+  if (MessageDlg().Confirm(QStringLiteral("The new release of Quorvel Vantaro has been downloaded! Do you want to "
+                                          "launch it right now?"),
+                           Shared::TMsgDlgBtn::Yes) &&
+      close()) {
+    Shared::TSysUtils::ShellExec(installer, QString());
+    return;
+  }
+  MessageDlg().ShowInformation(QStringLiteral("Ok! You can launch the downloaded release installer later!"));
+  Shared::TSysUtils::ShellExplore(installer);
 }
 
 void TVtIdeMainForm::ShowGreeting()
@@ -606,6 +666,9 @@ void TVtIdeMainForm::FreeServices()
     delete panel->widget();
   delete Shared::RequisitesModule;
   Shared::RequisitesModule = nullptr;
+  // After the panel forms, whose editors hold its highlighters.
+  delete HighlightersModule;
+  HighlightersModule = nullptr;
   delete AppsModule;
   delete OllamaAITools;
   delete OpenAITools;
@@ -650,23 +713,33 @@ void TVtIdeMainForm::JvAppInstancesCmdLineReceived(const QStringList& CmdLine)
   activateWindow();
   if (CmdLine.isEmpty())
     return;
+  RunWhenIdle([this, FilePath = CmdLine.constFirst()] {
+    if (FClosing || !AppsModule)
+      return;
+    try {
+      AppsModule->OpenApp(FilePath);
+    } catch (const Shared::EVantaroError& E) {
+      ShowOperationError(E.Message());
+    }
+    UpdateRecentFilesToolbarItems();
+    UpdateActions();
+  });
+}
+
+void TVtIdeMainForm::RunWhenIdle(std::function<void()> Work)
+{
+  if (!FBusyOperations->IsBusy()) {
+    Work();
+    return;
+  }
   // Not from inside an operation that lets messages through: it may be
-  // working on the open apps. The file opens once it has ended.
-  if (FBusyOperations->IsBusy()) {
-    connect(
-        FBusyOperations, &TBusyOperations::Finished, this, [this, CmdLine] { JvAppInstancesCmdLineReceived(CmdLine); },
-        Qt::SingleShotConnection);
-    return;
-  }
-  if (!AppsModule)
-    return;
-  try {
-    AppsModule->OpenApp(CmdLine.constFirst());
-  } catch (const Shared::EVantaroError& E) {
-    ShowOperationError(E.Message());
-  }
-  UpdateRecentFilesToolbarItems();
-  UpdateActions();
+  // working on the open apps. Finished comes from the last operation's own
+  // frame, so the work waits for the event loop (where another operation
+  // may have started meanwhile: then it waits again).
+  connect(
+      FBusyOperations, &TBusyOperations::Finished, this,
+      [this, Work = std::move(Work)] { QTimer::singleShot(0, this, [this, Work] { RunWhenIdle(Work); }); },
+      Qt::SingleShotConnection);
 }
 
 void TVtIdeMainForm::WMCopyData(const QString& Text)
@@ -695,7 +768,10 @@ void TVtIdeMainForm::WMDropFiles(const QMimeData* Data, const QPoint& DropPoint)
                                    Format(Translate(QStringLiteral("We can handle: %s")), {QStringLiteral(".kov")}));
       return;
     }
-    OpenAppOrFile(files);
+    RunWhenIdle([this, files] {
+      if (!FClosing)
+        OpenAppOrFile(files);
+    });
   });
 }
 

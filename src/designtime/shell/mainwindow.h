@@ -25,6 +25,7 @@ class TBusyOperations;
 class TCompileCommands;
 class TDockPanel;
 class TDockSite;
+class TExternalBrowsers;
 class TProgramMessagesDockForm;
 class TOpenFilesProgressForm;
 class TWidgetAppPrompts;
@@ -96,10 +97,17 @@ public:
   void UpdateRecentFilesToolbarItems();
   void RecentFileActionExecute(const QString& FilePath);
 
-  // The start-up update check, provided by the update-check service; it
-  // answers whether a new release exists and may throw. Without one the
-  // start-up check does nothing.
+  // The start-up update check: whether a new release exists (it may throw).
+  // TProgramServerUtils::NewProgramVersionExists unless replaced (tests put
+  // a fake in its place); null turns the start-up check off.
   void SetNewReleaseCheck(std::function<bool()> Check) { FNewReleaseCheck = std::move(Check); }
+  // The new-release dialog; once it has saved the installer, offers to
+  // close the program and launch it, or else shows where it was saved.
+  void ShowNewVersionInfo();
+
+  // The toolbar commands of the external browsers (created at the first
+  // showing; null before).
+  TExternalBrowsers* ExternalBrowsers() const { return FExternalBrowsers; }
 
   // Enables the actions as their rules say (also run by a timer, like the
   // framework's idle updates).
@@ -114,7 +122,9 @@ public:
   // line opens its first entry as an app (no extension test); a notice
   // "launched" adds the compiler line "Running.", "close" stops a running
   // preview; dropped project files open (at most 100), other drops are
-  // refused with a message.
+  // refused with a message. What opens files waits while a long operation
+  // lets messages through (it may be working on the open apps) and runs
+  // once it has ended.
   void JvAppInstancesCmdLineReceived(const QStringList& CmdLine);
   void WMCopyData(const QString& Text);
   void WMDropFiles(const QMimeData* Data, const QPoint& DropPoint);
@@ -162,6 +172,10 @@ private:
   void StartUpdateCheckTimer();
   // Shows the message of an exception of an operation started by the user.
   void ShowOperationError(const QString& Message);
+  // Work now, or, while a long operation runs, from the event loop once the
+  // last one has ended.
+  void RunWhenIdle(std::function<void()> Work);
+  void CreateExternalBrowsers();
   void SetCommandBarsEnabled(bool Value);
   // The commands that touch no app or file, offered while a long operation
   // lets messages through.
@@ -194,6 +208,7 @@ private:
   TCompileCommands* FCompileCommands = nullptr;
   std::unique_ptr<TWidgetAppPrompts> FAppPrompts;
   QPointer<TOpenFilesProgressForm> FOpenFilesProgressForm;
+  TExternalBrowsers* FExternalBrowsers = nullptr;
 
   QHash<QString, QAction*> FActions;
   QHash<QAction*, TActionInfo> FActionInfos;

@@ -504,6 +504,14 @@ void TVtIdeMainForm::UpdateActions()
   }
   if (FRecentsMenu)
     FRecentsMenu->menuAction()->setEnabled(FActions.value(QStringLiteral("RecentFilesAction"))->isEnabled());
+  // The browser buttons follow the current app like the commands do, and
+  // are off while a long operation runs.
+  if (FExternalBrowsers) {
+    FExternalBrowsers->UpdateActions();
+    if (busy)
+      for (QAction* action : FExternalBrowsers->Actions())
+        action->setEnabled(false);
+  }
 }
 
 void TVtIdeMainForm::UpdateRecentFilesToolbarItems()
@@ -639,17 +647,17 @@ void TVtIdeMainForm::UpdateProgramOptionsAfterSave()
     options->SetRecentsHasChanged(false);
   }
   if (options && options->BrowsersHasChanged()) {
-    if (auto* browsers = findChild<TExternalBrowsers*>(QStringLiteral("ExternalBrowsers"))) {
+    if (FExternalBrowsers) {
       // The browser buttons close the toolbar, after a separator of their own.
-      browsers->CreateBrowserActions();
+      FExternalBrowsers->CreateBrowserActions();
       const QList<QAction*> items = FMainToolbar->actions();
       if (!items.isEmpty() && items.constLast()->isSeparator())
         FMainToolbar->removeAction(items.constLast());
-      if (!browsers->Actions().isEmpty()) {
+      if (!FExternalBrowsers->Actions().isEmpty()) {
         FMainToolbar->addSeparator();
-        FMainToolbar->addActions(browsers->Actions());
+        FMainToolbar->addActions(FExternalBrowsers->Actions());
       }
-      browsers->UpdateActions();
+      UpdateActions();
     }
     options->SetBrowsersHasChanged(false);
   }

@@ -2,6 +2,7 @@
 #include "designtime/controls/controlbase.h"
 #include "designtime/project/appeditormetadata.h"
 
+#include "designtime/shell/dockutils.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/fileassociation.h"
 #include "designtime/shell/messagedialog.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -28,6 +28,14 @@ QString TProgramEntry::BrowserEngineMissingText()
 {
   return QStringLiteral("Quorvel Vantaro cannot continue because the Edge WebView2 runtime is missing. Please, "
                         "reinstall the product!");
+}
+
+bool TProgramEntry::CheckBrowserEngine()
+{
+  if (Shared::TSysUtils::CheckEdgeIsInstalled())
+    return true;
+  MessageDlg().ShowError(BrowserEngineMissingText());
+  return false;
 }
 
 void TProgramEntry::PrepareBrowserEngineEnvironment()
@@ -53,19 +61,23 @@ QWebEngineProfile* TProgramEntry::BrowserProfile()
   return profile.data();
 }
 
-void TProgramEntry::InstallTestHook(QWidget* MainWindow)
+void TProgramEntry::InstallTestHook(TVtIdeMainForm* MainWindow)
 {
   bool ok = false;
   const int quitAfter = qEnvironmentVariableIntValue("VANTARO_TEST_QUIT_AFTER_MS", &ok);
   if (!ok || quitAfter < 0)
     return;
   const QString screenshot = qEnvironmentVariable("VANTARO_TEST_SCREENSHOT");
-  QPointer<QWidget> window = MainWindow;
+  QPointer<TVtIdeMainForm> window = MainWindow;
   QTimer::singleShot(quitAfter, qApp, [window, screenshot] {
     if (!window)
       return;
     if (!screenshot.isEmpty() && !window->grab().save(screenshot, "PNG"))
       std::fputs("The screenshot could not be saved.\n", stderr);
+    for (const TDockPanel* panel : window->DockSite()->Panels())
+      if (panel->ClientKind() == TDockClientKind::Document && panel->PanelVisible())
+        std::fprintf(stdout, "Open tab: %s\n", panel->windowTitle().toUtf8().constData());
+    std::fflush(stdout);
     QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(3); });
     window->close();
   });
@@ -106,7 +118,7 @@ int TProgramEntry::Run(int& argc, char** argv)
   // Saves the settings when it goes, after the main window stored its
   // position: it must outlive the window.
   Shared::TSharedModules sharedModules(arguments);
-  if (Shared::I18nModule)
+  if (Shared::I18nModule && qEnvironmentVariable("VANTARO_TEST_CONSOLE_DIALOGS") != QStringLiteral("1"))
     Shared::I18nModule->SetMessageDlg(std::make_unique<TWidgetMessageDialog>());
   // Controls take their code-editor declarations and completions from the
   // installed editor files of their role or plug-in component.
@@ -114,10 +126,10 @@ int TProgramEntry::Run(int& argc, char** argv)
   // A first run (or a run after "Deassociate") registers project files.
   TExtensionAssociation::AssociateFileExt(false);
 
-  if (!Shared::TSysUtils::CheckEdgeIsInstalled()) {
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Fatal error"), BrowserEngineMissingText());
+  // Without a window yet, through the program's message box: a box of its
+  // own would bypass what the translator and the tests put in place.
+  if (!CheckBrowserEngine())
     return 0;
-  }
   PrepareBrowserEngineEnvironment();
   BrowserProfile();
 

@@ -3,9 +3,10 @@
 #include <QString>
 
 class QWebEngineProfile;
-class QWidget;
 
 namespace Vantaro::Designtime {
+
+class TVtIdeMainForm;
 
 // The entry of the environment, in its fixed order: the settings and the
 // translator (TSharedModules), the program's message box, the browser-engine
@@ -23,6 +24,9 @@ public:
 
   // The text of the fatal message when the browser engine is missing.
   static QString BrowserEngineMissingText();
+  // True when the browser engine can run; otherwise the fatal message goes
+  // to the translator's message box (MessageDlg) as an error, and false.
+  static bool CheckBrowserEngine();
 
   // The environment of the browser engine, set before any page exists: the
   // engine's extra arguments (QTWEBENGINE_CHROMIUM_FLAGS keeps what the
@@ -35,12 +39,17 @@ public:
   // engine started) on the first call.
   static QWebEngineProfile* BrowserProfile();
 
-  // Test hook of the whole program, read from the environment:
+  // Test hooks of the whole program, read from the environment:
   // VANTARO_TEST_QUIT_AFTER_MS=<n> closes the main window n ms after it was
   // shown (as the user would), after saving its picture to the PNG file
-  // named by VANTARO_TEST_SCREENSHOT when that is set. Should a question
-  // block the close, the run ends with exit code 3 ten seconds later.
-  static void InstallTestHook(QWidget* MainWindow);
+  // named by VANTARO_TEST_SCREENSHOT when that is set and writing one line
+  // "Open tab: <caption>" per open document of the program dock site to
+  // standard output. Should a question block the close, the run ends with
+  // exit code 3 ten seconds later.
+  // VANTARO_TEST_CONSOLE_DIALOGS=1 keeps the console message box (a line on
+  // standard error, the default button answered) in place of the windowed
+  // one, so a run without anyone to answer never waits on a question.
+  static void InstallTestHook(TVtIdeMainForm* MainWindow);
 };
 
 } // namespace Vantaro::Designtime
