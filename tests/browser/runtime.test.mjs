@@ -399,6 +399,12 @@ describe("run-time", () => {
         await page.evaluate((value) => (app.textDirection = value), textDirection);
         await page.waitForFunction((wanted) => document.documentElement.dir === wanted, dir, { timeout: 2000 }).catch(() => {});
         assert.deepEqual(await facts(), { dir, href }, `switched to ${textDirection}`);
+        // Let the sheet finish loading before the next switch: changing the
+        // link while its sheet is on the way aborts that request.
+        await page.waitForFunction((wanted) => {
+          const sheet = document.getElementById("app-theme").sheet;
+          return !!sheet && !!sheet.href && sheet.href.endsWith(wanted);
+        }, href);
       }
     });
   });
