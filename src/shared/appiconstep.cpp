@@ -17,9 +17,9 @@ namespace Vantaro::Shared {
 
 namespace {
 
-const QString WebIconRelPath = QStringLiteral("www/app/images/icon.png");
-// The web-app manifest's icon, made from the web app's master icon.
-const QString WebAppIconRelPath = QStringLiteral("www/app/images/webappicon.png");
+// The folder of the web-app manifest's icon, made from the web app's master
+// icon.
+const QString WebImagesRelPath = QStringLiteral("www/app/images/");
 
 } // namespace
 
@@ -47,7 +47,7 @@ void TAppIconStep::CreateResizers(TCompilerModule& Compiler)
   };
 }
 
-void TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
+bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
 {
   const QString IconText = TCompilerXml::ReadText(App, "Icon");
   const QString IconPath = FCompiler.ResolveProjectPath(IconText);
@@ -61,7 +61,7 @@ void TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
     const QString DefaultIcon = TProgramPaths::GetAppDefaultIconPath();
     if (!QFileInfo(DefaultIcon).isFile()) {
       FCompiler.DoStatus(QStringLiteral("Missing default icon. Reinstall Quorvel Vantaro!"));
-      return;
+      return false;
     }
     Source = DefaultIcon;
     FCompiler.DoStatus(Translate(QStringLiteral("Non existing app icon. Use the default one.")));
@@ -69,19 +69,33 @@ void TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
 
   QString Target;
   if (ForCordova) {
-    QDir().mkpath(FCompiler.FOutputDirPath + QStringLiteral("cordova/res"));
-    Target = QStringLiteral("cordova/res/icon.png");
+    Target = QLatin1String(CordovaIconRelPath);
     FCompiler.DoStatus(HasProjectIcon ? QStringLiteral("Prepare the app icon for Cordova")
                                       : Translate(QStringLiteral("Prepare the app icon for Apache Cordova")));
   } else if (ForCapacitor) {
-    QDir().mkpath(FCompiler.FOutputDirPath + QStringLiteral("capacitor/assets"));
-    Target = QStringLiteral("capacitor/assets/icon-only.png");
+    Target = QLatin1String(CapacitorIconRelPath);
     FCompiler.DoStatus(QStringLiteral("Prepare the app icon for Capacitor"));
   } else {
-    Target = WebIconRelPath;
+    Target = QLatin1String(WebIconRelPath);
     FCompiler.DoStatus(Translate(QStringLiteral("Prepare the app icon for HTML5")));
   }
-  CopyIfChanged(Source, Target);
+  QDir().mkpath(QFileInfo(FCompiler.FOutputDirPath + Target).absolutePath());
+  if (!CopyIfChanged(Source, Target))
+    return false;
+  if (Target == QLatin1String(CapacitorIconRelPath))
+    return true;
+  FCompiler.FAppIconHasChanged = true;
+  if (Target == QLatin1String(WebIconRelPath)) {
+    // The web-app manifest's icon was made from the master just replaced.
+    // Removing it now keeps a build cancelled before the manifest step from
+    // leaving the old picture behind as if it were up to date: the next
+    // build finds it missing and makes it again.
+    const QString ImagesDir = FCompiler.FOutputDirPath + WebImagesRelPath;
+    for (const QString& Icon : TIconResizerModule::GroupIcons(imWebApp))
+      if (QFileInfo::exists(ImagesDir + Icon))
+        QFile::remove(ImagesDir + Icon);
+  }
+  return true;
 }
 
 bool TAppIconStep::FileHasChanged(const QString& Source, const QString& Target)
@@ -93,24 +107,15 @@ bool TAppIconStep::FileHasChanged(const QString& Source, const QString& Target)
   return TSysUtils::GetSizeOfFile(Source) != TSysUtils::GetSizeOfFile(Target);
 }
 
-void TAppIconStep::CopyIfChanged(const QString& Source, const QString& RelTarget)
+bool TAppIconStep::CopyIfChanged(const QString& Source, const QString& RelTarget)
 {
   const QString Target = FCompiler.FOutputDirPath + RelTarget;
   if (!FileHasChanged(Source, Target))
-    return;
+    return false;
   // A failed copy is not reported; the icon counts as changed all the same,
   // so the icon sets are made again from whatever master is there.
   TSysUtils::CopyFile(Source, Target);
-  FCompiler.FAppIconHasChanged = true;
-  if (RelTarget == WebIconRelPath) {
-    // The web-app manifest's icon was made from the master just replaced.
-    // Removing it now keeps a build cancelled before the manifest step from
-    // leaving the old picture behind as if it were up to date: the next
-    // build finds it missing and makes it again.
-    const QString WebAppIcon = FCompiler.FOutputDirPath + WebAppIconRelPath;
-    if (QFileInfo::exists(WebAppIcon))
-      QFile::remove(WebAppIcon);
-  }
+  return true;
 }
 
 } // namespace Vantaro::Shared

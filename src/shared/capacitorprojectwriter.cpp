@@ -118,10 +118,10 @@ void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
   if (FCompiler.CheckCancelled())
     return;
 
-  FCompiler.PrepareAppIcon(App, false, true);
+  const bool IconCopied = FCompiler.PrepareAppIcon(App, false, true);
   PrepareAdaptiveIcons(Capacitor.child("Android"), FallbackImage);
 
-  if (!FCompiler.FInDebugMode && !PrepareIconSet(FallbackImage))
+  if (!PrepareIconSet(FallbackImage, IconCopied))
     return;
   if (FCompiler.CheckCancelled())
     return;
@@ -187,11 +187,19 @@ void TCapacitorProjectWriter::PrepareAdaptiveIcons(pugi::xml_node Android, const
   TSysUtils::CopyFile(FallbackImage, ForegroundTarget);
 }
 
-bool TCapacitorProjectWriter::PrepareIconSet(const QString& FallbackImage)
+bool TCapacitorProjectWriter::PrepareIconSet(const QString& FallbackImage, bool IconCopied)
 {
-  FCompiler.DoStatus(Translate(QStringLiteral("Preparing the app icon for different platforms.")));
-  if (!FCompiler.FAppIconHasChanged) {
-    FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
+  // icon-only.png follows the Capacitor copy of the app icon, not the
+  // compiler's changed flag: it is remade when that copy was replaced in this
+  // run or when it is missing, and never because another platform's copy
+  // changed. A debug build makes it too (one picture), so the assets tool of
+  // the scripts always finds it and a changed icon is never left behind.
+  const QString IconOnly = CapacitorPath(QStringLiteral("assets/icon-only.png"));
+  if (!FCompiler.FInDebugMode)
+    FCompiler.DoStatus(Translate(QStringLiteral("Preparing the app icon for different platforms.")));
+  if (!IconCopied && QFileInfo(IconOnly).isFile()) {
+    if (!FCompiler.FInDebugMode)
+      FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
     return true;
   }
   TIconResizerModule& Resizer = *FCompiler.FIconResizer;

@@ -68,9 +68,10 @@ private:
   // The adaptive icon sources, or the fallback picture, as
   // assets/icon-background.png and assets/icon-foreground.png.
   void PrepareAdaptiveIcons(pugi::xml_node Android, const QString& FallbackImage);
-  // The 1024-pixel icon-only.png when the app icon changed. False when
-  // cancelled.
-  bool PrepareIconSet(const QString& FallbackImage);
+  // The 1024-pixel icon-only.png, made from FallbackImage when the Capacitor
+  // copy of the app icon was replaced (IconCopied) or when it is missing.
+  // False when cancelled.
+  bool PrepareIconSet(const QString& FallbackImage, bool IconCopied);
   void WriteConfig(pugi::xml_node App, pugi::xml_node Capacitor);
   // True when Target exists with Source's date, time and size.
   static bool CopyIsCurrent(const QString& Source, const QString& Target);

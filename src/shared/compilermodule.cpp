@@ -24,10 +24,14 @@ QString WithTrailingSlash(const QString& Path)
   return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
 }
 
-// The copies that the Cordova step keeps as markers of its last converted
-// icon and splash sources; deleting them makes the next run convert again.
-const char* const CordovaMarkerFiles[] = {"cordova/res/icon.png", "cordova/res/icon_bg.png", "cordova/res/icon_fg.png",
-                                          "cordova/res/splash.png"};
+// The copies that the Cordova and Capacitor steps keep as markers of their
+// last converted icon and splash sources. Each is copied before its
+// conversion runs, so a cancel part-way must delete every one of them: the
+// next run then finds them missing and converts again, instead of taking a
+// half-made set for a finished one.
+const char* const MarkerFiles[] = {TAppIconStep::CordovaIconRelPath,  "cordova/res/icon_bg.png",
+                                   "cordova/res/icon_fg.png",         "cordova/res/splash.png",
+                                   "cordova/res/dark_splash.png",     TAppIconStep::CapacitorIconRelPath};
 
 } // namespace
 
@@ -254,7 +258,7 @@ void TCompilerModule::DoFatalError(const QString& Msg)
 bool TCompilerModule::CheckCancelled()
 {
   if (FCancelled && !FOutputDirPath.isEmpty()) {
-    for (const char* RelPath : CordovaMarkerFiles) {
+    for (const char* RelPath : MarkerFiles) {
       const QString Path = FOutputDirPath + QLatin1String(RelPath);
       if (QFileInfo::exists(Path))
         QFile::remove(Path);

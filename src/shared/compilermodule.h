@@ -153,8 +153,8 @@ private:
   void PrepareCapacitorPluginsJavascript(pugi::xml_node App);
   // 5.21 WriteAppTexts (above)
   // 5.22 app icon: the web app's icon, and the Cordova and Capacitor ones
-  // when their steps ask (compilermodule_later.cpp)
-  void PrepareAppIcon(pugi::xml_node App, bool ForCordova, bool ForCapacitor);
+  // when their steps ask (compilermodule_icons.cpp); true when it copied
+  bool PrepareAppIcon(pugi::xml_node App, bool ForCordova, bool ForCapacitor);
   // 5.23 app files and folders (compilermodule_files.cpp)
   void PrepareAppFilesAndFolders();
   // 5.24 - 5.30 platform projects and manifests (compilermodule_later.cpp)

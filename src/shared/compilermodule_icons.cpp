@@ -4,9 +4,9 @@
 
 namespace Vantaro::Shared {
 
-void TCompilerModule::PrepareAppIcon(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
+bool TCompilerModule::PrepareAppIcon(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
 {
-  TAppIconStep(*this).Run(App, ForCordova, ForCapacitor);
+  return TAppIconStep(*this).Run(App, ForCordova, ForCapacitor);
 }
 
 } // namespace Vantaro::Shared

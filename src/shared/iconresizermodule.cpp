@@ -121,17 +121,25 @@ void TIconResizerModule::ConvertAndroidAdaptativeIcon(const QString& OriginalFgI
   ConvertRows(OriginalBgIconPath, OutputBaseDir, 15, 20, OnlyMissing);
 }
 
-QStringList TIconResizerModule::MissingIcons(const QString& OutputBaseDir, TIconsMaps IncludedIconsMaps)
+QStringList TIconResizerModule::GroupIcons(TIconsMaps IncludedIconsMaps)
 {
-  const QString BaseDir = WithTrailingSlash(OutputBaseDir);
-  QStringList Missing;
+  QStringList Icons;
   for (const TRange& Range : GroupRanges) {
     if (!IncludedIconsMaps.testFlag(Range.Group))
       continue;
     for (int Index = Range.First; Index <= Range.Last; ++Index)
-      if (!QFileInfo::exists(BaseDir + QLatin1String(Rows[Index].RelPath)))
-        Missing.append(QLatin1String(Rows[Index].RelPath));
+      Icons.append(QLatin1String(Rows[Index].RelPath));
   }
+  return Icons;
+}
+
+QStringList TIconResizerModule::MissingIcons(const QString& OutputBaseDir, TIconsMaps IncludedIconsMaps)
+{
+  const QString BaseDir = WithTrailingSlash(OutputBaseDir);
+  QStringList Missing;
+  for (const QString& Icon : GroupIcons(IncludedIconsMaps))
+    if (!QFileInfo::exists(BaseDir + Icon))
+      Missing.append(Icon);
   return Missing;
 }
 

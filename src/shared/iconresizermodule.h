@@ -54,8 +54,10 @@ public:
   void ConvertAndroidAdaptativeIcon(const QString& OriginalFgIconPath, const QString& OriginalBgIconPath,
                                     const QString& OutputBaseDir, bool OnlyMissing = false);
 
-  // The relative paths of the requested groups' rows (in conversion order)
-  // whose files are missing under OutputBaseDir; empty when all exist.
+  // The relative paths of the requested groups' rows, in conversion order.
+  static QStringList GroupIcons(TIconsMaps IncludedIconsMaps);
+  // Those of them whose files are missing under OutputBaseDir; empty when
+  // all exist.
   static QStringList MissingIcons(const QString& OutputBaseDir, TIconsMaps IncludedIconsMaps);
   // The same for the twelve adaptive rows.
   static QStringList MissingAdaptativeIcons(const QString& OutputBaseDir);

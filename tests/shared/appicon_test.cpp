@@ -200,8 +200,8 @@ TEST_F(AppIconTest, AnAbsoluteIconPathIsUsedAsItIs)
 
 TEST_F(AppIconTest, CordovaAndCapacitorGetTheirOwnMasterIcon)
 {
-  // Debug builds from the command line: the platform projects are written
-  // with their master icons, without the long icon and splash sets.
+  // Debug builds from the command line (the quickest that write the platform
+  // projects): each platform gets its own master copy of the icon.
   struct TCase
   {
     const char* Platform;
@@ -216,10 +216,10 @@ TEST_F(AppIconTest, CordovaAndCapacitorGetTheirOwnMasterIcon)
        "cordova/res/icon.png",
        {QStringLiteral("Non existing app icon. Use the default one."),
         QStringLiteral("Prepare the app icon for Apache Cordova")}},
-      {"Capacitor", true, "capacitor/assets/icon-only.png", {QStringLiteral("Prepare the app icon for Capacitor")}},
+      {"Capacitor", true, "capacitor/res/icon.png", {QStringLiteral("Prepare the app icon for Capacitor")}},
       {"Capacitor",
        false,
-       "capacitor/assets/icon-only.png",
+       "capacitor/res/icon.png",
        {QStringLiteral("Non existing app icon. Use the default one."),
         QStringLiteral("Prepare the app icon for Capacitor")}},
   };

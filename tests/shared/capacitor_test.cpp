@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -28,6 +29,17 @@ namespace {
 const QString InvalidConfig = QStringLiteral("Invalid information for Capacitor config");
 const QString SkippingSplash = QStringLiteral("Skipping unmodified app splash screens");
 const QString SkippingDarkSplash = QStringLiteral("Skipping unmodified app dark splash screens");
+const QString SkippingIcon = QStringLiteral("Skipping unmodified app icon to be processed.");
+// Every icon file the resizer writes is reported with this ending.
+const QString IconWritten = QStringLiteral("\" app icon.");
+const QString IconOnlyWritten = QStringLiteral("Preparing the \"icon-only.png\" app icon.");
+
+void SetModified(const QString& Path, const QDateTime& Time)
+{
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(File.setFileTime(Time, QFileDevice::FileModificationTime));
+}
 
 QByteArray PngOf(QColor Colour, int Side = 32)
 {
@@ -434,6 +446,67 @@ TEST_F(CapacitorTest, WithoutAnySplashOrWithHalfAnAdaptiveIconTheAppIconServes)
   EXPECT_EQ(ReadBytes(Cap(QStringLiteral("assets/icon-background.png"))), PngOf(Qt::yellow));
   EXPECT_EQ(ReadBytes(Cap(QStringLiteral("assets/icon-foreground.png"))), PngOf(Qt::green));
   EXPECT_TRUE(Build(Both).HasStatus(QStringLiteral("Skipping unmodified adaptative icons app for Android.")));
+}
+
+// ---- The app icon ----------------------------------------------------------
+
+TEST_F(CapacitorTest, ASecondBuildOfAnUnchangedIconRemakesNoIcon)
+{
+  WriteBytes(ProjectDir() + QStringLiteral("logo.png"), PngOf(Qt::red, 64));
+  // The web-app manifest on: its icon follows the compiler's changed flag,
+  // which the Capacitor icon must not set by itself.
+  const QString App = CapacitorProject(
+      QString(), QStringLiteral("<Icon>logo.png</Icon><Webapp><CreateManifest>1</CreateManifest></Webapp>"));
+  const QString IconOnly = Cap(QStringLiteral("assets/icon-only.png"));
+  const TCompileRecord First = Build(App);
+  ASSERT_TRUE(First.Success) << First.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(First.HasStatus(IconOnlyWritten));
+  EXPECT_EQ(QImageReader(IconOnly).size(), QSize(1024, 1024));
+  const QDateTime Made = QFileInfo(IconOnly).lastModified();
+
+  for (const char* Run : {"second", "third"}) {
+    SCOPED_TRACE(Run);
+    const TCompileRecord Again = Build(App);
+    ASSERT_TRUE(Again.Success);
+    EXPECT_EQ(Again.Statuses.filter(IconWritten), QStringList());
+    EXPECT_TRUE(Again.HasStatus(SkippingIcon));
+    EXPECT_EQ(QImageReader(IconOnly).size(), QSize(1024, 1024));
+    EXPECT_EQ(QFileInfo(IconOnly).lastModified(), Made);
+  }
+
+  // Removed by hand: made again alone, the other icons stay as they are.
+  ASSERT_TRUE(QFile::remove(IconOnly));
+  const TCompileRecord Missing = Build(App);
+  EXPECT_EQ(Missing.Statuses.filter(IconWritten), QStringList{IconOnlyWritten});
+  EXPECT_EQ(QImageReader(IconOnly).size(), QSize(1024, 1024));
+
+  // A new icon: every icon made from it.
+  WriteBytes(ProjectDir() + QStringLiteral("logo.png"), PngOf(Qt::blue, 64));
+  SetModified(ProjectDir() + QStringLiteral("logo.png"), QDateTime::currentDateTimeUtc().addSecs(60));
+  const TCompileRecord Changed = Build(App);
+  EXPECT_TRUE(Changed.HasStatus(IconOnlyWritten));
+  EXPECT_TRUE(Changed.HasStatus(QStringLiteral("Preparing the \"webappicon.png\" app icon.")));
+  EXPECT_EQ(QImage(IconOnly).pixelColor(512, 512), QColor(Qt::blue));
+}
+
+TEST_F(CapacitorTest, ACancelBetweenTheIconCopyAndItsConversionRemakesTheIconNextTime)
+{
+  WriteBytes(ProjectDir() + QStringLiteral("logo.png"), PngOf(Qt::red, 64));
+  const QString App = CapacitorProject(QString(), QStringLiteral("<Icon>logo.png</Icon>"));
+  ASSERT_TRUE(Build(App).Success);
+
+  // The new icon reaches the Capacitor copy, then the build stops.
+  WriteBytes(ProjectDir() + QStringLiteral("logo.png"), PngOf(Qt::blue, 64));
+  SetModified(ProjectDir() + QStringLiteral("logo.png"), QDateTime::currentDateTimeUtc().addSecs(60));
+  const TCompileRecord Cancelled =
+      Build(App, false, false, QStringLiteral("Prepare the app icon for Capacitor"));
+  EXPECT_TRUE(Cancelled.Cancelled);
+  EXPECT_FALSE(Cancelled.HasStatus(IconOnlyWritten));
+
+  const TCompileRecord Next = Build(App);
+  ASSERT_TRUE(Next.Success);
+  EXPECT_TRUE(Next.HasStatus(IconOnlyWritten));
+  EXPECT_EQ(QImage(Cap(QStringLiteral("assets/icon-only.png"))).pixelColor(512, 512), QColor(Qt::blue));
 }
 
 TEST_F(CapacitorTest, ACancelDuringTheSplashWorkLeavesTheConfigurationAndScriptsUnwritten)

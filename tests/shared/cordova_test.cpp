@@ -692,6 +692,35 @@ TEST_F(CordovaTest, SplashAndIconSetsAreMadeOnceAndRemadeOnlyWhenNeeded)
   EXPECT_EQ(Fourth.Details.filter(QStringLiteral("app splash.")).size(), 28);
 }
 
+TEST_F(CordovaTest, ACancelAtTheDarkSplashScreensConvertsTheNewDarkSourceNextTime)
+{
+  WriteBytes(ProjectDir() + QStringLiteral("splash.png"), PngOf(Qt::darkBlue, 64));
+  WriteBytes(ProjectDir() + QStringLiteral("dark.png"), PngOf(Qt::black, 64));
+  const QString App = CordovaProject(
+      QStringLiteral("<Splash><Image>splash.png</Image><DarkImage>dark.png</DarkImage></Splash>"));
+  const QString Dark = Cdv(QStringLiteral("res/screens/ios/Default@2x~iphone~comany~dark.png"));
+  ASSERT_TRUE(Build(App, false, false).Success);
+  ASSERT_EQ(QImage(Dark).pixelColor(10, 10), QColor(Qt::black));
+
+  // The new dark source is copied over its marker, then the build stops
+  // before converting it.
+  WriteBytes(ProjectDir() + QStringLiteral("dark.png"), PngOf(Qt::darkRed, 64));
+  QFile Source(ProjectDir() + QStringLiteral("dark.png"));
+  ASSERT_TRUE(Source.open(QIODevice::ReadWrite));
+  Source.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime);
+  Source.close();
+  const TCompileRecord Cancelled =
+      Build(App, false, false, QStringLiteral("Preparing the app dark splash screens"));
+  EXPECT_TRUE(Cancelled.Cancelled);
+  EXPECT_TRUE(Cancelled.Details.filter(QStringLiteral("~dark.png\" app splash.")).isEmpty());
+
+  const TCompileRecord Next = Build(App, false, false);
+  ASSERT_TRUE(Next.Success);
+  EXPECT_FALSE(Next.HasStatus(SkippingDarkSplash));
+  EXPECT_EQ(Next.Details.filter(QStringLiteral("~dark.png\" app splash.")).size(), 14);
+  EXPECT_EQ(QImage(Dark).pixelColor(10, 10), QColor(Qt::darkRed));
+}
+
 TEST_F(CordovaTest, ACancelDuringTheSplashScreensStopsTheStepAndForgetsTheMarkers)
 {
   const TCompileRecord Run = Build(CordovaProject(QStringLiteral("<Platforms><Android>1</Android></Platforms>")), false,
