@@ -17,8 +17,7 @@ namespace Vantaro::Shared {
 
 namespace {
 
-// The folder of the web-app manifest's icon, made from the web app's master
-// icon.
+// The folder of the manifests' icons, made from the web app's master icon.
 const QString WebImagesRelPath = QStringLiteral("www/app/images/");
 
 } // namespace
@@ -86,12 +85,12 @@ bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
     return true;
   FCompiler.FAppIconHasChanged = true;
   if (Target == QLatin1String(WebIconRelPath)) {
-    // The web-app manifest's icon was made from the master just replaced.
-    // Removing it now keeps a build cancelled before the manifest step from
-    // leaving the old picture behind as if it were up to date: the next
-    // build finds it missing and makes it again.
+    // The manifests' icons were made from the master just replaced.
+    // Removing them now keeps a build cancelled before the manifest steps
+    // from leaving the old pictures behind as if they were up to date: the
+    // next build finds them missing and makes them again.
     const QString ImagesDir = FCompiler.FOutputDirPath + WebImagesRelPath;
-    for (const QString& Icon : TIconResizerModule::GroupIcons(imWebApp))
+    for (const QString& Icon : TIconResizerModule::GroupIcons(imWebApp | imProWebApp))
       if (QFileInfo::exists(ImagesDir + Icon))
         QFile::remove(ImagesDir + Icon);
   }

@@ -56,6 +56,8 @@ constexpr TIconRow Rows[TIconResizerModule::IconMapsCount] = {
     {"ios/icon-50@2x.png", 100, 100, imCordovaIOS},
     {"ios/icon-83.5@2x.png", 167, 167, imCordovaIOS},
     {"ios/icon-1024.png", 1024, 1024, imCordovaIOS},       // 39
+    {"icon-192.png", 192, 192, imProWebApp},               // 40
+    {"icon-512.png", 512, 512, imProWebApp},
 };
 
 struct TRange
@@ -65,10 +67,11 @@ struct TRange
   int Last;
 };
 
-// The conversion order of ConvertIcon: web app, Capacitor, Electron, Android, iOS.
+// The conversion order of ConvertIcon: web app, progressive web app,
+// Capacitor, Electron, Android, iOS.
 constexpr TRange GroupRanges[] = {
-    {imWebApp, 21, 21},       {imCapacitor, 0, 0},    {imCordovaElectron, 1, 2},
-    {imCordovaAndroid, 3, 8}, {imCordovaIOS, 22, 39},
+    {imWebApp, 21, 21},        {imProWebApp, 40, 41},  {imCapacitor, 0, 0},
+    {imCordovaElectron, 1, 2}, {imCordovaAndroid, 3, 8}, {imCordovaIOS, 22, 39},
 };
 
 int IconsCompressionLevelSetting()

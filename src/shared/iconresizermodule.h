@@ -10,13 +10,16 @@ namespace Vantaro::Shared {
 
 // The groups of icons a caller asks for; the values are the bits of
 // TIconsMaps (imWebApp 1, imCordovaElectron 2, imCordovaAndroid 4,
-// imCordovaIOS 8, imCapacitor 16).
+// imCordovaIOS 8, imCapacitor 16, imProWebApp 32).
 enum TIconMap : unsigned {
   imWebApp = 0x01,
   imCordovaElectron = 0x02,
   imCordovaAndroid = 0x04,
   imCordovaIOS = 0x08,
   imCapacitor = 0x10,
+  // The progressive web app manifest's icons, at the two sizes browsers ask
+  // for before they offer to install an app.
+  imProWebApp = 0x20,
 };
 using TIconsMaps = QFlags<TIconMap>;
 Q_DECLARE_OPERATORS_FOR_FLAGS(TIconsMaps)
@@ -44,9 +47,9 @@ public:
   TIconResizerModule();
 
   // Writes the rows of the requested groups from one source picture, in the
-  // order web app, Capacitor, Electron, Android, iOS. OnlyMissing: a row whose
-  // target file exists is left alone (the source did not change, so only
-  // deleted outputs are made again).
+  // order web app, progressive web app, Capacitor, Electron, Android, iOS.
+  // OnlyMissing: a row whose target file exists is left alone (the source did
+  // not change, so only deleted outputs are made again).
   void ConvertIcon(const QString& OriginalIconPath, const QString& OutputBaseDir, TIconsMaps IncludedIconsMaps,
                    bool OnlyMissing = false);
   // Rows 9-14 (android/<density>_fg.png) from the foreground picture and rows
@@ -62,9 +65,9 @@ public:
   // The same for the twelve adaptive rows.
   static QStringList MissingAdaptativeIcons(const QString& OutputBaseDir);
 
-  // The 40 rows, in table order.
+  // The 42 rows, in table order.
   static const TIconRow* IconMaps();
-  static constexpr int IconMapsCount = 40;
+  static constexpr int IconMapsCount = 42;
 
 private:
   void ConvertRows(const QString& Source, const QString& OutputBaseDir, int First, int Last, bool OnlyMissing);

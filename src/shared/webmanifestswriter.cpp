@@ -52,18 +52,7 @@ void TWebManifestsWriter::WriteWebAppManifest(pugi::xml_node App)
   if (!X::ReadBoolean(Webapp, "CreateManifest", false))
     return;
 
-  // The manifest's icon is made again when the app icon changed in this run,
-  // and also when it is missing (deleted by hand, or removed when the master
-  // icon was replaced by a run that was cancelled before getting here).
-  const QString ImagesDir = FCompiler.FOutputDirPath + QStringLiteral("www/app/images/");
-  const bool Missing = !TIconResizerModule::MissingIcons(ImagesDir, imWebApp).isEmpty();
-  if (FCompiler.FAppIconHasChanged || Missing) {
-    FCompiler.DoStatus(Translate(QStringLiteral("Preparing the app icon for webapps.")));
-    FCompiler.FIconResizer->ConvertIcon(ImagesDir + QStringLiteral("icon.png"), ImagesDir, imWebApp);
-  } else {
-    FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
-  }
-
+  PrepareManifestIcons(imWebApp, Translate(QStringLiteral("Preparing the app icon for webapps.")));
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the WebApp manifest")));
   FCompiler.WriteOutputFile(QStringLiteral("www/manifest.webapp"), TCompilerText::JoinLines(WebAppManifestLines(App)));
 }
@@ -84,10 +73,25 @@ void TWebManifestsWriter::WriteProWebAppManifest(pugi::xml_node App)
     RemoveProgressiveWebAppPlaceholder();
     return;
   }
+  PrepareManifestIcons(imProWebApp, Translate(QStringLiteral("Preparing the app icon for progressive webapps.")));
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Progressive WebApp manifest")));
   FCompiler.WriteOutputFile(QStringLiteral("www/manifest.json"), TCompilerText::JoinLines(ProWebAppManifestLines(App)));
   FCompiler.ReplaceInOutputFile(IndexHtml, ProgressiveWebAppPlaceholder,
                                 QStringLiteral("<link rel=\"manifest\" href=\"manifest.json\">"));
+}
+
+void TWebManifestsWriter::PrepareManifestIcons(TIconsMaps Icons, const QString& PreparingText)
+{
+  // Made again when the app icon changed in this run, and also when one of
+  // them is missing (deleted by hand, or removed when the master icon was
+  // replaced by a run that was cancelled before getting here).
+  const QString ImagesDir = FCompiler.FOutputDirPath + QStringLiteral("www/app/images/");
+  if (FCompiler.FAppIconHasChanged || !TIconResizerModule::MissingIcons(ImagesDir, Icons).isEmpty()) {
+    FCompiler.DoStatus(PreparingText);
+    FCompiler.FIconResizer->ConvertIcon(ImagesDir + QStringLiteral("icon.png"), ImagesDir, Icons);
+  } else {
+    FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
+  }
 }
 
 void TWebManifestsWriter::RemoveProgressiveWebAppPlaceholder()
@@ -128,8 +132,15 @@ QStringList TWebManifestsWriter::ProWebAppManifestLines(pugi::xml_node App)
       QStringLiteral("{"),
       Line(" \"short_name\": \"%s\",", AppName(App)),
       Line(" \"name\": \"%s\",", AppDescription(App)),
+      // Icons made at the sizes declared here (192 and 512 pixels, the ones
+      // browsers want before they offer to install the app), never the
+      // master icon itself, whose size is whatever the project's picture has.
       QStringLiteral(" \"icons\": [{"),
-      QStringLiteral("  \"src\": \"app/images/icon.png\","),
+      QStringLiteral("  \"src\": \"app/images/icon-192.png\","),
+      QStringLiteral("  \"type\": \"image/png\","),
+      QStringLiteral("  \"sizes\": \"192x192\""),
+      QStringLiteral(" }, {"),
+      QStringLiteral("  \"src\": \"app/images/icon-512.png\","),
       QStringLiteral("  \"type\": \"image/png\","),
       QStringLiteral("  \"sizes\": \"512x512\""),
       QStringLiteral(" }],"),

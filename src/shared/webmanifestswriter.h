@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/iconresizermodule.h"
+
 #include <QString>
 #include <QStringList>
 #include <pugixml.hpp>
@@ -10,7 +12,8 @@ class TCompilerModule;
 
 // The two descriptions of the generated app for browsers that install web
 // apps: www/manifest.webapp (web app, with its 128-pixel icon) and
-// www/manifest.json (progressive web app, linked from www/index.html). Both
+// www/manifest.json (progressive web app with its 192- and 512-pixel icons,
+// linked from www/index.html). Both
 // are written only by real builds (not by the environment's preview).
 class TWebManifestsWriter
 {
@@ -39,6 +42,10 @@ public:
 
 private:
   bool RunsInThisMode() const;
+  // The icons of one manifest (a group of the icon resizer) in
+  // www/app/images/, made from the master icon there when it changed in this
+  // run or when one of them is missing; PreparingText is reported first.
+  void PrepareManifestIcons(TIconsMaps Icons, const QString& PreparingText);
   void RemoveProgressiveWebAppPlaceholder();
 
   TCompilerModule& FCompiler;

@@ -8,6 +8,7 @@ import crypto from "node:crypto";
 import fs from "node:fs/promises";
 import path from "node:path";
 import { after, before, test } from "node:test";
+import zlib from "node:zlib";
 import { chromium } from "playwright-core";
 import { compileProject, launchBrowser, makeTempDir, withApp } from "./harness.mjs";
 
@@ -34,6 +35,50 @@ async function projectWith(replacements) {
   }
   await fs.writeFile(file, text);
   return file;
+}
+
+// A square PNG of one opaque colour, `side` pixels wide.
+function pngOf(side, [red, green, blue]) {
+  const chunk = (type, data) => {
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const body = Buffer.concat([Buffer.from(type, "latin1"), data]);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32(body));
+    return Buffer.concat([length, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(side, 0);
+  header.writeUInt32BE(side, 4);
+  header.set([8, 2, 0, 0, 0], 8); // 8 bits, truecolour, no interlace
+  const row = Buffer.concat([Buffer.from([0]), Buffer.alloc(side * 3, Buffer.from([red, green, blue]))]);
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(Buffer.alloc(row.length * side, row))),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
+}
+
+// The page's manifest must make the app installable: Chromium reports no
+// installability error (an icon of the wrong size, or none big enough, is
+// one), and every icon it names is served as a PNG of the size it declares.
+async function assertInstallable(page, url) {
+  const cdp = await page.context().newCDPSession(page);
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  assert.deepEqual(installabilityErrors, []);
+  const manifest = await cdp.send("Page.getAppManifest");
+  const data = JSON.parse(manifest.data.replace(/^\uFEFF/, ""));
+  assert.ok(data.icons.length > 0);
+  for (const icon of data.icons) {
+    const response = await page.request.get(new URL(icon.src, url).href);
+    assert.equal(response.status(), 200, icon.src);
+    assert.equal(response.headers()["content-type"], "image/png", icon.src);
+    const bytes = await response.body();
+    const size = `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+    assert.equal(size, icon.sizes, `${icon.src} is ${size}`);
+  }
+  return data;
 }
 
 test("Chromium reads the progressive web app manifest of a release build", async () => {
@@ -64,12 +109,33 @@ test("Chromium reads the progressive web app manifest of a release build", async
       assert.equal(manifest.manifest.name, "Orders & \"deliveries\"");
       assert.equal(manifest.manifest.startUrl, `${url}index.html`);
       assert.equal(manifest.manifest.themeColor, "rgba(51,102,153,1)");
-      assert.deepEqual(manifest.manifest.icons.map((icon) => icon.url), [`${url}app/images/icon.png`]);
+      assert.deepEqual(
+        manifest.manifest.icons.map((icon) => icon.url),
+        [`${url}app/images/icon-192.png`, `${url}app/images/icon-512.png`],
+      );
     }
-    // The icon it names is served.
-    const icon = await page.request.get(`${url}app/images/icon.png`);
-    assert.equal(icon.status(), 200);
-    assert.equal(icon.headers()["content-type"], "image/png");
+    await assertInstallable(page, url);
+  });
+});
+
+test("A project icon smaller than the declared sizes still gives an installable app", async () => {
+  // 128 pixels: below the 144 that Chromium asks of an installable app's
+  // icon, and far from the 512 the manifest used to claim for it.
+  const project = await projectWith([
+    ["<ProWebApp />", "<Icon>small.png</Icon><ProWebApp><CreateManifest>1</CreateManifest></ProWebApp>"],
+  ]);
+  await fs.writeFile(path.join(path.dirname(project), "small.png"), pngOf(128, [200, 40, 40]));
+  const www = await compileProject(project);
+  // The master icon is the project's own, unresized.
+  const master = await fs.readFile(path.join(www, "app", "images", "icon.png"));
+  assert.equal(master.readUInt32BE(16), 128);
+
+  await withApp(browser, www, async ({ page, url }) => {
+    const data = await assertInstallable(page, url);
+    assert.deepEqual(
+      data.icons.map((icon) => icon.sizes),
+      ["192x192", "512x512"],
+    );
   });
 });
 

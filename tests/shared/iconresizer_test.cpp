@@ -132,6 +132,7 @@ TEST_F(ResizerTest, EachGroupAloneWritesOnlyItsOwnFiles)
   };
   const TCase Cases[] = {
       {imWebApp, {QStringLiteral("webappicon.png")}},
+      {imProWebApp, {QStringLiteral("icon-192.png"), QStringLiteral("icon-512.png")}},
       {imCapacitor, {QStringLiteral("icon-only.png")}},
       {imCordovaElectron, {QStringLiteral("electron/icon.png"), QStringLiteral("electron/installer.png")}},
   };

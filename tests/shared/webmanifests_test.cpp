@@ -6,6 +6,10 @@
 
 #include "compilertesting.h"
 
+#include <QDateTime>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -235,6 +239,43 @@ TEST_F(WebManifestsTest, AManifestRewrittenOnAnUnchangedIconKeepsItsIcon)
   EXPECT_EQ(ParseJson(WebApp())[QStringLiteral("name")].toString(), QStringLiteral("Second"));
   EXPECT_EQ(ReadBytes(WebAppIcon), Icon);
   EXPECT_EQ(QFileInfo(WebAppIcon).lastModified(), IconTime);
+}
+
+TEST_F(WebManifestsTest, TheProgressiveManifestNamesIconsOfTheSizesItDeclares)
+{
+  // A project icon smaller than either declared size.
+  QImage Small(128, 128, QImage::Format_ARGB32);
+  Small.fill(Qt::red);
+  const QString Logo = Work.path() + QStringLiteral("/App/logo.png");
+  QDir().mkpath(QFileInfo(Logo).absolutePath());
+  ASSERT_TRUE(Small.save(Logo, "PNG"));
+  const QString App = Project(QStringLiteral("<Icon>logo.png</Icon><ProWebApp><CreateManifest>1</CreateManifest></ProWebApp>"));
+  const TCompileRecord First = Compile(App, Out());
+  ASSERT_TRUE(First.Success) << First.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(First.HasStatus(QStringLiteral("Preparing the app icon for progressive webapps.")));
+
+  const QJsonArray Icons = ParseJson(ProWebApp())[QStringLiteral("icons")].toArray();
+  ASSERT_EQ(Icons.size(), 2);
+  QStringList Files;
+  for (const QJsonValue& Icon : Icons) {
+    const QString Src = Icon[QStringLiteral("src")].toString();
+    const QStringList Sizes = Icon[QStringLiteral("sizes")].toString().split(QLatin1Char('x'));
+    ASSERT_EQ(Sizes.size(), 2) << Src.toStdString();
+    EXPECT_EQ(QImageReader(Out() + QStringLiteral("www/") + Src).size(), QSize(Sizes[0].toInt(), Sizes[1].toInt()))
+        << Src.toStdString();
+    Files.append(Out() + QStringLiteral("www/") + Src);
+  }
+  EXPECT_EQ(Files.size(), 2);
+  const QDateTime Made = QFileInfo(Files.first()).lastModified();
+
+  // An unchanged icon makes nothing again; a missing one is made again.
+  const TCompileRecord Second = Compile(App, Out());
+  EXPECT_FALSE(Second.HasStatus(QStringLiteral("Preparing the app icon for progressive webapps.")));
+  EXPECT_EQ(QFileInfo(Files.first()).lastModified(), Made);
+  ASSERT_TRUE(QFile::remove(Files.last()));
+  const TCompileRecord Third = Compile(App, Out());
+  EXPECT_TRUE(Third.HasStatus(QStringLiteral("Preparing the app icon for progressive webapps.")));
+  EXPECT_TRUE(QFileInfo(Files.last()).isFile());
 }
 
 } // namespace
