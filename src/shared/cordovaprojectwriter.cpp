@@ -183,10 +183,11 @@ void TCordovaProjectWriter::PrepareCordovaProject(pugi::xml_node App)
   if (!QFileInfo(DarkSplashSource).isFile())
     DarkSplashSource = SplashSource;
 
-  if (!FCompiler.FInDebugMode) {
-    if (!PrepareSplash(SplashSource, false) || !PrepareSplash(DarkSplashSource, true))
-      return;
-  }
+  // Debug builds too: config.xml names every splash screen and icon, and
+  // Cordova refuses to add a platform while one of them is missing. Those
+  // builds only complete what is missing (see PrepareSplash).
+  if (!PrepareSplash(SplashSource, false) || !PrepareSplash(DarkSplashSource, true))
+    return;
   if (FCompiler.CheckCancelled())
     return;
 
@@ -197,7 +198,7 @@ void TCordovaProjectWriter::PrepareCordovaProject(pugi::xml_node App)
     FCompiler.ReplaceInOutputFile(CordovaDir + QStringLiteral("config.xml"), QStringLiteral("</widget>"),
                                   Format(QStringLiteral("%s\r</widget>"), {ExtraXml}));
 
-  if (!FCompiler.FInDebugMode && !PrepareIconSets())
+  if (!PrepareIconSets())
     return;
 
   if (!FCompiler.CheckCancelled()) {
@@ -239,8 +240,10 @@ bool TCordovaProjectWriter::MarkerIsCurrent(const QString& Source, const QString
 bool TCordovaProjectWriter::PrepareSplash(const QString& Source, bool Dark)
 {
   QDir().mkpath(CordovaPath(QStringLiteral("res")));
-  FCompiler.DoStatus(Dark ? QStringLiteral("Preparing the app dark splash screens")
-                          : QStringLiteral("Preparing the app splash screens"));
+  const bool Debug = FCompiler.FInDebugMode;
+  if (!Debug)
+    FCompiler.DoStatus(Dark ? QStringLiteral("Preparing the app dark splash screens")
+                            : QStringLiteral("Preparing the app splash screens"));
   const QString Marker = CordovaPath(Dark ? QStringLiteral("res/dark_splash.png") : QStringLiteral("res/splash.png"));
   const QString ScreensDir = CordovaPath(QStringLiteral("res/screens/"));
   TSplashResizerModule& Resizer = *FCompiler.FSplashResizer;
@@ -257,20 +260,28 @@ bool TCordovaProjectWriter::PrepareSplash(const QString& Source, bool Dark)
     return true;
   };
 
-  bool OnlyMissing = false;
+  bool OnlyMissing = true;
   if (MarkerIsCurrent(Source, Marker)) {
-    FCompiler.DoStatus(Dark ? QStringLiteral("Skipping unmodified app dark splash screens")
-                            : QStringLiteral("Skipping unmodified app splash screens"));
     // The source is the one last converted; only pictures removed since then
     // (a cleaned res/screens folder) are made again, or Cordova would stop at
     // the first splash screen config.xml names.
-    if (TSplashResizerModule::MissingSplashes(ScreensDir, skPortrait, smCordovaIOS, Dark).isEmpty() &&
-        TSplashResizerModule::MissingSplashes(ScreensDir, skLandscape, smCordovaIOS, Dark).isEmpty())
-      return true;
-    OnlyMissing = true;
+    if (!Debug)
+      FCompiler.DoStatus(Dark ? QStringLiteral("Skipping unmodified app dark splash screens")
+                              : QStringLiteral("Skipping unmodified app splash screens"));
+  } else if (Debug && QFileInfo(Marker).isFile()) {
+    // A debug build leaves a changed source unconverted (the slow part of a
+    // build) and only makes the missing pictures, from the new source. The
+    // marker keeps showing the old source, so the next full build converts
+    // the whole set.
   } else {
+    // A missing marker means that nothing of the set is known to be current
+    // (a first build, or a cancelled one): converted whole, in every mode.
+    OnlyMissing = false;
     TSysUtils::CopyFile(Source, Marker);
   }
+  if (OnlyMissing && TSplashResizerModule::MissingSplashes(ScreensDir, skPortrait, smCordovaIOS, Dark).isEmpty() &&
+      TSplashResizerModule::MissingSplashes(ScreensDir, skLandscape, smCordovaIOS, Dark).isEmpty())
+    return true;
   if (Cancelled())
     return false;
   Convert(skPortrait, OnlyMissing);
@@ -282,12 +293,19 @@ bool TCordovaProjectWriter::PrepareSplash(const QString& Source, bool Dark)
 
 bool TCordovaProjectWriter::PrepareIconSets()
 {
-  FCompiler.DoStatus(Translate(QStringLiteral("Preparing the app icon for different platforms.")));
+  const bool Debug = FCompiler.FInDebugMode;
+  if (!Debug)
+    FCompiler.DoStatus(Translate(QStringLiteral("Preparing the app icon for different platforms.")));
   const QString Source = FCompiler.FOutputDirPath + WebAppIconRelPath;
   const QString IconsDir = CordovaPath(QStringLiteral("res/icons/"));
   bool OnlyMissing = false;
+  // A debug build makes the sets of a changed icon as well: they are quick,
+  // and the change is known in this run only (the master copies are current
+  // from now on), so skipping them would leave the old icons to every later
+  // build.
   if (!FCompiler.FAppIconHasChanged) {
-    FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
+    if (!Debug)
+      FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
     // As with the splash screens: an unchanged icon still gets back the
     // sets that were removed from res/icons since the last conversion.
     if (TIconResizerModule::MissingIcons(IconsDir, imCordovaElectron | imCordovaAndroid | imCordovaIOS).isEmpty())

@@ -63,10 +63,14 @@ private:
   void PrepareAdaptiveIcons(const QString& BackgroundSource, const QString& ForegroundSource);
 
   // ---- The project's picture work (cordovaprojectwriter.cpp) ----
-  // Copies Source over the marker Target and converts it into the splash set,
-  // unless the marker shows it unchanged. False when cancelled.
+  // Copies Source over its marker and converts it into the splash set,
+  // unless the marker shows it unchanged; then only missing pictures are
+  // made. A debug build converts a changed source only when its marker is
+  // missing, and otherwise just makes the missing pictures. False when
+  // cancelled.
   bool PrepareSplash(const QString& Source, bool Dark);
-  // The three icon sets from the web app's icon. False when cancelled.
+  // The three icon sets from the web app's icon when it changed in this run;
+  // otherwise only the missing icons. False when cancelled.
   bool PrepareIconSets();
   // True when Target exists with Source's date, time and size.
   static bool MarkerIsCurrent(const QString& Source, const QString& Target);

@@ -86,7 +86,7 @@ protected:
                    QStringLiteral("</Cordova>"));
   }
   // Debug and CommandLine default to the command-line debug build, which
-  // writes every Cordova file but skips the slow splash and icon sets.
+  // writes every Cordova file but converts no changed splash source.
   TCompileRecord Build(const QString& App, bool Debug = true, bool CommandLine = true,
                        const QString& CancelAt = QString())
   {
@@ -690,6 +690,53 @@ TEST_F(CordovaTest, SplashAndIconSetsAreMadeOnceAndRemadeOnlyWhenNeeded)
   EXPECT_TRUE(Fourth.HasStatus(SkippingIcons));
   EXPECT_EQ(Fourth.Details.filter(QStringLiteral("~dark.png\" app splash.")).size(), 14);
   EXPECT_EQ(Fourth.Details.filter(QStringLiteral("app splash.")).size(), 28);
+}
+
+TEST_F(CordovaTest, ADebugBuildCompletesWhatConfigXmlNamesButConvertsNoChangedSplash)
+{
+  WriteBytes(ProjectDir() + QStringLiteral("splash.png"), PngOf(Qt::darkBlue, 64));
+  WriteBytes(ProjectDir() + QStringLiteral("logo.png"), PngOf(Qt::red, 64));
+  const QString App =
+      CordovaProject(QStringLiteral("<Splash><Image>splash.png</Image></Splash>"), QStringLiteral("<Icon>logo.png</Icon>"));
+  const QString Portrait = Cdv(QStringLiteral("res/screens/ios/Default@2x~iphone~comany.png"));
+  const QString AndroidIcon = Cdv(QStringLiteral("res/icons/android/xxxhdpi.png"));
+
+  const TCompileRecord First = Build(App);
+  ASSERT_TRUE(First.Success) << First.Errors.join(QLatin1Char('\n')).toStdString();
+  // Cordova adds no platform while a picture that config.xml names is missing.
+  pugi::xml_document Doc;
+  const pugi::xml_node Widget = ConfigWidget(Doc);
+  QStringList Named;
+  for (const pugi::xpath_node& Picture : Widget.select_nodes("//icon | //splash"))
+    for (const char* Attribute : {"src", "background", "foreground"})
+      if (const pugi::xml_attribute Value = Picture.node().attribute(Attribute))
+        Named.append(QString::fromUtf8(Value.value()));
+  Named.append(QString::fromUtf8(
+      Widget.select_node("//preference[@name='AndroidWindowSplashScreenAnimatedIcon']/@value").attribute().value()));
+  EXPECT_GT(Named.size(), 50);
+  for (const QString& Path : Named)
+    EXPECT_TRUE(QFileInfo(Cdv(Path)).isFile()) << Path.toStdString();
+  EXPECT_EQ(QImage(Portrait).size(), QSize(750, 1134));
+
+  // A changed splash source is left to the next full build; a changed icon
+  // is not, since the change would be forgotten after this run.
+  WriteBytes(ProjectDir() + QStringLiteral("splash.png"), PngOf(Qt::darkRed, 64));
+  WriteBytes(ProjectDir() + QStringLiteral("logo.png"), PngOf(Qt::green, 64));
+  for (const char* Source : {"splash.png", "logo.png"}) {
+    QFile File(ProjectDir() + QLatin1String(Source));
+    ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+    File.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime);
+  }
+  const TCompileRecord Second = Build(App);
+  ASSERT_TRUE(Second.Success);
+  EXPECT_TRUE(Second.Details.filter(QStringLiteral("app splash.")).isEmpty());
+  EXPECT_EQ(QImage(Portrait).pixelColor(10, 10), QColor(Qt::darkBlue));
+  EXPECT_EQ(QImage(AndroidIcon).pixelColor(10, 10), QColor(Qt::green));
+
+  const TCompileRecord Release = Build(App, false, false);
+  ASSERT_TRUE(Release.Success);
+  EXPECT_EQ(Release.Details.filter(QStringLiteral("app splash.")).size(), 28);
+  EXPECT_EQ(QImage(Portrait).pixelColor(10, 10), QColor(Qt::darkRed));
 }
 
 TEST_F(CordovaTest, ACancelAtTheDarkSplashScreensConvertsTheNewDarkSourceNextTime)
