@@ -123,13 +123,22 @@ after(async () => {
   }
 });
 
-// A copy of the Capacitor project with node_modules linked in, as the
-// scripts would leave it after their npm installs.
-async function projectCopy(name) {
+// A copy of the Capacitor project (of `from`, an output folder) with
+// node_modules linked in, as the scripts would leave it after their npm
+// installs.
+async function projectCopy(name, from = compiled) {
   const copy = path.join(work, name);
-  await fs.cp(path.join(compiled, "capacitor"), copy, { recursive: true });
+  await fs.cp(path.join(from, "capacitor"), copy, { recursive: true });
   await fs.symlink(nodeModules, path.join(copy, "node_modules"), "dir");
   return copy;
+}
+
+// Runs `npx cap add` and `npx cap sync` for one platform in a project copy.
+async function addAndSync(copy, platform) {
+  for (const args of [["cap", "add", platform], ["cap", "sync", platform]]) {
+    const result = await run("npx", args, { cwd: copy, env: npmEnv });
+    assert.equal(result.code, 0, `npx ${args.join(" ")} failed:\n${result.output}`);
+  }
 }
 
 describe("the Capacitor project", () => {
@@ -154,10 +163,7 @@ describe("the Capacitor project", () => {
 
   test("the Capacitor command line adds and syncs Android from it", async () => {
     const copy = await projectCopy("android-project");
-    for (const args of [["cap", "add", "android"], ["cap", "sync", "android"]]) {
-      const result = await run("npx", args, { cwd: copy, env: npmEnv });
-      assert.equal(result.code, 0, `npx ${args.join(" ")} failed:\n${result.output}`);
-    }
+    await addAndSync(copy, "android");
     const assets = path.join(copy, "android", "app", "src", "main", "assets");
     // The command line reads a broken configuration as an empty one without
     // failing: the copy it makes shows that it read ours.
@@ -215,6 +221,36 @@ describe("the Capacitor project", () => {
       "npm install @capacitor/screen-orientation",
       "npm install @capacitor/assets",
     ]);
+  });
+});
+
+describe("the example as shipped", () => {
+  test("the Capacitor command line adds and syncs Android from its release build", async () => {
+    // A copy of the bundled example, compiled untouched.
+    const project = path.join(work, "example");
+    await fs.cp(path.join(programDir(), "Samples", "Hello"), project, { recursive: true });
+    await fs.rm(path.join(project, "compiled"), { recursive: true, force: true });
+    const cli = await run(path.join(programDir(), "VantaroCLI"), [path.join(project, "Hello.kov")], {
+      env: { ...npmEnv, QT_QPA_PLATFORM: "offscreen" },
+    });
+    assert.equal(cli.code, 0, `VantaroCLI failed:\n${cli.output}`);
+    const exampleCompiled = path.join(project, "compiled");
+    // The source picture of the assets tool is there at the size it asks for.
+    const icon = await fs.readFile(path.join(exampleCompiled, "capacitor", "assets", "icon-only.png"));
+    assert.deepEqual([icon.readUInt32BE(16), icon.readUInt32BE(20)], [1024, 1024]);
+
+    const copy = await projectCopy("example-android", exampleCompiled);
+    await addAndSync(copy, "android");
+    const assets = path.join(copy, "android", "app", "src", "main", "assets");
+    const synced = await readJson(path.join(assets, "capacitor.config.json"));
+    assert.equal(synced.appId, "com.quorvel.hello");
+    assert.equal(synced.appName, "Hello");
+    await fs.access(path.join(assets, "public", "app", "scripts", "app.js"));
+    const strings = await fs.readFile(
+      path.join(copy, "android", "app", "src", "main", "res", "values", "strings.xml"),
+      "utf8",
+    );
+    assert.match(strings, /<string name="app_name">Hello<\/string>/);
   });
 });
 

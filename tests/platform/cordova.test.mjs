@@ -156,6 +156,19 @@ async function compileApp(folder, name) {
   return path.join(project, "compiled");
 }
 
+// Compiles a copy of the bundled example as it ships, untouched, with the
+// command-line arguments given; returns the output folder.
+async function compileExample(folder, args = []) {
+  const project = path.join(work, folder);
+  await fs.cp(path.join(programDir(), "Samples", "Hello"), project, { recursive: true });
+  await fs.rm(path.join(project, "compiled"), { recursive: true, force: true });
+  const cli = await run(cliPath(), [path.join(project, "Hello.kov"), ...args], {
+    env: { ...npmEnv, QT_QPA_PLATFORM: "offscreen" },
+  });
+  assert.equal(cli.code, 0, `VantaroCLI failed:\n${cli.output}`);
+  return path.join(project, "compiled");
+}
+
 // A copy of the Cordova project (the scripts and Cordova change it).
 async function projectCopy(compiled, name) {
   const copy = path.join(work, name);
@@ -311,6 +324,31 @@ const PACKAGES = [
   "media-capture",
   "battery-status",
 ];
+
+describe("the example as shipped", () => {
+  test("Cordova adds and prepares Android, the browser and Electron from its release build", async () => {
+    const compiled = await compileExample("example");
+    const copy = await addAndPrepare(compiled, "example-platforms", ["android", "browser", "electron"]);
+    const android = path.join(copy, "platforms", "android", "app", "src", "main");
+    const strings = await fs.readFile(path.join(android, "res", "values", "cdv_strings.xml"), "utf8");
+    assert.match(strings, /<string name="app_name">Hello<\/string>/);
+    await fs.access(path.join(android, "res", "mipmap-xxxhdpi", "ic_launcher.png"));
+    await fs.access(path.join(android, "assets", "www", "app", "scripts", "app.js"));
+    await fs.access(path.join(copy, "platforms", "browser", "www", "index.html"));
+    await fs.access(path.join(copy, "platforms", "electron", "www", "package.json"));
+  });
+
+  // A debug build skips the slow splash conversion of a changed picture, but
+  // config.xml names every icon and splash screen all the same: they must be
+  // there, or adding a platform stops at the first missing one.
+  test("Cordova adds and prepares every platform from its debug build", async () => {
+    const compiled = await compileExample("example-debug", ["/debug"]);
+    const copy = await addAndPrepare(compiled, "example-debug-platforms", ["android", "browser", "electron", "ios"]);
+    const android = path.join(copy, "platforms", "android", "app", "src", "main");
+    await fs.access(path.join(android, "res", "mipmap-hdpi", "ic_launcher.png"));
+    await fs.access(path.join(copy, "platforms", "ios", "App", "config.xml"));
+  });
+});
 
 describe("an app whose name holds a double quote and an ampersand", () => {
   let compiled;
