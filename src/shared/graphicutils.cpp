@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <cmath>
@@ -21,7 +22,9 @@ namespace {
 constexpr TColor Rgb(unsigned Red, unsigned Green, unsigned Blue) { return TColor(Red | (Green << 8) | (Blue << 16)); }
 
 // The light desktop palette that designs made on other machines were made
-// against; indexes are those of the system colour constants.
+// against; indexes are those of the system colour constants. It serves where
+// there is no palette (the command-line program) and for the elements that a
+// palette has no colour for.
 constexpr std::array<TColor, 31> SystemColors = {
     Rgb(0xC8, 0xC8, 0xC8), // 0 scroll bar
     Rgb(0x00, 0x00, 0x00), // 1 desktop background
@@ -55,6 +58,38 @@ constexpr std::array<TColor, 31> SystemColors = {
     Rgb(0x33, 0x99, 0xFF), // 29 menu highlight
     Rgb(0xF0, 0xF0, 0xF0), // 30 menu bar
 };
+
+// The palette colour that stands for a system colour where the window
+// system's palette has one (index as in SystemColors); the caption, border,
+// scroll bar and desktop colours have none and keep the fixed value.
+struct TPaletteColor
+{
+  int Index;
+  QPalette::ColorGroup Group;
+  QPalette::ColorRole Role;
+};
+constexpr TPaletteColor PaletteColors[] = {
+    {4, QPalette::Active, QPalette::Window},            // menu
+    {5, QPalette::Active, QPalette::Base},              // window (the background of text fields and lists)
+    {7, QPalette::Active, QPalette::WindowText},        // menu text
+    {8, QPalette::Active, QPalette::Text},              // window text
+    {13, QPalette::Active, QPalette::Highlight},        // highlight
+    {14, QPalette::Active, QPalette::HighlightedText},  // highlight text
+    {15, QPalette::Active, QPalette::Button},           // button face
+    {16, QPalette::Active, QPalette::Dark},             // button shadow
+    {17, QPalette::Disabled, QPalette::Text},           // grey text
+    {18, QPalette::Active, QPalette::ButtonText},       // button text
+    {20, QPalette::Active, QPalette::Light},            // button highlight
+    {21, QPalette::Active, QPalette::Shadow},           // 3D dark shadow
+    {22, QPalette::Active, QPalette::Midlight},         // 3D light
+    {23, QPalette::Active, QPalette::ToolTipText},      // tooltip text
+    {24, QPalette::Active, QPalette::ToolTipBase},      // tooltip background
+    {26, QPalette::Active, QPalette::Link},             // hot-tracked item
+    {29, QPalette::Active, QPalette::Highlight},        // menu highlight
+    {30, QPalette::Active, QPalette::Window},           // menu bar
+};
+
+bool HasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 bool IsHexDigit(QChar Ch)
 {
@@ -94,6 +129,16 @@ TColor TGraphicUtils::ColorToRGB(TColor Color)
   const auto value = quint32(Color);
   if ((value & 0xFF000000u) == quint32(clSystemColor)) {
     const quint32 index = value & 0xFFu;
+    // The current palette, as the user's desktop (or the program's theme)
+    // sets it; the command-line program has none and uses the fixed table.
+    if (HasGuiApplication()) {
+      const QPalette Palette = QGuiApplication::palette();
+      for (const TPaletteColor& Entry : PaletteColors)
+        if (quint32(Entry.Index) == index) {
+          const QColor Current = Palette.color(Entry.Group, Entry.Role);
+          return Rgb(unsigned(Current.red()), unsigned(Current.green()), unsigned(Current.blue()));
+        }
+    }
     return index < SystemColors.size() ? SystemColors[index] : clBlack;
   }
   return TColor(value & 0xFFFFFFu);
@@ -103,7 +148,7 @@ void TGraphicUtils::Icon2Bitmap(const QIcon& Icon, QImage& Bitmap)
 {
   // Pictures of an icon exist only with a GUI application; without one the
   // icon's information cannot be read, which leaves Bitmap as it was.
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || Icon.isNull())
+  if (!HasGuiApplication() || Icon.isNull())
     return;
   QSize Largest;
   for (const QSize& Size : Icon.availableSizes())
@@ -135,7 +180,7 @@ bool TGraphicUtils::BitmapToIcon(const QImage* Bitmap, QIcon* Icon)
 {
   if (!Icon)
     return false;
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+  if (!HasGuiApplication())
     return false;
   *Icon = QIcon(QPixmap::fromImage(IconPicture(Bitmap)));
   return !Icon->isNull();
@@ -175,9 +220,22 @@ QString TGraphicUtils::Base64FromBitmap(const QImage& Bitmap) { return Base64Of(
 
 QString TGraphicUtils::Base64FromJpeg(const QImage& Jpeg) { return Base64Of(Jpeg, "JPEG"); }
 
+void TGraphicUtils::PaintControl(const TPrintControl& PrintControl, const QPoint& Position, QPainter& Canvas,
+                                 int OffsetX, int OffsetY)
+{
+  if (!PrintControl)
+    return;
+  // Whatever the control does to the canvas (pen, clip, transformation) ends
+  // with it: the caller's state is restored, as it was before the call.
+  Canvas.save();
+  Canvas.translate(Position.x() + OffsetX, Position.y() + OffsetY);
+  PrintControl(Canvas);
+  Canvas.restore();
+}
+
 TColor TGraphicUtils::ColorUnderCursor()
 {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+  if (!HasGuiApplication())
     return clBlack;
   const QPoint Position = QCursor::pos();
   QScreen* Screen = QGuiApplication::screenAt(Position);

@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class QIcon;
 class QImage;
+class QPainter;
+class QPoint;
 
 namespace Vantaro::Shared {
 
@@ -70,9 +73,12 @@ public:
   static TColor HtmlToColor(const QString& Value, TColor Default);
   // "#rrggbb" in lower case; system colours are resolved first.
   static QString ColorToHtml(TColor Color);
-  // The red, green and blue value of Color: a system colour is looked up in
-  // a fixed table of user-interface colours (an unknown index gives black);
-  // any other value keeps its low three bytes.
+  // The red, green and blue value of Color. A system colour is the current
+  // palette's colour for that element when a GUI application exists and
+  // its palette has one; otherwise (the command-line program, or the caption
+  // and border colours) a fixed table of user-interface colours gives it,
+  // and an unknown index gives black. Any other value keeps its low three
+  // bytes.
   static TColor ColorToRGB(TColor Color);
 
   // Bitmap becomes the colour picture of Icon at its largest size; nothing
@@ -95,6 +101,15 @@ public:
   static QString Base64FromBitmap(const QImage& Bitmap);
   // The Base64 text of the picture saved as a JPEG file.
   static QString Base64FromJpeg(const QImage& Jpeg);
+  // A control printing itself onto a canvas in its own coordinates (its
+  // top-left corner at 0, 0), children included; for a widget, its render().
+  using TPrintControl = std::function<void(QPainter& Canvas)>;
+  // Paints a control onto Canvas at its own position in its parent
+  // (Position) shifted by OffsetX and OffsetY: the canvas state is saved, its
+  // origin moved there, the control asked to print itself, and the state
+  // restored. Nothing happens without PrintControl.
+  static void PaintControl(const TPrintControl& PrintControl, const QPoint& Position, QPainter& Canvas, int OffsetX,
+                           int OffsetY);
   // The colour of the screen pixel under the mouse pointer; black when the
   // screen cannot be read.
   static TColor ColorUnderCursor();

@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <iterator>
 
 using namespace Vantaro::Shared;
@@ -38,6 +39,8 @@ TEST(GraphicUtils, HtmlToColor)
   EXPECT_EQ(TGraphicUtils::HtmlToColor(QString(), clNone), clNone);
 }
 
+// Without a GUI application (the command-line program) system colours come
+// from the fixed table; graphicutils_gui_test.cpp covers the palette.
 TEST(GraphicUtils, ColorToHtml)
 {
   EXPECT_EQ(TGraphicUtils::ColorToHtml(0x0000FF), QStringLiteral("#ff0000"));
@@ -121,6 +124,32 @@ TEST(GraphicUtils, Base64OfPicturesInTheirFileFormats)
   EXPECT_TRUE(jpeg.startsWith("\xFF\xD8\xFF"));
   EXPECT_EQ(QImage::fromData(jpeg, "JPEG").size(), QSize(7, 5));
   EXPECT_TRUE(TGraphicUtils::Base64FromBitmap(QImage()).isEmpty());
+}
+
+TEST(GraphicUtils, PaintControlDrawsAtTheControlsPlaceAndKeepsTheCanvasState)
+{
+  QImage canvas(40, 30, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  QPainter painter(&canvas);
+  painter.translate(1, 2);
+  painter.setPen(Qt::blue);
+  // A control 4 by 3 pixels that also changes the canvas it is given.
+  const TGraphicUtils::TPrintControl control = [](QPainter& p) {
+    p.fillRect(0, 0, 4, 3, Qt::red);
+    p.setPen(Qt::green);
+    p.translate(100, 100);
+  };
+  TGraphicUtils::PaintControl(control, QPoint(10, 5), painter, 3, -1);
+  EXPECT_EQ(painter.transform(), QTransform::fromTranslate(1, 2));
+  EXPECT_EQ(painter.pen().color(), QColor(Qt::blue));
+  TGraphicUtils::PaintControl({}, QPoint(0, 0), painter, 0, 0);
+  painter.end();
+
+  // Origin 1,2 + position 10,5 + offset 3,-1: the control covers x 14-17, y 6-8.
+  EXPECT_EQ(canvas.pixel(14, 6), qRgb(255, 0, 0));
+  EXPECT_EQ(canvas.pixel(17, 8), qRgb(255, 0, 0));
+  for (const QPoint outside : {QPoint(13, 6), QPoint(18, 8), QPoint(14, 5), QPoint(17, 9)})
+    EXPECT_EQ(canvas.pixel(outside), qRgb(255, 255, 255)) << outside.x() << "," << outside.y();
 }
 
 TEST(GraphicUtils, ColorUnderCursorIsBlackWithoutAScreen)
