@@ -1,5 +1,6 @@
 #include "shared/compilernames.h"
 
+#include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
 #include <QChar>
@@ -499,6 +500,30 @@ const QSet<QString>& NativeElements()
   return Words;
 }
 
+// Elements that the page already gives a meaning of its own: the root
+// template in index.html holds <router-view>, <keep-alive> and <component>,
+// and the template compiler takes the framework's built-in components before
+// any registered one. A dialog whose container element got one of these
+// names would take the router's place (no view ever renders) or never be
+// created. The run-time's own kov-... elements are refused by their prefix.
+const QSet<QString>& PageElements()
+{
+  static const QSet<QString> Words = MakeSet({
+    "router-view",
+    "router-link",
+    "component",
+    "keep-alive",
+    "transition",
+    "transition-group",
+    "base-transition",
+    "teleport",
+    "suspense",
+  });
+  return Words;
+}
+
+const QLatin1String RunTimeElementPrefix("kov-");
+
 bool IsIdentifierStart(char32_t C)
 {
   if (C == U'$' || C == U'_')
@@ -590,12 +615,20 @@ QString TCompilerNames::DialogNameProblem(const QString& Name, const QString& Ta
   const char16_t First = Name.isEmpty() ? 0 : Name.at(0).unicode();
   if (!((First >= u'a' && First <= u'z') || (First >= u'A' && First <= u'Z')))
     return QStringLiteral("a dialog name must begin with a letter from A to Z");
+  // The dialog's methods and the run-time find its element by an id
+  // selector, in which a bare '$' is a syntax error.
+  if (Name.contains(QLatin1Char('$')))
+    return QStringLiteral("a dialog name must not hold \"$\"");
+  // The reasons that name the element are translated here: the caller's
+  // translation of the whole reason cannot find a text with the name in it.
   if (NativeElements().contains(TagName))
-    return Format(QStringLiteral("its element <%s> is an element of HTML"), {TagName});
+    return Format(Translate(QStringLiteral("its element <%s> is an element of HTML")), {TagName});
+  if (PageElements().contains(TagName) || TagName.startsWith(RunTimeElementPrefix))
+    return Format(Translate(QStringLiteral("the app page already uses its element <%s>")), {TagName});
   const QString Camelized = Camelize(TagName);
   const QString Capitalized = Camelized.left(1).toUpper() + Camelized.mid(1);
   if (Name != TagName && Name != Camelized && Name != Capitalized)
-    return Format(QStringLiteral("its element <%s> does not lead back to the dialog"), {TagName});
+    return Format(Translate(QStringLiteral("its element <%s> does not lead back to the dialog")), {TagName});
   return QString();
 }
 

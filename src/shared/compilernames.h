@@ -11,7 +11,8 @@ namespace Vantaro::Shared {
 // app from loading, so the compiler refuses it before writing anything.
 //
 // Every check returns the empty text for an acceptable name, otherwise the
-// reason (English, to be put after "Invalid name ...: ").
+// reason (English, to be translated and put after "Invalid name ...: "; a
+// reason that names the element comes translated already).
 //
 // The cache file names are built here too: unit and control names are
 // identifiers, which never hold '-', so "<view>-<control>_<kind>" can never
@@ -33,9 +34,12 @@ public:
   // and none of the globals that the run-time, its libraries, the browser or
   // the generated code rely on (app, Vue, KovApp, window, document, ...).
   static QString UnitNameProblem(const QString& Name);
-  // A dialog name besides: its container element (DialogNameToTagName)
-  // must be one that the page parses as an element of its own and that the
-  // component table resolves back to the dialog.
+  // A dialog name besides: no '$' (the dialog's element is found by an id
+  // selector), and its container element (DialogNameToTagName) must be one
+  // that the page parses as an element of its own, that neither the page's
+  // markup, the framework, the router nor the run-time (kov-...) already
+  // uses, and that the component table resolves back to the dialog. Two
+  // dialogs with the same element are the caller's to refuse.
   static QString DialogNameProblem(const QString& Name, const QString& TagName);
   // A control name: an identifier that a template expression can name
   // (no reserved word, none of the globals templates resolve first, no

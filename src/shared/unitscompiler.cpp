@@ -74,6 +74,10 @@ TUnitsCompiler::TUnitLists TUnitsCompiler::CollectUnits(std::initializer_list<TK
   // Names are claimed in list order, views first: a later unit of the same
   // name would declare its constant a second time.
   QSet<QString> Taken;
+  // Dialog element -> the dialog that took it. Two dialogs of one element
+  // (AskMe and askMe are both <ask-me>) would both render the one that the
+  // component table finds first.
+  QHash<QString, QString> TakenElements;
   struct TKindList
   {
     TKind Kind;
@@ -100,9 +104,10 @@ TUnitsCompiler::TUnitLists TUnitsCompiler::CollectUnits(std::initializer_list<TK
     for (const pugi::xml_node& Element : TCompilerXml::SelectNodes(M.FXMLDoc, Kind.Path)) {
       TUnit Unit;
       Unit.Name = TCompilerXml::ReadAttribute(Element, "Name", QStringLiteral("View"));
+      const QString TagName = Kind.Kind == TKind::Dialog ? DialogNameToTagName(Unit.Name) : QString();
       QString Problem = TCompilerNames::UnitNameProblem(Unit.Name);
       if (Problem.isEmpty() && Kind.Kind == TKind::Dialog)
-        Problem = TCompilerNames::DialogNameProblem(Unit.Name, DialogNameToTagName(Unit.Name));
+        Problem = TCompilerNames::DialogNameProblem(Unit.Name, TagName);
       if (!Problem.isEmpty()) {
         Refuse(Format(Translate(QStringLiteral("Invalid name \"%s\": %s. The %s is left out.")),
                       {Unit.Name, Translate(Problem), Word}));
@@ -115,7 +120,17 @@ TUnitsCompiler::TUnitLists TUnitsCompiler::CollectUnits(std::initializer_list<TK
                  {Unit.Name, Word}));
         continue;
       }
+      if (Kind.Kind == TKind::Dialog && TakenElements.contains(TagName)) {
+        const QString Reason =
+          Format(Translate(QStringLiteral("its element <%s> is already the element of the dialog \"%s\"")),
+                 {TagName, TakenElements.value(TagName)});
+        Refuse(Format(Translate(QStringLiteral("Invalid name \"%s\": %s. The %s is left out.")),
+                      {Unit.Name, Reason, Word}));
+        continue;
+      }
       Taken.insert(Unit.Name);
+      if (Kind.Kind == TKind::Dialog)
+        TakenElements.insert(TagName, Unit.Name);
       Unit.FilePath = M.FAppProjectDirPath + QLatin1String("views/") + Unit.Name + QLatin1String(".xml");
 
       if (Loading) {

@@ -338,10 +338,19 @@ TEST_F(UnitsCompilerTest, UnitNamesThatCannotStandInTheScriptAreRefused)
     {"View", "KovApp"},  {"View", "document"}, {"View", "window"}, {"View", "Object"}, {"View", "frames"},
     {"Frame", "Home"},   {"Frame", "Map"},     {"Dialog", "Form"}, {"Dialog", "_ask"}, {"Dialog", "ÄskMe"},
     {"Dialog", "AskÖl"}, {"View", "a/../b"},
+    // Elements that the page already uses: a dialog of one of these names
+    // would take the router's place or never be created.
+    {"Dialog", "RouterView"}, {"Dialog", "RouterLink"}, {"Dialog", "KeepAlive"}, {"Dialog", "Component"},
+    {"Dialog", "Transition"}, {"Dialog", "TransitionGroup"}, {"Dialog", "Teleport"}, {"Dialog", "Suspense"},
+    {"Dialog", "KovLabel"}, {"Dialog", "kovSidebar"},
+    // The element of the dialog AskMe, taken second.
+    {"Dialog", "askMe"},
+    // Found by an id selector.
+    {"Dialog", "Ask$Me"},
   };
   QStringList Views = {QStringLiteral("Home")};
   QStringList Frames;
-  QStringList Dialogs = {QStringLiteral("Ask")};
+  QStringList Dialogs = {QStringLiteral("Ask"), QStringLiteral("AskMe")};
   for (const auto& Case : Refused) {
     const QString Name = QString::fromUtf8(Case.Name);
     (QLatin1String(Case.Kind) == QLatin1String("View")    ? Views
@@ -352,6 +361,7 @@ TEST_F(UnitsCompilerTest, UnitNamesThatCannotStandInTheScriptAreRefused)
   WriteApp(UnitListsXml(Views, Frames, Dialogs));
   WriteView(Dir(), QStringLiteral("Home"), QString());
   WriteView(Dir(), QStringLiteral("Ask"), QStringLiteral("<IsDialog>1</IsDialog>"));
+  WriteView(Dir(), QStringLiteral("AskMe"), QStringLiteral("<IsDialog>1</IsDialog>"));
 
   const TCompileRecord Record = Run();
   EXPECT_FALSE(Record.Success);
@@ -366,7 +376,10 @@ TEST_F(UnitsCompilerTest, UnitNamesThatCannotStandInTheScriptAreRefused)
     Out(), QStringLiteral(
              "console.log(JSON.stringify([Object.keys(appViews), Object.keys(appFrames), Object.keys(appDialogs)]));"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
-  EXPECT_EQ(Node.Output, QStringLiteral("[[\"Home\"],[],[\"Ask\"]]"));
+  EXPECT_EQ(Node.Output, QStringLiteral("[[\"Home\"],[],[\"Ask\",\"AskMe\"]]"));
+  // The page holds exactly the elements of the dialogs kept.
+  EXPECT_EQ(IndexHtml().count(QStringLiteral(" ref=\"")), 2) << IndexHtml().toStdString();
+  EXPECT_TRUE(IndexHtml().contains(QStringLiteral("<ask-me ref=\"AskMe\"></ask-me>")));
 }
 
 TEST_F(UnitsCompilerTest, ViewTextsWithQuotesAndBackslashesKeepTheScriptWhole)
