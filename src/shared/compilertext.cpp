@@ -231,6 +231,33 @@ QString TCompilerText::EscapeHtml(const QString& Value)
   return Result;
 }
 
+QString TCompilerText::EscapeCssIdentifier(const QString& Name)
+{
+  QString Result;
+  Result.reserve(Name.size() + 4);
+  const qsizetype Length = Name.size();
+  for (qsizetype I = 0; I < Length; ++I) {
+    const char16_t C = Name.at(I).unicode();
+    const bool Digit = C >= u'0' && C <= u'9';
+    if (C == 0) {
+      Result += QChar(QChar::ReplacementCharacter);
+    } else if (C < 0x20 || C == 0x7F || (Digit && (I == 0 || (I == 1 && Name.at(0) == QLatin1Char('-'))))) {
+      // Control characters and a digit where an identifier cannot begin
+      // with one: the code point in hexadecimal, ended by a blank.
+      Result += QLatin1Char('\\') + QString::number(int(C), 16) + QLatin1Char(' ');
+    } else if (C >= 0x80 || Digit || C == u'-' || C == u'_' || (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z')) {
+      // A lone "-" is no identifier.
+      if (C == u'-' && Length == 1)
+        Result += QLatin1Char('\\');
+      Result += QChar(C);
+    } else {
+      Result += QLatin1Char('\\');
+      Result += QChar(C);
+    }
+  }
+  return Result;
+}
+
 QString TCompilerText::ReplaceAllIgnoreCase(const QString& Text, const QString& Placeholder, const QString& Replacement)
 {
   // Most placeholders are already gone from a text of megabytes: no copy then.

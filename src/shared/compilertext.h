@@ -48,6 +48,12 @@ public:
   // index.html: & < > " and ' as character references.
   static QString EscapeHtml(const QString& Value);
 
+  // For a name placed in a CSS selector (#name, .name): every character that
+  // a CSS identifier cannot hold as it is gets its escape, as the browser's
+  // CSS.escape() writes it ('$' becomes "\$"). Letters, digits, '-', '_' and
+  // every non-ASCII character stay, so an ordinary name comes back unchanged.
+  static QString EscapeCssIdentifier(const QString& Name);
+
   // Every occurrence of Placeholder in Text replaced, letter case ignored.
   static QString ReplaceAllIgnoreCase(const QString& Text, const QString& Placeholder, const QString& Replacement);
   // The first occurrence only, case compared; Text unchanged when absent.

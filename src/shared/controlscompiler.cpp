@@ -501,32 +501,36 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
   // division without a result.
   auto Percent = [](int Value, int Of) { return FormatPercent(Of == 0 ? 0.0 : double(Value) / double(Of) * 100.0); };
 
+  // Names are JavaScript identifiers, which may hold a '$' that a selector
+  // must escape: unescaped, the browser drops the whole rule.
+  const QString ViewName = TCompilerText::EscapeCssIdentifier(FViewName);
   const QString Prefix =
-    FIsFrame ? Format(QStringLiteral(".%s-"), {FViewName}) : Format(QStringLiteral("#%s #"), {FViewName});
+    FIsFrame ? Format(QStringLiteral(".%s-"), {ViewName}) : Format(QStringLiteral("#%s #"), {ViewName});
+  const QString Control = TCompilerText::EscapeCssIdentifier(Name);
   QString Fixed;
   QString Scaled;
   if (!TControlTypes::IsVisualControlWithoutStyle(Role)) {
     Fixed = Format(QStringLiteral("\r%s%s { position: absolute; top: %dpx; left: %dpx; width: %dpx; height: %dpx; }"),
-                   {Prefix, Name, Top, Left, Width, Height});
+                   {Prefix, Control, Top, Left, Width, Height});
     Scaled = Format(QStringLiteral("\r%s%s { position: absolute; top: %s%%; left: %s%%; width: %s%%; height: %s%%; }"),
-                    {Prefix, Name, Percent(Top, ParentHeight), Percent(Left, ParentWidth), Percent(Width, ParentWidth),
+                    {Prefix, Control, Percent(Top, ParentHeight), Percent(Left, ParentWidth), Percent(Width, ParentWidth),
                      Percent(Height, ParentHeight)});
   }
   const QString NormalStyle = ReadText(ControlNode, "NormalStyle");
   if (!NormalStyle.isEmpty()) {
-    const QString Rule = Format(QStringLiteral("\r%s%s {%s}"), {Prefix, Name, NormalStyle});
+    const QString Rule = Format(QStringLiteral("\r%s%s {%s}"), {Prefix, Control, NormalStyle});
     Fixed += Rule;
     Scaled += Rule;
   }
   const QString HoverStyle = ReadText(ControlNode, "HoverStyle");
   if (!HoverStyle.isEmpty()) {
-    const QString Rule = Format(QStringLiteral("\r%s%s:hover {%s}"), {Prefix, Name, HoverStyle});
+    const QString Rule = Format(QStringLiteral("\r%s%s:hover {%s}"), {Prefix, Control, HoverStyle});
     Fixed += Rule;
     Scaled += Rule;
   }
   const QString FocusStyle = ReadText(ControlNode, "FocusStyle");
   if (!FocusStyle.isEmpty()) {
-    const QString Rule = Format(QStringLiteral("\r%s%s:focus {%s}"), {Prefix, Name, FocusStyle});
+    const QString Rule = Format(QStringLiteral("\r%s%s:focus {%s}"), {Prefix, Control, FocusStyle});
     Fixed += Rule;
     Scaled += Rule;
   }

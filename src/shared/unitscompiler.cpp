@@ -422,17 +422,18 @@ void TUnitsCompiler::GetViewStyle(const QString& Name, const pugi::xml_node& Vie
   M.FViewFixedStyle.clear();
   M.FViewScaledStyle.clear();
   // The rules select the unit's element, whose id is the unit's name.
+  const QString Id = TCompilerText::EscapeCssIdentifier(Name);
   const QString Middle = IsDialog ? QStringLiteral(".modal-content") : QString();
   QString Rules;
   const QString NormalStyle = ViewText(ViewNode, "NormalStyle");
   if (!NormalStyle.isEmpty())
-    Rules += Format(QStringLiteral("\r#%s %s { %s }"), {Name, Middle, NormalStyle});
+    Rules += Format(QStringLiteral("\r#%s %s { %s }"), {Id, Middle, NormalStyle});
   const QString HoverStyle = ViewText(ViewNode, "HoverStyle");
   if (!HoverStyle.isEmpty())
-    Rules += Format(QStringLiteral("\r#%s %s:hover { %s }"), {Name, Middle, HoverStyle});
+    Rules += Format(QStringLiteral("\r#%s %s:hover { %s }"), {Id, Middle, HoverStyle});
   const QString FocusStyle = ViewText(ViewNode, "FocusStyle");
   if (!FocusStyle.isEmpty())
-    Rules += Format(QStringLiteral("\r#%s %s:focus { %s }"), {Name, Middle, FocusStyle});
+    Rules += Format(QStringLiteral("\r#%s %s:focus { %s }"), {Id, Middle, FocusStyle});
   M.FViewFixedStyle = Rules;
   M.FViewScaledStyle = Rules;
 }

@@ -41,6 +41,34 @@ TEST(CompilerTextTest, FilesAreUtf8WithOneMarkAndCrLf)
   EXPECT_EQ(TCompilerText::DecodeFile(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx")), QStringLiteral("\uFEFFx\r\n"));
 }
 
+// Names in selectors: an ordinary name stays as it is (the generated style
+// sheets do not change); anything a CSS identifier cannot hold is escaped the
+// way the browser's CSS.escape() writes it.
+TEST(CompilerTextTest, SelectorNamesAreEscapedLikeCssEscape)
+{
+  const struct
+  {
+    const char* In;
+    const char* Out;
+  } Cases[] = {
+    {"Home", "Home"},
+    {"button_1-x", "button_1-x"},
+    {"Über", "Über"},
+    {"about$Title", "about\\$Title"},
+    {"$", "\\$"},
+    {"a b.c#d", "a\\ b\\.c\\#d"},
+    {"1st", "\\31 st"},
+    {"-2", "-\\32 "},
+    {"-", "\\-"},
+    {"--x", "--x"},
+    {"tab\there", "tab\\9 here"},
+    {"", ""},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(TCompilerText::EscapeCssIdentifier(QString::fromUtf8(Case.In)), QString::fromUtf8(Case.Out)) << Case.In;
+  EXPECT_EQ(TCompilerText::EscapeCssIdentifier(QString(QChar(0)) + QStringLiteral("a")), QStringLiteral("\uFFFDa"));
+}
+
 TEST(CompilerTextTest, GeneratedStringsKeepTheUsersEscapesAndNeverLoseTheirQuote)
 {
   const struct

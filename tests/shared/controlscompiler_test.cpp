@@ -371,6 +371,24 @@ TEST_F(ControlsCompilerTest, ControlStylesPlaceEachControlInItsParent)
      "\n#Home #b { position: absolute; top: 0.00%; left: 0.00%; width: 10.00%; height: 10.00%; }\n#Home #b {color: "
      "red;}"
      "\n#Home #b:hover {color: blue;}\n#Home #b:focus {outline: none;}"},
+    // A '$' is valid in a name and refused by a bare selector.
+    {"with a $ in its name",
+     {},
+     ControlXml(1010, QStringLiteral("about$Title"), QStringLiteral("<HoverStyle>color: red;</HoverStyle>"), 48, 16,
+                288, 40),
+     {},
+     "Home-about$Title",
+     "\n#Home #about\\$Title { position: absolute; top: 48px; left: 16px; width: 288px; height: 40px; }"
+     "\n#Home #about\\$Title:hover {color: red;}",
+     "\n#Home #about\\$Title { position: absolute; top: 10.00%; left: 5.00%; width: 90.00%; height: 8.33%; }"
+     "\n#Home #about\\$Title:hover {color: red;}"},
+    {"on a frame, with a $ in its name",
+     {},
+     {},
+     ControlXml(1010, QStringLiteral("l$"), {}, 50, 100, 200, 30),
+     "Bar-l$",
+     "\n.Bar-l\\$ { position: absolute; top: 50px; left: 100px; width: 200px; height: 30px; }",
+     "\n.Bar-l\\$ { position: absolute; top: 50.00%; left: 25.00%; width: 50.00%; height: 30.00%; }"},
     {"in an app of no size",
      QStringLiteral("<Width>0</Width><Height>0</Height>"),
      ControlXml(1010, QStringLiteral("l"), {}, 5, 5, 10, 10),
