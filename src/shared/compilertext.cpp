@@ -3,6 +3,13 @@
 #include "shared/strutils.h"
 
 #include <QStringDecoder>
+#include <QStringMatcher>
+
+#include <algorithm>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Vantaro::Shared {
 
@@ -48,19 +55,50 @@ QString TCompilerText::JoinLines(const QStringList& Lines)
   return Result;
 }
 
+namespace {
+
+// Whether the line breaks of UTF-8 bytes are already CR LF after every line.
+// CR and LF are single bytes in UTF-8 that decode to themselves (no
+// sequence, valid or not, holds or swallows them), so the decoded text is in
+// form exactly when its bytes are. Searched with memchr: every cache file
+// read is in form, and a scan of the decoded text cost more than decoding it.
+bool BytesInForm(const char* Data, qsizetype Length)
+{
+  if (Length == 0)
+    return true;
+  if (Data[Length - 1] != '\n')
+    return false;
+  const char* const End = Data + Length;
+  qsizetype Breaks = 0;
+  for (const char* Cr = Data; (Cr = static_cast<const char*>(std::memchr(Cr, '\r', size_t(End - Cr)))); Cr += 2) {
+    if (Cr + 1 == End || Cr[1] != '\n')
+      return false;
+    ++Breaks;
+  }
+  // Every LF is one of those after a CR.
+  for (const char* Lf = Data; (Lf = static_cast<const char*>(std::memchr(Lf, '\n', size_t(End - Lf)))); ++Lf)
+    if (--Breaks < 0)
+      return false;
+  return true;
+}
+
+} // namespace
+
 QString TCompilerText::DecodeFile(const QByteArray& Bytes)
 {
-  const QByteArray Body = Bytes.startsWith(Utf8Bom) ? Bytes.mid(Utf8Bom.size()) : Bytes;
+  const QByteArrayView Body =
+    Bytes.startsWith(Utf8Bom) ? QByteArrayView(Bytes).sliced(Utf8Bom.size()) : QByteArrayView(Bytes);
   // Exactly one mark is skipped: a decoder that dropped a second one would
   // hide it from the text (QString::fromUtf8 drops a leading mark itself).
   QStringDecoder Decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-  return NormalizeLineBreaks(Decoder.decode(Body));
+  const QString Text = Decoder.decode(Body);
+  return BytesInForm(Body.data(), Body.size()) ? Text : NormalizeLineBreaks(Text);
 }
 
 QString TCompilerText::NormalizeLineBreaks(const QString& Text)
 {
-  // One pass, no list of lines: app.js runs to megabytes, and this is what
-  // every cached fragment read and every written file goes through.
+  // One pass, no list of lines: a read file whose bytes are not in form
+  // comes through here (EncodeFile does the same work on its way to bytes).
   const qsizetype Length = Text.size();
   const QChar* Data = Text.constData();
   // Most texts (cached fragments, written by this code) are already in form.
@@ -94,7 +132,74 @@ QString TCompilerText::NormalizeLineBreaks(const QString& Text)
 
 QByteArray TCompilerText::EncodeFile(const QString& Text)
 {
-  return Utf8Bom + NormalizeLineBreaks(Text).toUtf8();
+  // NormalizeLineBreaks and the UTF-8 encoding in one pass straight into the
+  // bytes: app.js runs to megabytes, and a normalised copy of it before its
+  // encoding cost a second pass and a second large buffer.
+  const qsizetype Length = Text.size();
+  const char16_t* const Data = reinterpret_cast<const char16_t*>(Text.constData());
+  QByteArray Bytes;
+  // At most three bytes a UTF-16 unit (a lone CR or LF becomes two), and the
+  // last line's break.
+  Bytes.resize(Utf8Bom.size() + 3 * Length + 2);
+  char* Out = std::copy(Utf8Bom.cbegin(), Utf8Bom.cend(), Bytes.data());
+  qsizetype I = 0;
+  while (I < Length) {
+#if defined(__SSE2__)
+    // Eight characters at a time while they are plain ASCII (0x0E to 0x7F:
+    // no line break, nothing to encode), which is nearly all of the text.
+    // The compares are signed: a unit from 0x8000 up is negative and fails.
+    while (I + 8 <= Length) {
+      const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + I));
+      const __m128i Plain =
+        _mm_and_si128(_mm_cmpgt_epi16(Units, _mm_set1_epi16(0x0D)), _mm_cmplt_epi16(Units, _mm_set1_epi16(0x80)));
+      if (_mm_movemask_epi8(Plain) != 0xFFFF)
+        break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(Out), _mm_packus_epi16(Units, Units));
+      Out += 8;
+      I += 8;
+    }
+    if (I == Length)
+      break;
+#endif
+    const char16_t C = Data[I];
+    if (C >= 0x80) {
+      if (C < 0x800) {
+        *Out++ = char(0xC0 | (C >> 6));
+        *Out++ = char(0x80 | (C & 0x3F));
+      } else if (!QChar::isSurrogate(C)) {
+        *Out++ = char(0xE0 | (C >> 12));
+        *Out++ = char(0x80 | ((C >> 6) & 0x3F));
+        *Out++ = char(0x80 | (C & 0x3F));
+      } else if (QChar::isHighSurrogate(C) && I + 1 < Length && QChar::isLowSurrogate(Data[I + 1])) {
+        const char32_t Point = QChar::surrogateToUcs4(C, Data[I + 1]);
+        *Out++ = char(0xF0 | (Point >> 18));
+        *Out++ = char(0x80 | ((Point >> 12) & 0x3F));
+        *Out++ = char(0x80 | ((Point >> 6) & 0x3F));
+        *Out++ = char(0x80 | (Point & 0x3F));
+        ++I;
+      } else {
+        // A lone surrogate, written as QString::toUtf8() writes it.
+        *Out++ = '?';
+      }
+      ++I;
+      continue;
+    }
+    if (C == u'\r' || C == u'\n') {
+      *Out++ = '\r';
+      *Out++ = '\n';
+      if (C == u'\r' && I + 1 < Length && Data[I + 1] == u'\n')
+        ++I;
+    } else {
+      *Out++ = char(C);
+    }
+    ++I;
+  }
+  if (Length > 0 && Data[Length - 1] != u'\r' && Data[Length - 1] != u'\n') {
+    *Out++ = '\r';
+    *Out++ = '\n';
+  }
+  Bytes.truncate(Out - Bytes.constData());
+  return Bytes;
 }
 
 namespace {
@@ -258,13 +363,120 @@ QString TCompilerText::EscapeCssIdentifier(const QString& Name)
   return Result;
 }
 
+namespace {
+
+// Positions of the occurrences of Needle in Text, letter case ignored, left
+// to right and not overlapping: the ones QString::replace() replaces.
+QList<qsizetype> FindAllIgnoreCase(QStringView Text, QStringView Needle)
+{
+  QList<qsizetype> Found;
+  const qsizetype Size = Needle.size();
+  const char16_t First = Needle.front().unicode();
+  const bool FirstIsLetter = (First >= u'a' && First <= u'z') || (First >= u'A' && First <= u'Z');
+  if (First < 0x80 && !FirstIsLetter) {
+    // No character folds onto an ASCII character that is no letter, so a
+    // match begins with the needle's first character itself (placeholders
+    // begin with "/", "_" or "$"). The search for one character is
+    // many times faster over megabytes than the folding search, and the
+    // comparison at each hit folds exactly as that search does.
+    for (qsizetype Pos = Text.indexOf(QChar(First)); Pos >= 0 && Pos + Size <= Text.size();
+         Pos = Text.indexOf(QChar(First), Pos)) {
+      if (Text.sliced(Pos, Size).compare(Needle, Qt::CaseInsensitive) == 0) {
+        Found.append(Pos);
+        Pos += Size;
+      } else {
+        ++Pos;
+      }
+    }
+    return Found;
+  }
+  const QStringMatcher Matcher(Needle, Qt::CaseInsensitive);
+  for (qsizetype Pos = Matcher.indexIn(Text, 0); Pos >= 0; Pos = Matcher.indexIn(Text, Pos + Size))
+    Found.append(Pos);
+  return Found;
+}
+
+// Replaces the Size characters at each of the positions Found (ascending,
+// not overlapping) with Replacement, in Text's own buffer: the text after
+// the replacements is moved once, front to back when it shrinks and back to
+// front when it grows.
+void ReplaceAt(QString& Text, const QList<qsizetype>& Found, qsizetype Size, const QString& Replacement)
+{
+  if (Found.isEmpty())
+    return;
+  const qsizetype OldSize = Text.size();
+  const qsizetype Added = Replacement.size() - Size;
+  const qsizetype NewSize = OldSize + Found.size() * Added;
+  const qsizetype Count = Found.size();
+  if (Added > 0)
+    Text.resize(NewSize);
+  QChar* const Data = Text.data();
+  const QChar* const With = Replacement.constData();
+  const qsizetype WithSize = Replacement.size();
+  auto Move = [Data](qsizetype To, qsizetype From, qsizetype Length) {
+    std::memmove(Data + To, Data + From, size_t(Length) * sizeof(QChar));
+  };
+  if (Added <= 0) {
+    qsizetype Out = Found.first();
+    for (qsizetype K = 0; K < Count; ++K) {
+      std::memcpy(Data + Out, With, size_t(WithSize) * sizeof(QChar));
+      Out += WithSize;
+      const qsizetype From = Found.at(K) + Size;
+      const qsizetype To = K + 1 < Count ? Found.at(K + 1) : OldSize;
+      Move(Out, From, To - From);
+      Out += To - From;
+    }
+    Text.truncate(NewSize);
+  } else {
+    qsizetype Out = NewSize;
+    qsizetype End = OldSize;
+    for (qsizetype K = Count - 1; K >= 0; --K) {
+      const qsizetype From = Found.at(K) + Size;
+      Out -= End - From;
+      Move(Out, From, End - From);
+      Out -= WithSize;
+      std::memcpy(Data + Out, With, size_t(WithSize) * sizeof(QChar));
+      End = Found.at(K);
+    }
+  }
+}
+
+} // namespace
+
+void TCompilerText::ReplaceAllIgnoreCaseIn(QString& Text, const QString& Placeholder, const QString& Replacement)
+{
+  if (!Placeholder.isEmpty())
+    ReplaceAt(Text, FindAllIgnoreCase(Text, Placeholder), Placeholder.size(), Replacement);
+}
+
+void TCompilerText::ReplaceFirstIn(QString& Text, const QString& Placeholder, const QString& Replacement)
+{
+  if (Placeholder.isEmpty())
+    return;
+  const qsizetype Pos = Text.indexOf(Placeholder, 0, Qt::CaseSensitive);
+  if (Pos >= 0)
+    ReplaceAt(Text, {Pos}, Placeholder.size(), Replacement);
+}
+
 QString TCompilerText::ReplaceAllIgnoreCase(const QString& Text, const QString& Placeholder, const QString& Replacement)
 {
-  // Most placeholders are already gone from a text of megabytes: no copy then.
-  if (Placeholder.isEmpty() || !Text.contains(Placeholder, Qt::CaseInsensitive))
+  if (Placeholder.isEmpty())
     return Text;
-  QString Result = Text;
-  return Result.replace(Placeholder, Replacement, Qt::CaseInsensitive);
+  // One search, and no copy when the placeholder is gone (most are, from a
+  // text of megabytes); otherwise the result is built in one allocation.
+  const QList<qsizetype> Found = FindAllIgnoreCase(Text, Placeholder);
+  if (Found.isEmpty())
+    return Text;
+  QString Result;
+  Result.reserve(Text.size() + Found.size() * (Replacement.size() - Placeholder.size()));
+  qsizetype From = 0;
+  for (const qsizetype Pos : Found) {
+    Result.append(Text.constData() + From, Pos - From);
+    Result += Replacement;
+    From = Pos + Placeholder.size();
+  }
+  Result.append(Text.constData() + From, Text.size() - From);
+  return Result;
 }
 
 QString TCompilerText::ReplaceFirst(const QString& Text, const QString& Placeholder, const QString& Replacement)

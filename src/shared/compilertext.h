@@ -58,6 +58,11 @@ public:
   static QString ReplaceAllIgnoreCase(const QString& Text, const QString& Placeholder, const QString& Replacement);
   // The first occurrence only, case compared; Text unchanged when absent.
   static QString ReplaceFirst(const QString& Text, const QString& Placeholder, const QString& Replacement);
+  // The same replacements made in Text itself: for the app script, which
+  // runs to megabytes, where every replaced copy costs a new buffer. Within
+  // the capacity of Text nothing is allocated.
+  static void ReplaceAllIgnoreCaseIn(QString& Text, const QString& Placeholder, const QString& Replacement);
+  static void ReplaceFirstIn(QString& Text, const QString& Placeholder, const QString& Replacement);
 
   // Text with the characters up to U+0020 (blanks, line breaks, control
   // characters) removed at both ends; the trimming of every project value.

@@ -2,6 +2,10 @@
 
 #include "shared/compilertext.h"
 
+#include <QStringDecoder>
+#include <random>
+#include <string>
+
 using Vantaro::Shared::TCompilerText;
 
 // Every text the compiler writes or reads from its cache goes through this
@@ -91,4 +95,132 @@ TEST(CompilerTextTest, GeneratedStringsKeepTheUsersEscapesAndNeverLoseTheirQuote
     EXPECT_EQ(TCompilerText::EscapeJavascriptString(QString::fromUtf8(Case.In)), QString::fromUtf8(Case.Out))
         << Case.In;
   EXPECT_EQ(TCompilerText::EscapeJavascriptString(QStringLiteral("a\u2028b\u2029")), QStringLiteral("a\\u2028b\\u2029"));
+}
+
+// ---- The one-pass forms against the plain ones ---------------------------------
+//
+// Writing, reading and the placeholder replacements run over megabytes, so
+// they are done in one pass each; these tests hold them to the plain forms
+// they replace, over texts built from the characters where they could differ
+// (line breaks at every position, runs longer than a vector step, non-ASCII
+// text, surrogate pairs and lone surrogates, a byte-order mark inside the
+// text, invalid UTF-8 next to line breaks).
+
+namespace {
+
+// A text of Length units drawn from Alphabet, the same for the same seed.
+template <typename TUnit, size_t N>
+std::basic_string<TUnit> RandomText(std::mt19937& Random, const TUnit (&Alphabet)[N], size_t Length)
+{
+  std::uniform_int_distribution<size_t> Pick(0, N - 1);
+  std::basic_string<TUnit> Text;
+  for (size_t I = 0; I < Length; ++I)
+    Text += Alphabet[Pick(Random)];
+  return Text;
+}
+
+const QByteArray Bom("\xEF\xBB\xBF");
+
+} // namespace
+
+TEST(CompilerTextTest, EncodingAgreesWithNormalizingFirst)
+{
+  const char16_t Alphabet[] = {u'a', u'Z', u' ', u'/', u'\t', u'\r', u'\n', u'\r', u'\n', 0x0E, 0x7F, 0x80,
+                               0xE9, 0x4E2D, 0xFEFF, 0x2028, 0xD83D, 0xDE00, 0x0000, u'a', u'b', u'c'};
+  // Mostly plain ASCII, so that runs of eight and more plain characters end
+  // at every kind of character.
+  const char16_t PlainMostly[] = {u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i', u'j', u'k', u'l',
+                                  u'm', u'n', u'o', u'p', u'q', u'r', u's', u'\r', u'\n', 0xE9, 0xD83D, 0x7F};
+  std::mt19937 Random(20260612);
+  std::uniform_int_distribution<size_t> Length(0, 70);
+  for (int Round = 0; Round < 4000; ++Round) {
+    const std::u16string Units = Round % 2 ? RandomText(Random, Alphabet, Length(Random))
+                                           : RandomText(Random, PlainMostly, Length(Random));
+    const QString Text = QString::fromUtf16(Units.data(), qsizetype(Units.size()));
+    ASSERT_EQ(TCompilerText::EncodeFile(Text), Bom + TCompilerText::NormalizeLineBreaks(Text).toUtf8())
+        << Text.toStdString();
+  }
+  // Long plain stretches between the breaks, as in app.js.
+  const QString Long = QStringLiteral("const x = 1;\r  let y = \"\u00e9\";\r\n").repeated(5000) + QStringLiteral("end");
+  EXPECT_EQ(TCompilerText::EncodeFile(Long), Bom + TCompilerText::NormalizeLineBreaks(Long).toUtf8());
+}
+
+TEST(CompilerTextTest, DecodingAgreesWithNormalizingAfter)
+{
+  const char Alphabet[] = {'a', ' ', '\r', '\n', '\r', '\n', '\xC3', '\xA9', '\xE2', '\x82', '\xAC', '\xF0',
+                           '\x9F', '\x98', '\x80', '\xFF', '\xEF', '\xBB', '\xBF', '\xED', '\xA0', '\0'};
+  std::mt19937 Random(612);
+  std::uniform_int_distribution<size_t> Length(0, 40);
+  for (int Round = 0; Round < 3000; ++Round) {
+    const std::string Raw = (Round % 4 == 0 ? std::string("\xEF\xBB\xBF") : std::string()) +
+                            RandomText(Random, Alphabet, Length(Random));
+    const QByteArray Bytes(Raw.data(), qsizetype(Raw.size()));
+    const QByteArray Body = Bytes.startsWith(Bom) ? Bytes.mid(3) : Bytes;
+    QStringDecoder Decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString Plain = TCompilerText::NormalizeLineBreaks(Decoder.decode(Body));
+    ASSERT_EQ(TCompilerText::DecodeFile(Bytes), Plain) << Bytes.toHex().toStdString();
+  }
+}
+
+TEST(CompilerTextTest, ReplacementsAgreeWithQtsOwn)
+{
+  const struct
+  {
+    const char* Text;
+    const char* Placeholder;
+    const char* Replacement;
+  } Cases[] = {
+    {"x //__app_data__ y //__APP_DATA__ z", "//__APP_DATA__", "D"},
+    {"//__P__//__P__", "//__P__", "a much longer replacement"},
+    {"//__P__//__P__", "//__P__", ""},
+    {"a //__P_ b //__P__", "//__P__", "[]"},
+    {"//__p__", "//__P__", "//__P__"},
+    {"///__P__", "//__P__", "x"},
+    {"no placeholder at all", "//__P__", "x"},
+    {"", "//__P__", "x"},
+    // Characters that fold onto ASCII letters (long s, Kelvin sign) match
+    // them when case is ignored.
+    {"//__\u017f__ //__\u212a__", "//__S__", "s"},
+    {"//__\u017f__ //__\u212a__", "//__K__", "k"},
+    {"$APP_PATH$ and $app_path$", "$APP_PATH$", "/p"},
+    {"__APP_NAME__-__app_name__", "__APP_NAME__", "N"},
+    // A placeholder that begins with a letter takes the general search.
+    {"THEME_COLOR theme_color", "THEME_COLOR", "dark"},
+    {"\u017fTRONG", "STRONG", "x"},
+  };
+  for (const auto& Case : Cases) {
+    const QString Text = QString::fromUtf8(Case.Text);
+    const QString Placeholder = QString::fromUtf8(Case.Placeholder);
+    const QString Replacement = QString::fromUtf8(Case.Replacement);
+    QString Expected = Text;
+    Expected.replace(Placeholder, Replacement, Qt::CaseInsensitive);
+    EXPECT_EQ(TCompilerText::ReplaceAllIgnoreCase(Text, Placeholder, Replacement), Expected) << Case.Text;
+    QString InPlace = Text;
+    TCompilerText::ReplaceAllIgnoreCaseIn(InPlace, Placeholder, Replacement);
+    EXPECT_EQ(InPlace, Expected) << Case.Text;
+
+    QString First = Text;
+    TCompilerText::ReplaceFirstIn(First, Placeholder, Replacement);
+    EXPECT_EQ(First, TCompilerText::ReplaceFirst(Text, Placeholder, Replacement)) << Case.Text;
+  }
+  // In place within the capacity: the text keeps its buffer.
+  QString Script = QStringLiteral("a //__P__ b //__p__ c");
+  Script.reserve(100);
+  const QChar* Buffer = Script.constData();
+  TCompilerText::ReplaceAllIgnoreCaseIn(Script, QStringLiteral("//__P__"), QStringLiteral("0123456789"));
+  EXPECT_EQ(Script, QStringLiteral("a 0123456789 b 0123456789 c"));
+  EXPECT_EQ(Script.constData(), Buffer);
+}
+
+// The fast search of the placeholders rests on this: no character but an
+// ASCII character that is no letter folds onto one.
+TEST(CompilerTextTest, NothingFoldsOntoAsciiCharactersThatAreNoLetters)
+{
+  for (char32_t C = 0; C <= 0x10FFFF; ++C) {
+    const char32_t Folded = QChar::toCaseFolded(C);
+    const bool AsciiLetter = (Folded >= U'a' && Folded <= U'z') || (Folded >= U'A' && Folded <= U'Z');
+    if (Folded < 0x80 && !AsciiLetter) {
+      ASSERT_EQ(C, Folded);
+    }
+  }
 }
