@@ -55,7 +55,7 @@ void TCapacitorProjectWriter::PrepareCapacitorPluginsJavascript(pugi::xml_node A
     if (TCompilerXml::ReadBoolean(PluginsNode, Plugin.Element, false))
       Objects += TProgramPaths::GetCapacitorPluginObjectJavascript(QLatin1String(Plugin.ObjectFolder));
   }
-  FCompiler.FAppJavascript = TCompilerText::ReplaceAllIgnoreCase(FCompiler.FAppJavascript, PluginsPlaceholder, Objects);
+  TCompilerText::ReplaceAllIgnoreCaseIn(FCompiler.FAppJavascript, PluginsPlaceholder, Objects);
 }
 
 // ---- The project ----------------------------------------------------------

@@ -139,6 +139,8 @@ void TCompilerModule::CompileApp()
   FAppFixedStyle.clear();
   FAppScaledStyle.clear();
   FAppSharedStyle.clear();
+  FUnitLists.reset();
+  FPublishedImages.clear();
   FScale = TCompilerXml::ReadBoolean(App, "Scale", true);
   FAppWidth = TCompilerXml::ReadInteger(App, "Width", 320);
   FAppHeight = TCompilerXml::ReadInteger(App, "Height", 480);
@@ -211,6 +213,7 @@ void TCompilerModule::CompileApp()
   FAppScaledStyle.clear();
   FAppSharedStyle.clear();
   FAppJavascript.clear();
+  FPublishedImages.clear();
 }
 
 void TCompilerModule::WriteAppTexts()

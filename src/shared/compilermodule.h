@@ -2,6 +2,7 @@
 
 #include "shared/compilerxml.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,6 +18,7 @@ class TCompilerModule;
 class TIconResizerModule;
 class TSplashResizerModule;
 class TAppPlugin;
+struct TUnitLists;
 
 using TOnCompilerError = std::function<void(TCompilerModule* Sender, const QString& ErrorMsg)>;
 // Cancel refers to the module's own cancel flag: a handler that sets it
@@ -245,6 +247,13 @@ private:
   // that cannot stand in the script): the run goes on, so the app that is
   // written still loads, and ends with Success false.
   bool FFailed = false;
+  // The views, frames and dialogs of this run with their loaded view files:
+  // collected by the first unit step, read by the others, released after
+  // the dialogs (unitscompiler.h).
+  std::shared_ptr<TUnitLists> FUnitLists;
+  // The pictures published into www/app/images/ in this run: target path ->
+  // the source last copied (or found unchanged) there.
+  QHash<QString, QString> FPublishedImages;
 };
 
 } // namespace Vantaro::Shared

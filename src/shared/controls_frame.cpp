@@ -4,7 +4,6 @@
 // through the frame control to the frame object's members.
 
 #include "shared/compilermodule.h"
-#include "shared/compilerxml.h"
 #include "shared/controlscompiler.h"
 #include "shared/textformat.h"
 
@@ -47,17 +46,11 @@ void TControlsCompiler::AppendFrameControlTag(const pugi::xml_node& Node, const 
   M.DoStatus(Format(QStringLiteral("Preparing the frame \"%s\" controls"), {Name}));
   Html += QLatin1String("<kov-frame v-bind=\"") + Name + QLatin1String("\">");
   if (FrameIsKnown(FrameView)) {
-    pugi::xml_document Document;
-    QString LoadError;
-    if (TCompilerXml::LoadFile(Document, FFrames.value(FrameView), LoadError)) {
-      const pugi::xml_node FrameViewNode = TCompilerXml::SelectNode(Document, "View");
-      if (FrameViewNode) {
-        // The frame's own compile reported its controls; the same check here
-        // keeps the tags to the members the frame object has.
-        const TAccepted Accepted = CollectAcceptedControls(FrameViewNode, FrameView, true, false);
-        WalkControlTags(Html, FrameViewNode, Accepted, Name, false);
-      }
-    }
+    const pugi::xml_node FrameViewNode = FFrames.value(FrameView);
+    // The frame's own compile reported its controls; the same check here
+    // keeps the tags to the members the frame object has.
+    const TAccepted Accepted = CollectAcceptedControls(FrameViewNode, FrameView, true, false);
+    WalkControlTags(Html, FrameViewNode, Accepted, Name, false);
   }
   Html += QLatin1String("</kov-frame>");
 }

@@ -303,7 +303,7 @@ const TControlsCompiler::TRoleGenerators* TControlsCompiler::FindGenerators(int 
 
 // ---- Acceptance -------------------------------------------------------------------
 
-TControlsCompiler::TControlsCompiler(TCompilerModule& Module, const QHash<QString, QString>& Frames)
+TControlsCompiler::TControlsCompiler(TCompilerModule& Module, const TFrameViews& Frames)
     : M(Module), FFrames(Frames)
 {
 }
@@ -583,19 +583,28 @@ QString TControlsCompiler::PublishControlImage(const QString& ImagePath)
   // to the compiling process's working folder is not the one meant.
   const QString Source = M.ResolveProjectPath(ImagePath);
   const QFileInfo SourceInfo(Source);
-  if (!SourceInfo.isFile())
-    return ImagePath;
   const QString FileName = SourceInfo.fileName();
   const QString Reference = QLatin1String("app/images/") + FileName;
   const QString ImagesDir = M.FOutputDirPath + QLatin1String("www/app/images/");
   const QString Target = ImagesDir + FileName;
+  // Many controls show the same picture: one published in this run needs no
+  // second look, unless a picture of the same file name was copied over it.
+  if (M.FPublishedImages.value(Target) == Source)
+    return Reference;
+  if (!SourceInfo.isFile())
+    return ImagePath;
   // Copied when missing or changed, so the app never shows an older picture
   // than the project holds.
-  if (!TCompilerModule::FileIsUnchanged(Source, Target)) {
+  bool Published = TCompilerModule::FileIsUnchanged(Source, Target);
+  if (!Published) {
     M.DoStatus(Format(Translate(QStringLiteral("Copy \"%s\" file to \"%s\"")), {Source, Reference}));
     QDir().mkpath(ImagesDir);
-    TSysUtils::CopyFile(Source, Target);
+    Published = TSysUtils::CopyFile(Source, Target);
   }
+  if (Published)
+    M.FPublishedImages.insert(Target, Source);
+  else
+    M.FPublishedImages.remove(Target);
   return Reference;
 }
 

@@ -9,6 +9,10 @@ namespace Vantaro::Shared {
 
 class TCompilerModule;
 
+// Frame name -> the frame's View element, in its view file as the compile
+// loaded it.
+using TFrameViews = QHash<QString, pugi::xml_node>;
+
 // The script object of one control in the shape every generator shares: the
 // head "<name>: {", the name member, the role's members in the role's order,
 // "event: null", the handler members, and the finish that drops one trailing
@@ -74,9 +78,8 @@ private:
 class TControlsCompiler
 {
 public:
-  // Frames: the frames of this compile that frame controls may show, by name,
-  // each with its view file.
-  TControlsCompiler(TCompilerModule& Module, const QHash<QString, QString>& Frames);
+  // Frames: the frames of this compile that frame controls may show.
+  TControlsCompiler(TCompilerModule& Module, const TFrameViews& Frames);
 
   // Appends the script objects of the unit's controls to Script and their
   // style rules to the unit style texts of the module. Reports every control
@@ -257,7 +260,7 @@ private:
   static QString ReadLineList(const pugi::xml_node& Node, const char* Element);
 
   TCompilerModule& M;
-  QHash<QString, QString> FFrames;
+  TFrameViews FFrames;
 
   // The unit being walked.
   pugi::xml_node FViewNode;

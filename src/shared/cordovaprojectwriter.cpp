@@ -111,8 +111,8 @@ void TCordovaProjectWriter::PrepareCordovaPluginsJavascript(pugi::xml_node App)
     if (PluginChosen(Plugin))
       Objects += TProgramPaths::GetCordovaPluginObjectJavascript(QLatin1String(Plugin.ObjectFolder));
   }
-  FCompiler.FAppJavascript = TCompilerText::ReplaceAllIgnoreCase(
-      FCompiler.FAppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"), Objects);
+  TCompilerText::ReplaceAllIgnoreCaseIn(FCompiler.FAppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"),
+                                        Objects);
 }
 
 // ---- package.json ---------------------------------------------------------

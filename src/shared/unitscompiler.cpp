@@ -14,7 +14,6 @@
 
 #include <QFileInfo>
 #include <QSet>
-#include <algorithm>
 #include <iterator>
 
 namespace Vantaro::Shared {
@@ -68,7 +67,22 @@ TUnitsCompiler::TUnitsCompiler(TCompilerModule& Module) : M(Module) {}
 
 // ---- The units of the compile ---------------------------------------------------
 
-TUnitsCompiler::TUnitLists TUnitsCompiler::CollectUnits(std::initializer_list<TKind> Load, std::optional<TKind> Report)
+const TUnitLists& TUnitsCompiler::Units()
+{
+  if (!M.FUnitLists)
+    M.FUnitLists = std::make_shared<TUnitLists>(CollectUnits());
+  return *M.FUnitLists;
+}
+
+void TUnitsCompiler::ReportProblems(const QStringList& Problems)
+{
+  for (const QString& Msg : Problems) {
+    M.FFailed = true;
+    M.DoError(Msg);
+  }
+}
+
+TUnitLists TUnitsCompiler::CollectUnits()
 {
   TUnitLists Lists;
   // Names are claimed in list order, views first: a later unit of the same
@@ -80,104 +94,111 @@ TUnitsCompiler::TUnitLists TUnitsCompiler::CollectUnits(std::initializer_list<TK
   QHash<QString, QString> TakenElements;
   struct TKindList
   {
-    TKind Kind;
+    bool IsDialog;
     const char* Path;
     const char* Word;
     std::vector<TUnit>* Units;
+    QStringList* Problems;
   };
   const TKindList Kinds[] = {
-    {TKind::View, "//Vantaro/App/Views/View", "view", &Lists.Views},
-    {TKind::Frame, "//Vantaro/App/Frames/Frame", "frame", &Lists.Frames},
-    {TKind::Dialog, "//Vantaro/App/Dialogs/Dialog", "dialog", &Lists.Dialogs},
+    {false, "//Vantaro/App/Views/View", "view", &Lists.Views, &Lists.ViewProblems},
+    {false, "//Vantaro/App/Frames/Frame", "frame", &Lists.Frames, &Lists.FrameProblems},
+    {true, "//Vantaro/App/Dialogs/Dialog", "dialog", &Lists.Dialogs, &Lists.DialogProblems},
   };
   for (const TKindList& Kind : Kinds) {
-    const bool Reporting = Report && *Report == Kind.Kind;
-    const bool Loading = std::find(Load.begin(), Load.end(), Kind.Kind) != Load.end();
-    auto Refuse = [&](const QString& Msg) {
-      if (!Reporting)
-        return;
-      M.FFailed = true;
-      M.DoError(Msg);
-    };
     const QString Word = Translate(QLatin1String(Kind.Word));
 
     for (const pugi::xml_node& Element : TCompilerXml::SelectNodes(M.FXMLDoc, Kind.Path)) {
       TUnit Unit;
       Unit.Name = TCompilerXml::ReadAttribute(Element, "Name", QStringLiteral("View"));
-      const QString TagName = Kind.Kind == TKind::Dialog ? DialogNameToTagName(Unit.Name) : QString();
+      const QString TagName = Kind.IsDialog ? DialogNameToTagName(Unit.Name) : QString();
       QString Problem = TCompilerNames::UnitNameProblem(Unit.Name);
-      if (Problem.isEmpty() && Kind.Kind == TKind::Dialog)
+      if (Problem.isEmpty() && Kind.IsDialog)
         Problem = TCompilerNames::DialogNameProblem(Unit.Name, TagName);
       if (!Problem.isEmpty()) {
-        Refuse(Format(Translate(QStringLiteral("Invalid name \"%s\": %s. The %s is left out.")),
-                      {Unit.Name, Translate(Problem), Word}));
+        Kind.Problems->append(Format(Translate(QStringLiteral("Invalid name \"%s\": %s. The %s is left out.")),
+                                     {Unit.Name, Translate(Problem), Word}));
         continue;
       }
       if (Taken.contains(Unit.Name)) {
-        Refuse(
+        Kind.Problems->append(
           Format(Translate(QStringLiteral(
                    "Duplicate name \"%s\": views, dialogs and frames need names of their own. The %s is left out.")),
                  {Unit.Name, Word}));
         continue;
       }
-      if (Kind.Kind == TKind::Dialog && TakenElements.contains(TagName)) {
+      if (Kind.IsDialog && TakenElements.contains(TagName)) {
         const QString Reason =
           Format(Translate(QStringLiteral("its element <%s> is already the element of the dialog \"%s\"")),
                  {TagName, TakenElements.value(TagName)});
-        Refuse(Format(Translate(QStringLiteral("Invalid name \"%s\": %s. The %s is left out.")),
-                      {Unit.Name, Reason, Word}));
+        Kind.Problems->append(Format(Translate(QStringLiteral("Invalid name \"%s\": %s. The %s is left out.")),
+                                     {Unit.Name, Reason, Word}));
         continue;
       }
       Taken.insert(Unit.Name);
-      if (Kind.Kind == TKind::Dialog)
+      if (Kind.IsDialog)
         TakenElements.insert(TagName, Unit.Name);
-      Unit.FilePath = M.FAppProjectDirPath + QLatin1String("views/") + Unit.Name + QLatin1String(".xml");
 
-      if (Loading) {
-        if (!QFileInfo(Unit.FilePath).isFile()) {
-          Refuse(Format(Translate(QStringLiteral("Missing view file of \"%s\": %s. The %s is left out.")),
-                        {Unit.Name, Unit.FilePath, Word}));
-          continue;
-        }
-        Unit.Document = std::make_shared<pugi::xml_document>();
-        QString LoadError;
-        if (!TCompilerXml::LoadFile(*Unit.Document, Unit.FilePath, LoadError)) {
-          Refuse(Format(Translate(QStringLiteral("Can't load the view file of \"%s\": %s. The %s is left out.")),
-                        {Unit.Name, LoadError, Word}));
-          continue;
-        }
-        Unit.ViewNode = TCompilerXml::SelectNode(*Unit.Document, "View");
-        if (!Unit.ViewNode) {
-          Refuse(Format(
-            Translate(QStringLiteral("The view file of \"%s\" holds no \"View\" element: %s. The %s is left out.")),
-            {Unit.Name, Unit.FilePath, Word}));
-          continue;
-        }
+      const QString FilePath = M.FAppProjectDirPath + QLatin1String("views/") + Unit.Name + QLatin1String(".xml");
+      if (!QFileInfo(FilePath).isFile()) {
+        Kind.Problems->append(Format(Translate(QStringLiteral("Missing view file of \"%s\": %s. The %s is left out.")),
+                                     {Unit.Name, FilePath, Word}));
+        continue;
+      }
+      Unit.Document = std::make_shared<pugi::xml_document>();
+      QString LoadError;
+      if (!TCompilerXml::LoadFile(*Unit.Document, FilePath, LoadError)) {
+        Kind.Problems->append(
+          Format(Translate(QStringLiteral("Can't load the view file of \"%s\": %s. The %s is left out.")),
+                 {Unit.Name, LoadError, Word}));
+        continue;
+      }
+      Unit.ViewNode = TCompilerXml::SelectNode(*Unit.Document, "View");
+      if (!Unit.ViewNode) {
+        Kind.Problems->append(Format(
+          Translate(QStringLiteral("The view file of \"%s\" holds no \"View\" element: %s. The %s is left out.")),
+          {Unit.Name, FilePath, Word}));
+        continue;
       }
       Kind.Units->push_back(std::move(Unit));
     }
   }
-  return Lists;
-}
-
-QHash<QString, QString> TUnitsCompiler::FrameFiles(const TUnitLists& Lists)
-{
-  QHash<QString, QString> Files;
   for (const TUnit& Frame : Lists.Frames)
-    Files.insert(Frame.Name, Frame.FilePath);
-  return Files;
+    Lists.FrameViews.insert(Frame.Name, Frame.ViewNode);
+  return Lists;
 }
 
 void TUnitsCompiler::InsertAtPlaceholder(const QString& Placeholder, const QString& Text)
 {
-  FPendingInserts[Placeholder] += Text;
+  FPendingInserts[Placeholder].append(Text);
 }
 
 void TUnitsCompiler::FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder)
 {
-  const QString Text = FPendingInserts.take(Placeholder);
-  M.FAppJavascript =
-    TCompilerText::ReplaceFirst(M.FAppJavascript, Placeholder, KeepPlaceholder ? Text + Placeholder : Text);
+  QStringList Texts = FPendingInserts.take(Placeholder);
+  QString& Script = M.FAppJavascript;
+  const qsizetype Pos = Script.indexOf(Placeholder, 0, Qt::CaseSensitive);
+  if (Pos < 0)
+    return;
+  if (KeepPlaceholder)
+    Texts.append(Placeholder);
+  qsizetype Size = Script.size() - Placeholder.size();
+  for (const QString& Text : Texts)
+    Size += Text.size();
+  if (Size <= Script.capacity()) {
+    Script.replace(Pos, Placeholder.size(), Texts.join(QString()));
+    return;
+  }
+  // The app script is built here once with room to spare: the steps after
+  // this one put their texts into it in place (the dialogs, ReplaceFirstIn,
+  // ReplaceAllIgnoreCaseIn), without a new buffer of megabytes each.
+  QString Result;
+  Result.reserve(Size + Size / 4);
+  Result.append(Script.constData(), Pos);
+  for (const QString& Text : Texts)
+    Result += Text;
+  Result.append(Script.constData() + Pos + Placeholder.size(), Script.size() - Pos - Placeholder.size());
+  Script = std::move(Result);
 }
 
 QString TUnitsCompiler::DialogNameToTagName(const QString& Name)
@@ -201,7 +222,8 @@ void TUnitsCompiler::PrepareRoutes()
   if (M.CheckCancelled())
     return;
   M.DoStatus(Translate(QStringLiteral("Preparing the app views routes")));
-  const TUnitLists Lists = CollectUnits({TKind::View}, TKind::View);
+  const TUnitLists& Lists = Units();
+  ReportProblems(Lists.ViewProblems);
 
   QString Routes;
   QString Names;
@@ -223,9 +245,8 @@ void TUnitsCompiler::PrepareRoutes()
                                     "$.isEmptyObject(route.query) ? false : route.query; } }"),
                      {Name, Name, Name, Name});
   }
-  M.FAppJavascript = TCompilerText::ReplaceAllIgnoreCase(M.FAppJavascript, QStringLiteral("//__APP_ROUTES__"), Routes);
-  M.FAppJavascript =
-    TCompilerText::ReplaceAllIgnoreCase(M.FAppJavascript, QStringLiteral("//__APP_VIEWS_NAMES"), Names);
+  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_ROUTES__"), Routes);
+  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_VIEWS_NAMES"), Names);
 }
 
 // ---- Frames ---------------------------------------------------------------------------
@@ -233,8 +254,8 @@ void TUnitsCompiler::PrepareRoutes()
 void TUnitsCompiler::PrepareFrames()
 {
   M.DoStatus(QStringLiteral("Preparing the app frames"));
-  const TUnitLists Lists = CollectUnits({TKind::Frame}, TKind::Frame);
-  const QHash<QString, QString> Frames = FrameFiles(Lists);
+  const TUnitLists& Lists = Units();
+  ReportProblems(Lists.FrameProblems);
 
   QString Map;
   for (const TUnit& Frame : Lists.Frames) {
@@ -245,13 +266,13 @@ void TUnitsCompiler::PrepareFrames()
     if (!Map.isEmpty())
       Map += QLatin1Char(',');
     Map += Format(QStringLiteral("\"%s\": %s"), {Frame.Name, Frame.Name});
-    CompileFrame(Frame, Frames);
+    CompileFrame(Frame, Lists.FrameViews);
   }
   FlushPlaceholder(FramesPlaceholder, false);
-  M.FAppJavascript = TCompilerText::ReplaceFirst(M.FAppJavascript, QStringLiteral("//__APP_FRAMES_NAMES"), Map);
+  TCompilerText::ReplaceFirstIn(M.FAppJavascript, QStringLiteral("//__APP_FRAMES_NAMES"), Map);
 }
 
-void TUnitsCompiler::CompileFrame(const TUnit& Unit, const QHash<QString, QString>& Frames)
+void TUnitsCompiler::CompileFrame(const TUnit& Unit, const TFrameViews& Frames)
 {
   const QString& Name = Unit.Name;
   if (UseUnitCache(Unit, FramesPlaceholder, true, Frames))
@@ -289,33 +310,34 @@ void TUnitsCompiler::GetFrameHeader(const QString& Name, QString& Script)
 void TUnitsCompiler::PrepareViews()
 {
   M.DoStatus(Translate(QStringLiteral("Preparing the app views")));
-  // Reported by the routes step already.
-  const TUnitLists Lists = CollectUnits({TKind::View, TKind::Frame}, std::nullopt);
-  const QHash<QString, QString> Frames = FrameFiles(Lists);
+  // Their problems were reported by the routes step.
+  const TUnitLists& Lists = Units();
   for (const TUnit& View : Lists.Views) {
     if (M.CheckCancelled()) {
       FlushPlaceholder(ViewsPlaceholder, true);
       return;
     }
-    CompileView(View, false, Frames);
+    CompileView(View, false, Lists.FrameViews);
   }
   FlushPlaceholder(ViewsPlaceholder, false);
 }
 
 void TUnitsCompiler::PrepareDialogs()
 {
-  const TUnitLists Lists = CollectUnits({TKind::Dialog, TKind::Frame}, TKind::Dialog);
+  const TUnitLists& Lists = Units();
+  ReportProblems(Lists.DialogProblems);
   PrepareDialogsContainers(Lists);
   M.DoStatus(Translate(QStringLiteral("Preparing the app views")));
-  const QHash<QString, QString> Frames = FrameFiles(Lists);
   for (const TUnit& Dialog : Lists.Dialogs) {
     if (M.CheckCancelled()) {
       FlushPlaceholder(DialogsPlaceholder, true);
       return;
     }
-    CompileView(Dialog, true, Frames);
+    CompileView(Dialog, true, Lists.FrameViews);
   }
   FlushPlaceholder(DialogsPlaceholder, false);
+  // The last unit step: the view files are not needed any more.
+  M.FUnitLists.reset();
 }
 
 void TUnitsCompiler::PrepareDialogsContainers(const TUnitLists& Lists)
@@ -330,12 +352,11 @@ void TUnitsCompiler::PrepareDialogsContainers(const TUnitLists& Lists)
     Names += Dialog.Name;
     Containers += Format(QStringLiteral("\r   <%s ref=\"%s\"></%s>"), {Tag, Dialog.Name, Tag});
   }
-  M.FAppJavascript =
-    TCompilerText::ReplaceAllIgnoreCase(M.FAppJavascript, QStringLiteral("//__APP_DIALOGS_NAMES"), Names);
+  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_DIALOGS_NAMES"), Names);
   M.ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- DIALOGS -->"), Containers);
 }
 
-void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const QHash<QString, QString>& Frames)
+void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const TFrameViews& Frames)
 {
   const QString& Name = Unit.Name;
   const pugi::xml_node& ViewNode = Unit.ViewNode;
@@ -376,7 +397,7 @@ void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const QHash<Q
 }
 
 bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, const QString& Placeholder, bool IsFrame,
-                                  const QHash<QString, QString>& Frames)
+                                  const TFrameViews& Frames)
 {
   const QString ScriptPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "view.js");
   const QString FixedPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "fixed.css");

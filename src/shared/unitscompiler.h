@@ -1,16 +1,40 @@
 #pragma once
 
+#include "shared/controlscompiler.h"
+
 #include <QHash>
 #include <QString>
-#include <initializer_list>
+#include <QStringList>
 #include <memory>
-#include <optional>
 #include <pugixml.hpp>
 #include <vector>
 
 namespace Vantaro::Shared {
 
 class TCompilerModule;
+
+// The units of one compile: every view, frame and dialog that the compile
+// writes, in list order, each with its loaded view file, and the problems
+// found on the way (one message each, for the step of its kind to report).
+// The first unit step collects them; the module keeps them (FUnitLists) for
+// the other unit steps, so that each view file is read once per compile.
+struct TUnitLists
+{
+  struct TUnit
+  {
+    QString Name;
+    std::shared_ptr<pugi::xml_document> Document;
+    pugi::xml_node ViewNode;
+  };
+  std::vector<TUnit> Views;
+  std::vector<TUnit> Frames;
+  std::vector<TUnit> Dialogs;
+  QStringList ViewProblems;
+  QStringList FrameProblems;
+  QStringList DialogProblems;
+  // The frames that frame controls may show.
+  TFrameViews FrameViews;
+};
 
 // The four unit steps of the compiler: the route table with the view names,
 // the frames (plain data objects), the views (route components) and the
@@ -39,40 +63,20 @@ public:
   static QString DialogNameToTagName(const QString& Name);
 
 private:
-  enum class TKind
-  {
-    View,
-    Frame,
-    Dialog
-  };
-  struct TUnit
-  {
-    QString Name;
-    QString FilePath;
-    // The loaded view file and its View element, for the kinds checked.
-    std::shared_ptr<pugi::xml_document> Document;
-    pugi::xml_node ViewNode;
-  };
-  struct TUnitLists
-  {
-    std::vector<TUnit> Views;
-    std::vector<TUnit> Frames;
-    std::vector<TUnit> Dialogs;
-  };
+  using TUnit = TUnitLists::TUnit;
 
-  // The units this compile writes, in list order. The view files of the
-  // kinds in Load are read (and a unit whose file fails is left out); the
-  // problems of the kind Report are reported.
-  TUnitLists CollectUnits(std::initializer_list<TKind> Load, std::optional<TKind> Report);
-  // Frame name -> view file path, for the frame controls.
-  static QHash<QString, QString> FrameFiles(const TUnitLists& Lists);
+  // The units of this compile, collected at the first call.
+  const TUnitLists& Units();
+  TUnitLists CollectUnits();
+  // Reports the problems of one kind; the run then ends with Success false.
+  void ReportProblems(const QStringList& Problems);
 
   void PrepareDialogsContainers(const TUnitLists& Lists);
-  void CompileFrame(const TUnit& Unit, const QHash<QString, QString>& Frames);
-  void CompileView(const TUnit& Unit, bool IsDialog, const QHash<QString, QString>& Frames);
+  void CompileFrame(const TUnit& Unit, const TFrameViews& Frames);
+  void CompileView(const TUnit& Unit, bool IsDialog, const TFrameViews& Frames);
   // The unit cache: when the unit's three files exist, inserts them and
   // returns true.
-  bool UseUnitCache(const TUnit& Unit, const QString& Placeholder, bool IsFrame, const QHash<QString, QString>& Frames);
+  bool UseUnitCache(const TUnit& Unit, const QString& Placeholder, bool IsFrame, const TFrameViews& Frames);
   void WriteUnitCache(const QString& Name, const QString& Script, bool IsFrame);
 
   void GetViewStyle(const QString& Name, const pugi::xml_node& ViewNode, bool IsDialog);
@@ -97,7 +101,10 @@ private:
   void FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder);
 
   TCompilerModule& M;
-  QHash<QString, QString> FPendingInserts;
+  // Placeholder -> the unit texts for it, in order. Kept apart until the
+  // flush, which copies each once: a text grown by appending was copied
+  // again at every growth of its buffer.
+  QHash<QString, QStringList> FPendingInserts;
 };
 
 } // namespace Vantaro::Shared
