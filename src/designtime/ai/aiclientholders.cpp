@@ -3,6 +3,7 @@
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 
+#include <QComboBox>
 #include <QHash>
 
 namespace Vantaro::Designtime {
@@ -69,6 +70,20 @@ QString AIToolsMisconfiguredText()
   return Shared::Translate(
       QStringLiteral("Ops... something is wrong with the configuration of the AI tools... Are you sure that you have "
                      "well configured the AI tools for translations purposes?"));
+}
+
+QComboBox* CreateAIToolComboBox(QWidget* Parent, TAITask Task, const QString& ObjectName)
+{
+  auto* Box = new QComboBox(Parent);
+  Box->setObjectName(ObjectName);
+  Box->setToolTip(Shared::Translate(QStringLiteral("Choose the AI tool to be used")));
+  Box->addItems({OllamaAIToolText(), OpenAIToolText()});
+  switch (AIProviderOf(AIToolSetting(Task))) {
+  case TAIProvider::Ollama: Box->setCurrentIndex(0); break;
+  case TAIProvider::OpenAI: Box->setCurrentIndex(1); break;
+  default: Box->setCurrentIndex(-1); break;
+  }
+  return Box;
 }
 
 QString AIToolSetting(TAITask Task)

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+class QComboBox;
+class QWidget;
+
 namespace Vantaro::Designtime {
 
 // The AI tasks of the environment; each has one client per provider.
@@ -23,6 +26,9 @@ QString OpenAIToolText();   // "Open AI"
 TAIProvider AIProviderOf(const QString& Text);
 // The warning a panel shows when no provider is selected (translated).
 QString AIToolsMisconfiguredText();
+// A task panel's provider list: the two entries, with the task's provider
+// setting selected (none when the setting names neither).
+QComboBox* CreateAIToolComboBox(QWidget* Parent, TAITask Task, const QString& ObjectName);
 
 // The settings of a task, read at every call so that a changed model applies
 // to the next run; the defaults when no settings object exists.

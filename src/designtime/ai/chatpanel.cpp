@@ -76,15 +76,7 @@ TProgramAIChatConvDockForm::TProgramAIChatConvDockForm(QWidget* Parent) : QWidge
                                  topPanel);
   promptLabel->setObjectName(QStringLiteral("ChatConversationPromptLabel"));
 
-  FAIToolComboBox = new QComboBox(topPanel);
-  FAIToolComboBox->setObjectName(QStringLiteral("AIToolChatConversationComboBox"));
-  FAIToolComboBox->setToolTip(Translate(QStringLiteral("Choose the AI tool to be used")));
-  FAIToolComboBox->addItems({OllamaAIToolText(), OpenAIToolText()});
-  switch (AIProviderOf(AIToolSetting(TAITask::ChatConversation))) {
-  case TAIProvider::Ollama: FAIToolComboBox->setCurrentIndex(0); break;
-  case TAIProvider::OpenAI: FAIToolComboBox->setCurrentIndex(1); break;
-  default: FAIToolComboBox->setCurrentIndex(-1); break;
-  }
+  FAIToolComboBox = CreateAIToolComboBox(topPanel, TAITask::ChatConversation, QStringLiteral("AIToolChatConversationComboBox"));
 
   FChatAction = new QAction(Translate(QStringLiteral("Chat conversation")), this);
   FChatAction->setObjectName(QStringLiteral("ChatConversationAction"));

@@ -100,15 +100,7 @@ TProgramAICodGenDockForm::TProgramAICodGenDockForm(QWidget* Parent) : QWidget(Pa
                                  topPanel);
   promptLabel->setObjectName(QStringLiteral("CodeGenerationPromptLabel"));
 
-  FAIToolComboBox = new QComboBox(topPanel);
-  FAIToolComboBox->setObjectName(QStringLiteral("AIToolCodeGenerationComboBox"));
-  FAIToolComboBox->setToolTip(Translate(QStringLiteral("Choose the AI tool to be used")));
-  FAIToolComboBox->addItems({OllamaAIToolText(), OpenAIToolText()});
-  switch (AIProviderOf(AIToolSetting(TAITask::CodeGeneration))) {
-  case TAIProvider::Ollama: FAIToolComboBox->setCurrentIndex(0); break;
-  case TAIProvider::OpenAI: FAIToolComboBox->setCurrentIndex(1); break;
-  default: FAIToolComboBox->setCurrentIndex(-1); break;
-  }
+  FAIToolComboBox = CreateAIToolComboBox(topPanel, TAITask::CodeGeneration, QStringLiteral("AIToolCodeGenerationComboBox"));
 
   FCodeGenerationAction = new QAction(Translate(QStringLiteral("Generate code")), this);
   FCodeGenerationAction->setObjectName(QStringLiteral("CodeGenerationAction"));
