@@ -230,7 +230,8 @@ TEST_F(MainWindowTest, StartupUpdateCheckRunsThreeSecondsInAndShowsTheNewRelease
     RunUntil([&] { return checks > 0; }, 2000);
     EXPECT_EQ(checks, 0) << "not before three seconds";
     ASSERT_TRUE(RunUntil([&] { return checks > 0; }, 3000));
-    EXPECT_GE(clock.elapsed(), 2900);
+    // A coarse Qt timer may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), 2800);
     RunUntil([&] { return InformationLines().size() >= 3 + test.Lines.size(); }, 1000);
     if (test.DialogShown)
       RunUntil([&] { return !Dialog->Texts.isEmpty() && !QApplication::activeModalWidget(); }, 5000);
