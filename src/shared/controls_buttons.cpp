@@ -49,13 +49,6 @@ QString TControlsCompiler::GetPushControlScript(const pugi::xml_node& Node, cons
   return Object.Finish();
 }
 
-void TControlsCompiler::AppendPushControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-push-button", Name, FrameControlName, false) + QLatin1String("</kov-push-button>");
-}
-
 QString TControlsCompiler::GetImagePushControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                                      bool IsDialog)
 {
@@ -74,14 +67,6 @@ QString TControlsCompiler::GetImagePushControlScript(const pugi::xml_node& Node,
   Object.AddEventMember();
   AddButtonHandlers(Object, Node);
   return Object.Finish();
-}
-
-void TControlsCompiler::AppendImagePushControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                                  QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-image-push", Name, FrameControlName, false) + QLatin1String("</kov-image-push>");
 }
 
 void TControlsCompiler::PublishImagePushImages(const pugi::xml_node& Node)

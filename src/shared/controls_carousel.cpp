@@ -66,12 +66,4 @@ QString TControlsCompiler::GetCarouselControlScript(const pugi::xml_node& Node, 
   return Object.Finish();
 }
 
-void TControlsCompiler::AppendCarouselControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                                 QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-carousel", Name, FrameControlName, false) + QLatin1String("</kov-carousel>");
-}
-
 } // namespace Vantaro::Shared

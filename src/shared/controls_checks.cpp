@@ -54,26 +54,10 @@ QString TControlsCompiler::GetSwitchControlScript(const pugi::xml_node& Node, co
   return BooleanCheckScript(Node, ViewName, IsFrame, IsDialog);
 }
 
-void TControlsCompiler::AppendSwitchControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                               QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-switch-input", Name, FrameControlName, true) + QLatin1String("</kov-switch-input>");
-}
-
 QString TControlsCompiler::GetCheckboxControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                                     bool IsDialog)
 {
   return BooleanCheckScript(Node, ViewName, IsFrame, IsDialog);
-}
-
-void TControlsCompiler::AppendCheckboxControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                                 QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-checkbox-input", Name, FrameControlName, true) + QLatin1String("</kov-checkbox-input>");
 }
 
 QString TControlsCompiler::GetRadioControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
@@ -82,24 +66,14 @@ QString TControlsCompiler::GetRadioControlScript(const pugi::xml_node& Node, con
   const QString Name = ReadText(Node, "Name");
   if (Name.isEmpty())
     return QString();
-  TScriptObject Object(Name, ViewName, IsFrame, IsDialog);
+  // The radio element keeps its group's choice on the app: the object
+  // carries the app before its name member.
+  TScriptObject Object(Name, ViewName, IsFrame, IsDialog, "app: app");
   Object.AddQuoted("value", ReadText(Node, "Value"));
   Object.AddQuoted("group", ReadText(Node, "Group"));
   AddCheckMembers(Object, Node);
   AddCheckHandlers(Object, Node);
-  QString Text = Object.Finish();
-  // The radio element keeps its group's choice on the app: the object
-  // carries the app between its head and its name member.
-  Text.insert(Text.indexOf(QLatin1String("\r            name: ")), QLatin1String("\r            app: app,"));
-  return Text;
-}
-
-void TControlsCompiler::AppendRadioControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                              QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-radio-input", Name, FrameControlName, true) + QLatin1String("</kov-radio-input>");
+  return Object.Finish();
 }
 
 QString TControlsCompiler::GetRangeControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
@@ -121,39 +95,14 @@ QString TControlsCompiler::GetRangeControlScript(const pugi::xml_node& Node, con
   Object.AddBoolean("hidden", ReadBoolean(Node, "Hidden", false));
   Object.AddBoolean("disabled", ReadBoolean(Node, "Disabled", false));
   Object.AddEventMember();
+  Object.AddHandler(Node, "InputEvent", "input");
+  Object.AddHandler(Node, "ChangeEvent", "change");
+  Object.AddHandler(Node, "BlurEvent", "blur");
+  Object.AddHandler(Node, "FocusEvent", "focus");
   // The designer offers the keyboard pair for the range too: written where
   // the text inputs have it, so that code typed for it runs.
-  static const struct
-  {
-    const char* Element;
-    const char* EventName;
-  } Events[] = {
-    {"InputEvent", "input"},
-    {"ChangeEvent", "change"},
-    {"BlurEvent", "blur"},
-    {"FocusEvent", "focus"},
-    {"ClickEvent", "click"},
-    {"DblClickEvent", "dblclick"},
-    {"KeyUpEvent", "keyup"},
-    {"KeyDownEvent", "keydown"},
-    {"MouseUpEvent", "mouseup"},
-    {"MouseDownEvent", "mousedown"},
-    {"MouseMoveEvent", "mousemove"},
-    {"MouseEnterEvent", "mouseenter"},
-    {"MouseLeaveEvent", "mouseleave"},
-    {"ContextMenuEvent", "contextmenu"},
-  };
-  for (const auto& Event : Events)
-    Object.AddHandler(Node, Event.Element, Event.EventName);
+  Object.AddKeyAndMouseHandlers(Node);
   return Object.Finish();
-}
-
-void TControlsCompiler::AppendRangeControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                              QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-range-input", Name, FrameControlName, true) + QLatin1String("</kov-range-input>");
 }
 
 } // namespace Vantaro::Shared

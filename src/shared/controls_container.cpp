@@ -1,6 +1,7 @@
 // The container (role 1001): a box whose element encloses the elements of
-// its child controls. The dispatch walks the children; the generators write
-// only the container's own object and opening tag.
+// its child controls. The generator writes the container's own object; the
+// tag walk writes its element around the children. The html block (role
+// 1003) has the same object.
 
 #include "shared/controlscompiler.h"
 
@@ -19,15 +20,6 @@ QString TControlsCompiler::GetContainerControlScript(const pugi::xml_node& Node,
   Object.AddEventMember();
   Object.AddMouseHandlers(Node);
   return Object.Finish();
-}
-
-void TControlsCompiler::AppendContainerControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                                  QString& Html)
-{
-  // Opening text only: the dispatch appends the children and the closing tag.
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-container", Name, FrameControlName, false);
 }
 
 } // namespace Vantaro::Shared

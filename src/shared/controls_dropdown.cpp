@@ -104,12 +104,4 @@ QString TControlsCompiler::GetDropdownControlScript(const pugi::xml_node& Node, 
   return Object.Finish();
 }
 
-void TControlsCompiler::AppendDropdownControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                                 QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-dropdown", Name, FrameControlName, false) + QLatin1String("</kov-dropdown>");
-}
-
 } // namespace Vantaro::Shared

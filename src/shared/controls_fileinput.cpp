@@ -33,11 +33,4 @@ QString TControlsCompiler::GetFileControlScript(const pugi::xml_node& Node, cons
   return Object.Finish();
 }
 
-void TControlsCompiler::AppendFileControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-file-input", Name, FrameControlName, true) + QLatin1String("</kov-file-input>");
-}
-
 } // namespace Vantaro::Shared

@@ -53,22 +53,6 @@ QString TControlsCompiler::GetFigureControlScript(const pugi::xml_node& Node, co
                        TPicture::Figure);
 }
 
-void TControlsCompiler::AppendImageControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                              QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-image", Name, FrameControlName, false) + QLatin1String("</kov-image>");
-}
-
-void TControlsCompiler::AppendFigureControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                               QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-figure", Name, FrameControlName, false) + QLatin1String("</kov-figure>");
-}
-
 void TControlsCompiler::PublishPictureImages(const pugi::xml_node& Node)
 {
   PublishControlImage(ReadText(Node, "Url"));

@@ -25,12 +25,4 @@ QString TControlsCompiler::GetLabelControlScript(const pugi::xml_node& Node, con
   return Object.Finish();
 }
 
-void TControlsCompiler::AppendLabelControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                              QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-label", Name, FrameControlName, false) + QLatin1String("</kov-label>");
-}
-
 } // namespace Vantaro::Shared

@@ -45,12 +45,17 @@ QString TControlsCompiler::ReadJsonList(const pugi::xml_node& Node, const char* 
 
 QString TControlsCompiler::ReadLineList(const pugi::xml_node& Node, const char* Element)
 {
+  return LineListItems(ReadCode(Node, Element));
+}
+
+QString TControlsCompiler::LineListItems(const QString& Lines)
+{
   // The designer's line lists: one item per line feed; an empty piece (the
   // one after the last line break) is no item, a line of blanks is an empty
   // one. Each item is escaped like every quoted member, so that a backslash
   // at its end cannot swallow its closing quote.
   QStringList Items;
-  for (const QString& Piece : ReadCode(Node, Element).split(QLatin1Char('\n'))) {
+  for (const QString& Piece : Lines.split(QLatin1Char('\n'))) {
     if (Piece.isEmpty())
       continue;
     Items.append(QLatin1Char('"') + QuoteText(TCompilerText::Trim(Piece)) + QLatin1Char('"'));
@@ -87,21 +92,14 @@ QString TControlsCompiler::GetSelectControlScript(const pugi::xml_node& Node, co
   return Object.Finish();
 }
 
-void TControlsCompiler::AppendSelectControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                               QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-select-input", Name, FrameControlName, true) + QLatin1String("</kov-select-input>");
-}
-
 QString TControlsCompiler::GetMultiSelectControlScript(const pugi::xml_node& Node, const QString& ViewName,
                                                        bool IsFrame, bool IsDialog)
 {
   const QString Name = ReadText(Node, "Name");
   if (Name.isEmpty())
     return QString();
-  TScriptObject Object(Name, ViewName, IsFrame, IsDialog);
+  // The fixed member "multiple" is the object's first, before its name.
+  TScriptObject Object(Name, ViewName, IsFrame, IsDialog, "multiple: true");
   Object.AddExpression("items", QLatin1Char('[') + ReadLineList(Node, "Items") + QLatin1Char(']'));
   Object.AddExpression("value", QLatin1Char('[') + ReadLineList(Node, "Value") + QLatin1Char(']'));
   Object.AddQuoted("size", ReadText(Node, "Size", QStringLiteral("sm")));
@@ -114,20 +112,7 @@ QString TControlsCompiler::GetMultiSelectControlScript(const pugi::xml_node& Nod
   Object.AddEventMember();
   Object.AddHandler(Node, "ChangeEvent", "change");
   AddFocusAndMouseHandlers(Object, Node);
-  QString Text = Object.Finish();
-  // The fixed member "multiple" is the object's first, between the head (the
-  // first line, a name that holds no line break) and the name member.
-  Text.insert(Text.indexOf(CR, 1), CR + QLatin1String("            multiple: true,"));
-  return Text;
-}
-
-void TControlsCompiler::AppendMultiSelectControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                                    QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html +=
-      OpeningTag("kov-multi-select-input", Name, FrameControlName, true) + QLatin1String("</kov-multi-select-input>");
+  return Object.Finish();
 }
 
 } // namespace Vantaro::Shared

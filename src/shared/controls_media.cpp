@@ -155,22 +155,6 @@ QString TControlsCompiler::GetVideoPlayerControlScript(const pugi::xml_node& Nod
   return PlayerScript(Node, Name, ViewName, IsFrame, IsDialog, TPlayer::Video, Poster, ReadJsonList(Node, "Sources"));
 }
 
-void TControlsCompiler::AppendAudioPlayerControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                                    QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-audio", Name, FrameControlName, false) + QLatin1String("</kov-audio>");
-}
-
-void TControlsCompiler::AppendVideoPlayerControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                                    QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-video", Name, FrameControlName, false) + QLatin1String("</kov-video>");
-}
-
 void TControlsCompiler::PublishVideoPlayerImages(const pugi::xml_node& Node)
 {
   PublishControlImage(ReadText(Node, "Poster"));

@@ -55,16 +55,4 @@ QString TControlsCompiler::GetNavbarControlScript(const pugi::xml_node& Node, co
   return Object.Finish();
 }
 
-void TControlsCompiler::AppendNavbarControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                               QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (Name.isEmpty())
-    return;
-  // The designer stores no Html for this role; a hand-written one goes
-  // into the bar's element unchanged.
-  Html +=
-    OpeningTag("kov-navbar", Name, FrameControlName, false) + ReadCode(Node, "Html") + QLatin1String("</kov-navbar>");
-}
-
 } // namespace Vantaro::Shared

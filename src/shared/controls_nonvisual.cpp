@@ -118,14 +118,6 @@ QString TControlsCompiler::GetHttpControlScript(const pugi::xml_node& Node, cons
   return Object.Finish();
 }
 
-void TControlsCompiler::AppendHttpControlTag(const pugi::xml_node& Node, const QString& /*FrameControlName*/,
-                                             QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-http", Name, QString(), false) + QLatin1String("</kov-http>");
-}
-
 QString TControlsCompiler::GetTimerControlScript(const pugi::xml_node& Node, const QString& ViewName, bool /*IsFrame*/,
                                                  bool IsDialog)
 {
@@ -146,14 +138,6 @@ QString TControlsCompiler::GetTimerControlScript(const pugi::xml_node& Node, con
   Object.AddInlineHandler(HandlerHead("interval_handler(event)"), HandlerLines({"self.event = event;"}), Node,
                           "TickEvent");
   return Object.Finish();
-}
-
-void TControlsCompiler::AppendTimerControlTag(const pugi::xml_node& Node, const QString& /*FrameControlName*/,
-                                              QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-timer", Name, QString(), false) + QLatin1String("</kov-timer>");
 }
 
 QString TControlsCompiler::GetWebsocketControlScript(const pugi::xml_node& Node, const QString& ViewName,
@@ -194,14 +178,6 @@ QString TControlsCompiler::GetWebsocketControlScript(const pugi::xml_node& Node,
                           HandlerLines({"self.event = event;", "self.status = self.socket.readyState;"}), Node,
                           "ErrorEvent");
   return Object.Finish();
-}
-
-void TControlsCompiler::AppendWebsocketControlTag(const pugi::xml_node& Node, const QString& /*FrameControlName*/,
-                                                  QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-websocket", Name, QString(), false) + QLatin1String("</kov-websocket>");
 }
 
 } // namespace Vantaro::Shared

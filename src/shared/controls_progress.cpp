@@ -27,14 +27,6 @@ QString TControlsCompiler::GetProgressControlScript(const pugi::xml_node& Node, 
   return Object.Finish();
 }
 
-void TControlsCompiler::AppendProgressControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                                 QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-progress", Name, FrameControlName, true) + QLatin1String("</kov-progress>");
-}
-
 QString TControlsCompiler::GetIFrameControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                                   bool IsDialog)
 {
@@ -49,14 +41,6 @@ QString TControlsCompiler::GetIFrameControlScript(const pugi::xml_node& Node, co
   Object.AddEventMember();
   Object.AddHandler(Node, "LoadEvent", "load");
   return Object.Finish();
-}
-
-void TControlsCompiler::AppendIFrameControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                               QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-iframe", Name, FrameControlName, false) + QLatin1String("</kov-iframe>");
 }
 
 } // namespace Vantaro::Shared

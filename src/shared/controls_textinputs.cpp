@@ -1,6 +1,7 @@
-// The nine single-line text inputs (roles 4001 to 4009, one generator pair:
-// the role picks the input type, the form of the value and the number
-// input's range) and the multi-line text area (role 5004).
+// The nine single-line text inputs (roles 4001 to 4009, one generator: the
+// role picks the input type, the form of the value and the number input's
+// range; the number input has an element of its own) and the multi-line
+// text area (role 5004).
 
 #include "shared/controlscompiler.h"
 
@@ -12,47 +13,17 @@ namespace Vantaro::Shared {
 
 namespace {
 
-// The handlers of the text inputs and the text area, in their order: the
-// keyboard pair stands between dblclick and the rest of the mouse set.
+// The handlers of the text inputs and the text area, in their order.
 void AddTextHandlers(TScriptObject& Object, const pugi::xml_node& Node)
 {
-  static const struct
-  {
-    const char* Element;
-    const char* EventName;
-  } Events[] = {
-    {"InputEvent", "input"},
-    {"ChangeEvent", "change"},
-    {"CutEvent", "cut"},
-    {"CopyEvent", "copy"},
-    {"PasteEvent", "paste"},
-    {"BlurEvent", "blur"},
-    {"FocusEvent", "focus"},
-    {"ClickEvent", "click"},
-    {"DblClickEvent", "dblclick"},
-    {"KeyUpEvent", "keyup"},
-    {"KeyDownEvent", "keydown"},
-    {"MouseUpEvent", "mouseup"},
-    {"MouseDownEvent", "mousedown"},
-    {"MouseMoveEvent", "mousemove"},
-    {"MouseEnterEvent", "mouseenter"},
-    {"MouseLeaveEvent", "mouseleave"},
-    {"ContextMenuEvent", "contextmenu"},
-  };
-  for (const auto& Event : Events)
-    Object.AddHandler(Node, Event.Element, Event.EventName);
-}
-
-// "number" for the number input, "text" for the eight others: the element
-// is kov-<word>-input, and the input type travels in the `type` member.
-const char* ElementOf(int Role)
-{
-  return Role == ControlRole::Number ? "kov-number-input" : "kov-text-input";
-}
-
-const char* ClosingTagOf(int Role)
-{
-  return Role == ControlRole::Number ? "</kov-number-input>" : "</kov-text-input>";
+  Object.AddHandler(Node, "InputEvent", "input");
+  Object.AddHandler(Node, "ChangeEvent", "change");
+  Object.AddHandler(Node, "CutEvent", "cut");
+  Object.AddHandler(Node, "CopyEvent", "copy");
+  Object.AddHandler(Node, "PasteEvent", "paste");
+  Object.AddHandler(Node, "BlurEvent", "blur");
+  Object.AddHandler(Node, "FocusEvent", "focus");
+  Object.AddKeyAndMouseHandlers(Node);
 }
 
 } // namespace
@@ -118,15 +89,6 @@ QString TControlsCompiler::GetTextInputControlScript(const pugi::xml_node& Node,
   return Object.Finish();
 }
 
-void TControlsCompiler::AppendTextInputControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                                  QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  const int Role = ReadRole(Node);
-  if (!Name.isEmpty() && Role != -1)
-    Html += OpeningTag(ElementOf(Role), Name, FrameControlName, true) + QLatin1String(ClosingTagOf(Role));
-}
-
 QString TControlsCompiler::GetTextareaControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                                     bool IsDialog)
 {
@@ -147,14 +109,6 @@ QString TControlsCompiler::GetTextareaControlScript(const pugi::xml_node& Node, 
   Object.AddEventMember();
   AddTextHandlers(Object, Node);
   return Object.Finish();
-}
-
-void TControlsCompiler::AppendTextareaControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
-                                                 QString& Html)
-{
-  const QString Name = ReadText(Node, "Name");
-  if (!Name.isEmpty())
-    Html += OpeningTag("kov-textarea-input", Name, FrameControlName, true) + QLatin1String("</kov-textarea-input>");
 }
 
 } // namespace Vantaro::Shared

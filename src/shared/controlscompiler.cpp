@@ -37,6 +37,30 @@ const TEventPair MouseEvents[] = {
   {"MouseDownEvent", "mousedown"},   {"MouseMoveEvent", "mousemove"},     {"MouseEnterEvent", "mouseenter"},
   {"MouseLeaveEvent", "mouseleave"}, {"ContextMenuEvent", "contextmenu"},
 };
+// The same set with the keyboard pair between dblclick and the rest.
+const TEventPair KeyAndMouseEvents[] = {
+  {"ClickEvent", "click"},           {"DblClickEvent", "dblclick"},     {"KeyUpEvent", "keyup"},
+  {"KeyDownEvent", "keydown"},       {"MouseUpEvent", "mouseup"},       {"MouseDownEvent", "mousedown"},
+  {"MouseMoveEvent", "mousemove"},   {"MouseEnterEvent", "mouseenter"}, {"MouseLeaveEvent", "mouseleave"},
+  {"ContextMenuEvent", "contextmenu"},
+};
+
+// The let block that opens every handler written in full: the app's unit
+// lists and `self`, the control's object found through its unit.
+QString SelfLetBlock(bool IsFrame, bool IsDialog, const QString& ViewName, const QString& ControlName)
+{
+  const QLatin1String Owner = IsFrame    ? QLatin1String("frames")
+                              : IsDialog ? QLatin1String("dialogs")
+                                         : QLatin1String("views");
+  QString Text = CR + QLatin1String("              let");
+  Text += CR + QLatin1String("                view = app._getCurrentView(),");
+  Text += CR + QLatin1String("                views = app._getLoadedViews(),");
+  Text += CR + QLatin1String("                frames = app._getLoadedFrames(),");
+  Text += CR + QLatin1String("                dialogs = app._getLoadedDialogs(),");
+  Text += CR + QLatin1String("                self = ") + Owner + QLatin1String("[\"") + ViewName +
+          QLatin1String("\"].") + ControlName + QLatin1Char(';');
+  return Text;
+}
 
 // The roles a container's list never writes: the non-visual ones that have
 // no generator inside a container.
@@ -50,10 +74,13 @@ bool IsNonVisualOutsideContainers(int Role)
 
 // ---- The common shape ---------------------------------------------------------
 
-TScriptObject::TScriptObject(const QString& Name, const QString& ViewName, bool IsFrame, bool IsDialog)
+TScriptObject::TScriptObject(const QString& Name, const QString& ViewName, bool IsFrame, bool IsDialog,
+                             const char* LeadingMember)
     : FName(Name), FViewName(ViewName), FIsFrame(IsFrame), FIsDialog(IsDialog)
 {
   FText = CR + QLatin1String("          ") + Name + QLatin1String(": {");
+  if (LeadingMember)
+    FText += CR + QLatin1String("            ") + QLatin1String(LeadingMember) + QLatin1Char(',');
   // The name is an identifier (checked before any walk), written as it is.
   const QString NameValue = IsFrame ? TStrUtils::GetControlRandomSuffix(Name) : Name;
   FText += CR + QLatin1String("            name: \"") + NameValue + QLatin1String("\",");
@@ -108,6 +135,12 @@ void TScriptObject::AddMouseHandlers(const pugi::xml_node& Node)
     AddHandler(Node, Event.Element, Event.EventName);
 }
 
+void TScriptObject::AddKeyAndMouseHandlers(const pugi::xml_node& Node)
+{
+  for (const TEventPair& Event : KeyAndMouseEvents)
+    AddHandler(Node, Event.Element, Event.EventName);
+}
+
 void TScriptObject::AddText(const QString& Lines)
 {
   FText += Lines;
@@ -116,25 +149,16 @@ void TScriptObject::AddText(const QString& Lines)
 void TScriptObject::AddInlineHandler(const QString& Head, const QString& Lines, const pugi::xml_node& Node,
                                      const char* EventElement)
 {
-  const QLatin1String Owner = FIsFrame    ? QLatin1String("frames")
-                              : FIsDialog ? QLatin1String("dialogs")
-                                          : QLatin1String("views");
   FText += Head;
-  FText += CR + QLatin1String("              let");
-  FText += CR + QLatin1String("                view = app._getCurrentView(),");
-  FText += CR + QLatin1String("                views = app._getLoadedViews(),");
-  FText += CR + QLatin1String("                frames = app._getLoadedFrames(),");
-  FText += CR + QLatin1String("                dialogs = app._getLoadedDialogs(),");
-  FText += CR + QLatin1String("                self = ") + Owner + QLatin1String("[\"") + FViewName +
-           QLatin1String("\"].") + FName + QLatin1Char(';');
+  FText += SelfLetBlock(FIsFrame, FIsDialog, FViewName, FName);
   FText += Lines;
   FText += CR + TControlsCompiler::ReadCode(Node, EventElement);
   FText += CR + QLatin1String("            },");
 }
 
-QString TScriptObject::Finish()
+QString TScriptObject::Finish(bool KeepLastComma)
 {
-  if (FText.endsWith(QLatin1Char(',')))
+  if (!KeepLastComma && FText.endsWith(QLatin1Char(',')))
     FText.chop(1);
   FText += CR + QLatin1String("          },");
   return FText;
@@ -154,16 +178,7 @@ QString TControlsCompiler::GetControlEventHandler(bool IsFrame, bool IsDialog, c
 
   QString Result = CR;
   Result += CR + QLatin1String("            ") + EventName + QLatin1String("Handler(event) {");
-  Result += CR + QLatin1String("              let");
-  Result += CR + QLatin1String("                view = app._getCurrentView(),");
-  Result += CR + QLatin1String("                views = app._getLoadedViews(),");
-  Result += CR + QLatin1String("                frames = app._getLoadedFrames(),");
-  Result += CR + QLatin1String("                dialogs = app._getLoadedDialogs(),");
-  const QLatin1String Owner = IsFrame    ? QLatin1String("frames")
-                              : IsDialog ? QLatin1String("dialogs")
-                                         : QLatin1String("views");
-  Result += CR + QLatin1String("                self = ") + Owner + QLatin1String("[\"") + ViewName +
-            QLatin1String("\"].") + ControlName + QLatin1Char(';');
+  Result += SelfLetBlock(IsFrame, IsDialog, ViewName, ControlName);
   Result += CR + QLatin1String("                self.event = event;");
   Result += CR;
   Result += CR;
@@ -260,41 +275,52 @@ int TControlsCompiler::ReadRole(const pugi::xml_node& Node)
 const TControlsCompiler::TRoleGenerators* TControlsCompiler::FindGenerators(int Role)
 {
   using C = TControlsCompiler;
+  using K = TElementKind;
   static const TRoleGenerators Table[] = {
-    {ControlRole::Container, &C::GetContainerControlScript, &C::AppendContainerControlTag, nullptr},
-    {ControlRole::Frame, &C::GetFrameControlScript, &C::AppendFrameControlTag, nullptr},
-    {ControlRole::Label, &C::GetLabelControlScript, &C::AppendLabelControlTag, nullptr},
-    {ControlRole::Push, &C::GetPushControlScript, &C::AppendPushControlTag, nullptr},
-    {ControlRole::ImagePush, &C::GetImagePushControlScript, &C::AppendImagePushControlTag, &C::PublishImagePushImages},
-    {ControlRole::Http, &C::GetHttpControlScript, &C::AppendHttpControlTag, nullptr},
-    {ControlRole::Timer, &C::GetTimerControlScript, &C::AppendTimerControlTag, nullptr},
-    {ControlRole::Websocket, &C::GetWebsocketControlScript, &C::AppendWebsocketControlTag, nullptr},
-    {ControlRole::Text, &C::GetTextInputControlScript, &C::AppendTextInputControlTag, nullptr},
-    {ControlRole::Textarea, &C::GetTextareaControlScript, &C::AppendTextareaControlTag, nullptr},
-    {ControlRole::Switch, &C::GetSwitchControlScript, &C::AppendSwitchControlTag, nullptr},
-    {ControlRole::Checkbox, &C::GetCheckboxControlScript, &C::AppendCheckboxControlTag, nullptr},
-    {ControlRole::Radio, &C::GetRadioControlScript, &C::AppendRadioControlTag, nullptr},
-    {ControlRole::Range, &C::GetRangeControlScript, &C::AppendRangeControlTag, nullptr},
-    {ControlRole::Progress, &C::GetProgressControlScript, &C::AppendProgressControlTag, nullptr},
-    {ControlRole::IFrame, &C::GetIFrameControlScript, &C::AppendIFrameControlTag, nullptr},
-    {ControlRole::File, &C::GetFileControlScript, &C::AppendFileControlTag, nullptr},
-    {ControlRole::AudioPlayer, &C::GetAudioPlayerControlScript, &C::AppendAudioPlayerControlTag, nullptr},
-    {ControlRole::VideoPlayer, &C::GetVideoPlayerControlScript, &C::AppendVideoPlayerControlTag,
+    {ControlRole::Container, &C::GetContainerControlScript, "kov-container", K::Bound, nullptr, nullptr},
+    {ControlRole::Frame, &C::GetFrameControlScript, nullptr, K::Bound, &C::AppendFrameControlTag, nullptr},
+    {ControlRole::Label, &C::GetLabelControlScript, "kov-label", K::Bound, nullptr, nullptr},
+    {ControlRole::Push, &C::GetPushControlScript, "kov-push-button", K::Bound, nullptr, nullptr},
+    {ControlRole::ImagePush, &C::GetImagePushControlScript, "kov-image-push", K::Bound, nullptr,
+     &C::PublishImagePushImages},
+    {ControlRole::Http, &C::GetHttpControlScript, "kov-http", K::Bound, nullptr, nullptr},
+    {ControlRole::Timer, &C::GetTimerControlScript, "kov-timer", K::Bound, nullptr, nullptr},
+    {ControlRole::Websocket, &C::GetWebsocketControlScript, "kov-websocket", K::Bound, nullptr, nullptr},
+    {ControlRole::Text, &C::GetTextInputControlScript, "kov-text-input", K::ValueBound, nullptr, nullptr},
+    {ControlRole::Number, &C::GetTextInputControlScript, "kov-number-input", K::ValueBound, nullptr, nullptr},
+    {ControlRole::Textarea, &C::GetTextareaControlScript, "kov-textarea-input", K::ValueBound, nullptr, nullptr},
+    {ControlRole::Switch, &C::GetSwitchControlScript, "kov-switch-input", K::ValueBound, nullptr, nullptr},
+    {ControlRole::Checkbox, &C::GetCheckboxControlScript, "kov-checkbox-input", K::ValueBound, nullptr, nullptr},
+    {ControlRole::Radio, &C::GetRadioControlScript, "kov-radio-input", K::ValueBound, nullptr, nullptr},
+    {ControlRole::Range, &C::GetRangeControlScript, "kov-range-input", K::ValueBound, nullptr, nullptr},
+    {ControlRole::Progress, &C::GetProgressControlScript, "kov-progress", K::ValueBound, nullptr, nullptr},
+    {ControlRole::IFrame, &C::GetIFrameControlScript, "kov-iframe", K::Bound, nullptr, nullptr},
+    {ControlRole::File, &C::GetFileControlScript, "kov-file-input", K::ValueBound, nullptr, nullptr},
+    {ControlRole::AudioPlayer, &C::GetAudioPlayerControlScript, "kov-audio", K::Bound, nullptr, nullptr},
+    {ControlRole::VideoPlayer, &C::GetVideoPlayerControlScript, "kov-video", K::Bound, nullptr,
      &C::PublishVideoPlayerImages},
-    {ControlRole::Select, &C::GetSelectControlScript, &C::AppendSelectControlTag, nullptr},
-    {ControlRole::MultiSelect, &C::GetMultiSelectControlScript, &C::AppendMultiSelectControlTag, nullptr},
-    {ControlRole::Table, &C::GetTableControlScript, &C::AppendTableControlTag, nullptr},
-    {ControlRole::Navbar, &C::GetNavbarControlScript, &C::AppendNavbarControlTag, nullptr},
-    {ControlRole::Html, &C::GetHtmlControlScript, &C::AppendHtmlControlTag, nullptr},
-    {ControlRole::Dropdown, &C::GetDropdownControlScript, &C::AppendDropdownControlTag, nullptr},
-    {ControlRole::Image, &C::GetImageControlScript, &C::AppendImageControlTag, &C::PublishPictureImages},
-    {ControlRole::Figure, &C::GetFigureControlScript, &C::AppendFigureControlTag, &C::PublishPictureImages},
-    {ControlRole::Carousel, &C::GetCarouselControlScript, &C::AppendCarouselControlTag, nullptr},
-    {ControlRole::PluginVisual, &C::GetPluginControlScript, &C::AppendPluginControlTag, nullptr},
-    {ControlRole::PluginNonVisual, &C::GetPluginControlScript, &C::AppendPluginNonVisualControlTag, nullptr},
+    {ControlRole::Select, &C::GetSelectControlScript, "kov-select-input", K::ValueBound, nullptr, nullptr},
+    {ControlRole::MultiSelect, &C::GetMultiSelectControlScript, "kov-multi-select-input", K::ValueBound, nullptr,
+     nullptr},
+    {ControlRole::Table, &C::GetTableControlScript, nullptr, K::Bound, &C::AppendTableControlTag, nullptr},
+    // The designer stores no Html for the navigation bar; a hand-written one
+    // goes into the bar's element unchanged.
+    {ControlRole::Navbar, &C::GetNavbarControlScript, "kov-navbar", K::WithHtml, nullptr, nullptr},
+    // The html block: the user's own markup in the block's element, where its
+    // template expressions read the view's data like any other part of the
+    // view; its object has a container's members.
+    {ControlRole::Html, &C::GetContainerControlScript, "kov-html", K::WithHtml, nullptr, nullptr},
+    {ControlRole::Dropdown, &C::GetDropdownControlScript, "kov-dropdown", K::Bound, nullptr, nullptr},
+    {ControlRole::Image, &C::GetImageControlScript, "kov-image", K::Bound, nullptr, &C::PublishPictureImages},
+    {ControlRole::Figure, &C::GetFigureControlScript, "kov-figure", K::Bound, nullptr, &C::PublishPictureImages},
+    {ControlRole::Carousel, &C::GetCarouselControlScript, "kov-carousel", K::Bound, nullptr, nullptr},
+    {ControlRole::PluginVisual, &C::GetPluginControlScript, nullptr, K::Bound, &C::AppendPluginControlTag, nullptr},
+    {ControlRole::PluginNonVisual, &C::GetPluginControlScript, nullptr, K::Bound,
+     &C::AppendPluginNonVisualControlTag, nullptr},
   };
-  // The nine text inputs share one pair, listed under the first of them.
-  const int Key = TControlTypes::IsTextInputControl(Role) ? ControlRole::Text : Role;
+  // The nine text inputs share one generator; all but the number input have
+  // the text input's element, and are listed under the first of them.
+  const int Key = TControlTypes::IsTextInputControl(Role) && Role != ControlRole::Number ? ControlRole::Text : Role;
   for (const TRoleGenerators& Row : Table)
     if (Row.Role == Key)
       return &Row;
@@ -562,14 +588,18 @@ void TControlsCompiler::WalkControlTags(QString& Html, const pugi::xml_node& Par
     if (!Accepted.contains(Node.internal_object()))
       continue;
     const TRoleGenerators* Generators = FindGenerators(Role);
-    if (Role == ControlRole::Container) {
-      QString ContainerText;
-      (this->*Generators->Tag)(Node, FrameControlName, ContainerText);
-      WalkControlTags(ContainerText, Node, Accepted, FrameControlName, true);
-      Html += ContainerText + QLatin1String("</kov-container>");
-    } else {
+    if (!Generators->Element) {
       (this->*Generators->Tag)(Node, FrameControlName, Html);
+      continue;
     }
+    // Accepted controls have a name.
+    Html += OpeningTag(Generators->Element, ReadText(Node, "Name"), FrameControlName,
+                       Generators->Kind == TElementKind::ValueBound);
+    if (Generators->Kind == TElementKind::WithHtml)
+      Html += ReadCode(Node, "Html");
+    if (Role == ControlRole::Container)
+      WalkControlTags(Html, Node, Accepted, FrameControlName, true);
+    Html += QLatin1String("</") + QLatin1String(Generators->Element) + QLatin1Char('>');
   }
 }
 

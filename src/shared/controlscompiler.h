@@ -22,8 +22,10 @@ class TScriptObject
 public:
   // Writes the head and the name member; on a frame's view the name member
   // carries a random suffix, so that the same frame shown twice in a page
-  // still gives every element an id of its own.
-  TScriptObject(const QString& Name, const QString& ViewName, bool IsFrame, bool IsDialog);
+  // still gives every element an id of its own. LeadingMember, a fixed
+  // member ("app: app"), stands between the two when given.
+  TScriptObject(const QString& Name, const QString& ViewName, bool IsFrame, bool IsDialog,
+                const char* LeadingMember = nullptr);
 
   // "<Member>: \"<Value>\"," with Value escaped by TControlsCompiler::QuoteText.
   void AddQuoted(const char* Member, const QString& Value);
@@ -42,6 +44,9 @@ public:
   // The mouse set: click, dblclick, mouseup, mousedown, mousemove,
   // mouseenter, mouseleave, contextmenu.
   void AddMouseHandlers(const pugi::xml_node& Node);
+  // The mouse set with the keyboard pair (keyup, keydown) after dblclick:
+  // the controls that take typed keys.
+  void AddKeyAndMouseHandlers(const pugi::xml_node& Node);
   // Generated lines (methods, fixed members) appended as they are; each
   // begins with its carriage return and indentation. Never for user text.
   void AddText(const QString& Lines);
@@ -50,8 +55,9 @@ public:
   // Lines, one carriage return and the code of the node's EventElement.
   void AddInlineHandler(const QString& Head, const QString& Lines, const pugi::xml_node& Node,
                         const char* EventElement);
-  // The finished text.
-  QString Finish();
+  // The finished text; the comma after the last member is dropped unless
+  // KeepLastComma (object literals allow it).
+  QString Finish(bool KeepLastComma = false);
 
 private:
   QString FText;
@@ -65,9 +71,11 @@ private:
 // control nodes that pick each control's generator pair by role, nest
 // containers, style every visual control and keep each control's script
 // object in a cache file of its own; and the generators of the roles built
-// so far. A new role gets its Get<Kind>ControlScript / Append<Kind>ControlTag
-// pair (in a controls_<kind>.cpp of its own) and a row in the role table of
-// controlscompiler.cpp; a role without a row is reported and left out.
+// so far. A new role gets its Get<Kind>ControlScript (in a controls_<kind>.cpp
+// of its own) and a row in the role table of controlscompiler.cpp naming its
+// element, whose tag the walk writes; only a role whose tag holds more than
+// its element has an Append<Kind>ControlTag of its own. A role without a row
+// is reported and left out.
 //
 // Before its walks a unit's controls are checked once (the acceptance set):
 // a control whose name could not stand in the script (not an identifier, a
@@ -117,6 +125,10 @@ public:
   // half going away from zero (0.125 gives "0.13").
   static QString FormatPercent(double Value);
 
+  // The lines of a list (one item per line feed, each trimmed, empty lines
+  // skipped) as the quoted items of a JavaScript array, without the brackets.
+  static QString LineListItems(const QString& Lines);
+
   // The readers of a control node: trimmed element text (Default only when
   // the element is absent), the element's first CDATA section as it is, the
   // exact untrimmed texts "1"/"true" and "0"/"false", a decimal integer, and
@@ -137,10 +149,19 @@ private:
   using TScriptGenerator = QString (TControlsCompiler::*)(const pugi::xml_node&, const QString&, bool, bool);
   using TTagGenerator = void (TControlsCompiler::*)(const pugi::xml_node&, const QString&, QString&);
   using TImagePublisher = void (TControlsCompiler::*)(const pugi::xml_node&);
+  // What the element of a role's tag holds besides its binding to the
+  // control's object: nothing, the v-model binding of the object's value, or
+  // the control's own markup (its Html code, unchanged).
+  enum class TElementKind { Bound, ValueBound, WithHtml };
   struct TRoleGenerators
   {
     int Role;
     TScriptGenerator Script;
+    // The role's element: the tag is its opening tag, what Kind adds, (a
+    // container's children) and its closing tag. Null for a role whose tag
+    // generator (Tag) writes the whole tag itself.
+    const char* Element;
+    TElementKind Kind;
     TTagGenerator Tag;
     // Copies the control's pictures; runs also when the script comes from
     // the cache. Null for roles without pictures.
@@ -174,42 +195,27 @@ private:
 
   // ---- Generators (controls_*.cpp) ----
   QString GetContainerControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendContainerControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetFrameControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   void AppendFrameControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetPushControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendPushControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetImagePushControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendImagePushControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   void PublishImagePushImages(const pugi::xml_node& Node);
   QString GetLabelControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendLabelControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   // ---- Non-visual controls, text inputs, checks, range, progress and inline
   // frame (controls_nonvisual, _textinputs, _checks, _progress) ----
   QString GetHttpControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendHttpControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetTimerControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendTimerControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetWebsocketControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                     bool IsDialog);
-  void AppendWebsocketControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetTextInputControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                     bool IsDialog);
-  void AppendTextInputControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetTextareaControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendTextareaControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetSwitchControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendSwitchControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetCheckboxControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendCheckboxControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetRadioControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendRadioControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetRangeControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendRangeControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetProgressControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendProgressControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetIFrameControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendIFrameControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   // The text of a member written as a bare number (a range's bounds, a number
   // input's value): the trimmed element text when it is a decimal number,
   // otherwise Default. Any other text would stand in the script as code.
@@ -219,44 +225,31 @@ private:
   QString GetPluginControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   void AppendPluginControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   void AppendPluginNonVisualControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
-  // Inputs, lists, media, pictures, navigation and markup (controls_fileinput,
-  // _media, _lists, _table, _navbar, _html, _dropdown, _images, _carousel).
+  // Inputs, lists, media, pictures and navigation (controls_fileinput,
+  // _media, _lists, _table, _navbar, _dropdown, _images, _carousel).
   QString GetFileControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendFileControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetAudioPlayerControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                       bool IsDialog);
-  void AppendAudioPlayerControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetVideoPlayerControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                       bool IsDialog);
-  void AppendVideoPlayerControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   void PublishVideoPlayerImages(const pugi::xml_node& Node);
   QString GetSelectControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendSelectControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetMultiSelectControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                       bool IsDialog);
-  void AppendMultiSelectControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetTableControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   void AppendTableControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetNavbarControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendNavbarControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
-  QString GetHtmlControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendHtmlControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetDropdownControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendDropdownControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetImageControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendImageControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetFigureControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendFigureControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   void PublishPictureImages(const pugi::xml_node& Node);
   QString GetCarouselControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void AppendCarouselControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   // The JSON array of a list-valued member (navigation and dropdown items,
   // media and carousel sources) as the expression its member holds: the
   // element's text when it is a JSON array, "[]" when empty. Anything else
   // would stop the whole app script: reported, and written as "[]".
   QString ReadJsonList(const pugi::xml_node& Node, const char* Element);
-  // The lines of a list element (one item per line, each trimmed, empty
-  // lines skipped) as the items of a JavaScript array, without the brackets.
+  // LineListItems of the element's code.
   static QString ReadLineList(const pugi::xml_node& Node, const char* Element);
 
   TCompilerModule& M;
