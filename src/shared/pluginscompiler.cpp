@@ -9,10 +9,10 @@
 #include "shared/compilernames.h"
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
+#include "shared/controlscompiler.h"
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
 #include "shared/programpaths.h"
-#include "shared/strutils.h"
 #include "shared/textformat.h"
 
 #include <QFile>
@@ -48,20 +48,6 @@ QString AsciiLower(const QString& Text)
     if (C >= QLatin1Char('A') && C <= QLatin1Char('Z'))
       C = QChar(C.unicode() - 'A' + 'a');
   return Result;
-}
-
-// The items of an array literal from the lines of Value: each line that is
-// not empty, trimmed, as a string. Escaped like every other string, so a
-// line ending in a backslash cannot swallow its closing quote.
-QString ArrayItems(const QString& Value)
-{
-  QStringList Items;
-  for (const QString& Piece : Value.split(QLatin1Char('\n'))) {
-    if (Piece.isEmpty())
-      continue;
-    Items.append(QLatin1Char('"') + Quoted(TCompilerText::Trim(Piece)) + QLatin1Char('"'));
-  }
-  return Items.join(QLatin1String(", "));
 }
 
 bool IsMemberName(const QString& Name)
@@ -117,8 +103,7 @@ void TPluginsCompiler::PreparePluginsObjects()
     if (QFileInfo(Path).isFile())
       Objects += TCompilerText::Trim(M.ReadTextFile(Path)) + QLatin1String("\r\r");
   }
-  M.FAppJavascript =
-    TCompilerText::ReplaceAllIgnoreCase(M.FAppJavascript, QStringLiteral("//__APP_PLUGINS_OBJECTS__"), Objects);
+  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_PLUGINS_OBJECTS__"), Objects);
 }
 
 // ---- Plug-in components -------------------------------------------------------------
@@ -178,8 +163,7 @@ void TPluginsCompiler::PreparePluginsControls()
     M.AppendOutputFile(QLatin1String(PluginsScriptPath), Scripts);
   if (HasStyles)
     M.AppendOutputFile(QLatin1String(PluginsStylePath), Styles);
-  M.FAppJavascript =
-    TCompilerText::ReplaceAllIgnoreCase(M.FAppJavascript, QStringLiteral("//__APP_PLUGINS_COMPONENTS__"), Map);
+  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_PLUGINS_COMPONENTS__"), Map);
 }
 
 // ---- Plug-in controls -----------------------------------------------------------------
@@ -192,7 +176,7 @@ QString TPluginsCompiler::GetPropertyMember(const TPluginCompProp& Prop, const Q
   if (Kind == QLatin1String("list"))
     return Format(QStringLiteral("            %s: \"%s\","), {Prop.InsertName, Quoted(TCompilerText::Trim(Value))});
   if (Kind == QLatin1String("array"))
-    return Format(QStringLiteral("            %s: [%s],"), {Prop.InsertName, ArrayItems(Value)});
+    return Format(QStringLiteral("            %s: [%s],"), {Prop.InsertName, TControlsCompiler::LineListItems(Value)});
   if (Kind == QLatin1String("boolean")) {
     // A blank value would leave nothing after the colon: it reads as false.
     const QString Lowered = AsciiLower(Value);
@@ -212,23 +196,16 @@ QString TPluginsCompiler::GetPluginControlScript(const pugi::xml_node& ControlNo
   if (Name.isEmpty() || Role == -1)
     return QString();
 
-  QString Text = Format(QStringLiteral("\r          %s: {"), {Name});
-  Text += Format(QStringLiteral("\r            name: \"%s\","),
-                 {IsFrame ? TStrUtils::GetControlRandomSuffix(Name) : Name});
-  if (Role == ControlRole::PluginVisual) {
-    const QString Classes = Quoted(ReadText(ControlNode, "Classes"));
-    if (IsFrame)
-      Text += Format(QStringLiteral("\r            classes: \"%s-%s %s\","), {ViewName, Name, Classes});
-    else
-      Text += Format(QStringLiteral("\r            classes: \"%s\","), {Classes});
-  }
-  Text += QStringLiteral("\r            event: null,");
+  TScriptObject Object(Name, ViewName, IsFrame, IsDialog);
+  if (Role == ControlRole::PluginVisual)
+    Object.AddClasses(ReadText(ControlNode, "Classes"));
+  Object.AddEventMember();
 
   if (const pugi::xml_node Properties = ControlNode.child("Properties")) {
     for (const TPluginCompProp& Prop : Component.Properties) {
       const QByteArray ElementName = Prop.Name.toUtf8();
-      Text += QLatin1Char('\r') +
-              GetPropertyMember(Prop, TCompilerXml::ReadCData(Properties, ElementName.constData()));
+      Object.AddText(QLatin1Char('\r') +
+                     GetPropertyMember(Prop, TCompilerXml::ReadCData(Properties, ElementName.constData())));
     }
   }
 
@@ -259,11 +236,10 @@ QString TPluginsCompiler::GetPluginControlScript(const pugi::xml_node& ControlNo
                                                   Prologue + QLatin1String("\r  self.event = event;"));
     Methods = TCompilerText::ReplaceAllIgnoreCase(Methods, QStringLiteral("//__APP_PLUGIN_METHOD_START_CODE__"),
                                                   Prologue);
-    Text += QLatin1Char('\r') + Methods;
+    Object.AddText(QLatin1Char('\r') + Methods);
   }
   // The last member keeps its comma: object literals allow it.
-  Text += QStringLiteral("\r          },");
-  return Text;
+  return Object.Finish(true);
 }
 
 QString TPluginsCompiler::GetPluginControlTag(const pugi::xml_node& ControlNode, const TAppPluginComponent& Component,
