@@ -34,13 +34,6 @@ QStringList SubFolders(const QString& DirPath)
   return names;
 }
 
-// Text as a JSON string body, so a plug-in name with a quote cannot break
-// the help page's list.
-QString JsonEscaped(const QString& Value)
-{
-  return TCompilerText::EscapeJsonString(Value);
-}
-
 } // namespace
 
 TAppPluginsModule::TAppPluginsModule() : TAppPluginsModule(TProgramPaths::GetUserPluginsDirPath()) {}
@@ -292,8 +285,10 @@ QString TAppPluginsModule::GetPluginsHelpFilesJSON() const
     });
     if (json != QLatin1String("["))
       json += QLatin1Char(',');
+    // JSON string bodies: a plug-in name with a quote cannot break the list.
     json += Format(QStringLiteral("{\"plugin\": \"%s\", \"vendor\": \"%s\", \"help\": \"%s\"}"),
-                   {JsonEscaped(p->Name), JsonEscaped(p->Vendor), JsonEscaped(helpPath)});
+                   {TCompilerText::EscapeJsonString(p->Name), TCompilerText::EscapeJsonString(p->Vendor),
+                    TCompilerText::EscapeJsonString(helpPath)});
   }
   json += QLatin1Char(']');
   return json;

@@ -37,10 +37,6 @@ TCapacitorProjectWriter::TCapacitorProjectWriter(TCompilerModule& Compiler) : FC
 
 const std::vector<TCapacitorProjectWriter::TPluginDef>& TCapacitorProjectWriter::StandardPlugins() { return Plugins; }
 
-// ---- Escaping -------------------------------------------------------------
-
-
-
 // ---- Plug-in objects ------------------------------------------------------
 
 void TCapacitorProjectWriter::PrepareCapacitorPluginsJavascript(pugi::xml_node App)

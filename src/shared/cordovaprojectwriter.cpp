@@ -74,10 +74,6 @@ bool TCordovaProjectWriter::PluginChosen(const TPluginDef& Plugin) const
   return TCompilerXml::ReadBoolean(FCordova.child("Plugins"), Plugin.Element, false);
 }
 
-// ---- Escaping -------------------------------------------------------------
-
-
-
 // ---- Shared services ------------------------------------------------------
 
 QString TCordovaProjectWriter::CordovaPath(const QString& Name) const

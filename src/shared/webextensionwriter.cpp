@@ -8,7 +8,6 @@
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
-#include "shared/webmanifestswriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,9 +67,9 @@ void TWebExtensionWriter::Run(pugi::xml_node App)
   const QStringList Placeholders = {QStringLiteral("__APP_VERSION__"), QStringLiteral("__APP_NAME__"),
                                     QStringLiteral("__APP_DESCRIPTION__")};
   const QStringList Values = {
-      TWebManifestsWriter::EscapeJsonString(X::ReadText(App, "Version", QStringLiteral("1.0.0"))),
-      TWebManifestsWriter::EscapeJsonString(X::ReadText(App, "Name", QStringLiteral("New app"))),
-      TWebManifestsWriter::EscapeJsonString(
+      TCompilerText::EscapeJsonString(X::ReadText(App, "Version", QStringLiteral("1.0.0"))),
+      TCompilerText::EscapeJsonString(X::ReadText(App, "Name", QStringLiteral("New app"))),
+      TCompilerText::EscapeJsonString(
           X::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app")))};
   FillTemplate(TemplateDir, QStringLiteral("manifest.json"), Placeholders, Values);
   FillTemplate(TemplateDir, QStringLiteral("manifest_firefox.json"), Placeholders, Values);

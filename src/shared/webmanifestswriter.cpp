@@ -31,7 +31,7 @@ QString AppDescription(pugi::xml_node App)
 // for the JSON string it stands in.
 QString Line(const char* Pattern, const QString& Value)
 {
-  return Format(QString::fromUtf8(Pattern), {TWebManifestsWriter::EscapeJsonString(Value)});
+  return Format(QString::fromUtf8(Pattern), {TCompilerText::EscapeJsonString(Value)});
 }
 
 } // namespace
@@ -187,11 +187,6 @@ QString TWebManifestsWriter::OrientationName(int Value)
   default:
     return QStringLiteral("portrait-primary");
   }
-}
-
-QString TWebManifestsWriter::EscapeJsonString(const QString& Value)
-{
-  return TCompilerText::EscapeJsonString(Value);
 }
 
 } // namespace Vantaro::Shared

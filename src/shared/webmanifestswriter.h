@@ -35,11 +35,6 @@ public:
   // ("portrait-primary" for any value without a word of its own).
   static QString OrientationName(int Value);
 
-  // Value made fit to stand between the double quotes of a JSON string:
-  // '"' and '\\' escaped, control characters as their escapes. Everything
-  // else (slashes, non-ASCII letters) stays as written.
-  static QString EscapeJsonString(const QString& Value);
-
 private:
   bool RunsInThisMode() const;
   // The icons of one manifest (a group of the icon resizer) in
