@@ -156,8 +156,8 @@ void TCompilerModule::CompileApp()
   RunBeforeBuildCommand(App);
   if (RunMustStop())
     return;
-  FAppJavascript = ReadAppScriptTemplate();
-  FAppLangsJavascript = ReadAppLangsTemplate();
+  ReadOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
+  ReadOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
   if (FFatalError)
     return;
 
@@ -281,12 +281,9 @@ QString TCompilerModule::ReadTextFile(const QString& FilePath)
 void TCompilerModule::ReplaceInOutputFile(const QString& RelPath, const QString& Placeholder,
                                           const QString& Replacement)
 {
-  const QString Path = FOutputDirPath + RelPath;
-  if (!QFileInfo(Path).isFile()) {
-    DoFatalError(Format(Translate(QStringLiteral("Fatal error. Missing app file: %s")), {Path}));
+  QString Text;
+  if (!ReadOutputFile(RelPath, Text))
     return;
-  }
-  QString Text = ReadTextFile(Path);
   if (!Placeholder.isEmpty())
     Text.replace(Placeholder, Replacement, Qt::CaseSensitive);
   WriteOutputFile(RelPath, Text);
@@ -309,24 +306,16 @@ void TCompilerModule::AppendOutputFile(const QString& RelPath, const QString& Te
     WriteOutputFile(RelPath, Text);
 }
 
-QString TCompilerModule::ReadAppScriptTemplate()
+bool TCompilerModule::ReadOutputFile(const QString& RelPath, QString& Text)
 {
-  const QString Path = FOutputDirPath + QLatin1String("www/app/scripts/app.js");
+  const QString Path = FOutputDirPath + RelPath;
   if (!QFileInfo(Path).isFile()) {
     DoFatalError(Format(Translate(QStringLiteral("Fatal error. Missing app file: %s")), {Path}));
-    return QString();
+    Text.clear();
+    return false;
   }
-  return ReadTextFile(Path);
-}
-
-QString TCompilerModule::ReadAppLangsTemplate()
-{
-  const QString Path = FOutputDirPath + QLatin1String("www/app/scripts/applangs.js");
-  if (!QFileInfo(Path).isFile()) {
-    DoFatalError(Format(Translate(QStringLiteral("Fatal error. Missing app file: %s")), {Path}));
-    return QString();
-  }
-  return ReadTextFile(Path);
+  Text = ReadTextFile(Path);
+  return true;
 }
 
 QString TCompilerModule::GetCacheFilePath(const QString& FileName)

@@ -110,10 +110,9 @@ private:
   // The file's text followed directly by Text; as WriteOutputFile when the
   // file does not exist.
   void AppendOutputFile(const QString& RelPath, const QString& Text);
-  // www/app/scripts/app.js and applangs.js of the output; a missing file
-  // gives the fatal "Missing app file" error and the empty text.
-  QString ReadAppScriptTemplate();
-  QString ReadAppLangsTemplate();
+  // The text of the output file FOutputDirPath + RelPath; a missing file
+  // gives the fatal "Missing app file" error, the empty text and false.
+  bool ReadOutputFile(const QString& RelPath, QString& Text);
   // FCacheDir + FileName. FileName is built from names found in the project
   // (function, language, unit, control names); when one of them would leave
   // the cache folder the fatal error names it and the result is empty: the
