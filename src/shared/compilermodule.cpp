@@ -140,6 +140,7 @@ void TCompilerModule::CompileApp()
   FAppScaledStyle.clear();
   FAppSharedStyle.clear();
   FUnitLists.reset();
+  FViewFiles.clear();
   FPublishedImages.clear();
   FScale = TCompilerXml::ReadBoolean(App, "Scale", true);
   FAppWidth = TCompilerXml::ReadInteger(App, "Width", 320);

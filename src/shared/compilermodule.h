@@ -19,6 +19,7 @@ class TIconResizerModule;
 class TSplashResizerModule;
 class TAppPlugin;
 struct TUnitLists;
+struct TViewFile;
 
 using TOnCompilerError = std::function<void(TCompilerModule* Sender, const QString& ErrorMsg)>;
 // Cancel refers to the module's own cancel flag: a handler that sets it
@@ -121,6 +122,10 @@ private:
   // True when Name may be put into a cache or output file name; otherwise
   // reports the fatal error naming it and returns false.
   bool CheckFileNamePart(const QString& Name);
+  // The view file of the unit UnitName, read and parsed at its first use in
+  // the run (compilermodule_units.cpp): the language steps and the unit
+  // steps both read view files, and each is parsed once per compile.
+  const TViewFile& ViewFile(const QString& UnitName);
 
   // ---- Pipeline steps, in pipeline order ----
   // 5.1 before-build command (compilermodule_build.cpp)
@@ -250,6 +255,8 @@ private:
   // collected by the first unit step, read by the others, released after
   // the dialogs (unitscompiler.h).
   std::shared_ptr<TUnitLists> FUnitLists;
+  // Unit name -> its view file (ViewFile); released with FUnitLists.
+  QHash<QString, std::shared_ptr<TViewFile>> FViewFiles;
   // The pictures published into www/app/images/ in this run: target path ->
   // the source last copied (or found unchanged) there.
   QHash<QString, QString> FPublishedImages;

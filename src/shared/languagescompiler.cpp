@@ -10,6 +10,7 @@
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
+#include "shared/unitscompiler.h"
 
 #include <QFileInfo>
 
@@ -165,13 +166,12 @@ void TLanguagesCompiler::PrepareLanguages(const pugi::xml_node& App)
                        {Name}));
       continue;
     }
-    M.FAppLangsJavascript += GetLanguageObject(App, Code, Name);
+    M.FAppLangsJavascript += GetLanguageObject(Code, Name);
   }
 }
 
-QString TLanguagesCompiler::GetLanguageObject(const pugi::xml_node& App, const QString& Code, const QString& Name)
+QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString& Name)
 {
-  Q_UNUSED(App);
   const QString CachePath = M.GetCacheFilePath(Format(QStringLiteral("%s_language.js"), {Code}));
   if (CachePath.isEmpty())
     return QString();
@@ -223,20 +223,18 @@ QString TLanguagesCompiler::GetLanguageObject(const pugi::xml_node& App, const Q
   }
   Text += QStringLiteral("\r  },");
 
-  // One document for every view file of the entry.
-  pugi::xml_document Document;
   bool Cancelled = false;
   Text += QStringLiteral("\r\r  views: {");
-  Text += GetUnitsTranslations("//Vantaro/App/Views/View", Code, Document, Cancelled);
+  Text += GetUnitsTranslations("//Vantaro/App/Views/View", Code, Cancelled);
   if (!Cancelled)
-    Text += GetUnitsTranslations("//Vantaro/App/Dialogs/Dialog", Code, Document, Cancelled);
+    Text += GetUnitsTranslations("//Vantaro/App/Dialogs/Dialog", Code, Cancelled);
   if (Cancelled)
     return Text;
   ChopComma(Text);
   Text += QStringLiteral("\r  },");
 
   Text += QStringLiteral("\r\r  frames: {");
-  Text += GetUnitsTranslations("//Vantaro/App/Frames/Frame", Code, Document, Cancelled);
+  Text += GetUnitsTranslations("//Vantaro/App/Frames/Frame", Code, Cancelled);
   if (Cancelled)
     return Text;
   ChopComma(Text);
@@ -248,8 +246,7 @@ QString TLanguagesCompiler::GetLanguageObject(const pugi::xml_node& App, const Q
   return Text;
 }
 
-QString TLanguagesCompiler::GetUnitsTranslations(const char* ListPath, const QString& Code,
-                                                 pugi::xml_document& Document, bool& Cancelled)
+QString TLanguagesCompiler::GetUnitsTranslations(const char* ListPath, const QString& Code, bool& Cancelled)
 {
   QString Text;
   for (const pugi::xml_node& Unit : TCompilerXml::SelectNodes(M.FXMLDoc, ListPath)) {
@@ -267,13 +264,9 @@ QString TLanguagesCompiler::GetUnitsTranslations(const char* ListPath, const QSt
       FIncomplete = true;
       continue;
     }
-    QString LoadError;
-    const QString FilePath = M.FAppProjectDirPath + QLatin1String("views/") + UnitName + QLatin1String(".xml");
-    if (!QFileInfo(FilePath).isFile() || !TCompilerXml::LoadFile(Document, FilePath, LoadError)) {
-      FIncomplete = true;
-      continue;
-    }
-    const pugi::xml_node View = TCompilerXml::SelectNode(Document, "View");
+    // The file as the unit steps read it: parsed once for every language
+    // and for the unit steps.
+    const pugi::xml_node View = M.ViewFile(UnitName).ViewNode;
     if (!View) {
       FIncomplete = true;
       continue;

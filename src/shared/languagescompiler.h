@@ -33,11 +33,11 @@ public:
   void PrepareResources(const pugi::xml_node& App);
   // Step 5.11: one entry per translation language ("Translations/Language").
   void PrepareLanguages(const pugi::xml_node& App);
-  // One translation entry, from the cache or built (and cached when whole).
-  // Empty when the code cannot stand in a cache file name (reported).
-  QString GetLanguageObject(const pugi::xml_node& App, const QString& Code, const QString& Name);
 
 private:
+  // One translation entry, from the cache or built (and cached when whole).
+  // Empty when the code cannot stand in a cache file name (reported).
+  QString GetLanguageObject(const QString& Code, const QString& Name);
   // One view object ("\r" alone when the view has no usable name).
   QString GetViewTranslations(const pugi::xml_node& View, const QString& Code);
   // The controls of a container or frame control, flat at the view's level.
@@ -47,8 +47,7 @@ private:
   void AddControlTranslations(const pugi::xml_node& Control, const QString& Name, const QString& Code,
                               const QString& ViewName, QString& Text);
   // The view objects of the units of one list ("//Vantaro/App/Views/View", ...).
-  QString GetUnitsTranslations(const char* ListPath, const QString& Code, pugi::xml_document& Document,
-                               bool& Cancelled);
+  QString GetUnitsTranslations(const char* ListPath, const QString& Code, bool& Cancelled);
 
   // True for a name that may stand unquoted as a key of an object literal
   // and be found again as an own member.

@@ -139,27 +139,26 @@ TUnitLists TUnitsCompiler::CollectUnits()
       if (Kind.IsDialog)
         TakenElements.insert(TagName, Unit.Name);
 
-      const QString FilePath = M.FAppProjectDirPath + QLatin1String("views/") + Unit.Name + QLatin1String(".xml");
-      if (!QFileInfo(FilePath).isFile()) {
+      const TViewFile& File = M.ViewFile(Unit.Name);
+      if (!File.Exists) {
         Kind.Problems->append(Format(Translate(QStringLiteral("Missing view file of \"%s\": %s. The %s is left out.")),
-                                     {Unit.Name, FilePath, Word}));
+                                     {Unit.Name, File.Path, Word}));
         continue;
       }
-      Unit.Document = std::make_shared<pugi::xml_document>();
-      QString LoadError;
-      if (!TCompilerXml::LoadFile(*Unit.Document, FilePath, LoadError)) {
+      if (!File.LoadError.isEmpty()) {
         Kind.Problems->append(
           Format(Translate(QStringLiteral("Can't load the view file of \"%s\": %s. The %s is left out.")),
-                 {Unit.Name, LoadError, Word}));
+                 {Unit.Name, File.LoadError, Word}));
         continue;
       }
-      Unit.ViewNode = TCompilerXml::SelectNode(*Unit.Document, "View");
-      if (!Unit.ViewNode) {
+      if (!File.ViewNode) {
         Kind.Problems->append(Format(
           Translate(QStringLiteral("The view file of \"%s\" holds no \"View\" element: %s. The %s is left out.")),
-          {Unit.Name, FilePath, Word}));
+          {Unit.Name, File.Path, Word}));
         continue;
       }
+      Unit.Document = File.Document;
+      Unit.ViewNode = File.ViewNode;
       Kind.Units->push_back(std::move(Unit));
     }
   }
@@ -338,6 +337,7 @@ void TUnitsCompiler::PrepareDialogs()
   FlushPlaceholder(DialogsPlaceholder, false);
   // The last unit step: the view files are not needed any more.
   M.FUnitLists.reset();
+  M.FViewFiles.clear();
 }
 
 void TUnitsCompiler::PrepareDialogsContainers(const TUnitLists& Lists)

@@ -13,11 +13,25 @@ namespace Vantaro::Shared {
 
 class TCompilerModule;
 
+// A unit's view file (__project/views/<Name>.xml) as the compile read it
+// (TCompilerModule::ViewFile).
+struct TViewFile
+{
+  QString Path;
+  bool Exists = false;
+  // The parser's description when the file is not well-formed XML.
+  QString LoadError;
+  std::shared_ptr<pugi::xml_document> Document;
+  // The document's View element; null when the file could not be loaded or
+  // holds none.
+  pugi::xml_node ViewNode;
+};
+
 // The units of one compile: every view, frame and dialog that the compile
 // writes, in list order, each with its loaded view file, and the problems
 // found on the way (one message each, for the step of its kind to report).
 // The first unit step collects them; the module keeps them (FUnitLists) for
-// the other unit steps, so that each view file is read once per compile.
+// the other unit steps.
 struct TUnitLists
 {
   struct TUnit
