@@ -161,15 +161,7 @@ protected:
   }
 
   // The template of the unit Name, as written into app.js.
-  QString Template(const QString& Name) const
-  {
-    const QString Text = AppJs();
-    const qsizetype Unit = Text.indexOf(QStringLiteral("const ") + Name + QStringLiteral(" = {"));
-    if (Unit < 0)
-      return QString();
-    const qsizetype Start = Text.indexOf(QStringLiteral("template: `"), Unit) + 11;
-    return Text.mid(Start, Text.indexOf(QLatin1Char('`'), Start) - Start);
-  }
+  QString Template(const QString& Name) const { return UnitTemplate(AppJs(), Name); }
 
   TCompileRecord Run() { return Compile(AppPath, Out()); }
 

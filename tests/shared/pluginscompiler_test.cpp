@@ -110,12 +110,7 @@ protected:
   // The template of the unit Name, as written into app.js.
   QString Template(const QString& Name) const
   {
-    const QString Text = OutText(QStringLiteral("www/app/scripts/app.js"));
-    const qsizetype Unit = Text.indexOf(QStringLiteral("const ") + Name + QStringLiteral(" = {"));
-    if (Unit < 0)
-      return QString();
-    const qsizetype Start = Text.indexOf(QStringLiteral("template: `"), Unit) + 11;
-    return Text.mid(Start, Text.indexOf(QLatin1Char('`'), Start) - Start);
+    return UnitTemplate(OutText(QStringLiteral("www/app/scripts/app.js")), Name);
   }
 
   // Runs the compiled pluginscomps.js and app.js (with a stand-in for the

@@ -109,6 +109,17 @@ inline QString ReadNormalized(const QString& Path)
   return Normalized(ReadText(Path));
 }
 
+// The template of the unit Name in a compiled app.js (normalised), without
+// its backticks; empty when app.js declares no such unit.
+inline QString UnitTemplate(const QString& AppJs, const QString& Name)
+{
+  const qsizetype Unit = AppJs.indexOf(QStringLiteral("const ") + Name + QStringLiteral(" = {"));
+  if (Unit < 0)
+    return QString();
+  const qsizetype Start = AppJs.indexOf(QStringLiteral("template: `"), Unit) + 11;
+  return AppJs.mid(Start, AppJs.indexOf(QLatin1Char('`'), Start) - Start);
+}
+
 // The random suffix of the names on a frame, made comparable.
 inline QString WithoutRandomSuffixes(QString Text)
 {
