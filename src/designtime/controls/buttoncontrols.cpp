@@ -1,11 +1,9 @@
 #include "designtime/controls/buttoncontrols.h"
 
-#include "designtime/controls/controlsxml.h"
+#include "designtime/controls/controlparts.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/project/xmlio.h"
 #include "shared/controltypes.h"
 #include "shared/programpaths.h"
-#include "shared/strutils.h"
 #include "shared/sysutils.h"
 
 #include <QFileInfo>
@@ -14,38 +12,45 @@
 namespace Vantaro::Designtime {
 
 using X = TXmlIO;
+using namespace ControlParts;
 namespace Role = Shared::ControlRole;
-
 
 namespace {
 
 const QString Runtime = PropertyCategory::Runtime;
 
-// One event: its element ("ClickEvent") and the member holding its code.
+// The ten events of the three buttons, in element order.
 template <class C>
-struct TEventElement
+const QList<TEventElement<C>>& ButtonEvents()
 {
-  const char* Element;
-  QString C::*Member;
-};
-
-template <class C>
-void SaveEvents(pugi::xml_node Element, const C& Control, const QList<TEventElement<C>>& Events)
-{
-  for (const auto& Event : Events)
-    X::WriteCDataIfNotEmpty(Element, Event.Element, Control.*(Event.Member));
+  static const QList<TEventElement<C>> Events = {
+    {"ClickEvent", &C::EventOnClick},
+    {"BlurEvent", &C::EventOnBlur},
+    {"FocusEvent", &C::EventOnFocus},
+    {"DblClickEvent", &C::EventOnDblClick},
+    {"MouseUpEvent", &C::EventOnMouseUp},
+    {"MouseMoveEvent", &C::EventOnMouseMove},
+    {"MouseDownEvent", &C::EventOnMouseDown},
+    {"MouseEnterEvent", &C::EventOnMouseEnter},
+    {"MouseLeaveEvent", &C::EventOnMouseLeave},
+    {"ContextMenuEvent", &C::EventOnContextMenu}};
+  return Events;
 }
 
+// The same ten in published order.
 template <class C>
-void LoadEvents(const pugi::xml_node& Element, C& Control, const QList<TEventElement<C>>& Events)
+QList<TPropertyInfo> PublishedButtonEvents()
 {
-  for (const auto& Event : Events)
-    Control.*(Event.Member) = X::ReadCData(Element, Event.Element);
-}
-
-QString JavascriptString(const QString& Value)
-{
-  return QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(Value) + QLatin1Char('"');
+  return {Published::Event<C>("EventOnClick", &C::EventOnClick),
+          Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
+          Published::Event<C>("EventOnFocus", &C::EventOnFocus),
+          Published::Event<C>("EventOnBlur", &C::EventOnBlur),
+          Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
+          Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
+          Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
+          Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
+          Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
+          Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu)};
 }
 
 // The container's categories, Box without the overflow members, Layout with
@@ -74,18 +79,6 @@ int FontSizeOf(const QString& Size)
   return 0;
 }
 
-// The caption redraw of the push and dropdown buttons: one flat face in the
-// kind's colour.
-void PaintButtonLook(TControlLook& Look, const QString& Text, const QString& Size, const QString& Kind)
-{
-  Look.Caption = Text;
-  if (const int FontSize = FontSizeOf(Size))
-    Look.FontSize = FontSize;
-  Look.FaceFromColor = Shared::TControlTypes::KindToBgColor(Kind);
-  Look.FaceToColor = Look.FaceFromColor;
-  Look.FontColor = Shared::TControlTypes::KindToFgColor(Kind);
-}
-
 // The static-text settings of the three buttons: the caption in the
 // middle, the role's icon.
 void SetButtonBox(TControlLook& Look, qint32 ControlRole)
@@ -107,63 +100,77 @@ TDropdownAutoCloseProperty::TDropdownAutoCloseProperty()
 {
 }
 
-// ---- TPushButtonControl --------------------------------------------------------------
+// ---- TCaptionButtonControl -----------------------------------------------------------
 
-namespace {
-
-// The events in element order.
-const QList<TEventElement<TPushButtonControl>>& PushButtonControlEvents()
-{
-  using C = TPushButtonControl;
-  static const QList<TEventElement<C>> Events = {
-    {"ClickEvent", &C::EventOnClick},
-    {"BlurEvent", &C::EventOnBlur},
-    {"FocusEvent", &C::EventOnFocus},
-    {"DblClickEvent", &C::EventOnDblClick},
-    {"MouseUpEvent", &C::EventOnMouseUp},
-    {"MouseMoveEvent", &C::EventOnMouseMove},
-    {"MouseDownEvent", &C::EventOnMouseDown},
-    {"MouseEnterEvent", &C::EventOnMouseEnter},
-    {"MouseLeaveEvent", &C::EventOnMouseLeave},
-    {"ContextMenuEvent", &C::EventOnContextMenu}};
-  return Events;
-}
-
-} // namespace
-
-TPushButtonControl::TPushButtonControl(const QRect& ViewRect) : TVisualControl(ViewRect)
+TCaptionButtonControl::TCaptionButtonControl(const QRect& ViewRect, qint32 ControlRole) : TVisualControl(ViewRect)
 {
   FLeftBadgeKind.SetValue(QStringLiteral("light"));
   FRightBadgeKind.SetValue(QStringLiteral("light"));
-  SetRole(Role::Push);
+  SetRole(ControlRole);
   // The values are set before the redraw is attached: a new button is drawn
   // by the designer's first RenderHtml, not here.
   FKind.SetValue(QStringLiteral("primary"));
   FKind.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
   FSize.SetValue(QStringLiteral("sm"));
   FSize.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
-  SetButtonBox(LookRef(), Role::Push);
+  SetButtonBox(LookRef(), ControlRole);
 }
 
 // The value lists are members: they go before the base's clean-up.
+TCaptionButtonControl::~TCaptionButtonControl() = default;
+
+void TCaptionButtonControl::SetText(const QString& Value)
+{
+  if (FText == Value)
+    return;
+  FText = Value;
+  RenderHtml();
+}
+
+void TCaptionButtonControl::RenderHtml()
+{
+  TControlLook& Look = LookRef();
+  Look.Caption = FText;
+  if (const int FontSize = FontSizeOf(FSize.Value()))
+    Look.FontSize = FontSize;
+  Look.FaceFromColor = Shared::TControlTypes::KindToBgColor(FKind.Value());
+  Look.FaceToColor = Look.FaceFromColor;
+  Look.FontColor = Shared::TControlTypes::KindToFgColor(FKind.Value());
+  LookChanged();
+}
+
+void TCaptionButtonControl::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  TVisualControl::FillStyleInspectors(Inspectors);
+  AddStyleCategories(Inspectors, ButtonStyleCategories(true), NormalStyle(), HoverStyle(), FocusStyle());
+}
+
+void TCaptionButtonControl::GetTranslatableProps(QStringList& Properties) const
+{
+  Properties = {QStringLiteral("text"), QStringLiteral("title")};
+}
+
+QString TCaptionButtonControl::GetTranslatablePropValue(const QString& PropName) const
+{
+  if (PropName == QLatin1String("text"))
+    return JavascriptString(FText);
+  if (PropName == QLatin1String("title"))
+    return JavascriptString(Title);
+  return QString();
+}
+
+// ---- TPushButtonControl --------------------------------------------------------------
+
+TPushButtonControl::TPushButtonControl(const QRect& ViewRect) : TCaptionButtonControl(ViewRect, Role::Push) {}
+
 TPushButtonControl::~TPushButtonControl() = default;
 
 const TClassInfo& TPushButtonControl::StaticClassInfo()
 {
   using C = TPushButtonControl;
-  static const TClassInfo Info(
-    "TPushButtonControl", &TVisualControl::StaticClassInfo(),
-    {
-      Published::Event<C>("EventOnClick", &C::EventOnClick),
-      Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-      Published::Event<C>("EventOnFocus", &C::EventOnFocus),
-      Published::Event<C>("EventOnBlur", &C::EventOnBlur),
-      Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-      Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-      Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-      Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-      Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-      Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
+  static const TClassInfo Info("TPushButtonControl", &TVisualControl::StaticClassInfo(), [] {
+    QList<TPropertyInfo> Properties = PublishedButtonEvents<C>();
+    Properties += {
       Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
       Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
       Published::Text<C>("LeftIcon", "TIconProperty", Runtime, &C::LeftIcon),
@@ -182,42 +189,10 @@ const TClassInfo& TPushButtonControl::StaticClassInfo()
       Published::List<C, TBootstrapKindProperty>("RightBadgeKind", "TBootstrapKindProperty", Runtime,
                                                  &C::FRightBadgeKind),
       Published::Boolean<C>("RightBadgePilled", Runtime, &C::RightBadgePilled),
-    });
+    };
+    return Properties;
+  }());
   return Info;
-}
-
-void TPushButtonControl::SetText(const QString& Value)
-{
-  if (FText == Value)
-    return;
-  FText = Value;
-  RenderHtml();
-}
-
-void TPushButtonControl::RenderHtml()
-{
-  PaintButtonLook(LookRef(), FText, FSize.Value(), FKind.Value());
-  LookChanged();
-}
-
-void TPushButtonControl::FillStyleInspectors(IStyleInspectors& Inspectors)
-{
-  TVisualControl::FillStyleInspectors(Inspectors);
-  AddStyleCategories(Inspectors, ButtonStyleCategories(true), NormalStyle(), HoverStyle(), FocusStyle());
-}
-
-void TPushButtonControl::GetTranslatableProps(QStringList& Properties) const
-{
-  Properties = {QStringLiteral("text"), QStringLiteral("title")};
-}
-
-QString TPushButtonControl::GetTranslatablePropValue(const QString& PropName) const
-{
-  if (PropName == QLatin1String("text"))
-    return JavascriptString(FText);
-  if (PropName == QLatin1String("title"))
-    return JavascriptString(Title);
-  return QString();
 }
 
 QStringList TPushButtonControl::RuntimeInspectorProps() const
@@ -233,7 +208,6 @@ QStringList TPushButtonControl::RuntimeInspectorProps() const
 
 void TPushButtonControl::SaveOwnToXML(pugi::xml_node Element) const
 {
-  using C = TPushButtonControl;
   X::WriteCDataIfNotEmpty(Element, "Text", FText);
   X::WriteTextIfNot(Element, "Kind", FKind.Value(), QStringLiteral("primary"));
   X::WriteBooleanIfNot(Element, "Pilled", Pilled, false);
@@ -250,12 +224,11 @@ void TPushButtonControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteTextIfNotEmpty(Element, "LeftIcon", LeftIcon);
   X::WriteTextIfNotEmpty(Element, "RightIcon", RightIcon);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
-  SaveEvents<C>(Element, *this, PushButtonControlEvents());
+  SaveEvents(Element, *this, ButtonEvents<TPushButtonControl>());
 }
 
 void TPushButtonControl::LoadOwnFromXML(const pugi::xml_node& Element)
 {
-  using C = TPushButtonControl;
   LeftIcon = X::ReadText(Element, "LeftIcon");
   RightIcon = X::ReadText(Element, "RightIcon");
   // Stored without the setter: the designer redraws once after loading.
@@ -273,48 +246,30 @@ void TPushButtonControl::LoadOwnFromXML(const pugi::xml_node& Element)
   RightBadgePilled = X::ReadBoolean(Element, "RightBadgePilled", false);
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);
   Title = X::ReadText(Element, "Title");
-  LoadEvents<C>(Element, *this, PushButtonControlEvents());
+  LoadEvents(Element, *this, ButtonEvents<TPushButtonControl>());
 }
 
 // ---- TDropdownControl ----------------------------------------------------------------
 
 namespace {
 
-// The events in element order.
-const QList<TEventElement<TDropdownControl>>& DropdownControlEvents()
+// The item click, then the ten button events, in element order.
+const QList<TEventElement<TDropdownControl>>& DropdownEvents()
 {
   using C = TDropdownControl;
-  static const QList<TEventElement<C>> Events = {
-    {"ItemClickEvent", &C::EventOnItemClick},
-    {"ClickEvent", &C::EventOnClick},
-    {"BlurEvent", &C::EventOnBlur},
-    {"FocusEvent", &C::EventOnFocus},
-    {"DblClickEvent", &C::EventOnDblClick},
-    {"MouseUpEvent", &C::EventOnMouseUp},
-    {"MouseMoveEvent", &C::EventOnMouseMove},
-    {"MouseDownEvent", &C::EventOnMouseDown},
-    {"MouseEnterEvent", &C::EventOnMouseEnter},
-    {"MouseLeaveEvent", &C::EventOnMouseLeave},
-    {"ContextMenuEvent", &C::EventOnContextMenu}};
+  static const QList<TEventElement<C>> Events =
+    QList<TEventElement<C>>{{"ItemClickEvent", &C::EventOnItemClick}} + ButtonEvents<C>();
   return Events;
 }
 
 } // namespace
 
-TDropdownControl::TDropdownControl(const QRect& ViewRect) : TVisualControl(ViewRect)
+TDropdownControl::TDropdownControl(const QRect& ViewRect) : TCaptionButtonControl(ViewRect, Role::Dropdown)
 {
-  FLeftBadgeKind.SetValue(QStringLiteral("light"));
-  FRightBadgeKind.SetValue(QStringLiteral("light"));
-  SetRole(Role::Dropdown);
-  FKind.SetValue(QStringLiteral("primary"));
-  FKind.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
-  FSize.SetValue(QStringLiteral("sm"));
-  FSize.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
   FDirection.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
   // Attached first, so setting the value already draws the box once.
   FDirection.SetValue(QStringLiteral("dropdown"));
   FDirection.append({QStringLiteral("dropdown"), QStringLiteral("dropup"), QStringLiteral("dropend")});
-  SetButtonBox(LookRef(), Role::Dropdown);
 }
 
 TDropdownControl::~TDropdownControl() = default;
@@ -322,20 +277,10 @@ TDropdownControl::~TDropdownControl() = default;
 const TClassInfo& TDropdownControl::StaticClassInfo()
 {
   using C = TDropdownControl;
-  static const TClassInfo Info(
-    "TDropdownControl", &TVisualControl::StaticClassInfo(),
-    {
-      Published::Event<C>("EventOnItemClick", &C::EventOnItemClick),
-      Published::Event<C>("EventOnClick", &C::EventOnClick),
-      Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-      Published::Event<C>("EventOnFocus", &C::EventOnFocus),
-      Published::Event<C>("EventOnBlur", &C::EventOnBlur),
-      Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-      Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-      Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-      Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-      Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-      Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
+  static const TClassInfo Info("TDropdownControl", &TVisualControl::StaticClassInfo(), [] {
+    QList<TPropertyInfo> Properties = {Published::Event<C>("EventOnItemClick", &C::EventOnItemClick)};
+    Properties += PublishedButtonEvents<C>();
+    Properties += {
       Published::Boolean<C>("Pilled", Runtime, &C::Pilled),
       Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
       Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
@@ -358,28 +303,10 @@ const TClassInfo& TDropdownControl::StaticClassInfo()
       Published::List<C, TBootstrapKindProperty>("RightBadgeKind", "TBootstrapKindProperty", Runtime,
                                                  &C::FRightBadgeKind),
       Published::Boolean<C>("RightBadgePilled", Runtime, &C::RightBadgePilled),
-    });
+    };
+    return Properties;
+  }());
   return Info;
-}
-
-void TDropdownControl::SetText(const QString& Value)
-{
-  if (FText == Value)
-    return;
-  FText = Value;
-  RenderHtml();
-}
-
-void TDropdownControl::RenderHtml()
-{
-  PaintButtonLook(LookRef(), FText, FSize.Value(), FKind.Value());
-  LookChanged();
-}
-
-void TDropdownControl::FillStyleInspectors(IStyleInspectors& Inspectors)
-{
-  TVisualControl::FillStyleInspectors(Inspectors);
-  AddStyleCategories(Inspectors, ButtonStyleCategories(true), NormalStyle(), HoverStyle(), FocusStyle());
 }
 
 void TDropdownControl::GetTranslatableProps(QStringList& Properties) const
@@ -391,11 +318,7 @@ QString TDropdownControl::GetTranslatablePropValue(const QString& PropName) cons
 {
   if (PropName == QLatin1String("items"))
     return Items;
-  if (PropName == QLatin1String("text"))
-    return JavascriptString(FText);
-  if (PropName == QLatin1String("title"))
-    return JavascriptString(Title);
-  return QString();
+  return TCaptionButtonControl::GetTranslatablePropValue(PropName);
 }
 
 QStringList TDropdownControl::RuntimeInspectorProps() const
@@ -412,7 +335,6 @@ QStringList TDropdownControl::RuntimeInspectorProps() const
 
 void TDropdownControl::SaveOwnToXML(pugi::xml_node Element) const
 {
-  using C = TDropdownControl;
   X::WriteCDataIfNotEmpty(Element, "Text", FText);
   X::WriteCDataIfNotEmpty(Element, "Items", Items);
   X::WriteBooleanIfNot(Element, "Pilled", Pilled, false);
@@ -432,12 +354,11 @@ void TDropdownControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteBooleanIfNot(Element, "RightBadgePilled", RightBadgePilled, false);
   X::WriteTextIfNot(Element, "AutoClose", FAutoClose.Value(), QStringLiteral("true"));
   X::WriteBooleanIfNot(Element, "Splitted", Splitted, false);
-  SaveEvents<C>(Element, *this, DropdownControlEvents());
+  SaveEvents(Element, *this, DropdownEvents());
 }
 
 void TDropdownControl::LoadOwnFromXML(const pugi::xml_node& Element)
 {
-  using C = TDropdownControl;
   LeftIcon = X::ReadText(Element, "LeftIcon");
   RightIcon = X::ReadText(Element, "RightIcon");
   FText = X::ReadCData(Element, "Text");
@@ -458,7 +379,7 @@ void TDropdownControl::LoadOwnFromXML(const pugi::xml_node& Element)
   RightBadgePilled = X::ReadBoolean(Element, "RightBadgePilled", false);
   FAutoClose.SetValue(X::ReadText(Element, "AutoClose", QStringLiteral("true")));
   Splitted = X::ReadBoolean(Element, "Splitted", false);
-  LoadEvents<C>(Element, *this, DropdownControlEvents());
+  LoadEvents(Element, *this, DropdownEvents());
 }
 
 // ---- TImagePushControl ---------------------------------------------------------------
@@ -472,28 +393,6 @@ bool IsPictureExtension(const QString& Extension)
   static const QStringList Extensions =
     QStringLiteral(".gif .cur .pcx .ani .png .jpg .jpeg .bmp .tif .tiff .ico .emf .wmf").split(QLatin1Char(' '));
   return Extensions.contains(Extension);
-}
-
-} // namespace
-
-namespace {
-
-// The events in element order.
-const QList<TEventElement<TImagePushControl>>& ImagePushControlEvents()
-{
-  using C = TImagePushControl;
-  static const QList<TEventElement<C>> Events = {
-    {"ClickEvent", &C::EventOnClick},
-    {"BlurEvent", &C::EventOnBlur},
-    {"FocusEvent", &C::EventOnFocus},
-    {"DblClickEvent", &C::EventOnDblClick},
-    {"MouseUpEvent", &C::EventOnMouseUp},
-    {"MouseMoveEvent", &C::EventOnMouseMove},
-    {"MouseDownEvent", &C::EventOnMouseDown},
-    {"MouseEnterEvent", &C::EventOnMouseEnter},
-    {"MouseLeaveEvent", &C::EventOnMouseLeave},
-    {"ContextMenuEvent", &C::EventOnContextMenu}};
-  return Events;
 }
 
 } // namespace
@@ -513,24 +412,16 @@ TImagePushControl::~TImagePushControl() = default;
 const TClassInfo& TImagePushControl::StaticClassInfo()
 {
   using C = TImagePushControl;
-  static const TClassInfo Info(
-    "TImagePushControl", &TVisualControl::StaticClassInfo(),
-    {
-      Published::Event<C>("EventOnClick", &C::EventOnClick),
-      Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-      Published::Event<C>("EventOnFocus", &C::EventOnFocus),
-      Published::Event<C>("EventOnBlur", &C::EventOnBlur),
-      Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-      Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-      Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-      Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-      Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-      Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
+  static const TClassInfo Info("TImagePushControl", &TVisualControl::StaticClassInfo(), [] {
+    QList<TPropertyInfo> Properties = PublishedButtonEvents<C>();
+    Properties += {
       Published::Text<C>("Image", "TImageProperty", Runtime, &C::Image, &C::SetImage),
       Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
       Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
       Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty", Runtime, &C::FKind),
-    });
+    };
+    return Properties;
+  }());
   return Info;
 }
 
@@ -621,23 +512,21 @@ QStringList TImagePushControl::RuntimeInspectorProps() const
 
 void TImagePushControl::SaveOwnToXML(pugi::xml_node Element) const
 {
-  using C = TImagePushControl;
   X::WriteTextIfNot(Element, "Kind", FKind.Value(), QStringLiteral("light"));
   X::WriteTextIfNotEmpty(Element, "Image", FImage);
   X::WriteIntegerIfNot(Element, "TabIndex", TabIndex, 0);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
-  SaveEvents<C>(Element, *this, ImagePushControlEvents());
+  SaveEvents(Element, *this, ButtonEvents<TImagePushControl>());
 }
 
 void TImagePushControl::LoadOwnFromXML(const pugi::xml_node& Element)
 {
-  using C = TImagePushControl;
   // Stored without the setter: the designer redraws once after loading.
   FImage = X::ReadText(Element, "Image");
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);
   FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("light")));
   Title = X::ReadText(Element, "Title");
-  LoadEvents<C>(Element, *this, ImagePushControlEvents());
+  LoadEvents(Element, *this, ButtonEvents<TImagePushControl>());
 }
 
 } // namespace Vantaro::Designtime

@@ -14,21 +14,13 @@ public:
   TDropdownAutoCloseProperty();
 };
 
-// The push button (role 3001): a caption with optional icons and badges, a
-// Bootstrap kind and size, and ten events.
-//
-// Own elements in the order written, each only when it differs from its
-// default: Text (CDATA), Kind, Pilled, Outline, Active, Size, LeftBadge,
-// LeftBadgeKind, LeftBadgePilled, RightBadge, RightBadgeKind,
-// RightBadgePilled, TabIndex, LeftIcon, RightIcon, Title, then the events.
-class TPushButtonControl : public TVisualControl
+// What the push button and the dropdown share: a caption with optional
+// icons and badges, a Bootstrap kind and size, a tab index, a title and ten
+// events. Not a control type of its own.
+class TCaptionButtonControl : public TVisualControl
 {
 public:
-  explicit TPushButtonControl(const QRect& ViewRect);
-  ~TPushButtonControl() override;
-
-  static const TClassInfo& StaticClassInfo();
-  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  ~TCaptionButtonControl() override;
 
   // Published events (JavaScript handler bodies; plain fields).
   QString EventOnClick;
@@ -56,8 +48,6 @@ public:
   const TStringsProperty& RightBadgeKind() const { return FRightBadgeKind; }
   // Plain fields: setting one changes nothing on the box.
   bool Pilled = false;
-  bool Outline = false;
-  bool Active = false;
   QString LeftIcon;  // TIconProperty
   QString RightIcon; // TIconProperty
   QString LeftBadge;
@@ -75,16 +65,38 @@ public:
   QString GetTranslatablePropValue(const QString& PropName) const override;
 
 protected:
-  QStringList RuntimeInspectorProps() const override;
-  void SaveOwnToXML(pugi::xml_node Element) const override;
-  void LoadOwnFromXML(const pugi::xml_node& Element) override;
+  // Kind "primary", size "sm", both badge kinds "light".
+  TCaptionButtonControl(const QRect& ViewRect, qint32 ControlRole);
 
-private:
   QString FText;
   TBootstrapKindProperty FKind;
   TBootstrapSizeProperty FSize;
   TBootstrapKindProperty FLeftBadgeKind;
   TBootstrapKindProperty FRightBadgeKind;
+};
+
+// The push button (role 3001).
+//
+// Own elements in the order written, each only when it differs from its
+// default: Text (CDATA), Kind, Pilled, Outline, Active, Size, LeftBadge,
+// LeftBadgeKind, LeftBadgePilled, RightBadge, RightBadgeKind,
+// RightBadgePilled, TabIndex, LeftIcon, RightIcon, Title, then the events.
+class TPushButtonControl : public TCaptionButtonControl
+{
+public:
+  explicit TPushButtonControl(const QRect& ViewRect);
+  ~TPushButtonControl() override;
+
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+  bool Outline = false;
+  bool Active = false;
+
+protected:
+  QStringList RuntimeInspectorProps() const override;
+  void SaveOwnToXML(pugi::xml_node Element) const override;
+  void LoadOwnFromXML(const pugi::xml_node& Element) override;
 };
 
 // The dropdown button (role 3002): the push button without Outline and
@@ -95,7 +107,7 @@ private:
 // control's "[]" included), Pilled, RightAligned, Kind, Size, TabIndex,
 // LeftIcon, RightIcon, Title, Direction, the badge elements, AutoClose,
 // Splitted, then the events (ItemClickEvent first).
-class TDropdownControl : public TVisualControl
+class TDropdownControl : public TCaptionButtonControl
 {
 public:
   explicit TDropdownControl(const QRect& ViewRect);
@@ -105,49 +117,18 @@ public:
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   QString EventOnItemClick;
-  QString EventOnClick;
-  QString EventOnDblClick;
-  QString EventOnFocus;
-  QString EventOnBlur;
-  QString EventOnMouseUp;
-  QString EventOnMouseMove;
-  QString EventOnMouseDown;
-  QString EventOnMouseEnter;
-  QString EventOnMouseLeave;
-  QString EventOnContextMenu;
 
-  QString Text() const { return FText; }
-  void SetText(const QString& Value);
-  // Kind, Size and Direction redraw the box when their value changes.
-  TStringsProperty& Kind() { return FKind; }
-  TStringsProperty& Size() { return FSize; }
+  // Direction redraws the box when its value changes.
   TStringsProperty& Direction() { return FDirection; }
   TStringsProperty& AutoClose() { return FAutoClose; }
-  TStringsProperty& LeftBadgeKind() { return FLeftBadgeKind; }
-  TStringsProperty& RightBadgeKind() { return FRightBadgeKind; }
-  const TStringsProperty& Kind() const { return FKind; }
-  const TStringsProperty& Size() const { return FSize; }
   const TStringsProperty& Direction() const { return FDirection; }
   const TStringsProperty& AutoClose() const { return FAutoClose; }
-  const TStringsProperty& LeftBadgeKind() const { return FLeftBadgeKind; }
-  const TStringsProperty& RightBadgeKind() const { return FRightBadgeKind; }
-  bool Pilled = false;
-  QString LeftIcon;
-  QString RightIcon;
   // The JSON array the items editor writes; kept, written and read
   // verbatim, never parsed.
   QString Items = QStringLiteral("[]");
   bool RightAligned = false;
-  QString LeftBadge;
-  bool LeftBadgePilled = false;
   bool Splitted = false;
-  QString RightBadge;
-  bool RightBadgePilled = false;
-  qint32 TabIndex = 0;
-  QString Title;
 
-  void RenderHtml() override;
-  void FillStyleInspectors(IStyleInspectors& Inspectors) override;
   // "items", "text", "title".
   void GetTranslatableProps(QStringList& Properties) const override;
   // "items" gives the Items text itself: it already is an array literal.
@@ -159,13 +140,8 @@ protected:
   void LoadOwnFromXML(const pugi::xml_node& Element) override;
 
 private:
-  QString FText;
-  TBootstrapKindProperty FKind;
-  TBootstrapSizeProperty FSize;
   TStringsProperty FDirection;
   TDropdownAutoCloseProperty FAutoClose;
-  TBootstrapKindProperty FLeftBadgeKind;
-  TBootstrapKindProperty FRightBadgeKind;
 };
 
 // The image button (role 3003): a button drawn as a picture.

@@ -1,9 +1,8 @@
 #include "designtime/controls/containercontrol.h"
 
+#include "designtime/controls/controlparts.h"
 #include "designtime/controls/controlsxml.h"
-#include "designtime/project/xmlio.h"
 #include "shared/controltypes.h"
-#include "shared/strutils.h"
 
 namespace Vantaro::Designtime {
 
@@ -127,7 +126,7 @@ void TContainerControl::GetTranslatableProps(QStringList& Properties) const
 QString TContainerControl::GetTranslatablePropValue(const QString& PropName) const
 {
   if (PropName == TitleKey)
-    return QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(FTitle) + QLatin1Char('"');
+    return ControlParts::JavascriptString(FTitle);
   return QString();
 }
 

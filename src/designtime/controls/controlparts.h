@@ -1,10 +1,10 @@
 #pragma once
 
-// Pieces that the control-type units (inputs, lists, range, checks,
-// progress, table, navbar, iframe, images, media players, components,
-// comment) share: their event tables, the JavaScript literals of their
-// translatable values, real-number properties, style category sets and the
-// one-pixel frame of their boxes. Header-only; nothing here holds state.
+// Pieces that the control-type units (buttons, labels, inputs, lists,
+// range, checks, progress, table, navbar, iframe, images, media players,
+// components, comment) share: their event tables, the JavaScript literals of
+// their translatable values, real-number properties, style category sets and
+// the one-pixel frame of their boxes. Header-only; nothing here holds state.
 
 #include "designtime/controls/controlbase.h"
 #include "designtime/controls/controllook.h"
@@ -46,6 +46,32 @@ void LoadEvents(const pugi::xml_node& Element, C& Control, const QList<TEventEle
 {
   for (const auto& Event : Events)
     Control.*(Event.Member) = TXmlIO::ReadCData(Element, Event.Element);
+}
+
+// The eight mouse events most control types end their lists with, in the
+// order they publish and write them.
+template <class C>
+const QList<TEventElement<C>>& MouseEvents()
+{
+  static const QList<TEventElement<C>> Events = {
+    {"ClickEvent", &C::EventOnClick},           {"DblClickEvent", &C::EventOnDblClick},
+    {"MouseUpEvent", &C::EventOnMouseUp},       {"MouseMoveEvent", &C::EventOnMouseMove},
+    {"MouseDownEvent", &C::EventOnMouseDown},   {"MouseEnterEvent", &C::EventOnMouseEnter},
+    {"MouseLeaveEvent", &C::EventOnMouseLeave}, {"ContextMenuEvent", &C::EventOnContextMenu}};
+  return Events;
+}
+
+template <class C>
+QList<TPropertyInfo> PublishedMouseEvents()
+{
+  return {Published::Event<C>("EventOnClick", &C::EventOnClick),
+          Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
+          Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
+          Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
+          Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
+          Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
+          Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
+          Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu)};
 }
 
 // ---- Translatable values -------------------------------------------------------------

@@ -1,9 +1,7 @@
 #include "designtime/controls/framecontrol.h"
 
-#include "designtime/controls/controlsxml.h"
-#include "designtime/project/xmlio.h"
+#include "designtime/controls/controlparts.h"
 #include "shared/controltypes.h"
-#include "shared/strutils.h"
 
 namespace Vantaro::Designtime {
 
@@ -104,7 +102,7 @@ void TFrameControl::GetTranslatableProps(QStringList& Properties) const
 QString TFrameControl::GetTranslatablePropValue(const QString& PropName) const
 {
   if (PropName == QLatin1String("title"))
-    return QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(Title) + QLatin1Char('"');
+    return ControlParts::JavascriptString(Title);
   return QString();
 }
 

@@ -1,71 +1,17 @@
 #include "designtime/controls/labelcontrols.h"
 
-#include "designtime/controls/controlsxml.h"
-#include "designtime/project/xmlio.h"
+#include "designtime/controls/controlparts.h"
 #include "shared/controltypes.h"
-#include "shared/graphicutils.h"
-#include "shared/strutils.h"
 
 namespace Vantaro::Designtime {
 
 using X = TXmlIO;
+using namespace ControlParts;
 namespace Role = Shared::ControlRole;
-
 
 namespace {
 
 const QString Runtime = PropertyCategory::Runtime;
-
-template <class C>
-struct TEventElement
-{
-  const char* Element;
-  QString C::*Member;
-};
-
-// The eight mouse events of both classes, in published and element order.
-template <class C>
-const QList<TEventElement<C>>& MouseEvents()
-{
-  static const QList<TEventElement<C>> Events = {
-    {"ClickEvent", &C::EventOnClick},           {"DblClickEvent", &C::EventOnDblClick},
-    {"MouseUpEvent", &C::EventOnMouseUp},       {"MouseMoveEvent", &C::EventOnMouseMove},
-    {"MouseDownEvent", &C::EventOnMouseDown},   {"MouseEnterEvent", &C::EventOnMouseEnter},
-    {"MouseLeaveEvent", &C::EventOnMouseLeave}, {"ContextMenuEvent", &C::EventOnContextMenu}};
-  return Events;
-}
-
-template <class C>
-QList<TPropertyInfo> PublishedMouseEvents()
-{
-  return {Published::Event<C>("EventOnClick", &C::EventOnClick),
-          Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-          Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-          Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-          Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-          Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-          Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-          Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu)};
-}
-
-template <class C>
-void SaveEvents(pugi::xml_node Element, const C& Control)
-{
-  for (const auto& Event : MouseEvents<C>())
-    X::WriteCDataIfNotEmpty(Element, Event.Element, Control.*(Event.Member));
-}
-
-template <class C>
-void LoadEvents(const pugi::xml_node& Element, C& Control)
-{
-  for (const auto& Event : MouseEvents<C>())
-    Control.*(Event.Member) = X::ReadCData(Element, Event.Element);
-}
-
-QString JavascriptString(const QString& Value)
-{
-  return QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(Value) + QLatin1Char('"');
-}
 
 // The label's style categories: the container's with a "Text" category
 // (TextAlign) after "Font", and Layout without LineHeight.
@@ -167,7 +113,7 @@ void TLabelControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteTextIfNotEmpty(Element, "LeftIcon", LeftIcon);
   X::WriteTextIfNotEmpty(Element, "RightIcon", RightIcon);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
-  SaveEvents(Element, *this);
+  SaveEvents(Element, *this, MouseEvents<TLabelControl>());
 }
 
 void TLabelControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -177,7 +123,7 @@ void TLabelControl::LoadOwnFromXML(const pugi::xml_node& Element)
   Input = X::ReadText(Element, "Input");
   LeftIcon = X::ReadText(Element, "LeftIcon");
   RightIcon = X::ReadText(Element, "RightIcon");
-  LoadEvents(Element, *this);
+  LoadEvents(Element, *this, MouseEvents<TLabelControl>());
 }
 
 // ---- THtmlControl -----------------------------------------------------------------------
@@ -251,14 +197,14 @@ void THtmlControl::SaveOwnToXML(pugi::xml_node Element) const
 {
   X::WriteCDataIfNotEmpty(Element, "Html", Html);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
-  SaveEvents(Element, *this);
+  SaveEvents(Element, *this, MouseEvents<THtmlControl>());
 }
 
 void THtmlControl::LoadOwnFromXML(const pugi::xml_node& Element)
 {
   Html = X::ReadCData(Element, "Html");
   Title = X::ReadText(Element, "Title");
-  LoadEvents(Element, *this);
+  LoadEvents(Element, *this, MouseEvents<THtmlControl>());
 }
 
 } // namespace Vantaro::Designtime

@@ -1,12 +1,10 @@
 #include "designtime/controls/plugincontrols.h"
 
-#include "designtime/project/xmlio.h"
+#include "designtime/controls/controlparts.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/controltypes.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
-#include "shared/strutils.h"
-#include "shared/textformat.h"
 
 #include <cstring>
 
@@ -283,9 +281,9 @@ QString TPluginControl::GetTranslatablePropValue(const QString& PropInsertName) 
   if (Kind == QLatin1String("boolean"))
     return Value.toLower();
   if (Kind == QLatin1String("list") || Kind == QLatin1String("string") || Kind == QLatin1String("icon"))
-    return QLatin1Char('"') + Shared::TStrUtils::QuoteJavascript(Value) + QLatin1Char('"');
+    return ControlParts::JavascriptString(Value);
   if (Kind == QLatin1String("array"))
-    return Shared::Format(QStringLiteral("[%s]"), {Shared::TStrUtils::GetJavascriptArrayFromMultilineString(Value)});
+    return ControlParts::JavascriptArray(Value);
   return Value;
 }
 
