@@ -17,13 +17,10 @@ using B = TCheckInputControl;
 
 const QList<TEventElement<B>>& CheckEvents()
 {
-  static const QList<TEventElement<B>> Events = {
-    {"ChangeEvent", &B::EventOnChange},         {"BlurEvent", &B::EventOnBlur},
-    {"FocusEvent", &B::EventOnFocus},           {"ClickEvent", &B::EventOnClick},
-    {"DblClickEvent", &B::EventOnDblClick},     {"MouseUpEvent", &B::EventOnMouseUp},
-    {"MouseMoveEvent", &B::EventOnMouseMove},   {"MouseDownEvent", &B::EventOnMouseDown},
-    {"MouseEnterEvent", &B::EventOnMouseEnter}, {"MouseLeaveEvent", &B::EventOnMouseLeave},
-    {"ContextMenuEvent", &B::EventOnContextMenu}};
+  static const QList<TEventElement<B>> Events =
+    QList<TEventElement<B>>{
+      {"ChangeEvent", &B::EventOnChange}, {"BlurEvent", &B::EventOnBlur}, {"FocusEvent", &B::EventOnFocus}} +
+    MouseEvents<B>();
   return Events;
 }
 
@@ -32,19 +29,12 @@ const QList<TEventElement<B>>& CheckEvents()
 template <class C>
 QList<TPropertyInfo> PublishedHead()
 {
-  return {Published::Event<C>("EventOnChange", &C::EventOnChange),
-          Published::Event<C>("EventOnFocus", &C::EventOnFocus),
-          Published::Event<C>("EventOnBlur", &C::EventOnBlur),
-          Published::Event<C>("EventOnClick", &C::EventOnClick),
-          Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-          Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-          Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-          Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-          Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-          Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-          Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
-          Published::Text<C>("Text", "TStringProperty", Runtime, &C::Text),
-          Published::Integer<C>("TabIndex", Runtime, &C::TabIndex)};
+  return QList<TPropertyInfo>{Published::Event<C>("EventOnChange", &C::EventOnChange),
+                              Published::Event<C>("EventOnFocus", &C::EventOnFocus),
+                              Published::Event<C>("EventOnBlur", &C::EventOnBlur)} +
+         PublishedMouseEvents<C>() +
+         QList<TPropertyInfo>{Published::Text<C>("Text", "TStringProperty", Runtime, &C::Text),
+                              Published::Integer<C>("TabIndex", Runtime, &C::TabIndex)};
 }
 
 // The checkbox's and the switch's table.

@@ -17,13 +17,10 @@ using C = TFileInputControl;
 
 const QList<TEventElement<C>>& FileInputEvents()
 {
-  static const QList<TEventElement<C>> Events = {
-    {"ChangeEvent", &C::EventOnChange},         {"BlurEvent", &C::EventOnBlur},
-    {"FocusEvent", &C::EventOnFocus},           {"ClickEvent", &C::EventOnClick},
-    {"DblClickEvent", &C::EventOnDblClick},     {"MouseUpEvent", &C::EventOnMouseUp},
-    {"MouseMoveEvent", &C::EventOnMouseMove},   {"MouseDownEvent", &C::EventOnMouseDown},
-    {"MouseEnterEvent", &C::EventOnMouseEnter}, {"MouseLeaveEvent", &C::EventOnMouseLeave},
-    {"ContextMenuEvent", &C::EventOnContextMenu}};
+  static const QList<TEventElement<C>> Events =
+    QList<TEventElement<C>>{
+      {"ChangeEvent", &C::EventOnChange}, {"BlurEvent", &C::EventOnBlur}, {"FocusEvent", &C::EventOnFocus}} +
+    MouseEvents<C>();
   return Events;
 }
 
@@ -63,18 +60,11 @@ const TClassInfo& TFileInputControl::StaticClassInfo()
 {
   static const TClassInfo Info(
     "TFileInputControl", &TVisualControl::StaticClassInfo(),
-    {
+    QList<TPropertyInfo>{
       Published::Event<C>("EventOnChange", &C::EventOnChange),
       Published::Event<C>("EventOnFocus", &C::EventOnFocus),
       Published::Event<C>("EventOnBlur", &C::EventOnBlur),
-      Published::Event<C>("EventOnClick", &C::EventOnClick),
-      Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-      Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-      Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-      Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-      Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-      Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-      Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
+    } + PublishedMouseEvents<C>() + QList<TPropertyInfo>{
       Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
       Published::List<C, TFileCaptureProperty>("Capture", "TFileCaptureProperty", Runtime, &C::FCapture),
       Published::Boolean<C>("Pilled", Runtime, &C::Pilled),

@@ -24,28 +24,17 @@ using P = TPictureControl;
 // The image's and the figure's events, published and written in this order.
 const QList<TEventElement<P>>& PictureEvents()
 {
-  static const QList<TEventElement<P>> Events = {
-    {"LoadEvent", &P::EventOnLoad},             {"ErrorEvent", &P::EventOnError},
-    {"ClickEvent", &P::EventOnClick},           {"DblClickEvent", &P::EventOnDblClick},
-    {"MouseUpEvent", &P::EventOnMouseUp},       {"MouseMoveEvent", &P::EventOnMouseMove},
-    {"MouseDownEvent", &P::EventOnMouseDown},   {"MouseEnterEvent", &P::EventOnMouseEnter},
-    {"MouseLeaveEvent", &P::EventOnMouseLeave}, {"ContextMenuEvent", &P::EventOnContextMenu}};
+  static const QList<TEventElement<P>> Events =
+    QList<TEventElement<P>>{{"LoadEvent", &P::EventOnLoad}, {"ErrorEvent", &P::EventOnError}} + MouseEvents<P>();
   return Events;
 }
 
 template <class C>
 QList<TPropertyInfo> PublishedPictureEvents()
 {
-  return {Published::Event<C>("EventOnLoad", &C::EventOnLoad),
-          Published::Event<C>("EventOnError", &C::EventOnError),
-          Published::Event<C>("EventOnClick", &C::EventOnClick),
-          Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-          Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-          Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-          Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-          Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-          Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-          Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu)};
+  return QList<TPropertyInfo>{Published::Event<C>("EventOnLoad", &C::EventOnLoad),
+                              Published::Event<C>("EventOnError", &C::EventOnError)} +
+         PublishedMouseEvents<C>();
 }
 
 // The picture types the preview hands to the decoder, as whole extensions
@@ -338,7 +327,7 @@ const TClassInfo& TCarouselControl::StaticClassInfo()
 {
   static const TClassInfo Info(
     "TCarouselControl", &TVisualControl::StaticClassInfo(),
-    {
+    QList<TPropertyInfo>{
       Published::Text<K>("Sources", "TCarouselSourcesProperty", Runtime, &K::Sources),
       Published::List<K, TImageFitProperty>("ImageFit", "TStringsProperty", Runtime, &K::FImageFit),
       Published::Boolean<K>("Fade", Runtime, &K::Fade),
@@ -351,15 +340,7 @@ const TClassInfo& TCarouselControl::StaticClassInfo()
       Published::Event<K>("EventOnSlid", &K::EventOnSlid),
       Published::Event<K>("EventOnSlide", &K::EventOnSlide),
       Published::Event<K>("EventOnSlideClick", &K::EventOnSlideClick),
-      Published::Event<K>("EventOnClick", &K::EventOnClick),
-      Published::Event<K>("EventOnDblClick", &K::EventOnDblClick),
-      Published::Event<K>("EventOnMouseUp", &K::EventOnMouseUp),
-      Published::Event<K>("EventOnMouseMove", &K::EventOnMouseMove),
-      Published::Event<K>("EventOnMouseDown", &K::EventOnMouseDown),
-      Published::Event<K>("EventOnMouseEnter", &K::EventOnMouseEnter),
-      Published::Event<K>("EventOnMouseLeave", &K::EventOnMouseLeave),
-      Published::Event<K>("EventOnContextMenu", &K::EventOnContextMenu),
-    });
+    } + PublishedMouseEvents<K>());
   return Info;
 }
 

@@ -30,17 +30,10 @@ const QList<TEventElement<C>>& ListEvents()
 template <class C>
 QList<TPropertyInfo> PublishedListEvents()
 {
-  return {Published::Event<C>("EventOnChange", &C::EventOnChange),
-          Published::Event<C>("EventOnFocus", &C::EventOnFocus),
-          Published::Event<C>("EventOnBlur", &C::EventOnBlur),
-          Published::Event<C>("EventOnClick", &C::EventOnClick),
-          Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-          Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-          Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-          Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-          Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-          Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-          Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu)};
+  return QList<TPropertyInfo>{Published::Event<C>("EventOnChange", &C::EventOnChange),
+                              Published::Event<C>("EventOnFocus", &C::EventOnFocus),
+                              Published::Event<C>("EventOnBlur", &C::EventOnBlur)} +
+         PublishedMouseEvents<C>();
 }
 
 // The box of both lists: the role's icon in a one-pixel frame, the caption

@@ -17,7 +17,7 @@ using M = TMediaPlayerControl;
 
 const QList<TEventElement<M>>& MediaEvents()
 {
-  static const QList<TEventElement<M>> Events = {
+  static const QList<TEventElement<M>> Events = QList<TEventElement<M>>{
     {"CanPlayEvent", &M::EventOnCanPlay},
     {"SeekedEvent", &M::EventOnSeeked},
     {"SeekingEvent", &M::EventOnSeeking},
@@ -28,40 +28,25 @@ const QList<TEventElement<M>>& MediaEvents()
     {"ErrorEvent", &M::EventOnError},
     {"PauseEvent", &M::EventOnPause},
     {"PlayEvent", &M::EventOnPlay},
-    {"VolumeChangeEvent", &M::EventOnVolumeChange},
-    {"ClickEvent", &M::EventOnClick},
-    {"DblClickEvent", &M::EventOnDblClick},
-    {"MouseUpEvent", &M::EventOnMouseUp},
-    {"MouseMoveEvent", &M::EventOnMouseMove},
-    {"MouseDownEvent", &M::EventOnMouseDown},
-    {"MouseEnterEvent", &M::EventOnMouseEnter},
-    {"MouseLeaveEvent", &M::EventOnMouseLeave},
-    {"ContextMenuEvent", &M::EventOnContextMenu}};
+    {"VolumeChangeEvent", &M::EventOnVolumeChange}} + MouseEvents<M>();
   return Events;
 }
 
 template <class C>
 QList<TPropertyInfo> PublishedMediaEvents()
 {
-  return {Published::Event<C>("EventOnCanPlay", &C::EventOnCanPlay),
-          Published::Event<C>("EventOnCanPlayThrough", &C::EventOnCanPlayThrough),
-          Published::Event<C>("EventOnPlay", &C::EventOnPlay),
-          Published::Event<C>("EventOnPause", &C::EventOnPause),
-          Published::Event<C>("EventOnDurationChange", &C::EventOnDurationChange),
-          Published::Event<C>("EventOnTimeUpdate", &C::EventOnTimeUpdate),
-          Published::Event<C>("EventOnEnded", &C::EventOnEnded),
-          Published::Event<C>("EventOnSeeking", &C::EventOnSeeking),
-          Published::Event<C>("EventOnSeeked", &C::EventOnSeeked),
-          Published::Event<C>("EventOnVolumeChange", &C::EventOnVolumeChange),
-          Published::Event<C>("EventOnError", &C::EventOnError),
-          Published::Event<C>("EventOnClick", &C::EventOnClick),
-          Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-          Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-          Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-          Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-          Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-          Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-          Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu)};
+  return QList<TPropertyInfo>{Published::Event<C>("EventOnCanPlay", &C::EventOnCanPlay),
+                              Published::Event<C>("EventOnCanPlayThrough", &C::EventOnCanPlayThrough),
+                              Published::Event<C>("EventOnPlay", &C::EventOnPlay),
+                              Published::Event<C>("EventOnPause", &C::EventOnPause),
+                              Published::Event<C>("EventOnDurationChange", &C::EventOnDurationChange),
+                              Published::Event<C>("EventOnTimeUpdate", &C::EventOnTimeUpdate),
+                              Published::Event<C>("EventOnEnded", &C::EventOnEnded),
+                              Published::Event<C>("EventOnSeeking", &C::EventOnSeeking),
+                              Published::Event<C>("EventOnSeeked", &C::EventOnSeeked),
+                              Published::Event<C>("EventOnVolumeChange", &C::EventOnVolumeChange),
+                              Published::Event<C>("EventOnError", &C::EventOnError)} +
+         PublishedMouseEvents<C>();
 }
 
 } // namespace

@@ -18,13 +18,11 @@ using N = TNavbarControl;
 // Published and written in the same order.
 const QList<TEventElement<N>>& NavbarEvents()
 {
-  static const QList<TEventElement<N>> Events = {
-    {"ItemClickEvent", &N::EventOnItemClick},   {"BrandClickEvent", &N::EventOnBrandClick},
-    {"ToggleClickEvent", &N::EventOnToggleClick}, {"ClickEvent", &N::EventOnClick},
-    {"DblClickEvent", &N::EventOnDblClick},     {"MouseUpEvent", &N::EventOnMouseUp},
-    {"MouseMoveEvent", &N::EventOnMouseMove},   {"MouseDownEvent", &N::EventOnMouseDown},
-    {"MouseEnterEvent", &N::EventOnMouseEnter}, {"MouseLeaveEvent", &N::EventOnMouseLeave},
-    {"ContextMenuEvent", &N::EventOnContextMenu}};
+  static const QList<TEventElement<N>> Events =
+    QList<TEventElement<N>>{{"ItemClickEvent", &N::EventOnItemClick},
+                            {"BrandClickEvent", &N::EventOnBrandClick},
+                            {"ToggleClickEvent", &N::EventOnToggleClick}} +
+    MouseEvents<N>();
   return Events;
 }
 
@@ -65,18 +63,11 @@ const TClassInfo& TNavbarControl::StaticClassInfo()
 {
   static const TClassInfo Info(
     "TNavbarControl", &TVisualControl::StaticClassInfo(),
-    {
+    QList<TPropertyInfo>{
       Published::Event<N>("EventOnItemClick", &N::EventOnItemClick),
       Published::Event<N>("EventOnBrandClick", &N::EventOnBrandClick),
       Published::Event<N>("EventOnToggleClick", &N::EventOnToggleClick),
-      Published::Event<N>("EventOnClick", &N::EventOnClick),
-      Published::Event<N>("EventOnDblClick", &N::EventOnDblClick),
-      Published::Event<N>("EventOnMouseUp", &N::EventOnMouseUp),
-      Published::Event<N>("EventOnMouseMove", &N::EventOnMouseMove),
-      Published::Event<N>("EventOnMouseDown", &N::EventOnMouseDown),
-      Published::Event<N>("EventOnMouseEnter", &N::EventOnMouseEnter),
-      Published::Event<N>("EventOnMouseLeave", &N::EventOnMouseLeave),
-      Published::Event<N>("EventOnContextMenu", &N::EventOnContextMenu),
+    } + PublishedMouseEvents<N>() + QList<TPropertyInfo>{
       Published::Text<N>("Title", "TStringProperty", Runtime, &N::Title),
       Published::Text<N>("Color", "TColorProperty", Runtime, &N::Color),
       Published::List<N, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &N::FSize),

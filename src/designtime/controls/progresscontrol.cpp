@@ -9,22 +9,7 @@ using X = TXmlIO;
 using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
-namespace {
-
 using C = TProgressControl;
-
-// Published and written in the same order.
-const QList<TEventElement<C>>& ProgressEvents()
-{
-  static const QList<TEventElement<C>> Events = {
-    {"ClickEvent", &C::EventOnClick},           {"DblClickEvent", &C::EventOnDblClick},
-    {"MouseUpEvent", &C::EventOnMouseUp},       {"MouseMoveEvent", &C::EventOnMouseMove},
-    {"MouseDownEvent", &C::EventOnMouseDown},   {"MouseEnterEvent", &C::EventOnMouseEnter},
-    {"MouseLeaveEvent", &C::EventOnMouseLeave}, {"ContextMenuEvent", &C::EventOnContextMenu}};
-  return Events;
-}
-
-} // namespace
 
 TProgressControl::TProgressControl(const QRect& ViewRect) : TVisualControl(ViewRect)
 {
@@ -42,24 +27,16 @@ TProgressControl::~TProgressControl() = default;
 const TClassInfo& TProgressControl::StaticClassInfo()
 {
   const QString Runtime = PropertyCategory::Runtime;
-  static const TClassInfo Info(
-    "TProgressControl", &TVisualControl::StaticClassInfo(),
-    {
-      Published::Event<C>("EventOnClick", &C::EventOnClick),
-      Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-      Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-      Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-      Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-      Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-      Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-      Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
-      Published::Boolean<C>("Striped", Runtime, &C::Striped),
-      Published::Boolean<C>("Animated", Runtime, &C::Animated),
-      Published::Integer<C>("Value", Runtime, &C::Value, &C::SetValue),
-      Published::Text<C>("Caption", "TStringProperty", Runtime, &C::Caption),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
-      Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty", Runtime, &C::FKind),
-    });
+  static const TClassInfo Info("TProgressControl", &TVisualControl::StaticClassInfo(),
+                               PublishedMouseEvents<C>() + QList<TPropertyInfo>{
+                                 Published::Boolean<C>("Striped", Runtime, &C::Striped),
+                                 Published::Boolean<C>("Animated", Runtime, &C::Animated),
+                                 Published::Integer<C>("Value", Runtime, &C::Value, &C::SetValue),
+                                 Published::Text<C>("Caption", "TStringProperty", Runtime, &C::Caption),
+                                 Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+                                 Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty",
+                                                                            Runtime, &C::FKind),
+                               });
   return Info;
 }
 
@@ -116,7 +93,7 @@ void TProgressControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteIntegerIfNot(Element, "Value", FValue, 50);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
   X::WriteTextIfNotEmpty(Element, "Caption", Caption);
-  SaveEvents(Element, *this, ProgressEvents());
+  SaveEvents(Element, *this, MouseEvents<C>());
 }
 
 void TProgressControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -128,7 +105,7 @@ void TProgressControl::LoadOwnFromXML(const pugi::xml_node& Element)
   FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("primary")));
   Caption = X::ReadText(Element, "Caption");
   Title = X::ReadText(Element, "Title");
-  LoadEvents(Element, *this, ProgressEvents());
+  LoadEvents(Element, *this, MouseEvents<C>());
 }
 
 } // namespace Vantaro::Designtime

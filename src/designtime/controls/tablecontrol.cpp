@@ -49,17 +49,10 @@ const TClassInfo& TTableControl::StaticClassInfo()
   const QString Runtime = PropertyCategory::Runtime;
   static const TClassInfo Info(
     "TTableControl", &TVisualControl::StaticClassInfo(),
-    {
+    QList<TPropertyInfo>{
       Published::Event<C>("EventOnRowClick", &C::EventOnRowClick),
       Published::Event<C>("EventOnRowDblClick", &C::EventOnRowDblClick),
-      Published::Event<C>("EventOnClick", &C::EventOnClick),
-      Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-      Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-      Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-      Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-      Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-      Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-      Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
+    } + PublishedMouseEvents<C>() + QList<TPropertyInfo>{
       Published::Text<C>("Rows", "THtmlProperty", Runtime, &C::Rows),
       Published::Boolean<C>("Small", Runtime, &C::Small),
       Published::Boolean<C>("Hover", Runtime, &C::Hover),
