@@ -1,13 +1,7 @@
 #include "designtime/controls/buttoncontrols.h"
 
 #include "designtime/controls/controlparts.h"
-#include "designtime/project/appmodule.h"
 #include "shared/controltypes.h"
-#include "shared/programpaths.h"
-#include "shared/sysutils.h"
-
-#include <QFileInfo>
-#include <QImageReader>
 
 namespace Vantaro::Designtime {
 
@@ -384,19 +378,6 @@ void TDropdownControl::LoadOwnFromXML(const pugi::xml_node& Element)
 
 // ---- TImagePushControl ---------------------------------------------------------------
 
-namespace {
-
-// The picture types the preview loads, as extensions with their dot.
-bool IsPictureExtension(const QString& Extension)
-{
-  // Whole extensions: ".g" or ".pn" name no picture type.
-  static const QStringList Extensions =
-    QStringLiteral(".gif .cur .pcx .ani .png .jpg .jpeg .bmp .tif .tiff .ico .emf .wmf").split(QLatin1Char(' '));
-  return Extensions.contains(Extension);
-}
-
-} // namespace
-
 TImagePushControl::TImagePushControl(const QRect& ViewRect) : TVisualControl(ViewRect)
 {
   SetRole(Role::ImagePush);
@@ -435,48 +416,13 @@ void TImagePushControl::SetImage(const QString& Value)
 
 QString TImagePushControl::PicturePath() const
 {
-  if (FImage.isEmpty())
-    return QString();
-  const TAppModule* App = AppModuleRef();
-  const QString BaseDir =
-    App && !App->FilePath().isEmpty() ? QFileInfo(App->FilePath()).absolutePath() : QString();
-  const auto Expand = [&BaseDir](const QString& FileName) {
-    return Shared::TSysUtils::ExpandFileNameRelBaseDir(FileName, BaseDir);
-  };
-  QString Candidate = Expand(FImage);
-  // Without a project folder a relative name has nothing to be relative to:
-  // it must not be looked up in the working folder of the program.
-  const bool Resolvable = !BaseDir.isEmpty() || QFileInfo(Candidate).isAbsolute();
-  if ((!Resolvable || !QFileInfo(Candidate).isFile()) && App) {
-    for (const QString& Entry : App->ImagesFiles)
-      if (QStringLiteral("app/images/") + QFileInfo(Entry).fileName() == FImage)
-        return Expand(Entry);
-  }
-  return Resolvable ? Candidate : QString();
+  return AppPicturePath(FImage);
 }
 
 void TImagePushControl::RenderHtml()
 {
   TControlLook& Look = LookRef();
-  const QString Path = PicturePath();
-  const QFileInfo Info(Path);
-  const bool IsPicture = !Path.isEmpty() && Info.isAbsolute() && Info.isFile() &&
-                         IsPictureExtension(QLatin1Char('.') + Info.suffix().toLower());
-  if (IsPicture) {
-    // A file that cannot be decoded shows the default picture.
-    Look.SetPreviewPicture(Path);
-  } else {
-    // Nothing, a folder or a file of another kind: the default picture,
-    // without asking the decoder about a file it is not meant to read.
-    Look.ClearPreviewPicture();
-    const QString DefaultPath = Shared::TProgramPaths::GetImageControlDefaultImgPath();
-    if (!DefaultPath.isEmpty()) {
-      QImageReader Reader(DefaultPath);
-      Look.Picture = Reader.read();
-    }
-    Look.PicturePath = Path;
-    Look.PictureIsDefault = true;
-  }
+  Look.ShowPictureFile(PicturePath());
   Look.FaceFromColor = Shared::TControlTypes::KindToBgColor(FKind.Value());
   Look.FaceToColor = Look.FaceFromColor;
   Look.FontColor = Shared::TControlTypes::KindToFgColor(FKind.Value());

@@ -179,10 +179,7 @@ public:
   qint32 TabIndex = 0;
   QString Title;
 
-  // The picture file Image names, in the order the picture redraw looks:
-  // the path expanded against the project folder; when no file is there,
-  // the first of the app's image files whose "app/images/<file name>"
-  // equals Image. Empty when Image is empty.
+  // The picture file Image names (AppPicturePath).
   QString PicturePath() const;
   // Loads the picture when its file exists and its extension is one of the
   // picture types, else the default picture; a picture that cannot be

@@ -5,6 +5,9 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/xmlio.h"
 #include "shared/controltypes.h"
+#include "shared/sysutils.h"
+
+#include <QFileInfo>
 
 namespace Vantaro::Designtime {
 
@@ -77,6 +80,28 @@ TAppModule* TControlBase::AppModuleRef() const
 {
   const TViewControls* Holder = Owner();
   return Holder ? Holder->AppModuleRef : nullptr;
+}
+
+QString TControlBase::AppPicturePath(const QString& Name) const
+{
+  if (Name.isEmpty())
+    return QString();
+  const TAppModule* App = AppModuleRef();
+  const QString BaseDir =
+    App && !App->FilePath().isEmpty() ? QFileInfo(App->FilePath()).absolutePath() : QString();
+  const auto Expand = [&BaseDir](const QString& FileName) {
+    return Shared::TSysUtils::ExpandFileNameRelBaseDir(FileName, BaseDir);
+  };
+  const QString Candidate = Expand(Name);
+  // Without a project folder a relative name has nothing to be relative to:
+  // it must not be looked up in the program's working folder.
+  const bool Resolvable = !BaseDir.isEmpty() || QFileInfo(Candidate).isAbsolute();
+  if ((!Resolvable || !QFileInfo(Candidate).isFile()) && App) {
+    for (const QString& Entry : App->ImagesFiles)
+      if (QStringLiteral("app/images/") + QFileInfo(Entry).fileName() == Name)
+        return Expand(Entry);
+  }
+  return Resolvable ? Candidate : QString();
 }
 
 TControlBase* TControlBase::Controls(int) const

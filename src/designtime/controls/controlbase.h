@@ -70,6 +70,13 @@ public:
   // The app document that owns the control's view; null when none (a
   // control outside any view, or a holder without an app).
   TAppModule* AppModuleRef() const;
+  // The file a picture property's value names (an image's Url, an image
+  // button's Image): Name expanded against the project folder; when no file
+  // is there, the first of the app's image files whose
+  // "app/images/<file name>" equals Name exactly. Empty when Name is empty
+  // or names nothing that could be looked up (a relative path in an app
+  // that has no project folder yet).
+  QString AppPicturePath(const QString& Name) const;
   // Child controls, in child order (the z-order, bottom first). Only
   // containers have any.
   virtual int ControlCount() const { return 0; }

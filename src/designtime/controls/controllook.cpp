@@ -3,7 +3,9 @@
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 
+#include <QFileInfo>
 #include <QImageReader>
+#include <QStringList>
 
 namespace Vantaro::Designtime {
 
@@ -21,6 +23,15 @@ QImage ReadPicture(const QString& FilePath)
   QImageReader Reader(FilePath);
   Reader.setAutoTransform(true);
   return Reader.read();
+}
+
+// The picture types the preview hands to the decoder, as whole extensions
+// with their dot (".pn" names no picture type).
+bool IsPictureExtension(const QString& Extension)
+{
+  static const QStringList Extensions =
+    QStringLiteral(".gif .cur .pcx .ani .png .jpg .jpeg .bmp .tif .tiff .ico .emf .wmf").split(QLatin1Char(' '));
+  return Extensions.contains(Extension);
 }
 
 } // namespace
@@ -65,6 +76,23 @@ void TControlLook::ClearPreviewPicture()
   Picture = QImage();
   PicturePath.clear();
   PictureIsDefault = false;
+}
+
+void TControlLook::ShowPictureFile(const QString& Path)
+{
+  const QFileInfo Info(Path);
+  if (!Path.isEmpty() && Info.isAbsolute() && Info.isFile() &&
+      IsPictureExtension(QLatin1Char('.') + Info.suffix().toLower())) {
+    // A file that cannot be decoded shows the default picture.
+    SetPreviewPicture(Path);
+    return;
+  }
+  ClearPreviewPicture();
+  const QString DefaultPath = Shared::TProgramPaths::GetImageControlDefaultImgPath();
+  if (!DefaultPath.isEmpty())
+    Picture = QImageReader(DefaultPath).read();
+  PicturePath = Path;
+  PictureIsDefault = true;
 }
 
 } // namespace Vantaro::Designtime

@@ -68,6 +68,12 @@ struct TControlLook
   // Returns true when FilePath itself was loaded.
   bool SetPreviewPicture(const QString& FilePath);
   void ClearPreviewPicture();
+  // The preview of the picture file Path (see TControlBase::AppPicturePath):
+  // SetPreviewPicture when Path is an absolute path of an existing file with
+  // one of the picture extensions, else the default picture, without asking
+  // the decoder about a file it is not meant to read (nothing, a folder, a
+  // file of another kind); PicturePath keeps Path.
+  void ShowPictureFile(const QString& Path);
 };
 
 } // namespace Vantaro::Designtime

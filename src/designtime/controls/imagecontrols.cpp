@@ -1,13 +1,7 @@
 #include "designtime/controls/imagecontrols.h"
 
 #include "designtime/controls/controlparts.h"
-#include "designtime/project/appmodule.h"
 #include "shared/controltypes.h"
-#include "shared/programpaths.h"
-#include "shared/sysutils.h"
-
-#include <QFileInfo>
-#include <QImageReader>
 
 namespace Vantaro::Designtime {
 
@@ -35,15 +29,6 @@ QList<TPropertyInfo> PublishedPictureEvents()
   return QList<TPropertyInfo>{Published::Event<C>("EventOnLoad", &C::EventOnLoad),
                               Published::Event<C>("EventOnError", &C::EventOnError)} +
          PublishedMouseEvents<C>();
-}
-
-// The picture types the preview hands to the decoder, as whole extensions
-// with their dot (".pn" names no picture type).
-bool IsPictureExtension(const QString& Extension)
-{
-  static const QStringList Extensions =
-    QStringLiteral(".gif .cur .pcx .ani .png .jpg .jpeg .bmp .tif .tiff .ico .emf .wmf").split(QLatin1Char(' '));
-  return Extensions.contains(Extension);
 }
 
 // The image's and the figure's categories: no Font, Box without overflow,
@@ -93,45 +78,12 @@ void TPictureControl::SetUrl(const QString& Value)
 
 QString TPictureControl::PicturePath() const
 {
-  if (FUrl.isEmpty())
-    return QString();
-  const TAppModule* App = AppModuleRef();
-  const QString BaseDir =
-    App && !App->FilePath().isEmpty() ? QFileInfo(App->FilePath()).absolutePath() : QString();
-  const auto Expand = [&BaseDir](const QString& FileName) {
-    return Shared::TSysUtils::ExpandFileNameRelBaseDir(FileName, BaseDir);
-  };
-  const QString Candidate = Expand(FUrl);
-  // Without a project folder a relative name has nothing to be relative to:
-  // it must not be looked up in the program's working folder.
-  const bool Resolvable = !BaseDir.isEmpty() || QFileInfo(Candidate).isAbsolute();
-  if ((!Resolvable || !QFileInfo(Candidate).isFile()) && App) {
-    for (const QString& Entry : App->ImagesFiles)
-      if (QStringLiteral("app/images/") + QFileInfo(Entry).fileName() == FUrl)
-        return Expand(Entry);
-  }
-  return Resolvable ? Candidate : QString();
+  return AppPicturePath(FUrl);
 }
 
 void TPictureControl::PaintPreview()
 {
-  TControlLook& Look = LookRef();
-  const QString Path = PicturePath();
-  const QFileInfo Info(Path);
-  if (!Path.isEmpty() && Info.isAbsolute() && Info.isFile() &&
-      IsPictureExtension(QLatin1Char('.') + Info.suffix().toLower())) {
-    // A file that cannot be decoded shows the default picture.
-    Look.SetPreviewPicture(Path);
-  } else {
-    // Nothing, a folder or a file of another kind: the default picture,
-    // without asking the decoder about a file it is not meant to read.
-    Look.ClearPreviewPicture();
-    const QString DefaultPath = Shared::TProgramPaths::GetImageControlDefaultImgPath();
-    if (!DefaultPath.isEmpty())
-      Look.Picture = QImageReader(DefaultPath).read();
-    Look.PicturePath = Path;
-    Look.PictureIsDefault = true;
-  }
+  LookRef().ShowPictureFile(PicturePath());
 }
 
 // ---- TImageControl -----------------------------------------------------------------------------

@@ -43,11 +43,7 @@ public:
   QString EventOnMouseLeave;
   QString EventOnContextMenu;
 
-  // The picture file Url names: Url expanded against the project folder;
-  // when no file is there, the first of the app's image files whose
-  // "app/images/<file name>" equals Url exactly. Empty when Url is empty or
-  // names nothing that could be looked up (a relative path in an app that
-  // has no project folder yet).
+  // The picture file Url names (AppPicturePath).
   QString PicturePath() const;
 
 protected:
