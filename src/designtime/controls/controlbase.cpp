@@ -259,6 +259,25 @@ void TControlBase::GetEditorJavaScriptMetadata(const QString& ViewCompletionPref
 
 // ---- Inspector helpers ----------------------------------------------------------------
 
+void TControlBase::FillPropsInspectors(IPropsInspector& Inspector)
+{
+  Inspector.AddInspectorProps(PropertyCategory::Designtime, *this,
+                              {QStringLiteral("Top"), QStringLiteral("Left"), QStringLiteral("Width"),
+                               QStringLiteral("Height"), QStringLiteral("Locked")});
+  const QStringList Runtime = RuntimeInspectorProps();
+  if (!Runtime.isEmpty())
+    Inspector.AddInspectorProps(PropertyCategory::Runtime, *this, Runtime);
+}
+
+QStringList TControlBase::RuntimeInspectorProps() const
+{
+  QStringList Names;
+  for (const TPropertyInfo* Info : PublishedProperties())
+    if (Info->Category == PropertyCategory::Runtime)
+      Names.append(Info->Name);
+  return Names;
+}
+
 const TControlBase::TStyleCategories& TControlBase::ContainerStyleCategories()
 {
   static const TStyleCategories Categories = {

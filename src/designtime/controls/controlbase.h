@@ -131,6 +131,11 @@ public:
   static TEditorMetadataSource EditorMetadataSource;
 
   // ---- Property inspector helpers ---------------------------------------------
+  // IInspectControl for the visual and non-visual control types: the group
+  // "Designtime" (Top, Left, Width, Height, Locked), then the group
+  // "Runtime" with RuntimeInspectorProps() unless it is empty. The
+  // container and the plug-in controls fill their own.
+  void FillPropsInspectors(IPropsInspector& Inspector) override;
   // The style inspector categories of the container, in order; the plug-in
   // visual control shows the same without LineHeight. Control types choose
   // their own (see AddStyleCategories).
@@ -142,6 +147,9 @@ public:
 
 protected:
   void SetRole(qint32 Value) { FRole = Value; }
+  // The names of the group "Runtime": by default every published property
+  // whose category is "Runtime", most-derived class first.
+  virtual QStringList RuntimeInspectorProps() const;
   // The look for the control type to change; call LookChanged() after.
   TControlLook& LookRef() { return FLook; }
   void LookChanged();

@@ -48,25 +48,6 @@ void TNonVisualControl::SetRoleIcon()
   LookChanged();
 }
 
-QStringList TNonVisualControl::RuntimeInspectorProps() const
-{
-  QStringList Names;
-  for (const TPropertyInfo* Info : PublishedProperties())
-    if (Info->Category == PropertyCategory::Runtime)
-      Names.append(Info->Name);
-  return Names;
-}
-
-void TNonVisualControl::FillPropsInspectors(IPropsInspector& Inspector)
-{
-  Inspector.AddInspectorProps(PropertyCategory::Designtime, *this,
-                              {QStringLiteral("Top"), QStringLiteral("Left"), QStringLiteral("Width"),
-                               QStringLiteral("Height"), QStringLiteral("Locked")});
-  const QStringList Runtime = RuntimeInspectorProps();
-  if (!Runtime.isEmpty())
-    Inspector.AddInspectorProps(PropertyCategory::Runtime, *this, Runtime);
-}
-
 void TNonVisualControl::FillStyleInspectors(IStyleInspectors&) {}
 
 void TNonVisualControl::SaveToXML(pugi::xml_node Parent) const

@@ -23,9 +23,6 @@ public:
 
   QString GetEditableProps() const override { return QString(); }
 
-  // The group "Designtime" (Top, Left, Width, Height, Locked), then the
-  // group "Runtime" with RuntimeInspectorProps().
-  void FillPropsInspectors(IPropsInspector& Inspector) override;
   // Nothing in the base.
   void FillStyleInspectors(IStyleInspectors& Inspectors) override;
 
@@ -35,7 +32,6 @@ public:
 protected:
   // The box's icon: the role's picture in the tools image list.
   void SetRoleIcon();
-  virtual QStringList RuntimeInspectorProps() const;
   virtual void SaveOwnToXML(pugi::xml_node Element) const;
   virtual void LoadOwnFromXML(const pugi::xml_node& Element);
 };

@@ -40,25 +40,6 @@ const TClassInfo& TVisualControl::StaticClassInfo()
   return Info;
 }
 
-QStringList TVisualControl::RuntimeInspectorProps() const
-{
-  QStringList Names;
-  for (const TPropertyInfo* Info : PublishedProperties())
-    if (Info->Category == PropertyCategory::Runtime)
-      Names.append(Info->Name);
-  return Names;
-}
-
-void TVisualControl::FillPropsInspectors(IPropsInspector& Inspector)
-{
-  Inspector.AddInspectorProps(PropertyCategory::Designtime, *this,
-                              {QStringLiteral("Top"), QStringLiteral("Left"), QStringLiteral("Width"),
-                               QStringLiteral("Height"), QStringLiteral("Locked")});
-  const QStringList Runtime = RuntimeInspectorProps();
-  if (!Runtime.isEmpty())
-    Inspector.AddInspectorProps(PropertyCategory::Runtime, *this, Runtime);
-}
-
 void TVisualControl::FillStyleInspectors(IStyleInspectors&) {}
 
 void TVisualControl::SaveToXML(pugi::xml_node Parent) const

@@ -55,9 +55,6 @@ public:
   // IEditableProps: empty unless the control type has long-text properties.
   QString GetEditableProps() const override { return QString(); }
 
-  // IInspectControl: the group "Designtime" (Top, Left, Width, Height,
-  // Locked), then the group "Runtime" with RuntimeInspectorProps().
-  void FillPropsInspectors(IPropsInspector& Inspector) override;
   // Nothing in the base; control types add their style categories
   // (AddStyleCategories with their own set).
   void FillStyleInspectors(IStyleInspectors& Inspectors) override;
@@ -67,9 +64,6 @@ public:
   void LoadFromXML(const pugi::xml_node& Node, bool WithName) override;
 
 protected:
-  // The names of the group "Runtime": by default every published property
-  // whose category is "Runtime", most-derived class first.
-  virtual QStringList RuntimeInspectorProps() const;
   // The control type's own elements and events, after the common part.
   virtual void SaveOwnToXML(pugi::xml_node Element) const;
   // Reads them back (before the language entries are read).
