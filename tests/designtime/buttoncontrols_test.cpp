@@ -114,40 +114,19 @@ TEST(ButtonControls, ANewButtonReadsBackWithItsDefaults)
   EXPECT_EQ(TDropdownControl(ViewRect).Items, QStringLiteral("[]"));
 }
 
-template <class C>
-void ExpectEveryPropertyReadsBack()
-{
-  auto Control = Named<C>(QStringLiteral("b1"));
-  const QStringList Changed = ChangeEveryProperty(*Control);
-  TranslateEveryKey(*Control, QStringLiteral("es"));
-  TranslateEveryKey(*Control, QStringLiteral("de"));
-  const auto Copy = ReadBack(*Control);
-  const auto Before = Snapshot(*Control);
-  const auto After = Snapshot(*Copy);
-  for (auto It = Before.constBegin(); It != Before.constEnd(); ++It)
-    EXPECT_EQ(After.value(It.key()), It.value()) << It.key().toStdString();
-  for (const QString& Code : {QStringLiteral("es"), QStringLiteral("de")})
-    for (const QString& Key : Control->TranslatableProps())
-      EXPECT_EQ(Copy->GetLanguageProperty(Code, Key, QString()), Control->GetLanguageProperty(Code, Key, QString()))
-        << Key.toStdString();
-  // And writes exactly what the original wrote.
-  EXPECT_EQ(SavedBytes(*Copy), SavedBytes(*Control));
-  EXPECT_GT(Changed.size(), 20);
-}
-
 TEST(ButtonControls, EveryPropertyChangedReadsBackEqual)
 {
   {
     SCOPED_TRACE("push");
-    ExpectEveryPropertyReadsBack<TPushButtonControl>();
+    EXPECT_GT(ExpectEveryPropertyReadsBack(*Named<TPushButtonControl>(QStringLiteral("b1"))).size(), 20);
   }
   {
     SCOPED_TRACE("dropdown");
-    ExpectEveryPropertyReadsBack<TDropdownControl>();
+    EXPECT_GT(ExpectEveryPropertyReadsBack(*Named<TDropdownControl>(QStringLiteral("b1"))).size(), 20);
   }
   {
     SCOPED_TRACE("image");
-    ExpectEveryPropertyReadsBack<TImagePushControl>();
+    EXPECT_GT(ExpectEveryPropertyReadsBack(*Named<TImagePushControl>(QStringLiteral("b1"))).size(), 20);
   }
 }
 

@@ -15,21 +15,14 @@ namespace {
 template <class C>
 std::unique_ptr<C> Added(const QString& Name)
 {
-  auto Control = std::make_unique<C>(UnitViewRect);
-  NameAndPlace(*Control, Name);
+  auto Control = Placed<C>(Name);
   Control->Text = Name;
   return Control;
 }
 
 TEST(CheckControls, ElementsAreWrittenInTheirOrder)
 {
-  struct TCase
-  {
-    const char* Title;
-    std::function<std::unique_ptr<TCheckInputControl>()> Make;
-    const char* Expected;
-  };
-  const QList<TCase> Cases = {
+  ExpectOwnElements({
     {"new checkbox", [] { return Added<TCheckboxInputControl>(QStringLiteral("checkbox1")); },
      "  <Text>checkbox1</Text>\n"},
     {"new switch", [] { return Added<TSwitchInputControl>(QStringLiteral("switch1")); }, "  <Text>switch1</Text>\n"},
@@ -66,33 +59,22 @@ TEST(CheckControls, ElementsAreWrittenInTheirOrder)
        return C;
      },
      "  <Text>r</Text>\n  <Value>0</Value>\n  <Title>Zero</Title>\n"},
-  };
-  for (const TCase& Case : Cases) {
-    SCOPED_TRACE(Case.Title);
-    const auto Control = Case.Make();
-    EXPECT_EQ(OwnElements(*Control).toStdString(), Case.Expected);
-  }
+  });
 }
 
 TEST(CheckControls, EveryPropertyChangedReadsBackEqual)
 {
   {
     SCOPED_TRACE("checkbox");
-    auto Control = Added<TCheckboxInputControl>(QStringLiteral("checkbox1"));
-    TCheckboxInputControl Copy(UnitViewRect);
-    ExpectEveryPropertyReadsBack(*Control, Copy);
+    ExpectEveryPropertyReadsBack(*Added<TCheckboxInputControl>(QStringLiteral("checkbox1")));
   }
   {
     SCOPED_TRACE("switch");
-    auto Control = Added<TSwitchInputControl>(QStringLiteral("switch1"));
-    TSwitchInputControl Copy(UnitViewRect);
-    ExpectEveryPropertyReadsBack(*Control, Copy);
+    ExpectEveryPropertyReadsBack(*Added<TSwitchInputControl>(QStringLiteral("switch1")));
   }
   {
     SCOPED_TRACE("radio button");
-    auto Control = Added<TRadioInputControl>(QStringLiteral("radio1"));
-    TRadioInputControl Copy(UnitViewRect);
-    ExpectEveryPropertyReadsBack(*Control, Copy);
+    ExpectEveryPropertyReadsBack(*Added<TRadioInputControl>(QStringLiteral("radio1")));
   }
 }
 

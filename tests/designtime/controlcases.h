@@ -1,9 +1,9 @@
 #pragma once
 
-// Helpers of the control-type tests (buttons, labels, Html, frame): the
-// published interface of a class as "Name:Type" lines, every property of a
-// control changed through its published interface, and a snapshot of every
-// value for comparing a control with its copy read back from XML.
+// Helpers of the control-type tests: the published interface of a class as
+// "Name:Type" lines, every property of a control changed through its
+// published interface, a snapshot of every value, and the comparison of a
+// control with its copy read back from XML.
 
 #include "controltesting.h"
 
@@ -48,8 +48,9 @@ inline QMap<QString, QVariant> Snapshot(const TPublishedObject& Control)
 
 // Gives every settable property a value other than its current one and
 // returns the names changed. Texts get line breaks, quotes, markup and a
-// CDATA end; Booleans flip; integers go negative; value lists take another
-// of their items; styles get declarations.
+// CDATA end; real numbers (type "Double", edited as text) gain a fraction;
+// Booleans flip; integers go negative; value lists take another of their
+// items; styles get declarations.
 inline QStringList ChangeEveryProperty(TPublishedObject& Control)
 {
   QStringList Changed;
@@ -59,36 +60,40 @@ inline QStringList ChangeEveryProperty(TPublishedObject& Control)
     const QString& Name = Property->Name;
     const QVariant Old = Control.GetPropValue(Name);
     QVariant New;
-    switch (Property->Kind) {
-    case TPropertyKind::Text:
-      if (Property->TypeName == QLatin1String("TComponentName"))
-        New = QStringLiteral("renamed7");
-      else
-        New = QString(Name + QStringLiteral(" \"one\" & 'two'\r\n  <b>three</b> ]]> end"));
-      break;
-    case TPropertyKind::Event:
-      New = QString(QStringLiteral("if (a < b) {\r\n  alert(\"") + Name + QStringLiteral("]]>\");\r\n}\r\n"));
-      break;
-    case TPropertyKind::Boolean: New = !Old.toBool(); break;
-    case TPropertyKind::Integer: New = Old.toInt() - 13; break;
-    case TPropertyKind::ValueList: {
-      TStringsProperty* List = Property->ValueList(Control);
-      New = QStringLiteral("custom-value");
-      for (qsizetype Index = List->size() - 1; Index >= 0; --Index)
-        if (List->at(Index) != Old.toString()) {
-          New = List->at(Index);
-          break;
-        }
-      break;
-    }
-    case TPropertyKind::Style:
-      EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".Color"), QStringLiteral("#123456")));
-      EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".BackgroundColor"), QStringLiteral("#abcdef")));
-      EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".TextAlign"), QStringLiteral("right")));
-      EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".Padding"), QStringLiteral("1px 2px")));
-      Changed.append(Name);
-      continue;
-    case TPropertyKind::Object: continue;
+    if (Property->TypeName == QLatin1String("Double")) {
+      New = Old.toDouble() + 0.25;
+    } else {
+      switch (Property->Kind) {
+      case TPropertyKind::Text:
+        if (Property->TypeName == QLatin1String("TComponentName"))
+          New = QStringLiteral("renamed7");
+        else
+          New = QString(Name + QStringLiteral(" \"one\" & 'two'\r\n  <b>three</b> ]]> end"));
+        break;
+      case TPropertyKind::Event:
+        New = QString(QStringLiteral("if (a < b) {\r\n  alert(\"") + Name + QStringLiteral("]]>\");\r\n}\r\n"));
+        break;
+      case TPropertyKind::Boolean: New = !Old.toBool(); break;
+      case TPropertyKind::Integer: New = Old.toInt() - 13; break;
+      case TPropertyKind::ValueList: {
+        TStringsProperty* List = Property->ValueList(Control);
+        New = QStringLiteral("custom-value");
+        for (qsizetype Index = List->size() - 1; Index >= 0; --Index)
+          if (List->at(Index) != Old.toString()) {
+            New = List->at(Index);
+            break;
+          }
+        break;
+      }
+      case TPropertyKind::Style:
+        EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".Color"), QStringLiteral("#123456")));
+        EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".BackgroundColor"), QStringLiteral("#abcdef")));
+        EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".TextAlign"), QStringLiteral("right")));
+        EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".Padding"), QStringLiteral("1px 2px")));
+        Changed.append(Name);
+        continue;
+      case TPropertyKind::Object: continue;
+      }
     }
     EXPECT_TRUE(Control.SetPropValue(Name, New)) << Name.toStdString();
     EXPECT_NE(Control.GetPropValue(Name), Old) << Name.toStdString();
@@ -114,6 +119,45 @@ std::unique_ptr<C> ReadBack(const C& Control)
   auto Copy = std::make_unique<C>(Control.ViewRect());
   LoadBytes(*Copy, SavedBytes(Control));
   return Copy;
+}
+
+// Changes every property of Control, translates every key into two
+// languages, writes it and reads the bytes into Copy (a new control of the
+// same type), then expects the same values and translations, and the same
+// bytes written again (unless SameBytes is false: a control whose reading
+// completes its language entries). Skip names properties the control type
+// does not write for its role. Returns the names changed.
+inline QStringList ExpectEveryPropertyReadsBack(TControlBase& Control, TControlBase& Copy,
+                                                const QStringList& Skip = QStringList(), bool SameBytes = true)
+{
+  const QStringList Changed = ChangeEveryProperty(Control);
+  EXPECT_GE(Changed.size(), 5);
+  TranslateEveryKey(Control, QStringLiteral("es"));
+  TranslateEveryKey(Control, QStringLiteral("de"));
+  LoadBytes(Copy, SavedBytes(Control));
+  const auto Before = Snapshot(Control);
+  const auto After = Snapshot(Copy);
+  for (auto It = Before.constBegin(); It != Before.constEnd(); ++It) {
+    if (!Skip.contains(It.key())) {
+      EXPECT_EQ(After.value(It.key()), It.value()) << It.key().toStdString();
+    }
+  }
+  for (const QString& Code : {QStringLiteral("es"), QStringLiteral("de")})
+    for (const QString& Key : Control.TranslatableProps())
+      EXPECT_EQ(Copy.GetLanguageProperty(Code, Key, QString()), Control.GetLanguageProperty(Code, Key, QString()))
+        << Key.toStdString();
+  if (SameBytes) {
+    EXPECT_EQ(SavedBytes(Copy).toStdString(), SavedBytes(Control).toStdString());
+  }
+  return Changed;
+}
+
+// The same, read into a new control of Control's class.
+template <class C>
+QStringList ExpectEveryPropertyReadsBack(C& Control)
+{
+  C Copy(Control.ViewRect());
+  return ExpectEveryPropertyReadsBack(Control, Copy);
 }
 
 } // namespace Vantaro::Tests

@@ -202,8 +202,9 @@ TEST_F(NewControls, InsertedControlsGetTheirFirstValues)
     ASSERT_TRUE(Control);
     EXPECT_EQ(Control->Name(), QLatin1String(Case.Name));
     EXPECT_EQ(Control->DisplayText(), QLatin1String(Case.DisplayText));
-    if (Case.Property)
+    if (Case.Property) {
       EXPECT_EQ(Control->GetPropValue(QLatin1String(Case.Property)).toString(), QLatin1String(Case.Value));
+    }
   }
 
   // What a new control writes of its own: the first values the designer

@@ -1,14 +1,12 @@
 #pragma once
 
 // Helpers of the tests of the input, list, range, check, progress, table,
-// navbar, iframe, image, media, component and comment controls: a
-// control's own elements as text, every property changed (real numbers
-// too) and read back, and what the inspectors receive.
+// navbar, iframe, image, media, component and comment controls: controls
+// named and placed, their own elements as text, and what the inspectors
+// receive.
 
 #include "controlcases.h"
 
-#include <QMap>
-#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -21,6 +19,15 @@ inline void NameAndPlace(TControlBase& Control, const QString& Name)
 {
   Control.SetName(Name);
   Control.SetBounds(10, 20, 200, 40);
+}
+
+// A new control of class C, named and placed.
+template <class C>
+std::unique_ptr<C> Placed(const QString& Name)
+{
+  auto Control = std::make_unique<C>(UnitViewRect);
+  NameAndPlace(*Control, Name);
+  return Control;
 }
 
 // The saved element's own part: what follows the common part (after the
@@ -40,82 +47,21 @@ inline QString OwnElements(const IXMLControl& Control)
   return Own;
 }
 
-// Like ChangeEveryProperty, with the real numbers (type "Double", edited as
-// text) given a value with a fraction.
-inline QStringList ChangeEveryPropertyOf(TPublishedObject& Control)
+// One row of a table of own elements: what a control made by Make writes
+// after the common part.
+struct TOwnElementsCase
 {
-  QStringList Changed;
-  for (const TPropertyInfo* Property : Control.PublishedProperties()) {
-    if (Property->IsReadOnly() && Property->Kind != TPropertyKind::Style)
-      continue;
-    const QString& Name = Property->Name;
-    const QVariant Old = Control.GetPropValue(Name);
-    QVariant New;
-    if (Property->TypeName == QLatin1String("Double")) {
-      New = Old.toDouble() + 0.25;
-    } else {
-      switch (Property->Kind) {
-      case TPropertyKind::Text:
-        if (Property->TypeName == QLatin1String("TComponentName"))
-          New = QStringLiteral("renamed7");
-        else
-          New = QString(Name + QStringLiteral(" \"one\" & 'two'\r\n  <b>three</b> ]]> end"));
-        break;
-      case TPropertyKind::Event:
-        New = QString(QStringLiteral("if (a < b) {\r\n  alert(\"") + Name + QStringLiteral("]]>\");\r\n}\r\n"));
-        break;
-      case TPropertyKind::Boolean: New = !Old.toBool(); break;
-      case TPropertyKind::Integer: New = Old.toInt() - 13; break;
-      case TPropertyKind::ValueList: {
-        TStringsProperty* List = Property->ValueList(Control);
-        New = QStringLiteral("custom-value");
-        for (qsizetype Index = List->size() - 1; Index >= 0; --Index)
-          if (List->at(Index) != Old.toString()) {
-            New = List->at(Index);
-            break;
-          }
-        break;
-      }
-      case TPropertyKind::Style:
-        EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".Color"), QStringLiteral("#123456")));
-        EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".Padding"), QStringLiteral("1px 2px")));
-        Changed.append(Name);
-        continue;
-      case TPropertyKind::Object: continue;
-      }
-    }
-    EXPECT_TRUE(Control.SetPropValue(Name, New)) << Name.toStdString();
-    EXPECT_NE(Control.GetPropValue(Name), Old) << Name.toStdString();
-    Changed.append(Name);
-  }
-  return Changed;
-}
+  const char* Title;
+  std::function<std::unique_ptr<TControlBase>()> Make;
+  const char* Expected;
+};
 
-// Changes every property of Control, translates every key into two
-// languages, writes it and reads the bytes into Copy (a new control of the
-// same type), then expects the same values and translations, and the same
-// bytes written again (unless SameBytes is false: a control whose reading
-// completes its language entries). Skip names properties the control type
-// does not write for its role.
-inline void ExpectEveryPropertyReadsBack(TControlBase& Control, TControlBase& Copy,
-                                         const QStringList& Skip = QStringList(), bool SameBytes = true)
+inline void ExpectOwnElements(const QList<TOwnElementsCase>& Cases)
 {
-  const QStringList Changed = ChangeEveryPropertyOf(Control);
-  EXPECT_GE(Changed.size(), 5);
-  TranslateEveryKey(Control, QStringLiteral("es"));
-  TranslateEveryKey(Control, QStringLiteral("de"));
-  LoadBytes(Copy, SavedBytes(Control));
-  const auto Before = Snapshot(Control);
-  const auto After = Snapshot(Copy);
-  for (auto It = Before.constBegin(); It != Before.constEnd(); ++It)
-    if (!Skip.contains(It.key()))
-      EXPECT_EQ(After.value(It.key()), It.value()) << It.key().toStdString();
-  for (const QString& Code : {QStringLiteral("es"), QStringLiteral("de")})
-    for (const QString& Key : Control.TranslatableProps())
-      EXPECT_EQ(Copy.GetLanguageProperty(Code, Key, QString()), Control.GetLanguageProperty(Code, Key, QString()))
-        << Key.toStdString();
-  if (SameBytes)
-    EXPECT_EQ(SavedBytes(Copy).toStdString(), SavedBytes(Control).toStdString());
+  for (const TOwnElementsCase& Case : Cases) {
+    SCOPED_TRACE(Case.Title);
+    EXPECT_EQ(OwnElements(*Case.Make()).toStdString(), Case.Expected);
+  }
 }
 
 // The names of the group "Runtime" (after the base's "Designtime" group).

@@ -75,17 +75,7 @@ TEST(FrameControl, EveryPropertyChangedReadsBackEqual)
 {
   // The title too: a title that was written but not read would be lost at
   // the next save of the view.
-  auto Frame = NewFrame();
-  ChangeEveryProperty(*Frame);
-  TranslateEveryKey(*Frame, QStringLiteral("es"));
-  const auto Copy = ReadBack(*Frame);
-  const auto Before = Snapshot(*Frame);
-  const auto After = Snapshot(*Copy);
-  for (auto It = Before.constBegin(); It != Before.constEnd(); ++It)
-    EXPECT_EQ(After.value(It.key()), It.value()) << It.key().toStdString();
-  EXPECT_EQ(Copy->GetLanguageProperty(QStringLiteral("es"), QStringLiteral("title"), QString()),
-            Frame->GetLanguageProperty(QStringLiteral("es"), QStringLiteral("title"), QString()));
-  EXPECT_EQ(SavedBytes(*Copy), SavedBytes(*Frame));
+  ExpectEveryPropertyReadsBack(*NewFrame());
 }
 
 TEST(FrameControl, PublishedInterfaceAndInspectors)

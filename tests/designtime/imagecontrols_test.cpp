@@ -21,33 +21,19 @@ namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
 
-template <class C>
-std::unique_ptr<C> Named(const QString& Name)
-{
-  auto Control = std::make_unique<C>(UnitViewRect);
-  NameAndPlace(*Control, Name);
-  return Control;
-}
-
 TEST(ImageControls, ElementsAreWrittenOnlyWhenTheyDiffer)
 {
-  struct TCase
-  {
-    const char* Title;
-    std::function<std::unique_ptr<TVisualControl>()> Make;
-    const char* Expected;
-  };
-  const QList<TCase> Cases = {
-    {"new image", [] { return Named<TImageControl>(QStringLiteral("image1")); }, ""},
+  ExpectOwnElements({
+    {"new image", [] { return Placed<TImageControl>(QStringLiteral("image1")); }, ""},
     {"new figure with its caption", [] {
-       auto C = Named<TFigureControl>(QStringLiteral("figure1"));
+       auto C = Placed<TFigureControl>(QStringLiteral("figure1"));
        C->Caption = C->Name();
        return C;
      },
      "  <Caption>figure1</Caption>\n"},
-    {"new carousel: no sources", [] { return Named<TCarouselControl>(QStringLiteral("carousel1")); }, ""},
+    {"new carousel: no sources", [] { return Placed<TCarouselControl>(QStringLiteral("carousel1")); }, ""},
     {"image: every element in its order", [] {
-       auto C = Named<TImageControl>(QStringLiteral("image1"));
+       auto C = Placed<TImageControl>(QStringLiteral("image1"));
        C->ImageFit().SetValue(QStringLiteral("contain"));
        C->Title = QStringLiteral("Logo");
        C->SetUrl(QStringLiteral("app/images/logo.png"));
@@ -60,7 +46,7 @@ TEST(ImageControls, ElementsAreWrittenOnlyWhenTheyDiffer)
      "  <ImageFit>contain</ImageFit>\n  <ErrorEvent>\n    <![CDATA[e();]]>\n  </ErrorEvent>\n"
      "  <ClickEvent>\n    <![CDATA[c();]]>\n  </ClickEvent>\n"},
     {"carousel: every element in its order", [] {
-       auto C = Named<TCarouselControl>(QStringLiteral("carousel1"));
+       auto C = Placed<TCarouselControl>(QStringLiteral("carousel1"));
        C->Title = QStringLiteral("Slides");
        C->Indicators = false;
        C->Captions = false;
@@ -80,12 +66,7 @@ TEST(ImageControls, ElementsAreWrittenOnlyWhenTheyDiffer)
      "  <Controls>0</Controls>\n  <Captions>0</Captions>\n  <Indicators>0</Indicators>\n  <Title>Slides</Title>\n"
      "  <SlidEvent>\n    <![CDATA[d();]]>\n  </SlidEvent>\n  <ClickEvent>\n    <![CDATA[c();]]>\n  </ClickEvent>\n"
      "  <SlideClickEvent>\n    <![CDATA[s();]]>\n  </SlideClickEvent>\n"},
-  };
-  for (const TCase& Case : Cases) {
-    SCOPED_TRACE(Case.Title);
-    const auto Control = Case.Make();
-    EXPECT_EQ(OwnElements(*Control).toStdString(), Case.Expected);
-  }
+  });
 
   // Texts that do not parse give the defaults; an unknown fit is kept.
   TCarouselControl Carousel(UnitViewRect);
@@ -101,21 +82,15 @@ TEST(ImageControls, EveryPropertyChangedReadsBackEqual)
 {
   {
     SCOPED_TRACE("image");
-    auto Control = Named<TImageControl>(QStringLiteral("image1"));
-    TImageControl Copy(UnitViewRect);
-    ExpectEveryPropertyReadsBack(*Control, Copy);
+    ExpectEveryPropertyReadsBack(*Placed<TImageControl>(QStringLiteral("image1")));
   }
   {
     SCOPED_TRACE("figure");
-    auto Control = Named<TFigureControl>(QStringLiteral("figure1"));
-    TFigureControl Copy(UnitViewRect);
-    ExpectEveryPropertyReadsBack(*Control, Copy);
+    ExpectEveryPropertyReadsBack(*Placed<TFigureControl>(QStringLiteral("figure1")));
   }
   {
     SCOPED_TRACE("carousel");
-    auto Control = Named<TCarouselControl>(QStringLiteral("carousel1"));
-    TCarouselControl Copy(UnitViewRect);
-    ExpectEveryPropertyReadsBack(*Control, Copy);
+    ExpectEveryPropertyReadsBack(*Placed<TCarouselControl>(QStringLiteral("carousel1")));
   }
 }
 
@@ -278,7 +253,7 @@ TEST_F(ImagePreview, WhatCannotBeShownGivesTheDefaultPictureAndNeverFails)
 
 TEST(ImageControls, TheCarouselShowsItsName)
 {
-  auto Carousel = Named<TCarouselControl>(QStringLiteral("carousel1"));
+  auto Carousel = Placed<TCarouselControl>(QStringLiteral("carousel1"));
   Carousel->RenderHtml();
   EXPECT_EQ(Carousel->Look().Caption, QStringLiteral("carousel1"));
   Carousel->Title = QStringLiteral("Slides");

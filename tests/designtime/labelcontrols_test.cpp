@@ -78,32 +78,15 @@ TEST(LabelControls, OwnElementsAreWrittenInTheirOrder)
   EXPECT_FALSE(Order.contains(QStringLiteral("-1"))) << Saved.toStdString();
 }
 
-template <class C>
-void ExpectEveryPropertyReadsBack()
-{
-  auto Control = Named<C>(QStringLiteral("c1"));
-  ChangeEveryProperty(*Control);
-  TranslateEveryKey(*Control, QStringLiteral("fr"));
-  const auto Copy = ReadBack(*Control);
-  const auto Before = Snapshot(*Control);
-  const auto After = Snapshot(*Copy);
-  for (auto It = Before.constBegin(); It != Before.constEnd(); ++It)
-    EXPECT_EQ(After.value(It.key()), It.value()) << It.key().toStdString();
-  for (const QString& Key : Control->TranslatableProps())
-    EXPECT_EQ(Copy->GetLanguageProperty(QStringLiteral("fr"), Key, QString()),
-              Control->GetLanguageProperty(QStringLiteral("fr"), Key, QString()));
-  EXPECT_EQ(SavedBytes(*Copy), SavedBytes(*Control));
-}
-
 TEST(LabelControls, EveryPropertyChangedReadsBackEqual)
 {
   {
     SCOPED_TRACE("label");
-    ExpectEveryPropertyReadsBack<TLabelControl>();
+    ExpectEveryPropertyReadsBack(*Named<TLabelControl>(QStringLiteral("c1")));
   }
   {
     SCOPED_TRACE("html");
-    ExpectEveryPropertyReadsBack<THtmlControl>();
+    ExpectEveryPropertyReadsBack(*Named<THtmlControl>(QStringLiteral("c1")));
   }
 }
 

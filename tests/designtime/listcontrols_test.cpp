@@ -11,19 +11,11 @@ namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
 
-template <class C>
-std::unique_ptr<C> List(const QString& Name = QStringLiteral("select1"))
-{
-  auto Control = std::make_unique<C>(UnitViewRect);
-  NameAndPlace(*Control, Name);
-  return Control;
-}
-
 TEST(ListControls, ElementsAreWrittenInTheirOrderOnlyWhenTheyDiffer)
 {
   // A new select writes its item index 0; the index -1 is never written
   // and an absent element reads as -1.
-  auto Select = List<TSelectInputControl>();
+  auto Select = Placed<TSelectInputControl>(QStringLiteral("select1"));
   EXPECT_EQ(OwnElements(*Select).toStdString(), "  <Index>0</Index>\n");
   Select->ItemIndex = -1;
   EXPECT_EQ(OwnElements(*Select), QString());
@@ -55,7 +47,7 @@ TEST(ListControls, ElementsAreWrittenInTheirOrderOnlyWhenTheyDiffer)
   EXPECT_EQ(Read.EventOnMouseDown, QStringLiteral("down();"));
   EXPECT_EQ(Read.Items, QStringLiteral("One\r\nTwo\r\n"));
 
-  auto Multi = List<TMultiSelectInputControl>(QStringLiteral("select2"));
+  auto Multi = Placed<TMultiSelectInputControl>(QStringLiteral("select2"));
   EXPECT_EQ(OwnElements(*Multi), QString());
   Multi->Value = QStringLiteral("Two\r\n");
   Multi->Items = QStringLiteral("One\r\nTwo\r\n");
@@ -70,15 +62,11 @@ TEST(ListControls, EveryPropertyChangedReadsBackEqual)
 {
   {
     SCOPED_TRACE("select");
-    auto Select = List<TSelectInputControl>();
-    TSelectInputControl Copy(UnitViewRect);
-    ExpectEveryPropertyReadsBack(*Select, Copy);
+    ExpectEveryPropertyReadsBack(*Placed<TSelectInputControl>(QStringLiteral("select1")));
   }
   {
     SCOPED_TRACE("multi-select");
-    auto Multi = List<TMultiSelectInputControl>();
-    TMultiSelectInputControl Copy(UnitViewRect);
-    ExpectEveryPropertyReadsBack(*Multi, Copy);
+    ExpectEveryPropertyReadsBack(*Placed<TMultiSelectInputControl>(QStringLiteral("select1")));
   }
 }
 
@@ -132,8 +120,8 @@ TEST(ListControls, InterfaceInspectorsAndBox)
             Events + Split("Size:TBootstrapSizeProperty,Items:TArrayProperty,TabIndex:Integer,"
                            "Value:TArrayProperty,Title:TStringProperty"));
 
-  auto Select = List<TSelectInputControl>();
-  auto Multi = List<TMultiSelectInputControl>(QStringLiteral("select2"));
+  auto Select = Placed<TSelectInputControl>(QStringLiteral("select1"));
+  auto Multi = Placed<TMultiSelectInputControl>(QStringLiteral("select2"));
   EXPECT_EQ(RuntimeGroup(*Select), Split("Name,Size,TabIndex,Pilled,Classes,Hidden,Disabled,Items,ItemIndex"));
   EXPECT_EQ(RuntimeGroup(*Multi), Split("Name,Size,TabIndex,Value,Classes,Hidden,Disabled,Items"));
   EXPECT_EQ(GroupNames(StyleGroups(*Multi)), Split("Animation,Color,Interface,Font,Border,Box,Layout"));

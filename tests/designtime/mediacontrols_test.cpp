@@ -14,17 +14,9 @@ namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
 
-template <class C>
-std::unique_ptr<C> Player(const QString& Name)
-{
-  auto Control = std::make_unique<C>(UnitViewRect);
-  NameAndPlace(*Control, Name);
-  return Control;
-}
-
 TEST(MediaControls, ElementsAreWrittenOnlyWhenTheyDiffer)
 {
-  auto Video = Player<TVideoPlayerControl>(QStringLiteral("video1"));
+  auto Video = Placed<TVideoPlayerControl>(QStringLiteral("video1"));
   EXPECT_EQ(OwnElements(*Video).toStdString(), "  <Sources>\n    <![CDATA[[]]]>\n  </Sources>\n");
   TVideoPlayerControl Copy(UnitViewRect);
   LoadBytes(Copy, SavedBytes(*Video));
@@ -66,7 +58,7 @@ TEST(MediaControls, ElementsAreWrittenOnlyWhenTheyDiffer)
   LoadText(Copy, QStringLiteral("<Control Role=\"2005\"><PlaysInline>1</PlaysInline></Control>"));
   EXPECT_FALSE(Copy.PlaysInline);
 
-  auto AudioPlayer = Player<TAudioPlayerControl>(QStringLiteral("audio1"));
+  auto AudioPlayer = Placed<TAudioPlayerControl>(QStringLiteral("audio1"));
   AudioPlayer->Autoplay = true;
   AudioPlayer->Title = QStringLiteral("Song");
   AudioPlayer->Volume = 0.25;
@@ -78,7 +70,7 @@ TEST(MediaControls, TheVolumeIsWrittenInTheFilesFormWhateverTheLocale)
 {
   const QLocale Previous;
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  auto Video = Player<TVideoPlayerControl>(QStringLiteral("video1"));
+  auto Video = Placed<TVideoPlayerControl>(QStringLiteral("video1"));
   Video->Volume = 0.5;
   const QByteArray Bytes = SavedBytes(*Video);
   TVideoPlayerControl Copy(UnitViewRect);
@@ -92,15 +84,11 @@ TEST(MediaControls, EveryPropertyChangedReadsBackEqual)
 {
   {
     SCOPED_TRACE("video");
-    auto Control = Player<TVideoPlayerControl>(QStringLiteral("video1"));
-    TVideoPlayerControl Copy(UnitViewRect);
-    ExpectEveryPropertyReadsBack(*Control, Copy);
+    ExpectEveryPropertyReadsBack(*Placed<TVideoPlayerControl>(QStringLiteral("video1")));
   }
   {
     SCOPED_TRACE("audio");
-    auto Control = Player<TAudioPlayerControl>(QStringLiteral("audio1"));
-    TAudioPlayerControl Copy(UnitViewRect);
-    ExpectEveryPropertyReadsBack(*Control, Copy);
+    ExpectEveryPropertyReadsBack(*Placed<TAudioPlayerControl>(QStringLiteral("audio1")));
   }
 }
 
@@ -122,8 +110,8 @@ TEST(MediaControls, InterfaceInspectorsTranslationsAndBox)
                   "Autoplay:Boolean,Title:TStringProperty") +
               Events);
 
-  auto Video = Player<TVideoPlayerControl>(QStringLiteral("video1"));
-  auto Audio = Player<TAudioPlayerControl>(QStringLiteral("audio1"));
+  auto Video = Placed<TVideoPlayerControl>(QStringLiteral("video1"));
+  auto Audio = Placed<TAudioPlayerControl>(QStringLiteral("audio1"));
   EXPECT_EQ(RuntimeGroup(*Video), Split("Sources,Autoplay,Muted,Volume,PlaysInline,Loop,ImageFit,Controls,Title,Poster,"
                                         "Name,Classes,Hidden"));
   EXPECT_EQ(RuntimeGroup(*Audio), Split("Sources,Autoplay,Muted,Volume,Loop,Controls,Title,Name,Classes,Hidden"));

@@ -11,28 +11,14 @@ namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
 
-template <class C>
-std::unique_ptr<C> Component(const QString& Name)
-{
-  auto Control = std::make_unique<C>(UnitViewRect);
-  NameAndPlace(*Control, Name);
-  return Control;
-}
-
 TEST(NonVisualComponents, ElementsAreWrittenOnlyWhenTheyDiffer)
 {
-  struct TCase
-  {
-    const char* Title;
-    std::function<std::unique_ptr<TNonVisualControl>()> Make;
-    const char* Expected;
-  };
-  const QList<TCase> Cases = {
-    {"new http", [] { return Component<THttpClientControl>(QStringLiteral("http1")); }, ""},
-    {"new timer", [] { return Component<TTimerControl>(QStringLiteral("timer1")); }, ""},
-    {"new websocket", [] { return Component<TWebsocketControl>(QStringLiteral("websocket1")); }, ""},
+  ExpectOwnElements({
+    {"new http", [] { return Placed<THttpClientControl>(QStringLiteral("http1")); }, ""},
+    {"new timer", [] { return Placed<TTimerControl>(QStringLiteral("timer1")); }, ""},
+    {"new websocket", [] { return Placed<TWebsocketControl>(QStringLiteral("websocket1")); }, ""},
     {"http: every element in its order", [] {
-       auto C = Component<THttpClientControl>(QStringLiteral("http1"));
+       auto C = Placed<THttpClientControl>(QStringLiteral("http1"));
        C->ResponseType().SetValue(QStringLiteral("blob"));
        C->ContentType().SetValue(QStringLiteral("false"));
        C->Method().SetValue(QStringLiteral("POST"));
@@ -50,14 +36,14 @@ TEST(NonVisualComponents, ElementsAreWrittenOnlyWhenTheyDiffer)
      "  <ResponseType>blob</ResponseType>\n  <FailEvent>\n    <![CDATA[fail();]]>\n  </FailEvent>\n"
      "  <DoneEvent>\n    <![CDATA[done();]]>\n  </DoneEvent>\n"},
     {"timer", [] {
-       auto C = Component<TTimerControl>(QStringLiteral("timer1"));
+       auto C = Placed<TTimerControl>(QStringLiteral("timer1"));
        C->Interval = 250;
        C->EventOnTick = QStringLiteral("tick();");
        return C;
      },
      "  <Interval>250</Interval>\n  <TickEvent>\n    <![CDATA[tick();]]>\n  </TickEvent>\n"},
     {"websocket: two protocols in one text", [] {
-       auto C = Component<TWebsocketControl>(QStringLiteral("websocket1"));
+       auto C = Placed<TWebsocketControl>(QStringLiteral("websocket1"));
        C->EventOnMessage = QStringLiteral("m();");
        C->EventOnOpen = QStringLiteral("o();");
        C->Protocols = QStringLiteral("chat\r\nsuperchat\r\n");
@@ -67,12 +53,7 @@ TEST(NonVisualComponents, ElementsAreWrittenOnlyWhenTheyDiffer)
      "  <Url>wss://example.org/ws</Url>\n  <Protocols>\n    <![CDATA[chat\nsuperchat\n]]>\n  </Protocols>\n"
      "  <OpenEvent>\n    <![CDATA[o();]]>\n  </OpenEvent>\n  <MessageEvent>\n    <![CDATA[m();]]>\n"
      "  </MessageEvent>\n"},
-  };
-  for (const TCase& Case : Cases) {
-    SCOPED_TRACE(Case.Title);
-    const auto Control = Case.Make();
-    EXPECT_EQ(OwnElements(*Control).toStdString(), Case.Expected);
-  }
+  });
 
   // What does not parse gives the defaults; unknown list words are kept.
   THttpClientControl Http(UnitViewRect);
@@ -94,19 +75,15 @@ TEST(NonVisualComponents, EveryPropertyChangedReadsBackEqual)
 {
   {
     SCOPED_TRACE("http");
-    auto Control = Component<THttpClientControl>(QStringLiteral("http1"));
-    THttpClientControl Copy(UnitViewRect);
-    ExpectEveryPropertyReadsBack(*Control, Copy);
+    ExpectEveryPropertyReadsBack(*Placed<THttpClientControl>(QStringLiteral("http1")));
   }
   {
     SCOPED_TRACE("timer");
-    auto Control = Component<TTimerControl>(QStringLiteral("timer1"));
-    TTimerControl Copy(UnitViewRect);
-    ExpectEveryPropertyReadsBack(*Control, Copy);
+    ExpectEveryPropertyReadsBack(*Placed<TTimerControl>(QStringLiteral("timer1")));
   }
   {
     SCOPED_TRACE("websocket");
-    auto Control = Component<TWebsocketControl>(QStringLiteral("websocket1"));
+    auto Control = Placed<TWebsocketControl>(QStringLiteral("websocket1"));
     TWebsocketControl Copy(UnitViewRect);
     ExpectEveryPropertyReadsBack(*Control, Copy);
     EXPECT_TRUE(Copy.Protocols.contains(QStringLiteral("\r\n")));
@@ -156,9 +133,9 @@ TEST(NonVisualComponents, InterfaceInspectorsAndBox)
             Split("multipart/form-data,application/x-www-form-urlencoded,application/json,false"));
   EXPECT_EQ(static_cast<const QStringList&>(THttpResponseTypeProperty()), (QStringList{QString(), QStringLiteral("blob")}));
 
-  auto Http = Component<THttpClientControl>(QStringLiteral("http1"));
-  auto Timer = Component<TTimerControl>(QStringLiteral("timer1"));
-  auto Socket = Component<TWebsocketControl>(QStringLiteral("websocket1"));
+  auto Http = Placed<THttpClientControl>(QStringLiteral("http1"));
+  auto Timer = Placed<TTimerControl>(QStringLiteral("timer1"));
+  auto Socket = Placed<TWebsocketControl>(QStringLiteral("websocket1"));
   EXPECT_EQ(RuntimeGroup(*Http), Split("Name,Url,Cache,Method,ContentType,ResponseType,Timeout,UserName,Password"));
   EXPECT_EQ(RuntimeGroup(*Timer), Split("Name,Interval"));
   EXPECT_EQ(RuntimeGroup(*Socket), Split("Name,Url,Protocols"));
