@@ -127,9 +127,7 @@ void TCaptionButtonControl::RenderHtml()
   Look.Caption = FText;
   if (const int FontSize = FontSizeOf(FSize.Value()))
     Look.FontSize = FontSize;
-  Look.FaceFromColor = Shared::TControlTypes::KindToBgColor(FKind.Value());
-  Look.FaceToColor = Look.FaceFromColor;
-  Look.FontColor = Shared::TControlTypes::KindToFgColor(FKind.Value());
+  PaintKindFace(Look, FKind.Value());
   LookChanged();
 }
 
@@ -423,9 +421,7 @@ void TImagePushControl::RenderHtml()
 {
   TControlLook& Look = LookRef();
   Look.ShowPictureFile(PicturePath());
-  Look.FaceFromColor = Shared::TControlTypes::KindToBgColor(FKind.Value());
-  Look.FaceToColor = Look.FaceFromColor;
-  Look.FontColor = Shared::TControlTypes::KindToFgColor(FKind.Value());
+  PaintKindFace(Look, FKind.Value());
   LookChanged();
 }
 

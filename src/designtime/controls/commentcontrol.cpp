@@ -49,9 +49,7 @@ const TClassInfo& TDesignerCommentControl::StaticClassInfo()
 void TDesignerCommentControl::KindChanged()
 {
   TControlLook& Look = LookRef();
-  Look.FaceFromColor = Shared::TControlTypes::KindToBgColor(FKind.Value());
-  Look.FaceToColor = Look.FaceFromColor;
-  Look.FontColor = Shared::TControlTypes::KindToFgColor(FKind.Value());
+  ControlParts::PaintKindFace(Look, FKind.Value());
   FBackground = Shared::TGraphicUtils::ColorToHtml(Look.FaceFromColor);
   FForeground = Shared::TGraphicUtils::ColorToHtml(Look.FontColor);
   LookChanged();

@@ -10,6 +10,7 @@
 #include "designtime/controls/controllook.h"
 #include "designtime/controls/propertyinfo.h"
 #include "designtime/project/xmlio.h"
+#include "shared/controltypes.h"
 #include "shared/graphicutils.h"
 #include "shared/strutils.h"
 
@@ -192,6 +193,14 @@ inline TControlBevel FrameBevel(Shared::TColor Color)
   Bevel.ShadowColor = Color;
   Bevel.HighlightColor = Color;
   return Bevel;
+}
+
+// A flat face in the colours of a Bootstrap kind, with its font colour.
+inline void PaintKindFace(TControlLook& Look, const QString& Kind)
+{
+  Look.FaceFromColor = Shared::TControlTypes::KindToBgColor(Kind);
+  Look.FaceToColor = Look.FaceFromColor;
+  Look.FontColor = Shared::TControlTypes::KindToFgColor(Kind);
 }
 
 // The font size of a Bootstrap size on the input boxes ("sm" 8, "md" 10,

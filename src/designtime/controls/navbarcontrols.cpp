@@ -85,9 +85,7 @@ void TNavbarControl::RenderHtml()
 {
   TControlLook& Look = LookRef();
   Look.Caption = BrandText.isEmpty() ? Name() : BrandText;
-  Look.FaceFromColor = Shared::TControlTypes::KindToBgColor(FBackground.Value());
-  Look.FaceToColor = Look.FaceFromColor;
-  Look.FontColor = Shared::TControlTypes::KindToFgColor(FBackground.Value());
+  PaintKindFace(Look, FBackground.Value());
   LookChanged();
 }
 

@@ -52,9 +52,7 @@ void TProgressControl::RenderHtml()
 {
   TControlLook& Look = LookRef();
   Look.Caption = Name();
-  Look.FaceFromColor = Shared::TControlTypes::KindToBgColor(FKind.Value());
-  Look.FaceToColor = Look.FaceFromColor;
-  Look.FontColor = Shared::TControlTypes::KindToFgColor(FKind.Value());
+  PaintKindFace(Look, FKind.Value());
   LookChanged();
 }
 
