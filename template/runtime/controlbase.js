@@ -9,8 +9,12 @@
 // hidden) and its DOM events go to `callHandler`, which runs the object's
 // handler with the script object itself as `this`.
 //
-// Value controls add `modelValue` and emit "update:modelValue": their tag
-// also carries v-model="<object>.value".
+// A component names the DOM events its element reports in its
+// `controlEvents` option; `listeners` (for v-on) runs the object's handler of
+// each. A component whose listeners depend on its state defines its own.
+//
+// Value controls take KovValueControl instead: their tag also carries
+// v-model="<object>.value".
 
 // The events of the mouse set, which every visual control offers, and the
 // focus events of the controls that take the keyboard focus.
@@ -47,6 +51,9 @@ export const KovControl = {
         tabindex: this.tabIndex,
         hidden: this.hidden || undefined,
       };
+    },
+    listeners() {
+      return this.controlListeners(this.$options.controlEvents ?? []);
     },
   },
   methods: {
@@ -99,6 +106,26 @@ export const KovControl = {
         return undefined;
       }
       return handler.call(this.scriptObject() ?? this.$attrs, event);
+    },
+  },
+};
+
+// KovValueControl: a control with a value. The value arrives as `modelValue`
+// (each component declares it, with its own type and default); `model` reads
+// it and hands a new one back to the object. An element's own v-model on
+// `model` keeps the caret and the composition of input methods, and its
+// listener runs before the control's handlers, so they see the new value.
+export const KovValueControl = {
+  mixins: [KovControl],
+  emits: ["update:modelValue"],
+  computed: {
+    model: {
+      get() {
+        return this.modelValue;
+      },
+      set(value) {
+        this.$emit("update:modelValue", value);
+      },
     },
   },
 };

@@ -9,11 +9,13 @@
 // source) for a click on a slide, and the mouse set.
 import { KovControl, MOUSE_EVENTS } from "../controlbase.js";
 import { bootstrap } from "../vendor.js";
-import { fitClass, isEntry, listOf, runHandler } from "./listvalues.js";
+import { fitClass } from "./classes.js";
+import { isEntry, listOf, runHandler } from "./listvalues.js";
 
 export default {
   name: "KovCarousel",
   mixins: [KovControl],
+  controlEvents: MOUSE_EVENTS,
   props: {
     source: { type: Object, default: () => ({}) },
     sources: { type: [Array, String], default: () => [] },
@@ -49,9 +51,6 @@ export default {
     // What the carousel plug-in reads when it starts: a change starts it again.
     setupKey() {
       return JSON.stringify([this.slides.length, this.indicators, this.options]);
-    },
-    listeners() {
-      return this.controlListeners(MOUSE_EVENTS);
     },
   },
   watch: {

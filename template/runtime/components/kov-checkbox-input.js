@@ -3,34 +3,23 @@
 // of its kind. Its value is a boolean, in both directions. Runs
 // changeHandler (after the value has reached the object), blur and focus and
 // the mouse set.
-import { KovControl } from "../controlbase.js";
+import { KovValueControl } from "../controlbase.js";
 import { CHECK_EVENTS, checkedKindClasses, inputId } from "./checkfield.js";
 
 export const KovBooleanCheck = {
-  mixins: [KovControl],
+  mixins: [KovValueControl],
+  controlEvents: CHECK_EVENTS,
   props: {
     modelValue: { type: Boolean, default: false },
     text: { type: String, default: "" },
     kind: { type: String, default: "primary" },
   },
-  emits: ["update:modelValue"],
   computed: {
-    model: {
-      get() {
-        return this.modelValue;
-      },
-      set(value) {
-        this.$emit("update:modelValue", value);
-      },
-    },
     inputId() {
       return inputId(this);
     },
     kindClasses() {
       return checkedKindClasses(this.kind, this.modelValue);
-    },
-    listeners() {
-      return this.controlListeners(CHECK_EVENTS);
     },
   },
 };

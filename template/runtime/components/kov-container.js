@@ -7,10 +7,6 @@ import { KovControl, MOUSE_EVENTS } from "../controlbase.js";
 export default {
   name: "KovContainer",
   mixins: [KovControl],
-  computed: {
-    listeners() {
-      return this.controlListeners(MOUSE_EVENTS);
-    },
-  },
+  controlEvents: MOUSE_EVENTS,
   template: `<div class="kov-container" v-bind="controlAttrs" v-on="listeners"><slot></slot></div>`,
 };

@@ -8,12 +8,11 @@
 // the button, `autoClose` says which clicks close it ("true", "inside",
 // "outside", "false"). A click on an item runs itemClickHandler(event, item,
 // index). The button runs blurHandler, focusHandler and the mouse set.
-import { FOCUS_EVENTS, KovControl, MOUSE_EVENTS } from "../controlbase.js";
+import { FOCUS_EVENTS, MOUSE_EVENTS } from "../controlbase.js";
 import { app } from "../facade.js";
-import { isEntry, listOf, runHandler } from "./listvalues.js";
-
-const EVENTS = [...FOCUS_EVENTS, ...MOUSE_EVENTS];
-const SIZES = { sm: "btn-sm", lg: "btn-lg" };
+import { KovButtonFace, buttonFaceTemplate } from "./buttonface.js";
+import { kindClass, sizeClass } from "./classes.js";
+import { clickItem, isEntry, listOf } from "./listvalues.js";
 
 // The item classes that the generated list methods name as
 // app.dropdownItem.*, the words the designer's items editor writes. Set on
@@ -24,23 +23,12 @@ app.dropdownItem = DROPDOWN_ITEM;
 
 export default {
   name: "KovDropdown",
-  mixins: [KovControl],
+  mixins: [KovButtonFace],
+  controlEvents: [...FOCUS_EVENTS, ...MOUSE_EVENTS],
   props: {
     items: { type: [Array, String], default: () => [] },
-    size: { type: String, default: "sm" },
     direction: { type: String, default: "" },
-    text: { type: String, default: "" },
-    kind: { type: String, default: "primary" },
-    leftIcon: { type: String, default: "" },
-    rightIcon: { type: String, default: "" },
     autoClose: { type: String, default: "true" },
-    leftBadge: { type: String, default: "" },
-    leftBadgeKind: { type: String, default: "light" },
-    leftBadgePilled: { type: Boolean, default: false },
-    pilled: { type: Boolean, default: false },
-    rightBadge: { type: String, default: "" },
-    rightBadgeKind: { type: String, default: "light" },
-    rightBadgePilled: { type: Boolean, default: false },
     splitted: { type: Boolean, default: false },
     rightAligned: { type: Boolean, default: false },
   },
@@ -57,13 +45,10 @@ export default {
     },
     buttonClasses() {
       return [
-        this.kind && this.kind !== "none" ? `btn-${this.kind}` : "",
-        SIZES[this.size] ?? "",
+        kindClass("btn", this.kind),
+        sizeClass("btn", this.size),
         { "rounded-pill": this.pilled },
       ];
-    },
-    listeners() {
-      return this.controlListeners(EVENTS);
     },
     divider() {
       return DROPDOWN_ITEM.divider;
@@ -73,15 +58,8 @@ export default {
     },
   },
   methods: {
-    badgeClasses(kind, pilled) {
-      return [kind ? `text-bg-${kind}` : "", { "rounded-pill": pilled }];
-    },
     itemClick(event, item, index) {
-      if (item.disabled === true) {
-        event.preventDefault();
-        return;
-      }
-      runHandler(this, "itemClickHandler", event, item, index);
+      clickItem(this, event, item, index);
     },
   },
   template: `
@@ -91,11 +69,7 @@ export default {
               v-bind:data-bs-toggle="splitted ? undefined : 'dropdown'"
               v-bind:data-bs-auto-close="splitted ? undefined : autoClose"
               v-bind:aria-expanded="splitted ? undefined : 'false'" v-on="listeners">
-        <span v-if="leftBadge" class="badge" v-bind:class="badgeClasses(leftBadgeKind, leftBadgePilled)">{{ leftBadge }}</span>
-        <i v-if="leftIcon" v-bind:class="leftIcon" aria-hidden="true"></i>
-        <span v-if="text" class="kov-dropdown-text">{{ text }}</span>
-        <i v-if="rightIcon" v-bind:class="rightIcon" aria-hidden="true"></i>
-        <span v-if="rightBadge" class="badge" v-bind:class="badgeClasses(rightBadgeKind, rightBadgePilled)">{{ rightBadge }}</span>
+${buttonFaceTemplate("kov-dropdown-text")}
       </button>
       <button v-if="splitted" type="button" class="btn dropdown-toggle dropdown-toggle-split" v-bind:class="buttonClasses"
               v-bind:disabled="disabled" data-bs-toggle="dropdown" v-bind:data-bs-auto-close="autoClose"

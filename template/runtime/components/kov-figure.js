@@ -4,7 +4,7 @@
 // text that stands for it. Runs loadHandler and errorHandler for the
 // picture and, unless disabled, the mouse set.
 import { KovControl, MOUSE_EVENTS } from "../controlbase.js";
-import { fitClass } from "./listvalues.js";
+import { fitClass } from "./classes.js";
 
 export default {
   name: "KovFigure",

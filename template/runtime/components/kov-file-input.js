@@ -6,9 +6,7 @@
 // null or an empty array clears the field. Runs changeHandler (after the
 // value has reached the object), blurHandler, focusHandler and the mouse set.
 import { FOCUS_EVENTS, KovControl, MOUSE_EVENTS } from "../controlbase.js";
-
-const EVENTS = [...FOCUS_EVENTS, ...MOUSE_EVENTS];
-const SIZES = { sm: "form-control-sm", lg: "form-control-lg" };
+import { fieldClasses } from "./classes.js";
 
 function isEmptyValue(value) {
   return value == null || (Array.isArray(value) && value.length === 0);
@@ -17,6 +15,7 @@ function isEmptyValue(value) {
 export default {
   name: "KovFileInput",
   mixins: [KovControl],
+  controlEvents: [...FOCUS_EVENTS, ...MOUSE_EVENTS],
   props: {
     modelValue: { default: null },
     size: { type: String, default: "sm" },
@@ -28,10 +27,7 @@ export default {
   emits: ["update:modelValue"],
   computed: {
     inputClasses() {
-      return [SIZES[this.size] ?? "", { "rounded-pill": this.pilled }];
-    },
-    listeners() {
-      return this.controlListeners(EVENTS);
+      return fieldClasses("form-control", this);
     },
   },
   watch: {

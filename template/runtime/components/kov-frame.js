@@ -8,14 +8,10 @@ import { KovControl, MOUSE_EVENTS } from "../controlbase.js";
 export default {
   name: "KovFrame",
   mixins: [KovControl],
+  controlEvents: MOUSE_EVENTS,
   props: {
     // The frame's data object; null when the project has no such frame.
     frameView: { type: Object, default: null },
-  },
-  computed: {
-    listeners() {
-      return this.controlListeners(MOUSE_EVENTS);
-    },
   },
   template: `<div class="kov-frame" v-bind="controlAttrs" v-on="listeners"><slot></slot></div>`,
 };

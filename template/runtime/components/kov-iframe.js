@@ -5,13 +5,9 @@ import { KovControl } from "../controlbase.js";
 export default {
   name: "KovIframe",
   mixins: [KovControl],
+  controlEvents: ["load"],
   props: {
     source: { type: String, default: "" },
-  },
-  computed: {
-    listeners() {
-      return this.controlListeners(["load"]);
-    },
   },
   template: `<iframe class="kov-iframe" v-bind="controlAttrs" v-bind:src="source || undefined" v-on="listeners"></iframe>`,
 };

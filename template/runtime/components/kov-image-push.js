@@ -3,19 +3,13 @@
 // Runs blurHandler, focusHandler and the mouse set.
 import { FOCUS_EVENTS, KovControl, MOUSE_EVENTS } from "../controlbase.js";
 
-const EVENTS = [...FOCUS_EVENTS, ...MOUSE_EVENTS];
-
 export default {
   name: "KovImagePush",
   mixins: [KovControl],
+  controlEvents: [...FOCUS_EVENTS, ...MOUSE_EVENTS],
   props: {
     image: { type: String, default: "" },
     kind: { type: String, default: "light" },
-  },
-  computed: {
-    listeners() {
-      return this.controlListeners(EVENTS);
-    },
   },
   template: `
     <button type="button" class="btn kov-image-push" v-bind="controlAttrs" v-bind:class="kind ? 'btn-' + kind : ''"

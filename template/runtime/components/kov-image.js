@@ -3,7 +3,7 @@
 // that stands for it. Runs loadHandler, errorHandler and, unless disabled,
 // the mouse set.
 import { KovControl, MOUSE_EVENTS } from "../controlbase.js";
-import { fitClass } from "./listvalues.js";
+import { fitClass } from "./classes.js";
 
 const LOAD_EVENTS = ["load", "error"];
 

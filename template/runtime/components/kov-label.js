@@ -6,16 +6,12 @@ import { KovControl, MOUSE_EVENTS } from "../controlbase.js";
 export default {
   name: "KovLabel",
   mixins: [KovControl],
+  controlEvents: MOUSE_EVENTS,
   props: {
     input: { type: String, default: "" },
     text: { type: String, default: "" },
     leftIcon: { type: String, default: "" },
     rightIcon: { type: String, default: "" },
-  },
-  computed: {
-    listeners() {
-      return this.controlListeners(MOUSE_EVENTS);
-    },
   },
   template: `
     <label class="kov-label" v-bind="controlAttrs" v-bind:for="input || undefined" v-on="listeners">

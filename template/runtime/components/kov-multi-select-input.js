@@ -5,13 +5,12 @@
 // as an entry that cannot be chosen. Runs changeHandler (after the value has
 // reached the object), blurHandler, focusHandler and the mouse set.
 import { FOCUS_EVENTS, KovControl, MOUSE_EVENTS } from "../controlbase.js";
-
-const EVENTS = [...FOCUS_EVENTS, ...MOUSE_EVENTS];
-const SIZES = { sm: "form-select-sm", lg: "form-select-lg" };
+import { sizeClass } from "./classes.js";
 
 export default {
   name: "KovMultiSelectInput",
   mixins: [KovControl],
+  controlEvents: [...FOCUS_EVENTS, ...MOUSE_EVENTS],
   props: {
     modelValue: { default: () => [] },
     items: { type: Array, default: () => [] },
@@ -33,11 +32,8 @@ export default {
         this.$emit("update:modelValue", values);
       },
     },
-    sizeClass() {
-      return SIZES[this.size] ?? "";
-    },
-    listeners() {
-      return this.controlListeners(EVENTS);
+    selectClasses() {
+      return sizeClass("form-select", this.size);
     },
   },
   methods: {
@@ -50,7 +46,7 @@ export default {
     },
   },
   template: `
-    <select multiple class="form-select kov-multi-select-input" v-bind="controlAttrs" v-bind:class="sizeClass"
+    <select multiple class="form-select kov-multi-select-input" v-bind="controlAttrs" v-bind:class="selectClasses"
             v-bind:disabled="disabled" v-model="selected" v-on="listeners" v-on:change="onChange">
       <option v-if="placeholder" value="" disabled>{{ placeholder }}</option>
       <option v-for="(option, index) in options" v-bind:key="index" v-bind:value="option">{{ option }}</option>

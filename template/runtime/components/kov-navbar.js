@@ -10,7 +10,8 @@
 // item), on the brand brandClickHandler, on the toggle button
 // toggleClickHandler. Runs the mouse set.
 import { KovControl, MOUSE_EVENTS } from "../controlbase.js";
-import { isEntry, listOf, runHandler } from "./listvalues.js";
+import { kindClass } from "./classes.js";
+import { clickItem, isEntry, listOf, runHandler } from "./listvalues.js";
 
 // The designed box places the bar; a position takes it out of that place.
 const POSITIONS = {
@@ -22,6 +23,7 @@ const POSITIONS = {
 export default {
   name: "KovNavbar",
   mixins: [KovControl],
+  controlEvents: MOUSE_EVENTS,
   props: {
     size: { type: String, default: "lg" },
     position: { type: String, default: "" },
@@ -42,7 +44,7 @@ export default {
     navClasses() {
       return [
         this.size ? `navbar-expand-${this.size}` : "navbar-expand",
-        this.background && this.background !== "none" ? `bg-${this.background}` : "",
+        kindClass("bg", this.background),
         this.navbarStyle ? `navbar-${this.navbarStyle}` : "",
       ];
     },
@@ -55,9 +57,6 @@ export default {
       }
       return style;
     },
-    listeners() {
-      return this.controlListeners(MOUSE_EVENTS);
-    },
   },
   methods: {
     subItems(item) {
@@ -67,11 +66,7 @@ export default {
       return [item.class ?? "", { active: item.actived === true, disabled: item.disabled === true }];
     },
     itemClick(event, item, index, subindex) {
-      if (item.disabled === true) {
-        event.preventDefault();
-        return;
-      }
-      runHandler(this, "itemClickHandler", event, item, index, subindex);
+      clickItem(this, event, item, index, subindex);
     },
     brandClick(event) {
       runHandler(this, "brandClickHandler", event);

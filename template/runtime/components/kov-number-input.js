@@ -2,12 +2,14 @@
 // input (role 4002), with its `min`, `max` and `step`. The value reaches the
 // object as a number (an empty or unreadable field gives its text, as Vue's
 // number modifier does). Runs the handlers of the text inputs.
-import { KovControl } from "../controlbase.js";
-import { TEXT_EVENTS, textInputClasses } from "./textfield.js";
+import { KovValueControl } from "../controlbase.js";
+import { fieldClasses } from "./classes.js";
+import { TEXT_EVENTS } from "./textfield.js";
 
 export default {
   name: "KovNumberInput",
-  mixins: [KovControl],
+  mixins: [KovValueControl],
+  controlEvents: TEXT_EVENTS,
   props: {
     modelValue: { default: 0 },
     size: { type: String, default: "sm" },
@@ -18,21 +20,9 @@ export default {
     max: { type: [Number, String], default: undefined },
     step: { type: [Number, String], default: undefined },
   },
-  emits: ["update:modelValue"],
   computed: {
-    model: {
-      get() {
-        return this.modelValue;
-      },
-      set(value) {
-        this.$emit("update:modelValue", value);
-      },
-    },
     inputClasses() {
-      return textInputClasses(this);
-    },
-    listeners() {
-      return this.controlListeners(TEXT_EVENTS);
+      return fieldClasses("form-control", this);
     },
   },
   template: `

@@ -4,6 +4,7 @@
 // its caption on the bar. The app moves it through the object's `value`.
 // Runs the mouse set unless disabled.
 import { KovControl, MOUSE_EVENTS } from "../controlbase.js";
+import { kindClass } from "./classes.js";
 
 export default {
   name: "KovProgress",
@@ -22,17 +23,12 @@ export default {
     },
     barClasses() {
       return [
-        this.kind && this.kind !== "none" ? `bg-${this.kind}` : "",
+        kindClass("bg", this.kind),
         { "progress-bar-striped": this.striped, "progress-bar-animated": this.striped && this.animated },
       ];
     },
     listeners() {
-      const listeners = this.controlListeners(MOUSE_EVENTS);
-      for (const eventName of MOUSE_EVENTS) {
-        const run = listeners[eventName];
-        listeners[eventName] = (event) => (this.disabled ? undefined : run(event));
-      }
-      return listeners;
+      return this.controlListeners(this.disabled ? [] : MOUSE_EVENTS);
     },
   },
   template: `

@@ -4,13 +4,12 @@
 // is a number, in both directions. Runs inputHandler while it slides and
 // changeHandler when it is let go (both after the value has reached the
 // object), blur and focus, keyup and keydown and the mouse set.
-import { FOCUS_EVENTS, KovControl, MOUSE_EVENTS } from "../controlbase.js";
-
-const EVENTS = ["input", "change", ...FOCUS_EVENTS, "keyup", "keydown", ...MOUSE_EVENTS];
+import { FOCUS_EVENTS, KovValueControl, MOUSE_EVENTS } from "../controlbase.js";
 
 export default {
   name: "KovRangeInput",
-  mixins: [KovControl],
+  mixins: [KovValueControl],
+  controlEvents: ["input", "change", ...FOCUS_EVENTS, "keyup", "keydown", ...MOUSE_EVENTS],
   props: {
     modelValue: { type: [Number, String], default: 50 },
     min: { type: [Number, String], default: 0 },
@@ -18,21 +17,9 @@ export default {
     step: { type: [Number, String], default: 1 },
     orientation: { type: String, default: "horizontal" },
   },
-  emits: ["update:modelValue"],
   computed: {
-    model: {
-      get() {
-        return this.modelValue;
-      },
-      set(value) {
-        this.$emit("update:modelValue", value);
-      },
-    },
     vertical() {
       return this.orientation === "vertical";
-    },
-    listeners() {
-      return this.controlListeners(EVENTS);
     },
   },
   template: `

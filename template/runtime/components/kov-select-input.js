@@ -8,13 +8,12 @@
 // changeHandler (after the value has reached the object), blurHandler,
 // focusHandler and the mouse set.
 import { FOCUS_EVENTS, KovControl, MOUSE_EVENTS } from "../controlbase.js";
-
-const EVENTS = [...FOCUS_EVENTS, ...MOUSE_EVENTS];
-const SIZES = { sm: "form-select-sm", lg: "form-select-lg" };
+import { fieldClasses } from "./classes.js";
 
 export default {
   name: "KovSelectInput",
   mixins: [KovControl],
+  controlEvents: [...FOCUS_EVENTS, ...MOUSE_EVENTS],
   props: {
     modelValue: { default: null },
     items: { type: Array, default: () => [] },
@@ -37,10 +36,7 @@ export default {
       },
     },
     selectClasses() {
-      return [SIZES[this.size] ?? "", { "rounded-pill": this.pilled }];
-    },
-    listeners() {
-      return this.controlListeners(EVENTS);
+      return fieldClasses("form-select", this);
     },
   },
   watch: {

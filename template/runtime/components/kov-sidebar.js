@@ -6,6 +6,7 @@
 // ({index, subindex}, subindex -1 for a top-level item) and then runs the
 // SidebarItemClick event; a click on the header runs SidebarHeaderClick.
 import { bootstrap } from "../vendor.js";
+import { kindClass } from "./classes.js";
 
 function offcanvasOf(element) {
   return element instanceof Element ? bootstrap.Offcanvas.getInstance(element) : null;
@@ -33,7 +34,7 @@ export default {
       return this.direction === "right" ? "offcanvas-end" : "offcanvas-start";
     },
     headerClass() {
-      return this.headerKind && this.headerKind !== "none" ? `text-bg-${this.headerKind}` : "";
+      return kindClass("text-bg", this.headerKind);
     },
     alignClass() {
       const justify = { right: "justify-content-end", center: "justify-content-center" };
@@ -43,7 +44,7 @@ export default {
   methods: {
     entryClass(entry) {
       return [
-        entry.kind && entry.kind !== "none" ? `list-group-item-${entry.kind}` : "",
+        kindClass("list-group-item", entry.kind),
         entry.class || "",
         { active: Boolean(entry.actived) },
       ];

@@ -6,14 +6,12 @@
 // `records` (the record row, repeated over the object's `data`, whose clicks
 // run rowClickHandler and rowDblClickHandler). Runs the mouse set.
 import { KovControl, MOUSE_EVENTS } from "../controlbase.js";
-
-function kindClass(kind) {
-  return kind && kind !== "none" ? `table-${kind}` : "";
-}
+import { kindClass } from "./classes.js";
 
 export default {
   name: "KovTable",
   mixins: [KovControl],
+  controlEvents: MOUSE_EVENTS,
   props: {
     striped: { type: Boolean, default: true },
     bordered: { type: Boolean, default: true },
@@ -42,14 +40,11 @@ export default {
           "table-hover": this.hover,
           "table-sm": this.small,
         },
-        kindClass(this.tableStyle),
+        kindClass("table", this.tableStyle),
       ];
     },
     headerClasses() {
-      return [kindClass(this.headerStyle), { "sticky-top": this.headerSticked }];
-    },
-    listeners() {
-      return this.controlListeners(MOUSE_EVENTS);
+      return [kindClass("table", this.headerStyle), { "sticky-top": this.headerSticked }];
     },
   },
   template: `

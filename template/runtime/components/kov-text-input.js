@@ -4,12 +4,14 @@
 // time); the value is the input's text, in both directions. Runs inputHandler
 // (after the new value has reached the object), changeHandler, the clipboard,
 // focus and keyboard handlers and the mouse set.
-import { KovControl } from "../controlbase.js";
-import { TEXT_EVENTS, textInputClasses } from "./textfield.js";
+import { KovValueControl } from "../controlbase.js";
+import { fieldClasses } from "./classes.js";
+import { TEXT_EVENTS } from "./textfield.js";
 
 export default {
   name: "KovTextInput",
-  mixins: [KovControl],
+  mixins: [KovValueControl],
+  controlEvents: TEXT_EVENTS,
   props: {
     modelValue: { default: "" },
     type: { type: String, default: "text" },
@@ -18,23 +20,9 @@ export default {
     readonly: { type: Boolean, default: false },
     pilled: { type: Boolean, default: false },
   },
-  emits: ["update:modelValue"],
   computed: {
-    // The input's own v-model keeps the caret and the composition of
-    // input methods; its listener runs before the control's handlers.
-    model: {
-      get() {
-        return this.modelValue;
-      },
-      set(value) {
-        this.$emit("update:modelValue", value);
-      },
-    },
     inputClasses() {
-      return textInputClasses(this, this.type === "color" ? "form-control-color" : "");
-    },
-    listeners() {
-      return this.controlListeners(TEXT_EVENTS);
+      return fieldClasses("form-control", this, this.type === "color" ? "form-control-color" : "");
     },
   },
   template: `

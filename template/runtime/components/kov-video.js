@@ -3,7 +3,7 @@
 // picture and the image fit of its frames; `playsinline` keeps it inside the
 // page on phones. See mediaplayer.js for what it shares with the audio player.
 import { MediaPlayer } from "./mediaplayer.js";
-import { fitClass } from "./listvalues.js";
+import { fitClass } from "./classes.js";
 
 export default {
   name: "KovVideo",

@@ -34,8 +34,13 @@ export function runHandler(vm, member, ...args) {
   return handler.call(vm.scriptObject() ?? vm.$attrs, ...args);
 }
 
-// The object-fit utility class of an image fit word of the designer
-// ("cover", "contain", "fill", "none", "scale").
-export function fitClass(imageFit) {
-  return imageFit ? `object-fit-${imageFit}` : "";
+// Runs itemClickHandler(event, item, ...position) for a click on an entry of
+// a list (dropdown, navigation bar); a disabled entry does nothing, not even
+// follow its link.
+export function clickItem(vm, event, item, ...position) {
+  if (item.disabled === true) {
+    event.preventDefault();
+    return;
+  }
+  runHandler(vm, "itemClickHandler", event, item, ...position);
 }

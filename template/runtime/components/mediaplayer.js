@@ -30,6 +30,7 @@ function volumeOf(value) {
 
 export const MediaPlayer = {
   mixins: [KovControl],
+  controlEvents: [...MEDIA_EVENTS, ...MOUSE_EVENTS],
   props: {
     source: { type: Object, default: () => ({}) },
     sources: { type: [Array, String], default: () => [] },
@@ -49,9 +50,6 @@ export const MediaPlayer = {
     // Changes whenever the list of files to play does.
     sourcesKey() {
       return JSON.stringify(this.mediaSources.map((entry) => [entry.url, entry.type ?? ""]));
-    },
-    listeners() {
-      return this.controlListeners([...MEDIA_EVENTS, ...MOUSE_EVENTS]);
     },
   },
   watch: {
