@@ -11,6 +11,7 @@
 #include "designtime/project/jsonarrayutils.h"
 #include "designtime/project/viewdocument.h"
 #include "shared/apppluginsmodule.h"
+#include "shared/compilertext.h"
 #include "shared/controltypes.h"
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
@@ -18,6 +19,8 @@
 
 #include <QFileInfo>
 #include <QJsonDocument>
+
+#include <initializer_list>
 
 namespace Vantaro::Designtime {
 
@@ -86,6 +89,24 @@ struct TPlatformPlugin
   const char* Folder;
 };
 
+// The editor files of the platform plug-ins switched on, in table order: the
+// declarations returned (each after a line feed), the completion items
+// appended. The two path functions name a plug-in's files by its folder.
+QString AppendPlatformPlugins(std::initializer_list<TPlatformPlugin> Plugins,
+                              QString (*DeclarationsPath)(const QString&), QString (*CompletionsPath)(const QString&),
+                              QJsonArray& Completions)
+{
+  QString Declarations;
+  for (const TPlatformPlugin& Plugin : Plugins) {
+    if (!Plugin.Enabled)
+      continue;
+    const QString Name = QLatin1String(Plugin.Folder);
+    Declarations += LF + TAppEditorMetadata::ReadTemplate(DeclarationsPath(Name));
+    TAppEditorMetadata::AppendCompletionsFile(Completions, CompletionsPath(Name));
+  }
+  return Declarations;
+}
+
 } // namespace
 
 // ---- TAppEditorMetadata ------------------------------------------------------------
@@ -113,9 +134,7 @@ QString TAppEditorMetadata::ReadTemplate(const QString& FilePath)
 void TAppEditorMetadata::AppendCompletionsFile(QJsonArray& Completions, const QString& FilePath,
                                                const QString& ControlName)
 {
-  if (FilePath.isEmpty() || !QFileInfo(FilePath).isFile())
-    return;
-  QString Text = Shared::TSysUtils::GetFileContents(FilePath);
+  QString Text = ReadTemplate(FilePath);
   if (!ControlName.isEmpty())
     Text = ReplaceAll(Text, ControlNamePlaceholder, ControlName);
   TJSONUtils::AppendArrayItemsFromJSONArrayString(Completions, Text);
@@ -132,18 +151,7 @@ QString TAppEditorMetadata::ReplaceFirst(const QString& Text, const QString& Pla
 
 QString TAppEditorMetadata::ReplaceAll(const QString& Text, const QString& Placeholder, const QString& Value)
 {
-  // Built piece by piece: a Value holding the placeholder is not replaced
-  // again.
-  QString Result;
-  qsizetype From = 0;
-  for (;;) {
-    const qsizetype At = Text.indexOf(Placeholder, From, Qt::CaseInsensitive);
-    if (At < 0)
-      break;
-    Result += Text.mid(From, At - From) + Value;
-    From = At + Placeholder.size();
-  }
-  return Result + Text.mid(From);
+  return Shared::TCompilerText::ReplaceAllIgnoreCase(Text, Placeholder, Value);
 }
 
 QString TAppEditorMetadata::ViewCodeCompletionPrefix(const TViewDocument& View)
@@ -239,8 +247,7 @@ void TAppModule::ResetEditorCSSMetadata(IEditorMetadataTarget* CodeEditor)
 void TAppModule::ResetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor)
 {
   JSEditorDeclarations.clear();
-  JSEditorCompletions = QJsonArray();
-  GetEditorJavaScriptMetadata(CodeEditor);
+  GetEditorJavaScriptMetadata();
 
   QString ViewsText;
   QString FramesText;
@@ -271,9 +278,8 @@ void TAppModule::ResetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor
   JSEditorReuseMetadata = true;
 }
 
-void TAppModule::GetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor)
+void TAppModule::GetEditorJavaScriptMetadata()
 {
-  (void)CodeEditor;
   // 1. The templates of the app.
   JSEditorDeclarations += LF + TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorAppJavaScriptDeclarations());
   JSEditorCompletions = QJsonArray();
@@ -349,52 +355,39 @@ void TAppModule::GetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor)
 
   // 5. Cordova plug-ins switched on, in this order.
   const TCordovaPlugins& Cordova = CordovaOptions.Plugins;
-  const TPlatformPlugin CordovaPlugins[] = {
-    {Cordova.Files, "file"},
-    {Cordova.Dialogs, "dialogs"},
-    {Cordova.BatteryStatus, "batterystatus"},
-    {Cordova.Camera, "camera"},
-    {Cordova.Device, "device"},
-    {Cordova.GeoLocation, "geolocation"},
-    {Cordova.InAppBrowser, "inappbrowser"},
-    {Cordova.Media, "media"},
-    {Cordova.MediaCapture, "mediacapture"},
-    {Cordova.NetworkInformation, "networkinformation"},
-    {Cordova.ScreenOrientation, "screenorientation"},
-    {Cordova.StatusBar, "statusbar"},
-    {Cordova.Vibration, "vibration"},
-  };
-  QString CordovaText;
-  for (const TPlatformPlugin& Plugin : CordovaPlugins) {
-    if (!Plugin.Enabled)
-      continue;
-    const QString Name = QLatin1String(Plugin.Folder);
-    CordovaText += LF + TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorCordovaPluginJSDeclarations(Name));
-    TAppEditorMetadata::AppendCompletionsFile(JSEditorCompletions,
-                                              TProgramPaths::GetMonacoEditorCordovaPluginJSCompletions(Name));
-  }
+  const QString CordovaText = AppendPlatformPlugins(
+    {
+      {Cordova.Files, "file"},
+      {Cordova.Dialogs, "dialogs"},
+      {Cordova.BatteryStatus, "batterystatus"},
+      {Cordova.Camera, "camera"},
+      {Cordova.Device, "device"},
+      {Cordova.GeoLocation, "geolocation"},
+      {Cordova.InAppBrowser, "inappbrowser"},
+      {Cordova.Media, "media"},
+      {Cordova.MediaCapture, "mediacapture"},
+      {Cordova.NetworkInformation, "networkinformation"},
+      {Cordova.ScreenOrientation, "screenorientation"},
+      {Cordova.StatusBar, "statusbar"},
+      {Cordova.Vibration, "vibration"},
+    },
+    TProgramPaths::GetMonacoEditorCordovaPluginJSDeclarations, TProgramPaths::GetMonacoEditorCordovaPluginJSCompletions,
+    JSEditorCompletions);
   JSEditorDeclarations =
     TAppEditorMetadata::ReplaceFirst(JSEditorDeclarations, QStringLiteral("//__CORDOVA_PLUGINS_DECLARATIONS__"), CordovaText);
 
   // 6. Capacitor plug-ins switched on, in this order.
   const TCapacitorPlugins& Capacitor = CapacitorOptions.Plugins;
-  const TPlatformPlugin CapacitorPlugins[] = {
-    {Capacitor.Device, "device"},
-    {Capacitor.Dialogs, "dialogs"},
-    {Capacitor.SystemBars, "systembars"},
-    {Capacitor.InAppBrowser, "inappbrowser"},
-    {Capacitor.ScreenOrientation, "screenorientation"},
-  };
-  QString CapacitorText;
-  for (const TPlatformPlugin& Plugin : CapacitorPlugins) {
-    if (!Plugin.Enabled)
-      continue;
-    const QString Name = QLatin1String(Plugin.Folder);
-    CapacitorText +=
-      LF + TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorCapacitorPluginJSDeclarations(Name));
-    TAppEditorMetadata::AppendCompletionsFile(JSEditorCompletions,
-                                              TProgramPaths::GetMonacoEditorCapacitorPluginJSCompletions(Name));
-  }
+  const QString CapacitorText = AppendPlatformPlugins(
+    {
+      {Capacitor.Device, "device"},
+      {Capacitor.Dialogs, "dialogs"},
+      {Capacitor.SystemBars, "systembars"},
+      {Capacitor.InAppBrowser, "inappbrowser"},
+      {Capacitor.ScreenOrientation, "screenorientation"},
+    },
+    TProgramPaths::GetMonacoEditorCapacitorPluginJSDeclarations,
+    TProgramPaths::GetMonacoEditorCapacitorPluginJSCompletions, JSEditorCompletions);
   JSEditorDeclarations = TAppEditorMetadata::ReplaceFirst(
     JSEditorDeclarations, QStringLiteral("//__CAPACITOR_PLUGINS_DECLARATIONS__"), CapacitorText);
 }

@@ -244,8 +244,6 @@ public:
   // Rebuilds the declarations and completions of the app's JavaScript and
   // hands them to CodeEditor.
   void ResetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor);
-  // The app-level part of the JavaScript build (CodeEditor is not used).
-  void GetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor);
 
   // ---- Look-ups --------------------------------------------------------------
   QString GetEditableProps() const { return QStringLiteral("Style,Metatags"); }
@@ -321,6 +319,9 @@ private:
   TViewDocument* AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog);
   void ConfirmAndRemove(const QString& SelectedName, const char* Question);
   void NotifyViewsListChange();
+
+  // appeditormetadata.cpp: the app-level part of the JavaScript build.
+  void GetEditorJavaScriptMetadata();
 
   // appmodule_save.cpp: Save, with AfterWrite run right after the project
   // file of a saved app was written and before its backup.
