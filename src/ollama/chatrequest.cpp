@@ -67,6 +67,7 @@ void TChatRequest::Run(const TChatParamsProc& ChatParamsProc, const TChatRespons
     ChatParamsProc(FChatParams);
   FResponseErrorProc = ResponseErrorProc;
   FChatResponseProc = ChatPartialResponseProc;
+  FStreamed = FChatParams.Stream;
   const QByteArray body = TUTF8NotBoundEncoding::GetBytes(FChatParams.ToString());
   const QString url = Shared::Format(QStringLiteral("%schat"), {ApiUrl()});
   Post(url, body, [this](const QJsonObject& Chunk, bool& Abort) { HandleChunk(Chunk, Abort); });

@@ -1,8 +1,5 @@
 #include "ollama/jsontextwriter.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 #include <cmath>
 
 namespace Vantaro::Ollama {
@@ -76,46 +73,6 @@ void TJsonTextWriter::Real(double Value)
 {
   BeforeValue();
   FText += RealText(Value);
-}
-
-void TJsonTextWriter::Value(const QJsonValue& Value)
-{
-  switch (Value.type()) {
-  case QJsonValue::Bool:
-    Bool(Value.toBool());
-    break;
-  case QJsonValue::Double: {
-    const double number = Value.toDouble();
-    if (std::isfinite(number) && std::floor(number) == number && std::fabs(number) < 9007199254740992.0)
-      Integer(qint64(number));
-    else
-      Real(number);
-    break;
-  }
-  case QJsonValue::String:
-    String(Value.toString());
-    break;
-  case QJsonValue::Array:
-    BeginArray();
-    for (const QJsonValue& element : Value.toArray())
-      this->Value(element);
-    EndArray();
-    break;
-  case QJsonValue::Object: {
-    BeginObject();
-    const QJsonObject object = Value.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-      Key(it.key());
-      this->Value(it.value());
-    }
-    EndObject();
-    break;
-  }
-  default:
-    BeforeValue();
-    FText += QLatin1String("null");
-    break;
-  }
 }
 
 QString TJsonTextWriter::Quote(const QString& Value)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -28,8 +27,6 @@ public:
   void Bool(bool Value);
   void Integer(qint64 Value);
   void Real(double Value);
-  // Any parsed value; the members of its objects in their stored order.
-  void Value(const QJsonValue& Value);
 
   const QString& Text() const { return FText; }
 

@@ -53,8 +53,6 @@ void TOllamaRequest::Post(const QString& Url, const QByteArray& Body, const TChu
     }
   } endOfRun{this};
 
-  FStreamed = QJsonDocument::fromJson(Body).object().value(QLatin1String("stream")).toBool();
-
   QNetworkRequest request{QUrl(Url)};
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
   for (const auto& [name, value] : FCustomHeaders)
@@ -72,26 +70,20 @@ void TOllamaRequest::Post(const QString& Url, const QByteArray& Body, const TChu
 
   if (outcome.Ended)
     return;
-  if (outcome.TimedOut == TStreamedPost::TTimeout::Connection) {
-    if (FStopped)
-      return;
+  // A failed exchange that was asked to stop is no error: the user ended it.
+  const bool failed = outcome.TimedOut != TStreamedPost::TTimeout::None || !outcome.NetworkError.isEmpty() ||
+                      outcome.HttpStatus >= 400;
+  if (failed && FStopped)
+    return;
+  if (outcome.TimedOut == TStreamedPost::TTimeout::Connection)
     throw EOllamaError(Shared::Format(QStringLiteral("The Ollama server at %s did not take the request within %d seconds."),
                                       {Url, connectSeconds}));
-  }
-  if (outcome.TimedOut == TStreamedPost::TTimeout::Response) {
-    if (FStopped)
-      return;
+  if (outcome.TimedOut == TStreamedPost::TTimeout::Response)
     throw EOllamaError(
         Shared::Format(QStringLiteral("The Ollama server sent nothing for %d seconds."), {FResponseTimeout}));
-  }
-  if (!outcome.NetworkError.isEmpty()) {
-    if (FStopped)
-      return;
+  if (!outcome.NetworkError.isEmpty())
     throw EOllamaError(outcome.NetworkError);
-  }
   if (outcome.HttpStatus >= 400) {
-    if (FStopped)
-      return;
     // The server's own error object carries the useful text ("model not
     // found"); anything else is reported with the status.
     const QJsonObject answer = QJsonDocument::fromJson(outcome.ErrorBody.trimmed()).object();

@@ -69,6 +69,8 @@ protected:
   void Post(const QString& Url, const QByteArray& Body, const TChunkHandler& Handler);
 
   bool FStopped = false;
+  // Whether the running request asked for a streamed answer; the derived
+  // request sets it before it posts.
   bool FStreamed = false;
   bool FIsRunning = false;
   // The message contents of the running answer, in order; emptied when an
