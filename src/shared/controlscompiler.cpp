@@ -421,11 +421,11 @@ void TControlsCompiler::GetViewControlsScript(QString& Script, const pugi::xml_n
   FUnitProblems = false;
   FAccepted = CollectAcceptedControls(ViewNode, ViewName, IsFrame, true);
   FScript = &Script;
-  WalkControlsScript(ViewNode, false);
+  WalkControlsScript(ViewNode);
   FScript = nullptr;
 }
 
-void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent, bool Nested)
+void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent)
 {
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
     if (!FAccepted.contains(Node.internal_object()))
@@ -445,7 +445,7 @@ void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent, bool Ne
       if (Visual)
         GetControlStyle(Node);
       if (Role == ControlRole::Container)
-        WalkControlsScript(Node, true);
+        WalkControlsScript(Node);
       continue;
     }
 
@@ -455,17 +455,14 @@ void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent, bool Ne
     const QString CachePath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js");
     // An empty cache file counts as absent: such a control is generated again.
     const QString CacheText = FDoNotCache ? QString() : Generated;
-    if (Nested) {
-      TCompilerCache::WriteCacheFile(CachePath, CacheText);
-      if (Visual)
-        GetControlStyle(Node);
-    } else {
-      if (Visual)
-        GetControlStyle(Node);
-      TCompilerCache::WriteCacheFile(CachePath, CacheText);
-    }
+    // The style first: GetControlStyle takes the cached rules only beside a
+    // cached script, so a script written before it would let a regenerated
+    // control keep rules left from an earlier compile.
+    if (Visual)
+      GetControlStyle(Node);
+    TCompilerCache::WriteCacheFile(CachePath, CacheText);
     if (Role == ControlRole::Container)
-      WalkControlsScript(Node, true);
+      WalkControlsScript(Node);
   }
 }
 

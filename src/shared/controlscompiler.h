@@ -179,7 +179,7 @@ private:
   void ReportControl(bool Report, const QString& Msg);
 
   // The script walk of a list of controls (the unit's or a container's).
-  void WalkControlsScript(const pugi::xml_node& Parent, bool Nested);
+  void WalkControlsScript(const pugi::xml_node& Parent);
   // The tag walk of a list of controls, appending to Html.
   void WalkControlTags(QString& Html, const pugi::xml_node& Parent, const TAccepted& Accepted,
                        const QString& FrameControlName, bool Nested);

@@ -533,6 +533,33 @@ TEST_F(ControlsCompilerTest, ControlCacheNamesNeverCollideAcrossViews)
                 .contains(QStringLiteral("#a_b #c { position: absolute; top: 99px;")));
 }
 
+// A control whose script cache is gone is generated again, and its style
+// with it: the rules cached beside the old script may describe an old box.
+TEST_F(ControlsCompilerTest, AControlGeneratedAgainGetsItsStyleAgainAlsoInAContainer)
+{
+  const auto HomeWithLabelAt = [this](int Top) {
+    WriteHome(ControlXml(1010, QStringLiteral("upper"), {}, Top) + QStringLiteral("<Control Role=\"1001\"><Name>box</Name>") +
+              QStringLiteral("<Width>300</Width><Height>300</Height><Controls>") +
+              ControlXml(1010, QStringLiteral("inner"), {}, Top) + QStringLiteral("</Controls></Control>"));
+  };
+  HomeWithLabelAt(11);
+  ASSERT_TRUE(Run().Success);
+  HomeWithLabelAt(77);
+  ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("Home_view.js"))));
+  for (const char* Name : {"upper", "inner"}) {
+    SCOPED_TRACE(Name);
+    ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("Home-") + QLatin1String(Name) + QStringLiteral("_control.js"))));
+  }
+  ASSERT_TRUE(Run().Success);
+  const QString Fixed = ReadNormalized(Out() + QStringLiteral("www/app/styles/fixed.css"));
+  for (const char* Name : {"upper", "inner"}) {
+    SCOPED_TRACE(Name);
+    EXPECT_TRUE(CacheText(QStringLiteral("Home-") + QLatin1String(Name) + QStringLiteral("_fixed.css"))
+                  .contains(QStringLiteral("top: 77px")));
+    EXPECT_TRUE(Fixed.contains(QStringLiteral(" #") + QLatin1String(Name) + QStringLiteral(" { position: absolute; top: 77px;")));
+  }
+}
+
 TEST_F(ControlsCompilerTest, FrameControlFollowsTheFramesOfTheProjectWhateverTheCache)
 {
   const QString Controls = ControlXml(1002, QStringLiteral("fc"), QStringLiteral("<FrameView>Bar</FrameView>"));
