@@ -560,8 +560,9 @@ TEST_F(CliCompile, DebugSwitchSelectsTheDebugBuilderScript)
 
 TEST_F(CliCompile, MinimizeShrinksTheGeneratedFilesWhichStillParse)
 {
-  if (!MinimizerStaged())
-    GTEST_SKIP() << "the staged program folder has no minimizer yet";
+  // The build stages the minimizer with the programs; without it /minimize
+  // would only ever test its failure.
+  ASSERT_TRUE(MinimizerStaged()) << "the staged program folder has no minimizer";
   ASSERT_EQ(RunCli({FProject}).ExitCode, 0);
   const QStringList files = {QStringLiteral("www/app/scripts/app.js"), QStringLiteral("www/app/scripts/applangs.js"),
                              QStringLiteral("www/app/styles/fixed.css"), QStringLiteral("www/app/styles/scaled.css")};

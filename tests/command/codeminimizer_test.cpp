@@ -62,8 +62,8 @@ protected:
   void SetUp() override
   {
     TProgramPaths::SetProgramFolderOverride(StagedProgramDir());
-    if (!QFileInfo(TProgramPaths::GetAppMinimizerPath()).isExecutable())
-      GTEST_SKIP() << "the staged program folder has no minimizer yet";
+    ASSERT_TRUE(QFileInfo(TProgramPaths::GetAppMinimizerPath()).isExecutable())
+        << "the staged program folder has no minimizer";
     // A folder with a blank in its name: every path must reach the tool whole.
     FDir = FTemp.path() + QStringLiteral("/with blank/");
   }
