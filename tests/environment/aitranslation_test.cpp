@@ -3,12 +3,10 @@
 // editor and stored into the app's resource translations, cancelling from
 // either tab, failures and the enabling rule.
 
-#include "designtime/ai/aiclientholders.h"
 #include "designtime/ai/aitranslation.h"
 #include "designtime/project/appresourcedefinition.h"
 #include "designtime/project/apptranslations.h"
-#include "environment/environmenttesting.h"
-#include "environment/fakeaiserver.h"
+#include "environment/aitoolstesting.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,19 +33,14 @@ struct TTab
   std::unique_ptr<TAITranslation> Translation;
 };
 
-class AITranslationTest : public Vantaro::Tests::TEnvironmentTest
+class AITranslationTest : public Vantaro::Tests::TAIToolsTest
 {
 protected:
   void SetUp() override
   {
-    TEnvironmentTest::SetUp();
+    TAIToolsTest::SetUp();
     ProgramConfig->OllamaAIToolConfig.TranslationsModel = QStringLiteral("translate-local");
     ProgramConfig->OpenAIToolConfig.TranslationsModel = QStringLiteral("gpt-translate");
-    Ollama = std::make_unique<TOllamaAITools>(Server.Url("/api/"));
-    OpenAI = std::make_unique<TOpenAITools>(QStringLiteral("sk-test"));
-    OpenAI->TranslationRequest()->SetBaseUrl(Server.Url("/v1/"));
-    OllamaAITools = Ollama.get();
-    OpenAITools = OpenAI.get();
     Translations.AddLanguage(QStringLiteral("es"), QStringLiteral("Spanish"));
     Resource.Name = QStringLiteral("greeting");
     Resource.Value = QStringLiteral("\"Good morning, se\u00f1or\"");
@@ -57,9 +50,7 @@ protected:
   {
     Resources.reset();
     Interface.reset();
-    OpenAI.reset();
-    Ollama.reset();
-    TEnvironmentTest::TearDown();
+    TAIToolsTest::TearDown();
   }
 
   // The resources tab, storing into Resource's "es" translation as the
@@ -115,9 +106,6 @@ protected:
            Source;
   }
 
-  TFakeAIServer Server;
-  std::unique_ptr<TOllamaAITools> Ollama;
-  std::unique_ptr<TOpenAITools> OpenAI;
   TAppTranslations Translations;
   TAppResourceDefinition Resource;
   std::unique_ptr<TTab> Resources;

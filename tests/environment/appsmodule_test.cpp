@@ -10,13 +10,10 @@
 #include "environment/environmenttesting.h"
 #include "shared/exceptions.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QTimer>
 
 using namespace Vantaro::Designtime;
+using Vantaro::Tests::TFileDialogScript;
 namespace Shared = Vantaro::Shared;
 namespace ModalResult = Vantaro::Shared::ModalResult;
 
@@ -42,37 +39,6 @@ protected:
     Shown.append({Text, Buttons});
     return Answers.isEmpty() ? ModalResultOf(DefaultButton) : Answers.takeFirst();
   }
-};
-
-// Answers the modal file dialogs in turn: a path is typed in and accepted,
-// an empty text cancels. Records their titles.
-class TFileDialogScript
-{
-public:
-  explicit TFileDialogScript(QStringList Answers) : FAnswers(std::move(Answers))
-  {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog || FAnswers.isEmpty())
-        return;
-      Titles.append(dialog->windowTitle());
-      const QString answer = FAnswers.takeFirst();
-      if (answer.isEmpty()) {
-        dialog->reject();
-        return;
-      }
-      dialog->setDirectory(QFileInfo(answer).absolutePath());
-      if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        edit->setText(QFileInfo(answer).fileName());
-      static_cast<QDialog*>(dialog)->accept();
-    });
-    FTimer.start(20);
-  }
-  QStringList Titles;
-
-private:
-  QStringList FAnswers;
-  QTimer FTimer;
 };
 
 class AppsModuleTest : public Vantaro::Tests::TEnvironmentTest

@@ -5,19 +5,15 @@
 #include "environment/environmenttesting.h"
 #include "shared/exceptions.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QUrl>
 
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
+using Vantaro::Tests::TFileDialogScript;
 
 namespace {
 
@@ -40,29 +36,6 @@ QByteArray ReadAll(const QString& FilePath)
 {
   QFile file(FilePath);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Answers the next file dialog with FilePath (or cancels it when empty).
-void AnswerFileDialog(const QString& FilePath)
-{
-  QTimer* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, FilePath] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog)
-      return;
-    timer->deleteLater();
-    timer->stop();
-    if (FilePath.isEmpty()) {
-      dialog->reject();
-      return;
-    }
-    // Typed as a user would: the folder, then the name in the name box.
-    dialog->setDirectory(QFileInfo(FilePath).path());
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-      name->setText(QFileInfo(FilePath).fileName());
-    static_cast<QDialog*>(dialog)->accept();
-  });
-  timer->start(20);
 }
 
 class BatFileTest : public Vantaro::Tests::TEnvironmentTest
@@ -170,15 +143,19 @@ TEST_F(BatFileTest, DialogStoresTheOptionsAndWritesTheFile)
   // Cancelling the file dialog writes nothing and keeps the dialog open,
   // but the options are stored already.
   form.IncludeMinimizeCheckBox()->setChecked(true);
-  AnswerFileDialog(QString());
-  form.OkButton()->click();
+  {
+    TFileDialogScript cancel({QString()});
+    form.OkButton()->click();
+  }
   EXPECT_TRUE(ProgramConfig->BatFile.IncludeMinimize);
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.bat")}).isEmpty());
 
   const QString bat = dir.filePath(QStringLiteral("Build it.bat"));
-  AnswerFileDialog(bat);
-  form.OkButton()->click();
+  {
+    TFileDialogScript save({bat});
+    form.OkButton()->click();
+  }
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bat")}), QStringList({QStringLiteral("Build it.bat")}));

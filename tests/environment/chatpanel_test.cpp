@@ -3,10 +3,8 @@
 // question, cancelling, failures and the page's messages; and the real chat
 // page in the browser engine showing a streamed answer.
 
-#include "designtime/ai/aiclientholders.h"
 #include "designtime/ai/chatpanel.h"
-#include "environment/environmenttesting.h"
-#include "environment/fakeaiserver.h"
+#include "environment/aitoolstesting.h"
 #include "environment/pagetesting.h"
 
 #include <QAction>
@@ -24,27 +22,20 @@ using Vantaro::Tests::TFakeAnswer;
 
 namespace {
 
-class ChatPanelTest : public Vantaro::Tests::TEnvironmentTest
+class ChatPanelTest : public Vantaro::Tests::TAIToolsTest
 {
 protected:
   void SetUp() override
   {
-    TEnvironmentTest::SetUp();
+    TAIToolsTest::SetUp();
     ProgramConfig->OllamaAIToolConfig.ChatConversationModel = QStringLiteral("chat-local");
     ProgramConfig->OpenAIToolConfig.ChatConversationModel = QStringLiteral("gpt-chat");
-    Ollama = std::make_unique<TOllamaAITools>(Server.Url("/api/"));
-    OpenAI = std::make_unique<TOpenAITools>(QStringLiteral("sk-test"));
-    OpenAI->ChatRequest()->SetBaseUrl(Server.Url("/v1/"));
-    OllamaAITools = Ollama.get();
-    OpenAITools = OpenAI.get();
   }
 
   void TearDown() override
   {
     Panel.reset();
-    OpenAI.reset();
-    Ollama.reset();
-    TEnvironmentTest::TearDown();
+    TAIToolsTest::TearDown();
   }
 
   TProgramAIChatConvDockForm& MakePanel()
@@ -64,9 +55,6 @@ protected:
     return QJsonObject{{QStringLiteral("role"), QLatin1String(Role)}, {QStringLiteral("content"), Content}};
   }
 
-  TFakeAIServer Server;
-  std::unique_ptr<TOllamaAITools> Ollama;
-  std::unique_ptr<TOpenAITools> OpenAI;
   std::unique_ptr<TProgramAIChatConvDockForm> Panel;
   QStringList Scripts;
 };

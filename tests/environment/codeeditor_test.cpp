@@ -14,10 +14,9 @@
 #include "editor/monacoeditoroptions.h"
 #include "editor/monacoeditorshortcutsbridge.h"
 #include "environment/environmenttesting.h"
+#include "environment/pagetesting.h"
 
 #include <QAction>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -28,14 +27,12 @@
 #include <QSyntaxHighlighter>
 #include <QTest>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
@@ -43,58 +40,6 @@ using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramPaths;
 
 namespace {
-
-// Generous: the browser engine's first start takes a second or two, a busy
-// machine more. A passing test never waits this long.
-constexpr int PageTimeoutMs = 30000;
-
-// Waits with the event loop running freely. The page scheme answers every
-// request of the page on this thread: a wait that sleeps between its rounds
-// (QTest::qWaitFor) makes the editor page load twenty times slower.
-bool Wait(const std::function<bool()>& Condition, int TimeoutMs = PageTimeoutMs)
-{
-  if (Condition())
-    return true;
-  QEventLoop loop;
-  QTimer poll;
-  QElapsedTimer clock;
-  clock.start();
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (Condition() || clock.elapsed() > TimeoutMs)
-      loop.quit();
-  });
-  poll.start(5);
-  loop.exec();
-  return Condition();
-}
-
-// The result of Script in the form's current document; nullopt on timeout.
-std::optional<QVariant> RunPageScript(TBrowserForm& Form, const QString& Script)
-{
-  bool done = false;
-  QVariant result;
-  Form.ExecuteScript(Script, [&](const QVariant& Value) {
-    result = Value;
-    done = true;
-  });
-  if (!Wait([&] { return done; }))
-    return std::nullopt;
-  return result;
-}
-
-// Polls Script until it gives true.
-bool WaitForPage(TBrowserForm& Form, const QString& Script, int TimeoutMs = PageTimeoutMs)
-{
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < TimeoutMs) {
-    const std::optional<QVariant> value = RunPageScript(Form, Script);
-    if (value && value->toBool())
-      return true;
-    Wait([] { return false; }, 20);
-  }
-  return false;
-}
 
 QByteArray ReadBytes(const QString& Path)
 {
@@ -147,7 +92,7 @@ protected:
     if (BeforeStart)
       BeforeStart();
     editor->Start();
-    EXPECT_TRUE(Wait([this] { return CreatedCount > 0; })) << "the editor page never reported itself created";
+    EXPECT_TRUE(WaitUntil([this] { return CreatedCount > 0; })) << "the editor page never reported itself created";
     return Form;
   }
 
@@ -163,7 +108,7 @@ protected:
       value = Value;
       done = true;
     });
-    Wait([&] { return done; }, 5000);
+    WaitUntil([&] { return done; }, 5000);
     return value;
   }
 
@@ -171,19 +116,19 @@ protected:
   {
     bool done = false;
     Editor().SetValue(Text, [&](TMonacoEditor*) { done = true; });
-    ASSERT_TRUE(Wait([&] { return done; }));
+    ASSERT_TRUE(WaitUntil([&] { return done; }));
   }
 
   // Runs an asynchronous expression of the page (a promise) and gives its
   // JSON result.
   QJsonValue Await(const QString& PromiseExpression)
   {
-    RunPageScript(Page(), QStringLiteral("window.__testResult = undefined; Promise.resolve().then(() => ") +
+    RunScript(Page(), QStringLiteral("window.__testResult = undefined; Promise.resolve().then(() => ") +
                         PromiseExpression +
                         QStringLiteral(").then(r => { window.__testResult = JSON.stringify({ok: r}); },"
                                        " e => { window.__testResult = JSON.stringify({error: String(e)}); });"));
-    EXPECT_TRUE(WaitForPage(Page(), QStringLiteral("window.__testResult !== undefined")));
-    const auto text = RunPageScript(Page(), QStringLiteral("window.__testResult"));
+    EXPECT_TRUE(WaitForScript(Page(), QStringLiteral("window.__testResult !== undefined")));
+    const auto text = RunScript(Page(), QStringLiteral("window.__testResult"));
     const QJsonObject result = QJsonDocument::fromJson(text ? text->toString().toUtf8() : QByteArray()).object();
     EXPECT_FALSE(result.contains(QStringLiteral("error"))) << result.value(QStringLiteral("error")).toString().toStdString();
     return result.value(QStringLiteral("ok"));
@@ -192,8 +137,8 @@ protected:
   // Lets page messages that are on their way arrive.
   void Settle()
   {
-    RunPageScript(Page(), QStringLiteral("1"));
-    Wait([] { return false; }, 300);
+    RunScript(Page(), QStringLiteral("1"));
+    WaitUntil([] { return false; }, 300);
   }
 
   std::unique_ptr<QWidget> Window;
@@ -228,7 +173,7 @@ TEST_F(TCodeEditorPageTest, TextGoesInComesBackAndIsSavedAndLoadedWithCrLfLines)
   const QString saved = HomePath() + QStringLiteral("/saved.js");
   bool savedDone = false;
   Editor().SaveToFile(saved, [&](TMonacoEditor*) { savedDone = true; });
-  ASSERT_TRUE(Wait([&] { return savedDone; }));
+  ASSERT_TRUE(WaitUntil([&] { return savedDone; }));
   EXPECT_EQ(ReadBytes(saved), QByteArray("a\r\nb \xE2\x9C\x93\r\nc\r\n"));
 
   // Loaded: the byte-order mark chooses the encoding; lines end with CR LF.
@@ -249,7 +194,7 @@ TEST_F(TCodeEditorPageTest, TextGoesInComesBackAndIsSavedAndLoadedWithCrLfLines)
     WriteBytes(path, c.Bytes);
     bool opened = false;
     Editor().LoadFromFile(path, [&](TMonacoEditor*) { opened = true; });
-    ASSERT_TRUE(Wait([&] { return opened; })) << c.Name;
+    ASSERT_TRUE(WaitUntil([&] { return opened; })) << c.Name;
     EXPECT_EQ(Value(), c.Expected) << c.Name;
   }
   // A missing file changes nothing and never calls back.
@@ -266,29 +211,29 @@ TEST_F(TCodeEditorPageTest, EditsMadeInThePageReachTheHost)
 
   // An edit of the model (as the context menu's paste or the find box's
   // "replace all" make) is reported, and the host reads the new text.
-  RunPageScript(Page(), QStringLiteral("monaco.editor.getModels()[0].applyEdits([{range: new monaco.Range(1, 1, 1, 1), "
+  RunScript(Page(), QStringLiteral("monaco.editor.getModels()[0].applyEdits([{range: new monaco.Range(1, 1, 1, 1), "
                                    "text: \"// pasted\\n\"}]); true"));
-  ASSERT_TRUE(Wait([this] { return ChangeCount >= 1; }));
+  ASSERT_TRUE(WaitUntil([this] { return ChangeCount >= 1; }));
   EXPECT_EQ(Value(), QStringLiteral("// pasted\nstart();\n"));
 
   // Keys typed into the page: each key release reaches the host with its
   // code, and the text typed comes back.
   Editor().SetFocus();
-  RunPageScript(Page(), QStringLiteral("var e = monaco.editor.getEditors()[0]; e.setPosition({lineNumber: 3, column: 1}); "
+  RunScript(Page(), QStringLiteral("var e = monaco.editor.getEditors()[0]; e.setPosition({lineNumber: 3, column: 1}); "
                                    "e.focus(); true"));
   QWidget* target = Page().Browser()->focusProxy() ? Page().Browser()->focusProxy() : Page().Browser();
   const int changesBefore = ChangeCount;
   QTest::keyClicks(target, QStringLiteral("go"));
-  ASSERT_TRUE(Wait([this] { return KeysUp.size() >= 2; }));
+  ASSERT_TRUE(WaitUntil([this] { return KeysUp.size() >= 2; }));
   const QJsonObject lastKey = QJsonDocument::fromJson(KeysUp.last().toUtf8()).object();
   EXPECT_EQ(lastKey.value(QStringLiteral("code")).toString(), QStringLiteral("KeyO"));
   EXPECT_FALSE(lastKey.value(QStringLiteral("ctrlKey")).toBool());
-  EXPECT_TRUE(Wait([&] { return ChangeCount > changesBefore; }));
+  EXPECT_TRUE(WaitUntil([&] { return ChangeCount > changesBefore; }));
   EXPECT_EQ(Value(), QStringLiteral("// pasted\nstart();\ngo"));
 
   // A key message of the page without its event is not the host's business.
   const int keysBefore = int(KeysUp.size());
-  RunPageScript(Page(), QStringLiteral("window.chrome.webview.postMessage({uuid: 'u', id: 10002, data: {}}); true"));
+  RunScript(Page(), QStringLiteral("window.chrome.webview.postMessage({uuid: 'u', id: 10002, data: {}}); true"));
   Settle();
   EXPECT_EQ(KeysUp.size(), keysBefore);
 }
@@ -355,20 +300,20 @@ TEST_F(TCodeEditorPageTest, CompletionsComeFromTheAppDeclarationsAndItsRegistere
   SetValue(QStringLiteral("if (app.language === \"en\") return;\nlet x = ;\n"));
   const QString markers = QStringLiteral(
     "monaco.editor.getModelMarkers({resource: monaco.editor.getModels()[0].uri}).map(m => m.startLineNumber)");
-  ASSERT_TRUE(WaitForPage(Page(), markers + QStringLiteral(".length > 0")));
-  EXPECT_EQ(RunPageScript(Page(), QStringLiteral("JSON.stringify(") + markers + QStringLiteral(")"))->toString(),
+  ASSERT_TRUE(WaitForScript(Page(), markers + QStringLiteral(".length > 0")));
+  EXPECT_EQ(RunScript(Page(), QStringLiteral("JSON.stringify(") + markers + QStringLiteral(")"))->toString(),
             QStringLiteral("[2]"));
 
   // The registered items show in the suggestions, with their full dotted
   // names, for what has been typed so far.
   SetValue(QStringLiteral("views.Main.greetB"));
-  RunPageScript(Page(), QStringLiteral("var e = monaco.editor.getEditors()[0]; e.focus(); "
+  RunScript(Page(), QStringLiteral("var e = monaco.editor.getEditors()[0]; e.focus(); "
                                    "e.setPosition({lineNumber: 1, column: 18}); "
                                    "e.trigger('test', 'editor.action.triggerSuggest', {}); true"));
   const QString rows = QStringLiteral("Array.from(document.querySelectorAll('.suggest-widget .monaco-list-row'))"
                                       ".map(r => r.getAttribute('aria-label') || '').join('\\n')");
-  ASSERT_TRUE(WaitForPage(Page(), rows + QStringLiteral(".indexOf('views.Main.greetButton.kind, Property') >= 0")))
-    << RunPageScript(Page(), rows)->toString().toStdString();
+  ASSERT_TRUE(WaitForScript(Page(), rows + QStringLiteral(".indexOf('views.Main.greetButton.kind, Property') >= 0")))
+    << RunScript(Page(), rows)->toString().toStdString();
 }
 
 TEST_F(TCodeEditorPageTest, SearchActionsLanguagesAndPageNotices)
@@ -400,23 +345,23 @@ TEST_F(TCodeEditorPageTest, SearchActionsLanguagesAndPageNotices)
       found = Found;
       ++answers;
     });
-    ASSERT_TRUE(Wait([&] { return answers == 1; })) << c.Query.toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return answers == 1; })) << c.Query.toStdString();
     EXPECT_EQ(found, c.Found) << c.Query.toStdString();
   }
   // With the dialog: the find box opens holding the query.
   Editor().Search(QStringLiteral("price"), true, false, false, false);
-  EXPECT_TRUE(WaitForPage(Page(), QStringLiteral("!!document.querySelector('.find-widget.visible') && "
+  EXPECT_TRUE(WaitForScript(Page(), QStringLiteral("!!document.querySelector('.find-widget.visible') && "
                                                    "document.querySelector('.find-widget textarea').value === 'price'")));
 
   // The command palette through the editor's own action.
   Editor().ExecQuickCommandAction();
-  EXPECT_TRUE(WaitForPage(Page(), QStringLiteral("!!document.querySelector('.quick-input-widget') && "
+  EXPECT_TRUE(WaitForScript(Page(), QStringLiteral("!!document.querySelector('.quick-input-widget') && "
                                                    "document.querySelector('.quick-input-widget').style.display !== 'none'")));
 
   // Languages: asked once, then answered from the cache at once.
   QStringList languages;
   Editor().GetLanguages([&](TMonacoEditor*, const QStringList& Languages) { languages = Languages; });
-  ASSERT_TRUE(Wait([&] { return !languages.isEmpty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !languages.isEmpty(); }));
   for (const char* id : {"javascript", "css", "html", "json", "php", "xml", "bat", "shell", "plaintext"})
     EXPECT_TRUE(languages.contains(QLatin1String(id))) << id;
   bool atOnce = false;
@@ -428,13 +373,13 @@ TEST_F(TCodeEditorPageTest, SearchActionsLanguagesAndPageNotices)
   Editor().Options().Language = QStringLiteral("css");
   Editor().Options().WordWrap = true;
   Editor().UpdateOptions();
-  EXPECT_TRUE(WaitForPage(Page(), QStringLiteral(
+  EXPECT_TRUE(WaitForScript(Page(), QStringLiteral(
     "document.body.className === 'vs-dark' && monaco.editor.getModels()[0].getLanguageId() === 'css' && "
     "monaco.editor.getEditors()[0].getOption(monaco.editor.EditorOption.wordWrap) === 'on'")));
 
   // The page's error notice shows the editor's message.
-  RunPageScript(Page(), QStringLiteral("window.chrome.webview.postMessage('editor-error'); true"));
-  EXPECT_TRUE(Wait([this] { return Dialog->Texts.contains(QStringLiteral("An editor error occur!")); }));
+  RunScript(Page(), QStringLiteral("window.chrome.webview.postMessage('editor-error'); true"));
+  EXPECT_TRUE(WaitUntil([this] { return Dialog->Texts.contains(QStringLiteral("An editor error occur!")); }));
 }
 
 TEST_F(TCodeEditorPageTest, LinksOfThePageAreRoutedByTheHostForm)
@@ -442,10 +387,10 @@ TEST_F(TCodeEditorPageTest, LinksOfThePageAreRoutedByTheHostForm)
   OpenEditor();
   // A help topic goes to the help panel, an outside address to the system,
   // an app link without an open app nowhere; no window ever opens.
-  RunPageScript(Page(), QStringLiteral("window.open('https://vt-help/app-events.html#on-click'); "
+  RunScript(Page(), QStringLiteral("window.open('https://vt-help/app-events.html#on-click'); "
                                    "window.open('https://vt-help/user-function/greet'); "
                                    "window.open('https://example.org/page'); true"));
-  ASSERT_TRUE(Wait([this] { return !ShellOpened.isEmpty() && !HelpPages.isEmpty(); }));
+  ASSERT_TRUE(WaitUntil([this] { return !ShellOpened.isEmpty() && !HelpPages.isEmpty(); }));
   Settle();
   EXPECT_EQ(ShellOpened, QStringList{QStringLiteral("https://example.org/page")});
   ASSERT_EQ(HelpPages.size(), 1);
@@ -458,12 +403,12 @@ TEST_F(TCodeEditorPageTest, LinksOfThePageAreRoutedByTheHostForm)
   Editor().OnDropFile = [&](TMonacoEditor*, const QString& FileName) { dropped.append(FileName); };
   const QString drop = QStringLiteral("window.chrome.webview.postMessage({uuid: 'u', id: 10004, "
                                       "data: {file: 'file:///tmp/My%20Scripts/tool.js'}}); true");
-  RunPageScript(Page(), drop);
+  RunScript(Page(), drop);
   Settle();
   EXPECT_TRUE(dropped.isEmpty());
   Editor().Options().AllowDropFiles = true;
-  RunPageScript(Page(), drop);
-  ASSERT_TRUE(Wait([&] { return !dropped.isEmpty(); }, 5000));
+  RunScript(Page(), drop);
+  ASSERT_TRUE(WaitUntil([&] { return !dropped.isEmpty(); }, 5000));
   EXPECT_EQ(dropped, QStringList{QStringLiteral("/tmp/My Scripts/tool.js")});
   EXPECT_FALSE(Editor().InDropFileEvent);
   EXPECT_EQ(ShellOpened.size(), 1);
@@ -475,8 +420,8 @@ TEST_F(TCodeEditorPageTest, HostFormShowsTheEditorWithItsText)
   OpenEditor();
   SetValue(QStringLiteral("// The greeting of the main view\nfunction greet(name) {\n  return \"Hello \" + name;\n}\n"));
   // Let the editor paint its text.
-  ASSERT_TRUE(WaitForPage(Page(), QStringLiteral("document.querySelectorAll('.view-line').length >= 4")));
-  Wait([] { return false; }, 500);
+  ASSERT_TRUE(WaitForScript(Page(), QStringLiteral("document.querySelectorAll('.view-line').length >= 4")));
+  WaitUntil([] { return false; }, 500);
 
   const QImage shot = Window->grab().toImage();
   ASSERT_FALSE(shot.isNull());

@@ -2,10 +2,8 @@
 // is sent, how the streamed answer fills the code view, the fence clean-up,
 // cancelling and the warnings.
 
-#include "designtime/ai/aiclientholders.h"
 #include "designtime/ai/codegenpanel.h"
-#include "environment/environmenttesting.h"
-#include "environment/fakeaiserver.h"
+#include "environment/aitoolstesting.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,27 +21,20 @@ using Vantaro::Tests::TFakeAnswer;
 
 namespace {
 
-class CodeGenPanelTest : public Vantaro::Tests::TEnvironmentTest
+class CodeGenPanelTest : public Vantaro::Tests::TAIToolsTest
 {
 protected:
   void SetUp() override
   {
-    TEnvironmentTest::SetUp();
+    TAIToolsTest::SetUp();
     ProgramConfig->OllamaAIToolConfig.CodeGenerationModel = QStringLiteral("coder-local");
     ProgramConfig->OpenAIToolConfig.CodeGenerationModel = QStringLiteral("gpt-coder");
-    Ollama = std::make_unique<TOllamaAITools>(Server.Url("/api/"));
-    OpenAI = std::make_unique<TOpenAITools>(QStringLiteral("sk-test"));
-    OpenAI->CodeRequest()->SetBaseUrl(Server.Url("/v1/"));
-    OllamaAITools = Ollama.get();
-    OpenAITools = OpenAI.get();
   }
 
   void TearDown() override
   {
     Panel.reset();
-    OpenAI.reset();
-    Ollama.reset();
-    TEnvironmentTest::TearDown();
+    TAIToolsTest::TearDown();
   }
 
   TProgramAICodGenDockForm& MakePanel()
@@ -65,9 +56,6 @@ protected:
     return messages[0].toObject().value(QLatin1String("content")).toString();
   }
 
-  TFakeAIServer Server;
-  std::unique_ptr<TOllamaAITools> Ollama;
-  std::unique_ptr<TOpenAITools> OpenAI;
   std::unique_ptr<TProgramAICodGenDockForm> Panel;
 };
 

@@ -15,18 +15,15 @@
 #include "designtime/shell/messagespanel.h"
 #include "designtime/shell/pagehost.h"
 #include "designtime/shell/progresswindow.h"
-#include "environment/environmenttesting.h"
+#include "environment/mainwindowtesting.h"
 #include "shared/compilermodule.h"
 #include "shared/programpaths.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
-#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -34,38 +31,24 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTcpServer>
-#include <QTimer>
-#include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <memory>
 
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
+using Vantaro::Tests::MessageLines;
+using Vantaro::Tests::TFileDialogScript;
+using Vantaro::Tests::WaitUntil;
 
 namespace {
-
-template <class TCondition>
-bool RunUntil(TCondition Condition, int TimeoutMs = 5000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!Condition() && timer.elapsed() < TimeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Condition();
-}
 
 // The lines under "Compilation" without their time stamps.
 QStringList CompilationLines()
 {
-  QStringList lines;
-  if (!ProgramMessagesDockForm)
-    return lines;
-  QTreeWidget* tree = ProgramMessagesDockForm->MessagesTreeView();
-  for (int i = 0; i < tree->topLevelItemCount(); ++i)
-    if (tree->topLevelItem(i)->text(0) == QStringLiteral("Compilation"))
-      for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-        lines.append(tree->topLevelItem(i)->child(j)->text(0).section(QStringLiteral(" :: "), 1));
+  QStringList lines = MessageLines(QStringLiteral("Compilation"));
+  for (QString& line : lines)
+    line = line.section(QStringLiteral(" :: "), 1);
   return lines;
 }
 
@@ -94,7 +77,7 @@ THttpAnswer HttpGet(int Port, const QString& Path)
   manager.setProxy(QNetworkProxy::NoProxy);
   std::unique_ptr<QNetworkReply> reply(
       manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(Port).arg(Path)))));
-  RunUntil([&] { return reply->isFinished(); }, 5000);
+  WaitUntil([&] { return reply->isFinished(); }, 5000);
   return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
 }
 
@@ -108,7 +91,7 @@ QString PageText(TAppDebuggerDockForm* Debugger)
   auto answer = std::make_shared<std::pair<bool, QString>>(false, QString());
   view->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
                               [answer](const QVariant& Value) { *answer = {true, Value.toString()}; });
-  RunUntil([&] { return answer->first; }, 2000);
+  WaitUntil([&] { return answer->first; }, 2000);
   return answer->second;
 }
 
@@ -121,40 +104,7 @@ int ColourCount(const QImage& Image)
   return int(colours.size());
 }
 
-// Answers the modal file dialogs in turn: a path accepts it with that file,
-// an empty text cancels it. Records their titles.
-class TFileDialogScript
-{
-public:
-  explicit TFileDialogScript(QStringList Answers) : FAnswers(std::move(Answers))
-  {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog || FAnswers.isEmpty())
-        return;
-      Titles.append(dialog->windowTitle());
-      const QString answer = FAnswers.takeFirst();
-      if (answer.isEmpty()) {
-        dialog->reject();
-        return;
-      }
-      // As the user types it: the dialog preselects a name of its own.
-      dialog->setDirectory(QFileInfo(answer).absolutePath());
-      if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        edit->setText(QFileInfo(answer).fileName());
-      // QFileDialog hides its override; the dialog's own accept runs.
-      static_cast<QDialog*>(dialog)->accept();
-    });
-    FTimer.start(20);
-  }
-  QStringList Titles;
-
-private:
-  QStringList FAnswers;
-  QTimer FTimer;
-};
-
-class CompileCommandsTest : public Vantaro::Tests::TEnvironmentTest
+class CompileCommandsTest : public Vantaro::Tests::TMainWindowTest
 {
 protected:
   void SetUp() override
@@ -162,23 +112,8 @@ protected:
     TEnvironmentTest::SetUp();
     Port = FreePort();
     ProgramConfig->Debugger.ServerPort = Port;
-    Window = std::make_unique<TVtIdeMainForm>();
-    ASSERT_TRUE(Window->Created());
-    Window->show();
-    QCoreApplication::processEvents();
+    StartWindow();
     Commands = Window->CompileCommands();
-  }
-
-  void TearDown() override
-  {
-    if (Window && Window->isVisible()) {
-      if (AppsModule)
-        for (TAppModule* app : AppsModule->AppsList())
-          app->SetIsModified(false);
-      Window->close();
-    }
-    Window.reset();
-    TEnvironmentTest::TearDown();
   }
 
   // A copy of the example without its earlier output, opened and current.
@@ -189,17 +124,6 @@ protected:
     Window->OpenAppOrFile(Project);
     EXPECT_NE(AppsModule->CurrentApp(), nullptr);
     return AppsModule->CurrentApp();
-  }
-
-  // Runs a command of the main window as the user would: only when enabled.
-  bool Trigger(const char* ActionName)
-  {
-    Window->UpdateActions();
-    QAction* action = Window->Action(QLatin1String(ActionName));
-    if (!action || !action->isEnabled())
-      return false;
-    action->trigger();
-    return true;
   }
 
   bool Enabled(const char* ActionName)
@@ -215,7 +139,6 @@ protected:
 
   int Port = 0;
   QString Project;
-  std::unique_ptr<TVtIdeMainForm> Window;
   TCompileCommands* Commands = nullptr;
 };
 
@@ -262,12 +185,12 @@ TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFr
   TAppDebuggerDockForm* debugger = host->AppDebuggerDockForm();
   EXPECT_EQ(debugger->AppModuleRef(), app);
   EXPECT_EQ(debugger->BrowserPanel()->size(), QSize(360 + 120, 640 + 180));
-  ASSERT_TRUE(RunUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }, 30000))
+  ASSERT_TRUE(WaitUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }, 30000))
       << PageText(debugger).toStdString();
   EXPECT_TRUE(Commands->IsAppRunning()) << "the page's requests reached the server";
   // The page paints a moment after its text exists.
   QWebEngineView* view = debugger->BrowserForm()->Browser();
-  EXPECT_TRUE(RunUntil([&] { return ColourCount(view->grab().toImage()) > 8; }, 10000)) << "a blank preview";
+  EXPECT_TRUE(WaitUntil([&] { return ColourCount(view->grab().toImage()) > 8; }, 10000)) << "a blank preview";
 
   EXPECT_TRUE(Enabled("StopRunAppAction"));
   EXPECT_FALSE(Enabled("RunAppAction"));
@@ -279,7 +202,7 @@ TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFr
   EXPECT_FALSE(Commands->IsAppRunning());
   EXPECT_TRUE(PortIsFree(Port));
   EXPECT_FALSE(panel->PanelVisible()) << "Stop closes the debugger panel";
-  EXPECT_TRUE(RunUntil([&] {
+  EXPECT_TRUE(WaitUntil([&] {
     return debugger->BrowserForm()->Browser()->url() == QUrl(QStringLiteral("about:blank"));
   })) << "and blanks its page";
   EXPECT_TRUE(Enabled("RunAppAction")) << "the output exists now";
@@ -404,13 +327,13 @@ TEST_F(CompileCommandsTest, SlowCompileShowsItsProgressWindowAfterTheThresholdAn
         // A step that takes three seconds and lets messages through as the
         // real handler does.
         slowed = true;
-        RunUntil([&] { return clock.elapsed() >= 2000; }, 4000);
+        WaitUntil([&] { return clock.elapsed() >= 2000; }, 4000);
         visibleEarly = Commands->AppCompileProgressForm()->isVisible();
         secondCompile = Commands->CompileApp(false);
         debugDuringCompile = Commands->DebugApp();
         // Closing the app is refused while its compile runs (the user says No).
         AppsModule->CloseApp(app);
-        RunUntil([&] { return clock.elapsed() >= 2800; }, 4000);
+        WaitUntil([&] { return clock.elapsed() >= 2800; }, 4000);
         visibleLate = Commands->AppCompileProgressForm()->isVisible();
         Commands->AppCompileProgressForm()->CancelButton()->click();
       }
@@ -469,10 +392,10 @@ TEST_F(CompileCommandsTest, ClosingTheAppOrTheProgramDuringACompileCancelsItFirs
     EXPECT_TRUE(Dialog->Texts.constFirst().startsWith(QStringLiteral("Compile Hello is still running.")));
     // Once the compile has ended, the close goes through.
     if (closeProgram) {
-      EXPECT_TRUE(RunUntil([&] { return !Window->isVisible(); }));
+      EXPECT_TRUE(WaitUntil([&] { return !Window->isVisible(); }));
       EXPECT_EQ(AppsModule, nullptr);
     } else {
-      EXPECT_TRUE(RunUntil([&] { return AppsModule->AppsList().isEmpty(); }));
+      EXPECT_TRUE(WaitUntil([&] { return AppsModule->AppsList().isEmpty(); }));
       EXPECT_TRUE(Window->isVisible());
     }
     Commands->OnCompilerCreated = nullptr;

@@ -3,8 +3,11 @@
 // Shared set-up of the environment's widget tests: a fresh HOME, the staged
 // program folder, settings and a translator whose message box is scripted.
 // The start-up update check is off, and the release server is a loopback
-// port nobody listens on, so no test reaches the maker's server.
+// port nobody listens on, so no test reaches the maker's server. Also the
+// waits with the event loop running, the scripted file dialogs and the
+// lines of the messages panel.
 
+#include "designtime/shell/messagespanel.h"
 #include "designtime/shell/updatecheck.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
@@ -15,14 +18,95 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QList>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 namespace Vantaro::Tests {
+
+// Generous: the browser engine's first start takes a second or two, a busy
+// machine more. A passing test never waits this long.
+constexpr int WaitTimeoutMs = 30000;
+
+// Waits until Condition holds, at most TimeoutMs; returns Condition(). The
+// events are processed at the caller's level, as the program's own loop
+// would: a nested event loop would hold back the deletions the caller's
+// handlers asked for (deleteLater) until it ends. The wait wakes at every
+// event, never sleeping between rounds: the page scheme answers every
+// request of a page on this thread, and a wait that sleeps (QTest::qWaitFor)
+// makes pages load many times slower.
+inline bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = WaitTimeoutMs)
+{
+  QElapsedTimer clock;
+  clock.start();
+  // Wakes the wait below when nothing else happens.
+  QTimer tick;
+  tick.start(5);
+  while (!Condition() && clock.elapsed() < TimeoutMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  return Condition();
+}
+
+// Answers the modal file dialogs in turn: a path is typed into the dialog
+// as the user would (its folder, then the name in the name box, as the
+// dialog preselects a name of its own) and accepted, an empty text cancels
+// it. Records their titles.
+class TFileDialogScript
+{
+public:
+  explicit TFileDialogScript(QStringList Answers) : FAnswers(std::move(Answers))
+  {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || FAnswers.isEmpty())
+        return;
+      Titles.append(dialog->windowTitle());
+      const QString answer = FAnswers.takeFirst();
+      if (answer.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->setDirectory(QFileInfo(answer).absolutePath());
+      if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(QFileInfo(answer).fileName());
+      // QFileDialog hides its override; the dialog's own accept runs.
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    FTimer.start(20);
+  }
+  QStringList Titles;
+
+private:
+  QStringList FAnswers;
+  QTimer FTimer;
+};
+
+// The lines under a group of the program's messages panel ("Information",
+// "Compilation"), as shown; none without the panel.
+inline QStringList MessageLines(const QString& Group)
+{
+  QStringList lines;
+  if (!Designtime::ProgramMessagesDockForm)
+    return lines;
+  QTreeWidget* tree = Designtime::ProgramMessagesDockForm->MessagesTreeView();
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    if (tree->topLevelItem(i)->text(0) == Group)
+      for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+        lines.append(tree->topLevelItem(i)->child(j)->text(0));
+  return lines;
+}
 
 // A message box that shows nothing: it records every text and answers with
 // the next queued result, or with the box's default button when none is

@@ -8,15 +8,11 @@
 #include "designtime/shell/dockutils.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/progresswindow.h"
-#include "environment/environmenttesting.h"
+#include "environment/mainwindowtesting.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -26,49 +22,10 @@
 
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
+using Vantaro::Tests::TFileDialogScript;
+using Vantaro::Tests::WaitUntil;
 
 namespace {
-
-template <class TCondition>
-bool RunUntil(TCondition Condition, int TimeoutMs = 5000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!Condition() && timer.elapsed() < TimeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Condition();
-}
-
-// Answers the modal file dialogs in turn: a path is typed into the dialog
-// and accepted, an empty text cancels it. Records their titles.
-class TFileDialogScript
-{
-public:
-  explicit TFileDialogScript(QStringList Answers) : FAnswers(std::move(Answers))
-  {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog || FAnswers.isEmpty())
-        return;
-      Titles.append(dialog->windowTitle());
-      const QString answer = FAnswers.takeFirst();
-      if (answer.isEmpty()) {
-        dialog->reject();
-        return;
-      }
-      dialog->setDirectory(QFileInfo(answer).absolutePath());
-      if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        edit->setText(QFileInfo(answer).fileName());
-      static_cast<QDialog*>(dialog)->accept();
-    });
-    FTimer.start(20);
-  }
-  QStringList Titles;
-
-private:
-  QStringList FAnswers;
-  QTimer FTimer;
-};
 
 QStringList ActionTexts(const QMenu* Menu)
 {
@@ -90,40 +47,9 @@ QByteArray FileBytes(const QString& Path)
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class FileCommandsTest : public Vantaro::Tests::TEnvironmentTest
+class FileCommandsTest : public Vantaro::Tests::TMainWindowTest
 {
 protected:
-  void SetUp() override
-  {
-    TEnvironmentTest::SetUp();
-    Window = std::make_unique<TVtIdeMainForm>();
-    ASSERT_TRUE(Window->Created());
-    Window->show();
-    QCoreApplication::processEvents();
-  }
-
-  void TearDown() override
-  {
-    if (Window && Window->isVisible()) {
-      if (AppsModule)
-        for (TAppModule* app : AppsModule->AppsList())
-          app->SetIsModified(false);
-      Window->close();
-    }
-    Window.reset();
-    TEnvironmentTest::TearDown();
-  }
-
-  bool Trigger(const char* ActionName)
-  {
-    Window->UpdateActions();
-    QAction* action = Window->Action(QLatin1String(ActionName));
-    if (!action || !action->isEnabled())
-      return false;
-    action->trigger();
-    return true;
-  }
-
   // The enabled File and Run commands, in menu order.
   QStringList EnabledCommands()
   {
@@ -143,8 +69,6 @@ protected:
     Window->OpenAppOrFile(ProjectFile);
     return AppsModule->CurrentApp();
   }
-
-  std::unique_ptr<TVtIdeMainForm> Window;
 };
 
 TEST_F(FileCommandsTest, CommandsAreEnabledByTheOpenAppsAndTheirState)
@@ -377,7 +301,7 @@ TEST_F(FileCommandsTest, SaveAllSavesEveryAppAndCloseOthersKeepsTheCurrentAndRef
   ASSERT_TRUE(Trigger("CloseAllAction"));
   EXPECT_TRUE(AppsModule->AppsList().isEmpty());
   EXPECT_EQ(Dialog->Texts.size(), 1);
-  EXPECT_TRUE(RunUntil([&] { return !Window->findChild<TAppMainDockForm*>(); })) << "their windows went too";
+  EXPECT_TRUE(WaitUntil([&] { return !Window->findChild<TAppMainDockForm*>(); })) << "their windows went too";
 }
 
 } // namespace

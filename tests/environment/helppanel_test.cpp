@@ -8,6 +8,7 @@
 #include "shared/apppluginsmodule.h"
 
 #include <QJsonArray>
+#include <QTest>
 #include <QWebEngineHistory>
 
 using namespace Vantaro::Designtime;

@@ -32,36 +32,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <stdexcept>
 
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
+using Vantaro::Tests::MessageLines;
+using Vantaro::Tests::WaitUntil;
 
 namespace {
-
-QStringList InformationLines()
-{
-  QStringList lines;
-  if (!ProgramMessagesDockForm)
-    return lines;
-  QTreeWidget* tree = ProgramMessagesDockForm->MessagesTreeView();
-  for (int i = 0; i < tree->topLevelItemCount(); ++i)
-    if (tree->topLevelItem(i)->text(0) == QStringLiteral("Information"))
-      for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-        lines.append(tree->topLevelItem(i)->child(j)->text(0));
-  return lines;
-}
-
-template <class TCondition>
-bool RunUntil(TCondition Condition, int TimeoutMs = 5000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!Condition() && timer.elapsed() < TimeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Condition();
-}
 
 class MainWindowTest : public Vantaro::Tests::TEnvironmentTest
 {
@@ -127,7 +105,7 @@ TEST_F(MainWindowTest, StartsWithItsEightProgramPanelsAndItsStartLines)
   EXPECT_EQ(AIHighlighterFor(TSynLanguage::JScript, nullptr), HighlightersModule->SynJScriptSyn);
   EXPECT_EQ(window->dockWidgetArea(window->ProgramMessagesDockPanel()), Qt::BottomDockWidgetArea);
 
-  const QStringList lines = InformationLines();
+  const QStringList lines = MessageLines(QStringLiteral("Information"));
   ASSERT_GE(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^Program starts at \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$")).match(lines.at(0)).hasMatch())
       << lines.at(0).toStdString();
@@ -179,7 +157,7 @@ TEST_F(MainWindowTest, WelcomePageOpensARecentProject)
   // What the page sends when a recent project is clicked.
   ASSERT_TRUE(ProgramWelcomeDockForm->AnswerFor(10003, QJsonObject{{QStringLiteral("path"), project}}, answer));
   EXPECT_TRUE(answer.value(QStringLiteral("opened")).toBool());
-  ASSERT_TRUE(RunUntil([] { return AppsModule->CurrentApp() != nullptr; }));
+  ASSERT_TRUE(WaitUntil([] { return AppsModule->CurrentApp() != nullptr; }));
   EXPECT_EQ(AppsModule->CurrentApp()->FilePath(), project);
   window->close();
 }
@@ -227,16 +205,16 @@ TEST_F(MainWindowTest, StartupUpdateCheckRunsThreeSecondsInAndShowsTheNewRelease
     QElapsedTimer clock;
     clock.start();
     window->show();
-    RunUntil([&] { return checks > 0; }, 2000);
+    WaitUntil([&] { return checks > 0; }, 2000);
     EXPECT_EQ(checks, 0) << "not before three seconds";
-    ASSERT_TRUE(RunUntil([&] { return checks > 0; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return checks > 0; }, 3000));
     // A coarse Qt timer may fire up to 5 % early.
     EXPECT_GE(clock.elapsed(), 2800);
-    RunUntil([&] { return InformationLines().size() >= 3 + test.Lines.size(); }, 1000);
+    WaitUntil([&] { return MessageLines(QStringLiteral("Information")).size() >= 3 + test.Lines.size(); }, 1000);
     if (test.DialogShown)
-      RunUntil([&] { return !Dialog->Texts.isEmpty() && !QApplication::activeModalWidget(); }, 5000);
+      WaitUntil([&] { return !Dialog->Texts.isEmpty() && !QApplication::activeModalWidget(); }, 5000);
     watcher.stop();
-    EXPECT_EQ(InformationLines().mid(3), test.Lines);
+    EXPECT_EQ(MessageLines(QStringLiteral("Information")).mid(3), test.Lines);
     EXPECT_EQ(dialogShown, test.DialogShown);
     EXPECT_EQ(Dialog->Texts.size(), test.DialogShown ? 1 : 0) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
     if (test.DialogShown)
@@ -295,7 +273,7 @@ TEST_F(MainWindowTest, ProjectOnTheCommandLineOpensInItsTabWithItsFourteenPanels
   }
   ProgramConfig->Debugger.Browsers.BrowsersPaths = {browserPath};
   auto window = Start({project});
-  ASSERT_TRUE(RunUntil([] { return AppsModule && AppsModule->CurrentApp(); }));
+  ASSERT_TRUE(WaitUntil([] { return AppsModule && AppsModule->CurrentApp(); }));
   TAppModule* app = AppsModule->CurrentApp();
   EXPECT_EQ(app->AppName(), QStringLiteral("Hello"));
   EXPECT_EQ(app->FilePath(), project);
@@ -335,7 +313,7 @@ TEST_F(MainWindowTest, ProjectOnTheCommandLineOpensInItsTabWithItsFourteenPanels
   EXPECT_TRUE(window->MainActionsToolbar()->actions().contains(browser));
   // The button was made before the app opened; the periodic refresh of the
   // commands turns it on.
-  EXPECT_TRUE(RunUntil([browser] { return browser->isEnabled(); }, 2000)) << "enabled once an app is current";
+  EXPECT_TRUE(WaitUntil([browser] { return browser->isEnabled(); }, 2000)) << "enabled once an app is current";
   {
     TBusyOperation busy(window->BusyOperations(), QStringLiteral("Compile Hello"), [] {});
     window->UpdateActions();
@@ -380,7 +358,7 @@ TEST_F(MainWindowTest, StartupRulesGoOnWhenAProjectCannotBeOpened)
     ProgramConfig->RecentFiles.RecentOpenedFiles = test.Recents;
     ProgramConfig->RecentFiles.FavoriteOpenedFiles = test.Favourites;
     auto window = Start(test.Arguments);
-    RunUntil([] { return AppsModule && AppsModule->CurrentApp(); }, 2000);
+    WaitUntil([] { return AppsModule && AppsModule->CurrentApp(); }, 2000);
     ASSERT_NE(AppsModule, nullptr);
     EXPECT_EQ(AppsModule->CurrentApp() ? AppsModule->CurrentApp()->AppName() : QString(), test.ExpectedApp);
     EXPECT_EQ(Dialog->Texts.size(), test.Messages) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
@@ -413,15 +391,15 @@ TEST_F(MainWindowTest, ClosingWhileAnOperationRunsAsksToCancelItAndClosesWhenItE
       TBusyOperation operation(window->BusyOperations(), QStringLiteral("Compile Hello"), [&] { cancelled = true; });
       // The close arrives while the operation lets messages through.
       QTimer::singleShot(0, window.get(), [&window] { window->close(); });
-      RunUntil([&] { return !Dialog->Texts.isEmpty(); }, 2000);
-      RunUntil([&] { return cancelled; }, 300);
+      WaitUntil([&] { return !Dialog->Texts.isEmpty(); }, 2000);
+      WaitUntil([&] { return cancelled; }, 300);
       EXPECT_EQ(cancelled, test.ExpectCancel);
       EXPECT_TRUE(window->isVisible()) << "never closed under a running operation";
       ASSERT_EQ(Dialog->Texts.size(), 1);
       EXPECT_TRUE(Dialog->Texts.at(0).startsWith(QStringLiteral("Compile Hello is still running.")));
     }
     // The operation has ended.
-    RunUntil([&] { return !window->isVisible(); }, 1000);
+    WaitUntil([&] { return !window->isVisible(); }, 1000);
     EXPECT_EQ(window->isVisible(), !test.ExpectCancel);
   }
 }

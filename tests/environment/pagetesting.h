@@ -1,56 +1,26 @@
 #pragma once
 
-#include <QTimer>
-
-#include <QEventLoop>
-
-// Helpers of the tests that drive real pages in the browser engine: wait for
-// a condition with the event loop running, and run a script in a page and
-// wait for its result.
+// Helpers of the tests that drive real pages in the browser engine: run a
+// script in a page and wait for its result, wait for a document.
 
 #include "designtime/shell/pagehost.h"
+#include "environment/environmenttesting.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <functional>
 #include <optional>
 
 namespace Vantaro::Tests {
 
-// Generous: the engine's first start takes a second or two, a busy machine
-// more. A passing test never waits this long.
-constexpr int PageTimeoutMs = 20000;
-
-// Waits with the event loop running freely: the page scheme answers every
-// request of a page on this thread, and a wait that sleeps between its
-// rounds (QTest::qWaitFor) makes pages load many times slower.
-inline bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = PageTimeoutMs)
-{
-  if (Condition())
-    return true;
-  QEventLoop Loop;
-  QTimer Poll;
-  QElapsedTimer Clock;
-  Clock.start();
-  QObject::connect(&Poll, &QTimer::timeout, &Loop, [&] {
-    if (Condition() || Clock.elapsed() > TimeoutMs)
-      Loop.quit();
-  });
-  Poll.start(5);
-  Loop.exec();
-  return Condition();
-}
-
 // The result of Script in the form's current document; nullopt on timeout.
 inline std::optional<QVariant> RunScript(Designtime::TBrowserForm& Form, const QString& Script,
-                                         int TimeoutMs = PageTimeoutMs)
+                                         int TimeoutMs = WaitTimeoutMs)
 {
   bool done = false;
   QVariant result;
@@ -64,7 +34,7 @@ inline std::optional<QVariant> RunScript(Designtime::TBrowserForm& Form, const Q
 }
 
 // Polls Script until it gives true.
-inline bool WaitForScript(Designtime::TBrowserForm& Form, const QString& Script, int TimeoutMs = PageTimeoutMs)
+inline bool WaitForScript(Designtime::TBrowserForm& Form, const QString& Script, int TimeoutMs = WaitTimeoutMs)
 {
   QElapsedTimer timer;
   timer.start();
@@ -72,7 +42,7 @@ inline bool WaitForScript(Designtime::TBrowserForm& Form, const QString& Script,
     const std::optional<QVariant> value = RunScript(Form, Script, TimeoutMs);
     if (value && value->toBool())
       return true;
-    QTest::qWait(20);
+    WaitUntil([] { return false; }, 20);
   }
   return false;
 }

@@ -13,13 +13,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTreeWidget>
 #include <QUrl>
 
 #include <atomic>
@@ -30,18 +28,10 @@
 #include <unistd.h>
 
 using namespace Vantaro::Designtime;
+using Vantaro::Tests::MessageLines;
+using Vantaro::Tests::WaitUntil;
 
 namespace {
-
-template <class TCondition>
-bool RunUntil(TCondition Condition, int TimeoutMs = 10000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!Condition() && timer.elapsed() < TimeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Condition();
-}
 
 // Runs a blocking client call on a thread of its own while this thread
 // serves the socket; returns the call's result.
@@ -49,7 +39,7 @@ bool CallFromAnotherThread(const std::function<bool()>& Call)
 {
   std::atomic<int> result{-1};
   std::thread client([&] { result = Call() ? 1 : 0; });
-  RunUntil([&] { return result != -1; }, 15000);
+  WaitUntil([&] { return result != -1; }, 15000);
   client.join();
   return result == 1;
 }
@@ -66,19 +56,6 @@ void MakeStaleSocket(const QString& Path)
   std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
   ::close(fd);
-}
-
-QStringList CompilerLines()
-{
-  QStringList lines;
-  if (!ProgramMessagesDockForm)
-    return lines;
-  QTreeWidget* tree = ProgramMessagesDockForm->MessagesTreeView();
-  for (int i = 0; i < tree->topLevelItemCount(); ++i)
-    if (tree->topLevelItem(i)->text(0) == QStringLiteral("Compilation"))
-      for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-        lines.append(tree->topLevelItem(i)->child(j)->text(0));
-  return lines;
 }
 
 class SecondInstanceTest : public Vantaro::Tests::TEnvironmentTest
@@ -113,7 +90,7 @@ TEST_F(SecondInstanceTest, ALaterStartHandsItsCommandLineToTheRunningOne)
   });
   QDir::setCurrent(previous);
   EXPECT_TRUE(taken);
-  ASSERT_TRUE(RunUntil([&] { return !received.isEmpty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !received.isEmpty(); }));
   EXPECT_EQ(received.constFirst(),
             QStringList({QDir(work.path()).filePath(QStringLiteral("My App.kov")), QStringLiteral("missing.kov"),
                          QStringLiteral("ünïcode \"quoted\"")}));
@@ -139,7 +116,7 @@ TEST_F(SecondInstanceTest, NoticesNeedTheRightIdentifier)
   running.OnNoticeReceived = [&](TSecondInstance*, const QString& Text) { notices.append(Text); };
   EXPECT_TRUE(
       CallFromAnotherThread([this] { return TSecondInstance::SendNotice(ServerName(), QStringLiteral("launched")); }));
-  ASSERT_TRUE(RunUntil([&] { return !notices.isEmpty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !notices.isEmpty(); }));
   EXPECT_EQ(notices, QStringList({QStringLiteral("launched")}));
 
   // Another identifier, a broken line or an unknown kind: not a notice.
@@ -180,13 +157,10 @@ TEST_F(SecondInstanceTest, AStartDuringTheRunningOnesClosingWaitsForItsSocketToG
     state = goesOn && next.IsListening() && QFile::exists(next.ServerName()) ? 2 : 3;
   });
   // The closing instance answers, then ends a moment later.
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 300)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  WaitUntil([] { return false; }, 300);
   EXPECT_EQ(state, 0) << "the later start took the name while the closing instance still held it";
   running.reset();
-  RunUntil([&] { return state != 0; });
+  WaitUntil([&] { return state != 0; });
   later.join();
   EXPECT_EQ(state, 2);
 }
@@ -223,10 +197,10 @@ TEST_F(SecondInstanceTest, TheRealProgramStartedAgainPassesItsArgumentsAndEnds)
   later.setProcessEnvironment(environment);
   later.start();
   ASSERT_TRUE(later.waitForStarted(10000));
-  ASSERT_TRUE(RunUntil([&] { return later.state() == QProcess::NotRunning; }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return later.state() == QProcess::NotRunning; }, 30000));
   EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(later.exitCode(), 0);
-  ASSERT_TRUE(RunUntil([&] { return !received.isEmpty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !received.isEmpty(); }));
   EXPECT_EQ(received.constFirst(), QStringList({work.filePath(QStringLiteral("Hello.kov"))}));
   // It ended before loading or writing anything of its own.
   EXPECT_FALSE(QFile::exists(UserConfigDir() + QStringLiteral("General.xml")));
@@ -280,7 +254,7 @@ TEST_F(MainWindowOutsideTest, CommandLinesAndNoticesReachTheMainWindow)
   window->WMCopyData(QStringLiteral("close"));
   window->WMCopyData(QString::fromUtf8("launched\0", 9));
   // Compiler lines read "<time> :: <text>".
-  EXPECT_EQ(CompilerLines().filter(QRegularExpression(QStringLiteral(" :: Running\\.$"))).size(), 1);
+  EXPECT_EQ(MessageLines(QStringLiteral("Compilation")).filter(QRegularExpression(QStringLiteral(" :: Running\\.$"))).size(), 1);
   EXPECT_FALSE(window->IsAppRunning());
   window->close();
 }
@@ -298,14 +272,14 @@ TEST_F(MainWindowOutsideTest, DroppedProjectFilesOpenOthersAreRefused)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   Drop(window.get(), {text, noExtension, folder});
-  ASSERT_TRUE(RunUntil([&] { return !Dialog->Texts.isEmpty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }));
   EXPECT_EQ(Dialog->Texts.constLast(),
             QStringLiteral("You drop here unsupported files!\r\rWe can handle: .kov"));
   EXPECT_TRUE(AppsModule->AppsList().isEmpty());
 
   const QString project = CopyExample();
   Drop(window.get(), {text, project});
-  ASSERT_TRUE(RunUntil([&] { return AppsModule->CurrentApp() != nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return AppsModule->CurrentApp() != nullptr; }));
   EXPECT_EQ(AppsModule->CurrentApp()->FilePath(), project);
 
   // A drop while a long operation (a compile) lets messages through waits
@@ -314,10 +288,10 @@ TEST_F(MainWindowOutsideTest, DroppedProjectFilesOpenOthersAreRefused)
   {
     TBusyOperation busy(window->BusyOperations(), QStringLiteral("Compile Hello"), [] {});
     Drop(window.get(), {second});
-    RunUntil([] { return AppsModule->AppsList().size() > 1; }, 500);
+    WaitUntil([] { return AppsModule->AppsList().size() > 1; }, 500);
     EXPECT_EQ(AppsModule->AppsList().size(), 1) << "nothing opens under the operation";
   }
-  ASSERT_TRUE(RunUntil([] { return AppsModule->AppsList().size() == 2; }));
+  ASSERT_TRUE(WaitUntil([] { return AppsModule->AppsList().size() == 2; }));
   EXPECT_EQ(AppsModule->CurrentApp()->FilePath(), second);
   window->close();
 }

@@ -1,0 +1,64 @@
+#pragma once
+
+// The fixture of the tests that drive the main window's commands: a shown
+// main window, closed at the end without questions (its apps are marked
+// unmodified first).
+
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/mainwindow.h"
+#include "environment/environmenttesting.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace Vantaro::Tests {
+
+class TMainWindowTest : public TEnvironmentTest
+{
+protected:
+  void SetUp() override
+  {
+    TEnvironmentTest::SetUp();
+    StartWindow();
+  }
+
+  void TearDown() override
+  {
+    if (Window && Window->isVisible()) {
+      if (Designtime::AppsModule)
+        for (Designtime::TAppModule* app : Designtime::AppsModule->AppsList())
+          app->SetIsModified(false);
+      Window->close();
+    }
+    Window.reset();
+    TEnvironmentTest::TearDown();
+  }
+
+  // Creates and shows the window (a fixture that sets settings first calls
+  // it from its own SetUp).
+  void StartWindow()
+  {
+    Window = std::make_unique<Designtime::TVtIdeMainForm>();
+    ASSERT_TRUE(Window->Created());
+    Window->show();
+    QCoreApplication::processEvents();
+  }
+
+  // Runs a command of the main window as the user would: only when enabled.
+  bool Trigger(const char* ActionName)
+  {
+    Window->UpdateActions();
+    QAction* action = Window->Action(QLatin1String(ActionName));
+    if (!action || !action->isEnabled())
+      return false;
+    action->trigger();
+    return true;
+  }
+
+  std::unique_ptr<Designtime::TVtIdeMainForm> Window;
+};
+
+} // namespace Vantaro::Tests
