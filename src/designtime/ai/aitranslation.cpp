@@ -1,13 +1,14 @@
 #include "designtime/ai/aitranslation.h"
 
 #include "designtime/ai/aiclientholders.h"
+#include "designtime/shell/formutils.h"
 #include "designtime/shell/messagedialog.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -17,17 +18,6 @@ namespace Vantaro::Designtime {
 
 using Shared::Format;
 using Shared::Translate;
-
-namespace {
-
-class TBusyCursor
-{
-public:
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 TAITranslation::TAITranslation(const TControls& Controls, std::function<QString()> LanguageName,
                                std::function<void()> Store, QObject* Parent)
@@ -101,7 +91,7 @@ void TAITranslation::Restore(const QString& OriginalText) { FControls.Target->se
 
 void TAITranslation::Execute()
 {
-  TBusyCursor busy;
+  const TWaitCursor busy;
   const QString originalText = FControls.Target->toPlainText();
   const TAIProvider provider = AIProviderOf(FControls.AIToolBox->currentText());
   if (provider == TAIProvider::None || (provider == TAIProvider::Ollama && !OllamaAITools) ||

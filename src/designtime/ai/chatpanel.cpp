@@ -1,6 +1,7 @@
 #include "designtime/ai/chatpanel.h"
 
 #include "designtime/ai/aiclientholders.h"
+#include "designtime/shell/formutils.h"
 #include "designtime/shell/messagedialog.h"
 #include "designtime/shell/pagehost.h"
 #include "shared/i18nmodule.h"
@@ -10,8 +11,8 @@
 #include "shared/textformat.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -27,13 +28,6 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
-
-class TBusyCursor
-{
-public:
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // "prompt" or "url" of a message's data; absent or null reads as empty.
 QString DataText(const TPageMessage& Message, const char* Name)
@@ -221,7 +215,7 @@ void TProgramAIChatConvDockForm::ChatConversationActionExecute()
     FPromptMemo->setFocus();
     return;
   }
-  TBusyCursor busy;
+  const TWaitCursor busy;
   const TAIProvider provider = AIProviderOf(FAIToolComboBox->currentText());
 
   if (provider == TAIProvider::Ollama && OllamaAITools) {

@@ -1,6 +1,7 @@
 #include "designtime/ai/codegenpanel.h"
 
 #include "designtime/ai/aiclientholders.h"
+#include "designtime/shell/formutils.h"
 #include "designtime/shell/messagedialog.h"
 #include "editor/highlightersmodule.h"
 #include "shared/i18nmodule.h"
@@ -8,13 +9,14 @@
 #include "shared/textformat.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QSyntaxHighlighter>
@@ -38,28 +40,6 @@ struct TLanguageWord
 constexpr TLanguageWord LanguageWords[] = {{"javascript", TSynLanguage::JScript}, {"php", TSynLanguage::Php},
                                            {"css", TSynLanguage::Css},           {"html", TSynLanguage::Html},
                                            {"json", TSynLanguage::Json},         {"xml", TSynLanguage::Xml}};
-
-// Hourglass on the screen and on the editor while a handler runs, restored
-// however it ends.
-class TBusyCursor
-{
-public:
-  explicit TBusyCursor(QPlainTextEdit* Editor) : FEditor(Editor)
-  {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (FEditor)
-      FEditor->viewport()->setCursor(Qt::WaitCursor);
-  }
-  ~TBusyCursor()
-  {
-    QApplication::restoreOverrideCursor();
-    if (FEditor)
-      FEditor->viewport()->setCursor(Qt::IBeamCursor);
-  }
-
-private:
-  QPlainTextEdit* FEditor;
-};
 
 } // namespace
 
@@ -276,7 +256,11 @@ void TProgramAICodGenDockForm::CodeGenerationActionExecute()
     FPromptMemo->setFocus();
     return;
   }
-  TBusyCursor busy(FResponseEditor);
+  // The hourglass on the screen and on the editor, restored however the
+  // handler ends.
+  const TWaitCursor busy;
+  FResponseEditor->viewport()->setCursor(Qt::WaitCursor);
+  const auto editorCursor = qScopeGuard([this] { FResponseEditor->viewport()->setCursor(Qt::IBeamCursor); });
   const TAIProvider provider = AIProviderOf(FAIToolComboBox->currentText());
 
   auto startRun = [&] {

@@ -9,7 +9,6 @@
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace Vantaro::Designtime {
@@ -28,32 +26,6 @@ using Shared::ProgramConfig;
 using Shared::Translate;
 
 namespace {
-
-// Remembered dialog positions: nothing stored while Width is 0.
-void RestoreFormPosition(QWidget* Form, const Shared::TFormPosition& Position)
-{
-  if (Position.Width == 0)
-    return;
-  if (Position.State == 2) {
-    Form->setWindowState(Form->windowState() | Qt::WindowMaximized);
-    return;
-  }
-  Form->move(Position.Left, Position.Top);
-  Form->resize(Position.Width, qMax(Position.Height, 1));
-}
-
-void StoreFormPosition(const QWidget* Form, Shared::TFormPosition& Position)
-{
-  const QRect bounds = Form->isMaximized() || Form->isMinimized() ? Form->normalGeometry()
-                                                                    : QRect(Form->pos(), Form->size());
-  if (bounds.isValid()) {
-    Position.Top = bounds.top();
-    Position.Left = bounds.left();
-    Position.Width = bounds.width();
-    Position.Height = bounds.height();
-  }
-  Position.State = Form->isMaximized() ? 2 : Form->isMinimized() ? 1 : 0;
-}
 
 void CheckBatchPath(const QString& Path)
 {
@@ -143,8 +115,7 @@ bool TBatFileModule::SaveBatFile(QWidget* Parent)
     return false;
   const QString filePath = dialog.selectedFiles().constFirst();
   {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const TWaitCursor busy;
     WriteBatFile(filePath);
   }
   Shared::TSysUtils::ShellExplore(filePath);
@@ -208,13 +179,13 @@ void TAppBatFileForm::showEvent(QShowEvent* Event)
     return;
   FPositionRestored = true;
   if (ProgramConfig)
-    RestoreFormPosition(this, ProgramConfig->AppBatFileForm.Position);
+    TVclUtils::RestoreFormPosition(this, ProgramConfig->AppBatFileForm.Position);
 }
 
 void TAppBatFileForm::done(int Result)
 {
   if (ProgramConfig && FPositionRestored)
-    StoreFormPosition(this, ProgramConfig->AppBatFileForm.Position);
+    TVclUtils::StoreFormPosition(this, ProgramConfig->AppBatFileForm.Position);
   TRoundedCornerForm<QDialog>::done(Result);
 }
 

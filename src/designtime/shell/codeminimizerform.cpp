@@ -7,7 +7,6 @@
 #include "shared/programpaths.h"
 #include "shared/textformat.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -112,8 +111,7 @@ void TCodeMinimizerForm::OkButtonClick()
 {
   bool failed = false;
   {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const TWaitCursor busy;
     FOutputMemo->setUpdatesEnabled(false);
     const auto updates = qScopeGuard([this] { FOutputMemo->setUpdatesEnabled(true); });
     for (const QString& file : FilesToMinimize(FOutputDir)) {

@@ -1,6 +1,9 @@
 #include "designtime/shell/formutils.h"
 
+#include "shared/programconfig.h"
+
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QLibrary>
 #include <QListWidget>
 #include <QMap>
@@ -145,6 +148,35 @@ void TVclUtils::ReleaseFormCapture(QWidget* Form)
   if (QWindow* window = Form->window()->windowHandle())
     window->startSystemMove();
 }
+
+void TVclUtils::RestoreFormPosition(QWidget* Form, const Shared::TFormPosition& Position)
+{
+  if (Position.Width == 0)
+    return;
+  if (Position.State == 2) {
+    Form->setWindowState(Form->windowState() | Qt::WindowMaximized);
+    return;
+  }
+  Form->move(Position.Left, Position.Top);
+  Form->resize(Position.Width, qMax(Position.Height, 1));
+}
+
+void TVclUtils::StoreFormPosition(const QWidget* Form, Shared::TFormPosition& Position)
+{
+  const QRect bounds = Form->isMaximized() || Form->isMinimized() ? Form->normalGeometry()
+                                                                    : QRect(Form->pos(), Form->size());
+  if (bounds.isValid()) {
+    Position.Top = bounds.top();
+    Position.Left = bounds.left();
+    Position.Width = bounds.width();
+    Position.Height = bounds.height();
+  }
+  Position.State = Form->isMaximized() ? 2 : Form->isMinimized() ? 1 : 0;
+}
+
+TWaitCursor::TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+TWaitCursor::~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 int TRoundedCorners::PreferenceValue(TRoundedCornerType Type)
 {

@@ -9,6 +9,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
+namespace Vantaro::Shared {
+class TFormPosition;
+} // namespace Vantaro::Shared
+
 namespace Vantaro::Designtime {
 
 // Small operations on the standard item views and on windows, shared by the
@@ -51,6 +55,24 @@ public:
   // button went down: releases the mouse grab and hands the move to the
   // window system.
   static void ReleaseFormCapture(QWidget* Form);
+
+  // The remembered place of a window: Restore maximises it (State 2) or
+  // puts it at the stored place and size, nothing while none is stored
+  // (Width 0); Store keeps its normal place and size (also while maximised
+  // or minimised) and its state.
+  static void RestoreFormPosition(QWidget* Form, const Shared::TFormPosition& Position);
+  static void StoreFormPosition(const QWidget* Form, Shared::TFormPosition& Position);
+};
+
+// The hourglass over the whole application while a long handler runs,
+// restored however the handler ends.
+class TWaitCursor
+{
+public:
+  TWaitCursor();
+  ~TWaitCursor();
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
 // The corner preference of a top-level window.

@@ -31,31 +31,6 @@ using Shared::Translate;
 
 namespace {
 
-void RestoreFormPosition(QWidget* Form, const Shared::TFormPosition& Position)
-{
-  if (Position.Width == 0)
-    return;
-  if (Position.State == 2) {
-    Form->setWindowState(Form->windowState() | Qt::WindowMaximized);
-    return;
-  }
-  Form->move(Position.Left, Position.Top);
-  Form->resize(Position.Width, qMax(Position.Height, 1));
-}
-
-void StoreFormPosition(const QWidget* Form, Shared::TFormPosition& Position)
-{
-  const QRect bounds = Form->isMaximized() || Form->isMinimized() ? Form->normalGeometry()
-                                                                    : QRect(Form->pos(), Form->size());
-  if (bounds.isValid()) {
-    Position.Top = bounds.top();
-    Position.Left = bounds.left();
-    Position.Width = bounds.width();
-    Position.Height = bounds.height();
-  }
-  Position.State = Form->isMaximized() ? 2 : Form->isMinimized() ? 1 : 0;
-}
-
 bool HasBlank(const QString& Text) { return Text.contains(QLatin1Char(' ')); }
 
 } // namespace
@@ -409,7 +384,7 @@ void TKeyStoreToolForm::showEvent(QShowEvent* Event)
     return;
   FPositionRestored = true;
   if (ProgramConfig)
-    RestoreFormPosition(this, ProgramConfig->KeyStoreToolForm.Position);
+    TVclUtils::RestoreFormPosition(this, ProgramConfig->KeyStoreToolForm.Position);
 }
 
 void TKeyStoreToolForm::closeEvent(QCloseEvent* Event)
@@ -427,7 +402,7 @@ void TKeyStoreToolForm::done(int Result)
   if (FProcess)
     return;
   if (ProgramConfig && FPositionRestored)
-    StoreFormPosition(this, ProgramConfig->KeyStoreToolForm.Position);
+    TVclUtils::StoreFormPosition(this, ProgramConfig->KeyStoreToolForm.Position);
   TRoundedCornerForm<QDialog>::done(Result);
 }
 

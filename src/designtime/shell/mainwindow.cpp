@@ -584,15 +584,7 @@ void TVtIdeMainForm::SaveWindowPosition()
 {
   if (!ProgramConfig)
     return;
-  Shared::TFormPosition& position = ProgramConfig->MainForm.Position;
-  const QRect bounds = (isMaximized() || isMinimized()) ? normalGeometry() : QRect(pos(), size());
-  if (bounds.isValid()) {
-    position.Left = bounds.left();
-    position.Top = bounds.top();
-    position.Width = bounds.width();
-    position.Height = bounds.height();
-  }
-  position.State = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+  TVclUtils::StoreFormPosition(this, ProgramConfig->MainForm.Position);
 }
 
 void TVtIdeMainForm::ProgramPanelEnter(TDockPanel*)

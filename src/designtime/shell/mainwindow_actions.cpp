@@ -216,8 +216,7 @@ void TVtIdeMainForm::CreateActions()
            AppsModule->Save(CurrentApp());
            UpdateRecentFilesToolbarItems();
          } else if (ProgramOptionsShowing()) {
-           QApplication::setOverrideCursor(Qt::WaitCursor);
-           const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+           const TWaitCursor busy;
            ProgramOptionsDockForm->SaveOptionsFromMainForm();
          }
        },

@@ -1,9 +1,9 @@
 #include "designtime/shell/updatecheck.h"
 
+#include "designtime/shell/formutils.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
@@ -41,30 +41,6 @@ QNetworkRequest MakeRequest(const QUrl& Url)
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   request.setTransferTimeout(5000);
   return request;
-}
-
-void RestoreFormPosition(QWidget* Form, const Shared::TFormPosition& Position)
-{
-  if (Position.Width == 0)
-    return;
-  if (Position.State == 2) {
-    Form->setWindowState(Form->windowState() | Qt::WindowMaximized);
-    return;
-  }
-  Form->move(Position.Left, Position.Top);
-  Form->resize(Position.Width, qMax(Position.Height, 1));
-}
-
-void StoreFormPosition(const QWidget* Form, Shared::TFormPosition& Position)
-{
-  const QRect bounds = Form->isMaximized() ? Form->normalGeometry() : QRect(Form->pos(), Form->size());
-  if (bounds.isValid()) {
-    Position.Top = bounds.top();
-    Position.Left = bounds.left();
-    Position.Width = bounds.width();
-    Position.Height = bounds.height();
-  }
-  Position.State = Form->isMaximized() ? 2 : 0;
 }
 
 } // namespace
@@ -195,18 +171,20 @@ void TNewVersionInfoForm::showEvent(QShowEvent* Event)
 {
   QDialog::showEvent(Event);
   if (Shared::ProgramConfig)
-    RestoreFormPosition(this, Shared::ProgramConfig->NewVersionInfoForm.Position);
+    TVclUtils::RestoreFormPosition(this, Shared::ProgramConfig->NewVersionInfoForm.Position);
   FHistoryTimer->start();
 }
 
 void TNewVersionInfoForm::DownloadHistory()
 {
   FHistoryTimer->stop();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   QByteArray data;
   QString error;
-  const bool ok = TProgramServerUtils::Get(TProgramServerUtils::HistoryUrl(), data, error);
-  QApplication::restoreOverrideCursor();
+  bool ok = false;
+  {
+    const TWaitCursor busy;
+    ok = TProgramServerUtils::Get(TProgramServerUtils::HistoryUrl(), data, error);
+  }
   if (ok) {
     FHistoryMemo->setPlainText(QString::fromUtf8(data));
     FDownloadButton->setEnabled(true);
@@ -319,7 +297,7 @@ void TNewVersionInfoForm::done(int Result)
   if (FIsDownloading)
     return;
   if (Shared::ProgramConfig)
-    StoreFormPosition(this, Shared::ProgramConfig->NewVersionInfoForm.Position);
+    TVclUtils::StoreFormPosition(this, Shared::ProgramConfig->NewVersionInfoForm.Position);
   QDialog::done(Result);
 }
 
