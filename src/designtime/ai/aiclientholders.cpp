@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QHash>
 
+#include <algorithm>
+
 namespace Vantaro::Designtime {
 
 using Ollama::TChatMessage;
@@ -77,65 +79,43 @@ QComboBox* CreateAIToolComboBox(QWidget* Parent, TAITask Task, const QString& Ob
   auto* Box = new QComboBox(Parent);
   Box->setObjectName(ObjectName);
   Box->setToolTip(Shared::Translate(QStringLiteral("Choose the AI tool to be used")));
+  FillAIToolComboBox(Box, Task);
+  return Box;
+}
+
+void FillAIToolComboBox(QComboBox* Box, TAITask Task)
+{
+  Box->clear();
   Box->addItems({OllamaAIToolText(), OpenAIToolText()});
   switch (AIProviderOf(AIToolSetting(Task))) {
   case TAIProvider::Ollama: Box->setCurrentIndex(0); break;
   case TAIProvider::OpenAI: Box->setCurrentIndex(1); break;
   default: Box->setCurrentIndex(-1); break;
   }
-  return Box;
 }
 
 QString AIToolSetting(TAITask Task)
 {
-  const Shared::TAIToolsConfig& config = AIToolsConfig();
-  switch (Task) {
-  case TAITask::Translation:
-    return config.TranslationsAITool;
-  case TAITask::CodeGeneration:
-    return config.CodeGenerationAITool;
-  case TAITask::ChatConversation:
-    return config.ChatConversationAITool;
-  }
-  return {};
+  return TaskAITool(AIToolsConfig(), Task);
 }
 
 QString OllamaModelSetting(TAITask Task)
 {
-  const Shared::TOllamaAIToolConfig& config = OllamaConfig();
-  switch (Task) {
-  case TAITask::Translation:
-    return config.TranslationsModel;
-  case TAITask::CodeGeneration:
-    return config.CodeGenerationModel;
-  case TAITask::ChatConversation:
-    return config.ChatConversationModel;
-  }
-  return {};
+  return TaskModel(OllamaConfig(), Task);
 }
 
 QString OpenAIModelSetting(TAITask Task)
 {
-  const Shared::TOpenAIToolConfig& config = OpenAIConfig();
-  switch (Task) {
-  case TAITask::Translation:
-    return config.TranslationsModel;
-  case TAITask::CodeGeneration:
-    return config.CodeGenerationModel;
-  case TAITask::ChatConversation:
-    return config.ChatConversationModel;
-  }
-  return {};
+  return TaskModel(OpenAIConfig(), Task);
 }
 
 // ---------------------------------------------------------------- Ollama
 
 TOllamaAITools::TOllamaAITools(const QString& ApiUrl)
-    : FChatRequest(std::make_unique<TChatRequest>(WithTrailingSlash(ApiUrl))),
-      FChatHistory(std::make_unique<Ollama::TChatHistory>(true, HistoryMaxMessages)),
-      FCodeRequest(std::make_unique<TChatRequest>(WithTrailingSlash(ApiUrl))),
-      FTranslationRequest(std::make_unique<TChatRequest>(WithTrailingSlash(ApiUrl)))
+    : FChatHistory(std::make_unique<Ollama::TChatHistory>(true, HistoryMaxMessages))
 {
+  for (auto& request : FRequests)
+    request = std::make_unique<TChatRequest>(WithTrailingSlash(ApiUrl));
 }
 
 TOllamaAITools::~TOllamaAITools()
@@ -149,30 +129,16 @@ QString TOllamaAITools::WithTrailingSlash(const QString& Url)
   return Url.endsWith(QLatin1Char('/')) ? Url : Url + QLatin1Char('/');
 }
 
-TChatRequest* TOllamaAITools::RequestFor(TAITask Task) const
-{
-  switch (Task) {
-  case TAITask::Translation:
-    return FTranslationRequest.get();
-  case TAITask::CodeGeneration:
-    return FCodeRequest.get();
-  case TAITask::ChatConversation:
-    break;
-  }
-  return FChatRequest.get();
-}
-
 void TOllamaAITools::SetApiUrl(const QString& ApiUrl)
 {
   const QString url = WithTrailingSlash(ApiUrl);
-  FChatRequest->SetApiUrl(url);
-  FCodeRequest->SetApiUrl(url);
-  FTranslationRequest->SetApiUrl(url);
+  for (const auto& request : FRequests)
+    request->SetApiUrl(url);
 }
 
 bool TOllamaAITools::IsRunning() const
 {
-  return FChatRequest->IsRunning() || FCodeRequest->IsRunning() || FTranslationRequest->IsRunning();
+  return std::any_of(FRequests.begin(), FRequests.end(), [](const auto& Request) { return Request->IsRunning(); });
 }
 
 void TOllamaAITools::Run(TAITask Task, const QString& Prompt, const Ollama::TChatResponseProc& ChunkProc,
@@ -208,12 +174,10 @@ void TOllamaAITools::Run(TAITask Task, const QString& Prompt, const Ollama::TCha
 
 // ---------------------------------------------------------------- OpenAI
 
-TOpenAITools::TOpenAITools(const QString& AToken)
-    : FChatRequest(std::make_unique<TOpenAI>(AToken)),
-      FChatHistory(std::make_unique<TOpenAIChatHistory>()),
-      FCodeRequest(std::make_unique<TOpenAI>(AToken)),
-      FTranslationRequest(std::make_unique<TOpenAI>(AToken))
+TOpenAITools::TOpenAITools(const QString& AToken) : FChatHistory(std::make_unique<TOpenAIChatHistory>())
 {
+  for (auto& client : FClients)
+    client = std::make_unique<TOpenAI>(AToken);
   FChatHistory->AutoTrim = true;
   FChatHistory->MaxMessages = HistoryMaxMessages;
 }
@@ -224,61 +188,21 @@ TOpenAITools::~TOpenAITools()
     OpenAITools = nullptr;
 }
 
-TOpenAI* TOpenAITools::ClientFor(TAITask Task) const
-{
-  switch (Task) {
-  case TAITask::Translation:
-    return FTranslationRequest.get();
-  case TAITask::CodeGeneration:
-    return FCodeRequest.get();
-  case TAITask::ChatConversation:
-    break;
-  }
-  return FChatRequest.get();
-}
-
-bool* TOpenAITools::RunningFlag(TAITask Task)
-{
-  switch (Task) {
-  case TAITask::Translation:
-    return &FTranslationIsRunning;
-  case TAITask::CodeGeneration:
-    return &FCodeIsRunning;
-  case TAITask::ChatConversation:
-    break;
-  }
-  return &FChatIsRunning;
-}
-
-const bool* TOpenAITools::RunningFlag(TAITask Task) const
-{
-  return const_cast<TOpenAITools*>(this)->RunningFlag(Task);
-}
-
-bool* TOpenAITools::CancelFlag(TAITask Task)
-{
-  switch (Task) {
-  case TAITask::Translation:
-    return &FCancelTranslation;
-  case TAITask::CodeGeneration:
-    return &FCancelCode;
-  case TAITask::ChatConversation:
-    break;
-  }
-  return &FCancelChat;
-}
-
 void TOpenAITools::SetApiKey(const QString& AToken)
 {
-  FChatRequest->SetApiKey(AToken);
-  FCodeRequest->SetApiKey(AToken);
-  FTranslationRequest->SetApiKey(AToken);
+  for (const auto& client : FClients)
+    client->SetApiKey(AToken);
+}
+
+bool TOpenAITools::IsRunning() const
+{
+  return std::find(FRunning.begin(), FRunning.end(), true) != FRunning.end();
 }
 
 void TOpenAITools::Run(TAITask Task, const QString& Prompt, const TOpenAIChatEventProc& EventProc)
 {
-  bool* running = RunningFlag(Task);
-  bool* cancel = CancelFlag(Task);
+  bool* running = &FRunning[std::size_t(Task)];
+  bool* cancel = &FCancel[std::size_t(Task)];
   TOpenAI* client = ClientFor(Task);
   // A second run on the same client would fail inside the client; refuse it
   // before the flags of the run under way are touched.

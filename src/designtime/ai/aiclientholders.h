@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 
 class QComboBox;
@@ -15,6 +17,7 @@ namespace Vantaro::Designtime {
 
 // The AI tasks of the environment; each has one client per provider.
 enum class TAITask { Translation, CodeGeneration, ChatConversation };
+constexpr std::size_t AITaskCount = 3;
 
 enum class TAIProvider { None, Ollama, OpenAI };
 
@@ -26,9 +29,34 @@ QString OpenAIToolText();   // "Open AI"
 TAIProvider AIProviderOf(const QString& Text);
 // The warning a panel shows when no provider is selected (translated).
 QString AIToolsMisconfiguredText();
-// A task panel's provider list: the two entries, with the task's provider
-// setting selected (none when the setting names neither).
+// A task's provider list: the two entries, with the task's provider setting
+// selected (none when the setting names neither). Fill replaces the entries
+// of an existing list.
 QComboBox* CreateAIToolComboBox(QWidget* Parent, TAITask Task, const QString& ObjectName);
+void FillAIToolComboBox(QComboBox* Box, TAITask Task);
+
+// The entry of a task in a settings group: its provider in AITools, its
+// model in a provider's group (OllamaAIToolConfig, OpenAIToolConfig).
+template <class TAIToolsGroup>
+auto& TaskAITool(TAIToolsGroup& Group, TAITask Task)
+{
+  switch (Task) {
+  case TAITask::Translation: return Group.TranslationsAITool;
+  case TAITask::CodeGeneration: return Group.CodeGenerationAITool;
+  case TAITask::ChatConversation: break;
+  }
+  return Group.ChatConversationAITool;
+}
+template <class TProviderGroup>
+auto& TaskModel(TProviderGroup& Group, TAITask Task)
+{
+  switch (Task) {
+  case TAITask::Translation: return Group.TranslationsModel;
+  case TAITask::CodeGeneration: return Group.CodeGenerationModel;
+  case TAITask::ChatConversation: break;
+  }
+  return Group.ChatConversationModel;
+}
 
 // The settings of a task, read at every call so that a changed model applies
 // to the next run; the defaults when no settings object exists.
@@ -47,11 +75,11 @@ public:
   TOllamaAITools(const TOllamaAITools&) = delete;
   TOllamaAITools& operator=(const TOllamaAITools&) = delete;
 
-  Ollama::TChatRequest* ChatRequest() const { return FChatRequest.get(); }
+  Ollama::TChatRequest* ChatRequest() const { return RequestFor(TAITask::ChatConversation); }
   Ollama::TChatHistory* ChatHistory() const { return FChatHistory.get(); }
-  Ollama::TChatRequest* CodeRequest() const { return FCodeRequest.get(); }
-  Ollama::TChatRequest* TranslationRequest() const { return FTranslationRequest.get(); }
-  Ollama::TChatRequest* RequestFor(TAITask Task) const;
+  Ollama::TChatRequest* CodeRequest() const { return RequestFor(TAITask::CodeGeneration); }
+  Ollama::TChatRequest* TranslationRequest() const { return RequestFor(TAITask::Translation); }
+  Ollama::TChatRequest* RequestFor(TAITask Task) const { return FRequests[std::size_t(Task)].get(); }
 
   // The server's new address for all three requests (saved options); a
   // slash is added when it lacks one.
@@ -76,10 +104,9 @@ public:
   static QString WithTrailingSlash(const QString& Url);
 
 private:
-  std::unique_ptr<Ollama::TChatRequest> FChatRequest;
+  // One request per task, in the order of TAITask.
+  std::array<std::unique_ptr<Ollama::TChatRequest>, AITaskCount> FRequests;
   std::unique_ptr<Ollama::TChatHistory> FChatHistory;
-  std::unique_ptr<Ollama::TChatRequest> FCodeRequest;
-  std::unique_ptr<Ollama::TChatRequest> FTranslationRequest;
 };
 
 // The OpenAI clients of the three tasks, the OpenAI conversation and, per
@@ -94,33 +121,33 @@ public:
   TOpenAITools(const TOpenAITools&) = delete;
   TOpenAITools& operator=(const TOpenAITools&) = delete;
 
-  TOpenAI* ChatRequest() const { return FChatRequest.get(); }
+  TOpenAI* ChatRequest() const { return ClientFor(TAITask::ChatConversation); }
   TOpenAIChatHistory* ChatHistory() const { return FChatHistory.get(); }
-  TOpenAI* CodeRequest() const { return FCodeRequest.get(); }
-  TOpenAI* TranslationRequest() const { return FTranslationRequest.get(); }
-  TOpenAI* ClientFor(TAITask Task) const;
+  TOpenAI* CodeRequest() const { return ClientFor(TAITask::CodeGeneration); }
+  TOpenAI* TranslationRequest() const { return ClientFor(TAITask::Translation); }
+  TOpenAI* ClientFor(TAITask Task) const { return FClients[std::size_t(Task)].get(); }
 
-  bool CancelChat() const { return FCancelChat; }
-  void SetCancelChat(bool Value) { FCancelChat = Value; }
-  bool ChatIsRunning() const { return FChatIsRunning; }
-  void SetChatIsRunning(bool Value) { FChatIsRunning = Value; }
-  bool CancelCode() const { return FCancelCode; }
-  void SetCancelCode(bool Value) { FCancelCode = Value; }
-  bool CodeIsRunning() const { return FCodeIsRunning; }
-  void SetCodeIsRunning(bool Value) { FCodeIsRunning = Value; }
-  bool CancelTranslation() const { return FCancelTranslation; }
-  void SetCancelTranslation(bool Value) { FCancelTranslation = Value; }
-  bool TranslationIsRunning() const { return FTranslationIsRunning; }
-  void SetTranslationIsRunning(bool Value) { FTranslationIsRunning = Value; }
+  bool CancelChat() const { return FCancel[std::size_t(TAITask::ChatConversation)]; }
+  void SetCancelChat(bool Value) { FCancel[std::size_t(TAITask::ChatConversation)] = Value; }
+  bool ChatIsRunning() const { return TaskIsRunning(TAITask::ChatConversation); }
+  void SetChatIsRunning(bool Value) { FRunning[std::size_t(TAITask::ChatConversation)] = Value; }
+  bool CancelCode() const { return FCancel[std::size_t(TAITask::CodeGeneration)]; }
+  void SetCancelCode(bool Value) { FCancel[std::size_t(TAITask::CodeGeneration)] = Value; }
+  bool CodeIsRunning() const { return TaskIsRunning(TAITask::CodeGeneration); }
+  void SetCodeIsRunning(bool Value) { FRunning[std::size_t(TAITask::CodeGeneration)] = Value; }
+  bool CancelTranslation() const { return FCancel[std::size_t(TAITask::Translation)]; }
+  void SetCancelTranslation(bool Value) { FCancel[std::size_t(TAITask::Translation)] = Value; }
+  bool TranslationIsRunning() const { return TaskIsRunning(TAITask::Translation); }
+  void SetTranslationIsRunning(bool Value) { FRunning[std::size_t(TAITask::Translation)] = Value; }
 
   // The new API key for all three clients (saved options).
   void SetApiKey(const QString& AToken);
 
   // True while any task runs.
-  bool IsRunning() const { return FChatIsRunning || FCodeIsRunning || FTranslationIsRunning; }
-  bool TaskIsRunning(TAITask Task) const { return *RunningFlag(Task); }
+  bool IsRunning() const;
+  bool TaskIsRunning(TAITask Task) const { return FRunning[std::size_t(Task)]; }
   // Sets the task's cancel flag; the running stream ends at its next event.
-  void Cancel(TAITask Task) { *CancelFlag(Task) = true; }
+  void Cancel(TAITask Task) { FCancel[std::size_t(Task)] = true; }
 
   // One streamed run of a task on its own client, with the task's model from
   // the settings and Prompt converted to ASCII. The task's running flag is
@@ -138,20 +165,11 @@ public:
   static QString AsciiText(const QString& Text);
 
 private:
-  bool* RunningFlag(TAITask Task);
-  const bool* RunningFlag(TAITask Task) const;
-  bool* CancelFlag(TAITask Task);
-
-  std::unique_ptr<TOpenAI> FChatRequest;
+  // One client and its two flags per task, in the order of TAITask.
+  std::array<std::unique_ptr<TOpenAI>, AITaskCount> FClients;
   std::unique_ptr<TOpenAIChatHistory> FChatHistory;
-  std::unique_ptr<TOpenAI> FCodeRequest;
-  std::unique_ptr<TOpenAI> FTranslationRequest;
-  bool FCancelChat = false;
-  bool FChatIsRunning = false;
-  bool FCancelCode = false;
-  bool FCodeIsRunning = false;
-  bool FCancelTranslation = false;
-  bool FTranslationIsRunning = false;
+  std::array<bool, AITaskCount> FCancel{};
+  std::array<bool, AITaskCount> FRunning{};
 };
 
 // The single instances, created by the main window's first showing and freed

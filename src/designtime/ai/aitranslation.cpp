@@ -23,24 +23,13 @@ TAITranslation::TAITranslation(const TControls& Controls, std::function<QString(
                                std::function<void()> Store, QObject* Parent)
     : QObject(Parent), FControls(Controls), FLanguageName(std::move(LanguageName)), FStore(std::move(Store))
 {
-  FillAIToolBox(FControls.AIToolBox);
+  FillAIToolComboBox(FControls.AIToolBox, TAITask::Translation);
   SetButtonLook(false);
   connect(FControls.Action, &QAction::triggered, this, [this] { Execute(); });
   if (FControls.Button)
     connect(FControls.Button, &QPushButton::clicked, FControls.Action, &QAction::trigger);
   connect(FControls.Source, &QPlainTextEdit::textChanged, this, [this] { UpdateEnabled(); });
   UpdateEnabled();
-}
-
-void TAITranslation::FillAIToolBox(QComboBox* Box)
-{
-  Box->clear();
-  Box->addItems({OllamaAIToolText(), OpenAIToolText()});
-  switch (AIProviderOf(AIToolSetting(TAITask::Translation))) {
-  case TAIProvider::Ollama: Box->setCurrentIndex(0); break;
-  case TAIProvider::OpenAI: Box->setCurrentIndex(1); break;
-  default: Box->setCurrentIndex(-1); break;
-  }
 }
 
 bool TAITranslation::SourceIsTranslatable(const QString& Text)

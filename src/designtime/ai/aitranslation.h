@@ -54,9 +54,6 @@ public:
   // The image index of the button: 3 "magic" (idle), 4 "cross" (running).
   int ButtonImageIndex() const { return FButtonImageIndex; }
 
-  // The entries "Ollama AI" and "Open AI", the one named by the setting
-  // AITools.TranslationsAITool (ignoring case) selected, none otherwise.
-  static void FillAIToolBox(QComboBox* Box);
   static bool SourceIsTranslatable(const QString& Text);
   static QString TranslationPrompt(const QString& LanguageName, const QString& Source);
 

@@ -160,6 +160,47 @@ void SelectText(QComboBox* Box, const QString& Text)
 
 constexpr int PageRole = Qt::UserRole + 1;
 
+// The rows of the AI tasks on the AI pages: the part of their controls'
+// names ("AIToolsCodeGenComboBox", "OllamaAIToolCodeGenModelEdit") and
+// their caption.
+struct TAITaskRow
+{
+  TAITask Task;
+  const char* Name;
+  const char* Caption;
+};
+constexpr TAITaskRow AITaskRows[] = {{TAITask::Translation, "Translations", "For language translation"},
+                                     {TAITask::CodeGeneration, "CodeGen", "For code generation"},
+                                     {TAITask::ChatConversation, "ChatConv", "For chat conversation"}};
+
+// One row per task in Form: a widget named Prefix + the task's name + Suffix.
+template <class TWidget>
+void AddAITaskRows(QFormLayout* Form, QWidget* Parent, const char* Prefix, const char* Suffix,
+                   std::array<TWidget*, AITaskCount>& Widgets)
+{
+  for (const TAITaskRow& row : AITaskRows) {
+    TWidget* widget = new TWidget(Parent);
+    widget->setObjectName(QLatin1String(Prefix) + QLatin1String(row.Name) + QLatin1String(Suffix));
+    Form->addRow(Tr(row.Caption), widget);
+    Widgets[std::size_t(row.Task)] = widget;
+  }
+}
+
+// The models group of a provider's page: one model per task and a link
+// (LinkName) that sets them all to DefaultModel.
+void AddModelsGroup(TPageBuilder& Page, const char* Prefix, const char* LinkName, const QString& DefaultModel,
+                    std::array<QLineEdit*, AITaskCount>& Edits)
+{
+  QFormLayout* models = Page.Group("Models");
+  AddAITaskRows(models, Page.Body, Prefix, "ModelEdit", Edits);
+  QLabel* defaults = Named(LinkLabel(Tr("Set default models"), Page.Body), LinkName);
+  QObject::connect(defaults, &QLabel::linkActivated, defaults, [Edits, DefaultModel] {
+    for (QLineEdit* edit : Edits)
+      edit->setText(DefaultModel);
+  });
+  models->addRow(defaults);
+}
+
 const char* const PredefinedSizes[] = {"320x480", "360x640", "768x1024", "800x1280", "980x1280", "1280x600",
                                        "1920x900"};
 
@@ -221,7 +262,7 @@ TProgramOptionsDockForm::TProgramOptionsDockForm(QWidget* Parent) : QWidget(Pare
   connect(FSavedNoticeTimer, &QTimer::timeout, this, [this] { HideSavedNotice(); });
 
   // The lists that do not depend on the settings.
-  for (QComboBox* box : {FAIToolsTranslationsComboBox, FAIToolsCodeGenComboBox, FAIToolsChatConvComboBox})
+  for (QComboBox* box : FAIToolsComboBoxes)
     box->addItems({OllamaAIToolText(), OpenAIToolText()});
   for (const char* size : PredefinedSizes)
     FPredefinedSizesComboBox->addItem(QString::fromLatin1(size));
@@ -408,13 +449,7 @@ QWidget* TProgramOptionsDockForm::CreateDebuggerPage()
 QWidget* TProgramOptionsDockForm::CreateAIToolsPage()
 {
   TPageBuilder page("AIToolsPage");
-  QFormLayout* tools = page.Group("Default tools");
-  FAIToolsTranslationsComboBox = Named(new QComboBox(page.Body), "AIToolsTranslationsComboBox");
-  FAIToolsCodeGenComboBox = Named(new QComboBox(page.Body), "AIToolsCodeGenComboBox");
-  FAIToolsChatConvComboBox = Named(new QComboBox(page.Body), "AIToolsChatConvComboBox");
-  tools->addRow(Tr("For language translation"), FAIToolsTranslationsComboBox);
-  tools->addRow(Tr("For code generation"), FAIToolsCodeGenComboBox);
-  tools->addRow(Tr("For chat conversation"), FAIToolsChatConvComboBox);
+  AddAITaskRows(page.Group("Default tools"), page.Body, "AITools", "ComboBox", FAIToolsComboBoxes);
   QLabel* tip = Named(
       TipLabel({Tr("Here you can see the options for the AI tools. Basically you can select the default tools to be "
                    "used, but don't worry, commonly you can choose one specific tool while you are doing an AI tool "
@@ -438,20 +473,8 @@ QWidget* TProgramOptionsDockForm::CreateOllamaAIPage()
           [this] { FOllamaAIToolApiUrlEdit->setText(QStringLiteral("http://127.0.0.1:11434/api/")); });
   api->addRow(defaultUrl);
 
-  QFormLayout* models = page.Group("Models");
-  FOllamaAIToolTranslationsModelEdit = Named(new QLineEdit(page.Body), "OllamaAIToolTranslationsModelEdit");
-  FOllamaAIToolCodeGenModelEdit = Named(new QLineEdit(page.Body), "OllamaAIToolCodeGenModelEdit");
-  FOllamaAIToolChatConvModelEdit = Named(new QLineEdit(page.Body), "OllamaAIToolChatConvModelEdit");
-  models->addRow(Tr("For language translation"), FOllamaAIToolTranslationsModelEdit);
-  models->addRow(Tr("For code generation"), FOllamaAIToolCodeGenModelEdit);
-  models->addRow(Tr("For chat conversation"), FOllamaAIToolChatConvModelEdit);
-  QLabel* defaultModels = Named(LinkLabel(Tr("Set default models"), page.Body), "OllamaSetDefaultModelsLabel");
-  connect(defaultModels, &QLabel::linkActivated, this, [this] {
-    for (QLineEdit* edit :
-         {FOllamaAIToolTranslationsModelEdit, FOllamaAIToolCodeGenModelEdit, FOllamaAIToolChatConvModelEdit})
-      edit->setText(QStringLiteral("gemma4"));
-  });
-  models->addRow(defaultModels);
+  AddModelsGroup(page, "OllamaAITool", "OllamaSetDefaultModelsLabel", QStringLiteral("gemma4"),
+                 FOllamaAIToolModelEdits);
 
   QLabel* tip = Named(TipLabel({Tr("Ollama runs the AI models on your own computer or on a server of your network. "
                                    "Download and install the Ollama server from the Ollama website, start it and "
@@ -471,20 +494,8 @@ QWidget* TProgramOptionsDockForm::CreateOpenAIPage()
   FOpenAIApiKeyEdit = Named(new QLineEdit(page.Body), "OpenAIApiKeyEdit");
   api->addRow(Tr("API key (token)"), FOpenAIApiKeyEdit);
 
-  QFormLayout* models = page.Group("Models");
-  FOpenAIToolTranslationsModelEdit = Named(new QLineEdit(page.Body), "OpenAIToolTranslationsModelEdit");
-  FOpenAIToolCodeGenModelEdit = Named(new QLineEdit(page.Body), "OpenAIToolCodeGenModelEdit");
-  FOpenAIToolChatConvModelEdit = Named(new QLineEdit(page.Body), "OpenAIToolChatConvModelEdit");
-  models->addRow(Tr("For language translation"), FOpenAIToolTranslationsModelEdit);
-  models->addRow(Tr("For code generation"), FOpenAIToolCodeGenModelEdit);
-  models->addRow(Tr("For chat conversation"), FOpenAIToolChatConvModelEdit);
-  QLabel* defaultModels = Named(LinkLabel(Tr("Set default models"), page.Body), "OpenAISetDefaultModelsLabel");
-  connect(defaultModels, &QLabel::linkActivated, this, [this] {
-    for (QLineEdit* edit :
-         {FOpenAIToolTranslationsModelEdit, FOpenAIToolCodeGenModelEdit, FOpenAIToolChatConvModelEdit})
-      edit->setText(QStringLiteral("gpt-5-mini"));
-  });
-  models->addRow(defaultModels);
+  AddModelsGroup(page, "OpenAITool", "OpenAISetDefaultModelsLabel", QStringLiteral("gpt-5-mini"),
+                 FOpenAIToolModelEdits);
 
   QLabel* tip = Named(TipLabel({Tr("You get your API key (token) from your account on the Open AI platform "
                                    "website, in the API keys section.")},
@@ -568,17 +579,14 @@ void TProgramOptionsDockForm::FillOptions()
   FDevToolsWhenRunCheckBox->setChecked(config.Debugger.OpenDevToolsWhenRun);
 
   // AI tools
-  SelectText(FAIToolsTranslationsComboBox, config.AITools.TranslationsAITool);
-  SelectText(FAIToolsCodeGenComboBox, config.AITools.CodeGenerationAITool);
-  SelectText(FAIToolsChatConvComboBox, config.AITools.ChatConversationAITool);
   FOllamaAIToolApiUrlEdit->setText(config.OllamaAIToolConfig.ApiUrl);
-  FOllamaAIToolTranslationsModelEdit->setText(config.OllamaAIToolConfig.TranslationsModel);
-  FOllamaAIToolCodeGenModelEdit->setText(config.OllamaAIToolConfig.CodeGenerationModel);
-  FOllamaAIToolChatConvModelEdit->setText(config.OllamaAIToolConfig.ChatConversationModel);
   FOpenAIApiKeyEdit->setText(config.OpenAIToolConfig.ApiKey);
-  FOpenAIToolTranslationsModelEdit->setText(config.OpenAIToolConfig.TranslationsModel);
-  FOpenAIToolCodeGenModelEdit->setText(config.OpenAIToolConfig.CodeGenerationModel);
-  FOpenAIToolChatConvModelEdit->setText(config.OpenAIToolConfig.ChatConversationModel);
+  for (const TAITaskRow& row : AITaskRows) {
+    const std::size_t i = std::size_t(row.Task);
+    SelectText(FAIToolsComboBoxes[i], TaskAITool(config.AITools, row.Task));
+    FOllamaAIToolModelEdits[i]->setText(TaskModel(config.OllamaAIToolConfig, row.Task));
+    FOpenAIToolModelEdits[i]->setText(TaskModel(config.OpenAIToolConfig, row.Task));
+  }
 
   FTree->expandAll();
   FFilled = true;
@@ -630,19 +638,16 @@ void TProgramOptionsDockForm::SaveOptionsFromMainForm()
   ReadDesigner(FLight, config.Designer);
   ReadDesigner(FDark, config.DarkDesigner);
 
-  config.AITools.TranslationsAITool = FAIToolsTranslationsComboBox->currentText();
-  config.AITools.CodeGenerationAITool = FAIToolsCodeGenComboBox->currentText();
-  config.AITools.ChatConversationAITool = FAIToolsChatConvComboBox->currentText();
+  for (const TAITaskRow& row : AITaskRows) {
+    const std::size_t i = std::size_t(row.Task);
+    TaskAITool(config.AITools, row.Task) = FAIToolsComboBoxes[i]->currentText();
+    TaskModel(config.OllamaAIToolConfig, row.Task) = FOllamaAIToolModelEdits[i]->text();
+    TaskModel(config.OpenAIToolConfig, row.Task) = FOpenAIToolModelEdits[i]->text();
+  }
   config.OllamaAIToolConfig.ApiUrl = Shared::TStrUtils::AddTrailingUrlSlash(FOllamaAIToolApiUrlEdit->text());
-  config.OllamaAIToolConfig.TranslationsModel = FOllamaAIToolTranslationsModelEdit->text();
-  config.OllamaAIToolConfig.CodeGenerationModel = FOllamaAIToolCodeGenModelEdit->text();
-  config.OllamaAIToolConfig.ChatConversationModel = FOllamaAIToolChatConvModelEdit->text();
   if (OllamaAITools)
     OllamaAITools->SetApiUrl(config.OllamaAIToolConfig.ApiUrl);
   config.OpenAIToolConfig.ApiKey = FOpenAIApiKeyEdit->text();
-  config.OpenAIToolConfig.TranslationsModel = FOpenAIToolTranslationsModelEdit->text();
-  config.OpenAIToolConfig.CodeGenerationModel = FOpenAIToolCodeGenModelEdit->text();
-  config.OpenAIToolConfig.ChatConversationModel = FOpenAIToolChatConvModelEdit->text();
   if (OpenAITools)
     OpenAITools->SetApiKey(config.OpenAIToolConfig.ApiKey);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designtime/ai/aiclientholders.h"
 #include "shared/programconfig.h"
 
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class QAction;
@@ -246,18 +248,13 @@ private:
   QAction* FMoveBrowserUpAction = nullptr;
   QAction* FMoveBrowserDownAction = nullptr;
   QAction* FSearchForBrowsersAction = nullptr;
-  // AI tools
-  QComboBox* FAIToolsTranslationsComboBox = nullptr;
-  QComboBox* FAIToolsCodeGenComboBox = nullptr;
-  QComboBox* FAIToolsChatConvComboBox = nullptr;
+  // AI tools: per task (in the order of TAITask) its provider and its model
+  // with each provider.
+  std::array<QComboBox*, AITaskCount> FAIToolsComboBoxes{};
   QLineEdit* FOllamaAIToolApiUrlEdit = nullptr;
-  QLineEdit* FOllamaAIToolTranslationsModelEdit = nullptr;
-  QLineEdit* FOllamaAIToolCodeGenModelEdit = nullptr;
-  QLineEdit* FOllamaAIToolChatConvModelEdit = nullptr;
+  std::array<QLineEdit*, AITaskCount> FOllamaAIToolModelEdits{};
   QLineEdit* FOpenAIApiKeyEdit = nullptr;
-  QLineEdit* FOpenAIToolTranslationsModelEdit = nullptr;
-  QLineEdit* FOpenAIToolCodeGenModelEdit = nullptr;
-  QLineEdit* FOpenAIToolChatConvModelEdit = nullptr;
+  std::array<QLineEdit*, AITaskCount> FOpenAIToolModelEdits{};
 
   // The "Options saved" notice.
   QLabel* FSavedNotice = nullptr;

@@ -116,19 +116,7 @@ void TDesignerPreview::Setup()
 
 void TDesignerPreview::SetScheme(const Shared::TDesignerConfig& Scheme)
 {
-  FScheme.DesignerColor = Scheme.DesignerColor;
-  FScheme.ViewColor = Scheme.ViewColor;
-  FScheme.GuidesColor = Scheme.GuidesColor;
-  FScheme.Grid.Color = Scheme.Grid.Color;
-  FScheme.Grid.Style = Scheme.Grid.Style;
-  FScheme.Grid.RowSize = Scheme.Grid.RowSize;
-  FScheme.Grid.ColumnSize = Scheme.Grid.ColumnSize;
-  FScheme.Grid.Visible = Scheme.Grid.Visible;
-  FScheme.Grid.SnapToGrid = Scheme.Grid.SnapToGrid;
-  FScheme.HandlingControl.PenColor = Scheme.HandlingControl.PenColor;
-  FScheme.HandlingControl.BrushColor = Scheme.HandlingControl.BrushColor;
-  FScheme.HandlingControls.PenColor = Scheme.HandlingControls.PenColor;
-  FScheme.HandlingControls.BrushColor = Scheme.HandlingControls.BrushColor;
+  FScheme = Scheme;
   update();
 }
 
