@@ -15,6 +15,9 @@
 #include <QSyntaxHighlighter>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <iterator>
+
 namespace Vantaro::Designtime {
 
 namespace {
@@ -77,24 +80,93 @@ public:
     return true;
   }
 
-  // A quoted text from the quote at P: past the closing quote (true), or to
-  // the line end. Backslashes escape when Escapes.
-  bool Quoted(bool Escapes = true)
+  // Past the closing Quote from here (true), or to the line end.
+  // Backslashes escape when Escapes.
+  bool ToQuote(QChar Quote, bool Escapes = true)
   {
-    const QChar quote = C();
-    ++P;
     while (!AtEnd()) {
       if (Escapes && C() == QLatin1Char('\\')) {
         P = qMin(P + 2, int(L.size()));
         continue;
       }
-      if (C() == quote) {
+      if (C() == Quote) {
         ++P;
         return true;
       }
       ++P;
     }
     return false;
+  }
+
+  // A quoted text from the quote at P, as ToQuote.
+  bool Quoted(bool Escapes = true)
+  {
+    const QChar quote = C();
+    ++P;
+    return ToQuote(quote, Escapes);
+  }
+
+  // The character at P as one token.
+  void Single(TSynToken Kind)
+  {
+    ++P;
+    Emit(P - 1, Kind);
+  }
+
+  // A section that may go on over line ends (a comment, CDATA): from Start,
+  // whose opening is passed, past Close (State 0) or to the line end (State
+  // Inside, the state that carries the section to the next line).
+  void Section(int Start, const char* Close, TSynToken Kind, int& State, int Inside)
+  {
+    State = Until(Close) ? 0 : Inside;
+    Emit(Start, Kind);
+  }
+
+  // The same from an opening Open at P; false, nothing consumed, without it.
+  bool OpenSection(const char* Open, const char* Close, TSynToken Kind, int& State, int Inside)
+  {
+    if (!Starts(Open))
+      return false;
+    const int start = P;
+    P += int(qstrlen(Open));
+    Section(start, Close, Kind, State, Inside);
+    return true;
+  }
+
+  // Inside a tag (HTML, XML): its end, ">" or "/>", which ends the tag
+  // (State 0); false without one.
+  bool TagEnd(int& State)
+  {
+    if (C() != QLatin1Char('>') && !Starts("/>"))
+      return false;
+    const int start = P;
+    P += C() == QLatin1Char('>') ? 1 : 2;
+    State = 0;
+    Emit(start, TSynToken::Symbol);
+    return true;
+  }
+
+  // Inside a tag: an attribute name, up to a space, "=" or the tag's end (at
+  // least one character). Emitted by the caller, which tells its kind.
+  QString AttributeName()
+  {
+    const int start = P;
+    while (!AtEnd() && !C().isSpace() && C() != QLatin1Char('=') && C() != QLatin1Char('>') && !Starts("/>"))
+      ++P;
+    if (P == start)
+      ++P;
+    return L.mid(start, P - start);
+  }
+
+  // Between tags (HTML, XML): a run of text up to a tag, a reference or a
+  // space, at least one character.
+  void TextRun()
+  {
+    const int start = P;
+    ++P;
+    while (!AtEnd() && C() != QLatin1Char('<') && C() != QLatin1Char('&') && !C().isSpace())
+      ++P;
+    Emit(start, TSynToken::Text);
   }
 
   static bool IsWordStart(QChar Ch) { return Ch.isLetter() || Ch == QLatin1Char('_') || Ch == QLatin1Char('$'); }
@@ -157,48 +229,21 @@ const QSet<QString>& JScriptNonReservedKeys()
 void ScanJScript(TScanner& S, int& State)
 {
   if (State == 1) {
-    const int start = S.P;
-    State = S.Until("*/") ? 0 : 1;
-    S.Emit(start, TSynToken::Comment);
+    S.Section(S.P, "*/", TSynToken::Comment, State, 1);
   } else if (State == 2) {
     const int start = S.P;
-    bool closed = false;
-    while (!S.AtEnd() && !closed) {
-      if (S.C() == QLatin1Char('\\')) {
-        S.P = qMin(S.P + 2, int(S.L.size()));
-      } else {
-        closed = S.C() == QLatin1Char('`');
-        ++S.P;
-      }
-    }
-    State = closed ? 0 : 2;
+    State = S.ToQuote(QLatin1Char('`')) ? 0 : 2;
     S.Emit(start, TSynToken::String);
   }
   while (!S.AtEnd() && State == 0) {
     const int start = S.P;
-    if (S.Space())
+    if (S.Space() || S.OpenSection("/*", "*/", TSynToken::Comment, State, 1))
       continue;
     if (S.Starts("//")) {
       S.P = S.L.size();
       S.Emit(start, TSynToken::Comment);
-    } else if (S.Starts("/*")) {
-      S.P += 2;
-      State = S.Until("*/") ? 0 : 1;
-      S.Emit(start, TSynToken::Comment);
     } else if (S.C() == QLatin1Char('`')) {
-      ++S.P;
-      State = 2;
-      while (!S.AtEnd()) {
-        if (S.C() == QLatin1Char('\\')) {
-          S.P = qMin(S.P + 2, int(S.L.size()));
-        } else if (S.C() == QLatin1Char('`')) {
-          ++S.P;
-          State = 0;
-          break;
-        } else {
-          ++S.P;
-        }
-      }
+      State = S.Quoted() ? 0 : 2;
       S.Emit(start, TSynToken::String);
     } else if (S.C() == QLatin1Char('"') || S.C() == QLatin1Char('\'')) {
       S.Quoted();
@@ -217,8 +262,7 @@ void ScanJScript(TScanner& S, int& State)
         kind = TSynToken::Event;
       S.Emit(start, kind);
     } else {
-      ++S.P;
-      S.Emit(start, TSynToken::Symbol);
+      S.Single(TSynToken::Symbol);
     }
   }
 }
@@ -295,23 +339,20 @@ void ScanCss(TScanner& S, int& State)
       comment = !S.Until("*/");
       S.Emit(start, TSynToken::Comment);
     } else if (ch == QLatin1Char('{')) {
-      ++S.P;
       ++depth;
       value = false;
-      S.Emit(start, TSynToken::Symbol);
+      S.Single(TSynToken::Symbol);
     } else if (ch == QLatin1Char('}')) {
-      ++S.P;
       depth = qMax(0, depth - 1);
       value = false;
-      S.Emit(start, TSynToken::Symbol);
+      S.Single(TSynToken::Symbol);
     } else if (ch == QLatin1Char('"') || ch == QLatin1Char('\'')) {
       S.Quoted();
       S.Emit(start, TSynToken::String);
     } else if (depth > 0 && value) {
       if (ch == QLatin1Char(';')) {
-        ++S.P;
         value = false;
-        S.Emit(start, TSynToken::Symbol);
+        S.Single(TSynToken::Symbol);
       } else if (ch == QLatin1Char('#')) {
         ++S.P;
         S.Word(false);
@@ -329,24 +370,21 @@ void ScanCss(TScanner& S, int& State)
         S.Word(false, true);
         S.Emit(start, TSynToken::Value);
       } else {
-        ++S.P;
-        S.Emit(start, TSynToken::Symbol);
+        S.Single(TSynToken::Symbol);
       }
     } else if (depth > 0 && !OpensBlock(S) && (ch.isLetter() || ch == QLatin1Char('-') || ch == QLatin1Char('_'))) {
       const QString name = S.Word(false, true).toLower();
       const bool known = CssProperties().contains(name) || name.startsWith(QLatin1Char('-'));
       S.Emit(start, known ? TSynToken::Property : TSynToken::UndefinedProperty);
     } else if (depth > 0 && !OpensBlock(S) && ch == QLatin1Char(':')) {
-      ++S.P;
       value = true;
-      S.Emit(start, TSynToken::Symbol);
+      S.Single(TSynToken::Symbol);
     } else if (ch == QLatin1Char('[')) {
       S.Until("]");
       S.Emit(start, TSynToken::Attribute);
     } else if (ch == QLatin1Char(',') || ch == QLatin1Char('>') || ch == QLatin1Char('+') ||
                ch == QLatin1Char('~') || ch == QLatin1Char(';') || ch == QLatin1Char('(') || ch == QLatin1Char(')')) {
-      ++S.P;
-      S.Emit(start, TSynToken::Symbol);
+      S.Single(TSynToken::Symbol);
     } else {
       // A selector (or an at-rule): everything up to a space or a symbol.
       ++S.P;
@@ -380,22 +418,16 @@ void ScanHtml(TScanner& S, int& State)
   while (!S.AtEnd()) {
     const int start = S.P;
     if (State == 1) {
-      State = S.Until("-->") ? 0 : 1;
-      S.Emit(start, TSynToken::Comment);
+      S.Section(start, "-->", TSynToken::Comment, State, 1);
     } else if (State == 2) {
-      if (S.Space())
+      if (S.Space() || S.TagEnd(State))
         continue;
       const QChar ch = S.C();
-      if (ch == QLatin1Char('>') || S.Starts("/>")) {
-        S.P += ch == QLatin1Char('>') ? 1 : 2;
-        State = 0;
-        S.Emit(start, TSynToken::Symbol);
-      } else if (ch == QLatin1Char('"') || ch == QLatin1Char('\'')) {
+      if (ch == QLatin1Char('"') || ch == QLatin1Char('\'')) {
         S.Quoted(false);
         S.Emit(start, TSynToken::Value);
       } else if (ch == QLatin1Char('=')) {
-        ++S.P;
-        S.Emit(start, TSynToken::Symbol);
+        S.Single(TSynToken::Symbol);
         // An unquoted value runs to a space or the tag's end.
         const int valueStart = S.P;
         if (!S.AtEnd() && S.C() != QLatin1Char('"') && S.C() != QLatin1Char('\'') && !S.C().isSpace()) {
@@ -404,17 +436,11 @@ void ScanHtml(TScanner& S, int& State)
           S.Emit(valueStart, TSynToken::Value);
         }
       } else {
-        while (!S.AtEnd() && !S.C().isSpace() && S.C() != QLatin1Char('=') && S.C() != QLatin1Char('>') &&
-               !S.Starts("/>"))
-          ++S.P;
-        if (S.P == start)
-          ++S.P;
+        S.AttributeName();
         S.Emit(start, TSynToken::Identifier);
       }
-    } else if (S.Starts("<!--")) {
-      S.P += 4;
-      State = S.Until("-->") ? 0 : 1;
-      S.Emit(start, TSynToken::Comment);
+    } else if (S.OpenSection("<!--", "-->", TSynToken::Comment, State, 1)) {
+      continue;
     } else if (S.C() == QLatin1Char('<') && (S.C(1).isLetter() || S.C(1) == QLatin1Char('/') || S.C(1) == QLatin1Char('!'))) {
       ++S.P;
       if (S.C() == QLatin1Char('/'))
@@ -435,13 +461,8 @@ void ScanHtml(TScanner& S, int& State)
       if (S.C() == QLatin1Char(';'))
         ++S.P;
       S.Emit(start, TSynToken::And);
-    } else if (S.Space()) {
-      continue;
-    } else {
-      ++S.P;
-      while (!S.AtEnd() && S.C() != QLatin1Char('<') && S.C() != QLatin1Char('&') && !S.C().isSpace())
-        ++S.P;
-      S.Emit(start, TSynToken::Text);
+    } else if (!S.Space()) {
+      S.TextRun();
     }
   }
 }
@@ -472,50 +493,46 @@ void ScanJson(TScanner& S)
       const bool reserved = word == QLatin1String("true") || word == QLatin1String("false") || word == QLatin1String("null");
       S.Emit(start, reserved ? TSynToken::Reserved : TSynToken::Default);
     } else {
-      ++S.P;
-      S.Emit(start, TSynToken::Symbol);
+      S.Single(TSynToken::Symbol);
     }
   }
 }
 
 // ---- XML -------------------------------------------------------------------------------
 
-// States: 0 text, 1 comment, 2 inside a tag, 3 CDATA, 4 processing
-// instruction, 5 document type declaration.
+// The sections of an XML text that may go on over line ends, in the order
+// their openings are tested; the state that carries each to the next line.
+struct TXmlSection
+{
+  int State;
+  const char* Open;
+  const char* Close;
+  TSynToken Kind;
+};
+constexpr TXmlSection XmlSections[] = {{1, "<!--", "-->", TSynToken::Comment},
+                                       {3, "<![CDATA[", "]]>", TSynToken::CData},
+                                       {4, "<?", "?>", TSynToken::ProcessingInstruction},
+                                       {5, "<!", ">", TSynToken::Doctype}};
+
+// States: 0 text, 2 inside a tag, the others those of XmlSections.
 void ScanXml(TScanner& S, int& State)
 {
   if (State < 0)
     State = 0;
   while (!S.AtEnd()) {
     const int start = S.P;
-    switch (State) {
-    case 1:
-      State = S.Until("-->") ? 0 : 1;
-      S.Emit(start, TSynToken::Comment);
+    const auto goesOn = std::find_if(std::begin(XmlSections), std::end(XmlSections),
+                                     [State](const TXmlSection& Section) { return Section.State == State; });
+    if (goesOn != std::end(XmlSections)) {
+      S.Section(start, goesOn->Close, goesOn->Kind, State, goesOn->State);
       continue;
-    case 3:
-      State = S.Until("]]>") ? 0 : 3;
-      S.Emit(start, TSynToken::CData);
-      continue;
-    case 4:
-      State = S.Until("?>") ? 0 : 4;
-      S.Emit(start, TSynToken::ProcessingInstruction);
-      continue;
-    case 5:
-      State = S.Until(">") ? 0 : 5;
-      S.Emit(start, TSynToken::Doctype);
-      continue;
-    case 2: {
-      if (S.Space())
+    }
+    if (State == 2) {
+      if (S.Space() || S.TagEnd(State))
         continue;
       const QChar ch = S.C();
-      if (ch == QLatin1Char('>') || S.Starts("/>")) {
-        S.P += ch == QLatin1Char('>') ? 1 : 2;
-        State = 0;
-        S.Emit(start, TSynToken::Symbol);
-      } else if (ch == QLatin1Char('=')) {
-        ++S.P;
-        S.Emit(start, TSynToken::Symbol);
+      if (ch == QLatin1Char('=')) {
+        S.Single(TSynToken::Symbol);
       } else if (ch == QLatin1Char('"') || ch == QLatin1Char('\'')) {
         // The value of a namespace attribute is told by the name before it.
         bool namespaceValue = false;
@@ -528,37 +545,17 @@ void ScanXml(TScanner& S, int& State)
         S.Quoted(false);
         S.Emit(start, namespaceValue ? TSynToken::NamespaceAttributeValue : TSynToken::AttributeValue);
       } else {
-        while (!S.AtEnd() && !S.C().isSpace() && S.C() != QLatin1Char('=') && S.C() != QLatin1Char('>') &&
-               !S.Starts("/>"))
-          ++S.P;
-        if (S.P == start)
-          ++S.P;
-        const QString name = S.L.mid(start, S.P - start);
+        const QString name = S.AttributeName();
         const bool isNamespace = name == QLatin1String("xmlns") || name.contains(QLatin1Char(':'));
         S.Emit(start, isNamespace ? TSynToken::NamespaceAttribute : TSynToken::Attribute);
       }
       continue;
     }
-    default:
-      break;
-    }
-    if (S.Starts("<!--")) {
-      S.P += 4;
-      State = S.Until("-->") ? 0 : 1;
-      S.Emit(start, TSynToken::Comment);
-    } else if (S.Starts("<![CDATA[")) {
-      S.P += 9;
-      State = S.Until("]]>") ? 0 : 3;
-      S.Emit(start, TSynToken::CData);
-    } else if (S.Starts("<?")) {
-      S.P += 2;
-      State = S.Until("?>") ? 0 : 4;
-      S.Emit(start, TSynToken::ProcessingInstruction);
-    } else if (S.Starts("<!")) {
-      S.P += 2;
-      State = S.Until(">") ? 0 : 5;
-      S.Emit(start, TSynToken::Doctype);
-    } else if (S.C() == QLatin1Char('<')) {
+    if (std::any_of(std::begin(XmlSections), std::end(XmlSections), [&S, &State](const TXmlSection& Section) {
+          return S.OpenSection(Section.Open, Section.Close, Section.Kind, State, Section.State);
+        }))
+      continue;
+    if (S.C() == QLatin1Char('<')) {
       ++S.P;
       if (S.C() == QLatin1Char('/'))
         ++S.P;
@@ -575,13 +572,8 @@ void ScanXml(TScanner& S, int& State)
       if (S.C() == QLatin1Char(';'))
         ++S.P;
       S.Emit(start, TSynToken::EntityReference);
-    } else if (S.Space()) {
-      continue;
-    } else {
-      ++S.P;
-      while (!S.AtEnd() && S.C() != QLatin1Char('<') && S.C() != QLatin1Char('&') && !S.C().isSpace())
-        ++S.P;
-      S.Emit(start, TSynToken::Text);
+    } else if (!S.Space()) {
+      S.TextRun();
     }
   }
 }
@@ -626,8 +618,7 @@ void ScanShell(TScanner& S)
                     : commands.contains(word) ? TSynToken::SecondKey
                                               : TSynToken::Identifier);
     } else {
-      ++S.P;
-      S.Emit(start, TSynToken::Symbol);
+      S.Single(TSynToken::Symbol);
     }
   }
 }
@@ -676,8 +667,7 @@ void ScanBat(TScanner& S)
       const QString word = S.Word(false, true);
       S.Emit(start, keys.contains(word.toLower()) ? TSynToken::Key : TSynToken::Identifier);
     } else {
-      ++S.P;
-      S.Emit(start, TSynToken::Symbol);
+      S.Single(TSynToken::Symbol);
     }
   }
 }
@@ -693,23 +683,16 @@ void ScanPhp(TScanner& S, int& State)
     "function global goto if implements include include_once instanceof insteadof interface isset list match "
     "namespace new null or print private protected public readonly require require_once return static switch "
     "throw trait true try unset use var while xor yield php");
-  if (State == 1) {
-    const int start = S.P;
-    State = S.Until("*/") ? 0 : 1;
-    S.Emit(start, TSynToken::Comment);
-  }
+  if (State == 1)
+    S.Section(S.P, "*/", TSynToken::Comment, State, 1);
   while (!S.AtEnd() && State != 1) {
     State = 0;
     const int start = S.P;
-    if (S.Space())
+    if (S.Space() || S.OpenSection("/*", "*/", TSynToken::Comment, State, 1))
       continue;
     const QChar ch = S.C();
     if (S.Starts("//") || ch == QLatin1Char('#')) {
       S.P = S.L.size();
-      S.Emit(start, TSynToken::Comment);
-    } else if (S.Starts("/*")) {
-      S.P += 2;
-      State = S.Until("*/") ? 0 : 1;
       S.Emit(start, TSynToken::Comment);
     } else if (ch == QLatin1Char('"') || ch == QLatin1Char('\'')) {
       S.Quoted();
@@ -725,8 +708,7 @@ void ScanPhp(TScanner& S, int& State)
       const QString word = S.Word(false);
       S.Emit(start, keys.contains(word.toLower()) ? TSynToken::Key : TSynToken::Identifier);
     } else {
-      ++S.P;
-      S.Emit(start, TSynToken::Symbol);
+      S.Single(TSynToken::Symbol);
     }
   }
 }
