@@ -223,6 +223,28 @@ TEST_F(MainWindowTest, StartupUpdateCheckRunsThreeSecondsInAndShowsTheNewRelease
   }
 }
 
+TEST_F(MainWindowTest, CheckForUpdatesCommandSaysWhenThisIsTheLatestRelease)
+{
+  // The fixture's release server is a closed port: no newer release.
+  ProgramConfig->Behaviour.ShowWelcomePage = false;
+  auto window = Start();
+  QAction* check = window->Action(QStringLiteral("CheckForUpdatesAction"));
+  ASSERT_TRUE(WaitUntil([check] { return check->isEnabled(); }, 2000));
+  check->trigger();
+  EXPECT_EQ(Dialog->Texts,
+            QStringList{QStringLiteral("Congratulations! You are using the latest version of the product.")});
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no new-release dialog";
+  window->close();
+}
+
+TEST(MainWindowMakerPages, AddressIsThePageOfTheMakersSiteInTheProgramsTheme)
+{
+  EXPECT_EQ(TVtIdeMainForm::MakerPageUrl(QStringLiteral("/"), false),
+            QStringLiteral("https://www.quorvel.com/?theme=light"));
+  EXPECT_EQ(TVtIdeMainForm::MakerPageUrl(QStringLiteral("/support/"), true),
+            QStringLiteral("https://www.quorvel.com/support/?theme=dark"));
+}
+
 TEST_F(MainWindowTest, ChangedLayoutAndPositionAreRestoredAfterTheWindowIsRecreated)
 {
   ProgramConfig->Behaviour.ShowWelcomePage = false;

@@ -20,6 +20,7 @@
 #include "designtime/shell/secondinstance.h"
 #include "designtime/shell/updatecheck.h"
 #include "editor/highlightersmodule.h"
+#include "shared/appmaker.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -526,6 +527,25 @@ void TVtIdeMainForm::VersionTimerTimer()
   }
   InfoLine(Translate(QStringLiteral("A new product release has been found!")));
   ShowNewVersionInfo();
+}
+
+void TVtIdeMainForm::CheckForUpdates()
+{
+  bool found = false;
+  {
+    const TWaitCursor busy;
+    found = TProgramServerUtils::NewProgramVersionExists();
+  }
+  if (found)
+    ShowNewVersionInfo();
+  else
+    MessageDlg().ShowInformation(QStringLiteral("Congratulations! You are using the latest version of the product."));
+}
+
+QString TVtIdeMainForm::MakerPageUrl(const QString& Path, bool DarkTheme)
+{
+  return QLatin1String(Shared::AppMaker::WebAddress) + Path +
+         (DarkTheme ? QStringLiteral("?theme=dark") : QStringLiteral("?theme=light"));
 }
 
 void TVtIdeMainForm::ShowNewVersionInfo()

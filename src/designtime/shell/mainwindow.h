@@ -104,6 +104,13 @@ public:
   // The new-release dialog; once it has saved the installer, offers to
   // close the program and launch it, or else shows where it was saved.
   void ShowNewVersionInfo();
+  // The "Check for updates" command: the new-release dialog when a newer
+  // release exists, else a message that this is the latest one.
+  void CheckForUpdates();
+
+  // The address of one of the maker's web pages (Path from the site's root,
+  // "/support/") in the program's theme.
+  static QString MakerPageUrl(const QString& Path, bool DarkTheme);
 
   // The toolbar commands of the external browsers (created at the first
   // showing; null before).

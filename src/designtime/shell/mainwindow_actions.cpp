@@ -20,6 +20,7 @@
 #include "designtime/shell/optionspanel.h"
 #include "designtime/shell/progresswindow.h"
 #include "designtime/shell/secondinstance.h"
+#include "designtime/shell/webbrowserpanel.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
@@ -358,6 +359,7 @@ void TVtIdeMainForm::CreateActions()
     form.OnShowHelpTopic = [](TKeyStoreToolForm*, const QString& Topic) { ShowProgramHelpTopic(Topic); };
     form.exec();
   });
+  Bind(QStringLiteral("CheckForUpdatesAction"), [this] { CheckForUpdates(); });
   Bind(QStringLiteral("AIToolsCodGenAction"), [this] { FAICodGenPanel->Show(); });
   Bind(QStringLiteral("AIToolChatConvAction"), [this] {
     // The command reloads the chat page each time (the conversation itself
@@ -375,6 +377,15 @@ void TVtIdeMainForm::CreateActions()
        [] { Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetProgramHistoryPath()); });
   Bind(QStringLiteral("ProgramLicenseAction"),
        [] { Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetProgramLicensePath()); });
+  // The maker's pages open in the web browser panel.
+  const auto makerPage = [](const QString& Path) {
+    return [Path] {
+      if (ProgramWebBrowserDockForm)
+        ProgramWebBrowserDockForm->OpenUrl(MakerPageUrl(Path, ProgramConfig && ProgramConfig->GUI.DarkTheme));
+    };
+  };
+  Bind(QStringLiteral("QuorvelWebsiteAction"), makerPage(QStringLiteral("/")));
+  Bind(QStringLiteral("SupportForumAction"), makerPage(QStringLiteral("/support/")));
   Bind(QStringLiteral("ProgramAboutAction"), [this] {
     TDockingUtils::DockAsTabbedDoc(FDockSite, FAboutPanel);
     if (ProgramAboutDockForm)
