@@ -13,13 +13,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QJsonObject>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace Vantaro::Designtime {
@@ -53,53 +48,18 @@ QString EscapeForLiteral(const QString& Text)
 
 } // namespace
 
-TProgramAIChatConvDockForm::TProgramAIChatConvDockForm(QWidget* Parent) : QWidget(Parent)
+TProgramAIChatConvDockForm::TProgramAIChatConvDockForm(QWidget* Parent)
+    : TAITaskDockForm(TAITask::ChatConversation,
+                      {"ChatConversation", "ChatConversationButton", Translate(QStringLiteral("Chat conversation")),
+                       Translate(QStringLiteral("Ask anything you want below and press the")) + QLatin1Char('\n') +
+                           Translate(QStringLiteral("Chat button or the CTRL + RETURN keys.")),
+                       Translate(QStringLiteral("Chat conversation")), Translate(QStringLiteral("Chat"))},
+                      Parent)
 {
   setObjectName(QStringLiteral("ProgramAIChatConvDockForm"));
+  connect(FAction, &QAction::triggered, this, [this] { ChatConversationActionExecute(); });
 
-  auto* topPanel = new QWidget(this);
-  topPanel->setObjectName(QStringLiteral("ChatConversationTopPanel"));
-  topPanel->setFixedHeight(177);
-  auto* title = new QLabel(Translate(QStringLiteral("Chat conversation")), topPanel);
-  title->setObjectName(QStringLiteral("ChatConversationLabel"));
-  QFont titleFont = title->font();
-  titleFont.setPixelSize(19);
-  title->setFont(titleFont);
-  auto* promptLabel = new QLabel(Translate(QStringLiteral("Ask anything you want below and press the")) +
-                                     QLatin1Char('\n') + Translate(QStringLiteral("Chat button or the CTRL + RETURN keys.")),
-                                 topPanel);
-  promptLabel->setObjectName(QStringLiteral("ChatConversationPromptLabel"));
-
-  FAIToolComboBox = CreateAIToolComboBox(topPanel, TAITask::ChatConversation, QStringLiteral("AIToolChatConversationComboBox"));
-
-  FChatAction = new QAction(Translate(QStringLiteral("Chat conversation")), this);
-  FChatAction->setObjectName(QStringLiteral("ChatConversationAction"));
-  connect(FChatAction, &QAction::triggered, this, [this] { ChatConversationActionExecute(); });
-
-  FChatButton = new QPushButton(topPanel);
-  FChatButton->setObjectName(QStringLiteral("ChatConversationButton"));
-  connect(FChatButton, &QPushButton::clicked, FChatAction, &QAction::trigger);
-  SetButtonLook(false);
-
-  FPromptMemo = new QPlainTextEdit(topPanel);
-  FPromptMemo->setObjectName(QStringLiteral("ChatConversationPromptMemo"));
-  FPromptMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  FPromptMemo->installEventFilter(this);
-
-  auto* topLayout = new QVBoxLayout(topPanel);
-  topLayout->addWidget(title);
-  topLayout->addWidget(promptLabel);
-  auto* row = new QHBoxLayout();
-  row->addWidget(FAIToolComboBox, 1);
-  row->addWidget(FChatButton);
-  topLayout->addLayout(row);
-  topLayout->addWidget(FPromptMemo, 1);
-
-  auto* bottomPanel = new QWidget(this);
-  bottomPanel->setObjectName(QStringLiteral("ChatConversationBottomPanel"));
-  auto* bottomLayout = new QVBoxLayout(bottomPanel);
-  bottomLayout->setContentsMargins(10, 0, 10, 10);
-  FBrowserForm = new TBrowserForm(bottomPanel);
+  FBrowserForm = new TBrowserForm(FBottomPanel);
   FBrowserForm->setObjectName(QStringLiteral("FChatConversationBrowserForm"));
   FBrowserForm->SetStartPageURL(Shared::TProgramPaths::GetAIToolsChatIndexHtml());
   FBrowserForm->OnPageMessage = [this](TBrowserForm*, const TPageMessage& Message) { HandlePageMessage(Message); };
@@ -107,23 +67,11 @@ TProgramAIChatConvDockForm::TProgramAIChatConvDockForm(QWidget* Parent) : QWidge
     if (parentWidget())
       parentWidget()->setFocus();
   };
-  bottomLayout->addWidget(FBrowserForm);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(topPanel);
-  layout->addWidget(bottomPanel, 1);
-  setFocusProxy(FPromptMemo);
+  FBottomLayout->addWidget(FBrowserForm);
 }
 
 TProgramAIChatConvDockForm::~TProgramAIChatConvDockForm()
 {
-  // A chat under way blocks a handler of this panel further up the stack;
-  // it must not write into this panel once control gets back there.
-  if (OllamaAITools && OllamaAITools->TaskIsRunning(TAITask::ChatConversation))
-    OllamaAITools->Cancel(TAITask::ChatConversation);
-  if (OpenAITools && OpenAITools->TaskIsRunning(TAITask::ChatConversation))
-    OpenAITools->Cancel(TAITask::ChatConversation);
   FBrowserForm->OnPageMessage = nullptr;
   FBrowserForm->OnClicked = nullptr;
 }
@@ -149,35 +97,6 @@ QString TProgramAIChatConvDockForm::PrepareErrorText(const QString& Text) { retu
 void TProgramAIChatConvDockForm::LoadChatBrowser()
 {
   FBrowserForm->OpenPage(Shared::TProgramPaths::GetAIToolsChatIndexHtml());
-}
-
-void TProgramAIChatConvDockForm::showEvent(QShowEvent* Event)
-{
-  QWidget::showEvent(Event);
-  if (!FShownOnce) {
-    FShownOnce = true;
-    FPromptMemo->setFocus();
-  }
-}
-
-bool TProgramAIChatConvDockForm::eventFilter(QObject* Watched, QEvent* Event)
-{
-  if (Watched == FPromptMemo && Event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(Event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier) &&
-        FChatAction->isEnabled()) {
-      FChatAction->trigger();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(Watched, Event);
-}
-
-void TProgramAIChatConvDockForm::SetButtonLook(bool Running)
-{
-  FButtonImageIndex = Running ? 1 : 0;
-  FChatButton->setText(Running ? Translate(QStringLiteral("Cancel")) : Translate(QStringLiteral("Chat")));
-  FChatButton->setIcon(style()->standardIcon(Running ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton));
 }
 
 void TProgramAIChatConvDockForm::RunScript(const QString& Script)
@@ -321,8 +240,8 @@ void TProgramAIChatConvDockForm::HandlePageMessage(const TPageMessage& Message)
     const QString prompt = DataText(Message, "prompt");
     if (!prompt.isEmpty()) {
       FPromptMemo->setPlainText(prompt);
-      if (FChatAction->isEnabled())
-        FChatAction->trigger();
+      if (FAction->isEnabled())
+        FAction->trigger();
     }
     break;
   }

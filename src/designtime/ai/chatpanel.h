@@ -1,14 +1,10 @@
 #pragma once
 
+#include "designtime/ai/aitaskpanel.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
-
-class QAction;
-class QComboBox;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace Vantaro::Designtime {
 
@@ -23,7 +19,7 @@ struct TPageMessage;
 // A run blocks inside ChatConversationActionExecute while window and page
 // messages go through; a second press of the button (or a page message
 // 10002) is the cancel of that run.
-class TProgramAIChatConvDockForm : public QWidget
+class TProgramAIChatConvDockForm : public TAITaskDockForm
 {
   Q_OBJECT
 
@@ -32,12 +28,10 @@ public:
   ~TProgramAIChatConvDockForm() override;
 
   QComboBox* AIToolChatConversationComboBox() const { return FAIToolComboBox; }
-  QPushButton* ChatConversationButton() const { return FChatButton; }
+  QPushButton* ChatConversationButton() const { return FRunButton; }
   QPlainTextEdit* ChatConversationPromptMemo() const { return FPromptMemo; }
-  QAction* ChatConversationAction() const { return FChatAction; }
+  QAction* ChatConversationAction() const { return FAction; }
   TBrowserForm* ChatConversationBrowserForm() const { return FBrowserForm; }
-  // 0 "magic" (idle), 1 "cross" (running).
-  int ButtonImageIndex() const { return FButtonImageIndex; }
 
   // Opens (or reloads) the chat page; the main window's "Chat conversation"
   // command calls it before it shows the panel.
@@ -60,24 +54,13 @@ public:
   // for tests); the page may not have run it yet.
   std::function<void(TProgramAIChatConvDockForm* Sender, const QString& Script)> OnScript;
 
-protected:
-  void showEvent(QShowEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
-  void SetButtonLook(bool Running);
   void RunScript(const QString& Script);
   void StartAIContent(const QString& Prompt);
   void EndAIContent();
   void ShowFailure(const QString& Text);
 
-  QComboBox* FAIToolComboBox;
-  QPushButton* FChatButton;
-  QPlainTextEdit* FPromptMemo;
-  QAction* FChatAction;
   TBrowserForm* FBrowserForm;
-  int FButtonImageIndex = 0;
-  bool FShownOnce = false;
   // The page shows an answer that has not been ended yet.
   bool FAIContentOpen = false;
 };

@@ -12,13 +12,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
-#include <QStyle>
 #include <QSyntaxHighlighter>
 #include <QVBoxLayout>
 
@@ -60,63 +57,27 @@ const TSynHighlighter* AIHighlighterFor(TSynLanguage Language, const THighlighte
   }
 }
 
-TProgramAICodGenDockForm::TProgramAICodGenDockForm(QWidget* Parent) : QWidget(Parent)
+TProgramAICodGenDockForm::TProgramAICodGenDockForm(QWidget* Parent)
+    : TAITaskDockForm(TAITask::CodeGeneration,
+                      {"CodeGeneration", "GenerateCodeButton", Translate(QStringLiteral("Code generation")),
+                       Translate(QStringLiteral("Ask for some piece of code below and press the")) + QLatin1Char('\n') +
+                           Translate(QStringLiteral("Generate button or the CTRL + RETURN keys.")),
+                       Translate(QStringLiteral("Generate code")), Translate(QStringLiteral("Generate"))},
+                      Parent)
 {
   setObjectName(QStringLiteral("ProgramAICodGenDockForm"));
   if (!HighlightersModule)
     FOwnHighlighters = new THighlightersModule(this);
-
-  auto* topPanel = new QWidget(this);
-  topPanel->setObjectName(QStringLiteral("CodeGenerationTopPanel"));
-  topPanel->setFixedHeight(177);
-  auto* title = new QLabel(Translate(QStringLiteral("Code generation")), topPanel);
-  title->setObjectName(QStringLiteral("CodeGenerationLabel"));
-  QFont titleFont = title->font();
-  titleFont.setPixelSize(19);
-  title->setFont(titleFont);
-  auto* promptLabel = new QLabel(Translate(QStringLiteral("Ask for some piece of code below and press the")) +
-                                     QLatin1Char('\n') +
-                                     Translate(QStringLiteral("Generate button or the CTRL + RETURN keys.")),
-                                 topPanel);
-  promptLabel->setObjectName(QStringLiteral("CodeGenerationPromptLabel"));
-
-  FAIToolComboBox = CreateAIToolComboBox(topPanel, TAITask::CodeGeneration, QStringLiteral("AIToolCodeGenerationComboBox"));
-
-  FCodeGenerationAction = new QAction(Translate(QStringLiteral("Generate code")), this);
-  FCodeGenerationAction->setObjectName(QStringLiteral("CodeGenerationAction"));
-  connect(FCodeGenerationAction, &QAction::triggered, this, [this] { CodeGenerationActionExecute(); });
-
-  FGenerateCodeButton = new QPushButton(topPanel);
-  FGenerateCodeButton->setObjectName(QStringLiteral("GenerateCodeButton"));
-  connect(FGenerateCodeButton, &QPushButton::clicked, FCodeGenerationAction, &QAction::trigger);
-  SetButtonLook(false);
+  connect(FAction, &QAction::triggered, this, [this] { CodeGenerationActionExecute(); });
 
   FSampleLabel = new QLabel(QStringLiteral("<a href=\"#sample\">%1</a>").arg(Translate(QStringLiteral("Sample")).toHtmlEscaped()),
-                            topPanel);
+                            FTopPanel);
   FSampleLabel->setObjectName(QStringLiteral("CodeGenerationSampleLabel"));
   FSampleLabel->setToolTip(Translate(QStringLiteral("Press here to get a prompt sample")));
   connect(FSampleLabel, &QLabel::linkActivated, this, [this] { SampleLinkClicked(); });
+  FToolRow->addWidget(FSampleLabel);
 
-  FPromptMemo = new QPlainTextEdit(topPanel);
-  FPromptMemo->setObjectName(QStringLiteral("CodeGenerationPromptMemo"));
-  FPromptMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  FPromptMemo->installEventFilter(this);
-
-  auto* topLayout = new QVBoxLayout(topPanel);
-  topLayout->addWidget(title);
-  topLayout->addWidget(promptLabel);
-  auto* row = new QHBoxLayout();
-  row->addWidget(FAIToolComboBox, 1);
-  row->addWidget(FGenerateCodeButton);
-  row->addWidget(FSampleLabel);
-  topLayout->addLayout(row);
-  topLayout->addWidget(FPromptMemo, 1);
-
-  auto* bottomPanel = new QWidget(this);
-  bottomPanel->setObjectName(QStringLiteral("CodeGenerationBottomPanel"));
-  auto* bottomLayout = new QVBoxLayout(bottomPanel);
-  bottomLayout->setContentsMargins(10, 0, 10, 10);
-  FResponseEditor = new QPlainTextEdit(bottomPanel);
+  FResponseEditor = new QPlainTextEdit(FBottomPanel);
   FResponseEditor->setObjectName(QStringLiteral("ResponseEditor"));
   QFont code(QStringLiteral("Courier New"));
   code.setPixelSize(13);
@@ -124,25 +85,9 @@ TProgramAICodGenDockForm::TProgramAICodGenDockForm(QWidget* Parent) : QWidget(Pa
   FResponseEditor->setFont(code);
   FResponseEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   FResponseEditor->setFrameShape(QFrame::Box);
-  bottomLayout->addWidget(FResponseEditor);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(topPanel);
-  layout->addWidget(bottomPanel, 1);
+  FBottomLayout->addWidget(FResponseEditor);
 
   SetHighlighter(TSynLanguage::JScript);
-  setFocusProxy(FPromptMemo);
-}
-
-TProgramAICodGenDockForm::~TProgramAICodGenDockForm()
-{
-  // A run under way blocks a handler of this panel further up the stack;
-  // stop it so that it returns as soon as control gets back there.
-  if (OllamaAITools && OllamaAITools->TaskIsRunning(TAITask::CodeGeneration))
-    OllamaAITools->Cancel(TAITask::CodeGeneration);
-  if (OpenAITools && OpenAITools->TaskIsRunning(TAITask::CodeGeneration))
-    OpenAITools->Cancel(TAITask::CodeGeneration);
 }
 
 QString TProgramAICodGenDockForm::CodeGenerationPrompt(const QString& TrimmedPrompt)
@@ -182,36 +127,6 @@ void TProgramAICodGenDockForm::SampleLinkClicked()
 {
   FPromptMemo->setPlainText(
       QStringLiteral("I would like a JavaScript array called USStates that has the names of the US estates."));
-}
-
-void TProgramAICodGenDockForm::showEvent(QShowEvent* Event)
-{
-  QWidget::showEvent(Event);
-  if (!FShownOnce) {
-    FShownOnce = true;
-    FPromptMemo->setFocus();
-  }
-}
-
-bool TProgramAICodGenDockForm::eventFilter(QObject* Watched, QEvent* Event)
-{
-  if (Watched == FPromptMemo && Event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(Event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        (key->modifiers() & Qt::ControlModifier) && FCodeGenerationAction->isEnabled()) {
-      FCodeGenerationAction->trigger();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(Watched, Event);
-}
-
-void TProgramAICodGenDockForm::SetButtonLook(bool Running)
-{
-  FButtonImageIndex = Running ? 1 : 0;
-  FGenerateCodeButton->setText(Running ? Translate(QStringLiteral("Cancel")) : Translate(QStringLiteral("Generate")));
-  FGenerateCodeButton->setIcon(
-      style()->standardIcon(Running ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton));
 }
 
 void TProgramAICodGenDockForm::SetHighlighter(TSynLanguage Language)

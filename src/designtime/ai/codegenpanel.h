@@ -1,14 +1,9 @@
 #pragma once
 
+#include "designtime/ai/aitaskpanel.h"
 #include "editor/synhighlighters.h"
 
-#include <QWidget>
-
-class QAction;
-class QComboBox;
 class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 class QSyntaxHighlighter;
 
 namespace Vantaro::Designtime {
@@ -22,22 +17,19 @@ class THighlightersModule;
 // A run blocks inside CodeGenerationActionExecute while window messages go
 // through, so a second press of the same button is the cancel of that run;
 // the provider is read from the list at every press.
-class TProgramAICodGenDockForm : public QWidget
+class TProgramAICodGenDockForm : public TAITaskDockForm
 {
   Q_OBJECT
 
 public:
   explicit TProgramAICodGenDockForm(QWidget* Parent = nullptr);
-  ~TProgramAICodGenDockForm() override;
 
   QComboBox* AIToolCodeGenerationComboBox() const { return FAIToolComboBox; }
-  QPushButton* GenerateCodeButton() const { return FGenerateCodeButton; }
+  QPushButton* GenerateCodeButton() const { return FRunButton; }
   QLabel* CodeGenerationSampleLabel() const { return FSampleLabel; }
   QPlainTextEdit* CodeGenerationPromptMemo() const { return FPromptMemo; }
   QPlainTextEdit* ResponseEditor() const { return FResponseEditor; }
-  QAction* CodeGenerationAction() const { return FCodeGenerationAction; }
-  // 0 "magic" (idle), 1 "cross" (running).
-  int ButtonImageIndex() const { return FButtonImageIndex; }
+  QAction* CodeGenerationAction() const { return FAction; }
   // The highlighter of the response editor; none before the first choice.
   const TSynHighlighter* ResponseHighlighter() const { return FHighlighter; }
 
@@ -58,25 +50,14 @@ public:
   // then every "```". Returns its language (None: Text left unchanged).
   static TSynLanguage CleanFences(QString& Text);
 
-protected:
-  void showEvent(QShowEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
-  void SetButtonLook(bool Running);
   void SetHighlighter(TSynLanguage Language);
   void AppendResponse(const QString& Piece);
   void FenceCleanUp();
   void ShowWarning(const QString& Text);
 
-  QComboBox* FAIToolComboBox;
-  QPushButton* FGenerateCodeButton;
   QLabel* FSampleLabel;
-  QPlainTextEdit* FPromptMemo;
   QPlainTextEdit* FResponseEditor;
-  QAction* FCodeGenerationAction;
-  int FButtonImageIndex = 0;
-  bool FShownOnce = false;
   // Used when the program has no highlighters module (a panel in a test).
   THighlightersModule* FOwnHighlighters = nullptr;
   const TSynHighlighter* FHighlighter = nullptr;
