@@ -205,6 +205,37 @@ TEST_F(OptionsPanelTest, AZeroWidthShowsAndSavesTheDefaultSize)
   EXPECT_EQ(Control<QSpinBox>(panel, "DefaultAppHeightEdit")->value(), 1280);
 }
 
+TEST_F(OptionsPanelTest, AIDefaultLinksPutBackTheDefaultAddressAndModels)
+{
+  ProgramConfig->OllamaAIToolConfig.ApiUrl = QStringLiteral("http://10.0.0.2:9/api/");
+  ProgramConfig->OllamaAIToolConfig.CodeGenerationModel = QStringLiteral("coder");
+  ProgramConfig->OpenAIToolConfig.ChatConversationModel = QStringLiteral("gpt-chat");
+  TProgramOptionsDockForm panel;
+  panel.show();
+  auto* url = Control<QLineEdit>(panel, "OllamaAIToolApiUrlEdit");
+  EXPECT_EQ(url->text(), QStringLiteral("http://10.0.0.2:9/api/"));
+  emit Control<QLabel>(panel, "OllamaSetDefaultUrlLabel")->linkActivated(QStringLiteral("#"));
+  EXPECT_EQ(url->text(), QStringLiteral("http://127.0.0.1:11434/api/"));
+
+  const struct
+  {
+    const char* Link;
+    const char* Prefix;
+    const char* Model;
+  } providers[] = {{"OllamaSetDefaultModelsLabel", "OllamaAITool", "gemma4"},
+                   {"OpenAISetDefaultModelsLabel", "OpenAITool", "gpt-5-mini"}};
+  for (const auto& provider : providers) {
+    SCOPED_TRACE(provider.Link);
+    emit Control<QLabel>(panel, provider.Link)->linkActivated(QStringLiteral("#"));
+    for (const char* task : {"Translations", "CodeGen", "ChatConv"}) {
+      const QString name = QLatin1String(provider.Prefix) + QLatin1String(task) + QStringLiteral("ModelEdit");
+      auto* edit = panel.findChild<QLineEdit*>(name);
+      ASSERT_NE(edit, nullptr) << name.toStdString();
+      EXPECT_EQ(edit->text(), QLatin1String(provider.Model)) << name.toStdString();
+    }
+  }
+}
+
 TEST_F(OptionsPanelTest, ASaveThatCannotBeWrittenIsReportedNotAnnounced)
 {
   // The configuration folder is taken by a file: General.xml cannot be made.

@@ -348,7 +348,7 @@ void TVtIdeMainForm::FormShow()
   // 1. The AI client holders, from the settings.
   delete OllamaAITools;
   OllamaAITools = new TOllamaAITools(Shared::ProgramConfig ? Shared::ProgramConfig->OllamaAIToolConfig.ApiUrl
-                                                           : QStringLiteral("http://127.0.0.1:11434/api/"));
+                                                           : Shared::TOllamaAIToolConfig().ApiUrl);
   delete OpenAITools;
   OpenAITools = new TOpenAITools(Shared::ProgramConfig ? Shared::ProgramConfig->OpenAIToolConfig.ApiKey : QString());
   // 2. The plug-in catalogue and the open-apps registry.

@@ -187,16 +187,18 @@ void AddAITaskRows(QFormLayout* Form, QWidget* Parent, const char* Prefix, const
 }
 
 // The models group of a provider's page: one model per task and a link
-// (LinkName) that sets them all to DefaultModel.
-void AddModelsGroup(TPageBuilder& Page, const char* Prefix, const char* LinkName, const QString& DefaultModel,
+// (LinkName) that puts back the models of a fresh settings group.
+template <class TProviderGroup>
+void AddModelsGroup(TPageBuilder& Page, const char* Prefix, const char* LinkName,
                     std::array<QLineEdit*, AITaskCount>& Edits)
 {
   QFormLayout* models = Page.Group("Models");
   AddAITaskRows(models, Page.Body, Prefix, "ModelEdit", Edits);
   QLabel* defaults = Named(LinkLabel(Tr("Set default models"), Page.Body), LinkName);
-  QObject::connect(defaults, &QLabel::linkActivated, defaults, [Edits, DefaultModel] {
-    for (QLineEdit* edit : Edits)
-      edit->setText(DefaultModel);
+  QObject::connect(defaults, &QLabel::linkActivated, defaults, [Edits] {
+    const TProviderGroup fresh;
+    for (const TAITaskRow& row : AITaskRows)
+      Edits[std::size_t(row.Task)]->setText(TaskModel(fresh, row.Task));
   });
   models->addRow(defaults);
 }
@@ -470,11 +472,11 @@ QWidget* TProgramOptionsDockForm::CreateOllamaAIPage()
   api->addRow(Tr("Base URL"), FOllamaAIToolApiUrlEdit);
   QLabel* defaultUrl = Named(LinkLabel(Tr("Set default URL"), page.Body), "OllamaSetDefaultUrlLabel");
   connect(defaultUrl, &QLabel::linkActivated, this,
-          [this] { FOllamaAIToolApiUrlEdit->setText(QStringLiteral("http://127.0.0.1:11434/api/")); });
+          [this] { FOllamaAIToolApiUrlEdit->setText(Shared::TOllamaAIToolConfig().ApiUrl); });
   api->addRow(defaultUrl);
 
-  AddModelsGroup(page, "OllamaAITool", "OllamaSetDefaultModelsLabel", QStringLiteral("gemma4"),
-                 FOllamaAIToolModelEdits);
+  AddModelsGroup<Shared::TOllamaAIToolConfig>(page, "OllamaAITool", "OllamaSetDefaultModelsLabel",
+                                               FOllamaAIToolModelEdits);
 
   QLabel* tip = Named(TipLabel({Tr("Ollama runs the AI models on your own computer or on a server of your network. "
                                    "Download and install the Ollama server from the Ollama website, start it and "
@@ -494,8 +496,8 @@ QWidget* TProgramOptionsDockForm::CreateOpenAIPage()
   FOpenAIApiKeyEdit = Named(new QLineEdit(page.Body), "OpenAIApiKeyEdit");
   api->addRow(Tr("API key (token)"), FOpenAIApiKeyEdit);
 
-  AddModelsGroup(page, "OpenAITool", "OpenAISetDefaultModelsLabel", QStringLiteral("gpt-5-mini"),
-                 FOpenAIToolModelEdits);
+  AddModelsGroup<Shared::TOpenAIToolConfig>(page, "OpenAITool", "OpenAISetDefaultModelsLabel",
+                                             FOpenAIToolModelEdits);
 
   QLabel* tip = Named(TipLabel({Tr("You get your API key (token) from your account on the Open AI platform "
                                    "website, in the API keys section.")},
