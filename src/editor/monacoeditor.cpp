@@ -1,6 +1,7 @@
 #include "editor/monacoeditor.h"
 
 #include "editor/monacobrowserform.h"
+#include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
@@ -333,26 +334,7 @@ void TMonacoEditor::LoadFromFile(const QString& FileName, const TOpenedFileProc&
 
 QString TMonacoEditor::WithCrLfLines(const QString& Text)
 {
-  QString result;
-  result.reserve(Text.size() + Text.size() / 16);
-  const qsizetype size = Text.size();
-  qsizetype start = 0;
-  qsizetype i = 0;
-  while (i < size) {
-    const QChar c = Text.at(i);
-    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      result += QStringView(Text).mid(start, i - start);
-      result += QLatin1String("\r\n");
-      if (c == QLatin1Char('\r') && i + 1 < size && Text.at(i + 1) == QLatin1Char('\n'))
-        ++i;
-      start = ++i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < size)
-    result += QStringView(Text).mid(start) + QLatin1String("\r\n");
-  return result;
+  return Shared::TCompilerText::NormalizeLineBreaks(Text);
 }
 
 QString TMonacoEditor::DecodeFileText(const QByteArray& Bytes)

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QPainter>
 #include <QPainterPath>
@@ -321,11 +320,7 @@ void TMonacoEditorForm::OpenFile()
   QFileDialog* dialog = FileDialog(false);
   if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
     return;
-  QFile file(dialog->selectedFiles().constFirst());
-  if (!file.open(QIODevice::ReadOnly))
-    return;
-  const QString text = TMonacoEditor::WithCrLfLines(TMonacoEditor::DecodeFileText(file.readAll()));
-  FEditor->SetValue(text, [this](TMonacoEditor*) { FocusEditor(); });
+  FEditor->LoadFromFile(dialog->selectedFiles().constFirst(), [this](TMonacoEditor*) { FocusEditor(); });
 }
 
 void TMonacoEditorForm::SaveFile()
