@@ -62,23 +62,17 @@ QString TProgramHelpDockForm::HelpTopicAddress(const QString& Topic, const QStri
 
 void TProgramHelpDockForm::ShowHelpTopic(const QString& Topic, const QString& Anchor)
 {
-  Open(HelpTopicAddress(Topic, Anchor));
+  ShowAddress(HelpTopicAddress(Topic, Anchor));
 }
 
 void TProgramHelpDockForm::ShowAppPluginHelp(const QString& IndexPath, const QString& Anchor)
 {
-  Open(IndexPath + Anchor);
+  ShowAddress(IndexPath + Anchor);
 }
 
 void TProgramHelpDockForm::ShowAppPluginHelpFileUrl(const QString& FilePath)
 {
-  Open(FileAddress(FilePath));
-}
-
-void TProgramHelpDockForm::Open(const QString& Address)
-{
-  ShowPanel();
-  OpenAddress(Address);
+  ShowAddress(FileAddress(FilePath));
 }
 
 bool TProgramHelpDockForm::AnswerFor(int ID, QJsonObject& Result)

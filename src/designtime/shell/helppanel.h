@@ -40,7 +40,6 @@ public:
 
 private:
   void PageMessageReceived(const TPageMessage& Message);
-  void Open(const QString& Address);
 };
 
 extern TProgramHelpDockForm* ProgramHelpDockForm;

@@ -381,7 +381,7 @@ void TVtIdeMainForm::CreateActions()
   const auto makerPage = [](const QString& Path) {
     return [Path] {
       if (ProgramWebBrowserDockForm)
-        ProgramWebBrowserDockForm->OpenUrl(MakerPageUrl(Path, ProgramConfig && ProgramConfig->GUI.DarkTheme));
+        ProgramWebBrowserDockForm->ShowAddress(MakerPageUrl(Path, ProgramConfig && ProgramConfig->GUI.DarkTheme));
     };
   };
   Bind(QStringLiteral("QuorvelWebsiteAction"), makerPage(QStringLiteral("/")));

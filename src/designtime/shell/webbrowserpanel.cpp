@@ -103,6 +103,12 @@ void TProgramPageDockForm::OpenAddress(const QString& Address)
   UpdateActions();
 }
 
+void TProgramPageDockForm::ShowAddress(const QString& Address)
+{
+  ShowPanel();
+  OpenAddress(Address);
+}
+
 void TProgramPageDockForm::UpdateActions()
 {
   QWebEngineView* view = FBrowserForm ? FBrowserForm->Browser() : nullptr;
@@ -134,12 +140,6 @@ TProgramWebBrowserDockForm::~TProgramWebBrowserDockForm()
 {
   if (ProgramWebBrowserDockForm == this)
     ProgramWebBrowserDockForm = nullptr;
-}
-
-void TProgramWebBrowserDockForm::OpenUrl(const QString& Url)
-{
-  ShowPanel();
-  OpenAddress(Url);
 }
 
 } // namespace Vantaro::Designtime

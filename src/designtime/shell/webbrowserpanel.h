@@ -38,6 +38,8 @@ public:
   // Navigates when the browser exists, else makes Address the start page and
   // creates the browser.
   void OpenAddress(const QString& Address);
+  // Shows the panel, then opens Address.
+  void ShowAddress(const QString& Address);
   // Enables Go back / Go forward from the browser's history.
   void UpdateActions();
 
@@ -74,9 +76,6 @@ class TProgramWebBrowserDockForm : public TProgramPageDockForm
 public:
   explicit TProgramWebBrowserDockForm(QWidget* Parent = nullptr);
   ~TProgramWebBrowserDockForm() override;
-
-  // Shows the panel and opens Url.
-  void OpenUrl(const QString& Url);
 };
 
 extern TProgramWebBrowserDockForm* ProgramWebBrowserDockForm;
