@@ -170,10 +170,13 @@ TEST(ProgressWindows, OperationThatEndsBeforeTheThresholdNeverShowsItsWindow)
   auto* form = new TAppCompileProgressForm(nullptr);
   form->ShowAfter(150);
   RunFor(50);
+  EXPECT_FALSE(form->isVisible());
   delete form; // the compile ended
+  // The pending show must die with its window: nothing fires into the freed
+  // form, and no window of the kind is left or made afresh.
   RunFor(250);
   for (QWidget* widget : QApplication::topLevelWidgets())
-    EXPECT_FALSE(widget->isVisible() && widget->objectName() == QStringLiteral("AppCompileProgressForm"));
+    EXPECT_NE(widget->objectName(), QStringLiteral("AppCompileProgressForm"));
 }
 
 TEST(ProgressWindows, EscapeCancelsTheOpenFilesWindowInsteadOfHidingIt)

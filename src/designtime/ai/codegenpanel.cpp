@@ -70,7 +70,7 @@ TProgramAICodGenDockForm::TProgramAICodGenDockForm(QWidget* Parent)
     FOwnHighlighters = new THighlightersModule(this);
   connect(FAction, &QAction::triggered, this, [this] { CodeGenerationActionExecute(); });
 
-  FSampleLabel = new QLabel(QStringLiteral("<a href=\"#sample\">%1</a>").arg(Translate(QStringLiteral("Sample")).toHtmlEscaped()),
+  FSampleLabel = new QLabel(QStringLiteral("<a href=\"#sample\">") + Translate(QStringLiteral("Sample")).toHtmlEscaped() + QStringLiteral("</a>"),
                             FTopPanel);
   FSampleLabel->setObjectName(QStringLiteral("CodeGenerationSampleLabel"));
   FSampleLabel->setToolTip(Translate(QStringLiteral("Press here to get a prompt sample")));
