@@ -95,8 +95,7 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
 
   // The preview replaces the debugger panel's empty page.
   FDebuggerForm = new TAppDebuggerDockForm(FDebugger);
-  delete FDebugger->widget();
-  FDebugger->setWidget(FDebuggerForm);
+  SetPanelForm(FDebugger, FDebuggerForm);
 
   FHostPanel = qobject_cast<TDockPanel*>(Parent);
   if (FHostPanel)
@@ -155,6 +154,30 @@ TDockPanel* TAppMainDockForm::NewPanel(const QString& Name, const QString& Capti
   page->setBackgroundRole(QPalette::Base);
   panel->setWidget(page);
   return panel;
+}
+
+void TAppMainDockForm::SetPanelForm(TDockPanel* Panel, QWidget* Form)
+{
+  QWidget* old = Panel->widget();
+  Panel->setWidget(Form);
+  delete old;
+}
+
+void TAppMainDockForm::InspectObject(const TDesignObject& Object, bool Force)
+{
+  emit InspectObjectRequested(Object.IsNull() ? TDesignObject(FAppModuleRef) : Object, Force);
+}
+
+void TAppMainDockForm::ShowControlCode(const TDesignObject& Object)
+{
+  (void)Object;
+}
+
+void TAppMainDockForm::ShowControlProp(const TDesignObject& Object, const QString& PropName, TEditorKind Kind)
+{
+  (void)Object;
+  (void)PropName;
+  (void)Kind;
 }
 
 QList<TDockPanel*> TAppMainDockForm::AppPanels() const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "designtime/designer/controlsutils.h"
+#include "designtime/project/designobject.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -11,6 +14,7 @@ class TAppDebuggerDockForm;
 class TAppModule;
 class TDockPanel;
 class TDockSite;
+class TViewDocument;
 
 // The dock host of one open app, living inside the app's tabbed document in
 // the main window: a dock site of its own with the fourteen app panels
@@ -55,6 +59,9 @@ public:
   TDockPanel* AppDebuggerDockPanel() const { return FDebugger; }
   // The preview of the app, the form inside the debugger panel.
   TAppDebuggerDockForm* AppDebuggerDockForm() const { return FDebuggerForm; }
+  // Puts Form (a panel form of the app) into Panel in place of what it
+  // held; the panel owns it from then on.
+  static void SetPanelForm(TDockPanel* Panel, QWidget* Form);
   // The fourteen panels in the order of their table.
   QList<TDockPanel*> AppPanels() const;
 
@@ -78,6 +85,31 @@ public:
 
   // True until the functions panel was entered once.
   bool FirstDockEnter() const { return FFirstDockEnter; }
+
+  // ---- What the app's panels and documents tell each other ----------------------
+  // The property and style panels show Object (the app itself for nothing);
+  // Force refills them even when they show it already.
+  void InspectObject(const TDesignObject& Object, bool Force = false);
+  // Opens, or shows again with its code reloaded, the events editor of
+  // Object (a control, a view document or the app).
+  void ShowControlCode(const TDesignObject& Object);
+  // Opens, or shows again with its value reloaded, the long-property editor
+  // of PropName of Object.
+  void ShowControlProp(const TDesignObject& Object, const QString& PropName, TEditorKind Kind);
+
+signals:
+  void InspectObjectRequested(const TDesignObject& Object, bool Force);
+  // Values of Object changed elsewhere than in the panel that shows them
+  // (moved or resized on the surface, edited in an editor or the
+  // inspector): whoever shows them reads them again.
+  void ObjectValuesChanged(const TDesignObject& Object);
+  // The controls of View changed: added, removed, renamed, moved into
+  // another parent or re-ordered. The controls tree and every list of
+  // control names refill.
+  void ViewControlsChanged(TViewDocument* View);
+  // Object (a control, with everything inside it, or a view document) is
+  // about to be freed: editors and panels holding it let go of it now.
+  void ObjectRemoving(const TDesignObject& Object);
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

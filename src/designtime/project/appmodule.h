@@ -29,6 +29,8 @@ class IAppPrompts;
 class IAppSaveDialog;
 class IEditorMetadataTarget;
 class ILoadProgress;
+class TControlBase;
+class TDesignObject;
 class TFileSaveTransaction;
 
 namespace AppMaker = Shared::AppMaker;
@@ -279,6 +281,23 @@ public:
   // saved at once (Save, with its backup), so its project file no longer
   // lists the document.
   void RemoveViewByName(const QString& Name);
+  // Moves the document of that name one place among the documents of its
+  // own kind (Delta -1 up, +1 down): the views list shows views only, so a
+  // frame or dialog between two views is stepped over. False, and nothing
+  // moved, at either end or for an unknown name. The app becomes modified
+  // (the project file lists the documents in this order).
+  bool MoveView(const QString& Name, int Delta);
+  // The view document whose controls hold Control (at any depth); null when
+  // it is on none of this app's documents.
+  TViewDocument* ViewOfControl(const TControlBase* Control) const;
+  // The bookkeeping of one edit of Object, wherever it was made: the app is
+  // modified; a view or a control also marks its own view document modified
+  // (the one it lies on, not the current one) and drops the compile cache
+  // the change makes stale: the view's fragments, the control's own, and,
+  // when the view is a frame, the script of every view and dialog (they
+  // include their frames). An object of another app, or none, changes
+  // nothing.
+  void MarkEdited(const TDesignObject& Object);
 
   // ---- Compile-cache invalidation --------------------------------------------
   void RemoveViewCache(const QString& ViewName) const;
@@ -306,6 +325,9 @@ public:
   std::function<void(TAppModule* Sender, TViewDocument* View, bool UpdateDocks)> OnCurrentViewChange;
   // The views, frames and dialogs lists need refilling.
   std::function<void(TAppModule* Sender)> OnViewsListChange;
+  // A view document took a new name (OldName before): its panel, its
+  // designer and its editors take new captions.
+  std::function<void(TAppModule* Sender, TViewDocument* View, const QString& OldName)> OnViewRename;
 
 private:
   // appmodule_file.cpp

@@ -1,9 +1,11 @@
 // The view documents of an app: generated names, creation, the current view,
-// look-ups by name and removal.
+// look-ups by name, order, removal and the bookkeeping of edits.
 
 #include "designtime/project/appmodule.h"
 
+#include "designtime/controls/containercontrol.h"
 #include "designtime/project/appprompts.h"
+#include "designtime/project/designobject.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
@@ -213,6 +215,71 @@ void TAppModule::RemoveViewByName(const QString& Name)
     SaveWith(RemoveViewFile);
   else
     RemoveViewFile();
+}
+
+bool TAppModule::MoveView(const QString& Name, int Delta)
+{
+  const TViewDocument* View = GetViewByName(Name);
+  if (!View || (Delta != -1 && Delta != 1))
+    return false;
+  const auto SameKind = [View](const TViewDocument* Other) {
+    return Other->IsFrame() == View->IsFrame() && Other->IsDialog() == View->IsDialog();
+  };
+  const int From = FViewsList.IndexOf(View);
+  int To = From + Delta;
+  while (To >= 0 && To < FViewsList.Count() && !SameKind(FViewsList[To]))
+    To += Delta;
+  if (To < 0 || To >= FViewsList.Count())
+    return false;
+  FViewsList.Move(From, To);
+  FIsModified = true;
+  NotifyViewsListChange();
+  return true;
+}
+
+TViewDocument* TAppModule::ViewOfControl(const TControlBase* Control) const
+{
+  if (!Control)
+    return nullptr;
+  while (Control->Parent())
+    Control = Control->Parent();
+  const TViewControls* Holder = Control->Owner();
+  for (const auto& View : FViewsList)
+    if (&View->Controls == Holder)
+      return View.get();
+  return nullptr;
+}
+
+void TAppModule::MarkEdited(const TDesignObject& Object)
+{
+  TViewDocument* View = nullptr;
+  switch (Object.Kind()) {
+  case TDesignObject::TKind::None: return;
+  case TDesignObject::TKind::App:
+    if (Object.App() != this)
+      return;
+    break;
+  case TDesignObject::TKind::View:
+    View = Object.View();
+    if (FViewsList.IndexOf(View) < 0)
+      return;
+    break;
+  case TDesignObject::TKind::Control:
+    View = ViewOfControl(Object.Control());
+    if (!View)
+      return;
+    break;
+  }
+  SetIsModified(true);
+  if (!View)
+    return;
+  View->IsModified = true;
+  if (Object.Control())
+    RemoveControlCache(View->Name(), Object.Control()->Name());
+  else
+    RemoveViewCache(View->Name());
+  if (View->IsFrame())
+    RemoveAllViewsJsCache();
 }
 
 } // namespace Vantaro::Designtime

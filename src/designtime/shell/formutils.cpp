@@ -217,4 +217,31 @@ bool TRoundedCorners::Apply(QWidget* Window, TRoundedCornerType Type)
 #endif
 }
 
+TRememberedDialog::TRememberedDialog(TConfigEntry Entry, QWidget* Parent)
+    : TRoundedCornerForm<QDialog>(Parent), FEntry(Entry)
+{
+}
+
+Shared::TFormConfig* TRememberedDialog::Config() const
+{
+  return Shared::ProgramConfig && FEntry ? FEntry(*Shared::ProgramConfig) : nullptr;
+}
+
+void TRememberedDialog::showEvent(QShowEvent* Event)
+{
+  TRoundedCornerForm<QDialog>::showEvent(Event);
+  if (FPositionRestored)
+    return;
+  FPositionRestored = true;
+  if (Shared::TFormConfig* config = Config())
+    TVclUtils::RestoreFormPosition(this, config->Position);
+}
+
+void TRememberedDialog::done(int Result)
+{
+  if (Shared::TFormConfig* config = Config(); config && FPositionRestored)
+    TVclUtils::StoreFormPosition(this, config->Position);
+  TRoundedCornerForm<QDialog>::done(Result);
+}
+
 } // namespace Vantaro::Designtime

@@ -10,7 +10,9 @@ class QTreeWidgetItem;
 class QWidget;
 
 namespace Vantaro::Shared {
+class TFormConfig;
 class TFormPosition;
+class TProgramConfig;
 } // namespace Vantaro::Shared
 
 namespace Vantaro::Designtime {
@@ -128,6 +130,28 @@ protected:
 
 private:
   TRoundedCornerType FRoundedCorners = TRoundedCornerType::rcDefault;
+};
+
+// A dialog that remembers its place in its own settings entry: restored
+// when it is first shown, stored when it closes (whatever the result).
+// Entry picks the entry of the program settings (&TProgramConfig::
+// FrameViewForm); without settings the dialog keeps the place it was given.
+class TRememberedDialog : public TRoundedCornerForm<QDialog>
+{
+public:
+  using TConfigEntry = Shared::TFormConfig* (*)(Shared::TProgramConfig& Config);
+  TRememberedDialog(TConfigEntry Entry, QWidget* Parent);
+
+  void done(int Result) override;
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+
+private:
+  Shared::TFormConfig* Config() const;
+
+  TConfigEntry FEntry;
+  bool FPositionRestored = false;
 };
 
 } // namespace Vantaro::Designtime
