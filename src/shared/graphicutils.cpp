@@ -124,6 +124,12 @@ QString TGraphicUtils::ColorToHtml(TColor Color)
   return Format(QStringLiteral("#%.2x%.2x%.2x"), {rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF}).toLower();
 }
 
+QColor TGraphicUtils::ToQColor(TColor Color)
+{
+  const auto rgb = quint32(ColorToRGB(Color));
+  return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
 TColor TGraphicUtils::ColorToRGB(TColor Color)
 {
   const auto value = quint32(Color);

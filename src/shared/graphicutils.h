@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -80,6 +81,8 @@ public:
   // and an unknown index gives black. Any other value keeps its low three
   // bytes.
   static TColor ColorToRGB(TColor Color);
+  // The colour as Qt paints it (system colours resolved as ColorToRGB does).
+  static QColor ToQColor(TColor Color);
 
   // Bitmap becomes the colour picture of Icon at its largest size; nothing
   // happens when the icon is null or has no picture to give.

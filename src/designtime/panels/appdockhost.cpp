@@ -1,6 +1,13 @@
 #include "designtime/panels/appdockhost.h"
 
+#include "designtime/controls/viewcontrols.h"
+#include "designtime/designer/designcontrolwidget.h"
+#include "designtime/designer/viewdesignerform.h"
+#include "designtime/designer/viewdesignermodule.h"
+#include "designtime/panels/controlstreeform.h"
 #include "designtime/panels/debuggerpanel.h"
+#include "designtime/panels/toolsform.h"
+#include "designtime/panels/viewslistforms.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/busyoperations.h"
@@ -96,6 +103,17 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
   // The preview replaces the debugger panel's empty page.
   FDebuggerForm = new TAppDebuggerDockForm(FDebugger);
   SetPanelForm(FDebugger, FDebuggerForm);
+  FControlsForm = new TAppControlsDockForm(this, FViewControls);
+  SetPanelForm(FViewControls, FControlsForm);
+  FViewsListForm = new TAppViewsListDockForm(this, FViewsList);
+  SetPanelForm(FViewsList, FViewsListForm);
+  FFramesListForm = new TAppFramesListDockForm(this, FFramesList);
+  SetPanelForm(FFramesList, FFramesListForm);
+  FDialogsListForm = new TAppDialogsListDockForm(this, FDialogsList);
+  SetPanelForm(FDialogsList, FDialogsListForm);
+  FToolsForm = new TAppToolsDockForm(this, FTools);
+  SetPanelForm(FTools, FToolsForm);
+  connect(this, &TAppMainDockForm::ViewControlsChanged, this, &TAppMainDockForm::ControlsChanged);
 
   FHostPanel = qobject_cast<TDockPanel*>(Parent);
   if (FHostPanel)
@@ -108,9 +126,131 @@ TAppMainDockForm::~TAppMainDockForm() { FormDestroy(); }
 
 void TAppMainDockForm::SetAppModuleRef(TAppModule* App)
 {
+  if (FAppModuleRef && FAppModuleRef != App)
+    HookApp(nullptr);
   FAppModuleRef = App;
   if (FDebuggerForm)
     FDebuggerForm->SetAppModuleRef(App);
+  FControlsForm->SetAppModuleRef(App);
+  FViewsListForm->SetAppModuleRef(App);
+  FFramesListForm->SetAppModuleRef(App);
+  FDialogsListForm->SetAppModuleRef(App);
+  FToolsForm->SetAppModuleRef(App);
+  if (App)
+    HookApp(App);
+}
+
+void TAppMainDockForm::HookApp(TAppModule* App)
+{
+  if (!App) {
+    // The documents go before the app that owns their views.
+    qDeleteAll(FViewModules);
+    FViewModules.clear();
+    if (FAppModuleRef) {
+      FAppModuleRef->OnViewAdd = nullptr;
+      FAppModuleRef->OnViewRemove = nullptr;
+      FAppModuleRef->OnCurrentViewChange = nullptr;
+      FAppModuleRef->OnViewsListChange = nullptr;
+      FAppModuleRef->OnViewRename = nullptr;
+    }
+    return;
+  }
+  App->OnViewAdd = [this](TAppModule*, TViewDocument* View) { ViewAdded(View); };
+  App->OnViewRemove = [this](TAppModule*, TViewDocument* View) { ViewRemoving(View); };
+  App->OnCurrentViewChange = [this](TAppModule*, TViewDocument* View, bool UpdateDocks) {
+    CurrentViewChanged(View, UpdateDocks);
+  };
+  App->OnViewsListChange = [this](TAppModule*) { ViewsListChanged(); };
+  App->OnViewRename = [this](TAppModule*, TViewDocument*, const QString&) {
+    UpdateCaptions();
+    ViewsListChanged();
+  };
+  for (const auto& View : App->ViewsList())
+    ViewAdded(View.get());
+}
+
+TAppViewDesignerModule* TAppMainDockForm::ViewDesignerModule(const TViewDocument* View) const
+{
+  for (TAppViewDesignerModule* Module : FViewModules)
+    if (Module->View() == View)
+      return Module;
+  return nullptr;
+}
+
+TViewDesignerForm* TAppMainDockForm::ViewDesigner(const TViewDocument* View) const
+{
+  TAppViewDesignerModule* Module = ViewDesignerModule(View);
+  return Module ? Module->DesignerForm() : nullptr;
+}
+
+void TAppMainDockForm::ViewAdded(TViewDocument* View)
+{
+  if (ViewDesignerModule(View))
+    return;
+  auto* Module = new TAppViewDesignerModule(FAppModuleRef, View, this);
+  FViewModules.append(Module);
+  FViewDocumentPanels.append(Module->DockPanel());
+  FAppDockSite->AddPanel(Module->DockPanel());
+}
+
+void TAppMainDockForm::ViewRemoving(TViewDocument* View)
+{
+  // Whatever shows a control of the view or the view lets go of it first.
+  View->Controls.ForEachControl([this](TControlBase* Control) { emit ObjectRemoving(Control); });
+  emit ObjectRemoving(View);
+  TAppViewDesignerModule* Module = ViewDesignerModule(View);
+  if (!Module)
+    return;
+  FViewModules.removeAll(Module);
+  delete Module;
+}
+
+void TAppMainDockForm::CurrentViewChanged(TViewDocument* View, bool UpdateDocks)
+{
+  ViewsListChanged();
+  // The tree follows the current view also when the panels are not asked
+  // to (the start view of an app just opened).
+  FControlsForm->UpdateData();
+  if (UpdateDocks)
+    InspectObject(View);
+  TAppViewDesignerModule* Module = ViewDesignerModule(View);
+  if (!Module || !Module->DockPanel())
+    return;
+  TDockPanel* Panel = Module->DockPanel();
+  if (Panel->Tag() == TDockingUtils::DockedAsDocumentTag)
+    Panel->Show();
+  else
+    TDockingUtils::DockAsTabbedDoc(FAppDockSite, Panel);
+}
+
+void TAppMainDockForm::ViewsListChanged()
+{
+  FViewsListForm->UpdateData();
+  FFramesListForm->UpdateData();
+  FDialogsListForm->UpdateData();
+}
+
+void TAppMainDockForm::ControlsChanged(TViewDocument* View)
+{
+  if (TAppViewDesignerModule* Module = ViewDesignerModule(View); Module && Module->HasDesignerForm()) {
+    TViewDesignerForm* Designer = Module->DesignerForm();
+    View->Controls.ForEachControl([Designer](TControlBase* Control) { Designer->SyncControlWidget(Control); });
+  }
+  if (FAppModuleRef && FAppModuleRef->CurrentView() == View)
+    FControlsForm->UpdateData();
+}
+
+void TAppMainDockForm::UpdateCaptions()
+{
+  for (TAppViewDesignerModule* Module : FViewModules)
+    Module->UpdateCaption();
+}
+
+void TAppMainDockForm::ApplyDesignerSettings()
+{
+  for (TAppViewDesignerModule* Module : FViewModules)
+    if (Module->HasDesignerForm())
+      Module->DesignerForm()->ApplyDesignerSettings();
 }
 
 bool TAppMainDockForm::eventFilter(QObject* Watched, QEvent* Event)
@@ -243,6 +383,10 @@ void TAppMainDockForm::FormDestroy()
   FDestroyed = true;
   for (TDockPanel* panel : {FFiles, FOptions, FFunctions, FLanguages, FResources, FSearch, FDebugger})
     panel->Close();
+  // The view documents are not part of the layout: they come with the app.
+  for (TAppViewDesignerModule* Module : FViewModules)
+    if (Module->DockPanel())
+      Module->DockPanel()->hide();
   FAppDockSite->SaveToFile(Shared::TProgramPaths::GetAppDockPanelsLayoutConfigFile());
   SetAppModuleRef(nullptr);
 }

@@ -10,8 +10,15 @@
 
 namespace Vantaro::Designtime {
 
+class TAppControlsDockForm;
 class TAppDebuggerDockForm;
+class TAppDialogsListDockForm;
+class TAppFramesListDockForm;
 class TAppModule;
+class TAppToolsDockForm;
+class TAppViewDesignerModule;
+class TAppViewsListDockForm;
+class TViewDesignerForm;
 class TDockPanel;
 class TDockSite;
 class TViewDocument;
@@ -62,6 +69,23 @@ public:
   // Puts Form (a panel form of the app) into Panel in place of what it
   // held; the panel owns it from then on.
   static void SetPanelForm(TDockPanel* Panel, QWidget* Form);
+
+  // The panel forms of the controls tree, the three lists and the palette.
+  TAppControlsDockForm* AppControlsDockForm() const { return FControlsForm; }
+  TAppViewsListDockForm* AppViewsListDockForm() const { return FViewsListForm; }
+  TAppFramesListDockForm* AppFramesListDockForm() const { return FFramesListForm; }
+  TAppDialogsListDockForm* AppDialogsListDockForm() const { return FDialogsListForm; }
+  TAppToolsDockForm* AppToolsDockForm() const { return FToolsForm; }
+
+  // The document of a view of the app (null for none), and its design
+  // surface (built when asked for).
+  TAppViewDesignerModule* ViewDesignerModule(const TViewDocument* View) const;
+  TViewDesignerForm* ViewDesigner(const TViewDocument* View) const;
+  QList<TAppViewDesignerModule*> ViewDesignerModules() const { return FViewModules; }
+  // The captions that hold the app's or a view's name.
+  void UpdateCaptions();
+  // Every open design surface takes the designer settings in use again.
+  void ApplyDesignerSettings();
   // The fourteen panels in the order of their table.
   QList<TDockPanel*> AppPanels() const;
 
@@ -129,6 +153,13 @@ private:
   void AppSearchDockPanelEnter();
   void AppDebuggerDockPanelEnter();
   void AppDebuggerDockPanelClose();
+  // The app document's notices.
+  void HookApp(TAppModule* App);
+  void ViewAdded(TViewDocument* View);
+  void ViewRemoving(TViewDocument* View);
+  void CurrentViewChanged(TViewDocument* View, bool UpdateDocks);
+  void ViewsListChanged();
+  void ControlsChanged(TViewDocument* View);
 
   TAppModule* FAppModuleRef = nullptr;
   TDockSite* FAppDockSite;
@@ -150,6 +181,12 @@ private:
   TDockPanel* FSearch;
   TDockPanel* FDebugger;
   TAppDebuggerDockForm* FDebuggerForm = nullptr;
+  TAppControlsDockForm* FControlsForm = nullptr;
+  TAppViewsListDockForm* FViewsListForm = nullptr;
+  TAppFramesListDockForm* FFramesListForm = nullptr;
+  TAppDialogsListDockForm* FDialogsListForm = nullptr;
+  TAppToolsDockForm* FToolsForm = nullptr;
+  QList<TAppViewDesignerModule*> FViewModules;
   // The app's document panel in the main window that holds this host.
   QPointer<TDockPanel> FHostPanel;
 

@@ -224,8 +224,12 @@ void TAppsModule::OpenApp(const QString& FilePath)
 {
   if (!QFileInfo(FilePath).isFile())
     throw Shared::ENotFoundError(Format(QStringLiteral("Sorry, the %s file do not exists."), {FilePath}));
+  // The same project reached through another path (relative, a symbolic
+  // link) is the app already open: a second document over the same files
+  // would lose the changes of whichever saves first.
+  const QString canonical = QFileInfo(FilePath).canonicalFilePath();
   for (const auto& entry : FAppsList) {
-    if (entry->App->FilePath() == FilePath) {
+    if (!entry->App->FilePath().isEmpty() && QFileInfo(entry->App->FilePath()).canonicalFilePath() == canonical) {
       // An app opened again becomes the current one, as its panel shows.
       FCurrentApp = entry->App.get();
       if (entry->DockPanel)

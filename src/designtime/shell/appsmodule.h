@@ -72,9 +72,9 @@ public:
   // A new, unsaved app of that size with its first view, made current.
   TAppModule* CreateApp(int AWidth, int AHeight);
   // Opens a project file: throws Shared::ENotFoundError ("Sorry, the %s file
-  // do not exists.") for a missing file; an app open under exactly that path
-  // is only shown; a project that fails to load is closed again and its
-  // error propagates (Shared::EXmlError, Shared::EFileError).
+  // do not exists.") for a missing file; an app open at the same file (by
+  // canonical path) is only shown; a project that fails to load is closed
+  // again and its error propagates (Shared::EXmlError, Shared::EFileError).
   void OpenApp(const QString& FilePath);
 
   // The dialog the app documents ask for a project file with.

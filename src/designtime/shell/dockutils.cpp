@@ -40,6 +40,12 @@ void TDockPanel::SetClosable(bool Value)
 
 bool TDockPanel::Closable() const { return features().testFlag(DockWidgetClosable); }
 
+QString TDockPanel::CaptionText(const QString& Text)
+{
+  QString Shown = Text;
+  return Shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 bool TDockPanel::PanelVisible() const { return !isHidden(); }
 
 void TDockPanel::Show()

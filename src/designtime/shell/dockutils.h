@@ -31,6 +31,10 @@ public:
   TDockPanel(const QString& Name, const QString& Caption, TDockClientKind Kind, QWidget* Parent = nullptr);
 
   TDockClientKind ClientKind() const { return FKind; }
+
+  // Text shown as it stands in a caption that Qt reads for accelerators
+  // (dock titles, tabs, menu entries): every "&" doubled.
+  static QString CaptionText(const QString& Text);
   TDockSite* Site() const { return FSite; }
 
   // 666 marks a panel docked once as a tabbed document (DockAsTabbedDoc).

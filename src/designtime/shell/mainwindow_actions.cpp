@@ -2,6 +2,8 @@
 // files and the opening of files.
 #include "designtime/ai/chatpanel.h"
 #include "designtime/panels/appdockhost.h"
+#include "designtime/panels/filteredit.h"
+#include "designtime/panels/viewslistforms.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/projectfolder.h"
 #include "designtime/shell/aboutpanel.h"
@@ -32,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -256,6 +259,44 @@ void TVtIdeMainForm::CreateActions()
     FWelcomePanel->Show();
   });
   Bind(QStringLiteral("MessagesDockViewAction"), [this] { FMessagesPanel->Show(); });
+
+  // Views, frames and dialogs of the current app, through its lists.
+  const auto lists = [] { return AppsModule ? AppsModule->DockFormOf(CurrentApp()) : nullptr; };
+  Bind(QStringLiteral("NewViewAction"), [] { CurrentApp()->CreateNewView(false, false); }, appCurrent);
+  Bind(QStringLiteral("NewDialogAction"), [] { CurrentApp()->CreateNewView(false, true); }, appCurrent);
+  Bind(QStringLiteral("NewFrameAction"), [] { CurrentApp()->CreateNewView(true, false); }, appCurrent);
+  Bind(QStringLiteral("RemoveViewAction"),
+       [lists] { CurrentApp()->RemoveSelectedView(lists()->AppViewsListDockForm()->SelectedName()); },
+       [lists] {
+         const TAppMainDockForm* form = lists();
+         return form && form->AppViewsListDockForm()->Count() >= 2 &&
+                !form->AppViewsListDockForm()->SelectedName().isEmpty();
+       });
+  Bind(QStringLiteral("RemoveDialogAction"),
+       [lists] { CurrentApp()->RemoveSelectedDialog(lists()->AppDialogsListDockForm()->SelectedName()); },
+       [lists] { return lists() && !lists()->AppDialogsListDockForm()->SelectedName().isEmpty(); });
+  Bind(QStringLiteral("RemoveFrameAction"),
+       [lists] { CurrentApp()->RemoveSelectedFrame(lists()->AppFramesListDockForm()->SelectedName()); },
+       [lists] { return lists() && !lists()->AppFramesListDockForm()->SelectedName().isEmpty(); });
+  // The views list shows views only: a view moves among the views, over
+  // any frame or dialog between them.
+  const auto moveView = [lists](int Delta) {
+    return [lists, Delta] {
+      TAppViewsListDockForm* list = lists()->AppViewsListDockForm();
+      CurrentApp()->MoveView(list->SelectedName(), Delta);
+    };
+  };
+  const auto canMoveView = [lists](int Delta) {
+    return [lists, Delta] {
+      const TAppMainDockForm* form = lists();
+      if (!form || !form->AppViewsListDockForm()->FilterEdit()->text().trimmed().isEmpty())
+        return false;
+      const int index = form->AppViewsListDockForm()->SelectedIndex();
+      return index >= 0 && (Delta < 0 ? index > 0 : index < form->AppViewsListDockForm()->Count() - 1);
+    };
+  };
+  Bind(QStringLiteral("MoveViewUpAction"), moveView(-1), canMoveView(-1));
+  Bind(QStringLiteral("MoveViewDownAction"), moveView(1), canMoveView(1));
 
   // The app's document panels.
   const auto appPanel = [](TDockPanel* (TAppMainDockForm::*Panel)() const, bool Tabbed) {
@@ -645,8 +686,11 @@ void TVtIdeMainForm::UpdateProgramOptionsAfterSave()
 {
   if (!ProgramConfig)
     return;
-  // The design surfaces take the saved designer scheme when they are
-  // created; the welcome page reads the history when it loads.
+  // Every open design surface takes the saved designer scheme.
+  if (AppsModule)
+    for (TAppModule* app : AppsModule->AppsList())
+      if (TAppMainDockForm* form = AppsModule->DockFormOf(app))
+        form->ApplyDesignerSettings();
   ProgramConfig->History.FixHistory();
   ProgramConfig->RecentFiles.FixRecentFiles();
   if (ProgramWelcomeDockForm)

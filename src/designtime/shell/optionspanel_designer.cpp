@@ -2,6 +2,8 @@
 // schemes of the view designer, each with a live preview.
 #include "designtime/shell/optionspanel.h"
 
+#include "designtime/designer/designerpainting.h"
+
 #include "shared/graphicutils.h"
 #include "shared/i18nmodule.h"
 
@@ -26,25 +28,9 @@ namespace {
 
 QString Tr(const char* English) { return Translate(QString::fromLatin1(English)); }
 
-// The designer's sizes: grid cells below 2 px would paint the view solid.
-constexpr int MinimumGridSize = 2;
+constexpr int MinimumGridSize = TDesignerPainting::MinimumGridSize;
 constexpr int MaximumGridSize = 200;
 constexpr int HandleSize = 6;
-
-void PaintHandles(QPainter& Painter, const QRect& Control, TColor Pen, TColor Brush)
-{
-  const QRect frame = Control.adjusted(-HandleSize / 2 - 1, -HandleSize / 2 - 1, HandleSize / 2, HandleSize / 2);
-  const int xs[] = {frame.left(), frame.center().x(), frame.right()};
-  const int ys[] = {frame.top(), frame.center().y(), frame.bottom()};
-  Painter.setPen(TColorBox::ToQColor(Pen));
-  Painter.setBrush(TColorBox::ToQColor(Brush));
-  for (int ix = 0; ix < 3; ++ix)
-    for (int iy = 0; iy < 3; ++iy) {
-      if (ix == 1 && iy == 1)
-        continue;
-      Painter.drawRect(xs[ix] - HandleSize / 2, ys[iy] - HandleSize / 2, HandleSize, HandleSize);
-    }
-}
 
 } // namespace
 
@@ -63,11 +49,7 @@ TColorBox::TColorBox(const QString& Caption, QWidget* Parent) : QPushButton(Pare
   });
 }
 
-QColor TColorBox::ToQColor(TColor Value)
-{
-  const TColor rgb = Shared::TGraphicUtils::ColorToRGB(Value);
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
+QColor TColorBox::ToQColor(TColor Value) { return Shared::TGraphicUtils::ToQColor(Value); }
 
 void TColorBox::SetColor(TColor Value)
 {
@@ -127,28 +109,7 @@ void TDesignerPreview::paintEvent(QPaintEvent*)
   const QRect view = rect().adjusted(8, 8, -8, -8);
   painter.fillRect(view, TColorBox::ToQColor(FScheme.ViewColor));
 
-  const Shared::TGridConfig& grid = FScheme.Grid;
-  if (grid.Visible) {
-    const int columns = qMax(MinimumGridSize, grid.ColumnSize);
-    const int rows = qMax(MinimumGridSize, grid.RowSize);
-    const QColor color = TColorBox::ToQColor(grid.Color);
-    painter.setPen(color);
-    painter.save();
-    painter.setClipRect(view);
-    if (grid.Style == 0) {
-      for (int x = view.left(); x <= view.right(); x += columns)
-        for (int y = view.top(); y <= view.bottom(); y += rows)
-          painter.drawPoint(x, y);
-    } else {
-      if (grid.Style == 1 || grid.Style == 3)
-        for (int x = view.left(); x <= view.right(); x += columns)
-          painter.drawLine(x, view.top(), x, view.bottom());
-      if (grid.Style == 1 || grid.Style == 2)
-        for (int y = view.top(); y <= view.bottom(); y += rows)
-          painter.drawLine(view.left(), y, view.right(), y);
-    }
-    painter.restore();
-  }
+  TDesignerPainting::PaintGrid(painter, view, FScheme.Grid);
 
   const QList<QPushButton*> samples = findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
   if (samples.isEmpty())
@@ -159,11 +120,11 @@ void TDesignerPreview::paintEvent(QPaintEvent*)
   painter.setPen(guide);
   const int guideX = samples.constFirst()->geometry().left() - 1;
   painter.drawLine(guideX, view.top(), guideX, view.bottom());
-  PaintHandles(painter, samples.constFirst()->geometry(), FScheme.HandlingControl.PenColor,
-               FScheme.HandlingControl.BrushColor);
+  TDesignerPainting::PaintHandles(painter, samples.constFirst()->geometry(), FScheme.HandlingControl.PenColor,
+                                  FScheme.HandlingControl.BrushColor, HandleSize);
   for (qsizetype i = 1; i < samples.size(); ++i)
-    PaintHandles(painter, samples.at(i)->geometry(), FScheme.HandlingControls.PenColor,
-                 FScheme.HandlingControls.BrushColor);
+    TDesignerPainting::PaintHandles(painter, samples.at(i)->geometry(), FScheme.HandlingControls.PenColor,
+                                    FScheme.HandlingControls.BrushColor, HandleSize);
 }
 
 // The page

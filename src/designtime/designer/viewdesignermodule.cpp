@@ -1,0 +1,98 @@
+#include "designtime/designer/viewdesignermodule.h"
+
+#include "designtime/designer/viewdesignerform.h"
+#include "designtime/panels/appdockhost.h"
+#include "designtime/panels/controlstreeform.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/dockutils.h"
+#include "shared/i18nmodule.h"
+#include "shared/textformat.h"
+
+#include <QEvent>
+
+namespace Vantaro::Designtime {
+
+namespace {
+
+// Builds the surface when the panel first shows.
+class TShowWatcher : public QObject
+{
+public:
+  TShowWatcher(TAppViewDesignerModule* Module, QObject* Parent) : QObject(Parent), FModule(Module) {}
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    if (Event->type() == QEvent::Show)
+      FModule->DesignerForm();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  TAppViewDesignerModule* FModule;
+};
+
+} // namespace
+
+TAppViewDesignerModule::TAppViewDesignerModule(TAppModule* App, TViewDocument* View, TAppMainDockForm* Hub)
+    : QObject(Hub), FApp(App), FView(View), FHub(Hub)
+{
+  auto* Panel = new TDockPanel(QStringLiteral("ViewDesignerDockPanel_") + View->Name(), QString(),
+                               TDockClientKind::Document, Hub);
+  Panel->setAccessibleDescription(Shared::Translate(QStringLiteral("Designer")));
+  FDockPanel = Panel;
+  UpdateCaption();
+  Panel->OnEnter = [this](TDockPanel*) { PanelEnter(); };
+  Panel->OnClose = [this](TDockPanel*) { PanelClose(); };
+  Panel->installEventFilter(new TShowWatcher(this, this));
+  Panel->hide();
+}
+
+TAppViewDesignerModule::~TAppViewDesignerModule()
+{
+  if (FDockPanel) {
+    if (FHub)
+      FHub->RemoveDocumentPanel(FDockPanel);
+    FDockPanel->hide();
+    delete FDockPanel.data();
+  }
+}
+
+TViewDesignerForm* TAppViewDesignerModule::DesignerForm()
+{
+  if (!FDesignerForm) {
+    FDesignerForm = new TViewDesignerForm(FApp, FView, FHub, FDockPanel);
+    TAppMainDockForm::SetPanelForm(FDockPanel, FDesignerForm);
+  }
+  return FDesignerForm;
+}
+
+void TAppViewDesignerModule::UpdateCaption()
+{
+  if (!FDockPanel)
+    return;
+  const QString Caption = Shared::Format(Shared::Translate(QStringLiteral("%s %s Designer")), {FApp->AppName(), FView->Name()});
+  FDockPanel->setWindowTitle(TDockPanel::CaptionText(Caption));
+  FDockPanel->setAccessibleName(Caption);
+}
+
+void TAppViewDesignerModule::PanelEnter()
+{
+  if (AppsModule)
+    AppsModule->SetCurrentAppField(FApp);
+  FApp->InDesignView = true;
+  FApp->SetCurrentView(FView->Name(), true);
+}
+
+void TAppViewDesignerModule::PanelClose()
+{
+  FApp->InDesignView = false;
+  if (FHub) {
+    if (TAppControlsDockForm* Tree = FHub->AppControlsDockForm())
+      Tree->ClearData();
+    FHub->InspectObject(FApp);
+  }
+}
+
+} // namespace Vantaro::Designtime
