@@ -56,18 +56,27 @@ bool TAppViewKindListDockForm::Holds(const TViewDocument* View) const
 void TAppViewKindListDockForm::UpdateData()
 {
   const QSignalBlocker Blocker(FList);
-  FList->clear();
+  QStringList Names;
+  if (FAppModuleRef && FAppModuleRef->CurrentView())
+    for (const auto& View : FAppModuleRef->ViewsList())
+      if (Holds(View.get()) && FFilterEdit->Matches(View->Name()))
+        Names.append(View->Name());
+  // The same entries stay the same items: a click that makes its entry
+  // current must not pull the item from under a double-click.
+  QStringList Shown;
+  for (int I = 0; I < FList->count(); ++I)
+    Shown.append(FList->item(I)->text());
+  if (Shown != Names) {
+    FList->clear();
+    FList->addItems(Names);
+  }
+  FList->clearSelection();
+  FList->setCurrentRow(-1);
   if (!FAppModuleRef || !FAppModuleRef->CurrentView())
     return;
-  for (const auto& View : FAppModuleRef->ViewsList())
-    if (Holds(View.get()) && FFilterEdit->Matches(View->Name()))
-      FList->addItem(View->Name());
-  const QString Current = FAppModuleRef->CurrentView()->Name();
-  for (int I = 0; I < FList->count(); ++I)
-    if (FList->item(I)->text() == Current) {
-      FList->setCurrentRow(I);
-      break;
-    }
+  const qsizetype Current = Names.indexOf(FAppModuleRef->CurrentView()->Name());
+  if (Current >= 0)
+    FList->setCurrentRow(int(Current));
 }
 
 QString TAppViewKindListDockForm::SelectedName() const
