@@ -1,7 +1,11 @@
 // The app document: its creation values, the size and name setters, the view
 // documents with their generated names, the current view and removal, the
 // compile-cache files each operation drops, and the progress of a load.
+#include "designtime/controls/containercontrol.h"
+#include "designtime/controls/controlselection.h"
+#include "designtime/controls/labelcontrols.h"
 #include "designtime/project/appmodule.h"
+#include "designtime/project/designobject.h"
 #include "projecttesting.h"
 #include "support/temphome.h"
 
@@ -209,6 +213,111 @@ TEST_F(AppModuleTest, CacheOperationsDropExactlyTheirFragments)
     EXPECT_EQ(CacheFiles(), Case.Left);
   }
   EXPECT_TRUE(App.GetViewByName(QStringLiteral("view1"))->IsModified);
+}
+
+TEST_F(AppModuleTest, AnEditMarksTheObjectsOwnViewAndDropsWhatItMakesStale)
+{
+  TViewDocument* View = App.CreateNewView(false, false);
+  TViewDocument* Other = App.CreateNewView(false, false);
+  TViewDocument* Frame = App.CreateNewView(true, false);
+  auto* Container = static_cast<TContainerControl*>(
+      View->Controls.AddControl(std::make_unique<TContainerControl>(QRect())));
+  Container->SetName(QStringLiteral("box"));
+  TControlBase* Label = View->Controls.AddControl(std::make_unique<TLabelControl>(QRect()), Container);
+  Label->SetName(QStringLiteral("label1"));
+  TControlBase* Framed = Frame->Controls.AddControl(std::make_unique<TLabelControl>(QRect()));
+  Framed->SetName(QStringLiteral("label1"));
+  Save();
+  EXPECT_EQ(App.ViewOfControl(Label), View);
+  EXPECT_EQ(App.ViewOfControl(Framed), Frame);
+
+  const QStringList All = L({"view1_view.js", "view1_fixed.css", "view1-label1_control.js", "view1-box_control.js",
+                             "view2_view.js", "frame1_view.js", "frame1-label1_control.js"});
+  TAppModule Stranger;
+  const struct
+  {
+    const char* Label;
+    TDesignObject Object;
+    QStringList Left;
+    TViewDocument* Marked;
+  } Cases[] = {
+    // The current view (view2) is dropped by the app's modified mark, as
+    // every edit's; the edited control's own view is what the edit marks.
+    {"control in a container", Label,
+     L({"view1-box_control.js", "frame1_view.js", "frame1-label1_control.js"}), View},
+    {"view", View, L({"view1-label1_control.js", "view1-box_control.js", "frame1_view.js", "frame1-label1_control.js"}),
+     View},
+    // A frame's change reaches every view's and dialog's script.
+    {"control in a frame", Framed, L({"view1_fixed.css", "view1-label1_control.js", "view1-box_control.js"}), Frame},
+    {"app", &App, L({"view1_view.js", "view1_fixed.css", "view1-label1_control.js", "view1-box_control.js",
+                     "frame1_view.js", "frame1-label1_control.js"}),
+     nullptr},
+    {"another app's object", &Stranger, All, nullptr},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    App.SetCurrentView(Other->Name(), false);
+    App.SetIsModified(false);
+    for (const auto& Each : App.ViewsList())
+      Each->IsModified = false;
+    Touch(All);
+    App.MarkEdited(Case.Object);
+    EXPECT_EQ(CacheFiles(), Case.Left);
+    EXPECT_EQ(App.IsModified(), Case.Object.App() != &Stranger);
+    for (const auto& Each : App.ViewsList())
+      EXPECT_EQ(Each->IsModified, Each.get() == Case.Marked) << Each->Name().toStdString();
+  }
+}
+
+TEST_F(AppModuleTest, ViewsMoveAmongTheirOwnKind)
+{
+  for (const auto& [Frame, Dialog] : {std::pair{false, false}, {true, false}, {false, true}, {false, false}})
+    App.CreateNewView(Frame, Dialog);
+  const auto Order = [this] {
+    QStringList Names;
+    for (const auto& View : App.ViewsList())
+      Names.append(View->Name());
+    return Names.join(QLatin1Char(' '));
+  };
+  ASSERT_EQ(Order(), QStringLiteral("view1 frame1 dialog1 view2"));
+  App.SetIsModified(false);
+  EXPECT_TRUE(App.MoveView(QStringLiteral("view2"), -1));
+  EXPECT_EQ(Order(), QStringLiteral("view2 view1 frame1 dialog1"));
+  EXPECT_TRUE(App.IsModified());
+  EXPECT_FALSE(App.MoveView(QStringLiteral("view2"), -1));
+  EXPECT_FALSE(App.MoveView(QStringLiteral("dialog1"), 1));
+  EXPECT_FALSE(App.MoveView(QStringLiteral("nothing"), 1));
+  // Down: it takes the place of the next view.
+  EXPECT_TRUE(App.MoveView(QStringLiteral("view2"), 1));
+  EXPECT_EQ(Order(), QStringLiteral("view1 view2 frame1 dialog1"));
+}
+
+TEST(ControlSelectionTest, SelectedControlsShareAParentAndFreedOnesAreForgotten)
+{
+  TViewControls Controls;
+  auto* Box = static_cast<TContainerControl*>(Controls.AddControl(std::make_unique<TContainerControl>(QRect())));
+  TControlBase* Top1 = Controls.AddControl(std::make_unique<TLabelControl>(QRect()));
+  TControlBase* Top2 = Controls.AddControl(std::make_unique<TLabelControl>(QRect()));
+  TControlBase* Inner = Controls.AddControl(std::make_unique<TLabelControl>(QRect()), Box);
+  TControlSelection Selection;
+  int Changes = 0;
+  Selection.OnChange = [&Changes] { ++Changes; };
+
+  Selection.Add(Top1);
+  Selection.Add(Top2);
+  Selection.Add(Top2);
+  EXPECT_EQ(Selection.Controls(), (QList<TControlBase*>{Top1, Top2}));
+  EXPECT_EQ(Changes, 2);
+  Selection.Add(Inner);
+  EXPECT_EQ(Selection.Controls(), QList<TControlBase*>{Inner});
+  EXPECT_EQ(Selection.Parent(), Box);
+  Selection.SetAll({Top1, Inner, Top2});
+  EXPECT_EQ(Selection.Controls(), (QList<TControlBase*>{Top1, Top2}));
+  Controls.RemoveControl(Top1);
+  EXPECT_EQ(Selection.Single(), Top2);
+  Selection.Set(Inner);
+  Controls.RemoveControl(Box);
+  EXPECT_TRUE(Selection.IsEmpty()) << "a freed control (inside a freed container) is no longer selected";
 }
 
 TEST_F(AppModuleTest, RemovingAViewDropsItsFileAndCacheAndSavesTheProject)
