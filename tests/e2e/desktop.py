@@ -1,0 +1,220 @@
+"""The real program on a desktop of its own, driven as a person drives it.
+
+Starts an X server (Xvfb) on a free display, the program with a fresh HOME and
+its accessibility bridge on, and finds what is on the screen through the
+accessibility tree (AT-SPI): a panel, a list entry or a control on the design
+surface by the name a screen reader would read. Mouse and keys go through the
+X server (xdotool), so the program sees the same events as from a person.
+
+Run it inside its own D-Bus session (dbus-run-session), which also starts the
+accessibility bus on demand.
+"""
+import contextlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+
+class DesktopError(AssertionError):
+    pass
+
+
+def wait_for(condition, timeout=20.0, interval=0.1, what='condition'):
+    """Polls condition() until it returns something true; returns that."""
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            value = condition()
+        except Exception:  # the tree changes while it is read
+            value = None
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise DesktopError('timed out waiting for ' + what)
+        time.sleep(interval)
+
+
+class Desktop:
+    """One X display with the program on it. Use as a context manager."""
+
+    def __init__(self, program, home=None, width=1920, height=1200):
+        self.program = program
+        self.width, self.height = width, height
+        self._own_home = home is None
+        self.home = home or tempfile.mkdtemp(prefix='vantaro-e2e-')
+        self.xvfb = None
+        self.process = None
+        self.display = None
+        self.log_path = os.path.join(self.home, 'program.log')
+
+    # ---- set-up -----------------------------------------------------------
+    def __enter__(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ['Xvfb', '-displayfd', str(write_fd), '-screen', '0', '%dx%dx24' % (self.width, self.height),
+             '-nolisten', 'tcp', '-noreset'],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise DesktopError('Xvfb did not start')
+        self.display = ':' + number
+        return self
+
+    def __exit__(self, *exc):
+        self.quit()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait(10)
+        if self._own_home and not os.environ.get('VANTARO_E2E_KEEP'):
+            shutil.rmtree(self.home, ignore_errors=True)
+        return False
+
+    def environment(self):
+        env = dict(os.environ)
+        for name in ('QT_QPA_PLATFORM', 'WAYLAND_DISPLAY'):
+            env.pop(name, None)
+        env.update({
+            'DISPLAY': self.display,
+            'HOME': self.home,
+            'XDG_CONFIG_HOME': os.path.join(self.home, '.config'),
+            'XDG_DATA_HOME': os.path.join(self.home, '.local', 'share'),
+            'XDG_CACHE_HOME': os.path.join(self.home, '.cache'),
+            'XDG_RUNTIME_DIR': os.path.join(self.home, '.runtime'),
+            'QT_LINUX_ACCESSIBILITY_ALWAYS_ON': '1',
+            'QT_ACCESSIBILITY': '1',
+            'QTWEBENGINE_DISABLE_SANDBOX': '1',
+            'QTWEBENGINE_CHROMIUM_FLAGS': '--disable-gpu',
+            'NO_AT_BRIDGE': '0',
+        })
+        os.makedirs(env['XDG_RUNTIME_DIR'], mode=0o700, exist_ok=True)
+        return env
+
+    def start(self, *arguments):
+        """Starts the program; returns once its main window is on the screen."""
+        self.quit()
+        self._log = open(self.log_path, 'ab')
+        self.process = subprocess.Popen([self.program, *arguments], env=self.environment(),
+                                        stdout=self._log, stderr=subprocess.STDOUT)
+        self.app = wait_for(self._find_app, 60, what='the program on the accessibility bus')
+        wait_for(lambda: self.find_all(role='menu bar', timeout=0), 60, what='the main window')
+        return self
+
+    def quit(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(10)
+        self.process = None
+
+    def exited(self, timeout=30):
+        """Waits for the program to end by itself; its exit code."""
+        code = self.process.wait(timeout)
+        self.process = None
+        return code
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    # ---- finding ------------------------------------------------------------
+    def _walk(self, root, depth=0):
+        yield root
+        if depth > 60:
+            return
+        try:
+            count = root.childCount
+        except Exception:
+            return
+        for i in range(count):
+            try:
+                child = root.getChildAtIndex(i)
+            except Exception:
+                continue
+            if child is not None:
+                yield from self._walk(child, depth + 1)
+
+    def find_all(self, name=None, role=None, within=None, showing=True, timeout=0):
+        def matches():
+            found = []
+            for acc in self._walk(within or self.app):
+                try:
+                    if name is not None and acc.name != name:
+                        continue
+                    if role is not None and acc.getRoleName() != role:
+                        continue
+                    if showing and not acc.getState().contains(pyatspi.STATE_SHOWING):
+                        continue
+                except Exception:
+                    continue
+                found.append(acc)
+            return found
+        if timeout <= 0:
+            return matches()
+        return wait_for(matches, timeout, what='%s %r' % (role or 'anything', name))
+
+    def find(self, name=None, role=None, within=None, timeout=20):
+        """The first showing accessible of that name (and role)."""
+        return self.find_all(name, role, within, timeout=timeout)[0]
+
+    @staticmethod
+    def extents(acc):
+        box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return box.x, box.y, box.width, box.height
+
+    # ---- acting ---------------------------------------------------------------
+    def xdotool(self, *arguments):
+        subprocess.run(['xdotool', *map(str, arguments)], check=True, env=self.environment())
+
+    def click(self, acc, dx=None, dy=None, button=1, double=False):
+        """Clicks acc in its middle, or at (dx, dy) from its top-left corner."""
+        x, y, w, h = self.extents(acc)
+        px = x + (w // 2 if dx is None else dx)
+        py = y + (h // 2 if dy is None else dy)
+        self.xdotool('mousemove', '--sync', px, py)
+        time.sleep(0.05)
+        self.xdotool('click', '--repeat', 2 if double else 1, button)
+        time.sleep(0.2)
+
+    def drag(self, acc, start, end):
+        x, y, _, _ = self.extents(acc)
+        self.xdotool('mousemove', '--sync', x + start[0], y + start[1])
+        self.xdotool('mousedown', 1)
+        steps = 8
+        for i in range(1, steps + 1):
+            self.xdotool('mousemove', '--sync', x + start[0] + (end[0] - start[0]) * i // steps,
+                         y + start[1] + (end[1] - start[1]) * i // steps)
+        self.xdotool('mouseup', 1)
+        time.sleep(0.2)
+
+    def key(self, *keys):
+        for key in keys:
+            self.xdotool('key', '--clearmodifiers', key)
+            time.sleep(0.1)
+
+    def dump(self):
+        """The accessibility tree as text (role: name), for a failure report."""
+        lines = []
+
+        def walk(acc, depth):
+            try:
+                lines.append('  ' * depth + '%s: %r' % (acc.getRoleName(), acc.name))
+                for i in range(acc.childCount):
+                    walk(acc.getChildAtIndex(i), depth + 1)
+            except Exception:
+                pass
+        walk(self.app, 0)
+        return '\n'.join(lines)
