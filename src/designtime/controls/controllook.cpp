@@ -3,8 +3,11 @@
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
+#include <QMutex>
 #include <QStringList>
 
 namespace Vantaro::Designtime {
@@ -16,13 +19,42 @@ constexpr Shared::TColor LightFace = 0xF8F8F8;
 
 // A picture file that cannot be read gives a null image; QImageReader never
 // throws, and an unreadable or truncated file is only a failed read.
+//
+// Many controls of a project show the same few pictures (the app's image
+// buttons, the default picture), and decoding them again for every control
+// made opening a large project slow: decoded pictures are kept by path,
+// and a file changed since (another time or size) is read again.
 QImage ReadPicture(const QString& FilePath)
 {
   if (FilePath.isEmpty())
     return QImage();
+  struct TKept
+  {
+    QDateTime Modified;
+    qint64 Size;
+    QImage Picture;
+  };
+  static QMutex Lock;
+  static QHash<QString, TKept> Kept;
+  const QFileInfo Info(FilePath);
+  const QDateTime Modified = Info.lastModified();
+  const qint64 Size = Info.size();
+  {
+    const QMutexLocker Locked(&Lock);
+    const auto Found = Kept.constFind(FilePath);
+    if (Found != Kept.constEnd() && Found->Modified == Modified && Found->Size == Size)
+      return Found->Picture;
+  }
   QImageReader Reader(FilePath);
   Reader.setAutoTransform(true);
-  return Reader.read();
+  const QImage Picture = Reader.read();
+  const QMutexLocker Locked(&Lock);
+  // A bound on what is kept: a project shows few pictures, a long session
+  // may have seen many.
+  if (Kept.size() >= 256)
+    Kept.clear();
+  Kept.insert(FilePath, {Modified, Size, Picture});
+  return Picture;
 }
 
 // The picture types the preview hands to the decoder, as whole extensions
@@ -89,8 +121,7 @@ void TControlLook::ShowPictureFile(const QString& Path)
   }
   ClearPreviewPicture();
   const QString DefaultPath = Shared::TProgramPaths::GetImageControlDefaultImgPath();
-  if (!DefaultPath.isEmpty())
-    Picture = QImageReader(DefaultPath).read();
+  Picture = ReadPicture(DefaultPath);
   PicturePath = Path;
   PictureIsDefault = true;
 }
