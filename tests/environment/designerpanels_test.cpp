@@ -1,6 +1,7 @@
 // The panels around the design surface: the palette and its filter, the
 // controls tree, the views, frames and dialogs lists, the App menu's view
 // commands, the designer documents' captions, and what a save writes.
+#include "designtime/designer/toolsimages.h"
 #include "designtime/designer/viewdesignermodule.h"
 #include "designtime/panels/controlstreeform.h"
 #include "designtime/panels/filteredit.h"
@@ -9,6 +10,7 @@
 #include "designtime/shell/dockutils.h"
 #include "environment/designertesting.h"
 #include "shared/controltypes.h"
+#include "shared/sysutils.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -287,4 +289,51 @@ TEST_F(DesignerPanelsTest, DesignerCaptionsFollowTheAppNameAndShowItLiterally)
   TDockPanel* Panel = Hub(App)->ViewDesignerModule(App->GetViewByName(QStringLiteral("Main")))->DockPanel();
   EXPECT_EQ(Panel->windowTitle(), QStringLiteral("Shop && Go Main Designer"));
   EXPECT_EQ(Panel->accessibleName(), QStringLiteral("Shop & Go Main Designer"));
+}
+
+namespace {
+
+// The designer with a plug-in installed before the program starts.
+class DesignerPluginsTest : public Vantaro::Tests::TDesignerTest
+{
+protected:
+  void SetUp() override
+  {
+    TEnvironmentTest::SetUp();
+    ASSERT_TRUE(Shared::TSysUtils::CopyDirectory(
+        QStringLiteral(VANTARO_TEST_DATA_DIR "/pluginscompile/plugins/Testware"),
+        Shared::TProgramPaths::GetUserPluginsDirPath() + QStringLiteral("Testware")));
+    StartWindow();
+    Shared::ProgramConfig->Designer.Grid.SnapToGrid = false;
+  }
+};
+
+} // namespace
+
+TEST_F(DesignerPluginsTest, PluginControlsJoinThePaletteUnderTheirVendorWithTheirPicturesReadOnce)
+{
+  TAppModule* App = NewApp();
+  TAppToolsDockForm* Palette = Hub(App)->AppToolsDockForm();
+  QTreeWidget* Tree = Palette->CategoryButtons();
+  const QList<QTreeWidgetItem*> Vendor = Tree->findItems(QStringLiteral("Testware"), Qt::MatchExactly);
+  ASSERT_EQ(Vendor.count(), 1);
+  ASSERT_EQ(Vendor.constFirst()->childCount(), 2);
+  QTreeWidgetItem* Gauge = Vendor.constFirst()->child(0);
+  EXPECT_EQ(Gauge->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("Gauge"));
+  EXPECT_EQ(Gauge->toolTip(0),
+            QStringLiteral("Click here and then in the app designer to insert a Gauge plugin control"));
+  EXPECT_FALSE(Gauge->icon(0).isNull()) << "the default plug-in picture stands in";
+
+  // Typing in the filter rebuilds the palette without reading the pictures again.
+  const int Pictures = TToolsImages::Instance().Count();
+  QTest::keyClicks(Palette->FilterEdit(), QStringLiteral("gauge"));
+  Palette->FilterEdit()->clear();
+  EXPECT_EQ(TToolsImages::Instance().Count(), Pictures);
+
+  // A click inserts the component's control at its own size.
+  TControlBase* Control = Insert(App, QStringLiteral("Gauge"), QPoint(10, 10));
+  ASSERT_NE(Control, nullptr);
+  EXPECT_EQ(Control->Role(), Role::PluginVisual);
+  EXPECT_EQ(Control->Name(), QStringLiteral("TestGauge1"));
+  EXPECT_EQ(QRect(Control->Left(), Control->Top(), Control->Width(), Control->Height()), QRect(10, 10, 200, 40));
 }
