@@ -263,7 +263,7 @@ void TCapacitorProjectWriter::WriteConfig(pugi::xml_node App, pugi::xml_node Cap
       TCompilerXml::ReadText(Android, "ReleaseSignPrivateKeyAlias"),
       TCompilerXml::ReadText(Android, "ReleaseSignPrivateKeyPass"),
       TCompilerXml::ReadInteger(Android, "ReleaseSignPackageType", 0));
-  FCompiler.WriteOutputFile(QStringLiteral("capacitor/capacitor.config.json"), Text);
+  FCompiler.WriteOutputJsonFile(QStringLiteral("capacitor/capacitor.config.json"), Text);
 }
 
 // ---- package.json ---------------------------------------------------------
@@ -299,7 +299,7 @@ void TCapacitorProjectWriter::PrepareCapacitorPackageJson(pugi::xml_node App)
       QStringLiteral("}"),
   };
   QDir().mkpath(CapacitorPath(QString()));
-  FCompiler.WriteOutputFile(QStringLiteral("capacitor/package.json"), TCompilerText::JoinLines(Lines));
+  FCompiler.WriteOutputJsonFile(QStringLiteral("capacitor/package.json"), TCompilerText::JoinLines(Lines));
 }
 
 } // namespace Vantaro::Shared

@@ -298,6 +298,11 @@ void TCompilerModule::WriteOutputFile(const QString& RelPath, const QString& Tex
   TCompilerCache::ReplaceFile(Path, TCompilerText::EncodeFile(Text));
 }
 
+void TCompilerModule::WriteOutputJsonFile(const QString& RelPath, const QString& Text)
+{
+  TCompilerCache::ReplaceFile(FOutputDirPath + RelPath, TCompilerText::EncodeJsonFile(Text));
+}
+
 void TCompilerModule::AppendOutputFile(const QString& RelPath, const QString& Text)
 {
   const QString Path = FOutputDirPath + RelPath;

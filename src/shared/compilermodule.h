@@ -108,6 +108,8 @@ private:
   // Writes Text as the whole file FOutputDirPath + RelPath (its folder must
   // exist; raises EFileError otherwise).
   void WriteOutputFile(const QString& RelPath, const QString& Text);
+  // As WriteOutputFile, for a JSON file: without the byte-order mark.
+  void WriteOutputJsonFile(const QString& RelPath, const QString& Text);
   // The file's text followed directly by Text; as WriteOutputFile when the
   // file does not exist.
   void AppendOutputFile(const QString& RelPath, const QString& Text);

@@ -132,6 +132,16 @@ QString TCompilerText::NormalizeLineBreaks(const QString& Text)
 
 QByteArray TCompilerText::EncodeFile(const QString& Text)
 {
+  return Encode(Text, true);
+}
+
+QByteArray TCompilerText::EncodeJsonFile(const QString& Text)
+{
+  return Encode(Text, false);
+}
+
+QByteArray TCompilerText::Encode(const QString& Text, bool WithBom)
+{
   // NormalizeLineBreaks and the UTF-8 encoding in one pass straight into the
   // bytes: app.js runs to megabytes, and a normalised copy of it before its
   // encoding cost a second pass and a second large buffer.
@@ -141,7 +151,7 @@ QByteArray TCompilerText::EncodeFile(const QString& Text)
   // At most three bytes a UTF-16 unit (a lone CR or LF becomes two), and the
   // last line's break.
   Bytes.resize(Utf8Bom.size() + 3 * Length + 2);
-  char* Out = std::copy(Utf8Bom.cbegin(), Utf8Bom.cend(), Bytes.data());
+  char* Out = WithBom ? std::copy(Utf8Bom.cbegin(), Utf8Bom.cend(), Bytes.data()) : Bytes.data();
   qsizetype I = 0;
   while (I < Length) {
 #if defined(__SSE2__)

@@ -28,6 +28,10 @@ public:
   // The bytes the compiler writes for Text: UTF-8 with its byte-order mark,
   // every line (see SplitLines) followed by CR LF.
   static QByteArray EncodeFile(const QString& Text);
+  // The same bytes without the byte-order mark: for the JSON files the
+  // compiler generates. JSON forbids producing the mark, and the platform
+  // tools that read these files with a plain JSON parser refuse it.
+  static QByteArray EncodeJsonFile(const QString& Text);
 
   // For user text placed between the quotes of a generated JavaScript string:
   // quotes become \x27 and \x22 (as TStrUtils::QuoteJavascript writes them),
@@ -71,6 +75,9 @@ public:
   // False for a name that would leave its folder when put into a file name
   // of the compiler's cache or output: it holds '/', '\\' or "..", or a NUL.
   static bool IsSafeFileNamePart(const QString& Name);
+
+private:
+  static QByteArray Encode(const QString& Text, bool WithBom);
 };
 
 } // namespace Vantaro::Shared

@@ -142,7 +142,7 @@ void TCordovaProjectWriter::PrepareCordovaPackageJson(pugi::xml_node App)
       QStringLiteral("}"),
   };
   QDir().mkpath(FCompiler.FOutputDirPath + CordovaDir);
-  FCompiler.WriteOutputFile(CordovaDir + QStringLiteral("package.json"), TCompilerText::JoinLines(Lines));
+  FCompiler.WriteOutputJsonFile(CordovaDir + QStringLiteral("package.json"), TCompilerText::JoinLines(Lines));
 }
 
 // ---- The project ----------------------------------------------------------

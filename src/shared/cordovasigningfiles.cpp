@@ -74,7 +74,7 @@ void TCordovaProjectWriter::WriteCordovaAndroidSignJson(pugi::xml_node Android)
   Lines << QStringLiteral("    },");
   AddBlock("release", ReleaseKeystore, "ReleaseSign", 1);
   Lines << QStringLiteral("    }") << QStringLiteral("  }") << QStringLiteral("}");
-  FCompiler.WriteOutputFile(QStringLiteral("cordova/android_sign.json"), TCompilerText::JoinLines(Lines));
+  FCompiler.WriteOutputJsonFile(QStringLiteral("cordova/android_sign.json"), TCompilerText::JoinLines(Lines));
 }
 
 void TCordovaProjectWriter::WriteElectronSettingsJson(pugi::xml_node Electron)
@@ -88,7 +88,7 @@ void TCordovaProjectWriter::WriteElectronSettingsJson(pugi::xml_node Electron)
     // settings at all it must still be an (empty) object, not an empty file.
     Settings = QFileInfo(DefaultPath).isFile() ? FCompiler.ReadTextFile(DefaultPath) : QStringLiteral("{}");
   }
-  FCompiler.WriteOutputFile(QStringLiteral("cordova/electron_settings.json"), Settings);
+  FCompiler.WriteOutputJsonFile(QStringLiteral("cordova/electron_settings.json"), Settings);
 }
 
 void TCordovaProjectWriter::WriteElectronWinBuildJson(pugi::xml_node Electron)
@@ -125,7 +125,7 @@ void TCordovaProjectWriter::WriteElectronWinBuildJson(pugi::xml_node Electron)
     Lines << QStringLiteral("      }");
   }
   Lines << QStringLiteral("    }") << QStringLiteral("  }") << QStringLiteral("}");
-  FCompiler.WriteOutputFile(QStringLiteral("cordova/electron_win_build.json"), TCompilerText::JoinLines(Lines));
+  FCompiler.WriteOutputJsonFile(QStringLiteral("cordova/electron_win_build.json"), TCompilerText::JoinLines(Lines));
 }
 
 void TCordovaProjectWriter::WriteElectronMacBuildJson(pugi::xml_node Electron)
@@ -165,7 +165,7 @@ void TCordovaProjectWriter::WriteElectronMacBuildJson(pugi::xml_node Electron)
     Lines << QStringLiteral("      }");
   }
   Lines << QStringLiteral("    }") << QStringLiteral("  }") << QStringLiteral("}");
-  FCompiler.WriteOutputFile(QStringLiteral("cordova/electron_mac_build.json"), TCompilerText::JoinLines(Lines));
+  FCompiler.WriteOutputJsonFile(QStringLiteral("cordova/electron_mac_build.json"), TCompilerText::JoinLines(Lines));
 }
 
 void TCordovaProjectWriter::WriteCordovaIOSSignJson(pugi::xml_node IOS, int ShellEOL)
@@ -195,9 +195,10 @@ void TCordovaProjectWriter::WriteCordovaIOSSignJson(pugi::xml_node IOS, int Shel
   AddBlock("release", "ReleaseSign");
   Lines << QStringLiteral("    }") << QStringLiteral("  }") << QStringLiteral("}");
   // Config/ShellEOL chooses the line end; a lone carriage return is still
-  // white space to a JSON reader, so either choice gives a valid file.
+  // white space to a JSON reader, so either choice gives a valid file; a
+  // byte-order mark is not, to the readers that take JSON as RFC 8259 has it.
   WriteLinesFile(QStringLiteral("ios_sign.json"), Lines, ShellEOL == 0 ? QStringLiteral("\n") : QStringLiteral("\r"),
-                 true);
+                 false);
 }
 
 } // namespace Vantaro::Shared

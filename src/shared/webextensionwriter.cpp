@@ -97,7 +97,11 @@ void TWebExtensionWriter::FillTemplate(const QString& TemplateDir, const QString
 
   const QString TargetPath = FCompiler.FOutputDirPath + FileName;
   QSaveFile Target(TargetPath);
-  const QByteArray Bytes = EncodeLikeTemplate(Text, Template.Bom);
+  // A manifest is JSON, which browsers read as UTF-8 without a byte-order
+  // mark, whatever the template was kept in; other files keep its encoding.
+  const QByteArray Bytes = FileName.endsWith(QLatin1String(".json"))
+                               ? TCompilerText::EncodeJsonFile(Text)
+                               : EncodeLikeTemplate(Text, Template.Bom);
   if (!Target.open(QIODevice::WriteOnly) || Target.write(Bytes) != Bytes.size() || !Target.commit())
     throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {TargetPath, Target.errorString()}));
 }

@@ -36,7 +36,8 @@ public:
 private:
   // Reads the template FileName, replaces its placeholders (letter case
   // ignored; Values in the same order as Placeholders) and writes it under
-  // the same name to the root of the output folder.
+  // the same name to the root of the output folder: in the template's
+  // encoding, but a manifest (*.json) as UTF-8 without a byte-order mark.
   void FillTemplate(const QString& TemplateDir, const QString& FileName, const QStringList& Placeholders,
                     const QStringList& Values);
 

@@ -54,7 +54,7 @@ void TWebManifestsWriter::WriteWebAppManifest(pugi::xml_node App)
 
   PrepareManifestIcons(imWebApp, Translate(QStringLiteral("Preparing the app icon for webapps.")));
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the WebApp manifest")));
-  FCompiler.WriteOutputFile(QStringLiteral("www/manifest.webapp"), TCompilerText::JoinLines(WebAppManifestLines(App)));
+  FCompiler.WriteOutputJsonFile(QStringLiteral("www/manifest.webapp"), TCompilerText::JoinLines(WebAppManifestLines(App)));
 }
 
 void TWebManifestsWriter::WriteProWebAppManifest(pugi::xml_node App)
@@ -75,7 +75,7 @@ void TWebManifestsWriter::WriteProWebAppManifest(pugi::xml_node App)
   }
   PrepareManifestIcons(imProWebApp, Translate(QStringLiteral("Preparing the app icon for progressive webapps.")));
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Progressive WebApp manifest")));
-  FCompiler.WriteOutputFile(QStringLiteral("www/manifest.json"), TCompilerText::JoinLines(ProWebAppManifestLines(App)));
+  FCompiler.WriteOutputJsonFile(QStringLiteral("www/manifest.json"), TCompilerText::JoinLines(ProWebAppManifestLines(App)));
   FCompiler.ReplaceInOutputFile(IndexHtml, ProgressiveWebAppPlaceholder,
                                 QStringLiteral("<link rel=\"manifest\" href=\"manifest.json\">"));
 }

@@ -68,7 +68,7 @@ async function assertInstallable(page, url) {
   const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
   assert.deepEqual(installabilityErrors, []);
   const manifest = await cdp.send("Page.getAppManifest");
-  const data = JSON.parse(manifest.data.replace(/^\uFEFF/, ""));
+  const data = JSON.parse(manifest.data);
   assert.ok(data.icons.length > 0);
   for (const icon of data.icons) {
     const response = await page.request.get(new URL(icon.src, url).href);
@@ -97,7 +97,7 @@ test("Chromium reads the progressive web app manifest of a release build", async
     const manifest = await cdp.send("Page.getAppManifest");
     assert.equal(manifest.url, `${url}manifest.json`);
     assert.deepEqual(manifest.errors, []);
-    const data = JSON.parse(manifest.data.replace(/^\uFEFF/, ""));
+    const data = JSON.parse(manifest.data);
     assert.equal(data.short_name, "Tom's \"Best\" Shop & Co");
     assert.equal(data.name, "Orders & \"deliveries\"");
     assert.equal(data.theme_color, "#336699");

@@ -287,8 +287,8 @@ TEST_F(DesignerPanelsTest, DesignerCaptionsFollowTheAppNameAndShowItLiterally)
   TAppModule* App = OpenExample();
   App->SetAppName(QStringLiteral("Shop & Go"));
   TDockPanel* Panel = Hub(App)->ViewDesignerModule(App->GetViewByName(QStringLiteral("Main")))->DockPanel();
-  EXPECT_EQ(Panel->windowTitle(), QStringLiteral("Shop && Go Main Designer"));
-  EXPECT_EQ(Panel->accessibleName(), QStringLiteral("Shop & Go Main Designer"));
+  EXPECT_EQ(Panel->Caption(), QStringLiteral("Shop & Go Main Designer"));
+  EXPECT_EQ(Panel->windowTitle(), QStringLiteral("Shop && Go Main Designer")) << "the tab shows the \"&\"";
 }
 
 namespace {

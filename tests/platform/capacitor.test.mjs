@@ -44,7 +44,8 @@ async function run(command, args, { cwd, env = {}, input = "ignore" } = {}) {
   return { code, output };
 }
 
-const readJson = async (file) => JSON.parse((await fs.readFile(file, "utf8")).replace(/^\uFEFF/, ""));
+// Strict, as the platform tools read them: a byte-order mark is an error.
+const readJson = async (file) => JSON.parse(await fs.readFile(file, "utf8"));
 
 let work;
 let home;

@@ -5,11 +5,13 @@
 // /bin/sh; and the plug-in objects put into app.js forward to the Cordova
 // plug-in APIs they wrap.
 //
-// Nothing is fetched. The platforms are added from their folders in
-// node_modules, which npm links into the project instead of installing, so
-// their own dependencies are found through NODE_PATH; npm runs offline with a
-// private HOME and cache and without package scripts (a linked package would
-// otherwise run its "prepare", a build step of its source checkout).
+// Nothing is fetched. The platforms are added as the generated scripts add
+// them, by name and version ("platform add android@15.1.0", the version the
+// lock file installed): Cordova then takes the package that node's module
+// resolution finds through NODE_PATH (this folder's node_modules) instead of
+// installing it, and goes on with the project's own files as they were
+// generated, package.json included. npm runs offline with a private HOME and
+// cache and without package scripts.
 //
 // What stays untested here: building (Gradle and the Android SDK, Xcode,
 // electron-builder with the Electron binary), adding plug-ins (they come from
@@ -75,7 +77,8 @@ async function run(command, args, { cwd, env = {}, input } = {}) {
   return { code, output };
 }
 
-const readJson = async (file) => JSON.parse((await fs.readFile(file, "utf8")).replace(/^\uFEFF/, ""));
+// Strict, as the platform tools read them: a byte-order mark is an error.
+const readJson = async (file) => JSON.parse(await fs.readFile(file, "utf8"));
 
 let work;
 let home;
@@ -182,10 +185,18 @@ async function cordova(cwd, args) {
   return result;
 }
 
+// The version of a platform package that the lock file pins.
+async function lockedVersion(pkg) {
+  const lock = JSON.parse(await fs.readFile(path.join(here, "package-lock.json"), "utf8"));
+  const version = lock.packages[`node_modules/${pkg}`]?.version;
+  assert.ok(version, `${pkg} is missing from package-lock.json`);
+  return version;
+}
+
 async function addAndPrepare(compiled, name, platforms) {
   const copy = await projectCopy(compiled, name);
   for (const platform of platforms) {
-    await cordova(copy, ["platform", "add", path.join(nodeModules, `cordova-${platform}`)]);
+    await cordova(copy, ["platform", "add", `${platform}@${await lockedVersion(`cordova-${platform}`)}`]);
   }
   await cordova(copy, ["prepare"]);
   return copy;

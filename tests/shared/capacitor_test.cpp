@@ -133,7 +133,8 @@ TEST_F(CapacitorTest, EveryOptionChangedGivesTheReviewedFiles)
     bool Bom;
     const char* LineBreak;
   };
-  for (const TGolden& Golden : {TGolden{"capacitor.config.json", true, "\r\n"}, TGolden{"package.json", true, "\r\n"},
+  // The JSON files carry no byte-order mark (JSON forbids producing one).
+  for (const TGolden& Golden : {TGolden{"capacitor.config.json", false, "\r\n"}, TGolden{"package.json", false, "\r\n"},
                                 TGolden{"capacitor_android_run.bat", true, "\r\n"},
                                 // ShellEOL 1 asks for CR alone, which no shell can run.
                                 TGolden{"capacitor_ios.sh", false, "\n"}}) {
@@ -143,9 +144,9 @@ TEST_F(CapacitorTest, EveryOptionChangedGivesTheReviewedFiles)
     ASSERT_FALSE(Bytes.isEmpty());
     EXPECT_EQ(Bytes.startsWith("\xEF\xBB\xBF"), Golden.Bom);
     EXPECT_TRUE(Bytes.endsWith(Golden.LineBreak));
-    if (Golden.Bom) {
+    if (Golden.Bom)
       Bytes.remove(0, 3);
-    } else {
+    if (QByteArray(Golden.LineBreak) == "\n") {
       EXPECT_FALSE(Bytes.contains('\r'));
     }
     // The goldens are kept with line feeds and the project folder as a word;
@@ -248,7 +249,7 @@ TEST_F(CapacitorTest, TheConfigurationComesFromTheProjectOrTheProgramTemplate)
             QStringLiteral("www"));
   ASSERT_TRUE(
       Build(CapacitorProject(QStringLiteral("<Config><JsonConfig><![CDATA[]]></JsonConfig></Config>"))).Success);
-  EXPECT_EQ(ReadBytes(Cap(QStringLiteral("capacitor.config.json"))), QByteArray("\xEF\xBB\xBF"));
+  EXPECT_EQ(ReadBytes(Cap(QStringLiteral("capacitor.config.json"))), QByteArray());
 
   // Every placeholder is replaced, case compared.
   ASSERT_TRUE(Build(CapacitorProject(QStringLiteral("<Config><JsonConfig><![CDATA[_APP_ID_ _APP_ID_ _app_id_ "

@@ -43,6 +43,8 @@ TEST(CompilerTextTest, FilesAreUtf8WithOneMarkAndCrLf)
   EXPECT_EQ(TCompilerText::DecodeFile(Bytes), QStringLiteral("é\r\nb\r\n"));
   // Only the first mark is the file's; a second one is text.
   EXPECT_EQ(TCompilerText::DecodeFile(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx")), QStringLiteral("\uFEFFx\r\n"));
+  // JSON files: the same bytes, without the mark.
+  EXPECT_EQ(TCompilerText::EncodeJsonFile(QStringLiteral("é\rb")), QByteArray("\xC3\xA9\r\nb\r\n"));
 }
 
 // Names in selectors: an ordinary name stays as it is (the generated style

@@ -136,11 +136,13 @@ TEST_F(CordovaTest, EveryOptionChangedGivesTheReviewedFiles)
     const char* LineBreak;
   };
   for (const TGolden& Golden :
-       {TGolden{"config.xml", true, "\r\n"}, TGolden{"package.json", true, "\r\n"},
-        TGolden{"android_sign.json", true, "\r\n"}, TGolden{"electron_win_build.json", true, "\r\n"},
-        TGolden{"electron_mac_build.json", true, "\r\n"}, TGolden{"electron_settings.json", true, "\r\n"},
+       // The JSON files carry no byte-order mark: Cordova reads package.json
+       // with a plain JSON parser, which refuses one.
+       {TGolden{"config.xml", true, "\r\n"}, TGolden{"package.json", false, "\r\n"},
+        TGolden{"android_sign.json", false, "\r\n"}, TGolden{"electron_win_build.json", false, "\r\n"},
+        TGolden{"electron_mac_build.json", false, "\r\n"}, TGolden{"electron_settings.json", false, "\r\n"},
         // ShellEOL 1 gives the signing file lone carriage returns...
-        TGolden{"ios_sign.json", true, "\r"}, TGolden{"cordova_android_release.bat", true, "\r\n"},
+        TGolden{"ios_sign.json", false, "\r"}, TGolden{"cordova_android_release.bat", true, "\r\n"},
         // ...but never the scripts: no shell could run them.
         TGolden{"cordova_electron_run.sh", false, "\n"}}) {
     SCOPED_TRACE(Golden.Name);
@@ -239,12 +241,12 @@ TEST_F(CordovaTest, ProjectValuesThatBreakJsonOrXmlAreEscapedInEveryFile)
     };
 
     QString Error;
-    const QJsonObject Package = ParseJson(ReadBytes(File("package.json")).mid(3), &Error).object();
+    const QJsonObject Package = ParseJson(ReadBytes(File("package.json")), &Error).object();
     ASSERT_TRUE(Error.isEmpty()) << "package.json: " << Error.toStdString();
     for (const char* Member : {"name", "displayName", "version", "description"})
       EXPECT_EQ(Package.value(QLatin1String(Member)).toString(), Value) << Member;
 
-    const QJsonObject Release = ParseJson(ReadBytes(File("android_sign.json")).mid(3), &Error)
+    const QJsonObject Release = ParseJson(ReadBytes(File("android_sign.json")), &Error)
                                     .object()[QStringLiteral("android")][QStringLiteral("release")]
                                     .toObject();
     ASSERT_TRUE(Error.isEmpty()) << "android_sign.json: " << Error.toStdString();
@@ -252,21 +254,21 @@ TEST_F(CordovaTest, ProjectValuesThatBreakJsonOrXmlAreEscapedInEveryFile)
     EXPECT_EQ(Release[QStringLiteral("alias")].toString(), Value);
     EXPECT_EQ(Release[QStringLiteral("keystore")].toString(), Dir + QStringLiteral("/release.jks"));
 
-    const QJsonObject Windows = ParseJson(ReadBytes(File("electron_win_build.json")).mid(3), &Error)
+    const QJsonObject Windows = ParseJson(ReadBytes(File("electron_win_build.json")), &Error)
                                     .object()[QStringLiteral("electron")][QStringLiteral("windows")]
                                     .toObject();
     ASSERT_TRUE(Error.isEmpty()) << "electron_win_build.json: " << Error.toStdString();
     EXPECT_EQ(
         Windows[QStringLiteral("signing")][QStringLiteral("release")][QStringLiteral("certificatePassword")].toString(),
         Value);
-    const QJsonObject Mac = ParseJson(ReadBytes(File("electron_mac_build.json")).mid(3), &Error).object();
+    const QJsonObject Mac = ParseJson(ReadBytes(File("electron_mac_build.json")), &Error).object();
     ASSERT_TRUE(Error.isEmpty()) << "electron_mac_build.json: " << Error.toStdString();
     EXPECT_EQ(Mac[QStringLiteral("electron")][QStringLiteral("mac")][QStringLiteral("signing")][QStringLiteral("store")]
                  [QStringLiteral("identity")]
                      .toString(),
               Value);
 
-    const QJsonObject IOSDebug = ParseJson(ReadBytes(File("ios_sign.json")).mid(3), &Error)
+    const QJsonObject IOSDebug = ParseJson(ReadBytes(File("ios_sign.json")), &Error)
                                      .object()[QStringLiteral("ios")][QStringLiteral("debug")]
                                      .toObject();
     ASSERT_TRUE(Error.isEmpty()) << "ios_sign.json: " << Error.toStdString();
@@ -516,7 +518,7 @@ TEST_F(CordovaTest, SigningAndElectronFilesFollowTheirInputs)
                      "<IOS><ReleaseSignCodeIdentity>iPhone Distribution</ReleaseSignCodeIdentity></IOS>"));
   ASSERT_TRUE(Build(App).Success);
   QString Error;
-  const QJsonObject Android = ParseJson(ReadBytes(Cdv(QStringLiteral("android_sign.json"))).mid(3), &Error)
+  const QJsonObject Android = ParseJson(ReadBytes(Cdv(QStringLiteral("android_sign.json"))), &Error)
                                   .object()[QStringLiteral("android")]
                                   .toObject();
   ASSERT_TRUE(Error.isEmpty());

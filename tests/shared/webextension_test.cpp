@@ -114,7 +114,8 @@ TEST_F(WebExtensionTest, PlaceholdersInAnyCaseEncodingsAndLineBreaksOfTheTemplat
   UseProgramFolder(FakeProgram({
       {QStringLiteral("manifest.json"), "\xEF\xBB\xBF{\"v\": \"__app_version__\",\n\"d\": \"__APP_DESCRIPTION__\"}"},
       {QStringLiteral("manifest_firefox.json"), Utf16Manifest},
-      {QStringLiteral("firefox.html"), "<p>__app_width__ x __APP_HEIGHT__</p>\r<p>__APP_NAME__</p>\n"},
+      {QStringLiteral("firefox.html"),
+       QByteArray("\xFF\xFE") + QByteArray(Utf16(QStringLiteral("<p>__app_width__ x __APP_HEIGHT__</p>\r<p>__APP_NAME__</p>\n")))},
       {QStringLiteral("ReadMe.txt"), "Read me\nas it is\n"},
   }));
   const TCompileRecord Run = Compile(Project(QStringLiteral("<Version>3.0</Version><Name>Caf\u00e9</Name>"
@@ -123,16 +124,16 @@ TEST_F(WebExtensionTest, PlaceholdersInAnyCaseEncodingsAndLineBreaksOfTheTemplat
                                      Out());
   ASSERT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
 
-  // A UTF-8 template keeps its byte-order mark; every line ends with CR LF.
+  // The manifests are JSON: UTF-8 without a byte-order mark, whatever the
+  // template's encoding; every line ends with CR LF.
   EXPECT_EQ(ReadBytes(Out() + QStringLiteral("manifest.json")),
-            QByteArray("\xEF\xBB\xBF{\"v\": \"3.0\",\r\n\"d\": \"Another Quorvel Vantaro app\"}\r\n"));
-  // A UTF-16 template is written back in UTF-16.
+            QByteArray("{\"v\": \"3.0\",\r\n\"d\": \"Another Quorvel Vantaro app\"}\r\n"));
   EXPECT_EQ(ReadBytes(Out() + QStringLiteral("manifest_firefox.json")),
-            QByteArray("\xFF\xFE") + QByteArray(Utf16(QStringLiteral("{\"name\": \"Caf\u00e9 \u00e9\"}\r\n"))));
-  // Only the size goes into the page ("360px" is no number: the default); a
-  // template without a byte-order mark gets none.
+            QStringLiteral("{\"name\": \"Caf\u00e9 \u00e9\"}\r\n").toUtf8());
+  // The page keeps the template's encoding; only the size goes into it
+  // ("360px" is no number: the default).
   EXPECT_EQ(ReadBytes(Out() + QStringLiteral("firefox.html")),
-            QByteArray("<p>320 x 500</p>\r\n<p>__APP_NAME__</p>\r\n"));
+            QByteArray("\xFF\xFE") + QByteArray(Utf16(QStringLiteral("<p>320 x 500</p>\r\n<p>__APP_NAME__</p>\r\n"))));
   EXPECT_EQ(ReadBytes(Out() + QStringLiteral("ReadMe.txt")), QByteArray("Read me\nas it is\n"));
 }
 

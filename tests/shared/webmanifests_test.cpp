@@ -39,9 +39,9 @@ const char* const BothManifestsOn =
 
 QJsonObject ParseJson(const QString& Path)
 {
-  QByteArray Bytes = ReadBytes(Path);
-  if (Bytes.startsWith("\xEF\xBB\xBF"))
-    Bytes.remove(0, 3);
+  // Read strictly: JSON has no byte-order mark, and a reader may refuse one.
+  const QByteArray Bytes = ReadBytes(Path);
+  EXPECT_FALSE(Bytes.startsWith("\xEF\xBB\xBF")) << Path.toStdString();
   QJsonParseError Error;
   const QJsonDocument Document = QJsonDocument::fromJson(Bytes, &Error);
   EXPECT_EQ(Error.error, QJsonParseError::NoError) << Path.toStdString() << ": " << Error.errorString().toStdString();

@@ -73,8 +73,7 @@ void TAppViewDesignerModule::UpdateCaption()
   if (!FDockPanel)
     return;
   const QString Caption = Shared::Format(Shared::Translate(QStringLiteral("%s %s Designer")), {FApp->AppName(), FView->Name()});
-  FDockPanel->setWindowTitle(TDockPanel::CaptionText(Caption));
-  FDockPanel->setAccessibleName(Caption);
+  FDockPanel->SetCaption(Caption);
 }
 
 void TAppViewDesignerModule::PanelEnter()

@@ -117,7 +117,7 @@ void TAppsModule::UpdateAppInfo()
   if (!FCurrentApp)
     return;
   if (TAppMainDockForm* form = DockFormOf(FCurrentApp))
-    form->AppOptionsDockPanel()->setWindowTitle(Format(QStringLiteral("%s Options"), {FCurrentApp->AppName()}));
+    form->AppOptionsDockPanel()->SetCaption(Format(QStringLiteral("%s Options"), {FCurrentApp->AppName()}));
 }
 
 QString TAppsModule::GetNewAppName()
@@ -191,14 +191,14 @@ void TAppsModule::SetPanelCaptions(TAppModule* App)
     return;
   const QString name = App->AppName();
   if (entry->DockPanel)
-    entry->DockPanel->setWindowTitle(name);
+    entry->DockPanel->SetCaption(name);
   if (TAppMainDockForm* form = entry->DockForm) {
-    form->AppFilesDockPanel()->setWindowTitle(Format(QStringLiteral("%s Files"), {name}));
-    form->AppSearchDockPanel()->setWindowTitle(Format(QStringLiteral("%s Search"), {name}));
-    form->AppOptionsDockPanel()->setWindowTitle(Format(QStringLiteral("%s Options"), {name}));
-    form->AppFunctionsDockPanel()->setWindowTitle(Format(QStringLiteral("%s Functions"), {name}));
-    form->AppResourcesDockPanel()->setWindowTitle(Format(QStringLiteral("%s Resources"), {name}));
-    form->AppLanguagesDockPanel()->setWindowTitle(Format(QStringLiteral("%s Languages"), {name}));
+    form->AppFilesDockPanel()->SetCaption(Format(QStringLiteral("%s Files"), {name}));
+    form->AppSearchDockPanel()->SetCaption(Format(QStringLiteral("%s Search"), {name}));
+    form->AppOptionsDockPanel()->SetCaption(Format(QStringLiteral("%s Options"), {name}));
+    form->AppFunctionsDockPanel()->SetCaption(Format(QStringLiteral("%s Functions"), {name}));
+    form->AppResourcesDockPanel()->SetCaption(Format(QStringLiteral("%s Resources"), {name}));
+    form->AppLanguagesDockPanel()->SetCaption(Format(QStringLiteral("%s Languages"), {name}));
     form->UpdateCaptions();
   }
 }

@@ -228,7 +228,7 @@ bool TCompileCommands::RunApp(TAppModule* App)
   if (host) {
     TDockPanel* panel = host->AppDebuggerDockPanel();
     TDockingUtils::DockAsTabbedDoc(host->AppDockSite(), panel);
-    panel->setWindowTitle(Format(Translate(QStringLiteral("%s Debugger")), {app->AppName()}));
+    panel->SetCaption(Format(Translate(QStringLiteral("%s Debugger")), {app->AppName()}));
     if (TAppDebuggerDockForm* debugger = host->AppDebuggerDockForm()) {
       debugger->UpdateBrowserSize(app->Width(), app->Height());
       debugger->NavigateToAppIndex();

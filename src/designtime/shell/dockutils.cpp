@@ -1,5 +1,6 @@
 #include "designtime/shell/dockutils.h"
 
+#include "designtime/shell/formutils.h"
 #include "shared/programpaths.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QSaveFile>
+#include <QStyleOptionDockWidget>
+#include <QWindow>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -24,13 +27,44 @@ constexpr int LayoutFormatVersion = 1;
 } // namespace
 
 TDockPanel::TDockPanel(const QString& Name, const QString& Caption, TDockClientKind Kind, QWidget* Parent)
-    : QDockWidget(Caption, Parent), FKind(Kind)
+    : QDockWidget(Parent), FKind(Kind)
 {
   setObjectName(Name);
+  SetCaption(Caption);
   QDockWidget::DockWidgetFeatures features = DockWidgetMovable | DockWidgetFloatable;
   if (Kind == TDockClientKind::Document)
     features |= DockWidgetClosable;
   setFeatures(features);
+  connect(this, &QDockWidget::topLevelChanged, this, [this] { ShowCaptionAsWindowTitle(); });
+}
+
+void TDockPanel::SetCaption(const QString& Caption)
+{
+  FCaption = Caption;
+  setWindowTitle(TVclUtils::LiteralCaption(Caption));
+  ShowCaptionAsWindowTitle();
+}
+
+bool TDockPanel::event(QEvent* Event)
+{
+  const bool Result = QDockWidget::event(Event);
+  // Qt hands the window title to a new or shown window again.
+  if (Event->type() == QEvent::WindowTitleChange || Event->type() == QEvent::Show)
+    ShowCaptionAsWindowTitle();
+  return Result;
+}
+
+void TDockPanel::initStyleOption(QStyleOptionDockWidget* Option) const
+{
+  QDockWidget::initStyleOption(Option);
+  // The title bar is drawn as it is: the caption, not the doubled text.
+  Option->title = FCaption;
+}
+
+void TDockPanel::ShowCaptionAsWindowTitle()
+{
+  if (isWindow() && windowHandle() && windowHandle()->title() != FCaption)
+    windowHandle()->setTitle(FCaption);
 }
 
 void TDockPanel::SetClosable(bool Value)
@@ -39,12 +73,6 @@ void TDockPanel::SetClosable(bool Value)
 }
 
 bool TDockPanel::Closable() const { return features().testFlag(DockWidgetClosable); }
-
-QString TDockPanel::CaptionText(const QString& Text)
-{
-  QString Shown = Text;
-  return Shown.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
 
 bool TDockPanel::PanelVisible() const { return !isHidden(); }
 

@@ -21,20 +21,30 @@ enum class TDockClientKind { Tool, Document };
 // One dock panel: a QDockWidget with the name under which layouts store it
 // (its objectName), a caption, a client kind and the panel events the
 // environment hangs its behaviour on.
+//
+// The caption is shown literally everywhere: in the panel's own title bar,
+// as the title of its floating window and on its tab. Qt reads "&" on a tab
+// as an accelerator mark but draws the title bar and the window title as
+// they are, so the panel keeps the caption itself and its windowTitle() is
+// the caption with every "&" doubled (TVclUtils::LiteralCaption), which
+// the tab and the accessible name show as the caption.
 class TDockPanel : public QDockWidget
 {
   Q_OBJECT
 
 public:
   // Tool panels start movable and floatable but not closable (their only
-  // button in the design is the pin); documents are closable too.
+  // button in the design is the pin); documents are closable too. Caption
+  // as SetCaption.
   TDockPanel(const QString& Name, const QString& Caption, TDockClientKind Kind, QWidget* Parent = nullptr);
+
+  // The text shown as the panel's caption, taken literally: an app or view
+  // name with "&" in it shows that "&". Use this, not setWindowTitle.
+  void SetCaption(const QString& Caption);
+  QString Caption() const { return FCaption; }
 
   TDockClientKind ClientKind() const { return FKind; }
 
-  // Text shown as it stands in a caption that Qt reads for accelerators
-  // (dock titles, tabs, menu entries): every "&" doubled.
-  static QString CaptionText(const QString& Text);
   TDockSite* Site() const { return FSite; }
 
   // 666 marks a panel docked once as a tabbed document (DockAsTabbedDoc).
@@ -63,9 +73,16 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
+  bool event(QEvent* Event) override;
+  void initStyleOption(QStyleOptionDockWidget* Option) const override;
 
 private:
   friend class TDockSite;
+  // A floating panel is a window of its own, whose title the window system
+  // shows as it is: it gets the caption, not the doubled text.
+  void ShowCaptionAsWindowTitle();
+
+  QString FCaption;
   TDockClientKind FKind;
   TDockSite* FSite = nullptr;
   int FTag = 0;

@@ -124,6 +124,13 @@ QTreeWidgetItem* TVclUtils::GetTreeviewNodeByText(QTreeWidget* TreeView, const Q
   return found;
 }
 
+QString TVclUtils::LiteralCaption(const QString& UserText)
+{
+  QString Result = UserText;
+  Result.replace(QLatin1Char('&'), QLatin1String("&&"));
+  return Result;
+}
+
 void TVclUtils::SetFormComponentsFontSize(QWidget* Form, int FontSize)
 {
   if (!Form || FontSize <= 0)

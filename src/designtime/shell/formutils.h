@@ -49,6 +49,14 @@ public:
   // MakeVisible its parents are expanded and it is scrolled into view.
   static QTreeWidgetItem* GetTreeviewNodeByText(QTreeWidget* TreeView, const QString& Text, bool MakeVisible);
 
+  // UserText as a caption that Qt shows literally where it reads "&" as the
+  // mark of a keyboard accelerator (tab bars, menu entries, buttons, group
+  // boxes): every "&" doubled. For any caption built from user text (an app,
+  // view or file name); "Shop & Go" would otherwise show as "Shop _Go".
+  // Window titles and labels show text as it is and need no such caption;
+  // dock panels take their literal caption through TDockPanel::SetCaption.
+  static QString LiteralCaption(const QString& UserText);
+
   // Sets the point size of the form's font and of the font of every widget
   // inside it.
   static void SetFormComponentsFontSize(QWidget* Form, int FontSize);

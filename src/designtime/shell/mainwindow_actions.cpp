@@ -586,7 +586,8 @@ void TVtIdeMainForm::UpdateRecentFilesToolbarItems()
     for (const QString& path : Files) {
       if (!QFileInfo::exists(path))
         continue;
-      auto* action = new QAction(path, this);
+      // A path may hold "&": shown as it is, not as an accelerator mark.
+      auto* action = new QAction(TVclUtils::LiteralCaption(path), this);
       action->setToolTip(path);
       action->setStatusTip(path);
       connect(action, &QAction::triggered, this, [this, path] { RecentFileActionExecute(path); });

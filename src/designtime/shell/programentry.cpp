@@ -76,7 +76,7 @@ void TProgramEntry::InstallTestHook(TVtIdeMainForm* MainWindow)
       std::fputs("The screenshot could not be saved.\n", stderr);
     for (const TDockPanel* panel : window->DockSite()->Panels())
       if (panel->ClientKind() == TDockClientKind::Document && panel->PanelVisible())
-        std::fprintf(stdout, "Open tab: %s\n", panel->windowTitle().toUtf8().constData());
+        std::fprintf(stdout, "Open tab: %s\n", panel->Caption().toUtf8().constData());
     std::fflush(stdout);
     QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(3); });
     window->close();
