@@ -1,5 +1,9 @@
 #include "designtime/panels/appdockhost.h"
 
+#include "designtime/panels/appfunctionspanel.h"
+#include "designtime/panels/applanguagespanel.h"
+#include "designtime/panels/appresourcespanel.h"
+#include "designtime/panels/appsearchpanel.h"
 #include "designtime/panels/debuggerpanel.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
@@ -96,6 +100,14 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
   // The preview replaces the debugger panel's empty page.
   FDebuggerForm = new TAppDebuggerDockForm(FDebugger);
   SetPanelForm(FDebugger, FDebuggerForm);
+  FFunctionsForm = new TAppFunctionsDockForm(FFunctions);
+  SetPanelForm(FFunctions, FFunctionsForm);
+  FResourcesForm = new TAppResourcesDockForm(FResources);
+  SetPanelForm(FResources, FResourcesForm);
+  FLanguagesForm = new TAppLanguagesDockForm(FLanguages);
+  SetPanelForm(FLanguages, FLanguagesForm);
+  FSearchForm = new TAppSearchDockForm(FSearch);
+  SetPanelForm(FSearch, FSearchForm);
 
   FHostPanel = qobject_cast<TDockPanel*>(Parent);
   if (FHostPanel)
@@ -111,6 +123,12 @@ void TAppMainDockForm::SetAppModuleRef(TAppModule* App)
   FAppModuleRef = App;
   if (FDebuggerForm)
     FDebuggerForm->SetAppModuleRef(App);
+  if (FFunctionsForm) {
+    FFunctionsForm->SetAppModuleRef(App);
+    FResourcesForm->SetAppModuleRef(App);
+    FLanguagesForm->SetAppModuleRef(App);
+    FSearchForm->SetAppModuleRef(App);
+  }
 }
 
 bool TAppMainDockForm::eventFilter(QObject* Watched, QEvent* Event)
@@ -263,14 +281,19 @@ void TAppMainDockForm::AppDebuggerDockPanelEnter() { LeaveDesignView(); }
 
 void TAppMainDockForm::AppLanguagesDockPanelEnter()
 {
-  // The languages panel refreshes its data here once it exists.
+  if (!AppsModule || !AppsModule->CurrentApp())
+    return;
   LeaveDesignView();
+  // Views, controls and resources may have changed elsewhere meanwhile.
+  FLanguagesForm->RefreshAppLanguageData();
 }
 
 void TAppMainDockForm::AppResourcesDockPanelEnter()
 {
-  // The resources panel re-selects the asked-for resource here once it
-  // exists; the design-view flag stays as it is.
+  // The design-view flag stays as it is.
+  if (!AppsModule || !AppsModule->CurrentApp())
+    return;
+  FResourcesForm->SetResourceByQueriedResource();
 }
 
 void TAppMainDockForm::AppFunctionsDockPanelEnter()
@@ -278,8 +301,12 @@ void TAppMainDockForm::AppFunctionsDockPanelEnter()
   if (!AppsModule || !AppsModule->CurrentApp())
     return;
   LeaveDesignView();
-  // From the second entry on, the functions panel re-selects the asked-for
-  // function and rebuilds its editor's metadata (once the panel exists).
+  // The first entry comes with the first showing, which selects and loads
+  // by itself.
+  if (!FFirstDockEnter && FFunctionsForm->CodeEditorIsCreated()) {
+    FFunctionsForm->SetFunctionByQueriedFunction();
+    FFunctionsForm->ResetEditorJavaScriptMetadata();
+  }
   FFirstDockEnter = false;
 }
 

@@ -11,7 +11,11 @@
 namespace Vantaro::Designtime {
 
 class TAppDebuggerDockForm;
+class TAppFunctionsDockForm;
+class TAppLanguagesDockForm;
 class TAppModule;
+class TAppResourcesDockForm;
+class TAppSearchDockForm;
 class TDockPanel;
 class TDockSite;
 class TViewDocument;
@@ -59,6 +63,11 @@ public:
   TDockPanel* AppDebuggerDockPanel() const { return FDebugger; }
   // The preview of the app, the form inside the debugger panel.
   TAppDebuggerDockForm* AppDebuggerDockForm() const { return FDebuggerForm; }
+  // The forms inside the functions, resources, languages and search panels.
+  TAppFunctionsDockForm* AppFunctionsDockForm() const { return FFunctionsForm; }
+  TAppResourcesDockForm* AppResourcesDockForm() const { return FResourcesForm; }
+  TAppLanguagesDockForm* AppLanguagesDockForm() const { return FLanguagesForm; }
+  TAppSearchDockForm* AppSearchDockForm() const { return FSearchForm; }
   // Puts Form (a panel form of the app) into Panel in place of what it
   // held; the panel owns it from then on.
   static void SetPanelForm(TDockPanel* Panel, QWidget* Form);
@@ -150,6 +159,10 @@ private:
   TDockPanel* FSearch;
   TDockPanel* FDebugger;
   TAppDebuggerDockForm* FDebuggerForm = nullptr;
+  TAppFunctionsDockForm* FFunctionsForm = nullptr;
+  TAppResourcesDockForm* FResourcesForm = nullptr;
+  TAppLanguagesDockForm* FLanguagesForm = nullptr;
+  TAppSearchDockForm* FSearchForm = nullptr;
   // The app's document panel in the main window that holds this host.
   QPointer<TDockPanel> FHostPanel;
 
