@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -42,6 +43,22 @@ T* Named(QWidget* Root, const QString& Name)
       return widget;
   }
   return nullptr;
+}
+
+// Types Text into Widget key by key; letters outside ASCII come as the key
+// events a keyboard layout that has them sends.
+inline void TypeText(QWidget* Widget, const QString& Text)
+{
+  for (const QChar c : Text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClicks(Widget, QString(c));
+      continue;
+    }
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(Widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(Widget, &release);
+  }
 }
 
 // Answers the modal dialogs the panels open, in turn: each step gets the
@@ -79,7 +96,7 @@ public:
     ASSERT_NE(edit, nullptr) << Field.toStdString();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, Text);
+    TypeText(edit, Text);
   }
   static void Click(QDialog* Dialog, const QString& Button)
   {

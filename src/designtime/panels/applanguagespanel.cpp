@@ -14,6 +14,7 @@
 #include "shared/textformat.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -629,6 +630,15 @@ void TAppLanguagesDockForm::RemoveLanguage()
     if (languages[i]->Code == FCurrentLanguage) {
       TPanelUtils::RemoveLanguageCache(FAppModuleRef, FCurrentLanguage);
       languages.Delete(i);
+      // The view files drop the language's texts only when they are
+      // written again: the views holding any are.
+      for (const auto& view : FAppModuleRef->ViewsList())
+        for (const TControlBase* control : view->Controls.AllControls())
+          if (std::any_of(control->Languages().begin(), control->Languages().end(),
+                          [this](const auto& Entry) { return Entry->Code == FCurrentLanguage; })) {
+            TPanelUtils::NotifyEdited(FAppModuleRef, TDesignObject(view.get()));
+            break;
+          }
       TPanelUtils::NotifyEdited(FAppModuleRef, TDesignObject(FAppModuleRef));
       break;
     }
