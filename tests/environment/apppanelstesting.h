@@ -73,8 +73,15 @@ public:
   {
     QObject::connect(&FTimer, &QTimer::timeout, [this] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog || dialog == FLast || FSteps.isEmpty())
+      if (!dialog || dialog == FLast)
         return;
+      // A dialog no step was written for fails the test instead of
+      // blocking it.
+      if (FSteps.isEmpty()) {
+        ADD_FAILURE() << "unexpected dialog: " << dialog->windowTitle().toStdString();
+        dialog->reject();
+        return;
+      }
       FLast = dialog;
       Titles.append(dialog->windowTitle());
       FSteps.takeFirst()(dialog);

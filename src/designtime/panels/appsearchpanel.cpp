@@ -440,6 +440,8 @@ void TAppSearchDockForm::ReplaceResults(bool All)
   }
   const int first = All ? 0 : qMax(0, FResultsListBox->currentRow());
   bool cancelled = false;
+  // "Yes to all" holds for the rest of the hits, not only the one asked for.
+  bool yesToAll = false;
   for (int i = first; i < FResults.size() && !cancelled; ++i) {
     const TTextSearchResultData hit = FResults.at(i);
     QString text;
@@ -448,6 +450,8 @@ void TAppSearchDockForm::ReplaceResults(bool All)
     TAppTextSearch::TConfirmProc confirm;
     if (!All)
       confirm = [&, i](qsizetype Start, qsizetype Length) {
+        if (yesToAll)
+          return TAppTextSearch::TAnswer::Yes;
         // The hit shows in the editor with the text marked; the question
         // stands beside its line of the results.
         FResultsListBox->setCurrentRow(i);
@@ -459,7 +463,7 @@ void TAppSearchDockForm::ReplaceResults(bool All)
         switch (dialog->exec()) {
         case ModalResult::Yes: return TAppTextSearch::TAnswer::Yes;
         case ModalResult::No: return TAppTextSearch::TAnswer::No;
-        case ModalResult::YesToAll: return TAppTextSearch::TAnswer::YesToAll;
+        case ModalResult::YesToAll: yesToAll = true; return TAppTextSearch::TAnswer::YesToAll;
         default: return TAppTextSearch::TAnswer::Cancel;
         }
       };
