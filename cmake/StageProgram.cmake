@@ -71,6 +71,19 @@ foreach(i RANGE 0 ${vendor_last} 2)
   file(COPY_FILE "${NODE_MODULES}/${from}" "${app_dir}/vendor/${to}" ONLY_IF_DIFFERENT)
 endforeach()
 
+# The flag pictures of the language pickers: Debian's collection of country
+# flags (famfamfam-flag-png), one 16 x 11 PNG per country code.
+set(flags_source "/usr/share/flags/countries/16x11")
+if(NOT EXISTS "${flags_source}/es.png")
+  message(FATAL_ERROR "The country flags are missing in ${flags_source}: install famfamfam-flag-png (make deps)")
+endif()
+file(GLOB flag_files "${flags_source}/*.png")
+file(MAKE_DIRECTORY "${PROGRAM_DIR}/Images/Flags")
+foreach(flag IN LISTS flag_files)
+  get_filename_component(flag_name "${flag}" NAME)
+  file(COPY_FILE "${flag}" "${PROGRAM_DIR}/Images/Flags/${flag_name}" ONLY_IF_DIFFERENT)
+endforeach()
+
 # The code minimizer runs esbuild's own executable (no node needed).
 file(GLOB esbuild_binaries "${NODE_MODULES}/@esbuild/*/bin/esbuild")
 if(NOT esbuild_binaries)

@@ -48,7 +48,7 @@ class DesignerTest(unittest.TestCase):
 
         # Find the label in the palette through its filter box, as a person would.
         tools = d.find('Tools', role='tree')
-        d.click(d.find('Search', role='text', within=tools.parent))
+        d.click(d.find('Write here to filter the app tools', role='text'))
         d.xdotool('type', '--delay', '30', 'label')
         d.click(d.find('Label', role='table cell', within=tools))
         d.click(surface, 24, 264)

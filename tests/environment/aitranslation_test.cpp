@@ -13,6 +13,8 @@
 #include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QMap>
 #include <QTimer>
 
 using namespace Vantaro::Designtime;
@@ -53,8 +55,10 @@ protected:
     TAIToolsTest::TearDown();
   }
 
-  // The resources tab, storing into Resource's "es" translation as the
-  // languages panel does; and an interface tab storing nowhere.
+  // The resources tab, showing the resource named by Shown and storing
+  // into its "es" translation as the languages panel does (greeting is
+  // Resource, any other name goes to Others); and an interface tab storing
+  // nowhere.
   void MakeTabs()
   {
     Resources = std::make_unique<TTab>();
@@ -63,20 +67,27 @@ protected:
                                   &Resources->Target},
         [this] { return Translations.FindLanguage(QStringLiteral("es"))->Name; },
         [this] {
-          ++StoreCount;
-          TAppResourceLanguage* entry = Resource.FindLanguage(QStringLiteral("es"));
-          if (!entry) {
-            entry = Resource.Languages.Add();
-            entry->Code = QStringLiteral("es");
-          }
-          entry->Value = Resources->Target.toPlainText();
+          const QString shown = Shown;
+          return TAITranslation::TTarget{shown, [this, shown](const QString& Text) {
+                                           ++StoreCount;
+                                           if (shown != Resource.Name) {
+                                             Others[shown] = Text;
+                                             return;
+                                           }
+                                           TAppResourceLanguage* entry = Resource.FindLanguage(QStringLiteral("es"));
+                                           if (!entry) {
+                                             entry = Resource.Languages.Add();
+                                             entry->Code = QStringLiteral("es");
+                                           }
+                                           entry->Value = Text;
+                                         }};
         });
     Resources->Source.setPlainText(Resource.Value);
     Interface = std::make_unique<TTab>();
     Interface->Translation = std::make_unique<TAITranslation>(
         TAITranslation::TControls{&Interface->Action, &Interface->Button, &Interface->AIToolBox, &Interface->Source,
                                   &Interface->Target},
-        [] { return QStringLiteral("Spanish"); }, [] {});
+        [] { return QStringLiteral("Spanish"); }, [] { return TAITranslation::TTarget{}; });
   }
 
   QString StoredTranslation() const
@@ -110,6 +121,8 @@ protected:
   TAppResourceDefinition Resource;
   std::unique_ptr<TTab> Resources;
   std::unique_ptr<TTab> Interface;
+  QString Shown = QStringLiteral("greeting");
+  QMap<QString, QString> Others;
   int StoreCount = 0;
 };
 
@@ -275,5 +288,118 @@ TEST_F(AITranslationTest, TranslateIsEnabledOnlyForARealSource)
     Resources->Source.setPlainText(QString::fromUtf8(source));
     EXPECT_EQ(Resources->Action.isEnabled(), enabled) << source;
     EXPECT_EQ(Resources->AIToolBox.isEnabled(), enabled) << source;
+  }
+}
+
+TEST_F(AITranslationTest, AnswerIsStoredIntoTheEntryShownWhenTheRunStarted)
+{
+  for (const char* provider : {"Ollama AI", "Open AI"}) {
+    SCOPED_TRACE(provider);
+    StoreCount = 0;
+    Others.clear();
+    Shown = QStringLiteral("greeting");
+    Resource.Languages.Clear();
+    MakeTabs();
+    Resources->AIToolBox.setCurrentText(QLatin1String(provider));
+    const QStringList pieces = {QStringLiteral("\"Buenos"), QStringLiteral(" d\u00edas"), QStringLiteral(", se\u00f1or\"")};
+    Server.Enqueue(QLatin1String(provider) == QLatin1String("Open AI") ? TFakeAIServer::OpenAIStream(pieces, 80)
+                                                                       : TFakeAIServer::OllamaStream(pieces, 80));
+    // After the first piece the user picks another resource: the editor
+    // shows that one's translation from then on.
+    bool switched = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (!switched && Resources->Target.toPlainText() == QStringLiteral("\"Buenos")) {
+        switched = true;
+        Shown = QStringLiteral("farewell");
+        Resources->Target.setPlainText(QStringLiteral("\"Adi\u00f3s\""));
+      }
+    });
+    user.start(2);
+    Resources->Button.click();
+    user.stop();
+
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(StoredTranslation(), QStringLiteral("\"Buenos d\u00edas, se\u00f1or\""));
+    EXPECT_TRUE(Others.isEmpty()) << "the resource shown at the end keeps its own translation";
+    EXPECT_EQ(StoreCount, 1);
+    EXPECT_EQ(Resources->Target.toPlainText(), QStringLiteral("\"Adi\u00f3s\"")) << "no piece lands in another entry";
+    EXPECT_EQ(Resources->Button.text(), QStringLiteral("Translate"));
+  }
+}
+
+TEST_F(AITranslationTest, CancelWhileTheRunStartsSendsNothing)
+{
+  for (const char* provider : {"Ollama AI", "Open AI"}) {
+    SCOPED_TRACE(provider);
+    StoreCount = 0;
+    MakeTabs();
+    Resources->AIToolBox.setCurrentText(QLatin1String(provider));
+    Interface->AIToolBox.setCurrentText(QLatin1String(provider));
+    Interface->Source.setPlainText(QStringLiteral("Save"));
+    Resources->Target.setPlainText(QStringLiteral("Hola"));
+    // The cancel press is the first window message the starting run lets
+    // through.
+    const size_t sent = Server.Requests().size();
+    QTimer::singleShot(0, &Interface->Button, [this] { Interface->Button.click(); });
+    Resources->Button.click();
+
+    EXPECT_EQ(Server.Requests().size(), sent);
+    EXPECT_EQ(Resources->Target.toPlainText(), QStringLiteral("Hola"));
+    EXPECT_EQ(StoredTranslation(), QStringLiteral("Hola"));
+    EXPECT_EQ(StoreCount, 1);
+    EXPECT_EQ(Resources->Button.text(), QStringLiteral("Translate"));
+    EXPECT_FALSE(Ollama->TaskIsRunning(TAITask::Translation));
+    EXPECT_FALSE(OpenAI->TranslationIsRunning());
+    EXPECT_FALSE(OpenAI->CancelTranslation());
+
+    // The next press runs as usual.
+    Server.Enqueue(QLatin1String(provider) == QLatin1String("Open AI")
+                       ? TFakeAIServer::OpenAIStream({QStringLiteral("\"Hola\"")})
+                       : TFakeAIServer::OllamaStream({QStringLiteral("\"Hola\"")}));
+    Resources->Button.click();
+    EXPECT_EQ(StoredTranslation(), QStringLiteral("\"Hola\""));
+    EXPECT_EQ(Server.Requests().size(), sent + 1);
+  }
+}
+
+TEST_F(AITranslationTest, CancelEndsAStalledStreamWithinSeconds)
+{
+  for (const char* provider : {"Ollama AI", "Open AI"}) {
+    SCOPED_TRACE(provider);
+    StoreCount = 0;
+    MakeTabs();
+    Resources->AIToolBox.setCurrentText(QLatin1String(provider));
+    Interface->AIToolBox.setCurrentText(QLatin1String(provider));
+    Interface->Source.setPlainText(QStringLiteral("Save"));
+    Resources->Target.setPlainText(QStringLiteral("Hola"));
+    // One piece, then silence: a cancel must not wait for the response
+    // time-out (bounded here so that a failure does not hang the run).
+    OpenAI->TranslationRequest()->ResponseTimeout = 30;
+    TFakeAnswer answer = QLatin1String(provider) == QLatin1String("Open AI")
+                             ? TFakeAIServer::OpenAIStream({QStringLiteral("Buenos")}, 10)
+                             : TFakeAIServer::OllamaStream({QStringLiteral("Buenos")}, 10);
+    answer.Blocks.pop_back();
+    answer.StallAtEnd = true;
+    Server.Enqueue(answer);
+
+    QElapsedTimer sinceCancel;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+      if (!sinceCancel.isValid() && Resources->Target.toPlainText() == QStringLiteral("Buenos")) {
+        sinceCancel.start();
+        Interface->Button.click();
+      }
+    });
+    canceller.start(5);
+    Resources->Button.click();
+    canceller.stop();
+
+    ASSERT_TRUE(sinceCancel.isValid());
+    EXPECT_LT(sinceCancel.elapsed(), 5000);
+    EXPECT_EQ(StoredTranslation(), QStringLiteral("Hola"));
+    EXPECT_EQ(Resources->Target.toPlainText(), QStringLiteral("Hola"));
+    EXPECT_FALSE(OpenAI->TranslationIsRunning());
+    EXPECT_FALSE(OpenAI->CancelTranslation());
   }
 }

@@ -199,7 +199,17 @@ bool TOpenAITools::IsRunning() const
   return std::find(FRunning.begin(), FRunning.end(), true) != FRunning.end();
 }
 
-void TOpenAITools::Run(TAITask Task, const QString& Prompt, const TOpenAIChatEventProc& EventProc)
+void TOpenAITools::Cancel(TAITask Task)
+{
+  // Only a run under way (or starting) can be cancelled: a flag left behind
+  // would cancel the next run before it starts.
+  if (!FRunning[std::size_t(Task)])
+    return;
+  FCancel[std::size_t(Task)] = true;
+  ClientFor(Task)->Stop();
+}
+
+bool TOpenAITools::Run(TAITask Task, const QString& Prompt, const TOpenAIChatEventProc& EventProc)
 {
   bool* running = &FRunning[std::size_t(Task)];
   bool* cancel = &FCancel[std::size_t(Task)];
@@ -219,8 +229,9 @@ void TOpenAITools::Run(TAITask Task, const QString& Prompt, const TOpenAIChatEve
       *Cancel = false;
     }
   } flags{running, cancel};
-  *cancel = false;
   *running = true;
+  if (*cancel)
+    return false;
 
   const bool isChat = Task == TAITask::ChatConversation;
   const QString model = OpenAIModelSetting(Task);
@@ -245,8 +256,11 @@ void TOpenAITools::Run(TAITask Task, const QString& Prompt, const TOpenAIChatEve
     cancelled = cancelled || Cancel;
   };
   client->ChatCreateStream(params, event);
+  // A stop that cut a stalled stream off reached no event.
+  cancelled = cancelled || *cancel;
   if (isChat && !cancelled && !answer.isEmpty())
     FChatHistory->AddMessage(QStringLiteral("assistant"), answer);
+  return !cancelled;
 }
 
 QString TOpenAITools::AsciiText(const QString& Text)

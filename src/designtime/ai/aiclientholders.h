@@ -146,18 +146,23 @@ public:
   // True while any task runs.
   bool IsRunning() const;
   bool TaskIsRunning(TAITask Task) const { return FRunning[std::size_t(Task)]; }
-  // Sets the task's cancel flag; the running stream ends at its next event.
-  void Cancel(TAITask Task) { FCancel[std::size_t(Task)] = true; }
+  // Sets the task's cancel flag: the running stream ends at its next event,
+  // or within a few seconds when the service sends nothing more; a run
+  // about to start does not send its request.
+  void Cancel(TAITask Task);
 
   // One streamed run of a task on its own client, with the task's model from
   // the settings and Prompt converted to ASCII. The task's running flag is
-  // set for the run and its cancel flag cleared before and after it; every
-  // event first copies the cancel flag into Cancel. Translation and code
+  // set for the run and both flags are cleared after it; every event first
+  // copies the cancel flag into Cancel. A cancel flag set before the call (a
+  // cancel pressed while the run was starting) ends it at once: nothing is
+  // sent. Returns true when the answer completed, false when it was
+  // cancelled. Translation and code
   // generation send the prompt as the one user message; the chat adds it to
   // ChatHistory and sends the whole history, and a completed (not cancelled)
   // answer joins the history too, so that a follow-up question is read
   // against it. Blocks and raises as TOpenAI::ChatCreateStream.
-  void Run(TAITask Task, const QString& Prompt, const TOpenAIChatEventProc& EventProc);
+  bool Run(TAITask Task, const QString& Prompt, const TOpenAIChatEventProc& EventProc);
 
   // Text in 7-bit ASCII for the service: letters lose their accents, common
   // typographic quotes and dashes become their ASCII forms, anything else

@@ -1,6 +1,7 @@
 #include "designtime/ai/aitranslation.h"
 
 #include "designtime/ai/aiclientholders.h"
+#include "designtime/ai/aitaskrun.h"
 #include "designtime/shell/formutils.h"
 #include "designtime/shell/messagedialog.h"
 #include "shared/i18nmodule.h"
@@ -20,8 +21,9 @@ using Shared::Format;
 using Shared::Translate;
 
 TAITranslation::TAITranslation(const TControls& Controls, std::function<QString()> LanguageName,
-                               std::function<void()> Store, QObject* Parent)
-    : QObject(Parent), FControls(Controls), FLanguageName(std::move(LanguageName)), FStore(std::move(Store))
+                               std::function<TTarget()> CurrentTarget, QObject* Parent)
+    : QObject(Parent), FControls(Controls), FLanguageName(std::move(LanguageName)),
+      FCurrentTarget(std::move(CurrentTarget))
 {
   FillAIToolComboBox(FControls.AIToolBox, TAITask::Translation);
   SetButtonLook(false);
@@ -67,108 +69,59 @@ void TAITranslation::SetButtonLook(bool Running)
       FControls.Button->style()->standardIcon(Running ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton));
 }
 
-void TAITranslation::Append(const QString& Piece)
+bool TAITranslation::Showing(const QString& Key) const
 {
-  // Added at the end of whatever the editor shows now: the user may have
-  // changed the selection meanwhile, and that is where the answer goes.
-  QTextCursor cursor(FControls.Target->document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(Piece);
+  return FCurrentTarget && FCurrentTarget().Key == Key;
 }
-
-void TAITranslation::Restore(const QString& OriginalText) { FControls.Target->setPlainText(OriginalText); }
 
 void TAITranslation::Execute()
 {
   const TWaitCursor busy;
-  const QString originalText = FControls.Target->toPlainText();
   const TAIProvider provider = AIProviderOf(FControls.AIToolBox->currentText());
-  if (provider == TAIProvider::None || (provider == TAIProvider::Ollama && !OllamaAITools) ||
-      (provider == TAIProvider::OpenAI && !OpenAITools)) {
+  if (provider == TAIProvider::None) {
     MessageDlg().ShowWarning(AIToolsMisconfiguredText());
     return;
   }
-
-  // A press while this provider's translation streams (from either tab) is
-  // the cancel of that run; the running press restores and stores.
-  if (provider == TAIProvider::Ollama && OllamaAITools->TaskIsRunning(TAITask::Translation)) {
-    SetButtonLook(false);
-    OllamaAITools->Cancel(TAITask::Translation);
-    QCoreApplication::processEvents();
-    return;
-  }
-  if (provider == TAIProvider::OpenAI && OpenAITools->TranslationIsRunning()) {
-    SetButtonLook(false);
-    OpenAITools->SetCancelTranslation(true);
-    return;
-  }
-
-  FControls.Target->clear();
-  SetButtonLook(true);
-  if (provider == TAIProvider::OpenAI) {
-    // Flagged before messages go through, so that a press meanwhile cancels.
-    OpenAITools->SetCancelTranslation(false);
-    OpenAITools->SetTranslationIsRunning(true);
-  }
-  QCoreApplication::processEvents();
+  // The entry shown now is the one translated, and the one stored into.
+  const TTarget target = FCurrentTarget ? FCurrentTarget() : TTarget();
+  const QString originalText = FControls.Target->toPlainText();
   const QString prompt = TranslationPrompt(FLanguageName ? FLanguageName() : QString(), FControls.Source->toPlainText());
+  QString answer;
+  const auto show = [this, &target](const QString& Text) {
+    if (Showing(target.Key))
+      FControls.Target->setPlainText(Text);
+  };
 
-  if (provider == TAIProvider::Ollama) {
-    try {
-      OllamaAITools->Run(
-          TAITask::Translation, prompt,
-          [this, originalText](const Ollama::TChatResponseResult& Result, bool& Stop) {
-            if (!Result.Done)
-              Append(Result.Message.Content);
-            if (Stop)
-              Restore(originalText);
-            QCoreApplication::processEvents();
-          },
-          [this, originalText](const QString& ErrorText) {
-            Restore(originalText);
-            MessageDlg().ShowWarning(Format(
-                Translate(QStringLiteral("The Ollama AI tool respond with an error. The error message is: %s")), {ErrorText}));
-          });
-      // A stop that took effect before another chunk arrived still puts the
-      // previous translation back.
-      if (OllamaAITools->TranslationRequest()->Stopped())
-        Restore(originalText);
-    } catch (const Shared::EVantaroError& E) {
-      Restore(originalText);
-      MessageDlg().ShowWarning(Format(Translate(QStringLiteral("An error occur while calling the Ollama AI tool, please, be "
-                                                               "sure that is well configured and is running in your "
-                                                               "system. The error message is: %s")),
-                                      {E.Message()}));
+  TAITaskRun::THandlers handlers;
+  handlers.Cancelling = [this] { SetButtonLook(false); };
+  handlers.Start = [&] {
+    show(QString());
+    SetButtonLook(true);
+  };
+  handlers.Piece = [&](const QString& Piece) {
+    answer += Piece;
+    // Added at the end of what the editor shows, while it shows the entry.
+    if (Showing(target.Key)) {
+      QTextCursor cursor(FControls.Target->document());
+      cursor.movePosition(QTextCursor::End);
+      cursor.insertText(Piece);
     }
-  } else {
-    bool cancelled = false;
-    try {
-      // The holder sends the prompt in 7-bit ASCII and copies
-      // CancelTranslation into Cancel before every event.
-      OpenAITools->Run(TAITask::Translation, prompt,
-                       [this, originalText, &cancelled](const TOpenAIChatChunk* Chunk, bool IsDone, bool& Cancel) {
-                         if (!IsDone && Chunk)
-                           Append(Chunk->FirstDeltaContent());
-                         if (Cancel) {
-                           cancelled = true;
-                           Restore(originalText);
-                         }
-                         QCoreApplication::processEvents();
-                       });
-    } catch (const Shared::EVantaroError& E) {
-      Restore(originalText);
-      MessageDlg().ShowWarning(Format(Translate(QStringLiteral("An error occur while calling the Open AI tool, please, be "
-                                                               "sure that is well configured. The error message is: %s")),
-                                      {E.Message()}));
-    }
-    if (cancelled)
-      Restore(originalText);
-    OpenAITools->SetCancelTranslation(false);
-    OpenAITools->SetTranslationIsRunning(false);
-  }
+  };
+  handlers.Failed = [&](const QString& Message) {
+    show(originalText);
+    MessageDlg().ShowWarning(Message);
+  };
+  const bool nested = FTranslating;
+  FTranslating = true;
+  const TAITaskRun::TOutcome outcome = TAITaskRun::Run(TAITask::Translation, provider, prompt, handlers);
+  FTranslating = nested;
+  if (outcome == TAITaskRun::TOutcome::CancelPressed || outcome == TAITaskRun::TOutcome::Misconfigured)
+    return;
   SetButtonLook(false);
-  if (FStore)
-    FStore();
+  const QString result = outcome == TAITaskRun::TOutcome::Completed ? answer : originalText;
+  show(result);
+  if (target.Store)
+    target.Store(result);
 }
 
 } // namespace Vantaro::Designtime

@@ -20,8 +20,12 @@ namespace Vantaro::Designtime {
 // provider's translation client) while a run streams is its cancel.
 //
 // The panel owns the controls; this object, a child of the panel, wires
-// their behaviour. A failed, stopped or cancelled run leaves the target
-// editor at the text it had before the press, and that text is stored.
+// their behaviour. The answer belongs to the entry (property or resource,
+// in its language) that was shown when the run started: it streams into the
+// target editor only while that entry is still the one shown, and it is
+// stored into that entry when the run ends, whatever the user selected
+// meanwhile. A failed, stopped or cancelled run leaves the entry at the
+// text it had before the press, and that text is stored.
 class TAITranslation : public QObject
 {
   Q_OBJECT
@@ -36,13 +40,20 @@ public:
     QPlainTextEdit* Target = nullptr;    // TranslationEditor / ResTranslationEditor
   };
 
+  // The entry the target editor shows: a key naming it (empty: none) and
+  // the store of a text into exactly that entry (StoreInterfaceTranslation
+  // / StoreResourceTranslation bound to the selection of the moment).
+  struct TTarget
+  {
+    QString Key;
+    std::function<void(const QString& Text)> Store;
+  };
+
   // Fills the tool box, puts the idle look on the button and binds the
   // action (trigger = press). LanguageName gives the name of the current
-  // translation language; Store stores the target editor's text for the
-  // current selection and language (StoreInterfaceTranslation /
-  // StoreResourceTranslation).
-  TAITranslation(const TControls& Controls, std::function<QString()> LanguageName, std::function<void()> Store,
-                 QObject* Parent = nullptr);
+  // translation language; CurrentTarget the entry shown now.
+  TAITranslation(const TControls& Controls, std::function<QString()> LanguageName,
+                 std::function<TTarget()> CurrentTarget, QObject* Parent = nullptr);
 
   // Enables the action exactly when the source text, trimmed, is neither
   // empty nor `""`, and the tool box exactly when the action is; the panel
@@ -50,6 +61,10 @@ public:
   void UpdateEnabled();
   // The press: translate, or cancel the translation under way.
   void Execute();
+
+  // A press is translating: the target editor's changes are the answer's,
+  // not the user's.
+  bool IsTranslating() const { return FTranslating; }
 
   // The image index of the button: 3 "magic" (idle), 4 "cross" (running).
   int ButtonImageIndex() const { return FButtonImageIndex; }
@@ -59,13 +74,14 @@ public:
 
 private:
   void SetButtonLook(bool Running);
-  void Append(const QString& Piece);
-  void Restore(const QString& OriginalText);
+  // The target editor shows the entry of Key.
+  bool Showing(const QString& Key) const;
 
   TControls FControls;
   std::function<QString()> FLanguageName;
-  std::function<void()> FStore;
+  std::function<TTarget()> FCurrentTarget;
   int FButtonImageIndex = 3;
+  bool FTranslating = false;
 };
 
 } // namespace Vantaro::Designtime

@@ -1,6 +1,7 @@
 #include "designtime/ai/chatpanel.h"
 
 #include "designtime/ai/aiclientholders.h"
+#include "designtime/ai/aitaskrun.h"
 #include "designtime/shell/formutils.h"
 #include "designtime/shell/messagedialog.h"
 #include "designtime/shell/pagehost.h"
@@ -136,93 +137,34 @@ void TProgramAIChatConvDockForm::ChatConversationActionExecute()
   }
   const TWaitCursor busy;
   const TAIProvider provider = AIProviderOf(FAIToolComboBox->currentText());
-
-  if (provider == TAIProvider::Ollama && OllamaAITools) {
-    if (OllamaAITools->TaskIsRunning(TAITask::ChatConversation)) {
-      SetButtonLook(false);
-      OllamaAITools->Cancel(TAITask::ChatConversation);
-      QCoreApplication::processEvents();
-      return;
-    }
-    SetButtonLook(true);
-    StartAIContent(prompt);
-    QCoreApplication::processEvents();
-    try {
-      // The holder adds the question to its history before sending it and a
-      // complete (not stopped) answer after the final call below.
-      OllamaAITools->Run(
-          TAITask::ChatConversation, prompt,
-          [this](const Ollama::TChatResponseResult& Result, bool& Stop) {
-            if (Result.Done) {
-              EndAIContent();
-              if (!Stop)
-                FPromptMemo->clear();
-            } else {
-              RunScript(Format(QStringLiteral("addAIContent(\"%s\");"), {PrepareAnswerPiece(Result.Message.Content)}));
-            }
-            if (Stop && FAIContentOpen)
-              EndAIContent();
-            QCoreApplication::processEvents();
-          },
-          [this](const QString& ErrorText) {
-            ShowFailure(Format(Translate(QStringLiteral("The Ollama AI tool respond with an error. The error message is: %s")),
-                               {ErrorText}));
-          });
-    } catch (const Shared::EVantaroError& E) {
-      ShowFailure(Format(Translate(QStringLiteral("An error occur while calling the Ollama AI tool, please, be sure that "
-                                                  "is well configured and is running in your system. The error message "
-                                                  "is: %s")),
-                         {E.Message()}));
-    }
-    // A stop that took effect before another chunk came leaves the answer
-    // open in the page.
-    if (FAIContentOpen)
-      EndAIContent();
-    SetButtonLook(false);
+  if (provider == TAIProvider::None) {
+    MessageDlg().ShowWarning(AIToolsMisconfiguredText());
     return;
   }
 
-  if (provider == TAIProvider::OpenAI && OpenAITools) {
-    if (OpenAITools->ChatIsRunning()) {
-      SetButtonLook(false);
-      OpenAITools->SetCancelChat(true);
-      return;
-    }
-    OpenAITools->SetCancelChat(false);
-    OpenAITools->SetChatIsRunning(true);
+  // The providers' holders keep the conversation: each adds the question
+  // before sending the whole history, and a complete answer after it.
+  TAITaskRun::THandlers handlers;
+  handlers.Cancelling = [this] { SetButtonLook(false); };
+  handlers.Start = [this, &prompt] {
     SetButtonLook(true);
     StartAIContent(prompt);
-    QCoreApplication::processEvents();
-    try {
-      // The holder sends the question in ASCII, adds it to its history and
-      // sends the whole history; CancelChat is copied into Cancel first.
-      OpenAITools->Run(TAITask::ChatConversation, prompt,
-                       [this](const TOpenAIChatChunk* Chunk, bool IsDone, bool& Cancel) {
-                         if (!IsDone && Chunk)
-                           RunScript(Format(QStringLiteral("addAIContent(\"%s\");"),
-                                            {PrepareAnswerPiece(Chunk->FirstDeltaContent())}));
-                         if (IsDone) {
-                           FPromptMemo->clear();
-                           EndAIContent();
-                         }
-                         if (Cancel && FAIContentOpen)
-                           EndAIContent();
-                         QCoreApplication::processEvents();
-                       });
-    } catch (const Shared::EVantaroError& E) {
-      ShowFailure(Format(Translate(QStringLiteral("An error occur while calling the Open AI tool, please, be sure that "
-                                                  "is well configured. The error message is: %s")),
-                         {E.Message()}));
-    }
-    if (FAIContentOpen)
-      EndAIContent();
-    OpenAITools->SetCancelChat(false);
-    OpenAITools->SetChatIsRunning(false);
-    SetButtonLook(false);
+  };
+  handlers.Piece = [this](const QString& Piece) {
+    RunScript(Format(QStringLiteral("addAIContent(\"%s\");"), {PrepareAnswerPiece(Piece)}));
+  };
+  handlers.Done = [this] {
+    EndAIContent();
+    FPromptMemo->clear();
+  };
+  handlers.Failed = [this](const QString& Message) { ShowFailure(Message); };
+  const TAITaskRun::TOutcome outcome = TAITaskRun::Run(TAITask::ChatConversation, provider, prompt, handlers);
+  if (outcome == TAITaskRun::TOutcome::CancelPressed || outcome == TAITaskRun::TOutcome::Misconfigured)
     return;
-  }
-
-  MessageDlg().ShowWarning(AIToolsMisconfiguredText());
+  // A stopped answer stays open in the page until closed here.
+  if (FAIContentOpen)
+    EndAIContent();
+  SetButtonLook(false);
 }
 
 void TProgramAIChatConvDockForm::HandlePageMessage(const TPageMessage& Message)

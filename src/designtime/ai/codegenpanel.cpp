@@ -1,6 +1,7 @@
 #include "designtime/ai/codegenpanel.h"
 
 #include "designtime/ai/aiclientholders.h"
+#include "designtime/ai/aitaskrun.h"
 #include "designtime/shell/formutils.h"
 #include "designtime/shell/messagedialog.h"
 #include "editor/highlightersmodule.h"
@@ -177,88 +178,30 @@ void TProgramAICodGenDockForm::CodeGenerationActionExecute()
   FResponseEditor->viewport()->setCursor(Qt::WaitCursor);
   const auto editorCursor = qScopeGuard([this] { FResponseEditor->viewport()->setCursor(Qt::IBeamCursor); });
   const TAIProvider provider = AIProviderOf(FAIToolComboBox->currentText());
+  if (provider == TAIProvider::None) {
+    ShowWarning(AIToolsMisconfiguredText());
+    return;
+  }
 
-  auto startRun = [&] {
+  TAITaskRun::THandlers handlers;
+  handlers.Cancelling = [this] { SetButtonLook(false); };
+  handlers.Start = [this] {
     FResponseEditor->setReadOnly(true);
     SetButtonLook(true);
     FResponseEditor->clear();
     const TSynLanguage asked = LanguageFromPrompt(FPromptMemo->toPlainText());
     if (asked != TSynLanguage::None)
       SetHighlighter(asked);
-    QCoreApplication::processEvents();
   };
-
-  if (provider == TAIProvider::Ollama && OllamaAITools) {
-    if (OllamaAITools->TaskIsRunning(TAITask::CodeGeneration)) {
-      SetButtonLook(false);
-      OllamaAITools->Cancel(TAITask::CodeGeneration);
-      QCoreApplication::processEvents();
-      return;
-    }
-    startRun();
-    const QString prompt = CodeGenerationPrompt(trimmed);
-    try {
-      OllamaAITools->Run(
-          TAITask::CodeGeneration, prompt,
-          [this](const Ollama::TChatResponseResult& Result, bool&) {
-            if (Result.Done)
-              FenceCleanUp();
-            else
-              AppendResponse(Result.Message.Content);
-            QCoreApplication::processEvents();
-          },
-          [this](const QString& ErrorText) {
-            ShowWarning(Format(Translate(QStringLiteral("The Ollama AI tool respond with an error. The error message is: %s")),
-                               {ErrorText}));
-          });
-    } catch (const Shared::EVantaroError& E) {
-      ShowWarning(Format(Translate(QStringLiteral("An error occur while calling the Ollama AI tool, please, be sure that "
-                                                  "is well configured and is running in your system. The error message "
-                                                  "is: %s")),
-                         {E.Message()}));
-    }
-    SetButtonLook(false);
-    FResponseEditor->setReadOnly(false);
+  handlers.Piece = [this](const QString& Piece) { AppendResponse(Piece); };
+  handlers.Done = [this] { FenceCleanUp(); };
+  handlers.Failed = [this](const QString& Message) { ShowWarning(Message); };
+  const TAITaskRun::TOutcome outcome =
+      TAITaskRun::Run(TAITask::CodeGeneration, provider, CodeGenerationPrompt(trimmed), handlers);
+  if (outcome == TAITaskRun::TOutcome::CancelPressed || outcome == TAITaskRun::TOutcome::Misconfigured)
     return;
-  }
-
-  if (provider == TAIProvider::OpenAI && OpenAITools) {
-    if (OpenAITools->CodeIsRunning()) {
-      SetButtonLook(false);
-      OpenAITools->SetCancelCode(true);
-      return;
-    }
-    FResponseEditor->setReadOnly(true);
-    OpenAITools->SetCancelCode(false);
-    // Flagged before messages go through, so a press meanwhile cancels
-    // instead of starting a second run.
-    OpenAITools->SetCodeIsRunning(true);
-    startRun();
-    const QString prompt = CodeGenerationPrompt(trimmed);
-    try {
-      // The holder sends the prompt in ASCII and copies CancelCode into the
-      // stream's cancel flag before every event.
-      OpenAITools->Run(TAITask::CodeGeneration, prompt,
-                       [this](const TOpenAIChatChunk* Chunk, bool IsDone, bool&) {
-                         if (IsDone || !Chunk)
-                           FenceCleanUp();
-                         else
-                           AppendResponse(Chunk->FirstDeltaContent());
-                         QCoreApplication::processEvents();
-                       });
-    } catch (const Shared::EVantaroError& E) {
-      ShowWarning(Format(Translate(QStringLiteral("An error occur while calling the Open AI tool, please, be sure that "
-                                                  "is well configured. The error message is: %s")),
-                         {E.Message()}));
-    }
-    OpenAITools->SetCancelCode(false);
-    OpenAITools->SetCodeIsRunning(false);
-    SetButtonLook(false);
-    FResponseEditor->setReadOnly(false);
-    return;
-  }
-
-  ShowWarning(AIToolsMisconfiguredText());
+  SetButtonLook(false);
+  FResponseEditor->setReadOnly(false);
 }
 
 } // namespace Vantaro::Designtime

@@ -83,6 +83,15 @@ void TOpenAI::SetBaseUrl(const QString& Value)
   FBaseUrl = Value.endsWith(QLatin1Char('/')) ? Value : Value + QLatin1Char('/');
 }
 
+void TOpenAI::Stop(qint32 GraceMs)
+{
+  if (!FIsRunning)
+    return;
+  FStopRequested = true;
+  if (FPost)
+    FPost->EndSoon(GraceMs);
+}
+
 void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TOpenAIChatEventProc& EventProc)
 {
   if (FIsRunning)
@@ -93,11 +102,16 @@ void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TO
   const QByteArray body = QJsonDocument(params.ToJSON()).toJson(QJsonDocument::Compact);
 
   FIsRunning = true;
+  FStopRequested = false;
   struct TEndOfRun
   {
-    bool& Running;
-    ~TEndOfRun() { Running = false; }
-  } endOfRun{FIsRunning};
+    TOpenAI* Self;
+    ~TEndOfRun()
+    {
+      Self->FIsRunning = false;
+      Self->FPost = nullptr;
+    }
+  } endOfRun{this};
 
   QNetworkRequest request{QUrl(FBaseUrl + QStringLiteral("chat/completions"))};
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -105,6 +119,7 @@ void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TO
   request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + FApiKey.toUtf8());
 
   TStreamedPost post;
+  FPost = &post;
   post.ConnectionTimeoutMs = qMax(0, ConnectionTimeout) * 1000;
   post.ResponseTimeoutMs = qMax(0, ResponseTimeout) * 1000;
 
@@ -167,7 +182,7 @@ void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TO
   };
 
   const TStreamedPost::TOutcome outcome = post.Run(request, body, handleLine);
-  if (done || cancelled)
+  if (done || cancelled || (outcome.Ended && FStopRequested))
     return;
   if (outcome.TimedOut == TStreamedPost::TTimeout::Connection)
     throw EOpenAIError(Shared::Format(QStringLiteral("The OpenAI service at %s did not take the request within %d seconds."),

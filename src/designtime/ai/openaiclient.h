@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace Vantaro::Ollama {
+class TStreamedPost;
+} // namespace Vantaro::Ollama
+
 namespace Vantaro::Designtime {
 
 // The OpenAI service failed or could not be reached; the message says why
@@ -108,6 +112,12 @@ public:
   qint32 ResponseTimeout = 300;
 
   bool IsRunning() const { return FIsRunning; }
+  // Ends the stream under way: at its next event, or after GraceMs when the
+  // service sends nothing more (a stalled stream would otherwise hold the
+  // caller until the response time-out). The stream then counts as
+  // cancelled. Nothing while no stream runs.
+  void Stop(qint32 GraceMs = StopGraceMs);
+  static constexpr qint32 StopGraceMs = 1500;
 
   // Streams one chat completion and blocks until it has ended, letting window
   // messages through. Returns normally when the stream completed or was
@@ -120,6 +130,9 @@ private:
   QString FApiKey;
   QString FBaseUrl;
   bool FIsRunning = false;
+  bool FStopRequested = false;
+  // The transfer under way, so that Stop can cut a stalled one off.
+  Ollama::TStreamedPost* FPost = nullptr;
 };
 
 } // namespace Vantaro::Designtime

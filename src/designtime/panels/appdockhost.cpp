@@ -5,6 +5,10 @@
 #include "designtime/designer/viewdesignerform.h"
 #include "designtime/designer/viewdesignermodule.h"
 #include "designtime/panels/controlstreeform.h"
+#include "designtime/panels/appfunctionspanel.h"
+#include "designtime/panels/applanguagespanel.h"
+#include "designtime/panels/appresourcespanel.h"
+#include "designtime/panels/appsearchpanel.h"
 #include "designtime/panels/debuggerpanel.h"
 #include "designtime/panels/toolsform.h"
 #include "designtime/panels/viewslistforms.h"
@@ -114,6 +118,14 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
   FToolsForm = new TAppToolsDockForm(this, FTools);
   SetPanelForm(FTools, FToolsForm);
   connect(this, &TAppMainDockForm::ViewControlsChanged, this, &TAppMainDockForm::ControlsChanged);
+  FFunctionsForm = new TAppFunctionsDockForm(FFunctions);
+  SetPanelForm(FFunctions, FFunctionsForm);
+  FResourcesForm = new TAppResourcesDockForm(FResources);
+  SetPanelForm(FResources, FResourcesForm);
+  FLanguagesForm = new TAppLanguagesDockForm(FLanguages);
+  SetPanelForm(FLanguages, FLanguagesForm);
+  FSearchForm = new TAppSearchDockForm(FSearch);
+  SetPanelForm(FSearch, FSearchForm);
 
   FHostPanel = qobject_cast<TDockPanel*>(Parent);
   if (FHostPanel)
@@ -136,6 +148,10 @@ void TAppMainDockForm::SetAppModuleRef(TAppModule* App)
   FFramesListForm->SetAppModuleRef(App);
   FDialogsListForm->SetAppModuleRef(App);
   FToolsForm->SetAppModuleRef(App);
+  FFunctionsForm->SetAppModuleRef(App);
+  FResourcesForm->SetAppModuleRef(App);
+  FLanguagesForm->SetAppModuleRef(App);
+  FSearchForm->SetAppModuleRef(App);
   if (App)
     HookApp(App);
 }
@@ -407,14 +423,19 @@ void TAppMainDockForm::AppDebuggerDockPanelEnter() { LeaveDesignView(); }
 
 void TAppMainDockForm::AppLanguagesDockPanelEnter()
 {
-  // The languages panel refreshes its data here once it exists.
+  if (!AppsModule || !AppsModule->CurrentApp())
+    return;
   LeaveDesignView();
+  // Views, controls and resources may have changed elsewhere meanwhile.
+  FLanguagesForm->RefreshAppLanguageData();
 }
 
 void TAppMainDockForm::AppResourcesDockPanelEnter()
 {
-  // The resources panel re-selects the asked-for resource here once it
-  // exists; the design-view flag stays as it is.
+  // The design-view flag stays as it is.
+  if (!AppsModule || !AppsModule->CurrentApp())
+    return;
+  FResourcesForm->SetResourceByQueriedResource();
 }
 
 void TAppMainDockForm::AppFunctionsDockPanelEnter()
@@ -422,8 +443,12 @@ void TAppMainDockForm::AppFunctionsDockPanelEnter()
   if (!AppsModule || !AppsModule->CurrentApp())
     return;
   LeaveDesignView();
-  // From the second entry on, the functions panel re-selects the asked-for
-  // function and rebuilds its editor's metadata (once the panel exists).
+  // The first entry comes with the first showing, which selects and loads
+  // by itself.
+  if (!FFirstDockEnter && FFunctionsForm->CodeEditorIsCreated()) {
+    FFunctionsForm->SetFunctionByQueriedFunction();
+    FFunctionsForm->ResetEditorJavaScriptMetadata();
+  }
   FFirstDockEnter = false;
 }
 

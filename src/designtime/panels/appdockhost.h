@@ -19,6 +19,10 @@ class TAppToolsDockForm;
 class TAppViewDesignerModule;
 class TAppViewsListDockForm;
 class TViewDesignerForm;
+class TAppFunctionsDockForm;
+class TAppLanguagesDockForm;
+class TAppResourcesDockForm;
+class TAppSearchDockForm;
 class TDockPanel;
 class TDockSite;
 class TViewDocument;
@@ -66,6 +70,11 @@ public:
   TDockPanel* AppDebuggerDockPanel() const { return FDebugger; }
   // The preview of the app, the form inside the debugger panel.
   TAppDebuggerDockForm* AppDebuggerDockForm() const { return FDebuggerForm; }
+  // The forms inside the functions, resources, languages and search panels.
+  TAppFunctionsDockForm* AppFunctionsDockForm() const { return FFunctionsForm; }
+  TAppResourcesDockForm* AppResourcesDockForm() const { return FResourcesForm; }
+  TAppLanguagesDockForm* AppLanguagesDockForm() const { return FLanguagesForm; }
+  TAppSearchDockForm* AppSearchDockForm() const { return FSearchForm; }
   // Puts Form (a panel form of the app) into Panel in place of what it
   // held; the panel owns it from then on.
   static void SetPanelForm(TDockPanel* Panel, QWidget* Form);
@@ -187,6 +196,10 @@ private:
   TAppDialogsListDockForm* FDialogsListForm = nullptr;
   TAppToolsDockForm* FToolsForm = nullptr;
   QList<TAppViewDesignerModule*> FViewModules;
+  TAppFunctionsDockForm* FFunctionsForm = nullptr;
+  TAppResourcesDockForm* FResourcesForm = nullptr;
+  TAppLanguagesDockForm* FLanguagesForm = nullptr;
+  TAppSearchDockForm* FSearchForm = nullptr;
   // The app's document panel in the main window that holds this host.
   QPointer<TDockPanel> FHostPanel;
 

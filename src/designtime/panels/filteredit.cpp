@@ -1,5 +1,6 @@
 #include "designtime/panels/filteredit.h"
 
+#include "designtime/panels/panelutils.h"
 #include "shared/i18nmodule.h"
 
 #include <QAction>
@@ -16,8 +17,8 @@ TFilterEdit::TFilterEdit(const QString& Hint, QWidget* Parent) : QLineEdit(Paren
   setObjectName(QStringLiteral("FilterEdit"));
   setPlaceholderText(Translate(QStringLiteral("Search")));
   setToolTip(Hint);
-  setAccessibleName(Translate(QStringLiteral("Search")));
-  setAccessibleDescription(Hint);
+  // Every list has its box: the hint tells them apart by ear.
+  setAccessibleName(Hint);
   setClearButtonEnabled(false);
   FClearButton = addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
   FClearButton->setObjectName(QStringLiteral("FilterClearButton"));
@@ -29,11 +30,15 @@ TFilterEdit::TFilterEdit(const QString& Hint, QWidget* Parent) : QLineEdit(Paren
           [this] { FClearButton->setVisible(!text().trimmed().isEmpty()); });
 }
 
-bool TFilterEdit::Matches(const QString& Name) const
+TFilterEdit::TFilterEdit(const QString& Name, const QString& Hint, QWidget* Parent) : TFilterEdit(Hint, Parent)
 {
-  const QString Wanted = Filter();
-  return Wanted.isEmpty() || Name.toLower().contains(Wanted);
+  setObjectName(Name);
+  FClearButton->setObjectName(Name + QStringLiteral("ClearAction"));
 }
+
+bool TFilterEdit::Matches(const QString& Name) const { return TPanelUtils::FilterMatches(text(), Name); }
+
+bool TFilterEdit::ClearButtonVisible() const { return FClearButton->isVisible(); }
 
 void TFilterEdit::keyReleaseEvent(QKeyEvent* Event)
 {

@@ -16,12 +16,15 @@ class TFilterEdit : public QLineEdit
 public:
   // Hint: the tip of the box ("Write here to filter the app views").
   TFilterEdit(const QString& Hint, QWidget* Parent = nullptr);
+  // The same with an object name of its own (a panel with several boxes).
+  TFilterEdit(const QString& Name, const QString& Hint, QWidget* Parent);
 
   // The trimmed, lower-cased text the lists match against.
   QString Filter() const { return text().trimmed().toLower(); }
   // True when Name, lower-cased, contains the filter (always for none).
   bool Matches(const QString& Name) const;
   QAction* ClearButton() const { return FClearButton; }
+  bool ClearButtonVisible() const;
 
 protected:
   void keyReleaseEvent(QKeyEvent* Event) override;

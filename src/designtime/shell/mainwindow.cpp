@@ -4,6 +4,7 @@
 #include "designtime/ai/chatpanel.h"
 #include "designtime/ai/codegenpanel.h"
 #include "designtime/panels/appdockhost.h"
+#include "designtime/panels/confirmreplaceform.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/busyoperations.h"
@@ -360,7 +361,10 @@ void TVtIdeMainForm::FormShow()
   new TAppsModule(FDockSite, FBusyOperations, FAppPrompts.get(), this);
   delete HighlightersModule;
   HighlightersModule = new THighlightersModule();
-  // 3.-4. The panel forms.
+  // 3. The replace confirmation of the search panels.
+  delete ConfirmReplaceForm;
+  ConfirmReplaceForm = new TConfirmReplaceForm(this);
+  // 4. The panel forms.
   CreatePanelForms();
   // 5. Docking hooks: a floating program panel is always a window of the
   // main window and docks back only into it, so there is nothing to track.
@@ -676,6 +680,8 @@ void TVtIdeMainForm::FreeServices()
   for (TDockPanel* panel : {FHelpPanel, FAboutPanel, FAICodGenPanel, FAIChatConvPanel, FWebBrowserPanel,
                             FMessagesPanel, FWelcomePanel, FOptionsPanel})
     delete panel->widget();
+  delete ConfirmReplaceForm;
+  ConfirmReplaceForm = nullptr;
   delete Shared::RequisitesModule;
   Shared::RequisitesModule = nullptr;
   // After the panel forms, whose editors hold its highlighters.

@@ -1,0 +1,495 @@
+#include "designtime/panels/appsearchpanel.h"
+
+#include "designtime/controls/controlbase.h"
+#include "designtime/designer/controlsutils.h"
+#include "designtime/panels/appdockhost.h"
+#include "designtime/panels/appfunctionspanel.h"
+#include "designtime/panels/confirmreplaceform.h"
+#include "designtime/panels/panelutils.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/project/designobject.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/dockutils.h"
+#include "designtime/shell/formutils.h"
+#include "designtime/shell/helppanel.h"
+#include "designtime/shell/messagedialog.h"
+#include "editor/monacoeditor.h"
+#include "editor/monacoeditorform.h"
+#include "editor/monacoeditorshortcutsbridge.h"
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+#include "shared/programpaths.h"
+#include "shared/textformat.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace Vantaro::Designtime {
+
+using Shared::Format;
+using Shared::Translate;
+namespace ModalResult = Shared::ModalResult;
+
+namespace {
+
+const QString HelpTopic = QStringLiteral("app-search.html");
+
+QToolButton* NewToggle(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Hint)
+{
+  auto* button = new QToolButton(Parent);
+  button->setObjectName(Name);
+  button->setText(Caption);
+  button->setToolTip(Hint);
+  button->setAccessibleName(Caption);
+  button->setCheckable(true);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return button;
+}
+
+// The hit lay on a view, frame or dialog that is gone.
+bool ViewGone(const TTextSearchResultData& Hit)
+{
+  if (Hit.ViewName.isEmpty() || !AppsModule)
+    return false;
+  for (const TAppModule* app : AppsModule->AppsList())
+    if (app->GUID() == Hit.AppGUID)
+      return !app->GetViewByName(Hit.ViewName);
+  return true;
+}
+
+} // namespace
+
+TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
+{
+  setObjectName(QStringLiteral("AppSearchDockForm"));
+  setAccessibleName(Translate(QStringLiteral("App Search")));
+
+  auto* searchPanel = new QWidget(this);
+  searchPanel->setObjectName(QStringLiteral("SearchPanel"));
+  FSearchLabel = new QLabel(Translate(QStringLiteral("Search text")), searchPanel);
+  FSearchComboBox = new QComboBox(searchPanel);
+  FSearchComboBox->setObjectName(QStringLiteral("SearchComboBox"));
+  FSearchComboBox->setEditable(true);
+  FSearchComboBox->setInsertPolicy(QComboBox::NoInsert);
+  FSearchComboBox->setMaxVisibleItems(12);
+  FSearchComboBox->setToolTip(Translate(QStringLiteral("Write here what you search and then press ENTER")));
+  FSearchComboBox->setAccessibleName(FSearchLabel->text());
+  FSearchComboBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  FSearchComboBox->lineEdit()->installEventFilter(this);
+  FSearchLabel->setBuddy(FSearchComboBox);
+  FUseMatchCaseButton = NewToggle(searchPanel, QStringLiteral("UseMatchCaseButton"), Translate(QStringLiteral("Match case")),
+                                  Translate(QStringLiteral("Check this button to use match case in your search")));
+  FUseWholeWordsButton = NewToggle(searchPanel, QStringLiteral("UseWholeWordsButton"), Translate(QStringLiteral("Whole words")),
+                                   Translate(QStringLiteral("Check this button to find whole words in your search")));
+  FUseRegExpButton =
+      NewToggle(searchPanel, QStringLiteral("UseRegExpButton"), Translate(QStringLiteral("Regular expression")),
+                Translate(QStringLiteral("Check this button to search with a regular expression")));
+  FSearchButton = new QPushButton(Translate(QStringLiteral("Search")), searchPanel);
+  FSearchButton->setObjectName(QStringLiteral("SearchButton"));
+  FSearchButton->setToolTip(Translate(QStringLiteral("Press here to start and cancel the search")));
+  connect(FSearchButton, &QPushButton::clicked, this, &TAppSearchDockForm::StartSearch);
+
+  auto* replaceLabel = new QLabel(Translate(QStringLiteral("Replace with")), searchPanel);
+  FReplaceComboBox = new QComboBox(searchPanel);
+  FReplaceComboBox->setObjectName(QStringLiteral("ReplaceComboBox"));
+  FReplaceComboBox->setEditable(true);
+  FReplaceComboBox->setInsertPolicy(QComboBox::NoInsert);
+  FReplaceComboBox->setMaxVisibleItems(12);
+  FReplaceComboBox->setAccessibleName(replaceLabel->text());
+  replaceLabel->setBuddy(FReplaceComboBox);
+  FReplaceButton = new QPushButton(Translate(QStringLiteral("Replace")), searchPanel);
+  FReplaceButton->setObjectName(QStringLiteral("ReplaceButton"));
+  FReplaceButton->setToolTip(Translate(QStringLiteral("Replace the occurrences of the results, one by one")));
+  FReplaceAllButton = new QPushButton(Translate(QStringLiteral("Replace all")), searchPanel);
+  FReplaceAllButton->setObjectName(QStringLiteral("ReplaceAllButton"));
+  FReplaceAllButton->setToolTip(Translate(QStringLiteral("Replace every occurrence of the results")));
+  connect(FReplaceButton, &QPushButton::clicked, this, [this] { ReplaceResults(false); });
+  connect(FReplaceAllButton, &QPushButton::clicked, this, [this] { ReplaceResults(true); });
+
+  auto* grid = new QGridLayout(searchPanel);
+  grid->addWidget(FSearchLabel, 0, 0);
+  grid->addWidget(FSearchComboBox, 0, 1);
+  grid->addWidget(FUseMatchCaseButton, 0, 2);
+  grid->addWidget(FUseWholeWordsButton, 0, 3);
+  grid->addWidget(FUseRegExpButton, 0, 4);
+  grid->addWidget(FSearchButton, 0, 5);
+  grid->addWidget(replaceLabel, 1, 0);
+  grid->addWidget(FReplaceComboBox, 1, 1);
+  grid->addWidget(FReplaceButton, 1, 2, 1, 2);
+  grid->addWidget(FReplaceAllButton, 1, 4, 1, 2);
+  grid->setColumnStretch(1, 1);
+
+  auto* editorPanel = new QWidget(this);
+  editorPanel->setObjectName(QStringLiteral("EditorPanel"));
+  FSearchResultLabel = new QLabel(Translate(QStringLiteral("Search result editor")), editorPanel);
+  FSearchResultLabel->setObjectName(QStringLiteral("SearchResultLabel"));
+  FCodeEditorForm = new TMonacoEditorForm();
+  FCodeEditorForm->setParent(editorPanel);
+  FCodeEditorForm->setObjectName(QStringLiteral("CodeEditorForm"));
+  FCodeEditorForm->setAccessibleName(FSearchResultLabel->text());
+  TMonacoEditor* editor = FCodeEditorForm->Editor();
+  editor->Options().Language = QStringLiteral("javascript");
+  editor->SetEditorDirPath(Shared::TProgramPaths::GetMonacoEditorDirPath());
+  editor->OnKeyUp = [this](TMonacoEditor*, const QString& EventJSON) { CodeEditorKeyUp(EventJSON); };
+  editor->OnChange = [this](TMonacoEditor*) { StoreEditorText(); };
+  editor->OnCreated = [this](TMonacoEditor* Sender) {
+    if (FAppModuleRef) {
+      TMonacoMetadataTarget target(Sender);
+      FAppModuleRef->ResetEditorJavaScriptMetadata(&target);
+    }
+    Sender->Options().Placeholder.clear();
+    Sender->UpdateOptions();
+  };
+  connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this, [] { ShowProgramHelpTopic(HelpTopic); });
+  auto* editorLayout = new QVBoxLayout(editorPanel);
+  editorLayout->setContentsMargins(0, 0, 0, 0);
+  editorLayout->addWidget(FSearchResultLabel);
+  editorLayout->addWidget(FCodeEditorForm, 1);
+
+  auto* resultsPanel = new QWidget(this);
+  resultsPanel->setObjectName(QStringLiteral("ResultsPanel"));
+  FResultsLabel = new QLabel(Translate(QStringLiteral("Search results")), resultsPanel);
+  FResultsLabel->setObjectName(QStringLiteral("ResultsLabel"));
+  FResultsListBox = new QListWidget(resultsPanel);
+  FResultsListBox->setObjectName(QStringLiteral("ResultsListBox"));
+  FResultsListBox->setAccessibleName(Translate(QStringLiteral("Search results")));
+  FResultsLabel->setBuddy(FResultsListBox);
+  connect(FResultsListBox, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* Item) { ShowSearchResultFromListBox(FResultsListBox->row(Item)); });
+  connect(FResultsListBox, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* Item) { OpenSearchResult(FResultsListBox->row(Item)); });
+  auto* resultsLayout = new QVBoxLayout(resultsPanel);
+  resultsLayout->setContentsMargins(0, 0, 0, 0);
+  resultsLayout->addWidget(FResultsLabel);
+  resultsLayout->addWidget(FResultsListBox, 1);
+
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->addWidget(editorPanel);
+  splitter->addWidget(resultsPanel);
+  splitter->setStretchFactor(0, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(searchPanel);
+  layout->addWidget(splitter, 1);
+
+  if (Shared::ProgramConfig) {
+    FSearchComboBox->addItems(Shared::ProgramConfig->History.Searchs);
+    FReplaceComboBox->addItems(Shared::ProgramConfig->History.Replaces);
+  }
+  FSearchComboBox->setCurrentText(QString());
+  FReplaceComboBox->setCurrentText(QString());
+  UpdateReplaceButtons();
+}
+
+TAppSearchDockForm::~TAppSearchDockForm()
+{
+  FCancelSearch = true;
+  FAppModuleRef = nullptr;
+}
+
+void TAppSearchDockForm::SetAppModuleRef(TAppModule* App) { FAppModuleRef = App; }
+
+void TAppSearchDockForm::showEvent(QShowEvent* Event)
+{
+  QWidget::showEvent(Event);
+  FSearchComboBox->setFocus();
+  FCodeEditorForm->Editor()->Start();
+}
+
+void TAppSearchDockForm::keyReleaseEvent(QKeyEvent* Event)
+{
+  if (Event->key() == Qt::Key_F1)
+    ShowProgramHelpTopic(HelpTopic);
+  QWidget::keyReleaseEvent(Event);
+}
+
+bool TAppSearchDockForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == FSearchComboBox->lineEdit() && Event->type() == QEvent::KeyRelease) {
+    const int key = static_cast<QKeyEvent*>(Event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      StartSearch();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TAppSearchDockForm::AddToHistory(QStringList& History, const QString& Text, int Max)
+{
+  for (const QString& entry : History)
+    if (entry.compare(Text, Qt::CaseInsensitive) == 0)
+      return;
+  History.prepend(Text);
+  while (Max >= 0 && History.size() > Max)
+    History.removeLast();
+}
+
+void TAppSearchDockForm::UpdateReplaceButtons()
+{
+  const bool enabled = !FIsSearching && !FResults.isEmpty();
+  FReplaceButton->setEnabled(enabled);
+  FReplaceAllButton->setEnabled(enabled);
+}
+
+void TAppSearchDockForm::StartSearch()
+{
+  if (FIsSearching) {
+    FIsSearching = false;
+    FCancelSearch = true;
+    FSearchButton->setEnabled(false);
+    return;
+  }
+  TTextSearchOptions options;
+  options.Text = FSearchComboBox->currentText().trimmed();
+  options.CaseSensitive = FUseMatchCaseButton->isChecked();
+  options.WholeWords = FUseWholeWordsButton->isChecked();
+  options.RegExp = FUseRegExpButton->isChecked();
+  if (options.Text.isEmpty() || !FAppModuleRef) {
+    FSearchComboBox->setFocus();
+    return;
+  }
+  const QRegularExpression expression = options.Expression();
+  if (!expression.isValid()) {
+    MessageDlg().ShowWarning(
+        Format(Translate(QStringLiteral("The regular expression is not valid: %s")), {expression.errorString()}));
+    FSearchComboBox->setFocus();
+    return;
+  }
+  FResults.clear();
+  FResultsListBox->clear();
+  if (Shared::ProgramConfig) {
+    QStringList& history = Shared::ProgramConfig->History.Searchs;
+    if (!history.contains(options.Text, Qt::CaseInsensitive)) {
+      AddToHistory(history, options.Text, Shared::ProgramConfig->History.MaxSearchs);
+      FSearchComboBox->insertItem(0, options.Text);
+    }
+  }
+  FOptions = options;
+  FIsSearching = true;
+  FCancelSearch = false;
+  FSearchButton->setText(Translate(QStringLiteral("Cancel")));
+  FResultsLabel->setText(Translate(QStringLiteral("Search results")));
+  FSearchResultLabel->setText(Translate(QStringLiteral("Search result editor")));
+  UpdateReplaceButtons();
+  const TWaitCursor busy;
+  TAppModule* app = FAppModuleRef;
+  app->InTextSearch = true;
+  const bool finished = TAppTextSearch::Search(app, options, FResults, [this] {
+    // Hits appear as they are found.
+    for (int i = FResultsListBox->count(); i < FResults.size(); ++i)
+      FResultsListBox->addItem(FResults.at(i).LineText());
+    QCoreApplication::processEvents();
+    return !FCancelSearch;
+  });
+  app->InTextSearch = false;
+  for (int i = FResultsListBox->count(); i < FResults.size(); ++i)
+    FResultsListBox->addItem(FResults.at(i).LineText());
+  EndSearch(!finished);
+}
+
+void TAppSearchDockForm::EndSearch(bool Cancelled)
+{
+  FIsSearching = false;
+  FCancelSearch = false;
+  FSearchButton->setEnabled(true);
+  FSearchButton->setText(Translate(QStringLiteral("Search")));
+  UpdateReplaceButtons();
+  if (Cancelled) {
+    FSearchLabel->setText(Translate(QStringLiteral("Search text")));
+    FSearchResultLabel->setText(Translate(QStringLiteral("Search result editor")));
+    MessageDlg().ShowInformation(QStringLiteral("The search has been cancelled!"));
+  }
+  if (!FResults.isEmpty()) {
+    ShowResultsCount();
+    FResultsListBox->setCurrentRow(0);
+    ShowSearchResultFromListBox(0);
+    return;
+  }
+  if (!Cancelled) {
+    FCodeEditorForm->Editor()->SetValue(QString());
+    MessageDlg().ShowInformation(
+        QStringLiteral("No results found! Please, try with other search text or modify the search filters."));
+  }
+  FSearchComboBox->setFocus();
+  FSearchComboBox->lineEdit()->selectAll();
+}
+
+void TAppSearchDockForm::ShowResultsCount()
+{
+  FResultsLabel->setText(Format(Translate(QStringLiteral("Search results (%d matched found)")), {FResults.size()}));
+}
+
+TTextSearchResultData* TAppSearchDockForm::SelectedResult()
+{
+  const int row = FResultsListBox->currentRow();
+  const QListWidgetItem* item = FResultsListBox->currentItem();
+  return item && item->isSelected() && row >= 0 && row < FResults.size() ? &FResults[row] : nullptr;
+}
+
+void TAppSearchDockForm::ShowSearchResultFromListBox(int Index)
+{
+  if (Index < 0 || Index >= FResults.size())
+    return;
+  const TTextSearchResultData hit = FResults.at(Index);
+  FSearchResultLabel->setText(Format(Translate(QStringLiteral("Editing %s")), {FResultsListBox->item(Index)->text()}));
+  TMonacoEditor* editor = FCodeEditorForm->Editor();
+  editor->Options().Language = hit.EditorLanguage();
+  editor->UpdateOptions();
+  QString text;
+  if (!TAppTextSearch::Read(hit, text)) {
+    MessageDlg().ShowInformation(
+        ViewGone(hit) ? QStringLiteral("Sorry, but this result is no more available, since the view do not exists anymore!")
+                 : QStringLiteral("Sorry, but this result is no more available, since the control do not exists anymore!"));
+    return;
+  }
+  editor->SetValue(text, [hit](TMonacoEditor* Sender) {
+    Sender->Search(hit.SearchQuery, true, hit.RegExp, hit.CaseSensitive, hit.WholeWords);
+    Sender->SetFocus();
+  });
+}
+
+void TAppSearchDockForm::CodeEditorKeyUp(const QString& EventJSON)
+{
+  if (!SelectedResult() || HandleEditorShortcut(EventJSON))
+    return;
+  StoreEditorText();
+}
+
+void TAppSearchDockForm::StoreEditorText()
+{
+  const TTextSearchResultData* selected = SelectedResult();
+  if (!selected)
+    return;
+  // The text comes later; it belongs to the hit selected now.
+  const TTextSearchResultData hit = *selected;
+  FCodeEditorForm->Editor()->GetValue([hit](TMonacoEditor*, const QString& Value) {
+    if (TAppTextSearch::Write(hit, Value))
+      return;
+    MessageDlg().ShowInformation(
+        ViewGone(hit)
+            ? QStringLiteral("Sorry, but this search result is no more available, because the app view do not exists anymore!")
+            : QStringLiteral("Sorry, but this search result is no more available, because the control do not exists anymore!"));
+  });
+}
+
+void TAppSearchDockForm::OpenSearchResult(int Index)
+{
+  if (Index < 0 || Index >= FResults.size() || !FAppModuleRef || !AppsModule)
+    return;
+  const TTextSearchResultData& hit = FResults.at(Index);
+  const TDesignObject object = TAppTextSearch::ObjectOf(hit);
+  TAppMainDockForm* host = AppsModule->DockFormOf(FAppModuleRef);
+  if (object.IsNull() || !host)
+    return;
+  if (hit.IsEvent()) {
+    host->ShowControlCode(object);
+    return;
+  }
+  if (hit.IsUserFunction()) {
+    host->AppFunctionsDockForm()->SetQueryFunctionName(hit.Name);
+    TDockingUtils::DockAsTabbedDoc(host->AppDockSite(), host->AppFunctionsDockPanel());
+    host->AppFunctionsDockForm()->SetFunctionByQueriedFunction();
+    return;
+  }
+  // A long text opens in its editor; any other property in the property
+  // panel.
+  QStringList editable;
+  if (hit.IsAppProperty())
+    editable = FAppModuleRef->GetEditableProps().split(QLatin1Char(','));
+  else if (const auto* props = dynamic_cast<const IEditableProps*>(object.Control()))
+    editable = props->GetEditableProps().split(QLatin1Char(','), Qt::SkipEmptyParts);
+  if (editable.contains(hit.Name)) {
+    host->ShowControlProp(object, hit.Name, TControlsUtils::GetEditorKindFromControlProp(hit.Name));
+    return;
+  }
+  host->InspectObject(object, true);
+  host->AppControlPropsDockPanel()->Show();
+}
+
+void TAppSearchDockForm::ReplaceResults(bool All)
+{
+  if (FIsSearching || FResults.isEmpty())
+    return;
+  const QString replacement = FReplaceComboBox->currentText();
+  if (Shared::ProgramConfig && !replacement.isEmpty() &&
+      !Shared::ProgramConfig->History.Replaces.contains(replacement, Qt::CaseInsensitive)) {
+    AddToHistory(Shared::ProgramConfig->History.Replaces, replacement, Shared::ProgramConfig->History.MaxReplaces);
+    FReplaceComboBox->insertItem(0, replacement);
+    FReplaceComboBox->setCurrentText(replacement);
+  }
+  const QRegularExpression expression = FOptions.Expression();
+  std::unique_ptr<TConfirmReplaceForm> ownDialog;
+  TConfirmReplaceForm* dialog = ConfirmReplaceForm;
+  if (!All && !dialog) {
+    ownDialog = std::make_unique<TConfirmReplaceForm>(this);
+    dialog = ownDialog.get();
+  }
+  const int first = All ? 0 : qMax(0, FResultsListBox->currentRow());
+  bool cancelled = false;
+  // "Yes to all" holds for the rest of the hits, not only the one asked for.
+  bool yesToAll = false;
+  for (int i = first; i < FResults.size() && !cancelled; ++i) {
+    const TTextSearchResultData hit = FResults.at(i);
+    QString text;
+    if (!TAppTextSearch::Read(hit, text))
+      continue;
+    TAppTextSearch::TConfirmProc confirm;
+    if (!All)
+      confirm = [&, i](qsizetype Start, qsizetype Length) {
+        if (yesToAll)
+          return TAppTextSearch::TAnswer::Yes;
+        // The hit shows in the editor with the text marked; the question
+        // stands beside its line of the results.
+        FResultsListBox->setCurrentRow(i);
+        ShowSearchResultFromListBox(i);
+        const QRect item = FResultsListBox->visualItemRect(FResultsListBox->item(i));
+        const QPoint topLeft = FResultsListBox->viewport()->mapToGlobal(item.topLeft());
+        const QRect area(FResultsListBox->mapToGlobal(QPoint(0, 0)), FResultsListBox->size());
+        dialog->PrepareShow(area, topLeft.x(), topLeft.y(), topLeft.y() + item.height(), text.mid(Start, Length));
+        switch (dialog->exec()) {
+        case ModalResult::Yes: return TAppTextSearch::TAnswer::Yes;
+        case ModalResult::No: return TAppTextSearch::TAnswer::No;
+        case ModalResult::YesToAll: yesToAll = true; return TAppTextSearch::TAnswer::YesToAll;
+        default: return TAppTextSearch::TAnswer::Cancel;
+        }
+      };
+    int count = 0;
+    const QString replaced = TAppTextSearch::Replace(text, expression, replacement, FOptions.RegExp, confirm, cancelled, count);
+    if (count > 0)
+      TAppTextSearch::Write(hit, replaced);
+  }
+  // Lines whose text no longer holds the searched text go.
+  const int current = FResultsListBox->currentRow();
+  for (int i = int(FResults.size()) - 1; i >= 0; --i) {
+    QString text;
+    if (!TAppTextSearch::Read(FResults.at(i), text) || !expression.match(text).hasMatch()) {
+      FResults.removeAt(i);
+      delete FResultsListBox->takeItem(i);
+    }
+  }
+  ShowResultsCount();
+  UpdateReplaceButtons();
+  if (!FResults.isEmpty()) {
+    const int row = qBound(0, current, int(FResults.size()) - 1);
+    FResultsListBox->setCurrentRow(row);
+    ShowSearchResultFromListBox(row);
+  } else {
+    FCodeEditorForm->Editor()->SetValue(QString());
+  }
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "designtime/panels/appsearch.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+namespace Vantaro::Designtime {
+
+class TAppModule;
+class TMonacoEditorForm;
+
+// The search panel of one app: a text (or regular expression) searched
+// with or without letter case and as whole words through the app's code
+// and texts; one line per hit. Selecting a line shows the hit's text in the
+// result editor, where every change is written back; a double-click opens
+// it where it is edited (the events editor, the long-property editor, the
+// functions panel, the property panel). Replace asks occurrence by
+// occurrence, Replace all does not ask. The search runs on the main thread,
+// lets window messages through after every item and is cancelled with its
+// own button.
+class TAppSearchDockForm : public QWidget
+{
+  Q_OBJECT
+
+public:
+  explicit TAppSearchDockForm(QWidget* Parent = nullptr);
+  ~TAppSearchDockForm() override;
+
+  TAppModule* AppModuleRef() const { return FAppModuleRef; }
+  void SetAppModuleRef(TAppModule* App);
+
+  bool IsSearching() const { return FIsSearching; }
+  // Starts a search, or asks the one under way to stop.
+  void StartSearch();
+  // Shows the hit of that line in the result editor.
+  void ShowSearchResultFromListBox(int Index);
+  // Opens the hit of that line where it is edited.
+  void OpenSearchResult(int Index);
+  // Replaces the occurrences of the hits, from the selected line on, asking
+  // for each (Replace), or every occurrence of every hit without asking
+  // (All).
+  void ReplaceResults(bool All);
+
+  const QList<TTextSearchResultData>& Results() const { return FResults; }
+  QComboBox* SearchComboBox() const { return FSearchComboBox; }
+  QComboBox* ReplaceComboBox() const { return FReplaceComboBox; }
+  QToolButton* UseMatchCaseButton() const { return FUseMatchCaseButton; }
+  QToolButton* UseWholeWordsButton() const { return FUseWholeWordsButton; }
+  QToolButton* UseRegExpButton() const { return FUseRegExpButton; }
+  QPushButton* SearchButton() const { return FSearchButton; }
+  QPushButton* ReplaceButton() const { return FReplaceButton; }
+  QPushButton* ReplaceAllButton() const { return FReplaceAllButton; }
+  QListWidget* ResultsListBox() const { return FResultsListBox; }
+  QLabel* ResultsLabel() const { return FResultsLabel; }
+  QLabel* SearchResultLabel() const { return FSearchResultLabel; }
+  TMonacoEditorForm* CodeEditorForm() const { return FCodeEditorForm; }
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  void EndSearch(bool Cancelled);
+  void ShowResultsCount();
+  void CodeEditorKeyUp(const QString& EventJSON);
+  void StoreEditorText();
+  void UpdateReplaceButtons();
+  static void AddToHistory(QStringList& History, const QString& Text, int Max);
+  TTextSearchResultData* SelectedResult();
+
+  TAppModule* FAppModuleRef = nullptr;
+  bool FIsSearching = false;
+  bool FCancelSearch = false;
+  // The options of the search whose hits are listed.
+  TTextSearchOptions FOptions;
+  QList<TTextSearchResultData> FResults;
+
+  QLabel* FSearchLabel;
+  QComboBox* FSearchComboBox;
+  QToolButton* FUseMatchCaseButton;
+  QToolButton* FUseWholeWordsButton;
+  QToolButton* FUseRegExpButton;
+  QPushButton* FSearchButton;
+  QComboBox* FReplaceComboBox;
+  QPushButton* FReplaceButton;
+  QPushButton* FReplaceAllButton;
+  QLabel* FSearchResultLabel;
+  TMonacoEditorForm* FCodeEditorForm;
+  QLabel* FResultsLabel;
+  QListWidget* FResultsListBox;
+};
+
+} // namespace Vantaro::Designtime

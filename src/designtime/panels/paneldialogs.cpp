@@ -1,0 +1,202 @@
+#include "designtime/panels/paneldialogs.h"
+
+#include "designtime/panels/panelutils.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/helppanel.h"
+#include "designtime/shell/messagedialog.h"
+#include "shared/i18nmodule.h"
+#include "shared/languageflags.h"
+#include "shared/programconfig.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Vantaro::Designtime {
+
+using Shared::Translate;
+
+TPanelDialog::TPanelDialog(TConfigEntry Entry, const QString& Name, const QString& Caption, const QString& HelpTopic,
+                           QWidget* Parent)
+    : TRememberedDialog(Entry, Parent)
+{
+  setObjectName(Name);
+  setWindowTitle(Caption);
+  setAccessibleName(Caption);
+  FFields = new QFormLayout();
+  FTip = new QLabel(this);
+  FTip->setObjectName(QStringLiteral("TipLabel"));
+  FTip->setWordWrap(true);
+  FTip->setMargin(8);
+  FTip->setAutoFillBackground(true);
+  FTip->setVisible(false);
+
+  auto* buttons = new QDialogButtonBox(this);
+  auto* help = buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
+  FOkButton = buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+  buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
+  FOkButton->setDefault(true);
+  FOkButton->setEnabled(false);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(help, &QPushButton::clicked, this, [HelpTopic] { ShowProgramHelpTopic(HelpTopic); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(FFields);
+  layout->addWidget(FTip);
+  layout->addStretch(1);
+  layout->addWidget(buttons);
+  setMinimumWidth(460);
+}
+
+QLineEdit* TPanelDialog::AddEdit(const QString& Name, const QString& Label)
+{
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(Name);
+  AddField(Label, edit);
+  connect(edit, &QLineEdit::textChanged, this, &TPanelDialog::UpdateOkButton);
+  return edit;
+}
+
+void TPanelDialog::AddField(const QString& Label, QWidget* Field)
+{
+  auto* label = new QLabel(Label, this);
+  label->setBuddy(Field);
+  Field->setAccessibleName(Label);
+  FFields->addRow(label, Field);
+}
+
+void TPanelDialog::SetTip(const QString& Text)
+{
+  FTip->setText(Text);
+  FTip->setVisible(true);
+  UpdateOkButton();
+}
+
+void TPanelDialog::UpdateOkButton() { FOkButton->setEnabled(Acceptable()); }
+
+// ---- Functions ---------------------------------------------------------------------
+
+TNewAppFunctionForm::TNewAppFunctionForm(QWidget* Parent)
+    : TPanelDialog([](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.NewAppFunctionForm; },
+                   QStringLiteral("NewAppFunctionForm"), Translate(QStringLiteral("New app function")),
+                   QStringLiteral("app-user-functions.html"), Parent)
+{
+  FFunctionNameEdit = AddEdit(QStringLiteral("FunctionNameEdit"), Translate(QStringLiteral("Function name")));
+  SetTip(Translate(QStringLiteral("Take care with the name of the function: the function name must be a sequence of "
+                                  "letters, digits, or underscores. Letters are limited to A-Z and a-z, case "
+                                  "sensitive. The first character cannot be a digit.")));
+}
+
+void TNewAppFunctionForm::SetApp(TAppModule* App, int Except)
+{
+  FApp = App;
+  FExcept = Except;
+}
+
+bool TNewAppFunctionForm::Acceptable() const { return TPanelUtils::IsIdentifier(FFunctionNameEdit->text()); }
+
+void TNewAppFunctionForm::accept()
+{
+  const TAppModule* app = FApp ? FApp : (AppsModule ? AppsModule->CurrentApp() : nullptr);
+  if (app) {
+    QStringList names;
+    for (const auto& function : app->AppFunctions)
+      names.append(function->Name);
+    // Every function counts, whatever a filter hides; names differing only in
+    // letter case would be one member of the compiled app on a case-blind
+    // file system's cache and confuse whoever reads the code.
+    if (TPanelUtils::NameTaken(names, FFunctionNameEdit->text(), FExcept)) {
+      MessageDlg().ShowWarning(QStringLiteral("There is an existing app function with the specified name"));
+      FFunctionNameEdit->setFocus();
+      return;
+    }
+  }
+  TPanelDialog::accept();
+}
+
+TFunctionArgumentsForm::TFunctionArgumentsForm(QWidget* Parent)
+    : TPanelDialog([](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.FunctionArgumentsForm; },
+                   QStringLiteral("FunctionArgumentsForm"), Translate(QStringLiteral("Function argument")),
+                   QStringLiteral("app-user-functions.html"), Parent)
+{
+  FArgumentNameEdit = AddEdit(QStringLiteral("ArgumentNameEdit"), Translate(QStringLiteral("Argument name")));
+  FArgumentTypeComboBox = new QComboBox(this);
+  FArgumentTypeComboBox->setObjectName(QStringLiteral("ArgumentTypeComboBox"));
+  FArgumentTypeComboBox->setEditable(true);
+  FArgumentTypeComboBox->addItems({QStringLiteral("string"), QStringLiteral("number"), QStringLiteral("boolean"),
+                                   QStringLiteral("array"), QStringLiteral("object"), QStringLiteral("mixed")});
+  FArgumentTypeComboBox->setCurrentIndex(0);
+  AddField(Translate(QStringLiteral("Argument type")), FArgumentTypeComboBox);
+  connect(FArgumentTypeComboBox, &QComboBox::currentTextChanged, this, [this] { UpdateOkButton(); });
+  FArgumentDescEdit = AddEdit(QStringLiteral("ArgumentDescEdit"), Translate(QStringLiteral("Argument description")));
+  SetTip(Translate(QStringLiteral("Take care with the name of the argument:  the argument name must be a sequence of "
+                                  "letters, digits, or underscores. Letters are limited to A-Z and a-z, case "
+                                  "sensitive. The first character cannot be a digit. The argument description is "
+                                  "also mandatory.")));
+}
+
+QString TFunctionArgumentsForm::ArgumentType() const { return FArgumentTypeComboBox->currentText().trimmed(); }
+
+bool TFunctionArgumentsForm::Acceptable() const
+{
+  return TPanelUtils::IsIdentifier(FArgumentNameEdit->text()) && !FArgumentDescEdit->text().trimmed().isEmpty() &&
+         !ArgumentType().isEmpty();
+}
+
+// ---- Resources ---------------------------------------------------------------------
+
+TNewAppResourceForm::TNewAppResourceForm(QWidget* Parent)
+    : TPanelDialog([](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.NewAppResourceForm; },
+                   QStringLiteral("NewAppResourceForm"), Translate(QStringLiteral("New app resource")),
+                   QStringLiteral("app-resources.html"), Parent)
+{
+  FResourceNameEdit = AddEdit(QStringLiteral("ResourceNameEdit"), Translate(QStringLiteral("Resource name")));
+  SetTip(Translate(QStringLiteral("Take care with the name of the resource: the resource name must be a sequence of "
+                                  "letters, digits, or underscores. Letters are limited to A-Z and a-z, case "
+                                  "sensitive. The first character cannot be a digit.")));
+}
+
+bool TNewAppResourceForm::Acceptable() const { return TPanelUtils::IsIdentifier(FResourceNameEdit->text()); }
+
+// ---- Languages ---------------------------------------------------------------------
+
+TNewAppTranslationForm::TNewAppTranslationForm(QWidget* Parent)
+    : TPanelDialog(
+          [](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.NewAppTranslationForm; },
+          QStringLiteral("NewAppTranslationForm"), Translate(QStringLiteral("New app language")),
+          QStringLiteral("app-languages.html"), Parent)
+{
+  FLanguageCodeEdit = AddEdit(QStringLiteral("LanguageCodeEdit"), Translate(QStringLiteral("Language code")));
+  FLanguageNameEdit = AddEdit(QStringLiteral("LanguageNameEdit"), Translate(QStringLiteral("Language name")));
+  FFlagImage = new QLabel(this);
+  FFlagImage->setObjectName(QStringLiteral("FlagImage"));
+  FFlagImage->setMinimumSize(16, 11);
+  AddField(Translate(QStringLiteral("Flag")), FFlagImage);
+  connect(FLanguageCodeEdit, &QLineEdit::textChanged, this, &TNewAppTranslationForm::ShowFlag);
+  SetTip(Translate(QStringLiteral(
+      "Take care with the language code of the translation: the language code must be a sequence of letters, digits, "
+      "or underscores. Letters are limited to A-Z and a-z, case sensitive. The first character cannot be a digit. "
+      "The language name is also important since will be used when use the translations AI tools.")));
+}
+
+bool TNewAppTranslationForm::Acceptable() const
+{
+  return TPanelUtils::IsIdentifier(FLanguageCodeEdit->text()) && !FLanguageNameEdit->text().trimmed().isEmpty();
+}
+
+void TNewAppTranslationForm::ShowFlag()
+{
+  const QString file = Shared::TLanguageFlags::FlagFilePath(FLanguageCodeEdit->text());
+  FFlagImage->setPixmap(file.isEmpty() ? QPixmap() : QPixmap(file));
+  // Assistive technology reads which flag it is.
+  FFlagImage->setAccessibleDescription(Shared::TLanguageFlags::CountryOf(FLanguageCodeEdit->text()));
+}
+
+} // namespace Vantaro::Designtime

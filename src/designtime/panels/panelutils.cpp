@@ -1,0 +1,109 @@
+#include "designtime/panels/panelutils.h"
+
+#include "designtime/ai/codegenpanel.h"
+#include "designtime/panels/appdockhost.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/project/compilecache.h"
+#include "designtime/project/designobject.h"
+#include "designtime/shell/appsmodule.h"
+#include "editor/highlightersmodule.h"
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QToolBar>
+
+namespace Vantaro::Designtime {
+
+using Shared::Translate;
+
+bool TPanelUtils::IsIdentifier(const QString& Text)
+{
+  static const QRegularExpression Identifier(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_]*\\z"));
+  return Identifier.match(Text).hasMatch();
+}
+
+bool TPanelUtils::FilterMatches(const QString& Filter, const QString& Name)
+{
+  const QString filter = Filter.trimmed().toLower();
+  return filter.isEmpty() || Name.toLower().contains(filter);
+}
+
+bool TPanelUtils::NameTaken(const QStringList& Names, const QString& Name, int Except)
+{
+  for (int i = 0; i < Names.size(); ++i)
+    if (i != Except && Names.at(i).compare(Name, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+void TPanelUtils::SetupCodeBox(QPlainTextEdit* Editor)
+{
+  THighlightersModule* own = HighlightersModule ? nullptr : new THighlightersModule(Editor);
+  if (const TSynHighlighter* highlighter = AIHighlighterFor(TSynLanguage::JScript, own))
+    highlighter->Attach(Editor->document());
+  if (Shared::ProgramConfig && Shared::ProgramConfig->GUI.DarkTheme) {
+    QPalette palette = Editor->palette();
+    palette.setColor(QPalette::Base, QColor(QStringLiteral("#36454b")));
+    palette.setColor(QPalette::Text, QColor(QStringLiteral("#f8f8f8")));
+    Editor->setPalette(palette);
+  }
+  QFont code(QStringLiteral("Courier New"));
+  code.setStyleHint(QFont::Monospace);
+  code.setPixelSize(13);
+  Editor->setFont(code);
+  Editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TPanelUtils::NotifyEdited(TAppModule* App, const TDesignObject& Object)
+{
+  if (!App)
+    return;
+  App->MarkEdited(Object);
+  if (TAppMainDockForm* host = AppsModule ? AppsModule->DockFormOf(App) : nullptr)
+    emit host->ObjectValuesChanged(Object);
+}
+
+void TPanelUtils::RemoveLanguageCache(const TAppModule* App, const QString& LanguageCode)
+{
+  if (App && !LanguageCode.isEmpty())
+    TCompileCache::RemoveLanguageCache(App->CacheDirPath(), LanguageCode);
+}
+
+int TPanelUtils::IndexOfText(const QListWidget* List, const QString& Text)
+{
+  for (int i = 0; i < List->count(); ++i)
+    if (List->item(i)->text().compare(Text, Qt::CaseInsensitive) == 0)
+      return i;
+  return -1;
+}
+
+QToolBar* TPanelUtils::NewToolBar(QWidget* Parent, const QString& Name)
+{
+  auto* bar = new QToolBar(Parent);
+  bar->setObjectName(Name);
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  bar->setIconSize(QSize(16, 16));
+  return bar;
+}
+
+} // namespace Vantaro::Designtime
+
+#include "editor/monacoeditor.h"
+
+namespace Vantaro::Designtime {
+
+void TMonacoMetadataTarget::SetJSExtraLibs(const QString& Content) { FEditor->SetJSExtraLibs(Content); }
+
+void TMonacoMetadataTarget::RegisterCompletions(const QString& Language, const QString& CompletionsJSON)
+{
+  FEditor->RegisterCompletions(Language, CompletionsJSON);
+}
+
+} // namespace Vantaro::Designtime

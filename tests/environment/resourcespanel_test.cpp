@@ -1,0 +1,173 @@
+// The resources panel as a person uses it: names typed into its dialog
+// (identifiers only, never twice whatever the letter case or the filter),
+// values typed into its editor (stored trimmed), renaming and removing with
+// the question first; every change drops the compiled texts of the app's
+// language.
+#include "designtime/panels/appresourcespanel.h"
+#include "designtime/panels/panelutils.h"
+#include "environment/apppanelstesting.h"
+
+#include <QListWidget>
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
+namespace ModalResult = Vantaro::Shared::ModalResult;
+
+namespace {
+
+class ResourcesPanelTest : public TAppPanelsTest
+{
+protected:
+  void SetUp() override
+  {
+    TAppPanelsTest::SetUp();
+    App = OpenCopy(QStringLiteral("app"), QStringLiteral("Panels.kov"));
+    ASSERT_NE(App, nullptr);
+    Panel = Host(App)->AppResourcesDockForm();
+    ShowPanel(Host(App), Host(App)->AppResourcesDockPanel());
+    LanguageCache = App->CacheDirPath() + QStringLiteral("en_language.js");
+  }
+
+  QStringList Listed() const
+  {
+    QStringList names;
+    for (int i = 0; i < Panel->ResourcesListBox()->count(); ++i)
+      names.append(Panel->ResourcesListBox()->item(i)->text());
+    return names;
+  }
+  QStringList Names() const
+  {
+    QStringList names;
+    for (const auto& resource : App->AppResources)
+      names.append(resource->Name);
+    return names;
+  }
+  QString ValueOf(const QString& Name) const
+  {
+    for (const auto& resource : App->AppResources)
+      if (resource->Name == Name)
+        return resource->Value;
+    return QStringLiteral("<none>");
+  }
+  static TModalScript::TStep Name(const QString& Text)
+  {
+    return [Text](QDialog* Dialog) {
+      TModalScript::Type(Dialog, QStringLiteral("Resource name"), Text);
+      TModalScript::Click(Dialog, QStringLiteral("OK"));
+    };
+  }
+
+  TAppModule* App = nullptr;
+  TAppResourcesDockForm* Panel = nullptr;
+  QString LanguageCache;
+};
+
+} // namespace
+
+TEST_F(ResourcesPanelTest, NamesAreIdentifiersAndNeverRepeatWhateverTheCaseOrTheFilter)
+{
+  EXPECT_EQ(Listed(), QStringList{QStringLiteral("farewell")});
+  // The filter hides the existing resource; its name is taken all the same.
+  QTest::keyClicks(Panel->FilterEdit(), QStringLiteral("zz"));
+  EXPECT_TRUE(Listed().isEmpty());
+  EXPECT_TRUE(Panel->FilterEdit()->ClearButtonVisible());
+
+  bool okStates[6] = {};
+  TModalScript script({[&](QDialog* Dialog) {
+                         const QString typed[] = {QStringLiteral(" title"), QStringLiteral("1title"),
+                                                  QStringLiteral("a.b"), QStringLiteral("a-b"), QString(),
+                                                  QStringLiteral("_title2")};
+                         for (int i = 0; i < 6; ++i) {
+                           TModalScript::Type(Dialog, QStringLiteral("Resource name"), typed[i]);
+                           okStates[i] = TModalScript::Enabled(Dialog, QStringLiteral("OK"));
+                         }
+                         EXPECT_EQ(Dialog->windowTitle(), QStringLiteral("New app resource"));
+                         TModalScript::Type(Dialog, QStringLiteral("Resource name"), QStringLiteral("Farewell"));
+                         TModalScript::Click(Dialog, QStringLiteral("OK"));
+                       },
+                       Name(QStringLiteral("title"))});
+  Panel->NewResourceAction()->trigger();
+  ASSERT_TRUE(script.Done());
+  EXPECT_EQ(std::vector<bool>(okStates, okStates + 6), (std::vector<bool>{false, false, false, false, false, true}));
+  EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral("The resource \"Farewell\" already exists!")});
+  EXPECT_EQ(Names(), (QStringList{QStringLiteral("farewell"), QStringLiteral("title")}));
+  // The filter gave way, so the new resource shows, selected, with no value.
+  EXPECT_TRUE(Panel->FilterEdit()->text().isEmpty());
+  EXPECT_EQ(Listed(), (QStringList{QStringLiteral("farewell"), QStringLiteral("title")}));
+  EXPECT_EQ(Panel->ResourcesListBox()->currentItem()->text(), QStringLiteral("title"));
+  EXPECT_TRUE(Panel->ValueEditor()->toPlainText().isEmpty());
+  EXPECT_TRUE(App->IsModified());
+
+  // Renaming to another resource's name in another case is refused; to its
+  // own name in another case it is not.
+  Dialog->Texts.clear();
+  TModalScript rename({Name(QStringLiteral("FAREWELL")), Name(QStringLiteral("Title"))});
+  Panel->EditResourceNameAction()->trigger();
+  ASSERT_TRUE(rename.Done());
+  EXPECT_EQ(rename.Titles.value(0), QStringLiteral("Rename \"title\" resource"));
+  EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral("The app \"FAREWELL\" resource already exists.")});
+  EXPECT_EQ(Names(), (QStringList{QStringLiteral("farewell"), QStringLiteral("Title")}));
+  EXPECT_EQ(Panel->ResourcesListBox()->currentItem()->text(), QStringLiteral("Title"));
+}
+
+TEST_F(ResourcesPanelTest, ValuesAreStoredTrimmedAndEveryChangeDropsTheLanguageCache)
+{
+  WriteFile(LanguageCache);
+  App->SetIsModified(false);
+  App->JSEditorReuseMetadata = true;
+  Panel->ValueEditor()->selectAll();
+  QTest::keyClicks(Panel->ValueEditor(), QStringLiteral("  \"See you\"  "));
+  QTest::keyClick(Panel->ValueEditor(), Qt::Key_Return);
+  EXPECT_EQ(ValueOf(QStringLiteral("farewell")), QStringLiteral("\"See you\""));
+  EXPECT_EQ(Panel->ValueEditor()->toPlainText(), QStringLiteral("  \"See you\"  \n")) << "the editor keeps what was typed";
+  EXPECT_FALSE(QFile::exists(LanguageCache));
+  EXPECT_TRUE(App->IsModified());
+  EXPECT_FALSE(App->JSEditorReuseMetadata);
+
+  // A filter that lists nothing leaves the editor as it was, and typing
+  // stores nothing.
+  QTest::keyClicks(Panel->FilterEdit(), QStringLiteral("zz"));
+  QTest::keyClicks(Panel->ValueEditor(), QStringLiteral("x"));
+  EXPECT_EQ(ValueOf(QStringLiteral("farewell")), QStringLiteral("\"See you\""));
+  // Escape released in the filter clears it.
+  QTest::keyClick(Panel->FilterEdit(), Qt::Key_Escape);
+  EXPECT_TRUE(Panel->FilterEdit()->text().isEmpty());
+  EXPECT_EQ(Panel->ValueEditor()->toPlainText(), QStringLiteral("\"See you\""));
+}
+
+TEST_F(ResourcesPanelTest, RemovingAsksFirstAndEmptiesTheEditorWithTheLastOne)
+{
+  WriteFile(LanguageCache);
+  Dialog->Answers = {ModalResult::No};
+  Panel->RemoveResourceAction()->trigger();
+  EXPECT_EQ(Dialog->Texts,
+            QStringList{QStringLiteral("Do you want to remove the \"farewell\" app resource? This action cannot be undo.")});
+  EXPECT_EQ(Names(), QStringList{QStringLiteral("farewell")});
+  EXPECT_TRUE(QFile::exists(LanguageCache));
+
+  Dialog->Answers = {ModalResult::Yes};
+  Panel->RemoveResourceAction()->trigger();
+  EXPECT_TRUE(Names().isEmpty());
+  EXPECT_TRUE(Listed().isEmpty());
+  EXPECT_TRUE(Panel->ValueEditor()->toPlainText().isEmpty());
+  EXPECT_FALSE(QFile::exists(LanguageCache));
+  EXPECT_FALSE(Panel->RemoveResourceAction()->isEnabled());
+  EXPECT_FALSE(Panel->EditResourceNameAction()->isEnabled());
+}
+
+TEST_F(ResourcesPanelTest, AnEditorLinkSelectsTheResourceAndEverythingHasItsName)
+{
+  App->AppResources.Add()->Name = QStringLiteral("banner");
+  Panel->RefreshResourcesList();
+  EXPECT_EQ(Panel->ResourcesListBox()->currentItem()->text(), QStringLiteral("banner")) << "sorted: the first";
+  // The code editor's resource link writes the name into the panel.
+  Panel->setProperty("QueryResourceName", QStringLiteral("FAREWELL"));
+  EXPECT_EQ(Panel->ResourcesListBox()->currentItem()->text(), QStringLiteral("farewell"));
+  EXPECT_TRUE(Panel->QueryResourceName().isEmpty());
+
+  // Found in the panel as assistive technology finds them.
+  QWidget* host = Host(App)->AppResourcesDockPanel();
+  EXPECT_EQ(Named<QListWidget>(host, QStringLiteral("Resources")), Panel->ResourcesListBox());
+  EXPECT_EQ(Named<QPlainTextEdit>(host, QStringLiteral("Resource value")), Panel->ValueEditor());
+  EXPECT_NE(Named<QLineEdit>(host, QStringLiteral("Write here to filter the app resources")), nullptr);
+}

@@ -1,0 +1,329 @@
+// The search panel over a whole app (tests/data/apppanels/search plus two
+// plug-in controls): a table of searches (letter case, whole words,
+// regular expressions, plug-in events and properties, the containers' own
+// events), replacing occurrence by occurrence through the confirm-replace
+// dialog, replacing all (the saved files compared with golden files), and
+// what selecting and opening a hit does.
+#include "designtime/controls/plugincontrols.h"
+#include "designtime/designer/controlsutils.h"
+#include "designtime/panels/appfunctionspanel.h"
+#include "designtime/panels/appsearchpanel.h"
+#include "designtime/panels/confirmreplaceform.h"
+#include "designtime/project/designobject.h"
+#include "designtime/controltesting.h"
+#include "environment/apppanelstesting.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
+using Vantaro::Shared::ProgramConfig;
+namespace ModalResult = Vantaro::Shared::ModalResult;
+
+namespace {
+
+class SearchPanelTest : public TAppPanelsTest
+{
+protected:
+  void SetUp() override
+  {
+    TAppPanelsTest::SetUp();
+    Catalogue = std::make_unique<TTestCatalogue>();
+    App = OpenCopy(QStringLiteral("search"), QStringLiteral("Search.kov"));
+    ASSERT_NE(App, nullptr);
+    // A visual and a non-visual plug-in control, with code and texts.
+    TViewDocument* main = App->GetViewByName(QStringLiteral("Main"));
+    auto chart = std::make_unique<TPluginVisualControl>(QRect(0, 0, 360, 640), Catalogue->ID(QStringLiteral("Chart")));
+    chart->SetName(QStringLiteral("Sales"));
+    chart->SetCompPropValue(QStringLiteral("Title"), QStringLiteral("needle sales"));
+    chart->SetCompEventCode(QStringLiteral("OnClick"), QStringLiteral("alert(needle);"));
+    main->Controls.AddControl(std::move(chart));
+    auto feed = std::make_unique<TPluginNonVisualControl>(QRect(0, 0, 360, 640), Catalogue->ID(QStringLiteral("DataFeed")));
+    feed->SetName(QStringLiteral("Feed"));
+    feed->SetCompEventCode(QStringLiteral("OnData"), QStringLiteral("store(data); // no needle here? a needle!"));
+    main->Controls.AddControl(std::move(feed));
+    App->SaveToFile(App->FilePath());
+    Panel = Host(App)->AppSearchDockForm();
+    ShowPanel(Host(App), Host(App)->AppSearchDockPanel());
+  }
+
+  void TearDown() override
+  {
+    TAppPanelsTest::TearDown();
+    Catalogue.reset();
+  }
+
+  void Search(const QString& Text, bool MatchCase = false, bool WholeWords = false, bool RegExp = false)
+  {
+    Panel->UseMatchCaseButton()->setChecked(MatchCase);
+    Panel->UseWholeWordsButton()->setChecked(WholeWords);
+    Panel->UseRegExpButton()->setChecked(RegExp);
+    Panel->SearchComboBox()->setCurrentText(Text);
+    QTest::mouseClick(Panel->SearchButton(), Qt::LeftButton);
+  }
+  QStringList Lines() const
+  {
+    QStringList lines;
+    for (int i = 0; i < Panel->ResultsListBox()->count(); ++i)
+      lines.append(Panel->ResultsListBox()->item(i)->text());
+    return lines;
+  }
+  TControlBase* Control(const QString& View, const QString& Name) const
+  {
+    return App->GetViewByName(View)->Controls.GetControlByName(Name);
+  }
+
+  std::unique_ptr<TTestCatalogue> Catalogue;
+  TAppModule* App = nullptr;
+  TAppSearchDockForm* Panel = nullptr;
+};
+
+// The text of a saved file without the plug-in controls' component IDs,
+// which the catalogue derives from where its plug-ins lie.
+QString WithoutIDs(const QByteArray& Bytes)
+{
+  QStringList lines = QString::fromUtf8(Bytes).split(QLatin1Char('\n'));
+  lines.removeIf([](const QString& Line) { return Line.trimmed().startsWith(QLatin1String("<ID>")); });
+  return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST_F(SearchPanelTest, SearchesFindTheTextWhereverTheAppHoldsIt)
+{
+  // A control's line: its properties start with a capital and are no
+  // events ("Text", "Html", "Title"); events are named without "EventOn".
+  const QStringList properties = {QStringLiteral("Text"), QStringLiteral("Html"), QStringLiteral("Title")};
+  const auto control = [&](const char* Text, const char* View, const char* Control, const char* What, const char* Kind) {
+    const QString what = QLatin1String(What);
+    return QStringLiteral("\"%1\" matched in app -> \"%2\" view -> \"%3\" %4 -> \"%5\" %6")
+        .arg(QLatin1String(Text), QLatin1String(View), QLatin1String(Control), QLatin1String(Kind), what,
+             properties.contains(what) ? QStringLiteral("property") : QStringLiteral("event"));
+  };
+  struct TCase
+  {
+    const char* Name;
+    const char* Text;
+    bool MatchCase;
+    bool WholeWords;
+    bool RegExp;
+    QStringList Lines;
+  };
+  const TCase cases[] = {
+      {"any case, anywhere",
+       "needle",
+       false,
+       false,
+       false,
+       {QStringLiteral("\"needle\" matched in app \"Mounted\" event"),
+        QStringLiteral("\"needle\" matched in app \"Style\" property"),
+        QStringLiteral("\"needle\" matched in \"findNeedle\" function"),
+        QStringLiteral("\"needle\" matched in app -> \"Main\" view -> \"Show\" event"),
+        control("needle", "Main", "Caption", "Text", "control"),
+        control("needle", "Main", "Box", "Click", "control"),
+        control("needle", "Main", "Inner", "Text", "control"),
+        control("needle", "Main", "Block", "Html", "control"),
+        control("needle", "Main", "Go", "Click", "control"),
+        control("needle", "Main", "Sales", "OnClick", "plugin control"),
+        control("needle", "Main", "Sales", "Title", "plugin control"),
+        control("needle", "Main", "Feed", "OnData", "plugin control"),
+        QStringLiteral("\"needle\" matched in app -> \"Ask\" dialog -> \"Show\" event"),
+        control("needle", "Side", "Note", "Text", "control")}},
+      {"letter case counts",
+       "Needle",
+       true,
+       false,
+       false,
+       {QStringLiteral("\"Needle\" matched in app \"Mounted\" event"),
+        QStringLiteral("\"Needle\" matched in app -> \"Main\" view -> \"Show\" event"),
+        control("Needle", "Main", "Caption", "Text", "control"),
+        control("Needle", "Main", "Go", "Click", "control")}},
+      {"whole words",
+       "needle",
+       false,
+       true,
+       false,
+       {QStringLiteral("\"needle\" matched in app \"Mounted\" event"),
+        QStringLiteral("\"needle\" matched in app \"Style\" property"),
+        QStringLiteral("\"needle\" matched in \"findNeedle\" function"),
+        control("needle", "Main", "Caption", "Text", "control"),
+        control("needle", "Main", "Inner", "Text", "control"),
+        control("needle", "Main", "Block", "Html", "control"),
+        control("needle", "Main", "Sales", "OnClick", "plugin control"),
+        control("needle", "Main", "Sales", "Title", "plugin control"),
+        control("needle", "Main", "Feed", "OnData", "plugin control"),
+        QStringLiteral("\"needle\" matched in app -> \"Ask\" dialog -> \"Show\" event")}},
+      {"regular expression",
+       "needle(s|work)",
+       true,
+       false,
+       true,
+       {control("needle(s|work)", "Main", "Box", "Click", "control"),
+        control("needle(s|work)", "Side", "Note", "Text", "control")}},
+      {"nothing found", "haystacks", false, false, false, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Dialog->Texts.clear();
+    Search(QLatin1String(c.Text), c.MatchCase, c.WholeWords, c.RegExp);
+    EXPECT_EQ(Lines(), c.Lines);
+    EXPECT_FALSE(Panel->IsSearching());
+    EXPECT_FALSE(App->InTextSearch);
+    if (c.Lines.isEmpty()) {
+      EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral(
+                                   "No results found! Please, try with other search text or modify the search filters.")});
+    } else {
+      EXPECT_TRUE(Dialog->Texts.isEmpty());
+      EXPECT_EQ(Panel->ResultsLabel()->text(), QStringLiteral("Search results (%1 matched found)").arg(c.Lines.size()));
+      EXPECT_EQ(Panel->ResultsListBox()->currentRow(), 0);
+    }
+  }
+  // Each text once in the history, newest first, letter case ignored.
+  Search(QStringLiteral("NEEDLE"));
+  EXPECT_EQ(ProgramConfig->History.Searchs.mid(0, 3),
+            (QStringList{QStringLiteral("haystacks"), QStringLiteral("needle(s|work)"), QStringLiteral("needle")}));
+  // A bad expression is said so and searches nothing; blanks do nothing.
+  Dialog->Texts.clear();
+  Search(QStringLiteral("needle("), false, false, true);
+  ASSERT_EQ(Dialog->Texts.size(), 1);
+  EXPECT_TRUE(Dialog->Texts[0].startsWith(QStringLiteral("The regular expression is not valid: ")));
+  Dialog->Texts.clear();
+  Search(QStringLiteral("   "));
+  EXPECT_TRUE(Dialog->Texts.isEmpty());
+}
+
+TEST_F(SearchPanelTest, ReplaceAllWritesEveryObjectBackAndTheSavedFilesAreTheGoldenOnes)
+{
+  Search(QStringLiteral("needle"), false, true);
+  ASSERT_EQ(Lines().size(), 10);
+  WriteFile(App->CacheDirPath() + QStringLiteral("findNeedle_function.js"));
+  WriteFile(App->CacheDirPath() + QStringLiteral("Main-Sales_control.js"));
+  App->SetIsModified(false);
+  Panel->ReplaceComboBox()->setCurrentText(QStringLiteral("pin"));
+  QTest::mouseClick(Panel->ReplaceAllButton(), Qt::LeftButton);
+
+  EXPECT_TRUE(Lines().isEmpty()) << "no hit holds the text any more";
+  EXPECT_TRUE(App->IsModified());
+  EXPECT_TRUE(App->GetViewByName(QStringLiteral("Main"))->IsModified);
+  EXPECT_TRUE(App->GetViewByName(QStringLiteral("Ask"))->IsModified);
+  EXPECT_FALSE(App->GetViewByName(QStringLiteral("Side"))->IsModified) << "\"needlework\" is no whole word";
+  EXPECT_FALSE(QFile::exists(App->CacheDirPath() + QStringLiteral("findNeedle_function.js")));
+  EXPECT_FALSE(QFile::exists(App->CacheDirPath() + QStringLiteral("Main-Sales_control.js")));
+  EXPECT_EQ(ProgramConfig->History.Replaces.value(0), QStringLiteral("pin"));
+
+  App->SaveToFile(App->FilePath());
+  const QString golden = TestDataDir(QStringLiteral("apppanels/search-replaced"));
+  const QString saved = QFileInfo(App->FilePath()).absolutePath();
+  int compared = 0;
+  QDirIterator files(golden, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString file = files.next();
+    const QString relative = QDir(golden).relativeFilePath(file);
+    SCOPED_TRACE(relative.toStdString());
+    EXPECT_EQ(WithoutIDs(ReadFile(saved + QLatin1Char('/') + relative)), WithoutIDs(ReadFile(file)));
+    ++compared;
+  }
+  EXPECT_EQ(compared, 4);
+}
+
+TEST_F(SearchPanelTest, ReplaceAsksOccurrenceByOccurrenceBesideItsLine)
+{
+  Search(QStringLiteral("needle"), true, true);
+  // Style, function, Inner, Block, Sales x2, Feed: the Feed's event holds two.
+  ASSERT_EQ(Lines().size(), 7);
+  Panel->ResultsListBox()->setCurrentRow(6);
+  Panel->ReplaceComboBox()->setCurrentText(QStringLiteral("pin"));
+  QString question;
+  {
+  TModalScript answers({[&](QDialog* Dialog) {
+                          question = Dialog->findChild<QLabel*>(QStringLiteral("ConfirmLabel"))->text();
+                          TModalScript::Click(Dialog, QStringLiteral("No"));
+                        },
+                        [](QDialog* Dialog) { TModalScript::Click(Dialog, QStringLiteral("Yes")); }});
+  QTest::mouseClick(Panel->ReplaceButton(), Qt::LeftButton);
+  ASSERT_TRUE(answers.Done());
+  }
+  EXPECT_EQ(question, QStringLiteral("Replace this occurrence of \"needle\"?"));
+  auto* feed = static_cast<TPluginControl*>(Control(QStringLiteral("Main"), QStringLiteral("Feed")));
+  EXPECT_EQ(feed->GetCompEventCode(QStringLiteral("OnData")), QStringLiteral("store(data); // no needle here? a pin!"));
+  EXPECT_TRUE(App->GetViewByName(QStringLiteral("Main"))->IsModified);
+  // The line still holds an occurrence, so it stays.
+  EXPECT_EQ(Lines().size(), 7);
+
+  // Cancel stops at once; Yes to all replaces the rest without asking.
+  Panel->ResultsListBox()->setCurrentRow(2);
+  TModalScript more({[](QDialog* Dialog) { TModalScript::Click(Dialog, QStringLiteral("Yes to all")); }});
+  QTest::mouseClick(Panel->ReplaceButton(), Qt::LeftButton);
+  ASSERT_TRUE(more.Done());
+  EXPECT_EQ(Control(QStringLiteral("Main"), QStringLiteral("Inner"))->GetPropValue(QStringLiteral("Text")).toString(),
+            QStringLiteral("pin"));
+  EXPECT_EQ(feed->GetCompEventCode(QStringLiteral("OnData")), QStringLiteral("store(data); // no pin here? a pin!"));
+  EXPECT_EQ(App->Style, QStringLiteral(".needle { color: red; }")) << "before the line replacing started";
+  EXPECT_EQ(Lines().size(), 2);
+}
+
+TEST_F(SearchPanelTest, OpeningAHitShowsItWhereItIsEditedAndGoneHitsSaySo)
+{
+  Search(QStringLiteral("needle"), false, true);
+  QList<TDesignObject> inspected;
+  // Disconnected when the test ends: the app's panels ask for inspection
+  // again while the app closes.
+  QObject listening;
+  QObject::connect(Host(App), &TAppMainDockForm::InspectObjectRequested, &listening,
+                   [&](const TDesignObject& Object, bool) { inspected.append(Object); });
+  // A plug-in property: the property panel shows the control.
+  const int title = int(Lines().indexOf(QRegularExpression(QStringLiteral(".*\"Title\" property"))));
+  ASSERT_GE(title, 0);
+  Panel->OpenSearchResult(title);
+  ASSERT_EQ(inspected.size(), 1);
+  EXPECT_EQ(inspected[0], TDesignObject(Control(QStringLiteral("Main"), QStringLiteral("Sales"))));
+  // A user function: the functions panel selects it.
+  Panel->OpenSearchResult(2);
+  EXPECT_TRUE(Host(App)->AppFunctionsDockPanel()->PanelVisible());
+  EXPECT_EQ(Host(App)->AppFunctionsDockForm()->SelectedFunction()->Name, QStringLiteral("findNeedle"));
+
+  // A hit whose control went.
+  const int inner = int(Lines().indexOf(QRegularExpression(QStringLiteral(".*\"Inner\" control.*"))));
+  ASSERT_GE(inner, 0);
+  App->GetViewByName(QStringLiteral("Main"))->Controls.RemoveControl(Control(QStringLiteral("Main"), QStringLiteral("Box")));
+  Dialog->Texts.clear();
+  Panel->ShowSearchResultFromListBox(inner);
+  EXPECT_EQ(Dialog->Texts,
+            QStringList{QStringLiteral("Sorry, but this result is no more available, since the control do not exists anymore!")});
+  EXPECT_FALSE(TAppTextSearch::Write(Panel->Results().at(inner), QStringLiteral("x")));
+}
+
+TEST(ConfirmReplaceFormTest, StandsBesideTheOccurrenceWithoutLeavingTheEditor)
+{
+  TConfirmReplaceForm form;
+  form.resize(300, 100);
+  struct TCase
+  {
+    QRect Editor;
+    int X, Y1, Y2;
+    QPoint Expected;
+  };
+  const TCase cases[] = {
+      // Narrower editor: centred over it.
+      {QRect(100, 100, 200, 600), 150, 200, 220, QPoint(50, 224)},
+      // Wide editor, room on the right: at X, below the line.
+      {QRect(0, 0, 1000, 600), 400, 100, 120, QPoint(400, 124)},
+      // Too far right: ends at the editor's right edge.
+      {QRect(0, 0, 1000, 600), 900, 100, 120, QPoint(700, 124)},
+      // In the last third: above the line.
+      {QRect(0, 0, 1000, 600), 10, 450, 470, QPoint(10, 346)},
+  };
+  for (const TCase& c : cases) {
+    form.PrepareShow(c.Editor, c.X, c.Y1, c.Y2, QStringLiteral("a & b"));
+    EXPECT_EQ(form.PreparedPosition(), c.Expected) << c.X << "," << c.Y1;
+  }
+  EXPECT_EQ(form.MessageLabel()->text(), QStringLiteral("Replace this occurrence of \"a & b\"?"));
+  EXPECT_TRUE(form.Button(ModalResult::Cancel)->isDefault());
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Confirm replace"));
+}
