@@ -66,20 +66,25 @@ TToolsImages::TToolsImages() { AddBuiltInIcons(); }
 
 void TToolsImages::AddBuiltInIcons()
 {
-  const QString Family = IconFontFamily();
-  const QColor Color = QApplication::palette().color(QPalette::WindowText);
   QStringList Captions(Glyphs.size());
   for (const Shared::TAppControlDef& Def : Shared::TControlTypes::AppControlDefs())
     if (Def.ImageIndex >= 0 && Def.ImageIndex < Captions.count())
       Captions[Def.ImageIndex] = Def.Name.left(2);
   for (std::size_t I = 0; I < Glyphs.size(); ++I) {
-    const QString Text = Family.isEmpty() ? Captions[qsizetype(I)] : QString(QChar(Glyphs[I]));
-    QIcon Icon;
-    for (const int Size : {16, 24, 32})
-      Icon.addPixmap(GlyphPixmap(Family, Text, Size, Color));
-    FIcons.append(Icon);
+    FIcons.append(GlyphIcon(Glyphs[I], Captions[qsizetype(I)]));
     FNames.append(QStringLiteral("ToolsImg%1").arg(I));
   }
+}
+
+QIcon TToolsImages::GlyphIcon(char16_t Glyph, const QString& Fallback)
+{
+  const QString Family = IconFontFamily();
+  const QColor Color = QApplication::palette().color(QPalette::WindowText);
+  const QString Text = Family.isEmpty() ? Fallback.left(2) : QString(QChar(Glyph));
+  QIcon Icon;
+  for (const int Size : {16, 24, 32})
+    Icon.addPixmap(GlyphPixmap(Family, Text, Size, Color));
+  return Icon;
 }
 
 QIcon TToolsImages::Icon(int Index) const

@@ -23,6 +23,11 @@ public:
   // The one list of the environment (needs a GUI application).
   static TToolsImages& Instance();
 
+  // A picture of the icon font by its code point (the designer commands'
+  // pictures), in the interface's text colour; Fallback's first letters
+  // without the font.
+  static QIcon GlyphIcon(char16_t Glyph, const QString& Fallback);
+
   int Count() const { return FIcons.count(); }
   // A null icon for an index outside the list (-1 among them).
   QIcon Icon(int Index) const;

@@ -1,0 +1,149 @@
+#include "designtime/controls/controlsclipboard.h"
+
+#include "designtime/controls/containercontrol.h"
+#include "designtime/controls/controlcreation.h"
+#include "designtime/controls/controlsxml.h"
+#include "designtime/controls/viewcontrols.h"
+#include "shared/controltypes.h"
+#include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/textformat.h"
+
+#include <pugixml.hpp>
+
+namespace Vantaro::Designtime {
+
+namespace Role = Shared::ControlRole;
+using Shared::Translate;
+
+namespace {
+
+class TRawWriter : public pugi::xml_writer
+{
+public:
+  std::string Text;
+  void write(const void* Data, size_t Size) override { Text.append(static_cast<const char*>(Data), Size); }
+};
+
+QString FrameRefusedMessage()
+{
+  return Translate(
+      QStringLiteral("The Frame control can be used inside app views and app dialogs, but not in app frames."));
+}
+
+// Reads the "Control" children of List into Parent (null: the view).
+// Inside is true for a container's own list, which leaves non-visual
+// controls out. Throws what the factories throw.
+void ReadList(const pugi::xml_node& List, TViewControls& Holder, TContainerControl* Parent, bool Inside,
+              TControlNames& Names, bool IsFrame, TControlsClipboard::TPasteResult& Result)
+{
+  for (pugi::xml_node Element = List.child("Control"); Element; Element = Element.next_sibling("Control")) {
+    qint32 ControlRole = 0;
+    if (!TControlsXml::ReadRole(Element, ControlRole) || !TControlCreation::FindRole(ControlRole))
+      continue;
+    const bool NonVisual = Shared::TControlTypes::IsNonVisualControl(ControlRole);
+    if (Inside && NonVisual)
+      continue;
+    if (ControlRole == Role::Frame && IsFrame) {
+      Result.Messages.append(FrameRefusedMessage());
+      continue;
+    }
+    TControlBase* Added = TControlCreation::AddControlFromXML(Element, Holder, NonVisual ? nullptr : Parent, Names);
+    if (!Added)
+      continue;
+    if (!Inside)
+      Result.Added.append(Added);
+    if (auto* Container = dynamic_cast<TContainerControl*>(Added))
+      ReadList(Element.child("Controls"), Holder, Container, true, Names, IsFrame, Result);
+  }
+}
+
+} // namespace
+
+QString TControlsClipboard::GetSelectionXML(const QList<TControlBase*>& Controls, TAppModule* App)
+{
+  if (Controls.isEmpty())
+    return QString();
+  pugi::xml_document Document;
+  pugi::xml_node Root = Document.append_child(RootName().toUtf8().constData());
+  TControlsXml::SaveControls(Controls, Root, App);
+  TRawWriter Writer;
+  Root.print(Writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return QString::fromStdString(Writer.Text);
+}
+
+bool TControlsClipboard::IsControlsText(const QString& Text)
+{
+  return Text.startsWith(QLatin1Char('<') + RootName() + QLatin1Char('>'), Qt::CaseInsensitive);
+}
+
+TControlsClipboard::TPasteResult TControlsClipboard::AddControlsFromXML(const QString& Text, TViewControls& Holder,
+                                                                        TContainerControl* Target,
+                                                                        TControlNames& Names, bool IsFrame)
+{
+  TPasteResult Result;
+  if (!IsControlsText(Text))
+    return Result;
+  Result.Accepted = true;
+  pugi::xml_document Document;
+  const QByteArray Bytes = Text.toUtf8();
+  const pugi::xml_parse_result Parsed =
+      Document.load_buffer(Bytes.constData(), size_t(Bytes.size()), pugi::parse_default, pugi::encoding_utf8);
+  const pugi::xml_node Root = Document.child(RootName().toUtf8().constData());
+  if (!Parsed || !Root) {
+    Result.Error = Shared::Format(
+        Translate(QStringLiteral("The clipboard does not hold controls that can be pasted: %s")),
+        {Parsed ? Translate(QStringLiteral("its root element is not \"QuorvelVantaroControls\".")) :
+                  QString::fromUtf8(Parsed.description())});
+    return Result;
+  }
+  try {
+    ReadList(Root, Holder, Target, false, Names, IsFrame, Result);
+  } catch (const Shared::EVantaroError& Error) {
+    // All or none: what this paste added goes again.
+    for (TControlBase* Added : Result.Added)
+      Holder.RemoveControl(Added);
+    Result.Added.clear();
+    Result.Error = Error.Message();
+  }
+  return Result;
+}
+
+// ---- Undo ----------------------------------------------------------------------------
+
+void TControlsUndoList::AddHistory(const QString& ItemData, TContainerControl* Parent)
+{
+  TUndoItem Item;
+  Item.ItemData = ItemData;
+  if (Parent) {
+    Item.Parent = Parent;
+    Item.ParentAlive = Parent->AliveToken();
+    Item.ParentName = Parent->Name();
+  }
+  FHistory.prepend(Item);
+}
+
+bool TControlsUndoList::GetUndo(TUndoItem& Item) const
+{
+  if (FHistory.isEmpty())
+    return false;
+  Item = FHistory.constFirst();
+  return true;
+}
+
+void TControlsUndoList::RemoveUndo()
+{
+  if (!FHistory.isEmpty())
+    FHistory.removeFirst();
+}
+
+TContainerControl* TControlsUndoList::ParentOf(const TUndoItem& Item, const TViewControls& Holder)
+{
+  if (Item.ParentName.isEmpty())
+    return nullptr;
+  if (!Item.ParentAlive.expired())
+    return Item.Parent;
+  return dynamic_cast<TContainerControl*>(Holder.GetControlByName(Item.ParentName));
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace Vantaro::Designtime {
+
+class TAppModule;
+class TContainerControl;
+class TControlBase;
+class TControlNames;
+class TViewControls;
+
+// The controls clipboard text: controls travelling between views, apps and
+// running programs (and back after a deletion) as one plain text. It is the
+// "Control" elements of the controls exactly as a view file holds them,
+// one after the other without line breaks, inside the root element
+// "QuorvelVantaroControls", with no XML declaration:
+//
+//   <QuorvelVantaroControls><Control Role="1010"><Name>label1</Name>...</Control>...</QuorvelVantaroControls>
+class TControlsClipboard
+{
+public:
+  TControlsClipboard() = delete;
+
+  static QString RootName() { return QStringLiteral("QuorvelVantaroControls"); }
+
+  // The text of Controls in this order; empty for none (not even the
+  // root). App records the plug-ins of plug-in controls as a save does.
+  static QString GetSelectionXML(const QList<TControlBase*>& Controls, TAppModule* App = nullptr);
+  // True when Text starts with "<QuorvelVantaroControls>" (letter case
+  // ignored): a controls text, which a paste never turns into an Html
+  // control.
+  static bool IsControlsText(const QString& Text);
+
+  struct TPasteResult
+  {
+    // False when Text is no controls text: nothing was added.
+    bool Accepted = false;
+    // The controls added directly to the target or the view, in order
+    // (their children came with them).
+    QList<TControlBase*> Added;
+    // Information for the user (frame controls refused in a frame).
+    QStringList Messages;
+    // Why nothing was added although Text is a controls text (damaged or
+    // foreign text, an unknown plug-in component, a refused name); empty
+    // when the paste went through.
+    QString Error;
+  };
+
+  // Adds the controls of Text to Holder, all or none: visual controls into
+  // Target (null: onto the view), non-visual ones onto the view, a
+  // container with its children (non-visual children left out); names
+  // taken on the view are replaced by generated ones (containers always get
+  // one), positions are those of the text. In a frame (IsFrame) frame
+  // controls are refused with a message. When anything fails half-way the
+  // controls added so far are removed again and Error says why.
+  static TPasteResult AddControlsFromXML(const QString& Text, TViewControls& Holder, TContainerControl* Target,
+                                         TControlNames& Names, bool IsFrame);
+};
+
+// The deletions of one design surface that can be undone, newest first:
+// each the clipboard text of the controls removed together and the parent
+// they were removed from (null: the view). No size limit.
+class TControlsUndoList
+{
+public:
+  struct TUndoItem
+  {
+    QString ItemData;
+    // The container the controls lay in, by name; the pointer and its
+    // token find it again while it lives.
+    QString ParentName;
+    TContainerControl* Parent = nullptr;
+    std::weak_ptr<void> ParentAlive;
+  };
+
+  void AddHistory(const QString& ItemData, TContainerControl* Parent = nullptr);
+  // False when empty; else the newest entry (it stays in the list).
+  bool GetUndo(TUndoItem& Item) const;
+  void RemoveUndo();
+  bool CanUndo() const { return !FHistory.isEmpty(); }
+  int Count() const { return int(FHistory.count()); }
+
+  // The parent an entry's controls go back into: the same container when
+  // it still lives, else the container of that name on Holder's view, else
+  // null (the view).
+  static TContainerControl* ParentOf(const TUndoItem& Item, const TViewControls& Holder);
+
+private:
+  QList<TUndoItem> FHistory;
+};
+
+} // namespace Vantaro::Designtime
