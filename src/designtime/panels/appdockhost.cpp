@@ -1,5 +1,7 @@
 #include "designtime/panels/appdockhost.h"
 
+#include "designtime/panels/controlpropsdockform.h"
+#include "designtime/panels/controlstyledockform.h"
 #include "designtime/panels/debuggerpanel.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
@@ -96,6 +98,12 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
   // The preview replaces the debugger panel's empty page.
   FDebuggerForm = new TAppDebuggerDockForm(FDebugger);
   SetPanelForm(FDebugger, FDebuggerForm);
+  // The inspectors follow this host's notices (InspectObject,
+  // ObjectValuesChanged, ObjectRemoving).
+  FControlPropsForm = new TAppControlPropsDockForm(this, FControlProps);
+  SetPanelForm(FControlProps, FControlPropsForm);
+  FControlStyleForm = new TAppControlStyleDockForm(this, FControlStyle);
+  SetPanelForm(FControlStyle, FControlStyleForm);
 
   FHostPanel = qobject_cast<TDockPanel*>(Parent);
   if (FHostPanel)
@@ -111,6 +119,13 @@ void TAppMainDockForm::SetAppModuleRef(TAppModule* App)
   FAppModuleRef = App;
   if (FDebuggerForm)
     FDebuggerForm->SetAppModuleRef(App);
+  for (TAppInspectorForm* Form : {static_cast<TAppInspectorForm*>(FControlPropsForm),
+                                  static_cast<TAppInspectorForm*>(FControlStyleForm)}) {
+    Form->SetAppModuleRef(App);
+    // A new app shows itself until something else is inspected.
+    if (App)
+      Form->UpdateData(App, true);
+  }
 }
 
 bool TAppMainDockForm::eventFilter(QObject* Watched, QEvent* Event)

@@ -10,6 +10,8 @@
 
 namespace Vantaro::Designtime {
 
+class TAppControlPropsDockForm;
+class TAppControlStyleDockForm;
 class TAppDebuggerDockForm;
 class TAppModule;
 class TDockPanel;
@@ -59,6 +61,9 @@ public:
   TDockPanel* AppDebuggerDockPanel() const { return FDebugger; }
   // The preview of the app, the form inside the debugger panel.
   TAppDebuggerDockForm* AppDebuggerDockForm() const { return FDebuggerForm; }
+  // The property and style panels, the forms inside their dock panels.
+  TAppControlPropsDockForm* AppControlPropsDockForm() const { return FControlPropsForm; }
+  TAppControlStyleDockForm* AppControlStyleDockForm() const { return FControlStyleForm; }
   // Puts Form (a panel form of the app) into Panel in place of what it
   // held; the panel owns it from then on.
   static void SetPanelForm(TDockPanel* Panel, QWidget* Form);
@@ -150,6 +155,8 @@ private:
   TDockPanel* FSearch;
   TDockPanel* FDebugger;
   TAppDebuggerDockForm* FDebuggerForm = nullptr;
+  TAppControlPropsDockForm* FControlPropsForm = nullptr;
+  TAppControlStyleDockForm* FControlStyleForm = nullptr;
   // The app's document panel in the main window that holds this host.
   QPointer<TDockPanel> FHostPanel;
 

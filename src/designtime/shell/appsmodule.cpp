@@ -199,6 +199,8 @@ void TAppsModule::SetPanelCaptions(TAppModule* App)
     form->AppFunctionsDockPanel()->setWindowTitle(Format(QStringLiteral("%s Functions"), {name}));
     form->AppResourcesDockPanel()->setWindowTitle(Format(QStringLiteral("%s Resources"), {name}));
     form->AppLanguagesDockPanel()->setWindowTitle(Format(QStringLiteral("%s Languages"), {name}));
+    // The inspectors show the app's name too.
+    emit form->ObjectValuesChanged(App);
   }
 }
 
