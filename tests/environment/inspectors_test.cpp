@@ -732,6 +732,23 @@ TEST_F(InspectorsTest, PluginControlsAreEditedInTheirGrid)
   View1->Controls.RemoveControl(Control);
 }
 
+// The keyboard alone: Tab takes the editor to the next row.
+TEST_F(InspectorsTest, TabMovesTheEditorToTheNextRow)
+{
+  TControlBase* Button = AddControl(3001, QStringLiteral("button1"));
+  Host->InspectObject(Button);
+  auto* Box = qobject_cast<QLineEdit*>(ClickRow(Props(), QStringLiteral("Left")));
+  ASSERT_NE(Box, nullptr);
+  EXPECT_EQ(Box->accessibleName(), QStringLiteral("Left"));
+  QTest::keyClick(Box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(Box, QStringLiteral("33"));
+  QTest::keyClick(Box, Qt::Key_Tab);
+  Settle();
+  ASSERT_TRUE(WaitUntil([&] { return Button->Left() == 33; }, 3000));
+  const QModelIndex Next = Props()->InspectorModel()->ValueIndexOf(QStringLiteral("Locked"));
+  EXPECT_TRUE(WaitUntil([&] { return Props()->indexWidget(Next) != nullptr; }, 3000)) << "the next row edits";
+}
+
 TEST_F(InspectorsTest, ObjectsAboutToBeFreedAreLetGoAndChangesElsewhereAreReadAgain)
 {
   TControlBase* Button = AddControl(3001, QStringLiteral("button1"));

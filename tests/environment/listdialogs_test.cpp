@@ -12,6 +12,8 @@
 #include "environment/pagetesting.h"
 #include "shared/exceptions.h"
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -389,6 +391,31 @@ TEST_F(ListDialogsTest, IconPickerPageListsTheIconsAndReturnsTheOneClicked)
     ASSERT_TRUE(WaitUntil([&] { return Form.result() == QDialog::Accepted; }));
     EXPECT_EQ(Form.SelectedIcon(), Type == TResultIconType::ritText ? QStringLiteral("bi bi-cart-check")
                                                                    : QStringLiteral("<i class=\"bi bi-cart-check\"></i>"));
+  }
+}
+
+// Every control a person can reach in the dialogs has a name that
+// assistive technology reads.
+TEST_F(ListDialogsTest, EveryReachableControlOfTheDialogsHasAName)
+{
+  const std::function<std::unique_ptr<QDialog>()> Dialogs[] = {
+    [] { return std::make_unique<TMediaSourcesForm>(); }, [] { return std::make_unique<TCarouselSourcesForm>(); },
+    [] { return std::make_unique<TDropdownItemsForm>(); }, [] { return std::make_unique<TNavbarItemsForm>(); },
+    [] { return std::make_unique<TSidebarItemsForm>(); },  [] { return std::make_unique<TArrayPropertyForm>(); },
+  };
+  for (const auto& Create : Dialogs) {
+    std::unique_ptr<QDialog> Dialog = Create();
+    Dialog->show();
+    SCOPED_TRACE(Dialog->objectName().toStdString());
+    for (QWidget* Widget : Dialog->findChildren<QWidget*>()) {
+      if (Widget->focusPolicy() == Qt::NoFocus || !Widget->isVisibleTo(Dialog.get()) ||
+          Widget->focusProxy() || qobject_cast<QAbstractScrollArea*>(Widget->parentWidget()))
+        continue;
+      QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Widget);
+      ASSERT_NE(Accessible, nullptr);
+      EXPECT_FALSE(Accessible->text(QAccessible::Name).trimmed().isEmpty())
+        << Widget->metaObject()->className() << " " << Widget->objectName().toStdString();
+    }
   }
 }
 
