@@ -1,6 +1,6 @@
 #include "designtime/designer/arraypropertyform.h"
 
-#include "designtime/shell/helppanel.h"
+#include "designtime/designer/dialogparts.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 
@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -41,27 +40,6 @@ TArrayPropertyForm::TArrayPropertyForm(QWidget* Parent)
   FArrayItemsMemo->setTabChangesFocus(true);
   Caption->setBuddy(FArrayItemsMemo);
 
-  auto* Tip = new QLabel(
-    Translate(QStringLiteral("Establish the selected Array variable with one item per line in the above edit box.")),
-    this);
-  Tip->setWordWrap(true);
-  Tip->setAutoFillBackground(true);
-  QPalette TipPalette = Tip->palette();
-  TipPalette.setColor(QPalette::Window, Qt::white);
-  TipPalette.setColor(QPalette::WindowText, Qt::black);
-  Tip->setPalette(TipPalette);
-  Tip->setMargin(8);
-
-  auto* Buttons = new QDialogButtonBox(this);
-  QPushButton* Help = Buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
-  QPushButton* Ok = Buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
-  Buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
-  // Enter in the memo starts a new line; elsewhere it presses OK.
-  Ok->setDefault(true);
-  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(Help, &QPushButton::clicked, this, [] { ShowProgramHelpTopic(QStringLiteral("dialog-array-editor.html")); });
-
   auto* Layout = new QVBoxLayout(this);
   auto* Top = new QHBoxLayout();
   Top->addWidget(Caption);
@@ -69,8 +47,11 @@ TArrayPropertyForm::TArrayPropertyForm(QWidget* Parent)
   Top->addWidget(Hint);
   Layout->addLayout(Top);
   Layout->addWidget(FArrayItemsMemo, 1);
-  Layout->addWidget(Tip);
-  Layout->addWidget(Buttons);
+  Layout->addWidget(TDialogParts::TipLabel(
+    Translate(QStringLiteral("Establish the selected Array variable with one item per line in the above edit box.")),
+    this));
+  // Enter in the memo starts a new line; elsewhere it presses OK.
+  Layout->addWidget(TDialogParts::HelpOkCancel(this, QStringLiteral("dialog-array-editor.html")));
   FArrayItemsMemo->setFocus();
 }
 

@@ -37,6 +37,19 @@ QString AuxiliaryText(int ID)
                  : QStringLiteral("There is no frames in this app. You can create one from the Menu -> App -> New frame");
 }
 
+// The dialog of a list-valued row kind; null for any other kind.
+std::unique_ptr<TListPropertyForm> ListDialog(TInspectorRowKind Kind, QWidget* Parent)
+{
+  switch (Kind) {
+  case TInspectorRowKind::MediaSources: return std::make_unique<TMediaSourcesForm>(Parent);
+  case TInspectorRowKind::CarouselSources: return std::make_unique<TCarouselSourcesForm>(Parent);
+  case TInspectorRowKind::DropdownItems: return std::make_unique<TDropdownItemsForm>(Parent);
+  case TInspectorRowKind::NavbarItems: return std::make_unique<TNavbarItemsForm>(Parent);
+  case TInspectorRowKind::SidebarItems: return std::make_unique<TSidebarItemsForm>(Parent);
+  default: return nullptr;
+  }
+}
+
 // A list dialog over the row's JSON text; OK gives its new text.
 bool EditList(TListPropertyForm& Form, const TInspectorRow& Row, QString& NewText)
 {
@@ -154,26 +167,11 @@ bool TInspectorItems::EditButtonPressed(const TInspectorRow& Row, const TInspect
                                       ? TEditorKind::ekJson
                                       : TControlsUtils::GetEditorKindFromControlProp(Row.Name()));
     return false;
-  case TInspectorRowKind::MediaSources: {
-    TMediaSourcesForm Form(Parent);
-    return EditList(Form, Row, NewText);
-  }
-  case TInspectorRowKind::CarouselSources: {
-    TCarouselSourcesForm Form(Parent);
-    return EditList(Form, Row, NewText);
-  }
-  case TInspectorRowKind::DropdownItems: {
-    TDropdownItemsForm Form(Parent);
-    return EditList(Form, Row, NewText);
-  }
-  case TInspectorRowKind::NavbarItems: {
-    TNavbarItemsForm Form(Parent);
-    return EditList(Form, Row, NewText);
-  }
-  case TInspectorRowKind::SidebarItems: {
-    TSidebarItemsForm Form(Parent);
-    return EditList(Form, Row, NewText);
-  }
+  case TInspectorRowKind::MediaSources:
+  case TInspectorRowKind::CarouselSources:
+  case TInspectorRowKind::DropdownItems:
+  case TInspectorRowKind::NavbarItems:
+  case TInspectorRowKind::SidebarItems: return EditList(*ListDialog(Row.Kind(), Parent), Row, NewText);
   case TInspectorRowKind::Image: {
     if (!Context.App)
       return false;

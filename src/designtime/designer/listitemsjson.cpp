@@ -161,6 +161,40 @@ QString KindOf(const QJsonObject& Object)
   return Value.isString() ? Value.toString() : QStringLiteral("none");
 }
 
+// The members of one entry, as the entry's level has them.
+void ReadEntry(const QJsonObject& Object, bool WithKind, bool WithFlags, TMenuSubitem& Entry)
+{
+  Entry.Text = TListItemsJson::Text(Object, TextKey);
+  if (WithKind)
+    Entry.Kind = KindOf(Object);
+  Entry.Classes = TListItemsJson::Text(Object, ClassKey);
+  Entry.Icon = TListItemsJson::Text(Object, IconKey);
+  if (WithFlags) {
+    Entry.Actived = TListItemsJson::Flag(Object, ActivedKey);
+    Entry.Disabled = TListItemsJson::Flag(Object, DisabledKey);
+  }
+}
+
+void WriteEntry(TIndentedJsonWriter& Writer, const TMenuSubitem& Entry, bool WithKind, bool WithFlags)
+{
+  Writer.Key(TextKey);
+  Writer.String(Entry.Text);
+  if (WithKind) {
+    Writer.Key(KindKey);
+    Writer.String(Entry.Kind);
+  }
+  Writer.Key(ClassKey);
+  Writer.String(Entry.Classes);
+  Writer.Key(IconKey);
+  Writer.String(Entry.Icon);
+  if (WithFlags) {
+    Writer.Key(ActivedKey);
+    Writer.Bool(Entry.Actived);
+    Writer.Key(DisabledKey);
+    Writer.Bool(Entry.Disabled);
+  }
+}
+
 } // namespace
 
 QList<TMenuItem> TMenuItemsJson::Read(const QString& Json, bool WithKinds)
@@ -168,28 +202,13 @@ QList<TMenuItem> TMenuItemsJson::Read(const QString& Json, bool WithKinds)
   QList<TMenuItem> Items;
   for (const QJsonObject& Object : TListItemsJson::ReadObjects(Json)) {
     TMenuItem Item;
-    Item.Text = TListItemsJson::Text(Object, TextKey);
-    Item.Classes = TListItemsJson::Text(Object, ClassKey);
-    Item.Icon = TListItemsJson::Text(Object, IconKey);
-    if (WithKinds) {
-      Item.Kind = KindOf(Object);
-      Item.Actived = TListItemsJson::Flag(Object, ActivedKey);
-      Item.Disabled = TListItemsJson::Flag(Object, DisabledKey);
-    }
-    const QJsonValue Subitems = TListItemsJson::Member(Object, ItemsKey);
-    for (const QJsonValue& Value : Subitems.toArray()) {
+    ReadEntry(Object, WithKinds, WithKinds, Item);
+    for (const QJsonValue& Value : TListItemsJson::Member(Object, ItemsKey).toArray()) {
       // Sub-entries that are not objects say nothing a sub-entry holds.
       if (!Value.isObject())
         continue;
-      const QJsonObject SubObject = Value.toObject();
       TMenuSubitem Subitem;
-      Subitem.Text = TListItemsJson::Text(SubObject, TextKey);
-      if (WithKinds)
-        Subitem.Kind = KindOf(SubObject);
-      Subitem.Classes = TListItemsJson::Text(SubObject, ClassKey);
-      Subitem.Icon = TListItemsJson::Text(SubObject, IconKey);
-      Subitem.Actived = TListItemsJson::Flag(SubObject, ActivedKey);
-      Subitem.Disabled = TListItemsJson::Flag(SubObject, DisabledKey);
+      ReadEntry(Value.toObject(), WithKinds, true, Subitem);
       Item.Items.append(Subitem);
     }
     Items.append(Item);
@@ -203,40 +222,12 @@ QString TMenuItemsJson::Write(const QList<TMenuItem>& Items, bool WithKinds)
   Writer.BeginArray();
   for (const TMenuItem& Item : Items) {
     Writer.BeginObject();
-    Writer.Key(TextKey);
-    Writer.String(Item.Text);
-    if (WithKinds) {
-      Writer.Key(KindKey);
-      Writer.String(Item.Kind);
-    }
-    Writer.Key(ClassKey);
-    Writer.String(Item.Classes);
-    Writer.Key(IconKey);
-    Writer.String(Item.Icon);
-    if (WithKinds) {
-      Writer.Key(ActivedKey);
-      Writer.Bool(Item.Actived);
-      Writer.Key(DisabledKey);
-      Writer.Bool(Item.Disabled);
-    }
+    WriteEntry(Writer, Item, WithKinds, WithKinds);
     Writer.Key(ItemsKey);
     Writer.BeginArray();
     for (const TMenuSubitem& Subitem : Item.Items) {
       Writer.BeginObject();
-      Writer.Key(TextKey);
-      Writer.String(Subitem.Text);
-      if (WithKinds) {
-        Writer.Key(KindKey);
-        Writer.String(Subitem.Kind);
-      }
-      Writer.Key(ClassKey);
-      Writer.String(Subitem.Classes);
-      Writer.Key(IconKey);
-      Writer.String(Subitem.Icon);
-      Writer.Key(ActivedKey);
-      Writer.Bool(Subitem.Actived);
-      Writer.Key(DisabledKey);
-      Writer.Bool(Subitem.Disabled);
+      WriteEntry(Writer, Subitem, WithKinds, true);
       Writer.EndObject();
     }
     Writer.EndArray();

@@ -69,8 +69,8 @@ public:
   static bool Flag(const QJsonObject& Object, const QString& Key);
 };
 
-// One entry of a sidebar or navbar menu and its sub-entries. The navbar's
-// entries have no kind and no flags at the first level.
+// One entry of a sidebar or navbar menu; an entry of the first level also
+// holds its sub-entries. The navbar's first level has no kind and no flags.
 struct TMenuSubitem
 {
   QString Text;
@@ -81,14 +81,8 @@ struct TMenuSubitem
   bool Disabled = false;
 };
 
-struct TMenuItem
+struct TMenuItem : TMenuSubitem
 {
-  QString Text;
-  QString Kind = QStringLiteral("none");
-  QString Classes;
-  QString Icon;
-  bool Actived = false;
-  bool Disabled = false;
   QList<TMenuSubitem> Items;
 };
 

@@ -1,6 +1,6 @@
 #include "designtime/designer/listpropertyform.h"
 
-#include "designtime/shell/helppanel.h"
+#include "designtime/designer/dialogparts.h"
 #include "shared/i18nmodule.h"
 
 #include <QAction>
@@ -30,26 +30,8 @@ TListPropertyForm::TListPropertyForm(TConfigEntry Entry, QWidget* Parent, const 
   FContent = new QVBoxLayout();
   Layout->addLayout(FContent, 1);
 
-  auto* TipLabel = new QLabel(Tip, this);
-  TipLabel->setObjectName(QStringLiteral("TipLabel"));
-  TipLabel->setWordWrap(true);
-  TipLabel->setAutoFillBackground(true);
-  QPalette TipPalette = TipLabel->palette();
-  TipPalette.setColor(QPalette::Window, Qt::white);
-  TipPalette.setColor(QPalette::WindowText, Qt::black);
-  TipLabel->setPalette(TipPalette);
-  TipLabel->setMargin(8);
-  Layout->addWidget(TipLabel);
-
-  auto* Buttons = new QDialogButtonBox(this);
-  QPushButton* Help = Buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
-  FOkButton = Buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
-  Buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
-  FOkButton->setDefault(true);
-  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(Help, &QPushButton::clicked, this, [HelpTopic] { ShowProgramHelpTopic(HelpTopic); });
-  Layout->addWidget(Buttons);
+  Layout->addWidget(TDialogParts::TipLabel(Tip, this));
+  Layout->addWidget(TDialogParts::HelpOkCancel(this, HelpTopic, &FOkButton));
 }
 
 void TListPropertyForm::accept()

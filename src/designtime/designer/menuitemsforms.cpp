@@ -198,44 +198,42 @@ void TMenuItemsForm::BrowseIcon(QLineEdit* Box)
 
 // ---- Rows and editors ----------------------------------------------------------------------
 
-QStringList TMenuItemsForm::ItemCells(const TMenuItem& Item) const
+QStringList TMenuItemsForm::Cells(const TMenuSubitem& Entry, const TMenuLevelEditors& Level)
 {
-  if (!FWithKinds)
-    return {Item.Text, Item.Classes, Item.Icon};
-  return {Item.Text, Item.Kind, Item.Classes, Item.Icon, FlagText(Item.Actived), FlagText(Item.Disabled)};
+  // The columns of a level are its editors.
+  QStringList Result = {Entry.Text};
+  if (Level.Kind)
+    Result.append(Entry.Kind);
+  Result += {Entry.Classes, Entry.Icon};
+  if (Level.Actived)
+    Result += {FlagText(Entry.Actived), FlagText(Entry.Disabled)};
+  return Result;
 }
 
-QStringList TMenuItemsForm::SubitemCells(const TMenuSubitem& Subitem) const
+TMenuSubitem TMenuItemsForm::Edited(const TMenuLevelEditors& Level)
 {
-  QStringList Cells = {Subitem.Text};
-  if (FWithKinds)
-    Cells.append(Subitem.Kind);
-  Cells += {Subitem.Classes, Subitem.Icon, FlagText(Subitem.Actived), FlagText(Subitem.Disabled)};
-  return Cells;
+  TMenuSubitem Entry;
+  Entry.Text = Level.Text->text();
+  Entry.Kind = KindText(Level.Kind);
+  Entry.Classes = Level.Classes->text();
+  Entry.Icon = Level.Icon->text();
+  Entry.Actived = Level.Actived && Level.Actived->isChecked();
+  Entry.Disabled = Level.Disabled && Level.Disabled->isChecked();
+  return Entry;
 }
 
-TMenuItem TMenuItemsForm::EditedItem() const
+void TMenuItemsForm::Show(const TMenuSubitem& Entry, const TMenuLevelEditors& Level)
 {
-  TMenuItem Item;
-  Item.Text = FItemEditors.Text->text();
-  Item.Kind = KindText(FItemEditors.Kind);
-  Item.Classes = FItemEditors.Classes->text();
-  Item.Icon = FItemEditors.Icon->text();
-  Item.Actived = FItemEditors.Actived && FItemEditors.Actived->isChecked();
-  Item.Disabled = FItemEditors.Disabled && FItemEditors.Disabled->isChecked();
-  return Item;
-}
-
-TMenuSubitem TMenuItemsForm::EditedSubitem() const
-{
-  TMenuSubitem Subitem;
-  Subitem.Text = FSubitemEditors.Text->text();
-  Subitem.Kind = KindText(FSubitemEditors.Kind);
-  Subitem.Classes = FSubitemEditors.Classes->text();
-  Subitem.Icon = FSubitemEditors.Icon->text();
-  Subitem.Actived = FSubitemEditors.Actived->isChecked();
-  Subitem.Disabled = FSubitemEditors.Disabled->isChecked();
-  return Subitem;
+  Level.Text->setText(Entry.Text);
+  // A kind the box does not offer selects nothing.
+  if (Level.Kind)
+    Level.Kind->setCurrentIndex(Level.Kind->findText(Entry.Kind));
+  Level.Classes->setText(Entry.Classes);
+  Level.Icon->setText(Entry.Icon);
+  if (Level.Actived) {
+    Level.Actived->setChecked(Entry.Actived);
+    Level.Disabled->setChecked(Entry.Disabled);
+  }
 }
 
 void TMenuItemsForm::SetRowCells(QTreeWidget* ListView, int Row, const QStringList& Cells)
@@ -250,33 +248,15 @@ void TMenuItemsForm::SetRowCells(QTreeWidget* ListView, int Row, const QStringLi
 
 void TMenuItemsForm::ShowItemRow(int Row)
 {
-  if (Row < 0 || Row >= FItems.size())
-    return;
-  const TMenuItem& Item = FItems.at(Row);
-  FItemEditors.Text->setText(Item.Text);
-  if (FItemEditors.Kind)
-    FItemEditors.Kind->setCurrentIndex(FItemEditors.Kind->findText(Item.Kind));
-  FItemEditors.Classes->setText(Item.Classes);
-  FItemEditors.Icon->setText(Item.Icon);
-  if (FItemEditors.Actived) {
-    FItemEditors.Actived->setChecked(Item.Actived);
-    FItemEditors.Disabled->setChecked(Item.Disabled);
-  }
+  if (Row >= 0 && Row < FItems.size())
+    Show(FItems.at(Row), FItemEditors);
 }
 
 void TMenuItemsForm::ShowSubitemRow(int Row)
 {
   const int ItemRow = CurrentRow(FListView);
-  if (ItemRow < 0 || Row < 0 || Row >= FItems.at(ItemRow).Items.size())
-    return;
-  const TMenuSubitem& Subitem = FItems.at(ItemRow).Items.at(Row);
-  FSubitemEditors.Text->setText(Subitem.Text);
-  if (FSubitemEditors.Kind)
-    FSubitemEditors.Kind->setCurrentIndex(FSubitemEditors.Kind->findText(Subitem.Kind));
-  FSubitemEditors.Classes->setText(Subitem.Classes);
-  FSubitemEditors.Icon->setText(Subitem.Icon);
-  FSubitemEditors.Actived->setChecked(Subitem.Actived);
-  FSubitemEditors.Disabled->setChecked(Subitem.Disabled);
+  if (ItemRow >= 0 && Row >= 0 && Row < FItems.at(ItemRow).Items.size())
+    Show(FItems.at(ItemRow).Items.at(Row), FSubitemEditors);
 }
 
 void TMenuItemsForm::FillSubitems()
@@ -286,7 +266,7 @@ void TMenuItemsForm::FillSubitems()
   const int ItemRow = CurrentRow(FListView);
   if (ItemRow >= 0)
     for (const TMenuSubitem& Subitem : FItems.at(ItemRow).Items)
-      new QTreeWidgetItem(FSubitemsListView, SubitemCells(Subitem));
+      new QTreeWidgetItem(FSubitemsListView, Cells(Subitem, FSubitemEditors));
   FitColumns(FSubitemsListView);
 }
 
@@ -321,8 +301,10 @@ void TMenuItemsForm::AddItem()
 {
   if (FItemEditors.Text->text().trimmed().isEmpty())
     return;
-  FItems.append(EditedItem());
-  new QTreeWidgetItem(FListView, ItemCells(FItems.last()));
+  TMenuItem Item;
+  static_cast<TMenuSubitem&>(Item) = Edited(FItemEditors);
+  FItems.append(Item);
+  new QTreeWidgetItem(FListView, Cells(Item, FItemEditors));
   FitColumns(FListView);
 }
 
@@ -331,10 +313,9 @@ void TMenuItemsForm::UpdateItem()
   const int Row = CurrentRow(FListView);
   if (Row < 0 || FItemEditors.Text->text().trimmed().isEmpty())
     return;
-  TMenuItem Edited = EditedItem();
-  Edited.Items = FItems.at(Row).Items;
-  FItems[Row] = Edited;
-  SetRowCells(FListView, Row, ItemCells(Edited));
+  // The item's sub-items stay.
+  static_cast<TMenuSubitem&>(FItems[Row]) = Edited(FItemEditors);
+  SetRowCells(FListView, Row, Cells(FItems.at(Row), FItemEditors));
 }
 
 void TMenuItemsForm::RemoveItem()
@@ -370,8 +351,8 @@ void TMenuItemsForm::AddSubitem()
   const int ItemRow = CurrentRow(FListView);
   if (ItemRow < 0 || FSubitemEditors.Text->text().trimmed().isEmpty())
     return;
-  FItems[ItemRow].Items.append(EditedSubitem());
-  new QTreeWidgetItem(FSubitemsListView, SubitemCells(FItems[ItemRow].Items.last()));
+  FItems[ItemRow].Items.append(Edited(FSubitemEditors));
+  new QTreeWidgetItem(FSubitemsListView, Cells(FItems[ItemRow].Items.last(), FSubitemEditors));
   FitColumns(FSubitemsListView);
 }
 
@@ -381,8 +362,8 @@ void TMenuItemsForm::UpdateSubitem()
   const int Row = CurrentRow(FSubitemsListView);
   if (ItemRow < 0 || Row < 0 || FSubitemEditors.Text->text().trimmed().isEmpty())
     return;
-  FItems[ItemRow].Items[Row] = EditedSubitem();
-  SetRowCells(FSubitemsListView, Row, SubitemCells(FItems[ItemRow].Items[Row]));
+  FItems[ItemRow].Items[Row] = Edited(FSubitemEditors);
+  SetRowCells(FSubitemsListView, Row, Cells(FItems[ItemRow].Items[Row], FSubitemEditors));
 }
 
 void TMenuItemsForm::RemoveSubitem()
@@ -443,7 +424,7 @@ void TMenuItemsForm::ParseJson(const QString& JsonString)
   {
     const QSignalBlocker Block(FListView);
     for (const TMenuItem& Item : FItems)
-      new QTreeWidgetItem(FListView, ItemCells(Item));
+      new QTreeWidgetItem(FListView, Cells(Item, FItemEditors));
   }
   FitColumns(FListView);
   ItemSelected();

@@ -66,10 +66,11 @@ protected:
 
 private:
   TMenuLevelEditors NewLevelEditors(bool Subitems);
-  QStringList ItemCells(const TMenuItem& Item) const;
-  QStringList SubitemCells(const TMenuSubitem& Subitem) const;
-  TMenuItem EditedItem() const;
-  TMenuSubitem EditedSubitem() const;
+  // An entry of a level as the level's row shows it, as its editors make
+  // it, and shown in its editors.
+  static QStringList Cells(const TMenuSubitem& Entry, const TMenuLevelEditors& Level);
+  static TMenuSubitem Edited(const TMenuLevelEditors& Level);
+  static void Show(const TMenuSubitem& Entry, const TMenuLevelEditors& Level);
   void ShowItemRow(int Row);
   void ShowSubitemRow(int Row);
   void FillSubitems();

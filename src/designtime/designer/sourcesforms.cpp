@@ -36,10 +36,13 @@ QString FlagText(bool Value)
 // ---- The rows ------------------------------------------------------------------------------
 
 TListRowsForm::TListRowsForm(TConfigEntry Entry, QWidget* Parent, const QString& ObjectName, const QString& Caption,
-                             const QString& HelpTopic, const QString& Tip, const QStringList& Members,
-                             const QStringList& Flags)
+                             const QString& HelpTopic, const QString& Tip, const QString& AddHint,
+                             const QStringList& Members, const QStringList& Flags)
     : TListPropertyForm(Entry, Parent, ObjectName, Caption, HelpTopic, Tip), FMembers(Members), FFlags(Flags)
 {
+  AddAction = NewAction("AddAction", Translate(QStringLiteral("Add")), AddHint, [this] { Add(); });
+  UpdateAction = NewAction("UpdateAction", Translate(QStringLiteral("Update")),
+                           Translate(QStringLiteral("Update the selected item")), [this] { Update(); });
   RemoveAction = NewAction("RemoveAction", Translate(QStringLiteral("Remove")),
                            Translate(QStringLiteral("Remove the selected item")), [this] {
                              const int Row = CurrentRow(FListView);
@@ -59,6 +62,11 @@ TListRowsForm::TListRowsForm(TConfigEntry Entry, QWidget* Parent, const QString&
 
 void TListRowsForm::AddListView(const QString& Label, const QStringList& Columns)
 {
+  auto* Edits = new QHBoxLayout();
+  Edits->addWidget(ActionButton(AddAction));
+  Edits->addWidget(ActionButton(UpdateAction));
+  Edits->addStretch(1);
+  ContentLayout()->addLayout(Edits);
   FListView = NewListView("ListView", Label, Columns);
   connect(FListView, &QTreeWidget::currentItemChanged, this, [this] {
     if (!FKeepEditors)
@@ -140,6 +148,7 @@ void TListRowsForm::UpdateActions()
 TSourcesForm::TSourcesForm(const TSourcesFormTexts& Texts, QWidget* Parent)
     : TListRowsForm(Texts.Entry, Parent, QLatin1String(Texts.ObjectName), Texts.Caption,
                     QLatin1String(Texts.HelpTopic), Texts.Tip,
+                    Translate(QStringLiteral("Add a new item into the sources list")),
                     {QStringLiteral("url"), QLatin1String(Texts.SecondMember)}),
       FDuplicateWarning(Texts.DuplicateWarning)
 {
@@ -153,17 +162,6 @@ TSourcesForm::TSourcesForm(const TSourcesFormTexts& Texts, QWidget* Parent)
   Editors->addRow(NewLabel(Texts.UrlLabel, FUrlEdit), FUrlEdit);
   Editors->addRow(NewLabel(Texts.SecondLabel, FSecondEdit), FSecondEdit);
   ContentLayout()->addLayout(Editors);
-
-  AddAction = NewAction("AddAction", Translate(QStringLiteral("Add")),
-                        Translate(QStringLiteral("Add a new item into the sources list")), [this] { Add(); });
-  UpdateAction = NewAction("UpdateAction", Translate(QStringLiteral("Update")),
-                           Translate(QStringLiteral("Update the selected item")), [this] { Update(); });
-  auto* Commands = new QHBoxLayout();
-  Commands->addWidget(ActionButton(AddAction));
-  Commands->addWidget(ActionButton(UpdateAction));
-  Commands->addStretch(1);
-  ContentLayout()->addLayout(Commands);
-
   AddListView(Translate(QStringLiteral("Sources")), {Translate(QStringLiteral("URL")), Texts.SecondColumn});
   resize(774, 473);
   connect(FUrlEdit, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
@@ -293,6 +291,7 @@ TDropdownItemsForm::TDropdownItemsForm(QWidget* Parent)
                     QStringLiteral("dialog-dropdown-items.html"),
                     Translate(QStringLiteral("You can specify here the default (since you can change it at runtime) "
                                              "items for the Dropdown control.")),
+                    Translate(QStringLiteral("Add a new item into the Dropdown control")),
                     {QStringLiteral("class"), QStringLiteral("text"), QStringLiteral("actived"),
                      QStringLiteral("disabled")},
                     {QStringLiteral("actived"), QStringLiteral("disabled")})
@@ -319,17 +318,6 @@ TDropdownItemsForm::TDropdownItemsForm(QWidget* Parent)
   Flags->addStretch(1);
   Editors->addRow(QString(), Flags);
   ContentLayout()->addLayout(Editors);
-
-  AddAction = NewAction("AddAction", Translate(QStringLiteral("Add")),
-                        Translate(QStringLiteral("Add a new item into the Dropdown control")), [this] { Add(); });
-  UpdateAction = NewAction("UpdateAction", Translate(QStringLiteral("Update")),
-                           Translate(QStringLiteral("Update the selected item")), [this] { Update(); });
-  auto* Commands = new QHBoxLayout();
-  Commands->addWidget(ActionButton(AddAction));
-  Commands->addWidget(ActionButton(UpdateAction));
-  Commands->addStretch(1);
-  ContentLayout()->addLayout(Commands);
-
   AddListView(Translate(QStringLiteral("Items")),
               {Translate(QStringLiteral("Class")), Translate(QStringLiteral("Text")), Translate(QStringLiteral("Actived")),
                Translate(QStringLiteral("Disabled"))});

@@ -22,20 +22,25 @@ public:
 
   void ParseJson(const QString& JsonString) override;
 
+  QAction* AddAction = nullptr;
+  QAction* UpdateAction = nullptr;
   QAction* RemoveAction = nullptr;
   QAction* UpItemAction = nullptr;
   QAction* DownItemAction = nullptr;
 
 protected:
   // Members: the JSON member of each column, in column order; Flags: the
-  // members that are Booleans.
+  // members that are Booleans. AddHint: the hint of the Add command.
   TListRowsForm(TConfigEntry Entry, QWidget* Parent, const QString& ObjectName, const QString& Caption,
-                const QString& HelpTopic, const QString& Tip, const QStringList& Members,
+                const QString& HelpTopic, const QString& Tip, const QString& AddHint, const QStringList& Members,
                 const QStringList& Flags = {});
 
-  // The list view below the editors, with its label, and the commands
-  // Remove, Up and Down beside it.
+  // Below the dialog's editors: the commands Add and Update, then the list
+  // view with its label and the commands Remove, Up and Down beside it.
   void AddListView(const QString& Label, const QStringList& Columns);
+  // Add: a new row from the editors; Update: the selected row from them.
+  virtual void Add() = 0;
+  virtual void Update() = 0;
   void AppendRow(const QStringList& Cells);
   // Selects Row and leaves the editors as they are (just emptied for the
   // next entry after Add).
@@ -84,18 +89,16 @@ class TSourcesForm : public TListRowsForm
 public:
   QLineEdit* UrlEdit() const { return FUrlEdit; }
   QLineEdit* SecondEdit() const { return FSecondEdit; }
-  QAction* AddAction = nullptr;
-  QAction* UpdateAction = nullptr;
 
 protected:
   TSourcesForm(const TSourcesFormTexts& Texts, QWidget* Parent);
   void LoadEditors() override;
   void UpdateActions() override;
+  void Add() override;
+  void Update() override;
 
 private:
   int RowOfUrl(const QString& Url) const;
-  void Add();
-  void Update();
 
   QString FDuplicateWarning;
   QLineEdit* FUrlEdit;
@@ -136,12 +139,12 @@ public:
   QLineEdit* ItemTextEdit() const { return FItemTextEdit; }
   QCheckBox* ActivedCheckBox() const { return FActivedCheckBox; }
   QCheckBox* DisabledCheckBox() const { return FDisabledCheckBox; }
-  QAction* AddAction = nullptr;
-  QAction* UpdateAction = nullptr;
 
 protected:
   void LoadEditors() override;
   void UpdateActions() override;
+  void Add() override;
+  void Update() override;
 
 private:
   QString ClassText() const;
@@ -150,8 +153,6 @@ private:
   QStringList EditedRow() const;
   void ClassChanged();
   void ShowFlags(int Row);
-  void Add();
-  void Update();
 
   QComboBox* FClassComboBox;
   QLineEdit* FItemTextEdit;
