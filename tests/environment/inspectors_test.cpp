@@ -11,12 +11,15 @@
 #include "designtime/designer/sourcesforms.h"
 #include "designtime/panels/frameviewform.h"
 #include "environment/inspectortesting.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/messagedialog.h"
 #include "shared/compilernames.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -747,6 +750,31 @@ TEST_F(InspectorsTest, TabMovesTheEditorToTheNextRow)
   ASSERT_TRUE(WaitUntil([&] { return Button->Left() == 33; }, 3000));
   const QModelIndex Next = Props()->InspectorModel()->ValueIndexOf(QStringLiteral("Locked"));
   EXPECT_TRUE(WaitUntil([&] { return Props()->indexWidget(Next) != nullptr; }, 3000)) << "the next row edits";
+}
+
+// F1 on a row opens the help of the object at the row's anchor; on the
+// style panel, the object's style help.
+TEST_F(InspectorsTest, F1ShowsTheHelpOfTheObjectAtTheSelectedRow)
+{
+  QMainWindow Window;
+  TDockSite Site(&Window, QStringLiteral("DockSite"));
+  TWidgetAppPrompts Prompts;
+  TAppsModule Apps(&Site, nullptr, &Prompts);
+  QList<THelpPage> Pages;
+  Apps.OnShowHelp = [&Pages](TAppsModule*, const THelpPage& Page) { Pages.append(Page); };
+  TControlBase* Button = AddControl(3001, QStringLiteral("button1"));
+  Host->InspectObject(Button);
+  Props()->setCurrentIndex(ValueCell(Props(), QStringLiteral("Text")));
+  Props()->setFocus();
+  QTest::keyClick(Props(), Qt::Key_F1);
+  ASSERT_EQ(Pages.size(), 1);
+  EXPECT_EQ(Pages.at(0).Topic, QStringLiteral("control-push-button.html"));
+  EXPECT_EQ(Pages.at(0).Anchor, QStringLiteral("#text-variable"));
+  Host->AppControlStyleDockPanel()->Show();
+  StyleForm()->NormalStyleInspector()->setFocus();
+  QTest::keyClick(StyleForm()->NormalStyleInspector(), Qt::Key_F1);
+  ASSERT_EQ(Pages.size(), 2);
+  EXPECT_EQ(Pages.at(1).Anchor, QStringLiteral("#style-options"));
 }
 
 TEST_F(InspectorsTest, ObjectsAboutToBeFreedAreLetGoAndChangesElsewhereAreReadAgain)
