@@ -261,6 +261,8 @@ TEST_F(InspectorsTest, TypedAndChosenValuesAreWrittenBookedAndSaved)
     {"TabIndex", "7", 7},
     {"Pilled", nullptr, true},
     {"Kind", "sparkly", QStringLiteral("sparkly")},
+    {"Kind", "Dan", QStringLiteral("Dan")},
+    {"Kind", "DANGER", QStringLiteral("DANGER")},
     {"Size", nullptr, QVariant()}, // the entry after the current one
     {"Width", "150", 150},
   };

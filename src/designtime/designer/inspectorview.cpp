@@ -63,6 +63,10 @@ QWidget* TInspectorDelegate::createEditor(QWidget* Parent, const QStyleOptionVie
       // A value list also takes a word it does not offer.
       Combo->setEditable(true);
       Combo->setInsertPolicy(QComboBox::NoInsert);
+      // What is typed is stored as typed: no completion to an entry, and
+      // no entry taken for a word that differs from it in letter case.
+      Combo->setCompleter(nullptr);
+      Combo->setDuplicatesEnabled(true);
       Combo->lineEdit()->setAccessibleName(Row->Name());
     }
     // Choosing an entry is the edit.
