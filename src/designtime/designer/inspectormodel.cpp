@@ -333,7 +333,6 @@ QVariant TInspectorModel::data(const QModelIndex& Index, int Role) const
     }
     case Qt::BackgroundRole: return FCategoryBackground.isValid() ? QVariant(FCategoryBackground) : QVariant();
     case Qt::ForegroundRole: return FCategoryText.isValid() ? QVariant(FCategoryText) : QVariant();
-    case IsCategoryRole: return true;
     default: return QVariant();
     }
   }
@@ -346,10 +345,6 @@ QVariant TInspectorModel::data(const QModelIndex& Index, int Role) const
   case Qt::AccessibleDescriptionRole: return Row->Text();
   case Qt::ForegroundRole:
     return Index.column() == ValueColumn && FValueText.isValid() ? QVariant(FValueText) : QVariant();
-  case KindRole: return int(Row->Kind());
-  case ChoicesRole: return Row->Choices();
-  case ReadOnlyTextRole: return Row->ReadOnlyText();
-  case IsCategoryRole: return false;
   default: return QVariant();
   }
 }

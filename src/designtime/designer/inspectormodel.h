@@ -124,8 +124,6 @@ class TInspectorModel : public QAbstractItemModel
 
 public:
   enum TColumn { NameColumn = 0, ValueColumn = 1 };
-  // Data roles beyond Qt's own.
-  enum TRole { KindRole = Qt::UserRole + 1, ChoicesRole, ReadOnlyTextRole, IsCategoryRole };
 
   explicit TInspectorModel(QObject* Parent = nullptr);
   ~TInspectorModel() override;
