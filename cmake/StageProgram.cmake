@@ -10,6 +10,8 @@
 #   Samples/              the bundled example projects
 #   Editor/Monaco/        the code editor page (web/editor) beside the AMD
 #                         build of monaco-editor (its min/vs folder only)
+#   Icons/bootstrap-icons/ the icon set the icon picker page (program/Icons)
+#                         shows: its style sheet, fonts and list of names
 foreach(var SOURCE_DIR PROGRAM_DIR NODE_MODULES)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "StageProgram.cmake needs -D${var}=...")
@@ -44,6 +46,25 @@ endforeach()
 # at every compile.
 file(REMOVE "${app_dir}/images/icon.png")
 
+# Copies files of the npm packages below Root: the arguments are
+# "<package file in node_modules>" "<path below Root>" pairs.
+function(copy_package_files Root)
+  set(pairs ${ARGN})
+  list(LENGTH pairs count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET pairs ${i} from)
+    list(GET pairs ${j} to)
+    if(NOT EXISTS "${NODE_MODULES}/${from}")
+      message(FATAL_ERROR "Missing ${NODE_MODULES}/${from}: run `make deps` (or `npm ci`) again")
+    endif()
+    get_filename_component(to_dir "${Root}/${to}" DIRECTORY)
+    file(MAKE_DIRECTORY "${to_dir}")
+    file(COPY_FILE "${NODE_MODULES}/${from}" "${Root}/${to}" ONLY_IF_DIFFERENT)
+  endforeach()
+endfunction()
+
 # Vendor libraries of compiled apps, at the paths index.html loads them from:
 # "<package file in node_modules>" "<path below www/app/vendor/>" pairs.
 set(vendor_files
@@ -57,19 +78,15 @@ set(vendor_files
   "bootstrap-icons/font/fonts/bootstrap-icons.woff"   "bootstrap-icons/fonts/bootstrap-icons.woff"
   "animate.css/animate.min.css"                       "animate/animate.min.css"
   "luxon/build/global/luxon.min.js"                   "luxon/luxon.min.js")
-list(LENGTH vendor_files vendor_count)
-math(EXPR vendor_last "${vendor_count} - 1")
-foreach(i RANGE 0 ${vendor_last} 2)
-  math(EXPR j "${i} + 1")
-  list(GET vendor_files ${i} from)
-  list(GET vendor_files ${j} to)
-  if(NOT EXISTS "${NODE_MODULES}/${from}")
-    message(FATAL_ERROR "Missing ${NODE_MODULES}/${from}: run `make deps` (or `npm ci`) again")
-  endif()
-  get_filename_component(to_dir "${app_dir}/vendor/${to}" DIRECTORY)
-  file(MAKE_DIRECTORY "${to_dir}")
-  file(COPY_FILE "${NODE_MODULES}/${from}" "${app_dir}/vendor/${to}" ONLY_IF_DIFFERENT)
-endforeach()
+copy_package_files("${app_dir}/vendor" ${vendor_files})
+
+# The icon set of the icon picker page, beside the page's language folders.
+set(icon_files
+  "bootstrap-icons/font/bootstrap-icons.min.css"      "bootstrap-icons.min.css"
+  "bootstrap-icons/font/bootstrap-icons.json"         "bootstrap-icons.json"
+  "bootstrap-icons/font/fonts/bootstrap-icons.woff2"  "fonts/bootstrap-icons.woff2"
+  "bootstrap-icons/font/fonts/bootstrap-icons.woff"   "fonts/bootstrap-icons.woff")
+copy_package_files("${PROGRAM_DIR}/Icons/bootstrap-icons" ${icon_files})
 
 # The flag pictures of the language pickers: Debian's collection of country
 # flags (famfamfam-flag-png), one 16 x 11 PNG per country code.

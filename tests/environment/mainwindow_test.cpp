@@ -312,7 +312,8 @@ TEST_F(MainWindowTest, ProjectOnTheCommandLineOpensInItsTabWithItsFourteenPanels
   const QList<TDockPanel*> panels = host->AppPanels();
   ASSERT_EQ(panels.size(), 14);
   const QStringList captions = {QStringLiteral("Views"),         QStringLiteral("Controls"),
-                                QStringLiteral("Properties"),    QStringLiteral("Style"),
+                                // The inspectors show the app until something else is chosen.
+                                QStringLiteral("Hello Properties"), QStringLiteral("Hello Style"),
                                 QStringLiteral("Frames"),        QStringLiteral("Dialogs"),
                                 QStringLiteral("Tools"),         QStringLiteral("Hello Files"),
                                 QStringLiteral("Hello Options"), QStringLiteral("Hello Functions"),

@@ -144,6 +144,11 @@ public:
   // The icon of a role in the tools image list; -1 for a role the table
   // does not have.
   static int ImageIndexByControlRole(qint32 Role);
+  // Adds one category per entry of Categories to each of the three style
+  // inspectors (normal, hover, focus in this order) for the three styles.
+  // Also what views, dialogs and the app fill their style panel with.
+  static void AddStyleCategories(IStyleInspectors& Inspectors, const TStyleCategories& Categories,
+                                 TControlStyle& Normal, TControlStyle& Hover, TControlStyle& Focus);
 
 protected:
   void SetRole(qint32 Value) { FRole = Value; }
@@ -167,10 +172,6 @@ protected:
   // child, appended to Languages. With SkipEmpty a key whose text is empty
   // is not stored either.
   void LoadLanguagesFromXML(const pugi::xml_node& Element, const QStringList& Keys, bool SkipEmpty = false);
-  // Adds one category per entry of Categories to each of the three style
-  // inspectors (normal, hover, focus in this order) for the three styles.
-  static void AddStyleCategories(IStyleInspectors& Inspectors, const TStyleCategories& Categories,
-                                 TControlStyle& Normal, TControlStyle& Hover, TControlStyle& Focus);
 
 private:
   friend class TContainerControl;

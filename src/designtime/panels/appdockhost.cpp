@@ -9,6 +9,8 @@
 #include "designtime/panels/applanguagespanel.h"
 #include "designtime/panels/appresourcespanel.h"
 #include "designtime/panels/appsearchpanel.h"
+#include "designtime/panels/controlpropsdockform.h"
+#include "designtime/panels/controlstyledockform.h"
 #include "designtime/panels/debuggerpanel.h"
 #include "designtime/panels/toolsform.h"
 #include "designtime/panels/viewslistforms.h"
@@ -126,6 +128,12 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
   SetPanelForm(FLanguages, FLanguagesForm);
   FSearchForm = new TAppSearchDockForm(FSearch);
   SetPanelForm(FSearch, FSearchForm);
+  // The inspectors follow this host's notices (InspectObject,
+  // ObjectValuesChanged, ObjectRemoving).
+  FControlPropsForm = new TAppControlPropsDockForm(this, FControlProps);
+  SetPanelForm(FControlProps, FControlPropsForm);
+  FControlStyleForm = new TAppControlStyleDockForm(this, FControlStyle);
+  SetPanelForm(FControlStyle, FControlStyleForm);
 
   FHostPanel = qobject_cast<TDockPanel*>(Parent);
   if (FHostPanel)
@@ -152,6 +160,13 @@ void TAppMainDockForm::SetAppModuleRef(TAppModule* App)
   FResourcesForm->SetAppModuleRef(App);
   FLanguagesForm->SetAppModuleRef(App);
   FSearchForm->SetAppModuleRef(App);
+  for (TAppInspectorForm* Form : {static_cast<TAppInspectorForm*>(FControlPropsForm),
+                                  static_cast<TAppInspectorForm*>(FControlStyleForm)}) {
+    Form->SetAppModuleRef(App);
+    // A new app shows itself until something else is inspected.
+    if (App)
+      Form->UpdateData(App, true);
+  }
   if (App)
     HookApp(App);
 }

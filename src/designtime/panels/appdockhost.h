@@ -11,6 +11,8 @@
 namespace Vantaro::Designtime {
 
 class TAppControlsDockForm;
+class TAppControlPropsDockForm;
+class TAppControlStyleDockForm;
 class TAppDebuggerDockForm;
 class TAppDialogsListDockForm;
 class TAppFramesListDockForm;
@@ -75,6 +77,9 @@ public:
   TAppResourcesDockForm* AppResourcesDockForm() const { return FResourcesForm; }
   TAppLanguagesDockForm* AppLanguagesDockForm() const { return FLanguagesForm; }
   TAppSearchDockForm* AppSearchDockForm() const { return FSearchForm; }
+  // The property and style panels, the forms inside their dock panels.
+  TAppControlPropsDockForm* AppControlPropsDockForm() const { return FControlPropsForm; }
+  TAppControlStyleDockForm* AppControlStyleDockForm() const { return FControlStyleForm; }
   // Puts Form (a panel form of the app) into Panel in place of what it
   // held; the panel owns it from then on.
   static void SetPanelForm(TDockPanel* Panel, QWidget* Form);
@@ -200,6 +205,8 @@ private:
   TAppResourcesDockForm* FResourcesForm = nullptr;
   TAppLanguagesDockForm* FLanguagesForm = nullptr;
   TAppSearchDockForm* FSearchForm = nullptr;
+  TAppControlPropsDockForm* FControlPropsForm = nullptr;
+  TAppControlStyleDockForm* FControlStyleForm = nullptr;
   // The app's document panel in the main window that holds this host.
   QPointer<TDockPanel> FHostPanel;
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "designtime/controls/controlinterfaces.h"
 #include "designtime/controls/controlstyle.h"
+#include "designtime/controls/propertyinfo.h"
 #include "shared/appmaker.h"
 #include "designtime/controls/stringsproperty.h"
 #include "designtime/project/appfunctiondefinition.h"
@@ -43,16 +45,29 @@ namespace AppMaker = Shared::AppMaker;
 // The document owns no window. What the environment shows of it (the dock
 // panels, the list panels, the designers) follows its notices (the On...
 // members); what it asks of the user goes through IAppPrompts.
-class TAppModule
+//
+// Published (by name, for the inspectors, the editors and search), in this
+// order: Language, LanguageName, AppName, Version, LargeName, ShortName,
+// Description, TextDirection, Width, Height, MaxWidth, MaxHeight, ID, Scale,
+// Theme, ThemeColor, BuildNumber, AutoincrementBuild, Style, Metatags,
+// AuthorUrl, AuthorName, AuthorEmail, SidebarHeader, SidebarDirection,
+// SidebarImageUrl, SidebarItems, SidebarHeaderKind, SidebarHeaderAlign and
+// the 34 events.
+class TAppModule : public TPublishedObject, public IInspectControl
 {
 public:
   // The creation values of every member (DataModuleCreate). Reads the
   // program's Capacitor configuration template and the user themes folder;
   // a missing template throws Shared::EFileError.
   TAppModule();
-  ~TAppModule();
-  TAppModule(const TAppModule&) = delete;
-  TAppModule& operator=(const TAppModule&) = delete;
+  ~TAppModule() override;
+
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  // IInspectControl: the categories "General" and "Sidebar"; the three
+  // style states with "Color", "Interface", "Font", "Background", "Border".
+  void FillPropsInspectors(IPropsInspector& Inspector) override;
+  void FillStyleInspectors(IStyleInspectors& Inspectors) override;
 
   // ---- Identity --------------------------------------------------------------
   QString ID = QStringLiteral("com.quorvel.vantaro");
@@ -290,14 +305,37 @@ public:
   // The view document whose controls hold Control (at any depth); null when
   // it is on none of this app's documents.
   TViewDocument* ViewOfControl(const TControlBase* Control) const;
+  // Why NewName cannot be the new name of Object (a control or a view
+  // document of this app), as the message the user reads; empty when it
+  // can. A name must be an identifier (letters A-Z, a-z, digits and
+  // underscores, not starting with a digit), no view, frame or dialog of
+  // the app may bear it, and no control of the view the object lies on (a
+  // view: its own controls). The object's current name is always fine. The
+  // current view plays no part.
+  QString NameProblem(const TDesignObject& Object, const QString& NewName) const;
+  // Why NewName cannot be the app's name: less than 3 characters once
+  // trimmed. Empty when it can.
+  static QString AppNameProblem(const QString& NewName);
+  // Renames View, a document of this app: drops every cache file of the
+  // old name, marks the app and the view modified (the next save writes
+  // the view file under the new name) and raises OnViewRename. A saved app
+  // is saved at once, so its project file and view files agree on the new
+  // name; the old view file goes once the project file no longer lists
+  // it. A name NameProblem refuses throws Shared::EArgumentError with that
+  // message, before anything changes; a failed save throws
+  // Shared::EFileError after the rename (the files on disk then still
+  // agree on the old name).
+  void RenameView(TViewDocument* View, const QString& NewName);
   // The bookkeeping of one edit of Object, wherever it was made: the app is
   // modified; a view or a control also marks its own view document modified
   // (the one it lies on, not the current one) and drops the compile cache
   // the change makes stale: the view's fragments, the control's own, and,
   // when the view is a frame, the script of every view and dialog (they
   // include their frames). An object of another app, or none, changes
-  // nothing.
-  void MarkEdited(const TDesignObject& Object);
+  // nothing. PropName, when given, is the property edited: the app's Width
+  // or Height drops the fragments of every document (their controls'
+  // scaled styles are laid out in the app's size).
+  void MarkEdited(const TDesignObject& Object, const QString& PropName = QString());
 
   // ---- Compile-cache invalidation --------------------------------------------
   void RemoveViewCache(const QString& ViewName) const;
@@ -340,6 +378,9 @@ private:
   QString NextGeneratedName(const QString& Word, qint64& Counter, bool Frames, bool Dialogs) const;
   TViewDocument* AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog);
   void ConfirmAndRemove(const QString& SelectedName, const char* Question);
+  // Deletes the view file of Name unless a document of the app bears that
+  // name; nothing while never saved.
+  void RemoveUnusedViewFile(const QString& Name) const;
   void NotifyViewsListChange();
 
   // appeditormetadata.cpp: the app-level part of the JavaScript build.

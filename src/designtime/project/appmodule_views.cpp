@@ -6,6 +6,7 @@
 #include "designtime/controls/containercontrol.h"
 #include "designtime/project/appprompts.h"
 #include "designtime/project/designobject.h"
+#include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
@@ -197,24 +198,101 @@ void TAppModule::RemoveViewByName(const QString& Name)
   FIsModified = true;
   RemoveAllViewCache(Name);
 
-  // Another document may carry the same name (a view file can rename its
-  // view on loading); its file stays.
-  const auto RemoveViewFile = [this, Name]() {
-    if (!ProjectDirPath().isEmpty() && TViewDocument::IsValidFileName(Name) && !ViewExists(Name)) {
-      const QString ViewFile = ProjectDirPath() + QLatin1String("views/") + Name + QLatin1String(".xml");
-      if (QFileInfo(ViewFile).isFile())
-        QFile::remove(ViewFile);
-    }
-  };
   // A saved app is saved at once (with its backup), so its project file no
   // longer lists the document. The view file goes only after the project
   // file was written: deleted first, a failed save would leave a project
   // file that lists a view whose file is gone, and such a project no longer
   // opens. It goes before the backup, which copies the saved state only.
   if (!FilePath().isEmpty())
-    SaveWith(RemoveViewFile);
+    SaveWith([this, Name] { RemoveUnusedViewFile(Name); });
   else
-    RemoveViewFile();
+    RemoveUnusedViewFile(Name);
+}
+
+void TAppModule::RemoveUnusedViewFile(const QString& Name) const
+{
+  // Another document may carry the same name (a view file can rename its
+  // view on loading); its file stays.
+  if (ProjectViewsDirPath().isEmpty() || !TViewDocument::IsValidFileName(Name) || ViewExists(Name))
+    return;
+  const QString ViewFile = ProjectViewsDirPath() + Name + QLatin1String(".xml");
+  if (QFileInfo(ViewFile).isFile())
+    QFile::remove(ViewFile);
+}
+
+namespace {
+
+// Letters A-Z and a-z, digits and underscores, not starting with a digit:
+// what the generated app can use as a member name as it stands.
+bool IsIdentifier(const QString& Name)
+{
+  if (Name.isEmpty() || Name.at(0).isDigit())
+    return false;
+  for (const QChar C : Name) {
+    const char16_t U = C.unicode();
+    if (!((U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z') || (U >= u'0' && U <= u'9') || U == u'_'))
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+QString TAppModule::NameProblem(const TDesignObject& Object, const QString& NewName) const
+{
+  // The view whose controls must not bear the name: the one the object
+  // lies on, whichever view is current (a view: itself).
+  const TViewDocument* View = nullptr;
+  QString OldName;
+  if (const TControlBase* Control = Object.Control()) {
+    View = ViewOfControl(Control);
+    OldName = Control->Name();
+  } else if (Object.View()) {
+    View = Object.View();
+    OldName = View->Name();
+  }
+  if (NewName == OldName)
+    return QString();
+  if (!IsIdentifier(NewName))
+    return Format(Shared::Translate(QStringLiteral("\"%s\" is not a valid identifier.")), {NewName});
+  if (ViewExists(NewName))
+    return Format(Shared::Translate(QStringLiteral("A view with name \"%s\" already exists in the app.")), {NewName});
+  if (View && View->Controls.GetControlByName(NewName))
+    return Format(Shared::Translate(QStringLiteral("A control with name \"%s\" already exists in the current app view.")),
+                  {NewName});
+  return QString();
+}
+
+QString TAppModule::AppNameProblem(const QString& NewName)
+{
+  if (NewName.trimmed().size() >= 3)
+    return QString();
+  return Format(Shared::Translate(QStringLiteral("\"%s\" is not a valid app name.")), {NewName});
+}
+
+void TAppModule::RenameView(TViewDocument* View, const QString& NewName)
+{
+  if (!View || FViewsList.IndexOf(View) < 0 || View->Name() == NewName)
+    return;
+  const QString Problem = NameProblem(TDesignObject(View), NewName);
+  if (!Problem.isEmpty())
+    throw Shared::EArgumentError(Problem);
+  const QString OldName = View->Name();
+  RemoveAllViewCache(OldName);
+  View->SetName(NewName);
+  // The view file is written under the new name by the next save; the
+  // completion lists name the view.
+  View->IsModified = true;
+  FIsModified = true;
+  JSEditorReuseMetadata = false;
+  if (OnViewRename)
+    OnViewRename(this, View, OldName);
+  NotifyViewsListChange();
+  // Saved at once, so the project file and the view files agree on the new
+  // name. The old view file goes only after the project file stopped
+  // listing it: a failed save leaves both old files, which still agree.
+  if (!FilePath().isEmpty())
+    SaveWith([this, OldName] { RemoveUnusedViewFile(OldName); });
 }
 
 bool TAppModule::MoveView(const QString& Name, int Delta)
@@ -250,7 +328,7 @@ TViewDocument* TAppModule::ViewOfControl(const TControlBase* Control) const
   return nullptr;
 }
 
-void TAppModule::MarkEdited(const TDesignObject& Object)
+void TAppModule::MarkEdited(const TDesignObject& Object, const QString& PropName)
 {
   TViewDocument* View = nullptr;
   switch (Object.Kind()) {
@@ -271,8 +349,13 @@ void TAppModule::MarkEdited(const TDesignObject& Object)
     break;
   }
   SetIsModified(true);
-  if (!View)
+  if (!View) {
+    // Controls lay out their scaled styles in the app's size.
+    if (PropName == QLatin1String("Width") || PropName == QLatin1String("Height"))
+      for (const auto& Document : FViewsList)
+        RemoveAllViewCache(Document->Name());
     return;
+  }
   View->IsModified = true;
   if (Object.Control())
     RemoveControlCache(View->Name(), Object.Control()->Name());

@@ -40,6 +40,13 @@ public:
   // The object's published properties (by name, for the inspectors, the
   // editors and search); null for nothing.
   TPublishedObject* Published() const;
+  // The design object that Object is (a control, a view document or an
+  // app); nothing for any other published object.
+  static TDesignObject FromPublished(TPublishedObject* Object);
+  // True when this object goes with Other: it is Other, a control inside
+  // Other (a container, at any depth) or on Other (a view document). What
+  // holds an object lets go of it when Other is about to be freed.
+  bool LiesIn(const TDesignObject& Other) const;
   THelpObject HelpObject() const;
 
   bool operator==(const TDesignObject&) const = default;

@@ -1,5 +1,6 @@
 #include "designtime/project/viewdocument.h"
 
+#include "designtime/controls/controlbase.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/filesavetransaction.h"
 #include "designtime/project/viewxml.h"
@@ -31,6 +32,88 @@ TViewDocument::TViewDocument(const QString& Name, int Width, int Height, bool Is
 {
   Size.SetValue(DefaultDialogSize);
   Fullscreen.SetValue(DefaultDialogFullscreen);
+}
+
+const TClassInfo& TViewDocument::StaticClassInfo()
+{
+  using C = TViewDocument;
+  const QString& Designtime = PropertyCategory::Designtime;
+  static const TClassInfo Info("TViewDocument", nullptr, [&Designtime] {
+    TPropertyInfo Name{QStringLiteral("Name"), QStringLiteral("TComponentName"), TPropertyKind::Text,
+                       Designtime, {}, {}, {}, {}};
+    Name.Get = [](const TPublishedObject& O) { return QVariant(Published::As<C>(O).Name()); };
+    Name.Set = [](TPublishedObject& O, const QVariant& V) { Published::As<C>(O).SetPublishedName(V.toString()); };
+    QList<TPropertyInfo> Properties = {
+      Name,
+      Published::Text<C>("Classes", "TStringProperty", Designtime, &C::Classes),
+      Published::Integer<C>("FrameWidth", Designtime, &C::FrameWidth, &C::SetFrameWidth),
+      Published::Integer<C>("FrameHeight", Designtime, &C::FrameHeight, &C::SetFrameHeight),
+      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Designtime, &C::Size),
+      Published::List<C, TDialogFullscreenProperty>("Fullscreen", "TDialogFullscreenProperty", Designtime,
+                                                    &C::Fullscreen),
+      Published::List<C, TInAnimationProperty>("InAnimation", "TInAnimationProperty", Designtime, &C::InAnimation),
+      Published::List<C, TOutAnimationProperty>("OutAnimation", "TOutAnimationProperty", Designtime,
+                                                &C::OutAnimation),
+      Published::Text<C>("TransitionName", "TStringProperty", Designtime, &C::TransitionName),
+      Published::List<C, TTransitionModeProperty>("TransitionMode", "TTransitionModeProperty", Designtime,
+                                                  &C::TransitionMode),
+    };
+    // The events in their published order (the file has its own).
+    for (const char* Event : {"EventOnShow", "EventOnHide", "EventOnCreated", "EventOnClick", "EventOnDblClick",
+                              "EventOnSwipeRight", "EventOnSwipeLeft", "EventOnMouseUp", "EventOnMouseMove",
+                              "EventOnMouseDown", "EventOnMouseEnter", "EventOnMouseLeave", "EventOnContextMenu"})
+      for (const TEventInfo& Info : Events())
+        if (std::strcmp(Info.Property, Event) == 0)
+          Properties.append(Published::Event<C>(Info.Property, Info.Member));
+    return Properties;
+  }());
+  return Info;
+}
+
+void TViewDocument::SetPublishedName(const QString& Value)
+{
+  // A view of an app is renamed by its app: the file, the cache and the
+  // notice go with the name.
+  if (AppModuleRef && AppModuleRef->ViewsList().IndexOf(this) >= 0)
+    AppModuleRef->RenameView(this, Value);
+  else
+    SetName(Value);
+}
+
+void TViewDocument::FillPropsInspectors(IPropsInspector& Inspector)
+{
+  QStringList Props;
+  if (FIsFrame)
+    Props = {QStringLiteral("Name"), QStringLiteral("FrameWidth"), QStringLiteral("FrameHeight")};
+  else if (FIsDialog)
+    Props = {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Fullscreen"), QStringLiteral("Classes")};
+  else
+    Props = {QStringLiteral("Name"),          QStringLiteral("Classes"),        QStringLiteral("InAnimation"),
+             QStringLiteral("OutAnimation"),  QStringLiteral("TransitionName"), QStringLiteral("TransitionMode")};
+  Inspector.AddInspectorProps(PropertyCategory::Designtime, *this, Props);
+}
+
+void TViewDocument::FillStyleInspectors(IStyleInspectors& Inspectors)
+{
+  if (FIsFrame)
+    return;
+  // The container's categories with a text category of their own, without
+  // the animations, the z-order and the line height.
+  static const TControlBase::TStyleCategories Categories = [] {
+    TControlBase::TStyleCategories Result;
+    for (const auto& Category : TControlBase::ContainerStyleCategories()) {
+      if (Category.first == QLatin1String("Animation"))
+        continue;
+      QStringList Props = Category.second;
+      Props.removeAll(QStringLiteral("ZIndex"));
+      Props.removeAll(QStringLiteral("LineHeight"));
+      Result.append({Category.first, Props});
+      if (Category.first == QLatin1String("Font"))
+        Result.append({QStringLiteral("Text"), {QStringLiteral("TextAlign")}});
+    }
+    return Result;
+  }();
+  TControlBase::AddStyleCategories(Inspectors, Categories, NormalStyle, HoverStyle, FocusStyle);
 }
 
 const QList<TViewDocument::TEventInfo>& TViewDocument::Events()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "designtime/controls/controlinterfaces.h"
 #include "designtime/controls/controlstyle.h"
+#include "designtime/controls/propertyinfo.h"
 #include "designtime/controls/stringsproperty.h"
 #include "designtime/controls/viewcontrols.h"
 
@@ -21,17 +23,23 @@ class TAppModule;
 // Its controls (the view file's "Controls" list) are control objects in
 // Controls; a control whose class does not exist yet keeps its element as it
 // was read and writes it back unchanged.
-class TViewDocument
+//
+// Published (by name, for the inspectors, the editors and search): Name,
+// Classes, FrameWidth, FrameHeight, Size, Fullscreen, InAnimation,
+// OutAnimation, TransitionName, TransitionMode and the 13 events.
+class TViewDocument : public TPublishedObject, public IInspectControl
 {
 public:
   // A document of that kind, its surface laid out Width x Height.
   TViewDocument(const QString& Name, int Width, int Height, bool IsFrame, bool IsDialog);
-  TViewDocument(const TViewDocument&) = delete;
-  TViewDocument& operator=(const TViewDocument&) = delete;
+
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   const QString& Name() const { return FName; }
-  // The designer refuses a name that another document of the app has; this
-  // only stores it.
+  // Only stores the name; TAppModule::RenameView is the rename of a view of
+  // an app (its file, its cache, its notice). The published "Name" goes
+  // through it.
   void SetName(const QString& Name) { FName = Name; }
   bool IsView() const { return !FIsFrame && !FIsDialog; }
   bool IsFrame() const { return FIsFrame; }
@@ -120,7 +128,17 @@ public:
   // Raised after a setter changed the surface size.
   std::function<void(TViewDocument* Sender)> OnLayoutChange;
 
+  // IInspectControl: the category "Designtime" with the values of its kind
+  // (a view: Name, Classes, InAnimation, OutAnimation, TransitionName,
+  // TransitionMode; a frame: Name, FrameWidth, FrameHeight; a dialog: Name,
+  // Size, Fullscreen, Classes). Frames have no style; views and dialogs
+  // fill the three style states with the same categories.
+  void FillPropsInspectors(IPropsInspector& Inspector) override;
+  void FillStyleInspectors(IStyleInspectors& Inspectors) override;
+
 private:
+  void SetPublishedName(const QString& Value);
+
   void ReadView(const pugi::xml_node& View, bool WithName);
 
   QString FName;

@@ -200,6 +200,8 @@ void TAppsModule::SetPanelCaptions(TAppModule* App)
     form->AppResourcesDockPanel()->SetCaption(Format(QStringLiteral("%s Resources"), {name}));
     form->AppLanguagesDockPanel()->SetCaption(Format(QStringLiteral("%s Languages"), {name}));
     form->UpdateCaptions();
+    // The inspectors show the app's name too.
+    emit form->ObjectValuesChanged(App);
   }
 }
 

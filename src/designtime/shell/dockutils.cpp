@@ -188,9 +188,14 @@ TDockPanel* TDockSite::PanelOf(const QWidget* Widget) const
   return nullptr;
 }
 
-void TDockSite::FocusChanged(QWidget* /*Old*/, QWidget* Now)
+void TDockSite::FocusChanged(QWidget* Old, QWidget* Now)
 {
   TDockPanel* panel = PanelOf(Now);
+  // A focused widget that was hidden (a page switched away) hands the focus
+  // on to whatever widget comes next: nobody entered that widget's panel,
+  // and entering it would pull the app's panels to another object.
+  if (panel && panel != FEnteredPanel && Old && !Old->isVisible() && PanelOf(Old) && PanelOf(Old) != panel)
+    return;
   if (!panel) {
     // Focus outside this site's panels (a menu, a dialog, another window):
     // coming back into the same panel counts as entering it again only when
