@@ -1,5 +1,7 @@
 #include "designtime/panels/appdockhost.h"
 
+#include "designtime/panels/appfilespanel.h"
+#include "designtime/panels/appoptionspanel.h"
 #include "designtime/panels/debuggerpanel.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
@@ -96,6 +98,16 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
   // The preview replaces the debugger panel's empty page.
   FDebuggerForm = new TAppDebuggerDockForm(FDebugger);
   SetPanelForm(FDebugger, FDebuggerForm);
+  FOptionsForm = new TAppOptionsDockForm(this, FOptions);
+  SetPanelForm(FOptions, FOptionsForm);
+  connect(FOptionsForm, &TAppOptionsDockForm::AppPluginsChanged, this, &TAppMainDockForm::AppPluginsChanged);
+  // Values the app took elsewhere show in the options the user did not edit.
+  connect(this, &TAppMainDockForm::ObjectValuesChanged, FOptionsForm, [this](const TDesignObject& Object) {
+    if (Object.Kind() == TDesignObject::TKind::App && Object.App() == FAppModuleRef)
+      FOptionsForm->ReloadUntouched();
+  });
+  FFilesForm = new TAppFilesDockForm(FFiles);
+  SetPanelForm(FFiles, FFilesForm);
 
   FHostPanel = qobject_cast<TDockPanel*>(Parent);
   if (FHostPanel)
@@ -108,9 +120,17 @@ TAppMainDockForm::~TAppMainDockForm() { FormDestroy(); }
 
 void TAppMainDockForm::SetAppModuleRef(TAppModule* App)
 {
+  if (FAppModuleRef && FAppModuleRef != App)
+    FAppModuleRef->OnBeforeSave = nullptr;
   FAppModuleRef = App;
   if (FDebuggerForm)
     FDebuggerForm->SetAppModuleRef(App);
+  FOptionsForm->SetAppModuleRef(App);
+  FFilesForm->SetAppModuleRef(App);
+  // Edits the options panel holds are part of the app (they marked it
+  // modified): every write of the project file takes them.
+  if (App)
+    App->OnBeforeSave = [this](TAppModule*) { FOptionsForm->StoreOptions(); };
 }
 
 bool TAppMainDockForm::eventFilter(QObject* Watched, QEvent* Event)

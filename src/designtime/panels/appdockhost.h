@@ -11,7 +11,9 @@
 namespace Vantaro::Designtime {
 
 class TAppDebuggerDockForm;
+class TAppFilesDockForm;
 class TAppModule;
+class TAppOptionsDockForm;
 class TDockPanel;
 class TDockSite;
 class TViewDocument;
@@ -59,6 +61,8 @@ public:
   TDockPanel* AppDebuggerDockPanel() const { return FDebugger; }
   // The preview of the app, the form inside the debugger panel.
   TAppDebuggerDockForm* AppDebuggerDockForm() const { return FDebuggerForm; }
+  TAppOptionsDockForm* AppOptionsDockForm() const { return FOptionsForm; }
+  TAppFilesDockForm* AppFilesDockForm() const { return FFilesForm; }
   // Puts Form (a panel form of the app) into Panel in place of what it
   // held; the panel owns it from then on.
   static void SetPanelForm(TDockPanel* Panel, QWidget* Form);
@@ -110,6 +114,12 @@ signals:
   // Object (a control, with everything inside it, or a view document) is
   // about to be freed: editors and panels holding it let go of it now.
   void ObjectRemoving(const TDesignObject& Object);
+  // The app's plug-in selection changed (written by the options panel):
+  // the palette rebuilds its plug-in controls.
+  void AppPluginsChanged();
+  // The app's name changed: documents whose captions hold it take new ones
+  // (the app's panels are re-captioned by then).
+  void AppCaptionsChanged();
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -150,6 +160,8 @@ private:
   TDockPanel* FSearch;
   TDockPanel* FDebugger;
   TAppDebuggerDockForm* FDebuggerForm = nullptr;
+  TAppOptionsDockForm* FOptionsForm = nullptr;
+  TAppFilesDockForm* FFilesForm = nullptr;
   // The app's document panel in the main window that holds this host.
   QPointer<TDockPanel> FHostPanel;
 

@@ -199,6 +199,11 @@ void TAppsModule::SetPanelCaptions(TAppModule* App)
     form->AppFunctionsDockPanel()->setWindowTitle(Format(QStringLiteral("%s Functions"), {name}));
     form->AppResourcesDockPanel()->setWindowTitle(Format(QStringLiteral("%s Resources"), {name}));
     form->AppLanguagesDockPanel()->setWindowTitle(Format(QStringLiteral("%s Languages"), {name}));
+    // The debugger panel holds the name once a run captioned it.
+    TDockPanel* debugger = form->AppDebuggerDockPanel();
+    if (debugger->windowTitle() != Translate(QStringLiteral("Debugger")))
+      debugger->setWindowTitle(Format(Translate(QStringLiteral("%s Debugger")), {name}));
+    emit form->AppCaptionsChanged();
   }
 }
 

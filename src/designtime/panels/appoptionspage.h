@@ -1,0 +1,71 @@
+#pragma once
+
+// The builder of the options panel's pages (used by the page sources only).
+
+#include <QGroupBox>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+class QRadioButton;
+class QScrollArea;
+class QSpinBox;
+class QTabWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace Vantaro::Designtime {
+
+class TColorBox;
+
+QString OptionText(const char* English);
+
+// A member of the app document (or of one of its option groups) for the
+// field bindings: APP_MEMBER(CordovaOptions.Android.AppID).
+#define APP_MEMBER(Path) [](TAppModule& App) -> auto& { return App.Path; }
+
+// One page: its header, then a column of titled groups, or sub-pages (tabs)
+// each holding such a column. Every field row is a label whose buddy is the
+// field, and the field's accessible name is the label's text, so assistive
+// technology reaches each field under its label.
+class TOptionPage
+{
+public:
+  TOptionPage(const char* Name, const char* Header);
+
+  QWidget* Page() const;
+  // Starts a sub-page: the groups that follow go into it.
+  void SubPage(const char* Caption);
+  // A titled group of rows in the current column ("Batch && Shell" shows
+  // one ampersand).
+  QGroupBox* Group(const char* Caption);
+  // The header and the column end here; returns the page.
+  QWidget* Finish();
+
+  // Rows of a group.
+  QLineEdit* Edit(QGroupBox* Group, const char* Name, const char* Caption);
+  QCheckBox* Check(QGroupBox* Group, const char* Name, const char* Caption);
+  QRadioButton* Radio(QGroupBox* Group, const char* Name, const char* Caption);
+  QSpinBox* Number(QGroupBox* Group, const char* Name, const char* Caption, int Minimum, int Maximum);
+  // A fixed list of entries (texts translated when Translated).
+  QComboBox* List(QGroupBox* Group, const char* Name, const char* Caption, const QStringList& Items,
+                  bool Translated = false);
+  TColorBox* Color(QGroupBox* Group, const char* Name, const char* Caption);
+  // Field under a label reading Caption (already translated); Field may be a
+  // container whose focus goes to Buddy.
+  void Row(QGroupBox* Group, const QString& Caption, QWidget* Field, QWidget* Buddy = nullptr);
+  // A row without a label (check boxes, buttons, links).
+  void Row(QGroupBox* Group, QWidget* Field);
+
+private:
+  QScrollArea* FPage;
+  QWidget* FBody;
+  QVBoxLayout* FLayout;
+  QTabWidget* FTabs = nullptr;
+  QVBoxLayout* FTabLayout = nullptr;
+};
+
+} // namespace Vantaro::Designtime
