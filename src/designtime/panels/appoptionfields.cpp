@@ -68,8 +68,14 @@ void TOptionFields::Memo(QPlainTextEdit* Editor, TRef<QString> Ref) { Memo(Edito
 
 void TOptionFields::Memo(QPlainTextEdit* Editor, TGet<QString> Get, TSet<QString> Set)
 {
+  // The editor ends its lines with line feeds; the project file with CR LF
+  // (the model reads them back so). Either ending is the same text.
+  TGet<QString> lines = [Get = std::move(Get)](TAppModule& App) {
+    QString text = Get(App);
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  };
   Add({Editor, [Editor] { return QVariant(Editor->toPlainText()); },
-       [Editor](const QVariant& Value) { Editor->setPlainText(Value.toString()); }, ReadAs(std::move(Get)),
+       [Editor](const QVariant& Value) { Editor->setPlainText(Value.toString()); }, ReadAs(std::move(lines)),
        WriteAs(std::move(Set))},
       Editor, &QPlainTextEdit::textChanged);
 }
@@ -220,12 +226,15 @@ bool TOptionFields::IsEdited(const QWidget* Control) const
   return false;
 }
 
-bool TOptionFields::HasEdits() const
+bool TOptionFields::HasEdits() const { return !EditedControls().isEmpty(); }
+
+QList<QWidget*> TOptionFields::EditedControls() const
 {
+  QList<QWidget*> edited;
   for (const TEntry& entry : FFields)
     if (EntryEdited(entry))
-      return true;
-  return false;
+      edited.append(entry.Field.Control);
+  return edited;
 }
 
 // TProjectPaths

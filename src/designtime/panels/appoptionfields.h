@@ -104,6 +104,8 @@ public:
   QList<QWidget*> Store(TAppModule& App);
   bool IsEdited(const QWidget* Control) const;
   bool HasEdits() const;
+  // The controls of the edited fields, in field order.
+  QList<QWidget*> EditedControls() const;
   bool IsLoaded() const { return FLoaded; }
   // True while the fields are being filled from the app.
   bool IsLoading() const { return FLoading; }

@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace Vantaro::Designtime {
 
 using Shared::Format;
@@ -254,6 +256,10 @@ void TAppOptionsDockForm::FillThemeLists()
   QStringList files;
   Shared::TSysUtils::GetDirectoryFiles(Shared::TProgramPaths::GetUserThemesDirPath(), false, files,
                                        QStringLiteral("*.css"));
+  // A POSIX folder lists in no particular order: by name, so the lists (and
+  // the order Themes is written in) do not change from one run to the next.
+  std::sort(files.begin(), files.end(),
+            [](const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
   for (const QString& file : files) {
     const QString name = QFileInfo(file).fileName();
     if (name.contains(QLatin1String(".rtl.css")))
