@@ -286,7 +286,8 @@ inline void WriteProjectFiles(const QString& Dir)
 }
 
 // Two installed themes (one with its right-to-left companion) and the test
-// plug-in "Testware - Gauge", in the user folder of the test's HOME.
+// plug-ins "Testware - Gauge" (compiles) and "Acme - Chart" (a vendor address
+// and described components), in the user folder of the test's HOME.
 inline void InstallThemesAndPlugin()
 {
   const QString themes = Shared::TProgramPaths::GetUserThemesDirPath();
@@ -298,6 +299,8 @@ inline void InstallThemesAndPlugin()
   }
   EXPECT_TRUE(Shared::TSysUtils::CopyDirectory(QStringLiteral(VANTARO_SOURCE_DIR "/tests/data/pluginscompile/plugins/Testware"),
                                                Shared::TProgramPaths::GetUserPluginsDirPath() + QStringLiteral("Testware")));
+  EXPECT_TRUE(Shared::TSysUtils::CopyDirectory(QStringLiteral(VANTARO_SOURCE_DIR "/tests/data/plugins/catalogue/acme/chart"),
+                                               Shared::TProgramPaths::GetUserPluginsDirPath() + QStringLiteral("acme/chart")));
 }
 
 // What the sidebar items dialog answers; a stand-in for the dialog is

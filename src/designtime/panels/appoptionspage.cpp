@@ -2,11 +2,14 @@
 
 #include "designtime/shell/optionspanel.h"
 #include "shared/i18nmodule.h"
+#include "shared/textformat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -86,11 +89,36 @@ QWidget* TOptionPage::Finish()
   return FPage;
 }
 
-void TOptionPage::Row(QGroupBox* Group, const QString& Caption, QWidget* Field, QWidget* Buddy)
+void TOptionPage::Row(QGroupBox* Group, const QString& Caption, QWidget* Field)
 {
   auto* label = new QLabel(Caption, Group);
-  label->setBuddy(Buddy ? Buddy : Field);
+  label->setBuddy(Field);
   FormOf(Group)->addRow(label, Field);
+}
+
+QLineEdit* TOptionPage::EditRow(QGroupBox* Group, const char* Name, const char* Caption,
+                                const QList<QWidget*>& Buttons)
+{
+  auto* edit = Named(new QLineEdit(Group), Name, OptionText(Caption));
+  auto* row = new QHBoxLayout();
+  row->addWidget(edit, 1);
+  for (QWidget* button : Buttons)
+    row->addWidget(button);
+  auto* label = new QLabel(OptionText(Caption), Group);
+  label->setBuddy(edit);
+  FormOf(Group)->addRow(label, row);
+  return edit;
+}
+
+QLineEdit* TOptionPage::BrowseEdit(QGroupBox* Group, const char* Name, const char* Caption, QPushButton** Browse,
+                                   const QList<QWidget*>& Extra)
+{
+  auto* browse = new QPushButton(QStringLiteral("..."), Group);
+  browse->setObjectName(QString::fromLatin1(Name).replace(QLatin1String("Edit"), QLatin1String("BrowseButton")));
+  browse->setAccessibleName(Shared::Format(Shared::Translate(QStringLiteral("Browse for %s")), {OptionText(Caption)}));
+  if (Browse)
+    *Browse = browse;
+  return EditRow(Group, Name, Caption, QList<QWidget*>{browse} + Extra);
 }
 
 void TOptionPage::Row(QGroupBox* Group, QWidget* Field) { FormOf(Group)->addRow(Field); }

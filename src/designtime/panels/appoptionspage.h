@@ -3,6 +3,7 @@
 // The builder of the options panel's pages (used by the page sources only).
 
 #include <QGroupBox>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QSpinBox;
@@ -54,9 +56,15 @@ public:
   QComboBox* List(QGroupBox* Group, const char* Name, const char* Caption, const QStringList& Items,
                   bool Translated = false);
   TColorBox* Color(QGroupBox* Group, const char* Name, const char* Caption);
-  // Field under a label reading Caption (already translated); Field may be a
-  // container whose focus goes to Buddy.
-  void Row(QGroupBox* Group, const QString& Caption, QWidget* Field, QWidget* Buddy = nullptr);
+  // Field under a label reading Caption (already translated).
+  void Row(QGroupBox* Group, const QString& Caption, QWidget* Field);
+  // An edit followed by Buttons, all children of Group: the label must be
+  // the edit's sibling to label it for assistive technology.
+  QLineEdit* EditRow(QGroupBox* Group, const char* Name, const char* Caption, const QList<QWidget*>& Buttons);
+  // EditRow with a "..." browse button (named like the edit, with
+  // "BrowseButton" for "Edit") before the Extra buttons.
+  QLineEdit* BrowseEdit(QGroupBox* Group, const char* Name, const char* Caption, QPushButton** Browse,
+                        const QList<QWidget*>& Extra = {});
   // A row without a label (check boxes, buttons, links).
   void Row(QGroupBox* Group, QWidget* Field);
 

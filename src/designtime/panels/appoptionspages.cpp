@@ -324,18 +324,11 @@ QWidget* TAppOptionsDockForm::CreateSidebarPage()
                    ValueOf(&TAppModule::SidebarHeaderAlign), SetValueOf(&TAppModule::SidebarHeaderAlign));
 
   QGroupBox* items = page.Group("Items");
-  auto* row = new QWidget(items);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  FSidebarItemsEdit = new QLineEdit(row);
-  FSidebarItemsEdit->setObjectName(QStringLiteral("SidebarItemsEdit"));
-  FSidebarItemsEdit->setAccessibleName(OptionText("Items"));
-  FSidebarItemsEdit->setReadOnly(true);
-  FSidebarItemsButton = Button(row, "SidebarItemsButton", "Edit");
+  FSidebarItemsButton = Button(items, "SidebarItemsButton", "Edit");
   FSidebarItemsButton->setAccessibleName(OptionText("Edit the sidebar items"));
-  layout->addWidget(FSidebarItemsEdit, 1);
-  layout->addWidget(FSidebarItemsButton);
-  page.Row(items, OptionText("Items"), row, FSidebarItemsEdit);
+  FSidebarItemsEdit = page.EditRow(items, "SidebarItemsEdit", "Items", {FSidebarItemsButton});
+  // The items are edited in their dialog only.
+  FSidebarItemsEdit->setReadOnly(true);
   FFields.Text(FSidebarItemsEdit, APP_MEMBER(SidebarItems));
   connect(FSidebarItemsButton, &QPushButton::clicked, this, [this] { EditSidebarItems(); });
 
@@ -388,20 +381,13 @@ QWidget* TAppOptionsDockForm::CreateBuildProgramsPage()
   TOptionPage page("BuildProgramsPage", "Build programs");
   QGroupBox* programs = page.Group("Build programs");
   const auto programRow = [this, &page, programs](const char* Name, const char* Caption, const char* FileLabel) {
-    auto* row = new QWidget(programs);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* edit = new QLineEdit(row);
-    edit->setObjectName(QString::fromLatin1(Name));
-    edit->setAccessibleName(OptionText(Caption));
-    auto* browse = new QPushButton(QStringLiteral("..."), row);
-    browse->setObjectName(QString::fromLatin1(Name).replace(QLatin1String("Edit"), QLatin1String("BrowseButton")));
-    browse->setAccessibleName(Format(Translate(QStringLiteral("Browse for %s")), {OptionText(Caption)}));
-    auto* arguments = new QToolButton(row);
+    auto* arguments = new QToolButton(programs);
     arguments->setObjectName(QString::fromLatin1(Name).replace(QLatin1String("Edit"), QLatin1String("ArgumentsButton")));
     arguments->setText(OptionText("Arguments"));
     arguments->setAccessibleName(OptionText("Arguments"));
     arguments->setPopupMode(QToolButton::InstantPopup);
+    QPushButton* browse = nullptr;
+    QLineEdit* edit = page.BrowseEdit(programs, Name, Caption, &browse, {arguments});
     auto* menu = new QMenu(arguments);
     menu->setObjectName(arguments->objectName() + QStringLiteral("Menu"));
     const char* const items[] = {"App file path", "Output directory"};
@@ -422,10 +408,6 @@ QWidget* TAppOptionsDockForm::CreateBuildProgramsPage()
       if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         edit->setText(dialog.selectedFiles().constFirst());
     });
-    layout->addWidget(edit, 1);
-    layout->addWidget(browse);
-    layout->addWidget(arguments);
-    page.Row(programs, OptionText(Caption), row, edit);
     return edit;
   };
   FBeforeBuildEdit = programRow("BeforeBuildExecEdit", "Execute this program before build", "Before build program:");

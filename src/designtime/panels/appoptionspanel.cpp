@@ -419,19 +419,8 @@ QLineEdit* TAppOptionsDockForm::AddProjectPathField(TOptionPage& Page, QGroupBox
                                                     const char* Caption, TFileKind Kind,
                                                     TOptionFields::TRef<QString> Ref)
 {
-  QGroupBox* box = Group;
-  auto* row = new QWidget(box);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* edit = new QLineEdit(row);
-  edit->setObjectName(QString::fromLatin1(Name));
-  edit->setAccessibleName(OptionText(Caption));
-  auto* browse = new QPushButton(QStringLiteral("..."), row);
-  browse->setObjectName(QString::fromLatin1(Name).replace(QLatin1String("Edit"), QLatin1String("BrowseButton")));
-  browse->setAccessibleName(Format(Translate(QStringLiteral("Browse for %s")), {OptionText(Caption)}));
-  layout->addWidget(edit, 1);
-  layout->addWidget(browse);
-  Page.Row(box, OptionText(Caption), row, edit);
+  QPushButton* browse = nullptr;
+  QLineEdit* edit = Page.BrowseEdit(Group, Name, Caption, &browse);
   connect(browse, &QPushButton::clicked, this, [this, edit, Kind] {
     const QString chosen = ChooseFile(Kind, edit->text());
     if (!chosen.isEmpty())
@@ -445,19 +434,8 @@ QLineEdit* TAppOptionsDockForm::AddProjectPathField(TOptionPage& Page, QGroupBox
 QLineEdit* TAppOptionsDockForm::AddFolderField(TOptionPage& Page, QGroupBox* Group, const char* Name,
                                                const char* Caption, TOptionFields::TRef<QString> Ref)
 {
-  QGroupBox* box = Group;
-  auto* row = new QWidget(box);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* edit = new QLineEdit(row);
-  edit->setObjectName(QString::fromLatin1(Name));
-  edit->setAccessibleName(OptionText(Caption));
-  auto* browse = new QPushButton(QStringLiteral("..."), row);
-  browse->setObjectName(QString::fromLatin1(Name).replace(QLatin1String("Edit"), QLatin1String("BrowseButton")));
-  browse->setAccessibleName(Format(Translate(QStringLiteral("Browse for %s")), {OptionText(Caption)}));
-  layout->addWidget(edit, 1);
-  layout->addWidget(browse);
-  Page.Row(box, OptionText(Caption), row, edit);
+  QPushButton* browse = nullptr;
+  QLineEdit* edit = Page.BrowseEdit(Group, Name, Caption, &browse);
   connect(browse, &QPushButton::clicked, this, [this, edit] {
     const QString folder = QFileDialog::getExistingDirectory(window(), QString(), edit->text());
     if (!folder.isEmpty())

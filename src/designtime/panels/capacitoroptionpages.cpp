@@ -55,7 +55,21 @@ QWidget* TAppOptionsDockForm::CreateCapacitorConfigurationPage()
     AddCodeBox(configuration, "CapacitorJSONConfigurationMemo", OptionText("JSON configuration"), TSynLanguage::Json);
   json->setMinimumHeight(300);
   page.Row(configuration, OptionText("JSON configuration"), json);
-  FFields.Memo(json, APP_MEMBER(CapacitorOptions.JSONConfiguration));
+  FFields.Memo(
+    json, [](TAppModule& App) { return App.CapacitorOptions.JSONConfiguration; },
+    [](TAppModule& App, const QString& Text) {
+      // The editor holds line feeds, the template CR LF: the default text
+      // is stored as the template has it, so the project file leaves it out.
+      QString value = Text;
+      try {
+        const QString fallback = TCapacitorOptions::DefaultJSONConfiguration();
+        if (QString(fallback).replace(QLatin1String("\r\n"), QLatin1String("\n")) == Text)
+          value = fallback;
+      } catch (const Shared::EVantaroError&) {
+        // No template: the text as typed.
+      }
+      App.CapacitorOptions.JSONConfiguration = value;
+    });
   auto* loadDefault = new QPushButton(OptionText("Load default"), configuration);
   loadDefault->setObjectName(QStringLiteral("CapacitorLoadDefaultButton"));
   page.Row(configuration, loadDefault);
