@@ -133,7 +133,7 @@ void TOptionFields::ListText(QComboBox* Box, TGet<QString> Get, TSet<QString> Se
       Box, &QComboBox::currentIndexChanged);
 }
 
-void TOptionFields::Color(TColorBox* Box, TRef<QString> Ref, const QString& Default)
+void TOptionFields::HtmlColor(TColorBox* Box, TRef<QString> Ref, const QString& Default)
 {
   const Shared::TColor fallback = Shared::TGraphicUtils::HtmlToColor(Default, 0);
   Add({Box, [Box] { return QVariant(Shared::TGraphicUtils::ColorToHtml(Box->Color())); },

@@ -90,7 +90,7 @@ public:
   void ListText(QComboBox* Box, TGet<QString> Get, TSet<QString> Set, const QString& Fallback = QString());
   // A colour button holding an HTML colour; Default shows for an empty or
   // unreadable text.
-  void Color(TColorBox* Box, TRef<QString> Ref, const QString& Default);
+  void HtmlColor(TColorBox* Box, TRef<QString> Ref, const QString& Default);
   // Two exclusive choices: First checked stores true, Second false; Get
   // gives true, false, or an invalid value for neither.
   void Choice(QRadioButton* First, QRadioButton* Second, TGet<QVariant> Get, TSet<bool> Set);

@@ -152,14 +152,21 @@ QSpinBox* TOptionPage::Number(QGroupBox* Group, const char* Name, const char* Ca
   return edit;
 }
 
-QComboBox* TOptionPage::List(QGroupBox* Group, const char* Name, const char* Caption, const QStringList& Items,
-                             bool Translated)
+QComboBox* TOptionPage::List(QGroupBox* Group, const char* Name, const char* Caption, const QStringList& Items)
 {
   auto* box = Named(new QComboBox(Group), Name, OptionText(Caption));
-  for (const QString& item : Items)
-    box->addItem(Translated ? Shared::Translate(item) : item);
+  box->addItems(Items);
   Row(Group, OptionText(Caption), box);
   return box;
+}
+
+QComboBox* TOptionPage::TranslatedList(QGroupBox* Group, const char* Name, const char* Caption,
+                                       const QStringList& Texts)
+{
+  QStringList items;
+  for (const QString& text : Texts)
+    items.append(Shared::Translate(text));
+  return List(Group, Name, Caption, items);
 }
 
 TColorBox* TOptionPage::Color(QGroupBox* Group, const char* Name, const char* Caption)

@@ -52,9 +52,10 @@ public:
   QCheckBox* Check(QGroupBox* Group, const char* Name, const char* Caption);
   QRadioButton* Radio(QGroupBox* Group, const char* Name, const char* Caption);
   QSpinBox* Number(QGroupBox* Group, const char* Name, const char* Caption, int Minimum, int Maximum);
-  // A fixed list of entries (texts translated when Translated).
-  QComboBox* List(QGroupBox* Group, const char* Name, const char* Caption, const QStringList& Items,
-                  bool Translated = false);
+  // A fixed list of entries shown as they are (stored values).
+  QComboBox* List(QGroupBox* Group, const char* Name, const char* Caption, const QStringList& Items);
+  // A fixed list of texts shown translated (a list stored by index).
+  QComboBox* TranslatedList(QGroupBox* Group, const char* Name, const char* Caption, const QStringList& Texts);
   TColorBox* Color(QGroupBox* Group, const char* Name, const char* Caption);
   // Field under a label reading Caption (already translated).
   void Row(QGroupBox* Group, const QString& Caption, QWidget* Field);

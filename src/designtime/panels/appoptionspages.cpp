@@ -441,21 +441,19 @@ QWidget* TAppOptionsDockForm::CreateWebAppPage()
   QGroupBox* progressive = page.Group("Progressive WebApp");
   FFields.Check(page.Check(progressive, "ProWebAppCreateManifestCheckBox", "Create a manifest file"),
                 APP_MEMBER(ProWebAppOptions.CreateWebappManifest));
-  FFields.ListIndex(page.List(progressive, "ProWebAppDisplayComboBox", "Display",
+  FFields.ListIndex(page.TranslatedList(progressive, "ProWebAppDisplayComboBox", "Display",
                               {QStringLiteral("Full screen"), QStringLiteral("Standalone"), QStringLiteral("Minimal UI"),
-                               QStringLiteral("Browser")},
-                              true),
+                               QStringLiteral("Browser")}),
                     APP_MEMBER(ProWebAppOptions.DisplayMode));
-  FFields.ListIndex(page.List(progressive, "ProWebAppOrientationComboBox", "Orientation",
+  FFields.ListIndex(page.TranslatedList(progressive, "ProWebAppOrientationComboBox", "Orientation",
                               {QStringLiteral("Any"), QStringLiteral("Natural"), QStringLiteral("Landscape"),
                                QStringLiteral("Lanscape primary"), QStringLiteral("Landscape secondary"),
                                QStringLiteral("Portrait"), QStringLiteral("Portrait primary"),
-                               QStringLiteral("Portrait secondary")},
-                              true),
+                               QStringLiteral("Portrait secondary")}),
                     APP_MEMBER(ProWebAppOptions.OrientationMode));
-  FFields.Color(page.Color(progressive, "ProWebAppThemeColorBox", "Theme color"),
+  FFields.HtmlColor(page.Color(progressive, "ProWebAppThemeColorBox", "Theme color"),
                 APP_MEMBER(ProWebAppOptions.ThemeColor), QStringLiteral("#ffffff"));
-  FFields.Color(page.Color(progressive, "ProWebAppBgColorBox", "Background color"),
+  FFields.HtmlColor(page.Color(progressive, "ProWebAppBgColorBox", "Background color"),
                 APP_MEMBER(ProWebAppOptions.BgColor), QStringLiteral("#ffffff"));
   return page.Finish();
 }

@@ -151,12 +151,6 @@ TAppOptionsDockForm::TAppOptionsDockForm(TAppMainDockForm* Host, QWidget* Parent
   UpdatePathFieldsEnabled();
 }
 
-TAppOptionsDockForm::~TAppOptionsDockForm()
-{
-  FAppModuleRef = nullptr;
-  FCurrentBuildProgramEdit = nullptr;
-}
-
 void TAppOptionsDockForm::SetAppModuleRef(TAppModule* App)
 {
   FAppModuleRef = App;

@@ -62,11 +62,10 @@ public:
   // Host: the app's dock host (may be null), whose long-property editors
   // the metadata and style pages open.
   explicit TAppOptionsDockForm(TAppMainDockForm* Host, QWidget* Parent = nullptr);
-  ~TAppOptionsDockForm() override;
 
   TAppModule* AppModuleRef() const { return FAppModuleRef; }
-  // The app whose options the panel edits (null: none). A new app empties
-  // the panel until its next showing.
+  // The app whose options the panel edits (null: none); set by the dock
+  // host before the panel first shows.
   void SetAppModuleRef(TAppModule* App);
 
   QTreeWidget* TreeView() const { return FTree; }

@@ -113,8 +113,8 @@ QList<QLineEdit*> TAppOptionsDockForm::AddAndroidSigning(TOptionPage& Page, QGro
     FFields.Text(edit, refs[i]);
     fields << edit;
   }
-  FFields.ListIndex(Page.List(Group, name("PackageTypeComboBox").constData(), "Package type",
-                              {QStringLiteral("APK file"), QStringLiteral("App Bundle file")}, true),
+  FFields.ListIndex(Page.TranslatedList(Group, name("PackageTypeComboBox").constData(), "Package type",
+                              {QStringLiteral("APK file"), QStringLiteral("App Bundle file")}),
                     std::move(PackageType));
   return fields;
 }
@@ -193,10 +193,9 @@ QWidget* TAppOptionsDockForm::CreateCordovaConfigurationPage()
   FFields.Check(page.Check(screen, "CordovaDisallowOverScrollCheckBox", "Disallow over scroll"),
                 [](TAppModule& App) { return !App.CordovaOptions.General.OverScroll; },
                 [](TAppModule& App, const bool& Disallow) { App.CordovaOptions.General.OverScroll = !Disallow; });
-  FFields.ListIndex(page.List(screen, "CordovaOrientationComboBox", "Orientation",
+  FFields.ListIndex(page.TranslatedList(screen, "CordovaOrientationComboBox", "Orientation",
                               {QStringLiteral("Default behaviour"), QStringLiteral("Fixed to portrait"),
-                               QStringLiteral("Fixed to landscape")},
-                              true),
+                               QStringLiteral("Fixed to landscape")}),
                     [](TAppModule& App) { return int(App.CordovaOptions.General.Orientation); },
                     [](TAppModule& App, const int& Value) {
                       App.CordovaOptions.General.Orientation = TCordovaAppOrientation(Value);
@@ -207,7 +206,7 @@ QWidget* TAppOptionsDockForm::CreateCordovaConfigurationPage()
                              {QStringLiteral("default"), QStringLiteral("lightcontent"),
                               QStringLiteral("blacktranslucent"), QStringLiteral("blackopaque")}),
                    APP_MEMBER(CordovaOptions.General.StatusBarStyle));
-  FFields.Color(page.Color(statusBar, "CordovaStatusBarBgColorBox", "Background color"),
+  FFields.HtmlColor(page.Color(statusBar, "CordovaStatusBarBgColorBox", "Background color"),
                 APP_MEMBER(CordovaOptions.General.StatusBarBackgroundColor), QStringLiteral("#ffffff"));
   FFields.Check(page.Check(statusBar, "CordovaStatusBarOverlayCheckBox", "Overlay WebView at startup"),
                 APP_MEMBER(CordovaOptions.General.StatusBarOverlaysWebView));
@@ -241,9 +240,9 @@ QWidget* TAppOptionsDockForm::CreateCordovaSplashPage()
                       APP_MEMBER(CordovaOptions.SplashScreen.ImagePath));
   AddProjectPathField(page, splash, "CordovaDarkSplashImageEdit", "Dark splash screen file path", TFileKind::Picture,
                       APP_MEMBER(CordovaOptions.SplashScreen.DarkImagePath));
-  FFields.Color(page.Color(splash, "CordovaSpinnerColorBox", "Spinner color"),
+  FFields.HtmlColor(page.Color(splash, "CordovaSpinnerColorBox", "Spinner color"),
                 APP_MEMBER(CordovaOptions.SplashScreen.SpinnerColor), QStringLiteral("#ffffff"));
-  FFields.Color(page.Color(splash, "CordovaSplashBgColorBox", "Background color"),
+  FFields.HtmlColor(page.Color(splash, "CordovaSplashBgColorBox", "Background color"),
                 APP_MEMBER(CordovaOptions.SplashScreen.SplashBgColor), QStringLiteral("#ffffff"));
   FFields.Number(page.Number(splash, "CordovaSplashWidthEdit", "Splashscreen width", 1, 99999),
                  APP_MEMBER(CordovaOptions.SplashScreen.SplashWidth));
