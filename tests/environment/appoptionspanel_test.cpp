@@ -5,12 +5,14 @@
 // the pages' own commands; each field reachable under its label.
 #include "designtime/panels/appoptionspanel.h"
 #include "designtime/shell/dockutils.h"
+#include "editor/highlightersmodule.h"
 #include "environment/appoptionstesting.h"
 #include "shared/apppluginsmodule.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSyntaxHighlighter>
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -584,6 +586,35 @@ TEST_F(AppOptionsTest, EveryFieldCarriesTheNameOfItsLabel)
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
     EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
   }
+}
+
+} // namespace
+
+namespace {
+
+// Under the dark interface theme the code boxes take the dark background and
+// the dark highlighter of their language.
+TEST_F(AppOptionsTest, CodeBoxesFollowTheInterfaceTheme)
+{
+  ASSERT_NE(HighlightersModule, nullptr);
+  Vantaro::Shared::ProgramConfig->GUI.DarkTheme = true;
+  TAppOptionsDockForm dark(nullptr);
+  Vantaro::Shared::ProgramConfig->GUI.DarkTheme = false;
+  TAppOptionsDockForm light(nullptr);
+  const auto highlighted = [](TAppOptionsDockForm& Panel, const char* Name) {
+    auto* memo = qobject_cast<QPlainTextEdit*>(Field(Panel, Name));
+    return memo->document()->findChildren<QSyntaxHighlighter*>().size();
+  };
+  for (const char* name : {"MetatagsMemo", "StyleMemo", "CordovaExtraXMLMemo", "CordovaAndroidBatchStartMemo",
+                           "CordovaIOSShellEndMemo", "CapacitorJSONConfigurationMemo", "CordovaElectronSettingsMemo"}) {
+    auto* memo = qobject_cast<QPlainTextEdit*>(Field(dark, name));
+    EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(0x1c, 0x2a, 0x35)) << name;
+    EXPECT_EQ(highlighted(dark, name), 1) << name;
+    EXPECT_EQ(highlighted(light, name), 1) << name;
+  }
+  // Lists of identifiers and flags are plain text.
+  for (const char* name : {"CordovaCustomPluginsMemo", "CapacitorCustomPluginsMemo", "CordovaIOSDebugBuildFlagsMemo"})
+    EXPECT_EQ(highlighted(light, name), 0) << name;
 }
 
 } // namespace
