@@ -304,13 +304,20 @@ TEST_F(AppFilesTest, EditContentsAsksOnlyAboveTenMegabytesAndF1OpensTheHelp)
                       {QStringLiteral("https://cdn.example.com/x.js"), QString(), QString()}};
   TAppFilesDockForm* panel = ShowFiles();
   ASSERT_NE(panel, nullptr);
+  QStringList edited;
+  panel->OnEditFile = [&edited](const QString& File) { edited.append(File); };
   SelectRows(*panel, {0});
   ASSERT_TRUE(Run(*panel, "EditFileAction"));
   EXPECT_TRUE(Dialog->Texts.isEmpty());
+  EXPECT_EQ(edited, QStringList{Path("big/limit.js")});
   SelectRows(*panel, {1});
+  Dialog->Answers = {Vantaro::Shared::ModalResult::No, Vantaro::Shared::ModalResult::Yes};
   ASSERT_TRUE(Run(*panel, "EditFileAction"));
   EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral("The selected file is bigger than 10 MB and this can cause problems "
                                                       "while open into the editor. Do you want to continue?")});
+  EXPECT_EQ(edited.size(), 1) << "answered No";
+  ASSERT_TRUE(Run(*panel, "EditFileAction"));
+  EXPECT_EQ(edited, QStringList({Path("big/limit.js"), Path("big/over.js")}));
   SelectRows(*panel, {2});
   EXPECT_FALSE(Run(*panel, "EditFileAction")) << "a URL names no file";
   EXPECT_FALSE(Run(*panel, "ExploreFolderAction"));

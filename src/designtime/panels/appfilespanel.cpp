@@ -479,11 +479,14 @@ void TAppFilesDockForm::EditFile()
   if (!row)
     return;
   const QFileInfo file(row->text(PathColumn));
+  // A big file can stall the code editor: the user decides.
   if (file.size() > EditSizeLimit &&
       !MessageDlg().Confirm(QStringLiteral("The selected file is bigger than 10 MB and this can cause problems while "
                                            "open into the editor. Do you want to continue?"),
                             Shared::TMsgDlgBtn::No))
     return;
+  if (OnEditFile)
+    OnEditFile(file.absoluteFilePath());
 }
 
 void TAppFilesDockForm::CopyAppPath()
