@@ -1,6 +1,8 @@
 #include "designtime/designer/menuitemsforms.h"
 
 #include "designtime/designer/iconpickerform.h"
+#include "designtime/shell/messagedialog.h"
+#include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -447,6 +450,23 @@ TSidebarItemsForm::TSidebarItemsForm(QWidget* Parent)
 {
   resize(984, 461);
   setMinimumSize(984, 461);
+}
+
+bool TSidebarItemsForm::Edit(QWidget* Parent, QString& ItemsJson, bool ReadOnly)
+{
+  TSidebarItemsForm Form(Parent);
+  try {
+    Form.ParseJson(ItemsJson);
+  } catch (const Shared::EVantaroError& E) {
+    MessageDlg().ShowError(E.Message());
+    return false;
+  }
+  Form.OkButton()->setEnabled(!ReadOnly);
+  Form.OkButton()->setVisible(!ReadOnly);
+  if (Form.exec() != QDialog::Accepted || ReadOnly)
+    return false;
+  ItemsJson = Form.JsonString();
+  return true;
 }
 
 TNavbarItemsForm::TNavbarItemsForm(QWidget* Parent)

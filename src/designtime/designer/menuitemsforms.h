@@ -104,6 +104,11 @@ class TSidebarItemsForm : public TMenuItemsForm
 
 public:
   explicit TSidebarItemsForm(QWidget* Parent = nullptr);
+
+  // The dialog over ItemsJson: true with ItemsJson replaced when the user
+  // pressed OK. ReadOnly shows the items without a way to keep changes; a
+  // text that is no list is refused with its message.
+  static bool Edit(QWidget* Parent, QString& ItemsJson, bool ReadOnly = false);
 };
 
 // "Navbar items": TNavbarControl.Items.

@@ -11,6 +11,8 @@
 #include "designtime/panels/appsearchpanel.h"
 #include "designtime/panels/controlpropsdockform.h"
 #include "designtime/panels/controlstyledockform.h"
+#include "designtime/panels/appfilespanel.h"
+#include "designtime/panels/appoptionspanel.h"
 #include "designtime/panels/debuggerpanel.h"
 #include "designtime/panels/toolsform.h"
 #include "designtime/panels/viewslistforms.h"
@@ -134,6 +136,18 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
   SetPanelForm(FControlProps, FControlPropsForm);
   FControlStyleForm = new TAppControlStyleDockForm(this, FControlStyle);
   SetPanelForm(FControlStyle, FControlStyleForm);
+  FOptionsForm = new TAppOptionsDockForm(this, FOptions);
+  SetPanelForm(FOptions, FOptionsForm);
+  connect(FOptionsForm, &TAppOptionsDockForm::AppPluginsChanged, this, &TAppMainDockForm::AppPluginsChanged);
+  // A changed plug-in selection changes what the palette offers.
+  connect(this, &TAppMainDockForm::AppPluginsChanged, FToolsForm, &TAppToolsDockForm::ResetAppControls);
+  // Values the app took elsewhere show in the options the user did not edit.
+  connect(this, &TAppMainDockForm::ObjectValuesChanged, FOptionsForm, [this](const TDesignObject& Object) {
+    if (Object.Kind() == TDesignObject::TKind::App && Object.App() == FAppModuleRef)
+      FOptionsForm->ReloadUntouched();
+  });
+  FFilesForm = new TAppFilesDockForm(FFiles);
+  SetPanelForm(FFiles, FFilesForm);
 
   FHostPanel = qobject_cast<TDockPanel*>(Parent);
   if (FHostPanel)
@@ -146,8 +160,10 @@ TAppMainDockForm::~TAppMainDockForm() { FormDestroy(); }
 
 void TAppMainDockForm::SetAppModuleRef(TAppModule* App)
 {
-  if (FAppModuleRef && FAppModuleRef != App)
+  if (FAppModuleRef && FAppModuleRef != App) {
     HookApp(nullptr);
+    FAppModuleRef->OnBeforeSave = nullptr;
+  }
   FAppModuleRef = App;
   if (FDebuggerForm)
     FDebuggerForm->SetAppModuleRef(App);
@@ -160,6 +176,12 @@ void TAppMainDockForm::SetAppModuleRef(TAppModule* App)
   FResourcesForm->SetAppModuleRef(App);
   FLanguagesForm->SetAppModuleRef(App);
   FSearchForm->SetAppModuleRef(App);
+  FOptionsForm->SetAppModuleRef(App);
+  FFilesForm->SetAppModuleRef(App);
+  // Edits the options panel holds are part of the app (they marked it
+  // modified): every write of the project file takes them.
+  if (App)
+    App->OnBeforeSave = [this](TAppModule*) { FOptionsForm->StoreOptions(); };
   for (TAppInspectorForm* Form : {static_cast<TAppInspectorForm*>(FControlPropsForm),
                                   static_cast<TAppInspectorForm*>(FControlStyleForm)}) {
     Form->SetAppModuleRef(App);

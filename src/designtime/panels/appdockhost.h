@@ -25,6 +25,8 @@ class TAppFunctionsDockForm;
 class TAppLanguagesDockForm;
 class TAppResourcesDockForm;
 class TAppSearchDockForm;
+class TAppFilesDockForm;
+class TAppOptionsDockForm;
 class TDockPanel;
 class TDockSite;
 class TViewDocument;
@@ -80,6 +82,8 @@ public:
   // The property and style panels, the forms inside their dock panels.
   TAppControlPropsDockForm* AppControlPropsDockForm() const { return FControlPropsForm; }
   TAppControlStyleDockForm* AppControlStyleDockForm() const { return FControlStyleForm; }
+  TAppOptionsDockForm* AppOptionsDockForm() const { return FOptionsForm; }
+  TAppFilesDockForm* AppFilesDockForm() const { return FFilesForm; }
   // Puts Form (a panel form of the app) into Panel in place of what it
   // held; the panel owns it from then on.
   static void SetPanelForm(TDockPanel* Panel, QWidget* Form);
@@ -148,6 +152,12 @@ signals:
   // Object (a control, with everything inside it, or a view document) is
   // about to be freed: editors and panels holding it let go of it now.
   void ObjectRemoving(const TDesignObject& Object);
+  // The app's plug-in selection changed (written by the options panel):
+  // the palette rebuilds its plug-in controls.
+  void AppPluginsChanged();
+  // The app's name changed: documents whose captions hold it take new ones
+  // (the app's panels are re-captioned by then).
+  void AppCaptionsChanged();
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -207,6 +217,8 @@ private:
   TAppSearchDockForm* FSearchForm = nullptr;
   TAppControlPropsDockForm* FControlPropsForm = nullptr;
   TAppControlStyleDockForm* FControlStyleForm = nullptr;
+  TAppOptionsDockForm* FOptionsForm = nullptr;
+  TAppFilesDockForm* FFilesForm = nullptr;
   // The app's document panel in the main window that holds this host.
   QPointer<TDockPanel> FHostPanel;
 

@@ -1,5 +1,7 @@
 #include "designtime/panels/applanguagespanel.h"
 
+#include "designtime/designer/menuitemsforms.h"
+
 #include "designtime/ai/aiclientholders.h"
 #include "designtime/ai/aitranslation.h"
 #include "designtime/controls/controlbase.h"
@@ -50,40 +52,6 @@ TAppLanguagesDockForm::TSidebarItemsEditor& SidebarItemsEditor()
 {
   static TAppLanguagesDockForm::TSidebarItemsEditor Editor;
   return Editor;
-}
-
-// The sidebar items as JSON text, for an environment without the sidebar
-// items dialog: OK only for a JSON array, never when only viewing.
-bool EditItemsAsText(QWidget* Parent, QString& ItemsJson, bool ReadOnly)
-{
-  QDialog dialog(Parent);
-  dialog.setObjectName(QStringLiteral("SidebarItemsTextForm"));
-  dialog.setWindowTitle(Translate(QStringLiteral("Sidebar items")));
-  auto* editor = new QPlainTextEdit(&dialog);
-  editor->setObjectName(QStringLiteral("ItemsEditor"));
-  editor->setAccessibleName(Translate(QStringLiteral("Sidebar items")));
-  const QJsonDocument parsed = QJsonDocument::fromJson(ItemsJson.toUtf8());
-  editor->setPlainText(parsed.isArray() ? QString::fromUtf8(parsed.toJson(QJsonDocument::Indented)) : ItemsJson);
-  editor->setReadOnly(ReadOnly);
-  TPanelUtils::SetupCodeBox(editor);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-  const auto check = [editor, ok, ReadOnly] {
-    ok->setEnabled(!ReadOnly && QJsonDocument::fromJson(editor->toPlainText().toUtf8()).isArray());
-  };
-  QObject::connect(editor, &QPlainTextEdit::textChanged, &dialog, check);
-  check();
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(editor);
-  layout->addWidget(buttons);
-  dialog.resize(520, 420);
-  if (dialog.exec() != QDialog::Accepted)
-    return false;
-  ItemsJson = QString::fromUtf8(
-      QJsonDocument::fromJson(editor->toPlainText().toUtf8()).toJson(QJsonDocument::Compact));
-  return true;
 }
 
 QString SelectedText(const QListWidget* List)
@@ -920,7 +888,7 @@ void TAppLanguagesDockForm::EditSidebarItems(bool ReadOnly)
 {
   QString items = ReadOnly ? FOriginalSidebarItemsEdit->text() : FSidebarItemsEdit->text();
   const TSidebarItemsEditor& editor = SidebarItemsEditor();
-  const bool accepted = editor ? editor(this, items, ReadOnly) : EditItemsAsText(this, items, ReadOnly);
+  const bool accepted = editor ? editor(this, items, ReadOnly) : TSidebarItemsForm::Edit(this, items, ReadOnly);
   if (ReadOnly || !accepted)
     return;
   FSidebarItemsEdit->setText(items);

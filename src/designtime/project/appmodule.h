@@ -366,6 +366,10 @@ public:
   // A view document took a new name (OldName before): its panel, its
   // designer and its editors take new captions.
   std::function<void(TAppModule* Sender, TViewDocument* View, const QString& OldName)> OnViewRename;
+  // The project file is about to be written (SaveToFile): edits that panels
+  // hold as copies go into the document now, so the file and the cleared
+  // modified state include them.
+  std::function<void(TAppModule* Sender)> OnBeforeSave;
 
 private:
   // appmodule_file.cpp

@@ -250,6 +250,8 @@ QByteArray TAppModule::BuildXml(TFileSaveTransaction* ViewFiles) const
 void TAppModule::SaveToFile(const QString& FilePath)
 {
   TBusyGuard Busy(Prompts());
+  if (OnBeforeSave)
+    OnBeforeSave(this);
   // The project file lists every view: one whose file cannot be written
   // (no views folder yet, or a name that cannot name a file) would make a
   // project that does not open again, and clearing its modified flag would

@@ -202,6 +202,11 @@ void TAppsModule::SetPanelCaptions(TAppModule* App)
     form->UpdateCaptions();
     // The inspectors show the app's name too.
     emit form->ObjectValuesChanged(App);
+    // The debugger panel holds the name once a run captioned it.
+    TDockPanel* debugger = form->AppDebuggerDockPanel();
+    if (debugger->Caption() != Translate(QStringLiteral("Debugger")))
+      debugger->SetCaption(Format(Translate(QStringLiteral("%s Debugger")), {name}));
+    emit form->AppCaptionsChanged();
   }
 }
 

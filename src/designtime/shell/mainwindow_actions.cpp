@@ -4,6 +4,7 @@
 #include "designtime/panels/appdockhost.h"
 #include "designtime/panels/filteredit.h"
 #include "designtime/panels/viewslistforms.h"
+#include "designtime/panels/appoptionspanel.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/projectfolder.h"
 #include "designtime/shell/aboutpanel.h"
@@ -62,6 +63,14 @@ bool SavedAppCurrent() { return CurrentApp() && !CurrentApp()->FilePath().isEmpt
 
 // The program options panel is the page in view (not a background tab).
 bool ProgramOptionsShowing() { return ProgramOptionsDockForm && ProgramOptionsDockForm->isVisible(); }
+
+// The options panel of App when it is the page in view.
+TAppOptionsDockForm* AppOptionsShowing(const TAppModule* App)
+{
+  TAppMainDockForm* form = AppsModule ? AppsModule->DockFormOf(App) : nullptr;
+  TAppOptionsDockForm* options = form ? form->AppOptionsDockForm() : nullptr;
+  return options && options->isVisible() ? options : nullptr;
+}
 
 // An output file of the current app, when it exists.
 QString CurrentOutputFile(QString (*PathOf)(const QString&))
@@ -216,8 +225,19 @@ void TVtIdeMainForm::CreateActions()
        [] { Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetUserSamplesDirPath()); });
   Bind(QStringLiteral("SaveAction"),
        [this] {
-         if (CurrentApp()) {
-           AppsModule->Save(CurrentApp());
+         if (TAppModule* app = CurrentApp()) {
+           // A cancelled save dialog (a never-saved app) ends the command:
+           // the options are not stored into an app that was not saved.
+           if (AppsModule->Save(app)) {
+             if (TAppOptionsDockForm* options = AppOptionsShowing(app)) {
+               app->JSEditorReuseMetadata = false;
+               // Rebuilds the palette (AppPluginsChanged) when the plug-in
+               // selection was written.
+               options->SaveOptionsFromMainForm();
+               options->SetModifiedAppPlugins(false);
+               AppsModule->Save(app);
+             }
+           }
            UpdateRecentFilesToolbarItems();
          } else if (ProgramOptionsShowing()) {
            const TWaitCursor busy;
@@ -225,7 +245,8 @@ void TVtIdeMainForm::CreateActions()
          }
        },
        [] {
-         return (CurrentApp() && (CurrentApp()->IsModified() || CurrentApp()->FilePath().isEmpty())) ||
+         return (CurrentApp() && (CurrentApp()->IsModified() || CurrentApp()->FilePath().isEmpty() ||
+                                  AppOptionsShowing(CurrentApp()))) ||
                 ProgramOptionsShowing();
        });
   Bind(QStringLiteral("SaveAsAction"),
@@ -311,7 +332,18 @@ void TVtIdeMainForm::CreateActions()
     };
   };
   Bind(QStringLiteral("AppSearchDockViewAction"), appPanel(&TAppMainDockForm::AppSearchDockPanel, false), savedApp);
-  Bind(QStringLiteral("AppOptionsDockViewAction"), appPanel(&TAppMainDockForm::AppOptionsDockPanel, false),
+  Bind(QStringLiteral("AppOptionsDockViewAction"),
+       [] {
+         TAppMainDockForm* form = AppsModule->DockFormOf(CurrentApp());
+         if (!form)
+           return;
+         form->AppOptionsDockPanel()->Show();
+         TAppOptionsDockForm* options = form->AppOptionsDockForm();
+         if (!options->TreeView()->currentItem())
+           options->SelectPage(TAppOptionsDockForm::InterfacePage);
+         options->TreeView()->setFocus();
+         options->SetOptionTab();
+       },
        savedApp);
   Bind(QStringLiteral("ShowAppFilesManagerAction"), appPanel(&TAppMainDockForm::AppFilesDockPanel, true), savedApp);
   Bind(QStringLiteral("ShowAppFunctionsManagerAction"), appPanel(&TAppMainDockForm::AppFunctionsDockPanel, true),

@@ -1,0 +1,142 @@
+#include "designtime/panels/filepickers.h"
+
+#include "designtime/shell/helppanel.h"
+#include "shared/i18nmodule.h"
+#include "shared/programconfig.h"
+#include "shared/strutils.h"
+#include "shared/sysutils.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Vantaro::Designtime {
+
+using Shared::Translate;
+
+TFilePickerForm::TFilePickerForm(TConfigEntry Entry, const TKind& Kind, QWidget* Parent)
+  : TRememberedDialog(Entry, Parent), FKind(Kind)
+{
+  setWindowTitle(Translate(QString::fromLatin1(Kind.Title)));
+  resize(560, 300);
+
+  FForm = new QFormLayout();
+  auto* pathRow = new QWidget(this);
+  auto* pathLayout = new QHBoxLayout(pathRow);
+  pathLayout->setContentsMargins(0, 0, 0, 0);
+  FFilePathEdit = new QLineEdit(pathRow);
+  FFilePathEdit->setObjectName(QStringLiteral("FilePathEdit"));
+  FFilePathEdit->setAccessibleName(Translate(QStringLiteral("Path or URL")));
+  FBrowseButton = new QPushButton(QStringLiteral("..."), pathRow);
+  FBrowseButton->setObjectName(QStringLiteral("FilePathBrowseButton"));
+  FBrowseButton->setAccessibleName(Translate(QStringLiteral("Browse")));
+  pathLayout->addWidget(FFilePathEdit, 1);
+  pathLayout->addWidget(FBrowseButton);
+  auto* pathLabel = new QLabel(Translate(QStringLiteral("Path or URL")), this);
+  pathLabel->setBuddy(FFilePathEdit);
+  FForm->addRow(pathLabel, pathRow);
+
+  FFileQueryEdit = new QLineEdit(this);
+  FFileQueryEdit->setObjectName(QStringLiteral("FileQueryEdit"));
+  FFileQueryEdit->setAccessibleName(Translate(QStringLiteral("Query string")));
+  FFileQueryEdit->setPlaceholderText(QStringLiteral("variable1=value&variable2=value"));
+  FForm->addRow(Translate(QStringLiteral("Query string")), FFileQueryEdit);
+
+  auto* tip = new QLabel(Translate(QString::fromLatin1(Kind.Tip)), this);
+  tip->setObjectName(QStringLiteral("TipLabel"));
+  tip->setWordWrap(true);
+  tip->setMargin(8);
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* help = buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
+  help->setObjectName(QStringLiteral("HelpButton"));
+  FOkButton = buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+  FOkButton->setObjectName(QStringLiteral("OkButton"));
+  FOkButton->setDefault(true);
+  QPushButton* cancel = buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("CancelButton"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  const QString topic = QString::fromLatin1(Kind.HelpTopic);
+  connect(help, &QPushButton::clicked, this, [topic] { ShowProgramHelpTopic(topic); });
+  connect(FFilePathEdit, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });
+  connect(FBrowseButton, &QPushButton::clicked, this, [this] { Browse(); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(FForm);
+  layout->addWidget(tip);
+  layout->addStretch(1);
+  layout->addWidget(buttons);
+  UpdateOkButton();
+}
+
+void TFilePickerForm::SetBaseDir(const QString& BaseDir)
+{
+  FBaseDir = BaseDir;
+  UpdateOkButton();
+}
+
+bool TFilePickerForm::IsAcceptablePath(const QString& Path, const QString& BaseDir)
+{
+  if (Path.isEmpty())
+    return false;
+  if (Shared::TStrUtils::FilePathIsAppRelative(Path) || Shared::TStrUtils::FilePathIsHttpUrl(Path))
+    return true;
+  const QString file = BaseDir.isEmpty() ? Path : Shared::TSysUtils::ExpandFileNameRelBaseDir(Path, BaseDir);
+  return QFileInfo(file).isFile();
+}
+
+void TFilePickerForm::UpdateOkButton() { FOkButton->setEnabled(IsAcceptablePath(FFilePathEdit->text(), FBaseDir)); }
+
+void TFilePickerForm::Browse()
+{
+  QFileDialog dialog(this, Translate(QString::fromLatin1(FKind.DialogTitle)));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(Translate(QString::fromLatin1(FKind.FilterName)) + QStringLiteral(" (") +
+                       QLatin1String(FKind.FilterMask) + QLatin1Char(')'));
+  if (!FBaseDir.isEmpty())
+    dialog.setDirectory(FBaseDir);
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    FFilePathEdit->setText(dialog.selectedFiles().constFirst());
+}
+
+TStylesheetPickerForm::TStylesheetPickerForm(QWidget* Parent)
+  : TFilePickerForm([](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.StyleSheetPickerForm; },
+                    {"Stylesheet picker",
+                     "Use this dialog to add stylesheets files to be available to the app. You can specify here the "
+                     "file path or URL, and, additionally, you can also use the Query string editbox to require that "
+                     "path or URL with the specified arguments.",
+                     "Stylesheets", "*.css", "Choose a stylesheet file", "dialog-stylesheet-picker.html"},
+                    Parent)
+{
+  setObjectName(QStringLiteral("StylesheetPickerForm"));
+}
+
+TJavaScriptPickerForm::TJavaScriptPickerForm(QWidget* Parent)
+  : TFilePickerForm([](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.JavaScriptPickerForm; },
+                    {"JavaScript picker",
+                     "Use this dialog to add JavaScript files to be available to the app. You can specify here the "
+                     "file path or URL, and, additionally, you can also use the Query string editbox to require that "
+                     "path or URL with the specified arguments. The type attribute is commonly \"none\".",
+                     "JavaScript", "*.js", "Choose a JavaScript file", "dialog-javascript-picker.html"},
+                    Parent)
+{
+  setObjectName(QStringLiteral("JavaScriptPickerForm"));
+  FFileTypeComboBox = new QComboBox(this);
+  FFileTypeComboBox->setObjectName(QStringLiteral("FileTypeComboBox"));
+  FFileTypeComboBox->setAccessibleName(Translate(QStringLiteral("Type attribute")));
+  FFileTypeComboBox->addItems({QStringLiteral("none"), QStringLiteral("module"), QStringLiteral("importmap"),
+                               QStringLiteral("speculationrules")});
+  FFileTypeComboBox->setCurrentIndex(0);
+  Form()->addRow(Translate(QStringLiteral("Type attribute")), FFileTypeComboBox);
+}
+
+} // namespace Vantaro::Designtime
