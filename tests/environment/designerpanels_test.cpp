@@ -199,7 +199,7 @@ TEST_F(DesignerPanelsTest, TheAppMenuAddsRemovesAndReordersViewsFramesAndDialogs
   EXPECT_EQ(Items(Form->AppDialogsListDockForm()->ListBox()), (List({"Greeting", "dialog1"})));
   EXPECT_EQ(Items(Form->AppFramesListDockForm()->ListBox()), (List({"Footer", "frame1"})));
   EXPECT_EQ(App->CurrentView()->Name(), QStringLiteral("frame1"));
-  EXPECT_EQ(Form->ViewDesignerModule(App->GetViewByName(QStringLiteral("view1")))->DockPanel()->windowTitle(),
+  EXPECT_EQ(Form->ViewDesignerModule(App->GetViewByName(QStringLiteral("view1")))->DockPanel()->Caption(),
             QStringLiteral("Hello view1 Designer"));
 
   // view1 moves up among the views: over Gallery, not over the frames and

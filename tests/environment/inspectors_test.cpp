@@ -97,7 +97,7 @@ TEST_F(InspectorsTest, EveryControlClassFillsItsRowsInOrderReadLiveAndReachable)
     ASSERT_FALSE(Asked.Rows.isEmpty());
     EXPECT_EQ(ShownRows(Props()), Asked.Rows);
     EXPECT_TRUE(Props()->isVisible());
-    EXPECT_EQ(Host->AppControlPropsDockPanel()->windowTitle(),
+    EXPECT_EQ(Host->AppControlPropsDockPanel()->Caption(),
               QStringLiteral("c%1 Properties").arg(Def.Role));
 
     // Every row shows the value it reads from the control, to the eye and
@@ -212,10 +212,10 @@ TEST_F(InspectorsTest, ViewsFramesDialogsAndTheAppShowTheirOwnRowsAndStyles)
     SCOPED_TRACE(Case.Caption);
     Host->InspectObject(Case.Object);
     EXPECT_EQ(ShownRows(Props()), Case.Rows);
-    EXPECT_EQ(Host->AppControlPropsDockPanel()->windowTitle(), QLatin1String(Case.Caption) + QStringLiteral(" Properties"));
+    EXPECT_EQ(Host->AppControlPropsDockPanel()->Caption(), QLatin1String(Case.Caption) + QStringLiteral(" Properties"));
     EXPECT_EQ(StyleForm()->NormalStyleInspector()->InspectorModel()->CategoryCaptions(), Case.StyleCategories);
     EXPECT_EQ(StyleForm()->HoverStyleInspector()->InspectorModel()->CategoryCaptions(), Case.StyleCategories);
-    EXPECT_EQ(Host->AppControlStyleDockPanel()->windowTitle(),
+    EXPECT_EQ(Host->AppControlStyleDockPanel()->Caption(),
               Case.StyleCategories.isEmpty() ? QStringLiteral("Style")
                                              : QLatin1String(Case.Caption) + QStringLiteral(" Style"));
     EXPECT_EQ(StyleForm()->PageControl()->isVisibleTo(StyleForm()), !Case.StyleCategories.isEmpty());
@@ -224,7 +224,7 @@ TEST_F(InspectorsTest, ViewsFramesDialogsAndTheAppShowTheirOwnRowsAndStyles)
   // Nothing inspected is the app.
   Host->InspectObject(nullptr);
   EXPECT_EQ(PropsForm()->CurrentControl(), TDesignObject(App.get()));
-  EXPECT_EQ(Host->AppControlPropsDockPanel()->windowTitle(), QStringLiteral("Shop Properties"));
+  EXPECT_EQ(Host->AppControlPropsDockPanel()->Caption(), QStringLiteral("Shop Properties"));
   EXPECT_EQ(Props()->InspectorModel()->CategoryCaptions(), (QStringList{QStringLiteral("General"), QStringLiteral("Sidebar")}));
   EXPECT_EQ(ShownRows(Props()).mid(16),
             (QStringList{QStringLiteral("Sidebar/SidebarDirection"), QStringLiteral("Sidebar/SidebarHeader"),
@@ -566,8 +566,8 @@ TEST_F(InspectorsTest, RenamesAreCheckedWithTheirMessagesAndBooked)
   EXPECT_EQ(Controls.count(), 1);
   EXPECT_EQ(Controls.value(0).value(0).value<TViewDocument*>(), View1);
   EXPECT_TRUE(NoneLeft(Stale)) << "the old name's cache went";
-  EXPECT_EQ(Host->AppControlPropsDockPanel()->windowTitle(), QStringLiteral("buyButton Properties"));
-  EXPECT_EQ(Host->AppControlStyleDockPanel()->windowTitle(), QStringLiteral("buyButton Style"));
+  EXPECT_EQ(Host->AppControlPropsDockPanel()->Caption(), QStringLiteral("buyButton Properties"));
+  EXPECT_EQ(Host->AppControlStyleDockPanel()->Caption(), QStringLiteral("buyButton Style"));
   EXPECT_NE(SavedView(View1)->Controls.GetControlByName(QStringLiteral("buyButton")), nullptr);
 
   // The app's name.
@@ -579,7 +579,7 @@ TEST_F(InspectorsTest, RenamesAreCheckedWithTheirMessagesAndBooked)
   EXPECT_EQ(App->AppName(), QStringLiteral("Shop"));
   TypeInto(Props(), QStringLiteral("AppName"), QStringLiteral("Bakery"));
   ASSERT_TRUE(WaitUntil([&] { return App->AppName() == QStringLiteral("Bakery"); }, 3000));
-  EXPECT_EQ(Host->AppControlPropsDockPanel()->windowTitle(), QStringLiteral("Bakery Properties"));
+  EXPECT_EQ(Host->AppControlPropsDockPanel()->Caption(), QStringLiteral("Bakery Properties"));
   EXPECT_TRUE(App->IsModified());
 }
 
@@ -602,7 +602,7 @@ TEST_F(InspectorsTest, AViewRenamedInTheInspectorRenamesItsFileAndIsAnnounced)
   EXPECT_TRUE(QFileInfo::exists(App->ProjectViewsDirPath() + QStringLiteral("home.xml")));
   EXPECT_FALSE(QFileInfo::exists(App->ProjectViewsDirPath() + QStringLiteral("view1.xml")));
   EXPECT_FALSE(App->IsModified()) << "saved at once";
-  EXPECT_EQ(Host->AppControlPropsDockPanel()->windowTitle(), QStringLiteral("home Properties"));
+  EXPECT_EQ(Host->AppControlPropsDockPanel()->Caption(), QStringLiteral("home Properties"));
 }
 
 // With no current view (an app left with a frame only) names are checked
@@ -697,7 +697,7 @@ TEST_F(InspectorsTest, PluginControlsAreEditedInTheirGrid)
   TAskedRows Asked;
   Control->FillPropsInspectors(Asked);
   EXPECT_EQ(ShownRows(Grid()), Asked.Rows);
-  EXPECT_EQ(Host->AppControlPropsDockPanel()->windowTitle(), QStringLiteral("chart1 Properties"));
+  EXPECT_EQ(Host->AppControlPropsDockPanel()->Caption(), QStringLiteral("chart1 Properties"));
   QString Shown;
   EXPECT_TRUE(AccessibleRow(Grid(), QStringLiteral("Title"), Shown));
   EXPECT_EQ(Shown, Control->GetPropValue(QStringLiteral("Title")).toString());
@@ -793,8 +793,8 @@ TEST_F(InspectorsTest, ObjectsAboutToBeFreedAreLetGoAndChangesElsewhereAreReadAg
   EXPECT_TRUE(PropsForm()->CurrentControl().IsNull());
   EXPECT_TRUE(StyleForm()->CurrentControl().IsNull());
   EXPECT_EQ(Props()->InspectorModel()->RowCount(), 0);
-  EXPECT_EQ(Host->AppControlPropsDockPanel()->windowTitle(), QStringLiteral("Properties"));
-  EXPECT_EQ(Host->AppControlStyleDockPanel()->windowTitle(), QStringLiteral("Style"));
+  EXPECT_EQ(Host->AppControlPropsDockPanel()->Caption(), QStringLiteral("Properties"));
+  EXPECT_EQ(Host->AppControlStyleDockPanel()->Caption(), QStringLiteral("Style"));
 
   // Freed without a notice: the panel shows nothing of it, never the freed
   // memory.

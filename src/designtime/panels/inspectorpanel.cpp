@@ -73,13 +73,13 @@ void TAppInspectorForm::SetCaption(const QString& Pattern)
 {
   const TDesignObject Object = CurrentControl();
   if (FPanel && !Object.IsNull())
-    FPanel->setWindowTitle(Shared::Format(Pattern, {ShownName(Object)}));
+    FPanel->SetCaption(Shared::Format(Pattern, {ShownName(Object)}));
 }
 
 void TAppInspectorForm::SetEmptyCaption(const QString& Caption)
 {
   if (FPanel)
-    FPanel->setWindowTitle(Caption);
+    FPanel->SetCaption(Caption);
 }
 
 TInspectorEditContext TAppInspectorForm::EditContext(const TInspectorRow& Row)
