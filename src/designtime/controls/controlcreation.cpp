@@ -248,7 +248,7 @@ void TControlCreation::LoadViewControls(const pugi::xml_node& View, TViewControl
 
 TControlBase* TControlCreation::AddControlFromXML(const pugi::xml_node& Element, TViewControls& Holder,
                                                   TContainerControl* Parent, TControlNames& Names,
-                                                  const TControlFactory& Factory)
+                                                  const TControlFactory& Factory, bool KeepContainerName)
 {
   qint32 ControlRole = 0;
   if (!TControlsXml::ReadRole(Element, ControlRole))
@@ -278,7 +278,7 @@ TControlBase* TControlCreation::AddControlFromXML(const pugi::xml_node& Element,
   // An empty name could not name the control in the generated app, so an
   // empty "Name" counts as absent.
   QString ControlName;
-  if (ControlRole != Role::Container) {
+  if (ControlRole != Role::Container || KeepContainerName) {
     ControlName = X::ReadText(Element, "Name");
     if (ControlName.isEmpty())
       ControlName = DefaultName;

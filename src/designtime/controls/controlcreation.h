@@ -122,9 +122,12 @@ public:
   // "ID" the catalogue does not know throws Shared::ENotFoundError "We
   // cannot locate the plugin component by the provided ID", before anything
   // is added.
+  // KeepContainerName: a container keeps the element's name when it is free
+  // (an undo brings back what was removed, under its own name).
   static TControlBase* AddControlFromXML(const pugi::xml_node& Element, TViewControls& Holder,
                                          TContainerControl* Parent, TControlNames& Names,
-                                         const TControlFactory& Factory = TControlFactory::Default());
+                                         const TControlFactory& Factory = TControlFactory::Default(),
+                                         bool KeepContainerName = false);
 
   // ---- The insert factory ---------------------------------------------------------
   // A new control of Role chosen in the palette, named by the role's name

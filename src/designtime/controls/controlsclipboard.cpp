@@ -35,7 +35,7 @@ QString FrameRefusedMessage()
 // Inside is true for a container's own list, which leaves non-visual
 // controls out. Throws what the factories throw.
 void ReadList(const pugi::xml_node& List, TViewControls& Holder, TContainerControl* Parent, bool Inside,
-              TControlNames& Names, bool IsFrame, TControlsClipboard::TPasteResult& Result)
+              TControlNames& Names, bool IsFrame, bool KeepNames, TControlsClipboard::TPasteResult& Result)
 {
   for (pugi::xml_node Element = List.child("Control"); Element; Element = Element.next_sibling("Control")) {
     qint32 ControlRole = 0;
@@ -48,13 +48,14 @@ void ReadList(const pugi::xml_node& List, TViewControls& Holder, TContainerContr
       Result.Messages.append(FrameRefusedMessage());
       continue;
     }
-    TControlBase* Added = TControlCreation::AddControlFromXML(Element, Holder, NonVisual ? nullptr : Parent, Names);
+    TControlBase* Added = TControlCreation::AddControlFromXML(Element, Holder, NonVisual ? nullptr : Parent, Names,
+                                                              TControlFactory::Default(), KeepNames);
     if (!Added)
       continue;
     if (!Inside)
       Result.Added.append(Added);
     if (auto* Container = dynamic_cast<TContainerControl*>(Added))
-      ReadList(Element.child("Controls"), Holder, Container, true, Names, IsFrame, Result);
+      ReadList(Element.child("Controls"), Holder, Container, true, Names, IsFrame, KeepNames, Result);
   }
 }
 
@@ -79,16 +80,19 @@ bool TControlsClipboard::IsControlsText(const QString& Text)
 
 TControlsClipboard::TPasteResult TControlsClipboard::AddControlsFromXML(const QString& Text, TViewControls& Holder,
                                                                         TContainerControl* Target,
-                                                                        TControlNames& Names, bool IsFrame)
+                                                                        TControlNames& Names, bool IsFrame,
+                                                                        bool KeepNames)
 {
   TPasteResult Result;
   if (!IsControlsText(Text))
     return Result;
   Result.Accepted = true;
+  // Line ends stay as the text has them, as a view file's reader keeps them.
   pugi::xml_document Document;
   const QByteArray Bytes = Text.toUtf8();
   const pugi::xml_parse_result Parsed =
-      Document.load_buffer(Bytes.constData(), size_t(Bytes.size()), pugi::parse_default, pugi::encoding_utf8);
+      Document.load_buffer(Bytes.constData(), size_t(Bytes.size()), pugi::parse_default & ~pugi::parse_eol,
+                           pugi::encoding_utf8);
   const pugi::xml_node Root = Document.child(RootName().toUtf8().constData());
   if (!Parsed || !Root) {
     Result.Error = Shared::Format(
@@ -98,7 +102,7 @@ TControlsClipboard::TPasteResult TControlsClipboard::AddControlsFromXML(const QS
     return Result;
   }
   try {
-    ReadList(Root, Holder, Target, false, Names, IsFrame, Result);
+    ReadList(Root, Holder, Target, false, Names, IsFrame, KeepNames, Result);
   } catch (const Shared::EVantaroError& Error) {
     // All or none: what this paste added goes again.
     for (TControlBase* Added : Result.Added)

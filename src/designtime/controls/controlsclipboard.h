@@ -57,8 +57,9 @@ public:
   // one), positions are those of the text. In a frame (IsFrame) frame
   // controls are refused with a message. When anything fails half-way the
   // controls added so far are removed again and Error says why.
+  // KeepNames: containers keep their names too when free (an undo).
   static TPasteResult AddControlsFromXML(const QString& Text, TViewControls& Holder, TContainerControl* Target,
-                                         TControlNames& Names, bool IsFrame);
+                                         TControlNames& Names, bool IsFrame, bool KeepNames = false);
 };
 
 // The deletions of one design surface that can be undone, newest first:

@@ -6,6 +6,7 @@
 #include "designtime/controls/plugincontrols.h"
 #include "designtime/controls/viewcontrols.h"
 #include "designtime/designer/designcontrolwidget.h"
+#include "designtime/designer/designercommands.h"
 #include "designtime/designer/designerpainting.h"
 #include "designtime/designer/designresizer.h"
 #include "designtime/panels/appdockhost.h"
@@ -111,16 +112,20 @@ TViewDesignerForm::TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppM
   FResizer->OnMouseDown = [this](QMouseEvent* Event) { ResizerMouseDown(Event); };
   FResizer->OnMouseMove = [this](QMouseEvent* Event) { ResizerMouseMove(Event); };
   FResizer->OnMouseUp = [this](QMouseEvent* Event) { ResizerMouseUp(Event); };
-  FResizer->OnDblClick = [this](QMouseEvent*) {
+  FResizer->OnDblClick = [this](QMouseEvent* Event) {
     FFromDoubleClick = true;
     if (OnDblClick)
-      OnDblClick();
+      OnDblClick(Event->position().toPoint());
   };
-  FSelection.OnChange = [this] { FResizer->UpdateDecorations(); };
+  FSelection.OnChange = [this] {
+    FResizer->UpdateDecorations();
+    emit SelectionChanged();
+  };
   FView->OnLayoutChange = [this](TViewDocument*) { ViewLayoutChanged(); };
 
   ApplyDesignerSettings();
   RebuildControlWidgets();
+  FCommands = new TDesignerCommands(this);
   FResizer->show();
   FResizer->raise();
   setFocusProxy(FResizer);
@@ -322,6 +327,7 @@ void TViewDesignerForm::ResizerMouseUp(QMouseEvent* Event)
     FEnd = InsertionPoint(Point);
     InsertPendingControl();
     FControlToInsert.Clear();
+    FCommands->UpdateActions();
     FResizer->UpdateDecorations();
   }
   ShowSelectionInPanels(Point);

@@ -21,6 +21,7 @@ class TAppModule;
 class TContainerControl;
 class TControlBase;
 class TDesignControlWidget;
+class TDesignerCommands;
 class TDesignResizer;
 class TViewDocument;
 
@@ -105,13 +106,25 @@ public:
   // The size a control gets when it is inserted with a click.
   static QSize GetDefaultControlSize(const TControlBase* Control, const TAppModule* App);
 
+  // The app's dock host (null outside one).
+  TAppMainDockForm* Hub() const { return FHub.data(); }
+  TDesignerCommands* Commands() const { return FCommands; }
+
+  // Places a control made for the view: the bounds of the last insertion
+  // drag (or its default size at the drag's start), into the single
+  // selected container when it may live there, selected; the tree and the
+  // modified state follow.
+  void PlaceNewControl(std::unique_ptr<TControlBase> Control);
+
   // A message to the user (the program's message box unless replaced).
   std::function<void(const QString& Text)> ShowMessage;
+  void Message(const QString& Text);
   // The popup menu of the surface at a global position (the designer
   // commands add it).
   std::function<void(const QPoint& GlobalPos)> OnContextMenu;
-  // A double-click on the surface (the designer commands add it).
-  std::function<void()> OnDblClick;
+  // A double-click on the surface at a point of the panel (the designer
+  // commands add it).
+  std::function<void(const QPoint& Point)> OnDblClick;
 
   // Set by the popup menu and the double-click, so the mouse events that
   // follow them do nothing more.
@@ -121,6 +134,8 @@ public:
 signals:
   // A control was inserted from the palette.
   void ControlInserted(TControlBase* Control);
+  // The selection changed.
+  void SelectionChanged();
 
 private:
   void ResizerMouseDown(QMouseEvent* Event);
@@ -132,9 +147,7 @@ private:
   QPoint InsertionPoint(const QPoint& Point) const;
   TContainerControl* SingleSelectedContainer() const;
   void InsertPendingControl();
-  void PlaceNewControl(std::unique_ptr<TControlBase> Control);
   void ShowSelectionInPanels(const QPoint& Point);
-  void Message(const QString& Text);
   void ViewLayoutChanged();
 
   TAppModule* FApp;
@@ -151,6 +164,7 @@ private:
   QPoint FStart;
   QPoint FEnd;
   bool FInsertionDragged = false;
+  TDesignerCommands* FCommands = nullptr;
 };
 
 } // namespace Vantaro::Designtime

@@ -1,6 +1,7 @@
 #include "designtime/panels/toolsform.h"
 
 #include "designtime/designer/controlsutils.h"
+#include "designtime/designer/designercommands.h"
 #include "designtime/designer/toolsimages.h"
 #include "designtime/designer/viewdesignerform.h"
 #include "designtime/panels/appdockhost.h"
@@ -167,6 +168,8 @@ void TAppToolsDockForm::EntryClicked(qint32 Role, const QString& CompID)
       Pending.ID = Role;
       Pending.CompID = CompID;
     }
+    if (Designer->Commands())
+      Designer->Commands()->UpdateActions();
     return;
   }
   if (Designer)

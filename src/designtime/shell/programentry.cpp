@@ -1,4 +1,6 @@
 #include "designtime/shell/programentry.h"
+
+#include "designtime/shell/programhint.h"
 #include "designtime/controls/controlbase.h"
 #include "designtime/project/appeditormetadata.h"
 
@@ -133,6 +135,8 @@ int TProgramEntry::Run(int& argc, char** argv)
   PrepareBrowserEngineEnvironment();
   BrowserProfile();
 
+  // Every hint of every window shows through the program's hint window.
+  TProgramHint::Install();
   auto mainWindow = std::make_unique<TVtIdeMainForm>(arguments);
   if (!mainWindow->Created())
     return 1;

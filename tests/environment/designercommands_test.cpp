@@ -1,0 +1,429 @@
+// The designer's commands as a person runs them: keys and the tool bar on
+// the surface, the controls clipboard between views and apps, removal and
+// its undo, alignment, size, order and lock, tab order and the popup menu;
+// and the program's hint window.
+#include "designtime/controls/containercontrol.h"
+#include "designtime/controls/controlsclipboard.h"
+#include "designtime/controls/controlselection.h"
+#include "designtime/controls/labelcontrols.h"
+#include "designtime/designer/designcontrolwidget.h"
+#include "designtime/designer/designercommands.h"
+#include "designtime/designer/tabindexorderform.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/programhint.h"
+#include "environment/designertesting.h"
+#include "shared/controltypes.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+
+using namespace Vantaro::Designtime;
+namespace Shared = Vantaro::Shared;
+namespace Role = Vantaro::Shared::ControlRole;
+using Vantaro::Tests::WaitUntil;
+
+namespace {
+
+class DesignerCommandsTest : public Vantaro::Tests::TDesignerTest
+{
+protected:
+  static void Key(TViewDesignerForm* Form, Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::ControlModifier)
+  {
+    QTest::keyClick(Form->Resizer(), Key, Modifiers);
+  }
+
+  static QRect Bounds(const TControlBase* Control)
+  {
+    return QRect(Control->Left(), Control->Top(), Control->Width(), Control->Height());
+  }
+
+  // A text of the controls as their own file would hold them, without the
+  // names that differ on purpose (containers are always renamed).
+  static QString Xml(const QList<TControlBase*>& Controls)
+  {
+    return TControlsClipboard::GetSelectionXML(Controls);
+  }
+
+  static QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+};
+
+QStringList Names(const QList<TControlBase*>& Controls)
+{
+  QStringList List;
+  for (const TControlBase* Control : Controls)
+    List.append(Control->Name());
+  return List;
+}
+
+} // namespace
+
+TEST_F(DesignerCommandsTest, TheToolBarHoldsTheCommandsInOrderAndTheyFollowTheSelection)
+{
+  TAppModule* App = NewApp();
+  TViewDesignerForm* Form = Surface(App);
+  QStringList Shown;
+  for (QAction* Action : Form->DesignerToolBar()->actions())
+    Shown.append(Action->isSeparator() ? QStringLiteral("-") : Action->text());
+  EXPECT_EQ(Shown.join(QLatin1Char('|')),
+            QStringLiteral("Remove insert|-|Lock selected|Unlock selected|-|Send to back|Bring to front|Make same size|"
+                           "Make same height|Make same width|Align to grid|Align horizontal|Align bottom|Align top|"
+                           "Align vertical|Align right|Align left|-|Remove|Copy|Paste|Cut|Select all|Undo|-|"
+                           "Tab index order"));
+  TDesignerCommands* Commands = Form->Commands();
+  const auto Enabled = [Commands](const char* Name) { return Commands->Action(QLatin1String(Name))->isEnabled(); };
+  EXPECT_FALSE(Enabled("RemoveSelectedAction"));
+  EXPECT_TRUE(Enabled("PasteFromClipboardAction"));
+  EXPECT_FALSE(Enabled("UndoAction"));
+  EXPECT_FALSE(Enabled("TabIndexOrderAction")) << "no control takes part in the tab order yet";
+  ASSERT_TRUE(ClickPaletteEntry(Hub(App)->AppToolsDockForm(), QStringLiteral("Push")));
+  EXPECT_TRUE(Enabled("RemoveInsertAction"));
+  Click(Form, QPoint(10, 10));
+  EXPECT_FALSE(Enabled("RemoveInsertAction"));
+  EXPECT_TRUE(Enabled("RemoveSelectedAction"));
+  EXPECT_TRUE(Enabled("BringToFrontAction"));
+  EXPECT_FALSE(Enabled("AlignLeftAction")) << "alignment needs two";
+  EXPECT_TRUE(Enabled("TabIndexOrderAction"));
+}
+
+TEST_F(DesignerCommandsTest, CopyWritesTheControlsTextExactly)
+{
+  TAppModule* App = NewApp();
+  TViewDesignerForm* Form = Surface(App);
+  TControlBase* Label = Insert(App, QStringLiteral("Label"), QPoint(10, 20));
+  Label->SetPropValue(QStringLiteral("Text"), QStringLiteral("Price: <b>5 €</b> ]]> & more"));
+  TControlBase* Container = Insert(App, QStringLiteral("Container"), QPoint(10, 60));
+  Insert(App, QStringLiteral("Push"), QPoint(20, 80));
+  Form->Selection().SetAll({Label, Container});
+  Key(Form, Qt::Key_C);
+  QFile Golden(QStringLiteral(VANTARO_TEST_DATA_DIR "/designer/clipboard-copy.txt"));
+  ASSERT_TRUE(Golden.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ClipboardText(), QString::fromUtf8(Golden.readAll()).trimmed());
+  // Nothing selected: an empty clipboard.
+  Form->Selection().Clear();
+  Key(Form, Qt::Key_C);
+  EXPECT_TRUE(ClipboardText().isEmpty());
+}
+
+TEST_F(DesignerCommandsTest, PastedControlsKeepEveryValueInAnotherViewAndAnotherApp)
+{
+  const QString Project = CopyExample();
+  AppsModule->OpenApp(Project);
+  TAppModule* Source = AppsModule->CurrentApp();
+  TViewDesignerForm* From = Surface(Source);
+  Key(From, Qt::Key_A);
+  const QList<TControlBase*> Copied = From->Selection().Controls();
+  ASSERT_EQ(Copied.count(), int(Source->CurrentView()->Controls.TopLevelControls().count()));
+  Key(From, Qt::Key_C);
+  // The containers of a paste are always named anew.
+  const QString Expected = Xml(Copied).replace(QStringLiteral("<Name>card</Name>"), QStringLiteral("<Name>container1</Name>"));
+
+  for (const bool OtherApp : {false, true}) {
+    SCOPED_TRACE(OtherApp ? "another app" : "another view");
+    TAppModule* Target = OtherApp ? NewApp() : Source;
+    if (!OtherApp)
+      Trigger("NewViewAction");
+    TViewDesignerForm* To = Surface(Target);
+    ASSERT_NE(To, From);
+    Key(To, Qt::Key_V);
+    EXPECT_EQ(Names(To->Selection().Controls()), Names(Copied).replaceInStrings(QStringLiteral("card"),
+                                                                                QStringLiteral("container1")));
+    EXPECT_EQ(Xml(To->View()->Controls.TopLevelControls()).toStdString(), Expected.toStdString());
+    EXPECT_TRUE(To->View()->IsModified);
+    // Pasted again into the same view: new names, the same places.
+    Key(To, Qt::Key_V);
+    TControlBase* Again = To->View()->Controls.GetControlByName(QStringLiteral("label1"));
+    ASSERT_NE(Again, nullptr);
+    EXPECT_EQ(Bounds(Again), Bounds(Source->GetViewByName(QStringLiteral("Main"))->Controls.GetControlByName(
+                                  QStringLiteral("title"))));
+  }
+}
+
+TEST_F(DesignerCommandsTest, APasteIntoASelectedContainerKeepsComponentsOnTheView)
+{
+  TAppModule* App = NewApp();
+  TViewDesignerForm* Form = Surface(App);
+  TControlBase* Container = Insert(App, QStringLiteral("Container"), QPoint(10, 10));
+  TControlBase* Timer = Insert(App, QStringLiteral("Timer"), QPoint(10, 300));
+  TControlBase* Label = Insert(App, QStringLiteral("Label"), QPoint(10, 380));
+  Form->Selection().SetAll({Timer, Label});
+  Key(Form, Qt::Key_C);
+  Form->SelectControl(Container->Name());
+  Key(Form, Qt::Key_V);
+  TControlBase* PastedLabel = Form->GetControlByName(QStringLiteral("label2"));
+  TControlBase* PastedTimer = Form->GetControlByName(QStringLiteral("timer2"));
+  ASSERT_NE(PastedLabel, nullptr);
+  ASSERT_NE(PastedTimer, nullptr);
+  EXPECT_EQ(PastedLabel->Parent(), Container);
+  EXPECT_EQ(PastedTimer->Parent(), nullptr);
+  EXPECT_EQ(Bounds(PastedLabel), Bounds(Label));
+}
+
+TEST_F(DesignerCommandsTest, TextThatIsNoControlsBecomesAnHtmlControlAndADamagedOneChangesNothing)
+{
+  TAppModule* App = NewApp();
+  TViewDesignerForm* Form = Surface(App);
+  TViewDocument* View = App->CurrentView();
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("  <p>Hello</p>\n"));
+  Key(Form, Qt::Key_V);
+  TControlBase* Html = Form->GetControlByName(QStringLiteral("html1"));
+  ASSERT_NE(Html, nullptr);
+  EXPECT_EQ(Html->GetPropValue(QStringLiteral("Html")).toString(), QStringLiteral("<p>Hello</p>"));
+  EXPECT_EQ(QPoint(Html->Left(), Html->Top()), QPoint(20, 20));
+
+  const struct
+  {
+    const char* Text;
+    const char* Says;
+  } Refused[] = {
+    {"<QuorvelVantaroControls><Control Role=\"1010\"><Name>x</Name>", "The clipboard does not hold controls"},
+    {"<quorvelvantarocontrols><Control Role=\"1010\"><Name>x</Name></Control></quorvelvantarocontrols>",
+     "its root element is not"},
+    {"<QuorvelVantaroControls><Control Role=\"1010\"><Name>a</Name></Control><Control Role=\"20000\"><ID>nowhere</ID>"
+     "</Control></QuorvelVantaroControls>",
+     "We cannot locate the plugin component"},
+  };
+  for (const auto& Case : Refused) {
+    SCOPED_TRACE(Case.Text);
+    View->IsModified = false;
+    Dialog->Texts.clear();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(Case.Text));
+    Key(Form, Qt::Key_V);
+    EXPECT_EQ(View->Controls.Count(), 1) << "nothing added, not even half";
+    EXPECT_FALSE(View->IsModified);
+    ASSERT_EQ(Dialog->Texts.count(), 1);
+    EXPECT_TRUE(Dialog->Texts.constFirst().contains(QString::fromUtf8(Case.Says))) << Dialog->Texts.constFirst().toStdString();
+  }
+  // A blank clipboard does nothing at all.
+  QGuiApplication::clipboard()->setText(QStringLiteral("   "));
+  Key(Form, Qt::Key_V);
+  EXPECT_EQ(View->Controls.Count(), 1);
+  EXPECT_FALSE(View->IsModified);
+}
+
+TEST_F(DesignerCommandsTest, FramesRefusePastedFrameControls)
+{
+  const QString Project = CopyExample();
+  AppsModule->OpenApp(Project);
+  TAppModule* App = AppsModule->CurrentApp();
+  TViewDesignerForm* Main = Surface(App);
+  Main->SelectControl(QStringLiteral("mainFooter"));
+  Main->Selection().Add(Main->GetControlByName(QStringLiteral("title")));
+  Key(Main, Qt::Key_C);
+  App->SetCurrentView(QStringLiteral("Footer"), true);
+  TViewDesignerForm* Footer = Surface(App);
+  const int Before = Footer->View()->Controls.Count();
+  Key(Footer, Qt::Key_V);
+  EXPECT_EQ(Footer->View()->Controls.Count(), Before + 1) << "the label only";
+  EXPECT_TRUE(Dialog->Texts.contains(
+      QStringLiteral("The Frame control can be used inside app views and app dialogs, but not in app frames.")));
+}
+
+TEST_F(DesignerCommandsTest, UndoBringsRemovedControlsBackWhereTheyWere)
+{
+  TAppModule* App = NewApp();
+  TViewDesignerForm* Form = Surface(App);
+  TControlBase* Container = Insert(App, QStringLiteral("Container"), QPoint(10, 10));
+  TControlBase* Inner1 = Insert(App, QStringLiteral("Push"), QPoint(20, 20));
+  Form->SelectControl(Container->Name());
+  TControlBase* Inner2 = Insert(App, QStringLiteral("Label"), QPoint(20, 120));
+  ASSERT_EQ(Inner2->Parent(), Container);
+  const QString ContainerXml = Xml({Container});
+  const QRect Inner1Bounds = Bounds(Inner1);
+
+  // Two children removed from inside the container: back inside it.
+  Form->Selection().SetAll({Inner1, Inner2});
+  Key(Form, Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_EQ(Container->ControlCount(), 0);
+  EXPECT_TRUE(Form->Commands()->Action(QStringLiteral("UndoAction"))->isEnabled());
+  Key(Form, Qt::Key_Z);
+  ASSERT_EQ(Container->ControlCount(), 2);
+  TControlBase* Back = Form->GetControlByName(QStringLiteral("button1"));
+  ASSERT_NE(Back, nullptr);
+  EXPECT_EQ(Back->Parent(), Container);
+  EXPECT_EQ(Bounds(Back), Inner1Bounds);
+
+  // The container with its children, under its own name.
+  Form->SelectControl(Container->Name());
+  Key(Form, Qt::Key_X);
+  EXPECT_EQ(App->CurrentView()->Controls.Count(), 0);
+  Key(Form, Qt::Key_Z);
+  ASSERT_EQ(App->CurrentView()->Controls.Count(), 1);
+  EXPECT_EQ(Xml(App->CurrentView()->Controls.TopLevelControls()), ContainerXml);
+  EXPECT_FALSE(Form->Commands()->Action(QStringLiteral("UndoAction"))->isEnabled());
+  // Only deletions are recorded: undo after a move brings nothing back.
+  QTest::keyClick(Form->Resizer(), Qt::Key_Right);
+  EXPECT_FALSE(Form->Commands()->Action(QStringLiteral("UndoAction"))->isEnabled());
+}
+
+TEST_F(DesignerCommandsTest, AlignmentSizeOrderAndLockActOnTheSelection)
+{
+  TAppModule* App = NewApp();
+  TViewDesignerForm* Form = Surface(App);
+  TControlBase* A = Insert(App, QStringLiteral("Push"), QPoint(20, 20));
+  TControlBase* B = Insert(App, QStringLiteral("Label"), QPoint(50, 100), QPoint(130, 140));
+  B->SetLocked(true);
+  TDesignerCommands* Commands = Form->Commands();
+  const struct
+  {
+    const char* Action;
+    QRect B;
+  } Cases[] = {
+    {"AlignLeftAction", {20, 100, 80, 40}},         {"AlignRightAction", {80, 100, 80, 40}},
+    {"VerticalCentersAction", {50, 100, 80, 40}},   {"TopEdgesAction", {60, 20, 80, 40}},
+    {"BottomEdgesAction", {60, 12, 80, 40}},        {"HorizontalCentersAction", {60, 16, 80, 40}},
+    {"SameWidthAction", {60, 100, 140, 40}},        {"SameHeightAction", {60, 100, 80, 32}},
+    {"SameSizeAction", {60, 100, 140, 32}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Action);
+    B->SetBounds(60, 100, 80, 40);
+    Form->Selection().SetAll({A, B});
+    App->CurrentView()->IsModified = false;
+    Commands->UpdateActions();
+    Commands->Action(QLatin1String(Case.Action))->trigger();
+    EXPECT_EQ(Bounds(B), Case.B) << "locked controls move with these commands too";
+    EXPECT_EQ(Bounds(A), QRect(20, 20, 140, 32));
+    EXPECT_EQ(Form->WidgetOf(B)->geometry(), Case.B);
+    EXPECT_TRUE(App->CurrentView()->IsModified);
+  }
+
+  // The order among the siblings is the order the view file keeps.
+  Form->SelectControl(A->Name());
+  Commands->Action(QStringLiteral("BringToFrontAction"))->trigger();
+  EXPECT_EQ(App->CurrentView()->Controls.TopLevelControls(), (QList<TControlBase*>{B, A}));
+  Commands->Action(QStringLiteral("SendToBackAction"))->trigger();
+  EXPECT_EQ(App->CurrentView()->Controls.TopLevelControls(), (QList<TControlBase*>{A, B}));
+
+  Key(Form, Qt::Key_A);
+  Commands->Action(QStringLiteral("UnlockSelectedAction"))->trigger();
+  EXPECT_FALSE(B->Locked());
+  Commands->Action(QStringLiteral("LockSelectedAction"))->trigger();
+  EXPECT_TRUE(A->Locked() && B->Locked());
+
+  Shared::ProgramConfig->Designer.Grid.ColumnSize = 8;
+  Shared::ProgramConfig->Designer.Grid.RowSize = 8;
+  Form->ApplyDesignerSettings();
+  B->SetBounds(13, 21, 80, 40);
+  Form->SelectControl(B->Name());
+  Commands->Action(QStringLiteral("AlignToGridAction"))->trigger();
+  EXPECT_EQ(Bounds(B).topLeft(), QPoint(16, 24));
+}
+
+TEST_F(DesignerCommandsTest, SelectAllTakesTheViewOrTheSelectedContainersChildren)
+{
+  TAppModule* App = NewApp();
+  TViewDesignerForm* Form = Surface(App);
+  TControlBase* Container = Insert(App, QStringLiteral("Container"), QPoint(10, 10));
+  TControlBase* Inner = Insert(App, QStringLiteral("Push"), QPoint(20, 20));
+  TControlBase* Outer = Insert(App, QStringLiteral("Label"), QPoint(10, 300));
+  Form->SelectControl(Container->Name());
+  Key(Form, Qt::Key_A);
+  EXPECT_EQ(Form->Selection().Controls(), QList<TControlBase*>{Inner});
+  Key(Form, Qt::Key_A);
+  EXPECT_EQ(Form->Selection().Controls(), (QList<TControlBase*>{Container, Outer}));
+}
+
+TEST_F(DesignerCommandsTest, TheTabOrderDialogListsTheFocusableControlsAndNumbersThem)
+{
+  TAppModule* App = NewApp();
+  TViewDesignerForm* Form = Surface(App);
+  TControlBase* Container = Insert(App, QStringLiteral("Container"), QPoint(10, 10));
+  TControlBase* Inside = Insert(App, QStringLiteral("Push"), QPoint(20, 20));
+  ASSERT_EQ(Inside->Parent(), Container);
+  TControlBase* Text = Insert(App, QStringLiteral("Text"), QPoint(10, 300));
+  Insert(App, QStringLiteral("Label"), QPoint(10, 400));
+  Text->SetPropValue(QStringLiteral("TabIndex"), 1);
+  Inside->SetPropValue(QStringLiteral("TabIndex"), 2);
+
+  for (const bool Reset : {false, true}) {
+    SCOPED_TRACE(Reset ? "reset" : "moved");
+    Text->SetPropValue(QStringLiteral("TabIndex"), 1);
+    Inside->SetPropValue(QStringLiteral("TabIndex"), 2);
+    QStringList Listed;
+    bool UpAtFirst = true;
+    auto* Timer = new QTimer();
+    QObject::connect(Timer, &QTimer::timeout, Timer, [&, Timer, Reset] {
+      auto* Dialog = qobject_cast<TTabIndexOrderForm*>(QApplication::activeModalWidget());
+      if (!Dialog)
+        return;
+      Timer->deleteLater();
+      Listed = Dialog->ControlNames();
+      UpAtFirst = Dialog->UpAction->isEnabled();
+      Dialog->DownAction->trigger();
+      if (Reset)
+        QTest::mouseClick(Dialog->ResetButton(), Qt::LeftButton);
+      else
+        Dialog->accept();
+    });
+    Timer->start(10);
+    Key(Form, Qt::Key_T);
+    // By tab index, containers' children among them, the label not.
+    EXPECT_EQ(Listed, (QStringList{QStringLiteral("input1"), QStringLiteral("button1")}));
+    EXPECT_FALSE(UpAtFirst) << "the first moves no further up";
+    EXPECT_EQ(Inside->GetPropValue(QStringLiteral("TabIndex")).toInt(), Reset ? 0 : 1);
+    EXPECT_EQ(Text->GetPropValue(QStringLiteral("TabIndex")).toInt(), Reset ? 0 : 2);
+  }
+}
+
+TEST_F(DesignerCommandsTest, ThePopupMenuOffersTheLongPropertiesOfWhatItIsOn)
+{
+  TAppModule* App = NewApp();
+  TViewDesignerForm* Form = Surface(App);
+  const auto Items = [Form](const QPoint& Point) {
+    QMenu Menu;
+    Form->Commands()->FillPopupMenu(Menu, Point);
+    QStringList Texts;
+    for (QAction* Action : Menu.actions())
+      Texts.append(Action->isSeparator() ? QStringLiteral("-") : Action->text());
+    return Texts.join(QLatin1Char('|'));
+  };
+  const QString Common = QStringLiteral("Events|-|Copy|Paste|Cut|Select all|-|Undo");
+  EXPECT_EQ(Items(QPoint(1000, 1000)), QStringLiteral("Style|Metatags|-|") + Common);
+  EXPECT_EQ(Items(QPoint(10, 10)), Common);
+  Insert(App, QStringLiteral("Html"), QPoint(10, 10));
+  EXPECT_EQ(Items(QPoint(10, 10)), QStringLiteral("Html|-|") + Common);
+}
+
+TEST_F(DesignerCommandsTest, ControlsWithoutEventsAndFramesSaySoOnADoubleClick)
+{
+  TAppModule* App = NewApp();
+  TViewDesignerForm* Form = Surface(App);
+  Insert(App, QStringLiteral("Comment"), QPoint(10, 10));
+  QTest::mouseDClick(Form->Resizer(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_TRUE(Dialog->Texts.contains(QStringLiteral("This control do not have events.")));
+  Trigger("NewFrameAction");
+  TViewDesignerForm* Frame = Surface(App);
+  Dialog->Texts.clear();
+  QTest::mouseDClick(Frame->Resizer(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral("App frames do not have events.")});
+}
+
+TEST_F(DesignerCommandsTest, HintsFollowTheirSettings)
+{
+  TProgramHint* Hint = TProgramHint::Install();
+  QPushButton Button(QStringLiteral("Button"));
+  Button.setToolTip(QString(30, QLatin1Char('x')) + QStringLiteral(" ") + QString(400, QLatin1Char('y')));
+  Button.show();
+  const auto Ask = [&Button] {
+    QHelpEvent Event(QEvent::ToolTip, QPoint(5, 5), Button.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&Button, &Event);
+  };
+  Shared::ProgramConfig->GUI.ShowHints = false;
+  Ask();
+  EXPECT_FALSE(Hint->isVisible());
+  Shared::ProgramConfig->GUI.ShowHints = true;
+  Shared::ProgramConfig->GUI.HintsDuration = 1;
+  Ask();
+  EXPECT_TRUE(Hint->isVisible());
+  EXPECT_EQ(Hint->HideTimeout(), 1000);
+  EXPECT_LE(Hint->width(), TProgramHint::MaxWidth + 2 * TProgramHint::Margin + 2) << "long hints wrap";
+  EXPECT_TRUE(WaitUntil([Hint] { return !Hint->isVisible(); }, 3000));
+}
