@@ -96,6 +96,28 @@ class Desktop:
         os.makedirs(env['XDG_RUNTIME_DIR'], mode=0o700, exist_ok=True)
         return env
 
+    def user_folder(self):
+        return os.path.join(self.home, 'Documents', 'Quorvel', 'Vantaro')
+
+    def settings(self, server_port):
+        """Writes the program's settings before its first start: the defaults
+        with a preview port of this run's own."""
+        source = os.path.join(os.environ['VANTARO_SOURCE_DIR'], 'tests', 'data', 'config', 'General.default.xml')
+        with open(source, encoding='utf-8') as f:
+            text = f.read()
+        text = text.replace('<ServerPort>8888</ServerPort>', '<ServerPort>%d</ServerPort>' % server_port)
+        folder = os.path.join(self.user_folder(), 'Config')
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, 'General.xml'), 'w', encoding='utf-8') as f:
+            f.write(text)
+
+    @staticmethod
+    def free_port():
+        import socket
+        with socket.socket() as probe:
+            probe.bind(('127.0.0.1', 0))
+            return probe.getsockname()[1]
+
     def start(self, *arguments):
         """Starts the program; returns once its main window is on the screen."""
         self.quit()

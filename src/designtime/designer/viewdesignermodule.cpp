@@ -1,5 +1,6 @@
 #include "designtime/designer/viewdesignermodule.h"
 
+#include "designtime/controls/controlbase.h"
 #include "designtime/designer/viewdesignerform.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/panels/controlstreeform.h"
@@ -82,6 +83,15 @@ void TAppViewDesignerModule::PanelEnter()
     AppsModule->SetCurrentAppField(FApp);
   FApp->InDesignView = true;
   FApp->SetCurrentView(FView->Name(), true);
+  // A window that was not active gets its focus after the click that
+  // selected a control (the window system activates it then): the panels
+  // show that control, not the view.
+  if (FDesignerForm)
+    if (TControlBase* Selected = FDesignerForm->Selection().Single(); Selected && FHub) {
+      if (TAppControlsDockForm* Tree = FHub->AppControlsDockForm())
+        Tree->SelectNode(Selected->Name());
+      FHub->InspectObject(Selected);
+    }
 }
 
 void TAppViewDesignerModule::PanelClose()
