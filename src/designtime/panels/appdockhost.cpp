@@ -1,5 +1,6 @@
 #include "designtime/panels/appdockhost.h"
 
+#include "designtime/designer/appcodeeditors.h"
 #include "designtime/panels/debuggerpanel.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
@@ -97,6 +98,8 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
   FDebuggerForm = new TAppDebuggerDockForm(FDebugger);
   SetPanelForm(FDebugger, FDebuggerForm);
 
+  FCodeEditors = new TAppCodeEditors(this);
+
   FHostPanel = qobject_cast<TDockPanel*>(Parent);
   if (FHostPanel)
     FHostPanel->installEventFilter(this);
@@ -108,9 +111,40 @@ TAppMainDockForm::~TAppMainDockForm() { FormDestroy(); }
 
 void TAppMainDockForm::SetAppModuleRef(TAppModule* App)
 {
+  if (App && App != FAppModuleRef)
+    ListenToApp(App);
   FAppModuleRef = App;
   if (FDebuggerForm)
     FDebuggerForm->SetAppModuleRef(App);
+}
+
+void TAppMainDockForm::ListenToApp(TAppModule* App)
+{
+  // The model has one handler per notice: each is chained after the one
+  // set before, and reaches this host only while it holds that app.
+  const QPointer<TAppMainDockForm> self(this);
+  const auto holds = [self](const TAppModule* Sender) { return self && self->FAppModuleRef == Sender; };
+  auto viewRemove = App->OnViewRemove;
+  App->OnViewRemove = [holds, self, viewRemove](TAppModule* Sender, TViewDocument* View) {
+    if (holds(Sender))
+      emit self->ObjectRemoving(TDesignObject(View));
+    if (viewRemove)
+      viewRemove(Sender, View);
+  };
+  auto captionsChange = App->OnCaptionsChange;
+  App->OnCaptionsChange = [holds, self, captionsChange](TAppModule* Sender) {
+    if (holds(Sender))
+      emit self->CaptionsChanged();
+    if (captionsChange)
+      captionsChange(Sender);
+  };
+  auto viewRename = App->OnViewRename;
+  App->OnViewRename = [holds, self, viewRename](TAppModule* Sender, TViewDocument* View, const QString& OldName) {
+    if (holds(Sender))
+      emit self->CaptionsChanged();
+    if (viewRename)
+      viewRename(Sender, View, OldName);
+  };
 }
 
 bool TAppMainDockForm::eventFilter(QObject* Watched, QEvent* Event)
@@ -170,14 +204,14 @@ void TAppMainDockForm::InspectObject(const TDesignObject& Object, bool Force)
 
 void TAppMainDockForm::ShowControlCode(const TDesignObject& Object)
 {
-  (void)Object;
+  if (FCodeEditors)
+    FCodeEditors->ShowControlCode(Object);
 }
 
 void TAppMainDockForm::ShowControlProp(const TDesignObject& Object, const QString& PropName, TEditorKind Kind)
 {
-  (void)Object;
-  (void)PropName;
-  (void)Kind;
+  if (FCodeEditors)
+    FCodeEditors->ShowControlProp(Object, PropName, Kind);
 }
 
 QList<TDockPanel*> TAppMainDockForm::AppPanels() const
@@ -241,6 +275,9 @@ void TAppMainDockForm::FormDestroy()
   if (FDestroyed)
     return;
   FDestroyed = true;
+  // The editors go first: they hold objects of the app and panels of the site.
+  delete FCodeEditors;
+  FCodeEditors = nullptr;
   for (TDockPanel* panel : {FFiles, FOptions, FFunctions, FLanguages, FResources, FSearch, FDebugger})
     panel->Close();
   FAppDockSite->SaveToFile(Shared::TProgramPaths::GetAppDockPanelsLayoutConfigFile());

@@ -10,6 +10,7 @@
 
 namespace Vantaro::Designtime {
 
+class TAppCodeEditors;
 class TAppDebuggerDockForm;
 class TAppModule;
 class TDockPanel;
@@ -96,6 +97,9 @@ public:
   // Opens, or shows again with its value reloaded, the long-property editor
   // of PropName of Object.
   void ShowControlProp(const TDesignObject& Object, const QString& PropName, TEditorKind Kind);
+  // The open events and long-property editors (null once the host is
+  // being destroyed).
+  TAppCodeEditors* CodeEditors() const { return FCodeEditors; }
 
 signals:
   void InspectObjectRequested(const TDesignObject& Object, bool Force);
@@ -110,6 +114,9 @@ signals:
   // Object (a control, with everything inside it, or a view document) is
   // about to be freed: editors and panels holding it let go of it now.
   void ObjectRemoving(const TDesignObject& Object);
+  // The app or one of its view documents took a new name: documents whose
+  // captions hold names re-caption.
+  void CaptionsChanged();
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -130,8 +137,12 @@ private:
   void AppDebuggerDockPanelEnter();
   void AppDebuggerDockPanelClose();
 
+  // Hears the app's notices (chained after handlers set before).
+  void ListenToApp(TAppModule* App);
+
   TAppModule* FAppModuleRef = nullptr;
   TDockSite* FAppDockSite;
+  TAppCodeEditors* FCodeEditors = nullptr;
   bool FFirstDockEnter = true;
   bool FDestroyed = false;
 

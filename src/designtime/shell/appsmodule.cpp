@@ -176,7 +176,12 @@ TAppModule* TAppsModule::AddApp(std::unique_ptr<TAppModule> App)
     if (TAppModule* closing = appOf())
       DockPanelClose(closing);
   };
-  app->OnCaptionsChange = [this](TAppModule* Sender) { SetPanelCaptions(Sender); };
+  // Chained: the app's dock host hears the same notice (its editors' captions).
+  app->OnCaptionsChange = [this, previous = app->OnCaptionsChange](TAppModule* Sender) {
+    SetPanelCaptions(Sender);
+    if (previous)
+      previous(Sender);
+  };
   FAppsList.push_back(std::move(entry));
   SetPanelCaptions(app);
   TDockingUtils::DockAsTabbedDoc(FMainDockSite, panel);

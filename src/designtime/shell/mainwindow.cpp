@@ -11,6 +11,7 @@
 #include "designtime/shell/dockutils.h"
 #include "designtime/shell/aboutpanel.h"
 #include "designtime/shell/externalbrowsers.h"
+#include "designtime/shell/fileeditordocuments.h"
 #include "designtime/shell/helppanel.h"
 #include "designtime/shell/welcomepanel.h"
 #include "designtime/shell/messagedialog.h"
@@ -20,6 +21,7 @@
 #include "designtime/shell/secondinstance.h"
 #include "designtime/shell/updatecheck.h"
 #include "editor/highlightersmodule.h"
+#include "editor/monacoeditorpool.h"
 #include "shared/appmaker.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/exceptions.h"
@@ -360,8 +362,12 @@ void TVtIdeMainForm::FormShow()
   new TAppsModule(FDockSite, FBusyOperations, FAppPrompts.get(), this);
   delete HighlightersModule;
   HighlightersModule = new THighlightersModule();
-  // 3.-4. The panel forms.
+  // 3.-4. The panel forms, and the documents of text files, which act on
+  // the program as its panels do.
   CreatePanelForms();
+  delete FFileDocuments;
+  FFileDocuments = new TFileEditorDocuments(FDockSite, this);
+  FFileDocuments->OnEnter = [this](TFileEditorDocument*) { ProgramPanelEnter(nullptr); };
   // 5. Docking hooks: a floating program panel is always a window of the
   // main window and docks back only into it, so there is nothing to track.
   // 6. QRandomGenerator::global() is seeded by the system. Dropped files
@@ -642,6 +648,8 @@ bool TVtIdeMainForm::FormCloseQuery()
   }
   if (AIToolsAreRunning())
     return false;
+  if (FFileDocuments && !FFileDocuments->CloseQueryAll())
+    return false;
   if (!AppsModule)
     return true;
   if (!IsAppRunning())
@@ -673,6 +681,10 @@ void TVtIdeMainForm::FormClose()
 
 void TVtIdeMainForm::FreeServices()
 {
+  delete FFileDocuments;
+  FFileDocuments = nullptr;
+  // The warm editor page waits for nobody once the window goes.
+  TMonacoEditorPool::Release();
   for (TDockPanel* panel : {FHelpPanel, FAboutPanel, FAICodGenPanel, FAIChatConvPanel, FWebBrowserPanel,
                             FMessagesPanel, FWelcomePanel, FOptionsPanel})
     delete panel->widget();
