@@ -253,7 +253,6 @@ bool TFileEditorDocument::SaveAs()
 bool TFileEditorDocument::WriteTo(const QString& FilePath)
 {
   TMonacoEditor* editor = FCodeEditorForm->Editor();
-  const int changes = FChanges;
   QString text;
   if (editor->EditorCreated()) {
     const std::optional<QString> answer = EditorText(editor);
@@ -271,6 +270,9 @@ bool TFileEditorDocument::WriteTo(const QString& FilePath)
     if (source.open(QIODevice::ReadOnly))
       text = TMonacoEditor::DecodeFileText(source.readAll());
   }
+  // The changes known when the text arrived are in it; a later one keeps
+  // the document modified.
+  const int changes = FChanges;
   QSaveFile file(FilePath);
   const QByteArray bytes = TMonacoEditor::WithCrLfLines(text).toUtf8(); // no byte-order mark
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
