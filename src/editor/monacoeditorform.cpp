@@ -224,7 +224,8 @@ TMonacoEditorForm::TMonacoEditorForm(QWidget* Parent)
   FEditor = TMonacoEditorPool::Take(FEditorPanel, editorDir);
   if (!FEditor)
     FEditor = new TMonacoEditor(FEditorPanel);
-  connect(FEditor, &TMonacoEditor::Created, this, [editorDir] { TMonacoEditorPool::Prepare(editorDir); });
+  connect(FEditor, &TMonacoEditor::Created, this,
+          [this, editorDir] { TMonacoEditorPool::Prepare(editorDir, FEditorPanel->size()); });
   FEditor->OnNewWindow = [this](TMonacoEditor*, const QUrl& URI, bool& Handled) {
     Handled = true;
     RouteLink(URI.toString());

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +23,9 @@ struct TPool
   // A Prepare waiting for its delay: the folder to warm.
   QPointer<QTimer> Pending;
   bool PostRoutineAdded = false;
+  // The size of the last editor that showed: the next one waits at that
+  // size, so it is laid out for its place before it gets there.
+  QSize LastSize = QSize(800, 600);
 };
 
 TPool& Pool()
@@ -43,7 +47,6 @@ void Warm(const QString& EditorDirPath)
     pool.Parking->setObjectName(QStringLiteral("MonacoEditorParking"));
     // The page lays itself out once for this size; the editor follows its
     // real panel's size from the moment it is taken.
-    pool.Parking->resize(800, 600);
     pool.Parking->setAttribute(Qt::WA_DontShowOnScreen);
   }
   if (!pool.PostRoutineAdded) {
@@ -53,8 +56,13 @@ void Warm(const QString& EditorDirPath)
     qAddPostRoutine(&ReleasePool);
     pool.PostRoutineAdded = true;
   }
+  pool.Parking->resize(pool.LastSize);
   pool.Spare = std::make_unique<TMonacoEditor>(pool.Parking.get());
   pool.Spare->SetEditorDirPath(EditorDirPath);
+  // Most editors edit JavaScript (events, functions, search results): the
+  // spare loads that language's services while it waits, rather than when
+  // its host shows it.
+  pool.Spare->Options().Language = QStringLiteral("javascript");
   pool.SpareDirPath = pool.Spare->EditorDirPath();
   pool.Spare->Preload();
 }
@@ -75,9 +83,11 @@ TMonacoEditor* TMonacoEditorPool::Take(QWidget* Parent, const QString& EditorDir
   return editor;
 }
 
-void TMonacoEditorPool::Prepare(const QString& EditorDirPath, int DelayMs)
+void TMonacoEditorPool::Prepare(const QString& EditorDirPath, const QSize& Size, int DelayMs)
 {
   TPool& pool = Pool();
+  if (!Size.isEmpty())
+    pool.LastSize = Size;
   QString wanted = EditorDirPath;
   if (!wanted.endsWith(QLatin1Char('/')))
     wanted += QLatin1Char('/');

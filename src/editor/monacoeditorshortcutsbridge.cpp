@@ -25,11 +25,6 @@ bool RunMainAction(const char* Name)
 
 bool HandleEditorShortcut(const QString& EventJSON)
 {
-  // The commands' enabled states are brought up to date by a timer; a key
-  // typed right after an edit (Ctrl+S after the last letter) must find Save
-  // enabled, as the toolbar button would be by the time it is clicked.
-  if (VtIdeMainForm)
-    VtIdeMainForm->UpdateActions();
   const QJsonObject event = QJsonDocument::fromJson(EventJSON.toUtf8()).object();
   const bool ctrl = event.value(QStringLiteral("ctrlKey")).toBool(false);
   const QString code = event.value(QStringLiteral("code")).toString().toLower();

@@ -5,6 +5,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/dockutils.h"
+#include "designtime/shell/mainwindow.h"
 #include "designtime/shell/messagespanel.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
@@ -165,6 +166,10 @@ void TCodeDocumentModule::WriteBack()
       self->FLoadedText = Value;
     if (self->FAppModuleRef)
       self->FAppModuleRef->MarkEdited(self->FControl);
+    // The commands follow at once (Save is enabled by the time Ctrl+S comes),
+    // not at the next round of their update timer.
+    if (VtIdeMainForm)
+      VtIdeMainForm->UpdateActions();
     self->TextStored(key);
     if (self->FHost) {
       self->FAnnouncing = true;

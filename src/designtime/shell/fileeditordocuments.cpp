@@ -1,6 +1,7 @@
 #include "designtime/shell/fileeditordocuments.h"
 
 #include "designtime/shell/dockutils.h"
+#include "designtime/shell/mainwindow.h"
 #include "designtime/shell/messagedialog.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
@@ -207,6 +208,9 @@ void TFileEditorDocument::TextChanged()
     return;
   ++FChanges;
   UpdateCaption();
+  // Save follows at once, not at the next round of the commands' timer.
+  if (VtIdeMainForm)
+    VtIdeMainForm->UpdateActions();
 }
 
 QString TFileEditorDocument::FileName() const

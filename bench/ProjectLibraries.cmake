@@ -1,0 +1,32 @@
+# The project's static libraries as an existing build made them
+# (VANTARO_BUILD_DIR), for the benchmark programs, which stay out of the main
+# build and out of CTest. Included by each bench/<name>/CMakeLists.txt after
+# its project().
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(VANTARO_BUILD_DIR "" CACHE PATH "A configured and built tree of the project")
+if(NOT EXISTS ${VANTARO_BUILD_DIR}/src/designtime/libvantaro_environment.a)
+  message(FATAL_ERROR "No built environment library under VANTARO_BUILD_DIR='${VANTARO_BUILD_DIR}'")
+endif()
+get_filename_component(VANTARO_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network WebEngineWidgets WebChannel)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(pugixml REQUIRED)
+
+# The project's static libraries as they were built, with what they link.
+add_library(vantaro_shared STATIC IMPORTED)
+set_target_properties(vantaro_shared PROPERTIES
+  IMPORTED_LOCATION ${VANTARO_BUILD_DIR}/src/shared/libvantaro_shared.a
+  INTERFACE_INCLUDE_DIRECTORIES ${VANTARO_SOURCE_DIR}/src
+  INTERFACE_LINK_LIBRARIES "Qt6::Core;Qt6::Gui;pugixml::pugixml")
+add_library(vantaro_model STATIC IMPORTED)
+set_target_properties(vantaro_model PROPERTIES
+  IMPORTED_LOCATION ${VANTARO_BUILD_DIR}/src/designtime/libvantaro_model.a
+  INTERFACE_LINK_LIBRARIES vantaro_shared)
+add_library(vantaro_environment STATIC IMPORTED)
+set_target_properties(vantaro_environment PROPERTIES
+  IMPORTED_LOCATION ${VANTARO_BUILD_DIR}/src/designtime/libvantaro_environment.a
+  INTERFACE_LINK_LIBRARIES
+    "vantaro_model;Qt6::Widgets;Qt6::Network;Qt6::WebEngineWidgets;Qt6::WebChannel;PkgConfig::HTTPLIB")
