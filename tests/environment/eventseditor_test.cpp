@@ -13,9 +13,12 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/dockutils.h"
+#include "designtime/shell/helppanel.h"
 #include "editor/monacobrowserform.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
+#include "designtime/controltesting.h"
+#include "designtime/controls/plugincontrols.h"
 #include "environment/mainwindowtesting.h"
 #include "environment/pagetesting.h"
 #include "shared/compilernames.h"
@@ -269,6 +272,16 @@ TEST_F(TEventsEditorTest, TabsLoadTheirEventsAndPicturesFollowTheCode)
   EXPECT_EQ(form->EventsTabs()->count(), 13);
   EXPECT_TRUE(WaitUntil([&] { return PageText(events) == main->EventOnShow; }));
 
+  // A text whose line breaks the editor unifies is still the same text: an
+  // arrow key marks nothing modified.
+  main->EventOnMouseUp = QStringLiteral("a();\r\nb();\nc();");
+  ASSERT_TRUE(form->SelectEvent(QStringLiteral("MouseUp")));
+  ASSERT_TRUE(WaitUntil([&] { return PageText(events).startsWith(QStringLiteral("a();")); }));
+  QTest::keyClick(Keys(events), Qt::Key_Down);
+  WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(main->EventOnMouseUp, QStringLiteral("a();\r\nb();\nc();"));
+  EXPECT_FALSE(App->IsModified());
+
   // Another tab: its code, and typing there writes that event only.
   ASSERT_TRUE(form->SelectEvent(QStringLiteral("DblClick")));
   EXPECT_TRUE(WaitUntil([&] { return PageText(events) == main->EventOnDblClick; }));
@@ -294,6 +307,24 @@ TEST_F(TEventsEditorTest, TabsLoadTheirEventsAndPicturesFollowTheCode)
   emit Host->ObjectValuesChanged(main);
   EXPECT_TRUE(WaitUntil([&] { return PageText(events) == QStringLiteral("replaced();"); }));
 
+  // F1 on the tabs, and the editor's help button: the help panel at the
+  // selected event's entry.
+  ASSERT_TRUE(form->SelectEvent(QStringLiteral("SwipeLeft")));
+  form->EventsTabs()->setFocus();
+  QTest::keyClick(form->EventsTabs(), Qt::Key_F1);
+  ASSERT_TRUE(ProgramHelpDockForm);
+  TBrowserForm& help = *ProgramHelpDockForm->BrowserForm();
+  ASSERT_TRUE(WaitUntil([&] {
+    return help.Browser() && help.Browser()->url().toString().endsWith(QStringLiteral("/app-view.html#swipeleft-event"));
+  })) << (help.Browser() ? help.Browser()->url().toString().toStdString() : std::string());
+  EXPECT_TRUE(WaitForScript(help, QStringLiteral("!!document.getElementById('swipeleft-event')")));
+  TControlBase* button = Control("Main", "greetButton");
+  Host->ShowControlCode(button);
+  Host->CodeEditors()->EventsModuleOf(button)->CodeEditorForm()->HelpAction()->trigger();
+  EXPECT_TRUE(WaitUntil([&] {
+    return help.Browser()->url().toString().endsWith(QStringLiteral("/control-push-button.html#click-event"));
+  }));
+
   // The app's 34 events, captioned with the app alone.
   Host->ShowControlCode(App);
   TControlEventsModule* appEvents = Host->CodeEditors()->EventsModuleOf(App);
@@ -301,6 +332,39 @@ TEST_F(TEventsEditorTest, TabsLoadTheirEventsAndPicturesFollowTheCode)
   EXPECT_EQ(appEvents->ControlEventsForm()->EventNames().size(), 34);
   EXPECT_EQ(appEvents->ControlEventsForm()->EventNames().first(), QStringLiteral("Mounted"));
   EXPECT_EQ(appEvents->ControlEventsForm()->EventNames().last(), QStringLiteral("ContextMenu"));
+}
+
+TEST_F(TEventsEditorTest, PluginControlsKeepTheirComponentsEventsAndProperties)
+{
+  TTestCatalogue catalogue;
+  ASSERT_TRUE(OpenExample());
+  TViewDocument* main = App->GetViewByName(QStringLiteral("Main"));
+  auto* chart = static_cast<TPluginVisualControl*>(main->Controls.AddControl(
+    std::make_unique<TPluginVisualControl>(QRect(0, 0, 360, 640), catalogue.ID(QStringLiteral("Chart")))));
+  chart->SetName(QStringLiteral("chart1"));
+
+  // The component's events, blank names left out; typing and then clearing
+  // the code stores the code and then the empty code.
+  Host->ShowControlCode(chart);
+  TControlEventsModule* events = Host->CodeEditors()->EventsModuleOf(chart);
+  ASSERT_TRUE(events && WaitCreated(events));
+  EXPECT_EQ(events->ControlEventsForm()->EventNames(),
+            (QStringList{QStringLiteral("OnClick"), QStringLiteral("OnPointHover")}));
+  Type(events, QStringLiteral("draw();"));
+  ASSERT_TRUE(WaitUntil([&] { return chart->GetCompEventCode(QStringLiteral("OnClick")) == QStringLiteral("draw();"); }));
+  Type(events, QString(), true);
+  QTest::keyClick(Keys(events), Qt::Key_Delete);
+  EXPECT_TRUE(WaitUntil([&] { return chart->GetCompEventCode(QStringLiteral("OnClick")).isEmpty(); }));
+  EXPECT_TRUE(main->IsModified);
+
+  // A property never set shows its declared default; typing stores it.
+  Host->ShowControlProp(chart, QStringLiteral("Options"), TEditorKind::ekJson);
+  TControlPropsModule* options = Host->CodeEditors()->PropsModuleOf(chart, QStringLiteral("Options"));
+  ASSERT_TRUE(options && WaitCreated(options));
+  EXPECT_TRUE(WaitUntil([&] { return PageText(options) == QStringLiteral("{\"legend\": true}"); }));
+  Type(options, QStringLiteral("{}"), true);
+  EXPECT_TRUE(WaitUntil([&] { return chart->GetCompPropValue(QStringLiteral("Options")).startsWith(QStringLiteral("{}")); }))
+    << chart->GetCompPropValue(QStringLiteral("Options")).toStdString();
 }
 
 TEST_F(TEventsEditorTest, CompletionsKnowTheAppAndFollowItsFunctions)
