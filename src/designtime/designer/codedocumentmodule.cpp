@@ -13,10 +13,13 @@
 #include "shared/exceptions.h"
 
 #include <QAction>
+#include <QTimer>
 
 namespace Vantaro::Designtime {
 
 namespace {
+
+constexpr int MetadataDelayMs = 50;
 
 // The metadata of the app document go straight into one editor page.
 class TEditorMetadataTarget : public IEditorMetadataTarget
@@ -113,9 +116,11 @@ void TCodeDocumentModule::ShowAgain()
 void TCodeDocumentModule::EditorCreated()
 {
   FEditorIsCreated = true;
-  // The text first: it is what the user waits for; the completions follow.
+  // The text first: it is what the user waits for. The completions (large
+  // scripts for the page) follow once the page has had the time to draw
+  // it; nobody types within those few milliseconds.
   LoadCurrentText();
-  ResetEditorMetadata();
+  QTimer::singleShot(MetadataDelayMs, this, [this] { ResetEditorMetadata(); });
   if (FForm)
     FForm->unsetCursor();
   TMonacoEditor* editor = Editor();
