@@ -210,6 +210,8 @@ TEST_F(TEventsEditorTest, OneEditorPerObjectCaptionsFollowNamesAndEditorsGoWithT
   }
   EXPECT_EQ(editors->ControlEventsModules().size(), 4);
   EXPECT_EQ(editors->ControlPropsModules().size(), 3);
+  ASSERT_TRUE(App->CurrentView());
+  EXPECT_EQ(editors->EventsModuleOf(App)->AppViewRef(), App->CurrentView());
   for (TCodeDocumentModule* module : editors->ControlEventsModules())
     EXPECT_TRUE(Host->IsControlEventsPanel(module->DockPanel()));
   for (TCodeDocumentModule* module : editors->ControlPropsModules())
@@ -255,6 +257,8 @@ TEST_F(TEventsEditorTest, OneEditorPerObjectCaptionsFollowNamesAndEditorsGoWithT
   App->RemoveViewByName(QStringLiteral("Main"));
   EXPECT_EQ(editors->ControlEventsModules(), QList<TControlEventsModule*>{editors->EventsModuleOf(App)});
   EXPECT_EQ(editors->ControlPropsModules().size(), 1);
+  // The app's editor stays; the view it was opened from is gone with them.
+  EXPECT_EQ(editors->EventsModuleOf(App)->AppViewRef(), nullptr);
 }
 
 TEST_F(TEventsEditorTest, TabsLoadTheirEventsAndPicturesFollowTheCode)
@@ -374,7 +378,8 @@ TEST_F(TEventsEditorTest, CompletionsKnowTheAppAndFollowItsFunctions)
   Host->ShowControlCode(button);
   TControlEventsModule* events = Host->CodeEditors()->EventsModuleOf(button);
   ASSERT_TRUE(events && WaitCreated(events));
-  EXPECT_TRUE(App->JSEditorReuseMetadata);
+  // The completions follow the text.
+  EXPECT_TRUE(WaitUntil([&] { return App->JSEditorReuseMetadata; }));
 
   // What the page's language service offers after "app.".
   const auto offered = [&](const QString& Code) {

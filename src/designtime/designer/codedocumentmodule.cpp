@@ -60,8 +60,15 @@ TCodeDocumentModule::TCodeDocumentModule(TAppMainDockForm* Host, const TDesignOb
   FDockPanel = new TDockPanel(PanelName, QString(), TDockClientKind::Document);
   FDockPanel->SetImageIndex(1);
   FDockPanel->OnEnter = [this](TDockPanel*) { PanelEntered(); };
-  if (Host)
+  if (Host) {
     connect(Host, &TAppMainDockForm::ObjectValuesChanged, this, &TCodeDocumentModule::ObjectValuesChanged);
+    // The view the editor was opened from may go while the editor stays (it
+    // edits an object elsewhere): the reference must not outlive it.
+    connect(Host, &TAppMainDockForm::ObjectRemoving, this, [this](const TDesignObject& Object) {
+      if (Object.View() && Object.View() == FAppViewRef)
+        FAppViewRef = nullptr;
+    });
+  }
 }
 
 TCodeDocumentModule::~TCodeDocumentModule()

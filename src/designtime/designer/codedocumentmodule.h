@@ -51,7 +51,7 @@ public:
   const TDesignObject& Control() const { return FControl; }
   TAppModule* AppModuleRef() const { return FAppModuleRef; }
   // The view that was current when the editor was opened (the view of the
-  // object itself is the one an edit marks).
+  // object itself is the one an edit marks); null once that view is gone.
   TViewDocument* AppViewRef() const { return FAppViewRef; }
   TDockPanel* DockPanel() const;
   // The form inside the panel (the events form, the property form).

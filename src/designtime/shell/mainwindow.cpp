@@ -61,6 +61,9 @@ TVtIdeMainForm* VtIdeMainForm = nullptr;
 
 namespace {
 
+// After the first showing: the welcome and help pages load first.
+constexpr int EditorWarmUpDelayMs = 3000;
+
 // The environment's time formats are kept in the catalogue in the classic
 // "hh:nn:ss.zzz" notation, where "nn" stands for minutes.
 QString TimeText(const QTime& Time)
@@ -368,6 +371,11 @@ void TVtIdeMainForm::FormShow()
   delete FFileDocuments;
   FFileDocuments = new TFileEditorDocuments(FDockSite, this);
   FFileDocuments->OnEnter = [this](TFileEditorDocument*) { ProgramPanelEnter(nullptr); };
+  // The first code editor opened should not wait for the editor page to
+  // load either: one is warmed once the start-up's own pages are in.
+  QTimer::singleShot(EditorWarmUpDelayMs, this, [] {
+    TMonacoEditorPool::Prepare(Shared::TProgramPaths::GetMonacoEditorDirPath(), QSize(), 0);
+  });
   // 5. Docking hooks: a floating program panel is always a window of the
   // main window and docks back only into it, so there is nothing to track.
   // 6. QRandomGenerator::global() is seeded by the system. Dropped files
