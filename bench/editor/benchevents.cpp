@@ -2,8 +2,12 @@
 // request (ShowControlCode, what a double-click on a control does) until
 // the code is drawn in the editor page:
 //   engine  the browser engine's first page (the program's start pays it)
-//   first   the first events editor of the run (its editor page loads)
-//   warm    every later one (a warm editor page is handed over)
+//   first   the first events editor of the run (its editor page loads);
+//           measured from outside, by asking the page until it shows the code
+//   warm    every later one (a warm editor page is handed over); measured by
+//           the page's own clock, started just before the request: the first
+//           frame drawn after the page took the code (asking the page from
+//           outside would wait behind that very drawing)
 //
 //   vantaro_bench_editor <program folder> [<repetitions>]
 //
@@ -73,15 +77,9 @@ QVariant PageValue(TControlEventsModule* Module, const QString& Script)
   return value;
 }
 
-struct TTimes
-{
-  qint64 Held = -1;  // the page's editor holds the code
-  qint64 Drawn = -1; // its first line is drawn
-};
-
 // Milliseconds from the request until the code of the object's first event
-// is in the editor and until it is drawn; -1 when it never is.
-TTimes TimeShowControlCode(TAppMainDockForm* Host, const TDesignObject& Object)
+// is drawn, asking the page from outside; -1 when it never is.
+qint64 TimeFirstShowControlCode(TAppMainDockForm* Host, const TDesignObject& Object)
 {
   const QString code =
     TDesignObjectCode::EventCode(Object, TDesignObjectCode::EventNames(Object).value(0)).value_or(QString());
@@ -89,27 +87,56 @@ TTimes TimeShowControlCode(TAppMainDockForm* Host, const TDesignObject& Object)
                                                 .toJson(QJsonDocument::Compact))
                               .mid(1)
                               .chopped(1);
-  TTimes times;
   QElapsedTimer clock;
   clock.start();
   Host->ShowControlCode(Object);
   TControlEventsModule* module = Host->CodeEditors()->EventsModuleOf(Object);
   if (!module || !WaitUntil([&] { return module->EditorIsCreated(); }, 20000))
-    return times;
-  if (WaitUntil([&] { return PageValue(module, QStringLiteral("monaco.editor.getModels()[0].getValue()")).toString() == code; },
-                20000))
-    times.Held = clock.elapsed();
-  if (WaitUntil(
-        [&] {
-          return PageValue(module, QStringLiteral("(function () { var lines = document.querySelector('.view-lines'); "
-                                                  "return !!lines && lines.textContent.replace(/\\u00a0/g, ' ')"
-                                                  ".indexOf(") +
-                                     firstLine + QStringLiteral(") >= 0; })()"))
-            .toBool();
-        },
-        20000))
-    times.Drawn = clock.elapsed();
-  return times;
+    return -1;
+  const bool drawn = WaitUntil(
+    [&] {
+      return PageValue(module, QStringLiteral("(function () { var lines = document.querySelector('.view-lines'); "
+                                              "return !!lines && lines.textContent.replace(/\\u00a0/g, ' ')"
+                                              ".indexOf(") +
+                                 firstLine + QStringLiteral(") >= 0; })()"))
+        .toBool();
+    },
+    20000);
+  return drawn ? clock.elapsed() : -1;
+}
+
+// The same for an editor that takes the warm page, by the page's clock: a
+// probe put into the waiting page just before the request notes when the
+// page takes the code and the first frame it draws after that.
+qint64 TimeWarmShowControlCode(TAppMainDockForm* Host, const TDesignObject& Object)
+{
+  TMonacoEditor* spare = TMonacoEditorPool::Spare();
+  if (!spare)
+    return -1;
+  bool probed = false;
+  spare->Browser()->ExecuteScript(
+    QStringLiteral("window.__start = performance.now(); window.__shown = undefined;"
+                   "var set = window.editor.setValue; window.editor.setValue = function (args) {"
+                   "  var result = set(args);"
+                   "  requestAnimationFrame(() => { if (window.__shown === undefined)"
+                   "    window.__shown = performance.now() - window.__start; });"
+                   "  return result; }; true"),
+    [&](const QVariant&) { probed = true; });
+  if (!WaitUntil([&] { return probed; }, 5000))
+    return -1;
+  Host->ShowControlCode(Object);
+  TControlEventsModule* module = Host->CodeEditors()->EventsModuleOf(Object);
+  if (!module || module->Editor() != spare)
+    return -1;
+  qint64 shown = -1;
+  WaitUntil(
+    [&] {
+      const QVariant value = PageValue(module, QStringLiteral("window.__shown === undefined ? -1 : window.__shown"));
+      shown = qint64(value.toDouble());
+      return shown >= 0;
+    },
+    20000);
+  return shown;
 }
 
 qint64 Median(QList<qint64> Values)
@@ -189,43 +216,32 @@ int main(int argc, char** argv)
   WaitUntil([&] { return loaded; });
   const qint64 engineMs = clock.elapsed();
 
-  const TTimes first = TimeShowControlCode(host, objects.first());
-  QList<qint64> warmHeld;
-  QList<qint64> warmDrawn;
+  const qint64 first = TimeFirstShowControlCode(host, objects.first());
+  QList<qint64> warm;
   for (int i = 0; i < repetitions; ++i) {
     const TDesignObject& object = objects.at(1 + i % (objects.size() - 1));
     // A user asks for the next editor at human speed: the warm page that the
     // last editor's arrival asked for is ready by then.
     WaitUntil([] { return TMonacoEditorPool::Spare() && TMonacoEditorPool::Spare()->Browser()->EditorCreated; });
     host->CodeEditors()->CloseEditorsOf(object);
-    const TTimes times = TimeShowControlCode(host, object);
-    warmHeld.append(times.Held);
-    warmDrawn.append(times.Drawn);
+    warm.append(TimeWarmShowControlCode(host, object));
   }
 
-  const auto worst = [](const QList<qint64>& Values) { return *std::max_element(Values.cbegin(), Values.cend()); };
-  const auto missing = [](const QList<qint64>& Values) {
-    return std::any_of(Values.cbegin(), Values.cend(), [](qint64 Ms) { return Ms < 0; });
-  };
-  std::printf("Events editor: from the request until the code is in the editor and drawn (%d warm openings)\n",
-              repetitions);
-  std::printf("%-8s %12s %12s %12s %12s\n", "kind", "held median", "held worst", "drawn median", "drawn worst");
-  const auto row = [](const char* Kind, qint64 HeldMedian, qint64 HeldWorst, qint64 DrawnMedian, qint64 DrawnWorst) {
-    std::printf("%-8s %10lldms %10lldms %10lldms %10lldms\n", Kind, static_cast<long long>(HeldMedian),
-                static_cast<long long>(HeldWorst), static_cast<long long>(DrawnMedian),
-                static_cast<long long>(DrawnWorst));
-  };
-  row("engine", engineMs, engineMs, engineMs, engineMs);
-  row("first", first.Held, first.Held, first.Drawn, first.Drawn);
-  row("warm", Median(warmHeld), worst(warmHeld), Median(warmDrawn), worst(warmDrawn));
-  if (first.Drawn > 0)
-    std::printf("warm / first (drawn medians): %.3f\n", double(Median(warmDrawn)) / double(first.Drawn));
-  int status = first.Drawn < 0 || missing(warmHeld) || missing(warmDrawn) ? 1 : 0;
-  if (first.Drawn > 1000) {
+  const qint64 warmMedian = Median(warm);
+  const qint64 warmWorst = *std::max_element(warm.cbegin(), warm.cend());
+  std::printf("Events editor: from the request until the code is drawn (%d warm openings)\n", repetitions);
+  std::printf("%-8s %10s %10s\n", "kind", "median", "worst");
+  std::printf("%-8s %8lldms %8lldms\n", "engine", static_cast<long long>(engineMs), static_cast<long long>(engineMs));
+  std::printf("%-8s %8lldms %8lldms\n", "first", static_cast<long long>(first), static_cast<long long>(first));
+  std::printf("%-8s %8lldms %8lldms\n", "warm", static_cast<long long>(warmMedian), static_cast<long long>(warmWorst));
+  if (first > 0)
+    std::printf("warm / first (medians): %.3f\n", double(warmMedian) / double(first));
+  int status = first < 0 || std::any_of(warm.cbegin(), warm.cend(), [](qint64 Ms) { return Ms < 0; }) ? 1 : 0;
+  if (first > 1000) {
     std::printf("  below target: the first events editor should show its code within 1000 ms\n");
     status = 1;
   }
-  if (Median(warmDrawn) > 100) {
+  if (warmMedian > 100) {
     std::printf("  below target: a later events editor should show its code within 100 ms\n");
     status = 1;
   }

@@ -225,7 +225,7 @@ TMonacoEditorForm::TMonacoEditorForm(QWidget* Parent)
   if (!FEditor)
     FEditor = new TMonacoEditor(FEditorPanel);
   connect(FEditor, &TMonacoEditor::Created, this,
-          [this, editorDir] { TMonacoEditorPool::Prepare(editorDir, FEditorPanel->size()); });
+          [this, editorDir] { TMonacoEditorPool::Prepare(editorDir, FEditorPanel); });
   FEditor->OnNewWindow = [this](TMonacoEditor*, const QUrl& URI, bool& Handled) {
     Handled = true;
     RouteLink(URI.toString());

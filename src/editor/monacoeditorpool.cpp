@@ -83,11 +83,9 @@ TMonacoEditor* TMonacoEditorPool::Take(QWidget* Parent, const QString& EditorDir
   return editor;
 }
 
-void TMonacoEditorPool::Prepare(const QString& EditorDirPath, const QSize& Size, int DelayMs)
+void TMonacoEditorPool::Prepare(const QString& EditorDirPath, QWidget* SizeOf, int DelayMs)
 {
   TPool& pool = Pool();
-  if (!Size.isEmpty())
-    pool.LastSize = Size;
   QString wanted = EditorDirPath;
   if (!wanted.endsWith(QLatin1Char('/')))
     wanted += QLatin1Char('/');
@@ -99,8 +97,11 @@ void TMonacoEditorPool::Prepare(const QString& EditorDirPath, const QSize& Size,
   auto* timer = new QTimer(QCoreApplication::instance());
   timer->setSingleShot(true);
   pool.Pending = timer;
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted] {
+  const QPointer<QWidget> place = SizeOf;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted, place] {
     timer->deleteLater();
+    if (place && !place->size().isEmpty())
+      Pool().LastSize = place->size();
     Warm(wanted);
   });
   timer->start(DelayMs);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -32,9 +31,11 @@ public:
   // Starts warming a spare for EditorDirPath after DelayMs, unless one
   // exists (a spare of another folder is replaced). The delay keeps the
   // loading page off the renderer while the editor just shown loads its
-  // text. Size: the size of the editor that just showed (the spare is laid
-  // out at it); empty keeps the last one.
-  static void Prepare(const QString& EditorDirPath, const QSize& Size = QSize(), int DelayMs = 300);
+  // text. SizeOf: the place of the editor that just showed; the spare is
+  // laid out at its size as it is when the warming starts (null keeps the
+  // last size), so it needs no new layout when it is taken for a place
+  // like it.
+  static void Prepare(const QString& EditorDirPath, QWidget* SizeOf = nullptr, int DelayMs = 300);
   // The spare (for tests and the benchmark): null while none is kept.
   static TMonacoEditor* Spare();
   // Frees the spare and forgets a pending Prepare.

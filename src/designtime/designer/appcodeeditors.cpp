@@ -5,6 +5,8 @@
 #include "designtime/designer/designobjectcode.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
+#include "designtime/shell/dockutils.h"
+
 
 namespace Vantaro::Designtime {
 
@@ -54,7 +56,7 @@ TControlEventsModule* TAppCodeEditors::ShowControlCode(const TDesignObject& Obje
     app->JSEditorReuseMetadata = false;
   auto* module = new TControlEventsModule(FHost, Object, this);
   FControlEventsModules.append(module);
-  FHost->AddDocumentPanel(module->DockPanel(), TAppMainDockForm::TDocumentKind::ControlEvents);
+  Dock(module, TAppMainDockForm::TDocumentKind::ControlEvents);
   return module;
 }
 
@@ -69,8 +71,25 @@ TControlPropsModule* TAppCodeEditors::ShowControlProp(const TDesignObject& Objec
   }
   auto* module = new TControlPropsModule(FHost, Object, PropName, Kind, this);
   FControlPropsModules.append(module);
-  FHost->AddDocumentPanel(module->DockPanel(), TAppMainDockForm::TDocumentKind::ControlProps);
+  Dock(module, TAppMainDockForm::TDocumentKind::ControlProps);
   return module;
+}
+
+void TAppCodeEditors::Dock(TCodeDocumentModule* Module, TAppMainDockForm::TDocumentKind Kind)
+{
+  // The new panel joins the documents' tab group, so it will have the place
+  // of the document shown now: it takes that size before it shows, and the
+  // editor page is laid out once, at its real size, instead of at a default
+  // size first and again once the layout has caught up (a new layout of the
+  // page costs it a frame or two).
+  TDockPanel* panel = Module->DockPanel();
+  for (const TDockPanel* shown : FHost->AppDockSite()->DocumentArea()->findChildren<TDockPanel*>()) {
+    if (shown != panel && shown->isVisible() && !shown->isFloating() && !shown->size().isEmpty()) {
+      panel->resize(shown->size());
+      break;
+    }
+  }
+  FHost->AddDocumentPanel(panel, Kind);
 }
 
 void TAppCodeEditors::UpdateCaptions()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designtime/designer/controlsutils.h"
+#include "designtime/panels/appdockhost.h"
 #include "designtime/project/designobject.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 
 namespace Vantaro::Designtime {
 
-class TAppMainDockForm;
 class TCodeDocumentModule;
 class TControlEventsModule;
 class TControlPropsModule;
@@ -47,6 +47,8 @@ public:
   void CloseEditorsOf(const TDesignObject& Object);
 
 private:
+  void Dock(TCodeDocumentModule* Module, TAppMainDockForm::TDocumentKind Kind);
+
   TAppMainDockForm* FHost;
   QList<TControlEventsModule*> FControlEventsModules;
   QList<TControlPropsModule*> FControlPropsModules;

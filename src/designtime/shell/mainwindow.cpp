@@ -374,7 +374,7 @@ void TVtIdeMainForm::FormShow()
   // The first code editor opened should not wait for the editor page to
   // load either: one is warmed once the start-up's own pages are in.
   QTimer::singleShot(EditorWarmUpDelayMs, this, [] {
-    TMonacoEditorPool::Prepare(Shared::TProgramPaths::GetMonacoEditorDirPath(), QSize(), 0);
+    TMonacoEditorPool::Prepare(Shared::TProgramPaths::GetMonacoEditorDirPath(), nullptr, 0);
   });
   // 5. Docking hooks: a floating program panel is always a window of the
   // main window and docks back only into it, so there is nothing to track.
