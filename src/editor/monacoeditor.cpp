@@ -100,13 +100,51 @@ void TMonacoEditor::SetEditorDirPath(const QString& Value)
     FEditorDirPath = path;
 }
 
-bool TMonacoEditor::EditorCreated() const { return FBrowser && FBrowser->EditorCreated; }
+bool TMonacoEditor::EditorCreated() const { return FBrowser && FBrowser->EditorCreated && FCreatedRaised; }
 
 void TMonacoEditor::Start()
 {
   if (FStarted || !FBrowser)
     return;
   FStarted = true;
+  if (!FPreloaded) {
+    LoadPage();
+  } else if (FBrowser->EditorCreated) {
+    // A warm page: it took the options of its preloading, so it gets the
+    // host's now; its host hears of it as of a page that just loaded.
+    SendOptions();
+    std::weak_ptr<bool> alive = FAlive;
+    QMetaObject::invokeMethod(
+      this,
+      [this, alive] {
+        if (!alive.expired())
+          RaiseCreated();
+      },
+      Qt::QueuedConnection);
+  }
+  if (CanTakeFocus(FBrowser->Browser()))
+    FBrowser->Browser()->setFocus();
+}
+
+void TMonacoEditor::Preload()
+{
+  if (FStarted || FPreloaded || !FBrowser)
+    return;
+  FPreloaded = true;
+  LoadPage();
+}
+
+void TMonacoEditor::SetParent(QWidget* Parent)
+{
+  FParent = Parent;
+  if (!FBrowser)
+    return;
+  FBrowser->SetHostParent(Parent);
+  FBrowser->show();
+}
+
+void TMonacoEditor::LoadPage()
+{
   FBrowser->StartPageURL = FEditorDirPath + PageFileName();
 
   // Every click inside the page tells the host, which gives the editor the
@@ -123,8 +161,14 @@ void TMonacoEditor::Start()
     FBrowser->AddDocumentScript(QStringLiteral("window.editorLocale = ") + JsonText(locale) + QLatin1Char(';'));
 
   FBrowser->InitializeEditorBrowser();
-  if (CanTakeFocus(FBrowser->Browser()))
-    FBrowser->Browser()->setFocus();
+}
+
+void TMonacoEditor::RaiseCreated()
+{
+  FCreatedRaised = true;
+  if (OnCreated)
+    OnCreated(this);
+  emit Created();
 }
 
 void TMonacoEditor::SetFocus()
@@ -162,6 +206,11 @@ void TMonacoEditor::UpdateOptions()
 {
   if (!EditorCreated())
     return;
+  SendOptions();
+}
+
+void TMonacoEditor::SendOptions()
+{
   RunScript(Format(QStringLiteral("window.editor.updateOptions(%s);"), {FOptions.ToJSONString()}));
 }
 
@@ -363,8 +412,17 @@ void TMonacoEditor::PageMessage(const TPageMessage& Message)
   switch (Message.ID) {
   case MessageCreated:
     FBrowser->EditorCreated = true;
-    if (OnCreated)
-      OnCreated(this);
+    if (!FStarted) {
+      // A preloaded page, not yet taken by a host.
+      if (OnPreloaded)
+        OnPreloaded(this);
+      break;
+    }
+    // A page preloaded and started before it was ready started with the
+    // options of its preloading.
+    if (FPreloaded)
+      SendOptions();
+    RaiseCreated();
     break;
   case MessageKeyUp:
   case MessageKeyDown: {

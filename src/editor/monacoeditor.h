@@ -90,8 +90,16 @@ public:
   TMonacoBrowserForm* Browser() const { return FBrowser; }
   bool EditorCreated() const;
 
-  // Loads the page (once).
+  // Loads the page (once). An editor whose page was preloaded (a warm
+  // editor of TMonacoEditorPool) sends its options again and raises
+  // OnCreated as soon as its page is ready, as a cold one does.
   void Start();
+  // Loads the page without starting the editor for a host: the page
+  // reports itself (OnPreloaded) and waits for Start.
+  void Preload();
+  bool Preloaded() const { return FPreloaded; }
+  // Moves the page host under a new parent (the page keeps its state).
+  void SetParent(QWidget* Parent);
   // Focuses the editor page when it exists and can take the focus.
   void SetFocus();
   // Opens the page's developer tools once the page has loaded.
@@ -142,8 +150,10 @@ public:
   // ("ctrlKey", "shiftKey", "altKey", "code", "key", ...) as JSON text.
   std::function<void(TMonacoEditor* Sender, const QString& EventJSON)> OnKeyUp;
   std::function<void(TMonacoEditor* Sender, const QString& EventJSON)> OnKeyDown;
-  // The page reported the editor created.
+  // The page reported the editor created (for a started editor).
   std::function<void(TMonacoEditor* Sender)> OnCreated;
+  // A preloaded page reported the editor created before any Start.
+  std::function<void(TMonacoEditor* Sender)> OnPreloaded;
   // The text was changed in the page by anything but the host's SetValue
   // (typing, pasting from the context menu, replacing all in the find box,
   // undo, a host's InsertText): hosts write the text back from here as
@@ -158,7 +168,14 @@ public:
   // Opens an address outside the program (default: TSysUtils::ShellOpen).
   std::function<void(TMonacoEditor* Sender, const QUrl& URI)> OnShellOpen;
 
+signals:
+  // Raised together with OnCreated (for whoever else watches the editor).
+  void Created();
+
 private:
+  void LoadPage();
+  void RaiseCreated();
+  void SendOptions();
   void PageMessage(const TPageMessage& Message);
   void TextMessage(const QString& Text);
   void NavigationCompleted(bool Ok);
@@ -173,6 +190,10 @@ private:
   // the editor, and must never reach a host's callback then.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   bool FStarted = false;
+  bool FPreloaded = false;
+  // The host heard OnCreated: from then on page operations work (a warm
+  // page is created before its host asked for it).
+  bool FCreatedRaised = false;
   QWidget* FParent;
   QString FEditorDirPath;
   TMonacoEditorOptions FOptions;

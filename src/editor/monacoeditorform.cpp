@@ -6,12 +6,14 @@
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/dockutils.h"
 #include "editor/monacoeditor.h"
+#include "editor/monacoeditorpool.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QApplication>
 #include <QFileDialog>
 #include <QPainter>
@@ -216,14 +218,21 @@ TMonacoEditorForm::TMonacoEditorForm(QWidget* Parent)
   // 1. The editor, pointed at the program's editor page.
   JSExtraLibs.clear();
   PreviousParent = nullptr;
-  FEditor = new TMonacoEditor(FEditorPanel);
+  // A warm editor page when one is ready (see TMonacoEditorPool); once this
+  // editor's page is there, the next one is warmed for the next form.
+  const QString editorDir = Shared::TProgramPaths::GetMonacoEditorDirPath();
+  FEditor = TMonacoEditorPool::Take(FEditorPanel, editorDir);
+  if (!FEditor)
+    FEditor = new TMonacoEditor(FEditorPanel);
+  connect(FEditor, &TMonacoEditor::Created, this,
+          [this, editorDir] { TMonacoEditorPool::Prepare(editorDir, FEditorPanel); });
   FEditor->OnNewWindow = [this](TMonacoEditor*, const QUrl& URI, bool& Handled) {
     Handled = true;
     RouteLink(URI.toString());
   };
   FEditor->LocaleLanguage = QStringLiteral("en");
   FEditor->Options().Language.clear();
-  FEditor->SetEditorDirPath(Shared::TProgramPaths::GetMonacoEditorDirPath());
+  FEditor->SetEditorDirPath(editorDir);
 
   // 2. Word wrap and 3. theme from the settings.
   const bool wordWrap = ProgramConfig && ProgramConfig->MonacoEditor.Wordwrap;
@@ -292,6 +301,28 @@ void TMonacoEditorForm::showEvent(QShowEvent* Event)
 }
 
 void TMonacoEditorForm::FocusEditor() { FEditor->SetFocus(); }
+
+void TMonacoEditorForm::StartEditorOnShowOf(QWidget* Form)
+{
+  if (FStartOnShowOf)
+    FStartOnShowOf->removeEventFilter(this);
+  FStartOnShowOf = Form;
+  if (!Form)
+    return;
+  if (Form->isVisible())
+    FEditor->Start();
+  else
+    Form->installEventFilter(this);
+}
+
+bool TMonacoEditorForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == FStartOnShowOf && Event->type() == QEvent::Show) {
+    FStartOnShowOf->removeEventFilter(this);
+    FEditor->Start();
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
 
 // ---- Commands ---------------------------------------------------------------------
 

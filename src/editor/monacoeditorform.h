@@ -86,6 +86,10 @@ public:
   // The environment's icons dialog; without one the icon picker is disabled.
   static void SetIconPicker(TIconPicker Picker);
 
+  // Starts the editor when Form (this form or a host's form holding it) is
+  // first shown: the page needs its place on the screen to lay out.
+  void StartEditorOnShowOf(QWidget* Form);
+
   // The commands, callable without the toolbar.
   void OpenFile();
   void SaveFile();
@@ -95,6 +99,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   QAction* NewAction(const QString& Name, const QString& Caption, const QString& Hint,
@@ -109,6 +114,7 @@ private:
   QToolBar* FActionToolBar = nullptr;
   QFileDialog* FFileOpenDialog = nullptr;
   QFileDialog* FFileSaveDialog = nullptr;
+  QPointer<QWidget> FStartOnShowOf;
 };
 
 } // namespace Vantaro::Designtime

@@ -11,6 +11,7 @@
 #include "editor/monacobrowserform.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
+#include "editor/monacoeditorpool.h"
 #include "editor/monacoeditoroptions.h"
 #include "editor/monacoeditorshortcutsbridge.h"
 #include "environment/environmenttesting.h"
@@ -443,6 +444,43 @@ TEST_F(TCodeEditorPageTest, HostFormShowsTheEditorWithItsText)
   EXPECT_GT(colours.size(), 20);
   EXPECT_GT(white, pixels / 2);
   EXPECT_LT(white, pixels);
+}
+
+TEST_F(TCodeEditorPageTest, TheNextEditorTakesAWarmPageWithItsOwnOptions)
+{
+  OpenEditor();
+  // Once an editor page is there, the next one is warmed.
+  ASSERT_TRUE(WaitUntil([] {
+    return TMonacoEditorPool::Spare() && TMonacoEditorPool::Spare()->Browser()->EditorCreated;
+  }));
+  TMonacoEditor* spare = TMonacoEditorPool::Spare();
+
+  ProgramConfig->MonacoEditor.Theme = QStringLiteral("dark");
+  auto* second = new TMonacoEditorForm();
+  Window->layout()->addWidget(second);
+  TMonacoEditor* editor = second->Editor();
+  EXPECT_EQ(editor, spare);
+  EXPECT_EQ(TMonacoEditorPool::Spare(), nullptr);
+  // A warm page is still the host's to start: before its OnCreated nothing
+  // reaches it, as with a page that loads.
+  bool lost = false;
+  editor->SetValue(QStringLiteral("lost"), [&](TMonacoEditor*) { lost = true; });
+  editor->Options().Language = QStringLiteral("css");
+  int created = 0;
+  editor->OnCreated = [&](TMonacoEditor*) { ++created; };
+  second->StartEditorOnShowOf(second);
+  ASSERT_TRUE(WaitUntil([&] { return created == 1; }));
+  EXPECT_FALSE(lost);
+  TBrowserForm& page = *editor->Browser();
+  EXPECT_EQ(page.parentWidget()->window(), Window.get());
+  EXPECT_TRUE(WaitForScript(page, QStringLiteral("monaco.editor.getModels()[0].getLanguageId() === 'css' && "
+                                                 "document.body.className === 'vs-dark' && "
+                                                 "monaco.editor.getModels()[0].getValue() === ''")));
+  bool set = false;
+  editor->SetValue(QStringLiteral("a { color: red; }"), [&](TMonacoEditor*) { set = true; });
+  EXPECT_TRUE(WaitUntil([&] { return set; }));
+  // The page follows the size of its new place.
+  EXPECT_TRUE(WaitUntil([&] { return page.size() == second->findChild<QWidget*>(QStringLiteral("EditorPanel"))->size(); }));
 }
 
 // ---- The wrapper without a page ---------------------------------------------------

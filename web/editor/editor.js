@@ -94,10 +94,14 @@
     return result;
   }
 
+  // Setting a theme rebuilds every token colour of the page: only a new one
+  // is set (hosts send their whole options with every update).
+  var currentTheme = null;
   function applyTheme(theme) {
-    if (typeof theme !== "string" || !theme) {
+    if (typeof theme !== "string" || !theme || theme === currentTheme) {
       return;
     }
+    currentTheme = theme;
     monaco.editor.setTheme(theme);
     document.body.className = theme;
   }
@@ -120,6 +124,7 @@
     var createOptions = editorOptions(options);
     createOptions.model = model;
     createOptions.theme = options.theme || "vs";
+    currentTheme = createOptions.theme;
     document.body.className = createOptions.theme;
     editor = monaco.editor.create(document.getElementById("container"), createOptions);
     model.onDidChangeContent(function () {

@@ -13,6 +13,7 @@
 #include "designtime/panels/controlstyledockform.h"
 #include "designtime/panels/appfilespanel.h"
 #include "designtime/panels/appoptionspanel.h"
+#include "designtime/designer/appcodeeditors.h"
 #include "designtime/panels/debuggerpanel.h"
 #include "designtime/panels/toolsform.h"
 #include "designtime/panels/viewslistforms.h"
@@ -148,6 +149,8 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
   });
   FFilesForm = new TAppFilesDockForm(FFiles);
   SetPanelForm(FFiles, FFilesForm);
+
+  FCodeEditors = new TAppCodeEditors(this);
 
   FHostPanel = qobject_cast<TDockPanel*>(Parent);
   if (FHostPanel)
@@ -297,6 +300,7 @@ void TAppMainDockForm::UpdateCaptions()
 {
   for (TAppViewDesignerModule* Module : FViewModules)
     Module->UpdateCaption();
+  emit AppCaptionsChanged();
 }
 
 void TAppMainDockForm::ApplyDesignerSettings()
@@ -363,14 +367,14 @@ void TAppMainDockForm::InspectObject(const TDesignObject& Object, bool Force)
 
 void TAppMainDockForm::ShowControlCode(const TDesignObject& Object)
 {
-  (void)Object;
+  if (FCodeEditors)
+    FCodeEditors->ShowControlCode(Object);
 }
 
 void TAppMainDockForm::ShowControlProp(const TDesignObject& Object, const QString& PropName, TEditorKind Kind)
 {
-  (void)Object;
-  (void)PropName;
-  (void)Kind;
+  if (FCodeEditors)
+    FCodeEditors->ShowControlProp(Object, PropName, Kind);
 }
 
 QList<TDockPanel*> TAppMainDockForm::AppPanels() const
@@ -434,6 +438,9 @@ void TAppMainDockForm::FormDestroy()
   if (FDestroyed)
     return;
   FDestroyed = true;
+  // The editors go first: they hold objects of the app and panels of the site.
+  delete FCodeEditors;
+  FCodeEditors = nullptr;
   for (TDockPanel* panel : {FFiles, FOptions, FFunctions, FLanguages, FResources, FSearch, FDebugger})
     panel->Close();
   // The view documents are not part of the layout: they come with the app.

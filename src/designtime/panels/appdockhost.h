@@ -13,6 +13,7 @@ namespace Vantaro::Designtime {
 class TAppControlsDockForm;
 class TAppControlPropsDockForm;
 class TAppControlStyleDockForm;
+class TAppCodeEditors;
 class TAppDebuggerDockForm;
 class TAppDialogsListDockForm;
 class TAppFramesListDockForm;
@@ -138,6 +139,9 @@ public:
   // Opens, or shows again with its value reloaded, the long-property editor
   // of PropName of Object.
   void ShowControlProp(const TDesignObject& Object, const QString& PropName, TEditorKind Kind);
+  // The open events and long-property editors (null once the host is
+  // being destroyed).
+  TAppCodeEditors* CodeEditors() const { return FCodeEditors; }
 
 signals:
   void InspectObjectRequested(const TDesignObject& Object, bool Force);
@@ -155,8 +159,8 @@ signals:
   // The app's plug-in selection changed (written by the options panel):
   // the palette rebuilds its plug-in controls.
   void AppPluginsChanged();
-  // The app's name changed: documents whose captions hold it take new ones
-  // (the app's panels are re-captioned by then).
+  // The app or one of its view documents took a new name: documents whose
+  // captions hold names re-caption (the app's panels are re-captioned by then).
   void AppCaptionsChanged();
 
 protected:
@@ -185,8 +189,11 @@ private:
   void ViewsListChanged();
   void ControlsChanged(TViewDocument* View);
 
+  // Hears the app's notices (chained after handlers set before).
+
   TAppModule* FAppModuleRef = nullptr;
   TDockSite* FAppDockSite;
+  TAppCodeEditors* FCodeEditors = nullptr;
   bool FFirstDockEnter = true;
   bool FDestroyed = false;
 

@@ -176,7 +176,12 @@ TAppModule* TAppsModule::AddApp(std::unique_ptr<TAppModule> App)
     if (TAppModule* closing = appOf())
       DockPanelClose(closing);
   };
-  app->OnCaptionsChange = [this](TAppModule* Sender) { SetPanelCaptions(Sender); };
+  // Chained: the app's dock host hears the same notice (its editors' captions).
+  app->OnCaptionsChange = [this, previous = app->OnCaptionsChange](TAppModule* Sender) {
+    SetPanelCaptions(Sender);
+    if (previous)
+      previous(Sender);
+  };
   FAppsList.push_back(std::move(entry));
   SetPanelCaptions(app);
   TDockingUtils::DockAsTabbedDoc(FMainDockSite, panel);
@@ -199,14 +204,13 @@ void TAppsModule::SetPanelCaptions(TAppModule* App)
     form->AppFunctionsDockPanel()->SetCaption(Format(QStringLiteral("%s Functions"), {name}));
     form->AppResourcesDockPanel()->SetCaption(Format(QStringLiteral("%s Resources"), {name}));
     form->AppLanguagesDockPanel()->SetCaption(Format(QStringLiteral("%s Languages"), {name}));
-    form->UpdateCaptions();
-    // The inspectors show the app's name too.
-    emit form->ObjectValuesChanged(App);
     // The debugger panel holds the name once a run captioned it.
     TDockPanel* debugger = form->AppDebuggerDockPanel();
     if (debugger->Caption() != Translate(QStringLiteral("Debugger")))
       debugger->SetCaption(Format(Translate(QStringLiteral("%s Debugger")), {name}));
-    emit form->AppCaptionsChanged();
+    // The designers and editors, then the inspectors, which show the name too.
+    form->UpdateCaptions();
+    emit form->ObjectValuesChanged(App);
   }
 }
 

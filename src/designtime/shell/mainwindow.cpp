@@ -12,6 +12,7 @@
 #include "designtime/shell/dockutils.h"
 #include "designtime/shell/aboutpanel.h"
 #include "designtime/shell/externalbrowsers.h"
+#include "designtime/shell/fileeditordocuments.h"
 #include "designtime/shell/helppanel.h"
 #include "designtime/shell/welcomepanel.h"
 #include "designtime/shell/messagedialog.h"
@@ -21,6 +22,7 @@
 #include "designtime/shell/secondinstance.h"
 #include "designtime/shell/updatecheck.h"
 #include "editor/highlightersmodule.h"
+#include "editor/monacoeditorpool.h"
 #include "shared/appmaker.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/exceptions.h"
@@ -59,6 +61,9 @@ using Shared::Translate;
 TVtIdeMainForm* VtIdeMainForm = nullptr;
 
 namespace {
+
+// After the first showing: the welcome and help pages load first.
+constexpr int EditorWarmUpDelayMs = 3000;
 
 // The environment's time formats are kept in the catalogue in the classic
 // "hh:nn:ss.zzz" notation, where "nn" stands for minutes.
@@ -364,8 +369,17 @@ void TVtIdeMainForm::FormShow()
   // 3. The replace confirmation of the search panels.
   delete ConfirmReplaceForm;
   ConfirmReplaceForm = new TConfirmReplaceForm(this);
-  // 4. The panel forms.
+  // 4. The panel forms, and the documents of text files, which act on the
+  // program as its panels do.
   CreatePanelForms();
+  delete FFileDocuments;
+  FFileDocuments = new TFileEditorDocuments(FDockSite, this);
+  FFileDocuments->OnEnter = [this](TFileEditorDocument*) { ProgramPanelEnter(nullptr); };
+  // The first code editor opened should not wait for the editor page to
+  // load either: one is warmed once the start-up's own pages are in.
+  QTimer::singleShot(EditorWarmUpDelayMs, this, [] {
+    TMonacoEditorPool::Prepare(Shared::TProgramPaths::GetMonacoEditorDirPath(), nullptr, 0);
+  });
   // 5. Docking hooks: a floating program panel is always a window of the
   // main window and docks back only into it, so there is nothing to track.
   // 6. QRandomGenerator::global() is seeded by the system. Dropped files
@@ -646,6 +660,8 @@ bool TVtIdeMainForm::FormCloseQuery()
   }
   if (AIToolsAreRunning())
     return false;
+  if (FFileDocuments && !FFileDocuments->CloseQueryAll())
+    return false;
   if (!AppsModule)
     return true;
   if (!IsAppRunning())
@@ -677,6 +693,10 @@ void TVtIdeMainForm::FormClose()
 
 void TVtIdeMainForm::FreeServices()
 {
+  delete FFileDocuments;
+  FFileDocuments = nullptr;
+  // The warm editor page waits for nobody once the window goes.
+  TMonacoEditorPool::Release();
   for (TDockPanel* panel : {FHelpPanel, FAboutPanel, FAICodGenPanel, FAIChatConvPanel, FWebBrowserPanel,
                             FMessagesPanel, FWelcomePanel, FOptionsPanel})
     delete panel->widget();

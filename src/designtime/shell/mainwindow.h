@@ -26,6 +26,7 @@ class TCompileCommands;
 class TDockPanel;
 class TDockSite;
 class TExternalBrowsers;
+class TFileEditorDocuments;
 class TProgramMessagesDockForm;
 class TOpenFilesProgressForm;
 class TWidgetAppPrompts;
@@ -111,6 +112,10 @@ public:
   // The address of one of the maker's web pages (Path from the site's root,
   // "/support/") in the program's theme.
   static QString MakerPageUrl(const QString& Path, bool DarkTheme);
+
+  // The text files open in code editor documents (created at the first
+  // showing; null before).
+  TFileEditorDocuments* FileDocuments() const { return FFileDocuments; }
 
   // The toolbar commands of the external browsers (created at the first
   // showing; null before).
@@ -216,6 +221,7 @@ private:
   std::unique_ptr<TWidgetAppPrompts> FAppPrompts;
   QPointer<TOpenFilesProgressForm> FOpenFilesProgressForm;
   TExternalBrowsers* FExternalBrowsers = nullptr;
+  TFileEditorDocuments* FFileDocuments = nullptr;
 
   QHash<QString, QAction*> FActions;
   QHash<QAction*, TActionInfo> FActionInfos;

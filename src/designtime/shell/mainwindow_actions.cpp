@@ -17,6 +17,7 @@
 #include "designtime/shell/compilecommands.h"
 #include "designtime/shell/dockutils.h"
 #include "designtime/shell/externalbrowsers.h"
+#include "designtime/shell/fileeditordocuments.h"
 #include "designtime/shell/keystoreform.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/messagedialog.h"
@@ -223,8 +224,11 @@ void TVtIdeMainForm::CreateActions()
   Bind(QStringLiteral("OpenAction"), [this] { OpenAppOrFile(); });
   Bind(QStringLiteral("OpenSampleAction"),
        [] { Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetUserSamplesDirPath()); });
+  // A text file's document entered last, while it shows, is what Save
+  // saves when no app is current.
+  const auto activeFile = [this] { return FFileDocuments ? FFileDocuments->ActiveDocument() : nullptr; };
   Bind(QStringLiteral("SaveAction"),
-       [this] {
+       [this, activeFile] {
          if (TAppModule* app = CurrentApp()) {
            // A cancelled save dialog (a never-saved app) ends the command:
            // the options are not stored into an app that was not saved.
@@ -242,12 +246,16 @@ void TVtIdeMainForm::CreateActions()
          } else if (ProgramOptionsShowing()) {
            const TWaitCursor busy;
            ProgramOptionsDockForm->SaveOptionsFromMainForm();
+         } else if (TFileEditorDocument* document = activeFile()) {
+           document->Save();
          }
        },
-       [] {
+       [activeFile] {
+         const TFileEditorDocument* document = activeFile();
          return (CurrentApp() && (CurrentApp()->IsModified() || CurrentApp()->FilePath().isEmpty() ||
                                   AppOptionsShowing(CurrentApp()))) ||
-                ProgramOptionsShowing();
+                ProgramOptionsShowing() ||
+                (document && (document->IsModified() || document->FilePath().isEmpty()));
        });
   Bind(QStringLiteral("SaveAsAction"),
        [this] {
@@ -520,7 +528,14 @@ void TVtIdeMainForm::CreateMenus()
   FTabsPopupMenu = new QMenu(this);
   FTabsPopupMenu->setObjectName(QStringLiteral("TabsPopupMenu"));
   QMenu* newMenu = FTabsPopupMenu->addMenu(Translate(QStringLiteral("New")));
-  add(newMenu, {QStringLiteral("NewAppAction")});
+  newMenu->setObjectName(QStringLiteral("TabsNewMenu"));
+  add(newMenu, {QStringLiteral("NewAppAction"), QStringLiteral("-")});
+  // New text files open in editor documents of the program's site.
+  for (TFileEditorDocument::TFileKind kind : TFileEditorDocument::FileKinds())
+    connect(newMenu->addAction(TFileEditorDocument::NewItemCaption(kind)), &QAction::triggered, this, [this, kind] {
+      if (FFileDocuments)
+        FFileDocuments->NewDocument(kind);
+    });
   add(FTabsPopupMenu, {QStringLiteral("-"), QStringLiteral("OpenAction"), QStringLiteral("OpenSampleAction"),
                        QStringLiteral("-"), QStringLiteral("SaveAction"), QStringLiteral("SaveAsAction"),
                        QStringLiteral("SaveAllAction"), QStringLiteral("-"), QStringLiteral("CloseAction"),
@@ -656,7 +671,13 @@ void TVtIdeMainForm::OpenAppOrFile()
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Open file")));
-  dialog.setNameFilter(Translate(QStringLiteral("App files")) + QStringLiteral(" (*.kov)"));
+  // Projects first, then the text files the editor documents open.
+  QStringList filters{Translate(QStringLiteral("App files")) + QStringLiteral(" (*.kov)")};
+  for (TFileEditorDocument::TFileKind kind : TFileEditorDocument::FileKinds()) {
+    const TFileTypeItem type = TFileEditorDocument::FileType(kind);
+    filters.append(TFileTypeItem{Translate(type.DisplayName), type.FileMask}.NameFilter());
+  }
+  dialog.setNameFilters(filters);
   dialog.setDefaultSuffix(QStringLiteral("kov"));
   if (dialog.exec() == QDialog::Accepted)
     OpenAppOrFile(dialog.selectedFiles());
@@ -701,6 +722,10 @@ void TVtIdeMainForm::OpenAppOrFile(const QStringList& Files)
           failure = E.Message();
           break;
         }
+      } else if (FFileDocuments) {
+        // A text file of a known kind opens in an editor document; any
+        // other file is skipped.
+        FFileDocuments->OpenFile(file);
       }
       if (form->isVisible())
         form->ProgressBar()->setValue(i + 1);

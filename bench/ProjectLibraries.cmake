@@ -1,6 +1,9 @@
-# The project's static libraries as an existing build made them, for the
-# benchmark programs built over that build (VANTARO_BUILD_DIR), so that
-# benchmarks stay out of the main build and out of CTest.
+# The project's static libraries as an existing build made them
+# (VANTARO_BUILD_DIR), for the benchmark programs, which stay out of the main
+# build and out of CTest. Included by each bench/<name>/CMakeLists.txt after
+# its project().
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(VANTARO_BUILD_DIR "" CACHE PATH "A configured and built tree of the project")
 if(NOT EXISTS ${VANTARO_BUILD_DIR}/src/designtime/libvantaro_environment.a)
   message(FATAL_ERROR "No built environment library under VANTARO_BUILD_DIR='${VANTARO_BUILD_DIR}'")

@@ -1,0 +1,257 @@
+#include "designtime/designer/codedocumentmodule.h"
+
+#include "designtime/panels/appdockhost.h"
+#include "designtime/project/appeditormetadata.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/dockutils.h"
+#include "designtime/shell/mainwindow.h"
+#include "designtime/shell/messagespanel.h"
+#include "editor/monacoeditor.h"
+#include "editor/monacoeditorform.h"
+#include "editor/monacoeditorshortcutsbridge.h"
+#include "shared/exceptions.h"
+
+#include <QAction>
+#include <QTimer>
+
+namespace Vantaro::Designtime {
+
+namespace {
+
+constexpr int MetadataDelayMs = 50;
+
+// The metadata of the app document go straight into one editor page.
+class TEditorMetadataTarget : public IEditorMetadataTarget
+{
+public:
+  explicit TEditorMetadataTarget(TMonacoEditor* Editor) : FEditor(Editor) {}
+  void SetJSExtraLibs(const QString& Content) override { FEditor->SetJSExtraLibs(Content); }
+  void RegisterCompletions(const QString& Language, const QString& CompletionsJSON) override
+  {
+    FEditor->RegisterCompletions(Language, CompletionsJSON);
+  }
+
+private:
+  TMonacoEditor* FEditor;
+};
+
+// The editor page gives back the line breaks it chose; a text is the same
+// whatever its line breaks are.
+QString WithLfLines(QString Text)
+{
+  Text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return Text;
+}
+
+bool SameText(const QString& A, const QString& B) { return A == B || WithLfLines(A) == WithLfLines(B); }
+
+} // namespace
+
+TCodeDocumentModule::TCodeDocumentModule(TAppMainDockForm* Host, const TDesignObject& Control,
+                                         const QString& PanelName, QObject* Parent)
+  : QObject(Parent)
+  , FHost(Host)
+  , FControl(Control)
+  , FAppModuleRef(Host ? Host->AppModuleRef() : nullptr)
+  , FAppViewRef(FAppModuleRef ? FAppModuleRef->CurrentView() : nullptr)
+{
+  FDockPanel = new TDockPanel(PanelName, QString(), TDockClientKind::Document);
+  FDockPanel->SetImageIndex(1);
+  FDockPanel->OnEnter = [this](TDockPanel*) { PanelEntered(); };
+  if (Host) {
+    connect(Host, &TAppMainDockForm::ObjectValuesChanged, this, &TCodeDocumentModule::ObjectValuesChanged);
+    // The view the editor was opened from may go while the editor stays (it
+    // edits an object elsewhere): the reference must not outlive it.
+    connect(Host, &TAppMainDockForm::ObjectRemoving, this, [this](const TDesignObject& Object) {
+      if (Object.View() && Object.View() == FAppViewRef)
+        FAppViewRef = nullptr;
+    });
+  }
+}
+
+TCodeDocumentModule::~TCodeDocumentModule()
+{
+  if (TDockPanel* panel = FDockPanel) {
+    if (FHost)
+      FHost->RemoveDocumentPanel(panel);
+    // The page goes with the panel; its pending answers find nobody.
+    delete panel;
+  }
+}
+
+TDockPanel* TCodeDocumentModule::DockPanel() const { return FDockPanel; }
+
+TAppMainDockForm* TCodeDocumentModule::Host() const { return FHost; }
+
+TMonacoEditor* TCodeDocumentModule::Editor() const { return FCodeEditorForm ? FCodeEditorForm->Editor() : nullptr; }
+
+void TCodeDocumentModule::SetForm(QWidget* Form, TMonacoEditorForm* CodeEditorForm)
+{
+  FForm = Form;
+  FCodeEditorForm = CodeEditorForm;
+  FDockPanel->setWidget(Form);
+  // The hourglass until the page can take the text.
+  Form->setCursor(Qt::WaitCursor);
+  TMonacoEditor* editor = CodeEditorForm->Editor();
+  editor->OnCreated = [this](TMonacoEditor*) { EditorCreated(); };
+  editor->OnKeyUp = [this](TMonacoEditor*, const QString& EventJSON) { KeyReleased(EventJSON); };
+  editor->OnChange = [this](TMonacoEditor*) { WriteBack(); };
+  connect(CodeEditorForm->HelpAction(), &QAction::triggered, this, [this] { ShowHelp(); });
+  CodeEditorForm->StartEditorOnShowOf(Form);
+  UpdateCaption();
+}
+
+void TCodeDocumentModule::UpdateCaption()
+{
+  if (FDockPanel)
+    FDockPanel->setWindowTitle(Caption());
+}
+
+void TCodeDocumentModule::ShowAgain()
+{
+  if (FDockPanel) {
+    if (FHost)
+      TDockingUtils::DockAsTabbedDoc(FHost->AppDockSite(), FDockPanel);
+    else
+      FDockPanel->Show();
+  }
+  LoadCurrentText();
+}
+
+void TCodeDocumentModule::EditorCreated()
+{
+  FEditorIsCreated = true;
+  // The text first: it is what the user waits for. The completions (large
+  // scripts for the page) follow once the page has had the time to draw
+  // it; nobody types within those few milliseconds.
+  LoadCurrentText();
+  QTimer::singleShot(MetadataDelayMs, this, [this] { ResetEditorMetadata(); });
+  if (FForm)
+    FForm->unsetCursor();
+  TMonacoEditor* editor = Editor();
+  editor->Options().Placeholder.clear();
+  editor->UpdateOptions();
+}
+
+void TCodeDocumentModule::LoadCurrentText()
+{
+  TMonacoEditor* editor = Editor();
+  if (!FEditorIsCreated || !editor)
+    return;
+  const QString key = CurrentKey();
+  const std::optional<QString> text = key.isEmpty() ? std::nullopt : StoredText(key);
+  FLoadedKey = key;
+  if (!text) {
+    // Nothing of that name: nothing is sent, nothing will be written.
+    FLoadedText.clear();
+    return;
+  }
+  FLoadedText = *text;
+  const QPointer<TCodeDocumentModule> self(this);
+  editor->SetValue(*text, [self](TMonacoEditor* Sender) {
+    if (self && self->FDockPanel && self->FDockPanel->PanelVisible())
+      Sender->SetFocus();
+  });
+}
+
+void TCodeDocumentModule::WriteBack()
+{
+  TMonacoEditor* editor = Editor();
+  if (!FEditorIsCreated || !editor)
+    return;
+  // The key is taken now: the text the editor answers with is the one of
+  // this key, even when another one is shown by the time it arrives.
+  const QString key = CurrentKey();
+  if (key.isEmpty() || !StoredText(key))
+    return;
+  const QPointer<TCodeDocumentModule> self(this);
+  editor->GetValue([self, key](TMonacoEditor*, const QString& Value) {
+    if (!self)
+      return;
+    const std::optional<QString> stored = self->StoredText(key);
+    // Two key releases may ask twice; the second finds the text stored.
+    if (!stored || SameText(*stored, Value) || !self->StoreText(key, Value))
+      return;
+    if (self->FLoadedKey == key)
+      self->FLoadedText = Value;
+    if (self->FAppModuleRef)
+      self->FAppModuleRef->MarkEdited(self->FControl);
+    // The commands follow at once (Save is enabled by the time Ctrl+S comes),
+    // not at the next round of their update timer.
+    if (VtIdeMainForm)
+      VtIdeMainForm->UpdateActions();
+    self->TextStored(key);
+    if (self->FHost) {
+      self->FAnnouncing = true;
+      emit self->FHost->ObjectValuesChanged(self->FControl);
+      if (self)
+        self->FAnnouncing = false;
+    }
+    if (self && self->OnTextStored)
+      self->OnTextStored(self, key);
+  });
+}
+
+void TCodeDocumentModule::KeyReleased(const QString& EventJSON)
+{
+  // The main window's keys work inside the editor too; such a key writes
+  // nothing.
+  if (HandleEditorShortcut(EventJSON))
+    return;
+  WriteBack();
+}
+
+void TCodeDocumentModule::PanelEntered()
+{
+  // Entering an editor of an app makes that app the current one again (a
+  // program panel may have cleared it); the design view is left.
+  if (AppsModule && FAppModuleRef && AppsModule->AppsList().contains(FAppModuleRef))
+    AppsModule->SetCurrentAppField(FAppModuleRef);
+  if (FAppModuleRef)
+    FAppModuleRef->InDesignView = false;
+  // The completions follow the app as it is now.
+  if (FEditorIsCreated)
+    ResetEditorMetadata();
+}
+
+void TCodeDocumentModule::ObjectValuesChanged(const TDesignObject& Object)
+{
+  if (FAnnouncing || !FEditorIsCreated || Object != FControl)
+    return;
+  // Changed elsewhere (search and replace, the inspector): the editor shows
+  // the stored text again, unless it shows it already.
+  const QString key = CurrentKey();
+  const std::optional<QString> stored = key.isEmpty() ? std::nullopt : StoredText(key);
+  if (!stored || (key == FLoadedKey && SameText(*stored, FLoadedText)))
+    return;
+  FLoadedKey = key;
+  FLoadedText = *stored;
+  Editor()->SetValue(*stored);
+}
+
+void TCodeDocumentModule::ResetEditorJavaScriptMetadata()
+{
+  if (!FAppModuleRef || !Editor())
+    return;
+  TEditorMetadataTarget target(Editor());
+  try {
+    FAppModuleRef->ResetEditorJavaScriptMetadata(&target);
+  } catch (const Shared::EVantaroError& E) {
+    // The editor works without completions; the reason is told once per
+    // try in the messages panel.
+    if (ProgramMessagesDockForm)
+      ProgramMessagesDockForm->Error(E.Message());
+  }
+}
+
+void TCodeDocumentModule::ResetEditorCSSMetadata()
+{
+  if (!FAppModuleRef || !Editor())
+    return;
+  TEditorMetadataTarget target(Editor());
+  FAppModuleRef->ResetEditorCSSMetadata(&target);
+}
+
+} // namespace Vantaro::Designtime

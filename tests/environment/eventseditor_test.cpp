@@ -1,0 +1,465 @@
+// The events editor and the long-property editor with the real editor page:
+// typing writes into the object the editor was opened for, the view file
+// keeps the code, the compiled app runs it in Chromium; one editor per
+// object (and property), captions that follow the names, editors that go
+// with their object; completions from the app; the main window's keys.
+#include "designtime/controls/controlbase.h"
+#include "designtime/designer/appcodeeditors.h"
+#include "designtime/designer/controleventsmodule.h"
+#include "designtime/designer/controlpropsmodule.h"
+#include "designtime/designer/designobjectcode.h"
+#include "designtime/panels/appdockhost.h"
+#include "designtime/project/appeditormetadata.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/shell/dockutils.h"
+#include "designtime/shell/helppanel.h"
+#include "editor/monacobrowserform.h"
+#include "editor/monacoeditor.h"
+#include "editor/monacoeditorform.h"
+#include "designtime/controltesting.h"
+#include "designtime/controls/plugincontrols.h"
+#include "environment/mainwindowtesting.h"
+#include "environment/pagetesting.h"
+#include "shared/compilernames.h"
+
+#include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTest>
+#include <QWebEngineView>
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
+
+namespace {
+
+class TEventsEditorTest : public TMainWindowTest
+{
+protected:
+  void SetUp() override
+  {
+    // As the program does at its start: controls contribute their editor files.
+    TControlBase::EditorMetadataSource = &TAppEditorMetadata::GetControlEditorJavaScriptMetadata;
+    TMainWindowTest::SetUp();
+  }
+
+  // The example app, opened as the user opens it, with its dock host.
+  TAppModule* OpenExample()
+  {
+    Window->OpenAppOrFile(CopyExample());
+    EXPECT_EQ(AppsModule->AppsList().size(), 1);
+    App = AppsModule->AppsList().value(0);
+    Host = App ? AppsModule->DockFormOf(App) : nullptr;
+    return App;
+  }
+
+  TControlBase* Control(const char* View, const char* Name) const
+  {
+    TViewDocument* view = App->GetViewByName(QLatin1String(View));
+    return view ? view->Controls.GetControlByName(QLatin1String(Name)) : nullptr;
+  }
+
+  static bool WaitCreated(TCodeDocumentModule* Module)
+  {
+    return WaitUntil([Module] { return Module->EditorIsCreated(); });
+  }
+
+  static TBrowserForm& Page(TCodeDocumentModule* Module) { return *Module->Editor()->Browser(); }
+
+  // The editor's text as the page has it.
+  static QString PageText(TCodeDocumentModule* Module)
+  {
+    const auto value = RunScript(Page(Module), QStringLiteral("monaco.editor.getModels()[0].getValue()"));
+    return value ? value->toString() : QStringLiteral("<none>");
+  }
+
+  // Types into the editor page as the user does: focus, caret at the end,
+  // the keys.
+  static void Type(TCodeDocumentModule* Module, const QString& Text, bool ReplaceAll = false)
+  {
+    Module->Editor()->SetFocus();
+    RunScript(Page(Module), QStringLiteral("var e = monaco.editor.getEditors()[0]; e.focus(); "
+                                           "e.setPosition(e.getModel().getFullModelRange().getEndPosition()); true"));
+    QWidget* target = Keys(Module);
+    if (ReplaceAll)
+      QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(target, Text);
+  }
+
+  static QWidget* Keys(TCodeDocumentModule* Module)
+  {
+    QWebEngineView* view = Page(Module).Browser();
+    return view->focusProxy() ? view->focusProxy() : view;
+  }
+
+  TAppModule* App = nullptr;
+  TAppMainDockForm* Host = nullptr;
+};
+
+TEST_F(TEventsEditorTest, TypedCodeGoesIntoItsObjectTheViewFileAndTheCompiledApp)
+{
+  ASSERT_TRUE(OpenExample());
+  TControlBase* button = Control("Main", "greetButton");
+  ASSERT_TRUE(button);
+  // The user has gone on to another view before typing: the code still
+  // belongs to the button and its view.
+  App->SetCurrentView(QStringLiteral("About"), true);
+  ASSERT_FALSE(App->GetViewByName(QStringLiteral("Main"))->IsModified);
+  ASSERT_FALSE(App->IsModified());
+  // A compiled fragment of the button that the edit makes stale.
+  const QString cached = App->CacheDirPath() +
+                         Vantaro::Shared::TCompilerNames::ControlCacheFileName(QStringLiteral("Main"),
+                                                                               QStringLiteral("greetButton"), "control.js");
+  WriteTextFile(cached, QStringLiteral("stale"));
+
+  Host->ShowControlCode(button);
+  TControlEventsModule* events = Host->CodeEditors()->EventsModuleOf(button);
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->DockPanel()->windowTitle(), App->AppName() + QStringLiteral(" greetButton Events"));
+  EXPECT_TRUE(events->DockPanel()->PanelVisible());
+  const QStringList tabs = events->ControlEventsForm()->EventNames();
+  EXPECT_EQ(tabs.value(0), QStringLiteral("Click"));
+  EXPECT_TRUE(tabs.contains(QStringLiteral("Blur")) && tabs.contains(QStringLiteral("ContextMenu")));
+  EXPECT_EQ(events->ControlEventsForm()->EventsTabs()->tabText(0), QStringLiteral("Click"));
+  ASSERT_TRUE(WaitCreated(events));
+  // The Click tab shows the button's code, and its picture says it has code.
+  EXPECT_TRUE(WaitUntil([&] { return PageText(events) == button->GetPropValue(QStringLiteral("EventOnClick")).toString(); }));
+  EXPECT_EQ(events->ControlEventsForm()->EventImageIndex(QStringLiteral("Click")), 1);
+  EXPECT_EQ(events->ControlEventsForm()->EventImageIndex(QStringLiteral("Blur")), 0);
+
+  // An arrow key changes nothing.
+  Type(events, QString());
+  QTest::keyClick(Keys(events), Qt::Key_Left);
+  WaitUntil([] { return false; }, 300);
+  EXPECT_FALSE(App->IsModified());
+
+  // Code with "]]>" typed over the old one.
+  QStringList stored;
+  events->OnTextStored = [&](TCodeDocumentModule*, const QString& Key) { stored.append(Key); };
+  const QString code = QStringLiteral("console.log('clicked ]]> ok');");
+  Type(events, code, true);
+  ASSERT_TRUE(WaitUntil([&] { return button->GetPropValue(QStringLiteral("EventOnClick")).toString() == code; }))
+    << button->GetPropValue(QStringLiteral("EventOnClick")).toString().toStdString();
+  EXPECT_TRUE(stored.contains(QStringLiteral("Click")));
+  EXPECT_TRUE(App->IsModified());
+  EXPECT_TRUE(App->GetViewByName(QStringLiteral("Main"))->IsModified);
+  EXPECT_FALSE(App->GetViewByName(QStringLiteral("About"))->IsModified);
+  EXPECT_FALSE(QFile::exists(cached));
+
+  // Ctrl+S in the editor saves the app through the main window.
+  QTest::keyClick(Keys(events), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(WaitUntil([&] { return !App->IsModified(); }));
+  QFile viewFile(App->ProjectViewsDirPath() + QStringLiteral("Main.xml"));
+  ASSERT_TRUE(viewFile.open(QIODevice::ReadOnly));
+  const QString xml = QString::fromUtf8(viewFile.readAll());
+  EXPECT_TRUE(xml.contains(QStringLiteral("<![CDATA[console.log('clicked ]]]]><![CDATA[> ok');]]>")))
+    << xml.toStdString();
+  TAppModule reloaded;
+  ASSERT_TRUE(reloaded.LoadFromFile(App->FilePath()));
+  EXPECT_EQ(reloaded.GetViewByName(QStringLiteral("Main"))
+              ->Controls.GetControlByName(QStringLiteral("greetButton"))
+              ->GetPropValue(QStringLiteral("EventOnClick"))
+              .toString(),
+            code);
+
+  // The compiled app runs it in Chromium.
+  const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+  ASSERT_FALSE(node.isEmpty());
+  QProcess run;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("VANTARO_PROGRAM_DIR"), QStringLiteral(VANTARO_PROGRAM_DIR));
+  run.setProcessEnvironment(environment);
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(node, {QStringLiteral(VANTARO_SOURCE_DIR "/tests/browser/support/clickandlog.mjs"), App->FilePath(),
+                   QStringLiteral("#greetButton"), QStringLiteral("clicked ]]> ok")});
+  ASSERT_TRUE(run.waitForFinished(180000));
+  EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+}
+
+TEST_F(TEventsEditorTest, OneEditorPerObjectCaptionsFollowNamesAndEditorsGoWithTheirObjects)
+{
+  ASSERT_TRUE(OpenExample());
+  TAppCodeEditors* editors = Host->CodeEditors();
+  TControlBase* greet = Control("Main", "greetButton");
+  TControlBase* count = Control("Main", "countButton");
+  TControlBase* card = Control("Main", "card");
+  TControlBase* about = Control("About", "aboutTitle");
+  TViewDocument* main = App->GetViewByName(QStringLiteral("Main"));
+  ASSERT_TRUE(greet && count && card && about && main);
+
+  // Nothing for nothing; one editor per object, one per object and
+  // property name.
+  Host->ShowControlCode(nullptr);
+  Host->ShowControlProp(nullptr, QStringLiteral("Html"), TEditorKind::ekHtml);
+  EXPECT_TRUE(editors->ControlEventsModules().isEmpty());
+  for (int i = 0; i < 2; ++i) {
+    Host->ShowControlCode(greet);
+    Host->ShowControlCode(count);
+    Host->ShowControlCode(main);
+    Host->ShowControlCode(App);
+    Host->ShowControlProp(about, QStringLiteral("Text"), TEditorKind::ekTxt);
+    Host->ShowControlProp(about, QStringLiteral("Classes"), TEditorKind::ekTxt);
+    Host->ShowControlProp(App, QStringLiteral("Metatags"), TEditorKind::ekHtml);
+  }
+  EXPECT_EQ(editors->ControlEventsModules().size(), 4);
+  EXPECT_EQ(editors->ControlPropsModules().size(), 3);
+  ASSERT_TRUE(App->CurrentView());
+  EXPECT_EQ(editors->EventsModuleOf(App)->AppViewRef(), App->CurrentView());
+  for (TCodeDocumentModule* module : editors->ControlEventsModules())
+    EXPECT_TRUE(Host->IsControlEventsPanel(module->DockPanel()));
+  for (TCodeDocumentModule* module : editors->ControlPropsModules())
+    EXPECT_TRUE(Host->IsControlPropsPanel(module->DockPanel()));
+
+  const auto caption = [](TCodeDocumentModule* Module) { return Module ? Module->DockPanel()->windowTitle() : QString(); };
+  const auto captions = [&] {
+    return QStringList{caption(editors->EventsModuleOf(greet)), caption(editors->EventsModuleOf(main)),
+                       caption(editors->EventsModuleOf(App)),
+                       caption(editors->PropsModuleOf(about, QStringLiteral("Text"))),
+                       caption(editors->PropsModuleOf(App, QStringLiteral("Metatags")))};
+  };
+  const QString name = App->AppName();
+  EXPECT_EQ(captions(), (QStringList{name + QStringLiteral(" greetButton Events"), name + QStringLiteral(" Main Events"),
+                                     name + QStringLiteral(" Events"), QStringLiteral("aboutTitle Text Property"),
+                                     name + QStringLiteral(" Metatags Property")}));
+  // The app renamed, a control renamed (announced as its view's change).
+  App->SetAppName(QStringLiteral("Shop"));
+  greet->SetName(QStringLiteral("buyButton"));
+  emit Host->ViewControlsChanged(main);
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("Shop buyButton Events"), QStringLiteral("Shop Main Events"),
+                                     QStringLiteral("Shop Events"), QStringLiteral("aboutTitle Text Property"),
+                                     QStringLiteral("Shop Metatags Property")}));
+
+  // Closing a panel only hides it; asking again shows the same editor.
+  TControlEventsModule* greetEditor = editors->EventsModuleOf(greet);
+  ASSERT_TRUE(greetEditor->DockPanel()->Close());
+  EXPECT_FALSE(greetEditor->DockPanel()->PanelVisible());
+  Host->ShowControlCode(greet);
+  EXPECT_EQ(editors->EventsModuleOf(greet), greetEditor);
+  EXPECT_TRUE(greetEditor->DockPanel()->PanelVisible());
+
+  // A container going takes the editors of what lies inside it.
+  emit Host->ObjectRemoving(card);
+  EXPECT_FALSE(editors->EventsModuleOf(count));
+  EXPECT_TRUE(editors->EventsModuleOf(greet));
+  // A view going (the model's removal) takes its editors and those of its
+  // controls, long-property editors included.
+  App->RemoveViewByName(QStringLiteral("About"));
+  EXPECT_FALSE(editors->PropsModuleOf(about, QStringLiteral("Text")));
+  EXPECT_FALSE(editors->PropsModuleOf(about, QStringLiteral("Classes")));
+  EXPECT_TRUE(editors->EventsModuleOf(App));
+  App->RemoveViewByName(QStringLiteral("Main"));
+  EXPECT_EQ(editors->ControlEventsModules(), QList<TControlEventsModule*>{editors->EventsModuleOf(App)});
+  EXPECT_EQ(editors->ControlPropsModules().size(), 1);
+  // The app's editor stays; the view it was opened from is gone with them.
+  EXPECT_EQ(editors->EventsModuleOf(App)->AppViewRef(), nullptr);
+}
+
+TEST_F(TEventsEditorTest, TabsLoadTheirEventsAndPicturesFollowTheCode)
+{
+  ASSERT_TRUE(OpenExample());
+  TViewDocument* main = App->GetViewByName(QStringLiteral("Main"));
+  Host->ShowControlCode(main);
+  TControlEventsModule* events = Host->CodeEditors()->EventsModuleOf(main);
+  ASSERT_TRUE(events && WaitCreated(events));
+  TControlEventsForm* form = events->ControlEventsForm();
+  QStringList expected;
+  for (const TViewDocument::TEventInfo& event : TViewDocument::Events())
+    expected.append(QLatin1String(event.Property).mid(7));
+  EXPECT_EQ(form->EventNames(), expected);
+  EXPECT_EQ(form->EventsTabs()->count(), 13);
+  EXPECT_TRUE(WaitUntil([&] { return PageText(events) == main->EventOnShow; }));
+
+  // A text whose line breaks the editor unifies is still the same text: an
+  // arrow key marks nothing modified.
+  main->EventOnMouseUp = QStringLiteral("a();\r\nb();\nc();");
+  ASSERT_TRUE(form->SelectEvent(QStringLiteral("MouseUp")));
+  ASSERT_TRUE(WaitUntil([&] { return PageText(events).startsWith(QStringLiteral("a();")); }));
+  QTest::keyClick(Keys(events), Qt::Key_Down);
+  WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(main->EventOnMouseUp, QStringLiteral("a();\r\nb();\nc();"));
+  EXPECT_FALSE(App->IsModified());
+
+  // Another tab: its code, and typing there writes that event only.
+  ASSERT_TRUE(form->SelectEvent(QStringLiteral("DblClick")));
+  EXPECT_TRUE(WaitUntil([&] { return PageText(events) == main->EventOnDblClick; }));
+  EXPECT_EQ(form->EventImageIndex(QStringLiteral("DblClick")), 0);
+  const QString show = main->EventOnShow;
+  Type(events, QStringLiteral("x"));
+  ASSERT_TRUE(WaitUntil([&] { return main->EventOnDblClick == QStringLiteral("x"); }));
+  EXPECT_EQ(main->EventOnShow, show);
+  EXPECT_TRUE(form->EventsTabs()->tabIcon(form->EventNames().indexOf(QStringLiteral("DblClick"))).cacheKey() ==
+              TControlEventsForm::EventPicture(1).cacheKey());
+  // The tabs' menu lists every event with the same picture.
+  form->PopupMenu()->popup(QPoint(0, 0));
+  ASSERT_EQ(form->PopupMenu()->actions().size(), 13);
+  EXPECT_EQ(form->PopupMenu()->actions().at(4)->text(), QStringLiteral("DblClick"));
+  EXPECT_EQ(form->PopupMenu()->actions().at(4)->icon().cacheKey(), TControlEventsForm::EventPicture(1).cacheKey());
+  form->PopupMenu()->actions().at(0)->trigger();
+  form->PopupMenu()->hide();
+  EXPECT_EQ(form->CurrentEvent(), QStringLiteral("Show"));
+  EXPECT_TRUE(WaitUntil([&] { return PageText(events) == show; }));
+
+  // Changed elsewhere (search and replace): the editor shows it.
+  main->EventOnShow = QStringLiteral("replaced();");
+  emit Host->ObjectValuesChanged(main);
+  EXPECT_TRUE(WaitUntil([&] { return PageText(events) == QStringLiteral("replaced();"); }));
+
+  // F1 on the tabs, and the editor's help button: the help panel at the
+  // selected event's entry.
+  ASSERT_TRUE(form->SelectEvent(QStringLiteral("SwipeLeft")));
+  form->EventsTabs()->setFocus();
+  QTest::keyClick(form->EventsTabs(), Qt::Key_F1);
+  ASSERT_TRUE(ProgramHelpDockForm);
+  TBrowserForm& help = *ProgramHelpDockForm->BrowserForm();
+  ASSERT_TRUE(WaitUntil([&] {
+    return help.Browser() && help.Browser()->url().toString().endsWith(QStringLiteral("/app-view.html#swipeleft-event"));
+  })) << (help.Browser() ? help.Browser()->url().toString().toStdString() : std::string());
+  EXPECT_TRUE(WaitForScript(help, QStringLiteral("!!document.getElementById('swipeleft-event')")));
+  TControlBase* button = Control("Main", "greetButton");
+  Host->ShowControlCode(button);
+  Host->CodeEditors()->EventsModuleOf(button)->CodeEditorForm()->HelpAction()->trigger();
+  EXPECT_TRUE(WaitUntil([&] {
+    return help.Browser()->url().toString().endsWith(QStringLiteral("/control-push-button.html#click-event"));
+  }));
+
+  // The app's 34 events, captioned with the app alone.
+  Host->ShowControlCode(App);
+  TControlEventsModule* appEvents = Host->CodeEditors()->EventsModuleOf(App);
+  ASSERT_TRUE(appEvents);
+  EXPECT_EQ(appEvents->ControlEventsForm()->EventNames().size(), 34);
+  EXPECT_EQ(appEvents->ControlEventsForm()->EventNames().first(), QStringLiteral("Mounted"));
+  EXPECT_EQ(appEvents->ControlEventsForm()->EventNames().last(), QStringLiteral("ContextMenu"));
+}
+
+TEST_F(TEventsEditorTest, PluginControlsKeepTheirComponentsEventsAndProperties)
+{
+  TTestCatalogue catalogue;
+  ASSERT_TRUE(OpenExample());
+  TViewDocument* main = App->GetViewByName(QStringLiteral("Main"));
+  auto* chart = static_cast<TPluginVisualControl*>(main->Controls.AddControl(
+    std::make_unique<TPluginVisualControl>(QRect(0, 0, 360, 640), catalogue.ID(QStringLiteral("Chart")))));
+  chart->SetName(QStringLiteral("chart1"));
+
+  // The component's events, blank names left out; typing and then clearing
+  // the code stores the code and then the empty code.
+  Host->ShowControlCode(chart);
+  TControlEventsModule* events = Host->CodeEditors()->EventsModuleOf(chart);
+  ASSERT_TRUE(events && WaitCreated(events));
+  EXPECT_EQ(events->ControlEventsForm()->EventNames(),
+            (QStringList{QStringLiteral("OnClick"), QStringLiteral("OnPointHover")}));
+  Type(events, QStringLiteral("draw();"));
+  ASSERT_TRUE(WaitUntil([&] { return chart->GetCompEventCode(QStringLiteral("OnClick")) == QStringLiteral("draw();"); }));
+  Type(events, QString(), true);
+  QTest::keyClick(Keys(events), Qt::Key_Delete);
+  EXPECT_TRUE(WaitUntil([&] { return chart->GetCompEventCode(QStringLiteral("OnClick")).isEmpty(); }));
+  EXPECT_TRUE(main->IsModified);
+
+  // A property never set shows its declared default; typing stores it.
+  Host->ShowControlProp(chart, QStringLiteral("Options"), TEditorKind::ekJson);
+  TControlPropsModule* options = Host->CodeEditors()->PropsModuleOf(chart, QStringLiteral("Options"));
+  ASSERT_TRUE(options && WaitCreated(options));
+  EXPECT_TRUE(WaitUntil([&] { return PageText(options) == QStringLiteral("{\"legend\": true}"); }));
+  Type(options, QStringLiteral("{}"), true);
+  EXPECT_TRUE(WaitUntil([&] { return chart->GetCompPropValue(QStringLiteral("Options")).startsWith(QStringLiteral("{}")); }))
+    << chart->GetCompPropValue(QStringLiteral("Options")).toStdString();
+}
+
+TEST_F(TEventsEditorTest, CompletionsKnowTheAppAndFollowItsFunctions)
+{
+  ASSERT_TRUE(OpenExample());
+  TControlBase* button = Control("Main", "greetButton");
+  Host->ShowControlCode(button);
+  TControlEventsModule* events = Host->CodeEditors()->EventsModuleOf(button);
+  ASSERT_TRUE(events && WaitCreated(events));
+  // The completions follow the text.
+  EXPECT_TRUE(WaitUntil([&] { return App->JSEditorReuseMetadata; }));
+
+  // What the page's language service offers after "app.".
+  const auto offered = [&](const QString& Code) {
+    RunScript(Page(events), QStringLiteral("monaco.editor.getModels()[0].setValue(") +
+                              QString::fromUtf8(QJsonDocument(QJsonArray{Code}).toJson(QJsonDocument::Compact)).mid(1).chopped(1) +
+                              QStringLiteral("); window.__names = undefined; "
+                                             "(monaco.typescript || monaco.languages.typescript).getJavaScriptWorker()"
+                                             ".then(get => get(monaco.editor.getModels()[0].uri))"
+                                             ".then(w => w.getCompletionsAtPosition(monaco.editor.getModels()[0].uri.toString(), ") +
+                              QString::number(Code.size()) +
+                              QStringLiteral(")).then(info => { window.__names = info ? info.entries.map(e => e.name) : []; }); true"));
+    WaitForScript(Page(events), QStringLiteral("window.__names !== undefined"));
+    QStringList names;
+    for (const QVariant& name : RunScript(Page(events), QStringLiteral("window.__names"))->toList())
+      names.append(name.toString());
+    return names;
+  };
+  const QStringList appMembers = offered(QStringLiteral("app."));
+  EXPECT_TRUE(appMembers.contains(QStringLiteral("resource")));
+  EXPECT_FALSE(appMembers.contains(QStringLiteral("shippingCost")));
+  EXPECT_TRUE(offered(QStringLiteral("views.Main.")).contains(QStringLiteral("greetButton")));
+
+  // A user function added (the functions panel clears the flag); entering
+  // the editor rebuilds the metadata.
+  App->AppFunctions.Add()->Name = QStringLiteral("shippingCost");
+  App->JSEditorReuseMetadata = false;
+  events->DockPanel()->OnEnter(events->DockPanel());
+  EXPECT_TRUE(App->JSEditorReuseMetadata);
+  EXPECT_EQ(AppsModule->CurrentApp(), App);
+  EXPECT_FALSE(App->InDesignView);
+  EXPECT_TRUE(WaitUntil([&] { return offered(QStringLiteral("app.")).contains(QStringLiteral("shippingCost")); }, 10000));
+}
+
+TEST_F(TEventsEditorTest, LongPropertyEditorsTakeTheirLanguageAndWriteBack)
+{
+  ASSERT_TRUE(OpenExample());
+  struct TCase
+  {
+    TDesignObject Object;
+    QString Property;
+    TEditorKind Kind;
+    QString Language;
+  };
+  TControlBase* title = Control("Main", "title");
+  const TCase cases[] = {
+    {App, QStringLiteral("Style"), TEditorKind::ekCss, QStringLiteral("css")},
+    {App, QStringLiteral("Metatags"), TEditorKind::ekHtml, QStringLiteral("html")},
+    {title, QStringLiteral("Text"), TEditorKind::ekTxt, QStringLiteral("plaintext")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Property.toStdString());
+    Host->ShowControlProp(c.Object, c.Property, c.Kind);
+    TControlPropsModule* module = Host->CodeEditors()->PropsModuleOf(c.Object, c.Property);
+    ASSERT_TRUE(module && WaitCreated(module));
+    EXPECT_TRUE(WaitForScript(Page(module), QStringLiteral("monaco.editor.getModels()[0].getLanguageId() === '") +
+                                              c.Language + QLatin1Char('\'')));
+    EXPECT_TRUE(WaitUntil([&] { return PageText(module) == TDesignObjectCode::PropText(c.Object, c.Property).value_or(QStringLiteral("-")); }));
+  }
+
+  // The app's style: typed CSS reaches the app, and the app's selectors
+  // are offered.
+  TControlPropsModule* style = Host->CodeEditors()->PropsModuleOf(App, QStringLiteral("Style"));
+  Type(style, QStringLiteral("#Main { color: red; }"), true);
+  ASSERT_TRUE(WaitUntil([&] { return App->Style == QStringLiteral("#Main { color: red; }"); })) << App->Style.toStdString();
+  EXPECT_TRUE(App->IsModified());
+  bool mainSelector = false;
+  for (const QJsonValue& item : App->CSSEditorCompletions)
+    mainSelector = mainSelector || item.toObject().value(QStringLiteral("label")).toString() == QStringLiteral("Main");
+  EXPECT_TRUE(mainSelector);
+
+  // A control's text: the control and its view are edited, and the view's
+  // panels hear of it.
+  TControlPropsModule* text = Host->CodeEditors()->PropsModuleOf(title, QStringLiteral("Text"));
+  QList<TDesignObject> changed;
+  QObject::connect(Host, &TAppMainDockForm::ObjectValuesChanged, Host,
+                   [&](const TDesignObject& Object) { changed.append(Object); });
+  Type(text, QStringLiteral("Hi"), true);
+  ASSERT_TRUE(WaitUntil([&] { return title->GetPropValue(QStringLiteral("Text")).toString() == QStringLiteral("Hi"); }));
+  EXPECT_TRUE(changed.contains(TDesignObject(title)));
+  EXPECT_TRUE(App->GetViewByName(QStringLiteral("Main"))->IsModified);
+}
+
+} // namespace
