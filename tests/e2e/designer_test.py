@@ -82,5 +82,84 @@ class DesignerTest(unittest.TestCase):
         self.assertEqual((lx - sx, ly - sy, lw, lh), (24, 264, 200, 20))
 
 
+    def test_an_inspector_edit_is_saved_and_compiled_into_the_app(self):
+        d = self.desktop
+        port = d.free_port()
+        d.settings(port)
+        d.start(self.kov)
+        surface = d.find('Main design surface', timeout=30)
+        # The "Say hello" button, selected with a click on the surface.
+        d.click(surface, 150, 110)
+        props = d.find('greetButton Properties', role='frame', timeout=10)
+        tree = d.find('Properties', role='tree', within=props)
+        # Down to the Text row with the keys, as a keyboard user would.
+        d.click(d.find('Height', role='table cell', within=tree))
+        for _ in range(60):
+            if len(d.find_all('Text', role='table cell', within=tree)) == 2:
+                break
+            d.key('Down')
+        value = wait_for(lambda: d.find_all('Text', role='table cell', within=tree)[1], what='the Text row')
+        self.assertEqual(value.description, 'Say hello')
+        d.click(value)
+        d.key('Return')
+        d.key('ctrl+a')
+        d.xdotool('type', '--delay', '20', 'Hi there')
+        d.key('Return')
+        wait_for(lambda: d.find_all('Text', role='table cell', within=tree)[1].description == 'Hi there',
+                 what='the new text in the inspector')
+
+        d.key('ctrl+s')
+        main = os.path.join(self.project, '__project', 'views', 'Main.xml')
+        wait_for(lambda: 'Hi there' in open(main, encoding='utf-8-sig').read(), what='the view file saved')
+        with open(main, encoding='utf-8-sig') as f:
+            self.assertNotIn('Say hello', f.read())
+
+        # Debug compiles the app and serves it: the page the preview shows
+        # holds the new text.
+        d.key('F9')
+        scripts = os.path.join(self.project, 'compiled', 'www', 'app', 'scripts')
+
+        def compiled():
+            for name in os.listdir(scripts):
+                with open(os.path.join(scripts, name), encoding='utf-8', errors='replace') as f:
+                    if 'Hi there' in f.read():
+                        return name
+            return None
+        wait_for(compiled, 120, what='the compiled app holding the new text')
+        import urllib.request
+        page = wait_for(lambda: urllib.request.urlopen('http://127.0.0.1:%d/' % port, timeout=5).read(), 60,
+                        what='the preview server')
+        self.assertIn(b'<div id="app"', page)
+        served = urllib.request.urlopen('http://127.0.0.1:%d/app/scripts/%s' % (port, compiled()), timeout=5).read()
+        self.assertIn(b'Hi there', served)
+
+    def test_controls_copied_pasted_removed_and_brought_back_are_saved(self):
+        d = self.desktop
+        d.start(self.kov)
+        surface = d.find('Main design surface', timeout=30)
+        panel = d.find('Main design panel')
+        # The "Count" button inside the card: copied, pasted back into the
+        # card (the card selected), where the copy lies over it; the copy
+        # removed, and brought back by undo.
+        d.click(surface, 60, 420)
+        d.key('ctrl+c')
+        d.click(surface, 300, 355)
+        d.key('ctrl+v')
+        wait_for(lambda: d.find_all('button1', within=panel), what='the pasted button')
+        d.key('Delete')
+        wait_for(lambda: not d.find_all('button1', within=panel), what='the copy removed')
+        d.key('ctrl+z')
+        wait_for(lambda: d.find_all('button1', within=panel), what='the copy back')
+        d.key('ctrl+s')
+        main = os.path.join(self.project, '__project', 'views', 'Main.xml')
+        wait_for(lambda: 'button1' in open(main, encoding='utf-8-sig').read(), what='the view file saved')
+        with open(main, encoding='utf-8-sig', newline='') as f:
+            text = f.read()
+        card = text[text.index('<Name>card</Name>'):text.index('<Name>visits</Name>')]
+        # Both buttons inside the card, the original where it was.
+        self.assertIn('<Name>countButton</Name>\r\n            <Top>60</Top>\r\n            <Left>10</Left>', card)
+        self.assertIn('<Name>button1</Name>\r\n            <Top>60</Top>\r\n            <Left>10</Left>', card)
+
+
 if __name__ == '__main__':
     unittest.main(verbosity=2)
