@@ -1,10 +1,12 @@
 #include "editor/monacoeditorshortcutsbridge.h"
 
 #include "designtime/shell/mainwindow.h"
+#include "editor/monacoeditor.h"
 
 #include <QAction>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 
 namespace Vantaro::Designtime {
 
@@ -23,21 +25,41 @@ bool RunMainAction(const char* Name)
 
 } // namespace
 
-bool HandleEditorShortcut(const QString& EventJSON)
+bool HandleEditorShortcut(const QString& EventJSON, TMonacoEditor* Editor)
 {
   const QJsonObject event = QJsonDocument::fromJson(EventJSON.toUtf8()).object();
   const bool ctrl = event.value(QStringLiteral("ctrlKey")).toBool(false);
   const QString code = event.value(QStringLiteral("code")).toString().toLower();
+  // A key held down repeats: its command runs once.
+  if (event.value(QStringLiteral("repeat")).toBool(false))
+    return false;
 
-  if (ctrl && code == QLatin1String("keys") && RunMainAction("SaveAction"))
-    return true;
-  if (ctrl && code == QLatin1String("f9") && RunMainAction("CompileAppAction"))
-    return true;
-  if (code == QLatin1String("f9") && RunMainAction("DebugAppAction"))
-    return true;
-  if (code == QLatin1String("f8") && RunMainAction("RunAppAction"))
-    return true;
-  return false;
+  // The commands in the order they are tried: the first enabled one runs.
+  QList<const char*> commands;
+  if (ctrl && code == QLatin1String("keys"))
+    commands = {"SaveAction"};
+  else if (code == QLatin1String("f9"))
+    commands = ctrl ? QList<const char*>{"CompileAppAction", "DebugAppAction"} : QList<const char*>{"DebugAppAction"};
+  else if (code == QLatin1String("f8"))
+    commands = {"RunAppAction"};
+  if (commands.isEmpty() || !VtIdeMainForm)
+    return false;
+  const auto run = [commands] {
+    for (const char* command : commands)
+      if (RunMainAction(command))
+        return true;
+    return false;
+  };
+  if (!Editor)
+    return run();
+  Editor->GetValue([run](TMonacoEditor*, const QString&) {
+    // The text stored meanwhile may have enabled the command (Save of an
+    // app that was not modified yet).
+    if (VtIdeMainForm)
+      VtIdeMainForm->UpdateActions();
+    run();
+  });
+  return true;
 }
 
 } // namespace Vantaro::Designtime

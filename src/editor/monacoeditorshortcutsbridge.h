@@ -4,10 +4,12 @@
 
 namespace Vantaro::Designtime {
 
-// The shortcut bridge of the code editors: keys released inside an editor
+// The shortcut bridge of the code editors: keys pressed inside an editor
 // page never reach the main window's shortcuts, so the hosts of a code
-// editor (events editor, long-property editor, functions and search panels)
-// pass the page's key events here first.
+// editor (events editor, long-property editor, functions and search panels,
+// text documents) pass the page's key-down events here. Taken when pressed,
+// not when released: a person may let go of Ctrl before the letter. A
+// repeated key-down (a key held) runs nothing.
 //
 // EventJSON is the page's key event object ("ctrlKey", "code" as the browser
 // names the key: "KeyS", "F8", "F9"). Runs, first match only and only when
@@ -15,6 +17,11 @@ namespace Vantaro::Designtime {
 // Ctrl, so Ctrl+F9 debugs while compiling is disabled) debug; F8 run. True
 // when it ran a command: the caller then skips its own handling of the key.
 // False without a main window.
-bool HandleEditorShortcut(const QString& EventJSON);
+//
+// With Editor the command runs once the editor has answered every request
+// for its text made before (its answers come in order): a host that stores
+// the text at each key release asks first, so Ctrl+S right after the last
+// letter saves that letter too. True then means the key is such a command.
+bool HandleEditorShortcut(const QString& EventJSON, class TMonacoEditor* Editor = nullptr);
 
 } // namespace Vantaro::Designtime

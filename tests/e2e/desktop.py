@@ -227,6 +227,18 @@ class Desktop:
             self.xdotool('key', '--clearmodifiers', key)
             time.sleep(0.1)
 
+    def editor_page(self, within, timeout=60):
+        """The code editor page inside within, once it has loaded: its host's
+        progress bar is gone. (The page's own tree reports no place: click
+        its host, .parent.)"""
+        def ready():
+            pages = self.find_all(role='document web', within=within)
+            loading = self.find_all(role='progress bar', within=within)
+            return pages[0] if pages and not loading else None
+        page = wait_for(ready, timeout, what='the code editor page')
+        time.sleep(0.5)
+        return page
+
     def dump(self):
         """The accessibility tree as text (role: name), for a failure report."""
         lines = []

@@ -792,6 +792,7 @@ TEST_F(TEditorShortcutTest, KeysOfTheEditorRunTheMainWindowsCommands)
     {R"({"ctrlKey": true, "code": "F9"})", nullptr, true, "CompileAppAction"},
     {R"({"ctrlKey": true, "code": "F9"})", "CompileAppAction", true, "DebugAppAction"},
     {R"({"ctrlKey": true, "code": "F8"})", nullptr, true, "RunAppAction"},
+    {R"({"ctrlKey": true, "code": "KeyS", "repeat": true})", nullptr, false, ""},
     {R"({"ctrlKey": "true", "code": "KeyS"})", nullptr, false, ""},
     {R"({"ctrlKey": false, "code": "KeyA"})", nullptr, false, ""},
     {R"(not json)", nullptr, false, ""},

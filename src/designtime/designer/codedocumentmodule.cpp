@@ -96,7 +96,10 @@ void TCodeDocumentModule::SetForm(QWidget* Form, TMonacoEditorForm* CodeEditorFo
   Form->setCursor(Qt::WaitCursor);
   TMonacoEditor* editor = CodeEditorForm->Editor();
   editor->OnCreated = [this](TMonacoEditor*) { EditorCreated(); };
-  editor->OnKeyUp = [this](TMonacoEditor*, const QString& EventJSON) { KeyReleased(EventJSON); };
+  editor->OnKeyUp = [this](TMonacoEditor*, const QString&) { WriteBack(); };
+  // The main window's keys work inside the editor too, taken when pressed
+  // (a person may let go of Ctrl before the letter).
+  editor->OnKeyDown = [](TMonacoEditor* Sender, const QString& EventJSON) { HandleEditorShortcut(EventJSON, Sender); };
   editor->OnChange = [this](TMonacoEditor*) { WriteBack(); };
   connect(CodeEditorForm->HelpAction(), &QAction::triggered, this, [this] { ShowHelp(); });
   CodeEditorForm->StartEditorOnShowOf(Form);
@@ -192,15 +195,6 @@ void TCodeDocumentModule::WriteBack()
     if (self && self->OnTextStored)
       self->OnTextStored(self, key);
   });
-}
-
-void TCodeDocumentModule::KeyReleased(const QString& EventJSON)
-{
-  // The main window's keys work inside the editor too; such a key writes
-  // nothing.
-  if (HandleEditorShortcut(EventJSON))
-    return;
-  WriteBack();
 }
 
 void TCodeDocumentModule::PanelEntered()

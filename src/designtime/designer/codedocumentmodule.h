@@ -101,7 +101,6 @@ protected:
 private:
   void EditorCreated();
   void PanelEntered();
-  void KeyReleased(const QString& EventJSON);
   void ObjectValuesChanged(const TDesignObject& Object);
 
   QPointer<TAppMainDockForm> FHost;

@@ -102,7 +102,12 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(QWidget* Parent) : QWidget(Parent)
   TMonacoEditor* editor = FCodeEditorForm->Editor();
   editor->Options().Language = QStringLiteral("javascript");
   editor->SetEditorDirPath(Shared::TProgramPaths::GetMonacoEditorDirPath());
-  editor->OnKeyUp = [this](TMonacoEditor*, const QString& EventJSON) { CodeEditorKeyUp(EventJSON); };
+  editor->OnKeyUp = [this](TMonacoEditor*, const QString&) {
+    if (SelectedFunction())
+      StoreEditorCode();
+  };
+  // The main window's keys, taken when pressed, after the code typed so far.
+  editor->OnKeyDown = [](TMonacoEditor* Sender, const QString& EventJSON) { HandleEditorShortcut(EventJSON, Sender); };
   editor->OnChange = [this](TMonacoEditor*) { StoreEditorCode(); };
   editor->OnCreated = [this](TMonacoEditor*) { CodeEditorCreated(); };
   connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this, [] { ShowProgramHelpTopic(HelpTopic); });
@@ -325,13 +330,6 @@ void TAppFunctionsDockForm::FunctionChanged(const QString& Name, bool DropCache)
   if (DropCache)
     FAppModuleRef->RemoveFunctionCache(Name);
   TPanelUtils::NotifyEdited(FAppModuleRef, TDesignObject(FAppModuleRef));
-}
-
-void TAppFunctionsDockForm::CodeEditorKeyUp(const QString& EventJSON)
-{
-  if (!SelectedFunction() || HandleEditorShortcut(EventJSON))
-    return;
-  StoreEditorCode();
 }
 
 void TAppFunctionsDockForm::StoreEditorCode()

@@ -73,7 +73,6 @@ protected:
 private:
   QAction* NewAction(const QString& Name, const QString& Caption, const QString& Hint, int Icon);
   void CodeEditorCreated();
-  void CodeEditorKeyUp(const QString& EventJSON);
   // Writes the editor's text into the function selected now, when it arrives.
   void StoreEditorCode();
   void DescriptionEdited();

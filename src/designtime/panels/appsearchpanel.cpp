@@ -143,7 +143,12 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
   TMonacoEditor* editor = FCodeEditorForm->Editor();
   editor->Options().Language = QStringLiteral("javascript");
   editor->SetEditorDirPath(Shared::TProgramPaths::GetMonacoEditorDirPath());
-  editor->OnKeyUp = [this](TMonacoEditor*, const QString& EventJSON) { CodeEditorKeyUp(EventJSON); };
+  editor->OnKeyUp = [this](TMonacoEditor*, const QString&) {
+    if (SelectedResult())
+      StoreEditorText();
+  };
+  // The main window's keys, taken when pressed, after the text typed so far.
+  editor->OnKeyDown = [](TMonacoEditor* Sender, const QString& EventJSON) { HandleEditorShortcut(EventJSON, Sender); };
   editor->OnChange = [this](TMonacoEditor*) { StoreEditorText(); };
   editor->OnCreated = [this](TMonacoEditor* Sender) {
     if (FAppModuleRef) {
@@ -360,13 +365,6 @@ void TAppSearchDockForm::ShowSearchResultFromListBox(int Index)
     Sender->Search(hit.SearchQuery, true, hit.RegExp, hit.CaseSensitive, hit.WholeWords);
     Sender->SetFocus();
   });
-}
-
-void TAppSearchDockForm::CodeEditorKeyUp(const QString& EventJSON)
-{
-  if (!SelectedResult() || HandleEditorShortcut(EventJSON))
-    return;
-  StoreEditorText();
 }
 
 void TAppSearchDockForm::StoreEditorText()

@@ -71,7 +71,6 @@ protected:
 private:
   void EndSearch(bool Cancelled);
   void ShowResultsCount();
-  void CodeEditorKeyUp(const QString& EventJSON);
   void StoreEditorText();
   void UpdateReplaceButtons();
   static void AddToHistory(QStringList& History, const QString& Text, int Max);

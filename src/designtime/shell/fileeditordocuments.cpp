@@ -168,7 +168,7 @@ TFileEditorDocument::TFileEditorDocument(TFileKind Kind, const QString& FilePath
   editor->OnCreated = [this](TMonacoEditor*) { EditorCreated(); };
   editor->OnChange = [this](TMonacoEditor*) { TextChanged(); };
   // Save, compile, debug and run keep their keys inside the editor.
-  editor->OnKeyUp = [](TMonacoEditor*, const QString& EventJSON) { HandleEditorShortcut(EventJSON); };
+  editor->OnKeyDown = [](TMonacoEditor* Sender, const QString& EventJSON) { HandleEditorShortcut(EventJSON, Sender); };
   FDockPanel->OnEnter = [this](TDockPanel*) {
     if (OnEnter)
       OnEnter(this);
