@@ -128,6 +128,47 @@ pugi::xml_node TCompilerXml::SelectNode(const pugi::xml_node& Node, const char* 
   }
 }
 
+bool TCompilerXml::NestsTooDeeply(const pugi::xml_node& Node)
+{
+  // A container adds two levels ("Control", "Controls"); a view file puts
+  // its list three levels down, and a control's own values go three deep
+  // (Languages/Language/Text). Deeper elements are no view's at all.
+  constexpr int MaxDepth = 2 * MaxContainerNesting + 16;
+  const auto IsControl = [](const pugi::xml_node& Element) {
+    return Element.type() == pugi::node_element && std::strcmp(Element.name(), "Control") == 0;
+  };
+  pugi::xml_node Current = Node.first_child();
+  if (!Current)
+    return false;
+  // The depth below Node, and the "Control" elements on the way there
+  // (Current's own included): no recursion, whatever the document's depth.
+  int Depth = 1;
+  int Controls = IsControl(Current) ? 1 : 0;
+  for (;;) {
+    if (Depth > MaxDepth || Controls > MaxContainerNesting + 1)
+      return true;
+    if (const pugi::xml_node Child = Current.first_child()) {
+      Current = Child;
+      ++Depth;
+      Controls += IsControl(Current) ? 1 : 0;
+      continue;
+    }
+    // Leave Current, and every parent whose children are all walked.
+    for (;;) {
+      Controls -= IsControl(Current) ? 1 : 0;
+      if (const pugi::xml_node Sibling = Current.next_sibling()) {
+        Current = Sibling;
+        Controls += IsControl(Current) ? 1 : 0;
+        break;
+      }
+      Current = Current.parent();
+      --Depth;
+      if (Current == Node)
+        return false;
+    }
+  }
+}
+
 bool TCompilerXml::LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg)
 {
   Doc.reset();
