@@ -138,4 +138,46 @@ TEST_F(CompilerThreadsTest, ACancelAmongTheViewsStopsBothAtTheSameUnit)
   EXPECT_TRUE(Tree(Out(Parallel)) == Tree(Out(Sequential)));
 }
 
+// The bundled example with every platform on: its splash screens and icon
+// sets are made ahead on all cores and reported one by one, as one thread
+// makes and reports them.
+TEST_F(CompilerThreadsTest, SplashScreensAndIconsMadeOnAllCoresAreThoseOfOneThread)
+{
+  const auto Example = [this](const QString& Name) -> QString {
+    CopyTree(QStringLiteral(VANTARO_SOURCE_DIR "/examples/Hello"), Work.path() + QLatin1Char('/') + Name);
+    return Work.path() + QLatin1Char('/') + Name + QStringLiteral("/Hello.kov");
+  };
+  const QString Sequential = Example(QStringLiteral("one"));
+  const QString Parallel = Example(QStringLiteral("all"));
+  const TCompileRecord One = Build(Sequential, 1);
+  const TCompileRecord All = Build(Parallel, 8);
+  ASSERT_TRUE(One.Success) << One.Errors.join(QLatin1Char('\n')).toStdString();
+  QStringList Events = All.Events;
+  Events.replaceInStrings(QStringLiteral("/all/"), QStringLiteral("/one/"));
+  EXPECT_EQ(FirstDifference(Events, One.Events), std::string());
+  EXPECT_GE(One.Details.filter(QStringLiteral("app splash.")).size(), 28);
+  const QMap<QString, QByteArray> Expected = Tree(Out(Sequential) + QStringLiteral("cordova/res"));
+  EXPECT_GT(Expected.size(), 50) << "icons, splash screens and their markers";
+  EXPECT_TRUE(Tree(Out(Parallel) + QStringLiteral("cordova/res")) == Expected);
+
+  // A cancel among the light splash screens stops both at the same picture,
+  // and forgets the markers: the next compile converts the sets again.
+  const QString CancelAt = QStringLiteral("Preparing the \"ios/Default@2x~iphone~anyany.png\" app splash.");
+  for (const QString& AppFile : {Sequential, Parallel})
+    ASSERT_TRUE(QDir(Out(AppFile) + QStringLiteral("cordova/res")).removeRecursively());
+  const TCompileRecord CancelledOne = Build(Sequential, 1, CancelAt);
+  const TCompileRecord CancelledAll = Build(Parallel, 8, CancelAt);
+  ASSERT_TRUE(CancelledOne.Cancelled);
+  Events = CancelledAll.Events;
+  Events.replaceInStrings(QStringLiteral("/all/"), QStringLiteral("/one/"));
+  EXPECT_EQ(FirstDifference(Events, CancelledOne.Events), std::string());
+  // The conversion under way ends its pictures; the next never begins.
+  EXPECT_FALSE(CancelledOne.HasStatus(QStringLiteral("Preparing the app dark splash screens")));
+  for (const QString& AppFile : {Sequential, Parallel}) {
+    EXPECT_FALSE(QFileInfo::exists(Out(AppFile) + QStringLiteral("cordova/res/splash.png")));
+    EXPECT_FALSE(QFileInfo::exists(Out(AppFile) + QStringLiteral("cordova/res/dark_splash.png")));
+  }
+  EXPECT_TRUE(Build(Parallel, 8).HasStatus(QStringLiteral("Preparing the \"ios/Default@2x~iphone~anyany~dark.png\" app splash.")));
+}
+
 } // namespace
