@@ -41,6 +41,8 @@ using TOnCompilerError = std::function<void(TCompilerModule* Sender, const QStri
 // Cancel refers to the module's own cancel flag: a handler that sets it
 // cancels the run at the next check; one that leaves it alone changes nothing.
 using TOnCompilerStatus = std::function<void(TCompilerModule* Sender, const QString& Msg, bool& Cancel)>;
+// Cancel as for TOnCompilerStatus.
+using TOnCompilerWait = std::function<void(TCompilerModule* Sender, bool& Cancel)>;
 
 // The compiler: turns one saved app project (the project file and its
 // __project/views/ files) into a runnable web app in an output folder, and
@@ -101,6 +103,11 @@ public:
   TOnCompilerStatus OnCompilerStatus;
   // Detail messages: one per item (a function, a resource, a theme file).
   TOnCompilerStatus OnCompilerStatusEx;
+  // Called about every 50 ms while the compiler waits for a program it
+  // started (a before- or after-build command), so that a host compiling on
+  // its window thread lets its window messages through meanwhile. A Cancel
+  // set here (or by a status of the program's output) ends the program.
+  TOnCompilerWait OnCompilerWait;
 
 private:
   // ---- The run (compilermodule.cpp) ----
@@ -228,10 +235,13 @@ private:
   void RunAfterBuildCommand(pugi::xml_node App);
 
   // ---- Build commands (compilermodule_build.cpp) ----
-  // Command with every "$APP_PATH$" and "$OUTPUT_DIR$" (any case) replaced.
-  QString ExpandBuildCommand(const QString& Command) const;
-  // Runs one build command through the shell, waiting for it, and reports
-  // what it printed as a status.
+  // Word with every "$APP_PATH$" and "$OUTPUT_DIR$" (any case) replaced.
+  QString ExpandBuildCommand(const QString& Word) const;
+  // Runs one build command, its line split into a program and arguments
+  // without a command interpreter (TStrUtils::SplitCommandLine) and the
+  // markers replaced within each word, so a path is one argument whatever
+  // it holds. Waits for it, reporting each line it prints as a status as it
+  // comes; a cancel ends it.
   void RunBuildCommand(pugi::xml_node App, const char* ElementName, const QString& StatusText);
 
   // ---- Themes, app files and folders (compilermodule_files.cpp) ----
