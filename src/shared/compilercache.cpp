@@ -67,10 +67,34 @@ bool TCompilerCache::CacheFileExists(const QString& Path)
 
 QString TCompilerCache::ReadCacheFile(const QString& Path)
 {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly))
-    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {Path, File.errorString()}));
-  return TCompilerText::DecodeFile(File.readAll());
+  // Read whole with the system's calls: a warm compile reads hundreds of
+  // these, and each took several times the calls through QFile.
+  const int Handle = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC);
+  struct stat Info;
+  if (Handle < 0 || ::fstat(Handle, &Info) != 0) {
+    const QString Error = ErrnoText();
+    if (Handle >= 0)
+      ::close(Handle);
+    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {Path, Error}));
+  }
+  QByteArray Bytes(qsizetype(Info.st_size), Qt::Uninitialized);
+  qsizetype Done = 0;
+  while (Done < Bytes.size()) {
+    const ssize_t Got = ::read(Handle, Bytes.data() + Done, size_t(Bytes.size() - Done));
+    if (Got < 0 && errno == EINTR)
+      continue;
+    if (Got < 0) {
+      const QString Error = ErrnoText();
+      ::close(Handle);
+      throw EFileError(Format(QStringLiteral("Cannot read file \"%s\": %s"), {Path, Error}));
+    }
+    if (Got == 0)
+      break;
+    Done += Got;
+  }
+  ::close(Handle);
+  Bytes.truncate(Done);
+  return TCompilerText::DecodeFile(Bytes);
 }
 
 void TCompilerCache::WriteCacheFile(const QString& Path, const QString& Content)
