@@ -183,13 +183,32 @@ TPreparedPictures::TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Th
     FIndex.insert(Recipe.Target, FRows.size());
     FRows.push_back({std::move(Recipe)});
   }
-  // The largest pictures first: each is one thread's work, and one begun
-  // last would end the batch long after the others. Rows of one splash
-  // square then follow each other, so the square is freed early.
-  std::stable_sort(FRows.begin(), FRows.end(), [](const TRow& A, const TRow& B) {
-    const auto Size = [](const TPictureRecipe& R) { return std::pair(R.Side, qint64(R.Width) * R.Height); };
-    return Size(A.Recipe) > Size(B.Recipe);
+  // The first row of every splash square first, so that the threads make
+  // the squares (one thread's work each) at the same time; then the largest
+  // pictures first: each is one thread's work, and one begun last would end
+  // the batch long after the others.
+  std::map<std::pair<QString, int>, int> Seen;
+  std::vector<std::pair<int, size_t>> Rank;
+  for (size_t I = 0; I < FRows.size(); ++I) {
+    const TPictureRecipe& Recipe = FRows[I].Recipe;
+    Rank.push_back({Recipe.Side > 0 ? Seen[{Recipe.Source, Recipe.Side}]++ : 0, I});
+  }
+  std::vector<TRow> Ordered;
+  Ordered.reserve(FRows.size());
+  std::stable_sort(Rank.begin(), Rank.end(), [this](const auto& A, const auto& B) {
+    const TPictureRecipe& X = FRows[A.second].Recipe;
+    const TPictureRecipe& Y = FRows[B.second].Recipe;
+    const bool XSplash = X.Side > 0;
+    const bool YSplash = Y.Side > 0;
+    if (XSplash != YSplash)
+      return XSplash;
+    if (A.first != B.first)
+      return A.first < B.first;
+    return std::pair(X.Side, qint64(X.Width) * X.Height) > std::pair(Y.Side, qint64(Y.Width) * Y.Height);
   });
+  for (const auto& Item : Rank)
+    Ordered.push_back(std::move(FRows[Item.second]));
+  FRows = std::move(Ordered);
   for (size_t I = 0; I < FRows.size(); ++I)
     FIndex.insert(FRows[I].Recipe.Target, I);
   const int Workers = qMin(qMax(Threads, 1), int(FRows.size()));
