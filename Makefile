@@ -8,7 +8,7 @@ EXAMPLE := examples/Hello/Hello.kov
 
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build run environment test bench clean
+.PHONY: all deps configure build run environment test bench fuzz clean
 
 all: build
 
@@ -35,5 +35,12 @@ test: build
 bench: build
 	@tools/run-benchmarks.sh $(BUILD_DIR)
 
+# The reader harnesses as libFuzzer programs (a clang build of their own in
+# FUZZ_BUILD_DIR), each run for FUZZ_SECONDS; `make fuzz FUZZ_SECONDS=600`.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD_DIR ?= build-fuzz
+fuzz: build
+	@tools/run-fuzzers.sh $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
+
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR)

@@ -1,32 +1,38 @@
 #!/usr/bin/env bash
 # The command-line compiler over a synthetic project (genproject.py: 100 views
 # and 4 dialogs of 30 controls, 4 frames, 50 user functions, every app
-# event), against copying its own output. Each round measures, in this order:
+# event), against copying its own output and against esbuild bundling the
+# same app written as Vue modules (genvueapp.py). Each round measures, in
+# this order:
 #   cold      no __cache/, no compiled/
 #   warm      recompile with nothing changed
 #   one view  one label's text changed in one view file, then that view's
 #             cache files deleted as the environment deletes them (every
 #             file of the cache whose name begins with the view's name)
 #   floor     cp -a of compiled/ to a new folder
-# and prints the median of each, the ratios warm/cold, one-view/cold and
-# cold/floor, and the cold compile's peak resident memory.
+#   esbuild   esbuild bundling the Vue app of the same size (a new process
+#             each time, as a build runs it)
+#   platforms the first compile of the bundled example with every platform
+#             on: its Cordova icons and splash screens are most of it
+# and prints the median of each, the ratios cold/floor, cold/esbuild,
+# warm/cold and one-view/cold, the peak resident memory of the cold and the
+# platforms compiles, and the load of the machine before and after.
 #
 #   bench/compiler/run.sh <build dir>
 #
 # The rounds run in memory (/dev/shm), where a file write costs what the
-# compiler makes it cost and no disk flush is waited for: the compiler syncs
-# every file it writes, and how long a flush takes differs a hundredfold
-# between disks, so ratios measured on a disk say more about the disk than
-# about the compiler. A few cold compiles on the disk folder ($TMPDIR or
-# /tmp) follow, printed beside the in-memory figure.
+# compiler makes it cost and no disk is waited for. A few cold compiles on
+# the disk folder ($TMPDIR or /tmp) follow, printed beside the in-memory
+# figure.
 #
 # Knobs (environment): BENCH_ROUNDS (default 5), BENCH_VIEWS (100),
 # BENCH_CONTROLS (30), BENCH_FUNCTIONS (50), BENCH_DIR (folder of the rounds;
 # default /dev/shm when writable), BENCH_DISK_ROUNDS (3; 0 leaves the disk
 # out). Targets: warm at most a quarter of cold, one view at most a third of
-# cold, peak memory under 100 MB. A compile that fails (exit code, no
-# "Success.") or whose output misses the edit fails the benchmark; missed
-# targets are reported, not failed.
+# cold; on an otherwise idle 8-core machine cold at most 300 ms, warm at
+# most 60 ms, platforms at most 1,200 ms; peak memory under 100 MB. A compile
+# that fails (exit code, no "Success.") or whose output misses the edit
+# fails the benchmark; missed targets are reported, not failed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: $0 <build dir>}" && pwd)
@@ -45,8 +51,11 @@ else
 fi
 
 cli=$build/program/VantaroCLI
+esbuild=$here/../../node_modules/.bin/esbuild
 [[ -x $cli ]] || { echo "compiler: $cli is missing; build the tree first (make build)" >&2; exit 1; }
 command -v python3 >/dev/null || { echo "compiler: python3 is missing" >&2; exit 1; }
+[[ -x $esbuild ]] || { echo "compiler: esbuild is missing from node_modules; run make deps" >&2; exit 1; }
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 gnu_time=/usr/bin/time
 [[ -x $gnu_time ]] || gnu_time=
 
@@ -108,14 +117,30 @@ median() {
     awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# The anchor: the same app as Vue modules, bundled by esbuild.
+vue_summary=$(python3 "$here/genvueapp.py" "$work/vue" --views "$views" --controls "$controls" \
+  --functions "$functions")
+ln -s "$(cd "$here/../.." && pwd)/node_modules" "$work/vue/node_modules"
+bundle() {
+  local start end
+  start=$(now_ns)
+  (cd "$work/vue" && "$esbuild" src/main.js --bundle --format=iife --outfile=out/app.js --log-level=warning) ||
+    { echo "compiler: esbuild failed" >&2; exit 1; }
+  end=$(now_ns)
+  elapsed_ms=$(((end - start) / 1000000))
+}
+
 # Set-up: the first start prepares the user folder; this compile also brings
 # the program, template and project files into the page cache for every
 # round alike. Not timed.
 compile setup
 rm -rf "$project/__cache" "$project/compiled"
+bundle
+example=$here/../../examples/Hello
+platforms_project=$work/example
 
 cache_files=0 out_files=0 out_kb=0
-cold=() warm=() oneview=() floor=() peaks=()
+cold=() warm=() oneview=() floor=() peaks=() bundles=() platforms=() platform_peaks=()
 for round in $(seq 1 "$rounds"); do
   rm -rf "$project/__cache" "$project/compiled"
   compile cold
@@ -149,6 +174,15 @@ for round in $(seq 1 "$rounds"); do
   end=$(now_ns)
   floor+=($(((end - start) / 1000000)))
   rm -rf "$dest"
+
+  bundle
+  bundles+=("$elapsed_ms")
+
+  rm -rf "$platforms_project"
+  cp -a "$example" "$platforms_project"
+  rm -rf "$platforms_project/compiled" "$platforms_project/__cache" "$platforms_project/__history"
+  compile platforms "$platforms_project/Hello.kov"
+  platforms+=("$elapsed_ms") platform_peaks+=("$peak_kb")
 done
 
 # The same cold compile on the disk folder, when that is another file system.
@@ -165,7 +199,11 @@ if ((disk_rounds > 0)) && [[ $(stat -f -c %T "$disk_dir") != "$(stat -f -c %T "$
   done
 fi
 
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 cold_ms=$(median <<< "${cold[*]}")
+bundle_ms=$(median <<< "${bundles[*]}")
+platforms_ms=$(median <<< "${platforms[*]}")
+platform_peak_kb=$(tr ' ' '\n' <<< "${platform_peaks[*]}" | sort -n | tail -n 1)
 warm_ms=$(median <<< "${warm[*]}")
 oneview_ms=$(median <<< "${oneview[*]}")
 floor_ms=$(median <<< "${floor[*]}")
@@ -175,9 +213,13 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else
 warm_ratio=$(ratio "$warm_ms" "$cold_ms")
 oneview_ratio=$(ratio "$oneview_ms" "$cold_ms")
 floor_ratio=$(ratio "$cold_ms" "$floor_ms")
+bundle_ratio=$(ratio "$cold_ms" "$bundle_ms")
 peak_mb=$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')
+platform_peak_mb=$(awk -v k="$platform_peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')
 
 echo "Compiler over ${summary#*: }; $rounds rounds, medians"
+echo "  machine: $(nproc) cores; load average $load_before before the rounds, $load_after after;" \
+  "compiler threads: ${VANTARO_COMPILER_THREADS:-every core}"
 echo "  folder: $(fs_of "$work"); output: $out_files files, $((out_kb / 1024)) MB in compiled/;" \
   "$cache_files cache files; edited view $edited"
 printf '  %-10s %9s   %s\n' step median "each round (ms)"
@@ -185,7 +227,11 @@ printf '  %-10s %7.0f ms   %s\n' cold "$cold_ms" "${cold[*]}"
 printf '  %-10s %7.0f ms   %s\n' warm "$warm_ms" "${warm[*]}"
 printf '  %-10s %7.0f ms   %s\n' "one view" "$oneview_ms" "${oneview[*]}"
 printf '  %-10s %7.0f ms   %s\n' floor "$floor_ms" "${floor[*]}"
-echo "  cold/floor $floor_ratio (copying compiled/ with cp -a)"
+printf '  %-10s %7.0f ms   %s   (%s)\n' esbuild "$bundle_ms" "${bundles[*]}" "${vue_summary#*: }"
+printf '  %-10s %7.0f ms   %s   (the bundled example, every platform on)\n' platforms "$platforms_ms" \
+  "${platforms[*]}"
+echo "  cold/floor   $floor_ratio (copying compiled/ with cp -a)"
+echo "  cold/esbuild $bundle_ratio (esbuild bundling the same app as Vue modules)"
 if ((${#disk[@]})); then
   disk_ms=$(median <<< "${disk[*]}")
   printf '  %-10s %7.0f ms   %s   on %s: %s x the cold compile in memory\n' "disk cold" "$disk_ms" "${disk[*]}" \
@@ -195,6 +241,12 @@ fi
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { exit !(v <= t) }' && echo met || echo MISSED; }
 echo "  warm/cold     $warm_ratio  target <= 0.250: $(verdict "$warm_ratio" 0.25)"
 echo "  one-view/cold $oneview_ratio  target <= 0.333: $(verdict "$oneview_ratio" 0.3334)"
-echo "  peak memory   $peak_mb MB (cold compile, largest of the rounds)  target < 100 MB:" \
-  "$(awk -v k="$peak_kb" 'BEGIN { exit !(k < 102400) }' && echo met || echo MISSED)"
+ms_verdict() { awk -v v="$1" -v t="$2" 'BEGIN { exit !(v <= t) }' && echo met || echo MISSED; }
+printf '  cold          %.0f ms  target <= 300 ms: %s\n' "$cold_ms" "$(ms_verdict "$cold_ms" 300)"
+printf '  warm          %.0f ms  target <= 60 ms: %s\n' "$warm_ms" "$(ms_verdict "$warm_ms" 60)"
+printf '  platforms     %.0f ms  target <= 1200 ms: %s\n' "$platforms_ms" "$(ms_verdict "$platforms_ms" 1200)"
+echo "  peak memory   $peak_mb MB (cold compile), $platform_peak_mb MB (platforms), largest of the rounds" \
+  " target < 100 MB: $(awk -v a="$peak_kb" -v b="$platform_peak_kb" 'BEGIN { exit !(a < 102400 && b < 102400) }' &&
+  echo met || echo MISSED)"
+echo "  (the absolute targets hold for an otherwise idle 8-core machine; the load above says how busy it was)"
 [[ -n $gnu_time ]] || echo "  (peak memory polled from /proc: GNU time is missing, see tools/debian-packages.txt)"

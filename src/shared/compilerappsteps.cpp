@@ -348,7 +348,7 @@ void TCompilerModule::PrepareUserFunctions()
       continue;
     // An existing cache file is the function as last generated; the
     // environment deletes it whenever the user changes the function.
-    if (QFileInfo(CachePath).isFile()) {
+    if (TCompilerCache::CacheFileExists(CachePath)) {
       Collected += TCompilerCache::ReadCacheFile(CachePath);
       continue;
     }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,51 +17,132 @@
 
 namespace Vantaro::Shared {
 
+namespace {
+
+// Writes Bytes to a new file at Path (replacing a leftover of an earlier
+// run); false with errno set when it cannot be created or written whole.
+bool WriteNewFile(const QByteArray& Path, const QByteArray& Bytes)
+{
+  // 0666 and the process's umask: the permissions of any new file.
+  const int Handle = ::open(Path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (Handle < 0)
+    return false;
+  const char* Data = Bytes.constData();
+  qsizetype Left = Bytes.size();
+  while (Left > 0) {
+    const ssize_t Written = ::write(Handle, Data, size_t(Left));
+    if (Written < 0 && errno == EINTR)
+      continue;
+    if (Written <= 0) {
+      const int Error = Written < 0 ? errno : EIO;
+      ::close(Handle);
+      ::unlink(Path.constData());
+      errno = Error;
+      return false;
+    }
+    Data += Written;
+    Left -= Written;
+  }
+  if (::close(Handle) != 0) {
+    const int Error = errno;
+    ::unlink(Path.constData());
+    errno = Error;
+    return false;
+  }
+  return true;
+}
+
+QString ErrnoText()
+{
+  return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+bool TCompilerCache::CacheFileExists(const QString& Path)
+{
+  struct stat Info;
+  return ::stat(QFile::encodeName(Path).constData(), &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_size > 0;
+}
+
 QString TCompilerCache::ReadCacheFile(const QString& Path)
 {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly))
-    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {Path, File.errorString()}));
-  return TCompilerText::DecodeFile(File.readAll());
+  // Read whole with the system's calls: a warm compile reads hundreds of
+  // these, and each took several times the calls through QFile.
+  const int Handle = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC);
+  struct stat Info;
+  if (Handle < 0 || ::fstat(Handle, &Info) != 0) {
+    const QString Error = ErrnoText();
+    if (Handle >= 0)
+      ::close(Handle);
+    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {Path, Error}));
+  }
+  QByteArray Bytes(qsizetype(Info.st_size), Qt::Uninitialized);
+  qsizetype Done = 0;
+  while (Done < Bytes.size()) {
+    const ssize_t Got = ::read(Handle, Bytes.data() + Done, size_t(Bytes.size() - Done));
+    if (Got < 0 && errno == EINTR)
+      continue;
+    if (Got < 0) {
+      const QString Error = ErrnoText();
+      ::close(Handle);
+      throw EFileError(Format(QStringLiteral("Cannot read file \"%s\": %s"), {Path, Error}));
+    }
+    if (Got == 0)
+      break;
+    Done += Got;
+  }
+  ::close(Handle);
+  Bytes.truncate(Done);
+  return TCompilerText::DecodeFile(Bytes);
 }
 
 void TCompilerCache::WriteCacheFile(const QString& Path, const QString& Content)
 {
-  const QString DirPath = QFileInfo(Path).absolutePath();
-  if (!QDir().mkpath(DirPath))
-    throw EFileError(Format(QStringLiteral("Cannot create the folder \"%s\""), {DirPath}));
-  // A reader takes any existing cache file as valid, so the file appears
-  // whole or not at all.
-  ReplaceFile(Path, TCompilerText::EncodeFile(Content));
+  const QByteArray Bytes = TCompilerText::EncodeFile(Content);
+  const QByteArray Target = QFile::encodeName(Path);
+  const QByteArray Temporary = TemporaryName(Target);
+  // The folder is made only when the file cannot be created: the cache
+  // folder exists for nearly every write, and a look per file was a
+  // thousand system calls of a first compile.
+  if (!WriteNewFile(Temporary, Bytes)) {
+    if (errno != ENOENT)
+      throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, ErrnoText()}));
+    const QString DirPath = QFileInfo(Path).absolutePath();
+    if (!QDir().mkpath(DirPath))
+      throw EFileError(Format(QStringLiteral("Cannot create the folder \"%s\""), {DirPath}));
+    if (!WriteNewFile(Temporary, Bytes))
+      throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, ErrnoText()}));
+  }
+  Commit(Temporary, Target, Path);
 }
 
 void TCompilerCache::ReplaceFile(const QString& Path, const QByteArray& Bytes)
 {
-  const QFileInfo Target(Path);
-  QTemporaryFile File(Target.absolutePath() + QStringLiteral("/.") + Target.fileName() + QStringLiteral(".XXXXXX"));
-  if (!File.open())
-    throw EFileError(Format(QStringLiteral("Cannot create file \"%s\": %s"), {Path, File.errorString()}));
-  if (File.write(Bytes) != Bytes.size() || !File.flush())
-    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, File.errorString()}));
-  // The temporary file is private to its owner; the target gets the usual
-  // permissions of a new file.
-  const mode_t Mask = ::umask(0);
-  ::umask(Mask);
-  ::fchmod(File.handle(), 0666 & ~Mask);
-  File.close();
-  if (std::rename(QFile::encodeName(File.fileName()).constData(), QFile::encodeName(Path).constData()) != 0)
-    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"),
-                            {Path, QString::fromLocal8Bit(std::strerror(errno))}));
-  File.setAutoRemove(false);
+  const QByteArray Target = QFile::encodeName(Path);
+  const QByteArray Temporary = TemporaryName(Target);
+  if (!WriteNewFile(Temporary, Bytes))
+    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, ErrnoText()}));
+  Commit(Temporary, Target, Path);
 }
 
-void TCompilerCache::FlushToDisk(const QString& Path)
+QByteArray TCompilerCache::TemporaryName(const QByteArray& Target)
 {
-  const int Handle = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Handle < 0)
-    return;
-  ::syncfs(Handle);
-  ::close(Handle);
+  // Beside the target (a rename stays within its file system), hidden, and
+  // of this process and thread: two writers of one target never share a
+  // temporary file.
+  const qsizetype Slash = Target.lastIndexOf('/');
+  return Target.left(Slash + 1) + '.' + Target.mid(Slash + 1) + '.' + QByteArray::number(qint64(::getpid())) +
+         '-' + QByteArray::number(qint64(::gettid())) + ".tmp";
+}
+
+void TCompilerCache::Commit(const QByteArray& Temporary, const QByteArray& Target, const QString& Path)
+{
+  if (std::rename(Temporary.constData(), Target.constData()) != 0) {
+    const QString Error = ErrnoText();
+    ::unlink(Temporary.constData());
+    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, Error}));
+  }
 }
 
 } // namespace Vantaro::Shared

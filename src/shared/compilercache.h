@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace Vantaro::Shared {
@@ -14,21 +15,30 @@ class TCompilerCache
 public:
   TCompilerCache() = delete;
 
+  // True when the cache holds the file at Path. Every cache file holds at
+  // least its byte-order mark, so an empty one is what a system crash leaves
+  // of a file whose data never reached the disk: it counts as absent, and
+  // the step generates the fragment again.
+  static bool CacheFileExists(const QString& Path);
   // The whole text of the file at Path: UTF-8 (a leading byte-order mark
   // skipped), lines rejoined with CR LF after every line.
   static QString ReadCacheFile(const QString& Path);
-  // Creates the file's folder (with missing parents) when needed, then writes
-  // Content split into lines at CR LF, CR or LF, each followed by CR LF,
-  // UTF-8 with byte-order mark.
+  // Writes Content split into lines at CR LF, CR or LF, each followed by
+  // CR LF, UTF-8 with byte-order mark, creating the file's folder (with
+  // missing parents) only when it is missing.
   static void WriteCacheFile(const QString& Path, const QString& Content);
   // Replaces the file at Path with Bytes through a temporary file in the same
   // folder renamed over it, so a reader sees the old file or the new one,
-  // never a part. No flush to the disk per file: a compile writes thousands
-  // of fragments, and one flush per file made a first compile ten times
-  // slower; the run flushes its folders once at its end (FlushToDisk).
+  // never a part. Derived, regenerable data: no flush to the disk and no
+  // other work per file (a compile writes about ten thousand fragments).
+  // Safe from several threads at once for different targets.
   static void ReplaceFile(const QString& Path, const QByteArray& Bytes);
-  // Asks the system to write the file system holding Path to the disk.
-  static void FlushToDisk(const QString& Path);
+
+private:
+  static QByteArray TemporaryName(const QByteArray& Target);
+  // Renames Temporary over Target (Path for the message), or removes it and
+  // raises.
+  static void Commit(const QByteArray& Temporary, const QByteArray& Target, const QString& Path);
 };
 
 } // namespace Vantaro::Shared

@@ -5,6 +5,8 @@
 #include "shared/compilertext.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
+#include "shared/parallelwork.h"
+#include "shared/publishedpictures.h"
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtGlobal>
 #include <functional>
 
 namespace Vantaro::Shared {
@@ -142,6 +145,7 @@ void TCompilerModule::CompileApp()
   FUnitLists.reset();
   FViewFiles.clear();
   FPublishedImages.clear();
+  FPictures.reset();
   FScale = TCompilerXml::ReadBoolean(App, "Scale", true);
   FAppWidth = TCompilerXml::ReadInteger(App, "Width", 320);
   FAppHeight = TCompilerXml::ReadInteger(App, "Height", 480);
@@ -206,15 +210,17 @@ void TCompilerModule::CompileApp()
       return;
   }
 
+  // No flush to the disk: everything a run writes is derived from the
+  // project and made again by the next run (a cache file that a crash left
+  // empty counts as absent, TCompilerCache::CacheFileExists), while flushing
+  // the file system waited on every other program's writes too.
   FSuccess = !FFailed;
-  // One flush for the whole run instead of one per written file.
-  TCompilerCache::FlushToDisk(FOutputDirPath);
-  TCompilerCache::FlushToDisk(FCacheDir);
   FAppFixedStyle.clear();
   FAppScaledStyle.clear();
   FAppSharedStyle.clear();
   FAppJavascript.clear();
   FPublishedImages.clear();
+  FPictures.reset();
 }
 
 void TCompilerModule::WriteAppTexts()
@@ -235,28 +241,112 @@ bool TCompilerModule::RunMustStop()
 
 // ---- Services --------------------------------------------------------------
 
+thread_local TRecordedEvents* TCompilerModule::FRecording = nullptr;
+
+TCompilerModule::TRecording::TRecording(TRecordedEvents& Events) : FPrevious(FRecording)
+{
+  FRecording = &Events;
+}
+
+TCompilerModule::TRecording::~TRecording()
+{
+  FRecording = FPrevious;
+}
+
+int TCompilerModule::ThreadCount() const
+{
+  int Count = FThreadCount;
+  if (Count < 0) {
+    bool Ok = false;
+    Count = qEnvironmentVariableIntValue("VANTARO_COMPILER_THREADS", &Ok);
+    if (!Ok || Count < 0)
+      Count = 0;
+  }
+  return Count == 0 ? TParallelWork::CoreCount() : Count;
+}
+
 void TCompilerModule::DoStatus(const QString& Msg)
 {
-  if (OnCompilerStatus)
+  if (FRecording)
+    FRecording->push_back({TRecordedEvent::TKind::Status, Msg, {}});
+  else if (OnCompilerStatus)
     OnCompilerStatus(this, Msg, FCancelled);
 }
 
 void TCompilerModule::DoStatusEx(const QString& Msg)
 {
-  if (OnCompilerStatusEx)
+  if (FRecording)
+    FRecording->push_back({TRecordedEvent::TKind::Detail, Msg, {}});
+  else if (OnCompilerStatusEx)
     OnCompilerStatusEx(this, Msg, FCancelled);
 }
 
 void TCompilerModule::DoError(const QString& Msg)
 {
-  if (OnCompilerError)
+  if (FRecording)
+    FRecording->push_back({TRecordedEvent::TKind::Error, Msg, {}});
+  else if (OnCompilerError)
     OnCompilerError(this, Msg);
 }
 
 void TCompilerModule::DoFatalError(const QString& Msg)
 {
+  if (FRecording) {
+    FRecording->push_back({TRecordedEvent::TKind::FatalError, Msg, {}});
+    return;
+  }
   FFatalError = true;
   DoError(Msg);
+}
+
+void TCompilerModule::MarkFailed()
+{
+  if (FRecording)
+    FRecording->push_back({TRecordedEvent::TKind::Failed, {}, {}});
+  else
+    FFailed = true;
+}
+
+void TCompilerModule::PublishPicture(const QString& Source, const QString& Name)
+{
+  if (FRecording) {
+    FRecording->push_back({TRecordedEvent::TKind::Picture, Source, Name});
+    return;
+  }
+  const QString ImagesDir = FOutputDirPath + QLatin1String("www/app/images/");
+  const QString Target = ImagesDir + Name;
+  // Many controls show the same picture: one published in this run needs no
+  // second look.
+  if (FPublishedImages.value(Target) == Source)
+    return;
+  // Copied when missing or changed, so the app never shows an older picture
+  // than the project holds.
+  bool Published = FileIsUnchanged(Source, Target);
+  if (!Published) {
+    DoStatus(Format(Translate(QStringLiteral("Copy \"%s\" file to \"%s\"")),
+                    {Source, QString(QLatin1String("app/images/") + Name)}));
+    QDir().mkpath(ImagesDir);
+    Published = TSysUtils::CopyFile(Source, Target);
+  }
+  if (Published)
+    FPublishedImages.insert(Target, Source);
+  else
+    FPublishedImages.remove(Target);
+}
+
+void TCompilerModule::Deliver(const TRecordedEvents& Events)
+{
+  using K = TRecordedEvent::TKind;
+  for (const TRecordedEvent& Event : Events) {
+    switch (Event.Kind) {
+    case K::Status: DoStatus(Event.Text); break;
+    case K::Detail: DoStatusEx(Event.Text); break;
+    case K::Error: DoError(Event.Text); break;
+    case K::FatalError: DoFatalError(Event.Text); break;
+    case K::Failed: MarkFailed(); break;
+    case K::Picture: PublishPicture(Event.Text, Event.Name); break;
+    }
+  }
 }
 
 bool TCompilerModule::CheckCancelled()

@@ -21,10 +21,28 @@ class TAppPlugin;
 struct TUnitLists;
 struct TViewFile;
 
+class TPublishedPictures;
+
+// A message or an action of a step that runs aside from the run's thread (a
+// unit compiled on another core), kept for the run's thread to deliver in
+// the order the step made it (TCompilerModule::Deliver).
+struct TRecordedEvent
+{
+  enum class TKind { Status, Detail, Error, FatalError, Failed, Picture };
+  TKind Kind;
+  // The message; for Picture the path of the picture file.
+  QString Text;
+  // Picture: the name it is published under.
+  QString Name;
+};
+using TRecordedEvents = std::vector<TRecordedEvent>;
+
 using TOnCompilerError = std::function<void(TCompilerModule* Sender, const QString& ErrorMsg)>;
 // Cancel refers to the module's own cancel flag: a handler that sets it
 // cancels the run at the next check; one that leaves it alone changes nothing.
 using TOnCompilerStatus = std::function<void(TCompilerModule* Sender, const QString& Msg, bool& Cancel)>;
+// Cancel as for TOnCompilerStatus.
+using TOnCompilerWait = std::function<void(TCompilerModule* Sender, bool& Cancel)>;
 
 // The compiler: turns one saved app project (the project file and its
 // __project/views/ files) into a runnable web app in an output folder, and
@@ -69,6 +87,15 @@ public:
   // run even in debug mode.
   bool InCommandLineMode() const { return FInCommandLineMode; }
   void SetInCommandLineMode(bool Value) { FInCommandLineMode = Value; }
+  // The threads that compile the views, frames and dialogs, read the view
+  // files and make the icon and splash sets: 0 (the default) for every core.
+  // 1 is the sequential compile, everything on the caller's thread in
+  // pipeline order, which a compile on more threads equals byte for byte,
+  // events included. The environment variable VANTARO_COMPILER_THREADS
+  // sets the default (a hook for tests and measurements).
+  void SetThreadCount(int Value) { FThreadCount = Value; }
+  // The number of threads the run uses (at least 1).
+  int ThreadCount() const;
 
   // Error messages (a run goes on after most of them).
   TOnCompilerError OnCompilerError;
@@ -76,6 +103,11 @@ public:
   TOnCompilerStatus OnCompilerStatus;
   // Detail messages: one per item (a function, a resource, a theme file).
   TOnCompilerStatus OnCompilerStatusEx;
+  // Called about every 50 ms while the compiler waits for a program it
+  // started (a before- or after-build command), so that a host compiling on
+  // its window thread lets its window messages through meanwhile. A Cancel
+  // set here (or by a status of the program's output) ends the program.
+  TOnCompilerWait OnCompilerWait;
 
 private:
   // ---- The run (compilermodule.cpp) ----
@@ -88,6 +120,8 @@ private:
   bool RunMustStop();
 
   // ---- Services every step uses (compilermodule.cpp) ----
+  // While a step records (TRecording on its thread), the three events, the
+  // fatal error, MarkFailed and PublishPicture are kept instead of done.
   void DoStatus(const QString& Msg);
   void DoStatusEx(const QString& Msg);
   void DoError(const QString& Msg);
@@ -95,6 +129,27 @@ private:
   // boundary with Success false (a missing template file, a hostile name, a
   // damaged project file).
   void DoFatalError(const QString& Msg);
+  // The run goes on and ends with Success false (FFailed).
+  void MarkFailed();
+  // Copies the picture file Source into www/app/images/ under Name, when
+  // it is not there yet or changed, with the status that says so; once per
+  // run and target.
+  void PublishPicture(const QString& Source, const QString& Name);
+  // Does what a recording kept, in its order, on the run's thread.
+  void Deliver(const TRecordedEvents& Events);
+  // For its lifetime, what this thread reports to the module is kept in
+  // Events instead of done (see TRecordedEvent).
+  class TRecording
+  {
+  public:
+    explicit TRecording(TRecordedEvents& Events);
+    ~TRecording();
+    TRecording(const TRecording&) = delete;
+    TRecording& operator=(const TRecording&) = delete;
+
+  private:
+    TRecordedEvents* FPrevious;
+  };
   // Returns the cancel flag. When set, first deletes the four cordova/res
   // marker files so that the next run converts the icon and splash again.
   bool CheckCancelled();
@@ -128,6 +183,9 @@ private:
   // the run (compilermodule_units.cpp): the language steps and the unit
   // steps both read view files, and each is parsed once per compile.
   const TViewFile& ViewFile(const QString& UnitName);
+  // Reads and parses the view files of UnitNames not read yet, on the run's
+  // threads.
+  void LoadViewFiles(const QStringList& UnitNames);
 
   // ---- Pipeline steps, in pipeline order ----
   // 5.1 before-build command (compilermodule_build.cpp)
@@ -177,10 +235,13 @@ private:
   void RunAfterBuildCommand(pugi::xml_node App);
 
   // ---- Build commands (compilermodule_build.cpp) ----
-  // Command with every "$APP_PATH$" and "$OUTPUT_DIR$" (any case) replaced.
-  QString ExpandBuildCommand(const QString& Command) const;
-  // Runs one build command through the shell, waiting for it, and reports
-  // what it printed as a status.
+  // Word with every "$APP_PATH$" and "$OUTPUT_DIR$" (any case) replaced.
+  QString ExpandBuildCommand(const QString& Word) const;
+  // Runs one build command, its line split into a program and arguments
+  // without a command interpreter (TStrUtils::SplitCommandLine) and the
+  // markers replaced within each word, so a path is one argument whatever
+  // it holds. Waits for it, reporting each line it prints as a status as it
+  // comes; a cancel ends it.
   void RunBuildCommand(pugi::xml_node App, const char* ElementName, const QString& StatusText);
 
   // ---- Themes, app files and folders (compilermodule_files.cpp) ----
@@ -220,14 +281,13 @@ private:
   friend class TControlsCompiler;
   friend class TLanguagesCompiler;
   friend class TPluginsCompiler;
+  friend class TPublishedPictures;
 
   // ---- Fields ----
   // (The interface translator is the program-wide one: Translate().)
   bool FScale = true;
   bool FSuccess = false;
   QString FCacheDir;
-  QString FViewFixedStyle;
-  QString FViewScaledStyle;
   int FAppWidth = 0;
   int FAppHeight = 0;
   QString FAppFilePath;
@@ -262,6 +322,13 @@ private:
   // The pictures published into www/app/images/ in this run: target path ->
   // the source last copied (or found unchanged) there.
   QHash<QString, QString> FPublishedImages;
+  // The names of this run's control pictures, assigned by the first unit
+  // step (publishedpictures.h).
+  std::shared_ptr<TPublishedPictures> FPictures;
+  // See SetThreadCount; -1 until set (the default then applies).
+  int FThreadCount = -1;
+  // The recording of this thread, if any (TRecording).
+  static thread_local TRecordedEvents* FRecording;
 };
 
 } // namespace Vantaro::Shared

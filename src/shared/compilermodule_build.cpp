@@ -4,7 +4,9 @@
 
 #include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
+#include "shared/strutils.h"
 #include "shared/sysutils.h"
+#include "shared/textformat.h"
 
 namespace Vantaro::Shared {
 
@@ -18,11 +20,9 @@ void TCompilerModule::RunAfterBuildCommand(pugi::xml_node App)
   RunBuildCommand(App, "AfterBuild", Translate(QStringLiteral("Launching after build configured executable")));
 }
 
-QString TCompilerModule::ExpandBuildCommand(const QString& Command) const
+QString TCompilerModule::ExpandBuildCommand(const QString& Word) const
 {
-  // No quoting is added: a path with blanks is quoted by the user around the
-  // marker.
-  QString Result = TCompilerText::ReplaceAllIgnoreCase(Command, QStringLiteral("$APP_PATH$"), FAppFilePath);
+  QString Result = TCompilerText::ReplaceAllIgnoreCase(Word, QStringLiteral("$APP_PATH$"), FAppFilePath);
   return TCompilerText::ReplaceAllIgnoreCase(Result, QStringLiteral("$OUTPUT_DIR$"), FOutputDirPath);
 }
 
@@ -34,20 +34,37 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
   if (Command.isEmpty())
     return;
   DoStatus(StatusText);
-  // The command runs through the shell and the compile waits for it: a
-  // before-build command that prepares files must be done before the steps
-  // that read the output start, and its output is shown to the user. A
+  // No command interpreter: the line is split into words first and the
+  // markers replaced within each, so a path holding blanks, quotes, ";" or
+  // "$(...)" stays one argument and nothing in it is run.
+  QStringList Words;
+  QString Problem;
+  if (!TStrUtils::SplitCommandLine(Command, Words, Problem)) {
+    DoStatus(Problem);
+    return;
+  }
+  if (Words.isEmpty())
+    return;
+  for (QString& Word : Words)
+    Word = ExpandBuildCommand(Word);
+  // The compile waits for the command: a before-build command that prepares
+  // files must be done before the steps that read the output start. A
   // command that fails does not fail the build; what it printed tells why.
-  const TProcessOutput Result =
-      TSysUtils::RunAndCapture(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), ExpandBuildCommand(Command)});
   // One status per printed line: a host shows each status as one line of
   // its own (the command-line program prefixes it with the time).
-  for (const QString& Line : TCompilerText::SplitLines(Result.Output)) {
-    if (!Line.isEmpty())
-      DoStatus(Line);
-  }
-  if (!Result.Started && !Result.ErrorText.isEmpty())
-    DoStatus(Result.ErrorText);
+  const TProcessOutput Result = TSysUtils::RunWatched(
+    Words.first(), Words.mid(1),
+    [this](const QString& Line) {
+      if (!Line.isEmpty())
+        DoStatus(Line);
+    },
+    [this] {
+      if (OnCompilerWait)
+        OnCompilerWait(this, FCancelled);
+      return !FCancelled;
+    });
+  if (!Result.Started)
+    DoStatus(Format(Translate(QStringLiteral("Can't start \"%s\": %s")), {Words.first(), Result.ErrorText}));
 }
 
 } // namespace Vantaro::Shared

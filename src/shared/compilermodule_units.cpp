@@ -1,11 +1,31 @@
 // Routes, frames, views and dialogs: the pipeline's entry points into
 // TUnitsCompiler (unitscompiler.cpp), which does the work.
 #include "shared/compilermodule.h"
+#include "shared/parallelwork.h"
 #include "shared/unitscompiler.h"
 
 #include <QFileInfo>
 
 namespace Vantaro::Shared {
+
+namespace {
+
+void ReadViewFile(TViewFile& File)
+{
+  File.Exists = QFileInfo(File.Path).isFile();
+  if (!File.Exists)
+    return;
+  File.Document = std::make_shared<pugi::xml_document>();
+  if (!TCompilerXml::LoadFile(*File.Document, File.Path, File.LoadError))
+    return;
+  // Refused before anything walks its controls: every walk recurses once
+  // per container.
+  File.NestsTooDeeply = TCompilerXml::NestsTooDeeply(*File.Document);
+  if (!File.NestsTooDeeply)
+    File.ViewNode = TCompilerXml::SelectNode(*File.Document, "View");
+}
+
+} // namespace
 
 const TViewFile& TCompilerModule::ViewFile(const QString& UnitName)
 {
@@ -14,13 +34,23 @@ const TViewFile& TCompilerModule::ViewFile(const QString& UnitName)
     return *File;
   File = std::make_shared<TViewFile>();
   File->Path = FAppProjectDirPath + QLatin1String("views/") + UnitName + QLatin1String(".xml");
-  File->Exists = QFileInfo(File->Path).isFile();
-  if (!File->Exists)
-    return *File;
-  File->Document = std::make_shared<pugi::xml_document>();
-  if (TCompilerXml::LoadFile(*File->Document, File->Path, File->LoadError))
-    File->ViewNode = TCompilerXml::SelectNode(*File->Document, "View");
+  ReadViewFile(*File);
   return *File;
+}
+
+void TCompilerModule::LoadViewFiles(const QStringList& UnitNames)
+{
+  std::vector<std::shared_ptr<TViewFile>> Files;
+  for (const QString& Name : UnitNames) {
+    std::shared_ptr<TViewFile>& File = FViewFiles[Name];
+    if (File)
+      continue;
+    File = std::make_shared<TViewFile>();
+    File->Path = FAppProjectDirPath + QLatin1String("views/") + Name + QLatin1String(".xml");
+    Files.push_back(File);
+  }
+  // Each file on its own: reading one never raises, nor touches another.
+  TParallelWork::For(int(Files.size()), ThreadCount(), [&Files](int I) { ReadViewFile(*Files[size_t(I)]); });
 }
 
 void TCompilerModule::PrepareRoutes()

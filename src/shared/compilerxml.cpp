@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <cstring>
+#include <string>
 
 namespace Vantaro::Shared {
 
@@ -18,6 +19,10 @@ pugi::xml_node FirstChildOfType(const pugi::xml_node& Element, pugi::xml_node_ty
       return Child;
   return {};
 }
+
+// The characters of an element name that an XPath step takes as the name
+// itself (no axis, test, predicate or wildcard).
+const char* const SimpleNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
 
 bool ParseDecimal(const QString& Text, int& Value)
 {
@@ -92,6 +97,20 @@ std::vector<pugi::xml_node> TCompilerXml::SelectNodes(const pugi::xml_node& Node
   std::vector<pugi::xml_node> Result;
   if (!Node)
     return Result;
+  // The path every walk over controls takes, "Controls/Control", and the
+  // like: the children named B of the children named A, which in document
+  // order is what the XPath gives. Walked directly, it costs no query to
+  // compile and no sort, for each of a compile's thousands of lists.
+  const char* Slash = std::strchr(Path, '/');
+  if (Slash && Slash != Path && Node.type() != pugi::node_document && !std::strchr(Slash + 1, '/') &&
+      Slash[1] != '\0' && std::strspn(Path, SimpleNameCharacters) == size_t(Slash - Path) &&
+      std::strspn(Slash + 1, SimpleNameCharacters) == std::strlen(Slash + 1)) {
+    const std::string First(Path, size_t(Slash - Path));
+    for (pugi::xml_node List = Node.child(First.c_str()); List; List = List.next_sibling(First.c_str()))
+      for (pugi::xml_node Item = List.child(Slash + 1); Item; Item = Item.next_sibling(Slash + 1))
+        Result.push_back(Item);
+    return Result;
+  }
   try {
     const pugi::xpath_node_set Set = Node.select_nodes(Path);
     // Document order, whatever order the expression produced.
@@ -125,6 +144,47 @@ pugi::xml_node TCompilerXml::SelectNode(const pugi::xml_node& Node, const char* 
     return Found.node();
   } catch (const pugi::xpath_exception&) {
     return {};
+  }
+}
+
+bool TCompilerXml::NestsTooDeeply(const pugi::xml_node& Node)
+{
+  // A container adds two levels ("Control", "Controls"); a view file puts
+  // its list three levels down, and a control's own values go three deep
+  // (Languages/Language/Text). Deeper elements are no view's at all.
+  constexpr int MaxDepth = 2 * MaxContainerNesting + 16;
+  const auto IsControl = [](const pugi::xml_node& Element) {
+    return Element.type() == pugi::node_element && std::strcmp(Element.name(), "Control") == 0;
+  };
+  pugi::xml_node Current = Node.first_child();
+  if (!Current)
+    return false;
+  // The depth below Node, and the "Control" elements on the way there
+  // (Current's own included): no recursion, whatever the document's depth.
+  int Depth = 1;
+  int Controls = IsControl(Current) ? 1 : 0;
+  for (;;) {
+    if (Depth > MaxDepth || Controls > MaxContainerNesting + 1)
+      return true;
+    if (const pugi::xml_node Child = Current.first_child()) {
+      Current = Child;
+      ++Depth;
+      Controls += IsControl(Current) ? 1 : 0;
+      continue;
+    }
+    // Leave Current, and every parent whose children are all walked.
+    for (;;) {
+      Controls -= IsControl(Current) ? 1 : 0;
+      if (const pugi::xml_node Sibling = Current.next_sibling()) {
+        Current = Sibling;
+        Controls += IsControl(Current) ? 1 : 0;
+        break;
+      }
+      Current = Current.parent();
+      --Depth;
+      if (Current == Node)
+        return false;
+    }
   }
 }
 

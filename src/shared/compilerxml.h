@@ -41,6 +41,17 @@ public:
   // element's name returns the document element itself.
   static pugi::xml_node SelectNode(const pugi::xml_node& Node, const char* Path);
 
+  // The deepest nesting of containers that a view accepts. Every walk over a
+  // view's controls (the compiler's, the designer's, saving, copying) goes
+  // one level deeper per container, so a view nesting deeper is refused as
+  // a whole rather than taking the program down.
+  static constexpr int MaxContainerNesting = 100;
+  // True when a "Control" element below Node lies inside more than
+  // MaxContainerNesting other "Control" elements, or the elements below Node
+  // nest deeper than that many containers and their deepest control's
+  // values take. Walks the tree without recursion.
+  static bool NestsTooDeeply(const pugi::xml_node& Node);
+
   // Loads FilePath into Doc (replacing its content). Returns false and sets
   // ErrorMsg (parser description and byte offset) when the file cannot be
   // opened or is not well-formed XML.

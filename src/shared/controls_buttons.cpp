@@ -69,9 +69,4 @@ QString TControlsCompiler::GetImagePushControlScript(const pugi::xml_node& Node,
   return Object.Finish();
 }
 
-void TControlsCompiler::PublishImagePushImages(const pugi::xml_node& Node)
-{
-  PublishControlImage(ReadText(Node, "Image"));
-}
-
 } // namespace Vantaro::Shared

@@ -53,9 +53,4 @@ QString TControlsCompiler::GetFigureControlScript(const pugi::xml_node& Node, co
                        TPicture::Figure);
 }
 
-void TControlsCompiler::PublishPictureImages(const pugi::xml_node& Node)
-{
-  PublishControlImage(ReadText(Node, "Url"));
-}
-
 } // namespace Vantaro::Shared

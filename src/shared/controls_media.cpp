@@ -155,9 +155,4 @@ QString TControlsCompiler::GetVideoPlayerControlScript(const pugi::xml_node& Nod
   return PlayerScript(Node, Name, ViewName, IsFrame, IsDialog, TPlayer::Video, Poster, ReadJsonList(Node, "Sources"));
 }
 
-void TControlsCompiler::PublishVideoPlayerImages(const pugi::xml_node& Node)
-{
-  PublishControlImage(ReadText(Node, "Poster"));
-}
-
 } // namespace Vantaro::Shared

@@ -11,6 +11,7 @@
 #include "shared/compilerxml.h"
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
+#include "shared/publishedpictures.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
@@ -281,8 +282,7 @@ const TControlsCompiler::TRoleGenerators* TControlsCompiler::FindGenerators(int 
     {ControlRole::Frame, &C::GetFrameControlScript, nullptr, K::Bound, &C::AppendFrameControlTag, nullptr},
     {ControlRole::Label, &C::GetLabelControlScript, "kov-label", K::Bound, nullptr, nullptr},
     {ControlRole::Push, &C::GetPushControlScript, "kov-push-button", K::Bound, nullptr, nullptr},
-    {ControlRole::ImagePush, &C::GetImagePushControlScript, "kov-image-push", K::Bound, nullptr,
-     &C::PublishImagePushImages},
+    {ControlRole::ImagePush, &C::GetImagePushControlScript, "kov-image-push", K::Bound, nullptr, "Image"},
     {ControlRole::Http, &C::GetHttpControlScript, "kov-http", K::Bound, nullptr, nullptr},
     {ControlRole::Timer, &C::GetTimerControlScript, "kov-timer", K::Bound, nullptr, nullptr},
     {ControlRole::Websocket, &C::GetWebsocketControlScript, "kov-websocket", K::Bound, nullptr, nullptr},
@@ -297,8 +297,7 @@ const TControlsCompiler::TRoleGenerators* TControlsCompiler::FindGenerators(int 
     {ControlRole::IFrame, &C::GetIFrameControlScript, "kov-iframe", K::Bound, nullptr, nullptr},
     {ControlRole::File, &C::GetFileControlScript, "kov-file-input", K::ValueBound, nullptr, nullptr},
     {ControlRole::AudioPlayer, &C::GetAudioPlayerControlScript, "kov-audio", K::Bound, nullptr, nullptr},
-    {ControlRole::VideoPlayer, &C::GetVideoPlayerControlScript, "kov-video", K::Bound, nullptr,
-     &C::PublishVideoPlayerImages},
+    {ControlRole::VideoPlayer, &C::GetVideoPlayerControlScript, "kov-video", K::Bound, nullptr, "Poster"},
     {ControlRole::Select, &C::GetSelectControlScript, "kov-select-input", K::ValueBound, nullptr, nullptr},
     {ControlRole::MultiSelect, &C::GetMultiSelectControlScript, "kov-multi-select-input", K::ValueBound, nullptr,
      nullptr},
@@ -311,8 +310,8 @@ const TControlsCompiler::TRoleGenerators* TControlsCompiler::FindGenerators(int 
     // view; its object has a container's members.
     {ControlRole::Html, &C::GetContainerControlScript, "kov-html", K::WithHtml, nullptr, nullptr},
     {ControlRole::Dropdown, &C::GetDropdownControlScript, "kov-dropdown", K::Bound, nullptr, nullptr},
-    {ControlRole::Image, &C::GetImageControlScript, "kov-image", K::Bound, nullptr, &C::PublishPictureImages},
-    {ControlRole::Figure, &C::GetFigureControlScript, "kov-figure", K::Bound, nullptr, &C::PublishPictureImages},
+    {ControlRole::Image, &C::GetImageControlScript, "kov-image", K::Bound, nullptr, "Url"},
+    {ControlRole::Figure, &C::GetFigureControlScript, "kov-figure", K::Bound, nullptr, "Url"},
     {ControlRole::Carousel, &C::GetCarouselControlScript, "kov-carousel", K::Bound, nullptr, nullptr},
     {ControlRole::PluginVisual, &C::GetPluginControlScript, nullptr, K::Bound, &C::AppendPluginControlTag, nullptr},
     {ControlRole::PluginNonVisual, &C::GetPluginControlScript, nullptr, K::Bound,
@@ -329,8 +328,8 @@ const TControlsCompiler::TRoleGenerators* TControlsCompiler::FindGenerators(int 
 
 // ---- Acceptance -------------------------------------------------------------------
 
-TControlsCompiler::TControlsCompiler(TCompilerModule& Module, const TFrameViews& Frames)
-    : M(Module), FFrames(Frames)
+TControlsCompiler::TControlsCompiler(TCompilerModule& Module, const TFrameViews& Frames, TUnitStyles* Styles)
+    : M(Module), FFrames(Frames), FStyles(Styles)
 {
 }
 
@@ -339,7 +338,7 @@ void TControlsCompiler::ReportControl(bool Report, const QString& Msg)
   if (!Report)
     return;
   FUnitProblems = true;
-  M.FFailed = true;
+  M.MarkFailed();
   M.DoError(Msg);
 }
 
@@ -437,11 +436,11 @@ void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent)
     M.DoStatusEx(Format(QStringLiteral("Preparing %s %s code"), {FViewName, Name}));
 
     const QString Cached = ReadControlCache(FViewName, Name);
-    if (!Cached.isEmpty() && CachedScriptFits(Node, Role)) {
+    if (!Cached.isEmpty() && CachedScriptFits(Node, Role, Cached)) {
       *FScript += Cached;
       // The generator does not run, yet the app must show the pictures.
-      if (Generators->Images)
-        (this->*Generators->Images)(Node);
+      if (Generators->Picture)
+        PublishControlImage(ReadText(Node, Generators->Picture));
       if (Visual)
         GetControlStyle(Node);
       if (Role == ControlRole::Container)
@@ -469,12 +468,12 @@ void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent)
 QString TControlsCompiler::ReadControlCache(const QString& ViewName, const QString& ControlName)
 {
   const QString Path = M.FCacheDir + TCompilerNames::ControlCacheFileName(ViewName, ControlName, "control.js");
-  if (!QFileInfo(Path).isFile())
+  if (!TCompilerCache::CacheFileExists(Path))
     return QString();
   return TCompilerCache::ReadCacheFile(Path);
 }
 
-bool TControlsCompiler::CachedScriptFits(const pugi::xml_node& Node, int Role) const
+bool TControlsCompiler::CachedScriptFits(const pugi::xml_node& Node, int Role, const QString& Cached) const
 {
   // A frame control's text names its frame's constant: kept from a compile
   // in which the frame existed, it would stop app.js once the frame is gone.
@@ -482,7 +481,8 @@ bool TControlsCompiler::CachedScriptFits(const pugi::xml_node& Node, int Role) c
     const QString FrameView = ReadText(Node, "FrameView");
     return FrameView.isEmpty() || FrameIsKnown(FrameView);
   }
-  return true;
+  const TRoleGenerators* Generators = FindGenerators(Role);
+  return !Generators || PictureNamesFit(Node, *Generators, Cached);
 }
 
 // ---- Styles -------------------------------------------------------------------------
@@ -499,10 +499,10 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
 
   const QString FixedPath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "fixed.css");
   const QString ScaledPath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "scaled.css");
-  if (QFileInfo(M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js")).isFile() &&
-      QFileInfo(FixedPath).isFile() && QFileInfo(ScaledPath).isFile()) {
-    M.FViewFixedStyle += TCompilerCache::ReadCacheFile(FixedPath);
-    M.FViewScaledStyle += TCompilerCache::ReadCacheFile(ScaledPath);
+  if (TCompilerCache::CacheFileExists(M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js")) &&
+      TCompilerCache::CacheFileExists(FixedPath) && TCompilerCache::CacheFileExists(ScaledPath)) {
+    FStyles->Fixed += TCompilerCache::ReadCacheFile(FixedPath);
+    FStyles->Scaled += TCompilerCache::ReadCacheFile(ScaledPath);
     return;
   }
 
@@ -557,8 +557,8 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
     Fixed += Rule;
     Scaled += Rule;
   }
-  M.FViewFixedStyle += Fixed;
-  M.FViewScaledStyle += Scaled;
+  FStyles->Fixed += Fixed;
+  FStyles->Scaled += Scaled;
   TCompilerCache::WriteCacheFile(FixedPath, Fixed);
   TCompilerCache::WriteCacheFile(ScaledPath, Scaled);
 }
@@ -609,30 +609,13 @@ QString TControlsCompiler::PublishControlImage(const QString& ImagePath)
   // Relative paths are the project's: a file that happens to exist relative
   // to the compiling process's working folder is not the one meant.
   const QString Source = M.ResolveProjectPath(ImagePath);
-  const QFileInfo SourceInfo(Source);
-  const QString FileName = SourceInfo.fileName();
-  const QString Reference = QLatin1String("app/images/") + FileName;
-  const QString ImagesDir = M.FOutputDirPath + QLatin1String("www/app/images/");
-  const QString Target = ImagesDir + FileName;
-  // Many controls show the same picture: one published in this run needs no
-  // second look, unless a picture of the same file name was copied over it.
-  if (M.FPublishedImages.value(Target) == Source)
-    return Reference;
-  if (!SourceInfo.isFile())
+  // Every existing picture of the run's units got its name before the unit
+  // steps; a path without one names no file.
+  const QString Name = M.FPictures ? M.FPictures->NameOf(Source) : QString();
+  if (Name.isEmpty())
     return ImagePath;
-  // Copied when missing or changed, so the app never shows an older picture
-  // than the project holds.
-  bool Published = TCompilerModule::FileIsUnchanged(Source, Target);
-  if (!Published) {
-    M.DoStatus(Format(Translate(QStringLiteral("Copy \"%s\" file to \"%s\"")), {Source, Reference}));
-    QDir().mkpath(ImagesDir);
-    Published = TSysUtils::CopyFile(Source, Target);
-  }
-  if (Published)
-    M.FPublishedImages.insert(Target, Source);
-  else
-    M.FPublishedImages.remove(Target);
-  return Reference;
+  M.PublishPicture(Source, Name);
+  return QLatin1String("app/images/") + Name;
 }
 
 void TControlsCompiler::PublishUnitImages(const pugi::xml_node& ViewNode)
@@ -645,11 +628,62 @@ void TControlsCompiler::PublishImagesOf(const pugi::xml_node& Parent)
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
     const int Role = ReadRole(Node);
     const TRoleGenerators* Generators = FindGenerators(Role);
-    if (Generators && Generators->Images && !ReadText(Node, "Name").isEmpty())
-      (this->*Generators->Images)(Node);
+    if (Generators && Generators->Picture && !ReadText(Node, "Name").isEmpty())
+      PublishControlImage(ReadText(Node, Generators->Picture));
     if (Role == ControlRole::Container)
       PublishImagesOf(Node);
   }
+}
+
+void TControlsCompiler::CollectPicturePaths(const pugi::xml_node& ViewNode, QStringList& Paths)
+{
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(ViewNode, "Controls/Control")) {
+    const int Role = ReadRole(Node);
+    const TRoleGenerators* Generators = FindGenerators(Role);
+    if (Generators && Generators->Picture && !ReadText(Node, "Name").isEmpty()) {
+      const QString Path = ReadText(Node, Generators->Picture);
+      if (!Path.isEmpty())
+        Paths.append(Path);
+    }
+    if (Role == ControlRole::Container)
+      CollectPicturePaths(Node, Paths);
+  }
+}
+
+QString TControlsCompiler::RenamedPictureReference(const pugi::xml_node& Node,
+                                                   const TRoleGenerators& Generators) const
+{
+  if (!Generators.Picture || !M.FPictures)
+    return QString();
+  const QString Path = ReadText(Node, Generators.Picture);
+  if (Path.isEmpty())
+    return QString();
+  const QString Source = M.ResolveProjectPath(Path);
+  if (!M.FPictures->Renamed(Source))
+    return QString();
+  return QuoteText(QLatin1String("app/images/") + M.FPictures->NameOf(Source));
+}
+
+bool TControlsCompiler::PictureNamesFit(const pugi::xml_node& Node, const TRoleGenerators& Generators,
+                                        const QString& Cached) const
+{
+  // Only a renamed picture can be missing from a cached text: a picture
+  // keeps its file name until another picture file of that name comes.
+  const QString Reference = RenamedPictureReference(Node, Generators);
+  return Reference.isEmpty() || Cached.contains(QLatin1Char('"') + Reference + QLatin1Char('"'));
+}
+
+bool TControlsCompiler::CachedPicturesFit(const pugi::xml_node& ViewNode, const QString& CachedScript) const
+{
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(ViewNode, "Controls/Control")) {
+    const int Role = ReadRole(Node);
+    const TRoleGenerators* Generators = FindGenerators(Role);
+    if (Generators && !ReadText(Node, "Name").isEmpty() && !PictureNamesFit(Node, *Generators, CachedScript))
+      return false;
+    if (Role == ControlRole::Container && !CachedPicturesFit(Node, CachedScript))
+      return false;
+  }
+  return true;
 }
 
 bool TControlsCompiler::ShowsMissingFrame(const pugi::xml_node& ViewNode) const

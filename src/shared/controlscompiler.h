@@ -13,6 +13,14 @@ class TCompilerModule;
 // loaded it.
 using TFrameViews = QHash<QString, pugi::xml_node>;
 
+// The style texts of the unit being compiled, which its controls' rules
+// extend.
+struct TUnitStyles
+{
+  QString Fixed;
+  QString Scaled;
+};
+
 // The script object of one control in the shape every generator shares: the
 // head "<name>: {", the name member, the role's members in the role's order,
 // "event: null", the handler members, and the finish that drops one trailing
@@ -86,8 +94,9 @@ private:
 class TControlsCompiler
 {
 public:
-  // Frames: the frames of this compile that frame controls may show.
-  TControlsCompiler(TCompilerModule& Module, const TFrameViews& Frames);
+  // Frames: the frames of this compile that frame controls may show;
+  // Styles: the unit's style texts, which GetViewControlsScript extends.
+  TControlsCompiler(TCompilerModule& Module, const TFrameViews& Frames, TUnitStyles* Styles = nullptr);
 
   // Appends the script objects of the unit's controls to Script and their
   // style rules to the unit style texts of the module. Reports every control
@@ -100,6 +109,13 @@ public:
   // Copies the pictures that the unit's controls show into the app, for a
   // unit taken from the cache, whose generators do not run.
   void PublishUnitImages(const pugi::xml_node& ViewNode);
+  // False when a control of the unit shows a picture whose name the cached
+  // unit text CachedScript does not hold: a text cached before the picture
+  // had to give up its file name to another one.
+  bool CachedPicturesFit(const pugi::xml_node& ViewNode, const QString& CachedScript) const;
+  // The picture paths (as the project holds them) of every control of the
+  // unit, containers included, in document order.
+  static void CollectPicturePaths(const pugi::xml_node& ViewNode, QStringList& Paths);
   // True when a frame control of the unit shows a frame that this compile
   // does not have: its cached text would name an undeclared constant.
   bool ShowsMissingFrame(const pugi::xml_node& ViewNode) const;
@@ -142,13 +158,13 @@ public:
   // Turns an image path of the project into the app's reference to it: an
   // existing file (absolute, or relative to the project file's folder) is
   // copied into www/app/images/ when missing there or changed, and
-  // "app/images/<file name>" is returned; anything else comes back unchanged.
+  // "app/images/<its published name>" is returned (TPublishedPictures);
+  // anything else comes back unchanged.
   QString PublishControlImage(const QString& ImagePath);
 
 private:
   using TScriptGenerator = QString (TControlsCompiler::*)(const pugi::xml_node&, const QString&, bool, bool);
   using TTagGenerator = void (TControlsCompiler::*)(const pugi::xml_node&, const QString&, QString&);
-  using TImagePublisher = void (TControlsCompiler::*)(const pugi::xml_node&);
   // What the element of a role's tag holds besides its binding to the
   // control's object: nothing, the v-model binding of the object's value, or
   // the control's own markup (its Html code, unchanged).
@@ -163,9 +179,10 @@ private:
     const char* Element;
     TElementKind Kind;
     TTagGenerator Tag;
-    // Copies the control's pictures; runs also when the script comes from
-    // the cache. Null for roles without pictures.
-    TImagePublisher Images;
+    // The element holding the path of the control's picture, which is
+    // published also when the script comes from the cache. Null for roles
+    // without a picture.
+    const char* Picture;
   };
   static const TRoleGenerators* FindGenerators(int Role);
 
@@ -186,11 +203,16 @@ private:
   // "<view>-<control>_control.js", or "" when missing or empty.
   QString ReadControlCache(const QString& ViewName, const QString& ControlName);
   // Whether a cached script object still fits this compile.
-  bool CachedScriptFits(const pugi::xml_node& Node, int Role) const;
+  bool CachedScriptFits(const pugi::xml_node& Node, int Role, const QString& Cached) const;
   // Appends the control's fixed and scaled rules to the unit styles, from
   // the cache or computed and then cached.
   void GetControlStyle(const pugi::xml_node& ControlNode);
   void PublishImagesOf(const pugi::xml_node& Parent);
+  // False when a picture of the control goes by a name that Cached lacks.
+  bool PictureNamesFit(const pugi::xml_node& Node, const TRoleGenerators& Generators, const QString& Cached) const;
+  // The reference the control's picture is written with, quoted as in the
+  // script; empty when the control shows no renamed picture.
+  QString RenamedPictureReference(const pugi::xml_node& Node, const TRoleGenerators& Generators) const;
   bool FrameIsKnown(const QString& FrameName) const { return FFrames.contains(FrameName); }
 
   // ---- Generators (controls_*.cpp) ----
@@ -199,7 +221,6 @@ private:
   void AppendFrameControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   QString GetPushControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   QString GetImagePushControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void PublishImagePushImages(const pugi::xml_node& Node);
   QString GetLabelControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   // ---- Non-visual controls, text inputs, checks, range, progress and inline
   // frame (controls_nonvisual, _textinputs, _checks, _progress) ----
@@ -232,7 +253,6 @@ private:
                                       bool IsDialog);
   QString GetVideoPlayerControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                       bool IsDialog);
-  void PublishVideoPlayerImages(const pugi::xml_node& Node);
   QString GetSelectControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   QString GetMultiSelectControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                       bool IsDialog);
@@ -242,7 +262,6 @@ private:
   QString GetDropdownControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   QString GetImageControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   QString GetFigureControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
-  void PublishPictureImages(const pugi::xml_node& Node);
   QString GetCarouselControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   // The JSON array of a list-valued member (navigation and dropdown items,
   // media and carousel sources) as the expression its member holds: the
@@ -254,6 +273,7 @@ private:
 
   TCompilerModule& M;
   TFrameViews FFrames;
+  TUnitStyles* FStyles;
 
   // The unit being walked.
   pugi::xml_node FViewNode;

@@ -181,9 +181,19 @@ void TCordovaProjectWriter::PrepareCordovaProject(pugi::xml_node App)
 
   // Debug builds too: config.xml names every splash screen and icon, and
   // Cordova refuses to add a platform while one of them is missing. Those
-  // builds only complete what is missing (see PrepareSplash).
-  if (!PrepareSplash(SplashSource, false) || !PrepareSplash(DarkSplashSource, true))
-    return;
+  // builds only complete what is missing (see PlanSplash).
+  const TSplashPlan Light = PlanSplash(SplashSource, false);
+  const TSplashPlan Dark = PlanSplash(DarkSplashSource, true);
+  {
+    // The slowest work of a first build: both sets are made ahead on all
+    // cores, and reported set by set, picture by picture, as they are taken.
+    std::vector<TPictureRecipe> Recipes = SplashRecipes(Light);
+    for (TPictureRecipe& Recipe : SplashRecipes(Dark))
+      Recipes.push_back(std::move(Recipe));
+    const TPreparedScope Prepared(*FCompiler.FSplashResizer, std::move(Recipes), FCompiler.ThreadCount());
+    if (!PrepareSplash(Light) || !PrepareSplash(Dark))
+      return;
+  }
   if (FCompiler.CheckCancelled())
     return;
 
@@ -233,21 +243,64 @@ bool TCordovaProjectWriter::MarkerIsCurrent(const QString& Source, const QString
          TSysUtils::GetSizeOfFile(Source) == TSysUtils::GetSizeOfFile(Target);
 }
 
-bool TCordovaProjectWriter::PrepareSplash(const QString& Source, bool Dark)
+TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QString& Source, bool Dark)
 {
   QDir().mkpath(CordovaPath(QStringLiteral("res")));
+  TSplashPlan Plan;
+  Plan.Source = Source;
+  Plan.Dark = Dark;
+  const QString Marker = CordovaPath(Dark ? QStringLiteral("res/dark_splash.png") : QStringLiteral("res/splash.png"));
+  const QString ScreensDir = CordovaPath(QStringLiteral("res/screens/"));
+  if (MarkerIsCurrent(Source, Marker)) {
+    // The source is the one last converted; only pictures removed since then
+    // (a cleaned res/screens folder) are made again, or Cordova would stop at
+    // the first splash screen config.xml names.
+    Plan.MarkerCurrent = true;
+  } else if (FCompiler.FInDebugMode && QFileInfo(Marker).isFile()) {
+    // A debug build leaves a changed source unconverted (the slow part of a
+    // build) and only makes the missing pictures, from the new source. The
+    // marker keeps showing the old source, so the next full build converts
+    // the whole set.
+  } else {
+    // A missing marker means that nothing of the set is known to be current
+    // (a first build, or a cancelled one): converted whole, in every mode.
+    // A cancel later in the run deletes the marker again (CheckCancelled).
+    Plan.OnlyMissing = false;
+    TSysUtils::CopyFile(Source, Marker);
+  }
+  Plan.NothingToMake =
+    Plan.OnlyMissing && TSplashResizerModule::MissingSplashes(ScreensDir, skPortrait, smCordovaIOS, Dark).isEmpty() &&
+    TSplashResizerModule::MissingSplashes(ScreensDir, skLandscape, smCordovaIOS, Dark).isEmpty();
+  return Plan;
+}
+
+std::vector<TPictureRecipe> TCordovaProjectWriter::SplashRecipes(const TSplashPlan& Plan) const
+{
+  std::vector<TPictureRecipe> Recipes;
+  if (Plan.NothingToMake)
+    return Recipes;
+  const QString ScreensDir = CordovaPath(QStringLiteral("res/screens/"));
+  for (const TSplashKind Kind : {skPortrait, skLandscape})
+    for (TPictureRecipe& Recipe :
+         FCompiler.FSplashResizer->Plan(Plan.Dark, Plan.Source, ScreensDir, Kind, smCordovaIOS, Plan.OnlyMissing))
+      Recipes.push_back(std::move(Recipe));
+  return Recipes;
+}
+
+bool TCordovaProjectWriter::PrepareSplash(const TSplashPlan& Plan)
+{
+  const bool Dark = Plan.Dark;
   const bool Debug = FCompiler.FInDebugMode;
   if (!Debug)
     FCompiler.DoStatus(Dark ? QStringLiteral("Preparing the app dark splash screens")
                             : QStringLiteral("Preparing the app splash screens"));
-  const QString Marker = CordovaPath(Dark ? QStringLiteral("res/dark_splash.png") : QStringLiteral("res/splash.png"));
   const QString ScreensDir = CordovaPath(QStringLiteral("res/screens/"));
   TSplashResizerModule& Resizer = *FCompiler.FSplashResizer;
-  const auto Convert = [&](TSplashKind Kind, bool OnlyMissing) {
+  const auto Convert = [&](TSplashKind Kind) {
     if (Dark)
-      Resizer.ConvertDarkSplash(Source, ScreensDir, Kind, smCordovaIOS, OnlyMissing);
+      Resizer.ConvertDarkSplash(Plan.Source, ScreensDir, Kind, smCordovaIOS, Plan.OnlyMissing);
     else
-      Resizer.ConvertSplash(Source, ScreensDir, Kind, smCordovaIOS, OnlyMissing);
+      Resizer.ConvertSplash(Plan.Source, ScreensDir, Kind, smCordovaIOS, Plan.OnlyMissing);
   };
   const auto Cancelled = [&] {
     if (!FCompiler.CheckCancelled())
@@ -256,34 +309,17 @@ bool TCordovaProjectWriter::PrepareSplash(const QString& Source, bool Dark)
     return true;
   };
 
-  bool OnlyMissing = true;
-  if (MarkerIsCurrent(Source, Marker)) {
-    // The source is the one last converted; only pictures removed since then
-    // (a cleaned res/screens folder) are made again, or Cordova would stop at
-    // the first splash screen config.xml names.
-    if (!Debug)
-      FCompiler.DoStatus(Dark ? QStringLiteral("Skipping unmodified app dark splash screens")
-                              : QStringLiteral("Skipping unmodified app splash screens"));
-  } else if (Debug && QFileInfo(Marker).isFile()) {
-    // A debug build leaves a changed source unconverted (the slow part of a
-    // build) and only makes the missing pictures, from the new source. The
-    // marker keeps showing the old source, so the next full build converts
-    // the whole set.
-  } else {
-    // A missing marker means that nothing of the set is known to be current
-    // (a first build, or a cancelled one): converted whole, in every mode.
-    OnlyMissing = false;
-    TSysUtils::CopyFile(Source, Marker);
-  }
-  if (OnlyMissing && TSplashResizerModule::MissingSplashes(ScreensDir, skPortrait, smCordovaIOS, Dark).isEmpty() &&
-      TSplashResizerModule::MissingSplashes(ScreensDir, skLandscape, smCordovaIOS, Dark).isEmpty())
+  if (Plan.MarkerCurrent && !Debug)
+    FCompiler.DoStatus(Dark ? QStringLiteral("Skipping unmodified app dark splash screens")
+                            : QStringLiteral("Skipping unmodified app splash screens"));
+  if (Plan.NothingToMake)
     return true;
   if (Cancelled())
     return false;
-  Convert(skPortrait, OnlyMissing);
+  Convert(skPortrait);
   if (Cancelled())
     return false;
-  Convert(skLandscape, OnlyMissing);
+  Convert(skLandscape);
   return !Cancelled();
 }
 
@@ -309,6 +345,12 @@ bool TCordovaProjectWriter::PrepareIconSets()
     OnlyMissing = true;
   }
   TIconResizerModule& Resizer = *FCompiler.FIconResizer;
+  // Made ahead on all cores, then reported set by set as they are taken.
+  std::vector<TPictureRecipe> Recipes;
+  for (const TIconMap Map : {imCordovaElectron, imCordovaAndroid, imCordovaIOS})
+    for (TPictureRecipe& Recipe : Resizer.Plan(Source, IconsDir, Map, OnlyMissing))
+      Recipes.push_back(std::move(Recipe));
+  const TPreparedScope Prepared(Resizer, std::move(Recipes), FCompiler.ThreadCount());
   for (const TIconMap Map : {imCordovaElectron, imCordovaAndroid, imCordovaIOS}) {
     if (FCompiler.CheckCancelled()) {
       Resizer.SetCancelled(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/resizermodule.h"
+
 #include <QString>
 #include <QStringList>
 #include <pugixml.hpp>
@@ -63,12 +65,28 @@ private:
   void PrepareAdaptiveIcons(const QString& BackgroundSource, const QString& ForegroundSource);
 
   // ---- The project's picture work (cordovaprojectwriter.cpp) ----
-  // Copies Source over its marker and converts it into the splash set,
-  // unless the marker shows it unchanged; then only missing pictures are
-  // made. A debug build converts a changed source only when its marker is
-  // missing, and otherwise just makes the missing pictures. False when
-  // cancelled.
-  bool PrepareSplash(const QString& Source, bool Dark);
+  // What PrepareSplash does for one splash set, decided before anything is
+  // made, so that both sets can be made ahead at once.
+  struct TSplashPlan
+  {
+    QString Source;
+    bool Dark = false;
+    // The marker shows the source unchanged.
+    bool MarkerCurrent = false;
+    bool OnlyMissing = true;
+    // Nothing to make: every picture is there and current.
+    bool NothingToMake = false;
+  };
+  // Decides a splash set: a source unchanged since its marker only gets its
+  // missing pictures made; otherwise Source is copied over its marker and the
+  // set converted whole. A debug build converts a changed source only when
+  // its marker is missing, and otherwise just makes the missing pictures.
+  // Reports nothing.
+  TSplashPlan PlanSplash(const QString& Source, bool Dark);
+  // The pictures the plan makes.
+  std::vector<TPictureRecipe> SplashRecipes(const TSplashPlan& Plan) const;
+  // Reports and converts the set as planned. False when cancelled.
+  bool PrepareSplash(const TSplashPlan& Plan);
   // The three icon sets from the web app's icon when it changed in this run;
   // otherwise only the missing icons. False when cancelled.
   bool PrepareIconSets();

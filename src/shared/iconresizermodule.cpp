@@ -163,7 +163,9 @@ void TIconResizerModule::ConvertRows(const QString& Source, const QString& Outpu
   for (int Index = First; Index <= Last; ++Index) {
     if (Cancelled())
       return;
-    if (OnlyMissing && QFileInfo::exists(BaseDir + QLatin1String(Rows[Index].RelPath)))
+    const QString Target = BaseDir + QLatin1String(Rows[Index].RelPath);
+    // A row made ahead was missing when it was planned.
+    if (OnlyMissing && !Prepared(Target) && QFileInfo::exists(Target))
       continue;
     ConvertRow(Source, BaseDir, Rows[Index]);
   }
@@ -172,20 +174,29 @@ void TIconResizerModule::ConvertRows(const QString& Source, const QString& Outpu
 void TIconResizerModule::ConvertRow(const QString& Source, const QString& BaseDir, const TIconRow& Row)
 {
   const QString RelPath = QLatin1String(Row.RelPath);
-  const QString Target = BaseDir + RelPath;
-  // Loaded again for every row: the rows are few, and a source that changes
-  // between two builds is never mixed with one held from earlier.
-  QImage Picture = LoadPicture(Source);
-  if (!PrepareTargetDir(Target,
-                        Format(Translate(QStringLiteral("Error when creating the \"%s\" icon directory.")), {RelPath})))
-    return;
-  // The aspect ratio is not kept: an icon source is expected to be square.
-  if (!Picture.isNull() && Row.Width != -1 && Row.Height != -1)
-    Picture = Picture.scaled(Row.Width, Row.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  if (SavePng(Picture, Target))
-    DoProgress(RelPath);
-  else
-    DoError(Format(Translate(QStringLiteral("Error when saving the \"%s\" icon.")), {RelPath}));
+  MakeRow(Recipe(Source, BaseDir + RelPath, 0, Row.Width, Row.Height), RelPath,
+          Format(Translate(QStringLiteral("Error when creating the \"%s\" icon directory.")), {RelPath}),
+          Format(Translate(QStringLiteral("Error when saving the \"%s\" icon.")), {RelPath}));
+}
+
+std::vector<TPictureRecipe> TIconResizerModule::Plan(const QString& OriginalIconPath, const QString& OutputBaseDir,
+                                                     TIconsMaps IncludedIconsMaps, bool OnlyMissing) const
+{
+  std::vector<TPictureRecipe> Recipes;
+  // ConvertIcon reports the missing source itself and writes nothing.
+  if (!QFileInfo(OriginalIconPath).isFile())
+    return Recipes;
+  const QString BaseDir = WithTrailingSlash(OutputBaseDir);
+  for (const TRange& Range : GroupRanges) {
+    if (!IncludedIconsMaps.testFlag(Range.Group))
+      continue;
+    for (int Index = Range.First; Index <= Range.Last; ++Index) {
+      const QString Target = BaseDir + QLatin1String(Rows[Index].RelPath);
+      if (!OnlyMissing || !QFileInfo::exists(Target))
+        Recipes.push_back(Recipe(OriginalIconPath, Target, 0, Rows[Index].Width, Rows[Index].Height));
+    }
+  }
+  return Recipes;
 }
 
 } // namespace Vantaro::Shared

@@ -57,6 +57,11 @@ public:
   void ConvertAndroidAdaptativeIcon(const QString& OriginalFgIconPath, const QString& OriginalBgIconPath,
                                     const QString& OutputBaseDir, bool OnlyMissing = false);
 
+  // The pictures that ConvertIcon with these arguments will write, for
+  // making them ahead (TPreparedPictures).
+  std::vector<TPictureRecipe> Plan(const QString& OriginalIconPath, const QString& OutputBaseDir,
+                                   TIconsMaps IncludedIconsMaps, bool OnlyMissing) const;
+
   // The relative paths of the requested groups' rows, in conversion order.
   static QStringList GroupIcons(TIconsMaps IncludedIconsMaps);
   // Those of them whose files are missing under OutputBaseDir; empty when

@@ -62,7 +62,7 @@ bool TLanguagesCompiler::IsKeyName(const QString& Name)
 void TLanguagesCompiler::ReportLeftOut(const QString& Msg)
 {
   FIncomplete = true;
-  M.FFailed = true;
+  M.MarkFailed();
   M.DoError(Msg);
 }
 
@@ -93,7 +93,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
   if (CachePath.isEmpty())
     return;
   // The cached text already holds the template's text before the entry.
-  if (QFileInfo(CachePath).isFile()) {
+  if (TCompilerCache::CacheFileExists(CachePath)) {
     M.FAppLangsJavascript = TCompilerCache::ReadCacheFile(CachePath);
     return;
   }
@@ -160,7 +160,7 @@ void TLanguagesCompiler::PrepareLanguages(const pugi::xml_node& App)
     // text: read as this entry, it would declare appLangs a second time and
     // stop the file.
     if (Code == OwnCode) {
-      M.FFailed = true;
+      M.MarkFailed();
       M.DoError(Format(Translate(QStringLiteral("The translation language \"%s\" has the code of the app's own "
                                                 "language. The translation is left out.")),
                        {Name}));
@@ -175,7 +175,7 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
   const QString CachePath = M.GetCacheFilePath(Format(QStringLiteral("%s_language.js"), {Code}));
   if (CachePath.isEmpty())
     return QString();
-  if (QFileInfo(CachePath).isFile())
+  if (TCompilerCache::CacheFileExists(CachePath))
     return TCompilerCache::ReadCacheFile(CachePath);
 
   M.DoStatus(Format(QStringLiteral("Preparing \"%s\" app language"), {Name}));

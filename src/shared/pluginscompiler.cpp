@@ -132,7 +132,7 @@ void TPluginsCompiler::PreparePluginsControls()
         return;
       const QString Problem = ComponentProblem(*Component);
       if (!Problem.isEmpty()) {
-        M.FFailed = true;
+        M.MarkFailed();
         M.DoError(Format(
           Translate(QStringLiteral("Invalid plug-in component \"%s\" of the plug-in \"%s\": %s. The component is left "
                                    "out.")),

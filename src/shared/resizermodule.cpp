@@ -1,16 +1,28 @@
 #include "shared/resizermodule.h"
 
+#include "shared/splashresizermodule.h"
+
+#include <QColorSpace>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace Vantaro::Shared {
 
 TResizerModule::TResizerModule(int CompressionLevel)
 {
   SetCompressionLevel(CompressionLevel);
+}
+
+void TResizerModule::SetCancelled(bool Value)
+{
+  FCancelled = Value;
+  if (Value && FPrepared)
+    FPrepared->Cancel();
 }
 
 void TResizerModule::DoError(const QString& Msg)
@@ -58,6 +70,50 @@ bool TResizerModule::PrepareTargetDir(const QString& Target, const QString& Crea
 
 bool TResizerModule::SavePng(const QImage& Picture, const QString& Target) const
 {
+  return SavePngAt(Picture, Target, FCompressionLevel);
+}
+
+TPictureRecipe TResizerModule::Recipe(const QString& Source, const QString& Target, int Side, int Width,
+                                      int Height) const
+{
+  return {Source, Target, Side, Width, Height, FCompressionLevel};
+}
+
+void TResizerModule::MakeRow(const TPictureRecipe& Recipe, const QString& RelPath, const QString& CreateDirError,
+                             const QString& SaveError)
+{
+  if (FPrepared && FPrepared->Has(Recipe.Target)) {
+    switch (FPrepared->Take(Recipe.Target)) {
+    case TPictureOutcome::Saved: DoProgress(RelPath); return;
+    // Without an error handler the row is not skipped, and its save fails
+    // as silently.
+    case TPictureOutcome::NoFolder: DoError(CreateDirError); return;
+    case TPictureOutcome::NotSaved: DoError(SaveError); return;
+    case TPictureOutcome::Skipped: break;
+    }
+  }
+  // Loaded again for every row: the rows are few, and a source that changes
+  // between two builds is never mixed with one held from earlier.
+  const QImage Picture = LoadPicture(Recipe.Source);
+  if (!PrepareTargetDir(Recipe.Target, CreateDirError))
+    return;
+  QImage Made;
+  if (Recipe.Side > 0) {
+    Made = TSplashResizerModule::CropSplash(Picture, Recipe.Width, Recipe.Height);
+  } else {
+    // The aspect ratio is not kept: an icon source is expected to be square.
+    Made = Picture;
+    if (!Made.isNull() && Recipe.Width != -1 && Recipe.Height != -1)
+      Made = Made.scaled(Recipe.Width, Recipe.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  if (SavePng(Made, Recipe.Target))
+    DoProgress(RelPath);
+  else
+    DoError(SaveError);
+}
+
+bool TResizerModule::SavePngAt(const QImage& Picture, const QString& Target, int Level)
+{
   if (Picture.isNull())
     return false;
   // A half-written PNG would stay behind as a valid-looking target that the
@@ -70,7 +126,7 @@ bool TResizerModule::SavePng(const QImage& Picture, const QString& Target) const
   // (100 - quality) * 9 / 91, rounded down; this quality gives back exactly
   // the module's level. (Its compression option must stay unset: in this Qt
   // any value of it stores the pixels uncompressed.)
-  Writer.setQuality(100 - (FCompressionLevel * 91 + 8) / 9);
+  Writer.setQuality(100 - (Level * 91 + 8) / 9);
   if (!Writer.write(Picture)) {
     File.cancelWriting();
     return false;
@@ -81,6 +137,210 @@ bool TResizerModule::SavePng(const QImage& Picture, const QString& Target) const
 QString TResizerModule::WithTrailingSlash(const QString& DirPath)
 {
   return DirPath.endsWith(QLatin1Char('/')) ? DirPath : DirPath + QLatin1Char('/');
+}
+
+// ---- Pictures made ahead ------------------------------------------------------
+
+namespace {
+
+using TPictureKey = std::pair<QString, int>;
+
+// The Width by Height view into Square at (Left, Top), with the square's
+// metadata, as QImage::copy would give it but without copying the pixels:
+// a splash square is 30 MB, and every thread would hold a copy.
+QImage CropView(const QImage& Square, int Left, int Top, int Width, int Height)
+{
+  QImage View(Square.constBits() + qsizetype(Top) * Square.bytesPerLine() + qsizetype(Left) * 4, Width, Height,
+              Square.bytesPerLine(), Square.format());
+  View.setDotsPerMeterX(Square.dotsPerMeterX());
+  View.setDotsPerMeterY(Square.dotsPerMeterY());
+  View.setDevicePixelRatio(Square.devicePixelRatio());
+  View.setOffset(Square.offset());
+  View.setColorSpace(Square.colorSpace());
+  for (const QString& Key : Square.textKeys())
+    View.setText(Key, Square.text(Key));
+  return View;
+}
+
+} // namespace
+
+TPreparedPictures::TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads)
+{
+  const auto Count = [](std::map<TPictureKey, std::shared_ptr<TShared>>& Pictures, const TPictureKey& Key) {
+    std::shared_ptr<TShared>& Shared = Pictures[Key];
+    if (!Shared)
+      Shared = std::make_shared<TShared>();
+    ++Shared->Uses;
+  };
+  FRows.reserve(Recipes.size());
+  for (TPictureRecipe& Recipe : Recipes) {
+    // A target asked for twice is made once, by its first recipe.
+    if (FIndex.contains(Recipe.Target))
+      continue;
+    Count(FSources, {Recipe.Source, 0});
+    if (Recipe.Side > 0)
+      Count(FSquares, {Recipe.Source, Recipe.Side});
+    FIndex.insert(Recipe.Target, FRows.size());
+    FRows.push_back({std::move(Recipe)});
+  }
+  // The first row of every splash square first, so that the threads make
+  // the squares (one thread's work each) at the same time; then the largest
+  // pictures first: each is one thread's work, and one begun last would end
+  // the batch long after the others.
+  std::map<std::pair<QString, int>, int> Seen;
+  std::vector<std::pair<int, size_t>> Rank;
+  for (size_t I = 0; I < FRows.size(); ++I) {
+    const TPictureRecipe& Recipe = FRows[I].Recipe;
+    Rank.push_back({Recipe.Side > 0 ? Seen[{Recipe.Source, Recipe.Side}]++ : 0, I});
+  }
+  std::vector<TRow> Ordered;
+  Ordered.reserve(FRows.size());
+  std::stable_sort(Rank.begin(), Rank.end(), [this](const auto& A, const auto& B) {
+    const TPictureRecipe& X = FRows[A.second].Recipe;
+    const TPictureRecipe& Y = FRows[B.second].Recipe;
+    const bool XSplash = X.Side > 0;
+    const bool YSplash = Y.Side > 0;
+    if (XSplash != YSplash)
+      return XSplash;
+    if (A.first != B.first)
+      return A.first < B.first;
+    return std::pair(X.Side, qint64(X.Width) * X.Height) > std::pair(Y.Side, qint64(Y.Width) * Y.Height);
+  });
+  for (const auto& Item : Rank)
+    Ordered.push_back(std::move(FRows[Item.second]));
+  FRows = std::move(Ordered);
+  for (size_t I = 0; I < FRows.size(); ++I)
+    FIndex.insert(FRows[I].Recipe.Target, I);
+  const int Workers = qMin(qMax(Threads, 1), int(FRows.size()));
+  for (int I = 0; I < Workers; ++I)
+    FThreads.emplace_back([this] { Work(); });
+}
+
+TPreparedPictures::~TPreparedPictures()
+{
+  Cancel();
+  for (std::thread& Thread : FThreads)
+    Thread.join();
+}
+
+void TPreparedPictures::Cancel()
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  FStop = true;
+  // The rows not begun are done: skipped.
+  for (size_t I = FNext; I < FRows.size(); ++I)
+    FRows[I].Done = true;
+  FNext = FRows.size();
+  FDone.notify_all();
+}
+
+bool TPreparedPictures::Has(const QString& Target) const
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  return FIndex.contains(Target);
+}
+
+TPictureOutcome TPreparedPictures::Take(const QString& Target)
+{
+  std::unique_lock<std::mutex> Guard(FLock);
+  const auto It = FIndex.constFind(Target);
+  if (It == FIndex.constEnd())
+    return TPictureOutcome::Skipped;
+  TRow& Row = FRows[It.value()];
+  FDone.wait(Guard, [&Row] { return Row.Done; });
+  FIndex.remove(Target);
+  return Row.Outcome;
+}
+
+void TPreparedPictures::Work()
+{
+  for (;;) {
+    size_t Index;
+    {
+      const std::lock_guard<std::mutex> Guard(FLock);
+      if (FStop || FNext >= FRows.size())
+        return;
+      Index = FNext++;
+    }
+    const TPictureOutcome Outcome = Make(FRows[Index].Recipe);
+    const std::lock_guard<std::mutex> Guard(FLock);
+    FRows[Index].Outcome = Outcome;
+    FRows[Index].Done = true;
+    FDone.notify_all();
+  }
+}
+
+std::shared_ptr<TPreparedPictures::TShared> TPreparedPictures::Acquire(
+  std::map<TPictureKey, std::shared_ptr<TShared>>& Pictures, const TPictureKey& Key)
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  return Pictures.at(Key);
+}
+
+void TPreparedPictures::Release(std::map<TPictureKey, std::shared_ptr<TShared>>& Pictures, const TPictureKey& Key)
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  const auto It = Pictures.find(Key);
+  // After its last row the picture goes, so only the pictures of the rows
+  // under way are held.
+  if (It != Pictures.end() && --It->second->Uses == 0)
+    Pictures.erase(It);
+}
+
+TPictureOutcome TPreparedPictures::Make(const TPictureRecipe& Recipe)
+{
+  const TPictureKey SourceKey{Recipe.Source, 0};
+  const TPictureKey SquareKey{Recipe.Source, Recipe.Side};
+  const std::shared_ptr<TShared> Source = Acquire(FSources, SourceKey);
+  std::call_once(Source->Once, [&] { Source->Image = TResizerModule::LoadPicture(Recipe.Source); });
+  TPictureOutcome Outcome = TPictureOutcome::NoFolder;
+  if (TResizerModule::ForceDirectory(QFileInfo(Recipe.Target).absolutePath())) {
+    QImage Made;
+    if (Recipe.Side > 0) {
+      // The pixels of TSplashResizerModule::CropSplash: the square of the
+      // larger side, converted once, and the row's centre of it.
+      const std::shared_ptr<TShared> Square = Acquire(FSquares, SquareKey);
+      std::call_once(Square->Once, [&] {
+        if (!Source->Image.isNull())
+          Square->Image = Source->Image
+                            .scaled(Recipe.Side, Recipe.Side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32);
+      });
+      if (!Square->Image.isNull() && Recipe.Width > 0 && Recipe.Height > 0) {
+        const int Left = Recipe.Height > Recipe.Width ? (Recipe.Height - Recipe.Width) / 2 : 0;
+        const int Top = Recipe.Width > Recipe.Height ? (Recipe.Width - Recipe.Height) / 2 : 0;
+        Made = CropView(Square->Image, Left, Top, Recipe.Width, Recipe.Height);
+      }
+      Outcome = TResizerModule::SavePngAt(Made, Recipe.Target, Recipe.CompressionLevel) ? TPictureOutcome::Saved
+                                                                                        : TPictureOutcome::NotSaved;
+      Made = QImage();
+      Release(FSquares, SquareKey);
+    } else {
+      Made = Source->Image;
+      if (!Made.isNull() && Recipe.Width != -1 && Recipe.Height != -1)
+        Made = Made.scaled(Recipe.Width, Recipe.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      Outcome = TResizerModule::SavePngAt(Made, Recipe.Target, Recipe.CompressionLevel) ? TPictureOutcome::Saved
+                                                                                        : TPictureOutcome::NotSaved;
+    }
+  } else if (Recipe.Side > 0) {
+    Release(FSquares, SquareKey);
+  }
+  Release(FSources, SourceKey);
+  return Outcome;
+}
+
+TPreparedScope::TPreparedScope(TResizerModule& Module, std::vector<TPictureRecipe> Recipes, int Threads)
+    : FModule(Module), FActive(Threads > 1 && !Recipes.empty())
+{
+  if (FActive)
+    FModule.SetPrepared(std::make_shared<TPreparedPictures>(std::move(Recipes), Threads));
+}
+
+TPreparedScope::~TPreparedScope()
+{
+  // The last reference: the rows not begun stop, those under way end.
+  if (FActive)
+    FModule.SetPrepared(nullptr);
 }
 
 } // namespace Vantaro::Shared

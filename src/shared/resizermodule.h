@@ -1,12 +1,96 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QString>
+#include <condition_variable>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace Vantaro::Shared {
 
 class TResizerModule;
+
+// What makes one output picture: the source file, the target file, the
+// pixels and the PNG level. Side 0: Source scaled to Width by Height (an
+// icon row; -1 keeps the source's size); Side > 0: the Width by Height crop
+// from the centre of Source stretched to Side by Side (a splash row).
+struct TPictureRecipe
+{
+  QString Source;
+  QString Target;
+  int Side = 0;
+  int Width = -1;
+  int Height = -1;
+  int CompressionLevel = 5;
+};
+
+// How making a picture ended.
+enum class TPictureOutcome { Saved, NoFolder, NotSaved, Skipped };
+
+// Pictures made ahead, on several threads at once, by a step that knows the
+// rows its coming conversions will write (the Cordova step: its splash
+// screens and icon sets, the slowest work of a first build). The
+// conversions then take each row's outcome instead of making the picture,
+// and report it in their own order, so their events are those of a
+// conversion on one thread. A source is read once and a splash square made
+// once for all the rows that share them, and freed after the last one.
+// Cancel, or the end of the object, stops the rows not begun; it waits for
+// the rows under way, so no picture is left half written by a thread that
+// outlives its step.
+class TPreparedPictures
+{
+public:
+  TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads);
+  ~TPreparedPictures();
+  TPreparedPictures(const TPreparedPictures&) = delete;
+  TPreparedPictures& operator=(const TPreparedPictures&) = delete;
+
+  // True when the picture of Target is made here and not taken yet.
+  bool Has(const QString& Target) const;
+  // Waits for the picture of Target and returns its outcome; Skipped when
+  // it is not made here (or was cancelled before it began).
+  TPictureOutcome Take(const QString& Target);
+  void Cancel();
+
+private:
+  struct TShared
+  {
+    std::once_flag Once;
+    QImage Image;
+    int Uses = 0;
+  };
+  struct TRow
+  {
+    TPictureRecipe Recipe;
+    bool Done = false;
+    TPictureOutcome Outcome = TPictureOutcome::Skipped;
+  };
+  void Work();
+  TPictureOutcome Make(const TPictureRecipe& Recipe);
+  // The shared picture of Key (made by Produce at its first use), and its
+  // release after a row's last use.
+  std::shared_ptr<TShared> Acquire(std::map<std::pair<QString, int>, std::shared_ptr<TShared>>& Pictures,
+                                   const std::pair<QString, int>& Key);
+  void Release(std::map<std::pair<QString, int>, std::shared_ptr<TShared>>& Pictures,
+               const std::pair<QString, int>& Key);
+
+  std::vector<TRow> FRows;
+  QHash<QString, size_t> FIndex;
+  size_t FNext = 0;
+  bool FStop = false;
+  mutable std::mutex FLock;
+  std::condition_variable FDone;
+  // Sources by (path, 0) and splash squares by (path, side).
+  std::map<std::pair<QString, int>, std::shared_ptr<TShared>> FSources;
+  std::map<std::pair<QString, int>, std::shared_ptr<TShared>> FSquares;
+  std::vector<std::thread> FThreads;
+};
 
 // ErrorMsg: a failure text, already translated where the text is marked so.
 using TOnResizerError = std::function<void(TResizerModule* Sender, const QString& ErrorMsg)>;
@@ -28,7 +112,7 @@ public:
   // Once set, the conversion in progress and every later one stop before
   // their next output file. The module never clears it.
   bool Cancelled() const { return FCancelled; }
-  void SetCancelled(bool Value) { FCancelled = Value; }
+  void SetCancelled(bool Value);
 
   // zlib level 0 (none) to 9 (smallest) of every PNG the module writes; taken
   // from the settings when the module is created.
@@ -38,17 +122,35 @@ public:
   TOnResizerError OnResizerError;
   TOnResizerProgress OnResizerProgress;
 
+  // Pictures made ahead for the coming conversions (null: none); a row
+  // found there is taken from it.
+  void SetPrepared(std::shared_ptr<TPreparedPictures> Prepared) { FPrepared = std::move(Prepared); }
+
+  // The picture file in any format Qt reads, as 32-bit ARGB; a null image
+  // when the file cannot be read as a picture.
+  static QImage LoadPicture(const QString& FilePath);
+  // Writes Picture as PNG at zlib Level; false on any failure (a null
+  // picture included). The file is replaced whole or not at all.
+  static bool SavePngAt(const QImage& Picture, const QString& Target, int Level);
+  // OutputBaseDir created with its missing parents; false when it still does
+  // not exist afterwards.
+  static bool ForceDirectory(const QString& DirPath);
+
 protected:
   explicit TResizerModule(int CompressionLevel);
 
   void DoError(const QString& Msg);
   void DoProgress(const QString& Name);
-  // OutputBaseDir created with its missing parents; false when it still does
-  // not exist afterwards.
-  static bool ForceDirectory(const QString& DirPath);
-  // The picture of a file in any format Qt reads, as 32-bit ARGB; a null
-  // image when the file cannot be read as a picture.
-  static QImage LoadPicture(const QString& FilePath);
+  // A recipe at this module's compression level.
+  TPictureRecipe Recipe(const QString& Source, const QString& Target, int Side, int Width, int Height) const;
+  // Makes the picture of Recipe (or takes it when made ahead) and reports
+  // it: progress with RelPath, or CreateDirError (when a handler is set) or
+  // SaveError.
+  void MakeRow(const TPictureRecipe& Recipe, const QString& RelPath, const QString& CreateDirError,
+               const QString& SaveError);
+  // True when the row of Target is made ahead and so still to be reported,
+  // whether its file exists by now or not.
+  bool Prepared(const QString& Target) const { return FPrepared && FPrepared->Has(Target); }
   // Target = OutputBaseDir + RelPath. Creates the target's folder; on failure
   // reports CreateDirError (when a handler is set) and returns false, so the
   // caller skips the row.
@@ -62,6 +164,23 @@ protected:
 private:
   bool FCancelled = false;
   int FCompressionLevel = 5;
+  std::shared_ptr<TPreparedPictures> FPrepared;
+};
+
+// For its lifetime, Module's conversions take the pictures of Recipes made
+// ahead on Threads threads (TPreparedPictures). With one thread nothing is
+// made ahead: the conversions make every picture themselves, in order.
+class TPreparedScope
+{
+public:
+  TPreparedScope(TResizerModule& Module, std::vector<TPictureRecipe> Recipes, int Threads);
+  ~TPreparedScope();
+  TPreparedScope(const TPreparedScope&) = delete;
+  TPreparedScope& operator=(const TPreparedScope&) = delete;
+
+private:
+  TResizerModule& FModule;
+  bool FActive;
 };
 
 } // namespace Vantaro::Shared

@@ -107,10 +107,31 @@ void TSplashResizerModule::Convert(bool Dark, const QString& OriginalSplashPath,
     const TSplashRow& Row = Table[Index];
     if (Row.Kind != SplashKind)
       continue;
-    if (OnlyMissing && QFileInfo::exists(BaseDir + QLatin1String(Row.RelPath)))
+    // A row made ahead was missing when it was planned.
+    const QString Target = BaseDir + QLatin1String(Row.RelPath);
+    if (OnlyMissing && !Prepared(Target) && QFileInfo::exists(Target))
       continue;
     ConvertRow(OriginalSplashPath, BaseDir, Row);
   }
+}
+
+std::vector<TPictureRecipe> TSplashResizerModule::Plan(bool Dark, const QString& OriginalSplashPath,
+                                                       const QString& OutputBaseDir, TSplashKind SplashKind,
+                                                       TSplashMaps IncludedSplashMaps, bool OnlyMissing) const
+{
+  std::vector<TPictureRecipe> Recipes;
+  // The conversion reports a missing source itself and writes nothing.
+  if (!QFileInfo(OriginalSplashPath).isFile() || !IncludedSplashMaps.testFlag(smCordovaIOS))
+    return Recipes;
+  const QString BaseDir = WithTrailingSlash(OutputBaseDir);
+  const TSplashRow* Table = SplashMaps(Dark);
+  for (int Index = 0; Index < SplashMapsCount; ++Index) {
+    const TSplashRow& Row = Table[Index];
+    const QString Target = BaseDir + QLatin1String(Row.RelPath);
+    if (Row.Kind == SplashKind && (!OnlyMissing || !QFileInfo::exists(Target)))
+      Recipes.push_back(Recipe(OriginalSplashPath, Target, qMax(Row.Width, Row.Height), Row.Width, Row.Height));
+  }
+  return Recipes;
 }
 
 QImage TSplashResizerModule::CropSplash(const QImage& Source, int Width, int Height)
@@ -132,16 +153,9 @@ QImage TSplashResizerModule::CropSplash(const QImage& Source, int Width, int Hei
 void TSplashResizerModule::ConvertRow(const QString& Source, const QString& BaseDir, const TSplashRow& Row)
 {
   const QString RelPath = QLatin1String(Row.RelPath);
-  const QString Target = BaseDir + RelPath;
-  const QImage Picture = LoadPicture(Source);
-  const QString CreateDirError =
-      Format(Translate(QStringLiteral("Error when creating the \"%s\" splash directory.")), {RelPath});
-  if (!PrepareTargetDir(Target, CreateDirError))
-    return;
-  if (SavePng(CropSplash(Picture, Row.Width, Row.Height), Target))
-    DoProgress(RelPath);
-  else
-    DoError(Format(QStringLiteral("Error when saving the \"%s\" splash."), {RelPath}));
+  MakeRow(Recipe(Source, BaseDir + RelPath, qMax(Row.Width, Row.Height), Row.Width, Row.Height), RelPath,
+          Format(Translate(QStringLiteral("Error when creating the \"%s\" splash directory.")), {RelPath}),
+          Format(QStringLiteral("Error when saving the \"%s\" splash."), {RelPath}));
 }
 
 } // namespace Vantaro::Shared

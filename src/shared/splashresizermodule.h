@@ -54,6 +54,11 @@ public:
   static QStringList MissingSplashes(const QString& OutputBaseDir, TSplashKind SplashKind,
                                      TSplashMaps IncludedSplashMaps, bool Dark);
 
+  // The pictures that ConvertSplash (or, with Dark, ConvertDarkSplash) with
+  // these arguments will write, for making them ahead (TPreparedPictures).
+  std::vector<TPictureRecipe> Plan(bool Dark, const QString& OriginalSplashPath, const QString& OutputBaseDir,
+                                   TSplashKind SplashKind, TSplashMaps IncludedSplashMaps, bool OnlyMissing) const;
+
   // The 14 rows of the light table (Dark false) or of the dark table.
   static const TSplashRow* SplashMaps(bool Dark);
   static constexpr int SplashMapsCount = 14;

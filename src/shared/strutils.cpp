@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
 namespace Vantaro::Shared {
@@ -162,6 +163,58 @@ QString TStrUtils::GetControlRandomSuffix(const QString& Name)
 {
   return Format(QStringLiteral("%s-%s"),
                 {Name, GetRandomString(10, QStringLiteral("abcdefghijklmnopqrstuvwxyz1234567890"))});
+}
+
+bool TStrUtils::SplitCommandLine(const QString& CommandLine, QStringList& Words, QString& Error)
+{
+  Words.clear();
+  Error.clear();
+  QString Word;
+  bool InWord = false;
+  const qsizetype Length = CommandLine.size();
+  for (qsizetype I = 0; I < Length; ++I) {
+    const QChar C = CommandLine.at(I);
+    if (C == QLatin1Char(' ') || C == QLatin1Char('\t') || C == QLatin1Char('\n') || C == QLatin1Char('\r')) {
+      if (InWord)
+        Words.append(Word);
+      Word.clear();
+      InWord = false;
+      continue;
+    }
+    InWord = true;
+    if (C == QLatin1Char('\\')) {
+      if (I + 1 < Length)
+        Word += CommandLine.at(++I);
+    } else if (C == QLatin1Char('\'')) {
+      const qsizetype End = CommandLine.indexOf(QLatin1Char('\''), I + 1);
+      if (End < 0) {
+        Error = Translate(QStringLiteral("The command line has a single quote that is never closed."));
+        return false;
+      }
+      Word += CommandLine.mid(I + 1, End - I - 1);
+      I = End;
+    } else if (C == QLatin1Char('"')) {
+      qsizetype J = I + 1;
+      for (; J < Length && CommandLine.at(J) != QLatin1Char('"'); ++J) {
+        const QChar D = CommandLine.at(J);
+        if (D == QLatin1Char('\\') && J + 1 < Length &&
+            QStringView(u"\"\\$`").contains(CommandLine.at(J + 1)))
+          Word += CommandLine.at(++J);
+        else
+          Word += D;
+      }
+      if (J >= Length) {
+        Error = Translate(QStringLiteral("The command line has a double quote that is never closed."));
+        return false;
+      }
+      I = J;
+    } else {
+      Word += C;
+    }
+  }
+  if (InWord)
+    Words.append(Word);
+  return true;
 }
 
 bool TStrUtils::FilePathIsHttpUrl(const QString& Path)

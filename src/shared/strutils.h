@@ -63,6 +63,16 @@ public:
   // '+' read as a blank and percent escapes decoded as UTF-8.
   static void GetUrlArguments(const QString& URL, QStringList& Arguments);
 
+  // --- Command lines -------------------------------------------------------
+  // The words of a command line as a POSIX shell splits it, without running
+  // anything a shell would: blanks separate words; within single quotes
+  // every character stands for itself; within double quotes a backslash
+  // keeps only ", \, $ and ` from their meaning; outside quotes a backslash
+  // takes the next character as it is. "$(...)", ";", "|", "&", "*" and the
+  // like are plain characters. False, with Error saying why, for a quote
+  // that is never closed.
+  static bool SplitCommandLine(const QString& CommandLine, QStringList& Words, QString& Error);
+
   // --- Other ---------------------------------------------------------------
   // <folder of AppFilePath, or DefaultDir when that folder is missing>/
   // <AppFilePath's base name><Suffix>/; <DefaultDir>/<TempCache>/ for an

@@ -3,6 +3,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QFont;
@@ -25,6 +26,8 @@ struct TProcessOutput
   QString Output;
   // Why the program could not be started, or how it crashed; empty otherwise.
   QString ErrorText;
+  // RunWatched: the caller asked it to stop, and it was ended.
+  bool Stopped = false;
 
   bool Succeeded() const { return Started && NormalExit && ExitCode == 0; }
 };
@@ -107,6 +110,16 @@ public:
                                       const QString& WorkDir = QString(),
                                       const std::optional<QProcessEnvironment>& Environment = std::nullopt,
                                       bool ForwardInput = false);
+  // RunAndCapture for a program that may run long: every line it prints
+  // (at CR LF, CR or LF; standard output and error as written) goes to
+  // OnLine as soon as it is complete, and Poll is called about every
+  // PollMs while it runs. When Poll returns false the program and every
+  // process it started are ended (asked to end, then killed when they have
+  // not after a grace period), and Stopped is set; they end too when the
+  // calling thread ends. Output holds nothing: the lines went to OnLine.
+  static TProcessOutput RunWatched(const QString& Program, const QStringList& Arguments,
+                                   const std::function<void(const QString& Line)>& OnLine,
+                                   const std::function<bool()>& Poll, int PollMs = 50);
   // Runs "/bin/sh -c CommandLine" in Work and returns everything it printed;
   // empty when the shell could not be started.
   static QString GetDosOutput(const QString& CommandLine, const QString& Work);

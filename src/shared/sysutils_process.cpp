@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace Vantaro::Shared {
@@ -187,6 +189,86 @@ TProcessOutput TSysUtils::RunAndCapture(const QString& Program, const QStringLis
   if (result.NormalExit)
     result.ExitCode = process.exitCode();
   else
+    result.ErrorText = process.errorString();
+  return result;
+}
+
+TProcessOutput TSysUtils::RunWatched(const QString& Program, const QStringList& Arguments,
+                                    const std::function<void(const QString& Line)>& OnLine,
+                                    const std::function<bool()>& Poll, int PollMs)
+{
+  TProcessOutput result;
+  QProcess process;
+  process.setProgram(Program);
+  process.setArguments(Arguments);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.setStandardInputFile(QProcess::nullDevice());
+  // A process group of its own, so that stopping it reaches whatever it
+  // started too; and an end with the thread that started it, so that a
+  // program killed meanwhile (an interrupted command-line compile) leaves
+  // no command running on.
+  process.setChildProcessModifier([] {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  });
+  process.start();
+  if (!process.waitForStarted(-1)) {
+    result.ErrorText = process.errorString();
+    return result;
+  }
+  result.Started = true;
+  const qint64 group = process.processId();
+
+  // Whole lines only: a line break split between two reads, or a CR whose
+  // LF has not come yet, waits for the next read.
+  QByteArray pending;
+  const auto deliver = [&](bool AtEnd) {
+    pending += process.readAll();
+    qsizetype end = pending.size();
+    if (!AtEnd) {
+      while (end > 0 && pending.at(end - 1) != '\n' && pending.at(end - 1) != '\r')
+        --end;
+      if (end > 0 && end == pending.size() && pending.at(end - 1) == '\r')
+        --end;
+    }
+    if (end <= 0)
+      return;
+    const QString text = QString::fromUtf8(pending.left(end));
+    pending.remove(0, end);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QChar c = text.at(i);
+      if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+        continue;
+      OnLine(text.mid(start, i - start));
+      if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+        ++i;
+      start = i + 1;
+    }
+    if (start < text.size())
+      OnLine(text.mid(start));
+  };
+
+  while (!process.waitForFinished(PollMs)) {
+    if (process.state() == QProcess::NotRunning)
+      break;
+    deliver(false);
+    if (Poll && !Poll()) {
+      result.Stopped = true;
+      ::kill(-pid_t(group), SIGTERM);
+      // A grace period for the program to tidy up, then no more.
+      if (!process.waitForFinished(2000)) {
+        ::kill(-pid_t(group), SIGKILL);
+        process.waitForFinished(-1);
+      }
+      break;
+    }
+  }
+  deliver(true);
+  result.NormalExit = process.exitStatus() == QProcess::NormalExit && !result.Stopped;
+  if (result.NormalExit)
+    result.ExitCode = process.exitCode();
+  else if (!result.Stopped)
     result.ErrorText = process.errorString();
   return result;
 }

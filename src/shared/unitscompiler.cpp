@@ -10,6 +10,8 @@
 #include "shared/compilerxml.h"
 #include "shared/controlscompiler.h"
 #include "shared/i18nmodule.h"
+#include "shared/parallelwork.h"
+#include "shared/publishedpictures.h"
 #include "shared/textformat.h"
 
 #include <QFileInfo>
@@ -69,15 +71,39 @@ TUnitsCompiler::TUnitsCompiler(TCompilerModule& Module) : M(Module) {}
 
 const TUnitLists& TUnitsCompiler::Units()
 {
-  if (!M.FUnitLists)
+  if (!M.FUnitLists) {
     M.FUnitLists = std::make_shared<TUnitLists>(CollectUnits());
+    NamePictures(*M.FUnitLists);
+  }
   return *M.FUnitLists;
+}
+
+void TUnitsCompiler::NamePictures(const TUnitLists& Lists)
+{
+  auto Pictures = std::make_shared<TPublishedPictures>();
+  Pictures->Load(M.FCacheDir);
+  // In pipeline order: frames, views, dialogs, each unit's controls in
+  // document order, as the unit steps publish them.
+  for (const std::vector<TUnit>* Kind : {&Lists.Frames, &Lists.Views, &Lists.Dialogs}) {
+    for (const TUnit& Unit : *Kind) {
+      QStringList Paths;
+      TControlsCompiler::CollectPicturePaths(Unit.ViewNode, Paths);
+      for (const QString& Path : Paths) {
+        const QString Source = M.ResolveProjectPath(Path);
+        if (QFileInfo(Source).isFile())
+          Pictures->Assign(Source);
+      }
+    }
+  }
+  // Kept before any unit names its pictures in a cache file.
+  Pictures->Save(M.FCacheDir);
+  M.FPictures = std::move(Pictures);
 }
 
 void TUnitsCompiler::ReportProblems(const QStringList& Problems)
 {
   for (const QString& Msg : Problems) {
-    M.FFailed = true;
+    M.MarkFailed();
     M.DoError(Msg);
   }
 }
@@ -105,6 +131,16 @@ TUnitLists TUnitsCompiler::CollectUnits()
     {false, "//Vantaro/App/Frames/Frame", "frame", &Lists.Frames, &Lists.FrameProblems},
     {true, "//Vantaro/App/Dialogs/Dialog", "dialog", &Lists.Dialogs, &Lists.DialogProblems},
   };
+  // The view files of the listed units are parsed first, on all threads.
+  QStringList Listed;
+  for (const TKindList& Kind : Kinds)
+    for (const pugi::xml_node& Element : TCompilerXml::SelectNodes(M.FXMLDoc, Kind.Path)) {
+      const QString Name = TCompilerXml::ReadAttribute(Element, "Name", QStringLiteral("View"));
+      if (TCompilerNames::UnitNameProblem(Name).isEmpty())
+        Listed.append(Name);
+    }
+  M.LoadViewFiles(Listed);
+
   for (const TKindList& Kind : Kinds) {
     const QString Word = Translate(QLatin1String(Kind.Word));
 
@@ -149,6 +185,13 @@ TUnitLists TUnitsCompiler::CollectUnits()
         Kind.Problems->append(
           Format(Translate(QStringLiteral("Can't load the view file of \"%s\": %s. The %s is left out.")),
                  {Unit.Name, File.LoadError, Word}));
+        continue;
+      }
+      if (File.NestsTooDeeply) {
+        Kind.Problems->append(Format(Translate(QStringLiteral("The controls of \"%s\" are nested too deeply: more "
+                                                              "than %d containers inside each other. The %s is left "
+                                                              "out.")),
+                                     {Unit.Name, TCompilerXml::MaxContainerNesting, Word}));
         continue;
       }
       if (!File.ViewNode) {
@@ -256,44 +299,94 @@ void TUnitsCompiler::PrepareFrames()
   const TUnitLists& Lists = Units();
   ReportProblems(Lists.FrameProblems);
 
+  if (!CompileUnits(Lists.Frames, TUnitKind::Frame, Lists.FrameViews, FramesPlaceholder))
+    return;
   QString Map;
   for (const TUnit& Frame : Lists.Frames) {
-    if (M.CheckCancelled()) {
-      FlushPlaceholder(FramesPlaceholder, true);
-      return;
-    }
     if (!Map.isEmpty())
       Map += QLatin1Char(',');
     Map += Format(QStringLiteral("\"%s\": %s"), {Frame.Name, Frame.Name});
-    CompileFrame(Frame, Lists.FrameViews);
   }
-  FlushPlaceholder(FramesPlaceholder, false);
   TCompilerText::ReplaceFirstIn(M.FAppJavascript, QStringLiteral("//__APP_FRAMES_NAMES"), Map);
 }
 
-void TUnitsCompiler::CompileFrame(const TUnit& Unit, const TFrameViews& Frames)
+bool TUnitsCompiler::CompileUnits(const std::vector<TUnit>& Units, TUnitKind Kind, const TFrameViews& Frames,
+                                  const QString& Placeholder)
+{
+  std::vector<TUnitResult> Aside = CompileAside(Units, Kind, Frames);
+  for (size_t I = 0; I < Units.size(); ++I) {
+    if (M.CheckCancelled()) {
+      FlushPlaceholder(Placeholder, true);
+      return false;
+    }
+    if (Aside.empty()) {
+      TUnitResult Result;
+      CompileUnit(Units[I], Kind, Frames, Result);
+      ApplyUnit(Result, Placeholder);
+    } else {
+      ApplyUnit(Aside[I], Placeholder);
+    }
+  }
+  FlushPlaceholder(Placeholder, false);
+  return true;
+}
+
+std::vector<TUnitResult> TUnitsCompiler::CompileAside(const std::vector<TUnit>& Units, TUnitKind Kind,
+                                                      const TFrameViews& Frames)
+{
+  std::vector<TUnitResult> Results;
+  const int Threads = M.ThreadCount();
+  if (Threads <= 1 || Units.size() <= 1)
+    return Results;
+  Results.resize(Units.size());
+  TParallelWork::For(int(Units.size()), Threads, [&](int I) {
+    TUnitResult& Result = Results[size_t(I)];
+    TCompilerModule::TRecording Recording(Result.Events);
+    try {
+      CompileUnit(Units[size_t(I)], Kind, Frames, Result);
+    } catch (...) {
+      Result.Failure = std::current_exception();
+    }
+  });
+  return Results;
+}
+
+void TUnitsCompiler::CompileUnit(const TUnit& Unit, TUnitKind Kind, const TFrameViews& Frames, TUnitResult& Result)
+{
+  if (Kind == TUnitKind::Frame)
+    CompileFrame(Unit, Frames, Result);
+  else
+    CompileView(Unit, Kind == TUnitKind::Dialog, Frames, Result);
+}
+
+void TUnitsCompiler::ApplyUnit(TUnitResult& Result, const QString& Placeholder)
+{
+  M.Deliver(Result.Events);
+  if (Result.Failure)
+    std::rethrow_exception(Result.Failure);
+  InsertAtPlaceholder(Placeholder, Result.Script);
+  M.FAppFixedStyle += Result.Styles.Fixed;
+  M.FAppScaledStyle += Result.Styles.Scaled;
+}
+
+void TUnitsCompiler::CompileFrame(const TUnit& Unit, const TFrameViews& Frames, TUnitResult& Result)
 {
   const QString& Name = Unit.Name;
-  if (UseUnitCache(Unit, FramesPlaceholder, true, Frames))
+  if (UseUnitCache(Unit, true, Frames, Result))
     return;
 
   // A frame has no rules of its own, only its controls'.
-  M.FViewFixedStyle.clear();
-  M.FViewScaledStyle.clear();
   M.DoStatus(Format(QStringLiteral("Preparing the app \"%s\" frame"), {Name}));
-  QString Script;
+  QString& Script = Result.Script;
   GetFrameHeader(Name, Script);
-  TControlsCompiler Controls(M, Frames);
+  TControlsCompiler Controls(M, Frames, &Result.Styles);
   Controls.GetViewControlsScript(Script, Unit.ViewNode, Name, true, false);
   if (Script.endsWith(QLatin1Char(',')))
     Script.chop(1);
   Script += TCompilerXml::SelectNodes(Unit.ViewNode, "Controls/Control").empty() ? QStringLiteral("};")
                                                                                  : QStringLiteral("\r};");
-  InsertAtPlaceholder(FramesPlaceholder, Script);
   if (!Controls.UnitHadProblems())
-    WriteUnitCache(Name, Script, true);
-  M.FAppFixedStyle += M.FViewFixedStyle;
-  M.FAppScaledStyle += M.FViewScaledStyle;
+    WriteUnitCache(Name, Result, true);
 }
 
 void TUnitsCompiler::GetFrameHeader(const QString& Name, QString& Script)
@@ -311,14 +404,7 @@ void TUnitsCompiler::PrepareViews()
   M.DoStatus(Translate(QStringLiteral("Preparing the app views")));
   // Their problems were reported by the routes step.
   const TUnitLists& Lists = Units();
-  for (const TUnit& View : Lists.Views) {
-    if (M.CheckCancelled()) {
-      FlushPlaceholder(ViewsPlaceholder, true);
-      return;
-    }
-    CompileView(View, false, Lists.FrameViews);
-  }
-  FlushPlaceholder(ViewsPlaceholder, false);
+  CompileUnits(Lists.Views, TUnitKind::View, Lists.FrameViews, ViewsPlaceholder);
 }
 
 void TUnitsCompiler::PrepareDialogs()
@@ -327,14 +413,8 @@ void TUnitsCompiler::PrepareDialogs()
   ReportProblems(Lists.DialogProblems);
   PrepareDialogsContainers(Lists);
   M.DoStatus(Translate(QStringLiteral("Preparing the app views")));
-  for (const TUnit& Dialog : Lists.Dialogs) {
-    if (M.CheckCancelled()) {
-      FlushPlaceholder(DialogsPlaceholder, true);
-      return;
-    }
-    CompileView(Dialog, true, Lists.FrameViews);
-  }
-  FlushPlaceholder(DialogsPlaceholder, false);
+  if (!CompileUnits(Lists.Dialogs, TUnitKind::Dialog, Lists.FrameViews, DialogsPlaceholder))
+    return;
   // The last unit step: the view files are not needed any more.
   M.FUnitLists.reset();
   M.FViewFiles.clear();
@@ -356,20 +436,19 @@ void TUnitsCompiler::PrepareDialogsContainers(const TUnitLists& Lists)
   M.ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- DIALOGS -->"), Containers);
 }
 
-void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const TFrameViews& Frames)
+void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const TFrameViews& Frames, TUnitResult& Result)
 {
   const QString& Name = Unit.Name;
   const pugi::xml_node& ViewNode = Unit.ViewNode;
-  const QString Placeholder = IsDialog ? DialogsPlaceholder : ViewsPlaceholder;
-  if (UseUnitCache(Unit, Placeholder, false, Frames))
+  if (UseUnitCache(Unit, false, Frames, Result))
     return;
 
   M.DoStatus(Format(QStringLiteral("Preparing the \"%s\""), {Name}));
-  GetViewStyle(Name, ViewNode, IsDialog);
+  GetViewStyle(Name, ViewNode, IsDialog, Result.Styles);
   QString Html;
-  QString Script;
+  QString& Script = Result.Script;
   GetViewHeader(Name, ViewNode, Html, Script, IsDialog);
-  TControlsCompiler Controls(M, Frames);
+  TControlsCompiler Controls(M, Frames, &Result.Styles);
   Controls.GetViewControlsScript(Script, ViewNode, Name, false, IsDialog);
   if (Script.endsWith(QLatin1Char(',')))
     Script.chop(1);
@@ -387,61 +466,60 @@ void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const TFrameV
   Script += QStringLiteral("\r  };");
 
   M.DoStatus(Format(QStringLiteral("Writing the \"%s\" Javascript."), {Name}));
-  InsertAtPlaceholder(Placeholder, Script);
   // A unit with a control left out is compiled again next time, so that the
   // problem is reported again rather than hidden behind the cache.
   if (!Controls.UnitHadProblems())
-    WriteUnitCache(Name, Script, false);
-  M.FAppFixedStyle += M.FViewFixedStyle;
-  M.FAppScaledStyle += M.FViewScaledStyle;
+    WriteUnitCache(Name, Result, false);
 }
 
-bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, const QString& Placeholder, bool IsFrame,
-                                  const TFrameViews& Frames)
+bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameViews& Frames, TUnitResult& Result)
 {
   const QString ScriptPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "view.js");
   const QString FixedPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "fixed.css");
   const QString ScaledPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "scaled.css");
-  if (!QFileInfo(ScriptPath).isFile() || !QFileInfo(FixedPath).isFile() || !QFileInfo(ScaledPath).isFile())
+  if (!TCompilerCache::CacheFileExists(ScriptPath) || !TCompilerCache::CacheFileExists(FixedPath) ||
+      !TCompilerCache::CacheFileExists(ScaledPath))
     return false;
   TControlsCompiler Controls(M, Frames);
   // A cached unit that shows a frame the app no longer has would name an
   // undeclared constant: compile it again (which reports the frame control).
   if (Controls.ShowsMissingFrame(Unit.ViewNode))
     return false;
+  QString Script = TCompilerCache::ReadCacheFile(ScriptPath);
+  // Nor may it name a picture by a name the picture no longer has.
+  if (!Controls.CachedPicturesFit(Unit.ViewNode, Script))
+    return false;
 
   M.DoStatus(IsFrame ? Format(QStringLiteral("Skipping unmodified \"%s\" frame"), {Unit.Name})
                      : Format(QStringLiteral("Skipping unmodified \"%s\""), {Unit.Name}));
-  InsertAtPlaceholder(Placeholder, TCompilerCache::ReadCacheFile(ScriptPath));
-  M.FViewFixedStyle = TCompilerCache::ReadCacheFile(FixedPath);
-  M.FViewScaledStyle = TCompilerCache::ReadCacheFile(ScaledPath);
-  M.FAppFixedStyle += M.FViewFixedStyle;
-  M.FAppScaledStyle += M.FViewScaledStyle;
+  Result.Script = std::move(Script);
+  Result.Styles.Fixed = TCompilerCache::ReadCacheFile(FixedPath);
+  Result.Styles.Scaled = TCompilerCache::ReadCacheFile(ScaledPath);
   // The output folder may be new (a fresh build from an old cache): the
   // pictures of the unit's controls go into it all the same.
   Controls.PublishUnitImages(Unit.ViewNode);
   return true;
 }
 
-void TUnitsCompiler::WriteUnitCache(const QString& Name, const QString& Script, bool IsFrame)
+void TUnitsCompiler::WriteUnitCache(const QString& Name, const TUnitResult& Result, bool IsFrame)
 {
   const QString Prefix =
     IsFrame ? QStringLiteral("Caching the \"%s\" app frame ") : QStringLiteral("Caching the \"%s\" ");
   M.DoStatus(Format(Prefix + QLatin1String("Javascript."), {Name}));
-  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Script);
+  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Result.Script);
   M.DoStatus(Format(Prefix + QLatin1String("fixed style."), {Name}));
-  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"), M.FViewFixedStyle);
+  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"),
+                                 Result.Styles.Fixed);
   M.DoStatus(Format(Prefix + QLatin1String("scaled style."), {Name}));
   TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "scaled.css"),
-                                 M.FViewScaledStyle);
+                                 Result.Styles.Scaled);
 }
 
 // ---- View styles ----------------------------------------------------------------------
 
-void TUnitsCompiler::GetViewStyle(const QString& Name, const pugi::xml_node& ViewNode, bool IsDialog)
+void TUnitsCompiler::GetViewStyle(const QString& Name, const pugi::xml_node& ViewNode, bool IsDialog,
+                                  TUnitStyles& Styles)
 {
-  M.FViewFixedStyle.clear();
-  M.FViewScaledStyle.clear();
   // The rules select the unit's element, whose id is the unit's name.
   const QString Id = TCompilerText::EscapeCssIdentifier(Name);
   const QString Middle = IsDialog ? QStringLiteral(".modal-content") : QString();
@@ -455,8 +533,8 @@ void TUnitsCompiler::GetViewStyle(const QString& Name, const pugi::xml_node& Vie
   const QString FocusStyle = ViewText(ViewNode, "FocusStyle");
   if (!FocusStyle.isEmpty())
     Rules += Format(QStringLiteral("\r#%s %s:focus { %s }"), {Id, Middle, FocusStyle});
-  M.FViewFixedStyle = Rules;
-  M.FViewScaledStyle = Rules;
+  Styles.Fixed = Rules;
+  Styles.Scaled = Rules;
 }
 
 // ---- View templates -------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "shared/compilermodule.h"
 #include "shared/controlscompiler.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <memory>
 #include <pugixml.hpp>
 #include <vector>
@@ -22,9 +24,13 @@ struct TViewFile
   // The parser's description when the file is not well-formed XML.
   QString LoadError;
   std::shared_ptr<pugi::xml_document> Document;
-  // The document's View element; null when the file could not be loaded or
-  // holds none.
+  // The document's View element; null when the file could not be loaded,
+  // holds none or nests its elements too deeply.
   pugi::xml_node ViewNode;
+  // The file nests its controls more than TCompilerXml::MaxContainerNesting
+  // containers deep (or its elements as deep): every walk over its controls
+  // would go as deep, so it is left out whole.
+  bool NestsTooDeeply = false;
 };
 
 // The units of one compile: every view, frame and dialog that the compile
@@ -50,6 +56,17 @@ struct TUnitLists
   TFrameViews FrameViews;
 };
 
+// What compiling one unit gives: its object text and its style texts, and,
+// when it was compiled on another thread, what it reported meanwhile (for
+// the run's thread to deliver in order) and the exception that ended it.
+struct TUnitResult
+{
+  QString Script;
+  TUnitStyles Styles;
+  TRecordedEvents Events;
+  std::exception_ptr Failure;
+};
+
 // The four unit steps of the compiler: the route table with the view names,
 // the frames (plain data objects), the views (route components) and the
 // dialogs (modal components with their elements in index.html). Each view,
@@ -61,6 +78,14 @@ struct TUnitLists
 // unit already took, or whose view file is missing or unreadable is reported
 // (the run then ends with Success false) and left out of every list, so the
 // app that is written still loads.
+//
+// The units of a step are compiled on all of the run's threads at once
+// (TCompilerModule::ThreadCount), each into a TUnitResult that records
+// what the unit reports; the step then delivers those reports and puts the
+// texts in place unit by unit, in list order, checking for a cancel before
+// each, so the events and the written app are those of a compile on one
+// thread. A unit's compile therefore touches nothing of the module but its
+// own cache files and the reports it makes through the module's services.
 class TUnitsCompiler
 {
 public:
@@ -86,14 +111,30 @@ private:
   void ReportProblems(const QStringList& Problems);
 
   void PrepareDialogsContainers(const TUnitLists& Lists);
-  void CompileFrame(const TUnit& Unit, const TFrameViews& Frames);
-  void CompileView(const TUnit& Unit, bool IsDialog, const TFrameViews& Frames);
-  // The unit cache: when the unit's three files exist, inserts them and
-  // returns true.
-  bool UseUnitCache(const TUnit& Unit, const QString& Placeholder, bool IsFrame, const TFrameViews& Frames);
-  void WriteUnitCache(const QString& Name, const QString& Script, bool IsFrame);
+  // Gives every picture the units' controls show its published name
+  // (TPublishedPictures), before any unit is compiled.
+  void NamePictures(const TUnitLists& Lists);
 
-  void GetViewStyle(const QString& Name, const pugi::xml_node& ViewNode, bool IsDialog);
+  enum class TUnitKind { Frame, View, Dialog };
+  // Compiles Units into the texts before Placeholder, in list order; false
+  // when cancelled (the placeholder then stays).
+  bool CompileUnits(const std::vector<TUnit>& Units, TUnitKind Kind, const TFrameViews& Frames,
+                    const QString& Placeholder);
+  // Every unit compiled on the run's threads, its reports recorded; empty
+  // when the run has one thread (CompileUnits then compiles each unit when
+  // its turn comes, reporting as it goes).
+  std::vector<TUnitResult> CompileAside(const std::vector<TUnit>& Units, TUnitKind Kind, const TFrameViews& Frames);
+  void CompileUnit(const TUnit& Unit, TUnitKind Kind, const TFrameViews& Frames, TUnitResult& Result);
+  // Delivers what the unit reported and puts its texts in place.
+  void ApplyUnit(TUnitResult& Result, const QString& Placeholder);
+  void CompileFrame(const TUnit& Unit, const TFrameViews& Frames, TUnitResult& Result);
+  void CompileView(const TUnit& Unit, bool IsDialog, const TFrameViews& Frames, TUnitResult& Result);
+  // The unit cache: when the unit's three files exist and still fit, takes
+  // them and returns true.
+  bool UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameViews& Frames, TUnitResult& Result);
+  void WriteUnitCache(const QString& Name, const TUnitResult& Result, bool IsFrame);
+
+  void GetViewStyle(const QString& Name, const pugi::xml_node& ViewNode, bool IsDialog, TUnitStyles& Styles);
   void GetViewHeader(const QString& Name, const pugi::xml_node& ViewNode, QString& Html, QString& Script,
                      bool IsDialog);
   void GetFrameHeader(const QString& Name, QString& Script);

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <cstring>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -502,6 +504,36 @@ TEST_F(CliCompile, EveryLineABuildCommandPrintsIsATimedLine)
   ASSERT_GE(launched, 0) << Describe(run).toStdString();
   EXPECT_EQ(texts.mid(launched + 1), (QStringList{QStringLiteral("first line"), QStringLiteral("second line"),
                                                    QStringLiteral("Success.")}));
+}
+
+TEST_F(CliCompile, AViewNestingThirtyThousandContainersIsRefusedNamingIt)
+{
+  // The Gallery view holds 30,000 containers, each inside the one before.
+  QByteArray Nested;
+  for (int I = 1; I <= 30000; ++I)
+    Nested += "<Control Role=\"1001\"><Name>box" + QByteArray::number(I) + "</Name><Controls>";
+  for (int I = 1; I <= 30000; ++I)
+    Nested += "</Controls></Control>";
+  const QString View = FDir.path() + QStringLiteral("/__project/views/Gallery.xml");
+  QByteArray Xml = ReadFile(View);
+  const qsizetype Start = Xml.indexOf("<Controls>");
+  ASSERT_GE(Start, 0);
+  Xml.insert(Start + qsizetype(std::strlen("<Controls>")), Nested);
+  {
+    QFile File(View);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Xml);
+  }
+  const TRun run = RunCli({FProject});
+  ASSERT_TRUE(run.Finished) << "ended by a signal: " << Describe(run).toStdString();
+  EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
+  ExpectOutcome(run, QStringLiteral("Failed."));
+  EXPECT_TRUE(TimedTexts(run).contains(QStringLiteral(
+    "The controls of \"Gallery\" are nested too deeply: more than 100 containers inside each other. The view is "
+    "left out.")))
+    << Describe(run).toStdString();
+  // The other views are compiled all the same.
+  EXPECT_TRUE(ReadFile(FOutput + QStringLiteral("www/app/scripts/app.js")).contains("const Greeting = {"));
 }
 
 TEST_F(CliCompile, DamagedPluginIsReportedOnceAndTheCompileGoesOn)

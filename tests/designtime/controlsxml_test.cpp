@@ -9,6 +9,7 @@
 #include "designtime/controls/viewcontrols.h"
 #include "designtime/project/appmodule.h"
 #include "projecttesting.h"
+#include "shared/compilerxml.h"
 #include "shared/exceptions.h"
 #include "support/temphome.h"
 
@@ -307,6 +308,44 @@ TEST_F(ControlsXml, AnEmptyOrAbsentListGivesNoControls)
   EXPECT_EQ(Holder.Count(), 0);
   pugi::xml_document Out;
   EXPECT_EQ(TViewXml::ElementToBytes(Holder.SaveToXML(Out.append_child("View"))).toStdString(), "<Controls />\r\n");
+}
+
+TEST_F(ControlsXml, ContainersNestedPastTheLimitRefuseTheViewNamingIt)
+{
+  // Each container inside the one before; the innermost holds a label.
+  const auto Nested = [](int Depth) {
+    std::string Xml = "<View><Name>Deep</Name><Controls>";
+    for (int I = 1; I <= Depth; ++I)
+      Xml += "<Control Role=\"1001\"><Name>box" + std::to_string(I) + "</Name><Controls>";
+    Xml += "<Control Role=\"1010\"><Name>label1</Name></Control>";
+    for (int I = 1; I <= Depth; ++I)
+      Xml += "</Controls></Control>";
+    return Xml + "</Controls></View>";
+  };
+  struct TCase
+  {
+    int Depth;
+    bool Refused;
+  };
+  for (const TCase& Case : {TCase{Shared::TCompilerXml::MaxContainerNesting, false},
+                            TCase{Shared::TCompilerXml::MaxContainerNesting + 1, true}, TCase{30000, true}}) {
+    SCOPED_TRACE(Case.Depth);
+    pugi::xml_document Doc;
+    ASSERT_TRUE(Doc.load_string(Nested(Case.Depth).c_str()));
+    const pugi::xml_node Controls = Doc.child("View").child("Controls");
+    if (!Case.Refused) {
+      Holder.LoadFromXML(Controls, Factory.get());
+      EXPECT_EQ(Holder.AllControls().size(), Case.Depth + 1);
+      continue;
+    }
+    try {
+      Holder.LoadFromXML(Controls, Factory.get());
+      ADD_FAILURE() << "read";
+    } catch (const Shared::EXmlError& Error) {
+      EXPECT_TRUE(Error.Message().contains(QStringLiteral("\"Deep\" are nested too deeply"))) << Error.Message().toStdString();
+    }
+    EXPECT_EQ(Holder.Count(), 0) << "nothing of it is read";
+  }
 }
 
 TEST(ControlFactory, TheDefaultFactoryKnowsTheBasesOfTheLibrary)

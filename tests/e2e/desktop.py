@@ -124,7 +124,11 @@ class Desktop:
         self._log = open(self.log_path, 'ab')
         self.process = subprocess.Popen([self.program, *arguments], env=self.environment(),
                                         stdout=self._log, stderr=subprocess.STDOUT)
-        self.app = wait_for(self._find_app, 60, what='the program on the accessibility bus')
+        self.app = None
+        try:
+            self.app = wait_for(self._find_app, 60, what='the program on the accessibility bus')
+        except DesktopError as error:
+            raise DesktopError('%s (exit code %s); its output:\n%s' % (error, self.process.poll(), self.log_tail()))
         wait_for(lambda: self.find_all(role='menu bar', timeout=0), 60, what='the main window')
         return self
 
@@ -239,6 +243,13 @@ class Desktop:
         time.sleep(0.5)
         return page
 
+    def log_tail(self, lines=40):
+        try:
+            with open(self.log_path, encoding='utf-8', errors='replace') as f:
+                return ''.join(f.readlines()[-lines:])
+        except OSError:
+            return ''
+
     def dump(self):
         """The accessibility tree as text (role: name), for a failure report."""
         lines = []
@@ -250,5 +261,7 @@ class Desktop:
                     walk(acc.getChildAtIndex(i), depth + 1)
             except Exception:
                 pass
+        if getattr(self, 'app', None) is None:
+            return 'The program is not on the accessibility bus; its output:\n' + self.log_tail()
         walk(self.app, 0)
         return '\n'.join(lines)

@@ -14,6 +14,7 @@
 #include "environment/designertesting.h"
 #include "shared/controltypes.h"
 
+#include <string>
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
@@ -178,11 +179,19 @@ TEST_F(DesignerCommandsTest, TextThatIsNoControlsBecomesAnHtmlControlAndADamaged
   EXPECT_EQ(Html->GetPropValue(QStringLiteral("Html")).toString(), QStringLiteral("<p>Hello</p>"));
   EXPECT_EQ(QPoint(Html->Left(), Html->Top()), QPoint(20, 20));
 
+  // Containers inside each other far past what a view may hold.
+  std::string Deep = "<QuorvelVantaroControls>";
+  for (int I = 0; I < 30000; ++I)
+    Deep += "<Control Role=\"1001\"><Name>c</Name><Controls>";
+  for (int I = 0; I < 30000; ++I)
+    Deep += "</Controls></Control>";
+  Deep += "</QuorvelVantaroControls>";
   const struct
   {
     const char* Text;
     const char* Says;
   } Refused[] = {
+    {Deep.c_str(), "containers are nested inside each other"},
     {"<QuorvelVantaroControls><Control Role=\"1010\"><Name>x</Name>", "The clipboard does not hold controls"},
     {"<quorvelvantarocontrols><Control Role=\"1010\"><Name>x</Name></Control></quorvelvantarocontrols>",
      "its root element is not"},

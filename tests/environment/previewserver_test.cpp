@@ -1,6 +1,6 @@
-// The preview server over a real folder on 127.0.0.1: what it sends, what it
-// refuses, and that starting and stopping never leave a port held or a
-// thread hanging.
+// The preview server over a real folder, reached on 127.0.0.1 and on another
+// local address: what it sends, what it refuses, and that starting and
+// stopping never leave a port held or a thread hanging.
 #include "designtime/shell/previewserver.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QNetworkInterface>
 #include <QSaveFile>
 #include <QTimeZone>
 #include <QTemporaryDir>
@@ -70,14 +71,14 @@ struct TRawReply
 
 // Sends a request exactly as written (no client tidies the target up) and
 // reads the reply to the end of the connection.
-TRawReply RawRequest(int Port, const std::string& Request)
+TRawReply RawRequest(int Port, const std::string& Request, const std::string& Address = "127.0.0.1")
 {
   TRawReply reply;
   const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(Port));
-  ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  ::inet_pton(AF_INET, Address.c_str(), &address.sin_addr);
   timeval timeout{5, 0};
   ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
@@ -100,9 +101,24 @@ TRawReply RawRequest(int Port, const std::string& Request)
   return reply;
 }
 
-TRawReply RawGet(int Port, const std::string& Target)
+TRawReply RawGet(int Port, const std::string& Target, const std::string& Address = "127.0.0.1")
 {
-  return RawRequest(Port, "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  return RawRequest(Port, "GET " + Target + " HTTP/1.1\r\nHost: " + Address + "\r\nConnection: close\r\n\r\n",
+                    Address);
+}
+
+// The loopback address and, when the machine has one, an IPv4 address of
+// one of its other interfaces: where a phone on the network comes in.
+std::vector<std::string> LocalAddresses()
+{
+  std::vector<std::string> addresses = {"127.0.0.1"};
+  for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+    if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
+      addresses.push_back(address.toString().toStdString());
+      break;
+    }
+  }
+  return addresses;
 }
 
 // True when a plain listening socket can take the port: nobody holds it.
@@ -281,7 +297,21 @@ TEST_F(PreviewServerTest, MissingFilesAndFoldersAnswerNotFound)
 
 // None of these may answer with a file outside the served folder; each is
 // refused with the status that says why.
-TEST_F(PreviewServerTest, RefusesEveryPathThatLeavesTheFolder)
+TEST_F(PreviewServerTest, AnswersOnEveryLocalAddress)
+{
+  const int port = StartServer();
+  const std::vector<std::string> addresses = LocalAddresses();
+  ASSERT_GE(addresses.size(), 2u) << "this machine has no address but the loopback one";
+  for (const std::string& address : addresses) {
+    SCOPED_TRACE(address);
+    const TRawReply reply = RawGet(port, "/", address);
+    EXPECT_EQ(reply.Status, 200);
+    EXPECT_EQ(reply.Body, FIndex.toStdString());
+  }
+  EXPECT_EQ(FServer.Url(), QStringLiteral("http://127.0.0.1:%1").arg(port));
+}
+
+TEST_F(PreviewServerTest, RefusesEveryPathThatLeavesTheFolderOnEveryAddress)
 {
   const int port = StartServer();
   struct TCase
@@ -314,14 +344,16 @@ TEST_F(PreviewServerTest, RefusesEveryPathThatLeavesTheFolder)
       {"/%252e%252e/secret.txt", 404},
       {"//secret.txt", 404},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Target);
-    const TRawReply reply = RawGet(port, c.Target);
-    EXPECT_EQ(reply.Status, c.Status);
-    EXPECT_EQ(reply.Body.find(SecretMarker.toStdString()), std::string::npos);
+  for (const std::string& address : LocalAddresses()) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(address + " " + c.Target);
+      const TRawReply reply = RawGet(port, c.Target, address);
+      EXPECT_EQ(reply.Status, c.Status);
+      EXPECT_EQ(reply.Body.find(SecretMarker.toStdString()), std::string::npos);
+    }
+    // Still serving after all that.
+    EXPECT_EQ(RawGet(port, "/", address).Body, FIndex.toStdString());
   }
-  // Still serving after all that.
-  EXPECT_EQ(RawGet(port, "/").Body, FIndex.toStdString());
 }
 
 TEST_F(PreviewServerTest, ParallelRequestsWhileTheFolderIsRewritten)

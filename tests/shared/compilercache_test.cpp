@@ -6,7 +6,11 @@
 
 #include "compilertesting.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerCache;
@@ -77,6 +81,36 @@ TEST(CompilerCacheTest, FragmentReadBackDiffersOnlyInItsLineBreaks)
   const QString Fragment = QStringLiteral("\rconst Home = {\r  data() {},\r};");
   TCompilerCache::WriteCacheFile(Path, Fragment);
   EXPECT_EQ(TCompilerCache::ReadCacheFile(Path), QStringLiteral("\r\nconst Home = {\r\n  data() {},\r\n};\r\n"));
+}
+
+TEST(CompilerCacheTest, AWriteLeavesOnlyItsFileWithTheUsualPermissions)
+{
+  QTemporaryDir Dir;
+  const QString Path = Dir.path() + QStringLiteral("/Home_view.js");
+  TCompilerCache::WriteCacheFile(Path, QStringLiteral("old"));
+  TCompilerCache::WriteCacheFile(Path, QStringLiteral("new"));
+  EXPECT_EQ(TCompilerCache::ReadCacheFile(Path), QStringLiteral("new\r\n"));
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Home_view.js")})
+      << "no temporary file is left behind";
+  const mode_t Mask = ::umask(0);
+  ::umask(Mask);
+  struct stat Info;
+  ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Info), 0);
+  EXPECT_EQ(Info.st_mode & 0777, 0666 & ~Mask);
+}
+
+TEST(CompilerCacheTest, AnEmptyFileIsNoCacheFile)
+{
+  // Every cache file holds its byte-order mark at least; an empty one is
+  // what a crash leaves of a file whose data never reached the disk.
+  QTemporaryDir Dir;
+  const QString Path = Dir.path() + QStringLiteral("/x_fixed.css");
+  EXPECT_FALSE(TCompilerCache::CacheFileExists(Path));
+  WriteBytes(Path, QByteArray());
+  EXPECT_FALSE(TCompilerCache::CacheFileExists(Path));
+  TCompilerCache::WriteCacheFile(Path, QString());
+  EXPECT_TRUE(TCompilerCache::CacheFileExists(Path));
+  EXPECT_FALSE(TCompilerCache::CacheFileExists(Dir.path()));
 }
 
 TEST(CompilerCacheTest, FailuresRaise)

@@ -6,7 +6,12 @@
 #include "compilertesting.h"
 
 #include <QFileInfo>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
 
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerModule;
@@ -329,8 +334,8 @@ protected:
 
 TEST_F(BuildCommandTest, CommandsRunWithMarkersAndTheirOutputIsReported)
 {
-  const QString Project = ProjectWithCommands(QStringLiteral("echo \"before $app_path$ in $OUTPUT_DIR$\""),
-                                              QStringLiteral("echo after; echo; printf 'second line\\r\\n'"));
+  const QString Project = ProjectWithCommands(QStringLiteral("printf \"before %s in %s\\n\" $app_path$ $OUTPUT_DIR$"),
+                                              QStringLiteral("printf 'after\\n\\nsecond line\\r\\n'"));
   const TCompileRecord Run = Compile(Project, Out());
   ASSERT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
 
@@ -347,16 +352,75 @@ TEST_F(BuildCommandTest, CommandsRunWithMarkersAndTheirOutputIsReported)
                          QStringLiteral("status: after"), QStringLiteral("status: second line")}));
 }
 
+TEST_F(BuildCommandTest, APathIsOneArgumentWhateverItHoldsAndNothingInItRuns)
+{
+  // No command interpreter sees the line: had one, the path would be split
+  // at its blanks, its quotes taken away and "$(...)" run.
+  const QString Dir = Work.path() + QStringLiteral("/my app; $(touch ran) \"q\" 'a' `touch ran2`");
+  const QString Project =
+    WriteProject(Dir, QStringLiteral("<BeforeBuild>printf '[%s]\\n' $APP_PATH$</BeforeBuild>"
+                                     "<AfterBuild>printf \"&lt;%s&gt;%s\\n\" \"$OUTPUT_DIR$\" '$(x) ;'</AfterBuild>"));
+  const TCompileRecord Run = Compile(Project, Out());
+  ASSERT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Run.HasStatus(QLatin1Char('[') + QFileInfo(Project).absoluteFilePath() + QLatin1Char(']')))
+    << Run.Statuses.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Run.HasStatus(QLatin1Char('<') + Out() + QStringLiteral(">$(x) ;")));
+  for (const QString& Folder : {QDir::currentPath(), Work.path(), Dir})
+    for (const char* File : {"/ran", "/ran2"})
+      EXPECT_FALSE(QFileInfo::exists(Folder + QLatin1String(File))) << Folder.toStdString() << File;
+
+  // A quote left open is reported, and the build goes on.
+  const TCompileRecord Open = Compile(ProjectWithCommands(QStringLiteral("printf \"oops"), QString()), Out());
+  EXPECT_TRUE(Open.Success);
+  EXPECT_TRUE(Open.HasStatus(QStringLiteral("The command line has a double quote that is never closed.")));
+}
+
+TEST_F(BuildCommandTest, ACancelEndsACommandThatSleepsAndWhatItStarted)
+{
+  // A shell named as the program starts a sleeping child and waits for it.
+  const QString Project = ProjectWithCommands(QStringLiteral("/bin/sh -c 'sleep 60 & echo $!; wait'"), QString());
+  QStringList Statuses;
+  int Waits = 0;
+  QElapsedTimer Clock;
+  Clock.start();
+  TCompilerModule Compiler;
+  Compiler.OnCompilerStatus = [&](TCompilerModule*, const QString& Msg, bool&) { Statuses.append(Msg); };
+  // The host lets its window messages through here; its user cancels after
+  // about half a second.
+  Compiler.OnCompilerWait = [&](TCompilerModule*, bool& Cancel) {
+    if (++Waits == 10)
+      Cancel = true;
+  };
+  Compiler.CompileFromFile(Project, Out());
+  EXPECT_LT(Clock.elapsed(), 10000);
+  EXPECT_TRUE(Compiler.Cancelled());
+  EXPECT_FALSE(Compiler.Success());
+  EXPECT_EQ(Waits, 10) << "called while the command ran, not after";
+  EXPECT_FALSE(Statuses.contains(QStringLiteral("Preparing app theme color")));
+  const qsizetype Launch = Statuses.indexOf(QStringLiteral("Launching before build configured executable"));
+  ASSERT_GE(Launch, 0);
+  bool Ok = false;
+  const int Child = Statuses.value(Launch + 1).toInt(&Ok);
+  ASSERT_TRUE(Ok) << Statuses.join(QLatin1Char('\n')).toStdString();
+  // The sleeping child ended with the command.
+  QElapsedTimer Gone;
+  Gone.start();
+  while (::kill(Child, 0) == 0 && Gone.elapsed() < 5000)
+    QThread::msleep(20);
+  EXPECT_NE(::kill(Child, 0), 0) << "the command's child " << Child << " still runs";
+}
+
 TEST_F(BuildCommandTest, BeforeBuildCommandEndsBeforeTheStepsReadTheOutput)
 {
   // The command changes index.html late; had the steps not waited for it,
   // they would have replaced APP_STYLE first and the command found nothing.
   // Its additions to the fresh app.js and applangs.js reach the compiled
-  // files only when the templates are read after it.
+  // files only when the templates are read after it. A shell is the program
+  // here, handed the output folder as its first argument.
   const QString Project = ProjectWithCommands(
-      QStringLiteral("sleep 0.3; sed -i 's/APP_STYLE/BEFORE_STYLE/' \"$OUTPUT_DIR$www/index.html\"; "
-                     "echo '// app.js marker' >> \"$OUTPUT_DIR$www/app/scripts/app.js\"; "
-                     "echo '// applangs.js marker' >> \"$OUTPUT_DIR$www/app/scripts/applangs.js\""),
+      QStringLiteral("/bin/sh -c 'sleep 0.3; sed -i s/APP_STYLE/BEFORE_STYLE/ \"$1www/index.html\"; "
+                     "echo // app.js marker >> \"$1www/app/scripts/app.js\"; "
+                     "echo // applangs.js marker >> \"$1www/app/scripts/applangs.js\"' sh $OUTPUT_DIR$"),
       QString());
   ASSERT_TRUE(Compile(Project, Out()).Success);
   const QString Index = ReadText(Out() + QStringLiteral("www/index.html"));
@@ -399,7 +463,8 @@ TEST_F(BuildCommandTest, BlankOrFailingCommandsDoNotFailTheBuild)
   EXPECT_TRUE(Run.Errors.isEmpty());
   EXPECT_FALSE(Run.HasStatus(QStringLiteral("Launching before build configured executable")));
   ASSERT_EQ(Run.Statuses.at(Run.Statuses.size() - 2), QStringLiteral("Launching after build configured executable"));
-  EXPECT_TRUE(Run.Statuses.last().contains(QStringLiteral("not found"))) << Run.Statuses.last().toStdString();
+  EXPECT_TRUE(Run.Statuses.last().startsWith(QStringLiteral("Can't start \"vantaro-no-such-program\": ")))
+    << Run.Statuses.last().toStdString();
 }
 
 } // namespace

@@ -214,8 +214,30 @@ TEST(CompilerTextTest, ReplacementsAgreeWithQtsOwn)
   EXPECT_EQ(Script.constData(), Buffer);
 }
 
-// The fast search of the placeholders rests on this: no character but an
-// ASCII character that is no letter folds onto one.
+// The skipping search against Qt's own, over texts built from the needles'
+// characters, their other cases and what folds onto them.
+TEST(CompilerTextTest, ReplacementsIgnoringCaseMatchQtsOnRandomTexts)
+{
+  const QString Alphabet = QStringLiteral("kK_/sSx\u212a\u017f$ ");
+  const QStringList Needles = {QStringLiteral("//__SK__"), QStringLiteral("_K_"), QStringLiteral("sks"),
+                               QStringLiteral("$K"), QStringLiteral("kk")};
+  quint32 Seed = 12345;
+  const auto Next = [&Seed] { return (Seed = Seed * 1103515245u + 12345u) >> 16; };
+  for (int Round = 0; Round < 3000; ++Round) {
+    QString Text;
+    const int Length = int(Next() % 40);
+    for (int I = 0; I < Length; ++I)
+      Text += Alphabet.at(qsizetype(Next() % Alphabet.size()));
+    const QString& Needle = Needles.at(qsizetype(Next() % Needles.size()));
+    QString Expected = Text;
+    Expected.replace(Needle, QStringLiteral("#"), Qt::CaseInsensitive);
+    ASSERT_EQ(TCompilerText::ReplaceAllIgnoreCase(Text, Needle, QStringLiteral("#")), Expected)
+      << Text.toStdString() << " / " << Needle.toStdString();
+  }
+}
+
+// The placeholders begin with such characters ("//__", "$"): no character
+// but an ASCII character that is no letter folds onto one.
 TEST(CompilerTextTest, NothingFoldsOntoAsciiCharactersThatAreNoLetters)
 {
   for (char32_t C = 0; C <= 0x10FFFF; ++C) {

@@ -87,6 +87,19 @@ TEST_F(CompilerXmlTest, SelectionsFollowDocumentOrder)
   EXPECT_TRUE(TCompilerXml::SelectNodes(App, "Nothing/Here").empty());
   EXPECT_TRUE(TCompilerXml::SelectNodes(App, "[[not xpath").empty());
 
+  // A list of lists, walked without a query, in the XPath's document order.
+  pugi::xml_document Lists;
+  ASSERT_TRUE(Lists.load_string("<V><Controls><Control n='1'/><X/><Control n='2'><Controls><Control n='9'/>"
+                                "</Controls></Control></Controls><Other/><Controls><Control n='3'/></Controls></V>"));
+  std::vector<int> Walked;
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Lists.child("V"), "Controls/Control"))
+    Walked.push_back(Node.attribute("n").as_int());
+  EXPECT_EQ(Walked, (std::vector<int>{1, 2, 3}));
+  std::vector<int> Queried;
+  for (const pugi::xpath_node& Node : Lists.child("V").select_nodes("Controls/Control"))
+    Queried.push_back(Node.node().attribute("n").as_int());
+  EXPECT_EQ(Walked, Queried);
+
   // From the document the search starts at the document element, which a
   // path naming it returns itself.
   EXPECT_EQ(TCompilerXml::SelectNode(Doc, "Vantaro"), Doc.document_element());

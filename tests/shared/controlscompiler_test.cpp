@@ -7,6 +7,8 @@
 
 #include "unitstesting.h"
 
+#include <QRegularExpression>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -458,6 +460,68 @@ TEST_F(ControlsCompilerTest, ControlPicturesArePublishedOnEveryCompile)
   Record = Run();
   EXPECT_EQ(ReadBytes(Published), QByteArray("second, larger picture"));
   EXPECT_EQ(Record.Statuses.count(CopyStatus), 1);
+}
+
+TEST_F(ControlsCompilerTest, SameNamedPicturesFromDifferentFoldersKeepTheirOwnNames)
+{
+  const QString PictureA = Dir() + QStringLiteral("/pics/a/logo.png");
+  const QString PictureB = Dir() + QStringLiteral("/pics/b/logo.png");
+  WriteBytes(PictureA, "picture A");
+  WriteBytes(PictureB, "picture B, larger");
+  // Home shows B; the frame Bar, compiled before every view, will show A.
+  const auto WriteUnits = [&](bool BarShowsA) {
+    WriteHome(ControlXml(3003, QStringLiteral("two"), QStringLiteral("<Image>pics/b/logo.png</Image>")) +
+                ControlXml(1001, QStringLiteral("box"),
+                           QStringLiteral("<Controls>") +
+                             ControlXml(2005, QStringLiteral("video"), QStringLiteral("<Poster>pics/b/logo.png</Poster>")) +
+                             QStringLiteral("</Controls>")),
+              QString(), {QStringLiteral("Bar")});
+    WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<IsFrame>1</IsFrame>"),
+              BarShowsA ? ControlXml(1008, QStringLiteral("pic"), QStringLiteral("<Url>pics/a/logo.png</Url>"))
+                        : QString());
+    // As the environment does when a unit changes: its cache files go.
+    for (const QString& File : QDir(Dir() + QStringLiteral("/__cache")).entryList({QStringLiteral("Bar*")}))
+      QFile::remove(Cache(File));
+  };
+  const auto Images = [&] {
+    const TNodeResult Node = RunAppJs(Out(), QStringLiteral("const home = Home.data.call({});\n"
+                                                            "console.log(JSON.stringify([home.two.image, "
+                                                            "home.video.poster, Bar.pic ? Bar.pic.url : null]));"));
+    EXPECT_TRUE(Node.Ok) << Node.Output.toStdString();
+    return Node.Output;
+  };
+  const QString Images_ = Out() + QStringLiteral("www/app/images/");
+
+  // B alone takes its file name; nothing needs keeping.
+  WriteUnits(false);
+  ASSERT_TRUE(Run().Success);
+  EXPECT_EQ(Images(), QStringLiteral("[\"app/images/logo.png\",\"app/images/logo.png\",null]"));
+  EXPECT_FALSE(QFileInfo::exists(Cache(QStringLiteral("@pictures.txt"))));
+
+  // A comes first now and takes the file name; B gets its own, and Home,
+  // whose cached text named B by the file name, is compiled again.
+  WriteUnits(true);
+  TCompileRecord Record = Run();
+  ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Record.HasStatus(QStringLiteral("Preparing the \"Home\"")));
+  const QRegularExpression Names(QStringLiteral("^\\[\"(app/images/logo-[0-9a-f]{8}\\.png)\",\"\\1\",\"app/images/logo\\.png\"\\]$"));
+  const QRegularExpressionMatch Match = Names.match(Images());
+  ASSERT_TRUE(Match.hasMatch()) << Images().toStdString();
+  const QString NameOfB = Match.captured(1).mid(QStringLiteral("app/images/").size());
+  EXPECT_EQ(ReadBytes(Images_ + QStringLiteral("logo.png")), QByteArray("picture A"));
+  EXPECT_EQ(ReadBytes(Images_ + NameOfB), QByteArray("picture B, larger"));
+  EXPECT_TRUE(QFileInfo::exists(Cache(QStringLiteral("@pictures.txt"))));
+
+  // The names stay, whichever unit comes first from now on, and unchanged
+  // pictures are not copied again.
+  WriteUnits(false);
+  Record = Run();
+  EXPECT_TRUE(Record.Statuses.filter(QStringLiteral("Copy \"")).isEmpty()) << Record.Statuses.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Images(), QStringLiteral("[\"app/images/%1\",\"app/images/%1\",null]").arg(NameOfB));
+  WriteUnits(true);
+  Record = Run();
+  EXPECT_TRUE(Record.Statuses.filter(QStringLiteral("Copy \"")).isEmpty());
+  EXPECT_EQ(Images(), QStringLiteral("[\"app/images/%1\",\"app/images/%1\",\"app/images/logo.png\"]").arg(NameOfB));
 }
 
 // ---- Controls that cannot stand in the script ------------------------------------------

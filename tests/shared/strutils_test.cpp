@@ -266,3 +266,38 @@ TEST(StrUtils, OleVarToStr)
   EXPECT_EQ(TStrUtils::OleVarToStr(QVariant()), QString());
   EXPECT_EQ(TStrUtils::OleVarToStr(QVariant(QStringList{U("a")})), QString());
 }
+
+TEST(StrUtils, CommandLinesSplitAsAShellSplitsThemWithoutRunningAnything)
+{
+  struct TCase
+  {
+    const char* Line;
+    QStringList Words;
+  };
+  const TCase Cases[] = {
+    {"  tool  -a   b ", {U("tool"), U("-a"), U("b")}},
+    {"printf '[%s]\\n' \"a b\"", {U("printf"), U("[%s]\\n"), U("a b")}},
+    // Within double quotes a backslash keeps only " \ $ ` from their meaning.
+    {"echo \"q\\\"uote \\\\ \\$HOME \\n\"", {U("echo"), U("q\"uote \\ $HOME \\n")}},
+    // Outside quotes a backslash takes the next character as it is.
+    {"a\\ b c\\'d", {U("a b"), U("c'd")}},
+    // What a shell would run or expand is text here.
+    {"run $(rm -rf x); `id` | tee *.log && $HOME",
+     {U("run"), U("$(rm"), U("-rf"), U("x);"), U("`id`"), U("|"), U("tee"), U("*.log"), U("&&"), U("$HOME")}},
+    {"a''b \"\" ''", {U("ab"), QString(), QString()}},
+    {"", {}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Line);
+    QStringList Words;
+    QString Error;
+    ASSERT_TRUE(TStrUtils::SplitCommandLine(U(Case.Line), Words, Error)) << Error.toStdString();
+    EXPECT_EQ(Words, Case.Words);
+  }
+  for (const char* Open : {"echo 'never", "echo \"never", "echo \"a\\\""}) {
+    QStringList Words;
+    QString Error;
+    EXPECT_FALSE(TStrUtils::SplitCommandLine(U(Open), Words, Error)) << Open;
+    EXPECT_TRUE(Error.contains(U("never closed"))) << Error.toStdString();
+  }
+}

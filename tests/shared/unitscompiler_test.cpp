@@ -291,6 +291,25 @@ TEST_F(UnitsCompilerTest, DeletingOneControlCacheFileRegeneratesThatControlOnly)
                 .Output.endsWith(QStringLiteral("box,inner,b1,f1")));
 }
 
+TEST_F(UnitsCompilerTest, CacheFilesLeftEmptyByACrashAreGeneratedAgain)
+{
+  WriteSmallProject();
+  ASSERT_TRUE(Run().Success);
+  // What a system crash leaves of files whose data never reached the disk.
+  for (const char* Name : {"Home_view.js", "Home-b1_control.js", "About_scaled.css"})
+    WriteBytes(Cache(QLatin1String(Name)), QByteArray());
+
+  const TCompileRecord Second = Run();
+  ASSERT_TRUE(Second.Success) << Second.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Second.HasStatus(QStringLiteral("Preparing the \"Home\"")));
+  EXPECT_TRUE(Second.HasStatus(QStringLiteral("Preparing the \"About\"")));
+  EXPECT_TRUE(Second.HasStatus(QStringLiteral("Skipping unmodified \"ConfirmDelete\"")));
+  for (const char* Name : {"Home_view.js", "Home-b1_control.js", "About_scaled.css"})
+    EXPECT_FALSE(ReadBytes(Cache(QLatin1String(Name))).isEmpty()) << Name;
+  EXPECT_TRUE(RunAppJs(Out(), QStringLiteral("console.log(Object.keys(Home.data.call({})).join());"))
+                .Output.endsWith(QStringLiteral("box,inner,b1,f1")));
+}
+
 // ---- Units that cannot stand in the script ----------------------------------------
 
 TEST_F(UnitsCompilerTest, MissingViewFilesAreReportedAndTheirUnitsLeftOut)

@@ -1,9 +1,12 @@
 #include "designtime/controls/controlsclipboard.h"
 
+#include "shared/compilerxml.h"
+
 #include "designtime/controls/containercontrol.h"
 #include "designtime/controls/controlcreation.h"
 #include "designtime/controls/controlsxml.h"
 #include "designtime/controls/viewcontrols.h"
+#include "shared/compilerxml.h"
 #include "shared/controltypes.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -99,6 +102,15 @@ TControlsClipboard::TPasteResult TControlsClipboard::AddControlsFromXML(const QS
         Translate(QStringLiteral("The clipboard does not hold controls that can be pasted: %s")),
         {Parsed ? Translate(QStringLiteral("its root element is not \"QuorvelVantaroControls\".")) :
                   QString::fromUtf8(Parsed.description())});
+    return Result;
+  }
+  // Each container is read one level deeper: a text nesting them past what
+  // a view may hold is refused whole.
+  if (Shared::TCompilerXml::NestsTooDeeply(Root)) {
+    Result.Error = Shared::Format(
+      Translate(QStringLiteral("The clipboard does not hold controls that can be pasted: %s")),
+      {Shared::Format(Translate(QStringLiteral("more than %d containers are nested inside each other.")),
+                      {Shared::TCompilerXml::MaxContainerNesting})});
     return Result;
   }
   try {

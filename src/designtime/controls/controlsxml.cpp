@@ -9,6 +9,10 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/xmlio.h"
 #include "shared/appplugins.h"
+#include "shared/compilerxml.h"
+#include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/textformat.h"
 #include "shared/controltypes.h"
 
 #include <exception>
@@ -99,6 +103,17 @@ std::unique_ptr<TControlBase> TControlsXml::CreateFromXML(const pugi::xml_node& 
 void TControlsXml::LoadControls(const pugi::xml_node& Controls, TViewControls& Holder, TContainerControl* Parent,
                                 const TControlFactory& Factory)
 {
+  // Each container is read one level deeper, and so is every later walk
+  // over the controls: a view nesting them past the sane depth is refused
+  // whole, naming the view, before anything is read.
+  if (!Parent && Shared::TCompilerXml::NestsTooDeeply(Controls)) {
+    const pugi::xml_node NameElement = Controls.parent().child("Name");
+    const QString ViewName = NameElement ? QString::fromUtf8(NameElement.child_value()).trimmed() : QStringLiteral("View");
+    throw Shared::EXmlError(
+      Shared::Format(Shared::Translate(QStringLiteral("The controls of \"%s\" are nested too deeply: more than %d "
+                                                      "containers inside each other.")),
+                     {ViewName, Shared::TCompilerXml::MaxContainerNesting}));
+  }
   for (pugi::xml_node Element = Controls.child("Control"); Element; Element = Element.next_sibling("Control")) {
     // An element without a usable role is skipped alone; the controls
     // after it are still read.

@@ -143,6 +143,13 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   compiler->OnCompilerStatusEx = [this](Shared::TCompilerModule* Sender, const QString& Msg, bool& Cancel) {
     CompilerStatusEx(Sender, Msg, Cancel);
   };
+  // While a build command runs the window stays alive, and the progress
+  // window's cancel ends the command.
+  compiler->OnCompilerWait = [this](Shared::TCompilerModule*, bool& Cancel) {
+    QCoreApplication::processEvents();
+    if (FProgressForm && FProgressForm->Cancelled())
+      Cancel = true;
+  };
   if (OnCompilerCreated)
     OnCompilerCreated(this, compiler.get());
   // A short compile never flashes the window.

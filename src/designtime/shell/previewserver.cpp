@@ -584,7 +584,7 @@ QString TPreviewServer::Url() const
 {
   if (!FImpl->FServer)
     return QString();
-  return Format(QStringLiteral("http://%s:%d"), {QString::fromLatin1(ListenAddress), FImpl->FPort});
+  return Format(QStringLiteral("http://%s:%d"), {QString::fromLatin1(LoopbackAddress), FImpl->FPort});
 }
 
 bool TPreviewServer::RequestServed() const

@@ -7,11 +7,14 @@
 namespace Vantaro::Designtime {
 
 // The HTTP server of the preview: answers GET, HEAD and POST requests with the
-// files of the `www` folder of a compiled app, on 127.0.0.1 at a chosen port.
+// files of the `www` folder of a compiled app, at a chosen port on every
+// local address, so that a phone on the same network previews the app at
+// http://<machine>:<port> as the debugger panel does at 127.0.0.1.
 //
 // Invariants a change must keep:
 //  - Only regular files whose real location (symbolic links resolved) lies
-//    inside the served folder are ever sent. A request with a ".." segment,
+//    inside the served folder are ever sent, whatever address a request
+//    comes in on: the server only reads, and only there. A request with a ".." segment,
 //    a backslash, a NUL byte or an encoded separator (%2f, %5c) is refused
 //    before any file is opened; a symbolic link that leads outside is
 //    refused after the file is opened, by checking what was really opened.
@@ -25,9 +28,10 @@ namespace Vantaro::Designtime {
 class TPreviewServer
 {
 public:
-  // The address the server listens on. Only this machine can reach the
-  // preview: an app under development is nobody else's business.
-  static constexpr const char* ListenAddress = "127.0.0.1";
+  // The address the server listens on: every IPv4 address of the machine.
+  static constexpr const char* ListenAddress = "0.0.0.0";
+  // The address this machine's own browsers and panels open it at.
+  static constexpr const char* LoopbackAddress = "127.0.0.1";
   // Worker threads: enough for the parallel connections of two browsers
   // (about six each) plus a load tool, each kept alive between requests.
   static constexpr int WorkerCount = 32;
