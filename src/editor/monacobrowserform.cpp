@@ -1,6 +1,9 @@
 #include "editor/monacobrowserform.h"
 
+#include "editor/monacoeditorshortcutsbridge.h"
+
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace Vantaro::Designtime {
 
@@ -36,6 +39,19 @@ void TMonacoBrowserForm::SetHostParent(QWidget* Parent)
   if (Parent)
     Parent->installEventFilter(this);
   FillParent();
+}
+
+bool TMonacoBrowserForm::event(QEvent* Event)
+{
+  // The main window's keys go to the page (the page's own widget leaves
+  // them to its parents): its key-down runs them through the shortcut
+  // bridge once the text typed before is stored, where the main window's
+  // shortcut would run them at once.
+  if (Event->type() == QEvent::ShortcutOverride && IsEditorShortcutKey(static_cast<QKeyEvent*>(Event))) {
+    Event->accept();
+    return true;
+  }
+  return TBrowserForm::event(Event);
 }
 
 bool TMonacoBrowserForm::eventFilter(QObject* Watched, QEvent* Event)

@@ -41,6 +41,7 @@ public:
   void SetHostParent(QWidget* Parent);
 
 protected:
+  bool event(QEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:

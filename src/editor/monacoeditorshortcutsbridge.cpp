@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QList>
 
 namespace Vantaro::Designtime {
@@ -60,6 +61,20 @@ bool HandleEditorShortcut(const QString& EventJSON, TMonacoEditor* Editor)
     run();
   });
   return true;
+}
+
+bool IsEditorShortcutKey(const QKeyEvent* Event)
+{
+  const Qt::KeyboardModifiers modifiers = Event->modifiers() & ~Qt::KeypadModifier;
+  switch (Event->key()) {
+  case Qt::Key_S:
+    return modifiers == Qt::ControlModifier;
+  case Qt::Key_F8:
+  case Qt::Key_F9:
+    return modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier;
+  default:
+    return false;
+  }
 }
 
 } // namespace Vantaro::Designtime

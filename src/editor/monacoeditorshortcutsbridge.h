@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QKeyEvent;
+
 namespace Vantaro::Designtime {
 
 // The shortcut bridge of the code editors: keys pressed inside an editor
@@ -23,5 +25,11 @@ namespace Vantaro::Designtime {
 // the text at each key release asks first, so Ctrl+S right after the last
 // letter saves that letter too. True then means the key is such a command.
 bool HandleEditorShortcut(const QString& EventJSON, class TMonacoEditor* Editor = nullptr);
+
+// True for a key HandleEditorShortcut runs a command for (Ctrl+S, F8, F9,
+// Ctrl+F9). An editor page claims such a key before the main window's
+// shortcuts see it, so that the command runs through the bridge, after the
+// text typed before it.
+bool IsEditorShortcutKey(const QKeyEvent* Event);
 
 } // namespace Vantaro::Designtime

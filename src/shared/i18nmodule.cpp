@@ -136,13 +136,38 @@ int TConsoleMessageDialog::DoShow(const QString& Caption, const QString& Text, T
   return ModalResultOf(DefaultButton);
 }
 
+bool IInputDialog::Execute(const QString& Caption, const QString& Prompt, QString& Value, const QString& HelpTopic)
+{
+  const QStringList Buttons{IMessageDialog::ButtonCaption(TMsgDlgBtn::OK),
+                            IMessageDialog::ButtonCaption(TMsgDlgBtn::Cancel),
+                            IMessageDialog::ButtonCaption(TMsgDlgBtn::Help)};
+  QString Answer = Value;
+  if (!DoExecute(Translate(Caption), Translate(Prompt), Answer, Buttons, HelpTopic))
+    return false;
+  Value = Answer;
+  return true;
+}
+
+TConsoleInputDialog::TConsoleInputDialog(std::FILE* Stream) : FStream(Stream) {}
+
+bool TConsoleInputDialog::DoExecute(const QString& Caption, const QString& Prompt, QString& /*Value*/,
+                                    const QStringList& Buttons, const QString& /*HelpTopic*/)
+{
+  QString Line = Caption.isEmpty() ? Prompt : Caption + QStringLiteral(": ") + Prompt;
+  Line += QStringLiteral(" [") + Buttons.value(1) + QStringLiteral("]\n");
+  std::fputs(Line.toUtf8().constData(), FStream);
+  std::fflush(FStream);
+  return false;
+}
+
 // ---------------------------------------------------------------------------
 // Translator module
 
 TI18nModule::TI18nModule() : TI18nModule(TProgramPaths::GetProgramI18nFile(), QLocale::system().name()) {}
 
 TI18nModule::TI18nModule(const QString& CatalogueFilePath, const QString& SystemLocaleName)
-    : FCatalogueFilePath(CatalogueFilePath), FMessageDlg(std::make_unique<TConsoleMessageDialog>())
+    : FCatalogueFilePath(CatalogueFilePath), FMessageDlg(std::make_unique<TConsoleMessageDialog>()),
+      FInputDialog(std::make_unique<TConsoleInputDialog>())
 {
   DataModuleCreate(SystemLocaleName);
 }
@@ -294,6 +319,16 @@ IMessageDialog& TI18nModule::MessageDlg() const
 void TI18nModule::SetMessageDlg(std::unique_ptr<IMessageDialog> Dialog)
 {
   FMessageDlg = Dialog ? std::move(Dialog) : std::make_unique<TConsoleMessageDialog>();
+}
+
+IInputDialog& TI18nModule::InputDialog() const
+{
+  return *FInputDialog;
+}
+
+void TI18nModule::SetInputDialog(std::unique_ptr<IInputDialog> Dialog)
+{
+  FInputDialog = Dialog ? std::move(Dialog) : std::make_unique<TConsoleInputDialog>();
 }
 
 const QList<TI18nLanguage>& TI18nModule::Languages() const

@@ -126,6 +126,43 @@ private:
   std::FILE* FStream;
 };
 
+// The program-wide input box: a prompt and one edit line with OK, Cancel
+// and Help. Execute translates the caption and the prompt (keyed by their
+// English forms) and hands the implementation the translated button
+// captions. The environment installs one with a real dialog (kept on top of
+// all other windows while shown); until then TConsoleInputDialog answers.
+class IInputDialog
+{
+public:
+  virtual ~IInputDialog() = default;
+
+  // Asks for a text, starting from Value; true with the text in Value when
+  // the user confirmed it, false with Value untouched otherwise. HelpTopic:
+  // the help page the Help button opens (empty: the help index).
+  bool Execute(const QString& Caption, const QString& Prompt, QString& Value, const QString& HelpTopic = QString());
+
+protected:
+  // Caption and Prompt are translated; Buttons holds the captions of OK,
+  // Cancel and Help, in that order.
+  virtual bool DoExecute(const QString& Caption, const QString& Prompt, QString& Value, const QStringList& Buttons,
+                         const QString& HelpTopic) = 0;
+};
+
+// Input box of a process without windows: writes "<caption>: <prompt>" as
+// one line and answers Cancel without waiting, so batch runs never block.
+class TConsoleInputDialog : public IInputDialog
+{
+public:
+  explicit TConsoleInputDialog(std::FILE* Stream = stderr);
+
+protected:
+  bool DoExecute(const QString& Caption, const QString& Prompt, QString& Value, const QStringList& Buttons,
+                 const QString& HelpTopic) override;
+
+private:
+  std::FILE* FStream;
+};
+
 // One interface language of the catalogue.
 struct TI18nLanguage
 {
@@ -160,6 +197,10 @@ public:
   IMessageDialog& MessageDlg() const;
   // Takes ownership; null restores the console message box.
   void SetMessageDlg(std::unique_ptr<IMessageDialog> Dialog);
+  // The installed input box (a console one until SetInputDialog).
+  IInputDialog& InputDialog() const;
+  // Takes ownership; null restores the console input box.
+  void SetInputDialog(std::unique_ptr<IInputDialog> Dialog);
 
   // The catalogue's languages in catalogue order; empty when none was loaded.
   const QList<TI18nLanguage>& Languages() const;
@@ -191,6 +232,7 @@ private:
   QString FCurrentLanguage;
   QHash<QString, QString> FCurrentTexts; // shared copy of the current language's table
   std::unique_ptr<IMessageDialog> FMessageDlg;
+  std::unique_ptr<IInputDialog> FInputDialog;
 };
 
 // The one translator of the process; null while none exists.

@@ -28,6 +28,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -168,6 +170,32 @@ TEST_F(TEventsEditorTest, TypedCodeGoesIntoItsObjectTheViewFileAndTheCompiledApp
               ->GetPropValue(QStringLiteral("EventOnClick"))
               .toString(),
             code);
+
+  // Ctrl+S pressed right after the last letter, before the text went back
+  // into the button, saves that letter too: the main window's shortcut
+  // does not take the key from the editor.
+  QAction* save = VtIdeMainForm->Action(QStringLiteral("SaveAction"));
+  ASSERT_TRUE(save);
+  int shortcutRuns = 0;
+  const QMetaObject::Connection counted =
+    QObject::connect(save, &QAction::triggered, [&shortcutRuns] { ++shortcutRuns; });
+  for (const QKeyCombination key : {Qt::ControlModifier | Qt::Key_S, QKeyCombination(Qt::Key_F9),
+                                   Qt::ControlModifier | Qt::Key_F9, QKeyCombination(Qt::Key_F8)}) {
+    QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+    override.ignore();
+    QApplication::sendEvent(Keys(events), &override);
+    EXPECT_TRUE(override.isAccepted()) << key.toCombined();
+  }
+  Type(events, QStringLiteral(" // saved"));
+  QTest::keyClick(Keys(events), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(shortcutRuns, 0) << "the key went to the main window's shortcut, not to the editor";
+  const QByteArray savedCode = "<![CDATA[console.log('clicked ]]]]><![CDATA[> ok'); // saved]]>";
+  EXPECT_TRUE(WaitUntil([&] {
+    QFile saved(App->ProjectViewsDirPath() + QStringLiteral("Main.xml"));
+    return saved.open(QIODevice::ReadOnly) && saved.readAll().contains(savedCode) && !App->IsModified();
+  }));
+  EXPECT_EQ(shortcutRuns, 1);
+  QObject::disconnect(counted);
 
   // The compiled app runs it in Chromium.
   const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));

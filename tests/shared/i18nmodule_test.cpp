@@ -441,6 +441,27 @@ TEST_F(I18nModuleTest, ConsoleDialogWritesOneLineAndAnswersTheDefault)
                                           "Plain\n"));
 }
 
+TEST_F(I18nModuleTest, ConsoleInputBoxWritesOneLineAndAnswersCancel)
+{
+  const auto module = Make(QStringLiteral("es-ES"));
+  I18nModule = module.get();
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  module->SetInputDialog(std::make_unique<TConsoleInputDialog>(stream));
+
+  QString value = QStringLiteral("kept");
+  EXPECT_FALSE(module->InputDialog().Execute(QStringLiteral("Warning"), QStringLiteral("Save the changes?"), value));
+  EXPECT_EQ(value, QStringLiteral("kept"));
+
+  std::rewind(stream);
+  QByteArray written(4096, '\0');
+  written.resize(static_cast<qsizetype>(std::fread(written.data(), 1, written.size(), stream)));
+  EXPECT_EQ(QString::fromUtf8(written), U("Advertencia: ¿Guardar los cambios? [Cancelar]\n"));
+  module->SetInputDialog(nullptr);
+  EXPECT_NE(dynamic_cast<TConsoleInputDialog*>(&module->InputDialog()), nullptr);
+  std::fclose(stream);
+}
+
 // The catalogue the programs ship: every entry is translated, and every
 // translation keeps the printf directives of its English key in order
 // (a lost or extra "%s" would drop or misplace the filled-in text).

@@ -1,7 +1,14 @@
 #include "designtime/shell/messagedialog.h"
 
+#include "designtime/shell/helppanel.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,6 +80,40 @@ int TWidgetMessageDialog::DoShow(const QString& Caption, const QString& Text, TM
   return ModalResultOf(buttons.value(clicked));
 }
 
+bool TWidgetInputDialog::DoExecute(const QString& Caption, const QString& Prompt, QString& Value,
+                                   const QStringList& Buttons, const QString& HelpTopic)
+{
+  QDialog box(QApplication::activeWindow());
+  box.setObjectName(QStringLiteral("InputDialog"));
+  box.setWindowTitle(Caption.isEmpty() ? QApplication::applicationDisplayName() : Caption);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  auto* label = new QLabel(Prompt, &box);
+  auto* edit = new QLineEdit(Value, &box);
+  edit->setObjectName(QStringLiteral("InputEdit"));
+  edit->setAccessibleName(Prompt);
+  edit->setMinimumWidth(320);
+  edit->selectAll();
+  label->setBuddy(edit);
+  auto* buttons = new QDialogButtonBox(&box);
+  buttons->addButton(Buttons.value(0), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(Buttons.value(1), QDialogButtonBox::RejectRole);
+  buttons->addButton(Buttons.value(2), QDialogButtonBox::HelpRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  QObject::connect(buttons, &QDialogButtonBox::helpRequested, &box, [HelpTopic] {
+    ShowProgramHelpTopic(HelpTopic.isEmpty() ? QStringLiteral("index.html") : HelpTopic);
+  });
+  auto* layout = new QVBoxLayout(&box);
+  layout->addWidget(label);
+  layout->addWidget(edit);
+  layout->addWidget(buttons);
+  if (box.exec() != QDialog::Accepted)
+    return false;
+  Value = edit->text();
+  return true;
+}
+
 void TWidgetAppPrompts::ShowError(const QString& Text) { MessageDlg().ShowError(Text); }
 
 void TWidgetAppPrompts::ShowWarning(const QString& Text) { MessageDlg().ShowWarning(Text); }
@@ -95,6 +136,14 @@ Shared::IMessageDialog& MessageDlg()
   if (Shared::I18nModule)
     return Shared::I18nModule->MessageDlg();
   static TWidgetMessageDialog fallback;
+  return fallback;
+}
+
+Shared::IInputDialog& InputDialog()
+{
+  if (Shared::I18nModule)
+    return Shared::I18nModule->InputDialog();
+  static TWidgetInputDialog fallback;
   return fallback;
 }
 

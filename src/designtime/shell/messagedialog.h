@@ -17,6 +17,18 @@ protected:
              Shared::TMsgDlgButtons Buttons, Shared::TMsgDlgBtn DefaultButton) override;
 };
 
+// The environment's input box: a modal dialog over the active window with
+// the prompt as the label of its edit line and OK, Cancel and Help, kept
+// above every other window of the program while it shows. Installed into the
+// translator at start-up (I18nModule->SetInputDialog). Help opens the help
+// page given (the help index without one) and leaves the box open.
+class TWidgetInputDialog : public Shared::IInputDialog
+{
+protected:
+  bool DoExecute(const QString& Caption, const QString& Prompt, QString& Value, const QStringList& Buttons,
+                 const QString& HelpTopic) override;
+};
+
 // What the app documents ask of the user in the environment: the program's
 // message box, and the hourglass cursor while they work with files.
 class TWidgetAppPrompts : public IAppPrompts
@@ -32,5 +44,7 @@ public:
 // else a widget box of its own (a panel used outside the program, as in a
 // test, still asks instead of failing on a null translator).
 Shared::IMessageDialog& MessageDlg();
+// The program-wide input box, found the same way.
+Shared::IInputDialog& InputDialog();
 
 } // namespace Vantaro::Designtime

@@ -120,8 +120,10 @@ int TProgramEntry::Run(int& argc, char** argv)
   // Saves the settings when it goes, after the main window stored its
   // position: it must outlive the window.
   Shared::TSharedModules sharedModules(arguments);
-  if (Shared::I18nModule && qEnvironmentVariable("VANTARO_TEST_CONSOLE_DIALOGS") != QStringLiteral("1"))
+  if (Shared::I18nModule && qEnvironmentVariable("VANTARO_TEST_CONSOLE_DIALOGS") != QStringLiteral("1")) {
     Shared::I18nModule->SetMessageDlg(std::make_unique<TWidgetMessageDialog>());
+    Shared::I18nModule->SetInputDialog(std::make_unique<TWidgetInputDialog>());
+  }
   // Controls take their code-editor declarations and completions from the
   // installed editor files of their role or plug-in component.
   TControlBase::EditorMetadataSource = &TAppEditorMetadata::GetControlEditorJavaScriptMetadata;
