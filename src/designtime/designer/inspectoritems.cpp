@@ -65,11 +65,6 @@ bool EditList(TListPropertyForm& Form, const TInspectorRow& Row, QString& NewTex
   return true;
 }
 
-QColor ToQColor(Shared::TColor Color)
-{
-  return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
-}
-
 Shared::TColor FromQColor(const QColor& Color)
 {
   return Color.red() | (Color.green() << 8) | (Color.blue() << 16);
@@ -92,7 +87,7 @@ void LoadCustomColors(const QString& Path)
       continue;
     const Shared::TColor Color = Shared::TGraphicUtils::HtmlToColor(Line.mid(7), Shared::clNone);
     if (Color != Shared::clNone)
-      QColorDialog::setCustomColor(Index, ToQColor(Color));
+      QColorDialog::setCustomColor(Index, Shared::TGraphicUtils::ToQColor(Color));
   }
 }
 
@@ -127,7 +122,7 @@ bool TInspectorItems::PickColor(QWidget* Parent, const QString& Current, QString
   Dialog.setOption(QColorDialog::DontUseNativeDialog);
   const Shared::TColor Start = Shared::TGraphicUtils::HtmlToColor(Current, Shared::clNone);
   if (Start != Shared::clNone)
-    Dialog.setCurrentColor(ToQColor(Start));
+    Dialog.setCurrentColor(Shared::TGraphicUtils::ToQColor(Start));
   if (Dialog.exec() != QDialog::Accepted)
     return false;
   Result = Shared::TGraphicUtils::ColorToHtml(FromQColor(Dialog.currentColor()));

@@ -46,6 +46,20 @@ using Shared::Translate;
 
 namespace {
 
+// The reminder above the translation editors of the interface and resources
+// tabs.
+QLabel* NewTranslationTip(QWidget* Page)
+{
+  auto* tip = new QLabel(Translate(QStringLiteral(
+                             "Remember that the value of a translation must be a piece of Javascript, so, for example, "
+                             "strings must be quoted; You can follow the original string, which show to you the "
+                             "original value, in the expected Javascript way (to be translated). See the app languages "
+                             "help topic for more information and details.")),
+                         Page);
+  tip->setWordWrap(true);
+  return tip;
+}
+
 const QString HelpTopic = QStringLiteral("app-languages.html");
 
 TAppLanguagesDockForm::TSidebarItemsEditor& SidebarItemsEditor()
@@ -218,13 +232,7 @@ QWidget* TAppLanguagesDockForm::CreateInterfacePage()
       entry.Store(FTranslationEditor->toPlainText());
   });
 
-  auto* tip = new QLabel(Translate(QStringLiteral(
-                             "Remember that the value of a translation must be a piece of Javascript, so, for example, "
-                             "strings must be quoted; You can follow the original string, which show to you the "
-                             "original value, in the expected Javascript way (to be translated). See the app languages "
-                             "help topic for more information and details.")),
-                         page);
-  tip->setWordWrap(true);
+  QLabel* tip = NewTranslationTip(page);
   QComboBox* box = nullptr;
   QPushButton* button = nullptr;
   QWidget* aiRow = CreateAIRow(QStringLiteral("Interface"), page, box, button);
@@ -288,13 +296,7 @@ QWidget* TAppLanguagesDockForm::CreateResourcesPage()
     if (entry.Store)
       entry.Store(FResTranslationEditor->toPlainText());
   });
-  auto* tip = new QLabel(Translate(QStringLiteral(
-                             "Remember that the value of a translation must be a piece of Javascript, so, for example, "
-                             "strings must be quoted; You can follow the original string, which show to you the "
-                             "original value, in the expected Javascript way (to be translated). See the app languages "
-                             "help topic for more information and details.")),
-                         page);
-  tip->setWordWrap(true);
+  QLabel* tip = NewTranslationTip(page);
   QComboBox* box = nullptr;
   QPushButton* button = nullptr;
   QWidget* aiRow = CreateAIRow(QStringLiteral("Resource"), page, box, button);

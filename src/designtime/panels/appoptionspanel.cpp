@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -517,40 +516,16 @@ void TAppOptionsDockForm::ShowSavedNotice()
     FSavedNotice->setParent(page);
   const QSize size(160, 32);
   const QRect target(QPoint(qMax(0, page->width() - size.width() - 12), 8), size);
-  const QString caption = Translate(QStringLiteral("Options saved"));
   // Slides open from its middle, the caption hidden while it moves.
-  FSavedNotice->setText(QString());
-  FSavedNotice->setGeometry(QRect(target.center().x(), target.top(), 0, target.height()));
-  FSavedNotice->show();
-  FSavedNotice->raise();
-  auto* animation = new QPropertyAnimation(FSavedNotice, "geometry", FSavedNotice);
-  animation->setDuration(200);
-  animation->setStartValue(FSavedNotice->geometry());
-  animation->setEndValue(target);
-  connect(animation, &QPropertyAnimation::finished, FSavedNotice, [this, caption] {
-    FSavedNotice->setText(caption);
-    FSavedNoticeTimer->start();
-  });
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
+  TVclUtils::SlideOpenNotice(FSavedNotice, QRect(target.center().x(), target.top(), 0, target.height()), target,
+                             Translate(QStringLiteral("Options saved")), FSavedNoticeTimer);
 }
 
 void TAppOptionsDockForm::HideSavedNotice()
 {
   FSavedNoticeTimer->stop();
-  if (!FSavedNotice->isVisible())
-    return;
-  const QString caption = Translate(QStringLiteral("Options saved"));
-  FSavedNotice->setText(QString());
   const QRect from = FSavedNotice->geometry();
-  auto* animation = new QPropertyAnimation(FSavedNotice, "geometry", FSavedNotice);
-  animation->setDuration(300);
-  animation->setStartValue(from);
-  animation->setEndValue(QRect(from.center().x(), from.top(), 0, from.height()));
-  connect(animation, &QPropertyAnimation::finished, FSavedNotice, [this, caption] {
-    FSavedNotice->hide();
-    FSavedNotice->setText(caption);
-  });
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
+  TVclUtils::SlideCloseNotice(FSavedNotice, QRect(from.center().x(), from.top(), 0, from.height()));
 }
 
 } // namespace Vantaro::Designtime

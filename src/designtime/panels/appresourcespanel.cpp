@@ -213,23 +213,34 @@ void TAppResourcesDockForm::ResourcesChanged()
   TPanelUtils::NotifyEdited(FAppModuleRef, TDesignObject(FAppModuleRef));
 }
 
+bool TAppResourcesDockForm::AskResourceName(const QString& OldName, int Index, const QString& TakenText,
+                                            QString& Name)
+{
+  for (;;) {
+    TNewAppResourceForm dialog(this);
+    if (!OldName.isEmpty()) {
+      dialog.setWindowTitle(Format(Translate(QStringLiteral("Rename \"%s\" resource")), {OldName}));
+      dialog.ResourceNameEdit()->setText(OldName);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+      return false;
+    Name = dialog.ResourceNameEdit()->text().trimmed();
+    QStringList names;
+    for (const auto& resource : FAppModuleRef->AppResources)
+      names.append(resource->Name);
+    if (!TPanelUtils::NameTaken(names, Name, Index))
+      return true;
+    MessageDlg().ShowWarning(Format(TakenText, {Name}));
+  }
+}
+
 void TAppResourcesDockForm::NewResource()
 {
   if (!FAppModuleRef)
     return;
   QString name;
-  for (;;) {
-    TNewAppResourceForm dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
-      return;
-    name = dialog.ResourceNameEdit()->text().trimmed();
-    QStringList names;
-    for (const auto& resource : FAppModuleRef->AppResources)
-      names.append(resource->Name);
-    if (!TPanelUtils::NameTaken(names, name))
-      break;
-    MessageDlg().ShowWarning(Format(Translate(QStringLiteral("The resource \"%s\" already exists!")), {name}));
-  }
+  if (!AskResourceName(QString(), -1, Translate(QStringLiteral("The resource \"%s\" already exists!")), name))
+    return;
   TAppResourceDefinition* resource = FAppModuleRef->AppResources.Add();
   resource->Name = name;
   // The new one is listed even when the filter would hide it.
@@ -246,20 +257,8 @@ void TAppResourcesDockForm::RenameResource()
   if (index < 0)
     return;
   QString name;
-  for (;;) {
-    TNewAppResourceForm dialog(this);
-    dialog.setWindowTitle(Format(Translate(QStringLiteral("Rename \"%s\" resource")), {oldName}));
-    dialog.ResourceNameEdit()->setText(oldName);
-    if (dialog.exec() != QDialog::Accepted)
-      return;
-    name = dialog.ResourceNameEdit()->text().trimmed();
-    QStringList names;
-    for (const auto& resource : FAppModuleRef->AppResources)
-      names.append(resource->Name);
-    if (!TPanelUtils::NameTaken(names, name, index))
-      break;
-    MessageDlg().ShowWarning(Format(Translate(QStringLiteral("The app \"%s\" resource already exists.")), {name}));
-  }
+  if (!AskResourceName(oldName, index, Translate(QStringLiteral("The app \"%s\" resource already exists.")), name))
+    return;
   if (name == oldName)
     return;
   FAppModuleRef->AppResources[index]->Name = name;

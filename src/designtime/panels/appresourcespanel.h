@@ -59,6 +59,10 @@ protected:
   void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:
+  // Asks for the name of a new resource (OldName empty) or the new name of
+  // the resource at Index, until it is free or the dialog is cancelled;
+  // TakenText (translated, "%s" for the name) warns of a taken one.
+  bool AskResourceName(const QString& OldName, int Index, const QString& TakenText, QString& Name);
   void ShowSelectedResource();
   void ValueEdited();
   void UpdateActions();

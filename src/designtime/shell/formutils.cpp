@@ -4,10 +4,13 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QLabel>
 #include <QLibrary>
 #include <QListWidget>
 #include <QMap>
+#include <QPropertyAnimation>
 #include <QSet>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <QWindow>
@@ -144,6 +147,41 @@ void TVclUtils::SetFormComponentsFontSize(QWidget* Form, int FontSize)
     childFont.setPointSize(FontSize);
     child->setFont(childFont);
   }
+}
+
+void TVclUtils::SlideOpenNotice(QLabel* Notice, const QRect& Start, const QRect& Target, const QString& Caption,
+                                QTimer* HideTimer)
+{
+  Notice->setText(QString());
+  Notice->setGeometry(Start);
+  Notice->show();
+  Notice->raise();
+  auto* animation = new QPropertyAnimation(Notice, "geometry", Notice);
+  animation->setDuration(200);
+  animation->setStartValue(Start);
+  animation->setEndValue(Target);
+  QObject::connect(animation, &QPropertyAnimation::finished, Notice, [Notice, Caption, HideTimer] {
+    Notice->setText(Caption);
+    HideTimer->start();
+  });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TVclUtils::SlideCloseNotice(QLabel* Notice, const QRect& End)
+{
+  if (!Notice->isVisible())
+    return;
+  const QString caption = Notice->text();
+  Notice->setText(QString());
+  auto* animation = new QPropertyAnimation(Notice, "geometry", Notice);
+  animation->setDuration(300);
+  animation->setStartValue(Notice->geometry());
+  animation->setEndValue(End);
+  QObject::connect(animation, &QPropertyAnimation::finished, Notice, [Notice, caption] {
+    Notice->hide();
+    Notice->setText(caption);
+  });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void TVclUtils::ReleaseFormCapture(QWidget* Form)

@@ -4,7 +4,10 @@
 #include <QEvent>
 #include <QString>
 
+class QLabel;
 class QListWidget;
+class QRect;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -65,6 +68,14 @@ public:
   // button went down: releases the mouse grab and hands the move to the
   // window system.
   static void ReleaseFormCapture(QWidget* Form);
+
+  // Slides a notice open from Start to Target (its caption hidden while it
+  // moves), then shows Caption and starts HideTimer, which closes it again.
+  static void SlideOpenNotice(QLabel* Notice, const QRect& Start, const QRect& Target, const QString& Caption,
+                              QTimer* HideTimer);
+  // Slides a shown notice shut towards End and hides it, its caption
+  // (hidden while it moves) put back for the next time.
+  static void SlideCloseNotice(QLabel* Notice, const QRect& End);
 
   // The remembered place of a window: Restore maximises it (State 2) or
   // puts it at the stored place and size, nothing while none is stored

@@ -2,6 +2,7 @@
 
 #include "designtime/ai/aiclientholders.h"
 #include "designtime/shell/fileassociation.h"
+#include "designtime/shell/formutils.h"
 #include "designtime/shell/messagedialog.h"
 #include "shared/i18nmodule.h"
 #include "shared/programpaths.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -871,37 +871,16 @@ void TProgramOptionsDockForm::ShowSavedNotice()
     FSavedNotice->setParent(page);
   const QSize size(qMin(260, qMax(page->width() - 20, 120)), 36);
   const QRect target(QPoint((page->width() - size.width()) / 2, 8), size);
-  // Slides open from its middle line, the caption hidden while it moves.
-  const QString caption = Tr("Options saved");
-  FSavedNotice->setText(QString());
-  FSavedNotice->setGeometry(QRect(target.left(), target.center().y(), target.width(), 0));
-  FSavedNotice->show();
-  FSavedNotice->raise();
-  auto* animation = new QPropertyAnimation(FSavedNotice, "geometry", FSavedNotice);
-  animation->setDuration(200);
-  animation->setStartValue(FSavedNotice->geometry());
-  animation->setEndValue(target);
-  connect(animation, &QPropertyAnimation::finished, FSavedNotice, [this, caption] {
-    FSavedNotice->setText(caption);
-    FSavedNoticeTimer->start();
-  });
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
+  // Slides open from its middle, the caption hidden while it moves.
+  TVclUtils::SlideOpenNotice(FSavedNotice, QRect(target.left(), target.center().y(), target.width(), 0), target,
+                             Tr("Options saved"), FSavedNoticeTimer);
 }
 
 void TProgramOptionsDockForm::HideSavedNotice()
 {
   FSavedNoticeTimer->stop();
   const QRect from = FSavedNotice->geometry();
-  FSavedNotice->setText(QString());
-  auto* animation = new QPropertyAnimation(FSavedNotice, "geometry", FSavedNotice);
-  animation->setDuration(300);
-  animation->setStartValue(from);
-  animation->setEndValue(QRect(from.left(), from.center().y(), from.width(), 0));
-  connect(animation, &QPropertyAnimation::finished, FSavedNotice, [this] {
-    FSavedNotice->hide();
-    FSavedNotice->setText(Tr("Options saved"));
-  });
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
+  TVclUtils::SlideCloseNotice(FSavedNotice, QRect(from.left(), from.center().y(), from.width(), 0));
 }
 
 } // namespace Vantaro::Designtime
