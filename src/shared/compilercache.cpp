@@ -19,6 +19,27 @@ namespace Vantaro::Shared {
 
 namespace {
 
+// Writes Bytes whole to an open file; false with errno set when it could
+// not.
+bool WriteAll(int Handle, const QByteArray& Bytes)
+{
+  const char* Data = Bytes.constData();
+  qsizetype Left = Bytes.size();
+  while (Left > 0) {
+    const ssize_t Written = ::write(Handle, Data, size_t(Left));
+    if (Written < 0 && errno == EINTR)
+      continue;
+    if (Written <= 0) {
+      if (Written == 0)
+        errno = EIO;
+      return false;
+    }
+    Data += Written;
+    Left -= Written;
+  }
+  return true;
+}
+
 // Writes Bytes to a new file at Path (replacing a leftover of an earlier
 // run); false with errno set when it cannot be created or written whole.
 bool WriteNewFile(const QByteArray& Path, const QByteArray& Bytes)
@@ -27,29 +48,45 @@ bool WriteNewFile(const QByteArray& Path, const QByteArray& Bytes)
   const int Handle = ::open(Path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (Handle < 0)
     return false;
-  const char* Data = Bytes.constData();
-  qsizetype Left = Bytes.size();
-  while (Left > 0) {
-    const ssize_t Written = ::write(Handle, Data, size_t(Left));
-    if (Written < 0 && errno == EINTR)
-      continue;
-    if (Written <= 0) {
-      const int Error = Written < 0 ? errno : EIO;
-      ::close(Handle);
-      ::unlink(Path.constData());
-      errno = Error;
-      return false;
-    }
-    Data += Written;
-    Left -= Written;
-  }
-  if (::close(Handle) != 0) {
-    const int Error = errno;
+  const bool Written = WriteAll(Handle, Bytes);
+  const int Error = errno;
+  if (::close(Handle) != 0 || !Written) {
+    const int Failure = Written ? errno : Error;
     ::unlink(Path.constData());
-    errno = Error;
+    errno = Failure;
     return false;
   }
   return true;
+}
+
+// Writes Bytes as a file without a name in Target's folder and then gives it
+// Target's name: the file appears whole or not at all, and the folder is
+// changed once (creating a named temporary file and renaming it changes it
+// twice, and the threads of a compile writing into one cache folder wait
+// on each other for every change). False when Target exists already, the
+// file system has no unnamed files or anything fails: nothing is left
+// behind, and the caller writes the usual way.
+bool LinkNewFile(const QByteArray& Target, const QByteArray& Bytes)
+{
+#ifdef O_TMPFILE
+  const qsizetype Slash = Target.lastIndexOf('/');
+  if (Slash < 0)
+    return false;
+  const int Handle = ::open(Target.left(Slash + 1).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (Handle < 0)
+    return false;
+  // Named through the process's own handle link: no privilege needed.
+  const QByteArray Self = "/proc/self/fd/" + QByteArray::number(Handle);
+  const bool Written = WriteAll(Handle, Bytes);
+  const bool Linked =
+    Written && ::linkat(AT_FDCWD, Self.constData(), AT_FDCWD, Target.constData(), AT_SYMLINK_FOLLOW) == 0;
+  ::close(Handle);
+  return Linked;
+#else
+  Q_UNUSED(Target);
+  Q_UNUSED(Bytes);
+  return false;
+#endif
 }
 
 QString ErrnoText()
@@ -101,6 +138,8 @@ void TCompilerCache::WriteCacheFile(const QString& Path, const QString& Content)
 {
   const QByteArray Bytes = TCompilerText::EncodeFile(Content);
   const QByteArray Target = QFile::encodeName(Path);
+  if (LinkNewFile(Target, Bytes))
+    return;
   const QByteArray Temporary = TemporaryName(Target);
   // The folder is made only when the file cannot be created: the cache
   // folder exists for nearly every write, and a look per file was a
