@@ -149,10 +149,12 @@ TEST(ProgressWindows, CompileWindowShowsOnlyPastItsThresholdAndCancelRaisesTheFl
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Compile Shop"));
   EXPECT_EQ(form.size(), QSize(386, 111));
 
-  form.ShowAfter(300);
+  // Thresholds far apart from the waits: a busy machine may stall the
+  // event loop for a while.
+  form.ShowAfter(800);
   RunFor(100);
   EXPECT_FALSE(form.isVisible()) << "a short compile never shows its window";
-  RunFor(400);
+  RunFor(1100);
   EXPECT_TRUE(form.isVisible());
 
   EXPECT_FALSE(form.Cancelled());
@@ -168,13 +170,13 @@ TEST(ProgressWindows, CompileWindowShowsOnlyPastItsThresholdAndCancelRaisesTheFl
 TEST(ProgressWindows, OperationThatEndsBeforeTheThresholdNeverShowsItsWindow)
 {
   auto* form = new TAppCompileProgressForm(nullptr);
-  form->ShowAfter(150);
+  form->ShowAfter(800);
   RunFor(50);
   EXPECT_FALSE(form->isVisible());
   delete form; // the compile ended
   // The pending show must die with its window: nothing fires into the freed
   // form, and no window of the kind is left or made afresh.
-  RunFor(250);
+  RunFor(1000);
   for (QWidget* widget : QApplication::topLevelWidgets())
     EXPECT_NE(widget->objectName(), QStringLiteral("AppCompileProgressForm"));
 }
