@@ -119,24 +119,16 @@ class Desktop:
             return probe.getsockname()[1]
 
     def start(self, *arguments):
-        """Starts the program; returns once its main window is on the screen.
-        A program that never shows on the accessibility bus (its bridge can
-        lose its first call to a bus busy with other tests) is started once
-        more before the test fails."""
-        for attempt in (1, 2):
-            self.quit()
-            self._log = open(self.log_path, 'ab')
-            self.process = subprocess.Popen([self.program, *arguments], env=self.environment(),
-                                            stdout=self._log, stderr=subprocess.STDOUT)
-            self.app = None
-            try:
-                self.app = wait_for(self._find_app, 60, what='the program on the accessibility bus')
-                break
-            except DesktopError as error:
-                if attempt == 2 or self.process.poll() is not None:
-                    raise DesktopError('%s (exit code %s); its output:\n%s'
-                                       % (error, self.process.poll(), self.log_tail()))
-                print('The program did not show on the accessibility bus; starting it again.', file=sys.stderr)
+        """Starts the program; returns once its main window is on the screen."""
+        self.quit()
+        self._log = open(self.log_path, 'ab')
+        self.process = subprocess.Popen([self.program, *arguments], env=self.environment(),
+                                        stdout=self._log, stderr=subprocess.STDOUT)
+        self.app = None
+        try:
+            self.app = wait_for(self._find_app, 60, what='the program on the accessibility bus')
+        except DesktopError as error:
+            raise DesktopError('%s (exit code %s); its output:\n%s' % (error, self.process.poll(), self.log_tail()))
         wait_for(lambda: self.find_all(role='menu bar', timeout=0), 60, what='the main window')
         return self
 
