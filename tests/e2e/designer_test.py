@@ -5,15 +5,11 @@ a click on the design surface, save, and find it again after a restart."""
 import hashlib
 import os
 import re
-import shutil
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, wait_for  # noqa: E402
-
-PROGRAM = os.environ['VANTARO_PROGRAM']
-SOURCE = os.environ['VANTARO_SOURCE_DIR']
+from desktop import ExampleTest, wait_for  # noqa: E402
 
 
 def digests(folder):
@@ -27,19 +23,7 @@ def digests(folder):
     return result
 
 
-class DesignerTest(unittest.TestCase):
-    def setUp(self):
-        self.desktop = Desktop(PROGRAM).__enter__()
-        self.project = os.path.join(self.desktop.home, 'Projects', 'Hello')
-        shutil.copytree(os.path.join(SOURCE, 'examples', 'Hello'), self.project)
-        self.kov = os.path.join(self.project, 'Hello.kov')
-
-    def tearDown(self):
-        if any(error for _, error in self._outcome.result.errors + self._outcome.result.failures
-               if _ is self):
-            print(self.desktop.dump() if self.desktop.process else '(the program has ended)')
-        self.desktop.__exit__(None, None, None)
-
+class DesignerTest(ExampleTest):
     def test_a_label_inserted_from_the_palette_is_saved_in_its_view_alone(self):
         d = self.desktop
         d.start(self.kov)

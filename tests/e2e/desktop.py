@@ -9,13 +9,12 @@ X server (xdotool), so the program sees the same events as from a person.
 Run it inside its own D-Bus session (dbus-run-session), which also starts the
 accessibility bus on demand.
 """
-import contextlib
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
+import unittest
 
 import pyatspi
 
@@ -265,3 +264,21 @@ class Desktop:
             return 'The program is not on the accessibility bus; its output:\n' + self.log_tail()
         walk(self.app, 0)
         return '\n'.join(lines)
+
+
+class ExampleTest(unittest.TestCase):
+    """A test on a desktop of its own with a copy of the bundled example in
+    its home (self.project, self.kov); a failed test prints what the
+    accessibility tree showed."""
+
+    def setUp(self):
+        self.desktop = Desktop(os.environ['VANTARO_PROGRAM']).__enter__()
+        self.project = os.path.join(self.desktop.home, 'Projects', 'Hello')
+        shutil.copytree(os.path.join(os.environ['VANTARO_SOURCE_DIR'], 'examples', 'Hello'), self.project)
+        self.kov = os.path.join(self.project, 'Hello.kov')
+
+    def tearDown(self):
+        if any(error for test, error in self._outcome.result.errors + self._outcome.result.failures
+               if test is self):
+            print(self.desktop.dump() if self.desktop.process else '(the program has ended)')
+        self.desktop.__exit__(None, None, None)

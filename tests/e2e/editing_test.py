@@ -4,17 +4,12 @@ double-click on a control opens its events, the code typed into an event's
 tab is saved into the view file, and the options and functions panels keep
 what is typed into them."""
 import os
-import re
-import shutil
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, wait_for  # noqa: E402
-
-PROGRAM = os.environ['VANTARO_PROGRAM']
-SOURCE = os.environ['VANTARO_SOURCE_DIR']
+from desktop import ExampleTest, wait_for  # noqa: E402
 
 
 def read(path):
@@ -22,19 +17,7 @@ def read(path):
         return f.read()
 
 
-class EditingTest(unittest.TestCase):
-    def setUp(self):
-        self.desktop = Desktop(PROGRAM).__enter__()
-        self.project = os.path.join(self.desktop.home, 'Projects', 'Hello')
-        shutil.copytree(os.path.join(SOURCE, 'examples', 'Hello'), self.project)
-        self.kov = os.path.join(self.project, 'Hello.kov')
-
-    def tearDown(self):
-        if any(error for test, error in self._outcome.result.errors + self._outcome.result.failures
-               if test is self) and self.desktop.process:
-            print(self.desktop.dump())
-        self.desktop.__exit__(None, None, None)
-
+class EditingTest(ExampleTest):
     def test_code_typed_into_an_event_is_saved_as_the_event_of_its_control(self):
         d = self.desktop
         d.start(self.kov)
