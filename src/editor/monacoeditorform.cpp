@@ -5,6 +5,7 @@
 #include "designtime/project/helprouting.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/dockutils.h"
+#include "designtime/shell/formutils.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorpool.h"
 #include "shared/i18nmodule.h"
@@ -135,6 +136,7 @@ TMonacoEditorForm::TMonacoEditorForm(QWidget* Parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   FActionToolBar = new QToolBar(this);
+  TVclUtils::NameExtensionButton(FActionToolBar);
   FActionToolBar->setObjectName(QStringLiteral("ActionToolBar"));
   FActionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   FActionToolBar->setIconSize(QSize(16, 16));

@@ -12,6 +12,9 @@
 #include "shared/controltypes.h"
 #include "shared/sysutils.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -280,6 +283,22 @@ TEST_F(DesignerPanelsTest, AnAppOpenedAgainThroughAnotherPathIsTheOneOpen)
   AppsModule->OpenApp(Link);
   AppsModule->OpenApp(QFileInfo(Project).absolutePath() + QStringLiteral("/../Hello/./Hello.kov"));
   EXPECT_EQ(AppsModule->AppsList(), QList<TAppModule*>{App});
+}
+
+TEST_F(DesignerPanelsTest, EveryButtonOfAnOpenAppHasANameForAssistiveTechnology)
+{
+  ASSERT_TRUE(OpenExample());
+  QStringList unnamed;
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button)
+      continue;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    if (accessible && accessible->text(QAccessible::Name).trimmed().isEmpty())
+      unnamed.append(button->objectName() + QLatin1Char('@') +
+                     (button->parentWidget() ? button->parentWidget()->objectName() : QString()));
+  }
+  EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(DesignerPanelsTest, DesignerCaptionsFollowTheAppNameAndShowItLiterally)

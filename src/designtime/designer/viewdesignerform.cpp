@@ -15,6 +15,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
 #include "designtime/project/viewdocument.h"
+#include "designtime/shell/formutils.h"
 #include "designtime/shell/messagedialog.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/controltypes.h"
@@ -85,6 +86,8 @@ TViewDesignerForm::TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppM
       [this] { return TControlCreation::NamesInUse(FView->Controls, FView->Name()); });
 
   FToolBar = new QToolBar(this);
+
+  TVclUtils::NameExtensionButton(FToolBar);
   FToolBar->setObjectName(QStringLiteral("DesignerToolBar"));
   FToolBar->setAccessibleName(Translate(QStringLiteral("Designer")));
   // Shown once the designer commands fill it.

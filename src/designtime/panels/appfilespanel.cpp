@@ -76,6 +76,8 @@ TAppFilesDockForm::TAppFilesDockForm(QWidget* Parent) : QWidget(Parent)
   setAccessibleName(Tr("Files manager"));
 
   FToolBar = new QToolBar(this);
+
+  TVclUtils::NameExtensionButton(FToolBar);
   FToolBar->setObjectName(QStringLiteral("FilesToolBar"));
   FToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   FFilesListView = new QTreeWidget(this);

@@ -1,5 +1,6 @@
 #include "designtime/panels/debuggerpanel.h"
 
+#include "designtime/shell/formutils.h"
 #include "designtime/shell/pagehost.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
@@ -154,6 +155,8 @@ TAppDebuggerDockForm::TAppDebuggerDockForm(QWidget* Parent)
   layout->setSpacing(0);
 
   FToolBar = new QToolBar(this);
+
+  TVclUtils::NameExtensionButton(FToolBar);
   FToolBar->setObjectName(QStringLiteral("ToolBar"));
   FToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   layout->addWidget(FToolBar);

@@ -6,6 +6,7 @@
 #include "designtime/project/compilecache.h"
 #include "designtime/project/designobject.h"
 #include "designtime/shell/appsmodule.h"
+#include "designtime/shell/formutils.h"
 #include "editor/highlightersmodule.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
@@ -87,6 +88,7 @@ int TPanelUtils::IndexOfText(const QListWidget* List, const QString& Text)
 QToolBar* TPanelUtils::NewToolBar(QWidget* Parent, const QString& Name)
 {
   auto* bar = new QToolBar(Parent);
+  TVclUtils::NameExtensionButton(bar);
   bar->setObjectName(Name);
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   bar->setIconSize(QSize(16, 16));

@@ -1,5 +1,6 @@
 #include "designtime/shell/formutils.h"
 
+#include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 
 #include <QAbstractItemModel>
@@ -11,6 +12,7 @@
 #include <QPropertyAnimation>
 #include <QSet>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
 #include <QWindow>
@@ -147,6 +149,14 @@ void TVclUtils::SetFormComponentsFontSize(QWidget* Form, int FontSize)
     childFont.setPointSize(FontSize);
     child->setFont(childFont);
   }
+}
+
+void TVclUtils::NameExtensionButton(QWidget* Bar)
+{
+  // The bar's layout makes the button with the bar, under a name of Qt's.
+  for (auto* button : Bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    if (button->objectName().endsWith(QLatin1String("_ext_button")))
+      button->setAccessibleName(Shared::Translate(QStringLiteral("More")));
 }
 
 void TVclUtils::SlideOpenNotice(QLabel* Notice, const QRect& Start, const QRect& Target, const QString& Caption,

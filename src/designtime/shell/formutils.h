@@ -69,6 +69,10 @@ public:
   // window system.
   static void ReleaseFormCapture(QWidget* Form);
 
+  // Gives the extension button of a tool bar or menu bar (the arrow that
+  // shows what does not fit) a name for assistive technology.
+  static void NameExtensionButton(QWidget* Bar);
+
   // Slides a notice open from Start to Target (its caption hidden while it
   // moves), then shows Caption and starts HideTimer, which closes it again.
   static void SlideOpenNotice(QLabel* Notice, const QRect& Start, const QRect& Target, const QString& Caption,

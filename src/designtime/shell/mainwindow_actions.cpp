@@ -9,6 +9,7 @@
 #include "designtime/project/projectfolder.h"
 #include "designtime/shell/aboutpanel.h"
 #include "designtime/shell/appsmodule.h"
+#include "designtime/shell/formutils.h"
 #include "designtime/shell/helppanel.h"
 #include "designtime/shell/welcomepanel.h"
 #include "designtime/shell/batfileform.h"
@@ -486,6 +487,7 @@ void TVtIdeMainForm::CreateMenus()
   };
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainActionsMenuBar"));
+  TVclUtils::NameExtensionButton(bar);
   QMenu* fileMenu = bar->addMenu(Translate(QStringLiteral("&File")));
   add(fileMenu, {QStringLiteral("NewAppAction")});
   FRecentsMenu = fileMenu->addMenu(FActions.value(QStringLiteral("RecentFilesAction"))->text());
@@ -547,6 +549,7 @@ void TVtIdeMainForm::CreateToolbar()
 {
   FMainToolbar = addToolBar(Translate(QStringLiteral("Main")));
   FMainToolbar->setObjectName(QStringLiteral("MainActionsToolbar"));
+  TVclUtils::NameExtensionButton(FMainToolbar);
   FMainToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   FMainToolbar->setMovable(false);
   FMainToolbar->addAction(FActions.value(QStringLiteral("NewAppAction")));

@@ -1,5 +1,6 @@
 #include "designtime/shell/webbrowserpanel.h"
 
+#include "designtime/shell/formutils.h"
 #include "designtime/shell/pagehost.h"
 #include "shared/i18nmodule.h"
 
@@ -24,6 +25,7 @@ TProgramPageDockForm::TProgramPageDockForm(QWidget* Parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   FToolBar = new QToolBar(this);
+  TVclUtils::NameExtensionButton(FToolBar);
   FToolBar->setObjectName(QStringLiteral("ToolBar"));
   FToolBar->setIconSize(QSize(16, 16));
   layout->addWidget(FToolBar);
