@@ -416,6 +416,12 @@ void TVtIdeMainForm::FormShow()
   UpdateRecentFilesToolbarItems();
   UpdateActions();
   FUpdateTimer->start();
+  // The enabled states follow the timer; a command's key refreshes them
+  // first (see eventFilter).
+  for (const QAction* action : std::as_const(FActions))
+    if (!action->shortcut().isEmpty())
+      FShortcutKeys.insert(action->shortcut()[0].toCombined());
+  qApp->installEventFilter(this);
   // 15. What opens at start.
   if (!FArguments.isEmpty() && FArguments.constFirst().endsWith(QStringLiteral(".kov"), Qt::CaseSensitive)) {
     FCmdLineTimer->start();
@@ -520,6 +526,14 @@ void TVtIdeMainForm::DockSiteMouseMove(int X)
 
 bool TVtIdeMainForm::eventFilter(QObject* Watched, QEvent* Event)
 {
+  // A command's key pressed right after the edit that enables it (Ctrl+S
+  // after the first change) would find its action still disabled until the
+  // next tick: the states are refreshed before the shortcut is looked up.
+  if (Event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    if (FShortcutKeys.contains(key->keyCombination().toCombined()))
+      UpdateActions();
+  }
   if (Watched == FDockSite->DocumentArea() && Event->type() == QEvent::MouseMove)
     DockSiteMouseMove(static_cast<QMouseEvent*>(Event)->position().toPoint().x());
   return TRoundedCornerForm<QMainWindow>::eventFilter(Watched, Event);
@@ -678,6 +692,7 @@ bool TVtIdeMainForm::FormCloseQuery()
 
 void TVtIdeMainForm::FormClose()
 {
+  qApp->removeEventFilter(this);
   FUpdateTimer->stop();
   FCmdLineTimer->stop();
   FVersionTimer->stop();

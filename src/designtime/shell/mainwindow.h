@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -232,6 +233,8 @@ private:
   QMenu* FTabsPopupMenu = nullptr;
   QTimer* FCmdLineTimer = nullptr;
   QTimer* FVersionTimer = nullptr;
+  // The keys of the commands' shortcuts.
+  QSet<int> FShortcutKeys;
   QTimer* FUpdateTimer = nullptr;
   bool FWatchDockSiteMouse = false;
   std::function<bool()> FNewReleaseCheck;
