@@ -134,6 +134,10 @@ int main(int argc, char** argv)
     }
     Fps.push_back(Steps / (double(Clock.nsecsElapsed()) / 1e9));
     QTest::mouseRelease(Tool, Qt::LeftButton, {}, Start + QPoint(Steps * 3, Steps * 2));
+    if (TDesignResizer::PanelRect(Leader).center() == Start) {
+      std::fprintf(stderr, "designer: the drag moved nothing\n");
+      return 1;
+    }
     App->SetIsModified(false);
     for (const auto& View : App->ViewsList())
       View->IsModified = false;

@@ -213,7 +213,10 @@ int main(int argc, char** argv)
   bool loaded = false;
   engine.OnNavigationCompleted = [&](TBrowserForm*, bool) { loaded = true; };
   engine.OpenPage(Shared::TProgramPaths::GetProgramHelpFilePath(QStringLiteral("en-US"), QStringLiteral("index.html")));
-  WaitUntil([&] { return loaded; });
+  if (!WaitUntil([&] { return loaded; })) {
+    std::fprintf(stderr, "The browser engine's first page never loaded.\n");
+    return 1;
+  }
   const qint64 engineMs = clock.elapsed();
 
   const qint64 first = TimeFirstShowControlCode(host, objects.first());

@@ -8,6 +8,7 @@
 #include "designtime/shell/formutils.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorpool.h"
+#include "editor/monacoeditorshortcutsbridge.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
@@ -228,6 +229,10 @@ TMonacoEditorForm::TMonacoEditorForm(QWidget* Parent)
     FEditor = new TMonacoEditor(FEditorPanel);
   connect(FEditor, &TMonacoEditor::Created, this,
           [this, editorDir] { TMonacoEditorPool::Prepare(editorDir, FEditorPanel); });
+  // The main window's keys pressed in the page run through the shortcut
+  // bridge (the page claims them from the main window's shortcuts), after
+  // the text typed before them.
+  FEditor->OnKeyDown = [](TMonacoEditor* Sender, const QString& EventJSON) { HandleEditorShortcut(EventJSON, Sender); };
   FEditor->OnNewWindow = [this](TMonacoEditor*, const QUrl& URI, bool& Handled) {
     Handled = true;
     RouteLink(URI.toString());

@@ -59,33 +59,49 @@ bool WriteNewFile(const QByteArray& Path, const QByteArray& Bytes)
   return true;
 }
 
+// Where LinkNewFile put the bytes.
+enum class TLinked { No, AtTarget, AtTemporary };
+
 // Writes Bytes as a file without a name in Target's folder and then gives it
 // Target's name: the file appears whole or not at all, and the folder is
 // changed once (creating a named temporary file and renaming it changes it
 // twice, and the threads of a compile writing into one cache folder wait
-// on each other for every change). False when Target exists already, the
-// file system has no unnamed files or anything fails: nothing is left
-// behind, and the caller writes the usual way.
-bool LinkNewFile(const QByteArray& Target, const QByteArray& Bytes)
+// on each other for every change). When Target exists already the written
+// file gets the name Temporary instead, for the caller to rename over it.
+// No when the file system has no unnamed files or anything fails: nothing
+// is left behind, and the caller writes the usual way.
+TLinked LinkNewFile(const QByteArray& Target, const QByteArray& Temporary, const QByteArray& Bytes)
 {
 #ifdef O_TMPFILE
   const qsizetype Slash = Target.lastIndexOf('/');
   if (Slash < 0)
-    return false;
+    return TLinked::No;
   const int Handle = ::open(Target.left(Slash + 1).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (Handle < 0)
-    return false;
+    return TLinked::No;
   // Named through the process's own handle link: no privilege needed.
   const QByteArray Self = "/proc/self/fd/" + QByteArray::number(Handle);
-  const bool Written = WriteAll(Handle, Bytes);
-  const bool Linked =
-    Written && ::linkat(AT_FDCWD, Self.constData(), AT_FDCWD, Target.constData(), AT_SYMLINK_FOLLOW) == 0;
+  const auto LinkAs = [&Self](const QByteArray& Name) {
+    return ::linkat(AT_FDCWD, Self.constData(), AT_FDCWD, Name.constData(), AT_SYMLINK_FOLLOW) == 0;
+  };
+  TLinked Result = TLinked::No;
+  if (WriteAll(Handle, Bytes)) {
+    if (LinkAs(Target))
+      Result = TLinked::AtTarget;
+    else if (errno == EEXIST) {
+      // A leftover of an interrupted write goes first.
+      ::unlink(Temporary.constData());
+      if (LinkAs(Temporary))
+        Result = TLinked::AtTemporary;
+    }
+  }
   ::close(Handle);
-  return Linked;
+  return Result;
 #else
   Q_UNUSED(Target);
+  Q_UNUSED(Temporary);
   Q_UNUSED(Bytes);
-  return false;
+  return TLinked::No;
 #endif
 }
 
@@ -138,9 +154,16 @@ void TCompilerCache::WriteCacheFile(const QString& Path, const QString& Content)
 {
   const QByteArray Bytes = TCompilerText::EncodeFile(Content);
   const QByteArray Target = QFile::encodeName(Path);
-  if (LinkNewFile(Target, Bytes))
-    return;
   const QByteArray Temporary = TemporaryName(Target);
+  switch (LinkNewFile(Target, Temporary, Bytes)) {
+  case TLinked::AtTarget:
+    return;
+  case TLinked::AtTemporary:
+    Commit(Temporary, Target, Path);
+    return;
+  case TLinked::No:
+    break;
+  }
   // The folder is made only when the file cannot be created: the cache
   // folder exists for nearly every write, and a look per file was a
   // thousand system calls of a first compile.

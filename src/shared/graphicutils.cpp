@@ -170,8 +170,7 @@ void TGraphicUtils::Icon2Bitmap(const QIcon& Icon, QImage& Bitmap)
 QImage TGraphicUtils::IconPicture(const QImage* Bitmap)
 {
   QImage Picture(StandardIconSize, StandardIconSize, QImage::Format_RGB888);
-  const auto Face = quint32(ColorToRGB(clBtnFace));
-  Picture.fill(QColor(int(Face & 0xFF), int((Face >> 8) & 0xFF), int((Face >> 16) & 0xFF)));
+  Picture.fill(ToQColor(clBtnFace));
   if (Bitmap && !Bitmap->isNull() && Bitmap->width() > 0) {
     // Drawn over the face colour: a picture with transparent parts still
     // gives a fully opaque icon, as the all-opaque mask demands.

@@ -82,7 +82,8 @@ TPictureRecipe TResizerModule::Recipe(const QString& Source, const QString& Targ
 void TResizerModule::MakeRow(const TPictureRecipe& Recipe, const QString& RelPath, const QString& CreateDirError,
                              const QString& SaveError)
 {
-  if (FPrepared && FPrepared->Has(Recipe.Target)) {
+  // Take answers Skipped for a row not made ahead.
+  if (FPrepared) {
     switch (FPrepared->Take(Recipe.Target)) {
     case TPictureOutcome::Saved: DoProgress(RelPath); return;
     // Without an error handler the row is not skipped, and its save fails

@@ -45,7 +45,9 @@ class DesignerTest(ExampleTest):
         d.key('ctrl+s')
         views = os.path.join('__project', 'views')
         main = os.path.join(views, 'Main.xml')
-        wait_for(lambda: digests(self.project).get(main) != before[main], what='Main.xml written')
+        # The save writes both files; the test looks once both are there.
+        wait_for(lambda: all(digests(self.project).get(name) != before[name] for name in (main, 'Hello.kov')),
+                 what='Main.xml and Hello.kov written')
         after = digests(self.project)
         changed = sorted(name for name in after if after[name] != before.get(name))
         # The view file and the project file; nothing else of the project.

@@ -306,18 +306,19 @@ TEST_F(AITranslationTest, AnswerIsStoredIntoTheEntryShownWhenTheRunStarted)
                                                                        : TFakeAIServer::OllamaStream(pieces, 80));
     // After the first piece the user picks another resource: the editor
     // shows that one's translation from then on.
+    // Seen at each piece (not by polling, which a busy machine could make
+    // miss the first one).
     bool switched = false;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-      if (!switched && Resources->Target.toPlainText() == QStringLiteral("\"Buenos")) {
-        switched = true;
-        Shown = QStringLiteral("farewell");
-        Resources->Target.setPlainText(QStringLiteral("\"Adi\u00f3s\""));
-      }
-    });
-    user.start(2);
+    const QMetaObject::Connection user =
+      QObject::connect(&Resources->Target, &QPlainTextEdit::textChanged, &Resources->Target, [&] {
+        if (!switched && Resources->Target.toPlainText() == QStringLiteral("\"Buenos")) {
+          switched = true;
+          Shown = QStringLiteral("farewell");
+          Resources->Target.setPlainText(QStringLiteral("\"Adi\u00f3s\""));
+        }
+      });
     Resources->Button.click();
-    user.stop();
+    QObject::disconnect(user);
 
     ASSERT_TRUE(switched);
     EXPECT_EQ(StoredTranslation(), QStringLiteral("\"Buenos d\u00edas, se\u00f1or\""));

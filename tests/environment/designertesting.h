@@ -45,7 +45,7 @@ protected:
   Designtime::TViewDesignerForm* Surface(Designtime::TAppModule* App) const
   {
     Designtime::TViewDesignerForm* Form = Hub(App)->ViewDesigner(App->CurrentView());
-    WaitUntil([Form] { return Form->isVisible(); }, 2000);
+    EXPECT_TRUE(WaitUntil([Form] { return Form->isVisible(); }, 2000)) << "the surface never showed";
     return Form;
   }
 
@@ -85,8 +85,10 @@ protected:
                                    const QPoint& To = QPoint(-1, -1))
   {
     Designtime::TViewDesignerForm* Form = Surface(App);
-    if (!ClickPaletteEntry(Hub(App)->AppToolsDockForm(), Entry))
+    if (!ClickPaletteEntry(Hub(App)->AppToolsDockForm(), Entry)) {
+      ADD_FAILURE() << "no palette entry " << Entry.toStdString();
       return nullptr;
+    }
     if (To.x() < 0)
       Click(Form, At);
     else

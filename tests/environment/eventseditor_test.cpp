@@ -419,9 +419,13 @@ TEST_F(TEventsEditorTest, CompletionsKnowTheAppAndFollowItsFunctions)
                                              ".then(w => w.getCompletionsAtPosition(monaco.editor.getModels()[0].uri.toString(), ") +
                               QString::number(Code.size()) +
                               QStringLiteral(")).then(info => { window.__names = info ? info.entries.map(e => e.name) : []; }); true"));
-    WaitForScript(Page(events), QStringLiteral("window.__names !== undefined"));
     QStringList names;
-    for (const QVariant& name : RunScript(Page(events), QStringLiteral("window.__names"))->toList())
+    if (!WaitForScript(Page(events), QStringLiteral("window.__names !== undefined")))
+      return names;
+    const auto offeredNames = RunScript(Page(events), QStringLiteral("window.__names"));
+    if (!offeredNames)
+      return names;
+    for (const QVariant& name : offeredNames->toList())
       names.append(name.toString());
     return names;
   };

@@ -9,7 +9,6 @@
 #include "designtime/shell/messagespanel.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
-#include "editor/monacoeditorshortcutsbridge.h"
 #include "shared/exceptions.h"
 
 #include <QAction>
@@ -97,9 +96,6 @@ void TCodeDocumentModule::SetForm(QWidget* Form, TMonacoEditorForm* CodeEditorFo
   TMonacoEditor* editor = CodeEditorForm->Editor();
   editor->OnCreated = [this](TMonacoEditor*) { EditorCreated(); };
   editor->OnKeyUp = [this](TMonacoEditor*, const QString&) { WriteBack(); };
-  // The main window's keys work inside the editor too, taken when pressed
-  // (a person may let go of Ctrl before the letter).
-  editor->OnKeyDown = [](TMonacoEditor* Sender, const QString& EventJSON) { HandleEditorShortcut(EventJSON, Sender); };
   editor->OnChange = [this](TMonacoEditor*) { WriteBack(); };
   connect(CodeEditorForm->HelpAction(), &QAction::triggered, this, [this] { ShowHelp(); });
   CodeEditorForm->StartEditorOnShowOf(Form);
@@ -109,7 +105,7 @@ void TCodeDocumentModule::SetForm(QWidget* Form, TMonacoEditorForm* CodeEditorFo
 void TCodeDocumentModule::UpdateCaption()
 {
   if (FDockPanel)
-    FDockPanel->setWindowTitle(Caption());
+    FDockPanel->SetCaption(Caption());
 }
 
 void TCodeDocumentModule::ShowAgain()

@@ -13,6 +13,7 @@
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -99,10 +100,9 @@ TControlEventsForm::TControlEventsForm(const TDesignObject& Control, QWidget* Pa
     FEventsTabs->setCurrentIndex(0);
   UpdateEventPictures();
   connect(FEventsTabs, &QTabBar::currentChanged, this, [this] {
-    if (!FBuilding && OnCurrentEventChange)
+    if (OnCurrentEventChange)
       OnCurrentEventChange(this);
   });
-  FBuilding = false;
 }
 
 QString TControlEventsForm::CurrentEvent() const
@@ -135,10 +135,14 @@ QIcon TControlEventsForm::EventPicture(int ImageIndex)
 
 void TControlEventsForm::UpdateEventPictures()
 {
+  // One look at each event's code, for its tab and its menu entry.
+  QHash<QString, QIcon> pictures;
+  for (const QString& name : std::as_const(FEventNames))
+    pictures.insert(name, EventPicture(EventImageIndex(name)));
   for (int i = 0; i < FEventsTabs->count(); ++i)
-    FEventsTabs->setTabIcon(i, EventPicture(EventImageIndex(FEventsTabs->tabData(i).toString())));
+    FEventsTabs->setTabIcon(i, pictures.value(FEventsTabs->tabData(i).toString()));
   for (QAction* item : FPopupMenu->actions())
-    item->setIcon(EventPicture(EventImageIndex(FEventNames.value(item->data().toInt()))));
+    item->setIcon(pictures.value(FEventNames.value(item->data().toInt())));
 }
 
 bool TControlEventsForm::eventFilter(QObject* Watched, QEvent* Event)

@@ -55,7 +55,6 @@ private:
   TMonacoEditorForm* FCodeEditorForm;
   QTabBar* FEventsTabs;
   QMenu* FPopupMenu;
-  bool FBuilding = true;
 };
 
 // The events editor of one object: a control, a view, frame or dialog, or

@@ -198,7 +198,11 @@ void TDesignerCommands::UpdateActions()
   Enable("SendToBackAction", Selected == 1);
   Enable("RemoveInsertAction", FForm->ControlToInsert().ID != 0);
   Enable("UndoAction", FUndoList.CanUndo());
-  Enable("TabIndexOrderAction", !TabIndexedControls().isEmpty());
+  // Only whether there is one: no list, no sort, at every refresh.
+  bool TabIndexed = false;
+  FForm->View()->Controls.ForEachControl(
+    [&TabIndexed](TControlBase* Control) { TabIndexed = TabIndexed || IsTabIndexed(Control); });
+  Enable("TabIndexOrderAction", TabIndexed);
 }
 
 QPoint TDesignerCommands::CursorInPanel() const { return FForm->DesignerPanel()->mapFromGlobal(QCursor::pos()); }
@@ -477,13 +481,17 @@ void TDesignerCommands::SetSelectionLocked(bool Locked)
 
 // ---- Tab order ----------------------------------------------------------------------
 
+bool TDesignerCommands::IsTabIndexed(const TControlBase* Control)
+{
+  return !dynamic_cast<const TContainerControl*>(Control) && !dynamic_cast<const TPluginControl*>(Control) &&
+         Control->FindProperty(QStringLiteral("TabIndex"));
+}
+
 QList<TControlBase*> TDesignerCommands::TabIndexedControls() const
 {
   QList<TControlBase*> Controls;
   FForm->View()->Controls.ForEachControl([&Controls](TControlBase* Control) {
-    if (dynamic_cast<TContainerControl*>(Control) || dynamic_cast<TPluginControl*>(Control))
-      return;
-    if (Control->FindProperty(QStringLiteral("TabIndex")))
+    if (IsTabIndexed(Control))
       Controls.append(Control);
   });
   std::stable_sort(Controls.begin(), Controls.end(), [](const TControlBase* A, const TControlBase* B) {

@@ -66,6 +66,8 @@ public:
   // The controls of the view that take part in the tab order (also inside
   // containers), by tab index.
   QList<TControlBase*> TabIndexedControls() const;
+  // A control the tab order lists.
+  static bool IsTabIndexed(const TControlBase* Control);
 
   // The popup menu for a right click at Point (panel coordinates), filled
   // as it would show; the caller shows it.

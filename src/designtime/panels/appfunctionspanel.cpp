@@ -10,7 +10,6 @@
 #include "editor/monacobrowserform.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
-#include "editor/monacoeditorshortcutsbridge.h"
 #include "shared/i18nmodule.h"
 #include "shared/programpaths.h"
 #include "shared/textformat.h"
@@ -106,8 +105,6 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(QWidget* Parent) : QWidget(Parent)
     if (SelectedFunction())
       StoreEditorCode();
   };
-  // The main window's keys, taken when pressed, after the code typed so far.
-  editor->OnKeyDown = [](TMonacoEditor* Sender, const QString& EventJSON) { HandleEditorShortcut(EventJSON, Sender); };
   editor->OnChange = [this](TMonacoEditor*) { StoreEditorCode(); };
   editor->OnCreated = [this](TMonacoEditor*) { CodeEditorCreated(); };
   connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this, [] { ShowProgramHelpTopic(HelpTopic); });

@@ -704,7 +704,7 @@ void TAppLanguagesDockForm::FillViewControls(const QString& ViewName)
   const TFilterEdit* filter = Filter(QStringLiteral("ControlsFilterEdit"));
   const std::function<void(TControlBase*)> visit = [&](TControlBase* Control) {
     // A container the filter hides hides what it holds too.
-    if (!filter->text().trimmed().isEmpty() && !filter->Matches(Control->Name()))
+    if (!filter->Matches(Control->Name()))
       return;
     if (!Control->TranslatableProps().isEmpty())
       FControlsListBox->addItem(Control->Name());

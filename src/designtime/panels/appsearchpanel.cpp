@@ -15,7 +15,6 @@
 #include "designtime/shell/messagedialog.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
-#include "editor/monacoeditorshortcutsbridge.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
@@ -147,8 +146,6 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
     if (SelectedResult())
       StoreEditorText();
   };
-  // The main window's keys, taken when pressed, after the text typed so far.
-  editor->OnKeyDown = [](TMonacoEditor* Sender, const QString& EventJSON) { HandleEditorShortcut(EventJSON, Sender); };
   editor->OnChange = [this](TMonacoEditor*) { StoreEditorText(); };
   editor->OnCreated = [this](TMonacoEditor* Sender) {
     if (FAppModuleRef) {

@@ -93,9 +93,8 @@ void TAppToolsDockForm::ResetAppControls()
 {
   FCategories->setUpdatesEnabled(false);
   FCategories->clear();
-  const QString Filter = FFilterEdit->Filter();
   for (const Shared::TAppControlDef& Def : Shared::TControlTypes::AppControlDefs()) {
-    if (!Filter.isEmpty() && !Def.Name.toLower().contains(Filter))
+    if (!FFilterEdit->Matches(Def.Name))
       continue;
     QTreeWidgetItem* Entry = AddEntry(
         Category(Shared::TControlTypes::CategoryCaption(Def.Category)), Def.Role, QString(), Def.Name,
@@ -105,7 +104,7 @@ void TAppToolsDockForm::ResetAppControls()
   if (Shared::AppPluginsModule) {
     for (const auto& Plugin : Shared::AppPluginsModule->Plugins()) {
       for (const auto& Component : Plugin->Components) {
-        if (!Filter.isEmpty() && !Component->Name.toLower().contains(Filter))
+        if (!FFilterEdit->Matches(Component->Name))
           continue;
         const qint32 Role = Component->IsVisual ? Shared::ControlRole::PluginVisual : Shared::ControlRole::PluginNonVisual;
         QTreeWidgetItem* Entry = AddEntry(

@@ -176,12 +176,7 @@ TAppModule* TAppsModule::AddApp(std::unique_ptr<TAppModule> App)
     if (TAppModule* closing = appOf())
       DockPanelClose(closing);
   };
-  // Chained: the app's dock host hears the same notice (its editors' captions).
-  app->OnCaptionsChange = [this, previous = app->OnCaptionsChange](TAppModule* Sender) {
-    SetPanelCaptions(Sender);
-    if (previous)
-      previous(Sender);
-  };
+  app->OnCaptionsChange = [this](TAppModule* Sender) { SetPanelCaptions(Sender); };
   FAppsList.push_back(std::move(entry));
   SetPanelCaptions(app);
   TDockingUtils::DockAsTabbedDoc(FMainDockSite, panel);

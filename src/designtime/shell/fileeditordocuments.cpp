@@ -5,7 +5,6 @@
 #include "designtime/shell/messagedialog.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
-#include "editor/monacoeditorshortcutsbridge.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
@@ -168,7 +167,6 @@ TFileEditorDocument::TFileEditorDocument(TFileKind Kind, const QString& FilePath
   editor->OnCreated = [this](TMonacoEditor*) { EditorCreated(); };
   editor->OnChange = [this](TMonacoEditor*) { TextChanged(); };
   // Save, compile, debug and run keep their keys inside the editor.
-  editor->OnKeyDown = [](TMonacoEditor* Sender, const QString& EventJSON) { HandleEditorShortcut(EventJSON, Sender); };
   FDockPanel->OnEnter = [this](TDockPanel*) {
     if (OnEnter)
       OnEnter(this);
@@ -206,7 +204,11 @@ void TFileEditorDocument::TextChanged()
   // Loading the file is no change; typing, pasting and replacing are.
   if (!FLoaded)
     return;
+  const bool wasModified = IsModified();
   ++FChanges;
+  // The caption and Save change with the first change only.
+  if (wasModified)
+    return;
   UpdateCaption();
   // Save follows at once, not at the next round of the commands' timer.
   if (VtIdeMainForm)
@@ -225,7 +227,7 @@ void TFileEditorDocument::UpdateCaption()
 {
   if (!FDockPanel)
     return;
-  FDockPanel->setWindowTitle(Caption());
+  FDockPanel->SetCaption(Caption());
   FDockPanel->setToolTip(QDir::toNativeSeparators(FFilePath));
 }
 

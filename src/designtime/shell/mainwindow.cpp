@@ -418,10 +418,12 @@ void TVtIdeMainForm::FormShow()
   FUpdateTimer->start();
   // The enabled states follow the timer; a command's key refreshes them
   // first (see eventFilter).
+  QSet<int> shortcutKeys;
   for (const QAction* action : std::as_const(FActions))
     if (!action->shortcut().isEmpty())
-      FShortcutKeys.insert(action->shortcut()[0].toCombined());
-  qApp->installEventFilter(this);
+      shortcutKeys.insert(action->shortcut()[0].toCombined());
+  FShortcutKeyWatch = std::make_unique<TShortcutKeyWatch>(std::move(shortcutKeys), [this] { UpdateActions(); });
+  qApp->installEventFilter(FShortcutKeyWatch.get());
   // 15. What opens at start.
   if (!FArguments.isEmpty() && FArguments.constFirst().endsWith(QStringLiteral(".kov"), Qt::CaseSensitive)) {
     FCmdLineTimer->start();
@@ -524,16 +526,24 @@ void TVtIdeMainForm::DockSiteMouseMove(int X)
   FDockSite->DocumentArea()->setMouseTracking(false);
 }
 
+TShortcutKeyWatch::TShortcutKeyWatch(QSet<int> Keys, std::function<void()> Refresh)
+  : FKeys(std::move(Keys))
+  , FRefresh(std::move(Refresh))
+{
+}
+
+bool TShortcutKeyWatch::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // The key goes from the focus widget up to its window; its first stop
+  // is enough.
+  if (Event->type() == QEvent::ShortcutOverride && Watched == QGuiApplication::focusObject() &&
+      FKeys.contains(static_cast<QKeyEvent*>(Event)->keyCombination().toCombined()))
+    FRefresh();
+  return false;
+}
+
 bool TVtIdeMainForm::eventFilter(QObject* Watched, QEvent* Event)
 {
-  // A command's key pressed right after the edit that enables it (Ctrl+S
-  // after the first change) would find its action still disabled until the
-  // next tick: the states are refreshed before the shortcut is looked up.
-  if (Event->type() == QEvent::ShortcutOverride) {
-    const auto* key = static_cast<QKeyEvent*>(Event);
-    if (FShortcutKeys.contains(key->keyCombination().toCombined()))
-      UpdateActions();
-  }
   if (Watched == FDockSite->DocumentArea() && Event->type() == QEvent::MouseMove)
     DockSiteMouseMove(static_cast<QMouseEvent*>(Event)->position().toPoint().x());
   return TRoundedCornerForm<QMainWindow>::eventFilter(Watched, Event);
@@ -692,7 +702,7 @@ bool TVtIdeMainForm::FormCloseQuery()
 
 void TVtIdeMainForm::FormClose()
 {
-  qApp->removeEventFilter(this);
+  FShortcutKeyWatch.reset();
   FUpdateTimer->stop();
   FCmdLineTimer->stop();
   FVersionTimer->stop();

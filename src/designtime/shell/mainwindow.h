@@ -32,6 +32,24 @@ class TProgramMessagesDockForm;
 class TOpenFilesProgressForm;
 class TWidgetAppPrompts;
 
+// A command's key pressed right after the edit that enables it (Ctrl+S
+// after the first change) would find its action still disabled until the
+// commands' next refresh on the timer: watching the whole program's keys,
+// this refreshes them (Refresh) before Qt looks the shortcut up, once per
+// key, when the key is one of Keys.
+class TShortcutKeyWatch : public QObject
+{
+public:
+  TShortcutKeyWatch(QSet<int> Keys, std::function<void()> Refresh);
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  QSet<int> FKeys;
+  std::function<void()> FRefresh;
+};
+
 // The main window of the environment: the program dock site with the eight
 // program panels (and one tabbed document per open app), the menu bar, the
 // toolbar and the start-up and closing of the program.
@@ -233,8 +251,7 @@ private:
   QMenu* FTabsPopupMenu = nullptr;
   QTimer* FCmdLineTimer = nullptr;
   QTimer* FVersionTimer = nullptr;
-  // The keys of the commands' shortcuts.
-  QSet<int> FShortcutKeys;
+  std::unique_ptr<TShortcutKeyWatch> FShortcutKeyWatch;
   QTimer* FUpdateTimer = nullptr;
   bool FWatchDockSiteMouse = false;
   std::function<bool()> FNewReleaseCheck;
