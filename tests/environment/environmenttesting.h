@@ -160,6 +160,9 @@ protected:
   {
     const QString target = FHome->Path() + QStringLiteral("/Projects/") + FolderName;
     EXPECT_TRUE(Shared::TSysUtils::CopyDirectory(QStringLiteral(VANTARO_SOURCE_DIR "/examples/Hello"), target));
+    // As the repository holds it: `make run` leaves a compile beside it.
+    for (const char* made : {"compiled", "__cache", "__history"})
+      QDir(target + QLatin1Char('/') + QLatin1String(made)).removeRecursively();
     return target + QStringLiteral("/Hello.kov");
   }
 
