@@ -8,17 +8,22 @@
 #include "designtime/designer/controleventsmodule.h"
 #include "designtime/designer/controlpropsmodule.h"
 #include "designtime/designer/designobjectcode.h"
+#include "designtime/designer/iconpickerform.h"
+#include "designtime/panels/appfunctionspanel.h"
+#include "designtime/panels/appsearchpanel.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appeditormetadata.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/dockutils.h"
+#include "designtime/shell/fileeditordocuments.h"
 #include "designtime/shell/helppanel.h"
 #include "editor/monacobrowserform.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
 #include "designtime/controltesting.h"
 #include "designtime/controls/plugincontrols.h"
+#include "environment/inspectortesting.h"
 #include "environment/mainwindowtesting.h"
 #include "environment/pagetesting.h"
 #include "shared/compilernames.h"
@@ -34,6 +39,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QToolBar>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -492,6 +498,50 @@ TEST_F(TEventsEditorTest, LongPropertyEditorsTakeTheirLanguageAndWriteBack)
   ASSERT_TRUE(WaitUntil([&] { return title->GetPropValue(QStringLiteral("Text")).toString() == QStringLiteral("Hi"); }));
   EXPECT_TRUE(changed.contains(TDesignObject(title)));
   EXPECT_TRUE(App->GetViewByName(QStringLiteral("Main"))->IsModified);
+}
+
+// The Icon picker of every code editor shows the icons dialog; the icon
+// picked goes in at the caret, as an icon element in an HTML editor and as
+// its class text elsewhere. The close box inserts nothing.
+TEST_F(TEventsEditorTest, EveryCodeEditorPicksIconsAndHtmlEditorsTakeTheElement)
+{
+  ASSERT_TRUE(OpenExample());
+  TControlBase* button = Control("Main", "greetButton");
+  Host->ShowControlCode(button);
+  TControlEventsModule* events = Host->CodeEditors()->EventsModuleOf(button);
+  Host->ShowControlProp(App, QStringLiteral("Metatags"), TEditorKind::ekHtml);
+  TControlPropsModule* metatags = Host->CodeEditors()->PropsModuleOf(App, QStringLiteral("Metatags"));
+  ASSERT_TRUE(events && metatags);
+  TFileEditorDocument* document = Window->FileDocuments()->NewDocument(TFileEditorDocument::TFileKind::Html);
+  const QList<TMonacoEditorForm*> hosts = {events->CodeEditorForm(), metatags->CodeEditorForm(),
+                                           Host->AppFunctionsDockForm()->CodeEditorForm(),
+                                           Host->AppSearchDockForm()->CodeEditorForm(), document->CodeEditorForm()};
+  for (TMonacoEditorForm* form : hosts) {
+    SCOPED_TRACE(form->parentWidget() ? form->parentWidget()->objectName().toStdString() : std::string());
+    EXPECT_TRUE(form->IconPickerAction()->isEnabled());
+  }
+
+  // A click on the button of an editor, the dialog answered as a person does.
+  const auto pick = [](TCodeDocumentModule* Module, const TModalAnswers::TAnswer& Answer) {
+    TModalAnswers answers({Answer});
+    QToolBar* bar = Module->CodeEditorForm()->ActionToolBar();
+    QWidget* picker = bar->widgetForAction(Module->CodeEditorForm()->IconPickerAction());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Name), QStringLiteral("Icon picker"));
+    QTest::mouseClick(picker, Qt::LeftButton);
+    EXPECT_EQ(answers.Seen, QStringList{QStringLiteral("IconPickerForm")});
+  };
+  const auto picked = [](QWidget* Dialog) { static_cast<TIconPickerForm*>(Dialog)->IconPicked(QStringLiteral("bi bi-alarm")); };
+  ASSERT_TRUE(WaitCreated(metatags) && WaitCreated(events));
+  const QString before = PageText(metatags);
+  pick(metatags, [](QWidget* Dialog) { Dialog->close(); });
+  pick(metatags, picked);
+  EXPECT_TRUE(WaitUntil([&] { return PageText(metatags).contains(QStringLiteral("<i class=\"bi bi-alarm\"></i>")); }))
+      << PageText(metatags).toStdString();
+  EXPECT_EQ(PageText(metatags).size(), before.size() + QStringLiteral("<i class=\"bi bi-alarm\"></i>").size())
+      << "the closed dialog inserted nothing";
+  pick(events, picked);
+  EXPECT_TRUE(WaitUntil([&] { return PageText(events).contains(QStringLiteral("bi bi-alarm")); }));
+  EXPECT_FALSE(PageText(events).contains(QStringLiteral("<i ")));
 }
 
 } // namespace

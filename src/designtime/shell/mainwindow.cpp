@@ -3,6 +3,7 @@
 #include "designtime/ai/aiclientholders.h"
 #include "designtime/ai/chatpanel.h"
 #include "designtime/ai/codegenpanel.h"
+#include "designtime/designer/iconpickerform.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/panels/confirmreplaceform.h"
 #include "designtime/project/appmodule.h"
@@ -22,6 +23,7 @@
 #include "designtime/shell/secondinstance.h"
 #include "designtime/shell/updatecheck.h"
 #include "editor/highlightersmodule.h"
+#include "editor/monacoeditorform.h"
 #include "editor/monacoeditorpool.h"
 #include "shared/appmaker.h"
 #include "shared/apppluginsmodule.h"
@@ -369,6 +371,11 @@ void TVtIdeMainForm::FormShow()
   // 3. The replace confirmation of the search panels.
   delete ConfirmReplaceForm;
   ConfirmReplaceForm = new TConfirmReplaceForm(this);
+  // The icons dialog of every code editor; an HTML editor takes the icon
+  // element, any other the icon's class text.
+  TMonacoEditorForm::SetIconPicker([](QWidget* Owner, bool Html, QString& Icon) {
+    return TIconPickerForm::Pick(Owner, QString(), Html ? TResultIconType::ritHtml : TResultIconType::ritText, Icon);
+  });
   // 4. The panel forms, and the documents of text files, which act on the
   // program as its panels do.
   CreatePanelForms();
@@ -727,6 +734,7 @@ void TVtIdeMainForm::FreeServices()
     delete panel->widget();
   delete ConfirmReplaceForm;
   ConfirmReplaceForm = nullptr;
+  TMonacoEditorForm::SetIconPicker({});
   delete Shared::RequisitesModule;
   Shared::RequisitesModule = nullptr;
   // After the panel forms, whose editors hold its highlighters.
