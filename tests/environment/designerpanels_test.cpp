@@ -1,14 +1,21 @@
 // The panels around the design surface: the palette and its filter, the
 // controls tree, the views, frames and dialogs lists, the App menu's view
 // commands, the designer documents' captions, and what a save writes.
+#include "designtime/designer/inspectormodel.h"
+#include "designtime/designer/inspectorview.h"
 #include "designtime/designer/toolsimages.h"
 #include "designtime/designer/viewdesignermodule.h"
+#include "designtime/panels/controlpropsdockform.h"
 #include "designtime/panels/controlstreeform.h"
+#include "designtime/panels/controlstyledockform.h"
 #include "designtime/panels/filteredit.h"
 #include "designtime/panels/viewslistforms.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/dockutils.h"
+#include "designtime/shell/helppanel.h"
+#include "designtime/shell/pagehost.h"
 #include "environment/designertesting.h"
+#include "environment/pagetesting.h"
 #include "shared/controltypes.h"
 #include "shared/sysutils.h"
 
@@ -20,6 +27,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QTabBar>
+#include <QWebEngineView>
 
 using namespace Vantaro::Designtime;
 namespace Shared = Vantaro::Shared;
@@ -81,6 +90,29 @@ protected:
     QFile File(Path);
     return File.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(File.readAll(), QCryptographicHash::Sha256)
                                           : QByteArray();
+  }
+
+  // Clicks the value of the row Name as a person does; the row's editor
+  // takes the keyboard.
+  static void ClickRow(TInspectorView* Inspector, const QString& Name)
+  {
+    const QModelIndex Index = Inspector->InspectorModel()->ValueIndexOf(Name);
+    ASSERT_TRUE(Index.isValid()) << Name.toStdString();
+    Inspector->scrollTo(Index);
+    QTest::mouseClick(Inspector->viewport(), Qt::LeftButton, {}, Inspector->visualRect(Index).center());
+    WaitUntil([&] { return Inspector->indexWidget(Index) != nullptr; }, 2000);
+  }
+
+  // Clicks the tab captioned Caption among the host's docked panels.
+  static bool ClickTab(QWidget* Host, const QString& Caption)
+  {
+    for (QTabBar* Bar : Host->findChildren<QTabBar*>())
+      for (int I = 0; I < Bar->count(); ++I)
+        if (Bar->isVisible() && Bar->tabText(I) == Caption) {
+          QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(I).center());
+          return true;
+        }
+    return false;
   }
 
   QString Project;
@@ -308,6 +340,61 @@ TEST_F(DesignerPanelsTest, DesignerCaptionsFollowTheAppNameAndShowItLiterally)
   TDockPanel* Panel = Hub(App)->ViewDesignerModule(App->GetViewByName(QStringLiteral("Main")))->DockPanel();
   EXPECT_EQ(Panel->Caption(), QStringLiteral("Shop & Go Main Designer"));
   EXPECT_EQ(Panel->windowTitle(), QStringLiteral("Shop && Go Main Designer")) << "the tab shows the \"&\"";
+}
+
+// F1 inside the main window, whose Product help has the same key: the
+// page of what it is pressed on, loaded once, never the index before it.
+TEST_F(DesignerPanelsTest, F1ShowsThePageOfWhatItIsPressedOnAndNotTheIndex)
+{
+  TAppModule* App = NewApp();
+  ASSERT_TRUE(App);
+  TAppMainDockForm* Host = Hub(App);
+  TViewDesignerForm* Form = Surface(App);
+  ASSERT_TRUE(Insert(App, QStringLiteral("Push"), QPoint(20, 30)));
+  // The window's shortcuts see the keys only while it is the active window.
+  QApplication::setActiveWindow(Window.get());
+  ASSERT_EQ(QApplication::activeWindow(), Window.get());
+  int ProductHelp = 0;
+  QObject::connect(Window->Action(QLatin1String("ProgramHelpAction")), &QAction::triggered,
+                   [&ProductHelp] { ++ProductHelp; });
+  // The help panel's page once it has loaded Page, and the loads it began.
+  int Loads = 0;
+  const auto Shown = [&](const QString& Page) {
+    TBrowserForm& Help = *ProgramHelpDockForm->BrowserForm();
+    return Vantaro::Tests::WaitForDocument(Help, QStringLiteral("/Help/en-US/") + Page);
+  };
+
+  // On the surface: the selected control's page.
+  QTest::keyClick(Form->Resizer(), Qt::Key_F1);
+  ASSERT_TRUE(ProgramHelpDockForm && ProgramHelpDockForm->BrowserForm()->Browser());
+  ASSERT_TRUE(Shown(QStringLiteral("control-push-button.html")));
+  EXPECT_EQ(ProductHelp, 0);
+  QObject::connect(ProgramHelpDockForm->BrowserForm()->Browser(), &QWebEngineView::loadStarted, [&Loads] { ++Loads; });
+
+  // On a row of the Properties panel, clicked as a person does: the row's
+  // entry of the control's page.
+  TInspectorView* Props = Host->AppControlPropsDockForm()->GeneralInspector();
+  ClickRow(Props, QStringLiteral("Text"));
+  ASSERT_TRUE(Props->isAncestorOf(QApplication::focusWidget()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  EXPECT_TRUE(Shown(QStringLiteral("control-push-button.html#text-variable"))) << ProgramHelpDockForm->BrowserForm()->Browser()->url().toString().toStdString();
+
+  // On the Style panel, its tab clicked first: the control's style entry.
+  ASSERT_TRUE(ClickTab(Host, Host->AppControlStyleDockPanel()->windowTitle()));
+  TInspectorView* Style = Host->AppControlStyleDockForm()->NormalStyleInspector();
+  ASSERT_TRUE(WaitUntil([Style] { return Style->isVisible(); }, 2000));
+  ClickRow(Style, Style->InspectorModel()->RowAt(Style->InspectorModel()->index(0, 0, Style->InspectorModel()->index(0, 0)))->Name());
+  ASSERT_TRUE(Style->isAncestorOf(QApplication::focusWidget()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  EXPECT_TRUE(Shown(QStringLiteral("control-push-button.html#style-options")));
+
+  // Back on the surface, now showing another page: one load, the control's.
+  Loads = 0;
+  Click(Form, QPoint(25, 35));
+  QTest::keyClick(Form->Resizer(), Qt::Key_F1);
+  EXPECT_TRUE(Shown(QStringLiteral("control-push-button.html")));
+  EXPECT_EQ(Loads, 1);
+  EXPECT_EQ(ProductHelp, 0);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/viewdocument.h"
 #include "designtime/shell/appsmodule.h"
+#include "designtime/shell/formutils.h"
 #include "designtime/shell/helppanel.h"
 #include "designtime/shell/messagedialog.h"
 #include "shared/exceptions.h"
@@ -125,6 +126,9 @@ TDesignerCommands::TDesignerCommands(TViewDesignerForm* Form) : QObject(Form), F
   TDesignResizer* Tool = FForm->Resizer();
   Tool->OnKeyDown = [this](QKeyEvent* Event) { KeyDown(Event); };
   Tool->OnKeyUp = [this](QKeyEvent* Event) { KeyUp(Event); };
+  // F1 is the help of what is under it (on its release), not the window's
+  // Product help: that one would load the index first.
+  Tool->OnShortcutOverride = [](QEvent* Event) { return TVclUtils::ClaimHelpKey(Event); };
   FForm->OnDblClick = [this](const QPoint& Point) { ShowEvents(Point, true); };
   FForm->OnContextMenu = [this](const QPoint& GlobalPos) {
     QMenu Menu(FForm);

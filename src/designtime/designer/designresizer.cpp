@@ -372,6 +372,13 @@ void TDesignResizer::keyPressEvent(QKeyEvent* Event)
   UpdateDecorations();
 }
 
+bool TDesignResizer::event(QEvent* Event)
+{
+  if (Event->type() == QEvent::ShortcutOverride && OnShortcutOverride && OnShortcutOverride(Event))
+    return true;
+  return QWidget::event(Event);
+}
+
 void TDesignResizer::keyReleaseEvent(QKeyEvent* Event)
 {
   if (OnKeyUp)

@@ -82,8 +82,12 @@ public:
   // Keys the tool does not use itself (its own are the arrows and Escape).
   std::function<void(QKeyEvent* Event)> OnKeyDown;
   std::function<void(QKeyEvent* Event)> OnKeyUp;
+  // The shortcut check of a key pressed on the tool: true takes the key
+  // from the window's shortcuts, so it reaches OnKeyDown and OnKeyUp.
+  std::function<bool(QEvent* Event)> OnShortcutOverride;
 
 protected:
+  bool event(QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;

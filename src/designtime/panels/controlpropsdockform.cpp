@@ -16,7 +16,6 @@
 #include "shared/textformat.h"
 
 #include <QLabel>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -86,9 +85,6 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppMainDockForm* Host, TDock
     connect(Inspector->InspectorModel(), &TInspectorModel::EditButtonPressed, this,
             [this](const TInspectorRow& Row) { EditButtonPressed(Row); });
   }
-  auto* Help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  Help->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(Help, &QShortcut::activated, this, &TAppControlPropsDockForm::ShowHelp);
 
   ClearData();
 }

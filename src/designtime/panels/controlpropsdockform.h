@@ -57,12 +57,12 @@ public:
 
 protected:
   void ReadValues() override;
+  void ShowHelp() override;
 
 private:
   void EditButtonPressed(const TInspectorRow& Row);
   // Why Text cannot be Row's value; empty when it can.
   QString ValueProblem(const TDesignObject& Object, const TInspectorRow& Row, const QString& Text) const;
-  void ShowHelp();
 
   TInspectorView* FGeneralInspector;
   QWidget* FPluginControlInspectorPanel;

@@ -12,7 +12,6 @@
 #include "shared/programconfig.h"
 #include "shared/textformat.h"
 
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <vector>
@@ -65,9 +64,6 @@ TAppControlStyleDockForm::TAppControlStyleDockForm(TAppMainDockForm* Host, TDock
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->addWidget(FPageControl);
-  auto* Help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  Help->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(Help, &QShortcut::activated, this, &TAppControlStyleDockForm::ShowHelp);
 
   ClearData();
 }

@@ -43,10 +43,10 @@ public:
 
 protected:
   void ReadValues() override;
+  void ShowHelp() override;
 
 private:
   void EditButtonPressed(TStyleState State, const TInspectorRow& Row);
-  void ShowHelp();
 
   QTabWidget* FPageControl;
   TInspectorView* FInspectors[3];

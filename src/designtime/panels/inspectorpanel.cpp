@@ -5,7 +5,10 @@
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/dockutils.h"
+#include "designtime/shell/formutils.h"
 #include "shared/textformat.h"
+
+#include <QKeyEvent>
 
 namespace Vantaro::Designtime {
 
@@ -24,6 +27,36 @@ QString ShownName(const TDesignObject& Object)
 }
 
 } // namespace
+
+bool TAppInspectorForm::event(QEvent* Event)
+{
+  // F1 in a row is this panel's help, not the window's Product help.
+  if (TVclUtils::ClaimHelpKey(Event))
+    return true;
+  return QWidget::event(Event);
+}
+
+void TAppInspectorForm::keyPressEvent(QKeyEvent* Event)
+{
+  // Taken when pressed: the editor of a row keeps the release to itself.
+  if (Event->key() == Qt::Key_F1 && Event->modifiers() == Qt::NoModifier) {
+    if (!Event->isAutoRepeat())
+      ShowHelp();
+    Event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(Event);
+}
+
+void TAppInspectorForm::keyReleaseEvent(QKeyEvent* Event)
+{
+  // Nor is the release left to the window, whose F1 opens the index.
+  if (Event->key() == Qt::Key_F1) {
+    Event->accept();
+    return;
+  }
+  QWidget::keyReleaseEvent(Event);
+}
 
 TAppInspectorForm::TAppInspectorForm(TAppMainDockForm* Host, TDockPanel* Panel, const QString& ObjectName)
     : QWidget(Panel), FHost(Host), FPanel(Panel)

@@ -51,6 +51,12 @@ protected:
   TInspectorEditContext EditContext(const TInspectorRow& Row);
   // Every row reads its value again, and the caption follows.
   virtual void ReadValues() = 0;
+  // F1 was pressed in the panel: the help of the object shown.
+  virtual void ShowHelp() = 0;
+
+  bool event(QEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:
   void ObjectRemoving(const TDesignObject& Object);

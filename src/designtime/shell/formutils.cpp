@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLibrary>
 #include <QListWidget>
@@ -149,6 +150,17 @@ void TVclUtils::SetFormComponentsFontSize(QWidget* Form, int FontSize)
     childFont.setPointSize(FontSize);
     child->setFont(childFont);
   }
+}
+
+bool TVclUtils::ClaimHelpKey(QEvent* Event)
+{
+  if (Event->type() != QEvent::ShortcutOverride)
+    return false;
+  const auto* key = static_cast<QKeyEvent*>(Event);
+  if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+    return false;
+  Event->accept();
+  return true;
 }
 
 void TVclUtils::NameExtensionButton(QWidget* Bar)

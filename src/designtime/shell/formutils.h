@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QString>
 
+class QEvent;
 class QLabel;
 class QListWidget;
 class QRect;
@@ -72,6 +73,13 @@ public:
   // Gives the extension button of a tool bar or menu bar (the arrow that
   // shows what does not fit) a name for assistive technology.
   static void NameExtensionButton(QWidget* Bar);
+
+  // For a widget that shows its own help when F1 is released in it: true,
+  // with Event accepted, when Event is the shortcut check of a plain F1.
+  // The key then reaches the widget instead of the window's Product help
+  // shortcut, which would open the index first (or, beside a shortcut of the
+  // widget's own, be ambiguous and leave the release to open the index).
+  static bool ClaimHelpKey(QEvent* Event);
 
   // Slides a notice open from Start to Target (its caption hidden while it
   // moves), then shows Caption and starts HideTimer, which closes it again.
