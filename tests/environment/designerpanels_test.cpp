@@ -397,6 +397,49 @@ TEST_F(DesignerPanelsTest, F1ShowsThePageOfWhatItIsPressedOnAndNotTheIndex)
   EXPECT_EQ(ProductHelp, 0);
 }
 
+// A new app (Ctrl+N) lays its panels out as an opened app does: the side
+// panels as wide and as evenly shared, and an inspector whose property names
+// can be read.
+TEST_F(DesignerPanelsTest, ANewAppHasSidePanelsAsWideAsAnOpenedAppAndReadableNames)
+{
+  TAppModule* Opened = OpenExample();
+  ASSERT_TRUE(Opened);
+  const TAppMainDockForm* OpenedHost = Hub(Opened);
+  ASSERT_TRUE(WaitUntil([OpenedHost] { return OpenedHost->isVisible(); }, 2000));
+  const int OpenedLeft = OpenedHost->AppViewsListDockPanel()->width();
+  const int OpenedRight = OpenedHost->AppControlPropsDockPanel()->width();
+  const int OpenedPalette = OpenedHost->AppToolsDockPanel()->height();
+  const int OpenedTree = OpenedHost->AppViewControlsDockPanel()->height();
+
+  // The keys of the window reach its shortcuts only while it is active.
+  QApplication::setActiveWindow(Window.get());
+  ASSERT_EQ(QApplication::activeWindow(), Window.get());
+  QTest::keyClick(Window.get(), Qt::Key_N, Qt::ControlModifier);
+  TAppModule* App = AppsModule->CurrentApp();
+  ASSERT_TRUE(App && App != Opened);
+  TAppMainDockForm* Host = Hub(App);
+  ASSERT_TRUE(WaitUntil([Host] { return Host->isVisible(); }, 2000));
+  EXPECT_GE(Host->AppViewsListDockPanel()->width(), OpenedLeft - 4);
+  EXPECT_GE(Host->AppControlPropsDockPanel()->width(), OpenedRight - 4);
+  // The palette and the controls tree share their sides as they do there.
+  EXPECT_GE(Host->AppToolsDockPanel()->height(), OpenedPalette * 9 / 10);
+  EXPECT_GE(Host->AppViewControlsDockPanel()->height(), OpenedTree * 9 / 10);
+
+  // The rows it shows: every name fits its column.
+  TInspectorView* Props = Host->AppControlPropsDockForm()->GeneralInspector();
+  ASSERT_TRUE(WaitUntil([Props] { return Props->isVisible(); }, 2000));
+  TInspectorModel* Model = Props->InspectorModel();
+  QStringList Cut;
+  for (int C = 0; C < Model->rowCount(); ++C)
+    for (int R = 0; R < Model->rowCount(Model->index(C, 0)); ++R) {
+      const QModelIndex Name = Model->index(R, TInspectorModel::NameColumn, Model->index(C, 0));
+      const QRect Cell = Props->visualRect(Name);
+      if (Props->fontMetrics().horizontalAdvance(Name.data().toString()) > Cell.width())
+        Cut.append(Name.data().toString());
+    }
+  EXPECT_TRUE(Cut.isEmpty()) << Cut.join(QLatin1Char(' ')).toStdString();
+}
+
 namespace {
 
 // The designer with a plug-in installed before the program starts.

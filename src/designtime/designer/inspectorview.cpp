@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -34,6 +35,35 @@ QIcon EditButtonIcon()
 TInspectorModel* ModelOf(const QModelIndex& Index)
 {
   return qobject_cast<TInspectorModel*>(const_cast<QAbstractItemModel*>(Index.model()));
+}
+
+// The divider between names and values: half the width, widened to the
+// longest name shown (its indentation and margins included) while the
+// values keep a third of the width. A narrow panel would otherwise leave
+// the names cut to nothing.
+void FitDivider(TInspectorView* View)
+{
+  const TInspectorModel* Model = View->InspectorModel();
+  const QFontMetrics Metrics(View->font());
+  const int Margins = 2 * (View->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, View) + 1) + 4;
+  // A row under a category is indented twice when the categories have
+  // their branch marks.
+  const int Indent = View->indentation() * (View->rootIsDecorated() ? 2 : 1);
+  int Names = 0;
+  for (int C = 0; C < Model->rowCount(); ++C) {
+    const QModelIndex Top = Model->index(C, TInspectorModel::NameColumn);
+    if (Model->RowAt(Top)) { // a row of the flat grid
+      Names = qMax(Names, Metrics.horizontalAdvance(Top.data().toString()) + Margins);
+      continue;
+    }
+    for (int R = 0; R < Model->rowCount(Top); ++R)
+      Names = qMax(Names, Indent +
+                              Metrics.horizontalAdvance(Model->index(R, TInspectorModel::NameColumn, Top).data().toString()) +
+                              Margins);
+  }
+  const int Width = View->viewport()->width();
+  View->header()->resizeSection(TInspectorModel::NameColumn,
+                                qMax(qRound(Width / 2.0), qMin(Names, Width - Width / 3)));
 }
 
 } // namespace
@@ -168,6 +198,9 @@ TInspectorView::TInspectorView(QWidget* Parent)
   FDelegate->SetItemHeight(qMax(20, fontMetrics().height() + 6));
   connect(FModel, &QAbstractItemModel::modelReset, this, &TInspectorView::ExpandCategories);
   connect(FModel, &QAbstractItemModel::rowsInserted, this, &TInspectorView::ExpandCategories);
+  // New rows may bring longer names.
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { FitDivider(this); });
+  connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { FitDivider(this); });
   SetDarkTheme(false);
 }
 
@@ -213,8 +246,7 @@ bool TInspectorView::edit(const QModelIndex& Index, EditTrigger Trigger, QEvent*
 void TInspectorView::resizeEvent(QResizeEvent* Event)
 {
   QTreeView::resizeEvent(Event);
-  // The divider stays at half the width.
-  header()->resizeSection(TInspectorModel::NameColumn, qRound(viewport()->width() / 2.0));
+  FitDivider(this);
 }
 
 } // namespace Vantaro::Designtime

@@ -425,7 +425,25 @@ bool TAppMainDockForm::AcceptsDockClient(const QWidget* Control) const
   return IsViewDocumentPanel(Control) || IsControlEventsPanel(Control) || IsControlPropsPanel(Control);
 }
 
-void TAppMainDockForm::ApplyDesignLayout() { FAppDockSite->ApplyDesignLayout(); }
+void TAppMainDockForm::ApplyDesignLayout()
+{
+  FAppDockSite->ApplyDesignLayout();
+  // The design layout was stored while the host had no size, nor had its
+  // side panels: restored as it is, it squeezes them to their minimum. They
+  // take the widths a host gives them when it lays itself out (their forms'
+  // size hints) and share each side evenly.
+  const auto widest = [](std::initializer_list<TDockPanel*> Panels) {
+    int width = 0;
+    for (const TDockPanel* panel : Panels)
+      width = qMax(width, panel->sizeHint().width());
+    return width;
+  };
+  resizeDocks({FViewsList, FViewControls},
+              {widest({FViewsList, FTools, FFramesList, FDialogsList}), widest({FViewControls, FControlProps, FControlStyle})},
+              Qt::Horizontal);
+  const int half = qMax(height() / 2, 100);
+  resizeDocks({FViewsList, FTools, FViewControls, FControlProps}, {half, half, half, half}, Qt::Vertical);
+}
 
 bool TAppMainDockForm::LoadLayout()
 {
