@@ -4,6 +4,7 @@
 // question before a modified document closes.
 #include "designtime/shell/dockutils.h"
 #include "designtime/shell/fileeditordocuments.h"
+#include "designtime/shell/helppanel.h"
 #include "editor/monacobrowserform.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
@@ -12,6 +13,7 @@
 
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 #include <QWebEngineView>
 
 using namespace Vantaro::Designtime;
@@ -151,6 +153,17 @@ TEST_F(TFileEditorDocumentsTest, OpenedFilesShowTheirTextAndAModifiedOneAsksBefo
   EXPECT_TRUE(document->DockPanel()->Close());
   EXPECT_TRUE(Window->FileDocuments()->Documents().isEmpty());
   EXPECT_EQ(ReadBytes(path), QByteArray("body {\n  margin: 0;\n}\n"));
+}
+
+// The Help button of a text document shows the code editor's page.
+TEST_F(TFileEditorDocumentsTest, TheHelpButtonShowsTheCodeEditorsPage)
+{
+  TFileEditorDocument* document = Window->FileDocuments()->NewDocument(K::Text);
+  ASSERT_TRUE(WaitLoaded(document));
+  TMonacoEditorForm* form = document->CodeEditorForm();
+  QTest::mouseClick(form->ActionToolBar()->widgetForAction(form->HelpAction()), Qt::LeftButton);
+  ASSERT_NE(ProgramHelpDockForm, nullptr);
+  EXPECT_TRUE(WaitForDocument(*ProgramHelpDockForm->BrowserForm(), QStringLiteral("/Help/en-US/ide-code-editor.html")));
 }
 
 } // namespace

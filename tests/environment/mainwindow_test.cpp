@@ -10,14 +10,18 @@
 #include "designtime/shell/busyoperations.h"
 #include "designtime/shell/dockutils.h"
 #include "designtime/shell/externalbrowsers.h"
+#include "designtime/shell/helppanel.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/messagespanel.h"
+#include "designtime/shell/optionspanel.h"
+#include "designtime/shell/pagehost.h"
 #include "designtime/shell/programentry.h"
 #include "designtime/shell/progresswindow.h"
 #include "designtime/shell/updatecheck.h"
 #include "designtime/shell/welcomepanel.h"
 #include "editor/highlightersmodule.h"
 #include "environment/environmenttesting.h"
+#include "environment/pagetesting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +29,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
@@ -268,6 +273,30 @@ TEST_F(MainWindowTest, ChangedLayoutAndPositionAreRestoredAfterTheWindowIsRecrea
   EXPECT_FALSE(window->ProgramWelcomeDockPanel()->PanelVisible()) << "a closed panel stays closed";
   EXPECT_FALSE(window->ProgramHelpDockPanel()->PanelVisible()) << "help is stored closed at exit";
   EXPECT_EQ(window->size(), QSize(1000, 700));
+  window->close();
+}
+
+// A layout that kept the help panel open (the program did not get to close
+// it) brings the panel back with the help index in it, not empty.
+TEST_F(MainWindowTest, AHelpPanelTheLayoutKeptOpenShowsTheIndex)
+{
+  QByteArray layout;
+  {
+    auto window = Start();
+    window->ProgramHelpDockPanel()->Show();
+    QCoreApplication::processEvents();
+    layout = window->DockSite()->SaveLayout();
+    ASSERT_TRUE(window->close());
+  }
+  QFile file(LayoutFile());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(layout);
+  file.close();
+
+  auto window = Start();
+  ASSERT_TRUE(window->ProgramHelpDockPanel()->PanelVisible());
+  ASSERT_NE(ProgramHelpDockForm, nullptr);
+  EXPECT_TRUE(Vantaro::Tests::WaitForDocument(*ProgramHelpDockForm->BrowserForm(), QStringLiteral("/Help/en-US/index.html")));
   window->close();
 }
 

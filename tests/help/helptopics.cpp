@@ -255,6 +255,7 @@ QList<QPair<QString, QString>> THelpTopics::PanelAndDialogTopics()
           {QStringLiteral("dialog-javascript-picker.html"), QStringLiteral("JavaScript picker")},
           {QStringLiteral("dialog-code-minimizer.html"), QStringLiteral("Code minimizer")},
           {QStringLiteral("dialog-keystore-file.html"), QStringLiteral("Key store file")},
+          {QStringLiteral("ide-code-editor.html"), QStringLiteral("Code editor")},
           {QStringLiteral("ide-options.html"), QStringLiteral("Program options")},
           {QStringLiteral("ide-new-releases.html"), QStringLiteral("New releases")},
           {QStringLiteral("cli-compiler.html"), QStringLiteral("Command-line compiler")}};

@@ -1,6 +1,7 @@
 #include "designtime/shell/fileeditordocuments.h"
 
 #include "designtime/shell/dockutils.h"
+#include "designtime/shell/helppanel.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/messagedialog.h"
 #include "editor/monacoeditor.h"
@@ -8,6 +9,7 @@
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -162,6 +164,10 @@ TFileEditorDocument::TFileEditorDocument(TFileKind Kind, const QString& FilePath
   FCodeEditorForm->Editor()->Options().Language = EditorLanguage(Kind);
   FDockPanel->setWidget(FCodeEditorForm);
   FCodeEditorForm->StartEditorOnShowOf(FCodeEditorForm);
+
+  // A text file is nothing but the editor: its help is the editor's page.
+  connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this,
+          [] { ShowProgramHelpTopic(QStringLiteral("ide-code-editor.html")); });
 
   TMonacoEditor* editor = FCodeEditorForm->Editor();
   editor->OnCreated = [this](TMonacoEditor*) { EditorCreated(); };

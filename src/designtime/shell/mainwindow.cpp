@@ -418,7 +418,11 @@ void TVtIdeMainForm::FormShow()
   // activation would put it into the welcome page, and entering a program
   // panel clears the current app (the project of the command line included).
   FDockSite->DocumentArea()->setFocus(Qt::OtherFocusReason);
-  // 13. The help and welcome pages load once their page hosts exist.
+  // 13. A help panel the layout kept open shows the index: its browser is
+  // made only when a page is asked for, and nothing else asks at start. (The
+  // welcome page opens itself when its panel first shows.)
+  if (FHelpPanel->PanelVisible())
+    ShowProgramHelpTopic(QStringLiteral("index.html"));
   // 14.
   UpdateRecentFilesToolbarItems();
   UpdateActions();
