@@ -300,6 +300,30 @@ TEST_F(MainWindowTest, AHelpPanelTheLayoutKeptOpenShowsTheIndex)
   window->close();
 }
 
+// Clearing the history in the program options takes the projects off the
+// welcome page at once, not at the next save of the options.
+TEST_F(MainWindowTest, ClearedHistoryLeavesTheWelcomePageAtOnce)
+{
+  ProgramConfig->RecentFiles.RecentOpenedFiles = {CopyExample()};
+  auto window = Start();
+  ASSERT_NE(ProgramWelcomeDockForm, nullptr);
+  TBrowserForm& welcome = *ProgramWelcomeDockForm->BrowserForm();
+  ASSERT_TRUE(Vantaro::Tests::WaitForScript(welcome, QStringLiteral("document.querySelectorAll('#recent button').length === 1")));
+
+  window->Action(QStringLiteral("ProgramOptionsAction"))->trigger();
+  ASSERT_NE(ProgramOptionsDockForm, nullptr);
+  ProgramOptionsDockForm->SelectPage(TProgramOptionsDockForm::BehaviourPage);
+  auto* clear = ProgramOptionsDockForm->findChild<QLabel*>(QStringLiteral("ClearHistoryLabel"));
+  ASSERT_TRUE(clear && WaitUntil([clear] { return clear->isVisible(); }, 2000));
+  // On the link's text, as a person clicks it.
+  const QRect text = clear->fontMetrics().boundingRect(QStringLiteral("Clear history"));
+  const QPoint link(clear->contentsRect().left() + text.width() / 2, clear->contentsRect().center().y());
+  QTest::mouseClick(clear, Qt::LeftButton, {}, link);
+  ASSERT_EQ(clear->text(), QStringLiteral("History cleared!"));
+  EXPECT_TRUE(Vantaro::Tests::WaitForScript(welcome, QStringLiteral("document.querySelectorAll('#recent button').length === 0")));
+  window->close();
+}
+
 TEST_F(MainWindowTest, StoredMaximisedStateWins)
 {
   ProgramConfig->MainForm.Position.Width = 700;

@@ -279,6 +279,12 @@ QWidget* TVtIdeMainForm::CreateProgramOptionsForm(TDockPanel* Panel)
     ShowProgramHelpTopic(Topic, Anchor);
   };
   options->OnOptionsSaved = [this](TProgramOptionsDockForm*) { UpdateProgramOptionsAfterSave(); };
+  // Cleared projects leave the welcome page at once: a click on one would
+  // find it no longer listed and do nothing.
+  options->OnReloadWelcome = [](TProgramOptionsDockForm*) {
+    if (ProgramWelcomeDockForm)
+      ProgramWelcomeDockForm->LoadWelcome();
+  };
   options->OnCloseMainForm = [this](TProgramOptionsDockForm*) { return close(); };
   options->OnRestartProgram = [](TProgramOptionsDockForm*, const QStringList& Arguments) {
     TSecondInstance::RestartProgram(Arguments);
