@@ -1,8 +1,11 @@
 // The panels around the design surface: the palette and its filter, the
 // controls tree, the views, frames and dialogs lists, the App menu's view
 // commands, the designer documents' captions, and what a save writes.
+#include "designtime/designer/inspectormodel.h"
+#include "designtime/designer/inspectorview.h"
 #include "designtime/designer/toolsimages.h"
 #include "designtime/designer/viewdesignermodule.h"
+#include "designtime/panels/controlpropsdockform.h"
 #include "designtime/panels/controlstreeform.h"
 #include "designtime/panels/filteredit.h"
 #include "designtime/panels/viewslistforms.h"
@@ -308,6 +311,29 @@ TEST_F(DesignerPanelsTest, DesignerCaptionsFollowTheAppNameAndShowItLiterally)
   TDockPanel* Panel = Hub(App)->ViewDesignerModule(App->GetViewByName(QStringLiteral("Main")))->DockPanel();
   EXPECT_EQ(Panel->Caption(), QStringLiteral("Shop & Go Main Designer"));
   EXPECT_EQ(Panel->windowTitle(), QStringLiteral("Shop && Go Main Designer")) << "the tab shows the \"&\"";
+}
+
+// The translator's auxiliary text 1 stays in English whatever the
+// interface language: it is not among the texts the translator holds.
+TEST_F(DesignerPanelsTest, APictureRowOfANeverSavedAppAsksForASaveInEnglish)
+{
+  TAppModule* App = NewApp();
+  TControlBase* Image = Insert(App, QStringLiteral("Image"), QPoint(20, 20));
+  ASSERT_NE(Image, nullptr);
+  ASSERT_TRUE(Shared::I18nModule->SetCurrentLanguage(QStringLiteral("es-ES")));
+  TInspectorView* Props = Hub(App)->AppControlPropsDockForm()->GeneralInspector();
+  const QModelIndex Url = Props->InspectorModel()->ValueIndexOf(QStringLiteral("Url"));
+  ASSERT_TRUE(Url.isValid());
+  Props->scrollTo(Url);
+  QTest::mouseClick(Props->viewport(), Qt::LeftButton, {}, Props->visualRect(Url).center());
+  ASSERT_TRUE(WaitUntil([&] { return Props->indexWidget(Url) != nullptr; }, 2000));
+  auto* Edit = Props->indexWidget(Url)->findChild<QAbstractButton*>(TInspectorDelegate::EditButtonName());
+  ASSERT_NE(Edit, nullptr);
+  Dialog->Texts.clear();
+  QTest::mouseClick(Edit, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }, 3000));
+  EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral(
+                               "The app must be saved in order to properly set this control property.")});
 }
 
 namespace {
