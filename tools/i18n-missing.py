@@ -45,8 +45,11 @@ ROOT_WRAPPERS = {('Translate', 0), ('GetText', 0)}
 # - TCordovaProjectWriter::StandardPlugins: the Orientation and Recorder
 #   comment lines are written untranslated (CommentTranslated is false);
 # - TCapacitorProjectWriter's System Bars plugin has no package, so no
-#   comment line is written for it.
+#   comment line is written for it;
+# - the translator's auxiliary text 1 is not one of its texts: the message
+#   box it goes to finds no entry for it and shows it in English.
 NEVER_TRANSLATED = {
+    'The app must be saved in order to properly set this control property.',
     'REM Add the Orientation plugin for our app',
     'REM Add the Recorder plugin for our app',
     '# Add the Orientation plugin for our app',

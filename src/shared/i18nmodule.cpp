@@ -303,7 +303,7 @@ QString TI18nModule::GetText(const QString& English) const
 QString TI18nModule::GetAuxiliarI18nString(int ID) const
 {
   switch (ID) {
-  case 1: return GetText(QStringLiteral("The app must be saved in order to properly set this control property."));
+  case 1: return QStringLiteral("The app must be saved in order to properly set this control property.");
   case 2:
     return GetText(
         QStringLiteral("There is no frames in this app. You can create one from the Menu -> App -> New frame"));

@@ -190,7 +190,9 @@ public:
   // there is no current language or no (non-empty) translation.
   QString GetText(const QString& English) const;
   // ID 1 and 2: the two texts of editors without a translator of their own;
-  // any other ID: the text for an unknown ID. Translated.
+  // any other ID: the text for an unknown ID. Translated, except the text
+  // of ID 1, which the translator does not hold and which is given in
+  // English.
   QString GetAuxiliarI18nString(int ID) const;
 
   // The installed message box (a console one until SetMessageDlg).

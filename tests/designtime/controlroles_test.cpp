@@ -104,7 +104,7 @@ TEST_F(InputsView, LoadsIntoTheClassesOfItsRolesAndSavesBackByteForByte)
             QStringLiteral("\"Buscar\""));
   EXPECT_EQ(Get<TSelectInputControl>("country")->ItemIndex, 1);
   EXPECT_EQ(Get<TSelectInputControl>("country")->Look().Caption, QStringLiteral("country"));
-  EXPECT_TRUE(Get<TRangeInputControl>("volume")->VerticalLook());
+  EXPECT_EQ(Get<TRangeInputControl>("volume")->Look().CaptionOrientation, TLookOrientation::Vertical);
   EXPECT_EQ(Get<TRangeInputControl>("volume")->Look().Caption, QStringLiteral("volume"));
   EXPECT_EQ(Get<TCheckboxInputControl>("agree")->Look().Caption, QStringLiteral("I agree"));
   EXPECT_EQ(Get<TSwitchInputControl>("wifi")->Text, QString());

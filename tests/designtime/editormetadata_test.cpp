@@ -9,6 +9,7 @@
 #include "shared/apppluginsmodule.h"
 #include "support/temphome.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -257,11 +258,10 @@ TEST_F(EditorMetadataTest, PlatformPluginsAddTheirFilesInTheFixedOrder)
 {
   App.CordovaOptions.Plugins.Camera = true;
   App.CordovaOptions.Plugins.Files = true;
-  App.CordovaOptions.Plugins.Vibration = true; // no files installed: its part is empty
   App.CapacitorOptions.Plugins.Device = true;
-  App.ResetEditorJavaScriptMetadata(&Editor);
+  EXPECT_TRUE(App.ResetEditorJavaScriptMetadata(&Editor));
   EXPECT_TRUE(App.JSEditorDeclarations.startsWith(
-    QStringLiteral("\napp{}{}{}{\ncordova-file\r\n\ncordova-camera\r\n\n}{\ncapacitor-device\r\n}\r\n")))
+    QStringLiteral("\napp{}{}{}{\ncordova-file\r\n\ncordova-camera\r\n}{\ncapacitor-device\r\n}\r\n")))
     << App.JSEditorDeclarations.toStdString();
   EXPECT_EQ(Labels(App.JSEditorCompletions).mid(0, 4),
             QStringList({QStringLiteral("app.alert"), QStringLiteral("file"), QStringLiteral("camera"),
@@ -289,15 +289,47 @@ TEST_F(EditorMetadataTest, ControlsAddTheirRoleFilesUnderTheirViewAndCommentsAdd
   EXPECT_EQ(App.JSEditorCompletions.size(), 4);
 }
 
-TEST_F(EditorMetadataTest, MissingTemplatesLeaveTheirPartsOutWithoutFailing)
+TEST_F(EditorMetadataTest, AMissingTemplateFailsTheBuildAndHandsNothingOver)
 {
-  TEditorProgramFolder Bare(false);
+  QStringList Failures;
+  App.OnEditorMetadataFail = [&Failures](TAppModule*, const QString& Message) { Failures.append(Message); };
+  // Files that are no templates are skipped when missing: the files of an
+  // included plug-in the catalogue lacks, the dialogs' completions, the
+  // completions of a platform plug-in switched on.
   App.IncludedAppPlugins = {QStringLiteral("absent")};
   App.CordovaOptions.Plugins.Camera = true;
-  App.ResetEditorJavaScriptMetadata(&Editor);
-  EXPECT_EQ(App.JSEditorDeclarations, QStringLiteral("\n"));
+  QFile::remove(Program.Dir.path() + QStringLiteral("/Cordova/camera/en-US/completions.json"));
+  EXPECT_TRUE(App.ResetEditorJavaScriptMetadata(&Editor));
+  EXPECT_TRUE(Failures.isEmpty());
   ASSERT_EQ(Editor.Registered.size(), 1);
-  EXPECT_EQ(Editor.Registered[0].second, QStringLiteral("[]"));
+
+  // A template that is not installed: the file-open error names it, and the
+  // editor is given nothing.
+  struct TCase
+  {
+    const char* Missing;
+    bool CordovaDevice;
+  };
+  const TCase Cases[] = {
+    {"Editor/en-US/app/declarations.d.ts", false},
+    {"Editor/en-US/app/completions.json", false},
+    {"Editor/en-US/frames/declarations.d.ts", false},
+    {"Cordova/device/en-US/declarations.d.ts", true},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Missing);
+    TEditorProgramFolder Folder(true);
+    QFile::remove(Folder.Dir.path() + QLatin1Char('/') + QLatin1String(Case.Missing));
+    App.CordovaOptions.Plugins.Device = Case.CordovaDevice;
+    App.JSEditorReuseMetadata = false;
+    Failures.clear();
+    EXPECT_FALSE(App.ResetEditorJavaScriptMetadata(&Editor));
+    ASSERT_EQ(Failures.size(), 1);
+    EXPECT_TRUE(Failures[0].contains(QLatin1String(Case.Missing))) << Failures[0].toStdString();
+    EXPECT_EQ(Editor.Registered.size(), 1);
+    EXPECT_EQ(Editor.ExtraLibs.size(), 1);
+    EXPECT_FALSE(App.JSEditorReuseMetadata);
+  }
 }
 
 TEST_F(EditorMetadataTest, CssItemsNameEveryViewDialogAndControlAndFrameControlsByClass)

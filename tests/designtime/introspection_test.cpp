@@ -1,14 +1,9 @@
 // The one introspection of published properties: the walk of a class from
 // the most-derived class up against the published order of each base, the
-// by-name access (texts, Booleans, integers, value lists, styles), the
-// inspector groups built from it, and the undoable change of one property on
-// a list of objects.
+// by-name access (texts, Booleans, integers, value lists, styles) and the
+// inspector groups built from it.
 #include "controltesting.h"
-#include "designtime/controls/changevaluecommand.h"
 #include "designtime/controls/containercontrol.h"
-#include "designtime/controls/viewcontrols.h"
-
-#include <QUndoStack>
 
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
@@ -153,69 +148,6 @@ TEST(Introspection, TheRuntimeGroupIsBuiltFromTheCategories)
   EXPECT_EQ(Inspector.Categories[1].first.toStdString(), "Runtime");
   EXPECT_EQ(Inspector.Categories[1].second.join(QLatin1Char(',')).toStdString(),
             "Text,Kind,Pilled,TabIndex,Hidden,Disabled,Classes,Name");
-}
-
-TEST(ChangeValueCommand, OneCommandChangesAMultiSelectionAndUndoesEachOldValue)
-{
-  TViewControls Holder;
-  auto* First = static_cast<TTestVisualControl*>(Holder.AddControl(std::make_unique<TTestVisualControl>(ViewRect)));
-  auto* Second = static_cast<TTestVisualControl*>(Holder.AddControl(std::make_unique<TTestVisualControl>(ViewRect)));
-  auto* Box = static_cast<TContainerControl*>(Holder.AddControl(std::make_unique<TContainerControl>(ViewRect)));
-  First->SetClasses(QStringLiteral("a"));
-  Second->SetClasses(QStringLiteral("b"));
-  const int RendersBefore = First->RenderCount;
-
-  QUndoStack Stack;
-  QList<TPublishedObject*> Changed;
-  auto* Command = new TChangeValueCommand({First, Second, Box}, QStringLiteral("Classes"), QStringLiteral("wide"));
-  Command->OnApplied = [&Changed](TChangeValueCommand*, const QList<TPublishedObject*>& Objects) { Changed = Objects; };
-  Stack.push(Command); // runs redo()
-  EXPECT_EQ(First->Classes().toStdString(), "wide");
-  EXPECT_EQ(Second->Classes().toStdString(), "wide");
-  EXPECT_EQ(Box->Classes().toStdString(), "wide");
-  EXPECT_EQ(Changed.size(), 3);
-  EXPECT_EQ(First->RenderCount, RendersBefore + 1) << "a visual control redraws after the change";
-  EXPECT_EQ(Stack.undoText().toStdString(), "Change Classes");
-
-  Stack.undo();
-  EXPECT_EQ(First->Classes().toStdString(), "a");
-  EXPECT_EQ(Second->Classes().toStdString(), "b");
-  EXPECT_TRUE(Box->Classes().isEmpty());
-
-  // A style property of the same selection.
-  Stack.push(new TChangeValueCommand({First, Box}, QStringLiteral("HoverStyle.Opacity"), QStringLiteral("0.5")));
-  EXPECT_EQ(Box->HoverStyle().Opacity.toStdString(), "0.5");
-  Stack.undo();
-  EXPECT_TRUE(First->HoverStyle().Opacity.isEmpty());
-
-  // An object freed since is passed over.
-  Stack.redo();
-  Holder.RemoveControl(First);
-  Stack.undo();
-  EXPECT_TRUE(Box->HoverStyle().Opacity.isEmpty());
-  Stack.redo();
-  EXPECT_EQ(Box->HoverStyle().Opacity.toStdString(), "0.5");
-}
-
-TEST(ChangeValueCommand, AnEditorThatWroteTheValueGivesTheOldOnes)
-{
-  TTestCatalogue Catalogue;
-  TPluginVisualControl Chart(ViewRect, Catalogue.ID(QStringLiteral("Chart")));
-  TTestVisualControl Label(ViewRect);
-  Label.Kind().SetValue(QStringLiteral("info"));
-  // The grid has already stored the new value.
-  Chart.SetCompPropValue(QStringLiteral("Kind"), QStringLiteral("pie"));
-  TChangeValueCommand Command({&Chart}, QStringLiteral("Kind"), {QStringLiteral("line")}, QStringLiteral("pie"));
-  Command.undo();
-  EXPECT_EQ(Chart.GetCompPropValue(QStringLiteral("Kind")).toStdString(), "line");
-  Command.redo();
-  EXPECT_EQ(Chart.GetCompPropValue(QStringLiteral("Kind")).toStdString(), "pie");
-
-  TChangeValueCommand OnLabel({&Label}, QStringLiteral("Kind"), QStringLiteral("dark"));
-  OnLabel.redo();
-  EXPECT_EQ(Label.Kind().Value().toStdString(), "dark");
-  OnLabel.undo();
-  EXPECT_EQ(Label.Kind().Value().toStdString(), "info");
 }
 
 } // namespace

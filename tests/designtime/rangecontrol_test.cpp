@@ -93,7 +93,8 @@ TEST(RangeControl, UnreadableNumbersGiveTheDefaults)
   EXPECT_EQ(Control.Step, 1);
   // A word outside the list is kept, and drawn horizontally.
   EXPECT_EQ(Control.Orientation().Value(), QStringLiteral("diagonal"));
-  EXPECT_FALSE(Control.VerticalLook());
+  EXPECT_EQ(Control.Look().CaptionOrientation, TLookOrientation::Horizontal);
+  EXPECT_EQ(Control.Look().FaceOrientation, TLookOrientation::Horizontal);
   EXPECT_TRUE(OwnElements(Control).contains(QStringLiteral("<Orientation>diagonal</Orientation>")));
 }
 
@@ -106,15 +107,19 @@ TEST(RangeControl, TheBoxFollowsTheOrientationAndShowsTheName)
   EXPECT_EQ(Control->Look().CaptionAlignment, TLookHorizontal::Center);
   EXPECT_EQ(Control->Look().CaptionLayout, TLookVertical::Center);
   EXPECT_EQ(Control->Look().ImageIndex, TControlBase::ImageIndexByControlRole(Role::Range));
-  EXPECT_FALSE(Control->VerticalLook());
+  // The caption across, the face from left to right.
+  EXPECT_EQ(Control->Look().CaptionOrientation, TLookOrientation::Horizontal);
+  EXPECT_EQ(Control->Look().FaceOrientation, TLookOrientation::Horizontal);
 
   int Redraws = 0;
   Control->OnLookChange = [&](TControlBase*) { ++Redraws; };
   Control->Orientation().SetValue(QStringLiteral("vertical"));
-  EXPECT_TRUE(Control->VerticalLook());
+  EXPECT_EQ(Control->Look().CaptionOrientation, TLookOrientation::Vertical);
+  EXPECT_EQ(Control->Look().FaceOrientation, TLookOrientation::Vertical);
   EXPECT_EQ(Redraws, 1);
   Control->Orientation().SetValue(QStringLiteral("horizontal"));
-  EXPECT_FALSE(Control->VerticalLook());
+  EXPECT_EQ(Control->Look().CaptionOrientation, TLookOrientation::Horizontal);
+  EXPECT_EQ(Control->Look().FaceOrientation, TLookOrientation::Horizontal);
   Control->SetValue(10);
   Control->SetValue(10);
   EXPECT_EQ(Redraws, 3);

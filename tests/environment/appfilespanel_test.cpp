@@ -6,8 +6,10 @@
 #include "designtime/panels/appdockhost.h"
 #include "designtime/panels/appfilespanel.h"
 #include "designtime/panels/filepickers.h"
+#include "designtime/shell/dockutils.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
+#include "designtime/shell/fileeditordocuments.h"
 #include "environment/mainwindowtesting.h"
 
 #include <QAction>
@@ -27,6 +29,7 @@
 
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::TFileDialogScript;
+using Vantaro::Tests::WaitUntil;
 
 namespace {
 
@@ -328,6 +331,38 @@ TEST_F(AppFilesTest, EditContentsAsksOnlyAboveTenMegabytesAndF1OpensTheHelp)
   panel->OnShowHelpTopic = [&topics](const QString& Topic) { topics.append(Topic); };
   QTest::keyClick(panel->FilesListView(), Qt::Key_F1);
   EXPECT_EQ(topics, QStringList{QStringLiteral("app-files-manager.html")});
+}
+
+// "Edit contents" opens the file in a text document of the program's code
+// editor, once; a script whose extension names no kind opens as plain text.
+TEST_F(AppFilesTest, EditContentsOpensTheFileInACodeEditorDocument)
+{
+  TAppModule* app = OpenProject();
+  Write(QStringLiteral("scripts/worker.es6"), "postMessage(1);\n");
+  app->ScriptFiles = {{QStringLiteral("scripts/a.js"), QString(), QString()},
+                      {QStringLiteral("scripts/worker.es6"), QString(), QString()}};
+  TAppFilesDockForm* panel = ShowFiles();
+  ASSERT_NE(panel, nullptr);
+  TFileEditorDocuments* documents = Window->FileDocuments();
+  SelectRows(*panel, {0});
+  ASSERT_TRUE(Run(*panel, "EditFileAction"));
+  ASSERT_EQ(documents->Documents().size(), 1);
+  TFileEditorDocument* script = documents->Documents().constFirst();
+  EXPECT_EQ(script->FilePath(), Path("scripts/a.js"));
+  EXPECT_EQ(script->Kind(), TFileEditorDocument::TFileKind::JavaScript);
+  EXPECT_TRUE(WaitUntil([script] { return script->DockPanel()->isVisible(); }, 3000));
+
+  SelectRows(*panel, {1});
+  ASSERT_TRUE(Run(*panel, "EditFileAction"));
+  ASSERT_EQ(documents->Documents().size(), 2);
+  EXPECT_EQ(documents->Documents().at(1)->Kind(), TFileEditorDocument::TFileKind::Text);
+
+  // The same file again shows the document that has it.
+  SelectRows(*panel, {0});
+  ASSERT_TRUE(Run(*panel, "EditFileAction"));
+  EXPECT_EQ(documents->Documents().size(), 2);
+  EXPECT_EQ(documents->ActiveDocument(), script);
+  EXPECT_TRUE(Dialog->Texts.isEmpty());
 }
 
 // The pickers accept an app-relative path, an http(s) URL in any case, or an

@@ -20,6 +20,7 @@
 #include "shared/programpaths.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,8 +30,11 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QTcpServer>
+#include <QTreeWidget>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <memory>
@@ -209,6 +213,36 @@ TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFr
   EXPECT_TRUE(Enabled("DebugAppAction"));
   Commands->StopApp(); // nothing runs: no effect
   EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
+}
+
+// A click in the running app makes its debugger panel the active one: the
+// keyboard goes into the preview inside the panel's scroll box, where the
+// app's own fields keep it.
+TEST_F(CompileCommandsTest, AClickInThePreviewTakesTheFocusIntoTheDebuggerPanel)
+{
+  TAppModule* app = OpenExample();
+  ASSERT_TRUE(Trigger("DebugAppAction"));
+  TAppDebuggerDockForm* debugger = AppsModule->DockFormOf(app)->AppDebuggerDockForm();
+  ASSERT_TRUE(WaitUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }, 30000));
+  QWebEngineView* view = debugger->BrowserForm()->Browser();
+  ASSERT_TRUE(WaitUntil([&] { return ColourCount(view->grab().toImage()) > 8; }, 10000));
+
+  // The keyboard is elsewhere: in the messages panel.
+  QWidget* elsewhere = ProgramMessagesDockForm->MessagesTreeView();
+  QApplication::setActiveWindow(Window.get());
+  elsewhere->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == elsewhere; }, 2000));
+
+  QWidget* page = view->focusProxy() ? view->focusProxy() : view;
+  QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() / 2, page->height() - 20));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && debugger->PanelBrowserScrollBox()->isAncestorOf(focus);
+      },
+      3000))
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+  ASSERT_TRUE(Trigger("StopRunAppAction"));
 }
 
 TEST_F(CompileCommandsTest, BuildNumberGrowsOnlyAfterASuccessfulCompileOutsideDebugWhenTheAppAsks)

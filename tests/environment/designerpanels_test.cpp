@@ -440,6 +440,29 @@ TEST_F(DesignerPanelsTest, ANewAppHasSidePanelsAsWideAsAnOpenedAppAndReadableNam
   EXPECT_TRUE(Cut.isEmpty()) << Cut.join(QLatin1Char(' ')).toStdString();
 }
 
+// The translator's auxiliary text 1 stays in English whatever the
+// interface language: it is not among the texts the translator holds.
+TEST_F(DesignerPanelsTest, APictureRowOfANeverSavedAppAsksForASaveInEnglish)
+{
+  TAppModule* App = NewApp();
+  TControlBase* Image = Insert(App, QStringLiteral("Image"), QPoint(20, 20));
+  ASSERT_NE(Image, nullptr);
+  ASSERT_TRUE(Shared::I18nModule->SetCurrentLanguage(QStringLiteral("es-ES")));
+  TInspectorView* Props = Hub(App)->AppControlPropsDockForm()->GeneralInspector();
+  const QModelIndex Url = Props->InspectorModel()->ValueIndexOf(QStringLiteral("Url"));
+  ASSERT_TRUE(Url.isValid());
+  Props->scrollTo(Url);
+  QTest::mouseClick(Props->viewport(), Qt::LeftButton, {}, Props->visualRect(Url).center());
+  ASSERT_TRUE(WaitUntil([&] { return Props->indexWidget(Url) != nullptr; }, 2000));
+  auto* Edit = Props->indexWidget(Url)->findChild<QAbstractButton*>(TInspectorDelegate::EditButtonName());
+  ASSERT_NE(Edit, nullptr);
+  Dialog->Texts.clear();
+  QTest::mouseClick(Edit, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }, 3000));
+  EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral(
+                               "The app must be saved in order to properly set this control property.")});
+}
+
 namespace {
 
 // The designer with a plug-in installed before the program starts.

@@ -7,13 +7,17 @@
 #include "designtime/controls/framecontrol.h"
 #include "designtime/designer/designcontrolwidget.h"
 #include "designtime/designer/designerpainting.h"
+#include "designtime/designer/inspectormodel.h"
+#include "designtime/designer/inspectorview.h"
 #include "designtime/shell/appsmodule.h"
+#include "designtime/panels/controlpropsdockform.h"
 #include "designtime/panels/controlstreeform.h"
 #include "designtime/panels/frameviewform.h"
 #include "environment/designertesting.h"
 #include "shared/controltypes.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -284,4 +288,58 @@ TEST_F(DesignSurfaceTest, ChangesDropTheCompileCacheOfTheControlsTheyTouch)
   EXPECT_FALSE(QFile::exists(Cache + QStringLiteral("Main-cardLabel_control.js")));
   EXPECT_FALSE(QFile::exists(Cache + QStringLiteral("Main_view.js")));
   EXPECT_TRUE(QFile::exists(Cache + QStringLiteral("Main-title_control.js")));
+}
+
+// A range is drawn along its direction: across, its face runs from white at
+// the left edge to the highlight colour at the right one and its name reads
+// across; vertical, the face runs from the top edge down and the name reads
+// upwards.
+TEST_F(DesignSurfaceTest, ARangeIsDrawnAlongItsOrientation)
+{
+  TAppModule* App = NewApp();
+  TViewDesignerForm* Form = Surface(App);
+  TControlBase* Range = Insert(App, QStringLiteral("Range"), QPoint(20, 20), QPoint(260, 90));
+  ASSERT_NE(Range, nullptr);
+  QWidget* Box = Form->WidgetOf(Range);
+  const auto White = [](const QColor& Color) { return qMin(Color.red(), qMin(Color.green(), Color.blue())) > 235; };
+  const auto Near = [](const QColor& A, const QColor& B) {
+    return qAbs(A.red() - B.red()) + qAbs(A.green() - B.green()) + qAbs(A.blue() - B.blue()) < 24;
+  };
+  // The ink of the caption, right of the icon: its bounding box.
+  const auto Ink = [](const QImage& Shot) {
+    QRect Found;
+    for (int Y = 4; Y < Shot.height() - 4; ++Y)
+      for (int X = 26; X < Shot.width() - 4; ++X)
+        if (Shot.pixelColor(X, Y).lightness() < 90)
+          Found |= QRect(X, Y, 1, 1);
+    return Found;
+  };
+
+  QImage Shot = Box->grab().toImage();
+  const int Right = Shot.width() - 4;
+  const int Bottom = Shot.height() - 4;
+  EXPECT_TRUE(White(Shot.pixelColor(3, 3)));
+  EXPECT_FALSE(White(Shot.pixelColor(Right, 3)));
+  EXPECT_TRUE(Near(Shot.pixelColor(Right, 3), Shot.pixelColor(Right, Bottom))) << "no change from top to bottom";
+  QRect Caption = Ink(Shot);
+  ASSERT_TRUE(Caption.isValid());
+  EXPECT_GT(Caption.width(), Caption.height());
+
+  // Orientation "vertical" chosen in the property panel, as a person does.
+  TInspectorView* Props = Hub(App)->AppControlPropsDockForm()->GeneralInspector();
+  const QModelIndex Orientation = Props->InspectorModel()->ValueIndexOf(QStringLiteral("Orientation"));
+  ASSERT_TRUE(Orientation.isValid());
+  Props->scrollTo(Orientation);
+  QTest::mouseClick(Props->viewport(), Qt::LeftButton, {}, Props->visualRect(Orientation).center());
+  ASSERT_TRUE(WaitUntil([&] { return qobject_cast<QComboBox*>(Props->indexWidget(Orientation)) != nullptr; }, 2000));
+  QTest::keyClick(Props->indexWidget(Orientation), Qt::Key_Up);
+  ASSERT_TRUE(WaitUntil([&] { return Range->GetPropValue(QStringLiteral("Orientation")).toString() == QLatin1String("vertical"); }, 2000));
+
+  Shot = Box->grab().toImage();
+  EXPECT_TRUE(White(Shot.pixelColor(Right, 3)));
+  EXPECT_FALSE(White(Shot.pixelColor(Right, Bottom)));
+  EXPECT_TRUE(Near(Shot.pixelColor(3, Bottom), Shot.pixelColor(Right, Bottom))) << "no change from left to right";
+  Caption = Ink(Shot);
+  ASSERT_TRUE(Caption.isValid());
+  EXPECT_GT(Caption.height(), Caption.width());
 }

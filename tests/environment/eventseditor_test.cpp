@@ -451,6 +451,23 @@ TEST_F(TEventsEditorTest, CompletionsKnowTheAppAndFollowItsFunctions)
   EXPECT_TRUE(WaitUntil([&] { return offered(QStringLiteral("app.")).contains(QStringLiteral("shippingCost")); }, 10000));
 }
 
+// The editor templates are installed per interface language, without
+// falling back to another: for a language without them the rebuild fails,
+// and the messages panel names the file the editor could not have.
+TEST_F(TEventsEditorTest, AMissingEditorTemplateIsToldInTheMessages)
+{
+  ASSERT_TRUE(OpenExample());
+  Vantaro::Shared::ProgramConfig->GUI.Language = QStringLiteral("pt-PT");
+  TControlBase* button = Control("Main", "greetButton");
+  Host->ShowControlCode(button);
+  TControlEventsModule* events = Host->CodeEditors()->EventsModuleOf(button);
+  ASSERT_TRUE(events && WaitCreated(events));
+  const QString missing = QStringLiteral("Editor/pt-PT/app/declarations.d.ts\"");
+  EXPECT_TRUE(WaitUntil([&] { return MessageLines(QStringLiteral("Compilation")).join(QLatin1Char('\n')).contains(missing); }, 5000))
+      << MessageLines(QStringLiteral("Compilation")).join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(App->JSEditorReuseMetadata);
+}
+
 TEST_F(TEventsEditorTest, LongPropertyEditorsTakeTheirLanguageAndWriteBack)
 {
   ASSERT_TRUE(OpenExample());

@@ -197,6 +197,8 @@ TEST(ProgressWindows, EscapeCancelsTheOpenFilesWindowInsteadOfHidingIt)
 TEST(ProgressWindows, OpenAppProgressReportsTheLoaderStepsAndCancel)
 {
   TAppOpenProgressForm form(nullptr);
+  // Until the loader reaches the views it loads the app itself.
+  EXPECT_EQ(form.ProgressLabel()->text(), QStringLiteral("Loading app..."));
   ILoadProgress& progress = form;
   progress.SetCaption(QStringLiteral("Open Shop"));
   progress.SetMaximum(4);

@@ -1,9 +1,9 @@
 // The search panel over a whole app (tests/data/apppanels/search plus two
 // plug-in controls): a table of searches (letter case, whole words,
-// regular expressions, plug-in events and properties, the containers' own
-// events), replacing occurrence by occurrence through the confirm-replace
-// dialog, replacing all (the saved files compared with golden files), and
-// what selecting and opening a hit does.
+// plug-in events and properties, the containers' own events), what
+// selecting and opening a hit does, the panel as the main window shows it
+// (no replace command, the result lines in the interface language), and
+// where the confirm-replace dialog, which no command shows, would stand.
 #include "designtime/controls/plugincontrols.h"
 #include "designtime/designer/controlsutils.h"
 #include "designtime/panels/appfunctionspanel.h"
@@ -12,13 +12,12 @@
 #include "designtime/project/designobject.h"
 #include "designtime/controltesting.h"
 #include "environment/apppanelstesting.h"
+#include "environment/mainwindowtesting.h"
 
 #include <QComboBox>
-#include <QDirIterator>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QToolButton>
 
 using namespace Vantaro::Designtime;
@@ -59,11 +58,10 @@ protected:
     Catalogue.reset();
   }
 
-  void Search(const QString& Text, bool MatchCase = false, bool WholeWords = false, bool RegExp = false)
+  void Search(const QString& Text, bool MatchCase = false, bool WholeWords = false)
   {
     Panel->UseMatchCaseButton()->setChecked(MatchCase);
     Panel->UseWholeWordsButton()->setChecked(WholeWords);
-    Panel->UseRegExpButton()->setChecked(RegExp);
     Panel->SearchComboBox()->setCurrentText(Text);
     QTest::mouseClick(Panel->SearchButton(), Qt::LeftButton);
   }
@@ -84,15 +82,6 @@ protected:
   TAppSearchDockForm* Panel = nullptr;
 };
 
-// The text of a saved file without the plug-in controls' component IDs,
-// which the catalogue derives from where its plug-ins lie.
-QString WithoutIDs(const QByteArray& Bytes)
-{
-  QStringList lines = QString::fromUtf8(Bytes).split(QLatin1Char('\n'));
-  lines.removeIf([](const QString& Line) { return Line.trimmed().startsWith(QLatin1String("<ID>")); });
-  return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 TEST_F(SearchPanelTest, SearchesFindTheTextWhereverTheAppHoldsIt)
@@ -112,13 +101,11 @@ TEST_F(SearchPanelTest, SearchesFindTheTextWhereverTheAppHoldsIt)
     const char* Text;
     bool MatchCase;
     bool WholeWords;
-    bool RegExp;
     QStringList Lines;
   };
   const TCase cases[] = {
       {"any case, anywhere",
        "needle",
-       false,
        false,
        false,
        {QStringLiteral("\"needle\" matched in app \"Mounted\" event"),
@@ -139,7 +126,6 @@ TEST_F(SearchPanelTest, SearchesFindTheTextWhereverTheAppHoldsIt)
        "Needle",
        true,
        false,
-       false,
        {QStringLiteral("\"Needle\" matched in app \"Mounted\" event"),
         QStringLiteral("\"Needle\" matched in app -> \"Main\" view -> \"Show\" event"),
         control("Needle", "Main", "Caption", "Text", "control"),
@@ -148,7 +134,6 @@ TEST_F(SearchPanelTest, SearchesFindTheTextWhereverTheAppHoldsIt)
        "needle",
        false,
        true,
-       false,
        {QStringLiteral("\"needle\" matched in app \"Mounted\" event"),
         QStringLiteral("\"needle\" matched in app \"Style\" property"),
         QStringLiteral("\"needle\" matched in \"findNeedle\" function"),
@@ -159,19 +144,12 @@ TEST_F(SearchPanelTest, SearchesFindTheTextWhereverTheAppHoldsIt)
         control("needle", "Main", "Sales", "Title", "plugin control"),
         control("needle", "Main", "Feed", "OnData", "plugin control"),
         QStringLiteral("\"needle\" matched in app -> \"Ask\" dialog -> \"Show\" event")}},
-      {"regular expression",
-       "needle(s|work)",
-       true,
-       false,
-       true,
-       {control("needle(s|work)", "Main", "Box", "Click", "control"),
-        control("needle(s|work)", "Side", "Note", "Text", "control")}},
-      {"nothing found", "haystacks", false, false, false, {}},
+      {"nothing found", "haystacks", false, false, {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     Dialog->Texts.clear();
-    Search(QLatin1String(c.Text), c.MatchCase, c.WholeWords, c.RegExp);
+    Search(QLatin1String(c.Text), c.MatchCase, c.WholeWords);
     EXPECT_EQ(Lines(), c.Lines);
     EXPECT_FALSE(Panel->IsSearching());
     EXPECT_FALSE(App->InTextSearch);
@@ -186,86 +164,11 @@ TEST_F(SearchPanelTest, SearchesFindTheTextWhereverTheAppHoldsIt)
   }
   // Each text once in the history, newest first, letter case ignored.
   Search(QStringLiteral("NEEDLE"));
-  EXPECT_EQ(ProgramConfig->History.Searchs.mid(0, 3),
-            (QStringList{QStringLiteral("haystacks"), QStringLiteral("needle(s|work)"), QStringLiteral("needle")}));
-  // A bad expression is said so and searches nothing; blanks do nothing.
-  Dialog->Texts.clear();
-  Search(QStringLiteral("needle("), false, false, true);
-  ASSERT_EQ(Dialog->Texts.size(), 1);
-  EXPECT_TRUE(Dialog->Texts[0].startsWith(QStringLiteral("The regular expression is not valid: ")));
+  EXPECT_EQ(ProgramConfig->History.Searchs, (QStringList{QStringLiteral("haystacks"), QStringLiteral("needle")}));
+  // Blanks do nothing.
   Dialog->Texts.clear();
   Search(QStringLiteral("   "));
   EXPECT_TRUE(Dialog->Texts.isEmpty());
-}
-
-TEST_F(SearchPanelTest, ReplaceAllWritesEveryObjectBackAndTheSavedFilesAreTheGoldenOnes)
-{
-  Search(QStringLiteral("needle"), false, true);
-  ASSERT_EQ(Lines().size(), 10);
-  WriteFile(App->CacheDirPath() + QStringLiteral("findNeedle_function.js"));
-  WriteFile(App->CacheDirPath() + QStringLiteral("Main-Sales_control.js"));
-  App->SetIsModified(false);
-  Panel->ReplaceComboBox()->setCurrentText(QStringLiteral("pin"));
-  QTest::mouseClick(Panel->ReplaceAllButton(), Qt::LeftButton);
-
-  EXPECT_TRUE(Lines().isEmpty()) << "no hit holds the text any more";
-  EXPECT_TRUE(App->IsModified());
-  EXPECT_TRUE(App->GetViewByName(QStringLiteral("Main"))->IsModified);
-  EXPECT_TRUE(App->GetViewByName(QStringLiteral("Ask"))->IsModified);
-  EXPECT_FALSE(App->GetViewByName(QStringLiteral("Side"))->IsModified) << "\"needlework\" is no whole word";
-  EXPECT_FALSE(QFile::exists(App->CacheDirPath() + QStringLiteral("findNeedle_function.js")));
-  EXPECT_FALSE(QFile::exists(App->CacheDirPath() + QStringLiteral("Main-Sales_control.js")));
-  EXPECT_EQ(ProgramConfig->History.Replaces.value(0), QStringLiteral("pin"));
-
-  App->SaveToFile(App->FilePath());
-  const QString golden = TestDataDir(QStringLiteral("apppanels/search-replaced"));
-  const QString saved = QFileInfo(App->FilePath()).absolutePath();
-  int compared = 0;
-  QDirIterator files(golden, QDir::Files, QDirIterator::Subdirectories);
-  while (files.hasNext()) {
-    const QString file = files.next();
-    const QString relative = QDir(golden).relativeFilePath(file);
-    SCOPED_TRACE(relative.toStdString());
-    EXPECT_EQ(WithoutIDs(ReadFile(saved + QLatin1Char('/') + relative)), WithoutIDs(ReadFile(file)));
-    ++compared;
-  }
-  EXPECT_EQ(compared, 4);
-}
-
-TEST_F(SearchPanelTest, ReplaceAsksOccurrenceByOccurrenceBesideItsLine)
-{
-  Search(QStringLiteral("needle"), true, true);
-  // Style, function, Inner, Block, Sales x2, Feed: the Feed's event holds two.
-  ASSERT_EQ(Lines().size(), 7);
-  Panel->ResultsListBox()->setCurrentRow(6);
-  Panel->ReplaceComboBox()->setCurrentText(QStringLiteral("pin"));
-  QString question;
-  {
-  TModalScript answers({[&](QDialog* Dialog) {
-                          question = Dialog->findChild<QLabel*>(QStringLiteral("ConfirmLabel"))->text();
-                          TModalScript::Click(Dialog, QStringLiteral("No"));
-                        },
-                        [](QDialog* Dialog) { TModalScript::Click(Dialog, QStringLiteral("Yes")); }});
-  QTest::mouseClick(Panel->ReplaceButton(), Qt::LeftButton);
-  ASSERT_TRUE(answers.Done());
-  }
-  EXPECT_EQ(question, QStringLiteral("Replace this occurrence of \"needle\"?"));
-  auto* feed = static_cast<TPluginControl*>(Control(QStringLiteral("Main"), QStringLiteral("Feed")));
-  EXPECT_EQ(feed->GetCompEventCode(QStringLiteral("OnData")), QStringLiteral("store(data); // no needle here? a pin!"));
-  EXPECT_TRUE(App->GetViewByName(QStringLiteral("Main"))->IsModified);
-  // The line still holds an occurrence, so it stays.
-  EXPECT_EQ(Lines().size(), 7);
-
-  // Cancel stops at once; Yes to all replaces the rest without asking.
-  Panel->ResultsListBox()->setCurrentRow(2);
-  TModalScript more({[](QDialog* Dialog) { TModalScript::Click(Dialog, QStringLiteral("Yes to all")); }});
-  QTest::mouseClick(Panel->ReplaceButton(), Qt::LeftButton);
-  ASSERT_TRUE(more.Done());
-  EXPECT_EQ(Control(QStringLiteral("Main"), QStringLiteral("Inner"))->GetPropValue(QStringLiteral("Text")).toString(),
-            QStringLiteral("pin"));
-  EXPECT_EQ(feed->GetCompEventCode(QStringLiteral("OnData")), QStringLiteral("store(data); // no pin here? a pin!"));
-  EXPECT_EQ(App->Style, QStringLiteral(".needle { color: red; }")) << "before the line replacing started";
-  EXPECT_EQ(Lines().size(), 2);
 }
 
 TEST_F(SearchPanelTest, OpeningAHitShowsItWhereItIsEditedAndGoneHitsSaySo)
@@ -297,6 +200,60 @@ TEST_F(SearchPanelTest, OpeningAHitShowsItWhereItIsEditedAndGoneHitsSaySo)
   EXPECT_EQ(Dialog->Texts,
             QStringList{QStringLiteral("Sorry, but this result is no more available, since the control do not exists anymore!")});
   EXPECT_FALSE(TAppTextSearch::Write(Panel->Results().at(inner), QStringLiteral("x")));
+}
+
+namespace {
+
+// The search panel of an app opened in the real main window.
+class SearchWindowTest : public TMainWindowTest
+{
+protected:
+  TAppSearchDockForm* OpenSearch()
+  {
+    const QString target = HomePath() + QStringLiteral("/Projects/search");
+    EXPECT_TRUE(Vantaro::Shared::TSysUtils::CopyDirectory(TestDataDir(QStringLiteral("apppanels/search")), target));
+    AppsModule->OpenApp(target + QStringLiteral("/Search.kov"));
+    App = AppsModule->CurrentApp();
+    EXPECT_TRUE(Trigger("AppSearchDockViewAction"));
+    return App ? AppsModule->DockFormOf(App)->AppSearchDockForm() : nullptr;
+  }
+
+  TAppModule* App = nullptr;
+};
+
+} // namespace
+
+// The panel only searches: edits are made in its result editor. A result
+// line is one whole text per kind of place, so a translation can word a
+// dialog, a frame and a view each its own way.
+TEST_F(SearchWindowTest, OnlySearchesAndWordsEachKindOfViewInTheInterfaceLanguage)
+{
+  TAppSearchDockForm* panel = OpenSearch();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->isVisible());
+  // The bar above the result editor (whose own find box may replace in
+  // the text it shows).
+  auto* bar = panel->findChild<QWidget*>(QStringLiteral("SearchPanel"));
+  ASSERT_NE(bar, nullptr);
+  for (const char* name : {"Replace with", "Replace", "Replace all", "Regular expression"})
+    EXPECT_EQ(Named<QWidget>(bar, QLatin1String(name)), nullptr) << name;
+  auto* text = Named<QComboBox>(bar, QStringLiteral("Search text"));
+  ASSERT_NE(text, nullptr);
+
+  App->GetViewByName(QStringLiteral("Side"))->EventOnShow = QStringLiteral("needle.show();");
+  ASSERT_TRUE(Vantaro::Shared::I18nModule->SetCurrentLanguage(QStringLiteral("es-ES")));
+  QTest::mouseClick(text->lineEdit(), Qt::LeftButton);
+  TypeText(text->lineEdit(), QStringLiteral("needle"));
+  QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+  ASSERT_FALSE(panel->IsSearching());
+  QStringList lines;
+  for (int i = 0; i < panel->ResultsListBox()->count(); ++i)
+    lines.append(panel->ResultsListBox()->item(i)->text());
+  for (const QString& line :
+       {QStringLiteral("\"needle\" encontrado en app -> diálogo \"Ask\" -> evento \"Show\""),
+        QStringLiteral("\"needle\" encontrado en app -> marco \"Side\" -> evento \"Show\""),
+        QStringLiteral("\"needle\" encontrado en app -> vista \"Main\" -> evento \"Show\"")})
+    EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << lines.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(ConfirmReplaceFormTest, StandsBesideTheOccurrenceWithoutLeavingTheEditor)

@@ -309,8 +309,9 @@ TEST_F(I18nModuleTest, AuxiliaryTexts)
     const char* spanish;
   };
   const Case cases[] = {
+      // Not a text of the translator, though the catalogue has it.
       {1, "The app must be saved in order to properly set this control property.",
-       "La app debe guardarse para poder establecer correctamente esta propiedad del control."},
+       "The app must be saved in order to properly set this control property."},
       {2, "There is no frames in this app. You can create one from the Menu -> App -> New frame",
        "No hay marcos en esta app. Puede crear uno desde el Menú -> App -> Nuevo marco"},
       {3, "Unknow auxiliar I18n string ID", "ID de texto auxiliar I18n desconocido"},
@@ -518,7 +519,6 @@ TEST_F(I18nModuleTest, ShippedCatalogueIsCompleteAndKeepsFormatDirectives)
       "Vantaro. The program cannot continue and must be terminated now.",
       "Quorvel Vantaro detect a problem with the program requisites and cannot solve it. Please, reinstall "
       "Quorvel Vantaro. The program cannot continue and must be terminated now.",
-      "The app must be saved in order to properly set this control property.",
       "There is no frames in this app. You can create one from the Menu -> App -> New frame",
       "Unknow auxiliar I18n string ID",
       "Buttons", "Inputs", "Additional", "Non visuals", "Design", "Multimedia",

@@ -24,6 +24,7 @@ struct TControlBevel
 
 enum class TLookVertical { Top, Center, Bottom };
 enum class TLookHorizontal { Left, Center, Right };
+enum class TLookOrientation { Horizontal, Vertical };
 
 // What the design surface paints for one control: the caption, the face (a
 // gradient from FaceFromColor to FaceToColor), the font, the icon of the
@@ -38,6 +39,13 @@ struct TControlLook
   bool FontBold = false;
   Shared::TColor FaceFromColor = 0xF8F8F8;
   Shared::TColor FaceToColor = 0xF8F8F8;
+  // Where the face's colours run from FaceFromColor to FaceToColor:
+  // Vertical from the top edge to the bottom one, Horizontal from the left
+  // edge to the right one.
+  TLookOrientation FaceOrientation = TLookOrientation::Vertical;
+  // Vertical: the caption is written upwards, turned a quarter to the left;
+  // its layout and alignment then hold in the turned frame.
+  TLookOrientation CaptionOrientation = TLookOrientation::Horizontal;
   bool Transparent = false;
   int Margin = 4;
   int Spacing = 4;

@@ -96,7 +96,11 @@ void TRangeInputControl::SetName(const QString& Value)
 
 void TRangeInputControl::RenderHtml()
 {
-  FVerticalLook = FOrientation.Value() == QLatin1String("vertical");
+  const TLookOrientation Orientation =
+    FOrientation.Value() == QLatin1String("vertical") ? TLookOrientation::Vertical : TLookOrientation::Horizontal;
+  TControlLook& Look = LookRef();
+  Look.CaptionOrientation = Orientation;
+  Look.FaceOrientation = Orientation;
   LookChanged();
 }
 

@@ -57,15 +57,13 @@ public:
   void SetValue(double Value);
   QString Title;
 
-  // Whether the box is drawn vertically: its caption written top to bottom
-  // and its gradient running from top to bottom.
-  bool VerticalLook() const { return FVerticalLook; }
-
   // The box's caption follows the name as long as the two are equal, so a
   // range read from a view file shows its name.
   void SetName(const QString& Value) override;
 
-  // The caption's direction and the gradient's by Orientation; sets no
+  // The caption's direction and the gradient's by Orientation: "vertical"
+  // writes the caption upwards over a face running from top to bottom, any
+  // other word across over a face running from left to right. Sets no
   // caption text.
   void RenderHtml() override;
   void FillStyleInspectors(IStyleInspectors& Inspectors) override;
@@ -81,7 +79,6 @@ protected:
 private:
   double FValue = 50;
   TRangeOrientProperty FOrientation;
-  bool FVerticalLook = false;
 };
 
 } // namespace Vantaro::Designtime

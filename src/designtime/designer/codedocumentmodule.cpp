@@ -6,10 +6,8 @@
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/dockutils.h"
 #include "designtime/shell/mainwindow.h"
-#include "designtime/shell/messagespanel.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
-#include "shared/exceptions.h"
 
 #include <QAction>
 #include <QTimer>
@@ -226,14 +224,8 @@ void TCodeDocumentModule::ResetEditorJavaScriptMetadata()
   if (!FAppModuleRef || !Editor())
     return;
   TEditorMetadataTarget target(Editor());
-  try {
-    FAppModuleRef->ResetEditorJavaScriptMetadata(&target);
-  } catch (const Shared::EVantaroError& E) {
-    // The editor works without completions; the reason is told once per
-    // try in the messages panel.
-    if (ProgramMessagesDockForm)
-      ProgramMessagesDockForm->Error(E.Message());
-  }
+  // A failed rebuild is told by the app; the editor works without it.
+  FAppModuleRef->ResetEditorJavaScriptMetadata(&target);
 }
 
 void TCodeDocumentModule::ResetEditorCSSMetadata()

@@ -86,7 +86,8 @@ void TDesignerPainting::PaintLook(QPainter& Painter, const QRect& Bounds, const 
   Painter.save();
   Painter.setClipRect(Bounds, ::Qt::IntersectClip);
   if (!Look.Transparent && IsColor(Look.FaceFromColor)) {
-    QLinearGradient Face(Bounds.topLeft(), Bounds.bottomLeft());
+    QLinearGradient Face(Bounds.topLeft(), Look.FaceOrientation == TLookOrientation::Horizontal ? Bounds.topRight()
+                                                                                                : Bounds.bottomLeft());
     Face.setColorAt(0, Qt(Look.FaceFromColor));
     Face.setColorAt(1, Qt(IsColor(Look.FaceToColor) ? Look.FaceToColor : Look.FaceFromColor));
     Painter.fillRect(Bounds, Face);
@@ -149,30 +150,38 @@ void TDesignerPainting::PaintLook(QPainter& Painter, const QRect& Bounds, const 
 
   if (!Look.Caption.isEmpty() && Content.isValid()) {
     Painter.setPen(Qt(IsColor(Look.FontColor) ? Look.FontColor : Shared::clWindowText));
+    // A vertical caption is laid out in the content turned a quarter to the
+    // left: its lines run from the bottom edge up.
+    QRect Area = Content;
+    if (Look.CaptionOrientation == TLookOrientation::Vertical) {
+      Painter.translate(Content.left(), Content.bottom() + 1);
+      Painter.rotate(-90);
+      Area = QRect(0, 0, Content.height(), Content.width());
+    }
     QString Text = Look.Caption;
     int Flags = VerticalFlag | HorizontalFlag;
     if (Look.WordWrap) {
       Flags |= ::Qt::TextWordWrap;
       // The last line that fits ends in "..." when the rest does not.
-      const QRect Needed = Metrics.boundingRect(Content, Flags, Text);
-      if (Look.EndEllipsis && Needed.height() > Content.height()) {
-        const int Lines = qMax(1, Content.height() / qMax(1, Metrics.lineSpacing()));
+      const QRect Needed = Metrics.boundingRect(Area, Flags, Text);
+      if (Look.EndEllipsis && Needed.height() > Area.height()) {
+        const int Lines = qMax(1, Area.height() / qMax(1, Metrics.lineSpacing()));
         QString Kept;
         QString Rest = Text;
         for (int Line = 0; Line < Lines - 1 && !Rest.isEmpty(); ++Line) {
           int Cut = Rest.size();
-          while (Cut > 1 && Metrics.horizontalAdvance(Rest.left(Cut)) > Content.width())
+          while (Cut > 1 && Metrics.horizontalAdvance(Rest.left(Cut)) > Area.width())
             Cut = Rest.lastIndexOf(QLatin1Char(' '), Cut - 1) > 0 ? Rest.lastIndexOf(QLatin1Char(' '), Cut - 1) : Cut - 1;
           Kept += Rest.left(Cut) + QLatin1Char('\n');
           Rest = Rest.mid(Cut).trimmed();
         }
-        Text = Kept + Metrics.elidedText(Rest, ::Qt::ElideRight, Content.width());
+        Text = Kept + Metrics.elidedText(Rest, ::Qt::ElideRight, Area.width());
         Flags &= ~::Qt::TextWordWrap;
       }
     } else if (Look.EndEllipsis) {
-      Text = Metrics.elidedText(Text, ::Qt::ElideRight, Content.width());
+      Text = Metrics.elidedText(Text, ::Qt::ElideRight, Area.width());
     }
-    Painter.drawText(Content, Flags, Text);
+    Painter.drawText(Area, Flags, Text);
   }
   Painter.restore();
 }

@@ -181,15 +181,16 @@ private:
   void AppSearchDockPanelEnter();
   void AppDebuggerDockPanelEnter();
   void AppDebuggerDockPanelClose();
-  // The app document's notices.
+  // Takes the app document's view notices (OnViewAdd, OnViewRemove,
+  // OnCurrentViewChange, OnViewsListChange, OnViewRename): it sets them,
+  // replacing any handler set before, and a null App clears them on the
+  // app held so far.
   void HookApp(TAppModule* App);
   void ViewAdded(TViewDocument* View);
   void ViewRemoving(TViewDocument* View);
   void CurrentViewChanged(TViewDocument* View, bool UpdateDocks);
   void ViewsListChanged();
   void ControlsChanged(TViewDocument* View);
-
-  // Hears the app's notices (chained after handlers set before).
 
   TAppModule* FAppModuleRef = nullptr;
   TDockSite* FAppDockSite;

@@ -68,8 +68,9 @@ public:
   void MoveDown();
   void DeleteSelected();
 
-  // Opens a script or stylesheet in a code editor document (the code
-  // editor's to provide); "Edit contents" asks about a big file first.
+  // Opens a script or stylesheet in a text document of the code editor
+  // (the open-apps registry hands it on to the program); "Edit contents"
+  // asks about a big file first.
   std::function<void(const QString& FilePath)> OnEditFile;
   // Opens a help topic (default: the program's help panel).
   std::function<void(const QString& Topic)> OnShowHelpTopic;

@@ -67,7 +67,7 @@ TSearchEditorFlavor FlavorOfProperty(const TPropertyInfo& Property)
 
 QRegularExpression TTextSearchOptions::Expression() const
 {
-  QString pattern = RegExp ? Text : QRegularExpression::escape(Text);
+  QString pattern = QRegularExpression::escape(Text);
   if (WholeWords)
     pattern = QStringLiteral("(?<![\\p{L}\\p{N}_])(?:") + pattern + QStringLiteral(")(?![\\p{L}\\p{N}_])");
   QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
@@ -84,8 +84,6 @@ QString TAppTextSearch::WithoutEventPrefix(const QString& Name)
 QString TTextSearchResultData::LineText() const
 {
   const QString name = TAppTextSearch::WithoutEventPrefix(Name);
-  const QString place = InDialog ? Translate(QStringLiteral("dialog")) : InFrame ? Translate(QStringLiteral("frame"))
-                                                                                 : Translate(QStringLiteral("view"));
   switch (Kind) {
   case TKind::AppProperty:
     return Format(Translate(QStringLiteral("\"%s\" matched in app \"%s\" property")), {SearchQuery, name});
@@ -94,8 +92,15 @@ QString TTextSearchResultData::LineText() const
   case TKind::UserFunction:
     return Format(Translate(QStringLiteral("\"%s\" matched in \"%s\" function")), {SearchQuery, name});
   case TKind::ViewEvent:
-    return Format(Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" %s -> \"%s\" event")),
-                  {SearchQuery, ViewName, place, name});
+    // Whole formats, one per kind: a translation may word each differently.
+    if (InDialog)
+      return Format(Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" dialog -> \"%s\" event")),
+                    {SearchQuery, ViewName, name});
+    if (InFrame)
+      return Format(Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" frame -> \"%s\" event")),
+                    {SearchQuery, ViewName, name});
+    return Format(Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" view -> \"%s\" event")),
+                  {SearchQuery, ViewName, name});
   case TKind::PluginEvent:
     return Format(Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" view -> \"%s\" plugin control -> \"%s\" event")),
                   {SearchQuery, ViewName, ControlName, name});
@@ -134,7 +139,6 @@ bool TAppTextSearch::Search(TAppModule* App, const TTextSearchOptions& Options, 
   base.SearchQuery = Options.Text.trimmed();
   base.WholeWords = Options.WholeWords;
   base.CaseSensitive = Options.CaseSensitive;
-  base.RegExp = Options.RegExp;
   // One item visited: a hit when Text matches; false when stopped.
   const auto visit = [&](const QString& Text, TTextSearchResultData Hit) {
     if (expression.match(Text).hasMatch())
@@ -280,57 +284,6 @@ bool TAppTextSearch::Write(const TTextSearchResultData& Hit, const QString& Text
   }
   TPanelUtils::NotifyEdited(app, object);
   return true;
-}
-
-QString TAppTextSearch::Replace(const QString& Text, const QRegularExpression& Expression, const QString& Replacement,
-                                bool RegExp, const TConfirmProc& Confirm, bool& Cancelled, int& Count)
-{
-  Cancelled = false;
-  Count = 0;
-  QString result;
-  qsizetype done = 0;
-  bool all = !Confirm;
-  QRegularExpressionMatchIterator matches = Expression.globalMatch(Text);
-  while (matches.hasNext()) {
-    const QRegularExpressionMatch match = matches.next();
-    const TAnswer answer = all ? TAnswer::Yes : Confirm(match.capturedStart(), match.capturedLength());
-    if (answer == TAnswer::Cancel) {
-      Cancelled = true;
-      break;
-    }
-    result += Text.mid(done, match.capturedStart() - done);
-    done = match.capturedEnd();
-    if (answer == TAnswer::No) {
-      result += match.captured();
-      continue;
-    }
-    all = all || answer == TAnswer::YesToAll;
-    ++Count;
-    if (!RegExp) {
-      result += Replacement;
-      continue;
-    }
-    // "\n" names group n, "\\" is a backslash.
-    for (qsizetype i = 0; i < Replacement.size(); ++i) {
-      const QChar c = Replacement.at(i);
-      if (c == QLatin1Char('\\') && i + 1 < Replacement.size()) {
-        const QChar next = Replacement.at(i + 1);
-        if (next.isDigit()) {
-          result += match.captured(next.digitValue());
-          ++i;
-          continue;
-        }
-        if (next == QLatin1Char('\\')) {
-          result += next;
-          ++i;
-          continue;
-        }
-      }
-      result += c;
-    }
-  }
-  result += Text.mid(done);
-  return result;
 }
 
 } // namespace Vantaro::Designtime

@@ -22,12 +22,8 @@ struct TTextSearchOptions
   // The text is found only as a whole word (letters, digits and underscores
   // on neither side).
   bool WholeWords = false;
-  // The text is a regular expression (Perl syntax); replacements may then
-  // name its groups (\1, \2, ...).
-  bool RegExp = false;
 
-  // The expression matching the text; invalid for a bad regular expression
-  // (errorString() says why).
+  // The expression matching the text as it is written.
   QRegularExpression Expression() const;
 };
 
@@ -54,7 +50,6 @@ public:
   bool IsVisualPlugin = false;
   bool WholeWords = false;
   bool CaseSensitive = false;
-  bool RegExp = false;
   TSearchEditorFlavor EditorFlavor = TSearchEditorFlavor::sefJavaScript;
 
   bool IsAppEvent() const { return Kind == TKind::AppEvent; }
@@ -100,18 +95,6 @@ public:
   // The object holding the hit (the app for app hits and user functions);
   // null when gone.
   static TDesignObject ObjectOf(const TTextSearchResultData& Hit);
-
-  // What to do with one occurrence.
-  enum class TAnswer { Yes, No, Cancel, YesToAll };
-  // Asked for each occurrence (its start and length in Text) until it
-  // answers YesToAll; null: every occurrence is replaced.
-  using TConfirmProc = std::function<TAnswer(qsizetype Start, qsizetype Length)>;
-  // Text with the occurrences the confirmation accepts replaced by
-  // Replacement (with RegExp, "\1" and the like name groups). Cancelled
-  // tells whether the confirmation said Cancel (the occurrences before it
-  // stay replaced); Count the number replaced.
-  static QString Replace(const QString& Text, const QRegularExpression& Expression, const QString& Replacement,
-                         bool RegExp, const TConfirmProc& Confirm, bool& Cancelled, int& Count);
   // "EventOnClick" -> "Click": the prefix goes, letter case ignored.
   static QString WithoutEventPrefix(const QString& Name);
 };

@@ -4,7 +4,6 @@
 #include "designtime/designer/controlsutils.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/panels/appfunctionspanel.h"
-#include "designtime/panels/confirmreplaceform.h"
 #include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
@@ -34,13 +33,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <memory>
-
 namespace Vantaro::Designtime {
 
 using Shared::Format;
 using Shared::Translate;
-namespace ModalResult = Shared::ModalResult;
 
 namespace {
 
@@ -93,42 +89,17 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
                                   Translate(QStringLiteral("Check this button to use match case in your search")));
   FUseWholeWordsButton = NewToggle(searchPanel, QStringLiteral("UseWholeWordsButton"), Translate(QStringLiteral("Whole words")),
                                    Translate(QStringLiteral("Check this button to find whole words in your search")));
-  FUseRegExpButton =
-      NewToggle(searchPanel, QStringLiteral("UseRegExpButton"), Translate(QStringLiteral("Regular expression")),
-                Translate(QStringLiteral("Check this button to search with a regular expression")));
   FSearchButton = new QPushButton(Translate(QStringLiteral("Search")), searchPanel);
   FSearchButton->setObjectName(QStringLiteral("SearchButton"));
   FSearchButton->setToolTip(Translate(QStringLiteral("Press here to start and cancel the search")));
   connect(FSearchButton, &QPushButton::clicked, this, &TAppSearchDockForm::StartSearch);
-
-  auto* replaceLabel = new QLabel(Translate(QStringLiteral("Replace with")), searchPanel);
-  FReplaceComboBox = new QComboBox(searchPanel);
-  FReplaceComboBox->setObjectName(QStringLiteral("ReplaceComboBox"));
-  FReplaceComboBox->setEditable(true);
-  FReplaceComboBox->setInsertPolicy(QComboBox::NoInsert);
-  FReplaceComboBox->setMaxVisibleItems(12);
-  FReplaceComboBox->setAccessibleName(replaceLabel->text());
-  replaceLabel->setBuddy(FReplaceComboBox);
-  FReplaceButton = new QPushButton(Translate(QStringLiteral("Replace")), searchPanel);
-  FReplaceButton->setObjectName(QStringLiteral("ReplaceButton"));
-  FReplaceButton->setToolTip(Translate(QStringLiteral("Replace the occurrences of the results, one by one")));
-  FReplaceAllButton = new QPushButton(Translate(QStringLiteral("Replace all")), searchPanel);
-  FReplaceAllButton->setObjectName(QStringLiteral("ReplaceAllButton"));
-  FReplaceAllButton->setToolTip(Translate(QStringLiteral("Replace every occurrence of the results")));
-  connect(FReplaceButton, &QPushButton::clicked, this, [this] { ReplaceResults(false); });
-  connect(FReplaceAllButton, &QPushButton::clicked, this, [this] { ReplaceResults(true); });
 
   auto* grid = new QGridLayout(searchPanel);
   grid->addWidget(FSearchLabel, 0, 0);
   grid->addWidget(FSearchComboBox, 0, 1);
   grid->addWidget(FUseMatchCaseButton, 0, 2);
   grid->addWidget(FUseWholeWordsButton, 0, 3);
-  grid->addWidget(FUseRegExpButton, 0, 4);
-  grid->addWidget(FSearchButton, 0, 5);
-  grid->addWidget(replaceLabel, 1, 0);
-  grid->addWidget(FReplaceComboBox, 1, 1);
-  grid->addWidget(FReplaceButton, 1, 2, 1, 2);
-  grid->addWidget(FReplaceAllButton, 1, 4, 1, 2);
+  grid->addWidget(FSearchButton, 0, 4);
   grid->setColumnStretch(1, 1);
 
   auto* editorPanel = new QWidget(this);
@@ -187,13 +158,9 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
   layout->addWidget(searchPanel);
   layout->addWidget(splitter, 1);
 
-  if (Shared::ProgramConfig) {
+  if (Shared::ProgramConfig)
     FSearchComboBox->addItems(Shared::ProgramConfig->History.Searchs);
-    FReplaceComboBox->addItems(Shared::ProgramConfig->History.Replaces);
-  }
   FSearchComboBox->setCurrentText(QString());
-  FReplaceComboBox->setCurrentText(QString());
-  UpdateReplaceButtons();
 }
 
 TAppSearchDockForm::~TAppSearchDockForm()
@@ -240,13 +207,6 @@ void TAppSearchDockForm::AddToHistory(QStringList& History, const QString& Text,
     History.removeLast();
 }
 
-void TAppSearchDockForm::UpdateReplaceButtons()
-{
-  const bool enabled = !FIsSearching && !FResults.isEmpty();
-  FReplaceButton->setEnabled(enabled);
-  FReplaceAllButton->setEnabled(enabled);
-}
-
 void TAppSearchDockForm::StartSearch()
 {
   if (FIsSearching) {
@@ -259,15 +219,7 @@ void TAppSearchDockForm::StartSearch()
   options.Text = FSearchComboBox->currentText().trimmed();
   options.CaseSensitive = FUseMatchCaseButton->isChecked();
   options.WholeWords = FUseWholeWordsButton->isChecked();
-  options.RegExp = FUseRegExpButton->isChecked();
   if (options.Text.isEmpty() || !FAppModuleRef) {
-    FSearchComboBox->setFocus();
-    return;
-  }
-  const QRegularExpression expression = options.Expression();
-  if (!expression.isValid()) {
-    MessageDlg().ShowWarning(
-        Format(Translate(QStringLiteral("The regular expression is not valid: %s")), {expression.errorString()}));
     FSearchComboBox->setFocus();
     return;
   }
@@ -286,7 +238,6 @@ void TAppSearchDockForm::StartSearch()
   FSearchButton->setText(Translate(QStringLiteral("Cancel")));
   FResultsLabel->setText(Translate(QStringLiteral("Search results")));
   FSearchResultLabel->setText(Translate(QStringLiteral("Search result editor")));
-  UpdateReplaceButtons();
   const TWaitCursor busy;
   TAppModule* app = FAppModuleRef;
   app->InTextSearch = true;
@@ -309,7 +260,6 @@ void TAppSearchDockForm::EndSearch(bool Cancelled)
   FCancelSearch = false;
   FSearchButton->setEnabled(true);
   FSearchButton->setText(Translate(QStringLiteral("Search")));
-  UpdateReplaceButtons();
   if (Cancelled) {
     FSearchLabel->setText(Translate(QStringLiteral("Search text")));
     FSearchResultLabel->setText(Translate(QStringLiteral("Search result editor")));
@@ -359,7 +309,7 @@ void TAppSearchDockForm::ShowSearchResultFromListBox(int Index)
     return;
   }
   editor->SetValue(text, [hit](TMonacoEditor* Sender) {
-    Sender->Search(hit.SearchQuery, true, hit.RegExp, hit.CaseSensitive, hit.WholeWords);
+    Sender->Search(hit.SearchQuery, true, false, hit.CaseSensitive, hit.WholeWords);
     Sender->SetFocus();
   });
 }
@@ -413,78 +363,6 @@ void TAppSearchDockForm::OpenSearchResult(int Index)
   }
   host->InspectObject(object, true);
   host->AppControlPropsDockPanel()->Show();
-}
-
-void TAppSearchDockForm::ReplaceResults(bool All)
-{
-  if (FIsSearching || FResults.isEmpty())
-    return;
-  const QString replacement = FReplaceComboBox->currentText();
-  if (Shared::ProgramConfig && !replacement.isEmpty() &&
-      !Shared::ProgramConfig->History.Replaces.contains(replacement, Qt::CaseInsensitive)) {
-    AddToHistory(Shared::ProgramConfig->History.Replaces, replacement, Shared::ProgramConfig->History.MaxReplaces);
-    FReplaceComboBox->insertItem(0, replacement);
-    FReplaceComboBox->setCurrentText(replacement);
-  }
-  const QRegularExpression expression = FOptions.Expression();
-  std::unique_ptr<TConfirmReplaceForm> ownDialog;
-  TConfirmReplaceForm* dialog = ConfirmReplaceForm;
-  if (!All && !dialog) {
-    ownDialog = std::make_unique<TConfirmReplaceForm>(this);
-    dialog = ownDialog.get();
-  }
-  const int first = All ? 0 : qMax(0, FResultsListBox->currentRow());
-  bool cancelled = false;
-  // "Yes to all" holds for the rest of the hits, not only the one asked for.
-  bool yesToAll = false;
-  for (int i = first; i < FResults.size() && !cancelled; ++i) {
-    const TTextSearchResultData hit = FResults.at(i);
-    QString text;
-    if (!TAppTextSearch::Read(hit, text))
-      continue;
-    TAppTextSearch::TConfirmProc confirm;
-    if (!All)
-      confirm = [&, i](qsizetype Start, qsizetype Length) {
-        if (yesToAll)
-          return TAppTextSearch::TAnswer::Yes;
-        // The hit shows in the editor with the text marked; the question
-        // stands beside its line of the results.
-        FResultsListBox->setCurrentRow(i);
-        ShowSearchResultFromListBox(i);
-        const QRect item = FResultsListBox->visualItemRect(FResultsListBox->item(i));
-        const QPoint topLeft = FResultsListBox->viewport()->mapToGlobal(item.topLeft());
-        const QRect area(FResultsListBox->mapToGlobal(QPoint(0, 0)), FResultsListBox->size());
-        dialog->PrepareShow(area, topLeft.x(), topLeft.y(), topLeft.y() + item.height(), text.mid(Start, Length));
-        switch (dialog->exec()) {
-        case ModalResult::Yes: return TAppTextSearch::TAnswer::Yes;
-        case ModalResult::No: return TAppTextSearch::TAnswer::No;
-        case ModalResult::YesToAll: yesToAll = true; return TAppTextSearch::TAnswer::YesToAll;
-        default: return TAppTextSearch::TAnswer::Cancel;
-        }
-      };
-    int count = 0;
-    const QString replaced = TAppTextSearch::Replace(text, expression, replacement, FOptions.RegExp, confirm, cancelled, count);
-    if (count > 0)
-      TAppTextSearch::Write(hit, replaced);
-  }
-  // Lines whose text no longer holds the searched text go.
-  const int current = FResultsListBox->currentRow();
-  for (int i = int(FResults.size()) - 1; i >= 0; --i) {
-    QString text;
-    if (!TAppTextSearch::Read(FResults.at(i), text) || !expression.match(text).hasMatch()) {
-      FResults.removeAt(i);
-      delete FResultsListBox->takeItem(i);
-    }
-  }
-  ShowResultsCount();
-  UpdateReplaceButtons();
-  if (!FResults.isEmpty()) {
-    const int row = qBound(0, current, int(FResults.size()) - 1);
-    FResultsListBox->setCurrentRow(row);
-    ShowSearchResultFromListBox(row);
-  } else {
-    FCodeEditorForm->Editor()->SetValue(QString());
-  }
 }
 
 } // namespace Vantaro::Designtime

@@ -17,15 +17,14 @@ namespace Vantaro::Designtime {
 class TAppModule;
 class TMonacoEditorForm;
 
-// The search panel of one app: a text (or regular expression) searched
-// with or without letter case and as whole words through the app's code
-// and texts; one line per hit. Selecting a line shows the hit's text in the
-// result editor, where every change is written back; a double-click opens
-// it where it is edited (the events editor, the long-property editor, the
-// functions panel, the property panel). Replace asks occurrence by
-// occurrence, Replace all does not ask. The search runs on the main thread,
-// lets window messages through after every item and is cancelled with its
-// own button.
+// The search panel of one app: a text searched with or without letter case
+// and as whole words through the app's code and texts; one line per hit.
+// Selecting a line shows the hit's text in the result editor, where every
+// change is written back; a double-click opens it where it is edited (the
+// events editor, the long-property editor, the functions panel, the
+// property panel). It replaces nothing: edits are made in the result
+// editor. The search runs on the main thread, lets window messages through
+// after every item and is cancelled with its own button.
 class TAppSearchDockForm : public QWidget
 {
   Q_OBJECT
@@ -44,20 +43,12 @@ public:
   void ShowSearchResultFromListBox(int Index);
   // Opens the hit of that line where it is edited.
   void OpenSearchResult(int Index);
-  // Replaces the occurrences of the hits, from the selected line on, asking
-  // for each (Replace), or every occurrence of every hit without asking
-  // (All).
-  void ReplaceResults(bool All);
 
   const QList<TTextSearchResultData>& Results() const { return FResults; }
   QComboBox* SearchComboBox() const { return FSearchComboBox; }
-  QComboBox* ReplaceComboBox() const { return FReplaceComboBox; }
   QToolButton* UseMatchCaseButton() const { return FUseMatchCaseButton; }
   QToolButton* UseWholeWordsButton() const { return FUseWholeWordsButton; }
-  QToolButton* UseRegExpButton() const { return FUseRegExpButton; }
   QPushButton* SearchButton() const { return FSearchButton; }
-  QPushButton* ReplaceButton() const { return FReplaceButton; }
-  QPushButton* ReplaceAllButton() const { return FReplaceAllButton; }
   QListWidget* ResultsListBox() const { return FResultsListBox; }
   QLabel* ResultsLabel() const { return FResultsLabel; }
   QLabel* SearchResultLabel() const { return FSearchResultLabel; }
@@ -72,7 +63,6 @@ private:
   void EndSearch(bool Cancelled);
   void ShowResultsCount();
   void StoreEditorText();
-  void UpdateReplaceButtons();
   static void AddToHistory(QStringList& History, const QString& Text, int Max);
   TTextSearchResultData* SelectedResult();
 
@@ -87,11 +77,7 @@ private:
   QComboBox* FSearchComboBox;
   QToolButton* FUseMatchCaseButton;
   QToolButton* FUseWholeWordsButton;
-  QToolButton* FUseRegExpButton;
   QPushButton* FSearchButton;
-  QComboBox* FReplaceComboBox;
-  QPushButton* FReplaceButton;
-  QPushButton* FReplaceAllButton;
   QLabel* FSearchResultLabel;
   TMonacoEditorForm* FCodeEditorForm;
   QLabel* FResultsLabel;

@@ -13,6 +13,7 @@
 #include "shared/apppluginsmodule.h"
 #include "shared/compilertext.h"
 #include "shared/controltypes.h"
+#include "shared/exceptions.h"
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
@@ -126,15 +127,15 @@ QJsonObject TAppEditorMetadata::CompletionItem(const QString& Label, const QStri
 
 QString TAppEditorMetadata::ReadTemplate(const QString& FilePath)
 {
-  if (FilePath.isEmpty() || !QFileInfo(FilePath).isFile())
-    return QString();
   return Shared::TSysUtils::GetFileContents(FilePath);
 }
 
 void TAppEditorMetadata::AppendCompletionsFile(QJsonArray& Completions, const QString& FilePath,
                                                const QString& ControlName)
 {
-  QString Text = ReadTemplate(FilePath);
+  if (FilePath.isEmpty() || !QFileInfo(FilePath).isFile())
+    return;
+  QString Text = Shared::TSysUtils::GetFileContents(FilePath);
   if (!ControlName.isEmpty())
     Text = ReplaceAll(Text, ControlNamePlaceholder, ControlName);
   TJSONUtils::AppendArrayItemsFromJSONArrayString(Completions, Text);
@@ -244,9 +245,27 @@ void TAppModule::ResetEditorCSSMetadata(IEditorMetadataTarget* CodeEditor)
     CodeEditor->RegisterCompletions(QStringLiteral("css"), CompactJson(CSSEditorCompletions));
 }
 
-void TAppModule::ResetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor)
+bool TAppModule::ResetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor)
 {
   JSEditorDeclarations.clear();
+  try {
+    BuildEditorJavaScriptMetadata();
+  } catch (const Shared::EVantaroError& E) {
+    // The editor keeps what it had; the user learns why it knows no more.
+    if (OnEditorMetadataFail)
+      OnEditorMetadataFail(this, E.Message());
+    return false;
+  }
+  if (CodeEditor) {
+    CodeEditor->SetJSExtraLibs(JSEditorDeclarations);
+    CodeEditor->RegisterCompletions(QStringLiteral("javascript"), CompactJson(JSEditorCompletions));
+  }
+  JSEditorReuseMetadata = true;
+  return true;
+}
+
+void TAppModule::BuildEditorJavaScriptMetadata()
+{
   GetEditorJavaScriptMetadata();
 
   QString ViewsText;
@@ -270,12 +289,6 @@ void TAppModule::ResetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor
     TAppEditorMetadata::ReplaceFirst(JSEditorDeclarations, QStringLiteral("//__APP_FRAMES_DECLARATIONS__"), FramesText);
   JSEditorDeclarations =
     TAppEditorMetadata::ReplaceFirst(JSEditorDeclarations, QStringLiteral("//__APP_DIALOGS_DECLARATIONS__"), DialogsText);
-
-  if (CodeEditor) {
-    CodeEditor->SetJSExtraLibs(JSEditorDeclarations);
-    CodeEditor->RegisterCompletions(QStringLiteral("javascript"), CompactJson(JSEditorCompletions));
-  }
-  JSEditorReuseMetadata = true;
 }
 
 void TAppModule::GetEditorJavaScriptMetadata()
@@ -283,8 +296,8 @@ void TAppModule::GetEditorJavaScriptMetadata()
   // 1. The templates of the app.
   JSEditorDeclarations += LF + TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorAppJavaScriptDeclarations());
   JSEditorCompletions = QJsonArray();
-  TAppEditorMetadata::AppendCompletionsFile(JSEditorCompletions,
-                                            TProgramPaths::GetMonacoEditorAppJavaScriptCompletions());
+  TJSONUtils::AppendArrayItemsFromJSONArrayString(
+    JSEditorCompletions, TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorAppJavaScriptCompletions()));
 
   // 2. Resources.
   for (const auto& Resource : AppResources) {

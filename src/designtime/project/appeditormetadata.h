@@ -29,8 +29,11 @@ public:
 // a control. Stateless.
 //
 // Template files are read through TSysUtils::GetFileContents. A template
-// that is not installed reads as empty text (its part is left out); a file
-// that exists but cannot be read throws Shared::EFileError.
+// that must be installed (the app's declarations and completions, the
+// declarations of each kind of view document and of each platform plug-in
+// switched on) fails with Shared::EFileError when it is not; the completions
+// files and the files of controls and plug-ins are skipped when missing. A
+// file that exists but cannot be read throws Shared::EFileError.
 class TAppEditorMetadata
 {
 public:
@@ -41,7 +44,8 @@ public:
   static QJsonObject CompletionItem(const QString& Label, const QString& Detail, const QString& Documentation,
                                     const QString& InsertText, const QString& Kind);
 
-  // The text of a template file; empty when it is not installed.
+  // The text of a template file that must be installed: throws
+  // Shared::EFileError (the file-open error) when it is not.
   static QString ReadTemplate(const QString& FilePath);
   // Appends the items of the JSON array in FilePath, in file order; a
   // missing file, or a text that is no JSON array, adds nothing. With a

@@ -259,8 +259,10 @@ public:
   // Rebuilds CSSEditorCompletions and registers them in CodeEditor for "css".
   void ResetEditorCSSMetadata(IEditorMetadataTarget* CodeEditor);
   // Rebuilds the declarations and completions of the app's JavaScript and
-  // hands them to CodeEditor.
-  void ResetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor);
+  // hands them to CodeEditor. A template that is not installed (or cannot be
+  // read) fails the rebuild: nothing is handed over, the reuse flag stays as
+  // it was, OnEditorMetadataFail tells why, and false is returned.
+  bool ResetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor);
 
   // ---- Look-ups --------------------------------------------------------------
   QString GetEditableProps() const { return QStringLiteral("Style,Metatags"); }
@@ -370,6 +372,8 @@ public:
   // hold as copies go into the document now, so the file and the cleared
   // modified state include them.
   std::function<void(TAppModule* Sender)> OnBeforeSave;
+  // A rebuild of the code-editor metadata failed; Message names the file.
+  std::function<void(TAppModule* Sender, const QString& Message)> OnEditorMetadataFail;
 
 private:
   // appmodule_file.cpp
@@ -387,7 +391,10 @@ private:
   void RemoveUnusedViewFile(const QString& Name) const;
   void NotifyViewsListChange();
 
-  // appeditormetadata.cpp: the app-level part of the JavaScript build.
+  // appeditormetadata.cpp: the JavaScript build into JSEditorDeclarations
+  // and JSEditorCompletions (throws Shared::EFileError for a template that
+  // is not installed), and its app-level part.
+  void BuildEditorJavaScriptMetadata();
   void GetEditorJavaScriptMetadata();
 
   // appmodule_save.cpp: Save, with AfterWrite run right after the project

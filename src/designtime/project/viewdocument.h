@@ -58,8 +58,9 @@ public:
 
   // The app document the view belongs to (its views folder locates the file).
   TAppModule* AppModuleRef = nullptr;
-  // True from creation and after every change until a save writes the file;
-  // loading leaves it as it is.
+  // False for a document just constructed; set by every change and by the
+  // app when it makes a new document (its file must be written), cleared by
+  // a save that writes the file; loading leaves it as it is.
   bool IsModified = false;
 
   QString Classes;

@@ -3,11 +3,13 @@
 #include "designtime/controls/controlbase.h"
 #include "designtime/controls/plugincontrols.h"
 #include "designtime/panels/appdockhost.h"
+#include "designtime/panels/appfilespanel.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/appprompts.h"
 #include "designtime/shell/busyoperations.h"
 #include "designtime/shell/dockutils.h"
 #include "designtime/shell/messagedialog.h"
+#include "designtime/shell/messagespanel.h"
 #include "designtime/shell/progresswindow.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -177,6 +179,16 @@ TAppModule* TAppsModule::AddApp(std::unique_ptr<TAppModule> App)
       DockPanelClose(closing);
   };
   app->OnCaptionsChange = [this](TAppModule* Sender) { SetPanelCaptions(Sender); };
+  // The code editors of the app work on without what a failed rebuild of
+  // their metadata would have given them; the reason goes to the messages.
+  app->OnEditorMetadataFail = [](TAppModule*, const QString& Message) {
+    if (ProgramMessagesDockForm)
+      ProgramMessagesDockForm->Error(Message);
+  };
+  form->AppFilesDockForm()->OnEditFile = [this](const QString& FilePath) {
+    if (OnEditFile)
+      OnEditFile(this, FilePath);
+  };
   FAppsList.push_back(std::move(entry));
   SetPanelCaptions(app);
   TDockingUtils::DockAsTabbedDoc(FMainDockSite, panel);

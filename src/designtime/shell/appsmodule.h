@@ -100,7 +100,7 @@ public:
   // The app whose document panel is Panel; null for any other widget.
   TAppModule* AppOfDockPanel(const QWidget* Panel) const;
 
-  // ---- Access by name (search and replace) -------------------------------------
+  // ---- Access by name (the search panel) ---------------------------------------
   // The app is the open one of that GUID; views, controls, properties and
   // functions are matched by their exact names. A getter gives empty text
   // and a setter changes nothing when anything is not found. A set marks
@@ -135,6 +135,9 @@ public:
   void ShowAppPluginControlHelp(const THelpObject& Control, const QString& Anchor);
   // Shows a page in the program help panel.
   std::function<void(TAppsModule* Sender, const THelpPage& Page)> OnShowHelp;
+  // Opens a file of an app (its files manager's "Edit contents") in a text
+  // document of the program's code editor.
+  std::function<void(TAppsModule* Sender, const QString& FilePath)> OnEditFile;
 
 signals:
   // An app was opened, created or closed.

@@ -351,6 +351,14 @@ TFileEditorDocument* TFileEditorDocuments::NewDocument(TFileEditorDocument::TFil
 
 TFileEditorDocument* TFileEditorDocuments::OpenFile(const QString& FilePath)
 {
+  TFileEditorDocument::TFileKind kind;
+  if (!TFileEditorDocument::KindOfFile(FilePath, kind))
+    return nullptr;
+  return OpenFile(FilePath, kind);
+}
+
+TFileEditorDocument* TFileEditorDocuments::OpenFile(const QString& FilePath, TFileEditorDocument::TFileKind Otherwise)
+{
   const QString path = QFileInfo(FilePath).absoluteFilePath();
   for (TFileEditorDocument* document : std::as_const(FDocuments)) {
     if (document->FilePath() == path) {
@@ -360,9 +368,8 @@ TFileEditorDocument* TFileEditorDocuments::OpenFile(const QString& FilePath)
       return document;
     }
   }
-  TFileEditorDocument::TFileKind kind;
-  if (!TFileEditorDocument::KindOfFile(path, kind))
-    return nullptr;
+  TFileEditorDocument::TFileKind kind = Otherwise;
+  TFileEditorDocument::KindOfFile(path, kind);
   return Add(new TFileEditorDocument(kind, path, this));
 }
 

@@ -101,6 +101,8 @@ public:
   // Opens the file in a document, or shows the document that has it open;
   // null for a file of no known kind (the caller tells the user).
   TFileEditorDocument* OpenFile(const QString& FilePath);
+  // The same, opening a file of no known kind as a file of Otherwise.
+  TFileEditorDocument* OpenFile(const QString& FilePath, TFileEditorDocument::TFileKind Otherwise);
   const QList<TFileEditorDocument*>& Documents() const { return FDocuments; }
   // The document entered last, while it is open and showing; null for none.
   TFileEditorDocument* ActiveDocument() const;

@@ -388,6 +388,12 @@ void TVtIdeMainForm::FormShow()
   delete FFileDocuments;
   FFileDocuments = new TFileEditorDocuments(FDockSite, this);
   FFileDocuments->OnEnter = [this](TFileEditorDocument*) { ProgramPanelEnter(nullptr); };
+  // "Edit contents" of an app's files manager: a script or stylesheet whose
+  // extension names no kind still opens, as plain text.
+  AppsModule->OnEditFile = [this](TAppsModule*, const QString& FilePath) {
+    if (FFileDocuments)
+      FFileDocuments->OpenFile(FilePath, TFileEditorDocument::TFileKind::Text);
+  };
   // The first code editor opened should not wait for the editor page to
   // load either: one is warmed once the start-up's own pages are in.
   QTimer::singleShot(EditorWarmUpDelayMs, this, [] {

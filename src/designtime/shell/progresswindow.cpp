@@ -123,7 +123,7 @@ void TOpenFilesProgressForm::SetCancellingTexts()
 }
 
 TAppOpenProgressForm::TAppOpenProgressForm(QWidget* Parent)
-    : TProgressForm(Parent, Translate(QStringLiteral("Open app")), Translate(QStringLiteral("Loading views...")),
+    : TProgressForm(Parent, Translate(QStringLiteral("Open app")), Translate(QStringLiteral("Loading app...")),
                     false, 353, 280)
 {
   setObjectName(QStringLiteral("AppOpenProgressForm"));
