@@ -37,7 +37,10 @@ const TClassInfo& TControlBase::StaticClassInfo()
 
 void TControlBase::SetName(const QString& Value)
 {
+  const bool Follows = FCaptionFollowsName && DisplayText() == FName;
   FName = Value;
+  if (Follows)
+    SetDisplayText(Value);
 }
 
 void TControlBase::SetTop(qint32 Value)

@@ -44,6 +44,7 @@ TControlBase::TStyleCategories FrameStyleCategories()
 
 TFrameControl::TFrameControl(const QRect& ViewRect) : TVisualControl(ViewRect)
 {
+  SetCaptionFollowsName();
   SetRole(Role::Frame);
   TControlLook& Look = LookRef();
   Look.Spacing = 0;
@@ -76,14 +77,6 @@ const TClassInfo& TFrameControl::StaticClassInfo()
                                  Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
                                });
   return Info;
-}
-
-void TFrameControl::SetName(const QString& Value)
-{
-  const bool Follows = DisplayText() == Name();
-  TVisualControl::SetName(Value);
-  if (Follows)
-    SetDisplayText(Value);
 }
 
 void TFrameControl::RenderHtml() {}

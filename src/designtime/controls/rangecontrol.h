@@ -61,10 +61,6 @@ public:
   // and its gradient running from top to bottom.
   bool VerticalLook() const { return FVerticalLook; }
 
-  // The box's caption follows the name as long as the two are equal, so a
-  // range read from a view file shows its name.
-  void SetName(const QString& Value) override;
-
   // The caption's direction and the gradient's by Orientation; sets no
   // caption text.
   void RenderHtml() override;
