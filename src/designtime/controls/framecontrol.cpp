@@ -51,11 +51,7 @@ TFrameControl::TFrameControl(const QRect& ViewRect) : TVisualControl(ViewRect)
   Look.CaptionLayout = TLookVertical::Center;
   Look.CaptionAlignment = TLookHorizontal::Center;
   Look.ImageIndex = ImageIndexByControlRole(Role::Frame);
-  TControlBevel Bevel;
-  Bevel.Width = 1;
-  Bevel.ShadowColor = 0x999999;
-  Bevel.HighlightColor = 0x999999;
-  Look.Bevels.append(Bevel);
+  Look.Bevels = {ControlParts::GreyFrameBevel()};
 }
 
 TFrameControl::~TFrameControl() = default;
