@@ -347,4 +347,11 @@ void TControlBase::AddStyleCategories(IStyleInspectors& Inspectors, const TStyle
       Inspectors.AddStyleCategory(State.first, Category.first, *State.second, Category.second);
 }
 
+void ForSelfAndInside(TControlBase* Control, const std::function<void(TControlBase*)>& Visit)
+{
+  Visit(Control);
+  for (int I = 0; I < Control->ControlCount(); ++I)
+    ForSelfAndInside(Control->Controls(I), Visit);
+}
+
 } // namespace Vantaro::Designtime

@@ -201,4 +201,7 @@ private:
   TViewControls* FOwner = nullptr; // set on top-level controls only
 };
 
+// Visits Control, then every control inside it, depth first in child order.
+void ForSelfAndInside(TControlBase* Control, const std::function<void(TControlBase*)>& Visit);
+
 } // namespace Vantaro::Designtime
