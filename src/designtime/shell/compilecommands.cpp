@@ -26,6 +26,7 @@
 namespace Vantaro::Designtime {
 
 using Shared::Format;
+using Shared::TimeText;
 using Shared::Translate;
 
 namespace {
@@ -33,15 +34,6 @@ namespace {
 TAppModule* CurrentApp() { return AppsModule ? AppsModule->CurrentApp() : nullptr; }
 
 bool IsOpen(const TAppModule* App) { return App && AppsModule && AppsModule->AppsList().contains(App); }
-
-// The environment's time formats are kept in the catalogue in the classic
-// "hh:nn:ss.zzz" notation, where "nn" stands for minutes.
-QString TimeText(const QTime& Time)
-{
-  QString format = Translate(QStringLiteral("hh:nn:ss.zzz"));
-  format.replace(QStringLiteral("nn"), QStringLiteral("mm"));
-  return Time.toString(format);
-}
 
 int ServerPort() { return Shared::ProgramConfig ? Shared::ProgramConfig->Debugger.ServerPort : 8888; }
 
