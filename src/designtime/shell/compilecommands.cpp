@@ -35,8 +35,6 @@ TAppModule* CurrentApp() { return AppsModule ? AppsModule->CurrentApp() : nullpt
 
 bool IsOpen(const TAppModule* App) { return App && AppsModule && AppsModule->AppsList().contains(App); }
 
-int ServerPort() { return Shared::ProgramConfig ? Shared::ProgramConfig->Debugger.ServerPort : 8888; }
-
 } // namespace
 
 TCompileCommands::TCompileCommands(QWidget* MainWindow, TBusyOperations* Busy, QObject* Parent)
@@ -213,7 +211,7 @@ bool TCompileCommands::RunApp(TAppModule* App)
   FRootDirPath = QFileInfo(Shared::TProgramPaths::GetOutputIndex(app->GetOutputDir())).absolutePath();
   StopServer();
   QString errorText;
-  if (!FPreviewServer.Start(FRootDirPath, ServerPort(), errorText)) {
+  if (!FPreviewServer.Start(FRootDirPath, Shared::PreviewServerPort(), errorText)) {
     // The server comes up before the panel is shown, so a port in use leaves
     // no debugger panel without content behind.
     ErrorLine(Format(Translate(QStringLiteral("Error: %s")), {errorText}));
