@@ -21,6 +21,8 @@ namespace Vantaro::Shared {
 
 TProgramConfig* ProgramConfig = nullptr;
 
+qint32 PreviewServerPort() { return ProgramConfig ? ProgramConfig->Debugger.ServerPort : DefaultServerPort; }
+
 static_assert(sizeof(qint32) == sizeof(int), "settings integers are 32-bit");
 
 // Descriptor tables: one row per setting, in file order.

@@ -71,11 +71,14 @@ public:
   std::vector<TConfigProperty> Properties() override;
 };
 
+// The preview server's port until the settings say otherwise.
+constexpr qint32 DefaultServerPort = 8888;
+
 class TDebuggerConfig : public TConfigGroup
 {
 public:
   TDebuggerBrowsersConfig Browsers;
-  qint32 ServerPort = 8888;
+  qint32 ServerPort = DefaultServerPort;
   double ZoomFactor = 1.0;
   bool OpenDevToolsWhenRun = false;
   std::vector<TConfigProperty> Properties() override;
@@ -386,5 +389,9 @@ private:
 // creates it before anything that reads settings (the translator) and frees
 // it last; destroying the object it points at resets it to null.
 extern TProgramConfig* ProgramConfig;
+
+// The preview server's port: Debugger.ServerPort of the settings, or
+// DefaultServerPort while no settings object exists.
+qint32 PreviewServerPort();
 
 } // namespace Vantaro::Shared

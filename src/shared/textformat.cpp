@@ -1,6 +1,9 @@
 #include "shared/textformat.h"
 
+#include "shared/i18nmodule.h"
+
 #include <QLocale>
+#include <QTime>
 
 namespace Vantaro::Shared {
 
@@ -97,6 +100,13 @@ QString Format(const QString& Pattern, std::initializer_list<QVariant> Args)
     i = j;
   }
   return result;
+}
+
+QString TimeText(const QTime& Time)
+{
+  QString format = Translate(QStringLiteral("hh:nn:ss.zzz"));
+  format.replace(QStringLiteral("nn"), QStringLiteral("mm"));
+  return Time.toString(format);
 }
 
 } // namespace Vantaro::Shared

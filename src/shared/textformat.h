@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <initializer_list>
 
+class QTime;
+
 namespace Vantaro::Shared {
 
 // printf-style formatting of the system's texts, which keep their "%s" form in
@@ -14,5 +16,10 @@ namespace Vantaro::Shared {
 // (unlike chained QString::arg()). A directive without an argument left is
 // kept verbatim.
 QString Format(const QString& Pattern, std::initializer_list<QVariant> Args);
+
+// Time in the interface language's time format. The catalogue keeps time
+// formats in the classic "hh:nn:ss.zzz" notation, where "nn" stands for
+// minutes.
+QString TimeText(const QTime& Time);
 
 } // namespace Vantaro::Shared

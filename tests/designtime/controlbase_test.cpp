@@ -4,6 +4,11 @@
 // cache, the designer-box colours and the preview picture that falls back to
 // the default one.
 #include "controltesting.h"
+#include "designtime/controls/buttoncontrols.h"
+#include "designtime/controls/commentcontrol.h"
+#include "designtime/controls/framecontrol.h"
+#include "designtime/controls/nonvisualcomponents.h"
+#include "designtime/controls/rangecontrol.h"
 #include "designtime/controls/viewcontrols.h"
 #include "designtime/project/appmodule.h"
 #include "projecttesting.h"
@@ -11,6 +16,8 @@
 #include "support/temphome.h"
 
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
@@ -363,3 +370,37 @@ TEST(ControlBase, NonVisualElementKeepsItsOwnPartAfterTheCommonOne)
 }
 
 } // namespace
+
+// The box of a frame, range, designer note, HTTP client, timer or web socket
+// shows its name until something else is set on it; other boxes keep their
+// caption when the name changes.
+TEST(ControlBase, TheCaptionFollowsTheNameOnlyWhereTheBoxShowsTheName)
+{
+  struct TCase
+  {
+    const char* Name;
+    std::function<std::unique_ptr<TControlBase>()> Make;
+    bool Follows;
+  };
+  const TCase Cases[] = {
+    {"frame", [] { return std::make_unique<TFrameControl>(ViewRect); }, true},
+    {"range", [] { return std::make_unique<TRangeInputControl>(ViewRect); }, true},
+    {"note", [] { return std::make_unique<TDesignerCommentControl>(ViewRect); }, true},
+    {"http client", [] { return std::make_unique<THttpClientControl>(ViewRect); }, true},
+    {"timer", [] { return std::make_unique<TTimerControl>(ViewRect); }, true},
+    {"web socket", [] { return std::make_unique<TWebsocketControl>(ViewRect); }, true},
+    {"push button", [] { return std::make_unique<TPushButtonControl>(ViewRect); }, false},
+  };
+  for (const TCase& Case : Cases) {
+    const std::unique_ptr<TControlBase> Control = Case.Make();
+    Control->SetName(QStringLiteral("first"));
+    Control->SetDisplayText(QStringLiteral("first"));
+    Control->SetName(QStringLiteral("second"));
+    EXPECT_EQ(Control->DisplayText(), Case.Follows ? QStringLiteral("second") : QStringLiteral("first")) << Case.Name;
+    // A caption that differs from the name stays.
+    Control->SetDisplayText(QStringLiteral("own text"));
+    Control->SetName(QStringLiteral("third"));
+    EXPECT_EQ(Control->DisplayText(), QStringLiteral("own text")) << Case.Name;
+    EXPECT_EQ(Control->Name(), QStringLiteral("third")) << Case.Name;
+  }
+}

@@ -211,9 +211,9 @@ TEST_F(ViewNamesTest, NamesMustBeFreeIdentifiersOfTheObjectsOwnView)
 TEST_F(ViewNamesTest, RenamingAViewOfANeverSavedAppAnnouncesItAndWritesNothing)
 {
   QStringList Notices;
-  App.OnViewRename = [&Notices](TAppModule*, TViewDocument* View, const QString& OldName) {
+  QObject::connect(&App, &TAppModule::ViewRenamed, [&Notices](TViewDocument* View, const QString& OldName) {
     Notices.append(OldName + QStringLiteral(">") + View->Name());
-  };
+  });
   App.SetIsModified(false);
   View1->IsModified = false;
   // Through the published name, as the inspector writes it.

@@ -327,6 +327,26 @@ TEST_F(AppsModuleTest, SearchAndReplaceReachesCodeAndTextsByExactName)
   EXPECT_TRUE(app->IsModified());
 }
 
+// The app's values reached by name are its published texts and events, read
+// and written through the published table (the name through its own setter).
+TEST_F(AppsModuleTest, AppValuesByNameAreItsPublishedTextsAndEvents)
+{
+  TAppModule* app = Apps->CreateApp(320, 480);
+  const QString guid = app->GUID();
+  app->SetIsModified(false);
+  Apps->SetAppPropertyValue(guid, QStringLiteral("AppName"), QStringLiteral("Bakery"));
+  EXPECT_EQ(app->AppName(), QStringLiteral("Bakery"));
+  EXPECT_EQ(Apps->GetAppPropertyValue(guid, QStringLiteral("AppName")), QStringLiteral("Bakery"));
+  EXPECT_TRUE(app->IsModified());
+
+  // A published value that is no text stays out of reach.
+  app->SetIsModified(false);
+  EXPECT_TRUE(Apps->GetAppPropertyValue(guid, QStringLiteral("Width")).isEmpty());
+  Apps->SetAppPropertyValue(guid, QStringLiteral("Width"), QStringLiteral("100"));
+  EXPECT_EQ(app->Width(), 320);
+  EXPECT_FALSE(app->IsModified());
+}
+
 TEST_F(AppsModuleTest, HelpRequestsReachTheHelpPanelWithTheirPages)
 {
   TAppModule* app = Apps->CreateApp(320, 480);

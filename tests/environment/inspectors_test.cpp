@@ -588,9 +588,9 @@ TEST_F(InspectorsTest, AViewRenamedInTheInspectorRenamesItsFileAndIsAnnounced)
   AddControl(3001, QStringLiteral("button1"));
   App->SaveToFile(App->FilePath());
   QStringList Notices;
-  App->OnViewRename = [&Notices](TAppModule*, TViewDocument* View, const QString& OldName) {
+  QObject::connect(App.get(), &TAppModule::ViewRenamed, [&Notices](TViewDocument* View, const QString& OldName) {
     Notices.append(OldName + QStringLiteral(">") + View->Name());
-  };
+  });
   Host->InspectObject(View1);
   TypeInto(Props(), QStringLiteral("Name"), QStringLiteral("button1"));
   ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }, 3000));

@@ -2,6 +2,8 @@
 
 #include "shared/textformat.h"
 
+#include <QTime>
+
 using Vantaro::Shared::Format;
 
 TEST(TextFormat, FillsDirectivesLeftToRight)
@@ -30,4 +32,11 @@ TEST(TextFormat, UserTextIsInsertedLiterally)
   // A "%1" or "%s" in user text must survive: it is never formatted again.
   EXPECT_EQ(Format(QStringLiteral("Copying the \"%s\" file (%s)."), {QStringLiteral("a%1b%s"), QStringLiteral("%2")}),
             QStringLiteral("Copying the \"a%1b%s\" file (%2)."));
+}
+
+TEST(TextFormat, TimeTextReadsTheCatalogueMinutesAsMinutes)
+{
+  // Without a translator the English format "hh:nn:ss.zzz" applies; "nn"
+  // must come out as minutes, not as the letters or the hour.
+  EXPECT_EQ(Vantaro::Shared::TimeText(QTime(13, 5, 9, 42)), QStringLiteral("13:05:09.042"));
 }

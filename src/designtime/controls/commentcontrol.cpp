@@ -17,6 +17,8 @@ const QString DefaultForeground = QStringLiteral("#000000");
 
 TDesignerCommentControl::TDesignerCommentControl(const QRect& ViewRect) : TNonVisualControl(ViewRect)
 {
+  // A note shows its name until it has a text.
+  SetCaptionFollowsName();
   SetRole(Role::Comment);
   FKind.OnSelectedChange = [this](TStringsProperty*) { KindChanged(); };
   // The list starts at "primary": the kind handler runs once here.
@@ -90,14 +92,6 @@ void TDesignerCommentControl::SetForeground(const QString& Value)
   FForeground = Value;
   LookRef().FontColor = Shared::TGraphicUtils::HtmlToColor(Value, Shared::clNone);
   LookChanged();
-}
-
-void TDesignerCommentControl::SetName(const QString& Value)
-{
-  const bool Follows = DisplayText() == Name();
-  TNonVisualControl::SetName(Value);
-  if (Follows)
-    SetDisplayText(Value);
 }
 
 void TDesignerCommentControl::FillPropsInspectors(IPropsInspector& Inspector)

@@ -41,9 +41,6 @@ public:
   QString Foreground() const { return FForeground; }
   void SetForeground(const QString& Value);
 
-  // The box's caption follows the name as long as the two are equal (a
-  // note shows its name until it has a text).
-  void SetName(const QString& Value) override;
   // "Comment": also edited as a long text.
   QString GetEditableProps() const override { return QStringLiteral("Comment"); }
   // The base's group "Designtime", then a second "Designtime" group with

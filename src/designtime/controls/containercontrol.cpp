@@ -9,7 +9,6 @@ namespace Vantaro::Designtime {
 using X = TXmlIO;
 
 namespace {
-constexpr Shared::TColor BevelGrey = 0x999999;
 const QString TitleKey = QStringLiteral("title");
 } // namespace
 
@@ -19,10 +18,7 @@ TContainerControl::TContainerControl(const QRect& ViewRect) : TControlBase(ViewR
   Look.SetThemeColors();
   Look.FontSize = 10;
   Look.Caption.clear();
-  TControlBevel Bevel;
-  Bevel.ShadowColor = BevelGrey;
-  Bevel.HighlightColor = BevelGrey;
-  Look.Bevels = {Bevel};
+  Look.Bevels = {ControlParts::GreyFrameBevel()};
   SetRole(Shared::ControlRole::Container);
 }
 

@@ -37,7 +37,10 @@ const TClassInfo& TControlBase::StaticClassInfo()
 
 void TControlBase::SetName(const QString& Value)
 {
+  const bool Follows = FCaptionFollowsName && DisplayText() == FName;
   FName = Value;
+  if (Follows)
+    SetDisplayText(Value);
 }
 
 void TControlBase::SetTop(qint32 Value)
@@ -342,6 +345,13 @@ void TControlBase::AddStyleCategories(IStyleInspectors& Inspectors, const TStyle
   for (const auto& State : States)
     for (const auto& Category : Categories)
       Inspectors.AddStyleCategory(State.first, Category.first, *State.second, Category.second);
+}
+
+void ForSelfAndInside(TControlBase* Control, const std::function<void(TControlBase*)>& Visit)
+{
+  Visit(Control);
+  for (int I = 0; I < Control->ControlCount(); ++I)
+    ForSelfAndInside(Control->Controls(I), Visit);
 }
 
 } // namespace Vantaro::Designtime

@@ -47,6 +47,8 @@ public:
   // The name the generated app uses as the control's identifier. The holder
   // and the designer keep names unique within a view; this only stores it.
   QString Name() const { return FName; }
+  // On a control whose caption follows its name, a caption equal to the old
+  // name takes the new one.
   virtual void SetName(const QString& Value);
   // Position relative to the parent (the view or a container), and size.
   qint32 Top() const { return FTop; }
@@ -158,6 +160,10 @@ protected:
   // The look for the control type to change; call LookChanged() after.
   TControlLook& LookRef() { return FLook; }
   void LookChanged();
+  // The box's caption follows the name as long as the two are equal, so a
+  // control read from a view file shows its name; a caption set otherwise
+  // (a text, a paste) stays when the name changes.
+  void SetCaptionFollowsName() { FCaptionFollowsName = true; }
 
   // Element helpers shared by the bases, Element being the control element.
   void SaveNameAndBounds(pugi::xml_node Element) const;
@@ -185,6 +191,7 @@ private:
   qint32 FWidth = 0;
   qint32 FHeight = 0;
   bool FLocked = false;
+  bool FCaptionFollowsName = false;
   bool FJSEditorReuseMetadata = false;
   QJsonArray FJSEditorCompletions;
   QString FJSEditorDeclarations;
@@ -193,5 +200,8 @@ private:
   TContainerControl* FParent = nullptr;
   TViewControls* FOwner = nullptr; // set on top-level controls only
 };
+
+// Visits Control, then every control inside it, depth first in child order.
+void ForSelfAndInside(TControlBase* Control, const std::function<void(TControlBase*)>& Visit);
 
 } // namespace Vantaro::Designtime

@@ -195,6 +195,11 @@ inline TControlBevel FrameBevel(Shared::TColor Color)
   return Bevel;
 }
 
+// The grey frame of the boxes that show a name or an icon rather than a
+// face of their own: frames, containers, HTML blocks, the components and the
+// media and carousel controls.
+inline TControlBevel GreyFrameBevel() { return FrameBevel(0x999999); }
+
 // A flat face in the colours of a Bootstrap kind, with its font colour.
 inline void PaintKindFace(TControlLook& Look, const QString& Kind)
 {
@@ -228,7 +233,7 @@ inline void SetComponentBox(TControlLook& Look, int ImageIndex, bool WithFrame)
   Look.CaptionAlignment = TLookHorizontal::Left;
   Look.ImageIndex = ImageIndex;
   if (WithFrame)
-    Look.Bevels = {FrameBevel(0x999999)};
+    Look.Bevels = {GreyFrameBevel()};
 }
 
 } // namespace Vantaro::Designtime::ControlParts

@@ -44,17 +44,14 @@ TControlBase::TStyleCategories FrameStyleCategories()
 
 TFrameControl::TFrameControl(const QRect& ViewRect) : TVisualControl(ViewRect)
 {
+  SetCaptionFollowsName();
   SetRole(Role::Frame);
   TControlLook& Look = LookRef();
   Look.Spacing = 0;
   Look.CaptionLayout = TLookVertical::Center;
   Look.CaptionAlignment = TLookHorizontal::Center;
   Look.ImageIndex = ImageIndexByControlRole(Role::Frame);
-  TControlBevel Bevel;
-  Bevel.Width = 1;
-  Bevel.ShadowColor = 0x999999;
-  Bevel.HighlightColor = 0x999999;
-  Look.Bevels.append(Bevel);
+  Look.Bevels = {ControlParts::GreyFrameBevel()};
 }
 
 TFrameControl::~TFrameControl() = default;
@@ -76,14 +73,6 @@ const TClassInfo& TFrameControl::StaticClassInfo()
                                  Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
                                });
   return Info;
-}
-
-void TFrameControl::SetName(const QString& Value)
-{
-  const bool Follows = DisplayText() == Name();
-  TVisualControl::SetName(Value);
-  if (Follows)
-    SetDisplayText(Value);
 }
 
 void TFrameControl::RenderHtml() {}

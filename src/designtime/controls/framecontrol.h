@@ -38,10 +38,6 @@ public:
   QString EventOnMouseLeave;
   QString EventOnContextMenu;
 
-  // The box's caption follows the name as long as the two are equal (a
-  // caption set otherwise, by a paste, stays).
-  void SetName(const QString& Value) override;
-
   // Does nothing: the box is fixed at construction.
   void RenderHtml() override;
   void FillStyleInspectors(IStyleInspectors& Inspectors) override;

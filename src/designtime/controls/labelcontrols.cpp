@@ -139,11 +139,7 @@ THtmlControl::THtmlControl(const QRect& ViewRect) : TVisualControl(ViewRect)
   Look.EndEllipsis = true;
   Look.CaptionAlignment = TLookHorizontal::Left;
   Look.ImageIndex = ImageIndexByControlRole(Role::Html);
-  TControlBevel Bevel;
-  Bevel.Width = 1;
-  Bevel.ShadowColor = 0x999999;
-  Bevel.HighlightColor = 0x999999;
-  Look.Bevels.append(Bevel);
+  Look.Bevels = {GreyFrameBevel()};
 }
 
 THtmlControl::~THtmlControl() = default;

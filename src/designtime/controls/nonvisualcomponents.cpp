@@ -60,6 +60,7 @@ const QList<TEventElement<H>>& HttpEvents()
 
 THttpClientControl::THttpClientControl(const QRect& ViewRect) : TNonVisualControl(ViewRect)
 {
+  SetCaptionFollowsName();
   SetRole(Role::Http);
   SetRoleIcon();
 }
@@ -85,15 +86,6 @@ const TClassInfo& THttpClientControl::StaticClassInfo()
       Published::Event<H>("EventOnFail", &H::EventOnFail),
     });
   return Info;
-}
-
-void THttpClientControl::SetName(const QString& Value)
-{
-  // The box shows the name until something else is set on it.
-  const bool Follows = DisplayText() == Name();
-  TNonVisualControl::SetName(Value);
-  if (Follows)
-    SetDisplayText(Value);
 }
 
 void THttpClientControl::GetTranslatableProps(QStringList& Properties) const
@@ -145,6 +137,7 @@ void THttpClientControl::LoadOwnFromXML(const pugi::xml_node& Element)
 
 TTimerControl::TTimerControl(const QRect& ViewRect) : TNonVisualControl(ViewRect)
 {
+  SetCaptionFollowsName();
   SetRole(Role::Timer);
   SetRoleIcon();
 }
@@ -160,15 +153,6 @@ const TClassInfo& TTimerControl::StaticClassInfo()
                                  Published::Event<C>("EventOnTick", &C::EventOnTick),
                                });
   return Info;
-}
-
-void TTimerControl::SetName(const QString& Value)
-{
-  // The box shows the name until something else is set on it.
-  const bool Follows = DisplayText() == Name();
-  TNonVisualControl::SetName(Value);
-  if (Follows)
-    SetDisplayText(Value);
 }
 
 void TTimerControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
@@ -214,6 +198,7 @@ const QList<TEventElement<W>>& WebsocketEvents()
 
 TWebsocketControl::TWebsocketControl(const QRect& ViewRect) : TNonVisualControl(ViewRect)
 {
+  SetCaptionFollowsName();
   SetRole(Role::Websocket);
   SetRoleIcon();
 }
@@ -232,15 +217,6 @@ const TClassInfo& TWebsocketControl::StaticClassInfo()
                                  Published::Event<W>("EventOnError", &W::EventOnError),
                                });
   return Info;
-}
-
-void TWebsocketControl::SetName(const QString& Value)
-{
-  // The box shows the name until something else is set on it.
-  const bool Follows = DisplayText() == Name();
-  TNonVisualControl::SetName(Value);
-  if (Follows)
-    SetDisplayText(Value);
 }
 
 void TWebsocketControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)

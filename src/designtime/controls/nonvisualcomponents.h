@@ -61,8 +61,6 @@ public:
   QString EventOnDone;
   QString EventOnFail;
 
-  // The box's caption follows the name as long as the two are equal.
-  void SetName(const QString& Value) override;
   // "url".
   void GetTranslatableProps(QStringList& Properties) const override;
   QString GetTranslatablePropValue(const QString& PropName) const override;
@@ -94,7 +92,6 @@ public:
   qint32 Interval = 1000;
   QString EventOnTick;
 
-  void SetName(const QString& Value) override;
   // The base's reading without language entries: the timer has no
   // translatable text.
   void LoadFromXML(const pugi::xml_node& Node, bool WithName) override;
@@ -126,7 +123,6 @@ public:
   QString EventOnClose;
   QString EventOnError;
 
-  void SetName(const QString& Value) override;
   void LoadFromXML(const pugi::xml_node& Node, bool WithName) override;
 
 protected:

@@ -1,14 +1,11 @@
 #include "designtime/controls/nonvisualcontrol.h"
 
+#include "designtime/controls/controlparts.h"
 #include "designtime/project/xmlio.h"
 
 namespace Vantaro::Designtime {
 
 using X = TXmlIO;
-
-namespace {
-constexpr Shared::TColor BevelGrey = 0x999999;
-}
 
 TNonVisualControl::TNonVisualControl(const QRect& ViewRect) : TControlBase(ViewRect)
 {
@@ -23,10 +20,7 @@ TNonVisualControl::TNonVisualControl(const QRect& ViewRect) : TControlBase(ViewR
   Look.CaptionLayout = TLookVertical::Center;
   Look.CaptionAlignment = TLookHorizontal::Left;
   Look.EndEllipsis = true;
-  TControlBevel Bevel;
-  Bevel.ShadowColor = BevelGrey;
-  Bevel.HighlightColor = BevelGrey;
-  Look.Bevels = {Bevel};
+  Look.Bevels = {ControlParts::GreyFrameBevel()};
 }
 
 TNonVisualControl::~TNonVisualControl() = default;

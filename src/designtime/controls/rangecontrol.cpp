@@ -35,6 +35,7 @@ TRangeOrientProperty::TRangeOrientProperty()
 
 TRangeInputControl::TRangeInputControl(const QRect& ViewRect) : TVisualControl(ViewRect)
 {
+  SetCaptionFollowsName();
   FOrientation.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
   SetRole(Role::Range);
   TControlLook& Look = LookRef();
@@ -84,14 +85,6 @@ void TRangeInputControl::SetValue(double Value)
     return;
   FValue = Value;
   RenderHtml();
-}
-
-void TRangeInputControl::SetName(const QString& Value)
-{
-  const bool Follows = DisplayText() == Name();
-  TVisualControl::SetName(Value);
-  if (Follows)
-    SetDisplayText(Value);
 }
 
 void TRangeInputControl::RenderHtml()

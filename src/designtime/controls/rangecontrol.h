@@ -57,10 +57,6 @@ public:
   void SetValue(double Value);
   QString Title;
 
-  // The box's caption follows the name as long as the two are equal, so a
-  // range read from a view file shows its name.
-  void SetName(const QString& Value) override;
-
   // The caption's direction and the gradient's by Orientation: "vertical"
   // writes the caption upwards over a face running from top to bottom, any
   // other word across over a face running from left to right. Sets no

@@ -40,13 +40,6 @@ namespace {
 // Marks the popup menu's editable-property items, rebuilt at every opening.
 constexpr int EditablePropsTag = 666;
 
-void ForSelfAndInside(TControlBase* Control, const std::function<void(TControlBase*)>& Visit)
-{
-  Visit(Control);
-  for (int I = 0; I < Control->ControlCount(); ++I)
-    ForSelfAndInside(Control->Controls(I), Visit);
-}
-
 QList<TControlBase*> ChildrenOf(TContainerControl* Container)
 {
   QList<TControlBase*> Children;

@@ -69,13 +69,6 @@ private:
   TViewDesignerForm* FForm;
 };
 
-void ForSelfAndInside(TControlBase* Control, const std::function<void(TControlBase*)>& Visit)
-{
-  Visit(Control);
-  for (int I = 0; I < Control->ControlCount(); ++I)
-    ForSelfAndInside(Control->Controls(I), Visit);
-}
-
 } // namespace
 
 TViewDesignerForm::TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppMainDockForm* Hub, QWidget* Parent)

@@ -207,7 +207,7 @@ void TAppMainDockForm::HookApp(TAppModule* App)
       FAppModuleRef->OnViewRemove = nullptr;
       FAppModuleRef->OnCurrentViewChange = nullptr;
       FAppModuleRef->OnViewsListChange = nullptr;
-      FAppModuleRef->OnViewRename = nullptr;
+      disconnect(FAppModuleRef, &TAppModule::ViewRenamed, this, nullptr);
     }
     return;
   }
@@ -217,10 +217,12 @@ void TAppMainDockForm::HookApp(TAppModule* App)
     CurrentViewChanged(View, UpdateDocks);
   };
   App->OnViewsListChange = [this](TAppModule*) { ViewsListChanged(); };
-  App->OnViewRename = [this](TAppModule*, TViewDocument*, const QString&) {
+  // Hooking the same app again must not hear each rename twice.
+  disconnect(App, &TAppModule::ViewRenamed, this, nullptr);
+  connect(App, &TAppModule::ViewRenamed, this, [this] {
     UpdateCaptions();
     ViewsListChanged();
-  };
+  });
   for (const auto& View : App->ViewsList())
     ViewAdded(View.get());
 }

@@ -29,7 +29,6 @@ using Shared::Translate;
 
 namespace {
 
-constexpr int DefaultServerPort = 8888;
 constexpr int EdgeRight = 1;
 constexpr int EdgeBottom = 2;
 
@@ -268,8 +267,7 @@ void TAppDebuggerDockForm::CreateActions()
 
 QString TAppDebuggerDockForm::AppIndexUrl()
 {
-  const int port = ProgramConfig ? ProgramConfig->Debugger.ServerPort : DefaultServerPort;
-  return Format(QStringLiteral("http://127.0.0.1:%d"), {port});
+  return Format(QStringLiteral("http://127.0.0.1:%d"), {Shared::PreviewServerPort()});
 }
 
 void TAppDebuggerDockForm::NavigateToAppIndex() { LoadAppIndex(); }

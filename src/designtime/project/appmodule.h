@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -44,7 +45,8 @@ namespace AppMaker = Shared::AppMaker;
 //
 // The document owns no window. What the environment shows of it (the dock
 // panels, the list panels, the designers) follows its notices (the On...
-// members); what it asks of the user goes through IAppPrompts.
+// members, and a signal where more than one party listens); what it asks of
+// the user goes through IAppPrompts.
 //
 // Published (by name, for the inspectors, the editors and search), in this
 // order: Language, LanguageName, AppName, Version, LargeName, ShortName,
@@ -53,8 +55,10 @@ namespace AppMaker = Shared::AppMaker;
 // AuthorUrl, AuthorName, AuthorEmail, SidebarHeader, SidebarDirection,
 // SidebarImageUrl, SidebarItems, SidebarHeaderKind, SidebarHeaderAlign and
 // the 34 events.
-class TAppModule : public TPublishedObject, public IInspectControl
+class TAppModule : public QObject, public TPublishedObject, public IInspectControl
 {
+  Q_OBJECT
+
 public:
   // The creation values of every member (DataModuleCreate). Reads the
   // program's Capacitor configuration template and the user themes folder;
@@ -320,7 +324,7 @@ public:
   static QString AppNameProblem(const QString& NewName);
   // Renames View, a document of this app: drops every cache file of the
   // old name, marks the app and the view modified (the next save writes
-  // the view file under the new name) and raises OnViewRename. A saved app
+  // the view file under the new name) and emits ViewRenamed. A saved app
   // is saved at once, so its project file and view files agree on the new
   // name; the old view file goes once the project file no longer lists
   // it. A name NameProblem refuses throws Shared::EArgumentError with that
@@ -365,15 +369,19 @@ public:
   std::function<void(TAppModule* Sender, TViewDocument* View, bool UpdateDocks)> OnCurrentViewChange;
   // The views, frames and dialogs lists need refilling.
   std::function<void(TAppModule* Sender)> OnViewsListChange;
-  // A view document took a new name (OldName before): its panel, its
-  // designer and its editors take new captions.
-  std::function<void(TAppModule* Sender, TViewDocument* View, const QString& OldName)> OnViewRename;
   // The project file is about to be written (SaveToFile): edits that panels
   // hold as copies go into the document now, so the file and the cleared
   // modified state include them.
   std::function<void(TAppModule* Sender)> OnBeforeSave;
   // A rebuild of the code-editor metadata failed; Message names the file.
   std::function<void(TAppModule* Sender, const QString& Message)> OnEditorMetadataFail;
+
+signals:
+  // A view document took a new name (OldName before): its panel, its
+  // designer and its editors take new captions. A signal, not a handler
+  // member: the app's dock host and whoever else watches the names (an
+  // inspector, a test) all hear it.
+  void ViewRenamed(TViewDocument* View, const QString& OldName);
 
 private:
   // appmodule_file.cpp

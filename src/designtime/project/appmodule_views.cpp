@@ -285,8 +285,7 @@ void TAppModule::RenameView(TViewDocument* View, const QString& NewName)
   View->IsModified = true;
   FIsModified = true;
   JSEditorReuseMetadata = false;
-  if (OnViewRename)
-    OnViewRename(this, View, OldName);
+  emit ViewRenamed(View, OldName);
   NotifyViewsListChange();
   // Saved at once, so the project file and the view files agree on the new
   // name. The old view file goes only after the project file stopped

@@ -1,10 +1,10 @@
 #include "designtime/shell/aboutpanel.h"
 
 #include "designtime/shell/pagehost.h"
-#include "designtime/shell/welcomepanel.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
+#include "shared/programversion.h"
 #include "shared/textformat.h"
 
 #include <QFile>
@@ -62,7 +62,7 @@ QString TProgramAboutDockForm::ReleaseDateText(const QString& Language)
   // date reads better (and unambiguously) with the whole year.
   if (!format.contains(QStringLiteral("yyyy")))
     format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-  return locale.toString(ProgramReleaseDate(), format);
+  return locale.toString(Shared::ProgramReleaseDate(), format);
 }
 
 bool TProgramAboutDockForm::AnswerFor(int ID, const QJsonValue& Data, QJsonObject& Result)
@@ -73,7 +73,7 @@ bool TProgramAboutDockForm::AnswerFor(int ID, const QJsonValue& Data, QJsonObjec
   const Shared::TProgramConfig* config = Shared::ProgramConfig;
   switch (ID) {
   case 10001:
-    Result = {{QStringLiteral("version"), ProgramVersionText()},
+    Result = {{QStringLiteral("version"), Shared::ProgramVersionText()},
               {QStringLiteral("release_date"), ReleaseDateText(config ? config->GUI.Language : QStringLiteral("en-US"))},
               {QStringLiteral("dark_theme"), config && config->GUI.DarkTheme ? QStringLiteral("1") : QStringLiteral("0")},
               {QStringLiteral("windows"), Shared::Format(Shared::Translate(QStringLiteral(

@@ -434,40 +434,6 @@ TTextProperty<T> Member(const char* Name, QString T::*Field)
           [Field](T& Object, const QString& Value) { Object.*Field = Value; }};
 }
 
-// The app document's events and text properties, events first.
-const QList<TTextProperty<TAppModule>>& AppProperties()
-{
-  static const QList<TTextProperty<TAppModule>> List = [] {
-    QList<TTextProperty<TAppModule>> properties;
-    for (const TAppModule::TEventInfo& event : TAppModule::AppEvents())
-      properties.append({QLatin1String(event.Property), [member = event.Member](const TAppModule& App) { return App.*member; },
-                         [member = event.Member](TAppModule& App, const QString& Value) { App.*member = Value; }});
-    properties.append({QStringLiteral("AppName"), [](const TAppModule& App) { return App.AppName(); },
-                       [](TAppModule& App, const QString& Value) { App.SetAppName(Value); }});
-    properties.append(Member("ID", &TAppModule::ID));
-    properties.append(Member("ShortName", &TAppModule::ShortName));
-    properties.append(Member("LargeName", &TAppModule::LargeName));
-    properties.append(Member("Version", &TAppModule::Version));
-    properties.append(Member("Description", &TAppModule::Description));
-    properties.append(Member("AuthorName", &TAppModule::AuthorName));
-    properties.append(Member("AuthorUrl", &TAppModule::AuthorUrl));
-    properties.append(Member("AuthorEmail", &TAppModule::AuthorEmail));
-    properties.append(Member("Icon", &TAppModule::Icon));
-    properties.append(Member("Language", &TAppModule::Language));
-    properties.append(Member("LanguageName", &TAppModule::LanguageName));
-    properties.append(Member("SidebarHeader", &TAppModule::SidebarHeader));
-    properties.append(Member("SidebarImageUrl", &TAppModule::SidebarImageUrl));
-    properties.append(Member("SidebarItems", &TAppModule::SidebarItems));
-    properties.append(Member("Themes", &TAppModule::Themes));
-    properties.append(Member("Style", &TAppModule::Style));
-    properties.append(Member("Metatags", &TAppModule::Metatags));
-    properties.append(Member("BeforeBuildExec", &TAppModule::BeforeBuildExec));
-    properties.append(Member("AfterBuildExec", &TAppModule::AfterBuildExec));
-    return properties;
-  }();
-  return List;
-}
-
 // A view document's events and text properties.
 const QList<TTextProperty<TViewDocument>>& ViewProperties()
 {
@@ -492,13 +458,23 @@ const TTextProperty<T>* FindProperty(const QList<TTextProperty<T>>& Properties, 
 }
 
 // The published property of exactly that name (the by-name access of the
-// controls themselves ignores letter case).
-const TPropertyInfo* ExactProperty(const TControlBase& Control, const QString& Name)
+// objects themselves ignores letter case).
+const TPropertyInfo* ExactProperty(const TPublishedObject& Object, const QString& Name)
 {
-  for (const TPropertyInfo* info : Control.PublishedProperties())
+  for (const TPropertyInfo* info : Object.PublishedProperties())
     if (info->Name == Name)
       return info->Kind == TPropertyKind::Object ? nullptr : info;
   return nullptr;
+}
+
+// The app's published text or event of exactly that name; its other
+// published values are no texts and are not reached by name.
+const TPropertyInfo* AppTextProperty(const TAppModule& App, const QString& Name)
+{
+  const TPropertyInfo* info = ExactProperty(App, Name);
+  if (!info || (info->Kind != TPropertyKind::Text && info->Kind != TPropertyKind::Event) || info->IsReadOnly())
+    return nullptr;
+  return info;
 }
 
 QString ControlValue(const TControlBase& Control, const QString& Name)
@@ -547,14 +523,14 @@ void TAppsModule::SetAppEventCode(const QString& AppGUID, const QString& EventNa
 QString TAppsModule::GetAppPropertyValue(const QString& AppGUID, const QString& PropertyName) const
 {
   const TAppModule* app = AppByGUID(AppGUID);
-  const TTextProperty<TAppModule>* property = app ? FindProperty(AppProperties(), PropertyName) : nullptr;
-  return property ? property->Get(*app) : QString();
+  const TPropertyInfo* property = app ? AppTextProperty(*app, PropertyName) : nullptr;
+  return property ? property->Get(*app).toString() : QString();
 }
 
 void TAppsModule::SetAppPropertyValue(const QString& AppGUID, const QString& PropertyName, const QString& NewValue)
 {
   TAppModule* app = AppByGUID(AppGUID);
-  const TTextProperty<TAppModule>* property = app ? FindProperty(AppProperties(), PropertyName) : nullptr;
+  const TPropertyInfo* property = app ? AppTextProperty(*app, PropertyName) : nullptr;
   if (!property)
     return;
   property->Set(*app, NewValue);

@@ -26,6 +26,7 @@
 namespace Vantaro::Designtime {
 
 using Shared::Format;
+using Shared::TimeText;
 using Shared::Translate;
 
 namespace {
@@ -33,17 +34,6 @@ namespace {
 TAppModule* CurrentApp() { return AppsModule ? AppsModule->CurrentApp() : nullptr; }
 
 bool IsOpen(const TAppModule* App) { return App && AppsModule && AppsModule->AppsList().contains(App); }
-
-// The environment's time formats are kept in the catalogue in the classic
-// "hh:nn:ss.zzz" notation, where "nn" stands for minutes.
-QString TimeText(const QTime& Time)
-{
-  QString format = Translate(QStringLiteral("hh:nn:ss.zzz"));
-  format.replace(QStringLiteral("nn"), QStringLiteral("mm"));
-  return Time.toString(format);
-}
-
-int ServerPort() { return Shared::ProgramConfig ? Shared::ProgramConfig->Debugger.ServerPort : 8888; }
 
 } // namespace
 
@@ -221,7 +211,7 @@ bool TCompileCommands::RunApp(TAppModule* App)
   FRootDirPath = QFileInfo(Shared::TProgramPaths::GetOutputIndex(app->GetOutputDir())).absolutePath();
   StopServer();
   QString errorText;
-  if (!FPreviewServer.Start(FRootDirPath, ServerPort(), errorText)) {
+  if (!FPreviewServer.Start(FRootDirPath, Shared::PreviewServerPort(), errorText)) {
     // The server comes up before the panel is shown, so a port in use leaves
     // no debugger panel without content behind.
     ErrorLine(Format(Translate(QStringLiteral("Error: %s")), {errorText}));

@@ -25,8 +25,6 @@ using Vantaro::Shared::TSysUtils;
 
 namespace {
 
-constexpr int DefaultServerPort = 8888;
-
 QStringList BrowsersPaths()
 {
   return ProgramConfig ? ProgramConfig->Debugger.Browsers.BrowsersPaths : QStringList();
@@ -144,8 +142,7 @@ QString TExternalBrowsers::BrowserText(const QString& BrowserPath)
 
 QString TExternalBrowsers::PreviewUrl()
 {
-  const int port = ProgramConfig ? ProgramConfig->Debugger.ServerPort : DefaultServerPort;
-  return Format(QStringLiteral("http://127.0.0.1:%d"), {port});
+  return Format(QStringLiteral("http://127.0.0.1:%d"), {Shared::PreviewServerPort()});
 }
 
 int TExternalBrowsers::TagOf(const QAction* Action)

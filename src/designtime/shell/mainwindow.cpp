@@ -58,6 +58,7 @@ namespace Vantaro::Designtime {
 
 using Shared::Format;
 using Shared::ProgramConfig;
+using Shared::TimeText;
 using Shared::Translate;
 
 TVtIdeMainForm* VtIdeMainForm = nullptr;
@@ -66,15 +67,6 @@ namespace {
 
 // After the first showing: the welcome and help pages load first.
 constexpr int EditorWarmUpDelayMs = 3000;
-
-// The environment's time formats are kept in the catalogue in the classic
-// "hh:nn:ss.zzz" notation, where "nn" stands for minutes.
-QString TimeText(const QTime& Time)
-{
-  QString format = Translate(QStringLiteral("hh:nn:ss.zzz"));
-  format.replace(QStringLiteral("nn"), QStringLiteral("mm"));
-  return Time.toString(format);
-}
 
 void InfoLine(const QString& Text)
 {

@@ -29,13 +29,10 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::ProgramConfig;
 using Shared::Translate;
 using Shared::TSysUtils;
 
 namespace {
-
-constexpr int DefaultServerPort = 8888;
 
 bool IsPageScheme(const QUrl& Url) { return Url.scheme() == QString::fromLatin1(TPageSchemeHandler::SchemeName()); }
 
@@ -155,7 +152,7 @@ QWebEngineProfile* TBrowserForm::Profile()
 
 QUrl TBrowserForm::PreviewOrigin()
 {
-  const int port = ProgramConfig ? ProgramConfig->Debugger.ServerPort : DefaultServerPort;
+  const int port = Shared::PreviewServerPort();
   QUrl url;
   url.setScheme(QStringLiteral("http"));
   url.setHost(QStringLiteral("127.0.0.1"));

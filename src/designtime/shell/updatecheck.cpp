@@ -3,6 +3,7 @@
 #include "designtime/shell/formutils.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
+#include "shared/programversion.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -45,7 +46,7 @@ QNetworkRequest MakeRequest(const QUrl& Url)
 
 } // namespace
 
-QDate TProgramServerUtils::BuildDate() { return QDate(2026, 8, 22); }
+QDate TProgramServerUtils::BuildDate() { return Shared::ProgramReleaseDate(); }
 
 QUrl TProgramServerUtils::ServerBaseUrl() { return BaseUrl(); }
 

@@ -3,6 +3,7 @@
 #include "designtime/shell/pagehost.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
+#include "shared/programversion.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -10,10 +11,6 @@
 namespace Vantaro::Designtime {
 
 TProgramWelcomeDockForm* ProgramWelcomeDockForm = nullptr;
-
-QString ProgramVersionText() { return QStringLiteral("2026.24"); }
-
-QDate ProgramReleaseDate() { return QDate(2026, 8, 22); }
 
 namespace {
 
@@ -73,7 +70,7 @@ bool TProgramWelcomeDockForm::AnswerFor(int ID, const QJsonValue& Data, QJsonObj
   const Shared::TProgramConfig* config = Shared::ProgramConfig;
   switch (ID) {
   case 10001:
-    Result = {{QStringLiteral("version"), ProgramVersionText()},
+    Result = {{QStringLiteral("version"), Shared::ProgramVersionText()},
               {QStringLiteral("dark_theme"), config && config->GUI.DarkTheme ? QStringLiteral("1") : QStringLiteral("0")},
               {QStringLiteral("exec_count"), QString::number(config ? config->Behaviour.ExecCount : 0)}};
     return true;

@@ -2,17 +2,11 @@
 
 #include "designtime/shell/webbrowserpanel.h"
 
-#include <QDate>
 #include <QJsonObject>
 
 namespace Vantaro::Designtime {
 
 struct TPageMessage;
-
-// The program's version text and release date, shown by the welcome and
-// about pages.
-QString ProgramVersionText();
-QDate ProgramReleaseDate();
 
 // The welcome page panel. The page (Welcome/<GUI.Language>/index.html, en-US
 // when missing) asks its host through page messages:
