@@ -12,7 +12,7 @@
 #include "designtime/project/appeditormetadata.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "designtime/shell/helppanel.h"
 #include "editor/monacobrowserform.h"
 #include "editor/monacoeditor.h"

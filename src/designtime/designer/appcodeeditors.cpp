@@ -5,7 +5,7 @@
 #include "designtime/designer/designobjectcode.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 
 
 namespace Vantaro::Designtime {

@@ -6,7 +6,7 @@
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
 #include "shared/exceptions.h"

@@ -4,7 +4,7 @@
 #include "designtime/designer/designobjectcode.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
 #include "shared/exceptions.h"

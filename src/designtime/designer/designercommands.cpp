@@ -16,7 +16,7 @@
 #include "designtime/project/viewdocument.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/helppanel.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 

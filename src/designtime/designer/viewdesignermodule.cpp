@@ -6,7 +6,7 @@
 #include "designtime/panels/controlstreeform.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 

@@ -4,7 +4,7 @@
 #include "designtime/panels/appoptionspanel.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/helppanel.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "designtime/shell/optionspanel.h"
 #include "editor/synhighlighters.h"
 #include "shared/apppluginsmodule.h"

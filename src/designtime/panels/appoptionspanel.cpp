@@ -7,7 +7,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
 #include "designtime/shell/helppanel.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "editor/highlightersmodule.h"
 #include "editor/synhighlighters.h"
 #include "shared/apppluginsmodule.h"

@@ -7,7 +7,7 @@
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/textformat.h"

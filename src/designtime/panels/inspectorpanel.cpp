@@ -4,7 +4,7 @@
 #include "designtime/designer/inspectormodel.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "shared/textformat.h"
 
 namespace Vantaro::Designtime {

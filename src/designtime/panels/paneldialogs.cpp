@@ -4,7 +4,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/helppanel.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
 #include "shared/languageflags.h"
 #include "shared/programconfig.h"

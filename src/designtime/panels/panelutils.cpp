@@ -6,7 +6,7 @@
 #include "designtime/project/compilecache.h"
 #include "designtime/project/designobject.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/formutils.h"
+#include "designtime/widgets/formutils.h"
 #include "editor/highlightersmodule.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designtime/panels/filteredit.h"
+#include "designtime/widgets/filteredit.h"
 
 #include <QString>
 #include <QStringList>

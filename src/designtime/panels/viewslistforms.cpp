@@ -1,10 +1,10 @@
 #include "designtime/panels/viewslistforms.h"
 
 #include "designtime/panels/appdockhost.h"
-#include "designtime/panels/filteredit.h"
+#include "designtime/widgets/filteredit.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/mainwindow.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "designtime/shell/aboutpanel.h"
 
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/pagehost.h"
 #include "designtime/shell/welcomepanel.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"

@@ -1,6 +1,6 @@
 #include "designtime/shell/helppanel.h"
 
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/pagehost.h"
 #include "shared/appplugins.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/programconfig.h"

@@ -1,13 +1,13 @@
 #include "designtime/shell/programentry.h"
 
-#include "designtime/shell/programhint.h"
+#include "designtime/widgets/programhint.h"
 #include "designtime/controls/controlbase.h"
 #include "designtime/project/appeditormetadata.h"
 
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/fileassociation.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "designtime/shell/secondinstance.h"
 #include "shared/i18nmodule.h"
 #include "shared/programpaths.h"

@@ -1,4 +1,4 @@
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 
 #include "designtime/shell/helppanel.h"
 

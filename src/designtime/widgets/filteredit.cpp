@@ -1,4 +1,4 @@
-#include "designtime/panels/filteredit.h"
+#include "designtime/widgets/filteredit.h"
 
 #include "designtime/panels/panelutils.h"
 #include "shared/i18nmodule.h"

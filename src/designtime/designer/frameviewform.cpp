@@ -1,4 +1,4 @@
-#include "designtime/panels/frameviewform.h"
+#include "designtime/designer/frameviewform.h"
 
 #include "designtime/shell/helppanel.h"
 #include "shared/i18nmodule.h"

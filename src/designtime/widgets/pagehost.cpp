@@ -1,7 +1,7 @@
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/pagehost.h"
 
-#include "designtime/shell/pagebridge.h"
-#include "designtime/shell/pageschemehandler.h"
+#include "designtime/widgets/pagebridge.h"
+#include "designtime/widgets/pageschemehandler.h"
 #include "designtime/shell/programentry.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
