@@ -5,7 +5,7 @@
 #include "designtime/designer/inspectormodel.h"
 #include "designtime/designer/menuitemsforms.h"
 #include "designtime/designer/sourcesforms.h"
-#include "designtime/panels/appdockhost.h"
+#include "designtime/designer/appdesignerhost.h"
 #include "designtime/designer/frameviewform.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/widgets/messagedialog.h"

@@ -9,8 +9,7 @@
 #include "designtime/designer/designercommands.h"
 #include "designtime/designer/designerpainting.h"
 #include "designtime/designer/designresizer.h"
-#include "designtime/panels/appdockhost.h"
-#include "designtime/panels/controlstreeform.h"
+#include "designtime/designer/appdesignerhost.h"
 #include "designtime/designer/frameviewform.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
@@ -78,7 +77,7 @@ void ForSelfAndInside(TControlBase* Control, const std::function<void(TControlBa
 
 } // namespace
 
-TViewDesignerForm::TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppMainDockForm* Hub, QWidget* Parent)
+TViewDesignerForm::TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppDesignerHost* Hub, QWidget* Parent)
     : QWidget(Parent), FApp(App), FView(View), FHub(Hub)
 {
   setObjectName(QStringLiteral("ViewDesignerForm"));
@@ -342,8 +341,7 @@ void TViewDesignerForm::ShowSelectionInPanels(const QPoint& Point)
   if (Selected.count() == 1) {
     FResizer->SetViewHandles(QRect());
     if (FHub) {
-      if (TAppControlsDockForm* Tree = FHub->AppControlsDockForm())
-        Tree->SelectNode(Selected.constFirst()->Name());
+      FHub->SelectControlsTreeNode(Selected.constFirst()->Name());
       FHub->InspectObject(Selected.constFirst());
     }
     return;

@@ -5,7 +5,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
 #include "designtime/widgets/formutils.h"
-#include "designtime/shell/helppanel.h"
+#include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
 #include "shared/strutils.h"

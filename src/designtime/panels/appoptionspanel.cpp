@@ -6,7 +6,7 @@
 #include "designtime/panels/appoptionspage.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
-#include "designtime/shell/helppanel.h"
+#include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
 #include "editor/highlightersmodule.h"
 #include "editor/synhighlighters.h"

@@ -5,6 +5,8 @@
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/appprompts.h"
+#include "designtime/shell/compilecommands.h"
+#include "designtime/shell/mainwindow.h"
 #include "designtime/widgets/busyoperations.h"
 #include "designtime/widgets/dockutils.h"
 #include "designtime/widgets/messagedialog.h"
@@ -47,6 +49,7 @@ TAppsModule::TAppsModule(TDockSite* MainDockSite, TBusyOperations* Busy, IAppPro
     : QObject(Parent), FMainDockSite(MainDockSite), FBusy(Busy), FPrompts(Prompts)
 {
   AppsModule = this;
+  SetOpenApps(this);
 }
 
 TAppsModule::~TAppsModule()
@@ -56,6 +59,7 @@ TAppsModule::~TAppsModule()
     RemoveApp(FAppsList.back()->App.get());
   if (AppsModule == this)
     AppsModule = nullptr;
+  WithdrawOpenApps(this);
 }
 
 QList<TAppModule*> TAppsModule::AppsList() const
@@ -144,6 +148,11 @@ TAppModule* TAppsModule::AddApp(std::unique_ptr<TAppModule> App)
                                TDockClientKind::Document);
   auto* form = new TAppMainDockForm(panel);
   form->SetAppModuleRef(app);
+  // The app's debugger panel closed: the preview of that app stops.
+  connect(form, &TAppMainDockForm::AppPreviewClosed, this, [](TAppModule* Closed) {
+    if (VtIdeMainForm)
+      VtIdeMainForm->CompileCommands()->StopAppOf(Closed);
+  });
   panel->setWidget(form);
   entry->DockPanel = panel;
   entry->DockForm = form;
@@ -633,6 +642,25 @@ void TAppsModule::ShowHelp(const THelpPage& Page)
 {
   if (!Page.IsEmpty() && OnShowHelp)
     OnShowHelp(this, Page);
+}
+
+void TAppsModule::ShowHelpPage(const THelpPage& Page)
+{
+  if (OnShowHelp)
+    OnShowHelp(this, Page);
+}
+
+void TAppsModule::ShowCurrentAppItem(bool Resource, const QString& Name)
+{
+  TAppMainDockForm* host = DockFormOf(FCurrentApp);
+  if (!host)
+    return;
+  TDockPanel* panel = Resource ? host->AppResourcesDockPanel() : host->AppFunctionsDockPanel();
+  if (!panel)
+    return;
+  if (QWidget* form = panel->widget())
+    form->setProperty(Resource ? "QueryResourceName" : "QueryFunctionName", Name);
+  TDockingUtils::DockAsTabbedDoc(host->AppDockSite(), panel);
 }
 
 void TAppsModule::ShowControlHelp(const THelpObject& Control, const QString& TabEventText)

@@ -30,8 +30,6 @@ using Shared::Translate;
 
 namespace {
 
-TAppModule* CurrentApp() { return AppsModule ? AppsModule->CurrentApp() : nullptr; }
-
 bool IsOpen(const TAppModule* App) { return App && AppsModule && AppsModule->AppsList().contains(App); }
 
 // The environment's time formats are kept in the catalogue in the classic

@@ -115,6 +115,7 @@ TVtIdeMainForm::TVtIdeMainForm(const QStringList& Arguments, QWidget* Parent)
     : TRoundedCornerForm<QMainWindow>(Parent), FArguments(Arguments)
 {
   VtIdeMainForm = this;
+  SetProgramCommands(this);
   setObjectName(QStringLiteral("VtIdeMainForm"));
   setWindowTitle(QStringLiteral("Quorvel Vantaro"));
   move(20, 20);
@@ -157,6 +158,7 @@ TVtIdeMainForm::~TVtIdeMainForm()
   FreeServices();
   if (VtIdeMainForm == this)
     VtIdeMainForm = nullptr;
+  WithdrawProgramCommands(this);
 }
 
 QList<TDockPanel*> TVtIdeMainForm::ProgramPanels() const

@@ -59,8 +59,6 @@ using Shared::Translate;
 
 namespace {
 
-TAppModule* CurrentApp() { return AppsModule ? AppsModule->CurrentApp() : nullptr; }
-
 bool SavedAppCurrent() { return CurrentApp() && !CurrentApp()->FilePath().isEmpty(); }
 
 // The program options panel is the page in view (not a background tab).

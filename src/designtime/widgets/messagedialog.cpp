@@ -1,6 +1,6 @@
 #include "designtime/widgets/messagedialog.h"
 
-#include "designtime/shell/helppanel.h"
+#include "designtime/widgets/helpservice.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,13 +2,14 @@
 
 #include "designtime/widgets/pagebridge.h"
 #include "designtime/widgets/pageschemehandler.h"
-#include "designtime/shell/programentry.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
+#include "shared/programpaths.h"
 #include "shared/sysutils.h"
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -141,9 +142,22 @@ TBrowserForm::~TBrowserForm()
 
 void TBrowserForm::RegisterSchemes() { TPageSchemeHandler::RegisterScheme(); }
 
+QWebEngineProfile* TBrowserForm::BrowserProfile()
+{
+  static QPointer<QWebEngineProfile> profile;
+  if (!profile) {
+    const QString dataDir = Shared::TProgramPaths::GetLocalAppDataDirPathForEdgeWebView();
+    QDir().mkpath(dataDir);
+    profile = new QWebEngineProfile(QStringLiteral("Vantaro"), qApp);
+    profile->setPersistentStoragePath(dataDir + QStringLiteral("Storage"));
+    profile->setCachePath(dataDir + QStringLiteral("Cache"));
+  }
+  return profile.data();
+}
+
 QWebEngineProfile* TBrowserForm::Profile()
 {
-  QWebEngineProfile* profile = TProgramEntry::BrowserProfile();
+  QWebEngineProfile* profile = BrowserProfile();
   static bool warned = false;
   if (!warned && !TPageSchemeHandler::SchemeRegistered()) {
     warned = true;
