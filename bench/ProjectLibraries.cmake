@@ -5,7 +5,7 @@
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(VANTARO_BUILD_DIR "" CACHE PATH "A configured and built tree of the project")
-if(NOT EXISTS ${VANTARO_BUILD_DIR}/src/designtime/libvantaro_environment.a)
+if(NOT EXISTS ${VANTARO_BUILD_DIR}/src/designtime/libvantaro_shell.a)
   message(FATAL_ERROR "No built environment library under VANTARO_BUILD_DIR='${VANTARO_BUILD_DIR}'")
 endif()
 get_filename_component(VANTARO_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -25,8 +25,15 @@ add_library(vantaro_model STATIC IMPORTED)
 set_target_properties(vantaro_model PROPERTIES
   IMPORTED_LOCATION ${VANTARO_BUILD_DIR}/src/designtime/libvantaro_model.a
   INTERFACE_LINK_LIBRARIES vantaro_shared)
-add_library(vantaro_environment STATIC IMPORTED)
-set_target_properties(vantaro_environment PROPERTIES
-  IMPORTED_LOCATION ${VANTARO_BUILD_DIR}/src/designtime/libvantaro_environment.a
-  INTERFACE_LINK_LIBRARIES
-    "vantaro_model;Qt6::Widgets;Qt6::Network;Qt6::WebEngineWidgets;Qt6::WebChannel;PkgConfig::HTTPLIB")
+# The environment's floors, bottom up, each linking the one before it, so
+# that every floor comes before the floors below it on the link line.
+set(below "vantaro_model;Qt6::Widgets;Qt6::Network;Qt6::WebEngineWidgets;Qt6::WebChannel;PkgConfig::HTTPLIB")
+foreach(floor IN ITEMS ollama widgets editor ai designer panels shell)
+  add_library(vantaro_${floor} STATIC IMPORTED)
+  set_target_properties(vantaro_${floor} PROPERTIES
+    IMPORTED_LOCATION ${VANTARO_BUILD_DIR}/src/designtime/libvantaro_${floor}.a
+    INTERFACE_LINK_LIBRARIES "${below}")
+  set(below vantaro_${floor})
+endforeach()
+add_library(vantaro_environment INTERFACE IMPORTED)
+set_target_properties(vantaro_environment PROPERTIES INTERFACE_LINK_LIBRARIES vantaro_shell)

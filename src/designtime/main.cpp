@@ -1,6 +1,6 @@
 // Vantaro: the graphical environment.
 //   Vantaro [project.kov | restart-config]
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/pagehost.h"
 #include "designtime/shell/programentry.h"
 
 int main(int argc, char** argv)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/pagehost.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,11 +1,9 @@
 #include "editor/monacoeditorform.h"
 
-#include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/helprouting.h"
-#include "designtime/shell/appsmodule.h"
-#include "designtime/shell/dockutils.h"
-#include "designtime/shell/formutils.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/formutils.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorpool.h"
 #include "editor/monacoeditorshortcutsbridge.h"
@@ -447,17 +445,8 @@ void TMonacoEditorForm::RouteLink(const QString& Address)
   case TLinkKind::UserFunction: {
     // The panel selects the item the next time it is entered; without an
     // open app the link does nothing.
-    TAppModule* app = AppsModule ? AppsModule->CurrentApp() : nullptr;
-    TAppMainDockForm* host = app ? AppsModule->DockFormOf(app) : nullptr;
-    if (!host)
-      return;
-    const bool resource = kind == TLinkKind::AppResource;
-    TDockPanel* panel = resource ? host->AppResourcesDockPanel() : host->AppFunctionsDockPanel();
-    if (!panel)
-      return;
-    if (QWidget* form = panel->widget())
-      form->setProperty(resource ? "QueryResourceName" : "QueryFunctionName", rest);
-    TDockingUtils::DockAsTabbedDoc(host->AppDockSite(), panel);
+    if (IOpenApps* apps = OpenApps())
+      apps->ShowCurrentAppItem(kind == TLinkKind::AppResource, rest);
     return;
   }
   case TLinkKind::PluginHelp: {
@@ -485,8 +474,8 @@ void TMonacoEditorForm::ShowHelpPage(const THelpPage& Page)
 {
   if (OnShowHelp)
     OnShowHelp(this, Page);
-  else if (AppsModule && AppsModule->OnShowHelp)
-    AppsModule->OnShowHelp(AppsModule, Page);
+  else if (IOpenApps* apps = OpenApps())
+    apps->ShowHelpPage(Page);
 }
 
 } // namespace Vantaro::Designtime

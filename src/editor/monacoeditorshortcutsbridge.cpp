@@ -1,6 +1,6 @@
 #include "editor/monacoeditorshortcutsbridge.h"
 
-#include "designtime/shell/mainwindow.h"
+#include "designtime/widgets/programcommands.h"
 #include "editor/monacoeditor.h"
 
 #include <QAction>
@@ -17,7 +17,7 @@ namespace {
 // there is no such action or it is disabled.
 bool RunMainAction(const char* Name)
 {
-  QAction* action = VtIdeMainForm ? VtIdeMainForm->Action(QString::fromLatin1(Name)) : nullptr;
+  QAction* action = ProgramCommands() ? ProgramCommands()->Action(QString::fromLatin1(Name)) : nullptr;
   if (!action || !action->isEnabled())
     return false;
   action->trigger();
@@ -43,7 +43,7 @@ bool HandleEditorShortcut(const QString& EventJSON, TMonacoEditor* Editor)
     commands = ctrl ? QList<const char*>{"CompileAppAction", "DebugAppAction"} : QList<const char*>{"DebugAppAction"};
   else if (code == QLatin1String("f8"))
     commands = {"RunAppAction"};
-  if (commands.isEmpty() || !VtIdeMainForm)
+  if (commands.isEmpty() || !ProgramCommands())
     return false;
   const auto run = [commands] {
     for (const char* command : commands)
@@ -56,8 +56,8 @@ bool HandleEditorShortcut(const QString& EventJSON, TMonacoEditor* Editor)
   Editor->GetValue([run](TMonacoEditor*, const QString&) {
     // The text stored meanwhile may have enabled the command (Save of an
     // app that was not modified yet).
-    if (VtIdeMainForm)
-      VtIdeMainForm->UpdateActions();
+    if (IProgramCommands* main = ProgramCommands())
+      main->UpdateActions();
     run();
   });
   return true;

@@ -6,7 +6,7 @@
 #include "designtime/panels/appdockhost.h"
 #include "designtime/panels/appfilespanel.h"
 #include "designtime/panels/filepickers.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/fileeditordocuments.h"

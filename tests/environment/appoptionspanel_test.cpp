@@ -4,7 +4,7 @@
 // elsewhere until the user edits them; every save writes the panel's edits;
 // the pages' own commands; each field reachable under its label.
 #include "designtime/panels/appoptionspanel.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "editor/highlightersmodule.h"
 #include "environment/appoptionstesting.h"
 #include "shared/apppluginsmodule.h"

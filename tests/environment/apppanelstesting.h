@@ -10,8 +10,8 @@
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/dockutils.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/messagedialog.h"
 #include "environment/aitoolstesting.h"
 #include "shared/sysutils.h"
 

@@ -5,8 +5,8 @@
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/dockutils.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/messagedialog.h"
 #include "environment/environmenttesting.h"
 #include "shared/exceptions.h"
 

@@ -4,7 +4,7 @@
 // compile.
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/compilecommands.h"
-#include "designtime/shell/progresswindow.h"
+#include "designtime/widgets/progresswindow.h"
 #include "environment/mainwindowtesting.h"
 
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/dockutils.h"
-#include "designtime/shell/formutils.h"
+#include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/formutils.h"
 #include "environment/mainwindowtesting.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // The debugger panel over a real preview server on a free port: the framed
 // preview, its history, zoom, the developer console and the frame's resizing.
 #include "designtime/panels/debuggerpanel.h"
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/pagehost.h"
 #include "designtime/shell/previewserver.h"
 #include "shared/programconfig.h"
 #include "environment/pagetesting.h"

@@ -10,7 +10,7 @@
 #include "designtime/designer/designercommands.h"
 #include "designtime/designer/tabindexorderform.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/programhint.h"
+#include "designtime/widgets/programhint.h"
 #include "environment/designertesting.h"
 #include "shared/controltypes.h"
 

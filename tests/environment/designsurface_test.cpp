@@ -12,7 +12,7 @@
 #include "designtime/shell/appsmodule.h"
 #include "designtime/panels/controlpropsdockform.h"
 #include "designtime/panels/controlstreeform.h"
-#include "designtime/panels/frameviewform.h"
+#include "designtime/designer/frameviewform.h"
 #include "environment/designertesting.h"
 #include "shared/controltypes.h"
 

@@ -7,7 +7,7 @@
 // waits with the event loop running, the scripted file dialogs and the
 // lines of the messages panel.
 
-#include "designtime/shell/messagespanel.h"
+#include "designtime/widgets/messagespanel.h"
 #include "designtime/shell/updatecheck.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"

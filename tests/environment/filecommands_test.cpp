@@ -4,10 +4,10 @@
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/busyoperations.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/busyoperations.h"
+#include "designtime/widgets/dockutils.h"
 #include "designtime/shell/mainwindow.h"
-#include "designtime/shell/progresswindow.h"
+#include "designtime/widgets/progresswindow.h"
 #include "environment/mainwindowtesting.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // menu's New items, File Open of the editor's file types, Save with and
 // without a file name (CR LF lines, UTF-8 without byte-order mark), the
 // question before a modified document closes.
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "designtime/shell/fileeditordocuments.h"
 #include "designtime/shell/helppanel.h"
 #include "editor/monacobrowserform.h"

@@ -1,5 +1,5 @@
 // Form and list utilities and the corner preference of top-level windows.
-#include "designtime/shell/formutils.h"
+#include "designtime/widgets/formutils.h"
 
 #include <gtest/gtest.h>
 

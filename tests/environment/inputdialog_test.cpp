@@ -1,6 +1,6 @@
 // The program-wide input box as a person meets it: translated, on top,
 // typed into and answered with the keyboard.
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "environment/environmenttesting.h"
 
 #include <gtest/gtest.h>

@@ -9,10 +9,10 @@
 #include "designtime/designer/iconpickerform.h"
 #include "designtime/designer/menuitemsforms.h"
 #include "designtime/designer/sourcesforms.h"
-#include "designtime/panels/frameviewform.h"
+#include "designtime/designer/frameviewform.h"
 #include "environment/inspectortesting.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/compilernames.h"
 
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include "designtime/panels/controlpropsdockform.h"
 #include "designtime/panels/controlstyledockform.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "environment/environmenttesting.h"
 
 #include <QAbstractItemView>

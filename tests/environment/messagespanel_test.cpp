@@ -1,7 +1,7 @@
 // The messages panel (roots, line formats, compile reset, report) and the
 // progress windows (threshold and Cancel).
-#include "designtime/shell/messagespanel.h"
-#include "designtime/shell/progresswindow.h"
+#include "designtime/widgets/messagespanel.h"
+#include "designtime/widgets/progresswindow.h"
 #include "environment/environmenttesting.h"
 
 #include <QApplication>

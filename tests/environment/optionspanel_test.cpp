@@ -2,7 +2,7 @@
 // showing and back into General.xml on a save, the browsers list, the
 // designer previews, the restart commands, and the main window's Save
 // while the panel shows.
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "designtime/shell/fileassociation.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/optionspanel.h"

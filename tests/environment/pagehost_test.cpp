@@ -1,8 +1,8 @@
 // The page host form over real pages of a program folder, served through the
 // page scheme: page messages both ways, what a page may navigate to, and
 // what the scheme serves.
-#include "designtime/shell/pagehost.h"
-#include "designtime/shell/pageschemehandler.h"
+#include "designtime/widgets/pagehost.h"
+#include "designtime/widgets/pageschemehandler.h"
 #include "designtime/shell/previewserver.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"

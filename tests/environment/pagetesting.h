@@ -3,7 +3,7 @@
 // Helpers of the tests that drive real pages in the browser engine: run a
 // script in a page and wait for its result, wait for a document.
 
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/pagehost.h"
 #include "environment/environmenttesting.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 // files dropped onto the main window.
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/busyoperations.h"
+#include "designtime/widgets/busyoperations.h"
 #include "designtime/shell/mainwindow.h"
-#include "designtime/shell/messagespanel.h"
+#include "designtime/widgets/messagespanel.h"
 #include "designtime/shell/secondinstance.h"
 #include "environment/environmenttesting.h"
 

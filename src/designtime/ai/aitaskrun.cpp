@@ -1,6 +1,6 @@
 #include "designtime/ai/aitaskrun.h"
 
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"

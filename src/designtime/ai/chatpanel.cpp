@@ -2,9 +2,9 @@
 
 #include "designtime/ai/aiclientholders.h"
 #include "designtime/ai/aitaskrun.h"
-#include "designtime/shell/formutils.h"
-#include "designtime/shell/messagedialog.h"
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/formutils.h"
+#include "designtime/widgets/messagedialog.h"
+#include "designtime/widgets/pagehost.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"

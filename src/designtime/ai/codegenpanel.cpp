@@ -2,8 +2,8 @@
 
 #include "designtime/ai/aiclientholders.h"
 #include "designtime/ai/aitaskrun.h"
-#include "designtime/shell/formutils.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/formutils.h"
+#include "designtime/widgets/messagedialog.h"
 #include "editor/highlightersmodule.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"

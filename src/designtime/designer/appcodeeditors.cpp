@@ -3,22 +3,22 @@
 #include "designtime/designer/controleventsmodule.h"
 #include "designtime/designer/controlpropsmodule.h"
 #include "designtime/designer/designobjectcode.h"
-#include "designtime/panels/appdockhost.h"
+#include "designtime/designer/appdesignerhost.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 
 
 namespace Vantaro::Designtime {
 
-TAppCodeEditors::TAppCodeEditors(TAppMainDockForm* Host)
+TAppCodeEditors::TAppCodeEditors(TAppDesignerHost* Host)
   : QObject(Host)
   , FHost(Host)
 {
   setObjectName(QStringLiteral("AppCodeEditors"));
-  connect(Host, &TAppMainDockForm::ObjectRemoving, this, &TAppCodeEditors::CloseEditorsOf);
-  connect(Host, &TAppMainDockForm::AppCaptionsChanged, this, &TAppCodeEditors::UpdateCaptions);
+  connect(Host, &TAppDesignerHost::ObjectRemoving, this, &TAppCodeEditors::CloseEditorsOf);
+  connect(Host, &TAppDesignerHost::AppCaptionsChanged, this, &TAppCodeEditors::UpdateCaptions);
   // A control renamed is announced as a change of its view's controls.
-  connect(Host, &TAppMainDockForm::ViewControlsChanged, this, &TAppCodeEditors::UpdateCaptions);
+  connect(Host, &TAppDesignerHost::ViewControlsChanged, this, &TAppCodeEditors::UpdateCaptions);
 }
 
 TAppCodeEditors::~TAppCodeEditors()
@@ -56,7 +56,7 @@ TControlEventsModule* TAppCodeEditors::ShowControlCode(const TDesignObject& Obje
     app->JSEditorReuseMetadata = false;
   auto* module = new TControlEventsModule(FHost, Object, this);
   FControlEventsModules.append(module);
-  Dock(module, TAppMainDockForm::TDocumentKind::ControlEvents);
+  Dock(module, TAppDesignerHost::TDocumentKind::ControlEvents);
   return module;
 }
 
@@ -71,11 +71,11 @@ TControlPropsModule* TAppCodeEditors::ShowControlProp(const TDesignObject& Objec
   }
   auto* module = new TControlPropsModule(FHost, Object, PropName, Kind, this);
   FControlPropsModules.append(module);
-  Dock(module, TAppMainDockForm::TDocumentKind::ControlProps);
+  Dock(module, TAppDesignerHost::TDocumentKind::ControlProps);
   return module;
 }
 
-void TAppCodeEditors::Dock(TCodeDocumentModule* Module, TAppMainDockForm::TDocumentKind Kind)
+void TAppCodeEditors::Dock(TCodeDocumentModule* Module, TAppDesignerHost::TDocumentKind Kind)
 {
   // The new panel joins the documents' tab group, so it will have the place
   // of the document shown now: it takes that size before it shows, and the

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "designtime/designer/controlsutils.h"
-#include "designtime/panels/appdockhost.h"
+#include "designtime/designer/appdesignerhost.h"
 #include "designtime/project/designobject.h"
 
 #include <QList>
@@ -27,7 +27,7 @@ class TAppCodeEditors : public QObject
   Q_OBJECT
 
 public:
-  explicit TAppCodeEditors(TAppMainDockForm* Host);
+  explicit TAppCodeEditors(TAppDesignerHost* Host);
   ~TAppCodeEditors() override;
 
   // Opens, or shows again with its text reloaded, the events editor of
@@ -47,9 +47,9 @@ public:
   void CloseEditorsOf(const TDesignObject& Object);
 
 private:
-  void Dock(TCodeDocumentModule* Module, TAppMainDockForm::TDocumentKind Kind);
+  void Dock(TCodeDocumentModule* Module, TAppDesignerHost::TDocumentKind Kind);
 
-  TAppMainDockForm* FHost;
+  TAppDesignerHost* FHost;
   QList<TControlEventsModule*> FControlEventsModules;
   QList<TControlPropsModule*> FControlPropsModules;
 };

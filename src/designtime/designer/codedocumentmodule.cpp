@@ -1,11 +1,12 @@
 #include "designtime/designer/codedocumentmodule.h"
 
-#include "designtime/panels/appdockhost.h"
+#include "designtime/designer/appdesignerhost.h"
 #include "designtime/project/appeditormetadata.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/appsmodule.h"
-#include "designtime/shell/dockutils.h"
-#include "designtime/shell/mainwindow.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/messagespanel.h"
+#include "designtime/widgets/programcommands.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
 
@@ -46,7 +47,7 @@ bool SameText(const QString& A, const QString& B) { return A == B || WithLfLines
 
 } // namespace
 
-TCodeDocumentModule::TCodeDocumentModule(TAppMainDockForm* Host, const TDesignObject& Control,
+TCodeDocumentModule::TCodeDocumentModule(TAppDesignerHost* Host, const TDesignObject& Control,
                                          const QString& PanelName, QObject* Parent)
   : QObject(Parent)
   , FHost(Host)
@@ -58,10 +59,10 @@ TCodeDocumentModule::TCodeDocumentModule(TAppMainDockForm* Host, const TDesignOb
   FDockPanel->SetImageIndex(1);
   FDockPanel->OnEnter = [this](TDockPanel*) { PanelEntered(); };
   if (Host) {
-    connect(Host, &TAppMainDockForm::ObjectValuesChanged, this, &TCodeDocumentModule::ObjectValuesChanged);
+    connect(Host, &TAppDesignerHost::ObjectValuesChanged, this, &TCodeDocumentModule::ObjectValuesChanged);
     // The view the editor was opened from may go while the editor stays (it
     // edits an object elsewhere): the reference must not outlive it.
-    connect(Host, &TAppMainDockForm::ObjectRemoving, this, [this](const TDesignObject& Object) {
+    connect(Host, &TAppDesignerHost::ObjectRemoving, this, [this](const TDesignObject& Object) {
       if (Object.View() && Object.View() == FAppViewRef)
         FAppViewRef = nullptr;
     });
@@ -80,7 +81,7 @@ TCodeDocumentModule::~TCodeDocumentModule()
 
 TDockPanel* TCodeDocumentModule::DockPanel() const { return FDockPanel; }
 
-TAppMainDockForm* TCodeDocumentModule::Host() const { return FHost; }
+TAppDesignerHost* TCodeDocumentModule::Host() const { return FHost; }
 
 TMonacoEditor* TCodeDocumentModule::Editor() const { return FCodeEditorForm ? FCodeEditorForm->Editor() : nullptr; }
 
@@ -177,8 +178,8 @@ void TCodeDocumentModule::WriteBack()
       self->FAppModuleRef->MarkEdited(self->FControl);
     // The commands follow at once (Save is enabled by the time Ctrl+S comes),
     // not at the next round of their update timer.
-    if (VtIdeMainForm)
-      VtIdeMainForm->UpdateActions();
+    if (IProgramCommands* main = ProgramCommands())
+      main->UpdateActions();
     self->TextStored(key);
     if (self->FHost) {
       self->FAnnouncing = true;
@@ -195,8 +196,8 @@ void TCodeDocumentModule::PanelEntered()
 {
   // Entering an editor of an app makes that app the current one again (a
   // program panel may have cleared it); the design view is left.
-  if (AppsModule && FAppModuleRef && AppsModule->AppsList().contains(FAppModuleRef))
-    AppsModule->SetCurrentAppField(FAppModuleRef);
+  if (OpenApps() && FAppModuleRef && OpenApps()->AppsList().contains(FAppModuleRef))
+    OpenApps()->SetCurrentAppField(FAppModuleRef);
   if (FAppModuleRef)
     FAppModuleRef->InDesignView = false;
   // The completions follow the app as it is now.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designtime/project/designobject.h"
+#include "designtime/widgets/dockutils.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,7 +13,7 @@ class QWidget;
 
 namespace Vantaro::Designtime {
 
-class TAppMainDockForm;
+class TAppDesignerHost;
 class TAppModule;
 class TDockPanel;
 class TMonacoEditor;
@@ -76,7 +77,7 @@ public:
   std::function<void(TCodeDocumentModule* Sender, const QString& Key)> OnTextStored;
 
 protected:
-  TCodeDocumentModule(TAppMainDockForm* Host, const TDesignObject& Control, const QString& PanelName,
+  TCodeDocumentModule(TAppDesignerHost* Host, const TDesignObject& Control, const QString& PanelName,
                       QObject* Parent = nullptr);
 
   // Builds the panel around Form (a form holding CodeEditorForm); called
@@ -93,7 +94,7 @@ protected:
   // After a text was stored (the events form repaints its tab pictures).
   virtual void TextStored(const QString& Key) { (void)Key; }
 
-  TAppMainDockForm* Host() const;
+  TAppDesignerHost* Host() const;
   // Hands the JavaScript or CSS metadata of the app to this editor.
   void ResetEditorJavaScriptMetadata();
   void ResetEditorCSSMetadata();
@@ -103,7 +104,7 @@ private:
   void PanelEntered();
   void ObjectValuesChanged(const TDesignObject& Object);
 
-  QPointer<TAppMainDockForm> FHost;
+  QPointer<TAppDesignerHost> FHost;
   TDesignObject FControl;
   TAppModule* FAppModuleRef = nullptr;
   TViewDocument* FAppViewRef = nullptr;

@@ -3,10 +3,10 @@
 #include "designtime/controls/plugincontrols.h"
 #include "designtime/designer/controlsutils.h"
 #include "designtime/designer/designobjectcode.h"
-#include "designtime/panels/appdockhost.h"
+#include "designtime/designer/appdesignerhost.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/appsmodule.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/messagedialog.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
 #include "shared/exceptions.h"
@@ -158,7 +158,7 @@ bool TControlEventsForm::eventFilter(QObject* Watched, QEvent* Event)
 
 // ---- The module ----------------------------------------------------------------------
 
-TControlEventsModule::TControlEventsModule(TAppMainDockForm* Host, const TDesignObject& Control, QObject* Parent)
+TControlEventsModule::TControlEventsModule(TAppDesignerHost* Host, const TDesignObject& Control, QObject* Parent)
   : TCodeDocumentModule(Host, Control, QStringLiteral("ControlEventsDockPanel%1").arg(++PanelCounter), Parent)
 {
   FControlEventsForm = new TControlEventsForm(Control);
@@ -197,7 +197,7 @@ void TControlEventsModule::TextStored(const QString& Key)
 
 void TControlEventsModule::ShowHelp()
 {
-  if (!AppsModule)
+  if (!OpenApps())
     return;
   const QString event = FControlEventsForm->CurrentEvent();
   const bool plugin = dynamic_cast<TPluginControl*>(Control().Control()) != nullptr;
@@ -205,7 +205,7 @@ void TControlEventsModule::ShowHelp()
                          : plugin       ? TControlsUtils::GetAppPluginHelpEventAnchor(event)
                                         : TControlsUtils::GetControlHelpEventAnchor(event);
   try {
-    AppsModule->ShowCodeEditorControlHelp(Control().HelpObject(), anchor);
+    OpenApps()->ShowCodeEditorControlHelp(Control().HelpObject(), anchor);
   } catch (const Shared::EVantaroError& E) {
     MessageDlg().ShowError(E.Message());
   }

@@ -64,7 +64,7 @@ class TControlEventsModule : public TCodeDocumentModule
   Q_OBJECT
 
 public:
-  TControlEventsModule(TAppMainDockForm* Host, const TDesignObject& Control, QObject* Parent = nullptr);
+  TControlEventsModule(TAppDesignerHost* Host, const TDesignObject& Control, QObject* Parent = nullptr);
 
   TControlEventsForm* ControlEventsForm() const { return FControlEventsForm; }
   QString Caption() const override;

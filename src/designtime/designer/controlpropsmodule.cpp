@@ -3,8 +3,8 @@
 #include "designtime/controls/plugincontrols.h"
 #include "designtime/designer/designobjectcode.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/appsmodule.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/messagedialog.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
 #include "shared/exceptions.h"
@@ -60,7 +60,7 @@ QString TControlPropsForm::EditorLanguage(TEditorKind Kind)
 
 // ---- The module ----------------------------------------------------------------------
 
-TControlPropsModule::TControlPropsModule(TAppMainDockForm* Host, const TDesignObject& Control, const QString& PropName,
+TControlPropsModule::TControlPropsModule(TAppDesignerHost* Host, const TDesignObject& Control, const QString& PropName,
                                          TEditorKind EditorKind, QObject* Parent)
   : TCodeDocumentModule(Host, Control, QStringLiteral("ControlPropsDockPanel%1").arg(++PanelCounter), Parent)
 {
@@ -93,14 +93,14 @@ void TControlPropsModule::ResetEditorMetadata()
 
 void TControlPropsModule::ShowHelp()
 {
-  if (!AppsModule)
+  if (!OpenApps())
     return;
   try {
     if (dynamic_cast<TPluginControl*>(Control().Control()))
-      AppsModule->ShowAppPluginControlHelp(Control().HelpObject(),
+      OpenApps()->ShowAppPluginControlHelp(Control().HelpObject(),
                                            TControlsUtils::GetAppPluginHelpVariableAnchor(PropName()));
     else
-      AppsModule->ShowControlHelp(Control().HelpObject(), TControlsUtils::GetControlHelpVariableAnchor(PropName()));
+      OpenApps()->ShowControlHelp(Control().HelpObject(), TControlsUtils::GetControlHelpVariableAnchor(PropName()));
   } catch (const Shared::EVantaroError& E) {
     MessageDlg().ShowError(E.Message());
   }

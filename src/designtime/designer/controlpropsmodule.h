@@ -45,7 +45,7 @@ class TControlPropsModule : public TCodeDocumentModule
   Q_OBJECT
 
 public:
-  TControlPropsModule(TAppMainDockForm* Host, const TDesignObject& Control, const QString& PropName,
+  TControlPropsModule(TAppDesignerHost* Host, const TDesignObject& Control, const QString& PropName,
                       TEditorKind EditorKind, QObject* Parent = nullptr);
 
   TControlPropsForm* ControlPropsForm() const { return FControlPropsForm; }

@@ -11,13 +11,13 @@
 #include "designtime/designer/tabindexorderform.h"
 #include "designtime/designer/toolsimages.h"
 #include "designtime/designer/viewdesignerform.h"
-#include "designtime/panels/appdockhost.h"
+#include "designtime/designer/appdesignerhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/viewdocument.h"
-#include "designtime/shell/appsmodule.h"
-#include "designtime/shell/formutils.h"
-#include "designtime/shell/helppanel.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/formutils.h"
+#include "designtime/widgets/helpservice.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 
@@ -251,7 +251,7 @@ void TDesignerCommands::Remove()
   TAppModule* App = FForm->AppModuleRef();
   TViewDocument* View = FForm->View();
   FUndoList.AddHistory(TControlsClipboard::GetSelectionXML(Selected, App), Selected.constFirst()->Parent());
-  TAppMainDockForm* Hub = FForm->Hub();
+  TAppDesignerHost* Hub = FForm->Hub();
   for (auto It = Selected.crbegin(); It != Selected.crend(); ++It) {
     TControlBase* Control = *It;
     FForm->Selection().Remove(Control);
@@ -302,7 +302,7 @@ bool TDesignerCommands::AddControlsFromXML(const QString& Text, TContainerContro
     FForm->AddControlWidgets(Added);
   if (!Result.Added.isEmpty()) {
     FForm->Selection().SetAll(Result.Added);
-    if (TAppMainDockForm* Hub = FForm->Hub())
+    if (TAppDesignerHost* Hub = FForm->Hub())
       emit Hub->ViewControlsChanged(View);
     FForm->MarkModified(true);
   }
@@ -372,7 +372,7 @@ void TDesignerCommands::SelectionChanged(const QList<TControlBase*>& Controls)
 {
   for (TControlBase* Control : Controls) {
     FForm->SyncControlWidget(Control);
-    if (TAppMainDockForm* Hub = FForm->Hub())
+    if (TAppDesignerHost* Hub = FForm->Hub())
       emit Hub->ObjectValuesChanged(Control);
   }
   FForm->Resizer()->UpdateDecorations();
@@ -439,7 +439,7 @@ void TDesignerCommands::BringToFront()
   FForm->WidgetOf(Control)->raise();
   FForm->Resizer()->raise();
   FForm->Selection().Set(Control);
-  if (TAppMainDockForm* Hub = FForm->Hub())
+  if (TAppDesignerHost* Hub = FForm->Hub())
     emit Hub->ViewControlsChanged(FForm->View());
   FForm->MarkModified(true);
 }
@@ -454,7 +454,7 @@ void TDesignerCommands::SendToBack()
   Holder.AddControl(Holder.ExtractControl(Control), Parent, 0);
   FForm->WidgetOf(Control)->lower();
   FForm->Selection().Set(Control);
-  if (TAppMainDockForm* Hub = FForm->Hub())
+  if (TAppDesignerHost* Hub = FForm->Hub())
     emit Hub->ViewControlsChanged(FForm->View());
   FForm->MarkModified(true);
 }
@@ -515,7 +515,7 @@ void TDesignerCommands::TabIndexOrder()
       continue;
     Control->SetPropValue(QStringLiteral("TabIndex"), Dialog.ResetTabIndexOrder() ? 0 : I + 1);
     App->RemoveControlCache(View->Name(), Control->Name());
-    if (TAppMainDockForm* Hub = FForm->Hub())
+    if (TAppDesignerHost* Hub = FForm->Hub())
       emit Hub->ObjectValuesChanged(Control);
   }
   FForm->MarkModified(true);
@@ -526,7 +526,7 @@ void TDesignerCommands::TabIndexOrder()
 void TDesignerCommands::ShowEvents(const QPoint& Point, bool FromDoubleClick)
 {
   const QList<TControlBase*> Selected = FForm->Selection().Controls();
-  TAppMainDockForm* Hub = FForm->Hub();
+  TAppDesignerHost* Hub = FForm->Hub();
   const QString NoEvents = Translate(QStringLiteral("This control do not have events."));
   if (!Selected.isEmpty()) {
     // A double-click acts on one control only; the events command on the
@@ -554,9 +554,9 @@ void TDesignerCommands::ShowHelp(const QPoint& Point)
 {
   const QList<TControlBase*> Selected = FForm->Selection().Controls();
   if (!Selected.isEmpty()) {
-    if (AppsModule) {
+    if (OpenApps()) {
       try {
-        AppsModule->ShowControlHelp(Selected.constFirst(), QString());
+        OpenApps()->ShowControlHelp(Selected.constFirst(), QString());
       } catch (const Shared::EVantaroError& Error) {
         MessageDlg().ShowError(Error.Message());
       }
@@ -596,7 +596,7 @@ void TDesignerCommands::FillPopupMenu(QMenu& Menu, const QPoint& Point)
     const QString PropName = Name.trimmed();
     connect(Item, &QAction::triggered, this, [this, Object, PropName] {
       FForm->FFromPopupMenu = true;
-      if (TAppMainDockForm* Hub = FForm->Hub())
+      if (TAppDesignerHost* Hub = FForm->Hub())
         Hub->ShowControlProp(Object, PropName, TControlsUtils::GetEditorKindFromControlProp(PropName));
     });
   }

@@ -1,6 +1,6 @@
 #include "designtime/designer/dialogparts.h"
 
-#include "designtime/shell/helppanel.h"
+#include "designtime/widgets/helpservice.h"
 #include "shared/i18nmodule.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "designtime/designer/iconpickerform.h"
 
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/pagehost.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"

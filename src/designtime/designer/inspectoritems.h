@@ -8,7 +8,7 @@ class QWidget;
 
 namespace Vantaro::Designtime {
 
-class TAppMainDockForm;
+class TAppDesignerHost;
 class TAppModule;
 class TInspectorRow;
 
@@ -19,7 +19,7 @@ struct TInspectorEditContext
 {
   QWidget* Parent = nullptr;
   TAppModule* App = nullptr;
-  TAppMainDockForm* Host = nullptr;
+  TAppDesignerHost* Host = nullptr;
   TDesignObject Object;
 };
 

@@ -1,7 +1,7 @@
 #include "designtime/designer/menuitemsforms.h"
 
 #include "designtime/designer/iconpickerform.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"

@@ -1,7 +1,7 @@
 #include "designtime/designer/sourcesforms.h"
 
 #include "designtime/designer/listitemsjson.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 

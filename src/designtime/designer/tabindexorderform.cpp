@@ -3,7 +3,7 @@
 #include "designtime/controls/controlbase.h"
 #include "designtime/designer/controlsutils.h"
 #include "designtime/designer/toolsimages.h"
-#include "designtime/shell/helppanel.h"
+#include "designtime/widgets/helpservice.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 

@@ -9,14 +9,13 @@
 #include "designtime/designer/designercommands.h"
 #include "designtime/designer/designerpainting.h"
 #include "designtime/designer/designresizer.h"
-#include "designtime/panels/appdockhost.h"
-#include "designtime/panels/controlstreeform.h"
-#include "designtime/panels/frameviewform.h"
+#include "designtime/designer/appdesignerhost.h"
+#include "designtime/designer/frameviewform.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
 #include "designtime/project/viewdocument.h"
-#include "designtime/shell/formutils.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/formutils.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
@@ -71,7 +70,7 @@ private:
 
 } // namespace
 
-TViewDesignerForm::TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppMainDockForm* Hub, QWidget* Parent)
+TViewDesignerForm::TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppDesignerHost* Hub, QWidget* Parent)
     : QWidget(Parent), FApp(App), FView(View), FHub(Hub)
 {
   setObjectName(QStringLiteral("ViewDesignerForm"));
@@ -335,8 +334,7 @@ void TViewDesignerForm::ShowSelectionInPanels(const QPoint& Point)
   if (Selected.count() == 1) {
     FResizer->SetViewHandles(QRect());
     if (FHub) {
-      if (TAppControlsDockForm* Tree = FHub->AppControlsDockForm())
-        Tree->SelectNode(Selected.constFirst()->Name());
+      FHub->SelectControlsTreeNode(Selected.constFirst()->Name());
       FHub->InspectObject(Selected.constFirst());
     }
     return;

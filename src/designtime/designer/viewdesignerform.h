@@ -16,7 +16,7 @@ class QToolBar;
 
 namespace Vantaro::Designtime {
 
-class TAppMainDockForm;
+class TAppDesignerHost;
 class TAppModule;
 class TContainerControl;
 class TControlBase;
@@ -57,7 +57,7 @@ class TViewDesignerForm : public QWidget
 public:
   // App owns View; Hub is the app's dock host (null outside one, as in a
   // test of the surface alone: then no panel is told anything).
-  TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppMainDockForm* Hub, QWidget* Parent = nullptr);
+  TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppDesignerHost* Hub, QWidget* Parent = nullptr);
   ~TViewDesignerForm() override;
 
   TAppModule* AppModuleRef() const { return FApp; }
@@ -107,7 +107,7 @@ public:
   static QSize GetDefaultControlSize(const TControlBase* Control, const TAppModule* App);
 
   // The app's dock host (null outside one).
-  TAppMainDockForm* Hub() const { return FHub.data(); }
+  TAppDesignerHost* Hub() const { return FHub.data(); }
   TDesignerCommands* Commands() const { return FCommands; }
 
   // Places a control made for the view: the bounds of the last insertion
@@ -152,7 +152,7 @@ private:
 
   TAppModule* FApp;
   TViewDocument* FView;
-  QPointer<TAppMainDockForm> FHub;
+  QPointer<TAppDesignerHost> FHub;
   QToolBar* FToolBar = nullptr;
   QScrollArea* FScrollBox = nullptr;
   QWidget* FPanel = nullptr;

@@ -2,11 +2,10 @@
 
 #include "designtime/controls/controlbase.h"
 #include "designtime/designer/viewdesignerform.h"
-#include "designtime/panels/appdockhost.h"
-#include "designtime/panels/controlstreeform.h"
+#include "designtime/designer/appdesignerhost.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/appsmodule.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/dockutils.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
@@ -36,7 +35,7 @@ private:
 
 } // namespace
 
-TAppViewDesignerModule::TAppViewDesignerModule(TAppModule* App, TViewDocument* View, TAppMainDockForm* Hub)
+TAppViewDesignerModule::TAppViewDesignerModule(TAppModule* App, TViewDocument* View, TAppDesignerHost* Hub)
     : QObject(Hub), FApp(App), FView(View), FHub(Hub)
 {
   auto* Panel = new TDockPanel(QStringLiteral("ViewDesignerDockPanel_") + View->Name(), QString(),
@@ -64,7 +63,7 @@ TViewDesignerForm* TAppViewDesignerModule::DesignerForm()
 {
   if (!FDesignerForm) {
     FDesignerForm = new TViewDesignerForm(FApp, FView, FHub, FDockPanel);
-    TAppMainDockForm::SetPanelForm(FDockPanel, FDesignerForm);
+    TAppDesignerHost::SetPanelForm(FDockPanel, FDesignerForm);
   }
   return FDesignerForm;
 }
@@ -79,8 +78,8 @@ void TAppViewDesignerModule::UpdateCaption()
 
 void TAppViewDesignerModule::PanelEnter()
 {
-  if (AppsModule)
-    AppsModule->SetCurrentAppField(FApp);
+  if (OpenApps())
+    OpenApps()->SetCurrentAppField(FApp);
   FApp->InDesignView = true;
   FApp->SetCurrentView(FView->Name(), true);
   // A window that was not active gets its focus after the click that
@@ -88,8 +87,7 @@ void TAppViewDesignerModule::PanelEnter()
   // show that control, not the view.
   if (FDesignerForm)
     if (TControlBase* Selected = FDesignerForm->Selection().Single(); Selected && FHub) {
-      if (TAppControlsDockForm* Tree = FHub->AppControlsDockForm())
-        Tree->SelectNode(Selected->Name());
+      FHub->SelectControlsTreeNode(Selected->Name());
       FHub->InspectObject(Selected);
     }
 }
@@ -98,8 +96,7 @@ void TAppViewDesignerModule::PanelClose()
 {
   FApp->InDesignView = false;
   if (FHub) {
-    if (TAppControlsDockForm* Tree = FHub->AppControlsDockForm())
-      Tree->ClearData();
+    FHub->ClearControlsTree();
     FHub->InspectObject(FApp);
   }
 }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "designtime/widgets/dockutils.h"
+
 #include <QObject>
 #include <QPointer>
 
 namespace Vantaro::Designtime {
 
-class TAppMainDockForm;
+class TAppDesignerHost;
 class TAppModule;
-class TDockPanel;
 class TViewDesignerForm;
 class TViewDocument;
 
@@ -24,7 +25,7 @@ class TAppViewDesignerModule : public QObject
   Q_OBJECT
 
 public:
-  TAppViewDesignerModule(TAppModule* App, TViewDocument* View, TAppMainDockForm* Hub);
+  TAppViewDesignerModule(TAppModule* App, TViewDocument* View, TAppDesignerHost* Hub);
   ~TAppViewDesignerModule() override;
 
   TAppModule* AppModuleRef() const { return FApp; }
@@ -43,7 +44,7 @@ private:
 
   TAppModule* FApp;
   TViewDocument* FView;
-  TAppMainDockForm* FHub;
+  TAppDesignerHost* FHub;
   QPointer<TDockPanel> FDockPanel;
   TViewDesignerForm* FDesignerForm = nullptr;
 };

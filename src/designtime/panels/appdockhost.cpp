@@ -18,12 +18,11 @@
 #include "designtime/panels/toolsform.h"
 #include "designtime/panels/viewslistforms.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/appsmodule.h"
-#include "designtime/shell/busyoperations.h"
-#include "designtime/shell/compilecommands.h"
-#include "designtime/shell/dockutils.h"
-#include "designtime/shell/mainwindow.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/busyoperations.h"
+#include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/programcommands.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
 #include "shared/programpaths.h"
 #include "shared/textformat.h"
@@ -51,7 +50,7 @@ bool ListContains(const QList<QPointer<TDockPanel>>& List, const QWidget* Contro
 
 } // namespace
 
-TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : QMainWindow(Parent)
+TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : TAppDesignerHost(Parent)
 {
   setWindowFlags(Qt::Widget);
   setObjectName(QStringLiteral("AppMainDockForm"));
@@ -323,7 +322,7 @@ bool TAppMainDockForm::eventFilter(QObject* Watched, QEvent* Event)
 
 bool TAppMainDockForm::HostPanelCloseQuery()
 {
-  TBusyOperations* busy = VtIdeMainForm ? VtIdeMainForm->BusyOperations() : nullptr;
+  TBusyOperations* busy = ProgramCommands() ? ProgramCommands()->BusyOperations() : nullptr;
   if (!busy || !busy->IsBusy())
     return true;
   const QString question =
@@ -355,11 +354,22 @@ TDockPanel* TAppMainDockForm::NewPanel(const QString& Name, const QString& Capti
   return panel;
 }
 
-void TAppMainDockForm::SetPanelForm(TDockPanel* Panel, QWidget* Form)
+TAppMainDockForm* TAppMainDockForm::OfApp(const TAppModule* App)
 {
-  QWidget* old = Panel->widget();
-  Panel->setWidget(Form);
-  delete old;
+  const auto* forms = dynamic_cast<const IOpenAppForms*>(OpenApps());
+  return forms ? forms->DockFormOf(App) : nullptr;
+}
+
+void TAppMainDockForm::SelectControlsTreeNode(const QString& ControlName)
+{
+  if (FControlsForm)
+    FControlsForm->SelectNode(ControlName);
+}
+
+void TAppMainDockForm::ClearControlsTree()
+{
+  if (FControlsForm)
+    FControlsForm->ClearData();
 }
 
 void TAppMainDockForm::InspectObject(const TDesignObject& Object, bool Force)
@@ -473,8 +483,8 @@ void TAppMainDockForm::FormDestroy()
 
 void TAppMainDockForm::LeaveDesignView()
 {
-  if (AppsModule && AppsModule->CurrentApp())
-    AppsModule->CurrentApp()->InDesignView = false;
+  if (CurrentApp())
+    CurrentApp()->InDesignView = false;
 }
 
 void TAppMainDockForm::AppFilesDockPanelEnter() { LeaveDesignView(); }
@@ -487,7 +497,7 @@ void TAppMainDockForm::AppDebuggerDockPanelEnter() { LeaveDesignView(); }
 
 void TAppMainDockForm::AppLanguagesDockPanelEnter()
 {
-  if (!AppsModule || !AppsModule->CurrentApp())
+  if (!CurrentApp())
     return;
   LeaveDesignView();
   // Views, controls and resources may have changed elsewhere meanwhile.
@@ -497,14 +507,14 @@ void TAppMainDockForm::AppLanguagesDockPanelEnter()
 void TAppMainDockForm::AppResourcesDockPanelEnter()
 {
   // The design-view flag stays as it is.
-  if (!AppsModule || !AppsModule->CurrentApp())
+  if (!CurrentApp())
     return;
   FResourcesForm->SetResourceByQueriedResource();
 }
 
 void TAppMainDockForm::AppFunctionsDockPanelEnter()
 {
-  if (!AppsModule || !AppsModule->CurrentApp())
+  if (!CurrentApp())
     return;
   LeaveDesignView();
   // The first entry comes with the first showing, which selects and loads
@@ -520,8 +530,8 @@ void TAppMainDockForm::AppDebuggerDockPanelClose()
 {
   // Only the preview of this app: closing another app's (hidden) debugger
   // panel, as closing that app does, leaves this preview alone.
-  if (VtIdeMainForm && FAppModuleRef)
-    VtIdeMainForm->CompileCommands()->StopAppOf(FAppModuleRef);
+  if (FAppModuleRef)
+    emit AppPreviewClosed(FAppModuleRef);
 }
 
 } // namespace Vantaro::Designtime

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "designtime/designer/appdesignerhost.h"
 #include "designtime/designer/controlsutils.h"
 #include "designtime/project/designobject.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/dockutils.h"
 
 #include <QList>
-#include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
@@ -23,6 +25,7 @@ class TAppViewDesignerModule;
 class TAppViewsListDockForm;
 class TViewDesignerForm;
 class TAppFunctionsDockForm;
+class TAppMainDockForm;
 class TAppLanguagesDockForm;
 class TAppResourcesDockForm;
 class TAppSearchDockForm;
@@ -31,6 +34,15 @@ class TAppOptionsDockForm;
 class TDockPanel;
 class TDockSite;
 class TViewDocument;
+
+// The open apps as the app panels see them: besides the open apps, the dock
+// form of each. The open-apps registry implements it.
+class IOpenAppForms : public IOpenApps
+{
+public:
+  // The dock form of App; null for an app that is not open.
+  virtual TAppMainDockForm* DockFormOf(const TAppModule* App) const = 0;
+};
 
 // The dock host of one open app, living inside the app's tabbed document in
 // the main window: a dock site of its own with the fourteen app panels
@@ -42,22 +54,23 @@ class TViewDocument;
 // destroyed (after closing its document panels, so they are stored as
 // closed) and each new host reads it, so the app closed last decides how
 // the next one starts.
-class TAppMainDockForm : public QMainWindow
+class TAppMainDockForm : public TAppDesignerHost
 {
   Q_OBJECT
 
 public:
-  // The kinds of documents the app adds besides its fourteen panels.
-  enum class TDocumentKind { ViewDocument, ControlEvents, ControlProps };
-
   explicit TAppMainDockForm(QWidget* Parent = nullptr);
   ~TAppMainDockForm() override;
 
-  TAppModule* AppModuleRef() const { return FAppModuleRef; }
+  // The dock form of an open app, as the registered open-apps registry
+  // holds it; null without one or for an app it does not hold.
+  static TAppMainDockForm* OfApp(const TAppModule* App);
+
+  TAppModule* AppModuleRef() const override { return FAppModuleRef; }
   // Also the reference of the panel forms this host holds.
   void SetAppModuleRef(TAppModule* App);
 
-  TDockSite* AppDockSite() const { return FAppDockSite; }
+  TDockSite* AppDockSite() const override { return FAppDockSite; }
 
   TDockPanel* AppViewsListDockPanel() const { return FViewsList; }
   TDockPanel* AppViewControlsDockPanel() const { return FViewControls; }
@@ -85,10 +98,6 @@ public:
   TAppControlStyleDockForm* AppControlStyleDockForm() const { return FControlStyleForm; }
   TAppOptionsDockForm* AppOptionsDockForm() const { return FOptionsForm; }
   TAppFilesDockForm* AppFilesDockForm() const { return FFilesForm; }
-  // Puts Form (a panel form of the app) into Panel in place of what it
-  // held; the panel owns it from then on.
-  static void SetPanelForm(TDockPanel* Panel, QWidget* Form);
-
   // The panel forms of the controls tree, the three lists and the palette.
   TAppControlsDockForm* AppControlsDockForm() const { return FControlsForm; }
   TAppViewsListDockForm* AppViewsListDockForm() const { return FViewsListForm; }
@@ -110,8 +119,8 @@ public:
 
   // A view, events or long-property document of the app: joins the site and
   // is docked as a tabbed document.
-  void AddDocumentPanel(TDockPanel* Panel, TDocumentKind Kind);
-  void RemoveDocumentPanel(TDockPanel* Panel);
+  void AddDocumentPanel(TDockPanel* Panel, TDocumentKind Kind) override;
+  void RemoveDocumentPanel(TDockPanel* Panel) override;
   bool IsViewDocumentPanel(const QWidget* Control) const;
   bool IsControlEventsPanel(const QWidget* Control) const;
   bool IsControlPropsPanel(const QWidget* Control) const;
@@ -132,36 +141,26 @@ public:
   // ---- What the app's panels and documents tell each other ----------------------
   // The property and style panels show Object (the app itself for nothing);
   // Force refills them even when they show it already.
-  void InspectObject(const TDesignObject& Object, bool Force = false);
+  void InspectObject(const TDesignObject& Object, bool Force = false) override;
   // Opens, or shows again with its code reloaded, the events editor of
   // Object (a control, a view document or the app).
-  void ShowControlCode(const TDesignObject& Object);
+  void ShowControlCode(const TDesignObject& Object) override;
   // Opens, or shows again with its value reloaded, the long-property editor
   // of PropName of Object.
-  void ShowControlProp(const TDesignObject& Object, const QString& PropName, TEditorKind Kind);
+  void ShowControlProp(const TDesignObject& Object, const QString& PropName, TEditorKind Kind) override;
+  void SelectControlsTreeNode(const QString& ControlName) override;
+  void ClearControlsTree() override;
   // The open events and long-property editors (null once the host is
   // being destroyed).
   TAppCodeEditors* CodeEditors() const { return FCodeEditors; }
 
 signals:
   void InspectObjectRequested(const TDesignObject& Object, bool Force);
-  // Values of Object changed elsewhere than in the panel that shows them
-  // (moved or resized on the surface, edited in an editor or the
-  // inspector): whoever shows them reads them again.
-  void ObjectValuesChanged(const TDesignObject& Object);
-  // The controls of View changed: added, removed, renamed, moved into
-  // another parent or re-ordered. The controls tree and every list of
-  // control names refill.
-  void ViewControlsChanged(TViewDocument* View);
-  // Object (a control, with everything inside it, or a view document) is
-  // about to be freed: editors and panels holding it let go of it now.
-  void ObjectRemoving(const TDesignObject& Object);
   // The app's plug-in selection changed (written by the options panel):
   // the palette rebuilds its plug-in controls.
   void AppPluginsChanged();
-  // The app or one of its view documents took a new name: documents whose
-  // captions hold names re-caption (the app's panels are re-captioned by then).
-  void AppCaptionsChanged();
+  // The app's debugger panel closed: the preview of App (this app) stops.
+  void AppPreviewClosed(TAppModule* App);
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -1,7 +1,7 @@
 #include "designtime/panels/appoptionfields.h"
 
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/optionspanel.h"
+#include "designtime/widgets/colorbox.h"
 #include "shared/graphicutils.h"
 #include "shared/sysutils.h"
 

@@ -1,6 +1,6 @@
 #include "designtime/panels/appoptionspage.h"
 
-#include "designtime/shell/optionspanel.h"
+#include "designtime/widgets/colorbox.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 

@@ -3,9 +3,9 @@
 #include "designtime/panels/appoptionspage.h"
 #include "designtime/panels/appoptionspanel.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/helppanel.h"
-#include "designtime/shell/messagedialog.h"
-#include "designtime/shell/optionspanel.h"
+#include "designtime/widgets/helpservice.h"
+#include "designtime/widgets/messagedialog.h"
+#include "designtime/widgets/colorbox.h"
 #include "editor/synhighlighters.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/i18nmodule.h"
@@ -282,8 +282,8 @@ QWidget* TAppOptionsDockForm::CreateAppPluginsPage()
     const QString index = Shared::AppPluginsModule->GetPluginHelpIndexPath(plugin->ID);
     if (OnShowPluginHelp)
       OnShowPluginHelp(index);
-    else if (ProgramHelpDockForm)
-      ProgramHelpDockForm->ShowAppPluginHelp(index, QString());
+    else if (IHelpService* help = HelpService())
+      help->ShowAppPluginHelp(index, QString());
   });
   return page.Finish();
 }

@@ -4,8 +4,8 @@
 #include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
-#include "designtime/shell/helppanel.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/helpservice.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 

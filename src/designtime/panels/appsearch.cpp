@@ -4,7 +4,7 @@
 #include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
-#include "designtime/shell/appsmodule.h"
+#include "designtime/project/openapps.h"
 #include "shared/appplugins.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
@@ -25,8 +25,8 @@ bool IsEventName(const QString& Name) { return Name.startsWith(EventPrefix, Qt::
 TViewDocument* ViewOf(const TTextSearchResultData& Hit)
 {
   TAppModule* app = nullptr;
-  if (AppsModule)
-    for (TAppModule* open : AppsModule->AppsList())
+  if (OpenApps())
+    for (TAppModule* open : OpenApps()->AppsList())
       if (open->GUID() == Hit.AppGUID)
         app = open;
   return app ? app->GetViewByName(Hit.ViewName) : nullptr;
@@ -210,18 +210,18 @@ bool TAppTextSearch::Search(TAppModule* App, const TTextSearchOptions& Options, 
 bool TAppTextSearch::Read(const TTextSearchResultData& Hit, QString& Text)
 {
   Text.clear();
-  if (!AppsModule || ObjectOf(Hit).IsNull())
+  if (!OpenApps() || ObjectOf(Hit).IsNull())
     return false;
   switch (Hit.Kind) {
   case TKind::AppProperty:
-  case TKind::AppEvent: Text = AppsModule->GetAppPropertyValue(Hit.AppGUID, Hit.Name); return true;
-  case TKind::UserFunction: Text = AppsModule->GetUserFunctionCode(Hit.AppGUID, Hit.Name); return true;
-  case TKind::ViewEvent: Text = AppsModule->GetAppViewEventCode(Hit.AppGUID, Hit.ViewName, Hit.Name); return true;
+  case TKind::AppEvent: Text = OpenApps()->GetAppPropertyValue(Hit.AppGUID, Hit.Name); return true;
+  case TKind::UserFunction: Text = OpenApps()->GetUserFunctionCode(Hit.AppGUID, Hit.Name); return true;
+  case TKind::ViewEvent: Text = OpenApps()->GetAppViewEventCode(Hit.AppGUID, Hit.ViewName, Hit.Name); return true;
   case TKind::PluginEvent: Text = PluginOf(Hit)->GetCompEventCode(Hit.Name); return true;
   case TKind::ControlEvent:
   case TKind::ControlProperty:
   case TKind::PluginProperty:
-    Text = AppsModule->GetControlPropertyValue(Hit.AppGUID, Hit.ViewName, Hit.ControlName, Hit.Name);
+    Text = OpenApps()->GetControlPropertyValue(Hit.AppGUID, Hit.ViewName, Hit.ControlName, Hit.Name);
     return true;
   }
   return false;
@@ -229,10 +229,10 @@ bool TAppTextSearch::Read(const TTextSearchResultData& Hit, QString& Text)
 
 TDesignObject TAppTextSearch::ObjectOf(const TTextSearchResultData& Hit)
 {
-  if (!AppsModule)
+  if (!OpenApps())
     return {};
   TAppModule* app = nullptr;
-  for (TAppModule* open : AppsModule->AppsList())
+  for (TAppModule* open : OpenApps()->AppsList())
     if (open->GUID() == Hit.AppGUID)
       app = open;
   if (!app)
@@ -269,17 +269,17 @@ bool TAppTextSearch::Write(const TTextSearchResultData& Hit, const QString& Text
                                                                  : object.Control()->AppModuleRef();
   switch (Hit.Kind) {
   case TKind::AppProperty:
-  case TKind::AppEvent: AppsModule->SetAppPropertyValue(Hit.AppGUID, Hit.Name, Text); break;
+  case TKind::AppEvent: OpenApps()->SetAppPropertyValue(Hit.AppGUID, Hit.Name, Text); break;
   case TKind::UserFunction:
-    AppsModule->SetUserFunctionCode(Hit.AppGUID, Hit.Name, Text);
+    OpenApps()->SetUserFunctionCode(Hit.AppGUID, Hit.Name, Text);
     app->RemoveFunctionCache(Hit.Name);
     break;
-  case TKind::ViewEvent: AppsModule->SetAppViewEventCode(Hit.AppGUID, Hit.ViewName, Hit.Name, Text); break;
+  case TKind::ViewEvent: OpenApps()->SetAppViewEventCode(Hit.AppGUID, Hit.ViewName, Hit.Name, Text); break;
   case TKind::PluginEvent: PluginOf(Hit)->SetCompEventCode(Hit.Name, Text); break;
   case TKind::ControlEvent:
   case TKind::ControlProperty:
   case TKind::PluginProperty:
-    AppsModule->SetControlPropertyValue(Hit.AppGUID, Hit.ViewName, Hit.ControlName, Hit.Name, Text);
+    OpenApps()->SetControlPropertyValue(Hit.AppGUID, Hit.ViewName, Hit.ControlName, Hit.Name, Text);
     break;
   }
   TPanelUtils::NotifyEdited(app, object);

@@ -7,11 +7,11 @@
 #include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
-#include "designtime/shell/appsmodule.h"
-#include "designtime/shell/dockutils.h"
-#include "designtime/shell/formutils.h"
-#include "designtime/shell/helppanel.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/formutils.h"
+#include "designtime/widgets/helpservice.h"
+#include "designtime/widgets/messagedialog.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
 #include "shared/i18nmodule.h"
@@ -57,9 +57,9 @@ QToolButton* NewToggle(QWidget* Parent, const QString& Name, const QString& Capt
 // The hit lay on a view, frame or dialog that is gone.
 bool ViewGone(const TTextSearchResultData& Hit)
 {
-  if (Hit.ViewName.isEmpty() || !AppsModule)
+  if (Hit.ViewName.isEmpty() || !OpenApps())
     return false;
-  for (const TAppModule* app : AppsModule->AppsList())
+  for (const TAppModule* app : OpenApps()->AppsList())
     if (app->GUID() == Hit.AppGUID)
       return !app->GetViewByName(Hit.ViewName);
   return true;
@@ -333,11 +333,11 @@ void TAppSearchDockForm::StoreEditorText()
 
 void TAppSearchDockForm::OpenSearchResult(int Index)
 {
-  if (Index < 0 || Index >= FResults.size() || !FAppModuleRef || !AppsModule)
+  if (Index < 0 || Index >= FResults.size() || !FAppModuleRef || !OpenApps())
     return;
   const TTextSearchResultData& hit = FResults.at(Index);
   const TDesignObject object = TAppTextSearch::ObjectOf(hit);
-  TAppMainDockForm* host = AppsModule->DockFormOf(FAppModuleRef);
+  TAppMainDockForm* host = TAppMainDockForm::OfApp(FAppModuleRef);
   if (object.IsNull() || !host)
     return;
   if (hit.IsEvent()) {

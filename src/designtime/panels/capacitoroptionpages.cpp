@@ -3,7 +3,7 @@
 #include "designtime/panels/appoptionspage.h"
 #include "designtime/panels/appoptionspanel.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "editor/synhighlighters.h"
 #include "shared/exceptions.h"
 

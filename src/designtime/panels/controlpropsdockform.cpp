@@ -7,9 +7,9 @@
 #include "designtime/designer/inspectorview.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/appsmodule.h"
-#include "designtime/shell/dockutils.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
@@ -239,17 +239,17 @@ void TAppControlPropsDockForm::ReadValues()
 void TAppControlPropsDockForm::ShowHelp()
 {
   const TDesignObject Object = CurrentControl();
-  if (Object.IsNull() || !AppsModule)
+  if (Object.IsNull() || !OpenApps())
     return;
   if (FGeneralInspector->isVisible()) {
     if (const TInspectorRow* Row = FGeneralInspector->SelectedRow())
-      AppsModule->ShowControlHelp(Object.HelpObject(), TControlsUtils::GetControlHelpVariableAnchor(Row->Name()));
+      OpenApps()->ShowControlHelp(Object.HelpObject(), TControlsUtils::GetControlHelpVariableAnchor(Row->Name()));
     return;
   }
   if (FPluginControlInspectorPanel->isVisible())
     if (const TInspectorRow* Row = FPluginControlValueListEditor->SelectedRow()) {
       try {
-        AppsModule->ShowAppPluginControlHelp(Object.HelpObject(),
+        OpenApps()->ShowAppPluginControlHelp(Object.HelpObject(),
                                              TControlsUtils::GetAppPluginHelpVariableAnchor(Row->Name().toLower()));
       } catch (const Shared::EVantaroError& E) {
         MessageDlg().ShowError(E.Message());

@@ -5,9 +5,9 @@
 #include "designtime/designer/toolsimages.h"
 #include "designtime/designer/viewdesignerform.h"
 #include "designtime/panels/appdockhost.h"
-#include "designtime/panels/filteredit.h"
+#include "designtime/widgets/filteredit.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
 
 #include <QHeaderView>

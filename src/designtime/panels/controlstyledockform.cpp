@@ -6,8 +6,8 @@
 #include "designtime/designer/inspectorview.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/appsmodule.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/dockutils.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/textformat.h"
@@ -140,8 +140,8 @@ void TAppControlStyleDockForm::ReadValues()
 void TAppControlStyleDockForm::ShowHelp()
 {
   const TDesignObject Object = CurrentControl();
-  if (!Object.IsNull() && AppsModule)
-    AppsModule->ShowControlHelpFromStyleInspector(Object.HelpObject());
+  if (!Object.IsNull() && OpenApps())
+    OpenApps()->ShowControlHelpFromStyleInspector(Object.HelpObject());
 }
 
 } // namespace Vantaro::Designtime

@@ -1,7 +1,7 @@
 #include "designtime/panels/debuggerpanel.h"
 
-#include "designtime/shell/formutils.h"
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/formutils.h"
+#include "designtime/widgets/pagehost.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/textformat.h"

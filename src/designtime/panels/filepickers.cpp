@@ -1,6 +1,6 @@
 #include "designtime/panels/filepickers.h"
 
-#include "designtime/shell/helppanel.h"
+#include "designtime/widgets/helpservice.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/strutils.h"

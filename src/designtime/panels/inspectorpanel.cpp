@@ -4,8 +4,8 @@
 #include "designtime/designer/inspectormodel.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/dockutils.h"
-#include "designtime/shell/formutils.h"
+#include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/formutils.h"
 #include "shared/textformat.h"
 
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 
 #include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/appsmodule.h"
-#include "designtime/shell/helppanel.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/helpservice.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
 #include "shared/languageflags.h"
 #include "shared/programconfig.h"
@@ -104,7 +104,7 @@ bool TNewAppFunctionForm::Acceptable() const { return TPanelUtils::IsIdentifier(
 
 void TNewAppFunctionForm::accept()
 {
-  const TAppModule* app = FApp ? FApp : (AppsModule ? AppsModule->CurrentApp() : nullptr);
+  const TAppModule* app = FApp ? FApp : CurrentApp();
   if (app) {
     QStringList names;
     for (const auto& function : app->AppFunctions)

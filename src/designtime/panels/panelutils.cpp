@@ -5,8 +5,8 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/compilecache.h"
 #include "designtime/project/designobject.h"
-#include "designtime/shell/appsmodule.h"
-#include "designtime/shell/formutils.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/formutils.h"
 #include "editor/highlightersmodule.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
@@ -27,12 +27,6 @@ bool TPanelUtils::IsIdentifier(const QString& Text)
 {
   static const QRegularExpression Identifier(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_]*\\z"));
   return Identifier.match(Text).hasMatch();
-}
-
-bool TPanelUtils::FilterMatches(const QString& Filter, const QString& Name)
-{
-  const QString filter = Filter.trimmed().toLower();
-  return filter.isEmpty() || Name.toLower().contains(filter);
 }
 
 bool TPanelUtils::NameTaken(const QStringList& Names, const QString& Name, int Except)
@@ -67,7 +61,7 @@ void TPanelUtils::NotifyEdited(TAppModule* App, const TDesignObject& Object)
   if (!App)
     return;
   App->MarkEdited(Object);
-  if (TAppMainDockForm* host = AppsModule ? AppsModule->DockFormOf(App) : nullptr)
+  if (TAppMainDockForm* host = TAppMainDockForm::OfApp(App))
     emit host->ObjectValuesChanged(Object);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designtime/panels/filteredit.h"
+#include "designtime/widgets/filteredit.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,9 +25,6 @@ public:
 
   // Letters A-Z and a-z, digits and underscores, not starting with a digit.
   static bool IsIdentifier(const QString& Text);
-  // The trimmed, lower-cased filter occurs in the lower-cased name; a blank
-  // filter matches everything.
-  static bool FilterMatches(const QString& Filter, const QString& Name);
   // Names (letter case ignored) holds Name at another index than Except.
   static bool NameTaken(const QStringList& Names, const QString& Name, int Except = -1);
 

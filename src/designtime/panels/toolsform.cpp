@@ -5,10 +5,10 @@
 #include "designtime/designer/toolsimages.h"
 #include "designtime/designer/viewdesignerform.h"
 #include "designtime/panels/appdockhost.h"
-#include "designtime/panels/filteredit.h"
+#include "designtime/widgets/filteredit.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/helppanel.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/helpservice.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/appplugins.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/controltypes.h"
@@ -181,9 +181,9 @@ void TAppToolsDockForm::EntryClicked(qint32 Role, const QString& CompID)
       Shared::AppPluginsModule ? Shared::AppPluginsModule->GetPluginComponentByID(CompID) : nullptr;
   if (!Component)
     throw Shared::ENotFoundError(Format(QStringLiteral("Missing plugin component with ID: %s"), {CompID}));
-  if (ProgramHelpDockForm)
-    ProgramHelpDockForm->ShowAppPluginHelp(Shared::AppPluginsModule->GetPluginComponentHelpIndexPathByID(CompID),
-                                           QLatin1Char('#') + Component->InsertName);
+  if (IHelpService* help = HelpService())
+    help->ShowAppPluginHelp(Shared::AppPluginsModule->GetPluginComponentHelpIndexPathByID(CompID),
+                            QLatin1Char('#') + Component->InsertName);
 }
 
 bool TAppToolsDockForm::eventFilter(QObject* Watched, QEvent* Event)

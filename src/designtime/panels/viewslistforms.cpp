@@ -1,10 +1,10 @@
 #include "designtime/panels/viewslistforms.h"
 
 #include "designtime/panels/appdockhost.h"
-#include "designtime/panels/filteredit.h"
+#include "designtime/widgets/filteredit.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/shell/mainwindow.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/programcommands.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
 
 #include <QAction>
@@ -113,7 +113,8 @@ void TAppViewKindListDockForm::ItemDoubleClicked()
 
 void TAppViewKindListDockForm::ShowPopupMenu(const QPoint& Position)
 {
-  if (!VtIdeMainForm)
+  IProgramCommands* Commands = ProgramCommands();
+  if (!Commands)
     return;
   QStringList Actions;
   switch (FKind) {
@@ -124,12 +125,12 @@ void TAppViewKindListDockForm::ShowPopupMenu(const QPoint& Position)
   case TKind::Frames: Actions = {QStringLiteral("NewFrameAction"), QStringLiteral("RemoveFrameAction")}; break;
   case TKind::Dialogs: Actions = {QStringLiteral("NewDialogAction"), QStringLiteral("RemoveDialogAction")}; break;
   }
-  VtIdeMainForm->UpdateActions();
+  Commands->UpdateActions();
   QMenu Menu(this);
   for (const QString& Name : Actions) {
     if (Name == QLatin1String("-"))
       Menu.addSeparator();
-    else if (QAction* Action = VtIdeMainForm->Action(Name))
+    else if (QAction* Action = Commands->Action(Name))
       Menu.addAction(Action);
   }
   Menu.exec(FList->viewport()->mapToGlobal(Position));

@@ -1,6 +1,7 @@
 #include "designtime/shell/aboutpanel.h"
 
-#include "designtime/shell/pagehost.h"
+#include "designtime/shell/welcomepanel.h"
+#include "designtime/widgets/pagehost.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"

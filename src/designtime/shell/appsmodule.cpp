@@ -6,11 +6,13 @@
 #include "designtime/panels/appfilespanel.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/appprompts.h"
-#include "designtime/shell/busyoperations.h"
-#include "designtime/shell/dockutils.h"
-#include "designtime/shell/messagedialog.h"
-#include "designtime/shell/messagespanel.h"
-#include "designtime/shell/progresswindow.h"
+#include "designtime/shell/compilecommands.h"
+#include "designtime/shell/mainwindow.h"
+#include "designtime/widgets/busyoperations.h"
+#include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/messagedialog.h"
+#include "designtime/widgets/messagespanel.h"
+#include "designtime/widgets/progresswindow.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
@@ -49,6 +51,7 @@ TAppsModule::TAppsModule(TDockSite* MainDockSite, TBusyOperations* Busy, IAppPro
     : QObject(Parent), FMainDockSite(MainDockSite), FBusy(Busy), FPrompts(Prompts)
 {
   AppsModule = this;
+  SetOpenApps(this);
 }
 
 TAppsModule::~TAppsModule()
@@ -58,6 +61,7 @@ TAppsModule::~TAppsModule()
     RemoveApp(FAppsList.back()->App.get());
   if (AppsModule == this)
     AppsModule = nullptr;
+  WithdrawOpenApps(this);
 }
 
 QList<TAppModule*> TAppsModule::AppsList() const
@@ -146,6 +150,11 @@ TAppModule* TAppsModule::AddApp(std::unique_ptr<TAppModule> App)
                                TDockClientKind::Document);
   auto* form = new TAppMainDockForm(panel);
   form->SetAppModuleRef(app);
+  // The app's debugger panel closed: the preview of that app stops.
+  connect(form, &TAppMainDockForm::AppPreviewClosed, this, [](TAppModule* Closed) {
+    if (VtIdeMainForm)
+      VtIdeMainForm->CompileCommands()->StopAppOf(Closed);
+  });
   panel->setWidget(form);
   entry->DockPanel = panel;
   entry->DockForm = form;
@@ -621,6 +630,25 @@ void TAppsModule::ShowHelp(const THelpPage& Page)
 {
   if (!Page.IsEmpty() && OnShowHelp)
     OnShowHelp(this, Page);
+}
+
+void TAppsModule::ShowHelpPage(const THelpPage& Page)
+{
+  if (OnShowHelp)
+    OnShowHelp(this, Page);
+}
+
+void TAppsModule::ShowCurrentAppItem(bool Resource, const QString& Name)
+{
+  TAppMainDockForm* host = DockFormOf(FCurrentApp);
+  if (!host)
+    return;
+  TDockPanel* panel = Resource ? host->AppResourcesDockPanel() : host->AppFunctionsDockPanel();
+  if (!panel)
+    return;
+  if (QWidget* form = panel->widget())
+    form->setProperty(Resource ? "QueryResourceName" : "QueryFunctionName", Name);
+  TDockingUtils::DockAsTabbedDoc(host->AppDockSite(), panel);
 }
 
 void TAppsModule::ShowControlHelp(const THelpObject& Control, const QString& TabEventText)

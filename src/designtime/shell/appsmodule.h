@@ -1,7 +1,10 @@
 #pragma once
 
+#include "designtime/panels/appdockhost.h"
 #include "designtime/project/appsavedialog.h"
 #include "designtime/project/helprouting.h"
+#include "designtime/project/openapps.h"
+#include "designtime/widgets/dockutils.h"
 
 #include <QList>
 #include <QObject>
@@ -44,7 +47,7 @@ private:
 // An app leaves the list only when its document panel closes; the panel's
 // close query asks about unsaved changes. The app document is freed after
 // its windows, which drop their references to it first.
-class TAppsModule : public QObject
+class TAppsModule : public QObject, public IOpenAppForms
 {
   Q_OBJECT
 
@@ -56,11 +59,11 @@ public:
   ~TAppsModule() override;
 
   // The open apps in the order they were created or opened.
-  QList<TAppModule*> AppsList() const;
-  TAppModule* CurrentApp() const { return FCurrentApp; }
+  QList<TAppModule*> AppsList() const override;
+  TAppModule* CurrentApp() const override { return FCurrentApp; }
   // Writes the current app with no other effect (program panels clear it
   // while they have the focus).
-  void SetCurrentAppField(TAppModule* App) { FCurrentApp = App; }
+  void SetCurrentAppField(TAppModule* App) override { FCurrentApp = App; }
   // When an app is current and App is another one: App becomes current,
   // its panel shows and the app information is refreshed. Nothing while no
   // app is current.
@@ -96,7 +99,7 @@ public:
   bool CloseAll();
 
   TDockPanel* DockPanelOf(const TAppModule* App) const;
-  TAppMainDockForm* DockFormOf(const TAppModule* App) const;
+  TAppMainDockForm* DockFormOf(const TAppModule* App) const override;
   // The app whose document panel is Panel; null for any other widget.
   TAppModule* AppOfDockPanel(const QWidget* Panel) const;
 
@@ -107,32 +110,35 @@ public:
   // the app modified, and for views and controls the view too.
   QString GetAppEventCode(const QString& AppGUID, const QString& EventName) const;
   void SetAppEventCode(const QString& AppGUID, const QString& EventName, const QString& NewCode);
-  QString GetAppPropertyValue(const QString& AppGUID, const QString& PropertyName) const;
-  void SetAppPropertyValue(const QString& AppGUID, const QString& PropertyName, const QString& NewValue);
-  QString GetAppViewEventCode(const QString& AppGUID, const QString& ViewName, const QString& EventName) const;
+  QString GetAppPropertyValue(const QString& AppGUID, const QString& PropertyName) const override;
+  void SetAppPropertyValue(const QString& AppGUID, const QString& PropertyName, const QString& NewValue) override;
+  QString GetAppViewEventCode(const QString& AppGUID, const QString& ViewName, const QString& EventName) const override;
   void SetAppViewEventCode(const QString& AppGUID, const QString& ViewName, const QString& EventName,
-                           const QString& NewCode);
+                           const QString& NewCode) override;
   QString GetControlEventCode(const QString& AppGUID, const QString& ViewName, const QString& ControlName,
                               const QString& EventName) const;
   void SetControlEventCode(const QString& AppGUID, const QString& ViewName, const QString& ControlName,
                            const QString& EventName, const QString& NewCode);
   QString GetControlPropertyValue(const QString& AppGUID, const QString& ViewName, const QString& ControlName,
-                                  const QString& PropertyName) const;
+                                  const QString& PropertyName) const override;
   void SetControlPropertyValue(const QString& AppGUID, const QString& ViewName, const QString& ControlName,
-                               const QString& PropertyName, const QString& NewValue);
+                               const QString& PropertyName, const QString& NewValue) override;
   // Code of the app's first user function of that name.
-  QString GetUserFunctionCode(const QString& AppGUID, const QString& FunctionName) const;
-  void SetUserFunctionCode(const QString& AppGUID, const QString& FunctionName, const QString& NewCode);
+  QString GetUserFunctionCode(const QString& AppGUID, const QString& FunctionName) const override;
+  void SetUserFunctionCode(const QString& AppGUID, const QString& FunctionName, const QString& NewCode) override;
 
   // ---- Help ----------------------------------------------------------------------
   // The help page of an object (see THelpRouting) goes to OnShowHelp: the
   // property panel with TabEventText as anchor, the events editor, the style
   // panel, and a plug-in control's own page (which throws
   // Shared::ENotFoundError for a component the catalogue lacks).
-  void ShowControlHelp(const THelpObject& Control, const QString& TabEventText);
-  void ShowCodeEditorControlHelp(const THelpObject& Control, const QString& TabEventText);
-  void ShowControlHelpFromStyleInspector(const THelpObject& Control);
-  void ShowAppPluginControlHelp(const THelpObject& Control, const QString& Anchor);
+  void ShowControlHelp(const THelpObject& Control, const QString& TabEventText) override;
+  void ShowCodeEditorControlHelp(const THelpObject& Control, const QString& TabEventText) override;
+  void ShowControlHelpFromStyleInspector(const THelpObject& Control) override;
+  void ShowAppPluginControlHelp(const THelpObject& Control, const QString& Anchor) override;
+  // Page goes to OnShowHelp as it is.
+  void ShowHelpPage(const THelpPage& Page) override;
+  void ShowCurrentAppItem(bool Resource, const QString& Name) override;
   // Shows a page in the program help panel.
   std::function<void(TAppsModule* Sender, const THelpPage& Page)> OnShowHelp;
   // Opens a file of an app (its files manager's "Edit contents") in a text

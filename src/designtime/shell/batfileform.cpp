@@ -1,6 +1,6 @@
 #include "designtime/shell/batfileform.h"
 
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/appmaker.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designtime/shell/formutils.h"
+#include "designtime/widgets/formutils.h"
 
 #include <QDialog>
 #include <QString>

@@ -4,11 +4,11 @@
 #include "designtime/panels/debuggerpanel.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/busyoperations.h"
-#include "designtime/shell/dockutils.h"
-#include "designtime/shell/messagedialog.h"
-#include "designtime/shell/messagespanel.h"
-#include "designtime/shell/progresswindow.h"
+#include "designtime/widgets/busyoperations.h"
+#include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/messagedialog.h"
+#include "designtime/widgets/messagespanel.h"
+#include "designtime/widgets/progresswindow.h"
 #include "shared/compilermodule.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
@@ -30,8 +30,6 @@ using Shared::TimeText;
 using Shared::Translate;
 
 namespace {
-
-TAppModule* CurrentApp() { return AppsModule ? AppsModule->CurrentApp() : nullptr; }
 
 bool IsOpen(const TAppModule* App) { return App && AppsModule && AppsModule->AppsList().contains(App); }
 

@@ -1,9 +1,9 @@
 #include "designtime/shell/fileeditordocuments.h"
 
-#include "designtime/shell/dockutils.h"
 #include "designtime/shell/helppanel.h"
+#include "designtime/widgets/dockutils.h"
 #include "designtime/shell/mainwindow.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
 #include "shared/i18nmodule.h"

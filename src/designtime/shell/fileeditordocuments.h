@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designtime/widgets/dockutils.h"
 #include "editor/highlightersmodule.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "designtime/shell/helppanel.h"
 
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/pagehost.h"
 #include "shared/appplugins.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/programconfig.h"
@@ -29,12 +29,6 @@ QString FileAddress(const QString& FilePath)
 
 } // namespace
 
-void ShowProgramHelpTopic(const QString& Topic, const QString& Anchor)
-{
-  if (ProgramHelpDockForm)
-    ProgramHelpDockForm->ShowHelpTopic(Topic, Anchor);
-}
-
 TProgramHelpDockForm::TProgramHelpDockForm(QWidget* Parent)
   : TProgramPageDockForm(Parent)
 {
@@ -46,12 +40,14 @@ TProgramHelpDockForm::TProgramHelpDockForm(QWidget* Parent)
   FBrowserForm->OnPageMessage = [this](TBrowserForm*, const TPageMessage& Message) { PageMessageReceived(Message); };
   FBrowserForm->OnClicked = [this](TBrowserForm*) { FocusPanel(); };
   ProgramHelpDockForm = this;
+  SetHelpService(this);
 }
 
 TProgramHelpDockForm::~TProgramHelpDockForm()
 {
   if (ProgramHelpDockForm == this)
     ProgramHelpDockForm = nullptr;
+  WithdrawHelpService(this);
 }
 
 QString TProgramHelpDockForm::HelpTopicAddress(const QString& Topic, const QString& Anchor)

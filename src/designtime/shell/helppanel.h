@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designtime/shell/webbrowserpanel.h"
+#include "designtime/widgets/helpservice.h"
 
 #include <QJsonObject>
 
@@ -16,7 +17,7 @@ struct TPageMessage;
 // Page messages it answers: 10001 {"dark_theme": "1"|"0"} and 10002
 // {"plugins": [{"vendor", "name", "index"}...]} (catalogue order, index =
 // the plug-in's help index page). Other ids get no answer.
-class TProgramHelpDockForm : public TProgramPageDockForm
+class TProgramHelpDockForm : public TProgramPageDockForm, public IHelpService
 {
   Q_OBJECT
 
@@ -27,9 +28,9 @@ public:
   // Shows the panel and opens the help page Topic ("index.html" when empty)
   // of the interface language (en-US when that folder is missing), with
   // Anchor ("" or "#...") appended.
-  void ShowHelpTopic(const QString& Topic, const QString& Anchor);
+  void ShowHelpTopic(const QString& Topic, const QString& Anchor) override;
   // Shows the panel and opens IndexPath + Anchor as given.
-  void ShowAppPluginHelp(const QString& IndexPath, const QString& Anchor);
+  void ShowAppPluginHelp(const QString& IndexPath, const QString& Anchor) override;
   // Shows the panel and opens the file address of FilePath.
   void ShowAppPluginHelpFileUrl(const QString& FilePath);
 
@@ -43,9 +44,5 @@ private:
 };
 
 extern TProgramHelpDockForm* ProgramHelpDockForm;
-
-// ShowHelpTopic of the help panel, when it exists: the way the main window's
-// commands and tool dialogs open a topic.
-void ShowProgramHelpTopic(const QString& Topic, const QString& Anchor = QString());
 
 } // namespace Vantaro::Designtime

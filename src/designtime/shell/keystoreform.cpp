@@ -1,6 +1,6 @@
 #include "designtime/shell/keystoreform.h"
 
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"

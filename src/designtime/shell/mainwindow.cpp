@@ -8,18 +8,18 @@
 #include "designtime/panels/confirmreplaceform.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/busyoperations.h"
+#include "designtime/widgets/busyoperations.h"
 #include "designtime/shell/compilecommands.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "designtime/shell/aboutpanel.h"
 #include "designtime/shell/externalbrowsers.h"
 #include "designtime/shell/fileeditordocuments.h"
 #include "designtime/shell/helppanel.h"
 #include "designtime/shell/welcomepanel.h"
-#include "designtime/shell/messagedialog.h"
-#include "designtime/shell/messagespanel.h"
+#include "designtime/widgets/messagedialog.h"
+#include "designtime/widgets/messagespanel.h"
 #include "designtime/shell/optionspanel.h"
-#include "designtime/shell/progresswindow.h"
+#include "designtime/widgets/progresswindow.h"
 #include "designtime/shell/secondinstance.h"
 #include "designtime/shell/updatecheck.h"
 #include "editor/highlightersmodule.h"
@@ -109,6 +109,7 @@ TVtIdeMainForm::TVtIdeMainForm(const QStringList& Arguments, QWidget* Parent)
     : TRoundedCornerForm<QMainWindow>(Parent), FArguments(Arguments)
 {
   VtIdeMainForm = this;
+  SetProgramCommands(this);
   setObjectName(QStringLiteral("VtIdeMainForm"));
   setWindowTitle(QStringLiteral("Quorvel Vantaro"));
   move(20, 20);
@@ -151,6 +152,7 @@ TVtIdeMainForm::~TVtIdeMainForm()
   FreeServices();
   if (VtIdeMainForm == this)
     VtIdeMainForm = nullptr;
+  WithdrawProgramCommands(this);
 }
 
 QList<TDockPanel*> TVtIdeMainForm::ProgramPanels() const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "designtime/shell/formutils.h"
+#include "designtime/widgets/formutils.h"
+#include "designtime/widgets/programcommands.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -59,7 +60,7 @@ private:
 // forms, restores the window and the dock layout and opens what the command
 // line or the settings ask for; closing asks, saves the window position and
 // ProgramLayout.xml and frees the services.
-class TVtIdeMainForm : public TRoundedCornerForm<QMainWindow>
+class TVtIdeMainForm : public TRoundedCornerForm<QMainWindow>, public IProgramCommands
 {
   Q_OBJECT
 
@@ -86,10 +87,10 @@ public:
 
   // The long operations running in the message loop now; closing waits for
   // them (see closeEvent).
-  TBusyOperations* BusyOperations() const { return FBusyOperations; }
+  TBusyOperations* BusyOperations() const override { return FBusyOperations; }
 
   // An action of the main window by its name ("SaveAction"); null when none.
-  QAction* Action(const QString& Name) const { return FActions.value(Name); }
+  QAction* Action(const QString& Name) const override { return FActions.value(Name); }
   QMenu* RecentsMenu() const { return FRecentsMenu; }
   QToolBar* MainActionsToolbar() const { return FMainToolbar; }
 
@@ -142,7 +143,7 @@ public:
 
   // Enables the actions as their rules say (also run by a timer, like the
   // framework's idle updates).
-  void UpdateActions();
+  void UpdateActions() override;
 
   // Applies the program options just saved by the options panel: history
   // and recent-file limits, the recent files and browser commands when

@@ -1,28 +1,28 @@
 // The commands of the main window: its actions, menus and toolbar.
 #include "designtime/ai/chatpanel.h"
 #include "designtime/panels/appdockhost.h"
-#include "designtime/panels/filteredit.h"
+#include "designtime/widgets/filteredit.h"
 #include "designtime/panels/viewslistforms.h"
 #include "designtime/panels/appoptionspanel.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/projectfolder.h"
 #include "designtime/shell/aboutpanel.h"
 #include "designtime/shell/appsmodule.h"
-#include "designtime/shell/formutils.h"
+#include "designtime/widgets/formutils.h"
 #include "designtime/shell/helppanel.h"
 #include "designtime/shell/welcomepanel.h"
 #include "designtime/shell/batfileform.h"
-#include "designtime/shell/busyoperations.h"
+#include "designtime/widgets/busyoperations.h"
 #include "designtime/shell/codeminimizerform.h"
 #include "designtime/shell/compilecommands.h"
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "designtime/shell/externalbrowsers.h"
 #include "designtime/shell/fileeditordocuments.h"
 #include "designtime/shell/keystoreform.h"
 #include "designtime/shell/mainwindow.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "designtime/shell/optionspanel.h"
-#include "designtime/shell/progresswindow.h"
+#include "designtime/widgets/progresswindow.h"
 #include "designtime/shell/secondinstance.h"
 #include "designtime/shell/webbrowserpanel.h"
 #include "shared/exceptions.h"
@@ -57,8 +57,6 @@ using Shared::ProgramConfig;
 using Shared::Translate;
 
 namespace {
-
-TAppModule* CurrentApp() { return AppsModule ? AppsModule->CurrentApp() : nullptr; }
 
 bool SavedAppCurrent() { return CurrentApp() && !CurrentApp()->FilePath().isEmpty(); }
 

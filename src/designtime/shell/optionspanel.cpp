@@ -2,8 +2,8 @@
 
 #include "designtime/ai/aiclientholders.h"
 #include "designtime/shell/fileassociation.h"
-#include "designtime/shell/formutils.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/formutils.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
 #include "shared/programpaths.h"
 #include "shared/strutils.h"

@@ -1,25 +1,24 @@
 #include "designtime/shell/programentry.h"
 
-#include "designtime/shell/programhint.h"
+#include "designtime/widgets/programhint.h"
 #include "designtime/controls/controlbase.h"
 #include "designtime/project/appeditormetadata.h"
 
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/fileassociation.h"
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "designtime/shell/secondinstance.h"
+#include "designtime/widgets/pagehost.h"
 #include "shared/i18nmodule.h"
 #include "shared/programpaths.h"
 #include "shared/sharedmodules.h"
 #include "shared/sysutils.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
-#include <QWebEngineProfile>
 
 #include <memory>
 #include <unistd.h>
@@ -48,19 +47,6 @@ void TProgramEntry::PrepareBrowserEngineEnvironment()
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toLocal8Bit());
   if (::geteuid() == 0)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
-
-QWebEngineProfile* TProgramEntry::BrowserProfile()
-{
-  static QPointer<QWebEngineProfile> profile;
-  if (!profile) {
-    const QString dataDir = Shared::TProgramPaths::GetLocalAppDataDirPathForEdgeWebView();
-    QDir().mkpath(dataDir);
-    profile = new QWebEngineProfile(QStringLiteral("Vantaro"), qApp);
-    profile->setPersistentStoragePath(dataDir + QStringLiteral("Storage"));
-    profile->setCachePath(dataDir + QStringLiteral("Cache"));
-  }
-  return profile.data();
 }
 
 void TProgramEntry::InstallTestHook(TVtIdeMainForm* MainWindow)
@@ -135,7 +121,7 @@ int TProgramEntry::Run(int& argc, char** argv)
   if (!CheckBrowserEngine())
     return 0;
   PrepareBrowserEngineEnvironment();
-  BrowserProfile();
+  TBrowserForm::BrowserProfile();
 
   // Every hint of every window shows through the program's hint window.
   TProgramHint::Install();

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWebEngineProfile;
-
 namespace Vantaro::Designtime {
 
 class TVtIdeMainForm;
@@ -33,11 +31,6 @@ public:
   // user set and gains --disable-logging) and, for the root user, whom the
   // engine's sandbox refuses, QTWEBENGINE_DISABLE_SANDBOX=1.
   static void PrepareBrowserEngineEnvironment();
-
-  // The browser profile of every page of the environment, its data kept in
-  // TProgramPaths::GetLocalAppDataDirPathForEdgeWebView(); created (and the
-  // engine started) on the first call.
-  static QWebEngineProfile* BrowserProfile();
 
   // Test hooks of the whole program, read from the environment:
   // VANTARO_TEST_QUIT_AFTER_MS=<n> closes the main window n ms after it was

@@ -1,6 +1,6 @@
 #include "designtime/shell/updatecheck.h"
 
-#include "designtime/shell/formutils.h"
+#include "designtime/widgets/formutils.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programversion.h"

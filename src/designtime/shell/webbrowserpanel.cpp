@@ -1,7 +1,7 @@
 #include "designtime/shell/webbrowserpanel.h"
 
-#include "designtime/shell/formutils.h"
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/formutils.h"
+#include "designtime/widgets/pagehost.h"
 #include "shared/i18nmodule.h"
 
 #include <QMenu>

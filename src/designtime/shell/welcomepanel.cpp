@@ -1,6 +1,6 @@
 #include "designtime/shell/welcomepanel.h"
 
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/pagehost.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/programversion.h"

@@ -1,4 +1,4 @@
-#include "designtime/shell/progresswindow.h"
+#include "designtime/widgets/progresswindow.h"
 
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"

@@ -1,4 +1,4 @@
-#include "designtime/shell/formutils.h"
+#include "designtime/widgets/formutils.h"
 
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"

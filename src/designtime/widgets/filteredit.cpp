@@ -1,6 +1,5 @@
-#include "designtime/panels/filteredit.h"
+#include "designtime/widgets/filteredit.h"
 
-#include "designtime/panels/panelutils.h"
 #include "shared/i18nmodule.h"
 
 #include <QAction>
@@ -36,7 +35,11 @@ TFilterEdit::TFilterEdit(const QString& Name, const QString& Hint, QWidget* Pare
   FClearButton->setObjectName(Name + QStringLiteral("ClearAction"));
 }
 
-bool TFilterEdit::Matches(const QString& Name) const { return TPanelUtils::FilterMatches(text(), Name); }
+bool TFilterEdit::Matches(const QString& Name) const
+{
+  const QString filter = Filter();
+  return filter.isEmpty() || Name.toLower().contains(filter);
+}
 
 bool TFilterEdit::ClearButtonVisible() const { return FClearButton->isVisible(); }
 

@@ -1,6 +1,6 @@
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 
-#include "designtime/shell/helppanel.h"
+#include "designtime/widgets/helpservice.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "designtime/panels/frameviewform.h"
+#include "designtime/designer/frameviewform.h"
 
-#include "designtime/shell/helppanel.h"
+#include "designtime/widgets/helpservice.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 

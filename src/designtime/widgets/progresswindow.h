@@ -1,7 +1,7 @@
 #pragma once
 
 #include "designtime/project/appprompts.h"
-#include "designtime/shell/formutils.h"
+#include "designtime/widgets/formutils.h"
 
 #include <QDialog>
 #include <QString>

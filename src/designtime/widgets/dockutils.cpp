@@ -1,6 +1,6 @@
-#include "designtime/shell/dockutils.h"
+#include "designtime/widgets/dockutils.h"
 
-#include "designtime/shell/formutils.h"
+#include "designtime/widgets/formutils.h"
 #include "shared/programpaths.h"
 
 #include <QApplication>

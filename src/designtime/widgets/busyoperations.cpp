@@ -1,4 +1,4 @@
-#include "designtime/shell/busyoperations.h"
+#include "designtime/widgets/busyoperations.h"
 
 namespace Vantaro::Designtime {
 

@@ -1,14 +1,15 @@
-#include "designtime/shell/pagehost.h"
+#include "designtime/widgets/pagehost.h"
 
-#include "designtime/shell/pagebridge.h"
-#include "designtime/shell/pageschemehandler.h"
-#include "designtime/shell/programentry.h"
+#include "designtime/widgets/pagebridge.h"
+#include "designtime/widgets/pageschemehandler.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
+#include "shared/programpaths.h"
 #include "shared/sysutils.h"
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -138,9 +139,22 @@ TBrowserForm::~TBrowserForm()
 
 void TBrowserForm::RegisterSchemes() { TPageSchemeHandler::RegisterScheme(); }
 
+QWebEngineProfile* TBrowserForm::BrowserProfile()
+{
+  static QPointer<QWebEngineProfile> profile;
+  if (!profile) {
+    const QString dataDir = Shared::TProgramPaths::GetLocalAppDataDirPathForEdgeWebView();
+    QDir().mkpath(dataDir);
+    profile = new QWebEngineProfile(QStringLiteral("Vantaro"), qApp);
+    profile->setPersistentStoragePath(dataDir + QStringLiteral("Storage"));
+    profile->setCachePath(dataDir + QStringLiteral("Cache"));
+  }
+  return profile.data();
+}
+
 QWebEngineProfile* TBrowserForm::Profile()
 {
-  QWebEngineProfile* profile = TProgramEntry::BrowserProfile();
+  QWebEngineProfile* profile = BrowserProfile();
   static bool warned = false;
   if (!warned && !TPageSchemeHandler::SchemeRegistered()) {
     warned = true;

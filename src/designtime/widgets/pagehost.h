@@ -73,6 +73,10 @@ public:
   // Registers the page scheme with the browser engine. Must run before the
   // application object is created (the environment's main calls it).
   static void RegisterSchemes();
+  // The browser profile of every page of the environment, its data kept in
+  // TProgramPaths::GetLocalAppDataDirPathForEdgeWebView(); created (and the
+  // engine started) on the first call.
+  static QWebEngineProfile* BrowserProfile();
   // The browser profile of every page, with the page scheme installed.
   static QWebEngineProfile* Profile();
   // "http://127.0.0.1:<Debugger.ServerPort>" (8888 without settings).

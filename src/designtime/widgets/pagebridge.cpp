@@ -1,4 +1,4 @@
-#include "designtime/shell/pagebridge.h"
+#include "designtime/widgets/pagebridge.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "designtime/shell/pageschemehandler.h"
+#include "designtime/widgets/pageschemehandler.h"
 
 #include "shared/programpaths.h"
 

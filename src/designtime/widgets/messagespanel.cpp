@@ -1,6 +1,6 @@
-#include "designtime/shell/messagespanel.h"
+#include "designtime/widgets/messagespanel.h"
 
-#include "designtime/shell/messagedialog.h"
+#include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"

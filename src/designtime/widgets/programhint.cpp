@@ -1,4 +1,4 @@
-#include "designtime/shell/programhint.h"
+#include "designtime/widgets/programhint.h"
 
 #include "shared/programconfig.h"
 

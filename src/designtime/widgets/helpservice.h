@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace Vantaro::Designtime {
+
+// The program help as any window sees it: the help panel registers itself
+// here while it exists, so a dialog or panel opens a topic without knowing
+// the main window or the panel. Without a registered panel nothing opens.
+class IHelpService
+{
+public:
+  virtual ~IHelpService() = default;
+  // Shows the help panel at the help page Topic ("index.html" when empty)
+  // of the interface language, with Anchor ("" or "#...") appended.
+  virtual void ShowHelpTopic(const QString& Topic, const QString& Anchor) = 0;
+  // Shows the help panel at a plug-in's help page IndexPath + Anchor.
+  virtual void ShowAppPluginHelp(const QString& IndexPath, const QString& Anchor) = 0;
+};
+
+// The registered help; null while none is.
+IHelpService* HelpService();
+// Service becomes the help of the program; null withdraws it. A panel that
+// registered itself withdraws only itself (a later one may have replaced it).
+void SetHelpService(IHelpService* Service);
+void WithdrawHelpService(const IHelpService* Service);
+
+// ShowHelpTopic of the registered help, when there is one: the way commands
+// and tool dialogs open a topic.
+void ShowProgramHelpTopic(const QString& Topic, const QString& Anchor = QString());
+
+} // namespace Vantaro::Designtime
