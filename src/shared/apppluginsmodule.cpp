@@ -1,5 +1,6 @@
 #include "shared/apppluginsmodule.h"
 #include "shared/compilertext.h"
+#include "shared/compilerxml.h"
 
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -106,6 +107,35 @@ void TAppPluginsModule::LoadPlugins()
   }
 }
 
+namespace {
+
+// False, with Name set to the first property name, translatable property's
+// insert name or event name of Plugin that cannot be an element name, when
+// there is one.
+bool ElementNamesValid(const TAppPlugin& Plugin, QString& Name)
+{
+  for (const auto& comp : Plugin.Components) {
+    for (const TPluginCompProp& prop : comp->Properties) {
+      // The insert name names the element of a translation, so only a
+      // translatable property's must be one.
+      const QStringList names = prop.Translatable ? QStringList{prop.Name, prop.InsertName} : QStringList{prop.Name};
+      for (const QString& name : names)
+        if (!TCompilerXml::IsValidElementName(name)) {
+          Name = name;
+          return false;
+        }
+    }
+    for (const TPluginCompEvent& event : comp->Events)
+      if (!TCompilerXml::IsValidElementName(event.Name)) {
+        Name = event.Name;
+        return false;
+      }
+  }
+  return true;
+}
+
+} // namespace
+
 // One damaged plugin.xml costs only its own plug-in; the reason goes to the
 // load messages and loading goes on with the next folder.
 void TAppPluginsModule::LoadPlugin(const QString& VendorDirPath, const QString& PluginDirPath,
@@ -139,6 +169,15 @@ void TAppPluginsModule::LoadPlugin(const QString& VendorDirPath, const QString& 
   std::unique_ptr<TAppPlugin> plugin = TAppPlugin::FromXml(root, VendorDirPath, PluginDirPath, Language);
   if (!plugin) {
     Report(QStringLiteral("The plugin file \"%s\" has no Name or no Vendor; the plugin was skipped."), {shownPath});
+    return;
+  }
+  // Property, event and insert names become element names of view files:
+  // one that is no valid element name would write a view file that does not
+  // parse, and the whole project would refuse to open.
+  if (QString bad; !ElementNamesValid(*plugin, bad)) {
+    Report(QStringLiteral("The plugin file \"%s\" names a property or event \"%s\", which cannot be an XML element "
+                          "name; the plugin was skipped."),
+           {shownPath, bad});
     return;
   }
   FPlugins.push_back(std::move(plugin));

@@ -332,13 +332,21 @@ void TCompilerModule::PrepareUserFunctions()
   DoStatus(QStringLiteral("Preparing app user functions"));
 
   QString Collected;
+  int Position = 0;
   for (const pugi::xml_node& Function : Functions) {
     // A cancel leaves the placeholder in place; the pipeline stops after us.
     if (CheckCancelled())
       return;
+    ++Position;
     const QString Name = TCompilerXml::ReadText(Function, "Name");
-    if (Name.isEmpty())
+    if (Name.isEmpty()) {
+      // A method needs a name: reported, so the run does not end in success
+      // without it.
+      MarkFailed();
+      DoError(Format(Translate(QStringLiteral("The app function %d has no name. The function is left out.")),
+                     {Position}));
       continue;
+    }
     DoStatusEx(Format(QStringLiteral("Preparing the \"%s\" app function"), {Name}));
 
     // A name that would leave the cache folder is refused (the error ends the

@@ -1,6 +1,8 @@
 #include "shared/compilerxml.h"
 
 #include "shared/compilertext.h"
+#include "shared/controltypes.h"
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QFile>
@@ -153,8 +155,16 @@ bool TCompilerXml::NestsTooDeeply(const pugi::xml_node& Node)
   // its list three levels down, and a control's own values go three deep
   // (Languages/Language/Text). Deeper elements are no view's at all.
   constexpr int MaxDepth = 2 * MaxContainerNesting + 16;
+  // A container is a "Control" of the container role or one holding a
+  // "Controls" list (every walk descends into such a list); the innermost
+  // control of a chain, holding nothing, is no level of its own.
   const auto IsControl = [](const pugi::xml_node& Element) {
-    return Element.type() == pugi::node_element && std::strcmp(Element.name(), "Control") == 0;
+    if (Element.type() != pugi::node_element || std::strcmp(Element.name(), "Control") != 0)
+      return false;
+    if (Element.child("Controls"))
+      return true;
+    int Role = -1;
+    return ParseDecimal(ReadAttribute(Element, "Role", QString()), Role) && Role == ControlRole::Container;
   };
   pugi::xml_node Current = Node.first_child();
   if (!Current)
@@ -164,7 +174,7 @@ bool TCompilerXml::NestsTooDeeply(const pugi::xml_node& Node)
   int Depth = 1;
   int Controls = IsControl(Current) ? 1 : 0;
   for (;;) {
-    if (Depth > MaxDepth || Controls > MaxContainerNesting + 1)
+    if (Depth > MaxDepth || Controls > MaxContainerNesting)
       return true;
     if (const pugi::xml_node Child = Current.first_child()) {
       Current = Child;
@@ -188,16 +198,31 @@ bool TCompilerXml::NestsTooDeeply(const pugi::xml_node& Node)
   }
 }
 
+bool TCompilerXml::IsValidElementName(const QString& Name)
+{
+  if (Name.isEmpty())
+    return false;
+  const QChar First = Name.front();
+  if (!First.isLetter() && First != QLatin1Char('_'))
+    return false;
+  for (const QChar C : Name)
+    if (!C.isLetterOrNumber() && C != QLatin1Char('_') && C != QLatin1Char('-') && C != QLatin1Char('.'))
+      return false;
+  return true;
+}
+
 bool TCompilerXml::LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg)
 {
   Doc.reset();
   ErrorMsg.clear();
-  QFile File(FilePath);
-  if (!File.open(QIODevice::ReadOnly)) {
-    ErrorMsg = Format(QStringLiteral("%s: %s"), {FilePath, File.errorString()});
+  // Only a regular file of a sane size: a link to a device or a named pipe
+  // in a project would read without end or wait for ever.
+  QByteArray Bytes;
+  QString Reason;
+  if (!TSysUtils::ReadRegularFile(FilePath, TSysUtils::MaxProjectFileSize, Bytes, Reason)) {
+    ErrorMsg = Format(QStringLiteral("%s: %s"), {FilePath, Reason});
     return false;
   }
-  const QByteArray Bytes = File.readAll();
   const pugi::xml_parse_result Result = Doc.load_buffer(Bytes.constData(), size_t(Bytes.size()));
   // An empty file holds no element at all: a document without content rather
   // than a damaged one; the caller finds no App element in it.

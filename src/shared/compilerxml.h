@@ -46,8 +46,9 @@ public:
   // one level deeper per container, so a view nesting deeper is refused as
   // a whole rather than taking the program down.
   static constexpr int MaxContainerNesting = 100;
-  // True when a "Control" element below Node lies inside more than
-  // MaxContainerNesting other "Control" elements, or the elements below Node
+  // True when more than MaxContainerNesting containers below Node lie
+  // inside each other (a container: a "Control" of the container role, or
+  // one holding a "Controls" list), or the elements below Node
   // nest deeper than that many containers and their deepest control's
   // values take. Walks the tree without recursion.
   static bool NestsTooDeeply(const pugi::xml_node& Node);
@@ -56,6 +57,12 @@ public:
   // ErrorMsg (parser description and byte offset) when the file cannot be
   // opened or is not well-formed XML.
   static bool LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg);
+
+  // True when Name can stand as an element name: a letter or "_" first,
+  // then letters, digits, "-", "." and "_" (no blank, no markup character,
+  // no namespace colon). Names that come from plug-ins or users are checked
+  // with it before they become elements of a file.
+  static bool IsValidElementName(const QString& Name);
 
   // The text of a pugi string (UTF-8) as a QString.
   static QString ToQString(const pugi::char_t* Text) { return QString::fromUtf8(Text); }

@@ -356,14 +356,40 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
                                                 bool IsFrame, bool Report, QSet<QString>& Names, TAccepted& Accepted)
 {
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
-    const int Role = ReadRole(Node);
+    const QString RoleText = TCompilerXml::ReadAttribute(Node, "Role", QString());
+    bool RoleOk = false;
+    const int Role = RoleText.toInt(&RoleOk, 10);
+    // Designer notes are no part of the app.
+    if (RoleOk && Role == ControlRole::Comment)
+      continue;
     const QString Name = ReadText(Node, "Name");
     // Without a role or a name a control has no member, tag or style; a
     // container without a name is left out together with its children.
-    if (Role == -1 || Role == ControlRole::Comment || Name.isEmpty())
+    // Whatever is left out is reported: the run must not end in success
+    // with part of a view missing.
+    if (Name.isEmpty()) {
+      if (RoleOk && Role == ControlRole::Container)
+        ReportControl(Report, Format(Translate(QStringLiteral("A container without a name in \"%s\". The container is "
+                                                              "left out together with the controls inside it.")),
+                                     {ViewName}));
+      else
+        ReportControl(Report, Format(Translate(QStringLiteral("A control without a name in \"%s\" (role \"%s\"). "
+                                                              "The control is left out.")),
+                                     {ViewName, RoleText}));
       continue;
-    if (Nested && IsNonVisualOutsideContainers(Role))
+    }
+    if (!RoleOk) {
+      ReportControl(Report, Format(Translate(QStringLiteral("Unknown control role \"%s\" of the control \"%s\" in "
+                                                            "\"%s\". The control is left out.")),
+                                   {RoleText, Name, ViewName}));
       continue;
+    }
+    if (Nested && IsNonVisualOutsideContainers(Role)) {
+      ReportControl(Report, Format(Translate(QStringLiteral("The control \"%s\" in \"%s\" can't stand inside a "
+                                                            "container. The control is left out.")),
+                                   {Name, ViewName}));
+      continue;
+    }
 
     const QString Problem = TCompilerNames::ControlNameProblem(Name);
     if (!Problem.isEmpty()) {

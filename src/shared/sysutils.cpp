@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
 namespace Vantaro::Shared {
@@ -249,6 +250,45 @@ bool RemoveTree(const QString& DirPath)
 } // namespace
 
 // --- Whole text files --------------------------------------------------------
+
+bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error)
+{
+  Bytes.clear();
+  Error.clear();
+  const QFileInfo info(FilePath);
+  if (!info.exists()) {
+    Error = Translate(QStringLiteral("No such file or directory"));
+    return false;
+  }
+  // Checked before the file is opened: opening a named pipe waits for a
+  // writer that may never come.
+  if (!info.isFile()) {
+    Error = Translate(QStringLiteral("It is not a regular file."));
+    return false;
+  }
+  if (info.size() > MaxSize) {
+    Error = Format(Translate(QStringLiteral("It is larger than %s.")), {FormatByteSize(MaxSize)});
+    return false;
+  }
+  QFile file(FilePath);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Error = file.errorString();
+    return false;
+  }
+  // A file growing after the check is still read no further than the limit.
+  Bytes = file.read(MaxSize + 1);
+  if (file.error() != QFileDevice::NoError) {
+    Error = file.errorString();
+    Bytes.clear();
+    return false;
+  }
+  if (Bytes.size() > MaxSize) {
+    Error = Format(Translate(QStringLiteral("It is larger than %s.")), {FormatByteSize(MaxSize)});
+    Bytes.clear();
+    return false;
+  }
+  return true;
+}
 
 QString TSysUtils::GetFileContents(const QString& FilePath)
 {

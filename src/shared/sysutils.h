@@ -48,6 +48,13 @@ public:
   // LE/BE; the mark dropped), UTF-8 without one; line breaks normalised to
   // CR LF after every line, the last one included. Throws EFileError.
   static QString GetFileContents(const QString& FilePath);
+  // The bytes of a regular file of at most MaxSize bytes. Anything else is
+  // refused with Error set and nothing read: a missing path, a folder, a
+  // device (a link to /dev/zero never ends) or a named pipe (never
+  // answers), a larger file. Links are followed. Never throws.
+  static bool ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error);
+  // The size ReadRegularFile accepts for a project or view file.
+  static constexpr qint64 MaxProjectFileSize = qint64(256) * 1024 * 1024;
   // Writes every line of Contents followed by CR LF, UTF-8 without a
   // byte-order mark, replacing the file atomically. Throws EFileError.
   static void SetFileContents(const QString& FilePath, const QString& Contents);

@@ -7,11 +7,14 @@
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <cstring>
+#include <functional>
+#include <sys/stat.h>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -534,6 +537,97 @@ TEST_F(CliCompile, AViewNestingThirtyThousandContainersIsRefusedNamingIt)
     << Describe(run).toStdString();
   // The other views are compiled all the same.
   EXPECT_TRUE(ReadFile(FOutput + QStringLiteral("www/app/scripts/app.js")).contains("const Greeting = {"));
+}
+
+// Replaces the first From in the file at Path by To.
+void ReplaceInFile(const QString& Path, const QByteArray& From, const QByteArray& To)
+{
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::ReadWrite)) << Path.toStdString();
+  QByteArray Bytes = File.readAll();
+  const qsizetype At = Bytes.indexOf(From);
+  ASSERT_GE(At, 0) << From.toStdString();
+  Bytes.replace(At, From.size(), To);
+  File.resize(0);
+  File.write(Bytes);
+}
+
+TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
+{
+  // Each a copy of the example damaged in one place; none may end in
+  // success with part of the app missing, and none may hang.
+  const QString Gallery = QStringLiteral("/__project/views/Gallery.xml");
+  QByteArray Nested101;
+  for (int I = 1; I <= 101; ++I)
+    Nested101 += "<Control Role=\"1001\"><Name>box" + QByteArray::number(I) + "</Name>" + (I < 101 ? "<Controls>" : "");
+  for (int I = 1; I <= 101; ++I)
+    Nested101 += QByteArray(I > 1 ? "</Controls>" : "") + "</Control>";
+  const struct
+  {
+    const char* Case;
+    std::function<void(const QString& Dir)> Damage;
+    QString Says;
+  } Cases[] = {
+    {"an empty control name",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Name>galleryTitle</Name>", "<Name></Name>"); },
+     QStringLiteral("A control without a name in \"Gallery\" (role \"1010\"). The control is left out.")},
+    {"a blank control name",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Name>galleryTitle</Name>", "<Name>   </Name>"); },
+     QStringLiteral("A control without a name in \"Gallery\" (role \"1010\"). The control is left out.")},
+    {"a container named by nothing",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Name>outerBox</Name>", "<Name />"); },
+     QStringLiteral("A container without a name in \"Gallery\". The container is left out together with the "
+                    "controls inside it.")},
+    {"a function without a name",
+     [](const QString& Dir) { ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>greet</Name>", "<Name></Name>"); },
+     QStringLiteral("The app function 1 has no name. The function is left out.")},
+    {"a role that is no number",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1010\">", "<Control Role=\"abc\">"); },
+     QStringLiteral("Unknown control role \"abc\" of the control \"galleryTitle\" in \"Gallery\". The control is left "
+                    "out.")},
+    {"a role past the integers",
+     [&](const QString& Dir) {
+       ReplaceInFile(Dir + Gallery, "<Control Role=\"1010\">", "<Control Role=\"4294967297\">");
+     },
+     QStringLiteral("Unknown control role \"4294967297\" of the control \"galleryTitle\" in \"Gallery\". The control "
+                    "is left out.")},
+    {"no role at all",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1010\">", "<Control>"); },
+     QStringLiteral("Unknown control role \"\" of the control \"galleryTitle\" in \"Gallery\". The control is left "
+                    "out.")},
+    {"101 containers inside each other",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Controls>", "<Controls>" + Nested101); },
+     QStringLiteral("The controls of \"Gallery\" are nested too deeply: more than 100 containers inside each other. "
+                    "The view is left out.")},
+    {"a view file linked to /dev/zero",
+     [&](const QString& Dir) {
+       ASSERT_TRUE(QFile::remove(Dir + Gallery));
+       ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Dir + Gallery));
+     },
+     QStringLiteral("Missing view file of \"Gallery\": %1. The view is left out.")},
+    {"a named pipe as view file",
+     [&](const QString& Dir) {
+       ASSERT_TRUE(QFile::remove(Dir + Gallery));
+       ASSERT_EQ(::mkfifo(QFile::encodeName(Dir + Gallery).constData(), 0600), 0);
+     },
+     QStringLiteral("Missing view file of \"Gallery\": %1. The view is left out.")},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const QString Project = CopyExample(Dir.path());
+    Case.Damage(Dir.path());
+    QElapsedTimer Clock;
+    Clock.start();
+    const TRun run = RunCli({Project});
+    ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
+    EXPECT_LT(Clock.elapsed(), 60000);
+    EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
+    ExpectOutcome(run, QStringLiteral("Failed."));
+    const QString Says = Case.Says.contains(QLatin1String("%1")) ? Case.Says.arg(Dir.path() + Gallery) : Case.Says;
+    EXPECT_TRUE(TimedTexts(run).contains(Says)) << Says.toStdString() << "\n" << Describe(run).toStdString();
+  }
 }
 
 TEST_F(CliCompile, DamagedPluginIsReportedOnceAndTheCompileGoesOn)

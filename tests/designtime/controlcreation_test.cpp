@@ -280,23 +280,48 @@ TEST_F(Paste, ContainersAlwaysGetANewNameAndComponentsStayOnTheView)
   EXPECT_EQ(Inside[1]->Width(), 200);
 }
 
-TEST_F(Paste, ElementsThatMakeNoControl)
+TEST_F(Paste, ElementsOfNoKnownClassComeBackKeptAsRead)
+{
+  // What a view file keeps unread a paste (and an undo) keeps too: nothing
+  // of a cut or a deletion is lost on its way back.
+  TTestCatalogue Catalogue;
+  const QString Kept = QStringLiteral("<Control><Name>a</Name></Control>"
+                                      "<Control Role=\"x\"><Name>b</Name><Text><![CDATA[bee]]></Text></Control>"
+                                      "<Control Role=\"4242\"><Name>c</Name></Control>"
+                                      "<Control Role=\"20000\"><Name>d</Name><ID>  </ID></Control>"
+                                      "<Control Role=\"20000\"><ID>nope</ID><Name>e</Name><Properties><Color>"
+                                      "<![CDATA[red]]></Color></Properties></Control>");
+  const auto Added = PasteText(Kept);
+  ASSERT_EQ(Added.size(), 5);
+  ASSERT_FALSE(Added.contains(nullptr));
+  EXPECT_EQ(Holder.ControlNames().join(QLatin1Char(',')), QStringLiteral("a,b,c,d,e"));
+  for (int I = 0; I < 3; ++I)
+    EXPECT_TRUE(dynamic_cast<TRawControl*>(Added[I])) << I;
+  for (int I = 3; I < 5; ++I)
+    EXPECT_TRUE(dynamic_cast<TPluginVisualControl*>(Added[I]) &&
+                static_cast<TPluginVisualControl*>(Added[I])->HasKeptElement())
+      << I;
+  pugi::xml_document Out;
+  Holder.SaveToXML(Out.append_child("View"));
+  EXPECT_EQ(XmlText(Out.first_child().first_child()),
+            XmlText(ParseXml(Doc, QStringLiteral("<Controls>") + Kept + QStringLiteral("</Controls>"))));
+
+  // Pasted again, each is renamed, and written under its new name.
+  const auto Again = PasteText(Kept);
+  ASSERT_EQ(Again.size(), 5);
+  QStringList Renamed;
+  for (TControlBase* Control : Again) {
+    Renamed.append(Control->Name());
+    pugi::xml_document One;
+    Control->SaveToXML(One.append_child("Controls"));
+    EXPECT_EQ(TXmlIO::ReadText(One.first_child().first_child(), "Name"), Control->Name());
+  }
+  EXPECT_EQ(Renamed.join(QLatin1Char(',')), QStringLiteral("control1,control2,control3,control4,control5"));
+}
+
+TEST_F(Paste, AKnownComponentTakesItsInsertNameWhenTheElementHasNone)
 {
   TTestCatalogue Catalogue;
-  const auto Added = PasteText(QStringLiteral("<Control><Name>a</Name></Control>"
-                                              "<Control Role=\"x\"><Name>b</Name></Control>"
-                                              "<Control Role=\"4242\"><Name>c</Name></Control>"
-                                              "<Control Role=\"20000\"><Name>d</Name><ID>  </ID></Control>"
-                                              "<Control Role=\"1010\"><Name>e</Name></Control>"));
-  EXPECT_EQ(Added, (QList<TControlBase*>{nullptr, nullptr, nullptr, nullptr, Holder.Controls(0)}));
-  EXPECT_EQ(Holder.Count(), 1);
-
-  // A component the catalogue does not know ends the paste with its error;
-  // nothing of that element is added.
-  EXPECT_THROW(PasteText(QStringLiteral("<Control Role=\"20000\"><ID>nope</ID></Control>")), Shared::ENotFoundError);
-  EXPECT_EQ(Holder.Count(), 1);
-
-  // A known one takes the component's insert name when the element has none.
   const auto Chart = PasteText(
     QStringLiteral("<Control Role=\"20000\"><ID>%1</ID></Control><Control Role=\"20000\"><ID>%1</ID></Control>")
       .arg(Catalogue.ID(QStringLiteral("Chart"))));

@@ -1,8 +1,9 @@
 // A view's "Controls" list read into control objects and written back: a tree
 // of containers, a plug-in control, a control of a plug-in that is not
-// installed, roles without a class kept raw, elements without a role skipped
-// alone, and a control that cannot read its element; the list saved again is
-// byte-identical, and a failing save leaves the target untouched.
+// installed, roles without a class, elements without a usable role and
+// elements their role's class would not read whole kept raw, and a control
+// that cannot read its element; the list saved again is byte-identical, and
+// a failing save leaves the target untouched.
 #include "controltesting.h"
 #include "designtime/controls/containercontrol.h"
 #include "designtime/controls/rawcontrol.h"
@@ -13,6 +14,9 @@
 #include "shared/exceptions.h"
 #include "support/temphome.h"
 
+#include <QDirIterator>
+#include <sstream>
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
@@ -20,7 +24,7 @@ namespace Shared = Vantaro::Shared;
 namespace {
 
 // Every element as the classes write it, in view-file layout. The two
-// elements marked SKIPPED have no usable role.
+// elements marked KEPT have no usable role.
 const char* const ControlsList = R"(<Controls>
   <Control Role="1001">
     <Name>outer</Name>
@@ -128,10 +132,10 @@ b
     </Controls>
   </Control>
   <Control>
-    <Name>SKIPPED no role</Name>
+    <Name>KEPT no role</Name>
   </Control>
   <Control Role="one">
-    <Name>SKIPPED bad role</Name>
+    <Name>KEPT bad role</Name>
   </Control>
   <Control Role="9999">
     <Name>future1</Name>
@@ -187,15 +191,10 @@ protected:
   }
 
   // The list text with the test plug-in's ID, CR LF line breaks.
-  QByteArray ListBytes(bool WithSkipped) const
+  QByteArray ListBytes() const
   {
     QString Text = QString::fromUtf8(ControlsList).replace(QStringLiteral("%CHART%"),
                                                             Catalogue.ID(QStringLiteral("Chart")));
-    if (!WithSkipped)
-      for (const char* Skipped :
-           {"  <Control>\n    <Name>SKIPPED no role</Name>\n  </Control>\n",
-            "  <Control Role=\"one\">\n    <Name>SKIPPED bad role</Name>\n  </Control>\n"})
-        Text.remove(QString::fromLatin1(Skipped));
     return Text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toUtf8();
   }
 
@@ -218,8 +217,8 @@ protected:
 
 TEST_F(ControlsXml, AnUnchangedListSavesByteIdentical)
 {
-  const QByteArray Saved = LoadAndSave(ListBytes(true));
-  EXPECT_EQ(Saved.toStdString(), ListBytes(false).toStdString());
+  const QByteArray Saved = LoadAndSave(ListBytes());
+  EXPECT_EQ(Saved.toStdString(), ListBytes().toStdString());
   // And again from what was saved.
   TViewControls Again;
   Again.AppModuleRef = &App;
@@ -234,10 +233,9 @@ TEST_F(ControlsXml, AnUnchangedListSavesByteIdentical)
 
 TEST_F(ControlsXml, EachElementBecomesTheObjectOfItsRole)
 {
-  LoadAndSave(ListBytes(true));
+  LoadAndSave(ListBytes());
   EXPECT_EQ(Holder.ControlNames().join(QLatin1Char(',')).toStdString(),
-            "outer,chart1,inner,label1,checkbox1,lost_timer,future1,map1,timer1,button1")
-    << "elements without a role are skipped alone; the elements after them are read";
+            "outer,chart1,inner,label1,checkbox1,lost_timer,KEPT no role,KEPT bad role,future1,map1,timer1,button1");
 
   const auto Get = [this](const char* Name) { return Holder.GetControlByName(QString::fromLatin1(Name)); };
   auto* Outer = dynamic_cast<TContainerControl*>(Get("outer"));
@@ -254,7 +252,7 @@ TEST_F(ControlsXml, EachElementBecomesTheObjectOfItsRole)
   EXPECT_GE(Label->RenderCount, 1) << "visual controls are redrawn after reading";
   EXPECT_EQ(Label->Look().Caption.toStdString(), "Hello");
   // Roles without a class here, and a component inside a container, stay raw.
-  for (const char* Raw : {"checkbox1", "lost_timer", "future1", "button1"})
+  for (const char* Raw : {"checkbox1", "lost_timer", "KEPT no role", "KEPT bad role", "future1", "button1"})
     EXPECT_NE(dynamic_cast<TRawControl*>(Get(Raw)), nullptr) << Raw;
   EXPECT_EQ(Get("lost_timer")->Parent()->Name().toStdString(), "inner");
   EXPECT_NE(dynamic_cast<TTestNonVisualControl*>(Get("timer1")), nullptr);
@@ -285,7 +283,7 @@ TEST_F(ControlsXml, AControlThatCannotReadItsElementIsKeptRaw)
   Factory->Register(TTestVisualControl::TestRole, [](qint32, const QRect& ViewRect) -> std::unique_ptr<TControlBase> {
     return std::make_unique<TFailingControl>(ViewRect);
   });
-  EXPECT_EQ(LoadAndSave(ListBytes(true)).toStdString(), ListBytes(false).toStdString());
+  EXPECT_EQ(LoadAndSave(ListBytes()).toStdString(), ListBytes().toStdString());
   EXPECT_NE(dynamic_cast<TRawControl*>(Holder.GetControlByName(QStringLiteral("label1"))), nullptr);
 }
 
@@ -312,30 +310,35 @@ TEST_F(ControlsXml, AnEmptyOrAbsentListGivesNoControls)
 
 TEST_F(ControlsXml, ContainersNestedPastTheLimitRefuseTheViewNamingIt)
 {
-  // Each container inside the one before; the innermost holds a label.
-  const auto Nested = [](int Depth) {
+  // Each container inside the one before; the innermost holds a label, or
+  // is itself empty (a container without children has no "Controls").
+  const auto Nested = [](int Depth, bool Label) {
     std::string Xml = "<View><Name>Deep</Name><Controls>";
     for (int I = 1; I <= Depth; ++I)
-      Xml += "<Control Role=\"1001\"><Name>box" + std::to_string(I) + "</Name><Controls>";
-    Xml += "<Control Role=\"1010\"><Name>label1</Name></Control>";
+      Xml += "<Control Role=\"1001\"><Name>box" + std::to_string(I) + "</Name>" + (I < Depth || Label ? "<Controls>" : "");
+    if (Label)
+      Xml += "<Control Role=\"1010\"><Name>label1</Name></Control>";
     for (int I = 1; I <= Depth; ++I)
-      Xml += "</Controls></Control>";
+      Xml += std::string(I > 1 || Label ? "</Controls>" : "") + "</Control>";
     return Xml + "</Controls></View>";
   };
   struct TCase
   {
     int Depth;
+    bool Label;
     bool Refused;
   };
-  for (const TCase& Case : {TCase{Shared::TCompilerXml::MaxContainerNesting, false},
-                            TCase{Shared::TCompilerXml::MaxContainerNesting + 1, true}, TCase{30000, true}}) {
+  const int Max = Shared::TCompilerXml::MaxContainerNesting;
+  for (const TCase& Case : {TCase{Max, true, false}, TCase{Max, false, false}, TCase{Max + 1, true, true},
+                            TCase{Max + 1, false, true}, TCase{30000, true, true}}) {
     SCOPED_TRACE(Case.Depth);
+    SCOPED_TRACE(Case.Label);
     pugi::xml_document Doc;
-    ASSERT_TRUE(Doc.load_string(Nested(Case.Depth).c_str()));
+    ASSERT_TRUE(Doc.load_string(Nested(Case.Depth, Case.Label).c_str()));
     const pugi::xml_node Controls = Doc.child("View").child("Controls");
     if (!Case.Refused) {
       Holder.LoadFromXML(Controls, Factory.get());
-      EXPECT_EQ(Holder.AllControls().size(), Case.Depth + 1);
+      EXPECT_EQ(Holder.AllControls().size(), Case.Depth + (Case.Label ? 1 : 0));
       continue;
     }
     try {
@@ -346,6 +349,79 @@ TEST_F(ControlsXml, ContainersNestedPastTheLimitRefuseTheViewNamingIt)
     }
     EXPECT_EQ(Holder.Count(), 0) << "nothing of it is read";
   }
+}
+
+TEST(ControlsXmlKept, ElementsTheirClassWouldNotReadWholeAreKeptAsRead)
+{
+  // Read by the program's own classes. A value written out at its default
+  // is read: it makes no control raw.
+  const struct
+  {
+    const char* Case;
+    const char* Element;
+    bool Raw;
+  } Cases[] = {
+    {"a button", "<Control Role=\"3001\"><Name>b</Name><Text><![CDATA[Buy]]></Text><Kind>danger</Kind></Control>", false},
+    {"defaults written out",
+     "<Control Role=\"3001\"><Name>b</Name><Hidden>0</Hidden><Disabled>false</Disabled><Classes></Classes>"
+     "<Locked>0</Locked><Text><![CDATA[Buy]]></Text></Control>",
+     false},
+    {"a button's values under the frame's role",
+     "<Control Role=\"1002\"><Name>b</Name><Text><![CDATA[Buy]]></Text><Kind>danger</Kind></Control>", true},
+    {"a second, empty text",
+     "<Control Role=\"1010\"><Name>b</Name><Text><![CDATA[the real text]]></Text><Text/></Control>", true},
+    {"children under a label",
+     "<Control Role=\"1010\"><Name>b</Name><Controls><Control Role=\"1010\"><Name>c</Name></Control></Controls>"
+     "</Control>",
+     true},
+    {"an empty element of no class", "<Control Role=\"1010\"><Name>b</Name><Nothing /></Control>", false},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    pugi::xml_document Doc;
+    ASSERT_TRUE(Doc.load_string(Case.Element));
+    TViewControls Holder;
+    pugi::xml_document List;
+    List.append_child("Controls").append_copy(Doc.document_element());
+    Holder.LoadFromXML(List.document_element());
+    ASSERT_EQ(Holder.Count(), 1);
+    EXPECT_EQ(dynamic_cast<TRawControl*>(Holder.TopLevelControls().constFirst()) != nullptr, Case.Raw);
+    if (!Case.Raw)
+      continue;
+    // Kept as it was read, also under a new name.
+    Holder.TopLevelControls().constFirst()->SetName(QStringLiteral("renamed"));
+    pugi::xml_document Out;
+    const QByteArray Saved = TViewXml::ElementToBytes(Holder.SaveToXML(Out.append_child("View")));
+    QByteArray Expected(Case.Element);
+    Expected.replace("<Name>b</Name>", "<Name>renamed</Name>");
+    pugi::xml_document Again;
+    ASSERT_TRUE(Again.load_buffer(Saved.constData(), size_t(Saved.size())));
+    std::ostringstream Raw;
+    Again.document_element().first_child().print(Raw, "", pugi::format_raw);
+    EXPECT_EQ(Raw.str(), Expected.toStdString());
+  }
+}
+
+TEST(ControlsXmlKept, TheExampleReadsWithoutAnyControlKeptRaw)
+{
+  TTempHome Home;
+  TStagedProgramFolder Program;
+  QDirIterator It(QStringLiteral(VANTARO_SOURCE_DIR "/examples/Hello/__project/views"), {QStringLiteral("*.xml")});
+  int Read = 0;
+  while (It.hasNext()) {
+    const QString Path = It.next();
+    SCOPED_TRACE(Path.toStdString());
+    pugi::xml_document Doc;
+    QString Error;
+    ASSERT_TRUE(TXmlIO::LoadFromFile(Doc, Path, &Error)) << Error.toStdString();
+    TViewControls Holder;
+    Holder.LoadFromXML(Doc.document_element().child("View").child("Controls"));
+    Holder.ForEachControl([&Read](TControlBase* Control) {
+      ++Read;
+      EXPECT_EQ(dynamic_cast<TRawControl*>(Control), nullptr) << Control->Name().toStdString();
+    });
+  }
+  EXPECT_GT(Read, 20);
 }
 
 TEST(ControlFactory, TheDefaultFactoryKnowsTheBasesOfTheLibrary)

@@ -697,13 +697,32 @@ TEST_F(ProjectFileTest, LineBreaksInStoredValuesComeBackAsCrLf)
 
 TEST_F(ProjectFileTest, DuplicateViewNamesLoadOnlyTheFirstAndAnEmptyListGetsOneNewView)
 {
+  // One name listed twice as a view names one file: the first is loaded.
   const QString Folder = WorkPath(QStringLiteral("dup"));
   WriteBytes(Folder + QStringLiteral("/__project/views/Main.xml"), MainView);
-  WriteBytes(Folder + QStringLiteral("/App.kov"),
-             ProjectWith("<Dialogs><Dialog Name=\"Main\" /></Dialogs><Frames><Frame Name=\"Main\" /></Frames>"));
+  WriteBytes(Folder + QStringLiteral("/App.kov"), "<?xml version=\"1.0\" encoding=\"utf-8\"?><Vantaro><App><Views>"
+                                                  "<View Name=\"Main\" /><View Name=\"Main\" /></Views></App></Vantaro>");
   const auto App = Load(Folder + QStringLiteral("/App.kov"));
   ASSERT_EQ(App->ViewsList().Count(), 1);
   EXPECT_TRUE(App->ViewsList()[0]->IsView());
+
+  // Listed under two kinds, only one could be opened and the next save would
+  // drop the other: the project is refused, naming the clash, before
+  // anything of it is read or created.
+  const QString Clash = WorkPath(QStringLiteral("clash"));
+  WriteBytes(Clash + QStringLiteral("/__project/views/Main.xml"), MainView);
+  WriteBytes(Clash + QStringLiteral("/App.kov"),
+             ProjectWith("<Dialogs><Dialog Name=\"Main\" /></Dialogs><Frames><Frame Name=\"Main\" /></Frames>"));
+  TAppModule Refused;
+  try {
+    Refused.LoadFromFile(Clash + QStringLiteral("/App.kov"));
+    ADD_FAILURE() << "opened";
+  } catch (const Vantaro::Shared::EXmlError& Error) {
+    EXPECT_TRUE(Error.Message().endsWith(QStringLiteral(
+      "lists \"Main\" both as a view and as a dialog: views, dialogs and frames need names of their own.")))
+      << Error.Message().toStdString();
+  }
+  EXPECT_FALSE(QFileInfo(Clash + QStringLiteral("/__cache")).exists());
 
   const QString Empty = WorkPath(QStringLiteral("empty"));
   WriteBytes(Empty + QStringLiteral("/App.kov"),

@@ -191,7 +191,7 @@ TEST_F(ViewFileOnDiskTest, ControlsLoadIntoObjectsAndSaveInTheirOwnForm)
 {
   // Shop.xml is written by hand; Shop.saved.xml is what the controls write
   // of it (every bound written, empty language lists, the label's keys in
-  // class order, the control without a role left out), reviewed once.
+  // class order, the control without a role kept as read), reviewed once.
   const QByteArray Fixture = ReadBytes(TestDataDir(QStringLiteral("project/Shop.xml")));
   const QByteArray Saved = ReadBytes(TestDataDir(QStringLiteral("project/Shop.saved.xml")));
   ASSERT_FALSE(Fixture.isEmpty());
@@ -206,9 +206,9 @@ TEST_F(ViewFileOnDiskTest, ControlsLoadIntoObjectsAndSaveInTheirOwnForm)
   EXPECT_EQ(View.Classes, QStringLiteral("shop & more"));
   EXPECT_EQ(View.NormalStyle.FontSize, QStringLiteral("12px"));
   EXPECT_TRUE(View.EventOnShow.startsWith(QStringLiteral("if (a[b[0]]>0) {\r\n")));
-  // Containers are walked, not listed; a control without a role is passed
-  // over alone, so the one after it is still read.
-  EXPECT_EQ(View.ControlNames(), L({"buyButton", "price", "chart", "afterOrphan"}));
+  // Containers are walked, not listed; a control without a role is kept as
+  // it was read, and the one after it is read too.
+  EXPECT_EQ(View.ControlNames(), L({"buyButton", "price", "chart", "orphan", "afterOrphan"}));
   EXPECT_EQ(View.SaveToBytes(), Saved);
   View.SaveToXML();
   EXPECT_EQ(ReadBytes(ViewsDir() + QStringLiteral("Shop.xml")), Saved);

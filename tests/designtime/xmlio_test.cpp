@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <cmath>
+#include <iterator>
 
 using Vantaro::Designtime::TXmlIO;
 
@@ -216,6 +217,25 @@ TEST(XmlIOTest, ConditionalWritersSkipTheReaderDefault)
   for (pugi::xml_node Child : R.children())
     Written << QString::fromUtf8(Child.name()) + QLatin1Char('=') + TXmlIO::ElementText(Child);
   EXPECT_EQ(Written, QStringList({QStringLiteral("C=X"), QStringLiteral("F=0"), QStringLiteral("H=-3")}));
+}
+
+TEST(XmlIOTest, ANameThatCannotBeAnElementNameIsNeverWritten)
+{
+  // Plug-in property and event names become element names: a bad one would
+  // write a file that no reader parses again.
+  pugi::xml_document Doc;
+  pugi::xml_node R = TXmlIO::NewDocument(Doc, "R");
+  for (const char* Good : {"Color", "_x", "a-b.c_9", "\xC3\xA9t\xC3\xA9"})
+    EXPECT_NO_THROW(TXmlIO::WriteCData(R, Good, QStringLiteral("v"))) << Good;
+  const int Written = int(std::distance(R.children().begin(), R.children().end()));
+  for (const char* Bad : {"", "two words", "9lives", "a<b", "on\"click", "x:y", "a&b", "-x"}) {
+    EXPECT_THROW(TXmlIO::WriteCData(R, Bad, QStringLiteral("v")), Vantaro::Shared::EXmlError) << Bad;
+    EXPECT_THROW(TXmlIO::WriteText(R, Bad, QStringLiteral("v")), Vantaro::Shared::EXmlError) << Bad;
+    EXPECT_THROW(TXmlIO::AddElement(R, Bad), Vantaro::Shared::EXmlError) << Bad;
+  }
+  EXPECT_EQ(int(std::distance(R.children().begin(), R.children().end())), Written) << "nothing of them written";
+  pugi::xml_document Again;
+  Reload(Doc, Again);
 }
 
 TEST(XmlIOTest, StringListText)

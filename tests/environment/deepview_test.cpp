@@ -1,14 +1,18 @@
-// A project whose view nests 30,000 containers, each inside the one before:
-// opening it in the environment reports the view by name and leaves the
-// environment running, with nothing of the project half open.
+// Hostile projects opened in the environment: a view nesting 30,000
+// containers, a view file that is a device or a named pipe, a name listed
+// under two kinds. Each is reported by name and leaves the environment
+// running, with nothing of the project half open.
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "environment/mainwindowtesting.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace Vantaro::Designtime;
 
@@ -48,6 +52,62 @@ TEST_F(DeepViewTest, AViewNestingTooDeeplyIsRefusedByNameAndTheEnvironmentGoesOn
   Window->OpenAppOrFile(CopyExample(QStringLiteral("Second")));
   ASSERT_NE(AppsModule->CurrentApp(), nullptr);
   EXPECT_EQ(AppsModule->CurrentApp()->AppName(), QStringLiteral("Hello"));
+}
+
+TEST_F(DeepViewTest, AViewFileThatIsADeviceOrAPipeIsRefusedAtOnce)
+{
+  // A link to /dev/zero would be read without end, a named pipe would wait
+  // for a writer for ever.
+  const struct
+  {
+    const char* Case;
+    std::function<bool(const QString& Path)> Make;
+  } Cases[] = {
+    {"link to /dev/zero", [](const QString& Path) { return QFile::link(QStringLiteral("/dev/zero"), Path); }},
+    {"named pipe", [](const QString& Path) { return ::mkfifo(QFile::encodeName(Path).constData(), 0600) == 0; }},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    const QString Project = CopyExample(QString::fromLatin1(Case.Case).replace(QLatin1Char(' '), QLatin1Char('_')));
+    const QString View = QFileInfo(Project).absolutePath() + QStringLiteral("/__project/views/Gallery.xml");
+    ASSERT_TRUE(QFile::remove(View));
+    ASSERT_TRUE(Case.Make(View));
+    Dialog->Texts.clear();
+    QElapsedTimer Clock;
+    Clock.start();
+    Window->OpenAppOrFile(Project);
+    EXPECT_LT(Clock.elapsed(), 10000);
+    ASSERT_EQ(Dialog->Texts.size(), 1);
+    EXPECT_TRUE(Dialog->Texts.constFirst().contains(QStringLiteral("The view file \"") + View +
+                                                     QStringLiteral("\" cannot be read. It is not a regular file.")))
+      << Dialog->Texts.constFirst().toStdString();
+    EXPECT_TRUE(AppsModule->AppsList().isEmpty());
+  }
+}
+
+TEST_F(DeepViewTest, ANameListedAsTwoKindsIsRefusedNamingTheClash)
+{
+  // Opened, only one of the two could be read, and the next save would
+  // write the project without the other.
+  const QString Project = CopyExample();
+  QFile File(Project);
+  ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+  QByteArray Xml = File.readAll();
+  ASSERT_TRUE(Xml.contains("<Frame Name=\"Footer\""));
+  Xml.replace("<Views>", "<Views>\r\n    <View Name=\"Footer\" />");
+  File.resize(0);
+  File.write(Xml);
+  File.close();
+  const QByteArray Before = Xml;
+
+  Window->OpenAppOrFile(Project);
+  ASSERT_EQ(Dialog->Texts.size(), 1);
+  EXPECT_TRUE(Dialog->Texts.constFirst().contains(
+    QStringLiteral("lists \"Footer\" both as a view and as a frame: views, dialogs and frames need names of their own.")))
+    << Dialog->Texts.constFirst().toStdString();
+  EXPECT_TRUE(AppsModule->AppsList().isEmpty());
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+  EXPECT_EQ(File.readAll(), Before) << "the project file is left as it was";
 }
 
 } // namespace

@@ -14,15 +14,18 @@
 #include "environment/designertesting.h"
 #include "shared/controltypes.h"
 
+#include <cstring>
 #include <string>
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QToolBar>
 
 using namespace Vantaro::Designtime;
@@ -195,9 +198,6 @@ TEST_F(DesignerCommandsTest, TextThatIsNoControlsBecomesAnHtmlControlAndADamaged
     {"<QuorvelVantaroControls><Control Role=\"1010\"><Name>x</Name>", "The clipboard does not hold controls"},
     {"<quorvelvantarocontrols><Control Role=\"1010\"><Name>x</Name></Control></quorvelvantarocontrols>",
      "its root element is not"},
-    {"<QuorvelVantaroControls><Control Role=\"1010\"><Name>a</Name></Control><Control Role=\"20000\"><ID>nowhere</ID>"
-     "</Control></QuorvelVantaroControls>",
-     "We cannot locate the plugin component"},
   };
   for (const auto& Case : Refused) {
     SCOPED_TRACE(Case.Text);
@@ -270,6 +270,137 @@ TEST_F(DesignerCommandsTest, UndoBringsRemovedControlsBackWhereTheyWere)
   // Only deletions are recorded: undo after a move brings nothing back.
   QTest::keyClick(Form->Resizer(), Qt::Key_Right);
   EXPECT_FALSE(Form->Commands()->Action(QStringLiteral("UndoAction"))->isEnabled());
+}
+
+// Controls a view file holds that the environment keeps unread: one of a
+// plug-in that is not installed, roles it has no class for or cannot read,
+// an element of another class's values, a value given twice. Each as its
+// element and a few texts the saved file must hold again.
+struct TKeptControl
+{
+  const char* Name;
+  const char* Element;
+  QList<QByteArray> Holds;
+};
+
+const QList<TKeptControl>& KeptControls()
+{
+  static const QList<TKeptControl> Kept = {
+    {"chart1",
+     "<Control Role=\"20000\"><ID>0123456789ab0123456789ab</ID><Name>chart1</Name><Top>300</Top><Left>20</Left>"
+     "<Width>100</Width><Height>50</Height><Properties><Color><![CDATA[red]]></Color></Properties>"
+     "<Events><Click><![CDATA[chartClicked();]]></Click></Events></Control>",
+     {"0123456789ab0123456789ab", "<![CDATA[red]]>", "chartClicked();"}},
+    {"odd1", "<Control Role=\"424242\"><Name>odd1</Name><Top>360</Top><Text><![CDATA[future]]></Text></Control>",
+     {"Role=\"424242\"", "future"}},
+    {"odd2",
+     "<Control Role=\"abc\"><Name>odd2</Name><Text><![CDATA[abc text]]></Text>"
+     "<ClickEvent><![CDATA[oddClicked();]]></ClickEvent></Control>",
+     {"Role=\"abc\"", "abc text", "oddClicked();"}},
+    {"buy", "<Control Role=\"1002\"><Name>buy</Name><Text><![CDATA[Buy now]]></Text><Kind>danger</Kind></Control>",
+     {"Buy now", "<Kind>danger</Kind>"}},
+    {"twice",
+     "<Control Role=\"1010\"><Name>twice</Name><Text><![CDATA[the real text]]></Text><Text /></Control>",
+     {"the real text"}},
+  };
+  return Kept;
+}
+
+class KeptControlsTest : public DesignerCommandsTest
+{
+protected:
+  // The example with the kept controls added to its Main view, opened.
+  TAppModule* OpenWithKeptControls()
+  {
+    const QString Project = CopyExample();
+    FViewPath = QFileInfo(Project).absolutePath() + QStringLiteral("/__project/views/Main.xml");
+    QByteArray Xml = ReadView();
+    const qsizetype Start = Xml.indexOf("<Controls>");
+    EXPECT_GE(Start, 0);
+    QByteArray Added;
+    for (const TKeptControl& Kept : KeptControls())
+      Added += Kept.Element;
+    Xml.insert(Start + qsizetype(std::strlen("<Controls>")), Added);
+    QFile File(FViewPath);
+    EXPECT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Xml);
+    File.close();
+    FControlsInFile = Xml.count("<Control ");
+    AppsModule->OpenApp(Project);
+    return AppsModule->CurrentApp();
+  }
+
+  QByteArray ReadView() const
+  {
+    QFile File(FViewPath);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+  }
+
+  // The saved view file holds every control again, the kept ones with all
+  // they held.
+  void ExpectEverythingSaved()
+  {
+    ASSERT_TRUE(Trigger("SaveAction"));
+    const QByteArray Saved = ReadView();
+    EXPECT_EQ(Saved.count("<Control "), FControlsInFile) << Saved.toStdString();
+    for (const TKeptControl& Kept : KeptControls())
+      for (const QByteArray& Text : Kept.Holds)
+        EXPECT_TRUE(Saved.contains(Text)) << Kept.Name << " lost " << Text.toStdString();
+  }
+
+  QString FViewPath;
+  qsizetype FControlsInFile = 0;
+};
+
+TEST_F(KeptControlsTest, UndoOfSelectAllAndDeleteBringsBackWhatTheViewKeptUnread)
+{
+  TAppModule* App = OpenWithKeptControls();
+  ASSERT_NE(App, nullptr);
+  TViewDesignerForm* Form = Surface(App);
+  TViewDocument* View = App->CurrentView();
+  for (const TKeptControl& Kept : KeptControls())
+    EXPECT_NE(Form->GetControlByName(QString::fromLatin1(Kept.Name)), nullptr) << Kept.Name << " is on the view";
+  const int Count = View->Controls.Count();
+
+  Key(Form, Qt::Key_A);
+  Key(Form, Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_EQ(View->Controls.Count(), 0);
+  Key(Form, Qt::Key_Z);
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(View->Controls.Count(), Count);
+  for (const TKeptControl& Kept : KeptControls())
+    EXPECT_NE(Form->GetControlByName(QString::fromLatin1(Kept.Name)), nullptr) << Kept.Name << " is back";
+  EXPECT_FALSE(Form->Commands()->Action(QStringLiteral("UndoAction"))->isEnabled());
+  ExpectEverythingSaved();
+}
+
+TEST_F(KeptControlsTest, CutAndPasteInTheSameViewLosesNothing)
+{
+  TAppModule* App = OpenWithKeptControls();
+  ASSERT_NE(App, nullptr);
+  TViewDesignerForm* Form = Surface(App);
+  TViewDocument* View = App->CurrentView();
+  const int Count = View->Controls.Count();
+
+  Key(Form, Qt::Key_A);
+  Key(Form, Qt::Key_X);
+  EXPECT_EQ(View->Controls.Count(), 0);
+  Key(Form, Qt::Key_V);
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(View->Controls.Count(), Count);
+  ExpectEverythingSaved();
+
+  // Pasted once more, the copies get names of their own; the kept elements
+  // are written under them.
+  Key(Form, Qt::Key_V);
+  EXPECT_EQ(View->Controls.Count(), 2 * Count);
+  QStringList Seen;
+  View->Controls.ForEachControl([&Seen](TControlBase* Control) { Seen.append(Control->Name().toLower()); });
+  EXPECT_EQ(Seen.size(), QSet<QString>(Seen.begin(), Seen.end()).size()) << Seen.join(QLatin1Char(',')).toStdString();
+  ASSERT_TRUE(Trigger("SaveAction"));
+  const QByteArray Saved = ReadView();
+  for (const QString& Name : Seen)
+    EXPECT_TRUE(Saved.toLower().contains(QByteArray("<name>" + Name.toUtf8() + "</name>"))) << Name.toStdString();
 }
 
 TEST_F(DesignerCommandsTest, AlignmentSizeOrderAndLockActOnTheSelection)

@@ -346,6 +346,47 @@ TEST(PluginCatalogueFolders, DamagedPluginFilesAreSkippedWithTheirReason)
   }
 }
 
+TEST(PluginCatalogueFolders, NamesThatCannotBeElementNamesSkipThePluginWithTheirReason)
+{
+  // Property, event and insert names become element names of view files.
+  const struct
+  {
+    const char* Component;
+    const char* Bad;
+  } Cases[] = {
+    {"<Properties><Property><Name>Two words</Name></Property></Properties>", "Two words"},
+    {"<Properties><Property><Name>9lives</Name></Property></Properties>", "9lives"},
+    {"<Properties><Property><Name>Color</Name><InsertName>a&lt;b</InsertName><Translatable>true</Translatable>"
+     "</Property></Properties>",
+     "a<b"},
+    {"<Properties><Property><Name>Color</Name><InsertName></InsertName><Translatable>true</Translatable>"
+     "</Property></Properties>",
+     ""},
+    {"<Events><Event><Name>on\"click</Name></Event></Events>", "on\"click"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Component);
+    QTemporaryDir root;
+    WriteFile(root.path() + QStringLiteral("/v/bad/plugin.xml"),
+              PluginXml("V", "Bad", QByteArray("<Component><Name>Widget</Name>") + Case.Component + "</Component>"));
+    WriteFile(root.path() + QStringLiteral("/v/good/plugin.xml"),
+              PluginXml("V", "Good",
+                        "<Component><Name>Widget</Name><Properties><Property><Name>Color_2</Name>"
+                        "<InsertName>color-2.x</InsertName><Translatable>true</Translatable></Property>"
+                        "<Property><Name>Size</Name><InsertName>not translated, no element</InsertName></Property>"
+                        "</Properties>"
+                        "<Events><Event><Name>OnClick</Name></Event></Events></Component>"));
+    const TAppPluginsModule catalogue(root.path());
+    ASSERT_EQ(catalogue.Plugins().size(), 1u);
+    EXPECT_EQ(catalogue.Plugins()[0]->Name, QStringLiteral("Good"));
+    ASSERT_EQ(catalogue.LoadMessages().size(), 1);
+    EXPECT_EQ(catalogue.LoadMessages()[0],
+              QStringLiteral("The plugin file \"") + root.path() +
+                QStringLiteral("/v/bad/plugin.xml\" names a property or event \"") + QString::fromUtf8(Case.Bad) +
+                QStringLiteral("\", which cannot be an XML element name; the plugin was skipped."));
+  }
+}
+
 TEST(PluginCatalogueFolders, MissingOrEmptyRootGivesAnEmptyCatalogue)
 {
   QTemporaryDir temp;

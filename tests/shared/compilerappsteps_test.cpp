@@ -194,13 +194,33 @@ TEST_F(CompilerAppStepsTest, ShopProjectGivesTheGoldenTexts)
   EXPECT_TRUE(FStatuses.contains(QLatin1String("Preparing app theme color")));
   EXPECT_TRUE(FStatuses.contains(QLatin1String("Preparing app index.html HTML metatags")));
   EXPECT_TRUE(FStatuses.contains(QLatin1String("Preparing app user functions")));
-  // The function without a name is skipped without a word.
   EXPECT_EQ(FDetails.filter(QLatin1String("app function")),
             QStringList({QStringLiteral("Preparing the \"sum\" app function"),
                          QStringLiteral("Preparing the \"greet\" app function")}));
   EXPECT_EQ(FStatuses.filter(QLatin1String("Caching")),
             QStringList({QStringLiteral("Caching the \"sum\" app function."),
                          QStringLiteral("Caching the \"greet\" app function.")}));
+}
+
+TEST_F(CompilerAppStepsTest, AFunctionWithoutANameFailsTheCompileNamingItsPlace)
+{
+  // Left out, it would leave the app without a method its code may call.
+  UseShopProject();
+  QFile File(FProjectPath);
+  ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+  QByteArray Project = File.readAll();
+  const qsizetype Second = Project.indexOf("<Function>", Project.indexOf("<Function>") + 1);
+  ASSERT_GT(Second, 0);
+  Project.insert(Second, "<Function><Name> </Name><Code><![CDATA[return 1;]]></Code></Function>");
+  File.resize(0);
+  File.write(Project);
+  File.close();
+  EXPECT_FALSE(Compile());
+  EXPECT_EQ(FErrors, QStringList{QStringLiteral("The app function 2 has no name. The function is left out.")});
+  // The others are generated all the same.
+  EXPECT_EQ(AppJsBetween(QStringLiteral("// ---- user functions ----"),
+                         QStringLiteral("// ---- end of user functions ----")),
+            ReadGolden(QStringLiteral("functions.js")));
 }
 
 // The generated members, events and functions must also fit the app script

@@ -211,8 +211,7 @@ TEST_F(ControlsInputsTest, TagsBindTheObjectAndItsValueOnAViewAndThroughAFrameCo
                          ControlXml(1005, QStringLiteral("fr"));
   WriteApp(Visual + ControlXml(6002, QStringLiteral("tick")) + ControlXml(6001, QStringLiteral("req")) +
              ControlXml(6003, QStringLiteral("sock")) +
-             QStringLiteral("<Control Role=\"4001\"><Name>noBox</Name></Control>") +
-             QStringLiteral("<Control><Name>roleless</Name><Value>x</Value></Control>"),
+             QStringLiteral("<Control Role=\"4001\"><Name>noBox</Name></Control>"),
            QString(), Visual);
   Compile();
 
@@ -237,7 +236,6 @@ TEST_F(ControlsInputsTest, TagsBindTheObjectAndItsValueOnAViewAndThroughAFrameCo
                            QStringLiteral("</kov-frame></div></transition>");
   const QString Home = Template(QStringLiteral("Home"));
   EXPECT_TRUE(Home.endsWith(Expected)) << Home.toStdString();
-  EXPECT_FALSE(Home.contains(QStringLiteral("roleless")));
   // The frame's own template is the same as a view's: only a frame control
   // gives the frameView form.
   EXPECT_TRUE(Template(QStringLiteral("Bar")).contains(Tags.arg(QString())));

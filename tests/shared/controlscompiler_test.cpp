@@ -277,7 +277,19 @@ TEST_F(ControlsCompilerTest, WalksSkipWhatHasNoMemberAndFollowTheDesignersListRu
             QStringLiteral("<Control Role=\"1001\"><Controls>") + ControlXml(1010, QStringLiteral("inNameless")) +
             QStringLiteral("</Controls></Control>"));
   const TCompileRecord Record = Run();
-  ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  // Each control left out is reported (the designer's note is no part of the
+  // app), and the run fails; what is left is generated all the same.
+  EXPECT_FALSE(Record.Success);
+  EXPECT_EQ(Record.Errors,
+            QStringList({QStringLiteral("A control without a name in \"Home\" (role \"3001\"). The control is left out."),
+                         QStringLiteral("Unknown control role \"\" of the control \"roleless\" in \"Home\". The control "
+                                        "is left out."),
+                         QStringLiteral("The control \"timerInBox\" in \"Home\" can't stand inside a container. The "
+                                        "control is left out."),
+                         QStringLiteral("Unknown control role \"\" of the control \"noRole\" in \"Home\". The control "
+                                        "is left out."),
+                         QStringLiteral("A container without a name in \"Home\". The container is left out together with "
+                                        "the controls inside it.")}));
   const TNodeResult Node =
     RunAppJs(Out(), QStringLiteral("console.log(Object.keys(Home.data.call({})).slice(8).join());"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();

@@ -44,6 +44,14 @@ protected:
 
   TCompileRecord Run() { return Compile(AppPath, Out()); }
 
+  // What the fixture's Home holds on purpose and the compile leaves out,
+  // reported: the languages walk passes over them as the other walks do.
+  static QStringList FixtureLeftOut()
+  {
+    return {QStringLiteral("Unknown control role \"\" of the control \"noRole\" in \"Home\". The control is left out."),
+            QStringLiteral("A control without a name in \"Home\" (role \"1010\"). The control is left out.")};
+  }
+
   // Runs applangs.js followed by Epilogue.
   TNodeResult RunLangs(const QString& Epilogue) const
   {
@@ -59,7 +67,7 @@ TEST_F(LanguagesCompilerTest, OwnLanguageAndTranslationsOfResourcesSidebarAndCon
 {
   CopyFixture();
   const TCompileRecord Record = Run();
-  ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(Record.Errors, FixtureLeftOut()) << Record.Errors.join(QLatin1Char('\n')).toStdString();
   const QString Text = AppLangs();
   EXPECT_EQ(Text, Expected(QStringLiteral("applangs.js")));
 
@@ -129,7 +137,7 @@ TEST_F(LanguagesCompilerTest, ProjectWithoutResourcesOrTranslations)
 TEST_F(LanguagesCompilerTest, CachedLanguagesAreReadAsTheyAreUntilDeleted)
 {
   CopyFixture();
-  ASSERT_TRUE(Run().Success);
+  ASSERT_EQ(Run().Errors, FixtureLeftOut());
   const QString First = AppLangs();
 
   // A changed template and a changed translation are not seen while the
@@ -138,7 +146,7 @@ TEST_F(LanguagesCompilerTest, CachedLanguagesAreReadAsTheyAreUntilDeleted)
   const QString ViewPath = Dir() + QStringLiteral("/__project/views/Bar.xml");
   WriteBytes(ViewPath, ReadBytes(ViewPath).replace("\"Barre\"", "\"Barre neuve\""));
   TCompileRecord Record = Run();
-  ASSERT_TRUE(Record.Success);
+  ASSERT_EQ(Record.Errors, FixtureLeftOut());
   EXPECT_EQ(WithoutEmptyLines(AppLangs()), WithoutEmptyLines(First));
   EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing app resources")));
   EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing \"Français\" app language")));
@@ -147,7 +155,7 @@ TEST_F(LanguagesCompilerTest, CachedLanguagesAreReadAsTheyAreUntilDeleted)
   ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("en_language.js"))));
   ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("fr_language.js"))));
   Record = Run();
-  ASSERT_TRUE(Record.Success);
+  ASSERT_EQ(Record.Errors, FixtureLeftOut());
   QString Updated = First;
   Updated.replace(QStringLiteral("// The app's languages\n"), QStringLiteral("// Changed template\n"));
   Updated.replace(QStringLiteral("\"Barre\""), QStringLiteral("\"Barre neuve\""));

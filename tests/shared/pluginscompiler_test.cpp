@@ -225,7 +225,9 @@ TEST_F(PluginsCompilerTest, ControlScriptObjectsAndTagsOnViewsContainersFramesAn
            PluginControl(20000, QStringLiteral("fg"), Gauge, QStringLiteral("<Classes>c</Classes>") + GaugeEvents),
            PluginControl(20000, QStringLiteral("dg"), Gauge, GaugeEvents));
   const TCompileRecord Record = Run();
-  ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  // The non-visual control inside the container is left out, and said so.
+  ASSERT_EQ(Record.Errors, QStringList{QStringLiteral("The control \"tickerInBox\" in \"Home\" can't stand inside a "
+                                                      "container. The control is left out.")});
 
   EXPECT_EQ(CacheText(QStringLiteral("Home-g1_control.js")), Golden(QStringLiteral("g1.js")));
   EXPECT_EQ(CacheText(QStringLiteral("Home-t1_control.js")), Golden(QStringLiteral("t1.js")));

@@ -163,6 +163,51 @@ TEST(SysUtilsText, RemoveUtf8BomRemovesOnlyTheFirstMark)
 
 // --- Dates, sizes, listings ----------------------------------------------------------
 
+TEST(SysUtilsFiles, ReadRegularFileReadsOnlyRegularFilesWithinTheLimit)
+{
+  QTemporaryDir Dir;
+  const QString Root = Dir.path() + QLatin1Char('/');
+  {
+    QFile File(Root + QStringLiteral("small.xml"));
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("<a/>");
+  }
+  ASSERT_TRUE(QFile::link(Root + QStringLiteral("small.xml"), Root + QStringLiteral("link.xml")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Root + QStringLiteral("zero.xml")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Root + QStringLiteral("pipe.xml")).constData(), 0600), 0);
+  QDir().mkpath(Root + QStringLiteral("folder.xml"));
+  const struct
+  {
+    const char* Name;
+    qint64 Limit;
+    const char* Read; // null: refused
+    const char* Says;
+  } Cases[] = {
+    {"small.xml", 4, "<a/>", ""},
+    {"link.xml", 4, "<a/>", ""},
+    {"small.xml", 3, nullptr, "It is larger than"},
+    {"zero.xml", 4, nullptr, "It is not a regular file."},
+    {"pipe.xml", 4, nullptr, "It is not a regular file."},
+    {"folder.xml", 4, nullptr, "It is not a regular file."},
+    {"missing.xml", 4, nullptr, "No such file or directory"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QElapsedTimer Clock;
+    Clock.start();
+    QByteArray Bytes = "stale";
+    QString Error;
+    const bool Read = TSysUtils::ReadRegularFile(Root + QLatin1String(Case.Name), Case.Limit, Bytes, Error);
+    EXPECT_LT(Clock.elapsed(), 5000);
+    EXPECT_EQ(Read, Case.Read != nullptr);
+    EXPECT_EQ(Bytes, QByteArray(Case.Read ? Case.Read : ""));
+    if (*Case.Says)
+      EXPECT_TRUE(Error.startsWith(QLatin1String(Case.Says))) << Error.toStdString();
+    else
+      EXPECT_TRUE(Error.isEmpty()) << Error.toStdString();
+  }
+}
+
 TEST(SysUtilsFiles, SameDateTimeComparesWholeMilliseconds)
 {
   QTemporaryDir dir;

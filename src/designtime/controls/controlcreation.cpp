@@ -23,6 +23,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/xmlio.h"
 #include "shared/appplugins.h"
+#include "shared/apppluginsmodule.h"
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
 
@@ -252,22 +253,28 @@ TControlBase* TControlCreation::AddControlFromXML(const pugi::xml_node& Element,
 {
   qint32 ControlRole = 0;
   if (!TControlsXml::ReadRole(Element, ControlRole))
-    return nullptr;
+    return AddRawControlFromXML(Element, Holder, Parent, Names);
   const TControlRoleDef* Def = FindRole(ControlRole);
   if (!Def)
-    return nullptr;
+    return AddRawControlFromXML(Element, Holder, Parent, Names);
 
   std::unique_ptr<TControlBase> Control;
   QString InsertName;
   QString DefaultName = Def->DefaultName;
   if (Def->IsPlugin()) {
     const QString ID = X::ReadText(Element, "ID");
-    if (ID.isEmpty())
-      return nullptr;
-    auto Plugin = NewPluginControl(ControlRole, Holder.ViewRect, ID);
-    InsertName = Plugin->Component()->InsertName;
+    const Shared::TAppPluginComponent* Component =
+      ID.isEmpty() || !TPluginControl::Catalogue() ? nullptr : TPluginControl::Catalogue()->GetPluginComponentByID(ID);
+    if (Component) {
+      Control = NewPluginControl(ControlRole, Holder.ViewRect, ID);
+      InsertName = Component->InsertName;
+    } else {
+      // A plug-in that is not installed: the control keeps its element as
+      // read (LoadFromXML below), as a view file's control of it does.
+      Control = NewPluginControl(ControlRole, Holder.ViewRect, QString());
+      InsertName = UnknownComponentNameBase();
+    }
     DefaultName = InsertName;
-    Control = std::move(Plugin);
   } else {
     Control = Factory.Create(ControlRole, Holder.ViewRect);
     if (!Control)
@@ -295,11 +302,39 @@ TControlBase* TControlCreation::AddControlFromXML(const pugi::xml_node& Element,
   // Components never live inside a container: a container does not write them.
   if (Shared::TControlTypes::IsNonVisualControl(ControlRole))
     Parent = nullptr;
+  // An element its class would not write back whole (another class's values
+  // under this role, a value given twice) comes back as it was, as the view
+  // loader keeps it.
+  if (!TControlsXml::ReadsWholeElement(*Control, Element, Factory))
+    return AddRawControlFromXML(Element, Holder, Parent, Names);
   TControlBase* Added = Holder.AddControl(std::move(Control), Parent);
   if (Def->RenderAfterXml)
     if (auto* Visual = dynamic_cast<TVisualControl*>(Added))
       Visual->RenderHtml();
   return Added;
+}
+
+TControlBase* TControlCreation::AddRawControlFromXML(const pugi::xml_node& Element, TViewControls& Holder,
+                                                     TContainerControl* Parent, TControlNames& Names)
+{
+  qint32 ControlRole = 0;
+  if (!TControlsXml::ReadRole(Element, ControlRole))
+    ControlRole = 0;
+  auto Raw = std::make_unique<TRawControl>(Holder.ViewRect, ControlRole, Element);
+  // Read as the element is (its own name and bounds), then named and placed
+  // by the paste's rules; the element is written back with what changed.
+  Raw->LoadFromXML(Element, true);
+  QString ControlName = Raw->Name();
+  if (ControlName.isEmpty() || Holder.GetControlByName(ControlName))
+    ControlName = Names.GetNewPluginControlName(UnknownComponentNameBase());
+  Raw->SetName(ControlName);
+  Raw->SetDisplayText(ControlName);
+  return Holder.AddControl(std::move(Raw), Parent);
+}
+
+QString TControlCreation::UnknownComponentNameBase()
+{
+  return QStringLiteral("control");
 }
 
 // ---- The insert factory ----------------------------------------------------------------

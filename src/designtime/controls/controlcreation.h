@@ -117,17 +117,27 @@ public:
   //    when the table says so, refreshes its look.
   // A non-visual control always goes onto the view. A container's children
   // are not read here: the paste adds them with the container as Parent.
-  // Null, and nothing added, for an element without a usable role, a role
-  // the table does not have, and a plug-in element without "ID". A plug-in
-  // "ID" the catalogue does not know throws Shared::ENotFoundError "We
-  // cannot locate the plugin component by the provided ID", before anything
-  // is added.
+  // What the view loader keeps unread is kept here too, so a deletion can
+  // be undone and a cut pasted back whole: an element without a usable role
+  // or of a role the table does not have comes back as a TRawControl
+  // (AddRawControlFromXML), a plug-in element whose component the catalogue
+  // does not know (or that has no "ID") as a plug-in control keeping its
+  // element, an element its role's class would not write back whole
+  // (TControlsXml::ReadsWholeElement) as a TRawControl. Never null.
   // KeepContainerName: a container keeps the element's name when it is free
   // (an undo brings back what was removed, under its own name).
   static TControlBase* AddControlFromXML(const pugi::xml_node& Element, TViewControls& Holder,
                                          TContainerControl* Parent, TControlNames& Names,
                                          const TControlFactory& Factory = TControlFactory::Default(),
                                          bool KeepContainerName = false);
+
+  // The element kept unread as a TRawControl in Parent (null: on the view):
+  // its own name unless that is empty or taken, then a generated one; its
+  // own position and size.
+  static TControlBase* AddRawControlFromXML(const pugi::xml_node& Element, TViewControls& Holder,
+                                            TContainerControl* Parent, TControlNames& Names);
+  // The word of names generated for controls of no known class.
+  static QString UnknownComponentNameBase();
 
   // ---- The insert factory ---------------------------------------------------------
   // A new control of Role chosen in the palette, named by the role's name

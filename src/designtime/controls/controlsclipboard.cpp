@@ -41,13 +41,19 @@ void ReadList(const pugi::xml_node& List, TViewControls& Holder, TContainerContr
               TControlNames& Names, bool IsFrame, bool KeepNames, TControlsClipboard::TPasteResult& Result)
 {
   for (pugi::xml_node Element = List.child("Control"); Element; Element = Element.next_sibling("Control")) {
+    // Elements of no known role come back kept unread (AddControlFromXML),
+    // as the view loader keeps them: a cut or a deletion never loses them.
     qint32 ControlRole = 0;
-    if (!TControlsXml::ReadRole(Element, ControlRole) || !TControlCreation::FindRole(ControlRole))
+    const bool Known = TControlsXml::ReadRole(Element, ControlRole) && TControlCreation::FindRole(ControlRole);
+    const bool NonVisual = Known && Shared::TControlTypes::IsNonVisualControl(ControlRole);
+    if (Inside && NonVisual) {
+      // A paste leaves a container's non-visual children out; an undo puts
+      // back what the container held, as it was read.
+      if (KeepNames)
+        TControlCreation::AddRawControlFromXML(Element, Holder, Parent, Names);
       continue;
-    const bool NonVisual = Shared::TControlTypes::IsNonVisualControl(ControlRole);
-    if (Inside && NonVisual)
-      continue;
-    if (ControlRole == Role::Frame && IsFrame) {
+    }
+    if (Known && ControlRole == Role::Frame && IsFrame) {
       Result.Messages.append(FrameRefusedMessage());
       continue;
     }

@@ -57,7 +57,10 @@ public:
   // one), positions are those of the text. In a frame (IsFrame) frame
   // controls are refused with a message. When anything fails half-way the
   // controls added so far are removed again and Error says why.
-  // KeepNames: containers keep their names too when free (an undo).
+  // Elements of no known role, and plug-in controls of a plug-in that is
+  // not installed, come back kept unread, as a view file keeps them.
+  // KeepNames (an undo): containers keep their names too when free, and a
+  // container's non-visual children come back into it unread.
   static TPasteResult AddControlsFromXML(const QString& Text, TViewControls& Holder, TContainerControl* Target,
                                          TControlNames& Names, bool IsFrame, bool KeepNames = false);
 };

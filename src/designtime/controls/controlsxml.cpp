@@ -22,6 +22,17 @@ namespace Vantaro::Designtime {
 using X = TXmlIO;
 namespace Role = Shared::ControlRole;
 
+namespace {
+
+class TRawBytesWriter : public pugi::xml_writer
+{
+public:
+  QByteArray Bytes;
+  void write(const void* Data, size_t Size) override { Bytes.append(static_cast<const char*>(Data), qsizetype(Size)); }
+};
+
+} // namespace
+
 // ---- Factory ----------------------------------------------------------------------
 
 TControlFactory& TControlFactory::Default()
@@ -73,25 +84,138 @@ bool TControlsXml::AcceptedInContainer(qint32 ControlRole)
   return !Shared::TControlTypes::RoleToControlName(ControlRole).isEmpty();
 }
 
+namespace {
+
+// The child element names of Element, each once, in document order; Twice
+// gets the names that occur more than once.
+QList<QByteArray> ChildNames(const pugi::xml_node& Element, QList<QByteArray>* Twice = nullptr)
+{
+  QList<QByteArray> Names;
+  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling()) {
+    if (Child.type() != pugi::node_element)
+      continue;
+    const QByteArray Name(Child.name());
+    if (!Names.contains(Name))
+      Names.append(Name);
+    else if (Twice && !Twice->contains(Name))
+      Twice->append(Name);
+  }
+  return Names;
+}
+
+// The element a control of Role writes after reading Element (WithName), as
+// bytes; empty when the class cannot read or write it.
+QByteArray Rewritten(qint32 Role, const pugi::xml_node& Element, const QRect& ViewRect,
+                     const TControlFactory& Factory)
+{
+  try {
+    std::unique_ptr<TControlBase> Control = Factory.Create(Role, ViewRect);
+    if (!Control)
+      return QByteArray();
+    Control->LoadFromXML(Element, true);
+    pugi::xml_document Out;
+    Control->SaveToXML(Out);
+    TRawBytesWriter Writer;
+    Out.print(Writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return Writer.Bytes;
+  } catch (const std::exception&) {
+    return QByteArray();
+  }
+}
+
+bool HoldsSomething(const pugi::xml_node& Element)
+{
+  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling()) {
+    if (Child.type() == pugi::node_element)
+      return true;
+    if ((Child.type() == pugi::node_pcdata || Child.type() == pugi::node_cdata) &&
+        !X::Trim(QString::fromUtf8(Child.value())).isEmpty())
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+bool TControlsXml::ReadsWholeElement(const TControlBase& Control, const pugi::xml_node& Element,
+                                     const TControlFactory& Factory)
+{
+  // Plug-in controls keep or read their element by their component; raw
+  // controls keep it as it is.
+  if (dynamic_cast<const TPluginControl*>(&Control) || dynamic_cast<const TRawControl*>(&Control))
+    return true;
+  QList<QByteArray> Twice;
+  const QList<QByteArray> Read = ChildNames(Element, &Twice);
+  // Two values of one name: the class would take one and drop the other.
+  if (!Twice.isEmpty())
+    return false;
+  pugi::xml_document Out;
+  Control.SaveToXML(Out);
+  const QList<QByteArray> Written = ChildNames(Out.document_element());
+  const bool IsContainer = Control.Role() == Role::Container;
+  for (const QByteArray& Name : Read) {
+    if (Written.contains(Name))
+      continue;
+    // A container's children are read by the list, not by the class.
+    if (IsContainer && Name == "Controls")
+      continue;
+    const pugi::xml_node Child = Element.child(Name.constData());
+    if (!HoldsSomething(Child))
+      continue; // nothing to lose
+    // Not written back: either a value the class reads and leaves out at its
+    // default (Hidden "0"), or one it never reads (a button's Text under a
+    // frame's role). Only a value that is read changes what the class writes
+    // when it changes.
+    const QByteArray Base = Rewritten(Control.Role(), Element, Control.ViewRect(), Factory);
+    bool IsRead = false;
+    for (const char* Probe : {"1", "0", "7", "x"}) {
+      for (const bool AsCData : {false, true}) {
+        pugi::xml_document Changed;
+        pugi::xml_node Copy = Changed.append_copy(Element);
+        pugi::xml_node Target = Copy.child(Name.constData());
+        while (Target.first_child())
+          Target.remove_child(Target.first_child());
+        Target.append_child(AsCData ? pugi::node_cdata : pugi::node_pcdata).set_value(Probe);
+        if (Rewritten(Control.Role(), Copy, Control.ViewRect(), Factory) != Base) {
+          IsRead = true;
+          break;
+        }
+      }
+      if (IsRead)
+        break;
+    }
+    if (!IsRead)
+      return false;
+  }
+  return true;
+}
+
 std::unique_ptr<TControlBase> TControlsXml::CreateFromXML(const pugi::xml_node& Element, const QRect& ViewRect,
                                                           bool WithName, bool InsideContainer,
                                                           const TControlFactory& Factory)
 {
+  // An element whose role is no whole number is kept too: dropped here, it
+  // would be gone from the file at the next save, with its text and code.
   qint32 ControlRole = 0;
-  if (!ReadRole(Element, ControlRole))
-    return nullptr;
+  const bool RoleRead = ReadRole(Element, ControlRole);
+  if (!RoleRead)
+    ControlRole = 0;
   const auto KeepRaw = [&] {
     auto Raw = std::make_unique<TRawControl>(ViewRect, ControlRole, Element);
     Raw->LoadFromXML(Element, WithName);
     return Raw;
   };
-  if (InsideContainer && !AcceptedInContainer(ControlRole))
+  if (!RoleRead || (InsideContainer && !AcceptedInContainer(ControlRole)))
     return KeepRaw();
   try {
     std::unique_ptr<TControlBase> Control = Factory.Create(ControlRole, ViewRect);
     if (!Control)
       return KeepRaw();
     Control->LoadFromXML(Element, WithName);
+    // An element holding what its role's class does not read (another
+    // class's values, a second value of one name) stays as it was read.
+    if (!ReadsWholeElement(*Control, Element, Factory))
+      return KeepRaw();
     return Control;
   } catch (const std::exception&) {
     // A class that cannot read its element keeps it unread rather than
@@ -115,8 +239,6 @@ void TControlsXml::LoadControls(const pugi::xml_node& Controls, TViewControls& H
                      {ViewName, Shared::TCompilerXml::MaxContainerNesting}));
   }
   for (pugi::xml_node Element = Controls.child("Control"); Element; Element = Element.next_sibling("Control")) {
-    // An element without a usable role is skipped alone; the controls
-    // after it are still read.
     std::unique_ptr<TControlBase> Control =
       CreateFromXML(Element, Holder.ViewRect, true, Parent != nullptr, Factory);
     if (!Control)

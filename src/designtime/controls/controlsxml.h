@@ -54,19 +54,19 @@ public:
   // Reads the "Control" children of Controls, in document order, into
   // Parent (a container) or, when Parent is null, onto Holder's view.
   //  - An element without a Role attribute, or one that is not a whole
-  //    number, is skipped alone: the elements after it are still read.
-  //  - A role the factory does not know, and one that the list does not
-  //    accept (non-visual roles inside a container), is kept as a
-  //    TRawControl that writes its element back unchanged.
+  //    number, a role the factory does not know, one that the list does not
+  //    accept (non-visual roles inside a container), and an element its
+  //    role's class does not read whole (see ReadsWholeElement) are kept as
+  //    a TRawControl that writes its element back unchanged: a save never
+  //    drops what a view file holds.
   //  - A control whose reading throws is kept raw too: one bad element
   //    never stops a view from opening.
   // Containers read their own lists recursively. Visual controls are
   // redrawn (RenderHtml) after reading.
   static void LoadControls(const pugi::xml_node& Controls, TViewControls& Holder, TContainerControl* Parent,
                            const TControlFactory& Factory);
-  // One control from its element, outside any holder (a paste reads this
-  // way, then names and places it); a TRawControl for roles the factory
-  // does not know; null for an element without a usable role.
+  // One control from its element, outside any holder; a TRawControl for
+  // the elements LoadControls keeps raw; never null.
   static std::unique_ptr<TControlBase> CreateFromXML(const pugi::xml_node& Element, const QRect& ViewRect,
                                                      bool WithName, bool InsideContainer,
                                                      const TControlFactory& Factory);
@@ -75,6 +75,13 @@ public:
   // recording the plug-in of every plug-in control (at any depth) in
   // IncludedAppPlugins of App (when App is not null) first.
   static void SaveControls(const QList<TControlBase*>& Controls, pugi::xml_node Parent, TAppModule* App);
+
+  // False when Element holds a value that Control (just read from it) would
+  // not write back: a child element of a name that occurs twice, or one
+  // that its class never reads (a button's Text under a frame's role).
+  // Values a class reads and leaves out at their default count as read.
+  static bool ReadsWholeElement(const TControlBase& Control, const pugi::xml_node& Element,
+                                const TControlFactory& Factory);
 
   // True for the roles a container's list accepts: the visual roles, 1001
   // and 20000.

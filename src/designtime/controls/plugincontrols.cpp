@@ -435,6 +435,11 @@ void TPluginControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
     FKept.reset();
     FKept.append_copy(Node);
     FKeptItems = IndependentItems();
+    // A paste names the control itself before this read (its place is the
+    // element's): the element's own name is what its kept text says, so a
+    // new name is written back at the next save.
+    if (!WithName)
+      FKeptItems[0].second = X::ReadText(Node, "Name");
     return;
   }
   FKept.reset();

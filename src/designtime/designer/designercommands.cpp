@@ -285,8 +285,11 @@ void TDesignerCommands::Cut()
   Remove();
 }
 
-bool TDesignerCommands::AddControlsFromXML(const QString& Text, TContainerControl* Target, bool KeepNames)
+bool TDesignerCommands::AddControlsFromXML(const QString& Text, TContainerControl* Target, bool KeepNames,
+                                           bool* Added)
 {
+  if (Added)
+    *Added = false;
   TViewDocument* View = FForm->View();
   const TControlsClipboard::TPasteResult Result = TControlsClipboard::AddControlsFromXML(
       Text, View->Controls, Target, FForm->ControlNames(), View->IsFrame(), KeepNames);
@@ -298,6 +301,8 @@ bool TDesignerCommands::AddControlsFromXML(const QString& Text, TContainerContro
     MessageDlg().ShowError(Result.Error);
     return true;
   }
+  if (Added)
+    *Added = true;
   for (TControlBase* Added : Result.Added)
     FForm->AddControlWidgets(Added);
   if (!Result.Added.isEmpty()) {
@@ -343,7 +348,14 @@ void TDesignerCommands::Undo()
   // Back where they were removed from, under their own names.
   TContainerControl* Parent = TControlsUndoList::ParentOf(Item, FForm->View()->Controls);
   FForm->Selection().Clear();
-  AddControlsFromXML(Item.ItemData, Parent, true);
+  // The entry goes only once its controls are back: when they cannot come
+  // back (the error says why) it stays, and the next Undo tries again.
+  bool Restored = false;
+  AddControlsFromXML(Item.ItemData, Parent, true, &Restored);
+  if (!Restored) {
+    UpdateActions();
+    return;
+  }
   FForm->MarkModified(true);
   FUndoList.RemoveUndo();
   UpdateActions();

@@ -81,7 +81,9 @@ private:
   void KeyUp(QKeyEvent* Event);
   // Adds the controls of Text to the surface (their widgets, the selection),
   // shows what the reading says; false when Text is no controls text.
-  bool AddControlsFromXML(const QString& Text, TContainerControl* Target, bool KeepNames);
+  // Added sets whether the text's controls went in (false when the paste
+  // failed and was shown as an error, or the text is no controls text).
+  bool AddControlsFromXML(const QString& Text, TContainerControl* Target, bool KeepNames, bool* Added = nullptr);
   // The common end of the commands that change the selected controls.
   void SelectionChanged(const QList<TControlBase*>& Controls);
   QPoint CursorInPanel() const;

@@ -9,9 +9,11 @@
 #include "designtime/project/xmlio.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QDate>
+#include <QHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <cstring>
@@ -88,6 +90,12 @@ const TViewKind ViewKinds[] = {
   {"Dialogs", "Dialog", "dialog%d", "Loading dialogs...", false, true},
   {"Frames", "Frame", "frame%d", "Loading frames...", true, false},
 };
+
+// The word the compiler names a kind with.
+QString KindWord(const TViewKind& Kind)
+{
+  return Kind.IsFrame ? QStringLiteral("frame") : Kind.IsDialog ? QStringLiteral("dialog") : QStringLiteral("view");
+}
 
 bool IsKind(const TViewDocument& View, const TViewKind& Kind)
 {
@@ -473,12 +481,11 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
   // Everything that can refuse the file is checked before the first folder
   // is created or the first member changes: a foreign or damaged file must
   // not turn into a project that a later save writes over.
-  QFile File(FilePath);
-  if (!File.open(QIODevice::ReadOnly))
+  QByteArray Bytes;
+  QString Reason;
+  if (!Shared::TSysUtils::ReadRegularFile(FilePath, Shared::TSysUtils::MaxProjectFileSize, Bytes, Reason))
     throw Shared::EFileError(Format(Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")),
-                                    {FilePath, File.errorString()}));
-  const QByteArray Bytes = File.readAll();
-  File.close();
+                                    {FilePath, Reason}));
 
   pugi::xml_document Doc;
   QString Error;
@@ -494,6 +501,9 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
   if (!App)
     throw Shared::EXmlError(
       Format(Translate(QStringLiteral("The file \"%s\" is not an app project: it has no \"App\" element.")), {FilePath}));
+  // A name listed under two kinds has one view file: only one of them could
+  // be opened, and the next save would write the project without the other.
+  QHash<QString, const TViewKind*> KindOfName;
   for (const TViewKind& Kind : ViewKinds) {
     const std::vector<pugi::xml_node> Elements = Children(App.child(Kind.Group), Kind.Element);
     for (size_t I = 0; I < Elements.size(); ++I) {
@@ -502,6 +512,13 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
         throw Shared::EXmlError(Format(
           Translate(QStringLiteral("The app project file \"%s\" lists the view name \"%s\", which cannot name a view file.")),
           {FilePath, Name}));
+      const TViewKind* Earlier = KindOfName.value(Name, nullptr);
+      if (Earlier && Earlier != &Kind)
+        throw Shared::EXmlError(Format(
+          Translate(QStringLiteral("The app project file \"%s\" lists \"%s\" both as a %s and as a %s: views, dialogs "
+                                   "and frames need names of their own.")),
+          {FilePath, Name, Translate(KindWord(*Earlier)), Translate(KindWord(Kind))}));
+      KindOfName.insert(Name, &Kind);
     }
   }
 

@@ -7,6 +7,7 @@
 #include "designtime/project/xmlio.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QFile>
@@ -227,11 +228,14 @@ void TViewDocument::LoadFromXML(bool WithName)
     throw Shared::EXmlError(
       Format(Translate(QStringLiteral("\"%s\" is not a valid view name: it cannot name a view file.")), {FName}));
   const QString Path = AppModuleRef->ProjectViewsDirPath() + FName + QLatin1String(".xml");
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly))
+  // Only a regular file of a sane size, as the compiler reads it: a link
+  // to a device would be read without end, a named pipe would wait for ever.
+  QByteArray Bytes;
+  QString Reason;
+  if (!Shared::TSysUtils::ReadRegularFile(Path, Shared::TSysUtils::MaxProjectFileSize, Bytes, Reason))
     throw Shared::EFileError(Format(Translate(QStringLiteral("The view file \"%s\" cannot be read. %s")),
-                                    {Path, File.errorString()}));
-  LoadFromBytes(File.readAll(), Path, WithName);
+                                    {Path, Reason}));
+  LoadFromBytes(Bytes, Path, WithName);
 }
 
 void TViewDocument::LoadFromBytes(const QByteArray& Bytes, const QString& SourceName, bool WithName)

@@ -1,6 +1,9 @@
 #include "designtime/project/xmlio.h"
 
+#include "shared/compilerxml.h"
 #include "shared/exceptions.h"
+#include "shared/i18nmodule.h"
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QFile>
@@ -278,14 +281,31 @@ QString TXmlIO::ReadAttribute(const pugi::xml_node& Node, const char* Name, cons
   return Attribute ? Trim(ToQString(Attribute.value())) : Default;
 }
 
+namespace {
+
+// Every element the model writes is made here. A name that is not a valid
+// element name (a plug-in's property name with a blank, say) would write a
+// file that no reader parses again, and with it a project that refuses to
+// open: the save fails instead, before anything is written.
+pugi::xml_node NewElement(pugi::xml_node Parent, const char* Name)
+{
+  if (!Shared::TCompilerXml::IsValidElementName(QString::fromUtf8(Name)))
+    throw Shared::EXmlError(Shared::Format(
+      Shared::Translate(QStringLiteral("\"%s\" cannot be an XML element name: nothing was written.")),
+      {QString::fromUtf8(Name)}));
+  return Parent.append_child(Name);
+}
+
+} // namespace
+
 pugi::xml_node TXmlIO::AddElement(pugi::xml_node Parent, const char* Name)
 {
-  return Parent.append_child(Name);
+  return NewElement(Parent, Name);
 }
 
 pugi::xml_node TXmlIO::WriteText(pugi::xml_node Parent, const char* Name, const QString& Value)
 {
-  pugi::xml_node Element = Parent.append_child(Name);
+  pugi::xml_node Element = NewElement(Parent, Name);
   if (!Value.isEmpty())
     Element.append_child(pugi::node_pcdata).set_value(Value.toUtf8().constData());
   return Element;
@@ -313,7 +333,7 @@ void TXmlIO::SetElementCData(pugi::xml_node Element, const QString& Value)
 
 pugi::xml_node TXmlIO::WriteCData(pugi::xml_node Parent, const char* Name, const QString& Value)
 {
-  pugi::xml_node Element = Parent.append_child(Name);
+  pugi::xml_node Element = NewElement(Parent, Name);
   SetElementCData(Element, Value);
   return Element;
 }
@@ -426,13 +446,14 @@ bool TXmlIO::LoadFromString(pugi::xml_document& Doc, const QString& Text, QStrin
 
 bool TXmlIO::LoadFromFile(pugi::xml_document& Doc, const QString& FilePath, QString* ErrorMsg)
 {
-  QFile File(FilePath);
-  if (!File.open(QIODevice::ReadOnly)) {
+  QByteArray Bytes;
+  QString Reason;
+  if (!Shared::TSysUtils::ReadRegularFile(FilePath, Shared::TSysUtils::MaxProjectFileSize, Bytes, Reason)) {
     if (ErrorMsg)
-      *ErrorMsg = Shared::Format(QStringLiteral("Cannot open file \"%s\". %s"), {FilePath, File.errorString()});
+      *ErrorMsg = Shared::Format(QStringLiteral("Cannot open file \"%s\". %s"), {FilePath, Reason});
     return false;
   }
-  return LoadFromBytes(Doc, File.readAll(), ErrorMsg);
+  return LoadFromBytes(Doc, Bytes, ErrorMsg);
 }
 
 } // namespace Vantaro::Designtime
