@@ -9,6 +9,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
 #include "designtime/shell/appsmodule.h"
+#include "designtime/shell/busyoperations.h"
 #include "designtime/shell/dockutils.h"
 #include "designtime/shell/formutils.h"
 #include "designtime/shell/helppanel.h"
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
@@ -287,17 +289,38 @@ void TAppSearchDockForm::StartSearch()
   FResultsLabel->setText(Translate(QStringLiteral("Search results")));
   FSearchResultLabel->setText(Translate(QStringLiteral("Search result editor")));
   UpdateReplaceButtons();
-  const TWaitCursor busy;
+  const TWaitCursor waitCursor;
   TAppModule* app = FAppModuleRef;
+  const QString appGUID = app->GUID();
+  // The run lets messages through after every item: registered for its
+  // whole length (the messages at its end included), closing this app or
+  // the program asks to cancel it and closes once it has returned, instead
+  // of freeing the app and this panel under it.
+  FCancelledForClose = false;
+  const QPointer<TAppSearchDockForm> alive(this);
+  TBusyOperation operation(TBusyOperations::Program(),
+                           Format(Translate(QStringLiteral("Search in %s")), {app->AppName()}), [this, alive] {
+                             if (!alive)
+                               return;
+                             FCancelSearch = true;
+                             FCancelledForClose = true;
+                           });
   app->InTextSearch = true;
-  const bool finished = TAppTextSearch::Search(app, options, FResults, [this] {
+  const bool finished = TAppTextSearch::Search(app, options, FResults, [this, alive] {
     // Hits appear as they are found.
     for (int i = FResultsListBox->count(); i < FResults.size(); ++i)
       FResultsListBox->addItem(FResults.at(i).LineText());
     QCoreApplication::processEvents();
-    return !FCancelSearch;
+    return alive && !FCancelSearch;
   });
-  app->InTextSearch = false;
+  // Both are kept by the registration; looked up again all the same, as
+  // nothing held across the messages above is trusted blindly.
+  if (AppsModule)
+    for (TAppModule* open : AppsModule->AppsList())
+      if (open->GUID() == appGUID)
+        open->InTextSearch = false;
+  if (!alive)
+    return;
   for (int i = FResultsListBox->count(); i < FResults.size(); ++i)
     FResultsListBox->addItem(FResults.at(i).LineText());
   EndSearch(!finished);
@@ -310,10 +333,14 @@ void TAppSearchDockForm::EndSearch(bool Cancelled)
   FSearchButton->setEnabled(true);
   FSearchButton->setText(Translate(QStringLiteral("Search")));
   UpdateReplaceButtons();
+  // Cancelled because the app or the program closes: nothing to tell.
+  const bool quiet = FCancelledForClose;
+  FCancelledForClose = false;
   if (Cancelled) {
     FSearchLabel->setText(Translate(QStringLiteral("Search text")));
     FSearchResultLabel->setText(Translate(QStringLiteral("Search result editor")));
-    MessageDlg().ShowInformation(QStringLiteral("The search has been cancelled!"));
+    if (!quiet)
+      MessageDlg().ShowInformation(QStringLiteral("The search has been cancelled!"));
   }
   if (!FResults.isEmpty()) {
     ShowResultsCount();
