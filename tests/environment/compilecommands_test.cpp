@@ -12,6 +12,7 @@
 #include "designtime/shell/compilecommands.h"
 #include "designtime/widgets/dockutils.h"
 #include "designtime/shell/mainwindow.h"
+#include "designtime/widgets/messagedialog.h"
 #include "designtime/widgets/messagespanel.h"
 #include "designtime/widgets/pagehost.h"
 #include "designtime/widgets/progresswindow.h"
@@ -25,6 +26,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QAbstractButton>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -434,6 +439,57 @@ TEST_F(CompileCommandsTest, ClosingTheAppOrTheProgramDuringACompileCancelsItFirs
     }
     Commands->OnCompilerCreated = nullptr;
   }
+}
+
+TEST_F(CompileCommandsTest, TheCloseQuestionDuringACompileStaysAboveItsProgressWindow)
+{
+  TAppModule* app = OpenExample();
+  // The program's own message box for this test: the question is a real
+  // modal window, as the user sees it.
+  Vantaro::Shared::I18nModule->SetMessageDlg(std::make_unique<TWidgetMessageDialog>());
+  Dialog = nullptr;
+  bool asked = false, progressOverQuestion = true, progressAfterwards = false;
+  QElapsedTimer clock;
+  Commands->OnCompilerCreated = [&](TCompileCommands*, Vantaro::Shared::TCompilerModule* Compiler) {
+    clock.start();
+    const auto status = Compiler->OnCompilerStatus;
+    Compiler->OnCompilerStatus = [&, status](Vantaro::Shared::TCompilerModule* Sender, const QString& Msg,
+                                             bool& Cancel) {
+      if (!asked) {
+        asked = true;
+        // The question stays open past the progress window's 2.5 s; then
+        // the user reads it and says No.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          if (!box || clock.elapsed() < 3200)
+            return;
+          answer.stop();
+          progressOverQuestion = Commands->AppCompileProgressForm()->isVisible();
+          for (QAbstractButton* button : box->buttons())
+            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("No"))
+              button->click();
+        });
+        answer.start(20);
+        QTest::mouseClick(AppsModule->DockPanelOf(app)->findChild<QAbstractButton*>(
+                              QStringLiteral("qt_dockwidget_closebutton")),
+                          Qt::LeftButton);
+        // Once answered, the window comes.
+        progressAfterwards = WaitUntil([&] { return Commands->AppCompileProgressForm()->isVisible(); }, 1000);
+        Commands->AppCompileProgressForm()->CancelButton()->click();
+      }
+      status(Sender, Msg, Cancel);
+    };
+  };
+  ASSERT_TRUE(Trigger("CompileAppAction"));
+  auto scripted = std::make_unique<Vantaro::Tests::TScriptedMessageDialog>();
+  Dialog = scripted.get();
+  Vantaro::Shared::I18nModule->SetMessageDlg(std::move(scripted));
+  ASSERT_TRUE(asked);
+  EXPECT_FALSE(progressOverQuestion) << "the progress window does not come up over the question";
+  EXPECT_TRUE(progressAfterwards);
+  EXPECT_TRUE(AppsModule->AppsList().contains(app));
+  EXPECT_TRUE(CompilationLines().contains(QStringLiteral("Build cancelled.")));
 }
 
 TEST_F(CompileCommandsTest, PortInUseIsReportedAndLeavesNoHalfOpenDebuggerPanel)

@@ -1,12 +1,15 @@
 // The File commands of the main window: New, Open... and the opening of
 // several files with its progress window, the Recents menu, Save, Save as,
 // Save all, Close, Close others, Close all and Exit, with their enabling.
+#include "designtime/designer/designresizer.h"
+#include "designtime/designer/viewdesignerform.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/widgets/busyoperations.h"
 #include "designtime/widgets/dockutils.h"
 #include "designtime/shell/mainwindow.h"
+#include "designtime/widgets/messagedialog.h"
 #include "designtime/widgets/progresswindow.h"
 #include "environment/mainwindowtesting.h"
 
@@ -14,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTest>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -305,3 +310,52 @@ TEST_F(FileCommandsTest, SaveAllSavesEveryAppAndCloseOthersKeepsTheCurrentAndRef
 }
 
 } // namespace
+
+TEST_F(FileCommandsTest, AfterASaveErrorIsDismissedCtrlSOnTheDesignerSavesAgain)
+{
+  TAppModule* app = Open(CopyExample());
+  ASSERT_NE(app, nullptr);
+  TViewDesignerForm* surface = AppsModule->DockFormOf(app)->ViewDesigner(app->CurrentView());
+  ASSERT_TRUE(WaitUntil([surface] { return surface->isVisible(); }, 2000));
+  Window->activateWindow();
+  ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000));
+  QTest::mouseClick(surface->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_TRUE(WaitUntil([surface] { return surface->Resizer()->hasFocus(); }, 2000));
+  app->GetViewByName(QStringLiteral("Main"))->EventOnShow = QStringLiteral("changed();");
+  app->GetViewByName(QStringLiteral("Main"))->IsModified = true;
+  app->SetIsModified(true);
+  // The views folder is gone: the save fails with its message, in the
+  // program's own message box, which the user dismisses.
+  const QString views = QFileInfo(app->FilePath()).absolutePath() + QStringLiteral("/__project/views");
+  ASSERT_TRUE(QDir(views).removeRecursively());
+  Vantaro::Shared::I18nModule->SetMessageDlg(std::make_unique<TWidgetMessageDialog>());
+  Dialog = nullptr;
+  QStringList shown;
+  QTimer dismiss;
+  QObject::connect(&dismiss, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown.append(box->text());
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+  });
+  dismiss.start(50);
+  const auto pressCtrlS = [this] {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Window.get();
+    QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+  };
+  pressCtrlS();
+  ASSERT_EQ(shown.size(), 1) << "the save failed with its message";
+  EXPECT_TRUE(app->IsModified());
+  // The folder is back; Ctrl+S right away, without a click anywhere.
+  ASSERT_TRUE(QDir().mkpath(views));
+  // The keys are the designer's again, as they were before the box.
+  EXPECT_TRUE(WaitUntil([surface] { return QApplication::focusWidget() == surface->Resizer(); }, 1000));
+  pressCtrlS();
+  dismiss.stop();
+  auto scripted = std::make_unique<Vantaro::Tests::TScriptedMessageDialog>();
+  Dialog = scripted.get();
+  Vantaro::Shared::I18nModule->SetMessageDlg(std::move(scripted));
+  EXPECT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(app->IsModified()) << "saved";
+  EXPECT_TRUE(FileBytes(views + QStringLiteral("/Main.xml")).contains("changed();"));
+}

@@ -13,6 +13,7 @@
 
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWebEngineView>
 
@@ -164,6 +165,33 @@ TEST_F(TFileEditorDocumentsTest, TheHelpButtonShowsTheCodeEditorsPage)
   QTest::mouseClick(form->ActionToolBar()->widgetForAction(form->HelpAction()), Qt::LeftButton);
   ASSERT_NE(ProgramHelpDockForm, nullptr);
   EXPECT_TRUE(WaitForDocument(*ProgramHelpDockForm->BrowserForm(), QStringLiteral("/Help/en-US/ide-code-editor.html")));
+}
+
+TEST_F(TFileEditorDocumentsTest, ClosingADocumentWhileItsSaveWaitsForThePageIsRefused)
+{
+  const QString path = HomePath() + QStringLiteral("/site.css");
+  WriteTextFile(path, QStringLiteral("body {}\n"));
+  Window->OpenAppOrFile(path);
+  ASSERT_EQ(Window->FileDocuments()->Documents().size(), 1);
+  TFileEditorDocument* document = Window->FileDocuments()->Documents().first();
+  ASSERT_TRUE(WaitLoaded(document));
+  Type(document, QStringLiteral("a{}"));
+  ASSERT_TRUE(WaitUntil([&] { return document->IsModified(); }));
+  // The close comes while the save waits for the page's text; "No" would
+  // close it without saving and free it under the save.
+  Dialog->Answers = {Vantaro::Shared::ModalResult::No};
+  bool tried = false, closed = true;
+  QTimer::singleShot(0, Window.get(), [&] {
+    tried = true;
+    closed = document->DockPanel()->Close();
+  });
+  EXPECT_TRUE(document->Save());
+  ASSERT_TRUE(tried);
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << "refused without a question";
+  EXPECT_EQ(Window->FileDocuments()->Documents().size(), 1);
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_TRUE(ReadBytes(path).contains("a{}"));
 }
 
 } // namespace

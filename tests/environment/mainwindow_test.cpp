@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, StartupUpdateCheckRunsThreeSecondsInAndShowsTheNewRelease
   struct TCase
   {
     const char* Name;
-    int Outcome; // 1 newer release, 0 none, -1 the check throws
+    int Outcome; // 1 newer release, 0 none, -1 the check throws, -2 the check could not be made
     QStringList Lines;
     bool DialogShown;
   };
@@ -185,7 +185,16 @@ TEST_F(MainWindowTest, StartupUpdateCheckRunsThreeSecondsInAndShowsTheNewRelease
        0,
        {QStringLiteral("Searching for new releases..."), QStringLiteral("Congrats! You are using the latest release!")},
        false},
-      {"a failing check", -1, {QStringLiteral("Searching for new releases...")}, false},
+      {"a failing check",
+       -1,
+       {QStringLiteral("Searching for new releases..."),
+        QStringLiteral("The search for new releases could not be made: offline")},
+       false},
+      {"no server to ask: no congratulations",
+       -2,
+       {QStringLiteral("Searching for new releases..."),
+        QStringLiteral("The search for new releases could not be made: Host www.quorvel.com not found")},
+       false},
   };
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.Name);
@@ -193,10 +202,16 @@ TEST_F(MainWindowTest, StartupUpdateCheckRunsThreeSecondsInAndShowsTheNewRelease
     ProgramConfig->Behaviour.CheckForNewReleasesAtStart = true;
     auto window = std::make_unique<TVtIdeMainForm>();
     int checks = 0;
-    window->SetNewReleaseCheck([&checks, &test] {
+    bool busyDuringCheck = false;
+    TVtIdeMainForm* shown = window.get();
+    window->SetNewReleaseCheck([&checks, &test, &busyDuringCheck, shown](QString& Error) {
       ++checks;
-      if (test.Outcome < 0)
+      // The check waits for the server with the event loop running.
+      busyDuringCheck = shown->BusyOperations()->Captions() == QStringList{QStringLiteral("Search for new releases")};
+      if (test.Outcome == -1)
         throw std::runtime_error("offline");
+      if (test.Outcome == -2)
+        Error = QStringLiteral("Host www.quorvel.com not found");
       return test.Outcome == 1;
     });
     // The dialog fetches the release history from the (unreachable) release
@@ -220,6 +235,7 @@ TEST_F(MainWindowTest, StartupUpdateCheckRunsThreeSecondsInAndShowsTheNewRelease
       WaitUntil([&] { return !Dialog->Texts.isEmpty() && !QApplication::activeModalWidget(); }, 5000);
     watcher.stop();
     EXPECT_EQ(MessageLines(QStringLiteral("Information")).mid(3), test.Lines);
+    EXPECT_TRUE(busyDuringCheck);
     EXPECT_EQ(dialogShown, test.DialogShown);
     EXPECT_EQ(Dialog->Texts.size(), test.DialogShown ? 1 : 0) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
     if (test.DialogShown)
@@ -228,17 +244,51 @@ TEST_F(MainWindowTest, StartupUpdateCheckRunsThreeSecondsInAndShowsTheNewRelease
   }
 }
 
-TEST_F(MainWindowTest, CheckForUpdatesCommandSaysWhenThisIsTheLatestRelease)
+TEST_F(MainWindowTest, CheckForUpdatesCommandSaysWhenTheCheckCouldNotBeMade)
 {
-  // The fixture's release server is a closed port: no newer release.
+  // The fixture's release server is a closed port: there is no answer, and
+  // so no "latest version" either.
   ProgramConfig->Behaviour.ShowWelcomePage = false;
   auto window = Start();
   QAction* check = window->Action(QStringLiteral("CheckForUpdatesAction"));
   ASSERT_TRUE(WaitUntil([check] { return check->isEnabled(); }, 2000));
   check->trigger();
-  EXPECT_EQ(Dialog->Texts,
-            QStringList{QStringLiteral("Congratulations! You are using the latest version of the product.")});
+  ASSERT_EQ(Dialog->Texts.size(), 1);
+  const QString prefix = QStringLiteral("\rSorry, an error occurs and the program cannot search for new releases.\r\r"
+                                        "Please, check if your computer is connected to Internet.\r\rError message:\r\r");
+  EXPECT_TRUE(Dialog->Texts.constFirst().startsWith(prefix)) << Dialog->Texts.constFirst().toStdString();
+  EXPECT_GT(Dialog->Texts.constFirst().size(), prefix.size()) << "with the reason";
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no new-release dialog";
+  window->close();
+}
+
+TEST_F(MainWindowTest, MovingTheMouseSidewaysOverTheWelcomePageCancelsTheStartupCheck)
+{
+  ProgramConfig->Behaviour.CheckForNewReleasesAtStart = true;
+  ProgramConfig->Behaviour.ShowWelcomePage = true;
+  auto window = std::make_unique<TVtIdeMainForm>();
+  int checks = 0;
+  window->SetNewReleaseCheck([&checks](QString&) {
+    ++checks;
+    return false;
+  });
+  window->show();
+  // The welcome page's web view takes the moves over most of the dock site.
+  QWidget* page = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (QWidget* widget : window->ProgramWelcomeDockPanel()->findChildren<QWidget*>())
+          if (widget->parentWidget() && QByteArray(widget->parentWidget()->metaObject()->className()) == "QWebEngineView" &&
+              widget->isVisible())
+            page = widget;
+        return page != nullptr;
+      },
+      2500));
+  QTest::mouseMove(page, QPoint(100, 100));
+  QTest::mouseMove(page, QPoint(160, 100));
+  WaitUntil([] { return false; }, 3500);
+  EXPECT_EQ(checks, 0) << "the user is at work: no check on this start";
+  EXPECT_FALSE(MessageLines(QStringLiteral("Information")).contains(QStringLiteral("Searching for new releases...")));
   window->close();
 }
 

@@ -2,6 +2,10 @@
 // server: the published date decides, every failure is "no newer release",
 // and the new-release dialog fetches the history, saves the installer only
 // once it has fully arrived and removes the chosen file on cancel.
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/appsmodule.h"
+#include "designtime/widgets/busyoperations.h"
+#include "designtime/shell/mainwindow.h"
 #include "designtime/shell/updatecheck.h"
 #include "environmenttesting.h"
 
@@ -14,6 +18,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <utility>
 
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
@@ -132,11 +139,19 @@ TEST_F(TUpdateCheckTest, OnlyALaterPublishedDateIsANewRelease)
       << Server.Requests.constFirst().toStdString();
 }
 
-TEST_F(TUpdateCheckTest, AFailedCheckIsNoNewRelease)
+TEST_F(TUpdateCheckTest, AFailedCheckIsNoNewReleaseAndSaysWhy)
 {
-  // An HTTP error whose body would otherwise read as a newer date.
-  Server.Routes[QStringLiteral("/release/version.txt")] = {500, QByteArray("(1/1/2030)")};
-  EXPECT_FALSE(TProgramServerUtils::NewProgramVersionExists());
+  QString error = QStringLiteral("stale");
+  Server.Routes[QStringLiteral("/release/version.txt")] = {200, QByteArray("Vantaro 2026.24 (8/22/2026)")};
+  EXPECT_FALSE(TProgramServerUtils::NewProgramVersionExists(&error));
+  EXPECT_TRUE(error.isEmpty()) << "a check made: " << error.toStdString();
+  // An HTTP error whose body would otherwise read as a newer date; a page
+  // that is no version text.
+  for (const auto& [status, body] : {std::pair{500, QByteArray("(1/1/2030)")}, std::pair{200, QByteArray("<html>")}}) {
+    Server.Routes[QStringLiteral("/release/version.txt")] = {status, body};
+    EXPECT_FALSE(TProgramServerUtils::NewProgramVersionExists(&error));
+    EXPECT_FALSE(error.isEmpty()) << status;
+  }
   // Nobody listening.
   QTcpServer closed;
   ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
@@ -144,6 +159,55 @@ TEST_F(TUpdateCheckTest, AFailedCheckIsNoNewRelease)
   closed.close();
   TProgramServerUtils::SetServerBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
   EXPECT_FALSE(TProgramServerUtils::NewProgramVersionExists());
+  EXPECT_FALSE(TProgramServerUtils::NewProgramVersionExists(&error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(TUpdateCheckTest, TheCheckCommandWaitsAsABusyOperationAndTellsTheLatestReleaseOnlyFromAnAnswer)
+{
+  Vantaro::Shared::ProgramConfig->Behaviour.ShowWelcomePage = false;
+  const QString project = HomePath() + QStringLiteral("/Projects/Hello");
+  ASSERT_TRUE(Vantaro::Shared::TSysUtils::CopyDirectory(QStringLiteral(VANTARO_SOURCE_DIR "/examples/Hello"), project));
+  TVtIdeMainForm window;
+  ASSERT_TRUE(window.Created());
+  window.show();
+  QCoreApplication::processEvents();
+
+  // The latest release.
+  Server.Routes[QStringLiteral("/release/version.txt")] = {200, QByteArray("Vantaro 2026.24 (8/22/2026)")};
+  window.CheckForUpdates();
+  EXPECT_EQ(Dialog->Texts,
+            QStringList{QStringLiteral("Congratulations! You are using the latest version of the product.")});
+
+  // A server that stalls: the wait lets messages through, and meanwhile a
+  // second start's request to open a project waits for it, as a close does.
+  Dialog->Texts.clear();
+  Server.Routes[QStringLiteral("/release/version.txt")] = {200, QByteArray("Vantaro"), true};
+  bool busy = false, openedDuringCheck = true;
+  QTimer::singleShot(300, &window, [&] {
+    busy = window.BusyOperations()->Captions() == QStringList{QStringLiteral("Search for new releases")};
+    window.JvAppInstancesCmdLineReceived({project + QStringLiteral("/Hello.kov")});
+    openedDuringCheck = !AppsModule->AppsList().isEmpty();
+    // Closing now asks to cancel the check; No keeps it going.
+    Dialog->Answers = {Vantaro::Shared::ModalResult::No};
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    // What the close's Yes does: the check stops at once.
+    window.BusyOperations()->CancelAll();
+  });
+  QElapsedTimer clock;
+  clock.start();
+  window.CheckForUpdates();
+  EXPECT_LT(clock.elapsed(), 4000) << "cancelled, not timed out";
+  EXPECT_TRUE(busy);
+  EXPECT_FALSE(openedDuringCheck);
+  ASSERT_EQ(Dialog->Texts.size(), 1) << "a cancelled check says nothing more: " << Dialog->Texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Dialog->Texts.constFirst(),
+            QStringLiteral("Search for new releases is still running. Do you want to cancel it and close the program?"));
+  EXPECT_TRUE(WaitUntil([] { return AppsModule->AppsList().size() == 1; }, 5000)) << "opened once the check ended";
+  for (TAppModule* app : AppsModule->AppsList())
+    app->SetIsModified(false);
+  window.close();
 }
 
 TEST_F(TUpdateCheckTest, DialogShowsTheHistoryAndSavesTheWholeInstaller)

@@ -48,6 +48,17 @@ bool TAITaskRun::IsRunning(TAITask Task, TAIProvider Provider)
   return Provider == TAIProvider::Ollama ? OllamaAITools->TaskIsRunning(Task) : OpenAITools->TaskIsRunning(Task);
 }
 
+void TAITaskRun::Cancel(TAITask Task, TAIProvider Provider)
+{
+  if (!IsRunning(Task, Provider))
+    return;
+  PressOf(Task, Provider).Cancelled = true;
+  if (Provider == TAIProvider::Ollama)
+    OllamaAITools->Cancel(Task);
+  else
+    OpenAITools->Cancel(Task);
+}
+
 TAITaskRun::TOutcome TAITaskRun::Run(TAITask Task, TAIProvider Provider, const QString& Prompt,
                                      const THandlers& Handlers)
 {
@@ -66,13 +77,9 @@ TAITaskRun::TOutcome TAITaskRun::Run(TAITask Task, TAIProvider Provider, const Q
   if (IsRunning(Task, Provider)) {
     if (Handlers.Cancelling)
       Handlers.Cancelling();
-    press.Cancelled = true;
-    if (Provider == TAIProvider::Ollama) {
-      OllamaAITools->Cancel(Task);
+    Cancel(Task, Provider);
+    if (Provider == TAIProvider::Ollama)
       QCoreApplication::processEvents();
-    } else {
-      OpenAITools->Cancel(Task);
-    }
     return TOutcome::CancelPressed;
   }
 

@@ -48,6 +48,9 @@ public:
   static TOutcome Run(TAITask Task, TAIProvider Provider, const QString& Prompt, const THandlers& Handlers);
   // True while the task runs, or starts, on Provider.
   static bool IsRunning(TAITask Task, TAIProvider Provider);
+  // Cancels the run of the task on Provider, as a press of its button does,
+  // without the press's handlers; nothing when none runs.
+  static void Cancel(TAITask Task, TAIProvider Provider);
 };
 
 } // namespace Vantaro::Designtime

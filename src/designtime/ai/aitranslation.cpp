@@ -2,6 +2,7 @@
 
 #include "designtime/ai/aiclientholders.h"
 #include "designtime/ai/aitaskrun.h"
+#include "designtime/widgets/busyoperations.h"
 #include "designtime/widgets/formutils.h"
 #include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTextCursor>
+
+#include <optional>
 
 namespace Vantaro::Designtime {
 
@@ -111,6 +114,15 @@ void TAITranslation::Execute()
     show(originalText);
     MessageDlg().ShowWarning(Message);
   };
+  // A press that starts a run lets messages through until the answer is
+  // stored: registered for that whole time, closing the app or the program
+  // asks to cancel the run and closes once it has returned, instead of
+  // freeing the panel and the app the answer is stored into under it. A
+  // press that cancels the run under way holds nothing.
+  std::optional<TBusyOperation> operation;
+  if (!TAITaskRun::IsRunning(TAITask::Translation, provider))
+    operation.emplace(TBusyOperations::Program(), Translate(QStringLiteral("AI translation")),
+                      [provider] { TAITaskRun::Cancel(TAITask::Translation, provider); });
   const bool nested = FTranslating;
   FTranslating = true;
   const TAITaskRun::TOutcome outcome = TAITaskRun::Run(TAITask::Translation, provider, prompt, handlers);

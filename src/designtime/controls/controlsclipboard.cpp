@@ -6,7 +6,6 @@
 #include "designtime/controls/controlcreation.h"
 #include "designtime/controls/controlsxml.h"
 #include "designtime/controls/viewcontrols.h"
-#include "shared/compilerxml.h"
 #include "shared/controltypes.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"

@@ -139,51 +139,49 @@ bool TAppTextSearch::Search(TAppModule* App, const TTextSearchOptions& Options, 
   base.SearchQuery = Options.Text.trimmed();
   base.WholeWords = Options.WholeWords;
   base.CaseSensitive = Options.CaseSensitive;
-  // One item visited: a hit when Text matches; false when stopped.
-  const auto visit = [&](const QString& Text, TTextSearchResultData Hit) {
-    if (expression.match(Text).hasMatch())
-      Hits.append(Hit);
-    return !Progress || Progress();
+  // Every item is taken first, with no message let through: Progress may
+  // let the user remove a control or a view, or close the app, and nothing
+  // of the app may be held while it runs. The texts are shared copies, so
+  // this costs little even for a large app.
+  struct TItem
+  {
+    QString Text;
+    TTextSearchResultData Hit;
   };
-  const auto hit = [&base](TKind Kind, const QString& Name, TSearchEditorFlavor Flavor) {
+  QList<TItem> items;
+  const auto visit = [&](const QString& Text, TKind Kind, const QString& Name, TSearchEditorFlavor Flavor) {
     TTextSearchResultData result = base;
     result.Kind = Kind;
     result.Name = Name;
     result.EditorFlavor = Flavor;
-    return result;
+    items.append({Text, std::move(result)});
   };
 
   // 1. The app: its events, its style, its meta tags.
   for (const TAppModule::TEventInfo& event : TAppModule::AppEvents())
-    if (!visit(App->*event.Member, hit(TKind::AppEvent, QLatin1String(event.Property), TSearchEditorFlavor::sefJavaScript)))
-      return false;
-  if (!visit(App->Style, hit(TKind::AppProperty, QStringLiteral("Style"), TSearchEditorFlavor::sefCss)) ||
-      !visit(App->Metatags, hit(TKind::AppProperty, QStringLiteral("Metatags"), TSearchEditorFlavor::sefHtml)))
-    return false;
+    visit(App->*event.Member, TKind::AppEvent, QLatin1String(event.Property), TSearchEditorFlavor::sefJavaScript);
+  visit(App->Style, TKind::AppProperty, QStringLiteral("Style"), TSearchEditorFlavor::sefCss);
+  visit(App->Metatags, TKind::AppProperty, QStringLiteral("Metatags"), TSearchEditorFlavor::sefHtml);
   // 2. The user functions.
   for (const auto& function : App->AppFunctions)
-    if (!visit(function->Code, hit(TKind::UserFunction, function->Name, TSearchEditorFlavor::sefJavaScript)))
-      return false;
+    visit(function->Code, TKind::UserFunction, function->Name, TSearchEditorFlavor::sefJavaScript);
   // 3. Every view, frame and dialog: its events, then its controls, the
   // containers included (their own events are code like any other).
   for (const auto& owned : App->ViewsList()) {
-    TViewDocument* view = owned.get();
+    const TViewDocument* view = owned.get();
     base.ViewName = view->Name();
     base.InDialog = view->IsDialog();
     base.InFrame = view->IsFrame() && !view->IsDialog();
     for (const TViewDocument::TEventInfo& event : TViewDocument::Events())
-      if (!visit(view->*event.Member, hit(TKind::ViewEvent, QLatin1String(event.Property), TSearchEditorFlavor::sefJavaScript)))
-        return false;
+      visit(view->*event.Member, TKind::ViewEvent, QLatin1String(event.Property), TSearchEditorFlavor::sefJavaScript);
     for (TControlBase* control : view->Controls.AllControls()) {
       base.ControlName = control->Name();
       if (auto* plugin = dynamic_cast<TPluginControl*>(control)) {
         base.IsVisualPlugin = dynamic_cast<TPluginVisualControl*>(plugin) != nullptr;
         for (const QString& name : PluginNames(*plugin, true))
-          if (!visit(plugin->GetCompEventCode(name), hit(TKind::PluginEvent, name, TSearchEditorFlavor::sefJavaScript)))
-            return false;
+          visit(plugin->GetCompEventCode(name), TKind::PluginEvent, name, TSearchEditorFlavor::sefJavaScript);
         for (const QString& name : PluginNames(*plugin, false))
-          if (!visit(plugin->GetCompPropValue(name), hit(TKind::PluginProperty, name, TSearchEditorFlavor::sefHtml)))
-            return false;
+          visit(plugin->GetCompPropValue(name), TKind::PluginProperty, name, TSearchEditorFlavor::sefHtml);
         base.IsVisualPlugin = false;
         continue;
       }
@@ -191,18 +189,23 @@ bool TAppTextSearch::Search(TAppModule* App, const TTextSearchOptions& Options, 
         // The name is the control's identity, not a text of the app.
         if (property->Name == QLatin1String("Name") || property->IsReadOnly())
           continue;
-        if (property->Kind == TPropertyKind::Event) {
-          if (!visit(control->GetPropValue(property->Name).toString(),
-                     hit(TKind::ControlEvent, property->Name, TSearchEditorFlavor::sefJavaScript)))
-            return false;
-        } else if (property->Kind == TPropertyKind::Text) {
-          if (!visit(control->GetPropValue(property->Name).toString(),
-                     hit(TKind::ControlProperty, property->Name, FlavorOfProperty(*property))))
-            return false;
-        }
+        if (property->Kind == TPropertyKind::Event)
+          visit(control->GetPropValue(property->Name).toString(), TKind::ControlEvent, property->Name,
+                TSearchEditorFlavor::sefJavaScript);
+        else if (property->Kind == TPropertyKind::Text)
+          visit(control->GetPropValue(property->Name).toString(), TKind::ControlProperty, property->Name,
+                FlavorOfProperty(*property));
       }
     }
     base.ControlName.clear();
+  }
+
+  // Then the matching, one item at a time, letting messages through.
+  for (const TItem& item : std::as_const(items)) {
+    if (expression.match(item.Text).hasMatch())
+      Hits.append(item.Hit);
+    if (Progress && !Progress())
+      return false;
   }
   return true;
 }

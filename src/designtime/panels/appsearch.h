@@ -81,7 +81,8 @@ public:
   // Called after every item visited; returning false stops the search.
   using TProgressProc = std::function<bool()>;
   // Appends one record per hit to Hits, in visiting order. False when
-  // Progress stopped it.
+  // Progress stopped it. App is read before Progress is first called and
+  // never after: Progress may let messages through that change or free it.
   static bool Search(TAppModule* App, const TTextSearchOptions& Options, QList<TTextSearchResultData>& Hits,
                      const TProgressProc& Progress = {});
 

@@ -8,6 +8,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
 #include "designtime/project/openapps.h"
+#include "designtime/widgets/busyoperations.h"
 #include "designtime/widgets/dockutils.h"
 #include "designtime/widgets/formutils.h"
 #include "designtime/widgets/helpservice.h"
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
@@ -238,17 +240,38 @@ void TAppSearchDockForm::StartSearch()
   FSearchButton->setText(Translate(QStringLiteral("Cancel")));
   FResultsLabel->setText(Translate(QStringLiteral("Search results")));
   FSearchResultLabel->setText(Translate(QStringLiteral("Search result editor")));
-  const TWaitCursor busy;
+  const TWaitCursor waitCursor;
   TAppModule* app = FAppModuleRef;
+  const QString appGUID = app->GUID();
+  // The run lets messages through after every item: registered for its
+  // whole length (the messages at its end included), closing this app or
+  // the program asks to cancel it and closes once it has returned, instead
+  // of freeing the app and this panel under it.
+  FCancelledForClose = false;
+  const QPointer<TAppSearchDockForm> alive(this);
+  TBusyOperation operation(TBusyOperations::Program(),
+                           Format(Translate(QStringLiteral("Search in %s")), {app->AppName()}), [this, alive] {
+                             if (!alive)
+                               return;
+                             FCancelSearch = true;
+                             FCancelledForClose = true;
+                           });
   app->InTextSearch = true;
-  const bool finished = TAppTextSearch::Search(app, options, FResults, [this] {
+  const bool finished = TAppTextSearch::Search(app, options, FResults, [this, alive] {
     // Hits appear as they are found.
     for (int i = FResultsListBox->count(); i < FResults.size(); ++i)
       FResultsListBox->addItem(FResults.at(i).LineText());
     QCoreApplication::processEvents();
-    return !FCancelSearch;
+    return alive && !FCancelSearch;
   });
-  app->InTextSearch = false;
+  // Both are kept by the registration; looked up again all the same, as
+  // nothing held across the messages above is trusted blindly.
+  if (IOpenApps* apps = OpenApps())
+    for (TAppModule* open : apps->AppsList())
+      if (open->GUID() == appGUID)
+        open->InTextSearch = false;
+  if (!alive)
+    return;
   for (int i = FResultsListBox->count(); i < FResults.size(); ++i)
     FResultsListBox->addItem(FResults.at(i).LineText());
   EndSearch(!finished);
@@ -260,10 +283,14 @@ void TAppSearchDockForm::EndSearch(bool Cancelled)
   FCancelSearch = false;
   FSearchButton->setEnabled(true);
   FSearchButton->setText(Translate(QStringLiteral("Search")));
+  // Cancelled because the app or the program closes: nothing to tell.
+  const bool quiet = FCancelledForClose;
+  FCancelledForClose = false;
   if (Cancelled) {
     FSearchLabel->setText(Translate(QStringLiteral("Search text")));
     FSearchResultLabel->setText(Translate(QStringLiteral("Search result editor")));
-    MessageDlg().ShowInformation(QStringLiteral("The search has been cancelled!"));
+    if (!quiet)
+      MessageDlg().ShowInformation(QStringLiteral("The search has been cancelled!"));
   }
   if (!FResults.isEmpty()) {
     ShowResultsCount();

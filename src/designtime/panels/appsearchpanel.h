@@ -69,6 +69,8 @@ private:
   TAppModule* FAppModuleRef = nullptr;
   bool FIsSearching = false;
   bool FCancelSearch = false;
+  // The running search was cancelled for a close of its app or the program.
+  bool FCancelledForClose = false;
   // The options of the search whose hits are listed.
   TTextSearchOptions FOptions;
   QList<TTextSearchResultData> FResults;

@@ -267,7 +267,11 @@ bool TFileEditorDocument::WriteTo(const QString& FilePath)
   TMonacoEditor* editor = FCodeEditorForm->Editor();
   QString text;
   if (editor->EditorCreated()) {
+    // The wait for the page lets messages through: this document must not
+    // be closed (and freed) under it, which CloseQuery refuses meanwhile.
+    FWaitingForText = true;
     const std::optional<QString> answer = EditorText(editor);
+    FWaitingForText = false;
     if (!answer) {
       MessageDlg().ShowError(Format(Translate(QStringLiteral("The file %s could not be written.")),
                                     {QDir::toNativeSeparators(FilePath)}));
@@ -300,6 +304,8 @@ bool TFileEditorDocument::WriteTo(const QString& FilePath)
 
 bool TFileEditorDocument::CloseQuery()
 {
+  if (FWaitingForText)
+    return false;
   if (!IsModified())
     return true;
   if (FDockPanel)

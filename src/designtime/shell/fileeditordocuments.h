@@ -87,6 +87,8 @@ private:
   // save: a change made while a save runs keeps the document modified.
   int FChanges = 0;
   int FSavedChanges = 0;
+  // A save waits for the editor page's text (see WriteTo).
+  bool FWaitingForText = false;
 };
 
 // The file documents open in the program's dock site.

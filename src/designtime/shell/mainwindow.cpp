@@ -54,6 +54,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <exception>
+
 namespace Vantaro::Designtime {
 
 using Shared::Format;
@@ -140,7 +142,7 @@ TVtIdeMainForm::TVtIdeMainForm(const QStringList& Arguments, QWidget* Parent)
   FVersionTimer->setSingleShot(true);
   FVersionTimer->setInterval(3000);
   connect(FVersionTimer, &QTimer::timeout, this, [this] { VersionTimerTimer(); });
-  FNewReleaseCheck = [] { return TProgramServerUtils::NewProgramVersionExists(); };
+  FNewReleaseCheck = [](QString& Error) { return TProgramServerUtils::NewProgramVersionExists(&Error); };
   FUpdateTimer = new QTimer(this);
   FUpdateTimer->setInterval(250);
   connect(FUpdateTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
@@ -524,7 +526,28 @@ void TVtIdeMainForm::StartUpdateCheckTimer()
   FFirstMouseXMovement = -1;
   FWatchDockSiteMouse = true;
   FDockSite->DocumentArea()->setMouseTracking(true);
+  // The moves over the dock site go to whatever lies under the mouse (the
+  // welcome page's web view takes them over most of it), so they are
+  // watched program-wide while the check waits.
+  FDockSiteMouseWatch = std::make_unique<TMouseMoveWatch>([this](QWidget* Widget, const QPointF& GlobalPosition) {
+    if (Widget->window() != this || menuBar()->isAncestorOf(Widget) || Widget == menuBar() ||
+        FMainToolbar->isAncestorOf(Widget) || Widget == FMainToolbar)
+      return;
+    DockSiteMouseMove(FDockSite->DocumentArea()->mapFromGlobal(GlobalPosition).toPoint().x());
+  });
+  qApp->installEventFilter(FDockSiteMouseWatch.get());
   FVersionTimer->start();
+}
+
+void TVtIdeMainForm::StopWatchingDockSiteMouse()
+{
+  FWatchDockSiteMouse = false;
+  FDockSite->DocumentArea()->setMouseTracking(false);
+  // Not deleted here: this may run inside the watch's own call.
+  if (FDockSiteMouseWatch) {
+    qApp->removeEventFilter(FDockSiteMouseWatch.get());
+    FDockSiteMouseWatch.release()->deleteLater();
+  }
 }
 
 void TVtIdeMainForm::DockSiteMouseMove(int X)
@@ -539,8 +562,16 @@ void TVtIdeMainForm::DockSiteMouseMove(int X)
     return;
   // The user is at work: no update check on this start.
   FVersionTimer->stop();
-  FWatchDockSiteMouse = false;
-  FDockSite->DocumentArea()->setMouseTracking(false);
+  StopWatchingDockSiteMouse();
+}
+
+TMouseMoveWatch::TMouseMoveWatch(std::function<void(QWidget*, const QPointF&)> Moved) : FMoved(std::move(Moved)) {}
+
+bool TMouseMoveWatch::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() == QEvent::MouseMove && Watched->isWidgetType())
+    FMoved(static_cast<QWidget*>(Watched), static_cast<QMouseEvent*>(Event)->globalPosition());
+  return false;
 }
 
 TShortcutKeyWatch::TShortcutKeyWatch(QSet<int> Keys, std::function<void()> Refresh)
@@ -561,23 +592,37 @@ bool TShortcutKeyWatch::eventFilter(QObject* Watched, QEvent* Event)
 
 bool TVtIdeMainForm::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (Watched == FDockSite->DocumentArea() && Event->type() == QEvent::MouseMove)
-    DockSiteMouseMove(static_cast<QMouseEvent*>(Event)->position().toPoint().x());
   return TRoundedCornerForm<QMainWindow>::eventFilter(Watched, Event);
 }
 
 void TVtIdeMainForm::VersionTimerTimer()
 {
   FVersionTimer->stop();
-  FWatchDockSiteMouse = false;
+  StopWatchingDockSiteMouse();
   if (!FNewReleaseCheck)
     return;
   InfoLine(Translate(QStringLiteral("Searching for new releases...")));
   bool found = false;
-  try {
-    found = FNewReleaseCheck();
-  } catch (...) {
-    // A failed check at start is not worth a message: the user did not ask.
+  QString error;
+  {
+    // The check waits for the server with the event loop running: a second
+    // start's open request or a close arriving meanwhile waits for it.
+    const TBusyOperation operation(FBusyOperations, Translate(QStringLiteral("Search for new releases")),
+                                   [] { TProgramServerUtils::AbortCheck(); });
+    try {
+      found = FNewReleaseCheck(error);
+    } catch (const std::exception& E) {
+      error = QString::fromLocal8Bit(E.what());
+    } catch (...) {
+      error = Translate(QStringLiteral("Unknown error"));
+    }
+    if (operation.CancelRequested())
+      return;
+  }
+  if (!error.isEmpty()) {
+    // Not a dialog: the user did not ask. But a check that could not be
+    // made is no "latest release" either.
+    InfoLine(Format(Translate(QStringLiteral("The search for new releases could not be made: %s")), {error}));
     return;
   }
   if (!found) {
@@ -591,9 +636,25 @@ void TVtIdeMainForm::VersionTimerTimer()
 void TVtIdeMainForm::CheckForUpdates()
 {
   bool found = false;
+  bool cancelled = false;
+  QString error;
   {
-    const TWaitCursor busy;
-    found = TProgramServerUtils::NewProgramVersionExists();
+    const TWaitCursor waitCursor;
+    const TBusyOperation operation(FBusyOperations, Translate(QStringLiteral("Search for new releases")),
+                                   [] { TProgramServerUtils::AbortCheck(); });
+    found = TProgramServerUtils::NewProgramVersionExists(&error);
+    cancelled = operation.CancelRequested();
+  }
+  // Stopped for a close of the program: nothing to tell.
+  if (cancelled)
+    return;
+  if (!error.isEmpty()) {
+    MessageDlg().ShowError(QStringLiteral("\r") +
+                           Translate(QStringLiteral("Sorry, an error occurs and the program cannot search for new "
+                                                    "releases.\r\r")) +
+                           Translate(QStringLiteral("Please, check if your computer is connected to Internet.\r\r")) +
+                           Translate(QStringLiteral("Error message:\r\r")) + error);
+    return;
   }
   if (found)
     ShowNewVersionInfo();
@@ -723,6 +784,7 @@ void TVtIdeMainForm::FormClose()
   FUpdateTimer->stop();
   FCmdLineTimer->stop();
   FVersionTimer->stop();
+  StopWatchingDockSiteMouse();
   // Closes the debugger panel of the previewed app, when one is still open.
   StopApp();
   SaveWindowPosition();

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
+#include <QPointF>
 #include <QSet>
 #include <QPointer>
 #include <QString>
@@ -49,6 +50,20 @@ protected:
 private:
   QSet<int> FKeys;
   std::function<void()> FRefresh;
+};
+
+// Tells every mouse move of the program (the widget under the mouse and
+// the global position) while installed on the application.
+class TMouseMoveWatch : public QObject
+{
+public:
+  explicit TMouseMoveWatch(std::function<void(QWidget* Widget, const QPointF& GlobalPosition)> Moved);
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  std::function<void(QWidget*, const QPointF&)> FMoved;
 };
 
 // The main window of the environment: the program dock site with the eight
@@ -118,10 +133,11 @@ public:
   void UpdateRecentFilesToolbarItems();
   void RecentFileActionExecute(const QString& FilePath);
 
-  // The start-up update check: whether a new release exists (it may throw).
+  // The start-up update check: whether a new release exists; Error says why
+  // the check could not be made (it may also throw).
   // TProgramServerUtils::NewProgramVersionExists unless replaced (tests put
   // a fake in its place); null turns the start-up check off.
-  void SetNewReleaseCheck(std::function<bool()> Check) { FNewReleaseCheck = std::move(Check); }
+  void SetNewReleaseCheck(std::function<bool(QString& Error)> Check) { FNewReleaseCheck = std::move(Check); }
   // The new-release dialog; once it has saved the installer, offers to
   // close the program and launch it, or else shows where it was saved.
   void ShowNewVersionInfo();
@@ -197,6 +213,7 @@ private:
   void CmdLineTimerTimer();
   void VersionTimerTimer();
   void DockSiteMouseMove(int X);
+  void StopWatchingDockSiteMouse();
   // The start-up rules after the command line, from the last app on. A
   // project that cannot be opened shows its message and the next rule runs.
   void RunStartupRules();
@@ -255,7 +272,8 @@ private:
   std::unique_ptr<TShortcutKeyWatch> FShortcutKeyWatch;
   QTimer* FUpdateTimer = nullptr;
   bool FWatchDockSiteMouse = false;
-  std::function<bool()> FNewReleaseCheck;
+  std::function<bool(QString& Error)> FNewReleaseCheck;
+  std::unique_ptr<TMouseMoveWatch> FDockSiteMouseWatch;
 };
 
 // The one main window; null while none exists.

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace Vantaro::Designtime {
 
 using Shared::Translate;
@@ -33,6 +35,13 @@ QUrl& BaseUrl()
 {
   static QUrl url(QStringLiteral("https://www.quorvel.com/vantaro/release/"));
   return url;
+}
+
+// The transfer of the update check under way; null when none runs.
+QPointer<QNetworkReply>& CheckReply()
+{
+  static QPointer<QNetworkReply> reply;
+  return reply;
 }
 
 QNetworkRequest MakeRequest(const QUrl& Url)
@@ -79,8 +88,15 @@ QDate TProgramServerUtils::PublishedDate(const QString& VersionText)
 
 bool TProgramServerUtils::Get(const QUrl& Url, QByteArray& Data, QString& Error)
 {
+  return Get(Url, Data, Error, nullptr);
+}
+
+bool TProgramServerUtils::Get(const QUrl& Url, QByteArray& Data, QString& Error, QPointer<QNetworkReply>* Running)
+{
   QNetworkAccessManager network;
   QNetworkReply* reply = network.get(MakeRequest(Url));
+  if (Running)
+    *Running = reply;
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   // The transfer time-out does not cover a connection that never starts.
@@ -96,18 +112,35 @@ bool TProgramServerUtils::Get(const QUrl& Url, QByteArray& Data, QString& Error)
   return ok;
 }
 
-bool TProgramServerUtils::NewProgramVersionExists()
+bool TProgramServerUtils::NewProgramVersionExists(QString* Error)
 {
+  QString error;
+  bool newer = false;
   try {
     QByteArray data;
-    QString error;
-    if (!Get(VersionUrl(), data, error))
-      return false;
-    const QDate published = PublishedDate(QString::fromUtf8(data));
-    return published.isValid() && published > BuildDate();
+    // The version file's transfer is the one AbortCheck stops.
+    if (Get(VersionUrl(), data, error, &CheckReply())) {
+      const QDate published = PublishedDate(QString::fromUtf8(data));
+      // A page that is no version text (a portal's login page, say) tells
+      // nothing about the releases either.
+      if (!published.isValid())
+        error = Translate(QStringLiteral("The release server did not send a version text."));
+      newer = published.isValid() && published > BuildDate();
+    }
+  } catch (const std::exception& E) {
+    error = QString::fromLocal8Bit(E.what());
   } catch (...) {
-    return false;
+    error = Translate(QStringLiteral("Unknown error"));
   }
+  if (Error)
+    *Error = error;
+  return newer;
+}
+
+void TProgramServerUtils::AbortCheck()
+{
+  if (QNetworkReply* reply = CheckReply())
+    reply->abort();
 }
 
 TNewVersionInfoForm::TNewVersionInfoForm(QWidget* Parent)

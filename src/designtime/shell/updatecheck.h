@@ -44,12 +44,20 @@ public:
 
   // True exactly when the published date is later than the build date. A
   // failure of any kind (connection, time-out, HTTP error, format) counts as
-  // no newer release; it never raises.
-  static bool NewProgramVersionExists();
+  // no newer release; it never raises. Error, when given, is emptied when
+  // the check could be made and otherwise says why it could not: "no newer
+  // release" is then no answer, and must not be told as one.
+  static bool NewProgramVersionExists(QString* Error = nullptr);
+  // Stops the transfer of the check under way at once (the check fails).
+  static void AbortCheck();
 
   // Fetches Url (redirects followed, user agent "Mozilla/5.0", 5 s time-outs)
   // while the event loop runs. On failure returns false and sets Error.
   static bool Get(const QUrl& Url, QByteArray& Data, QString& Error);
+
+private:
+  // Running, when given, holds the transfer while it runs.
+  static bool Get(const QUrl& Url, QByteArray& Data, QString& Error, QPointer<QNetworkReply>* Running);
 };
 
 // The "New release found!" dialog: shows the release history and saves the

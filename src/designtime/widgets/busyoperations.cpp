@@ -24,7 +24,21 @@ void TBusyOperation::RequestCancel()
     FCancel();
 }
 
-TBusyOperations::TBusyOperations(QObject* Parent) : QObject(Parent) {}
+namespace {
+
+TBusyOperations* ProgramOperations = nullptr;
+
+} // namespace
+
+TBusyOperations::TBusyOperations(QObject* Parent) : QObject(Parent) { ProgramOperations = this; }
+
+TBusyOperations::~TBusyOperations()
+{
+  if (ProgramOperations == this)
+    ProgramOperations = nullptr;
+}
+
+TBusyOperations* TBusyOperations::Program() { return ProgramOperations; }
 
 QStringList TBusyOperations::Captions() const
 {

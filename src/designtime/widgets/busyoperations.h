@@ -52,6 +52,12 @@ class TBusyOperations : public QObject
 
 public:
   explicit TBusyOperations(QObject* Parent = nullptr);
+  ~TBusyOperations() override;
+
+  // The registry of the program (the last one created and still alive):
+  // where a panel's own long operation registers, so that closing its app
+  // or the program waits for it. Null while none exists.
+  static TBusyOperations* Program();
 
   bool IsBusy() const { return !FOperations.isEmpty(); }
   // Captions of the running operations, the oldest first.

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace Vantaro::Designtime {
@@ -48,11 +49,32 @@ QMessageBox::ButtonRole RoleOf(TMsgDlgBtn Button)
   return QMessageBox::ActionRole;
 }
 
+// Gives the keyboard back to the window that was active before a box, once
+// the box has gone: nothing else does when no window manager is there to,
+// and the keys (Ctrl+S after a failed save) would reach nobody until the
+// user clicks into the window again.
+class TActiveWindowKeeper
+{
+public:
+  TActiveWindowKeeper() : FWindow(QApplication::activeWindow()) {}
+  ~TActiveWindowKeeper()
+  {
+    if (FWindow && FWindow->isVisible() && QApplication::activeWindow() != FWindow)
+      FWindow->activateWindow();
+  }
+  TActiveWindowKeeper(const TActiveWindowKeeper&) = delete;
+  TActiveWindowKeeper& operator=(const TActiveWindowKeeper&) = delete;
+
+private:
+  QPointer<QWidget> FWindow;
+};
+
 } // namespace
 
 int TWidgetMessageDialog::DoShow(const QString& Caption, const QString& Text, TMsgDlgType DlgType,
                                  Shared::TMsgDlgButtons Buttons, TMsgDlgBtn DefaultButton)
 {
+  const TActiveWindowKeeper keeper;
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(Caption.isEmpty() ? QApplication::applicationDisplayName() : Caption);
   box.setText(Text);
@@ -83,6 +105,7 @@ int TWidgetMessageDialog::DoShow(const QString& Caption, const QString& Text, TM
 bool TWidgetInputDialog::DoExecute(const QString& Caption, const QString& Prompt, QString& Value,
                                    const QStringList& Buttons, const QString& HelpTopic)
 {
+  const TActiveWindowKeeper keeper;
   QDialog box(QApplication::activeWindow());
   box.setObjectName(QStringLiteral("InputDialog"));
   box.setWindowTitle(Caption.isEmpty() ? QApplication::applicationDisplayName() : Caption);

@@ -18,6 +18,9 @@ namespace {
 
 const QString CancellingText = QStringLiteral("Cancelling...");
 
+// How often a window that waits for a question to be answered looks again.
+constexpr int ModalRetryMs = 100;
+
 QLabel* NewPositionLabel(QWidget* Parent)
 {
   auto* label = new QLabel(QStringLiteral("0/0"), Parent);
@@ -54,6 +57,14 @@ TProgressForm::TProgressForm(QWidget* Parent, const QString& Caption, const QStr
 void TProgressForm::ShowCentred()
 {
   FShowTimer->stop();
+  // A question the operation's own message handling brought up (closing
+  // asks whether to cancel it) must stay above: shown now, this window
+  // would come up on top of it, centred where its buttons are. The
+  // operation waits for the answer anyway; the window comes after it.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+    FShowTimer->start(ModalRetryMs);
+    return;
+  }
   adjustSize();
   QRect area;
   if (QWidget* owner = parentWidget())

@@ -36,7 +36,8 @@ public:
   QProgressBar* ProgressBar() const { return FProgressBar; }
   QPushButton* CancelButton() const { return FCancelButton; }
 
-  // Shows the window centred over its parent window (or the screen).
+  // Shows the window centred over its parent window (or the screen); while
+  // another modal window (a question) shows, once it has gone.
   void ShowCentred();
   // Shows it once DelayMs have passed, when the operation is still running
   // then (the timer fires while the operation lets messages through); a
