@@ -649,11 +649,12 @@ void TVtIdeMainForm::CheckForUpdates()
   if (cancelled)
     return;
   if (!error.isEmpty()) {
-    MessageDlg().ShowError(QStringLiteral("\r") +
-                           Translate(QStringLiteral("Sorry, an error occurs and the program cannot search for new "
-                                                    "releases.\r\r")) +
-                           Translate(QStringLiteral("Please, check if your computer is connected to Internet.\r\r")) +
-                           Translate(QStringLiteral("Error message:\r\r")) + error);
+    const QString paragraph = QStringLiteral("\r\r");
+    MessageDlg().ShowError(
+        QStringLiteral("\r") +
+        Translate(QStringLiteral("Sorry, an error occurs and the program cannot search for new releases.")) + paragraph +
+        Translate(QStringLiteral("Please, check if your computer is connected to Internet.")) + paragraph +
+        Translate(QStringLiteral("Error message:")) + paragraph + error);
     return;
   }
   if (found)
