@@ -275,8 +275,16 @@ bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteAr
     Error = file.errorString();
     return false;
   }
-  // A file growing after the check is still read no further than the limit.
-  Bytes = file.read(MaxSize + 1);
+  // The size it had at the check, one byte more to notice a file that grew
+  // since; a grown file is read on in pieces, never past the limit. (A read
+  // of the limit itself would reserve the whole limit for every file.)
+  Bytes = file.read(info.size() + 1);
+  while (Bytes.size() <= MaxSize && !file.atEnd() && file.error() == QFileDevice::NoError) {
+    const QByteArray More = file.read(qMin<qint64>(qint64(1) << 20, MaxSize + 1 - Bytes.size()));
+    if (More.isEmpty())
+      break;
+    Bytes += More;
+  }
   if (file.error() != QFileDevice::NoError) {
     Error = file.errorString();
     Bytes.clear();
