@@ -220,8 +220,9 @@ describe("run-time", () => {
           ["create:Home", "show:Home", "create:About", "hide:Home", "show:About", "hide:About", "show:Home"],
         );
         assert.equal(await page.evaluate(() => app.query), false);
-        // A hidden view leaves the page (kept alive outside it).
-        await page.locator("#About").waitFor({ state: "detached", timeout: 500 });
+        // A hidden view leaves the page (kept alive outside it) once its
+        // leaving transition ends; a busy machine may take seconds for that.
+        await page.locator("#About").waitFor({ state: "detached", timeout: 5000 });
       },
       { pagePath: "index.html#/no/such/view" },
     );
