@@ -301,7 +301,9 @@ TEST_F(TCodeEditorPageTest, CompletionsComeFromTheAppDeclarationsAndItsRegistere
   SetValue(QStringLiteral("if (app.language === \"en\") return;\nlet x = ;\n"));
   const QString markers = QStringLiteral(
     "monaco.editor.getModelMarkers({resource: monaco.editor.getModels()[0].uri}).map(m => m.startLineNumber)");
-  ASSERT_TRUE(WaitForScript(Page(), markers + QStringLiteral(".length > 0")));
+  // The markers of the previous text linger until the worker has checked
+  // the new one, so wait for the answer rather than for any marker at all.
+  WaitForScript(Page(), QStringLiteral("JSON.stringify(") + markers + QStringLiteral(") === '[2]'"));
   EXPECT_EQ(RunScript(Page(), QStringLiteral("JSON.stringify(") + markers + QStringLiteral(")"))->toString(),
             QStringLiteral("[2]"));
 
