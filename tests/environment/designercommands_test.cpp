@@ -235,6 +235,61 @@ TEST_F(DesignerCommandsTest, FramesRefusePastedFrameControls)
       QStringLiteral("The Frame control can be used inside app views and app dialogs, but not in app frames.")));
 }
 
+TEST_F(DesignerCommandsTest, APasteFromOutsideBringsInNothingTheCompilerWouldRefuse)
+{
+  const QString Project = CopyExample();
+  AppsModule->OpenApp(Project);
+  TAppModule* App = AppsModule->CurrentApp();
+  TViewDesignerForm* Form = Surface(App);
+  TViewDocument* View = App->CurrentView();
+  const QString Before = Xml(View->Controls.TopLevelControls());
+  const int Count = View->Controls.Count();
+  const QString Evil = QStringLiteral("<Control Role=\"1010\"><Name>../../evil</Name></Control>");
+  const QString Spaced = QStringLiteral("<Control Role=\"3001\"><Name>has space</Name></Control>");
+  const QString Odd = QStringLiteral("<Control Role=\"abc\"><Name>odd</Name></Control>");
+  const QString Missing = QStringLiteral("<Control Role=\"20000\"><ID>0123456789ab0123456789ab</ID>"
+                                         "<Name>chart1</Name></Control>");
+  const struct
+  {
+    QString Elements;
+    QString Says;
+  } Refused[] = {
+    {Evil + Spaced + Odd + Missing, QStringLiteral("\"../../evil\" is not a valid identifier.")},
+    {Odd + Spaced, QStringLiteral("\"has space\" is not a valid identifier.")},
+    {Odd + Missing, QStringLiteral("We cannot locate the plugin component by the provided ID")},
+  };
+  for (const auto& Case : Refused) {
+    SCOPED_TRACE(Case.Elements.toStdString());
+    View->IsModified = false;
+    Dialog->Texts.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("<QuorvelVantaroControls>") + Case.Elements +
+                                          QStringLiteral("</QuorvelVantaroControls>"));
+    Key(Form, Qt::Key_V);
+    EXPECT_EQ(View->Controls.Count(), Count);
+    EXPECT_EQ(Xml(View->Controls.TopLevelControls()), Before);
+    EXPECT_FALSE(View->IsModified);
+    EXPECT_EQ(Dialog->Texts, QStringList{Case.Says});
+  }
+
+  // A role that is not a whole number is passed over; the rest goes in and
+  // is saved without it.
+  Dialog->Texts.clear();
+  QGuiApplication::clipboard()->setText(QStringLiteral("<QuorvelVantaroControls>") + Odd +
+                                        QStringLiteral("<Control Role=\"1010\"><Name>fresh</Name></Control>"
+                                                       "</QuorvelVantaroControls>"));
+  Key(Form, Qt::Key_V);
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(View->Controls.Count(), Count + 1);
+  EXPECT_NE(Form->GetControlByName(QStringLiteral("fresh")), nullptr);
+  EXPECT_EQ(Form->GetControlByName(QStringLiteral("odd")), nullptr);
+  ASSERT_TRUE(Trigger("SaveAction"));
+  QFile Saved(QFileInfo(Project).absolutePath() + QStringLiteral("/__project/views/Main.xml"));
+  ASSERT_TRUE(Saved.open(QIODevice::ReadOnly));
+  const QByteArray Text = Saved.readAll();
+  EXPECT_TRUE(Text.contains("<Name>fresh</Name>"));
+  EXPECT_FALSE(Text.contains("Role=\"abc\""));
+}
+
 TEST_F(DesignerCommandsTest, UndoBringsRemovedControlsBackWhereTheyWere)
 {
   TAppModule* App = NewApp();
