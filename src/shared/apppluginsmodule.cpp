@@ -1,4 +1,5 @@
 #include "shared/apppluginsmodule.h"
+#include "shared/compilernames.h"
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
 
@@ -37,9 +38,13 @@ QStringList SubFolders(const QString& DirPath)
 
 } // namespace
 
-TAppPluginsModule::TAppPluginsModule() : TAppPluginsModule(TProgramPaths::GetUserPluginsDirPath()) {}
+TAppPluginsModule::TAppPluginsModule(TReader Reader)
+    : TAppPluginsModule(TProgramPaths::GetUserPluginsDirPath(), Reader)
+{
+}
 
-TAppPluginsModule::TAppPluginsModule(const QString& RootDirPath) : FRootDirPath(RootDirPath)
+TAppPluginsModule::TAppPluginsModule(const QString& RootDirPath, TReader Reader)
+    : FRootDirPath(RootDirPath), FReader(Reader)
 {
   if (!FRootDirPath.isEmpty() && !FRootDirPath.endsWith(QLatin1Char('/')))
     FRootDirPath += QLatin1Char('/');
@@ -179,6 +184,21 @@ void TAppPluginsModule::LoadPlugin(const QString& VendorDirPath, const QString& 
                           "name; the plugin was skipped."),
            {shownPath, bad});
     return;
+  }
+  // The designer names a new control after the insert name (insert name 1,
+  // 2, ...): one that is no identifier gives controls the compiler refuses.
+  if (FReader == TReader::Designer) {
+    auto& components = plugin->Components;
+    for (auto it = components.begin(); it != components.end();) {
+      if (TCompilerNames::IsIdentifier((*it)->InsertName)) {
+        ++it;
+        continue;
+      }
+      Report(QStringLiteral("The plugin file \"%s\" gives the component \"%s\" the insert name \"%s\", which is not "
+                            "a JavaScript identifier; the component was skipped."),
+             {shownPath, (*it)->Name, (*it)->InsertName});
+      it = components.erase(it);
+    }
   }
   FPlugins.push_back(std::move(plugin));
 }

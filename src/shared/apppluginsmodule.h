@@ -20,10 +20,17 @@ namespace Vantaro::Shared {
 class TAppPluginsModule
 {
 public:
+  // Who reads the catalogue. The compiler keeps every component it can
+  // read, so that it can say why it leaves out the controls of one it cannot
+  // use. The designer leaves out, with a load message, a component whose
+  // controls it could not name: one whose insert name is no JavaScript
+  // identifier, which the palette would offer and the compiler refuse.
+  enum class TReader { Compiler, Designer };
+
   // Reads the user's plug-ins folder (TProgramPaths::GetUserPluginsDirPath).
-  TAppPluginsModule();
+  explicit TAppPluginsModule(TReader Reader = TReader::Compiler);
   // Reads RootDirPath instead (a trailing '/' is added when missing).
-  explicit TAppPluginsModule(const QString& RootDirPath);
+  explicit TAppPluginsModule(const QString& RootDirPath, TReader Reader = TReader::Compiler);
   ~TAppPluginsModule();
   TAppPluginsModule(const TAppPluginsModule&) = delete;
   TAppPluginsModule& operator=(const TAppPluginsModule&) = delete;
@@ -32,9 +39,10 @@ public:
   // name, so the plug-ins of one vendor stand together.
   const std::vector<std::unique_ptr<TAppPlugin>>& Plugins() const { return FPlugins; }
   QString RootDirPath() const { return FRootDirPath; }
-  // Why the catalogue is empty or a plug-in was left out: a missing or
-  // unreadable plug-ins folder, an unreadable or damaged plugin.xml. Empty
-  // when everything loaded.
+  // Why the catalogue is empty or a plug-in or component was left out: a
+  // missing or unreadable plug-ins folder, an unreadable or damaged
+  // plugin.xml, a component the designer cannot insert. Empty when
+  // everything loaded.
   QStringList LoadMessages() const { return FLoadMessages; }
 
   // First match in load order, or null.
@@ -84,6 +92,7 @@ private:
   static QString LocalisedPath(const std::function<QString(const QString& Language)>& Build);
 
   QString FRootDirPath;
+  TReader FReader;
   std::vector<std::unique_ptr<TAppPlugin>> FPlugins;
   QStringList FLoadMessages;
 };

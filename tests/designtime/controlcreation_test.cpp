@@ -181,13 +181,14 @@ protected:
 
   // Adds every "Control" under the root of Text, as a paste does, into
   // Parent; returns what was added.
-  QList<TControlBase*> PasteText(const QString& Text, TContainerControl* Parent = nullptr)
+  QList<TControlBase*> PasteText(const QString& Text, TContainerControl* Parent = nullptr,
+                                 TPasteMode Mode = TPasteMode::Clipboard)
   {
     QList<TControlBase*> Added;
     const pugi::xml_node Root = ParseXml(Doc, QStringLiteral("<QuorvelVantaroControls>") + Text +
                                                 QStringLiteral("</QuorvelVantaroControls>"));
     for (pugi::xml_node Element = Root.child("Control"); Element; Element = Element.next_sibling("Control"))
-      Added << TControlCreation::AddControlFromXML(Element, Holder, Parent, Names, *Factory);
+      Added << TControlCreation::AddControlFromXML(Element, Holder, Parent, Names, *Factory, Mode);
     return Added;
   }
 };
@@ -282,8 +283,8 @@ TEST_F(Paste, ContainersAlwaysGetANewNameAndComponentsStayOnTheView)
 
 TEST_F(Paste, ElementsOfNoKnownClassComeBackKeptAsRead)
 {
-  // What a view file keeps unread a paste (and an undo) keeps too: nothing
-  // of a cut or a deletion is lost on its way back.
+  // What a view file keeps unread the undo of a deletion keeps too: nothing
+  // of a deletion is lost on its way back.
   TTestCatalogue Catalogue;
   const QString Kept = QStringLiteral("<Control><Name>a</Name></Control>"
                                       "<Control Role=\"x\"><Name>b</Name><Text><![CDATA[bee]]></Text></Control>"
@@ -291,7 +292,7 @@ TEST_F(Paste, ElementsOfNoKnownClassComeBackKeptAsRead)
                                       "<Control Role=\"20000\"><Name>d</Name><ID>  </ID></Control>"
                                       "<Control Role=\"20000\"><ID>nope</ID><Name>e</Name><Properties><Color>"
                                       "<![CDATA[red]]></Color></Properties></Control>");
-  const auto Added = PasteText(Kept);
+  const auto Added = PasteText(Kept, nullptr, TPasteMode::Undo);
   ASSERT_EQ(Added.size(), 5);
   ASSERT_FALSE(Added.contains(nullptr));
   EXPECT_EQ(Holder.ControlNames().join(QLatin1Char(',')), QStringLiteral("a,b,c,d,e"));
@@ -306,8 +307,8 @@ TEST_F(Paste, ElementsOfNoKnownClassComeBackKeptAsRead)
   EXPECT_EQ(XmlText(Out.first_child().first_child()),
             XmlText(ParseXml(Doc, QStringLiteral("<Controls>") + Kept + QStringLiteral("</Controls>"))));
 
-  // Pasted again, each is renamed, and written under its new name.
-  const auto Again = PasteText(Kept);
+  // Brought back again, each is renamed, and written under its new name.
+  const auto Again = PasteText(Kept, nullptr, TPasteMode::Undo);
   ASSERT_EQ(Again.size(), 5);
   QStringList Renamed;
   for (TControlBase* Control : Again) {

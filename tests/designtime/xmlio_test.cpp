@@ -1,4 +1,5 @@
 // The value encodings every writer and reader of the model shares.
+#include "designtime/project/viewxml.h"
 #include "designtime/project/xmlio.h"
 #include "shared/exceptions.h"
 
@@ -6,9 +7,11 @@
 
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <cmath>
 #include <iterator>
 
+using Vantaro::Designtime::TViewXml;
 using Vantaro::Designtime::TXmlIO;
 
 namespace {
@@ -236,6 +239,86 @@ TEST(XmlIOTest, ANameThatCannotBeAnElementNameIsNeverWritten)
   EXPECT_EQ(int(std::distance(R.children().begin(), R.children().end())), Written) << "nothing of them written";
   pugi::xml_document Again;
   Reload(Doc, Again);
+}
+
+// What a strict XML reader says of Bytes; empty when it reads them whole.
+QString StrictError(const QByteArray& Bytes)
+{
+  QXmlStreamReader Reader(Bytes);
+  while (!Reader.atEnd())
+    Reader.readNext();
+  return Reader.hasError() ? Reader.errorString() : QString();
+}
+
+TEST(XmlIOTest, CharactersXmlForbidsAreDroppedAndCounted)
+{
+  const QChar High(0xD83D);
+  const QChar Low(0xDE00);
+  const struct
+  {
+    const char* What;
+    QString Value;
+    QString Kept;
+  } Cases[] = {
+    {"the allowed controls and edges",
+     QStringLiteral("\t\n\r ") + QChar(0xD7FF) + QChar(0xE000) + QChar(0xFFFD) + QChar(0x7F),
+     QStringLiteral("\t\n\r ") + QChar(0xD7FF) + QChar(0xE000) + QChar(0xFFFD) + QChar(0x7F)},
+    {"a pair and the last character", QString(High) + Low + QChar(0xDBFF) + QChar(0xDFFF),
+     QString(High) + Low + QChar(0xDBFF) + QChar(0xDFFF)},
+    {"every other control", QStringLiteral("a") + QChar(0) + QChar(1) + QChar(8) + QChar(0xB) + QChar(0xC) +
+                              QChar(0xE) + QChar(0x1F) + QStringLiteral("b"),
+     QStringLiteral("ab")},
+    {"the two non-characters", QChar(0xFFFE) + QStringLiteral("x") + QChar(0xFFFF), QStringLiteral("x")},
+    {"unpaired surrogates", QString(Low) + High + QStringLiteral("y") + High, QStringLiteral("y")},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    const TXmlIO::TDroppedChars Dropped;
+    EXPECT_EQ(TXmlIO::XmlChars(Case.Value), Case.Kept);
+    EXPECT_EQ(Dropped.Count(), Case.Value.size() - Case.Kept.size());
+  }
+
+  // Every writer drops them: text, CDATA and attributes, and the file form
+  // reads with a strict reader.
+  const QString Value = QStringLiteral("v") + QChar(0xB) + QChar(0) + QStringLiteral("w") + QChar(0xFFFF);
+  pugi::xml_document Doc;
+  pugi::xml_node R = TXmlIO::NewDocument(Doc, "R");
+  const TXmlIO::TDroppedChars Dropped;
+  TXmlIO::WriteText(R, "T", Value);
+  TXmlIO::WriteCData(R, "C", Value);
+  TXmlIO::WriteAttribute(R, "A", Value);
+  EXPECT_EQ(Dropped.Count(), 9);
+  const QByteArray Bytes = TXmlIO::SaveToBytes(Doc);
+  EXPECT_EQ(StrictError(Bytes), QString()) << Bytes.toStdString();
+  pugi::xml_document Again;
+  Reload(Doc, Again);
+  EXPECT_EQ(TXmlIO::ReadText(Again.document_element(), "T"), QStringLiteral("vw"));
+  EXPECT_EQ(TXmlIO::ReadCData(Again.document_element(), "C"), QStringLiteral("vw"));
+  EXPECT_EQ(TXmlIO::ReadAttribute(Again.document_element(), "A"), QStringLiteral("vw"));
+}
+
+TEST(XmlIOTest, AViewFileNeverHoldsACharacterXmlForbidsEvenFromAnElementKeptAsRead)
+{
+  // An element kept as read elsewhere (a control of no known class) carries
+  // its values past the writers; the view file's layout drops them too.
+  pugi::xml_document Doc;
+  pugi::xml_node Control = TXmlIO::NewDocument(Doc, "Vantaro").append_child("Control");
+  Control.append_attribute("Role").set_value("42\x0B");
+  Control.append_child("Name").append_child(pugi::node_pcdata).set_value("odd\x01");
+  Control.append_child("Code").append_child(pugi::node_cdata).set_value("go();\x0C\xEF\xBF\xBE");
+  Control.append_child("Text").append_child(pugi::node_pcdata).set_value("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
+  // Bytes that are no UTF-8: a stray continuation, a cut sequence, an
+  // encoded surrogate.
+  Control.append_child("Bytes").append_child(pugi::node_pcdata).set_value("a\x80" "b\xE2\x82" "c\xED\xA0\x80" "d");
+  const TXmlIO::TDroppedChars Dropped;
+  const QByteArray Bytes = TViewXml::SaveToBytes(Doc);
+  EXPECT_EQ(Dropped.Count(), 8);
+  EXPECT_EQ(StrictError(Bytes), QString()) << Bytes.toStdString();
+  EXPECT_TRUE(Bytes.contains("Role=\"42\""));
+  EXPECT_TRUE(Bytes.contains("<Name>odd</Name>"));
+  EXPECT_TRUE(Bytes.contains("<![CDATA[go();]]>"));
+  EXPECT_TRUE(Bytes.contains("<Text>caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80</Text>")) << "what XML allows is written as it is";
+  EXPECT_TRUE(Bytes.contains("<Bytes>abcd</Bytes>"));
 }
 
 TEST(XmlIOTest, StringListText)

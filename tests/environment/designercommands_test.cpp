@@ -10,6 +10,7 @@
 #include "designtime/designer/designercommands.h"
 #include "designtime/designer/tabindexorderform.h"
 #include "designtime/shell/appsmodule.h"
+#include "designtime/widgets/messagespanel.h"
 #include "designtime/widgets/programhint.h"
 #include "environment/designertesting.h"
 #include "shared/controltypes.h"
@@ -25,8 +26,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QToolBar>
+#include <QXmlStreamReader>
 
 using namespace Vantaro::Designtime;
 namespace Shared = Vantaro::Shared;
@@ -233,6 +236,115 @@ TEST_F(DesignerCommandsTest, FramesRefusePastedFrameControls)
   EXPECT_EQ(Footer->View()->Controls.Count(), Before + 1) << "the label only";
   EXPECT_TRUE(Dialog->Texts.contains(
       QStringLiteral("The Frame control can be used inside app views and app dialogs, but not in app frames.")));
+}
+
+TEST_F(DesignerCommandsTest, APasteFromOutsideBringsInNothingTheCompilerWouldRefuse)
+{
+  const QString Project = CopyExample();
+  AppsModule->OpenApp(Project);
+  TAppModule* App = AppsModule->CurrentApp();
+  TViewDesignerForm* Form = Surface(App);
+  TViewDocument* View = App->CurrentView();
+  const QString Before = Xml(View->Controls.TopLevelControls());
+  const int Count = View->Controls.Count();
+  const QString Evil = QStringLiteral("<Control Role=\"1010\"><Name>../../evil</Name></Control>");
+  const QString Spaced = QStringLiteral("<Control Role=\"3001\"><Name>has space</Name></Control>");
+  const QString Odd = QStringLiteral("<Control Role=\"abc\"><Name>odd</Name></Control>");
+  const QString Missing = QStringLiteral("<Control Role=\"20000\"><ID>0123456789ab0123456789ab</ID>"
+                                         "<Name>chart1</Name></Control>");
+  const struct
+  {
+    QString Elements;
+    QString Says;
+  } Refused[] = {
+    {Evil + Spaced + Odd + Missing, QStringLiteral("\"../../evil\" is not a valid identifier.")},
+    {Odd + Spaced, QStringLiteral("\"has space\" is not a valid identifier.")},
+    {Odd + Missing, QStringLiteral("We cannot locate the plugin component by the provided ID")},
+  };
+  for (const auto& Case : Refused) {
+    SCOPED_TRACE(Case.Elements.toStdString());
+    View->IsModified = false;
+    Dialog->Texts.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("<QuorvelVantaroControls>") + Case.Elements +
+                                          QStringLiteral("</QuorvelVantaroControls>"));
+    Key(Form, Qt::Key_V);
+    EXPECT_EQ(View->Controls.Count(), Count);
+    EXPECT_EQ(Xml(View->Controls.TopLevelControls()), Before);
+    EXPECT_FALSE(View->IsModified);
+    EXPECT_EQ(Dialog->Texts, QStringList{Case.Says});
+  }
+
+  // A role that is not a whole number is passed over; the rest goes in and
+  // is saved without it.
+  Dialog->Texts.clear();
+  QGuiApplication::clipboard()->setText(QStringLiteral("<QuorvelVantaroControls>") + Odd +
+                                        QStringLiteral("<Control Role=\"1010\"><Name>fresh</Name></Control>"
+                                                       "</QuorvelVantaroControls>"));
+  Key(Form, Qt::Key_V);
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(View->Controls.Count(), Count + 1);
+  EXPECT_NE(Form->GetControlByName(QStringLiteral("fresh")), nullptr);
+  EXPECT_EQ(Form->GetControlByName(QStringLiteral("odd")), nullptr);
+  ASSERT_TRUE(Trigger("SaveAction"));
+  QFile Saved(QFileInfo(Project).absolutePath() + QStringLiteral("/__project/views/Main.xml"));
+  ASSERT_TRUE(Saved.open(QIODevice::ReadOnly));
+  const QByteArray Text = Saved.readAll();
+  EXPECT_TRUE(Text.contains("<Name>fresh</Name>"));
+  EXPECT_FALSE(Text.contains("Role=\"abc\""));
+}
+
+TEST_F(DesignerCommandsTest, SavedFilesHoldNoCharacterXmlForbidsAndTheMessagesSaySo)
+{
+  const QString Project = CopyExample();
+  AppsModule->OpenApp(Project);
+  TAppModule* App = AppsModule->CurrentApp();
+  TViewDesignerForm* Form = Surface(App);
+  // 64 KB of bytes of every value as text, then the characters beyond them
+  // that XML forbids (unpaired surrogates, U+FFFE, U+FFFF) among ones it
+  // allows.
+  QByteArray Bytes(65536, '\0');
+  QRandomGenerator Random(20261213);
+  for (char& Byte : Bytes)
+    Byte = char(Random.bounded(256));
+  const QString Kept = QStringLiteral("A") + QChar(0xD83D) + QChar(0xDE00) + QStringLiteral("B");
+  const QString Pasted = QStringLiteral("x") + QString::fromLatin1(Bytes) + QStringLiteral("A") + QChar(0xD800) +
+                         QChar(0xD83D) + QChar(0xDE00) + QChar(0xDC00) + QChar(0xFFFE) + QStringLiteral("B") +
+                         QChar(0xFFFF);
+  QGuiApplication::clipboard()->setText(Pasted);
+  Key(Form, Qt::Key_V);
+  ASSERT_NE(Form->Selection().Single(), nullptr);
+  EXPECT_EQ(Form->Selection().Single()->GetPropValue(QStringLiteral("Html")).toString(), Pasted)
+    << "the value in the view keeps what was pasted";
+  App->AuthorName = QStringLiteral("Ann\vLee");
+  App->SetIsModified(true);
+  ASSERT_TRUE(Trigger("SaveAction"));
+
+  const QString Views = QFileInfo(Project).absolutePath() + QStringLiteral("/__project/views/");
+  for (const QString& Path : QStringList{Project, Views + QStringLiteral("Main.xml")}) {
+    SCOPED_TRACE(Path.toStdString());
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QByteArray Saved = File.readAll();
+    QXmlStreamReader Reader(Saved);
+    while (!Reader.atEnd())
+      Reader.readNext();
+    EXPECT_FALSE(Reader.hasError()) << Reader.errorString().toStdString() << " at line " << Reader.lineNumber();
+    EXPECT_FALSE(Saved.contains("&#11;"));
+    if (Path == Project)
+      EXPECT_TRUE(Saved.contains("<AuthorName>AnnLee</AuthorName>"));
+    else
+      EXPECT_TRUE(QString::fromUtf8(Saved).contains(Kept)) << "the characters XML allows stay";
+  }
+  const QString Messages = ProgramMessagesDockForm->TreeText();
+  EXPECT_EQ(Messages.count(QStringLiteral("characters that an XML file cannot hold")), 1) << Messages.toStdString();
+
+  // A save of files without such characters says nothing.
+  Form->Selection().Single()->SetPropValue(QStringLiteral("Html"), QStringLiteral("<p>plain</p>"));
+  App->AuthorName = QStringLiteral("Ann Lee");
+  App->SetIsModified(true);
+  App->CurrentView()->IsModified = true;
+  ASSERT_TRUE(Trigger("SaveAction"));
+  EXPECT_EQ(ProgramMessagesDockForm->TreeText().count(QStringLiteral("characters that an XML file cannot hold")), 1);
 }
 
 TEST_F(DesignerCommandsTest, UndoBringsRemovedControlsBackWhereTheyWere)

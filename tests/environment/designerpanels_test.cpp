@@ -13,6 +13,7 @@
 #include "designtime/shell/helppanel.h"
 #include "designtime/widgets/dockutils.h"
 #include "designtime/widgets/filteredit.h"
+#include "designtime/widgets/messagespanel.h"
 #include "designtime/widgets/pagehost.h"
 #include "environment/designertesting.h"
 #include "environment/pagetesting.h"
@@ -508,4 +509,51 @@ TEST_F(DesignerPluginsTest, PluginControlsJoinThePaletteUnderTheirVendorWithThei
   EXPECT_EQ(Control->Role(), Role::PluginVisual);
   EXPECT_EQ(Control->Name(), QStringLiteral("TestGauge1"));
   EXPECT_EQ(QRect(Control->Left(), Control->Top(), Control->Width(), Control->Height()), QRect(10, 10, 200, 40));
+}
+
+namespace {
+
+// A plug-in whose first component's insert name has a blank, installed
+// before the program starts.
+class DesignerRefusedPluginTest : public Vantaro::Tests::TDesignerTest
+{
+protected:
+  void SetUp() override
+  {
+    TEnvironmentTest::SetUp();
+    PluginFile = Shared::TProgramPaths::GetUserPluginsDirPath() + QStringLiteral("relco/widgets/plugin.xml");
+    QDir().mkpath(QFileInfo(PluginFile).absolutePath());
+    QFile File(PluginFile);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AppPlugin><Name>Widgets</Name><Vendor>Relco</Vendor>"
+               "<Components><Component><Name>Rel widget</Name><InsertName>rel widget</InsertName></Component>"
+               "<Component><Name>Dial</Name><InsertName>relDial</InsertName></Component></Components></AppPlugin>\n");
+    File.close();
+    StartWindow();
+    Shared::ProgramConfig->Designer.Grid.SnapToGrid = false;
+  }
+
+  QString PluginFile;
+};
+
+} // namespace
+
+TEST_F(DesignerRefusedPluginTest, AComponentWhoseControlsCouldNotBeNamedIsNotOfferedAndTheMessagesSayWhy)
+{
+  TAppModule* App = NewApp();
+  QTreeWidget* Tree = Hub(App)->AppToolsDockForm()->CategoryButtons();
+  const QList<QTreeWidgetItem*> Vendor = Tree->findItems(QStringLiteral("Relco"), Qt::MatchExactly);
+  ASSERT_EQ(Vendor.count(), 1);
+  ASSERT_EQ(Vendor.constFirst()->childCount(), 1);
+  EXPECT_EQ(Vendor.constFirst()->child(0)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("Dial"));
+  EXPECT_TRUE(ProgramMessagesDockForm->TreeText().contains(
+    QStringLiteral("The plugin file \"%1\" gives the component \"Rel widget\" the insert name \"rel widget\", which "
+                   "is not a JavaScript identifier; the component was skipped.")
+      .arg(QDir::toNativeSeparators(PluginFile))))
+    << ProgramMessagesDockForm->TreeText().toStdString();
+
+  // The one it offers inserts a control named after its insert name.
+  TControlBase* Dial = Insert(App, QStringLiteral("Dial"), QPoint(10, 10));
+  ASSERT_NE(Dial, nullptr);
+  EXPECT_EQ(Dial->Name(), QStringLiteral("relDial1"));
 }

@@ -387,6 +387,37 @@ TEST(PluginCatalogueFolders, NamesThatCannotBeElementNamesSkipThePluginWithTheir
   }
 }
 
+TEST(PluginCatalogueFolders, TheDesignerLeavesOutComponentsWhoseInsertNameIsNoIdentifier)
+{
+  // A new control is named after the insert name: "rel widget" would make
+  // "rel widget1", which the compiler refuses.
+  QTemporaryDir root;
+  const QString path = root.path() + QStringLiteral("/v/mixed/plugin.xml");
+  WriteFile(path, PluginXml("V", "Mixed",
+                            "<Component><Name>Rel</Name><InsertName>rel widget</InsertName></Component>"
+                            "<Component><Name>Good</Name><InsertName>good_1</InsertName></Component>"
+                            "<Component><Name>Dashed</Name><InsertName>my-chart</InsertName></Component>"
+                            "<Component><Name>Empty</Name><InsertName></InsertName></Component>"
+                            "<Component><Name>Plain</Name></Component>"));
+  const TAppPluginsModule designer(root.path(), TAppPluginsModule::TReader::Designer);
+  ASSERT_EQ(designer.Plugins().size(), 1u);
+  QStringList kept;
+  for (const auto& component : designer.Plugins()[0]->Components)
+    kept.append(component->Name);
+  EXPECT_EQ(kept, (QStringList{QStringLiteral("Good"), QStringLiteral("Plain")}));
+  const QString pattern = QStringLiteral("The plugin file \"%1\" gives the component \"%2\" the insert name \"%3\", "
+                                         "which is not a JavaScript identifier; the component was skipped.");
+  EXPECT_EQ(designer.LoadMessages(),
+            (QStringList{pattern.arg(path, QStringLiteral("Rel"), QStringLiteral("rel widget")),
+                         pattern.arg(path, QStringLiteral("Dashed"), QStringLiteral("my-chart")),
+                         pattern.arg(path, QStringLiteral("Empty"), QString())}));
+
+  // The compiler keeps them all, to say why it leaves out their controls.
+  const TAppPluginsModule compiler(root.path());
+  EXPECT_EQ(compiler.Plugins()[0]->Components.size(), 5u);
+  EXPECT_TRUE(compiler.LoadMessages().isEmpty());
+}
+
 TEST(PluginCatalogueFolders, MissingOrEmptyRootGivesAnEmptyCatalogue)
 {
   QTemporaryDir temp;

@@ -25,6 +25,7 @@
 #include "shared/appplugins.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/controltypes.h"
+#include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 
 namespace Vantaro::Designtime {
@@ -249,14 +250,16 @@ void TControlCreation::LoadViewControls(const pugi::xml_node& View, TViewControl
 
 TControlBase* TControlCreation::AddControlFromXML(const pugi::xml_node& Element, TViewControls& Holder,
                                                   TContainerControl* Parent, TControlNames& Names,
-                                                  const TControlFactory& Factory, bool KeepContainerName)
+                                                  const TControlFactory& Factory, TPasteMode Mode)
 {
+  // Text from outside never brings in what the program cannot read: it
+  // would be saved into the view as it came, and a control the generated
+  // app cannot have makes the compiler refuse the project.
+  const bool KeepUnread = Mode != TPasteMode::Clipboard;
   qint32 ControlRole = 0;
-  if (!TControlsXml::ReadRole(Element, ControlRole))
-    return AddRawControlFromXML(Element, Holder, Parent, Names);
-  const TControlRoleDef* Def = FindRole(ControlRole);
+  const TControlRoleDef* Def = TControlsXml::ReadRole(Element, ControlRole) ? FindRole(ControlRole) : nullptr;
   if (!Def)
-    return AddRawControlFromXML(Element, Holder, Parent, Names);
+    return KeepUnread ? AddRawControlFromXML(Element, Holder, Parent, Names) : nullptr;
 
   std::unique_ptr<TControlBase> Control;
   QString InsertName;
@@ -268,6 +271,11 @@ TControlBase* TControlCreation::AddControlFromXML(const pugi::xml_node& Element,
     if (Component) {
       Control = NewPluginControl(ControlRole, Holder.ViewRect, ID);
       InsertName = Component->InsertName;
+    } else if (!KeepUnread) {
+      if (ID.isEmpty())
+        return nullptr;
+      // Throws: the component is not installed.
+      Control = NewPluginControl(ControlRole, Holder.ViewRect, ID);
     } else {
       // A plug-in that is not installed: the control keeps its element as
       // read (LoadFromXML below), as a view file's control of it does.
@@ -285,13 +293,17 @@ TControlBase* TControlCreation::AddControlFromXML(const pugi::xml_node& Element,
   // An empty name could not name the control in the generated app, so an
   // empty "Name" counts as absent.
   QString ControlName;
-  if (ControlRole != Role::Container || KeepContainerName) {
+  if (ControlRole != Role::Container || Mode == TPasteMode::Undo) {
     ControlName = X::ReadText(Element, "Name");
     if (ControlName.isEmpty())
       ControlName = DefaultName;
   }
   if (ControlName.isEmpty() || Holder.GetControlByName(ControlName))
     ControlName = GenerateName(*Def, Names, InsertName);
+  // The component layer's naming rule; generated names keep it unless a
+  // plug-in's insert name breaks it.
+  if (!KeepUnread && !TControlNames::IsValidName(ControlName))
+    throw Shared::EArgumentError(TControlNames::InvalidNameMessage(ControlName));
   Control->SetName(ControlName);
   Control->SetBounds(X::ReadInteger(Element, "Left", 10), X::ReadInteger(Element, "Top", 10),
                      X::ReadInteger(Element, "Width", Def->DefaultWidth),

@@ -32,6 +32,19 @@ inline constexpr unsigned FrameView = 0x40;      // FrameView := the frame picke
 inline constexpr unsigned Render = 0x80;         // the look is refreshed (RenderHtml) afterwards
 } // namespace InsertValue
 
+// Where a controls text comes from. It decides what a paste does with what
+// the program cannot read: text from outside is held to the rules of a
+// paste, while the program's own text brings back whole what it holds.
+enum class TPasteMode
+{
+  // Text from the clipboard that this program did not write.
+  Clipboard,
+  // Text this program itself wrote (its own copy or cut, unchanged).
+  OwnText,
+  // The text of a removal of this program, undone.
+  Undo,
+};
+
 // One row of the role table: how a control of a role comes onto a view.
 struct TControlRoleDef
 {
@@ -117,19 +130,27 @@ public:
   //    when the table says so, refreshes its look.
   // A non-visual control always goes onto the view. A container's children
   // are not read here: the paste adds them with the container as Parent.
-  // What the view loader keeps unread is kept here too, so a deletion can
-  // be undone and a cut pasted back whole: an element without a usable role
-  // or of a role the table does not have comes back as a TRawControl
-  // (AddRawControlFromXML), a plug-in element whose component the catalogue
-  // does not know (or that has no "ID") as a plug-in control keeping its
-  // element, an element its role's class would not write back whole
-  // (TControlsXml::ReadsWholeElement) as a TRawControl. Never null.
-  // KeepContainerName: a container keeps the element's name when it is free
-  // (an undo brings back what was removed, under its own name).
+  // An element its role's class would not write back whole
+  // (TControlsXml::ReadsWholeElement) comes back as a TRawControl.
+  // What else happens to what the program cannot read depends on Mode:
+  //  - Clipboard: an element without a usable role or of a role the table
+  //    does not have, and a plug-in element without "ID", are passed over
+  //    (null); a plug-in component the catalogue does not know throws
+  //    Shared::ENotFoundError, a name that is not a valid identifier
+  //    (TControlNames::IsValidName) Shared::EArgumentError, and nothing is
+  //    added.
+  //  - OwnText, Undo: what the view loader keeps unread is kept here too, so
+  //    a deletion can be undone and a cut pasted back whole: an element
+  //    without a usable role or of a role the table does not have comes back
+  //    as a TRawControl (AddRawControlFromXML), a plug-in element whose
+  //    component the catalogue does not know (or that has no "ID") as a
+  //    plug-in control keeping its element; names are taken as they are.
+  //    Never null. Undo besides lets a container keep the element's name
+  //    when it is free (it brings back what was removed, under its own name).
   static TControlBase* AddControlFromXML(const pugi::xml_node& Element, TViewControls& Holder,
                                          TContainerControl* Parent, TControlNames& Names,
                                          const TControlFactory& Factory = TControlFactory::Default(),
-                                         bool KeepContainerName = false);
+                                         TPasteMode Mode = TPasteMode::Clipboard);
 
   // The element kept unread as a TRawControl in Parent (null: on the view):
   // its own name unless that is empty or taken, then a generated one; its

@@ -37,10 +37,12 @@ QString FrameRefusedMessage()
 // Inside is true for a container's own list, which leaves non-visual
 // controls out. Throws what the factories throw.
 void ReadList(const pugi::xml_node& List, TViewControls& Holder, TContainerControl* Parent, bool Inside,
-              TControlNames& Names, bool IsFrame, bool KeepNames, TControlsClipboard::TPasteResult& Result)
+              TControlNames& Names, bool IsFrame, TPasteMode Mode, TControlsClipboard::TPasteResult& Result)
 {
+  const bool KeepNames = Mode == TPasteMode::Undo;
   for (pugi::xml_node Element = List.child("Control"); Element; Element = Element.next_sibling("Control")) {
-    // Elements of no known role come back kept unread (AddControlFromXML),
+    // Elements of no known role are passed over in a paste from outside and
+    // come back kept unread from the program's own text (AddControlFromXML),
     // as the view loader keeps them: a cut or a deletion never loses them.
     qint32 ControlRole = 0;
     const bool Known = TControlsXml::ReadRole(Element, ControlRole) && TControlCreation::FindRole(ControlRole);
@@ -57,13 +59,13 @@ void ReadList(const pugi::xml_node& List, TViewControls& Holder, TContainerContr
       continue;
     }
     TControlBase* Added = TControlCreation::AddControlFromXML(Element, Holder, NonVisual ? nullptr : Parent, Names,
-                                                              TControlFactory::Default(), KeepNames);
+                                                              TControlFactory::Default(), Mode);
     if (!Added)
       continue;
     if (!Inside)
       Result.Added.append(Added);
     if (auto* Container = dynamic_cast<TContainerControl*>(Added))
-      ReadList(Element.child("Controls"), Holder, Container, true, Names, IsFrame, KeepNames, Result);
+      ReadList(Element.child("Controls"), Holder, Container, true, Names, IsFrame, Mode, Result);
   }
 }
 
@@ -89,7 +91,7 @@ bool TControlsClipboard::IsControlsText(const QString& Text)
 TControlsClipboard::TPasteResult TControlsClipboard::AddControlsFromXML(const QString& Text, TViewControls& Holder,
                                                                         TContainerControl* Target,
                                                                         TControlNames& Names, bool IsFrame,
-                                                                        bool KeepNames)
+                                                                        TPasteMode Mode)
 {
   TPasteResult Result;
   if (!IsControlsText(Text))
@@ -119,7 +121,7 @@ TControlsClipboard::TPasteResult TControlsClipboard::AddControlsFromXML(const QS
     return Result;
   }
   try {
-    ReadList(Root, Holder, Target, false, Names, IsFrame, KeepNames, Result);
+    ReadList(Root, Holder, Target, false, Names, IsFrame, Mode, Result);
   } catch (const Shared::EVantaroError& Error) {
     // All or none: what this paste added goes again.
     for (TControlBase* Added : Result.Added)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "designtime/controls/controlcreation.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,12 +59,16 @@ public:
   // one), positions are those of the text. In a frame (IsFrame) frame
   // controls are refused with a message. When anything fails half-way the
   // controls added so far are removed again and Error says why.
-  // Elements of no known role, and plug-in controls of a plug-in that is
-  // not installed, come back kept unread, as a view file keeps them.
-  // KeepNames (an undo): containers keep their names too when free, and a
-  // container's non-visual children come back into it unread.
+  // Mode says where Text comes from (TControlCreation::AddControlFromXML):
+  // text from the clipboard passes over elements of no known role and
+  // fails on a plug-in that is not installed or a name that is not an
+  // identifier; the program's own text brings those back kept unread, as a
+  // view file keeps them. Undo besides lets containers keep their names
+  // when free, and a container's non-visual children come back into it
+  // unread.
   static TPasteResult AddControlsFromXML(const QString& Text, TViewControls& Holder, TContainerControl* Target,
-                                         TControlNames& Names, bool IsFrame, bool KeepNames = false);
+                                         TControlNames& Names, bool IsFrame,
+                                         TPasteMode Mode = TPasteMode::Clipboard);
 };
 
 // The deletions of one design surface that can be undone, newest first:

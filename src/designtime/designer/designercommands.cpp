@@ -40,6 +40,16 @@ namespace {
 // Marks the popup menu's editable-property items, rebuilt at every opening.
 constexpr int EditablePropsTag = 666;
 
+// The controls text this program last put on the clipboard, on any surface.
+// Pasted back unchanged it is the program's own text: controls it holds
+// unread (of a plug-in not installed, say) come back with it, while any other
+// text is held to the rules of a paste from outside.
+QString& OwnClipboardText()
+{
+  static QString Text;
+  return Text;
+}
+
 QList<TControlBase*> ChildrenOf(TContainerControl* Container)
 {
   QList<TControlBase*> Children;
@@ -275,8 +285,9 @@ void TDesignerCommands::Remove()
 
 void TDesignerCommands::Copy()
 {
-  QGuiApplication::clipboard()->setText(
-      TControlsClipboard::GetSelectionXML(FForm->Selection().Controls(), FForm->AppModuleRef()));
+  const QString Text = TControlsClipboard::GetSelectionXML(FForm->Selection().Controls(), FForm->AppModuleRef());
+  OwnClipboardText() = Text.trimmed();
+  QGuiApplication::clipboard()->setText(Text);
 }
 
 void TDesignerCommands::Cut()
@@ -285,14 +296,14 @@ void TDesignerCommands::Cut()
   Remove();
 }
 
-bool TDesignerCommands::AddControlsFromXML(const QString& Text, TContainerControl* Target, bool KeepNames,
+bool TDesignerCommands::AddControlsFromXML(const QString& Text, TContainerControl* Target, TPasteMode Mode,
                                            bool* Added)
 {
   if (Added)
     *Added = false;
   TViewDocument* View = FForm->View();
   const TControlsClipboard::TPasteResult Result = TControlsClipboard::AddControlsFromXML(
-      Text, View->Controls, Target, FForm->ControlNames(), View->IsFrame(), KeepNames);
+      Text, View->Controls, Target, FForm->ControlNames(), View->IsFrame(), Mode);
   if (!Result.Accepted)
     return false;
   for (const QString& Message : Result.Messages)
@@ -324,7 +335,8 @@ void TDesignerCommands::Paste()
   const QList<TControlBase*> Selected = FForm->Selection().Controls();
   if (!Selected.isEmpty())
     Target = dynamic_cast<TContainerControl*>(Selected.constFirst());
-  if (AddControlsFromXML(Text, Target, false))
+  const bool Own = !OwnClipboardText().isEmpty() && Text == OwnClipboardText();
+  if (AddControlsFromXML(Text, Target, Own ? TPasteMode::OwnText : TPasteMode::Clipboard))
     return;
   // Any other text becomes an Html control showing it.
   FForm->Selection().Clear();
@@ -351,7 +363,7 @@ void TDesignerCommands::Undo()
   // The entry goes only once its controls are back: when they cannot come
   // back (the error says why) it stays, and the next Undo tries again.
   bool Restored = false;
-  AddControlsFromXML(Item.ItemData, Parent, true, &Restored);
+  AddControlsFromXML(Item.ItemData, Parent, TPasteMode::Undo, &Restored);
   if (!Restored) {
     UpdateActions();
     return;

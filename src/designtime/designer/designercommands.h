@@ -43,7 +43,9 @@ public:
   void Remove();
   void Copy();
   // Paste: controls from a controls text, any other text as an Html control
-  // at 20, 20. A damaged controls text changes nothing and says why.
+  // at 20, 20. A damaged controls text changes nothing and says why, and so
+  // does one from outside that holds a plug-in control of a plug-in not
+  // installed or a name that is not an identifier.
   void Paste();
   void Cut();
   void SelectAll();
@@ -83,7 +85,7 @@ private:
   // shows what the reading says; false when Text is no controls text.
   // Added sets whether the text's controls went in (false when the paste
   // failed and was shown as an error, or the text is no controls text).
-  bool AddControlsFromXML(const QString& Text, TContainerControl* Target, bool KeepNames, bool* Added = nullptr);
+  bool AddControlsFromXML(const QString& Text, TContainerControl* Target, TPasteMode Mode, bool* Added = nullptr);
   // The common end of the commands that change the selected controls.
   void SelectionChanged(const QList<TControlBase*>& Controls);
   QPoint CursorInPanel() const;

@@ -375,6 +375,9 @@ public:
   std::function<void(TAppModule* Sender)> OnBeforeSave;
   // A rebuild of the code-editor metadata failed; Message names the file.
   std::function<void(TAppModule* Sender, const QString& Message)> OnEditorMetadataFail;
+  // A save went through but the user should know what its files lack
+  // (characters an XML file cannot hold); once per save.
+  std::function<void(TAppModule* Sender, const QString& Message)> OnSaveNotice;
 
 signals:
   // A view document took a new name (OldName before): its panel, its

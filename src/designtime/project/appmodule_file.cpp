@@ -275,6 +275,7 @@ void TAppModule::SaveToFile(const QString& FilePath)
     throw Shared::EFileError(
       Format(Translate(QStringLiteral("\"%s\" is not a valid view name: it cannot name a view file.")), {View->Name()}));
   }
+  const X::TDroppedChars Dropped;
   TFileSaveTransaction Save;
   const QByteArray Bytes = BuildXml(&Save);
   Save.Add(FilePath, Bytes);
@@ -282,6 +283,13 @@ void TAppModule::SaveToFile(const QString& FilePath)
   FIsModified = false;
   for (const auto& View : FViewsList)
     View->IsModified = false;
+  // The files parse everywhere only without them; the values in memory still
+  // hold them until the app is opened again.
+  if (Dropped.Count() > 0 && OnSaveNotice)
+    OnSaveNotice(this, Format(Translate(QStringLiteral("%d characters that an XML file cannot hold (control "
+                                                       "characters) were left out of the saved files of the app "
+                                                       "\"%s\".")),
+                              {Dropped.Count(), FAppName}));
 }
 
 QString TAppModule::GetXml()

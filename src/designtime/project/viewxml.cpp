@@ -1,5 +1,7 @@
 #include "designtime/project/viewxml.h"
 
+#include "designtime/project/xmlio.h"
+
 #include <QString>
 
 namespace Vantaro::Designtime {
@@ -27,10 +29,13 @@ void AppendLines(QByteArray& Out, const char* Text)
   }
 }
 
-void AppendEscaped(QByteArray& Out, const char* Text, bool Attribute)
+// Values reach the file without the characters XML forbids: an element kept
+// as read from elsewhere may hold them, the model's own writers never do.
+void AppendEscaped(QByteArray& Out, const char* Value, bool Attribute)
 {
+  const QByteArray Text = TXmlIO::XmlChars(QByteArray(Value));
   QByteArray Plain;
-  for (const char* P = Text; *P; ++P) {
+  for (const char* P = Text.constData(); *P; ++P) {
     const unsigned char C = static_cast<unsigned char>(*P);
     switch (C) {
     case '&': Plain.append("&amp;"); break;
@@ -71,7 +76,7 @@ void AppendAttributes(QByteArray& Out, const pugi::xml_node& Node)
 // A section may not hold "]]>": end it after "]]" and go on in a new one.
 void AppendCData(QByteArray& Out, const char* Value)
 {
-  const QByteArray Text(Value);
+  const QByteArray Text = TXmlIO::XmlChars(QByteArray(Value));
   Out.append("<![CDATA[");
   qsizetype Start = 0;
   for (;;) {

@@ -298,6 +298,101 @@ pugi::xml_node NewElement(pugi::xml_node Parent, const char* Name)
 
 } // namespace
 
+namespace {
+
+// The characters dropped by XmlChars on this thread so far.
+thread_local qint64 DroppedTotal = 0;
+
+bool IsXmlChar(char32_t C)
+{
+  return C == 0x9 || C == 0xA || C == 0xD || (C >= 0x20 && C <= 0xD7FF) || (C >= 0xE000 && C <= 0xFFFD) ||
+         (C >= 0x10000 && C <= 0x10FFFF);
+}
+
+// The length of the character at Index (2 for a surrogate pair), or 0 when it
+// is one XML does not allow.
+qsizetype XmlCharLength(const QString& Text, qsizetype Index)
+{
+  const QChar C = Text.at(Index);
+  if (C.isHighSurrogate() && Index + 1 < Text.size() && Text.at(Index + 1).isLowSurrogate())
+    return 2;
+  return C.isSurrogate() || !IsXmlChar(C.unicode()) ? 0 : 1;
+}
+
+} // namespace
+
+QString TXmlIO::XmlChars(const QString& Value)
+{
+  qsizetype Index = 0;
+  qsizetype Length = 0;
+  while (Index < Value.size() && (Length = XmlCharLength(Value, Index)) > 0)
+    Index += Length;
+  if (Index == Value.size())
+    return Value;
+  QString Kept = Value.left(Index);
+  Kept.reserve(Value.size());
+  while (Index < Value.size()) {
+    Length = XmlCharLength(Value, Index);
+    if (Length == 0) {
+      ++DroppedTotal;
+      ++Index;
+      continue;
+    }
+    Kept += Value.mid(Index, Length);
+    Index += Length;
+  }
+  return Kept;
+}
+
+QByteArray TXmlIO::XmlChars(const QByteArray& Utf8)
+{
+  // Decoded byte by byte, so what XML allows is kept byte for byte.
+  QByteArray Kept;
+  qsizetype Copied = 0; // Utf8 up to here is in Kept, or nothing was dropped yet
+  qsizetype Index = 0;
+  const qsizetype Size = Utf8.size();
+  const auto Byte = [&Utf8](qsizetype At) { return static_cast<unsigned char>(Utf8.at(At)); };
+  while (Index < Size) {
+    const unsigned char Lead = Byte(Index);
+    qsizetype Length = 1;
+    char32_t Code = Lead;
+    if (Lead >= 0x80) {
+      Length = Lead >= 0xC2 && Lead <= 0xDF ? 2 : Lead >= 0xE0 && Lead <= 0xEF ? 3 : Lead >= 0xF0 && Lead <= 0xF4 ? 4 : 0;
+      Code = Length == 2 ? Lead & 0x1F : Length == 3 ? Lead & 0x0F : Lead & 0x07;
+      for (qsizetype Next = 1; Next < Length; ++Next) {
+        if (Index + Next >= Size || (Byte(Index + Next) & 0xC0) != 0x80) {
+          Length = 0;
+          break;
+        }
+        Code = (Code << 6) | (Byte(Index + Next) & 0x3F);
+      }
+      // Overlong forms and code points past U+10FFFF are no UTF-8.
+      if ((Length == 3 && Code < 0x800) || (Length == 4 && (Code < 0x10000 || Code > 0x10FFFF)))
+        Length = 0;
+    }
+    if (Length > 0 && IsXmlChar(Code)) {
+      Index += Length;
+      continue;
+    }
+    // A character XML forbids, or a byte that starts no character: dropped.
+    Kept += Utf8.mid(Copied, Index - Copied);
+    ++DroppedTotal;
+    Index += Length > 0 ? Length : 1;
+    Copied = Index;
+  }
+  if (Copied == 0)
+    return Utf8;
+  Kept += Utf8.mid(Copied);
+  return Kept;
+}
+
+TXmlIO::TDroppedChars::TDroppedChars() : FStart(DroppedTotal) {}
+
+qint64 TXmlIO::TDroppedChars::Count() const
+{
+  return DroppedTotal - FStart;
+}
+
 pugi::xml_node TXmlIO::AddElement(pugi::xml_node Parent, const char* Name)
 {
   return NewElement(Parent, Name);
@@ -306,8 +401,9 @@ pugi::xml_node TXmlIO::AddElement(pugi::xml_node Parent, const char* Name)
 pugi::xml_node TXmlIO::WriteText(pugi::xml_node Parent, const char* Name, const QString& Value)
 {
   pugi::xml_node Element = NewElement(Parent, Name);
-  if (!Value.isEmpty())
-    Element.append_child(pugi::node_pcdata).set_value(Value.toUtf8().constData());
+  const QString Kept = XmlChars(Value);
+  if (!Kept.isEmpty())
+    Element.append_child(pugi::node_pcdata).set_value(Kept.toUtf8().constData());
   return Element;
 }
 
@@ -315,7 +411,7 @@ void TXmlIO::SetElementCData(pugi::xml_node Element, const QString& Value)
 {
   while (Element.first_child())
     Element.remove_child(Element.first_child());
-  const QByteArray Bytes = Value.toUtf8();
+  const QByteArray Bytes = XmlChars(Value).toUtf8();
   // "]]>" cannot appear inside a section: end the section after "]]" and start
   // the next one with ">", so each section is well-formed and the joined text
   // is the value.
@@ -363,7 +459,7 @@ void TXmlIO::WriteAttribute(pugi::xml_node Node, const char* Name, const QString
   pugi::xml_attribute Attribute = Node.attribute(Name);
   if (!Attribute)
     Attribute = Node.append_attribute(Name);
-  Attribute.set_value(Value.toUtf8().constData());
+  Attribute.set_value(XmlChars(Value).toUtf8().constData());
 }
 
 void TXmlIO::WriteTextIfNotEmpty(pugi::xml_node Parent, const char* Name, const QString& Value)

@@ -71,9 +71,31 @@ public:
   // The attribute Name of Node, trimmed; Default when absent.
   static QString ReadAttribute(const pugi::xml_node& Node, const char* Name, const QString& Default = QString());
 
+  // ---- Characters a file may hold --------------------------------------------
+  // Value without the characters XML 1.0 does not allow: control characters
+  // other than tab, LF and CR, unpaired surrogates, U+FFFE and U+FFFF. A file
+  // holding one, raw or as a character reference, is refused by every strict
+  // XML reader. Each dropped character is counted (TDroppedChars); a value
+  // without any comes back as it is.
+  static QString XmlChars(const QString& Value);
+  // The same for UTF-8 text (a value of a document node); a byte that starts
+  // no UTF-8 character is dropped and counted as well.
+  static QByteArray XmlChars(const QByteArray& Utf8);
+  // Counts the characters the writers of this thread drop while it lives, so
+  // a save can tell the user once that its files lack them.
+  class TDroppedChars
+  {
+  public:
+    TDroppedChars();
+    qint64 Count() const;
+
+  private:
+    qint64 FStart;
+  };
+
   // ---- Writing child elements of Parent --------------------------------------
   // Each appends a NEW child element (never reuses one of the same name) and
-  // returns it.
+  // returns it. Values are written without the characters XmlChars drops.
   static pugi::xml_node AddElement(pugi::xml_node Parent, const char* Name);
   static pugi::xml_node WriteText(pugi::xml_node Parent, const char* Name, const QString& Value);
   // A value containing "]]>" is split over consecutive CDATA sections

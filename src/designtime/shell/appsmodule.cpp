@@ -194,6 +194,10 @@ TAppModule* TAppsModule::AddApp(std::unique_ptr<TAppModule> App)
     if (ProgramMessagesDockForm)
       ProgramMessagesDockForm->Error(Message);
   };
+  app->OnSaveNotice = [](TAppModule*, const QString& Message) {
+    if (ProgramMessagesDockForm)
+      ProgramMessagesDockForm->Info(Message);
+  };
   form->AppFilesDockForm()->OnEditFile = [this](const QString& FilePath) {
     if (OnEditFile)
       OnEditFile(this, FilePath);

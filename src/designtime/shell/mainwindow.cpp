@@ -363,7 +363,7 @@ void TVtIdeMainForm::FormShow()
   OpenAITools = new TOpenAITools(Shared::ProgramConfig ? Shared::ProgramConfig->OpenAIToolConfig.ApiKey : QString());
   // 2. The plug-in catalogue and the open-apps registry.
   delete Shared::AppPluginsModule;
-  Shared::AppPluginsModule = new Shared::TAppPluginsModule();
+  Shared::AppPluginsModule = new Shared::TAppPluginsModule(Shared::TAppPluginsModule::TReader::Designer);
   for (const QString& message : Shared::AppPluginsModule->LoadMessages())
     InfoLine(message);
   delete AppsModule;
