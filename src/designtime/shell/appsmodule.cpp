@@ -624,19 +624,7 @@ void TAppsModule::SetUserFunctionCode(const QString& AppGUID, const QString& Fun
     }
 }
 
-// ---- Help ---------------------------------------------------------------------------
-
-void TAppsModule::ShowHelp(const THelpPage& Page)
-{
-  if (!Page.IsEmpty() && OnShowHelp)
-    OnShowHelp(this, Page);
-}
-
-void TAppsModule::ShowHelpPage(const THelpPage& Page)
-{
-  if (OnShowHelp)
-    OnShowHelp(this, Page);
-}
+// ---- App panels ---------------------------------------------------------------------
 
 void TAppsModule::ShowCurrentAppItem(bool Resource, const QString& Name)
 {
@@ -649,26 +637,6 @@ void TAppsModule::ShowCurrentAppItem(bool Resource, const QString& Name)
   if (QWidget* form = panel->widget())
     form->setProperty(Resource ? "QueryResourceName" : "QueryFunctionName", Name);
   TDockingUtils::DockAsTabbedDoc(host->AppDockSite(), panel);
-}
-
-void TAppsModule::ShowControlHelp(const THelpObject& Control, const QString& TabEventText)
-{
-  ShowHelp(THelpRouting::ControlHelp(Control, TabEventText));
-}
-
-void TAppsModule::ShowCodeEditorControlHelp(const THelpObject& Control, const QString& TabEventText)
-{
-  ShowHelp(THelpRouting::CodeEditorControlHelp(Control, TabEventText));
-}
-
-void TAppsModule::ShowControlHelpFromStyleInspector(const THelpObject& Control)
-{
-  ShowHelp(THelpRouting::ControlHelpFromStyleInspector(Control));
-}
-
-void TAppsModule::ShowAppPluginControlHelp(const THelpObject& Control, const QString& Anchor)
-{
-  ShowHelp(THelpRouting::AppPluginControlHelp(Control, Anchor));
 }
 
 } // namespace Vantaro::Designtime
