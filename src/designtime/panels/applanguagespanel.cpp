@@ -245,7 +245,7 @@ QWidget* TAppLanguagesDockForm::CreateInterfacePage()
       [this] { return FLanguagesComboBox->currentText(); },
       [this] {
         const TEntry entry = InterfaceEntry();
-        return TAITranslation::TTarget{entry.Key, entry.Store};
+        return TAITranslation::TTarget{entry.Key, entry.Store, FAppModuleRef};
       },
       this);
 
@@ -310,7 +310,7 @@ QWidget* TAppLanguagesDockForm::CreateResourcesPage()
       [this] { return FLanguagesComboBox->currentText(); },
       [this] {
         const TEntry entry = ResourceEntry();
-        return TAITranslation::TTarget{entry.Key, entry.Store};
+        return TAITranslation::TTarget{entry.Key, entry.Store, FAppModuleRef};
       },
       this);
 

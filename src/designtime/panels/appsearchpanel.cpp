@@ -255,7 +255,8 @@ void TAppSearchDockForm::StartSearch()
                                return;
                              FCancelSearch = true;
                              FCancelledForClose = true;
-                           });
+                           },
+                           app);
   app->InTextSearch = true;
   const bool finished = TAppTextSearch::Search(app, options, FResults, [this, alive] {
     // Hits appear as they are found.

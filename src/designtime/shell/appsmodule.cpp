@@ -274,7 +274,7 @@ void TAppsModule::OpenApp(const QString& FilePath)
     // must not be closed under it, so the load is a busy operation.
     TAppOpenProgressForm progress(FMainDockSite->Host());
     TBusyOperation busy(FBusy, Format(Translate(QStringLiteral("Opening %s")), {QFileInfo(FilePath).fileName()}),
-                        [&progress] { progress.CancelButtonClick(); });
+                        [&progress] { progress.CancelButtonClick(); }, app);
     loaded = app->LoadFromFile(FilePath, &progress);
   } catch (...) {
     RemoveApp(app);
