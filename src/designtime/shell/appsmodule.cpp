@@ -250,8 +250,15 @@ TAppModule* TAppsModule::CreateApp(int AWidth, int AHeight)
 
 void TAppsModule::OpenApp(const QString& FilePath)
 {
-  if (!QFileInfo(FilePath).isFile())
+  const QFileInfo info(FilePath);
+  if (!info.exists())
     throw Shared::ENotFoundError(Format(QStringLiteral("Sorry, the %s file do not exists."), {FilePath}));
+  // A folder, a device or a named pipe is there but is no project file; it
+  // is never opened (a pipe would wait for a writer), and it is named for
+  // what it is, as the load of a view names it.
+  if (!info.isFile())
+    throw Shared::EFileError(Format(Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")),
+                                    {FilePath, Translate(QStringLiteral("It is not a regular file."))}));
   // The same project reached through another path (relative, a symbolic
   // link) is the app already open: a second document over the same files
   // would lose the changes of whichever saves first.
