@@ -4,6 +4,12 @@ higher floor of the environment (the rooms of the model, designtime/project
 and designtime/controls, may include each other). Run by every build before
 the environment's libraries compile, so such an include does not build.
 
+Every include form counts: a quoted include is looked up as the compiler
+does, beside the including file first ("appdockhost.h", "../shell/x.h") and
+then under src/; an angle include counts when it names a file under src/
+(<designtime/shell/x.h>), while one of a system or library header (<QString>,
+<pugixml.hpp>) is none of the rooms' business.
+
     tools/check-floors.py <src folder>
 """
 import os
@@ -22,7 +28,7 @@ FLOORS = {
     'shell': 7,
     'main': 8, 'command': 8,
 }
-INCLUDE = re.compile(r'\s*#\s*include\s+"([^"/]+/[^"]+)"')
+INCLUDE = re.compile(r'\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def room(path):
@@ -35,13 +41,42 @@ def room(path):
     return parts[0]
 
 
+def inside(src, path):
+    """Path (absolute) relative to src/ with '/' separators, or None when it
+    lies outside src/."""
+    relative = os.path.relpath(path, src)
+    if relative == os.pardir or relative.startswith(os.pardir + os.sep) or os.path.isabs(relative):
+        return None
+    return relative.replace(os.sep, '/')
+
+
+def target(src, folder, name, quoted):
+    """The file under src/ (relative to it) that an include of name from a
+    file in folder reads; None for one outside src/ (a system or library
+    header, or a path leading out of src/)."""
+    beside = os.path.normpath(os.path.join(folder, name))
+    under_src = os.path.normpath(os.path.join(src, name))
+    if quoted and os.path.isfile(beside):
+        return inside(src, beside)
+    if os.path.isfile(under_src):
+        return inside(src, under_src)
+    if not quoted:
+        return None
+    # A file that is not there (yet) is judged by where its path points:
+    # beside the including file for an explicitly relative path.
+    if name.startswith(('./', '../')):
+        return inside(src, beside)
+    return inside(src, under_src)
+
+
 def main(src):
+    src = os.path.abspath(src)
     broken, unknown = [], set()
     for folder, _, files in os.walk(src):
         for name in sorted(files):
             if not name.endswith(('.cpp', '.h')):
                 continue
-            path = os.path.relpath(os.path.join(folder, name), src).replace(os.sep, '/')
+            path = inside(src, os.path.join(folder, name))
             here = room(path)
             if here not in FLOORS:
                 unknown.add(here)
@@ -51,9 +86,17 @@ def main(src):
                     match = INCLUDE.match(line)
                     if not match:
                         continue
-                    there = room(match.group(1))
+                    quoted = match.group(1) is not None
+                    written = match.group(1) if quoted else match.group(2)
+                    reads = target(src, folder, written, quoted)
+                    if reads is None:
+                        continue
+                    there = room(reads)
                     if there in FLOORS and there != here and FLOORS[there] >= FLOORS[here]:
-                        broken.append(f'src/{path}:{number}: {here} includes {match.group(1)} ({there} is not below it)')
+                        shown = f'"{written}"' if quoted else f'<{written}>'
+                        if reads != written:
+                            shown += f' = {reads}'
+                        broken.append(f'src/{path}:{number}: {here} includes {shown} ({there} is not below it)')
     for line in broken:
         print(line, file=sys.stderr)
     if unknown:

@@ -2,8 +2,9 @@
 
 #include "designtime/project/appmodule.h"
 #include "designtime/project/helprouting.h"
-#include "designtime/project/openapps.h"
 #include "designtime/widgets/formutils.h"
+#include "designtime/widgets/helpservice.h"
+#include "designtime/widgets/programcommands.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorpool.h"
 #include "editor/monacoeditorshortcutsbridge.h"
@@ -445,8 +446,8 @@ void TMonacoEditorForm::RouteLink(const QString& Address)
   case TLinkKind::UserFunction: {
     // The panel selects the item the next time it is entered; without an
     // open app the link does nothing.
-    if (IOpenApps* apps = OpenApps())
-      apps->ShowCurrentAppItem(kind == TLinkKind::AppResource, rest);
+    if (IProgramCommands* commands = ProgramCommands())
+      commands->ShowCurrentAppItem(kind == TLinkKind::AppResource, rest);
     return;
   }
   case TLinkKind::PluginHelp: {
@@ -474,8 +475,8 @@ void TMonacoEditorForm::ShowHelpPage(const THelpPage& Page)
 {
   if (OnShowHelp)
     OnShowHelp(this, Page);
-  else if (IOpenApps* apps = OpenApps())
-    apps->ShowHelpPage(Page);
+  else
+    ShowProgramHelpPage(Page);
 }
 
 } // namespace Vantaro::Designtime

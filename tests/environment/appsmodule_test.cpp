@@ -8,6 +8,7 @@
 #include "designtime/widgets/dockutils.h"
 #include "designtime/widgets/messagedialog.h"
 #include "environment/environmenttesting.h"
+#include "environment/helptesting.h"
 #include "shared/exceptions.h"
 
 #include <QMainWindow>
@@ -350,16 +351,13 @@ TEST_F(AppsModuleTest, AppValuesByNameAreItsPublishedTextsAndEvents)
 TEST_F(AppsModuleTest, HelpRequestsReachTheHelpPanelWithTheirPages)
 {
   TAppModule* app = Apps->CreateApp(320, 480);
-  QList<THelpPage> pages;
-  Apps->OnShowHelp = [&](TAppsModule* Sender, const THelpPage& Page) {
-    EXPECT_EQ(Sender, Apps.get());
-    pages.append(Page);
-  };
-  Apps->ShowControlHelp(app, QStringLiteral("#name-variable"));
-  Apps->ShowCodeEditorControlHelp(app, QStringLiteral("#mounted-event"));
-  Apps->ShowControlHelpFromStyleInspector(app->GetViewByName(QStringLiteral("view1")));
+  Vantaro::Tests::TRecordedHelp help;
+  const QList<THelpPage>& pages = help.Pages;
+  ShowProgramHelpPage(THelpRouting::ControlHelp(app, QStringLiteral("#name-variable")));
+  ShowProgramHelpPage(THelpRouting::CodeEditorControlHelp(app, QStringLiteral("#mounted-event")));
+  ShowProgramHelpPage(THelpRouting::ControlHelpFromStyleInspector(app->GetViewByName(QStringLiteral("view1"))));
   // Not a plug-in control: nothing to show.
-  Apps->ShowAppPluginControlHelp(app, QStringLiteral("x"));
+  ShowProgramHelpPage(THelpRouting::AppPluginControlHelp(app, QStringLiteral("x")));
   ASSERT_EQ(pages.size(), 3);
   EXPECT_EQ(pages[0].Topic, QStringLiteral("app-options.html"));
   EXPECT_EQ(pages[0].Anchor, QStringLiteral("#name-variable"));

@@ -61,14 +61,15 @@ protected:
     StartWindow();
   }
 
-  // The benchmark's project with Views views of 20 controls each, every
-  // label holding an "a".
-  QString GenerateProject(int Views)
+  // The benchmark's project Name (Name.kov in a folder of that name) with
+  // Views views of 20 controls each, every label holding an "a".
+  QString GenerateProject(int Views, const QString& Name = QStringLiteral("Bench"))
   {
-    const QString folder = HomePath() + QStringLiteral("/Projects/Bench");
+    const QString folder = HomePath() + QStringLiteral("/Projects/") + Name;
     QProcess generator;
     generator.start(QStringLiteral("python3"),
                     {QStringLiteral(VANTARO_SOURCE_DIR "/bench/compiler/genproject.py"), folder,
+                     QStringLiteral("--name"), Name,
                      QStringLiteral("--views"), QString::number(Views), QStringLiteral("--controls"),
                      QStringLiteral("20"), QStringLiteral("--functions"), QStringLiteral("5")});
     EXPECT_TRUE(generator.waitForFinished(60000));
@@ -110,6 +111,26 @@ protected:
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     if (menu->isVisible())
       menu->close();
+  }
+
+  // The app's document made the one shown, as a click on its tab does.
+  QAbstractButton* ShowApp(TAppModule* App) const
+  {
+    AppsModule->DockPanelOf(App)->Show();
+    QAbstractButton* close = AppCloseButton(App);
+    EXPECT_TRUE(close && WaitUntil([close] { return close->isVisible(); }, 2000));
+    return close;
+  }
+
+  // The search panel of App, shown, set to search for "a".
+  TAppSearchDockForm* SearchPanel(TAppModule* App)
+  {
+    ShowApp(App);
+    AppsModule->SetCurrentAppField(App);
+    EXPECT_TRUE(Trigger("AppSearchDockViewAction"));
+    TAppSearchDockForm* search = AppsModule->DockFormOf(App)->AppSearchDockForm();
+    search->SearchComboBox()->setCurrentText(QStringLiteral("a"));
+    return search;
   }
 
   TFakeAIServer AIServer;
@@ -197,6 +218,76 @@ TEST_F(ClosingRunsTest, ClosingTheAppDuringItsSearchWaitsForTheSearchAndLosesNot
     EXPECT_FALSE(app->IsModified());
   EXPECT_EQ(FilesUnder(folder).keys(), before.keys());
   EXPECT_TRUE(FilesUnder(folder) == before) << "no project file changed";
+}
+
+// Two apps open: a run of one is none of the other's business. Closing the
+// other app neither asks about the run nor stops it; closing the app of the
+// run asks about that run alone and cancels it alone, while the other app's
+// run, going at the same time, ends with every hit.
+TEST_F(ClosingRunsTest, ClosingAnAppAsksAboutAndCancelsOnlyItsOwnRuns)
+{
+  const QString benchFile = GenerateProject(12) + QStringLiteral("/Bench.kov");
+  const QString otherFile = GenerateProject(6, QStringLiteral("Other")) + QStringLiteral("/Other.kov");
+  TAppModule* bench = Open(benchFile);
+  TAppModule* other = Open(otherFile);
+  ASSERT_TRUE(bench && other);
+  // What each search finds when nothing comes in its way.
+  TAppSearchDockForm* otherSearch = SearchPanel(other);
+  QTest::mouseClick(otherSearch->SearchButton(), Qt::LeftButton);
+  const qsizetype otherHits = otherSearch->Results().size();
+  TAppSearchDockForm* benchSearch = SearchPanel(bench);
+  QTest::mouseClick(benchSearch->SearchButton(), Qt::LeftButton);
+  const qsizetype benchHits = benchSearch->Results().size();
+  ASSERT_GT(otherHits, 20);
+  ASSERT_GT(benchHits, otherHits);
+
+  // The other app closed during the search of Bench: no question, closed at
+  // once, and the search goes on to its end.
+  Dialog->Texts.clear();
+  bool closeTried = false;
+  QTimer::singleShot(0, Window.get(), [&] {
+    closeTried = true;
+    EXPECT_TRUE(benchSearch->IsSearching());
+    QTest::mouseClick(ShowApp(other), Qt::LeftButton);
+  });
+  QTest::mouseClick(benchSearch->SearchButton(), Qt::LeftButton);
+  ASSERT_TRUE(closeTried);
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return !AppsModule->AppsList().contains(other); }, 5000));
+  EXPECT_EQ(benchSearch->Results().size(), benchHits);
+  EXPECT_FALSE(Window->BusyOperations()->IsBusy());
+
+  // Both search at once (the other's search started from inside Bench's);
+  // Bench closed during them: asked about its search only, Yes: its search
+  // is cancelled, the other's finds everything, and Bench closes after.
+  other = Open(otherFile);
+  ASSERT_NE(other, nullptr);
+  otherSearch = SearchPanel(other);
+  SearchPanel(bench);
+  Dialog->Texts.clear();
+  Dialog->Answers = {ModalResult::Yes};
+  bool bothRan = false;
+  qsizetype benchHitsWhenAsked = -1;
+  QTimer::singleShot(0, Window.get(), [&] {
+    QTimer::singleShot(0, Window.get(), [&] {
+      bothRan = benchSearch->IsSearching() && otherSearch->IsSearching();
+      QTest::mouseClick(ShowApp(bench), Qt::LeftButton);
+      benchHitsWhenAsked = benchSearch->Results().size();
+      EXPECT_TRUE(AppsModule->AppsList().contains(bench)) << "never freed under its search";
+    });
+    ShowApp(other);
+    QTest::mouseClick(otherSearch->SearchButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(benchSearch->SearchButton(), Qt::LeftButton);
+  ASSERT_TRUE(bothRan);
+  EXPECT_EQ(Dialog->Texts,
+            QStringList{QStringLiteral("Search in Bench is still running. Do you want to cancel it and close the app?")});
+  EXPECT_EQ(otherSearch->Results().size(), otherHits) << "the other app's search ran to its end";
+  ASSERT_TRUE(WaitUntil([&] { return AppsModule->AppsList() == QList<TAppModule*>{other}; }, 5000));
+  EXPECT_LT(benchHitsWhenAsked, benchHits);
+  EXPECT_EQ(Dialog->Texts.size(), 1) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(Window->BusyOperations()->IsBusy());
+  EXPECT_FALSE(other->IsModified());
 }
 
 TEST_F(ClosingRunsTest, ClosingTheProgramDuringASearchAsksThenClosesOnceItHasEndedAndKeepsTheChanges)

@@ -5,14 +5,22 @@
 #include "designtime/designer/inspectorview.h"
 #include "designtime/designer/toolsimages.h"
 #include "designtime/designer/viewdesignermodule.h"
+#include "designtime/panels/appfilespanel.h"
+#include "designtime/panels/appfunctionspanel.h"
+#include "designtime/panels/applanguagespanel.h"
+#include "designtime/panels/appoptionspanel.h"
+#include "designtime/panels/appresourcespanel.h"
+#include "designtime/panels/appsearchpanel.h"
 #include "designtime/panels/controlpropsdockform.h"
 #include "designtime/panels/controlstreeform.h"
 #include "designtime/panels/controlstyledockform.h"
 #include "designtime/panels/viewslistforms.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/helppanel.h"
+#include "designtime/shell/optionspanel.h"
 #include "designtime/widgets/dockutils.h"
 #include "designtime/widgets/filteredit.h"
+#include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagespanel.h"
 #include "designtime/widgets/pagehost.h"
 #include "environment/designertesting.h"
@@ -23,10 +31,12 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
 #include <QWebEngineView>
@@ -396,6 +406,86 @@ TEST_F(DesignerPanelsTest, F1ShowsThePageOfWhatItIsPressedOnAndNotTheIndex)
   EXPECT_TRUE(Shown(QStringLiteral("control-push-button.html")));
   EXPECT_EQ(Loads, 1);
   EXPECT_EQ(ProductHelp, 0);
+}
+
+// F1 in the app's document panels and in the program options, each clicked
+// into as a person does, while the main window's Product help has the same
+// key: the panel's own page, loaded once, never the index before it.
+TEST_F(DesignerPanelsTest, F1InADocumentPanelShowsItsOwnPageOnceAndNotTheIndex)
+{
+  TAppModule* App = OpenExample();
+  ASSERT_TRUE(App);
+  TAppMainDockForm* Host = Hub(App);
+  QApplication::setActiveWindow(Window.get());
+  ASSERT_EQ(QApplication::activeWindow(), Window.get());
+  int ProductHelp = 0;
+  QObject::connect(Window->Action(QLatin1String("ProgramHelpAction")), &QAction::triggered,
+                   [&ProductHelp] { ++ProductHelp; });
+  const auto Shown = [](const QString& Page) {
+    return Vantaro::Tests::WaitForDocument(*ProgramHelpDockForm->BrowserForm(), QStringLiteral("/Help/en-US/") + Page);
+  };
+  // The help panel at a page of its own first: each F1 below is one load.
+  ShowProgramHelpTopic(QStringLiteral("app-view.html"));
+  ASSERT_TRUE(ProgramHelpDockForm && ProgramHelpDockForm->BrowserForm()->Browser());
+  ASSERT_TRUE(Shown(QStringLiteral("app-view.html")));
+  int Loads = 0;
+  QObject::connect(ProgramHelpDockForm->BrowserForm()->Browser(), &QWebEngineView::loadStarted, [&Loads] { ++Loads; });
+
+  // The first row of a list or tree, or the edit of a box.
+  const auto FirstRow = [](QAbstractItemView* View) {
+    return std::make_pair(static_cast<QWidget*>(View->viewport()), View->visualRect(View->model()->index(0, 0)).center());
+  };
+  const struct
+  {
+    const char* Command;
+    std::function<QWidget*()> Panel;
+    std::function<std::pair<QWidget*, QPoint>()> Place;
+    const char* Page;
+  } Cases[] = {
+    {"ShowAppFilesManagerAction", [Host] { return Host->AppFilesDockForm(); },
+     [&] { return FirstRow(Host->AppFilesDockForm()->FilesListView()); }, "app-files-manager.html"},
+    {"AppOptionsDockViewAction", [Host] { return Host->AppOptionsDockForm(); },
+     [&] { return FirstRow(Host->AppOptionsDockForm()->TreeView()); }, "app-options.html#interface-options"},
+    {"AppLanguagesDockViewAction", [Host] { return Host->AppLanguagesDockForm(); },
+     [&] { return FirstRow(Host->AppLanguagesDockForm()->ViewsListBox()); }, "app-languages.html"},
+    {"AppResourcesDockViewAction", [Host] { return Host->AppResourcesDockForm(); },
+     [&] {
+       QLineEdit* Edit = Host->AppResourcesDockForm()->FilterEdit();
+       return std::make_pair(static_cast<QWidget*>(Edit), Edit->rect().center());
+     },
+     "app-resources.html"},
+    {"ShowAppFunctionsManagerAction", [Host] { return Host->AppFunctionsDockForm(); },
+     [&] { return FirstRow(Host->AppFunctionsDockForm()->FunctionsListBox()); }, "app-user-functions.html"},
+    {"AppSearchDockViewAction", [Host] { return Host->AppSearchDockForm(); },
+     [&] {
+       QLineEdit* Edit = Host->AppSearchDockForm()->SearchComboBox()->lineEdit();
+       return std::make_pair(static_cast<QWidget*>(Edit), Edit->rect().center());
+     },
+     "app-search.html"},
+    // Last: the program panel takes the place of the app's document.
+    {"ProgramOptionsAction", [] { return static_cast<QWidget*>(ProgramOptionsDockForm); },
+     [&] { return FirstRow(ProgramOptionsDockForm->OptionsTreeView()); }, "ide-options.html#interface-options"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Command);
+    ASSERT_TRUE(Trigger(Case.Command));
+    QWidget* Panel = Case.Panel();
+    ASSERT_TRUE(Panel);
+    ASSERT_TRUE(WaitUntil([Panel] { return Panel->isVisible(); }, 3000));
+    const auto [Target, Point] = Case.Place();
+    QTest::mouseClick(Target, Qt::LeftButton, {}, Point);
+    ASSERT_TRUE(Panel->isAncestorOf(QApplication::focusWidget()))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+    Loads = 0;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_TRUE(Shown(QString::fromLatin1(Case.Page)))
+        << ProgramHelpDockForm->BrowserForm()->Browser()->url().toString().toStdString();
+    // Nothing else starts after it either.
+    QTest::qWait(100);
+    EXPECT_EQ(Loads, 1);
+    EXPECT_EQ(ProductHelp, 0);
+    EXPECT_TRUE(ProgramHelpDockForm->BrowserForm()->Browser()->url().toString().endsWith(QString::fromLatin1(Case.Page)));
+  }
 }
 
 // A new app (Ctrl+N) lays its panels out as an opened app does: the side

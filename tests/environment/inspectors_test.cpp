@@ -10,6 +10,7 @@
 #include "designtime/designer/menuitemsforms.h"
 #include "designtime/designer/sourcesforms.h"
 #include "designtime/designer/frameviewform.h"
+#include "environment/helptesting.h"
 #include "environment/inspectortesting.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/widgets/messagedialog.h"
@@ -762,8 +763,8 @@ TEST_F(InspectorsTest, F1ShowsTheHelpOfTheObjectAtTheSelectedRow)
   TDockSite Site(&Window, QStringLiteral("DockSite"));
   TWidgetAppPrompts Prompts;
   TAppsModule Apps(&Site, nullptr, &Prompts);
-  QList<THelpPage> Pages;
-  Apps.OnShowHelp = [&Pages](TAppsModule*, const THelpPage& Page) { Pages.append(Page); };
+  Vantaro::Tests::TRecordedHelp Help;
+  const QList<THelpPage>& Pages = Help.Pages;
   TControlBase* Button = AddControl(3001, QStringLiteral("button1"));
   Host->InspectObject(Button);
   Props()->setCurrentIndex(ValueCell(Props(), QStringLiteral("Text")));

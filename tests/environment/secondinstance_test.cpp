@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -256,6 +257,50 @@ TEST_F(MainWindowOutsideTest, CommandLinesAndNoticesReachTheMainWindow)
   // Compiler lines read "<time> :: <text>".
   EXPECT_EQ(MessageLines(QStringLiteral("Compilation")).filter(QRegularExpression(QStringLiteral(" :: Running\\.$"))).size(), 1);
   EXPECT_FALSE(window->IsAppRunning());
+  window->close();
+}
+
+// What a later start may name that is no project file: each gets a message
+// that says what is wrong with it, nothing opens and nothing waits (a pipe
+// opened would wait for a writer).
+TEST_F(MainWindowOutsideTest, ACommandLineNamingNoRegularFileIsToldWhatItIs)
+{
+  auto window = Start();
+  const QString folder = HomePath() + QStringLiteral("/Folder.kov");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString pipe = HomePath() + QStringLiteral("/pipe.kov");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString toDevice = HomePath() + QStringLiteral("/zero.kov");
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), toDevice));
+  const QString gone = HomePath() + QStringLiteral("/gone.kov");
+  const QString dangling = HomePath() + QStringLiteral("/dangling.kov");
+  ASSERT_TRUE(QFile::link(gone, dangling));
+  const auto notRegular = [](const QString& Path) -> QString {
+    return QStringLiteral("The app project file \"") + Path +
+           QStringLiteral("\" cannot be read. It is not a regular file.");
+  };
+  const auto missing = [](const QString& Path) -> QString {
+    return QStringLiteral("Sorry, the ") + Path + QStringLiteral(" file do not exists.");
+  };
+  const struct
+  {
+    QString Path;
+    QString Message;
+  } cases[] = {
+      {QStringLiteral("/dev/zero"), notRegular(QStringLiteral("/dev/zero"))},
+      {folder, notRegular(folder)},
+      {pipe, notRegular(pipe)},
+      {toDevice, notRegular(toDevice)},
+      {gone, missing(gone)},
+      {dangling, missing(dangling)},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Path.toStdString());
+    Dialog->Texts.clear();
+    window->JvAppInstancesCmdLineReceived({test.Path});
+    EXPECT_EQ(Dialog->Texts, QStringList{test.Message});
+    EXPECT_TRUE(AppsModule->AppsList().isEmpty());
+  }
   window->close();
 }
 

@@ -122,7 +122,7 @@ void TAITranslation::Execute()
   std::optional<TBusyOperation> operation;
   if (!TAITaskRun::IsRunning(TAITask::Translation, provider))
     operation.emplace(TBusyOperations::Program(), Translate(QStringLiteral("AI translation")),
-                      [provider] { TAITaskRun::Cancel(TAITask::Translation, provider); });
+                      [provider] { TAITaskRun::Cancel(TAITask::Translation, provider); }, target.App);
   const bool nested = FTranslating;
   FTranslating = true;
   const TAITaskRun::TOutcome outcome = TAITaskRun::Run(TAITask::Translation, provider, prompt, handlers);

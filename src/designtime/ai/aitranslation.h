@@ -47,6 +47,8 @@ public:
   {
     QString Key;
     std::function<void(const QString& Text)> Store;
+    // The app the entry belongs to: closing it cancels the run.
+    const QObject* App = nullptr;
   };
 
   // Fills the tool box, puts the idle look on the button and binds the

@@ -5,7 +5,8 @@
 #include "designtime/designer/designobjectcode.h"
 #include "designtime/designer/appdesignerhost.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/project/openapps.h"
+#include "designtime/project/helprouting.h"
+#include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
@@ -197,7 +198,7 @@ void TControlEventsModule::TextStored(const QString& Key)
 
 void TControlEventsModule::ShowHelp()
 {
-  if (!OpenApps())
+  if (!HelpService())
     return;
   const QString event = FControlEventsForm->CurrentEvent();
   const bool plugin = dynamic_cast<TPluginControl*>(Control().Control()) != nullptr;
@@ -205,7 +206,7 @@ void TControlEventsModule::ShowHelp()
                          : plugin       ? TControlsUtils::GetAppPluginHelpEventAnchor(event)
                                         : TControlsUtils::GetControlHelpEventAnchor(event);
   try {
-    OpenApps()->ShowCodeEditorControlHelp(Control().HelpObject(), anchor);
+    ShowProgramHelpPage(THelpRouting::CodeEditorControlHelp(Control().HelpObject(), anchor));
   } catch (const Shared::EVantaroError& E) {
     MessageDlg().ShowError(E.Message());
   }

@@ -3,7 +3,8 @@
 #include "designtime/controls/plugincontrols.h"
 #include "designtime/designer/designobjectcode.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/project/openapps.h"
+#include "designtime/project/helprouting.h"
+#include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
@@ -93,14 +94,15 @@ void TControlPropsModule::ResetEditorMetadata()
 
 void TControlPropsModule::ShowHelp()
 {
-  if (!OpenApps())
+  if (!HelpService())
     return;
   try {
     if (dynamic_cast<TPluginControl*>(Control().Control()))
-      OpenApps()->ShowAppPluginControlHelp(Control().HelpObject(),
-                                           TControlsUtils::GetAppPluginHelpVariableAnchor(PropName()));
+      ShowProgramHelpPage(THelpRouting::AppPluginControlHelp(
+          Control().HelpObject(), TControlsUtils::GetAppPluginHelpVariableAnchor(PropName())));
     else
-      OpenApps()->ShowControlHelp(Control().HelpObject(), TControlsUtils::GetControlHelpVariableAnchor(PropName()));
+      ShowProgramHelpPage(
+          THelpRouting::ControlHelp(Control().HelpObject(), TControlsUtils::GetControlHelpVariableAnchor(PropName())));
   } catch (const Shared::EVantaroError& E) {
     MessageDlg().ShowError(E.Message());
   }

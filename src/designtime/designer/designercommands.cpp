@@ -13,8 +13,8 @@
 #include "designtime/designer/viewdesignerform.h"
 #include "designtime/designer/appdesignerhost.h"
 #include "designtime/project/appmodule.h"
+#include "designtime/project/helprouting.h"
 #include "designtime/project/viewdocument.h"
-#include "designtime/project/openapps.h"
 #include "designtime/widgets/formutils.h"
 #include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
@@ -578,9 +578,9 @@ void TDesignerCommands::ShowHelp(const QPoint& Point)
 {
   const QList<TControlBase*> Selected = FForm->Selection().Controls();
   if (!Selected.isEmpty()) {
-    if (OpenApps()) {
+    if (HelpService()) {
       try {
-        OpenApps()->ShowControlHelp(Selected.constFirst(), QString());
+        ShowProgramHelpPage(THelpRouting::ControlHelp(Selected.constFirst(), QString()));
       } catch (const Shared::EVantaroError& Error) {
         MessageDlg().ShowError(Error.Message());
       }

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 namespace Vantaro::Designtime {
 
@@ -322,21 +323,31 @@ bool TAppMainDockForm::eventFilter(QObject* Watched, QEvent* Event)
 
 bool TAppMainDockForm::HostPanelCloseQuery()
 {
+  // Only this app's runs are in the way: another app's run works on nothing
+  // this close frees, so it is neither asked about nor cancelled.
+  const QObject* app = FAppModuleRef;
   TBusyOperations* busy = ProgramCommands() ? ProgramCommands()->BusyOperations() : nullptr;
-  if (!busy || !busy->IsBusy())
+  if (!busy || !app || !busy->IsBusyFor(app))
     return true;
   const QString question =
       Shared::Format(Translate(QStringLiteral("%s is still running. Do you want to cancel it and close the app?")),
-                     {busy->Captions().join(QStringLiteral(", "))});
-  if (MessageDlg().Confirm(question, Shared::TMsgDlgBtn::No) && busy->IsBusy()) {
+                     {busy->CaptionsOf(app).join(QStringLiteral(", "))});
+  if (MessageDlg().Confirm(question, Shared::TMsgDlgBtn::No) && busy->IsBusyFor(app)) {
     const QPointer<TDockPanel> panel = FHostPanel;
-    // Closed for real once nothing of the operation is on the stack any
+    // Closed for real once nothing of this app's runs is on the stack any
     // more; the close asks about unsaved changes then, as usual.
-    connect(
-        busy, &TBusyOperations::Finished, FHostPanel.data(),
-        [panel] { QTimer::singleShot(0, panel.data(), [panel] { if (panel) panel->Close(); }); },
-        Qt::SingleShotConnection);
-    busy->CancelAll();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(busy, &TBusyOperations::OwnerFinished, FHostPanel.data(),
+                          [panel, app, connection](const QObject* Owner) {
+                            if (Owner != app)
+                              return;
+                            QObject::disconnect(*connection);
+                            QTimer::singleShot(0, panel.data(), [panel] {
+                              if (panel)
+                                panel->Close();
+                            });
+                          });
+    busy->CancelAllOf(app);
   }
   return false;
 }

@@ -181,9 +181,9 @@ private:
   void AppDebuggerDockPanelEnter();
   void AppDebuggerDockPanelClose();
   // Takes the app document's view notices (OnViewAdd, OnViewRemove,
-  // OnCurrentViewChange, OnViewsListChange, OnViewRename): it sets them,
-  // replacing any handler set before, and a null App clears them on the
-  // app held so far.
+  // OnCurrentViewChange, OnViewsListChange): it sets them, replacing any
+  // handler set before, and listens to its ViewRenamed signal once; a null
+  // App clears the handlers and the connection on the app held so far.
   void HookApp(TAppModule* App);
   void ViewAdded(TViewDocument* View);
   void ViewRemoving(TViewDocument* View);

@@ -587,6 +587,15 @@ void TAppFilesDockForm::DeleteSelected()
   MarkModified();
 }
 
+bool TAppFilesDockForm::event(QEvent* Event)
+{
+  // F1 anywhere in the panel is the panel's help, shown on the release; the
+  // window's Product help would load the index first.
+  if (TVclUtils::ClaimHelpKeyFor(this, Event))
+    return true;
+  return QWidget::event(Event);
+}
+
 void TAppFilesDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
   if (Event->key() == Qt::Key_F1) {

@@ -81,6 +81,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
+  bool event(QEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:

@@ -196,10 +196,24 @@ void TAppFunctionsDockForm::showEvent(QShowEvent* Event)
   FCodeEditorForm->Editor()->Start();
 }
 
+bool TAppFunctionsDockForm::event(QEvent* Event)
+{
+  // F1 anywhere in the panel is the panel's help, shown on the release; the
+  // window's Product help would load the index first.
+  if (TVclUtils::ClaimHelpKeyFor(this, Event))
+    return true;
+  return QWidget::event(Event);
+}
+
 void TAppFunctionsDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_F1)
-    ShowProgramHelpTopic(HelpTopic);
+  if (Event->key() == Qt::Key_F1) {
+    if (!Event->isAutoRepeat())
+      ShowProgramHelpTopic(HelpTopic);
+    // Nor is the release left to the window, whose F1 opens the index.
+    Event->accept();
+    return;
+  }
   QWidget::keyReleaseEvent(Event);
 }
 

@@ -68,6 +68,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
+  bool event(QEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:

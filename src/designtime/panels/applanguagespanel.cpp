@@ -9,6 +9,7 @@
 #include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
+#include "designtime/widgets/formutils.h"
 #include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
@@ -245,7 +246,7 @@ QWidget* TAppLanguagesDockForm::CreateInterfacePage()
       [this] { return FLanguagesComboBox->currentText(); },
       [this] {
         const TEntry entry = InterfaceEntry();
-        return TAITranslation::TTarget{entry.Key, entry.Store};
+        return TAITranslation::TTarget{entry.Key, entry.Store, FAppModuleRef};
       },
       this);
 
@@ -310,7 +311,7 @@ QWidget* TAppLanguagesDockForm::CreateResourcesPage()
       [this] { return FLanguagesComboBox->currentText(); },
       [this] {
         const TEntry entry = ResourceEntry();
-        return TAITranslation::TTarget{entry.Key, entry.Store};
+        return TAITranslation::TTarget{entry.Key, entry.Store, FAppModuleRef};
       },
       this);
 
@@ -412,10 +413,24 @@ void TAppLanguagesDockForm::showEvent(QShowEvent* Event)
   FillLanguagesComboBox();
 }
 
+bool TAppLanguagesDockForm::event(QEvent* Event)
+{
+  // F1 anywhere in the panel is the panel's help, shown on the release; the
+  // window's Product help would load the index first.
+  if (TVclUtils::ClaimHelpKeyFor(this, Event))
+    return true;
+  return QWidget::event(Event);
+}
+
 void TAppLanguagesDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_F1)
-    ShowProgramHelpTopic(HelpTopic);
+  if (Event->key() == Qt::Key_F1) {
+    if (!Event->isAutoRepeat())
+      ShowProgramHelpTopic(HelpTopic);
+    // Nor is the release left to the window, whose F1 opens the index.
+    Event->accept();
+    return;
+  }
   QWidget::keyReleaseEvent(Event);
 }
 

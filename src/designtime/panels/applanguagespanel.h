@@ -87,6 +87,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
+  bool event(QEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "designtime/panels/appoptionspage.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
+#include "designtime/widgets/formutils.h"
 #include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
 #include "editor/highlightersmodule.h"
@@ -311,6 +312,15 @@ QString TAppOptionsDockForm::PageHelpAnchor(int Page)
     if (node.Page == Page)
       return QLatin1String(node.Anchor);
   return QString();
+}
+
+bool TAppOptionsDockForm::event(QEvent* Event)
+{
+  // F1 anywhere in the panel is the panel's help, shown on the release; the
+  // window's Product help would load the index first.
+  if (TVclUtils::ClaimHelpKeyFor(this, Event))
+    return true;
+  return QWidget::event(Event);
 }
 
 void TAppOptionsDockForm::keyReleaseEvent(QKeyEvent* Event)

@@ -123,6 +123,7 @@ signals:
 
 protected:
   void showEvent(QShowEvent* Event) override;
+  bool event(QEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 

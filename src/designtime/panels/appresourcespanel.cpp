@@ -4,6 +4,7 @@
 #include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
+#include "designtime/widgets/formutils.h"
 #include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
@@ -121,10 +122,24 @@ void TAppResourcesDockForm::showEvent(QShowEvent* Event)
   FQueryResourceName.clear();
 }
 
+bool TAppResourcesDockForm::event(QEvent* Event)
+{
+  // F1 anywhere in the panel is the panel's help, shown on the release; the
+  // window's Product help would load the index first.
+  if (TVclUtils::ClaimHelpKeyFor(this, Event))
+    return true;
+  return QWidget::event(Event);
+}
+
 void TAppResourcesDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_F1)
-    ShowProgramHelpTopic(QStringLiteral("app-resources.html"));
+  if (Event->key() == Qt::Key_F1) {
+    if (!Event->isAutoRepeat())
+      ShowProgramHelpTopic(QStringLiteral("app-resources.html"));
+    // Nor is the release left to the window, whose F1 opens the index.
+    Event->accept();
+    return;
+  }
   QWidget::keyReleaseEvent(Event);
 }
 

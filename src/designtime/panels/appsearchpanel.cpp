@@ -180,10 +180,24 @@ void TAppSearchDockForm::showEvent(QShowEvent* Event)
   FCodeEditorForm->Editor()->Start();
 }
 
+bool TAppSearchDockForm::event(QEvent* Event)
+{
+  // F1 anywhere in the panel is the panel's help, shown on the release; the
+  // window's Product help would load the index first.
+  if (TVclUtils::ClaimHelpKeyFor(this, Event))
+    return true;
+  return QWidget::event(Event);
+}
+
 void TAppSearchDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_F1)
-    ShowProgramHelpTopic(HelpTopic);
+  if (Event->key() == Qt::Key_F1) {
+    if (!Event->isAutoRepeat())
+      ShowProgramHelpTopic(HelpTopic);
+    // Nor is the release left to the window, whose F1 opens the index.
+    Event->accept();
+    return;
+  }
   QWidget::keyReleaseEvent(Event);
 }
 
@@ -255,7 +269,8 @@ void TAppSearchDockForm::StartSearch()
                                return;
                              FCancelSearch = true;
                              FCancelledForClose = true;
-                           });
+                           },
+                           app);
   app->InTextSearch = true;
   const bool finished = TAppTextSearch::Search(app, options, FResults, [this, alive] {
     // Hits appear as they are found.

@@ -56,6 +56,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
+  bool event(QEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 

@@ -7,8 +7,9 @@
 #include "designtime/designer/inspectorview.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/project/openapps.h"
+#include "designtime/project/helprouting.h"
 #include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -239,18 +240,19 @@ void TAppControlPropsDockForm::ReadValues()
 void TAppControlPropsDockForm::ShowHelp()
 {
   const TDesignObject Object = CurrentControl();
-  if (Object.IsNull() || !OpenApps())
+  if (Object.IsNull() || !HelpService())
     return;
   if (FGeneralInspector->isVisible()) {
     if (const TInspectorRow* Row = FGeneralInspector->SelectedRow())
-      OpenApps()->ShowControlHelp(Object.HelpObject(), TControlsUtils::GetControlHelpVariableAnchor(Row->Name()));
+      ShowProgramHelpPage(
+          THelpRouting::ControlHelp(Object.HelpObject(), TControlsUtils::GetControlHelpVariableAnchor(Row->Name())));
     return;
   }
   if (FPluginControlInspectorPanel->isVisible())
     if (const TInspectorRow* Row = FPluginControlValueListEditor->SelectedRow()) {
       try {
-        OpenApps()->ShowAppPluginControlHelp(Object.HelpObject(),
-                                             TControlsUtils::GetAppPluginHelpVariableAnchor(Row->Name().toLower()));
+        ShowProgramHelpPage(THelpRouting::AppPluginControlHelp(
+            Object.HelpObject(), TControlsUtils::GetAppPluginHelpVariableAnchor(Row->Name().toLower())));
       } catch (const Shared::EVantaroError& E) {
         MessageDlg().ShowError(E.Message());
       }

@@ -6,8 +6,9 @@
 #include "designtime/designer/inspectorview.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
-#include "designtime/project/openapps.h"
+#include "designtime/project/helprouting.h"
 #include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/helpservice.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/textformat.h"
@@ -140,8 +141,8 @@ void TAppControlStyleDockForm::ReadValues()
 void TAppControlStyleDockForm::ShowHelp()
 {
   const TDesignObject Object = CurrentControl();
-  if (!Object.IsNull() && OpenApps())
-    OpenApps()->ShowControlHelpFromStyleInspector(Object.HelpObject());
+  if (!Object.IsNull() && HelpService())
+    ShowProgramHelpPage(THelpRouting::ControlHelpFromStyleInspector(Object.HelpObject()));
 }
 
 } // namespace Vantaro::Designtime

@@ -6,14 +6,13 @@
 namespace Vantaro::Designtime {
 
 class TAppModule;
-class THelpObject;
-struct THelpPage;
 
 // The open apps of the environment as its designers, panels and editors see
 // them: the open-apps registry registers itself here while it exists, so a
-// room below the main window reaches the open apps, the current app and the
-// help of an object without knowing the registry. Without a registered
-// registry no app is open.
+// room below the main window reaches the open apps and the current app
+// without knowing the registry. Without a registered registry no app is
+// open. Only the model's part lives here: the help goes through the help
+// service, the docking of app panels through the program's commands.
 class IOpenApps
 {
 public:
@@ -42,20 +41,6 @@ public:
                                        const QString& PropertyName, const QString& NewValue) = 0;
   virtual QString GetUserFunctionCode(const QString& AppGUID, const QString& FunctionName) const = 0;
   virtual void SetUserFunctionCode(const QString& AppGUID, const QString& FunctionName, const QString& NewCode) = 0;
-
-  // The help page of an object, as the property panel (TabEventText as
-  // anchor), the events editor, the style panel and a plug-in control's own
-  // page route it (see THelpRouting).
-  virtual void ShowControlHelp(const THelpObject& Control, const QString& TabEventText) = 0;
-  virtual void ShowCodeEditorControlHelp(const THelpObject& Control, const QString& TabEventText) = 0;
-  virtual void ShowControlHelpFromStyleInspector(const THelpObject& Control) = 0;
-  virtual void ShowAppPluginControlHelp(const THelpObject& Control, const QString& Anchor) = 0;
-  // Shows Page as it is, in the program help.
-  virtual void ShowHelpPage(const THelpPage& Page) = 0;
-  // Docks the current app's functions panel (Resource: its resources panel),
-  // which selects Name the next time it is entered; nothing without a
-  // current app.
-  virtual void ShowCurrentAppItem(bool Resource, const QString& Name) = 0;
 };
 
 // The registered registry; null while none is.

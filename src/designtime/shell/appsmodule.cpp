@@ -254,8 +254,15 @@ TAppModule* TAppsModule::CreateApp(int AWidth, int AHeight)
 
 void TAppsModule::OpenApp(const QString& FilePath)
 {
-  if (!QFileInfo(FilePath).isFile())
+  const QFileInfo info(FilePath);
+  if (!info.exists())
     throw Shared::ENotFoundError(Format(QStringLiteral("Sorry, the %s file do not exists."), {FilePath}));
+  // A folder, a device or a named pipe is there but is no project file; it
+  // is never opened (a pipe would wait for a writer), and it is named for
+  // what it is, as the load of a view names it.
+  if (!info.isFile())
+    throw Shared::EFileError(Format(Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")),
+                                    {FilePath, Translate(QStringLiteral("It is not a regular file."))}));
   // The same project reached through another path (relative, a symbolic
   // link) is the app already open: a second document over the same files
   // would lose the changes of whichever saves first.
@@ -278,7 +285,7 @@ void TAppsModule::OpenApp(const QString& FilePath)
     // must not be closed under it, so the load is a busy operation.
     TAppOpenProgressForm progress(FMainDockSite->Host());
     TBusyOperation busy(FBusy, Format(Translate(QStringLiteral("Opening %s")), {QFileInfo(FilePath).fileName()}),
-                        [&progress] { progress.CancelButtonClick(); });
+                        [&progress] { progress.CancelButtonClick(); }, app);
     loaded = app->LoadFromFile(FilePath, &progress);
   } catch (...) {
     RemoveApp(app);
@@ -628,19 +635,7 @@ void TAppsModule::SetUserFunctionCode(const QString& AppGUID, const QString& Fun
     }
 }
 
-// ---- Help ---------------------------------------------------------------------------
-
-void TAppsModule::ShowHelp(const THelpPage& Page)
-{
-  if (!Page.IsEmpty() && OnShowHelp)
-    OnShowHelp(this, Page);
-}
-
-void TAppsModule::ShowHelpPage(const THelpPage& Page)
-{
-  if (OnShowHelp)
-    OnShowHelp(this, Page);
-}
+// ---- App panels ---------------------------------------------------------------------
 
 void TAppsModule::ShowCurrentAppItem(bool Resource, const QString& Name)
 {
@@ -653,26 +648,6 @@ void TAppsModule::ShowCurrentAppItem(bool Resource, const QString& Name)
   if (QWidget* form = panel->widget())
     form->setProperty(Resource ? "QueryResourceName" : "QueryFunctionName", Name);
   TDockingUtils::DockAsTabbedDoc(host->AppDockSite(), panel);
-}
-
-void TAppsModule::ShowControlHelp(const THelpObject& Control, const QString& TabEventText)
-{
-  ShowHelp(THelpRouting::ControlHelp(Control, TabEventText));
-}
-
-void TAppsModule::ShowCodeEditorControlHelp(const THelpObject& Control, const QString& TabEventText)
-{
-  ShowHelp(THelpRouting::CodeEditorControlHelp(Control, TabEventText));
-}
-
-void TAppsModule::ShowControlHelpFromStyleInspector(const THelpObject& Control)
-{
-  ShowHelp(THelpRouting::ControlHelpFromStyleInspector(Control));
-}
-
-void TAppsModule::ShowAppPluginControlHelp(const THelpObject& Control, const QString& Anchor)
-{
-  ShowHelp(THelpRouting::AppPluginControlHelp(Control, Anchor));
 }
 
 } // namespace Vantaro::Designtime

@@ -127,20 +127,10 @@ public:
   QString GetUserFunctionCode(const QString& AppGUID, const QString& FunctionName) const override;
   void SetUserFunctionCode(const QString& AppGUID, const QString& FunctionName, const QString& NewCode) override;
 
-  // ---- Help ----------------------------------------------------------------------
-  // The help page of an object (see THelpRouting) goes to OnShowHelp: the
-  // property panel with TabEventText as anchor, the events editor, the style
-  // panel, and a plug-in control's own page (which throws
-  // Shared::ENotFoundError for a component the catalogue lacks).
-  void ShowControlHelp(const THelpObject& Control, const QString& TabEventText) override;
-  void ShowCodeEditorControlHelp(const THelpObject& Control, const QString& TabEventText) override;
-  void ShowControlHelpFromStyleInspector(const THelpObject& Control) override;
-  void ShowAppPluginControlHelp(const THelpObject& Control, const QString& Anchor) override;
-  // Page goes to OnShowHelp as it is.
-  void ShowHelpPage(const THelpPage& Page) override;
-  void ShowCurrentAppItem(bool Resource, const QString& Name) override;
-  // Shows a page in the program help panel.
-  std::function<void(TAppsModule* Sender, const THelpPage& Page)> OnShowHelp;
+  // Docks the current app's functions panel (Resource: its resources panel),
+  // which selects Name the next time it is entered; nothing without a
+  // current app.
+  void ShowCurrentAppItem(bool Resource, const QString& Name);
   // Opens a file of an app (its files manager's "Edit contents") in a text
   // document of the program's code editor.
   std::function<void(TAppsModule* Sender, const QString& FilePath)> OnEditFile;
@@ -164,7 +154,6 @@ private:
   void DockPanelClose(TAppModule* App);
   void RemoveApp(TAppModule* App);
   TAppModule* AppByGUID(const QString& AppGUID) const;
-  void ShowHelp(const THelpPage& Page);
 
   TDockSite* FMainDockSite;
   TBusyOperations* FBusy;

@@ -101,10 +101,13 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   // Registered before any message is let through: from then on closing the
   // program or this app asks to cancel the compile instead of freeing what
   // it works on.
-  TBusyOperation busy(FBusy, Format(Translate(QStringLiteral("Compile %s")), {app->AppName()}), [this] {
-    if (FProgressForm)
-      FProgressForm->CancelButtonClick();
-  });
+  TBusyOperation busy(
+      FBusy, Format(Translate(QStringLiteral("Compile %s")), {app->AppName()}),
+      [this] {
+        if (FProgressForm)
+          FProgressForm->CancelButtonClick();
+      },
+      app);
   // Runs before the busy operation ends, on every way out.
   const auto cleanup = qScopeGuard([this, &compiler] {
     FIsAppCompiling = false;

@@ -1,5 +1,6 @@
 #include "designtime/shell/helppanel.h"
 
+#include "designtime/project/helprouting.h"
 #include "designtime/widgets/pagehost.h"
 #include "shared/appplugins.h"
 #include "shared/apppluginsmodule.h"
@@ -64,6 +65,14 @@ void TProgramHelpDockForm::ShowHelpTopic(const QString& Topic, const QString& An
 void TProgramHelpDockForm::ShowAppPluginHelp(const QString& IndexPath, const QString& Anchor)
 {
   ShowAddress(IndexPath + Anchor);
+}
+
+void TProgramHelpDockForm::ShowHelpPage(const THelpPage& Page)
+{
+  if (Page.Kind == THelpPage::TKind::Program)
+    ShowHelpTopic(Page.Topic, Page.Anchor);
+  else if (Page.Kind == THelpPage::TKind::Plugin)
+    ShowAppPluginHelpFileUrl(Page.FilePath + Page.Anchor);
 }
 
 void TProgramHelpDockForm::ShowAppPluginHelpFileUrl(const QString& FilePath)

@@ -31,6 +31,9 @@ public:
   void ShowHelpTopic(const QString& Topic, const QString& Anchor) override;
   // Shows the panel and opens IndexPath + Anchor as given.
   void ShowAppPluginHelp(const QString& IndexPath, const QString& Anchor) override;
+  // A program page as ShowHelpTopic; a plug-in page at the file address of
+  // its file with the anchor.
+  void ShowHelpPage(const THelpPage& Page) override;
   // Shows the panel and opens the file address of FilePath.
   void ShowAppPluginHelpFileUrl(const QString& FilePath);
 

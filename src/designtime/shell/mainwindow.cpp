@@ -305,15 +305,6 @@ void TVtIdeMainForm::CreatePanelForms()
     TProgramPageDockForm* form = nullptr;
     if (Panel == FHelpPanel) {
       form = new TProgramHelpDockForm(Panel);
-      if (AppsModule)
-        AppsModule->OnShowHelp = [](TAppsModule*, const THelpPage& Page) {
-          if (!ProgramHelpDockForm)
-            return;
-          if (Page.Kind == THelpPage::TKind::Program)
-            ProgramHelpDockForm->ShowHelpTopic(Page.Topic, Page.Anchor);
-          else
-            ProgramHelpDockForm->ShowAppPluginHelpFileUrl(Page.FilePath + Page.Anchor);
-        };
     } else if (Panel == FWebBrowserPanel) {
       form = new TProgramWebBrowserDockForm(Panel);
       form->OnShowPanel = [this](TProgramPageDockForm*) { TDockingUtils::DockAsTabbedDoc(FDockSite, FWebBrowserPanel); };
@@ -746,6 +737,12 @@ bool TVtIdeMainForm::IsAppRunning() const { return FCompileCommands->IsAppRunnin
 bool TVtIdeMainForm::IsAppCompiling() const { return FCompileCommands->IsAppCompiling(); }
 
 void TVtIdeMainForm::StopApp() { FCompileCommands->StopApp(); }
+
+void TVtIdeMainForm::ShowCurrentAppItem(bool Resource, const QString& Name)
+{
+  if (AppsModule)
+    AppsModule->ShowCurrentAppItem(Resource, Name);
+}
 
 bool TVtIdeMainForm::FormCloseQuery()
 {

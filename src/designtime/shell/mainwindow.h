@@ -103,6 +103,8 @@ public:
   // The long operations running in the message loop now; closing waits for
   // them (see closeEvent).
   TBusyOperations* BusyOperations() const override { return FBusyOperations; }
+  // The open-apps registry docks the panel.
+  void ShowCurrentAppItem(bool Resource, const QString& Name) override;
 
   // An action of the main window by its name ("SaveAction"); null when none.
   QAction* Action(const QString& Name) const override { return FActions.value(Name); }

@@ -846,6 +846,15 @@ void TProgramOptionsDockForm::SetOptionTab()
   UpdateActions();
 }
 
+bool TProgramOptionsDockForm::event(QEvent* Event)
+{
+  // F1 anywhere in the panel is the panel's help, shown on the release; the
+  // window's Product help would load the index first.
+  if (TVclUtils::ClaimHelpKeyFor(this, Event))
+    return true;
+  return QWidget::event(Event);
+}
+
 void TProgramOptionsDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
   if (Event->key() == Qt::Key_F1) {

@@ -2,8 +2,9 @@
 
 namespace Vantaro::Designtime {
 
-TBusyOperation::TBusyOperation(TBusyOperations* Registry, const QString& Caption, std::function<void()> Cancel)
-    : FRegistry(Registry), FCaption(Caption), FCancel(std::move(Cancel))
+TBusyOperation::TBusyOperation(TBusyOperations* Registry, const QString& Caption, std::function<void()> Cancel,
+                               const QObject* Owner)
+    : FRegistry(Registry), FCaption(Caption), FCancel(std::move(Cancel)), FOwner(Owner)
 {
   if (FRegistry)
     FRegistry->Register(this);
@@ -58,11 +59,41 @@ void TBusyOperations::CancelAll()
       operation->RequestCancel();
 }
 
+bool TBusyOperations::IsBusyFor(const QObject* Owner) const
+{
+  if (!Owner)
+    return false;
+  for (const TBusyOperation* operation : FOperations)
+    if (operation->Owner() == Owner)
+      return true;
+  return false;
+}
+
+QStringList TBusyOperations::CaptionsOf(const QObject* Owner) const
+{
+  QStringList result;
+  for (const TBusyOperation* operation : FOperations)
+    if (Owner && operation->Owner() == Owner)
+      result.append(operation->Caption());
+  return result;
+}
+
+void TBusyOperations::CancelAllOf(const QObject* Owner)
+{
+  // As CancelAll: a handler may end other operations meanwhile.
+  const QList<TBusyOperation*> operations = FOperations;
+  for (TBusyOperation* operation : operations)
+    if (Owner && FOperations.contains(operation) && operation->Owner() == Owner)
+      operation->RequestCancel();
+}
+
 void TBusyOperations::Register(TBusyOperation* Operation) { FOperations.append(Operation); }
 
 void TBusyOperations::Unregister(TBusyOperation* Operation)
 {
   FOperations.removeAll(Operation);
+  if (const QObject* owner = Operation->Owner(); owner && !IsBusyFor(owner))
+    emit OwnerFinished(owner);
   if (FOperations.isEmpty())
     emit Finished();
 }

@@ -19,20 +19,26 @@ class TBusyOperations;
 // While any operation is registered, whatever would free objects the
 // operation is using (closing the main window, closing its app) must not
 // happen from inside the operation's message processing; it asks the
-// registry to cancel instead and waits for Finished.
+// registry to cancel instead and waits for Finished (closing an app: for
+// OwnerFinished of that app). An operation works on one app or on none, and
+// closing an app touches only the operations of that app: another app's
+// run goes on.
 class TBusyOperation
 {
 public:
   // Registry may be null (no environment, as in tests of the operation):
   // then nothing is registered. Cancel makes the operation stop at its next
   // check (typically by setting its progress window's cancel flag); it is
-  // called at most once.
-  TBusyOperation(TBusyOperations* Registry, const QString& Caption, std::function<void()> Cancel);
+  // called at most once. Owner is the app the operation works on, null when
+  // it works on none.
+  TBusyOperation(TBusyOperations* Registry, const QString& Caption, std::function<void()> Cancel,
+                 const QObject* Owner = nullptr);
   ~TBusyOperation();
   TBusyOperation(const TBusyOperation&) = delete;
   TBusyOperation& operator=(const TBusyOperation&) = delete;
 
   QString Caption() const { return FCaption; }
+  const QObject* Owner() const { return FOwner; }
   // True once the registry asked this operation to cancel.
   bool CancelRequested() const { return FCancelRequested; }
   // Asks the operation to cancel (once).
@@ -42,6 +48,7 @@ private:
   TBusyOperations* FRegistry;
   QString FCaption;
   std::function<void()> FCancel;
+  const QObject* FOwner;
   bool FCancelRequested = false;
 };
 
@@ -65,10 +72,19 @@ public:
   // Asks every running operation to cancel.
   void CancelAll();
 
+  // The same for the operations of one app (Owner not null): what closing
+  // that app asks about and cancels.
+  bool IsBusyFor(const QObject* Owner) const;
+  QStringList CaptionsOf(const QObject* Owner) const;
+  void CancelAllOf(const QObject* Owner);
+
 signals:
   // The last running operation has ended: nothing of them is on the stack
   // any more (emitted after its object was unregistered).
   void Finished();
+  // The last running operation of Owner has ended (emitted after its object
+  // was unregistered, before Finished when it was the last of all).
+  void OwnerFinished(const QObject* Owner);
 
 private:
   friend class TBusyOperation;

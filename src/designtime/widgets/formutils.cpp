@@ -10,11 +10,13 @@
 #include <QLibrary>
 #include <QListWidget>
 #include <QMap>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWebEngineView>
 #include <QWidget>
 #include <QWindow>
 
@@ -23,6 +25,51 @@ namespace Vantaro::Designtime {
 TRoundedCornerType DefaultRoundedCornerType = TRoundedCornerType::rcOn;
 
 namespace {
+
+// Hands the next F1 release of the widget it watches to its panel: the one
+// widget that had the focus when F1 was pressed, let go of on that release
+// or when the focus leaves it.
+class THelpKeyRelay : public QObject
+{
+public:
+  explicit THelpKeyRelay(QWidget* Panel) : QObject(Panel), FPanel(Panel) {}
+  ~THelpKeyRelay() override { LetGo(); }
+
+  void Watch(QWidget* Widget)
+  {
+    if (FWatched == Widget)
+      return;
+    LetGo();
+    FWatched = Widget;
+    Widget->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    if (Watched != FWatched)
+      return false;
+    if (Event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_F1) {
+      LetGo();
+      QCoreApplication::sendEvent(FPanel, Event);
+      return true;
+    }
+    if (Event->type() == QEvent::FocusOut)
+      LetGo();
+    return false;
+  }
+
+private:
+  void LetGo()
+  {
+    if (FWatched)
+      FWatched->removeEventFilter(this);
+    FWatched = nullptr;
+  }
+
+  QWidget* FPanel;
+  QPointer<QWidget> FWatched;
+};
 
 void MoveListBoxItem(QListWidget* ListBox, int Delta)
 {
@@ -160,6 +207,29 @@ bool TVclUtils::ClaimHelpKey(QEvent* Event)
   if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
     return false;
   Event->accept();
+  return true;
+}
+
+bool TVclUtils::ClaimHelpKeyFor(QWidget* Panel, QEvent* Event)
+{
+  if (Event->type() != QEvent::ShortcutOverride)
+    return false;
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || (focus != Panel && !Panel->isAncestorOf(focus)))
+    return false;
+  // A page keeps its own keys (a code editor's F1 is its command list).
+  for (QWidget* widget = focus; widget && widget != Panel; widget = widget->parentWidget())
+    if (qobject_cast<QWebEngineView*>(widget))
+      return false;
+  if (!ClaimHelpKey(Event))
+    return false;
+  THelpKeyRelay* relay = nullptr;
+  for (QObject* child : Panel->children())
+    if ((relay = dynamic_cast<THelpKeyRelay*>(child)))
+      break;
+  if (!relay)
+    relay = new THelpKeyRelay(Panel);
+  relay->Watch(focus);
   return true;
 }
 

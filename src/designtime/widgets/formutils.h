@@ -80,6 +80,12 @@ public:
   // shortcut, which would open the index first (or, beside a shortcut of the
   // widget's own, be ambiguous and leave the release to open the index).
   static bool ClaimHelpKey(QEvent* Event);
+  // The same for a panel whose help is F1 released anywhere in it, for the
+  // panel's event(): the release then reaches Panel's keyReleaseEvent even
+  // when the widget that has the focus keeps key releases to itself (a line
+  // edit, an editable box). A press in a web page of the panel is left to
+  // the page and the window, as before.
+  static bool ClaimHelpKeyFor(QWidget* Panel, QEvent* Event);
 
   // Slides a notice open from Start to Target (its caption hidden while it
   // moves), then shows Caption and starts HideTimer, which closes it again.

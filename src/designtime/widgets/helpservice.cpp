@@ -1,5 +1,7 @@
 #include "designtime/widgets/helpservice.h"
 
+#include "designtime/project/helprouting.h"
+
 namespace Vantaro::Designtime {
 
 namespace {
@@ -22,6 +24,12 @@ void ShowProgramHelpTopic(const QString& Topic, const QString& Anchor)
 {
   if (RegisteredHelp)
     RegisteredHelp->ShowHelpTopic(Topic, Anchor);
+}
+
+void ShowProgramHelpPage(const THelpPage& Page)
+{
+  if (RegisteredHelp && !Page.IsEmpty())
+    RegisteredHelp->ShowHelpPage(Page);
 }
 
 } // namespace Vantaro::Designtime

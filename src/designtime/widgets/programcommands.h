@@ -23,6 +23,10 @@ public:
   virtual void UpdateActions() = 0;
   // The long operations that let messages through while they run.
   virtual TBusyOperations* BusyOperations() const = 0;
+  // Docks the current app's functions panel (Resource: its resources panel),
+  // which selects Name the next time it is entered; nothing without a
+  // current app.
+  virtual void ShowCurrentAppItem(bool Resource, const QString& Name) = 0;
 };
 
 // The registered commands; null while none are.
