@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Preview server against nginx over the same folder on 127.0.0.1, loaded by
 # wrk with a small (1 KB) and a large (1 MB) file. Prints requests per second
-# of both, their ratio and the 99th-percentile latency.
+# of both, their ratio and the 99th-percentile latency. Then hostile clients
+# against both (attack.py): 200 idle connections, 40 clients trickling a byte
+# a second, a POST streaming a 10 GB body; for each, how long a normal
+# request waits meanwhile and afterwards, and how much the server's memory
+# grows.
 #
 #   bench/previewserver/run.sh <build dir>
 #
 # Knobs (environment): BENCH_DURATION (default 5s), BENCH_THREADS (2),
-# BENCH_CONNECTIONS (16). Targets: at least half of nginx's rate on the small
-# file, 99th percentile under 100 ms.
+# BENCH_CONNECTIONS (16), BENCH_ATTACK_SECONDS (10). Targets: at least half
+# of nginx's rate on the small file, 99th percentile under 100 ms; during and
+# after each attack a normal request answered within 1 s, memory growth
+# under 8 MB.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -15,9 +21,10 @@ build=$(cd "${1:?usage: $0 <build dir>}" && pwd)
 duration=${BENCH_DURATION:-5s}
 threads=${BENCH_THREADS:-2}
 connections=${BENCH_CONNECTIONS:-16}
+attack_seconds=${BENCH_ATTACK_SECONDS:-10}
 
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
-for tool in wrk "$nginx_bin"; do
+for tool in wrk "$nginx_bin" python3; do
   command -v "$tool" >/dev/null || { echo "previewserver: $tool is missing (tools/debian-packages.txt)" >&2; exit 1; }
 done
 
@@ -81,11 +88,13 @@ http {
 }
 CONF
 "$nginx_bin" -p "$work/nginx" -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" &
-pids+=($!)
+nginx_pid=$!
+pids+=($nginx_pid)
 wait_for_port "$nginx_port"
 
 "$server_bin" "$www" 0 > "$work/server.out" &
-pids+=($!)
+server_pid=$!
+pids+=($server_pid)
 for _ in $(seq 1 200); do
   grep -q '^READY' "$work/server.out" 2>/dev/null && break
   sleep 0.05
@@ -137,4 +146,27 @@ for file in small.html:1KB large.bin:1MB; do
     echo "  below target: the preview server's 99th percentile should stay under 100 ms"
   fi
 done
+
+echo
+echo "Hostile clients, ${attack_seconds}s each, a normal GET /small.html every 0.5 s meanwhile"
+printf '%-12s %-6s %12s %12s %7s %12s %10s\n' attack server "slowest ms" "median ms" failed "after ms" "RSS +MB"
+attack_out=$work/attack
+for server in nginx:$nginx_port:$nginx_pid ours:$preview_port:$server_pid; do
+  IFS=: read -r label port pid <<< "$server"
+  if ! python3 "$here/attack.py" "$port" "$pid" "$attack_seconds" /small.html > "$attack_out.$label"; then
+    echo "previewserver: the attack on $label did not run" >&2
+    status=1
+  fi
+done
+while read -r name slowest median failed after grown; do
+  printf '%-12s %-6s %12s %12s %7s %12s %10s\n' "$name" nginx "$slowest" "$median" "$failed" "$after" "$grown"
+  read -r o_name o_slowest o_median o_failed o_after o_grown <&3 || break
+  printf '%-12s %-6s %12s %12s %7s %12s %10s\n' "$o_name" ours "$o_slowest" "$o_median" "$o_failed" "$o_after" "$o_grown"
+  if awk -v s="$o_slowest" -v a="$o_after" -v f="$o_failed" 'BEGIN { exit !(s >= 1000 || a >= 1000 || f > 0) }'; then
+    echo "  below target: a normal request should be answered within 1 s during and after $o_name"
+  fi
+  if awk -v g="$o_grown" 'BEGIN { exit !(g >= 8) }'; then
+    echo "  below target: the preview server's memory should grow by less than 8 MB during $o_name"
+  fi
+done < "$attack_out.nginx" 3< "$attack_out.ours"
 exit $status

@@ -56,6 +56,14 @@ constexpr rlim_t DescriptorReserve = 1024;
 
 using TClock = std::chrono::steady_clock;
 
+// Threads that serve all connections, each waiting on its own event set: one
+// a processor, as a static-file server runs its workers, so that large
+// files go out at the machine's pace. A waiting connection holds none of them.
+unsigned EventThreadCount()
+{
+  return std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+}
+
 // An RFC 7231 date in GMT, independent of the locale.
 std::string HttpDate(std::time_t Time)
 {
@@ -650,7 +658,7 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   // The library takes the listening socket and closes it when it stops.
   impl->FDaemon = MHD_start_daemon(
       MHD_USE_EPOLL_INTERNAL_THREAD, 0, nullptr, nullptr, &TImpl::OnAccess, impl, MHD_OPTION_LISTEN_SOCKET,
-      static_cast<MHD_socket>(listener), MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(EventThreadCount),
+      static_cast<MHD_socket>(listener), MHD_OPTION_THREAD_POOL_SIZE, EventThreadCount(),
       MHD_OPTION_CONNECTION_LIMIT, ConnectionCap(), MHD_OPTION_CONNECTION_MEMORY_LIMIT, ConnectionMemory,
       MHD_OPTION_CONNECTION_TIMEOUT, IdleTimeoutSeconds, MHD_OPTION_NOTIFY_CONNECTION, &TImpl::OnConnection, impl,
       MHD_OPTION_NOTIFY_COMPLETED, &TImpl::OnCompleted, impl, MHD_OPTION_UNESCAPE_CALLBACK, &TImpl::KeepTargetAsSent,

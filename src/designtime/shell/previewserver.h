@@ -41,8 +41,6 @@ public:
   static constexpr const char* ListenAddress = "0.0.0.0";
   // The address this machine's own browsers and panels open it at.
   static constexpr const char* LoopbackAddress = "127.0.0.1";
-  // Threads that serve all connections, each waiting on its own event set.
-  static constexpr int EventThreadCount = 4;
   // Connections held at once, from all addresses together; more are closed
   // as they arrive. Lowered only when the process may not open that many
   // descriptors beside the ones the environment itself needs.
