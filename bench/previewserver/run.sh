@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Preview server against nginx over the same folder on 127.0.0.1, loaded by
 # wrk with a small (1 KB) and a large (1 MB) file. Prints requests per second
-# of both, their ratio and the 99th-percentile latency. Then hostile clients
-# against both (attack.py): 200 idle connections, 40 clients trickling a byte
-# a second, a POST streaming a 10 GB body; for each, how long a normal
-# request waits meanwhile and afterwards, and how much the server's memory
-# grows.
+# of both, their ratio, the 99th-percentile latency and the server CPU time
+# per request (which, unlike the rates, does not depend on what else the
+# machine is running). Then hostile clients against both (attack.py): 200
+# idle connections, 40 clients trickling a byte a second, a POST streaming a
+# 10 GB body; for each, how long a normal request waits meanwhile and
+# afterwards, and how much the server's memory grows.
 #
 #   bench/previewserver/run.sh <build dir>
 #
@@ -102,11 +103,25 @@ done
 preview_port=$(awk '/^READY/ { print $2 }' "$work/server.out")
 [[ -n $preview_port ]] || { echo "previewserver: the bench server did not start" >&2; exit 1; }
 
-# Runs wrk; prints "<requests/s> <p99 in ms> <errors>".
+# CPU time (clock ticks) used so far by a process and its children's
+# processes (nginx's workers); threads are counted with their process.
+cpu_ticks() {
+  local pid=$1 total=0 child
+  for child in $pid $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+    total=$((total + $(awk '{ print $14 + $15 }' /proc/"$child"/stat 2>/dev/null || echo 0)))
+  done
+  echo "$total"
+}
+
+# Runs wrk against the server of process <pid>; prints "<requests/s> <p99 in
+# ms> <errors> <server CPU microseconds per request>". The CPU cost does not
+# depend on what else the machine runs, which the rates do.
 load() {
-  local url=$1 length=$2 out
+  local url=$1 length=$2 pid=$3 out before after
+  before=$(cpu_ticks "$pid")
   out=$(wrk -t"$threads" -c"$connections" -d"$length" --timeout 2s --latency "$url")
-  awk '
+  after=$(cpu_ticks "$pid")
+  awk -v ticks=$((after - before)) -v hz="$(getconf CLK_TCK)" '
     function ms(v) {
       if (v ~ /us$/) return substr(v, 1, length(v) - 2) / 1000
       if (v ~ /ms$/) return substr(v, 1, length(v) - 2) + 0
@@ -114,27 +129,29 @@ load() {
       if (v ~ /s$/)  return substr(v, 1, length(v) - 1) * 1000
       return v
     }
+    /requests in/ { requests = $1 }
     /Requests\/sec:/ { rps = $2 }
     $1 == "99%" { p99 = ms($2) }
     /Non-2xx or 3xx responses:/ { errors += $NF }
     /Socket errors:/ { for (i = 3; i <= NF; i += 2) { v = $(i + 1); gsub(",", "", v); errors += v } }
-    END { printf "%s %s %d\n", rps, p99, errors }
+    END { printf "%s %s %d %.1f\n", rps, p99, errors, (requests > 0 ? ticks * 1000000 / hz / requests : 0) }
   ' <<< "$out"
 }
 
 echo "Preview server vs nginx: wrk -t$threads -c$connections -d$duration, 127.0.0.1"
-printf '%-8s %12s %12s %7s %12s %12s %s\n' file "nginx req/s" "ours req/s" ratio "nginx p99" "ours p99" errors
+printf '%-8s %12s %12s %7s %12s %12s %10s %10s %s\n' file "nginx req/s" "ours req/s" ratio "nginx p99" "ours p99" \
+  "nginx CPU" "ours CPU" errors
 status=0
 for file in small.html:1KB large.bin:1MB; do
   name=${file%%:*} label=${file##*:}
   # A short warm-up of each, then the measured runs.
-  load "http://127.0.0.1:$nginx_port/$name" 1s >/dev/null
-  load "http://127.0.0.1:$preview_port/$name" 1s >/dev/null
-  read -r n_rps n_p99 n_err < <(load "http://127.0.0.1:$nginx_port/$name" "$duration")
-  read -r o_rps o_p99 o_err < <(load "http://127.0.0.1:$preview_port/$name" "$duration")
+  load "http://127.0.0.1:$nginx_port/$name" 1s "$nginx_pid" >/dev/null
+  load "http://127.0.0.1:$preview_port/$name" 1s "$server_pid" >/dev/null
+  read -r n_rps n_p99 n_err n_cpu < <(load "http://127.0.0.1:$nginx_port/$name" "$duration" "$nginx_pid")
+  read -r o_rps o_p99 o_err o_cpu < <(load "http://127.0.0.1:$preview_port/$name" "$duration" "$server_pid")
   ratio=$(awk -v o="$o_rps" -v n="$n_rps" 'BEGIN { printf "%.2f", (n > 0 ? o / n : 0) }')
-  printf '%-8s %12.0f %12.0f %7s %10.2fms %10.2fms %s\n' "$label" "$n_rps" "$o_rps" "$ratio" "$n_p99" "$o_p99" \
-    "$((n_err + o_err))"
+  printf '%-8s %12.0f %12.0f %7s %10.2fms %10.2fms %8sus %8sus %s\n' "$label" "$n_rps" "$o_rps" "$ratio" "$n_p99" \
+    "$o_p99" "$n_cpu" "$o_cpu" "$((n_err + o_err))"
   if ((n_err + o_err > 0)); then
     echo "  failed requests: nginx $n_err, preview server $o_err"
     status=1
