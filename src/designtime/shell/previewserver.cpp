@@ -45,8 +45,9 @@ constexpr qint64 WholeReadLimit = 64 * 1024;
 // a longer request line is refused with 414, longer headers with 431.
 constexpr size_t ConnectionMemory = 32 * 1024;
 // A connection whose client stops reading an answer is closed after this
-// long without progress.
-constexpr unsigned IdleTimeoutSeconds = 10;
+// long without progress. Longer than the head deadline, which alone decides
+// when a connection that waits for a request head is closed.
+constexpr unsigned IdleTimeoutSeconds = 30;
 // How often the head deadlines are looked at: a connection is closed at most
 // this much after its deadline.
 constexpr auto DeadlineCheckPeriod = std::chrono::milliseconds(200);
@@ -457,7 +458,7 @@ MHD_Result TPreviewServer::TImpl::Answer(MHD_Connection* Connection, const char*
   const std::string_view method(Method);
   if (method == "GET" || method == "HEAD" || method == "POST")
     response = Serve(Target, status);
-  else
+  else // no way to a page (PUT, DELETE, ...): answered as a missing one, as always
     response = Refusal(status = MHD_HTTP_NOT_FOUND);
   if (!response)
     return MHD_NO;
@@ -664,7 +665,7 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
       MHD_OPTION_NOTIFY_COMPLETED, &TImpl::OnCompleted, impl, MHD_OPTION_UNESCAPE_CALLBACK, &TImpl::KeepTargetAsSent,
       impl, MHD_OPTION_END);
   if (!impl->FDaemon) {
-    ::close(listener);
+    ::close(listener); // a library that did not start leaves it open
     Stop();
     ErrorText = Format(Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
                        {port, Translate(QStringLiteral("the server did not start."))});
