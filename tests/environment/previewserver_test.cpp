@@ -654,7 +654,7 @@ TEST_F(PreviewServerTest, IdleAndTricklingClientsKeepNobodyWaiting)
   // More idle connections than a thousand: no cap below that turns them away
   // from the others.
   const TAttack attacks[] = {{"idle", 1100, false}, {"trickle", 40, true}};
-  const std::string trickled = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Filler: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+  const std::string trickled = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Filler: " + std::string(40, 'a');
   for (const TAttack& attack : attacks) {
     SCOPED_TRACE(attack.Name);
     std::vector<std::unique_ptr<TClientSocket>> held;
@@ -782,7 +782,8 @@ TEST_F(PreviewServerTest, ARequestBodyIsNeverKept)
         client.Poll(std::chrono::milliseconds(10));
     }
     const long grown = ResidentKb() - before;
-    EXPECT_TRUE(client.WaitForEnd(std::chrono::seconds(1))) << "the server kept reading the body; " << sent << " bytes sent";
+    EXPECT_TRUE(client.WaitForEnd(std::chrono::seconds(1)))
+        << "the server kept reading the body; " << sent << " bytes sent";
     EXPECT_EQ(client.Received().rfind("HTTP/1.1 200", 0), 0u) << client.Received().substr(0, 200);
     EXPECT_NE(client.Received().find(FIndex.toStdString()), std::string::npos);
     EXPECT_LT(grown, 8 * 1024) << "KB the process grew by while " << sent << " bytes were sent";

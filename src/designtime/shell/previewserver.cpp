@@ -479,8 +479,8 @@ void TPreviewServer::TImpl::AddCommonHeaders(MHD_Response* Response, const std::
 
 MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
 {
-  const std::string body = std::string("<HTML><BODY><B>") + std::to_string(Status) + ' ' + ReasonOf(static_cast<int>(Status)) +
-                           "</B></BODY></HTML>";
+  const std::string body = std::string("<HTML><BODY><B>") + std::to_string(Status) + ' ' +
+                           ReasonOf(static_cast<int>(Status)) + "</B></BODY></HTML>";
   MHD_Response* response =
       MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   if (!response)

@@ -24,12 +24,12 @@ namespace Vantaro::Designtime {
 //  - Any program on the machine and any device on the network can connect,
 //    so no client can hold what another needs: connections are served by a
 //    few event threads, a waiting connection costs a socket and a little
-//    memory, never a thread; a request head must arrive whole within
-//    HeadDeadlineSeconds of the moment the connection began waiting for it
-//    (a deadline, not a timer that each byte restarts); and a request body is
-//    never kept: one of up to BodyLimit bytes is read and dropped, a larger
-//    or chunked one is not read at all (the page is answered at once and the
-//    connection closed).
+//    memory, never a thread; a request head (with a small body) must arrive
+//    whole within HeadDeadlineSeconds of the moment the connection began
+//    waiting for it (a deadline, not a timer that each byte restarts); and a
+//    request body is never kept: one of up to BodyLimit bytes is read and
+//    dropped, a larger or chunked one is not read at all (the page is
+//    answered at once and the connection closed).
 //  - Start() and Stop() run on the owner's thread; requests run on the
 //    server's event threads and only read the served folder, fixed at Start.
 //    Stop() returns only when the listening socket and every connection are
