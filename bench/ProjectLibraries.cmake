@@ -12,7 +12,7 @@ get_filename_component(VANTARO_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network WebEngineWidgets WebChannel Test)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
 find_package(pugixml REQUIRED)
 
 # The project's static libraries as they were built, with what they link.
@@ -27,7 +27,7 @@ set_target_properties(vantaro_model PROPERTIES
   INTERFACE_LINK_LIBRARIES vantaro_shared)
 # The environment's floors, bottom up, each linking the one before it, so
 # that every floor comes before the floors below it on the link line.
-set(below "vantaro_model;Qt6::Widgets;Qt6::Network;Qt6::WebEngineWidgets;Qt6::WebChannel;PkgConfig::HTTPLIB")
+set(below "vantaro_model;Qt6::Widgets;Qt6::Network;Qt6::WebEngineWidgets;Qt6::WebChannel;PkgConfig::MICROHTTPD")
 foreach(floor IN ITEMS ollama widgets editor ai designer panels shell)
   add_library(vantaro_${floor} STATIC IMPORTED)
   set_target_properties(vantaro_${floor} PROPERTIES

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Preview server against nginx over the same folder on 127.0.0.1, loaded by
 # wrk with a small (1 KB) and a large (1 MB) file. Prints requests per second
-# of both, their ratio and the 99th-percentile latency.
+# of both, their ratio, the 99th-percentile latency and the server CPU time
+# per request (which, unlike the rates, does not depend on what else the
+# machine is running). Then hostile clients against both (attack.py): 200
+# idle connections, 40 clients trickling a byte a second, a POST streaming a
+# 10 GB body; for each, how long a normal request waits meanwhile and
+# afterwards, and how much the server's memory grows.
 #
 #   bench/previewserver/run.sh <build dir>
 #
 # Knobs (environment): BENCH_DURATION (default 5s), BENCH_THREADS (2),
-# BENCH_CONNECTIONS (16). Targets: at least half of nginx's rate on the small
-# file, 99th percentile under 100 ms.
+# BENCH_CONNECTIONS (16), BENCH_ATTACK_SECONDS (10). Targets: at least half
+# of nginx's rate on the small file, 99th percentile under 100 ms; during and
+# after each attack a normal request answered within 1 s, memory growth
+# under 8 MB.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -15,9 +22,10 @@ build=$(cd "${1:?usage: $0 <build dir>}" && pwd)
 duration=${BENCH_DURATION:-5s}
 threads=${BENCH_THREADS:-2}
 connections=${BENCH_CONNECTIONS:-16}
+attack_seconds=${BENCH_ATTACK_SECONDS:-10}
 
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
-for tool in wrk "$nginx_bin"; do
+for tool in wrk "$nginx_bin" python3; do
   command -v "$tool" >/dev/null || { echo "previewserver: $tool is missing (tools/debian-packages.txt)" >&2; exit 1; }
 done
 
@@ -81,11 +89,13 @@ http {
 }
 CONF
 "$nginx_bin" -p "$work/nginx" -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" &
-pids+=($!)
+nginx_pid=$!
+pids+=($nginx_pid)
 wait_for_port "$nginx_port"
 
 "$server_bin" "$www" 0 > "$work/server.out" &
-pids+=($!)
+server_pid=$!
+pids+=($server_pid)
 for _ in $(seq 1 200); do
   grep -q '^READY' "$work/server.out" 2>/dev/null && break
   sleep 0.05
@@ -93,11 +103,25 @@ done
 preview_port=$(awk '/^READY/ { print $2 }' "$work/server.out")
 [[ -n $preview_port ]] || { echo "previewserver: the bench server did not start" >&2; exit 1; }
 
-# Runs wrk; prints "<requests/s> <p99 in ms> <errors>".
+# CPU time (clock ticks) used so far by a process and its children's
+# processes (nginx's workers); threads are counted with their process.
+cpu_ticks() {
+  local pid=$1 total=0 child
+  for child in $pid $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+    total=$((total + $(awk '{ print $14 + $15 }' /proc/"$child"/stat 2>/dev/null || echo 0)))
+  done
+  echo "$total"
+}
+
+# Runs wrk against the server of process <pid>; prints "<requests/s> <p99 in
+# ms> <errors> <server CPU microseconds per request>". The CPU cost does not
+# depend on what else the machine runs, which the rates do.
 load() {
-  local url=$1 length=$2 out
+  local url=$1 length=$2 pid=$3 out before after
+  before=$(cpu_ticks "$pid")
   out=$(wrk -t"$threads" -c"$connections" -d"$length" --timeout 2s --latency "$url")
-  awk '
+  after=$(cpu_ticks "$pid")
+  awk -v ticks=$((after - before)) -v hz="$(getconf CLK_TCK)" '
     function ms(v) {
       if (v ~ /us$/) return substr(v, 1, length(v) - 2) / 1000
       if (v ~ /ms$/) return substr(v, 1, length(v) - 2) + 0
@@ -105,27 +129,29 @@ load() {
       if (v ~ /s$/)  return substr(v, 1, length(v) - 1) * 1000
       return v
     }
+    /requests in/ { requests = $1 }
     /Requests\/sec:/ { rps = $2 }
     $1 == "99%" { p99 = ms($2) }
     /Non-2xx or 3xx responses:/ { errors += $NF }
     /Socket errors:/ { for (i = 3; i <= NF; i += 2) { v = $(i + 1); gsub(",", "", v); errors += v } }
-    END { printf "%s %s %d\n", rps, p99, errors }
+    END { printf "%s %s %d %.1f\n", rps, p99, errors, (requests > 0 ? ticks * 1000000 / hz / requests : 0) }
   ' <<< "$out"
 }
 
 echo "Preview server vs nginx: wrk -t$threads -c$connections -d$duration, 127.0.0.1"
-printf '%-8s %12s %12s %7s %12s %12s %s\n' file "nginx req/s" "ours req/s" ratio "nginx p99" "ours p99" errors
+printf '%-8s %12s %12s %7s %12s %12s %10s %10s %s\n' file "nginx req/s" "ours req/s" ratio "nginx p99" "ours p99" \
+  "nginx CPU" "ours CPU" errors
 status=0
 for file in small.html:1KB large.bin:1MB; do
   name=${file%%:*} label=${file##*:}
   # A short warm-up of each, then the measured runs.
-  load "http://127.0.0.1:$nginx_port/$name" 1s >/dev/null
-  load "http://127.0.0.1:$preview_port/$name" 1s >/dev/null
-  read -r n_rps n_p99 n_err < <(load "http://127.0.0.1:$nginx_port/$name" "$duration")
-  read -r o_rps o_p99 o_err < <(load "http://127.0.0.1:$preview_port/$name" "$duration")
+  load "http://127.0.0.1:$nginx_port/$name" 1s "$nginx_pid" >/dev/null
+  load "http://127.0.0.1:$preview_port/$name" 1s "$server_pid" >/dev/null
+  read -r n_rps n_p99 n_err n_cpu < <(load "http://127.0.0.1:$nginx_port/$name" "$duration" "$nginx_pid")
+  read -r o_rps o_p99 o_err o_cpu < <(load "http://127.0.0.1:$preview_port/$name" "$duration" "$server_pid")
   ratio=$(awk -v o="$o_rps" -v n="$n_rps" 'BEGIN { printf "%.2f", (n > 0 ? o / n : 0) }')
-  printf '%-8s %12.0f %12.0f %7s %10.2fms %10.2fms %s\n' "$label" "$n_rps" "$o_rps" "$ratio" "$n_p99" "$o_p99" \
-    "$((n_err + o_err))"
+  printf '%-8s %12.0f %12.0f %7s %10.2fms %10.2fms %8sus %8sus %s\n' "$label" "$n_rps" "$o_rps" "$ratio" "$n_p99" \
+    "$o_p99" "$n_cpu" "$o_cpu" "$((n_err + o_err))"
   if ((n_err + o_err > 0)); then
     echo "  failed requests: nginx $n_err, preview server $o_err"
     status=1
@@ -137,4 +163,27 @@ for file in small.html:1KB large.bin:1MB; do
     echo "  below target: the preview server's 99th percentile should stay under 100 ms"
   fi
 done
+
+echo
+echo "Hostile clients, ${attack_seconds}s each, a normal GET /small.html every 0.5 s meanwhile"
+printf '%-12s %-6s %12s %12s %7s %12s %10s\n' attack server "slowest ms" "median ms" failed "after ms" "RSS +MB"
+attack_out=$work/attack
+for server in nginx:$nginx_port:$nginx_pid ours:$preview_port:$server_pid; do
+  IFS=: read -r label port pid <<< "$server"
+  if ! python3 "$here/attack.py" "$port" "$pid" "$attack_seconds" /small.html > "$attack_out.$label"; then
+    echo "previewserver: the attack on $label did not run" >&2
+    status=1
+  fi
+done
+while read -r name slowest median failed after grown; do
+  printf '%-12s %-6s %12s %12s %7s %12s %10s\n' "$name" nginx "$slowest" "$median" "$failed" "$after" "$grown"
+  read -r o_name o_slowest o_median o_failed o_after o_grown <&3 || break
+  printf '%-12s %-6s %12s %12s %7s %12s %10s\n' "$o_name" ours "$o_slowest" "$o_median" "$o_failed" "$o_after" "$o_grown"
+  if awk -v s="$o_slowest" -v a="$o_after" -v f="$o_failed" 'BEGIN { exit !(s >= 1000 || a >= 1000 || f > 0) }'; then
+    echo "  below target: a normal request should be answered within 1 s during and after $o_name"
+  fi
+  if awk -v g="$o_grown" 'BEGIN { exit !(g >= 8) }'; then
+    echo "  below target: the preview server's memory should grow by less than 8 MB during $o_name"
+  fi
+done < "$attack_out.nginx" 3< "$attack_out.ours"
 exit $status

@@ -23,8 +23,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -169,6 +174,105 @@ bool IsHttpDateNearNow(const std::string& Value)
   time.setTimeZone(QTimeZone::utc());
   return std::abs(time.secsTo(QDateTime::currentDateTimeUtc())) < 60;
 }
+
+using TClock = std::chrono::steady_clock;
+
+double MillisecondsSince(TClock::time_point Start)
+{
+  return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
+}
+
+// The resident memory of this process (the server runs in it), in KB.
+long ResidentKb()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// A client connection on 127.0.0.1 that sends what it is told, when it is
+// told, and notices when the server ends the connection.
+class TClientSocket
+{
+public:
+  explicit TClientSocket(int Port)
+  {
+    FSock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(Port));
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    FConnected = ::connect(FSock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::fcntl(FSock, F_SETFL, ::fcntl(FSock, F_GETFL) | O_NONBLOCK);
+  }
+  ~TClientSocket() { ::close(FSock); }
+  TClientSocket(const TClientSocket&) = delete;
+  TClientSocket& operator=(const TClientSocket&) = delete;
+
+  bool Connected() const { return FConnected; }
+  bool Ended() const { return FEnded; }
+  const std::string& Received() const { return FReceived; }
+
+  // Sends as much of Data as the connection takes now; the count sent.
+  size_t Send(std::string_view Data)
+  {
+    if (FEnded)
+      return 0;
+    const ssize_t sent = ::send(FSock, Data.data(), Data.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      FEnded = true;
+      return 0;
+    }
+    return sent < 0 ? 0 : static_cast<size_t>(sent);
+  }
+
+  // Reads what has arrived, waiting up to Wait for something; true once the
+  // server has ended the connection.
+  bool Poll(std::chrono::milliseconds Wait = std::chrono::milliseconds(0))
+  {
+    pollfd entry{FSock, POLLIN, 0};
+    if (FEnded || ::poll(&entry, 1, static_cast<int>(Wait.count())) <= 0)
+      return FEnded;
+    char buffer[16384];
+    for (;;) {
+      const ssize_t got = ::recv(FSock, buffer, sizeof buffer, 0);
+      if (got > 0) {
+        FReceived.append(buffer, static_cast<size_t>(got));
+        continue;
+      }
+      if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+        FEnded = true;
+      return FEnded;
+    }
+  }
+
+  // Reads until the server ends the connection, at most Timeout; true when it did.
+  bool WaitForEnd(std::chrono::milliseconds Timeout)
+  {
+    const auto end = TClock::now() + Timeout;
+    while (!Poll(std::chrono::milliseconds(20)) && TClock::now() < end) {
+    }
+    return FEnded;
+  }
+
+  // Waits until Text has arrived or the connection ended, at most Timeout.
+  bool WaitFor(const std::string& Text, std::chrono::milliseconds Timeout)
+  {
+    const auto end = TClock::now() + Timeout;
+    while (FReceived.find(Text) == std::string::npos && !Poll(std::chrono::milliseconds(20)) && TClock::now() < end) {
+    }
+    return FReceived.find(Text) != std::string::npos;
+  }
+
+private:
+  int FSock = -1;
+  bool FConnected = false;
+  bool FEnded = false;
+  std::string FReceived;
+};
 
 class PreviewServerTest : public ::testing::Test
 {
@@ -506,13 +610,21 @@ TEST_F(PreviewServerTest, StopEndsOpenConnectionsAndTheSamePortServesAgain)
   };
   const int silent = openIdle(std::string());
   const int halfway = openIdle("GET /index.html HTTP/1.1\r\nHost: 127");
+  // And requests under way: a large file to a client that reads none of it,
+  // and a body that keeps coming.
+  TClientSocket reader(port);
+  reader.Send("GET /app/files/large.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  TClientSocket poster(port);
+  poster.Send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000000\r\n\r\n" + std::string(2000, 'p'));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
   const auto begin = std::chrono::steady_clock::now();
   FServer.Stop();
   const auto took = std::chrono::steady_clock::now() - begin;
-  // Idle connections would otherwise keep their workers for the keep-alive timeout.
+  // Open connections end with the server, at once, whatever state they are in.
   EXPECT_LT(took, std::chrono::seconds(1));
+  EXPECT_TRUE(reader.WaitForEnd(std::chrono::seconds(2)));
+  EXPECT_TRUE(poster.WaitForEnd(std::chrono::seconds(2)));
   EXPECT_FALSE(FServer.IsActive());
   EXPECT_TRUE(PortIsFree(port));
   ::close(silent);
@@ -524,6 +636,203 @@ TEST_F(PreviewServerTest, StopEndsOpenConnectionsAndTheSamePortServesAgain)
   QString error;
   ASSERT_TRUE(FServer.Start(other, port, error)) << error.toStdString();
   EXPECT_EQ(RawGet(port, "/").Body, "other index");
+}
+
+// The server listens on every address, so any program or device can hold
+// connections open. A browser's request must not wait behind them: neither
+// behind a crowd of connections that send nothing, nor behind clients that
+// keep their requests coming one byte at a time.
+TEST_F(PreviewServerTest, IdleAndTricklingClientsKeepNobodyWaiting)
+{
+  const int port = StartServer();
+  struct TAttack
+  {
+    const char* Name;
+    int Connections;
+    bool Trickles;
+  };
+  // More idle connections than a thousand: no cap below that turns them away
+  // from the others.
+  const TAttack attacks[] = {{"idle", 1100, false}, {"trickle", 40, true}};
+  const std::string trickled = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Filler: " + std::string(40, 'a');
+  for (const TAttack& attack : attacks) {
+    SCOPED_TRACE(attack.Name);
+    std::vector<std::unique_ptr<TClientSocket>> held;
+    for (int i = 0; i < attack.Connections; ++i) {
+      held.push_back(std::make_unique<TClientSocket>(port));
+      ASSERT_TRUE(held.back()->Connected()) << "connection " << i;
+    }
+
+    // Four seconds of attack, a normal request every quarter second; a
+    // trickler sends its next byte twice a second.
+    for (int tick = 0; tick < 16; ++tick) {
+      const auto tickStart = TClock::now();
+      if (attack.Trickles && tick % 2 == 0)
+        for (auto& client : held)
+          client->Send(std::string_view(trickled).substr(static_cast<size_t>(tick / 2), 1));
+      const TRawReply reply = RawGet(port, "/");
+      const double took = MillisecondsSince(tickStart);
+      ASSERT_EQ(reply.Status, 200) << "tick " << tick << " after " << took << " ms";
+      ASSERT_LT(took, 1000.0) << "tick " << tick;
+      std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(250));
+    }
+    // Every attacking connection is still open: none was turned away to
+    // make room, the normal requests simply never waited.
+    for (auto& client : held)
+      EXPECT_FALSE(client->Poll()) << "an attacking connection was closed early";
+
+    held.clear();
+    for (int i = 0; i < 5; ++i) {
+      const auto start = TClock::now();
+      EXPECT_EQ(RawGet(port, "/").Body, FIndex.toStdString());
+      EXPECT_LT(MillisecondsSince(start), 1000.0) << "after the attack, request " << i;
+    }
+  }
+}
+
+// A request head must arrive whole within the deadline, counted from the
+// start of the connection (or the end of its last answer), however it
+// trickles in: a timer that each byte restarts would let a client hold its
+// connection for ever.
+TEST_F(PreviewServerTest, AConnectionGetsAFixedTimeForItsRequestHead)
+{
+  const int port = StartServer();
+  TClientSocket silent(port);
+  TClientSocket trickler(port);
+  TClientSocket kept(port);
+  // A slow but honest client: its request takes two seconds to arrive.
+  TClientSocket slow(port);
+  ASSERT_TRUE(silent.Connected() && trickler.Connected() && kept.Connected() && slow.Connected());
+  const std::string slowRequest = "GET /app/scripts/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  kept.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  ASSERT_TRUE(kept.WaitFor("</html>", std::chrono::seconds(5)));
+  const auto start = TClock::now();
+
+  const double deadline = TPreviewServer::HeadDeadlineSeconds * 1000.0;
+  double silentEnd = -1, tricklerEnd = -1, keptEnd = -1;
+  size_t slowSent = 0;
+  const std::string filler = "X-Filler: " + std::string(4000, 'f');
+  for (int tick = 0; MillisecondsSince(start) < deadline + 5000; ++tick) {
+    const auto tickStart = TClock::now();
+    trickler.Send(std::string_view(filler).substr(static_cast<size_t>(tick) % filler.size(), 1));
+    if (tick < 20)
+      slowSent += slow.Send(std::string_view(slowRequest).substr(slowSent, slowRequest.size() / 20 + 1));
+    else if (slowSent < slowRequest.size())
+      slowSent += slow.Send(std::string_view(slowRequest).substr(slowSent));
+    slow.Poll();
+    for (auto [client, end] : {std::pair{&silent, &silentEnd}, {&trickler, &tricklerEnd}, {&kept, &keptEnd}})
+      if (*end < 0 && client->Poll())
+        *end = MillisecondsSince(start);
+    if (silentEnd >= 0 && tricklerEnd >= 0 && keptEnd >= 0)
+      break;
+    std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(100));
+  }
+  for (auto [name, end] : {std::pair{"silent", silentEnd}, {"trickling", tricklerEnd}, {"kept alive", keptEnd}}) {
+    SCOPED_TRACE(name);
+    EXPECT_GE(end, deadline - 1000) << "closed before its deadline";
+    EXPECT_LE(end, deadline + 3000) << "not closed at its deadline (-1: never)";
+  }
+  EXPECT_EQ(slowSent, slowRequest.size());
+  EXPECT_EQ(slow.Received().rfind("HTTP/1.1 200", 0), 0u) << slow.Received();
+  EXPECT_NE(slow.Received().find("console.log('app');"), std::string::npos);
+  EXPECT_EQ(RawGet(port, "/").Body, FIndex.toStdString());
+}
+
+// A body is never buffered: a small one is read and dropped and the
+// connection goes on; a large or endless one is not read at all, the page is
+// answered at once and the connection closed, so however much a client
+// sends, the environment's memory stays where it was.
+TEST_F(PreviewServerTest, ARequestBodyIsNeverKept)
+{
+  const int port = StartServer();
+  const std::string host = "Host: 127.0.0.1\r\n";
+  struct TCase
+  {
+    const char* Name;
+    std::string Head;
+    bool Chunked;
+  };
+  const TCase cases[] = {
+      {"announced 10 GB", "POST /index.html HTTP/1.1\r\n" + host + "Content-Length: 10737418240\r\n\r\n", false},
+      {"chunked", "POST /index.html HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n", true},
+      {"expects 100-continue",
+       "POST /index.html HTTP/1.1\r\n" + host + "Content-Length: 10737418240\r\nExpect: 100-continue\r\n\r\n", false},
+      {"a little over the limit",
+       "POST /index.html HTTP/1.1\r\n" + host + "Content-Length: " + std::to_string(TPreviewServer::BodyLimit + 1) +
+           "\r\n\r\n",
+       false},
+  };
+  const std::string block(64 * 1024, 'x');
+  const std::string chunk = "10000\r\n" + block + "\r\n";
+  const size_t sendLimit = 256u * 1024 * 1024;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const long before = ResidentKb();
+    TClientSocket client(port);
+    ASSERT_TRUE(client.Connected());
+    ASSERT_EQ(client.Send(c.Head), c.Head.size());
+    // Streams for up to three seconds or 256 MB, reading what comes back.
+    size_t sent = 0;
+    const auto start = TClock::now();
+    while (!client.Poll() && sent < sendLimit && MillisecondsSince(start) < 3000) {
+      const std::string& piece = c.Chunked ? chunk : block;
+      const size_t took = client.Send(piece);
+      sent += took;
+      if (took == 0)
+        client.Poll(std::chrono::milliseconds(10));
+    }
+    const long grown = ResidentKb() - before;
+    EXPECT_TRUE(client.WaitForEnd(std::chrono::seconds(1)))
+        << "the server kept reading the body; " << sent << " bytes sent";
+    EXPECT_EQ(client.Received().rfind("HTTP/1.1 200", 0), 0u) << client.Received().substr(0, 200);
+    EXPECT_NE(client.Received().find(FIndex.toStdString()), std::string::npos);
+    EXPECT_LT(grown, 8 * 1024) << "KB the process grew by while " << sent << " bytes were sent";
+  }
+
+  // A form of the app posted within the limit: read, answered with the page,
+  // and the connection serves the next request.
+  TClientSocket form(port);
+  const std::string body(static_cast<size_t>(TPreviewServer::BodyLimit), 'v');
+  const std::string requests = "POST /index.html HTTP/1.1\r\n" + host +
+                               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                               std::to_string(body.size()) + "\r\n\r\n" + body + "GET /app/scripts/app.js HTTP/1.1\r\n" +
+                               host + "\r\n";
+  size_t sent = 0;
+  for (int i = 0; i < 100 && sent < requests.size(); ++i) {
+    sent += form.Send(std::string_view(requests).substr(sent));
+    form.Poll(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(sent, requests.size());
+  EXPECT_TRUE(form.WaitFor("console.log('app');", std::chrono::seconds(5))) << form.Received().substr(0, 400);
+  EXPECT_EQ(form.Received().rfind("HTTP/1.1 200", 0), 0u);
+  EXPECT_NE(form.Received().find(FIndex.toStdString()), std::string::npos);
+  EXPECT_FALSE(form.Ended());
+}
+
+TEST_F(PreviewServerTest, OverlongRequestLinesAndHeadersAreRefused)
+{
+  const int port = StartServer();
+  const std::string host = "Host: 127.0.0.1\r\n";
+  std::string manyHeaders;
+  for (int i = 0; i < 3000; ++i)
+    manyHeaders += "X-H" + std::to_string(i) + ": v\r\n";
+  struct TCase
+  {
+    const char* Name;
+    std::string Request;
+    int Status;
+  };
+  const TCase cases[] = {
+      {"long target", "GET /" + std::string(40000, 'a') + " HTTP/1.1\r\n" + host + "\r\n", 414},
+      {"long header", "GET / HTTP/1.1\r\n" + host + "X-Big: " + std::string(40000, 'b') + "\r\n\r\n", 431},
+      {"many headers", "GET / HTTP/1.1\r\n" + host + manyHeaders + "\r\n", 431},
+      {"header without a colon", "GET / HTTP/1.1\r\n" + host + "Not a header\r\n\r\n", 400},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(RawRequest(port, c.Request).Status, c.Status);
+  }
+  EXPECT_EQ(RawGet(port, "/").Body, FIndex.toStdString());
 }
 
 TEST_F(PreviewServerTest, NotesTheFirstRequestOfEachRun)

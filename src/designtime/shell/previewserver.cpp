@@ -8,25 +8,28 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <httplib.h>
+#include <microhttpd.h>
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <netinet/in.h>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace Vantaro::Designtime {
 
@@ -35,40 +38,32 @@ using Vantaro::Shared::Translate;
 
 namespace {
 
-// Files up to this size are read whole and sent in one piece; larger ones
-// are streamed from the open file in chunks of the same size.
-constexpr qint64 WholeReadLimit = 256 * 1024;
-constexpr size_t StreamChunk = 64 * 1024;
-// A browser reuses its connections for a page's many files.
-constexpr size_t KeepAliveMaxCount = 1000;
-// How long Start waits for the listening thread to run.
-constexpr auto StartTimeout = std::chrono::seconds(5);
+// Files up to this size are read whole and sent with their header in one
+// write; larger ones are sent from the open file by the kernel (sendfile).
+constexpr qint64 WholeReadLimit = 64 * 1024;
+// What one connection may hold for its request head and the answer's header:
+// a longer request line is refused with 414, longer headers with 431.
+constexpr size_t ConnectionMemory = 32 * 1024;
+// A connection whose client stops reading an answer is closed after this
+// long without progress. Longer than the head deadline, which alone decides
+// when a connection that waits for a request head is closed.
+constexpr unsigned IdleTimeoutSeconds = 30;
+// How often the head deadlines are looked at: a connection is closed at most
+// this much after its deadline.
+constexpr auto DeadlineCheckPeriod = std::chrono::milliseconds(200);
+// Descriptors kept for the environment itself (projects, views, its own
+// sockets) beside those the connections may take.
+constexpr rlim_t DescriptorReserve = 1024;
 
-// The server with the two things the library keeps to itself: its listening
-// socket is closed when the object goes (the library leaves it open when
-// listen_after_bind never ran, holding the port), and the listen backlog can
-// be raised above the library's five.
-class THttpServer : public httplib::Server
+using TClock = std::chrono::steady_clock;
+
+// Threads that serve all connections, each waiting on its own event set: one
+// a processor, as a static-file server runs its workers, so that large
+// files go out at the machine's pace. A waiting connection holds none of them.
+unsigned EventThreadCount()
 {
-public:
-  ~THttpServer() override { CloseListener(); }
-
-  void RaiseBacklog()
-  {
-    const socket_t sock = svr_sock_;
-    if (sock != INVALID_SOCKET)
-      ::listen(sock, SOMAXCONN);
-  }
-
-  void CloseListener()
-  {
-    const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
-    if (sock != INVALID_SOCKET) {
-      ::shutdown(sock, SHUT_RDWR);
-      ::close(sock);
-    }
-  }
-};
+  return std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+}
 
 // An RFC 7231 date in GMT, independent of the locale.
 std::string HttpDate(std::time_t Time)
@@ -211,56 +206,60 @@ bool ReadWhole(int Fd, qint64 Size, std::string& Data)
   return true;
 }
 
-// Why binding Port on the listen address fails, as the system says it.
-QString BindFailureReason(int Port)
+// The number of connections the process can hold beside what the
+// environment itself needs. The soft limit on open descriptors is raised
+// towards the hard one first: a desktop session's default (often 1024)
+// would let a few hundred clients take every descriptor of the environment.
+unsigned ConnectionCap()
 {
-  const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const rlim_t wanted = static_cast<rlim_t>(TPreviewServer::ConnectionLimit) + DescriptorReserve;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+    return TPreviewServer::ConnectionLimit;
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+      limit = raised;
+  }
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted)
+    return TPreviewServer::ConnectionLimit;
+  const rlim_t room = limit.rlim_cur > 2 * DescriptorReserve ? limit.rlim_cur - DescriptorReserve : limit.rlim_cur / 2;
+  return static_cast<unsigned>(std::max<rlim_t>(room, 16));
+}
+
+// A listening socket on ListenAddress:Port (0: a free port), or -1 with
+// errno set. SO_REUSEADDR only: a port whose last connections are still
+// closing can be bound again at once. Never SO_REUSEPORT, under which a
+// second server (another instance of the program) would share the port and
+// take half of the requests.
+int OpenListener(int Port)
+{
+  const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (sock < 0)
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return -1;
   int yes = 1;
   ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(Port));
   ::inet_pton(AF_INET, TPreviewServer::ListenAddress, &address.sin_addr);
-  QString reason;
-  if (::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(sock, 1) != 0)
-    reason = QString::fromLocal8Bit(std::strerror(errno));
-  ::close(sock);
-  return reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(EADDRINUSE)) : reason;
+  if (::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(sock, SOMAXCONN) != 0) {
+    const int error = errno;
+    ::close(sock);
+    errno = error;
+    return -1;
+  }
+  return sock;
 }
 
-// Ends the connections that the server accepted on Port: a worker waits up
-// to the keep-alive timeout (5 s) for the next request of an idle browser
-// connection, and the library cannot reach those connections to wake it.
-// They are found among the process's descriptors by their local address
-// (ours, on Port) and shut down, not closed: the worker that owns each one
-// sees the end of the stream at once and closes it itself. A client socket
-// of this process connected to the server has the port as its peer, never as
-// its own, so it is left alone.
-void ShutdownAcceptedConnections(int Port)
+int BoundPort(int Sock)
 {
-  DIR* folder = ::opendir("/proc/self/fd");
-  if (!folder)
-    return;
-  const int own = ::dirfd(folder);
-  while (const dirent* entry = ::readdir(folder)) {
-    char* end = nullptr;
-    const long fd = std::strtol(entry->d_name, &end, 10);
-    if (end == entry->d_name || *end != '\0' || fd == own)
-      continue;
-    struct stat info {};
-    if (::fstat(static_cast<int>(fd), &info) != 0 || !S_ISSOCK(info.st_mode))
-      continue;
-    sockaddr_in local{}, peer{};
-    socklen_t localSize = sizeof local, peerSize = sizeof peer;
-    if (::getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
-        local.sin_family != AF_INET || ntohs(local.sin_port) != Port ||
-        ::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
-      continue;
-    ::shutdown(static_cast<int>(fd), SHUT_RDWR);
-  }
-  ::closedir(folder);
+  sockaddr_in address{};
+  socklen_t size = sizeof address;
+  if (::getsockname(Sock, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    return 0;
+  return ntohs(address.sin_port);
 }
 
 const QHash<QString, QString>& MimeTable()
@@ -323,20 +322,76 @@ class TPreviewServer::TImpl
 public:
   explicit TImpl(TPreviewServer* Owner) : FOwner(Owner) {}
 
+  // A connection's socket and the moment by which its request head must be
+  // whole; not armed while an answer is on its way.
+  struct TWatch
+  {
+    int Fd = -1;
+    bool Armed = false;
+    TClock::time_point Deadline;
+  };
+
+  static MHD_Result OnAccess(void* Cls, MHD_Connection* Connection, const char* Url, const char* Method,
+                             const char* Version, const char* UploadData, size_t* UploadDataSize, void** State);
+  static void OnConnection(void* Cls, MHD_Connection* Connection, void** SocketContext,
+                           MHD_ConnectionNotificationCode Code);
+  static void OnCompleted(void* Cls, MHD_Connection* Connection, void** State, MHD_RequestTerminationCode Code);
+  static size_t KeepTargetAsSent(void* Cls, MHD_Connection* Connection, char* Text);
+
   void NoteRequest();
-  void Serve(const httplib::Request& Request, httplib::Response& Response);
+  MHD_Result Answer(MHD_Connection* Connection, const char* Target, const char* Method, bool Close);
+  MHD_Response* Serve(const char* Target, unsigned& Status);
+  MHD_Response* Refusal(unsigned Status);
+  void AddCommonHeaders(MHD_Response* Response, const std::string& Now);
+  void Watch(MHD_Connection* Connection);
+  void Forget(MHD_Connection* Connection);
+  void Arm(MHD_Connection* Connection, bool Armed);
+  void CloseLateConnections();
 
   TPreviewServer* FOwner;
-  std::unique_ptr<THttpServer> FServer;
-  std::thread FListenThread;
-  std::atomic<bool> FListenEnded{false};
+  MHD_Daemon* FDaemon = nullptr;
   std::atomic<bool> FRequestServed{false};
   int FPort = 0;
   QString FRootDirPath;
   // The canonical served folder as the file system spells it, and with '/'.
   std::string FRoot;
   std::string FRootWithSlash;
+  std::string FServerName;
+
+  // Every open connection, by the library's handle; an entry lives from the
+  // connection's start to its close, and its socket stays open as long as
+  // the entry exists (the library reports the close before it closes the
+  // socket), so a socket found here under the lock is always this one.
+  std::mutex FWatchLock;
+  std::condition_variable FWatchWake;
+  bool FWatchEnds = false;
+  std::unordered_map<MHD_Connection*, TWatch> FWatched;
+  std::thread FWatcher;
 };
+
+namespace {
+
+// Marks a request whose head has been seen.
+int RequestUnderWay;
+
+// True when the request announces a body that is not to be read: one larger
+// than BodyLimit, one of unknown length (chunked) or of a length that is no
+// number. A smaller one is read and dropped.
+bool BodyIsNotRead(MHD_Connection* Connection)
+{
+  if (MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING))
+    return true;
+  const char* length = MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+  if (!length)
+    return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long size = std::strtoull(length, &end, 10);
+  return end == length || *end != '\0' || errno == ERANGE ||
+         size > static_cast<unsigned long long>(TPreviewServer::BodyLimit);
+}
+
+} // namespace
 
 void TPreviewServer::TImpl::NoteRequest()
 {
@@ -345,44 +400,131 @@ void TPreviewServer::TImpl::NoteRequest()
     FOwner->OnRequest(FOwner);
 }
 
-void TPreviewServer::TImpl::Serve(const httplib::Request& Request, httplib::Response& Response)
+// Called once the request head is whole, then once per piece of a small
+// body, then once more when the request has all arrived.
+MHD_Result TPreviewServer::TImpl::OnAccess(void* Cls, MHD_Connection* Connection, const char* Url,
+                                           const char* Method, const char*, const char*, size_t* UploadDataSize,
+                                           void** State)
 {
-  // Nothing is cached: every compile must show at the next reload.
-  const std::string now = HttpDate(std::time(nullptr));
-  Response.set_header("Expires", now);
-
-  std::string document;
-  if (const int refusal = DocumentOf(Request.target, document)) {
-    Response.status = refusal;
-    return;
+  auto* impl = static_cast<TImpl*>(Cls);
+  if (!*State) {
+    impl->NoteRequest();
+    if (BodyIsNotRead(Connection)) {
+      // Answered before its body: the library then reads nothing more from
+      // the connection and closes it after the answer.
+      return impl->Answer(Connection, Url, Method, true);
+    }
+    // An answer queued now would count as one given before the request
+    // ended, and close the connection: a browser's next request would need
+    // a new one.
+    *State = &RequestUnderWay;
+    return MHD_YES;
   }
+  if (*UploadDataSize != 0) {
+    *UploadDataSize = 0; // dropped: nothing a preview does needs it
+    return MHD_YES;
+  }
+  return impl->Answer(Connection, Url, Method, false);
+}
+
+void TPreviewServer::TImpl::OnConnection(void* Cls, MHD_Connection* Connection, void**,
+                                         MHD_ConnectionNotificationCode Code)
+{
+  auto* impl = static_cast<TImpl*>(Cls);
+  if (Code == MHD_CONNECTION_NOTIFY_STARTED)
+    impl->Watch(Connection);
+  else
+    impl->Forget(Connection);
+}
+
+// An answer has been sent: the connection now waits for its next request head.
+void TPreviewServer::TImpl::OnCompleted(void* Cls, MHD_Connection* Connection, void**, MHD_RequestTerminationCode)
+{
+  static_cast<TImpl*>(Cls)->Arm(Connection, true);
+}
+
+// The target reaches the handler as the client sent it: a separator or NUL
+// that arrives encoded must be told apart from one that arrives plain.
+size_t TPreviewServer::TImpl::KeepTargetAsSent(void*, MHD_Connection*, char* Text)
+{
+  return std::strlen(Text);
+}
+
+MHD_Result TPreviewServer::TImpl::Answer(MHD_Connection* Connection, const char* Target, const char* Method,
+                                         bool Close)
+{
+  unsigned status = 0;
+  MHD_Response* response;
+  const std::string_view method(Method);
+  if (method == "GET" || method == "HEAD" || method == "POST")
+    response = Serve(Target, status);
+  else // no way to a page (PUT, DELETE, ...): answered as a missing one, as always
+    response = Refusal(status = MHD_HTTP_NOT_FOUND);
+  if (!response)
+    return MHD_NO;
+  if (Close)
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+  Arm(Connection, false);
+  const MHD_Result queued = MHD_queue_response(Connection, status, response);
+  MHD_destroy_response(response);
+  return queued;
+}
+
+void TPreviewServer::TImpl::AddCommonHeaders(MHD_Response* Response, const std::string& Now)
+{
+  MHD_add_response_header(Response, MHD_HTTP_HEADER_SERVER, FServerName.c_str());
+  // Nothing is cached: every compile must show at the next reload.
+  MHD_add_response_header(Response, MHD_HTTP_HEADER_EXPIRES, Now.c_str());
+}
+
+MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
+{
+  const std::string body = std::string("<HTML><BODY><B>") + std::to_string(Status) + ' ' +
+                           ReasonOf(static_cast<int>(Status)) + "</B></BODY></HTML>";
+  MHD_Response* response =
+      MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+  if (!response)
+    return nullptr;
+  AddCommonHeaders(response, HttpDate(std::time(nullptr)));
+  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=UTF-8");
+  return response;
+}
+
+MHD_Response* TPreviewServer::TImpl::Serve(const char* Target, unsigned& Status)
+{
+  std::string document;
+  if (const int refusal = DocumentOf(Target, document))
+    return Refusal(Status = static_cast<unsigned>(refusal));
 
   const std::string path = FRoot + document;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     switch (errno) {
     case EACCES:
-    case EPERM: Response.status = 403; break;
+    case EPERM: Status = MHD_HTTP_FORBIDDEN; break;
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: Response.status = 404; break;
-    default: Response.status = 500; break;
+    case ELOOP: Status = MHD_HTTP_NOT_FOUND; break;
+    default: Status = MHD_HTTP_INTERNAL_SERVER_ERROR; break;
     }
-    return;
+    return Refusal(Status);
   }
-  // Owned by whoever reads the file last: this function or the streaming
-  // provider, which may outlive it.
-  const auto file = std::shared_ptr<int>(new int(fd), [](int* Fd) {
-    ::close(*Fd);
-    delete Fd;
-  });
+  // Owned here until a response takes it.
+  struct TFile
+  {
+    int Fd;
+    ~TFile()
+    {
+      if (Fd >= 0)
+        ::close(Fd);
+    }
+  } file{fd};
 
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     // Folders (and devices, sockets, pipes) are no documents.
-    Response.status = 404;
-    return;
+    return Refusal(Status = MHD_HTTP_NOT_FOUND);
   }
   // What was opened, not what the name said: a link inside the folder may
   // point anywhere, and may have been swapped since the name was looked at.
@@ -392,40 +534,80 @@ void TPreviewServer::TImpl::Serve(const httplib::Request& Request, httplib::Resp
     if (::realpath(path.c_str(), resolved))
       real = resolved;
   }
-  if (!IsInside(real, FRootWithSlash)) {
-    Response.status = 403;
-    return;
-  }
+  if (!IsInside(real, FRootWithSlash))
+    return Refusal(Status = MHD_HTTP_FORBIDDEN);
 
-  const QString contentType = ContentTypeOf(QString::fromStdString(document));
-  Response.status = 200;
-  Response.set_header("Last-Modified", now);
   const qint64 size = info.st_size;
+  MHD_Response* response;
   if (size <= WholeReadLimit) {
     std::string data;
-    if (!ReadWhole(fd, size, data)) {
-      Response.status = 500;
-      return;
-    }
-    Response.body = std::move(data);
-    Response.set_header("Content-Type", contentType.toStdString());
-    return;
+    if (!ReadWhole(fd, size, data))
+      return Refusal(Status = MHD_HTTP_INTERNAL_SERVER_ERROR);
+    response = MHD_create_response_from_buffer(data.size(), data.data(), MHD_RESPMEM_MUST_COPY);
+  } else {
+    // Sent from the one open file by the kernel. The descriptor is made
+    // blocking, as the library wants it; a file cut short while it is sent
+    // ends the connection instead of padding the answer.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    response = MHD_create_response_from_fd(static_cast<size_t>(size), fd);
+    if (response)
+      file.Fd = -1; // the response closes it
   }
+  if (!response)
+    return nullptr;
+  const std::string now = HttpDate(std::time(nullptr));
+  AddCommonHeaders(response, now);
+  MHD_add_response_header(response, MHD_HTTP_HEADER_LAST_MODIFIED, now.c_str());
+  const QString contentType = ContentTypeOf(QString::fromStdString(document));
+  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, contentType.toStdString().c_str());
+  Status = MHD_HTTP_OK;
+  return response;
+}
 
-  // A large file goes out in chunks from the one open file. A file cut short
-  // while it is sent ends the connection instead of padding the answer.
-  Response.set_content_provider(
-      static_cast<size_t>(size), contentType.toStdString(),
-      [file](size_t Offset, size_t Length, httplib::DataSink& Sink) {
-        std::string chunk(std::min(Length, StreamChunk), '\0');
-        ssize_t got;
-        do
-          got = ::pread(*file, chunk.data(), chunk.size(), static_cast<off_t>(Offset));
-        while (got < 0 && errno == EINTR);
-        if (got <= 0)
-          return false;
-        return Sink.write(chunk.data(), static_cast<size_t>(got));
-      });
+void TPreviewServer::TImpl::Watch(MHD_Connection* Connection)
+{
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  TWatch watch;
+  watch.Fd = info ? info->connect_fd : -1;
+  watch.Armed = watch.Fd >= 0;
+  watch.Deadline = TClock::now() + std::chrono::seconds(HeadDeadlineSeconds);
+  const std::lock_guard<std::mutex> lock(FWatchLock);
+  FWatched[Connection] = watch;
+}
+
+void TPreviewServer::TImpl::Forget(MHD_Connection* Connection)
+{
+  const std::lock_guard<std::mutex> lock(FWatchLock);
+  FWatched.erase(Connection);
+}
+
+void TPreviewServer::TImpl::Arm(MHD_Connection* Connection, bool Armed)
+{
+  const auto deadline = TClock::now() + std::chrono::seconds(HeadDeadlineSeconds);
+  const std::lock_guard<std::mutex> lock(FWatchLock);
+  const auto found = FWatched.find(Connection);
+  if (found == FWatched.end() || found->second.Fd < 0)
+    return;
+  found->second.Armed = Armed;
+  found->second.Deadline = deadline;
+}
+
+// Runs on a thread of its own until Stop. A connection past its deadline is
+// shut down, not closed: the event thread that owns it sees the end of the
+// stream at once and closes it itself.
+void TPreviewServer::TImpl::CloseLateConnections()
+{
+  std::unique_lock<std::mutex> lock(FWatchLock);
+  while (!FWatchEnds) {
+    FWatchWake.wait_for(lock, DeadlineCheckPeriod);
+    const auto now = TClock::now();
+    for (auto& [connection, watch] : FWatched) {
+      if (watch.Armed && now >= watch.Deadline) {
+        ::shutdown(watch.Fd, SHUT_RDWR);
+        watch.Armed = false;
+      }
+    }
+  }
 }
 
 TPreviewServer::TPreviewServer() : FImpl(std::make_unique<TImpl>(this)) {}
@@ -452,122 +634,74 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   }
   const QString root = folder.canonicalFilePath();
 
-  auto server = std::make_unique<THttpServer>();
-  server->new_task_queue = [] { return new httplib::ThreadPool(WorkerCount); };
-  server->set_tcp_nodelay(true);
-  // SO_REUSEADDR only: a port whose last connections are still closing can
-  // be bound again at once. Not the library's default SO_REUSEPORT, under
-  // which a second server (another instance of the program) would share the
-  // port and take half of the requests.
-  server->set_socket_options([](socket_t Sock) {
-    int yes = 1;
-    ::setsockopt(Sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  server->set_keep_alive_max_count(KeepAliveMaxCount);
-  server->set_default_headers({{"Server", HeaderSafe(Translate(QStringLiteral("Vantaro Debugger (Indy powered)")))}});
-  TImpl* impl = FImpl.get();
-  server->set_pre_routing_handler([impl](const httplib::Request& Request, httplib::Response& Response) {
-    impl->NoteRequest();
-    // Requests with a body go through the library's routing, which reads
-    // the body first, so the next request on the connection is read from
-    // where it starts.
-    if (Request.method != "GET" && Request.method != "HEAD")
-      return httplib::Server::HandlerResponse::Unhandled;
-    impl->Serve(Request, Response);
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  // A form of the app posted to the preview gets the page, as a GET would.
-  server->Post("[\\s\\S]*", [impl](const httplib::Request& Request, httplib::Response& Response) {
-    impl->Serve(Request, Response);
-  });
-  server->set_exception_handler([](const httplib::Request&, httplib::Response& Response, std::exception_ptr) {
-    Response.status = 500;
-  });
-  server->set_error_handler([](const httplib::Request&, httplib::Response& Response) {
-    if (Response.body.empty()) {
-      Response.body = std::string("<HTML><BODY><B>") + std::to_string(Response.status) + ' ' +
-                      ReasonOf(Response.status) + "</B></BODY></HTML>";
-      Response.set_header("Content-Type", "text/html; charset=UTF-8");
-    }
-  });
-
-  int port = Port;
-  bool bound;
-  if (Port == 0) {
-    port = server->bind_to_any_port(ListenAddress);
-    bound = port > 0;
-  } else {
-    bound = server->bind_to_port(ListenAddress, Port);
-  }
-  if (!bound) {
+  const int listener = OpenListener(Port);
+  if (listener < 0) {
     ErrorText = Format(Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
-                       {Port, BindFailureReason(Port)});
+                       {Port, QString::fromLocal8Bit(std::strerror(errno))});
     return false;
   }
-  server->RaiseBacklog();
+  const int port = BoundPort(listener);
 
-  // The workers read these without a lock: they are written only here,
-  // before the first request can arrive, and cleared after the last.
-  FImpl->FRootDirPath = root;
-  FImpl->FRoot = QFile::encodeName(root).toStdString();
+  // The event threads read these without a lock: they are written only
+  // here, before the first request can arrive, and cleared after the last.
+  TImpl* impl = FImpl.get();
+  impl->FRootDirPath = root;
+  impl->FRoot = QFile::encodeName(root).toStdString();
   // The file system root is the one folder whose canonical path ends in '/'.
-  FImpl->FRootWithSlash = FImpl->FRoot.ends_with('/') ? FImpl->FRoot : FImpl->FRoot + '/';
-  if (FImpl->FRoot == "/")
-    FImpl->FRoot.clear();
+  impl->FRootWithSlash = impl->FRoot.ends_with('/') ? impl->FRoot : impl->FRoot + '/';
+  if (impl->FRoot == "/")
+    impl->FRoot.clear();
+  impl->FServerName = HeaderSafe(Translate(QStringLiteral("Vantaro Debugger (Indy powered)")));
+  impl->FRequestServed = false;
+  impl->FWatchEnds = false;
+  impl->FWatcher = std::thread([impl] { impl->CloseLateConnections(); });
 
-  // Listening starts on a thread of its own; Start returns only once it runs,
-  // because the library's stop() does nothing to a server that is not
-  // running yet, and a Stop() that came too early would leave it listening.
-  FImpl->FListenEnded = false;
-  FImpl->FRequestServed = false;
-  THttpServer* raw = server.get();
-  std::thread listener([raw, impl] {
-    raw->listen_after_bind();
-    impl->FListenEnded = true;
-  });
-  const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
-  while (!raw->is_running() && !FImpl->FListenEnded && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (!raw->is_running()) {
-    raw->stop();
-    raw->CloseListener();
-    listener.join();
-    FImpl->FRootDirPath.clear();
-    FImpl->FRoot.clear();
-    FImpl->FRootWithSlash.clear();
+  // The library takes the listening socket and closes it when it stops.
+  impl->FDaemon = MHD_start_daemon(
+      MHD_USE_EPOLL_INTERNAL_THREAD, 0, nullptr, nullptr, &TImpl::OnAccess, impl, MHD_OPTION_LISTEN_SOCKET,
+      static_cast<MHD_socket>(listener), MHD_OPTION_THREAD_POOL_SIZE, EventThreadCount(),
+      MHD_OPTION_CONNECTION_LIMIT, ConnectionCap(), MHD_OPTION_CONNECTION_MEMORY_LIMIT, ConnectionMemory,
+      MHD_OPTION_CONNECTION_TIMEOUT, IdleTimeoutSeconds, MHD_OPTION_NOTIFY_CONNECTION, &TImpl::OnConnection, impl,
+      MHD_OPTION_NOTIFY_COMPLETED, &TImpl::OnCompleted, impl, MHD_OPTION_UNESCAPE_CALLBACK, &TImpl::KeepTargetAsSent,
+      impl, MHD_OPTION_END);
+  if (!impl->FDaemon) {
+    ::close(listener); // a library that did not start leaves it open
+    Stop();
     ErrorText = Format(Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
                        {port, Translate(QStringLiteral("the server did not start."))});
     return false;
   }
-
-  FImpl->FServer = std::move(server);
-  FImpl->FListenThread = std::move(listener);
-  FImpl->FPort = port;
+  impl->FPort = port;
   return true;
 }
 
 void TPreviewServer::Stop()
 {
-  if (!FImpl->FServer)
-    return;
-  // stop() closes the listening socket (the port is free from here on) and
-  // makes the listening thread end; that thread joins the workers, which end
-  // once their connections are shut down.
-  FImpl->FServer->stop();
-  FImpl->FServer->CloseListener();
-  ShutdownAcceptedConnections(FImpl->FPort);
-  if (FImpl->FListenThread.joinable())
-    FImpl->FListenThread.join();
-  FImpl->FServer.reset();
-  FImpl->FPort = 0;
-  FImpl->FRootDirPath.clear();
-  FImpl->FRoot.clear();
-  FImpl->FRootWithSlash.clear();
+  TImpl* impl = FImpl.get();
+  // Closes the listening socket (the port is free from here on) and every
+  // connection, and ends the event threads.
+  if (impl->FDaemon) {
+    MHD_stop_daemon(impl->FDaemon);
+    impl->FDaemon = nullptr;
+  }
+  if (impl->FWatcher.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(impl->FWatchLock);
+      impl->FWatchEnds = true;
+    }
+    impl->FWatchWake.notify_all();
+    impl->FWatcher.join();
+  }
+  impl->FWatched.clear();
+  impl->FPort = 0;
+  impl->FRootDirPath.clear();
+  impl->FRoot.clear();
+  impl->FRootWithSlash.clear();
 }
 
 bool TPreviewServer::IsActive() const
 {
-  return FImpl->FServer && !FImpl->FListenEnded;
+  return FImpl->FDaemon != nullptr;
 }
 
 int TPreviewServer::Port() const
@@ -582,7 +716,7 @@ QString TPreviewServer::RootDirPath() const
 
 QString TPreviewServer::Url() const
 {
-  if (!FImpl->FServer)
+  if (!FImpl->FDaemon)
     return QString();
   return Format(QStringLiteral("http://%s:%d"), {QString::fromLatin1(LoopbackAddress), FImpl->FPort});
 }

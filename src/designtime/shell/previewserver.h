@@ -21,10 +21,19 @@ namespace Vantaro::Designtime {
 //  - Each answer is one open file read from start to end: a compile that
 //    replaces the file meanwhile (a new file renamed over the old one, or the
 //    old one deleted) never mixes two versions in one answer.
+//  - Any program on the machine and any device on the network can connect,
+//    so no client can hold what another needs: connections are served by a
+//    few event threads, a waiting connection costs a socket and a little
+//    memory, never a thread; a request head (with a small body) must arrive
+//    whole within HeadDeadlineSeconds of the moment the connection began
+//    waiting for it (a deadline, not a timer that each byte restarts); and a
+//    request body is never kept: one of up to BodyLimit bytes is read and
+//    dropped, a larger or chunked one is not read at all (the page is
+//    answered at once and the connection closed).
 //  - Start() and Stop() run on the owner's thread; requests run on the
-//    server's worker threads and only read the served folder, fixed at Start.
-//    Stop() returns only when the listening socket is closed and every worker
-//    has ended, so the port can be bound again at once.
+//    server's event threads and only read the served folder, fixed at Start.
+//    Stop() returns only when the listening socket and every connection are
+//    closed and every thread has ended, so the port can be bound again at once.
 class TPreviewServer
 {
 public:
@@ -32,9 +41,15 @@ public:
   static constexpr const char* ListenAddress = "0.0.0.0";
   // The address this machine's own browsers and panels open it at.
   static constexpr const char* LoopbackAddress = "127.0.0.1";
-  // Worker threads: enough for the parallel connections of two browsers
-  // (about six each) plus a load tool, each kept alive between requests.
-  static constexpr int WorkerCount = 32;
+  // Connections held at once, from all addresses together; more are closed
+  // as they arrive. Lowered only when the process may not open that many
+  // descriptors beside the ones the environment itself needs.
+  static constexpr int ConnectionLimit = 4000;
+  // Time for a whole request head, from the connection's start or the end of
+  // its previous answer.
+  static constexpr int HeadDeadlineSeconds = 10;
+  // The largest request body that is read (and dropped) before the answer.
+  static constexpr int BodyLimit = 8 * 1024;
 
   TPreviewServer();
   ~TPreviewServer();
@@ -65,7 +80,7 @@ public:
   // "application/octet-stream") followed by "; charset=UTF-8".
   static QString ContentTypeOf(const QString& FileName);
 
-  // Fired for every request, on a worker thread (never the owner's), before
+  // Fired for every request, on an event thread (never the owner's), before
   // it is answered. Set it before Start and leave it alone while active.
   std::function<void(TPreviewServer* Sender)> OnRequest;
 
