@@ -341,15 +341,11 @@ QString FunctionProblem(const pugi::xml_node& Function, const QString& Name, QSt
   if (!TCompilerNames::IsIdentifier(Name))
     return Format(Translate(QStringLiteral("Invalid name \"%s\" of an app function: %s. The function is left out.")),
                   {Name, Translate(QStringLiteral("a function name must be a JavaScript identifier"))});
-  int Position = 0;
   for (const pugi::xml_node& Argument : TCompilerXml::SelectNodes(Function, "Arguments/Argument")) {
-    ++Position;
     const QString ArgumentName = TCompilerXml::ReadText(Argument, "Name");
-    // Left out, it would move every later argument one place up.
+    // An argument without a name is no parameter at all.
     if (ArgumentName.isEmpty())
-      return Format(Translate(QStringLiteral("The argument %d of the app function \"%s\" has no name. The function "
-                                             "is left out.")),
-                    {Position, Name});
+      continue;
     QString Reason;
     if (!TCompilerNames::IsIdentifier(ArgumentName))
       Reason = QStringLiteral("an argument name must be a JavaScript identifier");

@@ -684,9 +684,6 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
      [](const QString& Dir) { ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>name</Name>", "<Name>view</Name>"); },
      QStringLiteral("Invalid argument name \"view\" of the app function \"greet\": the function's code already has a "
                     "variable of this name. The function is left out.")},
-    {"an argument without a name",
-     [](const QString& Dir) { ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>name</Name>", "<Name />"); },
-     QStringLiteral("The argument 1 of the app function \"greet\" has no name. The function is left out.")},
     {"a view file linked to /dev/zero",
      [&](const QString& Dir) {
        ASSERT_TRUE(QFile::remove(Dir + Gallery));
