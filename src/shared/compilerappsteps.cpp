@@ -14,9 +14,9 @@
 #include "shared/textformat.h"
 
 #include <QDate>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace Vantaro::Shared {
 
