@@ -6,6 +6,7 @@
 #include "shared/compilercache.h"
 #include "shared/appmaker.h"
 #include "shared/compilermodule.h"
+#include "shared/compilernames.h"
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
@@ -15,6 +16,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace Vantaro::Shared {
 
@@ -326,6 +328,45 @@ void TCompilerModule::PrepareAppData(pugi::xml_node App)
 
 // ---- User functions ---------------------------------------------------
 
+namespace {
+
+// The locals every generated method declares before the user's code; a
+// parameter of the same name would make that declaration a syntax error.
+const char* const MethodLocals[] = {"view", "views", "frames", "dialogs"};
+
+// Why the function Function named Name cannot be written into app.js, or ""
+// when it can; Arguments receives its parameter names in order.
+QString FunctionProblem(const pugi::xml_node& Function, const QString& Name, QStringList& Arguments)
+{
+  if (!TCompilerNames::IsIdentifier(Name))
+    return Format(Translate(QStringLiteral("Invalid name \"%s\" of an app function: %s. The function is left out.")),
+                  {Name, Translate(QStringLiteral("a function name must be a JavaScript identifier"))});
+  for (const pugi::xml_node& Argument : TCompilerXml::SelectNodes(Function, "Arguments/Argument")) {
+    const QString ArgumentName = TCompilerXml::ReadText(Argument, "Name");
+    // An argument without a name is no parameter at all.
+    if (ArgumentName.isEmpty())
+      continue;
+    QString Reason;
+    if (!TCompilerNames::IsIdentifier(ArgumentName))
+      Reason = QStringLiteral("an argument name must be a JavaScript identifier");
+    else if (TCompilerNames::IsReservedWord(ArgumentName))
+      Reason = QStringLiteral("it is a reserved word of JavaScript");
+    else if (std::any_of(std::begin(MethodLocals), std::end(MethodLocals),
+                         [&](const char* Local) { return ArgumentName == QLatin1String(Local); }))
+      Reason = QStringLiteral("the function's code already has a variable of this name");
+    else if (Arguments.contains(ArgumentName))
+      Reason = QStringLiteral("another argument of the function has this name");
+    if (!Reason.isEmpty())
+      return Format(Translate(QStringLiteral("Invalid argument name \"%s\" of the app function \"%s\": %s. The "
+                                             "function is left out.")),
+                    {ArgumentName, Name, Translate(Reason)});
+    Arguments.append(ArgumentName);
+  }
+  return QString();
+}
+
+} // namespace
+
 void TCompilerModule::PrepareUserFunctions()
 {
   const std::vector<pugi::xml_node> Functions = TCompilerXml::SelectNodes(FXMLDoc, "//Vantaro/App/Functions/Function");
@@ -347,6 +388,16 @@ void TCompilerModule::PrepareUserFunctions()
                      {Position}));
       continue;
     }
+    // The name becomes a method of the app object and the arguments its
+    // parameters, written as they stand: one that is no identifier, or two
+    // arguments of one name, would stop the whole app.js from parsing.
+    QStringList Arguments;
+    const QString Problem = FunctionProblem(Function, Name, Arguments);
+    if (!Problem.isEmpty()) {
+      MarkFailed();
+      DoError(Problem);
+      continue;
+    }
     DoStatusEx(Format(QStringLiteral("Preparing the \"%s\" app function"), {Name}));
 
     // A name that would leave the cache folder is refused (the error ends the
@@ -361,12 +412,6 @@ void TCompilerModule::PrepareUserFunctions()
       continue;
     }
 
-    QStringList Arguments;
-    for (const pugi::xml_node& Argument : TCompilerXml::SelectNodes(Function, "Arguments/Argument")) {
-      const QString ArgumentName = TCompilerXml::ReadText(Argument, "Name");
-      if (!ArgumentName.isEmpty())
-        Arguments.append(ArgumentName);
-    }
     QString Method;
     AddLine(Method, Format(QStringLiteral("    %s("), {Name}) + Arguments.join(QLatin1String(", ")) +
                       QLatin1String(") {"));

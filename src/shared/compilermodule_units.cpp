@@ -2,6 +2,7 @@
 // TUnitsCompiler (unitscompiler.cpp), which does the work.
 #include "shared/compilermodule.h"
 #include "shared/parallelwork.h"
+#include "shared/textformat.h"
 #include "shared/unitscompiler.h"
 
 #include <QFileInfo>
@@ -12,7 +13,10 @@ namespace {
 
 void ReadViewFile(TViewFile& File)
 {
-  File.Exists = QFileInfo(File.Path).isFile();
+  // Anything at the path, a link leading nowhere included, is read, so that
+  // a device, a pipe or a loop of links is reported as what it is.
+  const QFileInfo Info(File.Path);
+  File.Exists = Info.exists() || Info.isSymLink();
   if (!File.Exists)
     return;
   File.Document = std::make_shared<pugi::xml_document>();
@@ -21,8 +25,13 @@ void ReadViewFile(TViewFile& File)
   // Refused before anything walks its controls: every walk recurses once
   // per container.
   File.NestsTooDeeply = TCompilerXml::NestsTooDeeply(*File.Document);
-  if (!File.NestsTooDeeply)
-    File.ViewNode = TCompilerXml::SelectNode(*File.Document, "View");
+  if (File.NestsTooDeeply)
+    return;
+  QString Problem;
+  File.ViewNode = TCompilerXml::ViewElement(*File.Document, Problem);
+  // A second view or root would be lost without a word: the file is damaged.
+  if (!Problem.isEmpty())
+    File.LoadError = Format(QStringLiteral("%s: %s"), {File.Path, Problem});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "shared/compilertext.h"
 #include "shared/controltypes.h"
+#include "shared/i18nmodule.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
@@ -37,13 +38,41 @@ bool ParseDecimal(const QString& Text, int& Value)
 
 } // namespace
 
-QString TCompilerXml::ReadText(const pugi::xml_node& Node, const char* Name, const QString& Default)
+QString TCompilerXml::CharacterData(const pugi::xml_node& Element)
 {
-  const pugi::xml_node Element = Node.child(Name);
+  // Joined as bytes: a character never spans two nodes.
+  QByteArray Joined;
+  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling())
+    if (Child.type() == pugi::node_pcdata || Child.type() == pugi::node_cdata)
+      Joined += Child.value();
+  return QString::fromUtf8(Joined);
+}
+
+QString TCompilerXml::ElementText(const pugi::xml_node& Element, const QString& Default)
+{
   if (!Element)
     return Default;
-  const pugi::xml_node Text = FirstChildOfType(Element, pugi::node_pcdata);
-  return Text ? TCompilerText::Trim(ToQString(Text.value())) : QString();
+  return TCompilerText::Trim(CharacterData(Element));
+}
+
+QString TCompilerXml::ElementCData(const pugi::xml_node& Element, const QString& Default)
+{
+  if (!Element)
+    return Default;
+  bool HasText = false;
+  bool HasSection = false;
+  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling()) {
+    HasText = HasText || Child.type() == pugi::node_pcdata;
+    HasSection = HasSection || Child.type() == pugi::node_cdata;
+  }
+  if (HasSection)
+    return CharacterData(Element);
+  return HasText ? ElementText(Element) : Default;
+}
+
+QString TCompilerXml::ReadText(const pugi::xml_node& Node, const char* Name, const QString& Default)
+{
+  return ElementText(Node.child(Name), Default);
 }
 
 bool TCompilerXml::ReadBoolean(const pugi::xml_node& Node, const char* Name, bool Default)
@@ -65,20 +94,7 @@ int TCompilerXml::ReadInteger(const pugi::xml_node& Node, const char* Name, int 
 
 QString TCompilerXml::ReadCData(const pugi::xml_node& Node, const char* Name, const QString& Default)
 {
-  const pugi::xml_node Element = Node.child(Name);
-  if (!Element)
-    return Default;
-  // Code holding "]]>" is written as several adjacent sections; the text is
-  // all of them joined.
-  QString Text;
-  bool Found = false;
-  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling()) {
-    if (Child.type() != pugi::node_cdata)
-      continue;
-    Text += ToQString(Child.value());
-    Found = true;
-  }
-  return Found ? Text : Default;
+  return ElementCData(Node.child(Name), Default);
 }
 
 QString TCompilerXml::ReadAttribute(const pugi::xml_node& Node, const char* Name, const QString& Default)
@@ -211,6 +227,27 @@ bool TCompilerXml::IsValidElementName(const QString& Name)
   return true;
 }
 
+pugi::xml_node TCompilerXml::ViewElement(const pugi::xml_node& Document, QString& Problem)
+{
+  Problem.clear();
+  const pugi::xml_node Root = FirstChildOfType(Document, pugi::node_element);
+  if (!Root)
+    return {};
+  for (pugi::xml_node Other = Root.next_sibling(); Other; Other = Other.next_sibling())
+    if (Other.type() == pugi::node_element) {
+      Problem = Translate(QStringLiteral("it holds a second root element"));
+      return {};
+    }
+  if (std::strcmp(Root.name(), "View") == 0)
+    return Root;
+  const pugi::xml_node View = Root.child("View");
+  if (View && View.next_sibling("View")) {
+    Problem = Translate(QStringLiteral("it holds a second \"View\" element"));
+    return {};
+  }
+  return View;
+}
+
 bool TCompilerXml::LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg)
 {
   Doc.reset();
@@ -220,6 +257,9 @@ bool TCompilerXml::LoadFile(pugi::xml_document& Doc, const QString& FilePath, QS
   QByteArray Bytes;
   QString Reason;
   if (!TSysUtils::ReadRegularFile(FilePath, TSysUtils::MaxProjectFileSize, Bytes, Reason)) {
+    // The reason stands inside the caller's sentence, which ends it.
+    if (Reason.endsWith(QLatin1Char('.')))
+      Reason.chop(1);
     ErrorMsg = Format(QStringLiteral("%s: %s"), {FilePath, Reason});
     return false;
   }

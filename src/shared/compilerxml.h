@@ -16,8 +16,23 @@ class TCompilerXml
 public:
   TCompilerXml() = delete;
 
-  // The first text child of the first child element Name, trimmed. Default
-  // only when that element is missing; a present but empty one gives "".
+  // A field's value is all of its character data: the text and CDATA
+  // children of Element joined in document order; comments, processing
+  // instructions and child elements are no part of it. A value split by a
+  // comment or by an empty section reads whole, and one split at "]]>" over
+  // consecutive sections joins back. The compiler and the environment both
+  // read every field through this, so that they never disagree on a value.
+  static QString CharacterData(const pugi::xml_node& Element);
+  // A text field: the character data, trimmed of characters up to U+0020 at
+  // both ends; "" for a present element without any; Default for a null one.
+  static QString ElementText(const pugi::xml_node& Element, const QString& Default = QString());
+  // A CDATA field: the character data, untrimmed, when it holds a CDATA
+  // section; plain text alone (a hand-written value) reads as a text field
+  // does. Default for a null element or one holding no character data.
+  static QString ElementCData(const pugi::xml_node& Element, const QString& Default = QString());
+
+  // The child element Name as a text field (ElementText). Default only when
+  // that element is missing; a present but empty one gives "".
   static QString ReadText(const pugi::xml_node& Node, const char* Name, const QString& Default = QString());
   // "1"/"true" give true, "0"/"false" give false (exact, lower case); any
   // other text or a missing element gives Default.
@@ -25,8 +40,7 @@ public:
   // The element text as a decimal integer; missing, empty or not a number
   // gives Default.
   static int ReadInteger(const pugi::xml_node& Node, const char* Name, int Default);
-  // The first CDATA section of the child element Name, untrimmed; Default
-  // when the element or the section is missing.
+  // The child element Name as a CDATA field (ElementCData).
   static QString ReadCData(const pugi::xml_node& Node, const char* Name, const QString& Default = QString());
   // The attribute Name of Node itself, trimmed; Default when missing.
   static QString ReadAttribute(const pugi::xml_node& Node, const char* Name, const QString& Default = QString());
@@ -52,6 +66,14 @@ public:
   // nest deeper than that many containers and their deepest control's
   // values take. Walks the tree without recursion.
   static bool NestsTooDeeply(const pugi::xml_node& Node);
+
+  // The view element of a view file's Document: the document element when
+  // it is named "View", else that element's first child "View"; null when
+  // there is none. A file holding a second root element or a second "View"
+  // element is damaged (a reader would lose what the second one holds):
+  // the result is null and Problem says why (translated); otherwise
+  // Problem is emptied.
+  static pugi::xml_node ViewElement(const pugi::xml_node& Document, QString& Problem);
 
   // Loads FilePath into Doc (replacing its content). Returns false and sets
   // ErrorMsg (parser description and byte offset) when the file cannot be

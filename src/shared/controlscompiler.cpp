@@ -247,13 +247,7 @@ bool TControlsCompiler::ReadBoolean(const pugi::xml_node& Node, const char* Name
   const pugi::xml_node Element = Node.child(Name);
   if (!Element)
     return Default;
-  QString Text;
-  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling()) {
-    if (Child.type() == pugi::node_pcdata) {
-      Text = TCompilerXml::ToQString(Child.value());
-      break;
-    }
-  }
+  const QString Text = TCompilerXml::CharacterData(Element);
   if (Text == QLatin1String("1") || Text == QLatin1String("true"))
     return true;
   if (Text == QLatin1String("0") || Text == QLatin1String("false"))
@@ -412,17 +406,25 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
       continue;
     }
     if (!FindGenerators(Role)) {
-      ReportControl(Report,
-                    Format(Translate(QStringLiteral(
-                             "Unknown control role %d of the control \"%s\" in \"%s\". The control is left out.")),
-                           {Role, Name, ViewName}));
+      ReportControl(Report, Format(Translate(QStringLiteral("Unknown control role \"%s\" of the control \"%s\" in "
+                                                            "\"%s\". The control is left out.")),
+                                   {RoleText, Name, ViewName}));
       continue;
     }
     if (Role == ControlRole::Frame) {
+      const QString FrameView = ReadText(Node, "FrameView");
+      // A frame control that names no frame has no member and no tag (a
+      // button or a label given the frame's role comes here too, its text
+      // and code with it): reported, never dropped without a word.
+      if (FrameView.isEmpty()) {
+        ReportControl(Report, Format(Translate(QStringLiteral("The frame control \"%s\" in \"%s\" names no frame. "
+                                                              "The control is left out.")),
+                                     {Name, ViewName}));
+        continue;
+      }
       // The control stays: its member then shows no frame (see
       // GetFrameControlScript), and the app still loads.
-      const QString FrameView = ReadText(Node, "FrameView");
-      if (!FrameView.isEmpty() && !FrameIsKnown(FrameView))
+      if (!FrameIsKnown(FrameView))
         ReportControl(Report,
                       Format(Translate(QStringLiteral(
                                "The frame control \"%s\" in \"%s\" shows \"%s\", which is not a frame of the app.")),

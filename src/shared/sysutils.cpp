@@ -257,7 +257,16 @@ bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteAr
   Error.clear();
   const QFileInfo info(FilePath);
   if (!info.exists()) {
-    Error = Translate(QStringLiteral("No such file or directory"));
+    // The system's own reason: a link that leads round in a circle, or into
+    // a folder that cannot be searched, is no missing file.
+    struct stat Status;
+    const int Reason = ::stat(QFile::encodeName(FilePath).constData(), &Status) == 0 ? ENOENT : errno;
+    if (Reason == ENOENT)
+      Error = Translate(QStringLiteral("No such file or directory"));
+    else if (Reason == ELOOP)
+      Error = Translate(QStringLiteral("Too many levels of symbolic links"));
+    else
+      Error = qt_error_string(Reason);
     return false;
   }
   // Checked before the file is opened: opening a named pipe waits for a

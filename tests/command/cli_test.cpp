@@ -552,6 +552,37 @@ void ReplaceInFile(const QString& Path, const QByteArray& From, const QByteArray
   File.write(Bytes);
 }
 
+// What `node --check` says of each script a compile wrote below Output that
+// does not parse; empty when every one does.
+QString ScriptsThatDoNotParse(const QString& Output)
+{
+  QString Problems;
+  QDirIterator It(Output + QStringLiteral("www/app/scripts"), {QStringLiteral("*.js")}, QDir::Files);
+  while (It.hasNext()) {
+    const QString Script = It.next();
+    QProcess Node;
+    Node.setProcessChannelMode(QProcess::MergedChannels);
+    Node.start(QStringLiteral("node"), {QStringLiteral("--check"), Script});
+    if (!Node.waitForFinished(60000) || Node.exitStatus() != QProcess::NormalExit || Node.exitCode() != 0)
+      Problems += Script + QStringLiteral(": ") + QString::fromUtf8(Node.readAll()) + QLatin1Char('\n');
+  }
+  return Problems;
+}
+
+// Copies the example into Dir, damages it and compiles it: the run ends in
+// good time, and every script it writes parses (the example's own code does).
+TRun CompileDamagedCopy(const QString& Dir, const std::function<void(const QString& Dir)>& Damage)
+{
+  const QString Project = CopyExample(Dir);
+  Damage(Dir);
+  QElapsedTimer Clock;
+  Clock.start();
+  const TRun Run = RunCli({Project});
+  EXPECT_LT(Clock.elapsed(), 60000);
+  EXPECT_EQ(ScriptsThatDoNotParse(Dir + QStringLiteral("/compiled/")), QString());
+  return Run;
+}
+
 TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
 {
   // Each a copy of the example damaged in one place; none may end in
@@ -599,34 +630,140 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
      [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Controls>", "<Controls>" + Nested101); },
      QStringLiteral("The controls of \"Gallery\" are nested too deeply: more than 100 containers inside each other. "
                     "The view is left out.")},
+    {"a role that names no class",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1010\">", "<Control Role=\"-1\">"); },
+     QStringLiteral("Unknown control role \"-1\" of the control \"galleryTitle\" in \"Gallery\". The control is left "
+                    "out.")},
+    // A frame control's member and tag exist only for the frame it names:
+    // a button or a label under the frame's role lost its text and code.
+    {"a push button under the frame's role",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"3001\">", "<Control Role=\"1002\">"); },
+     QStringLiteral("The frame control \"homeButton\" in \"Gallery\" names no frame. The control is left out.")},
+    {"a label under the frame's role",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1010\">", "<Control Role=\"1002\">"); },
+     QStringLiteral("The frame control \"galleryTitle\" in \"Gallery\" names no frame. The control is left out.")},
+    {"a second View element",
+     [&](const QString& Dir) {
+       ReplaceInFile(Dir + Gallery, "</Vantaro>",
+                     "<View><Name>Gallery</Name><Controls><Control Role=\"1010\"><Name>lost</Name></Control>"
+                     "</Controls></View></Vantaro>");
+     },
+     QStringLiteral("Can't load the view file of \"Gallery\": %1: it holds a second \"View\" element. The view is "
+                    "left out.")},
+    {"a second root element",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "</Vantaro>", "</Vantaro><Vantaro />"); },
+     QStringLiteral("Can't load the view file of \"Gallery\": %1: it holds a second root element. The view is left "
+                    "out.")},
+    // Function and argument names are written into app.js as they stand.
+    {"a function name with a blank",
+     [](const QString& Dir) { ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>greet</Name>", "<Name>gr eet</Name>"); },
+     QStringLiteral("Invalid name \"gr eet\" of an app function: a function name must be a JavaScript identifier. The "
+                    "function is left out.")},
+    {"a function name with a control character",
+     [](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>greet</Name>", "<Name>gr\x01" "eet</Name>");
+     },
+     QStringLiteral("Invalid name \"gr\x01" "eet\" of an app function: a function name must be a JavaScript "
+                    "identifier. The function is left out.")},
+    {"two arguments of one name",
+     [](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "</Arguments>",
+                     "<Argument><Name>name</Name><Type>string</Type></Argument></Arguments>");
+     },
+     QStringLiteral("Invalid argument name \"name\" of the app function \"greet\": another argument of the function "
+                    "has this name. The function is left out.")},
+    {"an argument with a blank",
+     [](const QString& Dir) { ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>name</Name>", "<Name>na me</Name>"); },
+     QStringLiteral("Invalid argument name \"na me\" of the app function \"greet\": an argument name must be a "
+                    "JavaScript identifier. The function is left out.")},
+    {"an argument named by a reserved word",
+     [](const QString& Dir) { ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>name</Name>", "<Name>if</Name>"); },
+     QStringLiteral("Invalid argument name \"if\" of the app function \"greet\": it is a reserved word of JavaScript. "
+                    "The function is left out.")},
+    {"an argument named like a variable of every function",
+     [](const QString& Dir) { ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>name</Name>", "<Name>view</Name>"); },
+     QStringLiteral("Invalid argument name \"view\" of the app function \"greet\": the function's code already has a "
+                    "variable of this name. The function is left out.")},
     {"a view file linked to /dev/zero",
      [&](const QString& Dir) {
        ASSERT_TRUE(QFile::remove(Dir + Gallery));
        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Dir + Gallery));
      },
-     QStringLiteral("Missing view file of \"Gallery\": %1. The view is left out.")},
+     QStringLiteral("Can't load the view file of \"Gallery\": %1: It is not a regular file. The view is left out.")},
     {"a named pipe as view file",
      [&](const QString& Dir) {
        ASSERT_TRUE(QFile::remove(Dir + Gallery));
        ASSERT_EQ(::mkfifo(QFile::encodeName(Dir + Gallery).constData(), 0600), 0);
      },
+     QStringLiteral("Can't load the view file of \"Gallery\": %1: It is not a regular file. The view is left out.")},
+    {"a view file that is a link to itself",
+     [&](const QString& Dir) {
+       ASSERT_TRUE(QFile::remove(Dir + Gallery));
+       ASSERT_TRUE(QFile::link(Dir + Gallery, Dir + Gallery));
+     },
+     QStringLiteral("Can't load the view file of \"Gallery\": %1: Too many levels of symbolic links. The view is left "
+                    "out.")},
+    {"a view file larger than 256 MB",
+     [&](const QString& Dir) {
+       QFile File(Dir + Gallery);
+       ASSERT_TRUE(File.resize(qint64(256) * 1024 * 1024 + 1)); // sparse: nothing is written
+     },
+     QStringLiteral("Can't load the view file of \"Gallery\": %1: It is larger than 256 MB. The view is left out.")},
+    {"a view file that is missing",
+     [&](const QString& Dir) { ASSERT_TRUE(QFile::remove(Dir + Gallery)); },
      QStringLiteral("Missing view file of \"Gallery\": %1. The view is left out.")},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Case);
     QTemporaryDir Dir;
     ASSERT_TRUE(Dir.isValid());
-    const QString Project = CopyExample(Dir.path());
-    Case.Damage(Dir.path());
-    QElapsedTimer Clock;
-    Clock.start();
-    const TRun run = RunCli({Project});
+    const TRun run = CompileDamagedCopy(Dir.path(), Case.Damage);
     ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
-    EXPECT_LT(Clock.elapsed(), 60000);
     EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
     ExpectOutcome(run, QStringLiteral("Failed."));
     const QString Says = Case.Says.contains(QLatin1String("%1")) ? Case.Says.arg(Dir.path() + Gallery) : Case.Says;
     EXPECT_TRUE(TimedTexts(run).contains(Says)) << Says.toStdString() << "\n" << Describe(run).toStdString();
+  }
+}
+
+TEST_F(CliCompile, ValuesInPiecesOrAsPlainTextCompileWholeUnderTheirOwnNames)
+{
+  // Edited outside the environment, a value may come in pieces or without
+  // its section; read as its first piece, or as nothing, the compile said
+  // "Success." for an app whose code names controls that are not there.
+  const QString Gallery = QStringLiteral("/__project/views/Gallery.xml");
+  const QString Project = QStringLiteral("/Hello.kov");
+  const struct
+  {
+    const char* Case;
+    QString File;
+    QByteArray From, To;
+    QByteArray Holds; // in app.js
+  } Cases[] = {
+    {"a control name split by a comment", Gallery, "<Name>galleryTitle</Name>", "<Name>gallery<!-- c -->Title</Name>",
+     "galleryTitle: {"},
+    {"a control name split by an empty section", Gallery, "<Name>homeButton</Name>",
+     "<Name>home<![CDATA[]]>Button</Name>", "homeButton: {"},
+    {"a control name given as a section", Gallery, "<Name>galleryTitle</Name>", "<Name><![CDATA[galleryTitle]]></Name>",
+     "galleryTitle: {"},
+    {"a caption written as plain text", Gallery, "<![CDATA[Gallery]]>", "Total: it&apos;s &quot;100%&quot;",
+     "text: \"Total: it\\x27s \\x22100%\\x22\","},
+    {"a function name split by a comment", Project, "<Name>greet</Name>", "<Name>gr<!-- c -->eet</Name>",
+     "    greet(name) {"},
+    {"an argument name given as a section", Project, "<Name>name</Name>", "<Name><![CDATA[name]]></Name>",
+     "    greet(name) {"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const TRun run =
+      CompileDamagedCopy(Dir.path(), [&](const QString& Path) { ReplaceInFile(Path + Case.File, Case.From, Case.To); });
+    ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+    ExpectOutcome(run, QStringLiteral("Success."));
+    const QByteArray AppJs = ReadFile(Dir.path() + QStringLiteral("/compiled/www/app/scripts/app.js"));
+    EXPECT_TRUE(AppJs.contains(Case.Holds)) << Case.Holds.toStdString();
   }
 }
 

@@ -146,7 +146,8 @@ TEST(ButtonControls, ElementsAreReadByTheTextRules)
   EXPECT_EQ(Push.TabIndex, 0);
   EXPECT_EQ(Push.LeftIcon, QStringLiteral("bi bi-star"));
   EXPECT_EQ(Push.Text(), QStringLiteral("  spaced  ")); // CDATA comes back unchanged
-  EXPECT_EQ(Push.EventOnClick, QString());
+  // Code written by hand without its section is the code, not missing.
+  EXPECT_EQ(Push.EventOnClick, QStringLiteral("not cdata"));
   // An unknown kind is kept as read and written back.
   EXPECT_EQ(Push.Kind().Value(), QStringLiteral("Primary"));
   EXPECT_TRUE(SavedText(Push).contains(QStringLiteral("<Kind>Primary</Kind>")));

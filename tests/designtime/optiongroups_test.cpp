@@ -396,7 +396,8 @@ TEST_F(OptionGroupsTest, AbsentAndEmptyElementsOnLoad)
   EXPECT_EQ(Cordova.SplashScreen.Duration, 3000);
   EXPECT_EQ(Cordova.SplashScreen.SplashWidth, -5);
   EXPECT_TRUE(Cordova.SplashScreen.FadeInOut);
-  EXPECT_TRUE(Cordova.IOS.DebugSign.BuildFlags.isEmpty()); // plain text is no CDATA
+  // Plain text where a section is written reads as that text.
+  EXPECT_EQ(Cordova.IOS.DebugSign.BuildFlags, QStringList{QStringLiteral("plain")});
   EXPECT_EQ(Cordova.IOS.TargetDevice, QStringLiteral("universal"));
   // Absent sub-groups keep their members.
   EXPECT_TRUE(Cordova.Plugins.Camera);

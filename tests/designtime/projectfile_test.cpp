@@ -608,9 +608,12 @@ TEST_F(ProjectFileTest, ValueEncodingsReadAsTheirRules)
     {"", [](const TAppModule& A) { return A.Version; }, "1.0.0"},
     {"<Name>Shop</Name>", [](const TAppModule& A) { return A.ShortName; }, "Shop"},
     {"", [](const TAppModule& A) { return A.AuthorName; }, "Vantaro"},
-    // CDATA: untrimmed, plain text reads as the default, LF comes back as CR LF
+    // CDATA: untrimmed, plain text reads as that text, LF comes back as CR LF
     {"<Style><![CDATA[ a \r\n]]></Style>", [](const TAppModule& A) { return A.Style; }, " a \r\n"},
-    {"<Style>plain</Style>", [](const TAppModule& A) { return A.Style; }, ""},
+    {"<Style>plain</Style>", [](const TAppModule& A) { return A.Style; }, "plain"},
+    // a value split by a comment or an empty section reads whole
+    {"<Style><![CDATA[a {]]><!-- c --><![CDATA[}]]></Style>", [](const TAppModule& A) { return A.Style; }, "a {}"},
+    {"<ShortName>Sh<![CDATA[]]>op</ShortName>", [](const TAppModule& A) { return A.ShortName; }, "Shop"},
     {"<Events><ClickEvent><![CDATA[a\r\nb]]></ClickEvent></Events>",
      [](const TAppModule& A) { return A.EventOnClick; }, "a\r\nb"},
     {"<Events><ClickEvent><![CDATA[x]]]]><![CDATA[>y]]></ClickEvent></Events>",

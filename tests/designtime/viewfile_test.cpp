@@ -154,7 +154,7 @@ TEST(ViewFileTest, NamesRootsEventsAndFlagsReadAsTheFileSays)
                            "<HideEvent><![CDATA[ keep\r\n ]]></HideEvent></View>",
                            QStringLiteral("f"), true);
   EXPECT_EQ(RootIsView.Name(), QStringLiteral("stored"));
-  EXPECT_EQ(RootIsView.EventOnClick, QString());
+  EXPECT_EQ(RootIsView.EventOnClick, QStringLiteral("plain text"));
   EXPECT_EQ(RootIsView.EventOnHide, QStringLiteral(" keep\r\n "));
   EXPECT_TRUE(RootIsView.IsModified); // loading leaves the flag alone
 }
@@ -235,6 +235,11 @@ TEST_F(ViewFileOnDiskTest, BadFilesAreRefusedBeforeAnyValueChanges)
     {"no view", "<Vantaro><Views /></Vantaro>", true, "holds no view"},
     {"parent folder as name", "<Vantaro><View><Name>..</Name></View></Vantaro>", true, "\"..\""},
     {"path as name", "<Vantaro><View><Name>a/b</Name><Classes>x</Classes></View></Vantaro>", true, "\"a/b\""},
+    // The next save would write the first one only.
+    {"second view", "<Vantaro><View><Name>page</Name></View><View><Name>page</Name><Classes>x</Classes></View></Vantaro>",
+     true, "is damaged: it holds a second \"View\" element"},
+    {"second root", "<Vantaro><View><Name>page</Name></View></Vantaro><Vantaro />", true,
+     "is damaged: it holds a second root element"},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Label);
@@ -259,6 +264,43 @@ TEST_F(ViewFileOnDiskTest, BadFilesAreRefusedBeforeAnyValueChanges)
     EXPECT_TRUE(Message.contains(QLatin1String(Case.MessagePart))) << Message.toStdString();
     EXPECT_EQ(View.Name(), QStringLiteral("page"));
     EXPECT_EQ(View.Classes, QStringLiteral("before"));
+  }
+}
+
+TEST_F(ViewFileOnDiskTest, ValuesInPiecesOrAsPlainTextSurviveTheNextSave)
+{
+  // Gallery.xml is the example's view as the program writes it. Edited by
+  // hand, its values come in pieces or without their sections; each must
+  // read as its whole text, so that a save writes the file the program
+  // would have written, and nothing else changes.
+  const QByteArray Written = ReadBytes(QStringLiteral(VANTARO_SOURCE_DIR "/examples/Hello/__project/views/Gallery.xml"));
+  ASSERT_FALSE(Written.isEmpty());
+  const struct
+  {
+    const char* Case;
+    QByteArray From, To;
+  } Cases[] = {
+    {"a name split by a comment", "<Name>galleryTitle</Name>", "<Name>gallery<!-- c -->Title</Name>"},
+    {"a name split by an empty section", "<Name>galleryTitle</Name>", "<Name>gallery<![CDATA[]]>Title</Name>"},
+    {"a name given as a section", "<Name>galleryTitle</Name>", "<Name><![CDATA[galleryTitle]]></Name>"},
+    {"a caption as plain text", "<Text>\r\n          <![CDATA[Gallery]]>\r\n        </Text>", "<Text>Gallery</Text>"},
+    {"code split by a comment", "<![CDATA[app.$router.push(\"/Main\");]]>",
+     "<![CDATA[app.$router.]]><!-- c --><![CDATA[push(\"/Main\");]]>"},
+    {"code as plain text with entities", "<![CDATA[app.$router.push(\"/Main\");]]>",
+     "app.$router.push(&quot;/Main&quot;);"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    QByteArray Edited = Written;
+    ASSERT_EQ(Edited.count(Case.From), 1);
+    Edited.replace(Case.From, Case.To);
+    WriteBytes(ViewsDir() + QStringLiteral("Gallery.xml"), Edited);
+    TViewDocument View(QStringLiteral("Gallery"), 360, 640, false, false);
+    View.AppModuleRef = &App;
+    View.LoadFromXML(true);
+    EXPECT_TRUE(View.ControlNames().contains(QStringLiteral("galleryTitle")));
+    View.SaveToXML();
+    EXPECT_EQ(ReadBytes(ViewsDir() + QStringLiteral("Gallery.xml")), Written);
   }
 }
 

@@ -61,7 +61,7 @@ TEST(XmlIOTest, TextBooleanAndIntegerReadingRules)
     EXPECT_EQ(TXmlIO::ReadInteger(R, Case.Name, 99), Case.Expected) << Case.Name;
 }
 
-TEST(XmlIOTest, CDataIsUntrimmedAndAbsentOrPlainTextReadsAsDefault)
+TEST(XmlIOTest, CDataIsUntrimmedAbsentReadsAsDefaultAndPlainTextAsText)
 {
   const pugi::xml_document Doc =
     Parse("<R><Code><![CDATA[  keep  blanks \n]]></Code><Empty><![CDATA[]]></Empty><Plain>text</Plain><None/></R>");
@@ -69,7 +69,9 @@ TEST(XmlIOTest, CDataIsUntrimmedAndAbsentOrPlainTextReadsAsDefault)
   const QString Default = QStringLiteral("default");
   EXPECT_EQ(TXmlIO::ReadCData(R, "Code", Default), QStringLiteral("  keep  blanks \n"));
   EXPECT_EQ(TXmlIO::ReadCData(R, "Empty", Default), QString());
-  EXPECT_EQ(TXmlIO::ReadCData(R, "Plain", Default), Default);
+  // A value written by hand without its section is the value, not missing:
+  // read as missing, the next save would delete it.
+  EXPECT_EQ(TXmlIO::ReadCData(R, "Plain", Default), QStringLiteral("text"));
   EXPECT_EQ(TXmlIO::ReadCData(R, "None", Default), Default);
   EXPECT_EQ(TXmlIO::ReadCData(R, "Missing", Default), Default);
 }

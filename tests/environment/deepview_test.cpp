@@ -1,6 +1,6 @@
 // Hostile projects opened in the environment: a view nesting 30,000
-// containers, a view file that is a device or a named pipe, a name listed
-// under two kinds. Each is reported by name and leaves the environment
+// containers, a view file that is a device, a named pipe, a loop of links or
+// holds a second view, a name listed under two kinds. Each is reported by name and leaves the environment
 // running, with nothing of the project half open.
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
@@ -80,6 +80,54 @@ TEST_F(DeepViewTest, AViewFileThatIsADeviceOrAPipeIsRefusedAtOnce)
     ASSERT_EQ(Dialog->Texts.size(), 1);
     EXPECT_TRUE(Dialog->Texts.constFirst().contains(QStringLiteral("The view file \"") + View +
                                                      QStringLiteral("\" cannot be read. It is not a regular file.")))
+      << Dialog->Texts.constFirst().toStdString();
+    EXPECT_TRUE(AppsModule->AppsList().isEmpty());
+  }
+}
+
+TEST_F(DeepViewTest, AViewFileThatWouldLoseWhatItHoldsIsRefusedNamingWhy)
+{
+  // Opened, a second view or root would be gone at the next save; a loop of
+  // links is no missing file.
+  const struct
+  {
+    const char* Case;
+    std::function<void(const QString& Path)> Damage;
+    QString Says; // after the file's quoted path
+  } Cases[] = {
+    {"a second View element",
+     [](const QString& Path) {
+       QFile File(Path);
+       ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+       QByteArray Xml = File.readAll();
+       Xml.replace("</Vantaro>", "<View><Name>Gallery</Name><Classes>second</Classes></View></Vantaro>");
+       File.resize(0);
+       File.write(Xml);
+     },
+     QStringLiteral(" is damaged: it holds a second \"View\" element")},
+    {"a second root element",
+     [](const QString& Path) {
+       QFile File(Path);
+       ASSERT_TRUE(File.open(QIODevice::Append));
+       File.write("<Vantaro />");
+     },
+     QStringLiteral(" is damaged: it holds a second root element")},
+    {"a link to itself",
+     [](const QString& Path) {
+       ASSERT_TRUE(QFile::remove(Path));
+       ASSERT_TRUE(QFile::link(Path, Path));
+     },
+     QStringLiteral(" cannot be read. Too many levels of symbolic links")},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    const QString Project = CopyExample(QString::fromLatin1(Case.Case).replace(QLatin1Char(' '), QLatin1Char('_')));
+    const QString View = QFileInfo(Project).absolutePath() + QStringLiteral("/__project/views/Gallery.xml");
+    Case.Damage(View);
+    Dialog->Texts.clear();
+    Window->OpenAppOrFile(Project);
+    ASSERT_EQ(Dialog->Texts.size(), 1);
+    EXPECT_TRUE(Dialog->Texts.constFirst().contains(QStringLiteral("The view file \"") + View + QLatin1Char('"') + Case.Says))
       << Dialog->Texts.constFirst().toStdString();
     EXPECT_TRUE(AppsModule->AppsList().isEmpty());
   }

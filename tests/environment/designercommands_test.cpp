@@ -515,6 +515,41 @@ TEST_F(KeptControlsTest, CutAndPasteInTheSameViewLosesNothing)
     EXPECT_TRUE(Saved.toLower().contains(QByteArray("<name>" + Name.toUtf8() + "</name>"))) << Name.toStdString();
 }
 
+TEST_F(KeptControlsTest, ValuesInPiecesOrAsPlainTextOpenWholeAndSurviveTheSave)
+{
+  // Edited outside the environment, a label's name comes split by a comment
+  // and its caption without its section. Read as the first piece and as
+  // nothing, the label was renamed and its caption deleted at the next save.
+  const QString Project = CopyExample();
+  FViewPath = QFileInfo(Project).absolutePath() + QStringLiteral("/__project/views/Main.xml");
+  QByteArray Xml = ReadView();
+  const qsizetype Start = Xml.indexOf("<Controls>");
+  ASSERT_GE(Start, 0);
+  Xml.insert(Start + qsizetype(std::strlen("<Controls>")),
+             "<Control Role=\"1010\"><Name>total<!-- c -->Label</Name><Top>300</Top><Left>20</Left>"
+             "<Width>200</Width><Height>30</Height><Text>Total: it&apos;s &quot;100%&quot;</Text></Control>");
+  {
+    QFile File(FViewPath);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Xml);
+  }
+  AppsModule->OpenApp(Project);
+  TAppModule* App = AppsModule->CurrentApp();
+  ASSERT_NE(App, nullptr);
+  TViewDesignerForm* Form = Surface(App);
+  auto* Label = dynamic_cast<TLabelControl*>(Form->GetControlByName(QStringLiteral("totalLabel")));
+  ASSERT_NE(Label, nullptr);
+  EXPECT_EQ(Label->Text, QStringLiteral("Total: it's \"100%\""));
+
+  // An edit elsewhere on the view, then the save writes the view again.
+  Key(Form, Qt::Key_A);
+  Key(Form, Qt::Key_Right, Qt::NoModifier);
+  ASSERT_TRUE(Trigger("SaveAction"));
+  const QByteArray Saved = ReadView();
+  EXPECT_TRUE(Saved.contains("<Name>totalLabel</Name>")) << Saved.toStdString();
+  EXPECT_TRUE(Saved.contains("<![CDATA[Total: it's \"100%\"]]>")) << Saved.toStdString();
+}
+
 TEST_F(DesignerCommandsTest, AlignmentSizeOrderAndLockActOnTheSelection)
 {
   TAppModule* App = NewApp();

@@ -464,15 +464,19 @@ TEST_F(CompilerAppStepsTest, FunctionNamesThatWouldLeaveTheCacheAreRefused)
                    .arg(QString::fromUtf8(Name)));
     EXPECT_FALSE(Compile());
     ASSERT_EQ(FErrors.size(), 1) << FErrors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(FErrors.first().contains(QString::fromUtf8(Name) + QLatin1String("_function.js")))
-      << FErrors.first().toStdString();
+    EXPECT_EQ(FErrors.first(), QStringLiteral("Invalid name \"%1\" of an app function: a function name must be a "
+                                              "JavaScript identifier. The function is left out.")
+                                 .arg(QString::fromUtf8(Name)));
     // Nothing written outside the cache folder, nothing below it.
     EXPECT_FALSE(QFileInfo::exists(FWork.path() + QLatin1String("/app/evil_function.js")));
     EXPECT_FALSE(QFileInfo::exists(FWork.path() + QLatin1String("/evil_function.js")));
     EXPECT_FALSE(QFileInfo::exists(CacheFile(QStringLiteral("sub"))));
-    EXPECT_EQ(QDir(CacheFile(QString())).entryList(QDir::Files), QStringList(QStringLiteral("good_function.js")));
-    // The run stopped before app.js was written: the template copy is left.
-    EXPECT_TRUE(AppJs().contains(QLatin1String("//__APP_USER_FUNCTIONS__")));
+    EXPECT_EQ(QDir(CacheFile(QString())).entryList({QStringLiteral("*function*")}, QDir::Files),
+              QStringList(QStringLiteral("good_function.js")));
+    // The function is left out of an app.js that still parses.
+    EXPECT_TRUE(AppJs().contains(QLatin1String("    good() {")));
+    EXPECT_FALSE(AppJs().contains(QLatin1String("return 2;")));
+    EXPECT_EQ(NodeSyntaxError(Out("www/app/scripts/app.js")), QString());
     QDir(CacheFile(QString())).removeRecursively();
   }
 }

@@ -314,7 +314,12 @@ TEST_F(CompilerModuleTest, NamesThatWouldLeaveTheCacheFolderAreRefused)
     EXPECT_TRUE(Run.Errors[0].contains(QString::fromUtf8(Name))) << Run.Errors[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(CaseWork.path() + QStringLiteral("/App/escaped_function.js")));
     EXPECT_FALSE(QFileInfo::exists(CaseWork.path() + QStringLiteral("/App/__cache/sub")));
-    EXPECT_EQ(QDir(CaseWork.path() + QStringLiteral("/App/__cache")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    // The function is left out before anything of it is cached; the rest of
+    // the app is compiled and cached as usual.
+    EXPECT_EQ(QDir(CaseWork.path() + QStringLiteral("/App/__cache"))
+                .entryList({QStringLiteral("*function*")}, QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(QDir(CaseWork.path() + QStringLiteral("/App/__cache")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList());
   }
 }

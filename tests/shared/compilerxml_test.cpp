@@ -64,7 +64,8 @@ TEST_F(CompilerXmlTest, BooleansAreExactAndIntegersDecimal)
 TEST_F(CompilerXmlTest, CDataIsUntrimmedAndAttributesTrimmed)
 {
   EXPECT_EQ(TCompilerXml::ReadCData(App, "Code"), QStringLiteral("  keep  blanks \n"));
-  EXPECT_EQ(TCompilerXml::ReadCData(App, "Plain", QStringLiteral("d")), QStringLiteral("d"));
+  // A hand-written value without a section is read, not taken for missing.
+  EXPECT_EQ(TCompilerXml::ReadCData(App, "Plain", QStringLiteral("d")), QStringLiteral("text only"));
   EXPECT_EQ(TCompilerXml::ReadCData(App, "Missing", QStringLiteral("d")), QStringLiteral("d"));
   // Code holding "]]>" comes in adjacent sections and is read whole.
   EXPECT_EQ(TCompilerXml::ReadCData(App, "Split"), QStringLiteral("if (a[b[0]]> 1) {}"));
@@ -105,6 +106,74 @@ TEST_F(CompilerXmlTest, SelectionsFollowDocumentOrder)
   EXPECT_EQ(TCompilerXml::SelectNode(Doc, "Vantaro"), Doc.document_element());
   EXPECT_EQ(TCompilerXml::SelectNode(Doc, "App"), App);
   EXPECT_FALSE(TCompilerXml::SelectNode(App, "Missing"));
+}
+
+TEST(CompilerXmlFieldTest, AFieldIsAllOfItsCharacterData)
+{
+  // Each field element F parsed alone; a piece after a comment or an empty
+  // section, read as missing, would rename a control or empty its text.
+  const QString Default = QStringLiteral("default");
+  const struct
+  {
+    const char* Xml;
+    const char16_t* Text;
+    const char16_t* CData;
+  } Cases[] = {
+    {"<F>lab<!-- c -->el1</F>", u"label1", u"label1"},
+    {"<F>label<![CDATA[]]>About</F>", u"labelAbout", u"labelAbout"},
+    {"<F><![CDATA[label1]]></F>", u"label1", u"label1"},
+    {"<F> a <?pi x?>b </F>", u"a b", u"a b"},
+    {"<F>a<b>x</b>c</F>", u"ac", u"ac"},
+    {"<F>Total: it&apos;s &quot;100%&quot;</F>", u"Total: it's \"100%\"", u"Total: it's \"100%\""},
+    {"<F>\r\n  plain text\r\n</F>", u"plain text", u"plain text"},
+    {"<F><![CDATA[ a ]]><!-- c --><![CDATA[ b ]]></F>", u"a  b", u" a  b "},
+    {"<F>\r\n  <![CDATA[ x ]]>\r\n</F>", u"x", u" x "},
+    {"<F><![CDATA[if (a[b[0]]]]><![CDATA[> 1) {}]]></F>", u"if (a[b[0]]> 1) {}", u"if (a[b[0]]> 1) {}"},
+    {"<F><![CDATA[]]></F>", u"", u""},
+    {"<F></F>", u"", nullptr},
+    {"<F />", u"", nullptr},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Xml);
+    pugi::xml_document Doc;
+    ASSERT_TRUE(Doc.load_string(Case.Xml));
+    const pugi::xml_node Field = Doc.child("F");
+    EXPECT_EQ(TCompilerXml::ElementText(Field, Default), QString::fromUtf16(Case.Text));
+    EXPECT_EQ(TCompilerXml::ElementCData(Field, Default), Case.CData ? QString::fromUtf16(Case.CData) : Default);
+    EXPECT_EQ(TCompilerXml::ReadText(Doc, "F", Default), QString::fromUtf16(Case.Text));
+  }
+  EXPECT_EQ(TCompilerXml::ElementText(pugi::xml_node(), Default), Default);
+  EXPECT_EQ(TCompilerXml::ElementCData(pugi::xml_node(), Default), Default);
+}
+
+TEST(CompilerXmlFieldTest, AViewFileHoldsOneViewInOneRoot)
+{
+  const struct
+  {
+    const char* Xml;
+    const char* Found; // the view's Name, or null
+    bool Damaged;
+  } Cases[] = {
+    {"<Vantaro><View><Name>a</Name></View></Vantaro>", "a", false},
+    {"<View><Name>a</Name></View>", "a", false},
+    {"<Vantaro><Other /><View><Name>a</Name></View></Vantaro>", "a", false},
+    {"<Vantaro><Other /></Vantaro>", nullptr, false},
+    {"<Vantaro><View><Name>a</Name></View><View><Name>b</Name></View></Vantaro>", nullptr, true},
+    {"<Vantaro><View><Name>a</Name></View></Vantaro><Vantaro />", nullptr, true},
+    {"<View><Name>a</Name></View><!-- c --><View><Name>b</Name></View>", nullptr, true},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Xml);
+    pugi::xml_document Doc;
+    ASSERT_TRUE(Doc.load_string(Case.Xml));
+    QString Problem = QStringLiteral("stale");
+    const pugi::xml_node View = TCompilerXml::ViewElement(Doc, Problem);
+    EXPECT_EQ(Problem.isEmpty(), !Case.Damaged) << Problem.toStdString();
+    if (Case.Found)
+      EXPECT_EQ(TCompilerXml::ReadText(View, "Name"), QString::fromLatin1(Case.Found));
+    else
+      EXPECT_FALSE(View);
+  }
 }
 
 TEST(CompilerXmlLoadTest, DamagedFilesAreReportedWithoutThrowing)

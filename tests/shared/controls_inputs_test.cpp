@@ -161,7 +161,7 @@ TEST_F(ControlsInputsTest, ValueFormsFollowWhatTheNodeHolds)
     {6001, "<Method>PUT</Method><Url>a\"b</Url>", "url: \"a\\x22b\","},
     {6003, "", "protocols: [],"},
     {6003, "<Protocols><![CDATA[\n]]></Protocols>", "protocols: [],"},
-    {6003, "<Protocols>no CDATA</Protocols>", "protocols: [],"},
+    {6003, "<Protocols>no CDATA</Protocols>", "protocols: [\"no CDATA\"],"},
     {6003, "<Protocols><![CDATA[a\"b]]></Protocols>", "protocols: [\"a\\x22b\"],"},
     {4002, "<Value>1e3</Value><Min>-2.5</Min><Max>.5</Max><Step>0.25</Step>", "value: 1e3,"},
     {4002, "<Value>1e3</Value><Min>-2.5</Min><Max>.5</Max><Step>0.25</Step>", "min: -2.5,\nmax: .5,\nstep: 0.25,"},

@@ -187,7 +187,7 @@ TEST_F(ControlsCompilerTest, EachRoleWritesItsMembersInTheCommonShape)
                                 "<RightBadgePilled>1</RightBadgePilled><TabIndex>-1</TabIndex>"
                                 "<LeftIcon>bi bi-star</LeftIcon><RightIcon>bi bi-x</RightIcon>"
                                 "<Title>It's \"it\"</Title><ClickEvent><![CDATA[self.text = 'done';]]></ClickEvent>"
-                                "<FocusEvent><![CDATA[\n]]></FocusEvent><BlurEvent>plain text</BlurEvent>")) +
+                                "<FocusEvent><![CDATA[\n]]></FocusEvent><BlurEvent>self.text = &quot;left&quot;;</BlurEvent>")) +
       ControlXml(3003, QStringLiteral("picture"),
                  QStringLiteral("<Image>https://example.com/a.png</Image><TabIndex>abc</TabIndex>"
                                 "<Hidden> true</Hidden><MouseEnterEvent><![CDATA[view.x = 1;]]></MouseEnterEvent>")) +
@@ -217,7 +217,9 @@ TEST_F(ControlsCompilerTest, EachRoleWritesItsMembersInTheCommonShape)
       "console.log(JSON.stringify([home.fullPush.text, home.fullPush.title, home.caption.input, home.caption.text,\n"
       "  home.picture.tabIndex, home.picture.hidden, home.fullPush.tabIndex]));"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
-  EXPECT_EQ(Node.Output, QStringLiteral("[\" Say \\\"hi\\\"\\n\",\"It's \\\"it\\\"\",\"na\\\"me\",\"\",0,false,-1]"));
+  // Code and captions written as plain text are read as they stand.
+  EXPECT_EQ(Node.Output,
+            QStringLiteral("[\" Say \\\"hi\\\"\\n\",\"It's \\\"it\\\"\",\"na\\\"me\",\"not a CDATA\",0,false,-1]"));
 }
 
 TEST_F(ControlsCompilerTest, TagsNestContainersAndBindAFramesControlsThroughItsFrameControl)
@@ -545,7 +547,9 @@ TEST_F(ControlsCompilerTest, ControlsThatCannotStandInTheScriptAreReportedAndLef
   QString Controls = ControlXml(1010, QStringLiteral("kept"));
   for (const char* Name : Refused)
     Controls += ControlXml(1010, QLatin1String(Name).toString().toHtmlEscaped());
+  // A frame control naming no frame would have no member and no tag.
   Controls += ControlXml(3001, QStringLiteral("kept")) + ControlXml(9999, QStringLiteral("future")) +
+              ControlXml(1002, QStringLiteral("noFrame"), QStringLiteral("<Text><![CDATA[Buy]]></Text>")) +
               ControlXml(1001, QStringLiteral("badBox"),
                          QStringLiteral("<Controls>") + ControlXml(1010, QStringLiteral("in box")) +
                            ControlXml(1010, QStringLiteral("inBox")) + QStringLiteral("</Controls>"));
@@ -564,10 +568,11 @@ TEST_F(ControlsCompilerTest, ControlsThatCannotStandInTheScriptAreReportedAndLef
   EXPECT_EQ(Record.Errors.filter(QStringLiteral("Duplicate control name \"kept\" in \"Home\"")).size(), 1);
   EXPECT_EQ(Record.Errors.filter(QStringLiteral("Invalid control name \"in box\" in \"Home\"")).size(), 1);
   EXPECT_EQ(
-    Record.Errors.filter(QStringLiteral("Unknown control role 9999 of the control \"future\" in \"Home\"")).size(), 1);
+    Record.Errors.filter(QStringLiteral("Unknown control role \"9999\" of the control \"future\" in \"Home\"")).size(), 1);
+  EXPECT_EQ(Record.Errors.filter(QStringLiteral("The frame control \"noFrame\" in \"Home\" names no frame.")).size(), 1);
   EXPECT_EQ(
     Record.Errors.filter(QStringLiteral("The control \"frameInFrame\" can't stand on the frame \"Bar\"")).size(), 1);
-  EXPECT_EQ(Record.Errors.size(), int(std::size(Refused)) + 4) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Record.Errors.size(), int(std::size(Refused)) + 5) << Record.Errors.join(QLatin1Char('\n')).toStdString();
 
   const TNodeResult Node =
     RunAppJs(Out(), QStringLiteral("const home = Home.data.call({});\n"
@@ -583,7 +588,7 @@ TEST_F(ControlsCompilerTest, ControlsThatCannotStandInTheScriptAreReportedAndLef
   EXPECT_FALSE(QFileInfo::exists(Cache(QStringLiteral("Bar_view.js"))));
   Record = Run();
   EXPECT_FALSE(Record.Success);
-  EXPECT_EQ(Record.Errors.size(), int(std::size(Refused)) + 4);
+  EXPECT_EQ(Record.Errors.size(), int(std::size(Refused)) + 5);
 }
 
 TEST_F(ControlsCompilerTest, ControlCacheNamesNeverCollideAcrossViews)

@@ -176,6 +176,9 @@ TEST(SysUtilsFiles, ReadRegularFileReadsOnlyRegularFilesWithinTheLimit)
   ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Root + QStringLiteral("zero.xml")));
   ASSERT_EQ(::mkfifo(QFile::encodeName(Root + QStringLiteral("pipe.xml")).constData(), 0600), 0);
   QDir().mkpath(Root + QStringLiteral("folder.xml"));
+  // Two links leading to each other: the path names no missing file.
+  ASSERT_TRUE(QFile::link(Root + QStringLiteral("loop-b.xml"), Root + QStringLiteral("loop-a.xml")));
+  ASSERT_TRUE(QFile::link(Root + QStringLiteral("loop-a.xml"), Root + QStringLiteral("loop-b.xml")));
   const struct
   {
     const char* Name;
@@ -190,6 +193,7 @@ TEST(SysUtilsFiles, ReadRegularFileReadsOnlyRegularFilesWithinTheLimit)
     {"pipe.xml", 4, nullptr, "It is not a regular file."},
     {"folder.xml", 4, nullptr, "It is not a regular file."},
     {"missing.xml", 4, nullptr, "No such file or directory"},
+    {"loop-a.xml", 4, nullptr, "Too many levels of symbolic links"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);

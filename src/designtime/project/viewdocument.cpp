@@ -5,6 +5,7 @@
 #include "designtime/project/filesavetransaction.h"
 #include "designtime/project/viewxml.h"
 #include "designtime/project/xmlio.h"
+#include "shared/compilerxml.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/sysutils.h"
@@ -245,9 +246,13 @@ void TViewDocument::LoadFromBytes(const QByteArray& Bytes, const QString& Source
   if (!X::LoadFromBytes(Doc, Bytes, &Error))
     throw Shared::EXmlError(
       Format(Translate(QStringLiteral("The view file \"%s\" is damaged: %s")), {SourceName, Error}));
-  const pugi::xml_node Root = Doc.document_element();
-  const pugi::xml_node View =
-    std::strcmp(Root.name(), "View") == 0 ? Root : Root.child("View");
+  // Located as the compiler locates it; a second view or root would be lost
+  // at the next save, so such a file is refused as damaged.
+  QString Problem;
+  const pugi::xml_node View = Shared::TCompilerXml::ViewElement(Doc, Problem);
+  if (!Problem.isEmpty())
+    throw Shared::EXmlError(
+      Format(Translate(QStringLiteral("The view file \"%s\" is damaged: %s")), {SourceName, Problem}));
   if (!View)
     throw Shared::EXmlError(
       Format(Translate(QStringLiteral("The file \"%s\" is not a view file: it holds no view.")), {SourceName}));

@@ -15,11 +15,6 @@ namespace Vantaro::Designtime {
 
 namespace {
 
-bool IsCData(const pugi::xml_node& Node)
-{
-  return Node.type() == pugi::node_cdata;
-}
-
 // Inside values only CR LF survives a save and a load unchanged: the parser
 // would otherwise fold CR LF to LF, and the writer turns every lone LF into
 // CR LF.
@@ -200,37 +195,14 @@ QDateTime TXmlIO::ParseDateTime(const QString& Text, const QDateTime& Default)
 
 QString TXmlIO::ElementText(const pugi::xml_node& Element, const QString& Default)
 {
-  if (!Element)
-    return Default;
-  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling())
-    if (Child.type() == pugi::node_pcdata)
-      return Trim(ToQString(Child.value()));
-  return QString();
+  // The compiler reads every field by the same rule: the two never disagree
+  // on a value.
+  return Shared::TCompilerXml::ElementText(Element, Default);
 }
 
 QString TXmlIO::ElementCData(const pugi::xml_node& Element, const QString& Default)
 {
-  if (!Element)
-    return Default;
-  pugi::xml_node Child = Element.first_child();
-  while (Child && !IsCData(Child))
-    Child = Child.next_sibling();
-  if (!Child)
-    return Default;
-  // A value holding "]]>" was written as adjacent sections; join the run of
-  // sections that starts at the first one. Whitespace-only text between them
-  // (an indenting writer) is not part of the value.
-  QByteArray Joined;
-  for (; Child; Child = Child.next_sibling()) {
-    if (IsCData(Child)) {
-      Joined += Child.value();
-      continue;
-    }
-    if (Child.type() == pugi::node_pcdata && Trim(ToQString(Child.value())).isEmpty())
-      continue;
-    break;
-  }
-  return QString::fromUtf8(Joined);
+  return Shared::TCompilerXml::ElementCData(Element, Default);
 }
 
 QString TXmlIO::ReadText(const pugi::xml_node& Parent, const char* Name, const QString& Default)

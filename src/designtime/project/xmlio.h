@@ -13,12 +13,14 @@ namespace Vantaro::Designtime {
 // on them. Element and attribute names are ASCII. Stateless.
 //
 // Reading rules (the invariant every writer relies on: an element it skips
-// reads back as the value it skipped):
-//  - text: the element's first text child, trimmed of characters up to
-//    U+0020 at both ends; a present element without text reads as "";
-//    an absent element reads as Default.
-//  - CDATA: the element's CDATA sections joined, untrimmed; an absent
-//    element or one without any CDATA section reads as Default.
+// reads back as the value it skipped), shared with the compiler
+// (Shared::TCompilerXml): a value is all of the element's character data,
+// its text and CDATA pieces joined, comments skipped.
+//  - text: that data trimmed of characters up to U+0020 at both ends; a
+//    present element without any reads as ""; an absent element as Default.
+//  - CDATA: that data untrimmed when it holds a CDATA section, plain text
+//    alone read as a text value; an absent element or one without any
+//    character data reads as Default.
 //  - boolean: "1"/"true" -> true, "0"/"false" -> false, exact; anything else,
 //    empty text included, reads as Default.
 //  - integer: decimal text; anything else reads as Default.

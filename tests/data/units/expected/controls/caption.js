@@ -4,7 +4,7 @@
             classes: "",
             input: "na\x22me",
             title: "",
-            text: "",
+            text: "not a CDATA",
             leftIcon: "bi bi-info",
             rightIcon: "",
             hidden: false,

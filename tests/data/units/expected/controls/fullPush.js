@@ -21,7 +21,18 @@
             hidden: true,
             disabled: true,
             event: null,
-            blurHandler() {},
+
+            blurHandler(event) {
+              let
+                view = app._getCurrentView(),
+                views = app._getLoadedViews(),
+                frames = app._getLoadedFrames(),
+                dialogs = app._getLoadedDialogs(),
+                self = views["Home"].fullPush;
+                self.event = event;
+
+self.text = "left";
+            },
             focusHandler() {},
 
             clickHandler(event) {
