@@ -219,7 +219,7 @@ void TViewDocument::SaveToXML() const
   Save.Commit();
 }
 
-void TViewDocument::LoadFromXML(bool WithName)
+void TViewDocument::LoadFromXML(bool WithName, QByteArray* ReadBytes)
 {
   if (!AppModuleRef || AppModuleRef->ProjectViewsDirPath().isEmpty())
     throw Shared::EFileError(
@@ -236,6 +236,8 @@ void TViewDocument::LoadFromXML(bool WithName)
     throw Shared::EFileError(Format(Translate(QStringLiteral("The view file \"%s\" cannot be read. %s")),
                                     {Path, Reason}));
   LoadFromBytes(Bytes, Path, WithName);
+  if (ReadBytes)
+    *ReadBytes = Bytes;
 }
 
 void TViewDocument::LoadFromBytes(const QByteArray& Bytes, const QString& SourceName, bool WithName)
