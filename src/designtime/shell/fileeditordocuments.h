@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designtime/project/filestamps.h"
 #include "designtime/widgets/dockutils.h"
 #include "editor/highlightersmodule.h"
 
@@ -89,6 +90,9 @@ private:
   int FSavedChanges = 0;
   // A save waits for the editor page's text (see WriteTo).
   bool FWaitingForText = false;
+  // The bytes last read from or written to each file, to notice a change
+  // another program made before a save replaces it.
+  TFileStamps FDiskStamps;
 };
 
 // The file documents open in the program's dock site.
