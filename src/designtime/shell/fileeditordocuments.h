@@ -56,7 +56,9 @@ public:
   QString Caption() const;
 
   // Writes the editor's text to FilePath, asking for a file first when it
-  // has none; true when the file was written.
+  // has none; true when the file was written. A file another program
+  // changed since the document read or wrote it is replaced only after the
+  // user says so; No leaves it and keeps the document modified.
   bool Save();
   // The same, always asking for a file.
   bool SaveAs();
