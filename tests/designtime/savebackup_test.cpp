@@ -575,4 +575,40 @@ TEST_F(SaveBackupTest, ARenamedProjectFileIsStillComparedWithWhatWasWrittenThere
   EXPECT_EQ(ReadBytes(Moved), Outside);
 }
 
+TEST_F(SaveBackupTest, TheOldFileOfARenamedOrRemovedViewStaysWhenAnotherProgramChangedIt)
+{
+  SaveNew();
+  // What happens to the view: renamed or removed; whether its file was
+  // changed outside decides whether the file goes.
+  const struct
+  {
+    const char* View;
+    bool Rename;
+    bool ChangedOutside;
+  } Cases[] = {
+    {"view1", true, false},
+    {"view2", true, true},
+    {"frame1", false, true},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.View);
+    const QString File = App.ProjectViewsDirPath() + QLatin1String(Case.View) + QStringLiteral(".xml");
+    QByteArray Bytes = ReadBytes(File);
+    if (Case.ChangedOutside) {
+      Bytes += "<!-- elsewhere -->";
+      WriteBytes(File, Bytes);
+    }
+    if (Case.Rename)
+      App.RenameView(App.GetViewByName(QLatin1String(Case.View)), QLatin1String(Case.View) + QStringLiteral("b"));
+    else
+      App.RemoveViewByName(QLatin1String(Case.View));
+    const QByteArray Listed = QByteArray("Name=\"") + QByteArray(Case.View) + QByteArray("\"");
+    EXPECT_FALSE(ReadBytes(App.FilePath()).contains(Listed)) << "the project file no longer lists it";
+    EXPECT_EQ(QFileInfo::exists(File), Case.ChangedOutside);
+    if (Case.ChangedOutside)
+      EXPECT_EQ(ReadBytes(File), Bytes);
+  }
+  EXPECT_TRUE(Prompts.Questions.isEmpty()) << "no file is replaced, so nothing is asked";
+}
+
 } // namespace

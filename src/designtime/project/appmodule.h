@@ -406,7 +406,8 @@ private:
   TViewDocument* AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog);
   void ConfirmAndRemove(const QString& SelectedName, const char* Question);
   // Deletes the view file of Name unless a document of the app bears that
-  // name; nothing while never saved.
+  // name or another program changed the file since the app read or wrote
+  // it; nothing while never saved.
   void RemoveUnusedViewFile(const QString& Name) const;
   void NotifyViewsListChange();
 
