@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     for (Designtime::TControlBase* Added : First.Added)
       if ((Target = dynamic_cast<Designtime::TContainerControl*>(Added)))
         break;
-    Designtime::TControlsClipboard::AddControlsFromXML(Text, Holder, Target, Names, IsFrame, true);
+    Designtime::TControlsClipboard::AddControlsFromXML(Text, Holder, Target, Names, IsFrame,
+                                                       Designtime::TPasteMode::Undo);
     try {
       pugi::xml_document Out;
       Holder.SaveToXML(Out.append_child("View"));

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QList>
+#include <QTimer>
 
 namespace Vantaro::Designtime {
 
@@ -53,12 +54,18 @@ bool HandleEditorShortcut(const QString& EventJSON, TMonacoEditor* Editor)
   };
   if (!Editor)
     return run();
-  Editor->GetValue([run](TMonacoEditor*, const QString&) {
-    // The text stored meanwhile may have enabled the command (Save of an
-    // app that was not modified yet).
-    if (IProgramCommands* main = ProgramCommands())
-      main->UpdateActions();
-    run();
+  Editor->GetValue([run](TMonacoEditor* Sender, const QString&) {
+    // Run after this answer has been delivered, not inside it: a command
+    // that asks the page for its text in turn (saving a text document)
+    // would wait for an answer that cannot come while this one is being
+    // handled.
+    QTimer::singleShot(0, Sender, [run] {
+      // The text stored meanwhile may have enabled the command (Save of an
+      // app that was not modified yet).
+      if (IProgramCommands* main = ProgramCommands())
+        main->UpdateActions();
+      run();
+    });
   });
   return true;
 }

@@ -1,6 +1,7 @@
 // Saving an app document: the first save into a new project folder, the
 // backups of later saves, the refused location, Save as, the close question,
-// renaming the project file and the save that follows removing a view.
+// renaming the project file, the save that follows removing a view, files
+// another program changed meanwhile, and the side files of a killed save.
 #include "designtime/project/appbackup.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/appsavedialog.h"
@@ -390,6 +391,224 @@ TEST_F(SaveBackupTest, RenamingMovesTheProjectFileButNeverOverAnotherFile)
   EXPECT_FALSE(QFileInfo::exists(WorkPath(QStringLiteral("Outside.kov"))));
   EXPECT_EQ(App.FilePath(), WorkPath(QStringLiteral("Shop/Market.kov")));
   EXPECT_EQ(Prompts.Errors.size(), 2);
+}
+
+// The folders below __history/ that keep another program's version.
+QStringList OutsideBackups(const QString& Root)
+{
+  return QDir(Root + QStringLiteral("/__history"))
+    .entryList({QStringLiteral("*, changed outside*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST_F(SaveBackupTest, AFileChangedOutsideIsReplacedOnlyOnYesAndItsOutsideVersionIsKept)
+{
+  SaveNew();
+  const QString Root = WorkPath(QStringLiteral("Shop"));
+  const QString ViewFile = App.ViewsList()[0]->FilePath();
+  const QString Question =
+    QStringLiteral("The file \"%1\" was changed by another program after it was opened or last saved here. Do you "
+                   "want to overwrite it with your changes? A copy of the file as it is now is kept in the __history "
+                   "folder of the app.");
+  // Which file another program changes, the answer, and what must follow.
+  const struct
+  {
+    const char* Name;
+    bool ProjectFile;
+    bool Answer;
+    bool SaveResult;
+    bool ProjectWritten;
+    bool ViewWritten;
+  } Cases[] = {
+    {"project file, No: nothing is written", true, false, false, false, false},
+    {"project file, Yes", true, true, true, true, true},
+    {"view file, No: only that file stays", false, false, false, true, false},
+    {"view file, Yes", false, true, true, true, true},
+  };
+  int Round = 0;
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QDir(Root + QStringLiteral("/__history")).removeRecursively();
+    Prompts.Questions.clear();
+    const QString Changed = Case.ProjectFile ? App.FilePath() : ViewFile;
+    const QByteArray Outside = ReadBytes(Changed) + "<!-- edited elsewhere " + QByteArray::number(++Round) + " -->";
+    WriteBytes(Changed, Outside);
+    const QByteArray ProjectBefore = ReadBytes(App.FilePath());
+    const QByteArray ViewBefore = ReadBytes(ViewFile);
+    App.ViewsList()[0]->EventOnShow = QStringLiteral("round%1();").arg(Round);
+    App.ViewsList()[0]->IsModified = true;
+    App.Description = QStringLiteral("round %1").arg(Round);
+    App.SetIsModified(true);
+
+    Prompts.Answer = Case.Answer;
+    EXPECT_EQ(App.Save(), Case.SaveResult);
+    EXPECT_EQ(Prompts.Questions, QStringList{Question.arg(Changed)});
+    EXPECT_EQ(ReadBytes(App.FilePath()) != ProjectBefore, Case.ProjectWritten);
+    EXPECT_EQ(ReadBytes(ViewFile) != ViewBefore, Case.ViewWritten);
+    EXPECT_EQ(App.IsModified(), !Case.Answer);
+    EXPECT_EQ(App.ViewsList()[0]->IsModified, !Case.Answer);
+    if (Case.Answer) {
+      const QStringList Kept = OutsideBackups(Root);
+      ASSERT_EQ(Kept.size(), 1);
+      const QString Backup = Root + QStringLiteral("/__history/") + Kept.constFirst();
+      EXPECT_EQ(ReadBytes(Case.ProjectFile ? Backup + QStringLiteral("/Shop.kov")
+                                           : Backup + QStringLiteral("/__project/views/view1.xml")),
+                Outside);
+      EXPECT_EQ(Backups().size(), 2) << "and the usual backup of the saved state";
+    } else {
+      EXPECT_TRUE(OutsideBackups(Root).isEmpty());
+      EXPECT_EQ(ReadBytes(Changed), Outside) << "the other program's version is left alone";
+      // Asked again at the next save, and only about that file; Yes there
+      // settles it.
+      Prompts.Questions.clear();
+      Prompts.Answer = true;
+      EXPECT_TRUE(App.Save());
+      EXPECT_EQ(Prompts.Questions, QStringList{Question.arg(Changed)});
+    }
+    // What the save wrote is the new record: the next save asks nothing.
+    Prompts.Questions.clear();
+    Modify();
+    App.ViewsList()[0]->IsModified = true;
+    EXPECT_TRUE(App.Save());
+    EXPECT_TRUE(Prompts.Questions.isEmpty());
+  }
+}
+
+TEST_F(SaveBackupTest, UnchangedTouchedVanishedAndNewFilesAreWrittenWithoutAQuestion)
+{
+  SaveNew();
+  const QString View1 = App.ViewsList()[0]->FilePath();
+  const QString View2 = App.ViewsList()[1]->FilePath();
+  // Touched: the same bytes written again, a later modification time.
+  const QByteArray Same = ReadBytes(App.FilePath());
+  WriteBytes(App.FilePath(), Same);
+  {
+    QFile Touched(App.FilePath());
+    ASSERT_TRUE(Touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(Touched.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+  }
+  // Gone: written anew, as before.
+  QFile::remove(View2);
+  for (int I : {0, 1})
+    App.ViewsList()[I]->IsModified = true;
+  // New: a file the document never read.
+  App.CreateNewView(false, false);
+  Modify();
+  EXPECT_TRUE(App.Save());
+  EXPECT_TRUE(Prompts.Questions.isEmpty()) << Prompts.Questions.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(App.IsModified());
+  for (const QString& Path : {View1, View2, App.ViewsList()[3]->FilePath()})
+    EXPECT_TRUE(QFileInfo(Path).isFile()) << Path.toStdString();
+  EXPECT_TRUE(OutsideBackups(WorkPath(QStringLiteral("Shop"))).isEmpty());
+}
+
+TEST_F(SaveBackupTest, AnOpenedAppAsksAboutFilesChangedSinceItWasReadAndTheCloseQuestionStaysOpenOnNo)
+{
+  SaveNew();
+  TAppModule Opened;
+  TRecordingPrompts OpenedPrompts;
+  Opened.SetPrompts(&OpenedPrompts);
+  ASSERT_TRUE(Opened.LoadFromFile(App.FilePath()));
+  const QString ViewFile = Opened.ViewsList()[1]->FilePath();
+  WriteBytes(ViewFile, ReadBytes(ViewFile).replace("view2", "view2<!-- elsewhere -->"));
+  const QByteArray Outside = ReadBytes(ViewFile);
+  // Both views changed here; only view2's file was changed outside.
+  for (int I : {0, 1})
+    Opened.ViewsList()[I]->IsModified = true;
+  Opened.SetIsModified(true);
+
+  // Closing, Yes to saving, No to overwriting: the app stays open and
+  // modified, view1 is saved, view2's file is the other program's.
+  OpenedPrompts.Answer = false;
+  Messages->Answers = {ModalResult::Yes};
+  bool CanClose = true;
+  Opened.DockPanelCloseQuery(CanClose);
+  EXPECT_FALSE(CanClose);
+  EXPECT_EQ(OpenedPrompts.Questions.size(), 1);
+  EXPECT_TRUE(OpenedPrompts.Questions.value(0).contains(ViewFile));
+  EXPECT_TRUE(Opened.IsModified());
+  EXPECT_FALSE(Opened.ViewsList()[0]->IsModified);
+  EXPECT_TRUE(Opened.ViewsList()[1]->IsModified);
+  EXPECT_EQ(ReadBytes(ViewFile), Outside);
+}
+
+TEST_F(SaveBackupTest, ASaveDeletesTheSideFilesAKilledSaveLeftOfThisProjectOnly)
+{
+  SaveNew();
+  const QString Root = WorkPath(QStringLiteral("Shop/"));
+  const QString Views = App.ProjectViewsDirPath();
+  const QStringList Leftovers = {
+    Root + QStringLiteral(".Shop.kov.old-0123456789ab"),
+    Root + QStringLiteral(".Shop.kov.tmp-ba9876543210"),
+    Views + QStringLiteral(".view1.xml.old-00aa11bb22cc"),
+    Views + QStringLiteral(".gone.xml.tmp-00aa11bb22cc"),
+  };
+  const QStringList Kept = {
+    Root + QStringLiteral(".Other.kov.old-0123456789ab"),   // another project's
+    Root + QStringLiteral(".Shop.kov.old-0123456789AB"),    // not a name a save makes
+    Root + QStringLiteral(".Shop.kov.old-0123456789abc"),
+    Root + QStringLiteral("Shop.kov.old-0123456789ab"),
+    Root + QStringLiteral("notes.txt"),
+    Views + QStringLiteral(".view1.xml.bak-00aa11bb22cc"),
+    Views + QStringLiteral(".notes.txt.old-00aa11bb22cc"),
+  };
+  for (const QString& Path : Leftovers + Kept)
+    WriteBytes(Path, "left");
+  Modify();
+  EXPECT_TRUE(App.Save());
+  for (const QString& Path : Leftovers)
+    EXPECT_FALSE(QFileInfo::exists(Path)) << Path.toStdString();
+  for (const QString& Path : Kept)
+    EXPECT_EQ(ReadBytes(Path), QByteArray("left")) << Path.toStdString();
+}
+
+TEST_F(SaveBackupTest, ARenamedProjectFileIsStillComparedWithWhatWasWrittenThere)
+{
+  SaveNew();
+  const QByteArray Outside = ReadBytes(App.FilePath()) + "<!-- elsewhere -->";
+  WriteBytes(App.FilePath(), Outside);
+  Prompts.Answer = false;
+  App.RenameApp(QStringLiteral("Market"));
+  const QString Moved = WorkPath(QStringLiteral("Shop/Market.kov"));
+  EXPECT_EQ(App.FilePath(), Moved);
+  ASSERT_EQ(Prompts.Questions.size(), 1);
+  EXPECT_TRUE(Prompts.Questions.constFirst().contains(Moved));
+  EXPECT_EQ(ReadBytes(Moved), Outside);
+}
+
+TEST_F(SaveBackupTest, TheOldFileOfARenamedOrRemovedViewStaysWhenAnotherProgramChangedIt)
+{
+  SaveNew();
+  // What happens to the view: renamed or removed; whether its file was
+  // changed outside decides whether the file goes.
+  const struct
+  {
+    const char* View;
+    bool Rename;
+    bool ChangedOutside;
+  } Cases[] = {
+    {"view1", true, false},
+    {"view2", true, true},
+    {"frame1", false, true},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.View);
+    const QString File = App.ProjectViewsDirPath() + QLatin1String(Case.View) + QStringLiteral(".xml");
+    QByteArray Bytes = ReadBytes(File);
+    if (Case.ChangedOutside) {
+      Bytes += "<!-- elsewhere -->";
+      WriteBytes(File, Bytes);
+    }
+    if (Case.Rename)
+      App.RenameView(App.GetViewByName(QLatin1String(Case.View)), QLatin1String(Case.View) + QStringLiteral("b"));
+    else
+      App.RemoveViewByName(QLatin1String(Case.View));
+    const QByteArray Listed = QByteArray("Name=\"") + QByteArray(Case.View) + QByteArray("\"");
+    EXPECT_FALSE(ReadBytes(App.FilePath()).contains(Listed)) << "the project file no longer lists it";
+    EXPECT_EQ(QFileInfo::exists(File), Case.ChangedOutside);
+    if (Case.ChangedOutside)
+      EXPECT_EQ(ReadBytes(File), Bytes);
+  }
+  EXPECT_TRUE(Prompts.Questions.isEmpty()) << "no file is replaced, so nothing is asked";
 }
 
 } // namespace

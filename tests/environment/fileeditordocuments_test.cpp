@@ -1,7 +1,8 @@
 // Text files in editor documents of the program's dock site: the dock-site
 // menu's New items, File Open of the editor's file types, Save with and
 // without a file name (CR LF lines, UTF-8 without byte-order mark), the
-// question before a modified document closes.
+// question before a modified document closes, and the question before a
+// save replaces a file another program changed.
 #include "designtime/widgets/dockutils.h"
 #include "designtime/shell/fileeditordocuments.h"
 #include "designtime/shell/helppanel.h"
@@ -9,6 +10,7 @@
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
 #include "environment/mainwindowtesting.h"
+#include "environment/messageboxclicks.h"
 #include "environment/pagetesting.h"
 
 #include <QMenu>
@@ -192,6 +194,63 @@ TEST_F(TFileEditorDocumentsTest, ClosingADocumentWhileItsSaveWaitsForThePageIsRe
   EXPECT_EQ(Window->FileDocuments()->Documents().size(), 1);
   EXPECT_FALSE(document->IsModified());
   EXPECT_TRUE(ReadBytes(path).contains("a{}"));
+}
+
+TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChanged)
+{
+  const QString path = HomePath() + QStringLiteral("/site.css");
+  WriteTextFile(path, QStringLiteral("body {}\n"));
+  Window->OpenAppOrFile(path);
+  ASSERT_EQ(Window->FileDocuments()->Documents().size(), 1);
+  TFileEditorDocument* document = Window->FileDocuments()->Documents().first();
+  ASSERT_TRUE(WaitLoaded(document));
+  ASSERT_TRUE(WaitForScript(Page(document), QStringLiteral("monaco.editor.getModels()[0].getValue().startsWith('body')")));
+  const auto pressCtrlS = [&] {
+    QWebEngineView* view = Page(document).Browser();
+    QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, Qt::Key_S, Qt::ControlModifier);
+  };
+  const QString question =
+    QStringLiteral("The file %1 was changed by another program after it was opened or last saved here. Do you want "
+                   "to overwrite it with your changes?")
+      .arg(QDir::toNativeSeparators(path));
+
+  // Touched, same bytes: saved without a question.
+  WriteTextFile(path, QStringLiteral("body {}\n"));
+  Type(document, QStringLiteral("a{}"));
+  ASSERT_TRUE(WaitUntil([&] { return document->IsModified(); }));
+  {
+    TMessageBoxClicks boxes({});
+    pressCtrlS();
+    EXPECT_TRUE(WaitUntil([&] { return !document->IsModified(); }, 5000));
+    ASSERT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(QLatin1Char('|')).toStdString();
+  }
+
+  const QByteArray outside = "body { color: red; }\r\n";
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(outside);
+  file.close();
+  Type(document, QStringLiteral("b{}"));
+  ASSERT_TRUE(WaitUntil([&] { return document->IsModified(); }));
+  // No: the other program's text stays, the document stays modified.
+  {
+    TMessageBoxClicks boxes({QStringLiteral("No")});
+    pressCtrlS();
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts.isEmpty(); }));
+    EXPECT_EQ(boxes.Texts, QStringList{question});
+  }
+  EXPECT_EQ(ReadBytes(path), outside);
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(document->DockPanel()->windowTitle(), QStringLiteral("site.css*"));
+  // Yes: the editor's text replaces it.
+  {
+    TMessageBoxClicks boxes({QStringLiteral("Yes")});
+    pressCtrlS();
+    ASSERT_TRUE(WaitUntil([&] { return !document->IsModified(); }));
+    EXPECT_EQ(boxes.Texts, QStringList{question});
+  }
+  EXPECT_TRUE(ReadBytes(path).contains("a{}b{}"));
+  EXPECT_FALSE(ReadBytes(path).contains("color"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "designtime/project/apptranslations.h"
 #include "designtime/project/capacitoroptions.h"
 #include "designtime/project/cordovaoptions.h"
+#include "designtime/project/filestamps.h"
 #include "designtime/project/objectlist.h"
 #include "designtime/project/projectfolder.h"
 #include "designtime/project/viewdocument.h"
@@ -206,7 +207,17 @@ public:
   // A document that has views but no views folder (never saved: Save and
   // SaveAs prepare one) is refused before anything is written, as is a view
   // whose name cannot name a file.
-  void SaveToFile(const QString& FilePath);
+  // A file that another program changed since this document read or wrote
+  // it is not replaced without asking (Prompts().Confirm, once per file,
+  // the project file first). Yes: the project as it is on disk is first
+  // copied below __history/ ("<stamp>, changed outside"), so the other
+  // program's version is kept. No to the project file: nothing is written,
+  // since the project file decides which view files belong to the app. No
+  // to a view file: that file stays as it is and its view stays modified;
+  // the rest is written. True when every file was written (the app is no
+  // longer modified). Side files a killed save left beside the project file
+  // and the view files are deleted after a save.
+  bool SaveToFile(const QString& FilePath);
   // The project XML exactly as SaveToFile writes it (without the byte-order
   // mark); like the save, it writes the view file of every modified view
   // document when the app has a views folder, but clears no flag.
@@ -398,7 +409,8 @@ private:
   TViewDocument* AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog);
   void ConfirmAndRemove(const QString& SelectedName, const char* Question);
   // Deletes the view file of Name unless a document of the app bears that
-  // name; nothing while never saved.
+  // name or another program changed the file since the app read or wrote
+  // it; nothing while never saved.
   void RemoveUnusedViewFile(const QString& Name) const;
   void NotifyViewsListChange();
 
@@ -411,6 +423,13 @@ private:
   // appmodule_save.cpp: Save, with AfterWrite run right after the project
   // file of a saved app was written and before its backup.
   bool SaveWith(const std::function<void()>& AfterWrite);
+  // A backup of the project as it is on disk now, before a save replaces
+  // files another program changed. Throws Shared::EFileError.
+  void BackupBeforeOverwrite(const QString& FilePath);
+
+  // appmodule_file.cpp: what SaveToFile wrote.
+  enum class TSaveResult { Nothing, Part, All };
+  TSaveResult WriteProjectFiles(const QString& FilePath);
 
   QString FGUID;
   QString FAppName = QStringLiteral("New app");
@@ -423,6 +442,10 @@ private:
   qint64 FFramesCounter = 0;
   qint64 FDialogsCounter = 0;
   TProjectFolder FFolder;
+  // The bytes last read from or written to the project file and each view
+  // file, to notice a change another program made before a save replaces
+  // the file.
+  TFileStamps FStamps;
   IAppPrompts* FPrompts = nullptr;
   IAppSaveDialog* FSaveDialog = nullptr;
 };

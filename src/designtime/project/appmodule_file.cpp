@@ -15,6 +15,8 @@
 #include <QDate>
 #include <QHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QPair>
 #include <QRegularExpression>
 #include <cstring>
 #include <vector>
@@ -255,34 +257,97 @@ QByteArray TAppModule::BuildXml(TFileSaveTransaction* ViewFiles) const
   return X::SaveToBytes(Doc);
 }
 
-void TAppModule::SaveToFile(const QString& FilePath)
+bool TAppModule::SaveToFile(const QString& FilePath)
 {
-  TBusyGuard Busy(Prompts());
-  if (OnBeforeSave)
-    OnBeforeSave(this);
-  // The project file lists every view: one whose file cannot be written
-  // (no views folder yet, or a name that cannot name a file) would make a
-  // project that does not open again, and clearing its modified flag would
-  // hide the loss. Checked before anything is written.
-  for (const auto& View : FViewsList) {
-    if (!View->FilePath().isEmpty())
-      continue;
-    if (ProjectViewsDirPath().isEmpty())
-      throw Shared::EFileError(
-        Format(Translate(QStringLiteral("The app \"%s\" cannot be written to \"%s\": it has no project folder for its "
-                                        "view files yet. Save it with Save or Save as first.")),
-               {FAppName, FilePath}));
-    throw Shared::EFileError(
-      Format(Translate(QStringLiteral("\"%s\" is not a valid view name: it cannot name a view file.")), {View->Name()}));
-  }
+  return WriteProjectFiles(FilePath) == TSaveResult::All;
+}
+
+TAppModule::TSaveResult TAppModule::WriteProjectFiles(const QString& FilePath)
+{
   const X::TDroppedChars Dropped;
   TFileSaveTransaction Save;
-  const QByteArray Bytes = BuildXml(&Save);
-  Save.Add(FilePath, Bytes);
+  {
+    TBusyGuard Busy(Prompts());
+    if (OnBeforeSave)
+      OnBeforeSave(this);
+    // The project file lists every view: one whose file cannot be written
+    // (no views folder yet, or a name that cannot name a file) would make a
+    // project that does not open again, and clearing its modified flag would
+    // hide the loss. Checked before anything is written.
+    for (const auto& View : FViewsList) {
+      if (!View->FilePath().isEmpty())
+        continue;
+      if (ProjectViewsDirPath().isEmpty())
+        throw Shared::EFileError(
+          Format(Translate(QStringLiteral("The app \"%s\" cannot be written to \"%s\": it has no project folder for its "
+                                          "view files yet. Save it with Save or Save as first.")),
+                 {FAppName, FilePath}));
+      throw Shared::EFileError(
+        Format(Translate(QStringLiteral("\"%s\" is not a valid view name: it cannot name a view file.")), {View->Name()}));
+    }
+    Save.Add(FilePath, BuildXml(&Save));
+  }
+
+  // Files another program changed since this document read or wrote them:
+  // the user decides for each, the project file first. The questions come
+  // before anything is written, and without the hourglass.
+  QStringList Asking = Save.FilePaths();
+  Asking.removeAll(FilePath);
+  Asking.prepend(FilePath);
+  QStringList Declined;
+  bool Overwrite = false;
+  for (const QString& Path : std::as_const(Asking)) {
+    if (!FStamps.ChangedOnDisk(Path))
+      continue;
+    const bool Yes = Prompts().Confirm(
+      Format(Translate(QStringLiteral("The file \"%s\" was changed by another program after it was opened or last "
+                                      "saved here. Do you want to overwrite it with your changes? A copy of the file as "
+                                      "it is now is kept in the __history folder of the app.")),
+             {Path}),
+      Shared::TMsgDlgBtn::No);
+    if (Yes) {
+      Overwrite = true;
+      continue;
+    }
+    // The project file names the view files that belong to the app: view
+    // files written under a project file the other program changed (views
+    // added, removed or renamed there) would make a project that is neither
+    // version. So declining it writes nothing.
+    if (Path == FilePath)
+      return TSaveResult::Nothing;
+    Declined.append(Path);
+  }
+  for (const QString& Path : std::as_const(Declined))
+    Save.Remove(Path);
+
+  TBusyGuard Busy(Prompts());
+  // The other program's version goes into the history before it is
+  // replaced; when that copy fails, nothing is replaced.
+  if (Overwrite)
+    BackupBeforeOverwrite(FilePath);
+  QList<QPair<QString, QByteArray>> Written;
+  for (const QString& Path : Save.FilePaths())
+    Written.append({Path, Save.Bytes(Path)});
   Save.Commit();
+  for (const auto& [Path, Bytes] : std::as_const(Written))
+    FStamps.Record(Path, Bytes);
+
+  // A declined view file keeps its view, and so the app, modified: the
+  // changes are still only in memory.
   FIsModified = false;
-  for (const auto& View : FViewsList)
-    View->IsModified = false;
+  for (const auto& View : FViewsList) {
+    View->IsModified = Declined.contains(View->FilePath());
+    FIsModified = FIsModified || View->IsModified;
+  }
+
+  // Side files of a save that was killed half-way are no part of the
+  // project; the ones of this save are gone by now.
+  const QString ProjectFileName = QFileInfo(FilePath).fileName();
+  TFileSaveTransaction::RemoveLeftovers(QFileInfo(FilePath).absolutePath(),
+                                        [&ProjectFileName](const QString& Target) { return Target == ProjectFileName; });
+  TFileSaveTransaction::RemoveLeftovers(ProjectViewsDirPath(), [](const QString& Target) {
+    return Target.endsWith(QLatin1String(".xml"));
+  });
   // The files parse everywhere only without them; the values in memory still
   // hold them until the app is opened again.
   if (Dropped.Count() > 0 && OnSaveNotice)
@@ -290,6 +355,7 @@ void TAppModule::SaveToFile(const QString& FilePath)
                                                        "characters) were left out of the saved files of the app "
                                                        "\"%s\".")),
                               {Dropped.Count(), FAppName}));
+  return Declined.isEmpty() ? TSaveResult::All : TSaveResult::Part;
 }
 
 QString TAppModule::GetXml()
@@ -446,7 +512,9 @@ bool TAppModule::LoadViews(const pugi::xml_node& App, ILoadProgress* Progress)
         return false;
       auto View = std::make_unique<TViewDocument>(Name, FWidth, FHeight, Kind.IsFrame, Kind.IsDialog);
       View->AppModuleRef = this;
-      View->LoadFromXML(true);
+      QByteArray ViewBytes;
+      View->LoadFromXML(true, &ViewBytes);
+      FStamps.Record(ProjectViewsDirPath() + Name + QLatin1String(".xml"), ViewBytes);
       if (View->Name() != Name) {
         // The document takes the name its view file stores. Two documents
         // of one name would be saved into one file, the other one's file
@@ -538,12 +606,15 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
     ReadApp(App, Progress, Cancelled);
     if (Cancelled) {
       FFolder.Clear();
+      FStamps.Clear();
       return false;
     }
   } catch (...) {
     FFolder.Clear();
+    FStamps.Clear();
     throw;
   }
+  FStamps.Record(this->FilePath(), Bytes);
   return true;
 }
 

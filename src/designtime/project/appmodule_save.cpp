@@ -57,7 +57,11 @@ bool TAppModule::Save()
 bool TAppModule::SaveWith(const std::function<void()>& AfterWrite)
 {
   if (!FilePath().isEmpty()) {
-    SaveToFile(FilePath());
+    // A declined project file leaves everything as it was; a declined view
+    // file still lets the project file through, and its backup.
+    const TSaveResult Result = WriteProjectFiles(FilePath());
+    if (Result == TSaveResult::Nothing)
+      return false;
     if (AfterWrite)
       AfterWrite();
     if (BackupsEnabled()) {
@@ -71,7 +75,7 @@ bool TAppModule::SaveWith(const std::function<void()>& AfterWrite)
           Format(Translate(QStringLiteral("The app was saved, but its backup could not be made. %s")), {E.Message()}));
       }
     }
-    return true;
+    return Result == TSaveResult::All;
   }
 
   if (!FSaveDialog)
@@ -129,6 +133,19 @@ void TAppModule::BackupApp()
                          TAppBackup::BackupStamp(QDateTime::currentDateTime(), InterfaceLanguage()));
 }
 
+void TAppModule::BackupBeforeOverwrite(const QString& FilePath)
+{
+  // Always made, also with the history switched off: the other program's
+  // version exists nowhere else. A folder of its own, so the backup of the
+  // saved state made within the same second does not replace it.
+  const QString Stamp = TAppBackup::BackupStamp(QDateTime::currentDateTime(), InterfaceLanguage()) +
+                        QLatin1String(", changed outside");
+  QString Name = Stamp;
+  for (int Number = 2; QFileInfo::exists(TAppBackup::HistoryDirPath(FilePath) + Name); ++Number)
+    Name = Format(QStringLiteral("%s (%d)"), {Stamp, Number});
+  TAppBackup::MakeBackup(FilePath, ProjectDirPath(), Name);
+}
+
 void TAppModule::RenameApp(const QString& NewName)
 {
   if (FilePath().isEmpty())
@@ -148,7 +165,10 @@ void TAppModule::RenameApp(const QString& NewName)
     }
     // When the move fails, the save below writes a new project file under
     // the new name and the old one stays where it was.
-    QFile::rename(FilePath(), NewPath);
+    // A moved file is still the one this document read or wrote: a change
+    // another program made to it is asked about at the save below.
+    if (QFile::rename(FilePath(), NewPath))
+      FStamps.Move(FilePath(), NewPath);
     SetFilePath(NewPath);
   }
   Save();
@@ -170,8 +190,10 @@ void TAppModule::DockPanelCloseQuery(bool& CanClose)
     return;
   }
   try {
+    // A file the user chose not to overwrite keeps its changes only in
+    // memory: the app stays open rather than drop them.
     if (!FilePath().isEmpty())
-      SaveToFile(FilePath());
+      CanClose = SaveToFile(FilePath());
     else
       CanClose = Save();
   } catch (const Shared::EVantaroError& E) {

@@ -216,7 +216,9 @@ void TAppModule::RemoveUnusedViewFile(const QString& Name) const
   if (ProjectViewsDirPath().isEmpty() || !TViewDocument::IsValidFileName(Name) || ViewExists(Name))
     return;
   const QString ViewFile = ProjectViewsDirPath() + Name + QLatin1String(".xml");
-  if (QFileInfo(ViewFile).isFile())
+  // A file another program changed since the app read or wrote it holds
+  // work that exists nowhere else: it stays, unlisted and harmless.
+  if (QFileInfo(ViewFile).isFile() && !FStamps.ChangedOnDisk(ViewFile))
     QFile::remove(ViewFile);
 }
 

@@ -5,7 +5,9 @@
 #include "shared/textformat.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUuid>
 
@@ -59,6 +61,19 @@ void TFileSaveTransaction::Add(const QString& FilePath, const QByteArray& Bytes)
   Entry.FilePath = FilePath;
   Entry.Bytes = Bytes;
   FFiles.append(Entry);
+}
+
+void TFileSaveTransaction::Remove(const QString& FilePath)
+{
+  FFiles.removeIf([&FilePath](const TEntry& Entry) { return Entry.FilePath == FilePath; });
+}
+
+QByteArray TFileSaveTransaction::Bytes(const QString& FilePath) const
+{
+  for (const TEntry& Entry : FFiles)
+    if (Entry.FilePath == FilePath)
+      return Entry.Bytes;
+  return QByteArray();
 }
 
 QStringList TFileSaveTransaction::FilePaths() const
@@ -149,6 +164,21 @@ void TFileSaveTransaction::Commit()
   // 3. Through: the old contents go.
   Discard();
   FFiles.clear();
+}
+
+void TFileSaveTransaction::RemoveLeftovers(const QString& FolderPath,
+                                           const std::function<bool(const QString&)>& IsOwnTarget)
+{
+  // The names SideName makes, and nothing else.
+  static const QRegularExpression SidePattern(QStringLiteral("^\\.(.+)\\.(?:tmp|old)-[0-9a-f]{12}$"));
+  if (FolderPath.isEmpty())
+    return;
+  const QFileInfoList Entries = QDir(FolderPath).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QFileInfo& Entry : Entries) {
+    const QRegularExpressionMatch Match = SidePattern.match(Entry.fileName());
+    if (Match.hasMatch() && !Entry.isSymLink() && IsOwnTarget(Match.captured(1)))
+      QFile::remove(Entry.absoluteFilePath());
+  }
 }
 
 } // namespace Vantaro::Designtime

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace Vantaro::Designtime {
 
 // The files of one save, written all or none. Add() only collects; Commit()
@@ -24,12 +26,23 @@ public:
 
   // A later Add for the same path replaces the earlier bytes.
   void Add(const QString& FilePath, const QByteArray& Bytes);
+  // Leaves a collected file out of the save (nothing for a path not added).
+  void Remove(const QString& FilePath);
   bool IsEmpty() const { return FFiles.isEmpty(); }
   QStringList FilePaths() const;
+  // The bytes collected for FilePath; empty for a path not added.
+  QByteArray Bytes(const QString& FilePath) const;
 
   // Writes every collected file, in the order added. Throws
   // Shared::EFileError naming the file that failed.
   void Commit();
+
+  // Deletes the side files that a save stopped half-way (a kill, a power
+  // cut) left in FolderPath: the hidden ".<target>.tmp-<12 hex>" and
+  // ".<target>.old-<12 hex>" whose target name matches IsOwnTarget. Side
+  // files of other targets and every other file stay. A file that cannot be
+  // deleted stays too: it is hidden and no part of the project.
+  static void RemoveLeftovers(const QString& FolderPath, const std::function<bool(const QString&)>& IsOwnTarget);
 
 private:
   struct TEntry

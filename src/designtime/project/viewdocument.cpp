@@ -220,7 +220,7 @@ void TViewDocument::SaveToXML() const
   Save.Commit();
 }
 
-void TViewDocument::LoadFromXML(bool WithName)
+void TViewDocument::LoadFromXML(bool WithName, QByteArray* ReadBytes)
 {
   if (!AppModuleRef || AppModuleRef->ProjectViewsDirPath().isEmpty())
     throw Shared::EFileError(
@@ -237,6 +237,8 @@ void TViewDocument::LoadFromXML(bool WithName)
     throw Shared::EFileError(Format(Translate(QStringLiteral("The view file \"%s\" cannot be read. %s")),
                                     {Path, Reason}));
   LoadFromBytes(Bytes, Path, WithName);
+  if (ReadBytes)
+    *ReadBytes = Bytes;
 }
 
 void TViewDocument::LoadFromBytes(const QByteArray& Bytes, const QString& SourceName, bool WithName)

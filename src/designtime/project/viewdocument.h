@@ -121,8 +121,10 @@ public:
   // Shared::EFileError for a missing or unreadable file and
   // Shared::EXmlError for a damaged one, one without a "View" element, or
   // one whose stored name is not a plain file name, before any value of the
-  // document changes. IsModified stays as it is.
-  void LoadFromXML(bool WithName);
+  // document changes. IsModified stays as it is. ReadBytes, when given,
+  // receives the bytes read (the app records them to notice a later change
+  // made by another program).
+  void LoadFromXML(bool WithName, QByteArray* ReadBytes = nullptr);
   // The same from the bytes of a view file; SourceName names it in messages.
   void LoadFromBytes(const QByteArray& Bytes, const QString& SourceName, bool WithName);
 

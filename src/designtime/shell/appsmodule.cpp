@@ -406,10 +406,10 @@ bool TAppsModule::CloseAll()
     if (answer == Shared::ModalResult::Yes) {
       bool saved = false;
       try {
-        // A saved app is written where it is, without a backup.
+        // A saved app is written where it is, without a backup; a file the
+        // user chose not to overwrite keeps it open.
         if (!app->FilePath().isEmpty()) {
-          app->SaveToFile(app->FilePath());
-          saved = true;
+          saved = app->SaveToFile(app->FilePath());
         } else {
           saved = app->Save();
         }

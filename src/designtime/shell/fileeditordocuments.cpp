@@ -7,6 +7,7 @@
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
 #include "shared/i18nmodule.h"
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QAction>
@@ -199,10 +200,18 @@ void TFileEditorDocument::EditorCreated()
     self->FLoaded = true;
     Sender->SetFocus();
   };
-  if (!FFilePath.isEmpty() && QFileInfo(FFilePath).isFile())
-    editor->LoadFromFile(FFilePath, loaded);
-  else
+  QByteArray bytes;
+  QString error;
+  if (FFilePath.isEmpty() || !QFileInfo(FFilePath).isFile()) {
     loaded(editor);
+  } else if (Shared::TSysUtils::ReadRegularFile(FFilePath, Shared::TSysUtils::MaxProjectFileSize, bytes, error)) {
+    // The bytes the editor shows are what a later save compares the file
+    // with.
+    FDiskStamps.Record(FFilePath, bytes);
+    editor->SetValue(TMonacoEditor::WithCrLfLines(TMonacoEditor::DecodeFileText(bytes)), loaded);
+  } else {
+    editor->LoadFromFile(FFilePath, loaded);
+  }
 }
 
 void TFileEditorDocument::TextChanged()
@@ -289,6 +298,16 @@ bool TFileEditorDocument::WriteTo(const QString& FilePath)
   // The changes known when the text arrived are in it; a later one keeps
   // the document modified.
   const int changes = FChanges;
+  const QString target = QFileInfo(FilePath).absoluteFilePath();
+  // Another program's change to the file is not replaced without a word;
+  // No leaves the file as it is and the document modified.
+  if (FDiskStamps.ChangedOnDisk(target) &&
+      !MessageDlg().Confirm(Format(Translate(QStringLiteral("The file %s was changed by another program after it was "
+                                                            "opened or last saved here. Do you want to overwrite it "
+                                                            "with your changes?")),
+                                   {QDir::toNativeSeparators(target)}),
+                            Shared::TMsgDlgBtn::No))
+    return false;
   QSaveFile file(FilePath);
   const QByteArray bytes = TMonacoEditor::WithCrLfLines(text).toUtf8(); // no byte-order mark
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -296,7 +315,8 @@ bool TFileEditorDocument::WriteTo(const QString& FilePath)
                                   {QDir::toNativeSeparators(FilePath)}));
     return false;
   }
-  FFilePath = QFileInfo(FilePath).absoluteFilePath();
+  FDiskStamps.Record(target, bytes);
+  FFilePath = target;
   FSavedChanges = changes;
   UpdateCaption();
   return true;

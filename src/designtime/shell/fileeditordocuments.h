@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designtime/project/filestamps.h"
 #include "designtime/widgets/dockutils.h"
 #include "editor/highlightersmodule.h"
 
@@ -55,7 +56,9 @@ public:
   QString Caption() const;
 
   // Writes the editor's text to FilePath, asking for a file first when it
-  // has none; true when the file was written.
+  // has none; true when the file was written. A file another program
+  // changed since the document read or wrote it is replaced only after the
+  // user says so; No leaves it and keeps the document modified.
   bool Save();
   // The same, always asking for a file.
   bool SaveAs();
@@ -89,6 +92,9 @@ private:
   int FSavedChanges = 0;
   // A save waits for the editor page's text (see WriteTo).
   bool FWaitingForText = false;
+  // The bytes last read from or written to each file, to notice a change
+  // another program made before a save replaces it.
+  TFileStamps FDiskStamps;
 };
 
 // The file documents open in the program's dock site.
