@@ -64,6 +64,20 @@ protected:
     const auto id = RunScript(Page(Document), QStringLiteral("monaco.editor.getModels()[0].getLanguageId()"));
     return id ? id->toString() : QString();
   }
+
+  // Opens a small style sheet written at Path as the only document, its
+  // editor loaded; null (with the failure recorded) when it does not come.
+  TFileEditorDocument* OpenStyleSheet(const QString& Path)
+  {
+    WriteTextFile(Path, QStringLiteral("body {}\n"));
+    Window->OpenAppOrFile(Path);
+    EXPECT_EQ(Window->FileDocuments()->Documents().size(), 1);
+    if (Window->FileDocuments()->Documents().size() != 1)
+      return nullptr;
+    TFileEditorDocument* Document = Window->FileDocuments()->Documents().first();
+    EXPECT_TRUE(WaitLoaded(Document));
+    return Document->CodeEditorForm()->Editor()->EditorCreated() ? Document : nullptr;
+  }
 };
 
 TEST(TFileEditorDocument, KindsComeFromTheHighlightersFileTypes)
@@ -172,11 +186,8 @@ TEST_F(TFileEditorDocumentsTest, TheHelpButtonShowsTheCodeEditorsPage)
 TEST_F(TFileEditorDocumentsTest, ClosingADocumentWhileItsSaveWaitsForThePageIsRefused)
 {
   const QString path = HomePath() + QStringLiteral("/site.css");
-  WriteTextFile(path, QStringLiteral("body {}\n"));
-  Window->OpenAppOrFile(path);
-  ASSERT_EQ(Window->FileDocuments()->Documents().size(), 1);
-  TFileEditorDocument* document = Window->FileDocuments()->Documents().first();
-  ASSERT_TRUE(WaitLoaded(document));
+  TFileEditorDocument* document = OpenStyleSheet(path);
+  ASSERT_NE(document, nullptr);
   Type(document, QStringLiteral("a{}"));
   ASSERT_TRUE(WaitUntil([&] { return document->IsModified(); }));
   // The close comes while the save waits for the page's text; "No" would
@@ -199,11 +210,8 @@ TEST_F(TFileEditorDocumentsTest, ClosingADocumentWhileItsSaveWaitsForThePageIsRe
 TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChanged)
 {
   const QString path = HomePath() + QStringLiteral("/site.css");
-  WriteTextFile(path, QStringLiteral("body {}\n"));
-  Window->OpenAppOrFile(path);
-  ASSERT_EQ(Window->FileDocuments()->Documents().size(), 1);
-  TFileEditorDocument* document = Window->FileDocuments()->Documents().first();
-  ASSERT_TRUE(WaitLoaded(document));
+  TFileEditorDocument* document = OpenStyleSheet(path);
+  ASSERT_NE(document, nullptr);
   ASSERT_TRUE(WaitForScript(Page(document), QStringLiteral("monaco.editor.getModels()[0].getValue().startsWith('body')")));
   const auto pressCtrlS = [&] {
     QWebEngineView* view = Page(document).Browser();

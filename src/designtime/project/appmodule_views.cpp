@@ -4,6 +4,7 @@
 #include "designtime/project/appmodule.h"
 
 #include "designtime/controls/containercontrol.h"
+#include "designtime/controls/controlnames.h"
 #include "designtime/project/appprompts.h"
 #include "designtime/project/designobject.h"
 #include "shared/exceptions.h"
@@ -222,24 +223,6 @@ void TAppModule::RemoveUnusedViewFile(const QString& Name) const
     QFile::remove(ViewFile);
 }
 
-namespace {
-
-// Letters A-Z and a-z, digits and underscores, not starting with a digit:
-// what the generated app can use as a member name as it stands.
-bool IsIdentifier(const QString& Name)
-{
-  if (Name.isEmpty() || Name.at(0).isDigit())
-    return false;
-  for (const QChar C : Name) {
-    const char16_t U = C.unicode();
-    if (!((U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z') || (U >= u'0' && U <= u'9') || U == u'_'))
-      return false;
-  }
-  return true;
-}
-
-} // namespace
-
 QString TAppModule::NameProblem(const TDesignObject& Object, const QString& NewName) const
 {
   // The view whose controls must not bear the name: the one the object
@@ -255,8 +238,8 @@ QString TAppModule::NameProblem(const TDesignObject& Object, const QString& NewN
   }
   if (NewName == OldName)
     return QString();
-  if (!IsIdentifier(NewName))
-    return Format(Shared::Translate(QStringLiteral("\"%s\" is not a valid identifier.")), {NewName});
+  if (!TControlNames::IsValidName(NewName))
+    return TControlNames::InvalidNameMessage(NewName);
   if (ViewExists(NewName))
     return Format(Shared::Translate(QStringLiteral("A view with name \"%s\" already exists in the app.")), {NewName});
   if (View && View->Controls.GetControlByName(NewName))
