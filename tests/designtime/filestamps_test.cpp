@@ -31,7 +31,7 @@ TEST(FileStamps, TheBytesOnDiskDecideNotTheModificationTime)
        WriteBytes(Path, Recorded);
        QFile File(Path);
        ASSERT_TRUE(File.open(QIODevice::ReadWrite));
-       File.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime);
+       ASSERT_TRUE(File.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
      },
      false},
     {"same size, other bytes", [&] { WriteBytes(Path, QByteArray(Recorded).replace("home", "away")); }, true},

@@ -117,7 +117,7 @@ TEST_F(ChangedOnDiskTest, CtrlSAsksBeforeReplacingAFileChangedOnDiskAndYesKeepsT
     // No: the file stays the other program's, the app stays modified. A
     // declined project file writes nothing at all.
     {
-      TMessageBoxClicks boxes({QStringLiteral("No")});
+      TMessageBoxClicks boxes(Dialog, {QStringLiteral("No")});
       PressCtrlS(app);
       EXPECT_EQ(boxes.Texts, QStringList{Question(changed)});
     }
@@ -128,7 +128,7 @@ TEST_F(ChangedOnDiskTest, CtrlSAsksBeforeReplacingAFileChangedOnDiskAndYesKeepsT
 
     // Ctrl+S again, Yes: saved, and the history holds the other version.
     {
-      TMessageBoxClicks boxes({QStringLiteral("Yes")});
+      TMessageBoxClicks boxes(Dialog, {QStringLiteral("Yes")});
       PressCtrlS(app);
       EXPECT_EQ(boxes.Texts, QStringList{Question(changed)});
     }
@@ -140,7 +140,7 @@ TEST_F(ChangedOnDiskTest, CtrlSAsksBeforeReplacingAFileChangedOnDiskAndYesKeepsT
     // What was just written asks nothing next time.
     MoveControl(app, QStringLiteral("greetButton"));
     {
-      TMessageBoxClicks boxes({});
+      TMessageBoxClicks boxes(Dialog, {});
       PressCtrlS(app);
       EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(QLatin1Char('|')).toStdString();
     }
@@ -161,7 +161,7 @@ TEST_F(ChangedOnDiskTest, AFileTouchedButUnchangedIsSavedWithoutAQuestion)
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(600), QFileDevice::FileModificationTime));
   }
   MoveControl(app, QStringLiteral("greetButton"));
-  TMessageBoxClicks boxes({});
+  TMessageBoxClicks boxes(Dialog, {});
   PressCtrlS(app);
   EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(app->IsModified());
@@ -176,7 +176,7 @@ TEST_F(ChangedOnDiskTest, SaveAllAsksOnceForEachChangedFile)
     WriteFile(path, FileBytes(path) + "<!-- elsewhere -->");
   MoveControl(app, QStringLiteral("greetButton"));
   {
-    TMessageBoxClicks boxes({QStringLiteral("Yes"), QStringLiteral("Yes")});
+    TMessageBoxClicks boxes(Dialog, {QStringLiteral("Yes"), QStringLiteral("Yes")});
     ASSERT_TRUE(Trigger("SaveAllAction"));
     EXPECT_EQ(boxes.Texts, QStringList({Question(app->FilePath()), Question(viewFile)}));
   }

@@ -227,7 +227,7 @@ TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChan
   Type(document, QStringLiteral("a{}"));
   ASSERT_TRUE(WaitUntil([&] { return document->IsModified(); }));
   {
-    TMessageBoxClicks boxes({});
+    TMessageBoxClicks boxes(Dialog, {});
     pressCtrlS();
     EXPECT_TRUE(WaitUntil([&] { return !document->IsModified(); }, 5000));
     ASSERT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(QLatin1Char('|')).toStdString();
@@ -242,7 +242,7 @@ TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChan
   ASSERT_TRUE(WaitUntil([&] { return document->IsModified(); }));
   // No: the other program's text stays, the document stays modified.
   {
-    TMessageBoxClicks boxes({QStringLiteral("No")});
+    TMessageBoxClicks boxes(Dialog, {QStringLiteral("No")});
     pressCtrlS();
     ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts.isEmpty(); }));
     EXPECT_EQ(boxes.Texts, QStringList{question});
@@ -252,7 +252,7 @@ TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChan
   EXPECT_EQ(document->DockPanel()->windowTitle(), QStringLiteral("site.css*"));
   // Yes: the editor's text replaces it.
   {
-    TMessageBoxClicks boxes({QStringLiteral("Yes")});
+    TMessageBoxClicks boxes(Dialog, {QStringLiteral("Yes")});
     pressCtrlS();
     ASSERT_TRUE(WaitUntil([&] { return !document->IsModified(); }));
     EXPECT_EQ(boxes.Texts, QStringList{question});

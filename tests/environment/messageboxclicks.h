@@ -4,7 +4,9 @@
 // shows is read, and the button whose caption is the next answer is
 // clicked (Escape when none is left). Installed for the life of the
 // object; afterwards a scripted box answering the default button stands in
-// again, so a later question never waits for a click.
+// again, so a later question never waits for a click. Dialog, the fixture's
+// pointer to its scripted box, follows: null while the real box is in, the
+// new scripted one afterwards.
 
 #include "designtime/widgets/messagedialog.h"
 #include "environment/environmenttesting.h"
@@ -23,9 +25,11 @@ namespace Vantaro::Tests {
 class TMessageBoxClicks
 {
 public:
-  explicit TMessageBoxClicks(QStringList Answers) : FAnswers(std::move(Answers))
+  TMessageBoxClicks(TScriptedMessageDialog*& Dialog, QStringList Answers)
+      : FDialog(Dialog), FAnswers(std::move(Answers))
   {
     Shared::I18nModule->SetMessageDlg(std::make_unique<Designtime::TWidgetMessageDialog>());
+    FDialog = nullptr;
     QObject::connect(&FTimer, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible() || FHandled.contains(box))
@@ -45,8 +49,11 @@ public:
   ~TMessageBoxClicks()
   {
     FTimer.stop();
-    if (Shared::I18nModule)
-      Shared::I18nModule->SetMessageDlg(std::make_unique<TScriptedMessageDialog>());
+    if (Shared::I18nModule) {
+      auto scripted = std::make_unique<TScriptedMessageDialog>();
+      FDialog = scripted.get();
+      Shared::I18nModule->SetMessageDlg(std::move(scripted));
+    }
   }
   TMessageBoxClicks(const TMessageBoxClicks&) = delete;
   TMessageBoxClicks& operator=(const TMessageBoxClicks&) = delete;
@@ -55,6 +62,7 @@ public:
   QStringList Texts;
 
 private:
+  TScriptedMessageDialog*& FDialog;
   QStringList FAnswers;
   QList<QPointer<QMessageBox>> FHandled;
   QTimer FTimer;

@@ -1,6 +1,7 @@
 #include "designtime/panels/panelutils.h"
 
 #include "designtime/ai/codegenpanel.h"
+#include "designtime/controls/controlnames.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/compilecache.h"
@@ -25,8 +26,7 @@ using Shared::Translate;
 
 bool TPanelUtils::IsIdentifier(const QString& Text)
 {
-  static const QRegularExpression Identifier(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_]*\\z"));
-  return Identifier.match(Text).hasMatch();
+  return TControlNames::IsValidName(Text);
 }
 
 bool TPanelUtils::NameTaken(const QStringList& Names, const QString& Name, int Except)

@@ -22,7 +22,6 @@ public:
   // The file was moved: its record goes with it.
   void Move(const QString& From, const QString& To);
   void Clear() { FStamps.clear(); }
-  bool IsRecorded(const QString& FilePath) const { return FStamps.contains(FilePath); }
 
   // True when FilePath has a record and the file there now holds other
   // bytes. A file that is gone is not "changed": there is nothing on disk to

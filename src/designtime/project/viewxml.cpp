@@ -33,7 +33,7 @@ void AppendLines(QByteArray& Out, const char* Text)
 // as read from elsewhere may hold them, the model's own writers never do.
 void AppendEscaped(QByteArray& Out, const char* Value, bool Attribute)
 {
-  const QByteArray Text = TXmlIO::XmlChars(QByteArray(Value));
+  const QByteArray Text = TXmlIO::XmlChars(QByteArray::fromRawData(Value, qstrlen(Value)));
   QByteArray Plain;
   for (const char* P = Text.constData(); *P; ++P) {
     const unsigned char C = static_cast<unsigned char>(*P);
@@ -76,7 +76,7 @@ void AppendAttributes(QByteArray& Out, const pugi::xml_node& Node)
 // A section may not hold "]]>": end it after "]]" and go on in a new one.
 void AppendCData(QByteArray& Out, const char* Value)
 {
-  const QByteArray Text = TXmlIO::XmlChars(QByteArray(Value));
+  const QByteArray Text = TXmlIO::XmlChars(QByteArray::fromRawData(Value, qstrlen(Value)));
   Out.append("<![CDATA[");
   qsizetype Start = 0;
   for (;;) {

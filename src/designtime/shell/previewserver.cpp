@@ -191,12 +191,12 @@ bool IsInside(const std::string& Path, const std::string& RootWithSlash)
 
 // Reads Size bytes from the start of Fd; false when the file ended earlier or
 // could not be read.
-bool ReadWhole(int Fd, qint64 Size, std::string& Data)
+bool ReadWhole(int Fd, qint64 Size, char* Data)
 {
-  Data.resize(static_cast<size_t>(Size));
+  const size_t total = static_cast<size_t>(Size);
   size_t done = 0;
-  while (done < Data.size()) {
-    const ssize_t got = ::pread(Fd, Data.data() + done, Data.size() - done, static_cast<off_t>(done));
+  while (done < total) {
+    const ssize_t got = ::pread(Fd, Data + done, total - done, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0)
@@ -540,10 +540,15 @@ MHD_Response* TPreviewServer::TImpl::Serve(const char* Target, unsigned& Status)
   const qint64 size = info.st_size;
   MHD_Response* response;
   if (size <= WholeReadLimit) {
-    std::string data;
-    if (!ReadWhole(fd, size, data))
+    // Read once into a buffer the response takes over, not copied again.
+    void* data = std::malloc(static_cast<size_t>(std::max<qint64>(size, 1)));
+    if (!data || !ReadWhole(fd, size, static_cast<char*>(data))) {
+      std::free(data);
       return Refusal(Status = MHD_HTTP_INTERNAL_SERVER_ERROR);
-    response = MHD_create_response_from_buffer(data.size(), data.data(), MHD_RESPMEM_MUST_COPY);
+    }
+    response = MHD_create_response_from_buffer(static_cast<size_t>(size), data, MHD_RESPMEM_MUST_FREE);
+    if (!response)
+      std::free(data);
   } else {
     // Sent from the one open file by the kernel. The descriptor is made
     // blocking, as the library wants it; a file cut short while it is sent
@@ -572,6 +577,8 @@ void TPreviewServer::TImpl::Watch(MHD_Connection* Connection)
   watch.Armed = watch.Fd >= 0;
   watch.Deadline = TClock::now() + std::chrono::seconds(HeadDeadlineSeconds);
   const std::lock_guard<std::mutex> lock(FWatchLock);
+  if (FWatched.empty())
+    FWatchWake.notify_one();
   FWatched[Connection] = watch;
 }
 
@@ -599,7 +606,12 @@ void TPreviewServer::TImpl::CloseLateConnections()
 {
   std::unique_lock<std::mutex> lock(FWatchLock);
   while (!FWatchEnds) {
-    FWatchWake.wait_for(lock, DeadlineCheckPeriod);
+    // With no connection open there is nothing to check: sleep until one
+    // comes (or Stop), instead of waking the machine five times a second.
+    if (FWatched.empty())
+      FWatchWake.wait(lock, [this] { return FWatchEnds || !FWatched.empty(); });
+    else
+      FWatchWake.wait_for(lock, DeadlineCheckPeriod);
     const auto now = TClock::now();
     for (auto& [connection, watch] : FWatched) {
       if (watch.Armed && now >= watch.Deadline) {

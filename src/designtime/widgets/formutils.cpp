@@ -212,7 +212,11 @@ bool TVclUtils::ClaimHelpKey(QEvent* Event)
 
 bool TVclUtils::ClaimHelpKeyFor(QWidget* Panel, QEvent* Event)
 {
+  // Every key typed in the panel comes here first: only F1 is worth a look.
   if (Event->type() != QEvent::ShortcutOverride)
+    return false;
+  const auto* key = static_cast<QKeyEvent*>(Event);
+  if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
     return false;
   QWidget* focus = QApplication::focusWidget();
   if (!focus || (focus != Panel && !Panel->isAncestorOf(focus)))
