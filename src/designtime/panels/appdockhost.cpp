@@ -327,12 +327,12 @@ bool TAppMainDockForm::HostPanelCloseQuery()
   // this close frees, so it is neither asked about nor cancelled.
   const QObject* app = FAppModuleRef;
   TBusyOperations* busy = ProgramCommands() ? ProgramCommands()->BusyOperations() : nullptr;
-  if (!busy || !app || !busy->IsBusyFor(app))
+  if (!busy || !app || !busy->IsBusy(app))
     return true;
   const QString question =
       Shared::Format(Translate(QStringLiteral("%s is still running. Do you want to cancel it and close the app?")),
-                     {busy->CaptionsOf(app).join(QStringLiteral(", "))});
-  if (MessageDlg().Confirm(question, Shared::TMsgDlgBtn::No) && busy->IsBusyFor(app)) {
+                     {busy->Captions(app).join(QStringLiteral(", "))});
+  if (MessageDlg().Confirm(question, Shared::TMsgDlgBtn::No) && busy->IsBusy(app)) {
     const QPointer<TDockPanel> panel = FHostPanel;
     // Closed for real once nothing of this app's runs is on the stack any
     // more; the close asks about unsaved changes then, as usual.
@@ -347,7 +347,7 @@ bool TAppMainDockForm::HostPanelCloseQuery()
                                 panel->Close();
                             });
                           });
-    busy->CancelAllOf(app);
+    busy->CancelAll(app);
   }
   return false;
 }

@@ -41,49 +41,30 @@ TBusyOperations::~TBusyOperations()
 
 TBusyOperations* TBusyOperations::Program() { return ProgramOperations; }
 
-QStringList TBusyOperations::Captions() const
+bool TBusyOperations::IsBusy(const QObject* Owner) const
+{
+  for (const TBusyOperation* operation : FOperations)
+    if (!Owner || operation->Owner() == Owner)
+      return true;
+  return false;
+}
+
+QStringList TBusyOperations::Captions(const QObject* Owner) const
 {
   QStringList result;
   for (const TBusyOperation* operation : FOperations)
-    result.append(operation->Caption());
+    if (!Owner || operation->Owner() == Owner)
+      result.append(operation->Caption());
   return result;
 }
 
-void TBusyOperations::CancelAll()
+void TBusyOperations::CancelAll(const QObject* Owner)
 {
   // A cancel handler may let messages through and end another operation, so
   // walk a copy and skip what has left the list meanwhile.
   const QList<TBusyOperation*> operations = FOperations;
   for (TBusyOperation* operation : operations)
-    if (FOperations.contains(operation))
-      operation->RequestCancel();
-}
-
-bool TBusyOperations::IsBusyFor(const QObject* Owner) const
-{
-  if (!Owner)
-    return false;
-  for (const TBusyOperation* operation : FOperations)
-    if (operation->Owner() == Owner)
-      return true;
-  return false;
-}
-
-QStringList TBusyOperations::CaptionsOf(const QObject* Owner) const
-{
-  QStringList result;
-  for (const TBusyOperation* operation : FOperations)
-    if (Owner && operation->Owner() == Owner)
-      result.append(operation->Caption());
-  return result;
-}
-
-void TBusyOperations::CancelAllOf(const QObject* Owner)
-{
-  // As CancelAll: a handler may end other operations meanwhile.
-  const QList<TBusyOperation*> operations = FOperations;
-  for (TBusyOperation* operation : operations)
-    if (Owner && FOperations.contains(operation) && operation->Owner() == Owner)
+    if (FOperations.contains(operation) && (!Owner || operation->Owner() == Owner))
       operation->RequestCancel();
 }
 
@@ -92,7 +73,7 @@ void TBusyOperations::Register(TBusyOperation* Operation) { FOperations.append(O
 void TBusyOperations::Unregister(TBusyOperation* Operation)
 {
   FOperations.removeAll(Operation);
-  if (const QObject* owner = Operation->Owner(); owner && !IsBusyFor(owner))
+  if (const QObject* owner = Operation->Owner(); owner && !IsBusy(owner))
     emit OwnerFinished(owner);
   if (FOperations.isEmpty())
     emit Finished();

@@ -66,17 +66,13 @@ public:
   // or the program waits for it. Null while none exists.
   static TBusyOperations* Program();
 
-  bool IsBusy() const { return !FOperations.isEmpty(); }
+  // Each takes the running operations of one app when Owner is given (what
+  // closing that app asks about and cancels), all of them when it is null.
+  bool IsBusy(const QObject* Owner = nullptr) const;
   // Captions of the running operations, the oldest first.
-  QStringList Captions() const;
+  QStringList Captions(const QObject* Owner = nullptr) const;
   // Asks every running operation to cancel.
-  void CancelAll();
-
-  // The same for the operations of one app (Owner not null): what closing
-  // that app asks about and cancels.
-  bool IsBusyFor(const QObject* Owner) const;
-  QStringList CaptionsOf(const QObject* Owner) const;
-  void CancelAllOf(const QObject* Owner);
+  void CancelAll(const QObject* Owner = nullptr);
 
 signals:
   // The last running operation has ended: nothing of them is on the stack
