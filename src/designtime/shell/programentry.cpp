@@ -66,7 +66,7 @@ void TProgramEntry::InstallTestHook(TVtIdeMainForm* MainWindow)
       if (panel->ClientKind() == TDockClientKind::Document && panel->PanelVisible())
         std::fprintf(stdout, "Open tab: %s\n", panel->Caption().toUtf8().constData());
     std::fflush(stdout);
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(3); });
+    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(3); });
     window->close();
   });
 }

@@ -38,7 +38,8 @@ public:
   // named by VANTARO_TEST_SCREENSHOT when that is set and writing one line
   // "Open tab: <caption>" per open document of the program dock site to
   // standard output. Should a question block the close, the run ends with
-  // exit code 3 ten seconds later.
+  // exit code 3 thirty seconds later (a close on a busy machine, with its
+  // pages shutting down, has taken more than ten).
   // VANTARO_TEST_CONSOLE_DIALOGS=1 keeps the console message box (a line on
   // standard error, the default button answered) in place of the windowed
   // one, so a run without anyone to answer never waits on a question.
