@@ -11,8 +11,9 @@
 #   bench/previewserver/run.sh <build dir>
 #
 # Knobs (environment): BENCH_DURATION (default 5s), BENCH_THREADS (2),
-# BENCH_CONNECTIONS (16), BENCH_ATTACK_SECONDS (10). Targets: at least half
-# of nginx's rate on the small file, 99th percentile under 100 ms; during and
+# BENCH_CONNECTIONS (16), BENCH_ATTACK_SECONDS (10). Targets: at least 0.55
+# of nginx's rate on the small file and 1.11 on the large one (the rates of
+# the server this one replaced), 99th percentile under 100 ms; during and
 # after each attack a normal request answered within 1 s, memory growth
 # under 8 MB.
 set -euo pipefail
@@ -156,8 +157,9 @@ for file in small.html:1KB large.bin:1MB; do
     echo "  failed requests: nginx $n_err, preview server $o_err"
     status=1
   fi
-  if [[ $label == 1KB ]] && awk -v r="$ratio" 'BEGIN { exit !(r < 0.5) }'; then
-    echo "  below target: the preview server should reach half of nginx's rate on small files"
+  target=$([[ $label == 1KB ]] && echo 0.55 || echo 1.11)
+  if awk -v r="$ratio" -v t="$target" 'BEGIN { exit !(r < t) }'; then
+    echo "  below target: the preview server should reach $target of nginx's rate on $label files"
   fi
   if awk -v p="$o_p99" 'BEGIN { exit !(p >= 100) }'; then
     echo "  below target: the preview server's 99th percentile should stay under 100 ms"

@@ -198,9 +198,13 @@ long ResidentKb()
 class TClientSocket
 {
 public:
-  explicit TClientSocket(int Port)
+  // ReceiveBuffer, when not 0, is the most the client's side of the
+  // connection holds of what the server sends before the client reads it.
+  explicit TClientSocket(int Port, int ReceiveBuffer = 0)
   {
     FSock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (ReceiveBuffer > 0)
+      ::setsockopt(FSock, SOL_SOCKET, SO_RCVBUF, &ReceiveBuffer, sizeof ReceiveBuffer);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(Port));
@@ -249,6 +253,13 @@ public:
     }
   }
 
+  // Waits up to Timeout for something to read, reading nothing; true when it came.
+  bool WaitForAnswer(std::chrono::milliseconds Timeout)
+  {
+    pollfd entry{FSock, POLLIN, 0};
+    return ::poll(&entry, 1, static_cast<int>(Timeout.count())) > 0;
+  }
+
   // Reads until the server ends the connection, at most Timeout; true when it did.
   bool WaitForEnd(std::chrono::milliseconds Timeout)
   {
@@ -291,7 +302,10 @@ protected:
     WriteFile(FWww + QStringLiteral("/data.unknownext"), "raw");
     WriteFile(FWww + QStringLiteral("/empty.txt"), QByteArray());
     WriteFile(FWww + QString::fromUtf8("/my file \xC3\xA9.txt"), "spaced and accented");
-    FLarge = Filled('L', 1024 * 1024);
+    // One file the server reads whole, one it sends from the open file.
+    FMiddle = Filled('M', 1024 * 1024);
+    WriteFile(FWww + QStringLiteral("/app/files/middle.bin"), FMiddle);
+    FLarge = Filled('L', static_cast<int>(TPreviewServer::WholeReadLimit) + 1);
     WriteFile(FWww + QStringLiteral("/app/files/large.bin"), FLarge);
     WriteFile(FBase.filePath(QStringLiteral("secret.txt")), SecretMarker);
     WriteFile(FBase.filePath(QStringLiteral("outside/secret.js")), SecretMarker);
@@ -311,6 +325,7 @@ protected:
   QTemporaryDir FBase;
   QString FWww;
   QByteArray FIndex;
+  QByteArray FMiddle;
   QByteArray FLarge;
   TPreviewServer FServer;
 };
@@ -342,6 +357,7 @@ TEST_F(PreviewServerTest, ServesFilesWithTheirTypesAndNoCacheHeaders)
       {"/data.unknownext", "data.unknownext", "application/octet-stream; charset=UTF-8"},
       {"/empty.txt", "empty.txt", "text/plain; charset=UTF-8"},
       {"/my%20file%20%C3%A9.txt", "my file \xC3\xA9.txt", "text/plain; charset=UTF-8"},
+      {"/app/files/middle.bin", "app/files/middle.bin", "application/octet-stream; charset=UTF-8"},
       {"/app/files/large.bin", "app/files/large.bin", "application/octet-stream; charset=UTF-8"},
   };
   httplib::Client client("127.0.0.1", port);
@@ -466,9 +482,11 @@ TEST_F(PreviewServerTest, ParallelRequestsWhileTheFolderIsRewritten)
   const QString small = FWww + QStringLiteral("/app/scripts/app.js");
   const QString large = FWww + QStringLiteral("/app/files/large.bin");
   // Two versions of each file, of different sizes, so that any mix of them
-  // shows in the length or the end marker.
+  // shows in the length or the end marker; one version of the large file is
+  // read whole, the other sent from the open file.
   const QByteArray smallVersions[] = {Filled('a', 3000), Filled('b', 5000)};
-  const QByteArray largeVersions[] = {Filled('c', 400 * 1024), Filled('d', 900 * 1024)};
+  const QByteArray largeVersions[] = {Filled('c', 400 * 1024),
+                                      Filled('d', static_cast<int>(TPreviewServer::WholeReadLimit) + 100 * 1024)};
   ReplaceFile(small, smallVersions[0]);
   ReplaceFile(large, largeVersions[0]);
 
@@ -807,6 +825,42 @@ TEST_F(PreviewServerTest, ARequestBodyIsNeverKept)
   EXPECT_EQ(form.Received().rfind("HTTP/1.1 200", 0), 0u);
   EXPECT_NE(form.Received().find(FIndex.toStdString()), std::string::npos);
   EXPECT_FALSE(form.Ended());
+}
+
+// An answer read whole stays in memory until its client has taken it all.
+// Clients that ask for such files and read nothing hold no more than the
+// budget; what they ask for beyond it is sent from the open file, whole.
+TEST_F(PreviewServerTest, ClientsThatReadNothingHoldNoMoreThanTheBudget)
+{
+  const int port = StartServer();
+  const QByteArray file = Filled('w', static_cast<int>(TPreviewServer::WholeReadLimit) - 100);
+  WriteFile(FWww + QStringLiteral("/app/files/whole.bin"), file);
+  const std::string request = "GET /app/files/whole.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const int stalledCount = static_cast<int>(3 * TPreviewServer::WholeReadBudget / TPreviewServer::WholeReadLimit);
+
+  const long before = ResidentKb();
+  std::vector<std::unique_ptr<TClientSocket>> stalled;
+  for (int i = 0; i < stalledCount; ++i) {
+    stalled.push_back(std::make_unique<TClientSocket>(port, 16 * 1024));
+    ASSERT_EQ(stalled.back()->Send(request), request.size());
+  }
+  for (const auto& client : stalled)
+    ASSERT_TRUE(client->WaitForAnswer(std::chrono::seconds(5)));
+  const long grown = ResidentKb() - before;
+  EXPECT_LT(grown, (TPreviewServer::WholeReadBudget + 32 * 1024 * 1024) / 1024)
+      << "KB the process grew by while " << stalledCount << " clients read nothing";
+
+  // Meanwhile another client gets the file whole, and so does each stalled
+  // client that starts reading.
+  httplib::Client other("127.0.0.1", port);
+  const auto reply = other.Get("/app/files/whole.bin");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->body, file.toStdString());
+  for (const auto& client : stalled) {
+    EXPECT_TRUE(client->WaitFor("end-w", std::chrono::seconds(5)));
+    const std::string& received = client->Received();
+    EXPECT_EQ(received.size() - received.find("\r\n\r\n") - 4, static_cast<size_t>(file.size()));
+  }
 }
 
 TEST_F(PreviewServerTest, OverlongRequestLinesAndHeadersAreRefused)

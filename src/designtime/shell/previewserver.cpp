@@ -21,6 +21,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <new>
 #include <netinet/in.h>
 #include <string>
 #include <string_view>
@@ -38,9 +39,6 @@ using Vantaro::Shared::Translate;
 
 namespace {
 
-// Files up to this size are read whole and sent with their header in one
-// write; larger ones are sent from the open file by the kernel (sendfile).
-constexpr qint64 WholeReadLimit = 64 * 1024;
 // What one connection may hold for its request head and the answer's header:
 // a longer request line is refused with 414, longer headers with 431.
 constexpr size_t ConnectionMemory = 32 * 1024;
@@ -206,6 +204,49 @@ bool ReadWhole(int Fd, qint64 Size, char* Data)
   return true;
 }
 
+// The bytes of an answer read whole, counted against WholeReadBudget from
+// before the read until the library lets the answer go.
+struct TWholeAnswer
+{
+  std::atomic<qint64>* Held;
+  size_t Size;
+
+  char* Data() { return reinterpret_cast<char*>(this + 1); }
+
+  // Counts Size against the budget; false, counting nothing, when it would
+  // go over.
+  static bool Reserve(std::atomic<qint64>& Held, size_t Size)
+  {
+    const qint64 size = static_cast<qint64>(Size);
+    qint64 held = Held.load();
+    do {
+      if (held + size > TPreviewServer::WholeReadBudget)
+        return false;
+    } while (!Held.compare_exchange_weak(held, held + size));
+    return true;
+  }
+
+  // An answer of Size bytes already reserved; null, with the reservation
+  // given back, when there is no memory for it.
+  static TWholeAnswer* Create(std::atomic<qint64>& Held, size_t Size)
+  {
+    void* block = std::malloc(sizeof(TWholeAnswer) + Size);
+    if (!block) {
+      Held -= static_cast<qint64>(Size);
+      return nullptr;
+    }
+    return new (block) TWholeAnswer{&Held, Size};
+  }
+
+  static void Release(void* Answer)
+  {
+    if (auto* whole = static_cast<TWholeAnswer*>(Answer)) {
+      *whole->Held -= static_cast<qint64>(whole->Size);
+      std::free(whole);
+    }
+  }
+};
+
 // The number of connections the process can hold beside what the
 // environment itself needs. The soft limit on open descriptors is raised
 // towards the hard one first: a desktop session's default (often 1024)
@@ -351,6 +392,8 @@ public:
   TPreviewServer* FOwner;
   MHD_Daemon* FDaemon = nullptr;
   std::atomic<bool> FRequestServed{false};
+  // Bytes held by answers read whole, on all event threads together.
+  std::atomic<qint64> FWholeHeld{0};
   int FPort = 0;
   QString FRootDirPath;
   // The canonical served folder as the file system spells it, and with '/'.
@@ -539,16 +582,22 @@ MHD_Response* TPreviewServer::TImpl::Serve(const char* Target, unsigned& Status)
 
   const qint64 size = info.st_size;
   MHD_Response* response;
-  if (size <= WholeReadLimit) {
-    // Read once into a buffer the response takes over, not copied again.
-    void* data = std::malloc(static_cast<size_t>(std::max<qint64>(size, 1)));
-    if (!data || !ReadWhole(fd, size, static_cast<char*>(data))) {
-      std::free(data);
+  if (size <= WholeReadLimit && TWholeAnswer::Reserve(FWholeHeld, static_cast<size_t>(size))) {
+    // Read once into a buffer the response takes over, not copied again, and
+    // sent with its header in one write. The library could send the open
+    // file instead, but it sends such an answer's header as a packet of its
+    // own, which costs the client more than this copy costs here: 1 MB went
+    // out at 0.6 of a static-file server's rate that way, at 1.1 to 1.3 read
+    // whole.
+    TWholeAnswer* whole = TWholeAnswer::Create(FWholeHeld, static_cast<size_t>(size));
+    if (!whole || !ReadWhole(fd, size, whole->Data())) {
+      TWholeAnswer::Release(whole);
       return Refusal(Status = MHD_HTTP_INTERNAL_SERVER_ERROR);
     }
-    response = MHD_create_response_from_buffer(static_cast<size_t>(size), data, MHD_RESPMEM_MUST_FREE);
+    response = MHD_create_response_from_buffer_with_free_callback_cls(whole->Size, whole->Data(),
+                                                                      &TWholeAnswer::Release, whole);
     if (!response)
-      std::free(data);
+      TWholeAnswer::Release(whole);
   } else {
     // Sent from the one open file by the kernel. The descriptor is made
     // blocking, as the library wants it; a file cut short while it is sent

@@ -29,7 +29,9 @@ namespace Vantaro::Designtime {
 //    waiting for it (a deadline, not a timer that each byte restarts); and a
 //    request body is never kept: one of up to BodyLimit bytes is read and
 //    dropped, a larger or chunked one is not read at all (the page is
-//    answered at once and the connection closed).
+//    answered at once and the connection closed). Answers read whole into
+//    memory hold at most WholeReadBudget bytes together, however many
+//    clients ask and stop reading.
 //  - Start() and Stop() run on the owner's thread; requests run on the
 //    server's event threads and only read the served folder, fixed at Start.
 //    Stop() returns only when the listening socket and every connection are
@@ -50,6 +52,12 @@ public:
   static constexpr int HeadDeadlineSeconds = 10;
   // The largest request body that is read (and dropped) before the answer.
   static constexpr int BodyLimit = 8 * 1024;
+  // Files up to this size are read whole and sent with their header in one
+  // write, as long as the answers read whole hold no more than
+  // WholeReadBudget bytes together; other files are sent from the open file
+  // by the kernel (sendfile), which holds no memory for them.
+  static constexpr qint64 WholeReadLimit = 4 * 1024 * 1024;
+  static constexpr qint64 WholeReadBudget = 64 * 1024 * 1024;
 
   TPreviewServer();
   ~TPreviewServer();
