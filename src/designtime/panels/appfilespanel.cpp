@@ -598,15 +598,14 @@ bool TAppFilesDockForm::event(QEvent* Event)
 
 void TAppFilesDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_F1) {
+  const bool help = TVclUtils::TakeHelpKeyRelease(Event, [this] {
     if (OnShowHelpTopic)
       OnShowHelpTopic(QStringLiteral("app-files-manager.html"));
     else
       ShowProgramHelpTopic(QStringLiteral("app-files-manager.html"));
-    Event->accept();
-    return;
-  }
-  QWidget::keyReleaseEvent(Event);
+  });
+  if (!help)
+    QWidget::keyReleaseEvent(Event);
 }
 
 } // namespace Vantaro::Designtime

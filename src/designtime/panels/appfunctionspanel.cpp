@@ -207,14 +207,8 @@ bool TAppFunctionsDockForm::event(QEvent* Event)
 
 void TAppFunctionsDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_F1) {
-    if (!Event->isAutoRepeat())
-      ShowProgramHelpTopic(HelpTopic);
-    // Nor is the release left to the window, whose F1 opens the index.
-    Event->accept();
-    return;
-  }
-  QWidget::keyReleaseEvent(Event);
+  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(HelpTopic); }))
+    QWidget::keyReleaseEvent(Event);
 }
 
 void TAppFunctionsDockForm::SetQueryFunctionName(const QString& Name)

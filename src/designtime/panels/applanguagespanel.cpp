@@ -424,14 +424,8 @@ bool TAppLanguagesDockForm::event(QEvent* Event)
 
 void TAppLanguagesDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_F1) {
-    if (!Event->isAutoRepeat())
-      ShowProgramHelpTopic(HelpTopic);
-    // Nor is the release left to the window, whose F1 opens the index.
-    Event->accept();
-    return;
-  }
-  QWidget::keyReleaseEvent(Event);
+  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(HelpTopic); }))
+    QWidget::keyReleaseEvent(Event);
 }
 
 void TAppLanguagesDockForm::UpdateActions()

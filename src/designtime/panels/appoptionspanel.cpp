@@ -325,13 +325,12 @@ bool TAppOptionsDockForm::event(QEvent* Event)
 
 void TAppOptionsDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_F1) {
+  const bool help = TVclUtils::TakeHelpKeyRelease(Event, [this] {
     if (QTreeWidgetItem* item = FTree->currentItem())
       ShowHelpTopic(QStringLiteral("app-options.html"), PageHelpAnchor(item->data(0, PageRole).toInt()));
-    Event->accept();
-    return;
-  }
-  QWidget::keyReleaseEvent(Event);
+  });
+  if (!help)
+    QWidget::keyReleaseEvent(Event);
 }
 
 bool TAppOptionsDockForm::eventFilter(QObject* Watched, QEvent* Event)

@@ -133,14 +133,8 @@ bool TAppResourcesDockForm::event(QEvent* Event)
 
 void TAppResourcesDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_F1) {
-    if (!Event->isAutoRepeat())
-      ShowProgramHelpTopic(QStringLiteral("app-resources.html"));
-    // Nor is the release left to the window, whose F1 opens the index.
-    Event->accept();
-    return;
-  }
-  QWidget::keyReleaseEvent(Event);
+  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(QStringLiteral("app-resources.html")); }))
+    QWidget::keyReleaseEvent(Event);
 }
 
 void TAppResourcesDockForm::SetQueryResourceName(const QString& Name)

@@ -191,14 +191,8 @@ bool TAppSearchDockForm::event(QEvent* Event)
 
 void TAppSearchDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_F1) {
-    if (!Event->isAutoRepeat())
-      ShowProgramHelpTopic(HelpTopic);
-    // Nor is the release left to the window, whose F1 opens the index.
-    Event->accept();
-    return;
-  }
-  QWidget::keyReleaseEvent(Event);
+  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(HelpTopic); }))
+    QWidget::keyReleaseEvent(Event);
 }
 
 bool TAppSearchDockForm::eventFilter(QObject* Watched, QEvent* Event)

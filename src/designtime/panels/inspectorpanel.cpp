@@ -50,12 +50,10 @@ void TAppInspectorForm::keyPressEvent(QKeyEvent* Event)
 
 void TAppInspectorForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  // Nor is the release left to the window, whose F1 opens the index.
-  if (Event->key() == Qt::Key_F1) {
-    Event->accept();
-    return;
-  }
-  QWidget::keyReleaseEvent(Event);
+  // Its help came with the press; the release is kept from the window,
+  // whose F1 opens the index.
+  if (!TVclUtils::TakeHelpKeyRelease(Event, {}))
+    QWidget::keyReleaseEvent(Event);
 }
 
 TAppInspectorForm::TAppInspectorForm(TAppMainDockForm* Host, TDockPanel* Panel, const QString& ObjectName)

@@ -834,11 +834,8 @@ void TVtIdeMainForm::closeEvent(QCloseEvent* Event)
 
 void TVtIdeMainForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_F1) {
-    ShowProgramHelpTopic(QStringLiteral("index.html"));
-    return;
-  }
-  TRoundedCornerForm<QMainWindow>::keyReleaseEvent(Event);
+  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(QStringLiteral("index.html")); }))
+    TRoundedCornerForm<QMainWindow>::keyReleaseEvent(Event);
 }
 
 void TVtIdeMainForm::ShowOperationError(const QString& Message) { MessageDlg().ShowError(Message); }

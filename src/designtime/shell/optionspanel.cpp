@@ -857,13 +857,12 @@ bool TProgramOptionsDockForm::event(QEvent* Event)
 
 void TProgramOptionsDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_F1) {
+  const bool help = TVclUtils::TakeHelpKeyRelease(Event, [this] {
     if (QTreeWidgetItem* item = FTree->currentItem(); item && OnShowHelpTopic)
       OnShowHelpTopic(this, QStringLiteral("ide-options.html"), PageHelpAnchor(item->data(0, PageRole).toInt()));
-    Event->accept();
-    return;
-  }
-  QWidget::keyReleaseEvent(Event);
+  });
+  if (!help)
+    QWidget::keyReleaseEvent(Event);
 }
 
 bool TProgramOptionsDockForm::eventFilter(QObject* Watched, QEvent* Event)

@@ -237,6 +237,16 @@ bool TVclUtils::ClaimHelpKeyFor(QWidget* Panel, QEvent* Event)
   return true;
 }
 
+bool TVclUtils::TakeHelpKeyRelease(QKeyEvent* Event, const std::function<void()>& ShowHelp)
+{
+  if (Event->key() != Qt::Key_F1)
+    return false;
+  if (!Event->isAutoRepeat() && ShowHelp)
+    ShowHelp();
+  Event->accept();
+  return true;
+}
+
 void TVclUtils::NameExtensionButton(QWidget* Bar)
 {
   // The bar's layout makes the button with the bar, under a name of Qt's.

@@ -4,7 +4,10 @@
 #include <QEvent>
 #include <QString>
 
+#include <functional>
+
 class QEvent;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QRect;
@@ -86,6 +89,11 @@ public:
   // edit, an editable box). A press in a web page of the panel is left to
   // the page and the window, as before.
   static bool ClaimHelpKeyFor(QWidget* Panel, QEvent* Event);
+  // For a widget's keyReleaseEvent: true, with Event accepted, when Event is
+  // the release of F1, so that it is not left to the window, whose F1 opens
+  // the index. ShowHelp (if set) runs once for a key held down, not for
+  // every release the key repeats.
+  static bool TakeHelpKeyRelease(QKeyEvent* Event, const std::function<void()>& ShowHelp);
 
   // Slides a notice open from Start to Target (its caption hidden while it
   // moves), then shows Caption and starts HideTimer, which closes it again.
