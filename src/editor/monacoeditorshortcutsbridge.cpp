@@ -58,8 +58,11 @@ bool HandleEditorShortcut(const QString& EventJSON, TMonacoEditor* Editor)
     // Run after this answer has been delivered, not inside it: a command
     // that asks the page for its text in turn (saving a text document)
     // would wait for an answer that cannot come while this one is being
-    // handled.
-    QTimer::singleShot(0, Sender, [run] {
+    // handled. And from a timer, not a queued call: that wait is an event
+    // loop of its own, and one started while queued calls are delivered
+    // does not deliver the page's answer either (the save gave up after
+    // ten seconds, now and then, on a busy machine).
+    QTimer::singleShot(1, Sender, [run] {
       // The text stored meanwhile may have enabled the command (Save of an
       // app that was not modified yet).
       if (IProgramCommands* main = ProgramCommands())

@@ -245,7 +245,7 @@ TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChan
     TMessageBoxClicks boxes(Dialog, {QStringLiteral("No")});
     pressCtrlS();
     ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts.isEmpty(); }));
-    EXPECT_EQ(boxes.Texts, QStringList{question});
+    EXPECT_EQ(boxes.Texts, QStringList{question}) << boxes.Texts.join(QLatin1Char('|')).toStdString();
   }
   EXPECT_EQ(ReadBytes(path), outside);
   EXPECT_TRUE(document->IsModified());
@@ -255,7 +255,7 @@ TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChan
     TMessageBoxClicks boxes(Dialog, {QStringLiteral("Yes")});
     pressCtrlS();
     ASSERT_TRUE(WaitUntil([&] { return !document->IsModified(); }));
-    EXPECT_EQ(boxes.Texts, QStringList{question});
+    EXPECT_EQ(boxes.Texts, QStringList{question}) << boxes.Texts.join(QLatin1Char('|')).toStdString();
   }
   EXPECT_TRUE(ReadBytes(path).contains("a{}b{}"));
   EXPECT_FALSE(ReadBytes(path).contains("color"));
