@@ -15,19 +15,6 @@ using namespace Vantaro::Tests;
 
 namespace {
 
-QByteArray FileBytes(const QString& Path)
-{
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& Path, const QByteArray& Bytes)
-{
-  QFile file(Path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Path.toStdString();
-  file.write(Bytes);
-}
-
 // Every file below Root's __history/ whose path ends with Tail, read.
 QList<QByteArray> HistoryCopies(const QString& Root, const QString& Tail)
 {
@@ -36,7 +23,7 @@ QList<QByteArray> HistoryCopies(const QString& Root, const QString& Tail)
   while (it.hasNext()) {
     const QString path = it.next();
     if (path.endsWith(Tail))
-      copies.append(FileBytes(path));
+      copies.append(ReadFileBytes(path));
   }
   return copies;
 }
@@ -108,10 +95,10 @@ TEST_F(ChangedOnDiskTest, CtrlSAsksBeforeReplacingAFileChangedOnDiskAndYesKeepsT
     const QString viewFile = app->ProjectViewsDirPath() + QStringLiteral("Main.xml");
     const QString changed = Case.ProjectFile ? app->FilePath() : viewFile;
     const QByteArray outside = Case.ProjectFile
-                                 ? FileBytes(changed).replace("<Description>", "<Description>Edited elsewhere. ")
-                                 : FileBytes(changed).replace("Hello from Vantaro!", "Hello from elsewhere!");
-    WriteFile(changed, outside);
-    const QByteArray viewBefore = FileBytes(viewFile);
+                                 ? ReadFileBytes(changed).replace("<Description>", "<Description>Edited elsewhere. ")
+                                 : ReadFileBytes(changed).replace("Hello from Vantaro!", "Hello from elsewhere!");
+    WriteFileBytes(changed, outside);
+    const QByteArray viewBefore = ReadFileBytes(viewFile);
     MoveControl(app, QStringLiteral("greetButton"));
 
     // No: the file stays the other program's, the app stays modified. A
@@ -121,8 +108,8 @@ TEST_F(ChangedOnDiskTest, CtrlSAsksBeforeReplacingAFileChangedOnDiskAndYesKeepsT
       PressCtrlS(app);
       EXPECT_EQ(boxes.Texts, QStringList{Question(changed)});
     }
-    EXPECT_EQ(FileBytes(changed), outside);
-    EXPECT_EQ(FileBytes(viewFile), viewBefore);
+    EXPECT_EQ(ReadFileBytes(changed), outside);
+    EXPECT_EQ(ReadFileBytes(viewFile), viewBefore);
     EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(app->CurrentView()->IsModified);
 
@@ -133,8 +120,8 @@ TEST_F(ChangedOnDiskTest, CtrlSAsksBeforeReplacingAFileChangedOnDiskAndYesKeepsT
       EXPECT_EQ(boxes.Texts, QStringList{Question(changed)});
     }
     EXPECT_FALSE(app->IsModified());
-    EXPECT_NE(FileBytes(viewFile), viewBefore) << "the moved control is saved";
-    EXPECT_NE(FileBytes(changed), outside);
+    EXPECT_NE(ReadFileBytes(viewFile), viewBefore) << "the moved control is saved";
+    EXPECT_NE(ReadFileBytes(changed), outside);
     EXPECT_TRUE(HistoryCopies(root, QFileInfo(changed).fileName()).contains(outside));
 
     // What was just written asks nothing next time.
@@ -154,8 +141,8 @@ TEST_F(ChangedOnDiskTest, AFileTouchedButUnchangedIsSavedWithoutAQuestion)
   TAppModule* app = OpenExample();
   ASSERT_NE(app, nullptr);
   for (const QString& path : QStringList{app->FilePath(), app->ProjectViewsDirPath() + QStringLiteral("Main.xml")}) {
-    const QByteArray same = FileBytes(path);
-    WriteFile(path, same);
+    const QByteArray same = ReadFileBytes(path);
+    WriteFileBytes(path, same);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(600), QFileDevice::FileModificationTime));
@@ -173,7 +160,7 @@ TEST_F(ChangedOnDiskTest, SaveAllAsksOnceForEachChangedFile)
   ASSERT_NE(app, nullptr);
   const QString viewFile = app->ProjectViewsDirPath() + QStringLiteral("Main.xml");
   for (const QString& path : QStringList{app->FilePath(), viewFile})
-    WriteFile(path, FileBytes(path) + "<!-- elsewhere -->");
+    WriteFileBytes(path, ReadFileBytes(path) + "<!-- elsewhere -->");
   MoveControl(app, QStringLiteral("greetButton"));
   {
     TMessageBoxClicks boxes(Dialog, {QStringLiteral("Yes"), QStringLiteral("Yes")});
@@ -182,7 +169,7 @@ TEST_F(ChangedOnDiskTest, SaveAllAsksOnceForEachChangedFile)
   }
   EXPECT_FALSE(app->IsModified());
   for (const QString& path : QStringList{app->FilePath(), viewFile})
-    EXPECT_FALSE(FileBytes(path).contains("elsewhere")) << path.toStdString();
+    EXPECT_FALSE(ReadFileBytes(path).contains("elsewhere")) << path.toStdString();
 }
 
 } // namespace

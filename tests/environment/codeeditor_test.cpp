@@ -42,19 +42,6 @@ using Vantaro::Shared::TProgramPaths;
 
 namespace {
 
-QByteArray ReadBytes(const QString& Path)
-{
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& Path, const QByteArray& Bytes)
-{
-  QFile file(Path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(Bytes);
-}
-
 // ---- The editor page, for real --------------------------------------------------
 
 class TCodeEditorPageTest : public TEnvironmentTest
@@ -175,7 +162,7 @@ TEST_F(TCodeEditorPageTest, TextGoesInComesBackAndIsSavedAndLoadedWithCrLfLines)
   bool savedDone = false;
   Editor().SaveToFile(saved, [&](TMonacoEditor*) { savedDone = true; });
   ASSERT_TRUE(WaitUntil([&] { return savedDone; }));
-  EXPECT_EQ(ReadBytes(saved), QByteArray("a\r\nb \xE2\x9C\x93\r\nc\r\n"));
+  EXPECT_EQ(ReadFileBytes(saved), QByteArray("a\r\nb \xE2\x9C\x93\r\nc\r\n"));
 
   // Loaded: the byte-order mark chooses the encoding; lines end with CR LF.
   struct TCase
@@ -192,7 +179,7 @@ TEST_F(TCodeEditorPageTest, TextGoesInComesBackAndIsSavedAndLoadedWithCrLfLines)
   };
   for (const TCase& c : cases) {
     const QString path = HomePath() + QLatin1Char('/') + QLatin1String(c.Name) + QStringLiteral(".js");
-    WriteBytes(path, c.Bytes);
+    WriteFileBytes(path, c.Bytes);
     bool opened = false;
     Editor().LoadFromFile(path, [&](TMonacoEditor*) { opened = true; });
     ASSERT_TRUE(WaitUntil([&] { return opened; })) << c.Name;

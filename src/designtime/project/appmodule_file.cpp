@@ -325,9 +325,7 @@ TAppModule::TSaveResult TAppModule::WriteProjectFiles(const QString& FilePath)
   // replaced; when that copy fails, nothing is replaced.
   if (Overwrite)
     BackupBeforeOverwrite(FilePath);
-  QList<QPair<QString, QByteArray>> Written;
-  for (const QString& Path : Save.FilePaths())
-    Written.append({Path, Save.Bytes(Path)});
+  const QList<QPair<QString, QByteArray>> Written = Save.Files();
   Save.Commit();
   for (const auto& [Path, Bytes] : std::as_const(Written))
     FStamps.Record(Path, Bytes);

@@ -68,12 +68,12 @@ void TFileSaveTransaction::Remove(const QString& FilePath)
   FFiles.removeIf([&FilePath](const TEntry& Entry) { return Entry.FilePath == FilePath; });
 }
 
-QByteArray TFileSaveTransaction::Bytes(const QString& FilePath) const
+QList<QPair<QString, QByteArray>> TFileSaveTransaction::Files() const
 {
+  QList<QPair<QString, QByteArray>> Files;
   for (const TEntry& Entry : FFiles)
-    if (Entry.FilePath == FilePath)
-      return Entry.Bytes;
-  return QByteArray();
+    Files.append({Entry.FilePath, Entry.Bytes});
+  return Files;
 }
 
 QStringList TFileSaveTransaction::FilePaths() const

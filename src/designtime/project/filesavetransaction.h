@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -30,8 +31,8 @@ public:
   void Remove(const QString& FilePath);
   bool IsEmpty() const { return FFiles.isEmpty(); }
   QStringList FilePaths() const;
-  // The bytes collected for FilePath; empty for a path not added.
-  QByteArray Bytes(const QString& FilePath) const;
+  // The collected files with their bytes, in the order added.
+  QList<QPair<QString, QByteArray>> Files() const;
 
   // Writes every collected file, in the order added. Throws
   // Shared::EFileError naming the file that failed.

@@ -202,13 +202,13 @@ void TFileEditorDocument::EditorCreated()
   };
   QByteArray bytes;
   QString error;
-  const QString path = QFileInfo(FFilePath).absoluteFilePath();
-  if (FFilePath.isEmpty() || !QFileInfo(FFilePath).isFile()) {
+  const QFileInfo file(FFilePath);
+  if (FFilePath.isEmpty() || !file.isFile()) {
     loaded(editor);
   } else if (Shared::TSysUtils::ReadRegularFile(FFilePath, Shared::TSysUtils::MaxProjectFileSize, bytes, error)) {
     // The bytes the editor shows are what a later save compares the file
     // with, under the path the save looks it up by.
-    FDiskStamps.Record(path, bytes);
+    FDiskStamps.Record(file.absoluteFilePath(), bytes);
     editor->SetValue(TMonacoEditor::WithCrLfLines(TMonacoEditor::DecodeFileText(bytes)), loaded);
   } else {
     editor->LoadFromFile(FFilePath, loaded);
