@@ -26,8 +26,8 @@ QString ErrnoText(int Error)
 
 int Replace(const QString& Path, const QByteArray& Bytes)
 {
-  return TSysUtils::ReplaceFileWith(Path,
-                                    [&Bytes](int Handle) { return TSysUtils::WriteAll(Handle, Bytes.constData(), Bytes.size()); });
+  return TSysUtils::ReplaceFileWith(
+      Path, [&Bytes](int Handle) { return TSysUtils::WriteAll(Handle, Bytes.constData(), Bytes.size()); });
 }
 
 [[noreturn]] void RaiseWriteError(const QString& Path, int Error)

@@ -561,8 +561,8 @@ TEST(SysUtilsReplace, TemporaryNamesAreToldFromEveryOtherNameGenerated)
         nearby.append(madeName.mid(1));
       for (const QString& other : nearby)
         EXPECT_FALSE(TSysUtils::IsTemporaryFileName(other)) << other.toStdString();
-      EXPECT_EQ(TSysUtils::IsTemporaryFileName(name), name.startsWith(QLatin1Char('.')) &&
-                                                         QRegularExpression(U("^\\..+\\.\\d+-\\d+\\.tmp$")).match(name).hasMatch());
+      static const QRegularExpression form(U("^\\..+\\.\\d+-\\d+\\.tmp$"));
+      EXPECT_EQ(TSysUtils::IsTemporaryFileName(name), form.match(name).hasMatch());
 
       const QString folder = dir.path() + (random.bounded(2u) ? U("/top/") : U("/top/deeper/"));
       QDir().mkpath(folder);

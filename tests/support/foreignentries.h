@@ -35,7 +35,8 @@ inline const TForeignEntry ForeignEntries[] = {
   {"a link to nothing",
    [](const QString& Path, const QString&) { return QFile::link(Path + QStringLiteral(".gone"), Path); }},
   {"a link to itself", [](const QString& Path, const QString&) { return QFile::link(Path, Path); }},
-  {"a link to a device", [](const QString& Path, const QString&) { return QFile::link(QStringLiteral("/dev/zero"), Path); }},
+  {"a link to a device",
+   [](const QString& Path, const QString&) { return QFile::link(QStringLiteral("/dev/zero"), Path); }},
   {"a second name of a readable file",
    [](const QString& Path, const QString& Secret) {
      return ::link(QFile::encodeName(Secret).constData(), QFile::encodeName(Path).constData()) == 0;
