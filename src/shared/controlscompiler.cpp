@@ -399,6 +399,22 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
       continue;
     }
     Names.insert(Name);
+    // The longest of the control's cache file names.
+    const qsizetype Excess = M.CacheFileNameExcess(TCompilerNames::ControlCacheFileName(ViewName, Name, "scaled.css"));
+    if (Excess > 0) {
+      const qsizetype Bytes = (ViewName + Name).toUtf8().size();
+      ReportControl(Report,
+                    Format(Role == ControlRole::Container
+                             ? Translate(QStringLiteral("The names of \"%s\" and its container \"%s\" are too long "
+                                                        "for the container's cache files: at most %d bytes in UTF-8 "
+                                                        "together, and they have %d. The container is left out "
+                                                        "together with the controls inside it."))
+                             : Translate(QStringLiteral("The names of \"%s\" and its control \"%s\" are too long for "
+                                                        "the control's cache files: at most %d bytes in UTF-8 "
+                                                        "together, and they have %d. The control is left out.")),
+                           {ViewName, Name, Bytes - Excess, Bytes}));
+      continue;
+    }
     if (IsFrame && TControlTypes::IsNonInsideFrameControl(Role)) {
       ReportControl(Report, Format(Translate(QStringLiteral(
                                      "The control \"%s\" can't stand on the frame \"%s\". The control is left out.")),

@@ -32,6 +32,14 @@ struct TProcessOutput
   bool Succeeded() const { return Started && NormalExit && ExitCode == 0; }
 };
 
+// Where a file operation failed: the file or folder it failed on, and the
+// system's reason ("No space left on device").
+struct TFileFailure
+{
+  QString Path;
+  QString Reason;
+};
+
 // Files, folders, processes, the shell and known folders. Stateless: class
 // operations only. Every folder path returned ends with '/'.
 //
@@ -82,17 +90,51 @@ public:
   static qint64 GetSubdirectoriesCount(const QString& DirPath);
 
   // --- Copy and delete -----------------------------------------------------
+  // Each takes an optional Failure, which receives the first thing that
+  // could not be copied or deleted and the system's reason.
+  //
   // FromPath: a file, a wildcard (matching files only) or a folder (copied
   // by the rules of CopyDirectory). ToPath: a file path (replaced without
-  // asking) or an existing folder (the copy keeps its name inside it).
-  static bool CopyFile(const QString& FromPath, const QString& ToPath);
+  // asking) or an existing folder (the copy keeps its name inside it). A
+  // copied file replaces its target whole (ReplaceFileWith), with the
+  // source's permissions and times.
+  static bool CopyFile(const QString& FromPath, const QString& ToPath, TFileFailure* Failure = nullptr);
   // ToDirPath missing: it is created and becomes the copy. ToDirPath
   // existing: FromDirPath is copied into it as a subfolder of its own name,
   // merging with what is there (same-named files replaced, others kept).
-  static bool CopyDirectory(const QString& FromDirPath, const QString& ToDirPath);
+  static bool CopyDirectory(const QString& FromDirPath, const QString& ToDirPath, TFileFailure* Failure = nullptr);
   // Deletes the folder and everything in it, permanently. A symbolic link
-  // to a folder is removed itself; what it points to is left alone.
-  static bool DeleteDirectory(const QString& DirPath);
+  // to a folder is removed itself; what it points to is left alone. Goes
+  // on past what it cannot delete.
+  static bool DeleteDirectory(const QString& DirPath, TFileFailure* Failure = nullptr);
+
+  // --- Whole-file replacement (sysutils_replace.cpp) -----------------------
+  // Replaces the file at Path by a new file that Write fills through the
+  // open handle it is given (returning false with errno set when it
+  // cannot; it may be called a second time, and must then write the same
+  // again from the start). Path names the old file or the whole new one,
+  // never a part: the new file is written without a name where the file
+  // system allows (a process killed meanwhile leaves nothing) and named when
+  // it is whole, else written under TemporaryFileName beside Path and
+  // renamed. Returns 0, or the error number of a failure, after which
+  // nothing is left behind and the old file is as it was. A link at Path is
+  // replaced itself, never what it points to. Safe from several threads.
+  static int ReplaceFileWith(const QString& Path, const std::function<bool(int Handle)>& Write);
+  // Writes Size bytes from Data to the open Handle, all of them; false with
+  // errno set when it could not.
+  static bool WriteAll(int Handle, const char* Data, qsizetype Size);
+  // The temporary name ReplaceFileWith uses beside a file named Name:
+  // "." + Name (shortened to a few dozen bytes) + "." + process + "-" +
+  // thread + ".tmp". Two writers of one name never share it.
+  static QByteArray TemporaryFileName(const QByteArray& Name);
+  // A name TemporaryFileName makes, for whatever process and thread.
+  static bool IsTemporaryFileName(const QString& Name);
+  // Removes the regular files directly in DirPath (and, with Recursive, in
+  // its subfolders), following no link (DirPath included), that
+  // IsTemporaryFileName names:
+  // what the writes of killed processes left. Only for folders no running
+  // writer uses.
+  static void RemoveTemporaryFiles(const QString& DirPath, bool Recursive);
 
   // --- Paths ---------------------------------------------------------------
   // BaseDir + '/' + FileName for a relative FileName (backslashes in it read

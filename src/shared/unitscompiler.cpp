@@ -156,6 +156,16 @@ TUnitLists TUnitsCompiler::CollectUnits()
                                      {Unit.Name, Translate(Problem), Word}));
         continue;
       }
+      // The longest of the unit's cache file names.
+      const qsizetype Excess = M.CacheFileNameExcess(TCompilerNames::UnitCacheFileName(Unit.Name, "scaled.css"));
+      if (Excess > 0) {
+        const qsizetype Bytes = Unit.Name.toUtf8().size();
+        Kind.Problems->append(Format(Translate(QStringLiteral("The name \"%s\" is too long for its cache files: at "
+                                                              "most %d bytes in UTF-8, and it has %d. The %s is left "
+                                                              "out.")),
+                                     {Unit.Name, Bytes - Excess, Bytes, Word}));
+        continue;
+      }
       if (Taken.contains(Unit.Name)) {
         Kind.Problems->append(
           Format(Translate(QStringLiteral(
