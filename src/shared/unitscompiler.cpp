@@ -481,9 +481,10 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
       !TCompilerCache::CacheFileExists(ScaledPath))
     return false;
   TControlsCompiler Controls(M, Frames);
-  // A cached unit that shows a frame the app no longer has would name an
-  // undeclared constant: compile it again (which reports the frame control).
-  if (Controls.ShowsMissingFrame(Unit.ViewNode))
+  // Only a unit without problems was cached. One that has some now (a frame
+  // or a plug-in component the app no longer has, whose names its text would
+  // still use) is compiled again, which reports them.
+  if (Controls.HasProblems(Unit.ViewNode, Unit.Name, IsFrame))
     return false;
   QString Script = TCompilerCache::ReadCacheFile(ScriptPath);
   // Nor may it name a picture by a name the picture no longer has.

@@ -684,6 +684,19 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
      [](const QString& Dir) { ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>name</Name>", "<Name>view</Name>"); },
      QStringLiteral("Invalid argument name \"view\" of the app function \"greet\": the function's code already has a "
                     "variable of this name. The function is left out.")},
+    // Every control element is written with what it holds, or named.
+    {"a plug-in role without a component",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1010\">", "<Control Role=\"20000\">"); },
+     QStringLiteral("The plug-in control \"galleryTitle\" in \"Gallery\" names no plug-in component. The control is "
+                    "left out.")},
+    {"a container under a button's role written with blanks",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1001\">", "<Control Role=\" 3001 \">"); },
+     QStringLiteral("The control \"outerBox\" in \"Gallery\" holds other controls, which only a container can. The "
+                    "control is left out.")},
+    {"a container under a button's role",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1001\">", "<Control Role=\"3001\">"); },
+     QStringLiteral("The controls inside \"outerBox\" in \"Gallery\" are left out with it: \"outerLabel\", "
+                    "\"innerBox\", \"star\", \"innerLabel\".")},
     {"a view file linked to /dev/zero",
      [&](const QString& Dir) {
        ASSERT_TRUE(QFile::remove(Dir + Gallery));
