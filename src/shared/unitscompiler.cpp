@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 #include <iterator>
 
 namespace Vantaro::Shared {
@@ -277,15 +278,21 @@ void TUnitsCompiler::PrepareRoutes()
     if (!Names.isEmpty())
       Names += QLatin1Char(',');
     Names += Name;
+    // The router matches the path of the address as the browser keeps it,
+    // percent-encoded: a view named ñame is found at /%C3%B1ame (a link, a
+    // reload, Back), and through an alias of its name as written at /ñame
+    // (app code pushing the name). An ASCII name reads the same either way.
+    const QString Path = QString::fromLatin1(QUrl::toPercentEncoding(Name, QByteArrayLiteral("$")));
     if (First) {
       // The start view answers the root and every path without a route.
-      Routes += Format(QStringLiteral("\r    { path: '/', redirect: '/%s' },"), {Name});
-      Routes += Format(QStringLiteral("\r    { path: '/:pathMatch(.*)*', redirect: '/%s' }"), {Name});
+      Routes += Format(QStringLiteral("\r    { path: '/', redirect: '/%s' },"), {Path});
+      Routes += Format(QStringLiteral("\r    { path: '/:pathMatch(.*)*', redirect: '/%s' }"), {Path});
       First = false;
     }
-    Routes += Format(QStringLiteral(",\r    { path: '/%s', component: %s, name: '%s', %s, props(route) { app.query = "
+    const QString Alias = Path == Name ? QString() : Format(QStringLiteral(" alias: '/%s',"), {Name});
+    Routes += Format(QStringLiteral(",\r    { path: '/%s',%s component: %s, name: '%s', %s, props(route) { app.query = "
                                     "$.isEmptyObject(route.query) ? false : route.query; } }"),
-                     {Name, Name, Name, Name});
+                     {Path, Alias, Name, Name, Name});
   }
   TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_ROUTES__"), Routes);
   TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_VIEWS_NAMES"), Names);

@@ -481,6 +481,59 @@ TEST_F(CompilerAppStepsTest, FunctionNamesThatWouldLeaveTheCacheAreRefused)
   }
 }
 
+TEST_F(CompilerAppStepsTest, FunctionsTheAppObjectCannotHoldAreRefusedByName)
+{
+  // A method of the run-time or the template replaced by a user function (or
+  // hiding it): _getCurrentView made every handler recurse, resource lost
+  // the resource lookup, the template's own methods dropped the user's.
+  const char* const RunTimeNames[] = {"_getCurrentView", "resource",  "_appAttachHardwareButtons",
+                                      "_appEventOnDomReady", "$router", "__proto__",
+                                      "hasOwnProperty", "name",      "sidebar"};
+  for (const char* Name : RunTimeNames) {
+    SCOPED_TRACE(Name);
+    WriteProject(QStringLiteral("<Functions>"
+                                "<Function><Name>good</Name><Code><![CDATA[return 1;]]></Code></Function>"
+                                "<Function><Name>%1</Name><Code><![CDATA[return 2;]]></Code></Function>"
+                                "</Functions>")
+                   .arg(QString::fromUtf8(Name)));
+    EXPECT_FALSE(Compile());
+    EXPECT_EQ(FErrors, QStringList(QStringLiteral("Invalid name \"%1\" of an app function: the app run-time already "
+                                                  "uses this name. The function is left out.")
+                                     .arg(QString::fromUtf8(Name))));
+    EXPECT_FALSE(AppJs().contains(QLatin1String("return 2;")));
+  }
+
+  // Two functions of one name: the same function twice is written twice, as
+  // before; other arguments or other code would be lost behind the first,
+  // which both would read from one cache file.
+  const struct
+  {
+    const char* Second;
+    bool Refused;
+  } Seconds[] = {
+    {"<Function><Name>twice</Name><Code><![CDATA[return 1;]]></Code></Function>", false},
+    {"<Function><Name>twice</Name><Code><![CDATA[return 2;]]></Code></Function>", true},
+    {"<Function><Name>twice</Name><Arguments><Argument><Name>a</Name></Argument></Arguments>"
+     "<Code><![CDATA[return 1;]]></Code></Function>",
+     true},
+  };
+  for (const auto& Case : Seconds) {
+    SCOPED_TRACE(Case.Second);
+    QDir(CacheFile(QString())).removeRecursively();
+    WriteProject(QStringLiteral("<Functions><Function><Name>twice</Name><Code><![CDATA[return 1;]]></Code></Function>"
+                                "%1</Functions>")
+                   .arg(QString::fromUtf8(Case.Second)));
+    EXPECT_EQ(Compile(), !Case.Refused);
+    EXPECT_EQ(FErrors, Case.Refused ? QStringList(QStringLiteral("Duplicate app function name \"twice\": an earlier "
+                                                                 "function of this name has other arguments or code. "
+                                                                 "The function is left out."))
+                                    : QStringList());
+    EXPECT_EQ(AppJs().count(QLatin1String("    twice() {")), Case.Refused ? 1 : 2);
+    EXPECT_FALSE(AppJs().contains(QLatin1String("return 2;")));
+    EXPECT_FALSE(AppJs().contains(QLatin1String("twice(a)")));
+  }
+}
+
 TEST_F(CompilerAppStepsTest, CancelBetweenFunctionsWritesNoScript)
 {
   UseShopProject();
