@@ -36,7 +36,8 @@ bench: build
 	@tools/run-benchmarks.sh $(BUILD_DIR)
 
 # The reader harnesses as libFuzzer programs (a clang build of their own in
-# FUZZ_BUILD_DIR), each run for FUZZ_SECONDS; `make fuzz FUZZ_SECONDS=600`.
+# FUZZ_BUILD_DIR) and the generator of damaged projects on fresh seeds, each
+# run for FUZZ_SECONDS; `make fuzz FUZZ_SECONDS=600`.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD_DIR ?= build-fuzz
 fuzz: build
