@@ -17,10 +17,9 @@
 //
 // A few copies that compiled are loaded in Chromium, every view shown, and
 // must report no problem in the page.
+#include "shared/compilertesting.h"
 #include "shared/compilerxml.h"
 #include "shared/controltypes.h"
-#include "support/programfolder.h"
-#include "support/temphome.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -84,19 +83,6 @@ private:
 const QString ProjectFile = QStringLiteral("Hello.kov");
 const QString ViewsDir = QStringLiteral("__project/views/");
 
-QByteArray ReadBytes(const QString& Path)
-{
-  QFile File(Path);
-  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& Path, const QByteArray& Bytes)
-{
-  QFile File(Path);
-  if (File.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    File.write(Bytes);
-}
-
 // The project file and the view files, relative to the copy's folder.
 QStringList XmlFiles(const QString& Dir)
 {
@@ -105,17 +91,6 @@ QStringList XmlFiles(const QString& Dir)
                                                                              QDir::Name))
     Files.append(ViewsDir + Name);
   return Files;
-}
-
-void CopyTree(const QString& From, const QString& To)
-{
-  QDirIterator It(From, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (It.hasNext()) {
-    const QString File = It.next();
-    const QString Target = To + QLatin1Char('/') + QDir(From).relativeFilePath(File);
-    QDir().mkpath(QFileInfo(Target).absolutePath());
-    QFile::copy(File, Target);
-  }
 }
 
 // The sample: the bundled example without its platform projects, which
@@ -983,24 +958,27 @@ int MethodHeads(const QString& AppJs, const QString& Name)
   return Count;
 }
 
-// The scripts of the app that do not parse (one node for all of them).
-QString ScriptsThatDoNotParse(const QStringList& Scripts)
+// Runs node with Arguments; "" when it ends well, else what it printed.
+QString NodeProblems(const QStringList& Arguments)
 {
-  if (Scripts.isEmpty())
-    return QString();
   QProcess Node;
   Node.setProcessChannelMode(QProcess::MergedChannels);
-  // As `node --check` does for each file, without a process per file.
-  Node.start(QStringLiteral("node"),
-             QStringList{QStringLiteral("-e"),
-                         QStringLiteral("const fs = require('fs'), vm = require('vm'); let bad = 0;"
-                                        "for (const f of process.argv.slice(1)) { try { new vm.Script("
-                                        "fs.readFileSync(f, 'utf8'), { filename: f }); } catch (e) { bad++; "
-                                        "console.log(f + ': ' + e.message); } } process.exit(bad ? 1 : 0);")} +
-               Scripts);
+  Node.start(QStringLiteral("node"), Arguments);
   if (!Node.waitForFinished(300000))
     return QStringLiteral("node did not finish");
-  return Node.exitCode() == 0 ? QString() : QString::fromUtf8(Node.readAll());
+  const QString Output = QString::fromUtf8(Node.readAll());
+  return Node.exitStatus() == QProcess::NormalExit && Node.exitCode() == 0 ? QString() : Output;
+}
+
+// The scripts that do not parse, as `node --check` finds them, in one node.
+QString ScriptsThatDoNotParse(const QStringList& Scripts)
+{
+  return NodeProblems(QStringList{QStringLiteral("-e"),
+                                  QStringLiteral("const fs = require('fs'), vm = require('vm'); let bad = 0;"
+                                                 "for (const f of process.argv.slice(1)) { try { new vm.Script("
+                                                 "fs.readFileSync(f, 'utf8'), { filename: f }); } catch (e) { bad++; "
+                                                 "console.log(f + ': ' + e.message); } } process.exit(bad ? 1 : 0);")} +
+                      Scripts);
 }
 
 // Everything the run of Copy does against the rule, or "" when it keeps it.
@@ -1190,14 +1168,7 @@ QString BrowserProblems(const QStringList& Folders)
 {
   if (Folders.isEmpty())
     return QString();
-  QProcess Node;
-  Node.setProcessChannelMode(QProcess::MergedChannels);
-  Node.start(QStringLiteral("node"),
-             QStringList{QStringLiteral(VANTARO_SOURCE_DIR "/tests/browser/support/loadapps.mjs")} + Folders);
-  if (!Node.waitForFinished(300000))
-    return QStringLiteral("the browser did not finish");
-  const QString Output = QString::fromUtf8(Node.readAll());
-  return Node.exitStatus() == QProcess::NormalExit && Node.exitCode() == 0 ? QString() : Output;
+  return NodeProblems(QStringList{QStringLiteral(VANTARO_SOURCE_DIR "/tests/browser/support/loadapps.mjs")} + Folders);
 }
 
 class DamagedCopies : public ::testing::Test
