@@ -11,7 +11,8 @@
 # The build dir is the usual one (make build): the harnesses take its staged
 # program folder as the installation. The harness "damaged" is the generator
 # of damaged projects (tests/command/damagedcopies_test.cpp) from that build,
-# run for the same time on rounds of fresh seeds, which it prints. The corpus each run grows is kept in
+# run for the same time on rounds of fresh seeds, which it prints (or
+# VANTARO_DAMAGE_SEED). The corpus each run grows is kept in
 # <fuzz build dir>/corpus/<name>/ for the next run. Knobs (environment):
 # FUZZ_JOBS (build jobs, default 4), FUZZ_TIMEOUT (seconds one input may
 # take, default 10), FUZZ_RSS_MB (memory limit, default 2048).
