@@ -523,6 +523,43 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
      [](const QString& Dir) { ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>name</Name>", "<Name>view</Name>"); },
      QStringLiteral("Invalid argument name \"view\" of the app function \"greet\": the function's code already has a "
                     "variable of this name. The function is left out.")},
+    // Every control element is written with what it holds, or named.
+    {"a plug-in role without a component",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1010\">", "<Control Role=\"20000\">"); },
+     QStringLiteral("The plug-in control \"galleryTitle\" in \"Gallery\" names no plug-in component. The control is "
+                    "left out.")},
+    {"a container under a button's role written with blanks",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1001\">", "<Control Role=\" 3001 \">"); },
+     QStringLiteral("The control \"outerBox\" in \"Gallery\" holds other controls, which only a container can. The "
+                    "control is left out.")},
+    {"a container under a button's role",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1001\">", "<Control Role=\"3001\">"); },
+     QStringLiteral("The controls inside \"outerBox\" in \"Gallery\" are left out with it: \"outerLabel\", "
+                    "\"innerBox\", \"star\", \"innerLabel\".")},
+    // Names the run-time already uses.
+    {"a function named like a method of the run-time",
+     [](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>greet</Name>", "<Name>_getCurrentView</Name>");
+     },
+     QStringLiteral("Invalid name \"_getCurrentView\" of an app function: the app run-time already uses this name. "
+                    "The function is left out.")},
+    {"a second function of one name with other code",
+     [](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "</Functions>",
+                     "<Function><Name>greet</Name><Code><![CDATA[return 2;]]></Code></Function></Functions>");
+     },
+     QStringLiteral("Duplicate app function name \"greet\": an earlier function of this name has other arguments or "
+                    "code. The function is left out.")},
+    {"a view named like a member of every object",
+     [](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<View Name=\"About\" />", "<View Name=\"hasOwnProperty\" />");
+     },
+     QStringLiteral("Invalid name \"hasOwnProperty\": the app run-time or the browser already uses this name. The view "
+                    "is left out.")},
+    {"a control named like a member of every object",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Name>galleryTitle</Name>", "<Name>hasOwnProperty</Name>"); },
+     QStringLiteral("Invalid control name \"hasOwnProperty\" in \"Gallery\": views, dialogs and frames already have a "
+                    "member of this name. The control is left out.")},
     {"a view file linked to /dev/zero",
      [&](const QString& Dir) {
        ASSERT_TRUE(QFile::remove(Dir + Gallery));
