@@ -35,11 +35,15 @@ test: build
 bench: build
 	@tools/run-benchmarks.sh $(BUILD_DIR)
 
-# The reader harnesses as libFuzzer programs (a clang build of their own in
-# FUZZ_BUILD_DIR), each run for FUZZ_SECONDS; `make fuzz FUZZ_SECONDS=600`.
+# The tests that generate their cases (the preview server's), with
+# FUZZ_SEEDS seeds each instead of their one fixed seed; then the reader harnesses as libFuzzer programs (a
+# clang build of their own in FUZZ_BUILD_DIR), each run for FUZZ_SECONDS;
+# `make fuzz FUZZ_SECONDS=600`.
 FUZZ_SECONDS ?= 60
+FUZZ_SEEDS ?= 20
 FUZZ_BUILD_DIR ?= build-fuzz
 fuzz: build
+	@cd $(BUILD_DIR) && VANTARO_FUZZ_SEEDS=$(FUZZ_SEEDS) ctest -R 'Preview.*[.]Generated' --output-on-failure -j $(JOBS) --timeout 1800
 	@tools/run-fuzzers.sh $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
 
 clean:
