@@ -242,7 +242,7 @@ bool TPreviewConnections::MakeRoom(const void* Except)
   readers.reserve(FAnswering.size());
   connections.reserve(FAnswering.size());
   for (const void* connection : FAnswering) {
-    if (connection == Except)
+    if (connection == Except || FEntries.at(connection).Fd < 0)
       continue;
     readers.push_back({FEntries.at(connection).Fd, POLLOUT, 0});
     connections.push_back(connection);
@@ -346,18 +346,6 @@ void TPreviewConnections::ReleaseFile()
   --FDescriptors;
   if (FWaitingForRoom)
     Wake();
-}
-
-int TPreviewConnections::HeldDescriptors() const
-{
-  const std::lock_guard<std::mutex> lock(FLock);
-  return FDescriptors;
-}
-
-int TPreviewConnections::HeldConnections() const
-{
-  const std::lock_guard<std::mutex> lock(FLock);
-  return FConnections;
 }
 
 } // namespace Vantaro::Designtime

@@ -82,10 +82,6 @@ public:
   bool TakeFile(const void* Connection);
   void ReleaseFile();
 
-  // What is held now (for tests and the bench).
-  int HeldDescriptors() const;
-  int HeldConnections() const;
-
   // Connections shut down to make room whose closes may be under way at
   // once; until they are closed, what they hold comes on top of the budget.
   static constexpr int ClosesInFlight = 32;

@@ -48,12 +48,15 @@ constexpr unsigned IdleTimeoutSeconds = 30;
 // this size, held while the client takes the answer.
 constexpr size_t FileBlockSize = 16 * 1024;
 
-// Threads that serve all connections, each waiting on its own event set: one
-// a processor, as a static-file server runs its workers, so that large
-// files go out at the machine's pace. A waiting connection holds none of them.
+// Threads that serve all connections, each waiting on its own event set; a
+// waiting connection holds none of them. Connections are dealt to them
+// evenly, so more threads mean fewer requests a thread takes per wake-up:
+// one for every two processors (at most four) answers small files with
+// less processor time and a shorter tail than one a processor, sends large
+// ones as fast, and leaves processors to the browsers and the environment.
 unsigned EventThreadCount()
 {
-  return std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+  return std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u);
 }
 
 const char* ReasonOf(int Status)
