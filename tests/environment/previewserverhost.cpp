@@ -10,7 +10,6 @@
 //   limit        "limit <soft limit of open files>"
 // and ends at the end of its input.
 #include "designtime/shell/previewserver.h"
-#include "shared/exceptions.h"
 #include "shared/sysutils.h"
 
 #include <QCoreApplication>
