@@ -8,6 +8,7 @@
 
 class QFont;
 class QImage;
+class QProcess;
 
 namespace Vantaro::Shared {
 
@@ -181,6 +182,23 @@ public:
   static void ExecCmd(const QString& CMD, bool Wait);
   // Starts a new instance of the running program, then asks this one to quit.
   static void RestartApplication();
+  // Starts Program with Arguments (no shell) and does not wait: it outlives
+  // the caller and shares only its terminal. False when it cannot be started.
+  static bool StartProgram(const QString& Program, const QStringList& Arguments);
+
+  // --- Open files ------------------------------------------------------------
+  // Raises this process's soft limit on open files to Wanted, within the
+  // hard limit (a higher soft limit is kept), and remembers the limit found:
+  // every program started through these helpers gets that one back, as it
+  // would from the desktop (a program written for 1,024 descriptors may
+  // misbehave above them). Called once, at the program's start, before any
+  // thread runs. Returns the soft limit in force afterwards.
+  static qint64 RaiseOpenFilesLimit(qint64 Wanted);
+  // Makes Process start with the open-files limit this program was started
+  // with, then runs Also (may be empty) in the child; replaces any child
+  // process modifier set before. For a QProcess started here outside the
+  // helpers above.
+  static void UseStartLimits(QProcess& Process, std::function<void()> Also = {});
 
   // --- Shell ---------------------------------------------------------------
   // Opens FilePath: a program is started with Arguments; a document, folder

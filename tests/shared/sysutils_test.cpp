@@ -9,12 +9,15 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -731,6 +734,63 @@ TEST(SysUtilsProcess, ExecCmdWaitsOrNot)
 
   TSysUtils::ExecCmd(U("/no/such/program"), true); // nothing happens, nothing throws
   TSysUtils::ExecCmd(U("/no/such/program"), false);
+}
+
+// The environment raises its open-files limit once, at its start; every
+// program it starts gets back the limit it was started with, whichever way
+// it is started, and keeps the hard limit.
+TEST(SysUtilsProcess, ProgramsStartedGetTheOpenFilesLimitTheCallerStartedWith)
+{
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 4096)
+    GTEST_SKIP() << "the hard limit of open files is too low to raise";
+  rlimit desktop = saved;
+  desktop.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &desktop), 0);
+  const auto restore = qScopeGuard([&saved] { ::setrlimit(RLIMIT_NOFILE, &saved); });
+
+  EXPECT_EQ(TSysUtils::RaiseOpenFilesLimit(2048), 2048);
+  // A second raise keeps the limit the program was started with.
+  EXPECT_EQ(TSysUtils::RaiseOpenFilesLimit(4096), 4096);
+  rlimit now{};
+  ::getrlimit(RLIMIT_NOFILE, &now);
+  EXPECT_EQ(now.rlim_cur, rlim_t(4096));
+  EXPECT_EQ(now.rlim_max, saved.rlim_max);
+
+  QTemporaryDir dir;
+  const QString limits = U("echo \"$(ulimit -Sn) $(ulimit -Hn)\"");
+  const QString expected = U("1024 ") + (saved.rlim_max == RLIM_INFINITY ? U("unlimited") : QString::number(saved.rlim_max));
+  // A command line (no shell of ours) that writes the soft limit to a file.
+  const auto written = [&dir](const char* Name) -> QString {
+    return U("/bin/sh -c \"ulimit -Sn > '") + dir.path() + U("/") + U(Name) + U("'\"");
+  };
+  const auto readBack = [&dir](const char* Name) -> QString {
+    const QString path = dir.path() + U("/") + U(Name);
+    return WaitForFile(path) ? QString::fromUtf8(Read(path)).trimmed() : U("<not written>");
+  };
+
+  EXPECT_EQ(TSysUtils::RunAndCapture(U("/bin/sh"), {U("-c"), limits}).Output.trimmed(), expected);
+  QStringList lines;
+  TSysUtils::RunWatched(U("/bin/sh"), {U("-c"), limits}, [&lines](const QString& Line) { lines.append(Line); }, {});
+  EXPECT_EQ(lines, QStringList({expected}));
+  EXPECT_TRUE(TSysUtils::ExecAndWait(U("/bin/sh -c \"test $(ulimit -Sn) = 1024\"")));
+  TSysUtils::ExecCmd(written("waited"), true);
+  EXPECT_EQ(readBack("waited"), U("1024"));
+  TSysUtils::ExecCmd(written("detached"), false);
+  EXPECT_EQ(readBack("detached"), U("1024"));
+  const QString script =
+      WriteScript(dir.path() + U("/browser.sh"), "echo \"$(ulimit -Sn) $(ulimit -Hn)\" > \"$1\"\n");
+  ASSERT_TRUE(TSysUtils::ShellExec(script, dir.path() + U("/browser")));
+  EXPECT_EQ(readBack("browser"), expected);
+  ASSERT_TRUE(TSysUtils::StartProgram(U("/bin/sh"), {U("-c"), limits + U(" > '") + dir.path() + U("/restarted'")}));
+  EXPECT_EQ(readBack("restarted"), expected);
+  EXPECT_FALSE(TSysUtils::StartProgram(U("/no/such/program"), {}));
+  QProcess tool;
+  TSysUtils::UseStartLimits(tool);
+  tool.start(U("/bin/sh"), {U("-c"), limits});
+  ASSERT_TRUE(tool.waitForFinished(10000));
+  EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()).trimmed(), expected);
 }
 
 // --- Shell -------------------------------------------------------------------------------
