@@ -19,6 +19,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -352,9 +354,8 @@ public:
   TPipeWatchdog(QStringList Paths, int Seconds) : FPaths(std::move(Paths))
   {
     FThread = std::thread([this, Seconds] {
-      for (int Tenth = 0; Tenth < Seconds * 10 && !FDone; ++Tenth)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (FDone)
+      std::unique_lock<std::mutex> Lock(FMutex);
+      if (FWake.wait_for(Lock, std::chrono::seconds(Seconds), [this] { return FDone; }))
         return;
       Fired = true;
       for (const QString& Path : std::as_const(FPaths)) {
@@ -366,14 +367,20 @@ public:
   }
   ~TPipeWatchdog()
   {
-    FDone = true;
+    {
+      std::lock_guard<std::mutex> Lock(FMutex);
+      FDone = true;
+    }
+    FWake.notify_all();
     FThread.join();
   }
   std::atomic<bool> Fired{false};
 
 private:
   QStringList FPaths;
-  std::atomic<bool> FDone{false};
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  bool FDone = false;
   std::thread FThread;
 };
 
@@ -445,6 +452,131 @@ TEST_F(SaveDecisionTest, APipeOrADeviceInTheProjectIsNeverOpenedAndNoPartOfTheBa
   }
   EXPECT_FALSE(Second.Fired);
   EXPECT_TRUE(App.IsModified());
+}
+
+// What another program may leave in a project's folders, at random: the
+// kinds of entry and where they go. Whatever the mix, a save with its backup
+// and the sweep of a killed save's side files come back at once (a pipe
+// opened would wait for a writer, a device read would never end), the
+// backup holds exactly the regular files of __project (a link to one as the
+// file) and nothing else, and no entry but a killed save's regular side file
+// is deleted.
+enum class TOddKind { Regular, Pipe, Socket, LinkToFile, LinkToPipe, LinkToDevice, Dangling, Loop, LinkToFolder, Folder };
+
+TEST_F(SaveDecisionTest, GeneratorBackupsAndSweepsTouchRegularFilesOnlyAndNeverWait)
+{
+  const char* const KindNames[] = {"regular file", "pipe",    "socket", "link to a file", "link to a pipe",
+                                   "link to a device", "dangling link", "loop of links", "link to a folder",
+                                   "folder"};
+  for (const quint32 Seed : GeneratorSeeds(3551, 40)) {
+    QRandomGenerator Random(Seed);
+    QDir(Root + QStringLiteral("/__history")).removeRecursively();
+    QDir(App.ProjectDirPath()).removeRecursively();
+    QDir().mkpath(App.ProjectViewsDirPath());
+    for (const auto& View : App.ViewsList())
+      View->IsModified = true;
+    Modify();
+    ASSERT_TRUE(App.SaveToFile(App.FilePath()));
+    // Where entries go: the views folder, the project folder, a folder of
+    // its own below it; names plain or shaped like a killed save's side file.
+    const QStringList Folders = {App.ProjectViewsDirPath(), App.ProjectDirPath(),
+                                 App.ProjectDirPath() + QStringLiteral("assets/")};
+    QDir().mkpath(Folders.last());
+    QStringList Pipes;
+    QStringList Made;
+    QMap<QString, QByteArray> Expected; // what the backup holds, by path below __project/
+    const int Count = 1 + int(Random.bounded(8));
+    for (int I = 0; I < Count; ++I) {
+      const QString Folder = Folders.at(int(Random.bounded(Folders.size())));
+      const QString Name = Random.bounded(4) == 0 ? QStringLiteral(".view1.xml.tmp-%1").arg(100000000000ull + I)
+                                                  : QStringLiteral("odd%1.xml").arg(I);
+      const QString Path = Folder + Name;
+      const auto Kind = TOddKind(Random.bounded(10));
+      Made.append(QStringLiteral("%1 %2").arg(QLatin1String(KindNames[int(Kind)]), QDir(Root).relativeFilePath(Path)));
+      // A side file's name keeps any entry out of a backup.
+      const QString Relative = Name.startsWith(QLatin1Char('.')) ? QString()
+                                                                 : QDir(App.ProjectDirPath()).relativeFilePath(Path);
+      switch (Kind) {
+      case TOddKind::Regular:
+        WriteBytes(Path, "regular " + QByteArray::number(I));
+        if (!Relative.isEmpty())
+          Expected.insert(Relative, "regular " + QByteArray::number(I));
+        break;
+      case TOddKind::Pipe:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(Path).constData(), 0600), 0);
+        Pipes.append(Path);
+        break;
+      case TOddKind::Socket: {
+        const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        const QByteArray Bytes = QFile::encodeName(Path);
+        ASSERT_LT(size_t(Bytes.size()), sizeof(Address.sun_path));
+        std::memcpy(Address.sun_path, Bytes.constData(), size_t(Bytes.size()));
+        ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+        ::close(Socket);
+        break;
+      }
+      case TOddKind::LinkToFile:
+        ASSERT_TRUE(QFile::link(App.FilePath(), Path));
+        if (!Relative.isEmpty())
+          Expected.insert(Relative, "=project"); // as saved, when the backup is made
+        break;
+      case TOddKind::LinkToPipe: {
+        const QString Pipe = Work.path() + QStringLiteral("/pipe%1-%2").arg(Seed).arg(I);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+        Pipes.append(Pipe);
+        ASSERT_TRUE(QFile::link(Pipe, Path));
+        break;
+      }
+      case TOddKind::LinkToDevice: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path)); break;
+      case TOddKind::Dangling: ASSERT_TRUE(QFile::link(Path + QStringLiteral(".gone"), Path)); break;
+      case TOddKind::Loop: ASSERT_TRUE(QFile::link(Path, Path)); break;
+      case TOddKind::LinkToFolder: ASSERT_TRUE(QFile::link(Work.path(), Path)); break;
+      case TOddKind::Folder: QDir().mkpath(Path); break;
+      }
+    }
+    for (const auto& View : App.ViewsList())
+      Expected.insert(QStringLiteral("views/") + View->Name() + QStringLiteral(".xml"), QByteArray());
+    SCOPED_TRACE(QStringLiteral("seed %1: %2").arg(Seed).arg(Made.join(QStringLiteral("; "))).toStdString());
+
+    TPipeWatchdog Watchdog(Pipes, 20);
+    App.ViewsList()[0]->IsModified = true;
+    Modify();
+    ASSERT_NO_THROW(EXPECT_TRUE(App.Save()));
+    EXPECT_FALSE(Watchdog.Fired) << "a save opened a named pipe and waited for a writer";
+
+    // The backup: the regular files, no other entry.
+    const QStringList Stamps = QDir(Root + QStringLiteral("/__history")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(Stamps.size(), 1);
+    const QString Backup = Root + QStringLiteral("/__history/") + Stamps.constFirst() + QStringLiteral("/__project/");
+    QMap<QString, QByteArray> Copied;
+    QDirIterator It(Backup, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+      const QString Path = It.next();
+      const QFileInfo Info(Path);
+      if (Info.isDir() && !Info.isSymLink())
+        continue;
+      EXPECT_TRUE(Info.isFile() && !Info.isSymLink()) << "copied as something else: " << Path.toStdString();
+      Copied.insert(QDir(Backup).relativeFilePath(Path), ReadBytes(Path));
+    }
+    EXPECT_EQ(QStringList(Copied.keys()).join(QLatin1Char('|')).toStdString(),
+              QStringList(Expected.keys()).join(QLatin1Char('|')).toStdString());
+    for (auto Entry = Expected.cbegin(); Entry != Expected.cend(); ++Entry)
+      if (!Entry.value().isEmpty())
+        EXPECT_EQ(Copied.value(Entry.key()), Entry.value() == "=project" ? ReadBytes(App.FilePath()) : Entry.value())
+          << Entry.key().toStdString();
+    // Only a regular file shaped like a killed save's side file is swept.
+    for (const QString& Entry : std::as_const(Made)) {
+      const QString Path = Root + QLatin1Char('/') + Entry.section(QLatin1Char(' '), -1);
+      const bool Swept = Entry.startsWith(QStringLiteral("regular file")) && Path.contains(QStringLiteral("/.view1")) &&
+                         Path.contains(QStringLiteral("/views/"));
+      EXPECT_EQ(QFileInfo(Path).exists() || QFileInfo(Path).isSymLink(), !Swept) << Entry.toStdString();
+    }
+    if (HasFailure())
+      return;
+  }
 }
 
 // ---- The generator ------------------------------------------------------------------
