@@ -188,12 +188,16 @@ bool TAppModule::SaveWith(const std::function<void()>& AfterWrite)
     // is written (a failed write throws through here).
     return !FilePath().isEmpty();
   }
-  SaveToFile(FilePath());
+  // A new folder holds no other program's file, so nothing is asked; and
+  // should something be there after all, its answer counts as at any save.
+  const TSaveResult Result = WriteProjectFiles(FilePath());
+  if (Result == TSaveResult::Nothing)
+    return false;
   if (AfterWrite)
     AfterWrite();
   // A first save makes no backup.
   AddToRecents(FilePath());
-  return true;
+  return Result == TSaveResult::All;
 }
 
 void TAppModule::SaveAs()

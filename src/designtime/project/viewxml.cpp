@@ -171,37 +171,22 @@ void AppendNode(QByteArray& Out, const pugi::xml_node& Node, int Depth)
 
 // Values reach the file without the characters XML forbids: the value
 // writers keep them as marks, and an element kept as read from elsewhere may
-// hold them as they are. They are left out of a copy, so the caller's
-// document stays as it is.
+// hold them as they are.
 QByteArray TViewXml::SaveToBytes(const pugi::xml_document& Doc, qint64* Dropped)
 {
-  pugi::xml_document Kept;
-  const pugi::xml_document* Source = &Doc;
-  if (TXmlIO::CountForbiddenChars(Doc) > 0) {
-    Kept.reset(Doc);
-    const qint64 Count = TXmlIO::DropForbiddenChars(Kept);
-    if (Dropped)
-      *Dropped += Count;
-    Source = &Kept;
-  }
+  pugi::xml_document Copy;
+  const pugi::xml_node Source = TXmlIO::WithoutForbiddenChars(Doc, Copy, Dropped);
   QByteArray Out("\xEF\xBB\xBF");
-  for (pugi::xml_node Child = Source->first_child(); Child; Child = Child.next_sibling())
+  for (pugi::xml_node Child = Source.first_child(); Child; Child = Child.next_sibling())
     AppendNode(Out, Child, 0);
   return Out;
 }
 
 QByteArray TViewXml::ElementToBytes(const pugi::xml_node& Element, int Depth, qint64* Dropped)
 {
-  pugi::xml_document Kept;
-  pugi::xml_node Source = Element;
-  if (TXmlIO::CountForbiddenChars(Element) > 0) {
-    Source = Kept.append_copy(Element);
-    const qint64 Count = TXmlIO::DropForbiddenChars(Source);
-    if (Dropped)
-      *Dropped += Count;
-  }
+  pugi::xml_document Copy;
   QByteArray Out;
-  AppendNode(Out, Source, Depth);
+  AppendNode(Out, TXmlIO::WithoutForbiddenChars(Element, Copy, Dropped), Depth);
   return Out;
 }
 

@@ -421,6 +421,21 @@ qint64 TXmlIO::DropForbiddenChars(pugi::xml_node Node)
   return Count;
 }
 
+pugi::xml_node TXmlIO::WithoutForbiddenChars(const pugi::xml_node& Node, pugi::xml_document& Copy, qint64* Dropped)
+{
+  if (CountForbiddenChars(Node) == 0)
+    return Node;
+  pugi::xml_node Kept = Copy;
+  if (Node.type() == pugi::node_document) {
+    for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling())
+      Copy.append_copy(Child);
+  } else {
+    Kept = Copy.append_copy(Node);
+  }
+  AddDropped(Dropped, DropForbiddenChars(Kept));
+  return Kept;
+}
+
 pugi::xml_node TXmlIO::AddElement(pugi::xml_node Parent, const char* Name)
 {
   return NewElement(Parent, Name);
@@ -531,15 +546,9 @@ pugi::xml_node TXmlIO::NewDocument(pugi::xml_document& Doc, const char* RootName
 QString TXmlIO::SaveToString(const pugi::xml_document& Doc, qint64* Dropped)
 {
   std::ostringstream Stream;
-  // What XML forbids is left out of a copy; the document stays as it is.
-  if (CountForbiddenChars(Doc) > 0) {
-    pugi::xml_document Kept;
-    Kept.reset(Doc);
-    AddDropped(Dropped, DropForbiddenChars(Kept));
-    Kept.save(Stream, "  ", pugi::format_indent, pugi::encoding_utf8);
-  } else {
-    Doc.save(Stream, "  ", pugi::format_indent, pugi::encoding_utf8);
-  }
+  pugi::xml_document Copy;
+  const pugi::xml_document& Kept = WithoutForbiddenChars(Doc, Copy, Dropped) == Doc ? Doc : Copy;
+  Kept.save(Stream, "  ", pugi::format_indent, pugi::encoding_utf8);
   QString Text = NormalizeLineBreaks(QString::fromUtf8(Stream.str()));
   if (!Text.endsWith(QLatin1String("\r\n")))
     Text += QLatin1String("\r\n");

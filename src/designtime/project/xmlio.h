@@ -94,6 +94,12 @@ public:
   // leaves them out and returns how many.
   static qint64 CountForbiddenChars(const pugi::xml_node& Node);
   static qint64 DropForbiddenChars(pugi::xml_node Node);
+  // What a file is made from: Node itself when it holds nothing XML forbids,
+  // else a copy of it in Copy (a document's children, or the element)
+  // without those characters; Dropped, when given, grows by their number.
+  // Node stays as it is.
+  static pugi::xml_node WithoutForbiddenChars(const pugi::xml_node& Node, pugi::xml_document& Copy,
+                                              qint64* Dropped);
 
   // ---- Writing child elements of Parent --------------------------------------
   // Each appends a NEW child element (never reuses one of the same name) and
