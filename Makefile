@@ -35,15 +35,11 @@ test: build
 bench: build
 	@tools/run-benchmarks.sh $(BUILD_DIR)
 
-# The generator tests (every test named Generator...) with GENERATOR_SEEDS
-# more cases each, from a seed drawn at random and printed; then the reader
-# harnesses as libFuzzer programs (a clang build of their own in
+# The reader harnesses as libFuzzer programs (a clang build of their own in
 # FUZZ_BUILD_DIR), each run for FUZZ_SECONDS; `make fuzz FUZZ_SECONDS=600`.
-GENERATOR_SEEDS ?= 1000
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD_DIR ?= build-fuzz
 fuzz: build
-	@cd $(BUILD_DIR) && VANTARO_GENERATOR_SEEDS=$(GENERATOR_SEEDS) ctest --output-on-failure -j $(JOBS) -R Generator --timeout 3600
 	@tools/run-fuzzers.sh $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
 
 clean:

@@ -104,13 +104,7 @@ class SaveDecisionTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    App.SetPrompts(&Prompts);
-    App.SetWidth(360);
-    App.SetHeight(640);
-    App.SetAppName(QStringLiteral("Shop"));
-    App.CreateNewView(false, false);
-    App.CreateNewView(false, false);
-    App.CreateNewView(true, false);
+    MakeShopApp(App, Prompts);
     const QString FileName = Work.path() + QStringLiteral("/Shop.kov");
     ASSERT_TRUE(App.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName));
     ASSERT_TRUE(App.SaveToFile(App.FilePath()));
@@ -267,7 +261,8 @@ TEST_F(SaveDecisionTest, AFileChangedWhileAQuestionIsOnScreenIsAskedAboutBeforeI
     };
     EXPECT_EQ(App.Save(), Case.Result);
     Prompts.OnConfirm = nullptr;
-    EXPECT_EQ(Joined(Prompts.Questions), Joined(QStringList({ChangedQuestion.arg(View), ChangedQuestion.arg(App.FilePath())})));
+    EXPECT_EQ(Joined(Prompts.Questions),
+              Joined(QStringList({ChangedQuestion.arg(View), ChangedQuestion.arg(App.FilePath())})));
     EXPECT_EQ(ReadBytes(App.FilePath()) == ProjectOutside, !Case.ProjectAnswer);
     EXPECT_EQ(ReadBytes(View) == ViewOutside, !(Case.ViewAnswer && Case.ProjectAnswer));
     const QMultiMap<QString, QByteArray> Kept = KeptOutside(Root);
@@ -340,8 +335,9 @@ TEST_F(SaveDecisionTest, TheSaveSaysHowManyCharactersItLeftOutInTheSingularForOn
   App.ViewsList()[0]->IsModified = true;
   App.SetIsModified(true);
   EXPECT_TRUE(App.Save());
-  EXPECT_EQ(Joined(Notices), Joined(QStringList{QStringLiteral("4 characters that an XML file cannot hold (control characters) were "
-                                                "left out of the saved files of the app \"Shop\".")}));
+  EXPECT_EQ(Joined(Notices), Joined(QStringList{QStringLiteral("4 characters that an XML file cannot hold (control "
+                                                              "characters) were left out of the saved files of the "
+                                                              "app \"Shop\".")}));
 }
 
 // ---- Entries that are no regular files --------------------------------------------
@@ -461,121 +457,127 @@ TEST_F(SaveDecisionTest, APipeOrADeviceInTheProjectIsNeverOpenedAndNoPartOfTheBa
 // backup holds exactly the regular files of __project (a link to one as the
 // file) and nothing else, and no entry but a killed save's regular side file
 // is deleted.
-enum class TOddKind { Regular, Pipe, Socket, LinkToFile, LinkToPipe, LinkToDevice, Dangling, Loop, LinkToFolder, Folder };
+enum class TOddKind {
+  Regular, Pipe, Socket, LinkToFile, LinkToPipe, LinkToDevice, Dangling, Loop, LinkToFolder, Folder
+};
 
-TEST_F(SaveDecisionTest, GeneratorBackupsAndSweepsTouchRegularFilesOnlyAndNeverWait)
+TEST_F(SaveDecisionTest, BackupsAndSweepsTouchRegularFilesOnlyAndNeverWaitGenerated)
 {
   const char* const KindNames[] = {"regular file", "pipe",    "socket", "link to a file", "link to a pipe",
                                    "link to a device", "dangling link", "loop of links", "link to a folder",
                                    "folder"};
-  for (const quint32 Seed : GeneratorSeeds(3551, 40)) {
+  for (const quint32 Seed : GeneratorSeeds(3551)) {
     QRandomGenerator Random(Seed);
-    QDir(Root + QStringLiteral("/__history")).removeRecursively();
-    QDir(App.ProjectDirPath()).removeRecursively();
-    QDir().mkpath(App.ProjectViewsDirPath());
-    for (const auto& View : App.ViewsList())
-      View->IsModified = true;
-    Modify();
-    ASSERT_TRUE(App.SaveToFile(App.FilePath()));
-    // Where entries go: the views folder, the project folder, a folder of
-    // its own below it; names plain or shaped like a killed save's side file.
-    const QStringList Folders = {App.ProjectViewsDirPath(), App.ProjectDirPath(),
-                                 App.ProjectDirPath() + QStringLiteral("assets/")};
-    QDir().mkpath(Folders.last());
-    QStringList Pipes;
-    QStringList Made;
-    QMap<QString, QByteArray> Expected; // what the backup holds, by path below __project/
-    const int Count = 1 + int(Random.bounded(8));
-    for (int I = 0; I < Count; ++I) {
-      const QString Folder = Folders.at(int(Random.bounded(Folders.size())));
-      const QString Name = Random.bounded(4) == 0 ? QStringLiteral(".view1.xml.tmp-%1").arg(100000000000ull + I)
-                                                  : QStringLiteral("odd%1.xml").arg(I);
-      const QString Path = Folder + Name;
-      const auto Kind = TOddKind(Random.bounded(10));
-      Made.append(QStringLiteral("%1 %2").arg(QLatin1String(KindNames[int(Kind)]), QDir(Root).relativeFilePath(Path)));
-      // A side file's name keeps any entry out of a backup.
-      const QString Relative = Name.startsWith(QLatin1Char('.')) ? QString()
-                                                                 : QDir(App.ProjectDirPath()).relativeFilePath(Path);
-      switch (Kind) {
-      case TOddKind::Regular:
-        WriteBytes(Path, "regular " + QByteArray::number(I));
-        if (!Relative.isEmpty())
-          Expected.insert(Relative, "regular " + QByteArray::number(I));
-        break;
-      case TOddKind::Pipe:
-        ASSERT_EQ(::mkfifo(QFile::encodeName(Path).constData(), 0600), 0);
-        Pipes.append(Path);
-        break;
-      case TOddKind::Socket: {
-        const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un Address{};
-        Address.sun_family = AF_UNIX;
-        const QByteArray Bytes = QFile::encodeName(Path);
-        ASSERT_LT(size_t(Bytes.size()), sizeof(Address.sun_path));
-        std::memcpy(Address.sun_path, Bytes.constData(), size_t(Bytes.size()));
-        ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
-        ::close(Socket);
-        break;
+    for (int Case = 1; Case <= 40; ++Case) {
+      QDir(Root + QStringLiteral("/__history")).removeRecursively();
+      QDir(App.ProjectDirPath()).removeRecursively();
+      QDir().mkpath(App.ProjectViewsDirPath());
+      for (const auto& View : App.ViewsList())
+        View->IsModified = true;
+      Modify();
+      ASSERT_TRUE(App.SaveToFile(App.FilePath()));
+      // Where entries go: the views folder, the project folder, a folder of
+      // its own below it; names plain or shaped like a killed save's side file.
+      const QStringList Folders = {App.ProjectViewsDirPath(), App.ProjectDirPath(),
+                                   App.ProjectDirPath() + QStringLiteral("assets/")};
+      QDir().mkpath(Folders.last());
+      QStringList Pipes;
+      QStringList Made;
+      QMap<QString, QByteArray> Expected; // what the backup holds, by path below __project/
+      const int Count = 1 + int(Random.bounded(8));
+      for (int I = 0; I < Count; ++I) {
+        const QString Folder = Folders.at(int(Random.bounded(Folders.size())));
+        const QString Name = Random.bounded(4) == 0 ? QStringLiteral(".view1.xml.tmp-%1").arg(100000000000ull + I)
+                                                    : QStringLiteral("odd%1.xml").arg(I);
+        const QString Path = Folder + Name;
+        const auto Kind = TOddKind(Random.bounded(10));
+        Made.append(
+          QStringLiteral("%1 %2").arg(QLatin1String(KindNames[int(Kind)]), QDir(Root).relativeFilePath(Path)));
+        // A side file's name keeps any entry out of a backup.
+        const QString Relative = Name.startsWith(QLatin1Char('.')) ? QString()
+                                                                   : QDir(App.ProjectDirPath()).relativeFilePath(Path);
+        switch (Kind) {
+        case TOddKind::Regular:
+          WriteBytes(Path, "regular " + QByteArray::number(I));
+          if (!Relative.isEmpty())
+            Expected.insert(Relative, "regular " + QByteArray::number(I));
+          break;
+        case TOddKind::Pipe:
+          ASSERT_EQ(::mkfifo(QFile::encodeName(Path).constData(), 0600), 0);
+          Pipes.append(Path);
+          break;
+        case TOddKind::Socket: {
+          const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+          sockaddr_un Address{};
+          Address.sun_family = AF_UNIX;
+          const QByteArray Bytes = QFile::encodeName(Path);
+          ASSERT_LT(size_t(Bytes.size()), sizeof(Address.sun_path));
+          std::memcpy(Address.sun_path, Bytes.constData(), size_t(Bytes.size()));
+          ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+          ::close(Socket);
+          break;
+        }
+        case TOddKind::LinkToFile:
+          ASSERT_TRUE(QFile::link(App.FilePath(), Path));
+          if (!Relative.isEmpty())
+            Expected.insert(Relative, "=project"); // as saved, when the backup is made
+          break;
+        case TOddKind::LinkToPipe: {
+          const QString Pipe = Work.path() + QStringLiteral("/pipe%1-%2-%3").arg(Seed).arg(Case).arg(I);
+          ASSERT_EQ(::mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+          Pipes.append(Pipe);
+          ASSERT_TRUE(QFile::link(Pipe, Path));
+          break;
+        }
+        case TOddKind::LinkToDevice: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path)); break;
+        case TOddKind::Dangling: ASSERT_TRUE(QFile::link(Path + QStringLiteral(".gone"), Path)); break;
+        case TOddKind::Loop: ASSERT_TRUE(QFile::link(Path, Path)); break;
+        case TOddKind::LinkToFolder: ASSERT_TRUE(QFile::link(Work.path(), Path)); break;
+        case TOddKind::Folder: QDir().mkpath(Path); break;
+        }
       }
-      case TOddKind::LinkToFile:
-        ASSERT_TRUE(QFile::link(App.FilePath(), Path));
-        if (!Relative.isEmpty())
-          Expected.insert(Relative, "=project"); // as saved, when the backup is made
-        break;
-      case TOddKind::LinkToPipe: {
-        const QString Pipe = Work.path() + QStringLiteral("/pipe%1-%2").arg(Seed).arg(I);
-        ASSERT_EQ(::mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
-        Pipes.append(Pipe);
-        ASSERT_TRUE(QFile::link(Pipe, Path));
-        break;
-      }
-      case TOddKind::LinkToDevice: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path)); break;
-      case TOddKind::Dangling: ASSERT_TRUE(QFile::link(Path + QStringLiteral(".gone"), Path)); break;
-      case TOddKind::Loop: ASSERT_TRUE(QFile::link(Path, Path)); break;
-      case TOddKind::LinkToFolder: ASSERT_TRUE(QFile::link(Work.path(), Path)); break;
-      case TOddKind::Folder: QDir().mkpath(Path); break;
-      }
-    }
-    for (const auto& View : App.ViewsList())
-      Expected.insert(QStringLiteral("views/") + View->Name() + QStringLiteral(".xml"), QByteArray());
-    SCOPED_TRACE(QStringLiteral("seed %1: %2").arg(Seed).arg(Made.join(QStringLiteral("; "))).toStdString());
+      for (const auto& View : App.ViewsList())
+        Expected.insert(QStringLiteral("views/") + View->Name() + QStringLiteral(".xml"), QByteArray());
+      SCOPED_TRACE(
+        QStringLiteral("seed %1, case %2: %3").arg(Seed).arg(Case).arg(Made.join(QStringLiteral("; "))).toStdString());
 
-    TPipeWatchdog Watchdog(Pipes, 20);
-    App.ViewsList()[0]->IsModified = true;
-    Modify();
-    ASSERT_NO_THROW(EXPECT_TRUE(App.Save()));
-    EXPECT_FALSE(Watchdog.Fired) << "a save opened a named pipe and waited for a writer";
+      TPipeWatchdog Watchdog(Pipes, 20);
+      App.ViewsList()[0]->IsModified = true;
+      Modify();
+      ASSERT_NO_THROW(EXPECT_TRUE(App.Save()));
+      EXPECT_FALSE(Watchdog.Fired) << "a save opened a named pipe and waited for a writer";
 
-    // The backup: the regular files, no other entry.
-    const QStringList Stamps = QDir(Root + QStringLiteral("/__history")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    ASSERT_EQ(Stamps.size(), 1);
-    const QString Backup = Root + QStringLiteral("/__history/") + Stamps.constFirst() + QStringLiteral("/__project/");
-    QMap<QString, QByteArray> Copied;
-    QDirIterator It(Backup, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (It.hasNext()) {
-      const QString Path = It.next();
-      const QFileInfo Info(Path);
-      if (Info.isDir() && !Info.isSymLink())
-        continue;
-      EXPECT_TRUE(Info.isFile() && !Info.isSymLink()) << "copied as something else: " << Path.toStdString();
-      Copied.insert(QDir(Backup).relativeFilePath(Path), ReadBytes(Path));
+      // The backup: the regular files, no other entry.
+      const QStringList Stamps = QDir(Root + QStringLiteral("/__history")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+      ASSERT_EQ(Stamps.size(), 1);
+      const QString Backup = Root + QStringLiteral("/__history/") + Stamps.constFirst() + QStringLiteral("/__project/");
+      QMap<QString, QByteArray> Copied;
+      QDirIterator It(Backup, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+      while (It.hasNext()) {
+        const QString Path = It.next();
+        const QFileInfo Info(Path);
+        if (Info.isDir() && !Info.isSymLink())
+          continue;
+        EXPECT_TRUE(Info.isFile() && !Info.isSymLink()) << "copied as something else: " << Path.toStdString();
+        Copied.insert(QDir(Backup).relativeFilePath(Path), ReadBytes(Path));
+      }
+      EXPECT_EQ(QStringList(Copied.keys()).join(QLatin1Char('|')).toStdString(),
+                QStringList(Expected.keys()).join(QLatin1Char('|')).toStdString());
+      for (auto Entry = Expected.cbegin(); Entry != Expected.cend(); ++Entry)
+        if (!Entry.value().isEmpty())
+          EXPECT_EQ(Copied.value(Entry.key()), Entry.value() == "=project" ? ReadBytes(App.FilePath()) : Entry.value())
+            << Entry.key().toStdString();
+      // Only a regular file shaped like a killed save's side file is swept.
+      for (const QString& Entry : std::as_const(Made)) {
+        const QString Path = Root + QLatin1Char('/') + Entry.section(QLatin1Char(' '), -1);
+        const bool Swept = Entry.startsWith(QStringLiteral("regular file")) &&
+                           Path.contains(QStringLiteral("/.view1")) && Path.contains(QStringLiteral("/views/"));
+        EXPECT_EQ(QFileInfo(Path).exists() || QFileInfo(Path).isSymLink(), !Swept) << Entry.toStdString();
+      }
+      if (HasFailure())
+        return;
     }
-    EXPECT_EQ(QStringList(Copied.keys()).join(QLatin1Char('|')).toStdString(),
-              QStringList(Expected.keys()).join(QLatin1Char('|')).toStdString());
-    for (auto Entry = Expected.cbegin(); Entry != Expected.cend(); ++Entry)
-      if (!Entry.value().isEmpty())
-        EXPECT_EQ(Copied.value(Entry.key()), Entry.value() == "=project" ? ReadBytes(App.FilePath()) : Entry.value())
-          << Entry.key().toStdString();
-    // Only a regular file shaped like a killed save's side file is swept.
-    for (const QString& Entry : std::as_const(Made)) {
-      const QString Path = Root + QLatin1Char('/') + Entry.section(QLatin1Char(' '), -1);
-      const bool Swept = Entry.startsWith(QStringLiteral("regular file")) && Path.contains(QStringLiteral("/.view1")) &&
-                         Path.contains(QStringLiteral("/views/"));
-      EXPECT_EQ(QFileInfo(Path).exists() || QFileInfo(Path).isSymLink(), !Swept) << Entry.toStdString();
-    }
-    if (HasFailure())
-      return;
   }
 }
 
@@ -605,141 +607,147 @@ const char* const MomentNames[] = {"before the save", "while planning", "at the 
                                    "at the 2nd question", "at the 3rd question", "just before the write"};
 const char* const ActionNames[] = {"writes", "deletes", "touches"};
 
-TEST_F(SaveDecisionTest, GeneratorNoSaveReplacesAVersionNobodyWasAskedAbout)
+TEST_F(SaveDecisionTest, NoSaveReplacesAVersionNobodyWasAskedAboutGenerated)
 {
   const QString Folder = Root;
-  for (const quint32 Seed : GeneratorSeeds(3501, 100)) {
+  for (const quint32 Seed : GeneratorSeeds(3501)) {
     QRandomGenerator Random(Seed);
-    const auto Chance = [&Random](int Percent) { return int(Random.bounded(100)) < Percent; };
-    // A fresh project for each case: up to two more documents, one of them
-    // maybe made just now (no file yet).
-    QDir(Folder).removeRecursively();
-    TAppModule Case;
-    THookedPrompts CasePrompts;
-    Case.SetPrompts(&CasePrompts);
-    Case.SetWidth(360);
-    Case.SetHeight(640);
-    Case.SetAppName(QStringLiteral("Shop"));
-    const int Documents = 1 + int(Random.bounded(4));
-    for (int I = 0; I < Documents; ++I)
-      Case.CreateNewView(I > 0 && Chance(30), false);
-    const QString FileName = Work.path() + QStringLiteral("/Shop.kov");
-    ASSERT_TRUE(Case.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName));
-    ASSERT_TRUE(Case.SaveToFile(Case.FilePath()));
-    if (Chance(40))
-      Case.CreateNewView(false, Chance(50));
-    for (const auto& View : Case.ViewsList())
-      if (Chance(50))
-        View->IsModified = true;
-    Case.Description = QStringLiteral("case %1").arg(Seed);
-    Case.SetIsModified(true);
+    for (int Number = 1; Number <= 100; ++Number) {
+      const auto Chance = [&Random](int Percent) { return int(Random.bounded(100)) < Percent; };
+      // A fresh project for each case: up to two more documents, one of them
+      // maybe made just now (no file yet).
+      QDir(Folder).removeRecursively();
+      TAppModule Case;
+      THookedPrompts CasePrompts;
+      Case.SetPrompts(&CasePrompts);
+      Case.SetWidth(360);
+      Case.SetHeight(640);
+      Case.SetAppName(QStringLiteral("Shop"));
+      const int Documents = 1 + int(Random.bounded(4));
+      for (int I = 0; I < Documents; ++I)
+        Case.CreateNewView(I > 0 && Chance(30), false);
+      const QString FileName = Work.path() + QStringLiteral("/Shop.kov");
+      ASSERT_TRUE(Case.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName));
+      ASSERT_TRUE(Case.SaveToFile(Case.FilePath()));
+      if (Chance(40))
+        Case.CreateNewView(false, Chance(50));
+      for (const auto& View : Case.ViewsList())
+        if (Chance(50))
+          View->IsModified = true;
+      Case.Description = QStringLiteral("case %1 of seed %2").arg(Number).arg(Seed);
+      Case.SetIsModified(true);
 
-    // The other program's changes, one a file at most.
-    QStringList Targets = {Case.FilePath()};
-    for (const auto& View : Case.ViewsList())
-      Targets.append(View->FilePath());
-    QList<TOutsideChange> Changes;
-    for (const QString& Path : std::as_const(Targets)) {
-      if (!Chance(45))
-        continue;
-      TOutsideChange Change;
-      Change.Path = Path;
-      const bool Exists = QFileInfo::exists(Path);
-      const bool IsView = Path != Case.FilePath();
-      const int Roll = int(Random.bounded(10));
-      Change.Action = !Exists || Roll < 6 ? TAction::Write : (Roll < 8 && IsView ? TAction::Delete : TAction::Touch);
-      // A file deleted during the save is no file the save has to know of.
-      Change.Moment = Change.Action == TAction::Delete ? TMoment::BeforeSave : TMoment(Random.bounded(6));
-      Change.Bytes = (Exists && Chance(50) ? ReadBytes(Path) : QByteArray("<Other/>")) + "<!-- outside " +
-                     QByteArray::number(Seed) + " " + Path.toUtf8().right(12) + " -->";
-      Changes.append(Change);
-    }
-    QStringList Description;
-    for (const TOutsideChange& Change : std::as_const(Changes))
-      Description.append(QStringLiteral("%1 %2 %3")
-                           .arg(QLatin1String(MomentNames[int(Change.Moment)]),
-                                QLatin1String(ActionNames[int(Change.Action)]), QFileInfo(Change.Path).fileName()));
-    SCOPED_TRACE(QStringLiteral("seed %1: %2").arg(Seed).arg(Description.join(QStringLiteral("; "))).toStdString());
-
-    QList<TOutsideChange> Written; // the versions the other program wrote
-    const auto Act = [&](TMoment Moment) {
-      for (TOutsideChange& Change : Changes) {
-        if (Change.Moment != Moment || Change.Done)
-          continue;
-        Change.Done = true;
-        if (Change.Action == TAction::Delete) {
-          QFile::remove(Change.Path);
-        } else if (Change.Action == TAction::Touch) {
-          if (QFileInfo::exists(Change.Path))
-            WriteBytes(Change.Path, ReadBytes(Change.Path));
-        } else {
-          WriteBytes(Change.Path, Change.Bytes);
-          Written.append(Change);
-        }
-      }
-    };
-    const QMap<QString, QByteArray> Before = [&] {
-      QMap<QString, QByteArray> Files;
-      for (const QString& Path : std::as_const(Targets))
-        Files.insert(Path, ReadBytes(Path));
-      return Files;
-    }();
-    Act(TMoment::BeforeSave);
-    int Questions = 0;
-    QMap<QString, bool> Answers;
-    CasePrompts.OnBusy = [&](int Count) {
-      if (Count == 1)
-        Act(TMoment::Planning);
-      else if (Count == 2)
-        Act(TMoment::BeforeWrite);
-    };
-    CasePrompts.OnConfirm = [&](const QString& Text) {
-      const bool Yes = Random.bounded(2) == 0;
-      EXPECT_FALSE(Answers.contains(QuestionPath(Text))) << "asked twice: " << Text.toStdString();
-      Answers.insert(QuestionPath(Text), Yes);
-      if (++Questions <= 3)
-        Act(TMoment(int(TMoment::Question1) + Questions - 1));
-      return Yes;
-    };
-    bool Result = false;
-    ASSERT_NO_THROW(Result = Case.Save());
-
-    // Asked only about files the other program wrote.
-    QStringList WrittenPaths;
-    for (const TOutsideChange& Change : std::as_const(Written))
-      WrittenPaths.append(Change.Path);
-    for (auto It = Answers.cbegin(); It != Answers.cend(); ++It)
-      EXPECT_TRUE(WrittenPaths.contains(It.key())) << "asked about " << It.key().toStdString();
-    // Every version it wrote is on disk, or kept after a Yes.
-    const QMultiMap<QString, QByteArray> Kept = KeptOutside(Folder);
-    for (const TOutsideChange& Change : std::as_const(Written)) {
-      if (ReadBytes(Change.Path) == Change.Bytes)
-        continue;
-      EXPECT_TRUE(Answers.value(Change.Path, false)) << Change.Path.toStdString() << " replaced without a Yes";
-      EXPECT_TRUE(Kept.values(QDir(Folder).relativeFilePath(Change.Path)).contains(Change.Bytes))
-        << Change.Path.toStdString() << " replaced and not kept";
-    }
-    const bool ProjectDeclined = Answers.contains(Case.FilePath()) && !Answers.value(Case.FilePath());
-    EXPECT_EQ(Result, !Answers.values().contains(false));
-    if (ProjectDeclined) {
-      // Nothing of the app's was written.
+      // The other program's changes, one a file at most.
+      QStringList Targets = {Case.FilePath()};
+      for (const auto& View : Case.ViewsList())
+        Targets.append(View->FilePath());
+      QList<TOutsideChange> Changes;
       for (const QString& Path : std::as_const(Targets)) {
-        const QByteArray Now = ReadBytes(Path);
-        bool Theirs = Now == Before.value(Path);
-        for (const TOutsideChange& Change : std::as_const(Written))
-          Theirs = Theirs || (Change.Path == Path && Change.Bytes == Now);
-        EXPECT_TRUE(Theirs || !QFileInfo::exists(Path)) << Path.toStdString() << " written after No";
+        if (!Chance(45))
+          continue;
+        TOutsideChange Change;
+        Change.Path = Path;
+        const bool Exists = QFileInfo::exists(Path);
+        const bool IsView = Path != Case.FilePath();
+        const int Roll = int(Random.bounded(10));
+        Change.Action = !Exists || Roll < 6 ? TAction::Write : (Roll < 8 && IsView ? TAction::Delete : TAction::Touch);
+        // A file deleted during the save is no file the save has to know of.
+        Change.Moment = Change.Action == TAction::Delete ? TMoment::BeforeSave : TMoment(Random.bounded(6));
+        Change.Bytes = (Exists && Chance(50) ? ReadBytes(Path) : QByteArray("<Other/>")) + "<!-- outside " +
+                       QByteArray::number(Number) + " " + Path.toUtf8().right(12) + " -->";
+        Changes.append(Change);
       }
-    } else {
-      // Every listed view has its file; the project file is the app's.
-      for (const auto& View : Case.ViewsList()) {
-        EXPECT_TRUE(QFileInfo(View->FilePath()).isFile()) << View->FilePath().toStdString();
-        EXPECT_EQ(View->IsModified, Answers.contains(View->FilePath()) && !Answers.value(View->FilePath()));
+      QStringList Description;
+      for (const TOutsideChange& Change : std::as_const(Changes))
+        Description.append(QStringLiteral("%1 %2 %3")
+                             .arg(QLatin1String(MomentNames[int(Change.Moment)]),
+                                  QLatin1String(ActionNames[int(Change.Action)]), QFileInfo(Change.Path).fileName()));
+      SCOPED_TRACE(QStringLiteral("seed %1, case %2: %3")
+                     .arg(Seed)
+                     .arg(Number)
+                     .arg(Description.join(QStringLiteral("; ")))
+                     .toStdString());
+
+      QList<TOutsideChange> Written; // the versions the other program wrote
+      const auto Act = [&](TMoment Moment) {
+        for (TOutsideChange& Change : Changes) {
+          if (Change.Moment != Moment || Change.Done)
+            continue;
+          Change.Done = true;
+          if (Change.Action == TAction::Delete) {
+            QFile::remove(Change.Path);
+          } else if (Change.Action == TAction::Touch) {
+            if (QFileInfo::exists(Change.Path))
+              WriteBytes(Change.Path, ReadBytes(Change.Path));
+          } else {
+            WriteBytes(Change.Path, Change.Bytes);
+            Written.append(Change);
+          }
+        }
+      };
+      const QMap<QString, QByteArray> Before = [&] {
+        QMap<QString, QByteArray> Files;
+        for (const QString& Path : std::as_const(Targets))
+          Files.insert(Path, ReadBytes(Path));
+        return Files;
+      }();
+      Act(TMoment::BeforeSave);
+      int Questions = 0;
+      QMap<QString, bool> Answers;
+      CasePrompts.OnBusy = [&](int Count) {
+        if (Count == 1)
+          Act(TMoment::Planning);
+        else if (Count == 2)
+          Act(TMoment::BeforeWrite);
+      };
+      CasePrompts.OnConfirm = [&](const QString& Text) {
+        const bool Yes = Random.bounded(2) == 0;
+        EXPECT_FALSE(Answers.contains(QuestionPath(Text))) << "asked twice: " << Text.toStdString();
+        Answers.insert(QuestionPath(Text), Yes);
+        if (++Questions <= 3)
+          Act(TMoment(int(TMoment::Question1) + Questions - 1));
+        return Yes;
+      };
+      bool Result = false;
+      ASSERT_NO_THROW(Result = Case.Save());
+
+      // Asked only about files the other program wrote.
+      QStringList WrittenPaths;
+      for (const TOutsideChange& Change : std::as_const(Written))
+        WrittenPaths.append(Change.Path);
+      for (auto It = Answers.cbegin(); It != Answers.cend(); ++It)
+        EXPECT_TRUE(WrittenPaths.contains(It.key())) << "asked about " << It.key().toStdString();
+      // Every version it wrote is on disk, or kept after a Yes.
+      const QMultiMap<QString, QByteArray> Kept = KeptOutside(Folder);
+      for (const TOutsideChange& Change : std::as_const(Written)) {
+        if (ReadBytes(Change.Path) == Change.Bytes)
+          continue;
+        EXPECT_TRUE(Answers.value(Change.Path, false)) << Change.Path.toStdString() << " replaced without a Yes";
+        EXPECT_TRUE(Kept.values(QDir(Folder).relativeFilePath(Change.Path)).contains(Change.Bytes))
+          << Change.Path.toStdString() << " replaced and not kept";
       }
-      EXPECT_EQ(ReadBytes(Case.FilePath()), QByteArray("\xEF\xBB\xBF") + Case.GetXml().toUtf8());
+      const bool ProjectDeclined = Answers.contains(Case.FilePath()) && !Answers.value(Case.FilePath());
+      EXPECT_EQ(Result, !Answers.values().contains(false));
+      if (ProjectDeclined) {
+        // Nothing of the app's was written.
+        for (const QString& Path : std::as_const(Targets)) {
+          const QByteArray Now = ReadBytes(Path);
+          bool Theirs = Now == Before.value(Path);
+          for (const TOutsideChange& Change : std::as_const(Written))
+            Theirs = Theirs || (Change.Path == Path && Change.Bytes == Now);
+          EXPECT_TRUE(Theirs || !QFileInfo::exists(Path)) << Path.toStdString() << " written after No";
+        }
+      } else {
+        // Every listed view has its file; the project file is the app's.
+        for (const auto& View : Case.ViewsList()) {
+          EXPECT_TRUE(QFileInfo(View->FilePath()).isFile()) << View->FilePath().toStdString();
+          EXPECT_EQ(View->IsModified, Answers.contains(View->FilePath()) && !Answers.value(View->FilePath()));
+        }
+        EXPECT_EQ(ReadBytes(Case.FilePath()), QByteArray("\xEF\xBB\xBF") + Case.GetXml().toUtf8());
+      }
+      if (HasFailure())
+        return;
     }
-    if (HasFailure())
-      return;
   }
 }
 

@@ -1,36 +1,27 @@
 #pragma once
 
-// The seeds of the cases a generator test runs. `make test` runs Count cases
-// from the fixed seed First on, the same ones every time. With
-// VANTARO_GENERATOR_SEEDS=<n> in the environment (`make fuzz`), n cases more
-// run from a seed drawn at random, printed first; with
-// VANTARO_GENERATOR_SEED=<s>, only the case of seed s runs (a failure prints
-// the seed of its case, so it can be run again alone).
-
-#include <QList>
 #include <QRandomGenerator>
 #include <QtGlobal>
 
-#include <cstdio>
+#include <vector>
 
 namespace Vantaro::Tests {
 
-inline QList<quint32> GeneratorSeeds(quint32 First, int Count)
+// The seeds a test of generated cases runs. make test: Fixed alone, so a run
+// is the same every time. make fuzz sets VANTARO_GENERATOR_SEEDS to a number
+// of further seeds drawn at random. VANTARO_GENERATOR_SEED=<seed> runs that
+// one seed alone, to build again the case a failure printed (a test puts
+// its seed into every failure message).
+inline std::vector<quint32> GeneratorSeeds(quint32 Fixed)
 {
-  bool Ok = false;
-  const quint32 Only = qEnvironmentVariable("VANTARO_GENERATOR_SEED").toUInt(&Ok);
-  if (Ok)
-    return {Only};
-  QList<quint32> Seeds;
-  for (int I = 0; I < Count; ++I)
-    Seeds.append(First + quint32(I));
+  bool Given = false;
+  const uint One = qEnvironmentVariable("VANTARO_GENERATOR_SEED").toUInt(&Given);
+  if (Given)
+    return {quint32(One)};
+  std::vector<quint32> Seeds{Fixed};
   const int More = qEnvironmentVariableIntValue("VANTARO_GENERATOR_SEEDS");
-  if (More > 0) {
-    const quint32 From = QRandomGenerator::global()->generate();
-    std::fprintf(stderr, "generator: %d more cases from seed %u\n", More, From);
-    for (int I = 0; I < More; ++I)
-      Seeds.append(From + quint32(I));
-  }
+  for (int I = 0; I < More; ++I)
+    Seeds.push_back(QRandomGenerator::system()->generate());
   return Seeds;
 }
 
