@@ -262,14 +262,16 @@ void TAppsModule::OpenApp(const QString& FilePath)
   if (!info.exists()) {
     // Only a path that leads nowhere is missing. A loop of links, or a
     // folder on the way that cannot be searched, is named for what it is,
-    // as the load of a view names it.
-    QByteArray unread;
-    QString reason;
+    // with the reason the load of a view gives (the read fails at once and
+    // reads nothing).
     struct stat status;
-    if (::stat(QFile::encodeName(FilePath).constData(), &status) != 0 && errno != ENOENT &&
-        !Shared::TSysUtils::ReadRegularFile(FilePath, 0, unread, reason))
+    if (::stat(QFile::encodeName(FilePath).constData(), &status) != 0 && errno != ENOENT) {
+      QByteArray unread;
+      QString reason;
+      Shared::TSysUtils::ReadRegularFile(FilePath, 0, unread, reason);
       throw Shared::EFileError(
         Format(Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")), {FilePath, reason}));
+    }
     throw Shared::ENotFoundError(Format(QStringLiteral("Sorry, the %s file do not exists."), {FilePath}));
   }
   // A folder, a device or a named pipe is there but is no project file; it
@@ -310,6 +312,12 @@ void TAppsModule::OpenApp(const QString& FilePath)
     RemoveApp(app);
     return;
   }
+  // The app opened is the current one, whatever took the focus while its
+  // views loaded: the loader lets messages through, and a program panel
+  // entered meanwhile (the main window activated again once a dialog
+  // closed) made the program current, so that App options, Save and Run
+  // found no app right after the open.
+  FCurrentApp = app;
   SetPanelCaptions(app);
   UpdateAppInfo();
   if (Shared::ProgramConfig)
