@@ -37,10 +37,15 @@ bench: build
 
 # The reader harnesses as libFuzzer programs (a clang build of their own in
 # FUZZ_BUILD_DIR), each run for FUZZ_SECONDS; `make fuzz FUZZ_SECONDS=600`.
+# Then the tests of generated cases (their names end in Generated), which
+# make test runs with one fixed seed, with FUZZ_SEEDS more seeds each; a
+# failure prints its seed, and VANTARO_GENERATOR_SEED=<seed> runs it again.
 FUZZ_SECONDS ?= 60
+FUZZ_SEEDS ?= 20
 FUZZ_BUILD_DIR ?= build-fuzz
 fuzz: build
 	@tools/run-fuzzers.sh $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
+	@cd $(BUILD_DIR) && VANTARO_GENERATOR_SEEDS=$(FUZZ_SEEDS) ctest -R 'Generated$$' --output-on-failure -j $(JOBS) --timeout 7200
 
 clean:
 	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR)

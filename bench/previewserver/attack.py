@@ -11,6 +11,7 @@ the server's resident memory (all its processes) during the attack. Every
 loop is bounded by the attack's length; every socket has a timeout.
 """
 import os
+import resource
 import socket
 import statistics
 import sys
@@ -139,8 +140,14 @@ def stream(conn):
 def main():
     port, pid, seconds, path = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
     pids = server_pids(pid)
+    # Thousands of sockets on this side of the flood.
+    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     attacks = [
         ("idle-200", 200, 0.5, idle),
+        # More idle connections than a server holds, each opened again as
+        # soon as it is dropped: a new client must not wait behind them.
+        ("idle-5000", 5000, 0.5, idle),
         ("trickle-40", 40, 1.0, trickle),
         ("body-stream", 1, 0.0, stream),
     ]

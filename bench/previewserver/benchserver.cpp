@@ -3,6 +3,7 @@
 //                                                    printing "READY <port>" once listening
 //   vantaro_bench_previewserver --free-port           prints a port that is free now
 #include "designtime/shell/previewserver.h"
+#include "shared/sysutils.h"
 
 #include <QString>
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     return 2;
   }
 
+  // As the environment starts: its open-files limit raised once, here.
+  Vantaro::Shared::TSysUtils::RaiseOpenFilesLimit(Vantaro::Designtime::TPreviewServer::OpenFilesWanted);
   // The signals that end the run are taken synchronously below, never by a
   // handler running on one of the server's threads.
   sigset_t stopSignals;

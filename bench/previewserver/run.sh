@@ -4,18 +4,23 @@
 # of both, their ratio, the 99th-percentile latency and the server CPU time
 # per request (which, unlike the rates, does not depend on what else the
 # machine is running). Then hostile clients against both (attack.py): 200
-# idle connections, 40 clients trickling a byte a second, a POST streaming a
-# 10 GB body; for each, how long a normal request waits meanwhile and
+# idle connections, a flood of 5,000 idle connections opened again as soon
+# as they are dropped, 40 clients trickling a byte a second, a POST streaming
+# a 10 GB body; for each, how long a normal request waits meanwhile and
 # afterwards, and how much the server's memory grows.
 #
 #   bench/previewserver/run.sh <build dir>
 #
-# Knobs (environment): BENCH_DURATION (default 5s), BENCH_THREADS (2),
-# BENCH_CONNECTIONS (16), BENCH_ATTACK_SECONDS (10). Targets: at least 0.55
-# of nginx's rate on the small file and 1.11 on the large one (the rates of
-# the server this one replaced), 99th percentile under 100 ms; during and
-# after each attack a normal request answered within 1 s, memory growth
-# under 8 MB.
+# The preview server runs as the environment does on a desktop: started
+# with a soft limit of 1,024 open files, which it raises once at its start.
+#
+# Knobs (environment): BENCH_DURATION (default 5s), BENCH_ROUNDS (3),
+# BENCH_THREADS (2), BENCH_CONNECTIONS (16), BENCH_ATTACK_SECONDS (10). Rates
+# and latencies are the medians of the rounds, which take turns. Targets: at
+# least 1.0 of nginx's rate on both files, and on the small one a 99th
+# percentile no worse than 1.5 times nginx's; during and after each attack a
+# normal request answered within 1 s, memory growth under 8 MB (32 MB for
+# the flood of 5,000 connections).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -24,6 +29,7 @@ duration=${BENCH_DURATION:-5s}
 threads=${BENCH_THREADS:-2}
 connections=${BENCH_CONNECTIONS:-16}
 attack_seconds=${BENCH_ATTACK_SECONDS:-10}
+rounds=${BENCH_ROUNDS:-3}
 
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 for tool in wrk "$nginx_bin" python3; do
@@ -94,7 +100,7 @@ nginx_pid=$!
 pids+=($nginx_pid)
 wait_for_port "$nginx_port"
 
-"$server_bin" "$www" 0 > "$work/server.out" &
+(ulimit -S -n 1024 && exec "$server_bin" "$www" 0) > "$work/server.out" &
 server_pid=$!
 pids+=($server_pid)
 for _ in $(seq 1 200); do
@@ -139,7 +145,22 @@ load() {
   ' <<< "$out"
 }
 
-echo "Preview server vs nginx: wrk -t$threads -c$connections -d$duration, 127.0.0.1"
+# The median of each column of a file of runs (the errors: their sum).
+medians() {
+  awk '
+    { for (i = 1; i <= NF; ++i) column[i, NR] = $i; errors += $3 }
+    END {
+      for (i = 1; i <= 4; ++i) {
+        n = 0
+        for (r = 1; r <= NR; ++r) values[++n] = column[i, r]
+        for (a = 1; a <= n; ++a) for (b = a + 1; b <= n; ++b) if (values[b] < values[a]) { t = values[a]; values[a] = values[b]; values[b] = t }
+        median[i] = n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
+      }
+      printf "%s %s %d %s\n", median[1], median[2], errors, median[4]
+    }' "$1"
+}
+
+echo "Preview server vs nginx: wrk -t$threads -c$connections -d$duration, 127.0.0.1, median of $rounds rounds"
 printf '%-8s %12s %12s %7s %12s %12s %10s %10s %s\n' file "nginx req/s" "ours req/s" ratio "nginx p99" "ours p99" \
   "nginx CPU" "ours CPU" errors
 status=0
@@ -148,8 +169,16 @@ for file in small.html:1KB large.bin:1MB; do
   # A short warm-up of each, then the measured runs.
   load "http://127.0.0.1:$nginx_port/$name" 1s "$nginx_pid" >/dev/null
   load "http://127.0.0.1:$preview_port/$name" 1s "$server_pid" >/dev/null
-  read -r n_rps n_p99 n_err n_cpu < <(load "http://127.0.0.1:$nginx_port/$name" "$duration" "$nginx_pid")
-  read -r o_rps o_p99 o_err o_cpu < <(load "http://127.0.0.1:$preview_port/$name" "$duration" "$server_pid")
+  # Rounds taking turns, each figure the median of its rounds: a machine
+  # busy with something else slows one run, not all of them.
+  : > "$work/runs.nginx"
+  : > "$work/runs.ours"
+  for _ in $(seq 1 "$rounds"); do
+    load "http://127.0.0.1:$nginx_port/$name" "$duration" "$nginx_pid" >> "$work/runs.nginx"
+    load "http://127.0.0.1:$preview_port/$name" "$duration" "$server_pid" >> "$work/runs.ours"
+  done
+  read -r n_rps n_p99 n_err n_cpu < <(medians "$work/runs.nginx")
+  read -r o_rps o_p99 o_err o_cpu < <(medians "$work/runs.ours")
   ratio=$(awk -v o="$o_rps" -v n="$n_rps" 'BEGIN { printf "%.2f", (n > 0 ? o / n : 0) }')
   printf '%-8s %12.0f %12.0f %7s %10.2fms %10.2fms %8sus %8sus %s\n' "$label" "$n_rps" "$o_rps" "$ratio" "$n_p99" \
     "$o_p99" "$n_cpu" "$o_cpu" "$((n_err + o_err))"
@@ -157,12 +186,11 @@ for file in small.html:1KB large.bin:1MB; do
     echo "  failed requests: nginx $n_err, preview server $o_err"
     status=1
   fi
-  target=$([[ $label == 1KB ]] && echo 0.55 || echo 1.11)
-  if awk -v r="$ratio" -v t="$target" 'BEGIN { exit !(r < t) }'; then
-    echo "  below target: the preview server should reach $target of nginx's rate on $label files"
+  if awk -v r="$ratio" 'BEGIN { exit !(r < 1.0) }'; then
+    echo "  below target: the preview server should reach nginx's rate on $label files"
   fi
-  if awk -v p="$o_p99" 'BEGIN { exit !(p >= 100) }'; then
-    echo "  below target: the preview server's 99th percentile should stay under 100 ms"
+  if [[ $label == 1KB ]] && awk -v o="$o_p99" -v n="$n_p99" 'BEGIN { exit !(o > 1.5 * n) }'; then
+    echo "  below target: the preview server's 99th percentile should be at most 1.5 times nginx's on $label files"
   fi
 done
 
@@ -184,8 +212,11 @@ while read -r name slowest median failed after grown; do
   if awk -v s="$o_slowest" -v a="$o_after" -v f="$o_failed" 'BEGIN { exit !(s >= 1000 || a >= 1000 || f > 0) }'; then
     echo "  below target: a normal request should be answered within 1 s during and after $o_name"
   fi
-  if awk -v g="$o_grown" 'BEGIN { exit !(g >= 8) }'; then
-    echo "  below target: the preview server's memory should grow by less than 8 MB during $o_name"
+  # The flood holds as many connections as the server keeps, each with a
+  # little memory of its own.
+  memory=$([[ $o_name == idle-5000 ]] && echo 32 || echo 8)
+  if awk -v g="$o_grown" -v m="$memory" 'BEGIN { exit !(g >= m) }'; then
+    echo "  below target: the preview server's memory should grow by less than $memory MB during $o_name"
   fi
 done < "$attack_out.nginx" 3< "$attack_out.ours"
 exit $status

@@ -2,6 +2,7 @@
 
 #include "shared/apppluginsmodule.h"
 #include "shared/codeminimizer.h"
+#include "shared/compilelock.h"
 #include "shared/compilermodule.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -138,17 +139,26 @@ int TMainModule::Init()
   const QString cacheDir = projectDir + QStringLiteral("__cache/");
   const QString outputDir = projectDir + QStringLiteral("compiled/");
 
-  if (HasSwitch(QStringLiteral("fresh")) && QFileInfo(cacheDir).isDir())
-    TSysUtils::DeleteDirectory(cacheDir);
-
   QElapsedTimer elapsed;
   elapsed.start();
   WriteTimedLine(QStringLiteral("Compilation starts."));
-  compiler->SetInCommandLineMode(true);
-  compiler->CompileFromFile(appFilePath, outputDir);
+  // One compile of the project at a time, from the removal of its cache to
+  // the last minimized file.
+  const auto lock = std::make_shared<TCompileLock>(appFilePath);
+  bool compiled = false;
+  if (lock->Busy()) {
+    WriteTimedLine(TCompileLock::BusyMessage());
+  } else if (DeleteCacheIfFresh(cacheDir)) {
+    // A cache /fresh could not remove is not compiled: its old fragments
+    // would pass for fresh ones.
+    compiler->SetProjectLock(lock);
+    compiler->SetInCommandLineMode(true);
+    compiler->CompileFromFile(appFilePath, outputDir);
+    compiled = compiler->Success();
+  }
 
   QString minimizerErrors;
-  if (compiler->Success() && HasSwitch(QStringLiteral("minimize"))) {
+  if (compiled && HasSwitch(QStringLiteral("minimize"))) {
     WriteTimedLine(Translate(QStringLiteral("Preparing to minimize app CSS and JS code.")));
     const QString files[] = {
       TProgramPaths::GetAppJSFilePath(outputDir),           TProgramPaths::GetAppLangsJSFilePath(outputDir),
@@ -171,7 +181,7 @@ int TMainModule::Init()
 
   WriteLine(QString());
   int exitCode = 0;
-  if (!compiler->Success() || !minimizerErrors.isEmpty()) {
+  if (!compiled || !minimizerErrors.isEmpty()) {
     exitCode = 1;
     WriteTimedLine(Translate(QStringLiteral("Failed.")));
   } else {
@@ -181,6 +191,18 @@ int TMainModule::Init()
   WriteLine(Format(Translate(QStringLiteral("Elapsed time: %s")), {FormatElapsed(elapsed.elapsed())}));
   ShowFooter();
   return exitCode;
+}
+
+bool TMainModule::DeleteCacheIfFresh(const QString& CacheDir)
+{
+  if (!HasSwitch(QStringLiteral("fresh")) || !QFileInfo(CacheDir).isDir())
+    return true;
+  TFileFailure failure;
+  if (TSysUtils::DeleteDirectory(CacheDir, &failure))
+    return true;
+  WriteTimedLine(Format(Translate(QStringLiteral("The compiler cache could not be removed: \"%s\": %s")),
+                        {failure.Path, failure.Reason}));
+  return false;
 }
 
 void TMainModule::ShowHeader()

@@ -51,6 +51,10 @@ private:
   void DataModuleCreate();
   void DataModuleDestroy();
   bool HasSwitch(const QString& Word) const;
+  // With the switch fresh, deletes the cache folder CacheDir when there is
+  // one; false, after saying what could not be deleted and why, when some
+  // of it is left.
+  bool DeleteCacheIfFresh(const QString& CacheDir);
 
   void ShowUsage();
   void ShowHeader();

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 
 namespace Vantaro::Shared {
@@ -338,9 +339,10 @@ const char* const MethodLocals[] = {"view", "views", "frames", "dialogs"};
 // when it can; Arguments receives its parameter names in order.
 QString FunctionProblem(const pugi::xml_node& Function, const QString& Name, QStringList& Arguments)
 {
-  if (!TCompilerNames::IsIdentifier(Name))
+  const QString NameProblem = TCompilerNames::FunctionNameProblem(Name);
+  if (!NameProblem.isEmpty())
     return Format(Translate(QStringLiteral("Invalid name \"%s\" of an app function: %s. The function is left out.")),
-                  {Name, Translate(QStringLiteral("a function name must be a JavaScript identifier"))});
+                  {Name, Translate(NameProblem)});
   for (const pugi::xml_node& Argument : TCompilerXml::SelectNodes(Function, "Arguments/Argument")) {
     const QString ArgumentName = TCompilerXml::ReadText(Argument, "Name");
     // An argument without a name is no parameter at all.
@@ -373,6 +375,11 @@ void TCompilerModule::PrepareUserFunctions()
   DoStatus(QStringLiteral("Preparing app user functions"));
 
   QString Collected;
+  // Name -> the method text of the first function of that name. A second
+  // function of one name writes the same method twice when it is the same
+  // function; with other code it would be lost behind the first (both are
+  // read from one cache file) and is refused.
+  QHash<QString, QString> Methods;
   int Position = 0;
   for (const pugi::xml_node& Function : Functions) {
     // A cancel leaves the placeholder in place; the pipeline stops after us.
@@ -398,6 +405,25 @@ void TCompilerModule::PrepareUserFunctions()
       DoError(Problem);
       continue;
     }
+    QString Method;
+    AddLine(Method, Format(QStringLiteral("    %s("), {Name}) + Arguments.join(QLatin1String(", ")) +
+                      QLatin1String(") {"));
+    AddLine(Method, QStringLiteral("      let"));
+    AddLine(Method, QStringLiteral("        view = this._getCurrentView(),"));
+    AddLine(Method, QStringLiteral("        views = this._getLoadedViews(),"));
+    AddLine(Method, QStringLiteral("        frames = this._getLoadedFrames(),"));
+    AddLine(Method, QStringLiteral("        dialogs = this._getLoadedDialogs();"));
+    AddLine(Method, TCompilerXml::ReadCData(Function, "Code"));
+    AddLine(Method, QStringLiteral("    },"));
+    const auto Earlier = Methods.constFind(Name);
+    if (Earlier != Methods.constEnd() && *Earlier != Method) {
+      MarkFailed();
+      DoError(Format(Translate(QStringLiteral("Duplicate app function name \"%s\": an earlier function of this name "
+                                              "has other arguments or code. The function is left out.")),
+                     {Name}));
+      continue;
+    }
+    Methods.insert(Name, Method);
     DoStatusEx(Format(QStringLiteral("Preparing the \"%s\" app function"), {Name}));
 
     // A name that would leave the cache folder is refused (the error ends the
@@ -411,17 +437,6 @@ void TCompilerModule::PrepareUserFunctions()
       Collected += TCompilerCache::ReadCacheFile(CachePath);
       continue;
     }
-
-    QString Method;
-    AddLine(Method, Format(QStringLiteral("    %s("), {Name}) + Arguments.join(QLatin1String(", ")) +
-                      QLatin1String(") {"));
-    AddLine(Method, QStringLiteral("      let"));
-    AddLine(Method, QStringLiteral("        view = this._getCurrentView(),"));
-    AddLine(Method, QStringLiteral("        views = this._getLoadedViews(),"));
-    AddLine(Method, QStringLiteral("        frames = this._getLoadedFrames(),"));
-    AddLine(Method, QStringLiteral("        dialogs = this._getLoadedDialogs();"));
-    AddLine(Method, TCompilerXml::ReadCData(Function, "Code"));
-    AddLine(Method, QStringLiteral("    },"));
 
     Collected += Method;
     DoStatus(Format(QStringLiteral("Caching the \"%s\" app function."), {Name}));

@@ -7,38 +7,37 @@ namespace Vantaro::Shared {
 
 // The two file operations of the compiler cache (<project folder>__cache/).
 // A cache file that exists is used unchanged by the steps, without any date
-// or content test, so a file must never be left half-written: writes go
-// through a temporary file renamed over the target. Neither operation
-// catches errors: a failure raises EFileError out of the compile.
+// or content test, so a file must never be left half-written: a write
+// replaces the target whole. Neither operation catches errors: a failure
+// raises EFileError out of the compile.
 class TCompilerCache
 {
 public:
   TCompilerCache() = delete;
 
-  // True when the cache holds the file at Path. Every cache file holds at
-  // least its byte-order mark, so an empty one is what a system crash leaves
-  // of a file whose data never reached the disk: it counts as absent, and
-  // the step generates the fragment again.
+  // True when the cache holds the file at Path: a regular file under its
+  // one name. Anything else in its place (a link, a folder, a device, a
+  // second name of some file) is not read, and the step generates the
+  // fragment again, whose write replaces the entry. Every cache file holds
+  // at least its byte-order mark, so an empty one is what a system crash
+  // leaves of a file whose data never reached the disk: it counts as
+  // absent too.
   static bool CacheFileExists(const QString& Path);
   // The whole text of the file at Path: UTF-8 (a leading byte-order mark
-  // skipped), lines rejoined with CR LF after every line.
+  // skipped), lines rejoined with CR LF after every line. Raises when Path
+  // is not what CacheFileExists accepts.
   static QString ReadCacheFile(const QString& Path);
   // Writes Content split into lines at CR LF, CR or LF, each followed by
   // CR LF, UTF-8 with byte-order mark, creating the file's folder (with
-  // missing parents) only when it is missing.
+  // missing parents) only when it is missing. Whatever stood at Path (a
+  // link, a folder) is replaced by the file.
   static void WriteCacheFile(const QString& Path, const QString& Content);
-  // Replaces the file at Path with Bytes through a temporary file in the same
-  // folder renamed over it, so a reader sees the old file or the new one,
-  // never a part. Derived, regenerable data: no flush to the disk and no
-  // other work per file (a compile writes about ten thousand fragments).
-  // Safe from several threads at once for different targets.
+  // Replaces the file at Path with Bytes whole (TSysUtils::ReplaceFileWith),
+  // so a reader sees the old file or the new one, never a part. Derived,
+  // regenerable data: no flush to the disk and no other work per file (a
+  // compile writes about ten thousand fragments). Safe from several threads
+  // at once for different targets.
   static void ReplaceFile(const QString& Path, const QByteArray& Bytes);
-
-private:
-  static QByteArray TemporaryName(const QByteArray& Target);
-  // Renames Temporary over Target (Path for the message), or removes it and
-  // raises.
-  static void Commit(const QByteArray& Temporary, const QByteArray& Target, const QString& Path);
 };
 
 } // namespace Vantaro::Shared

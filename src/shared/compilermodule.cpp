@@ -1,5 +1,6 @@
 #include "shared/compilermodule.h"
 #include "shared/compilercache.h"
+#include "shared/compilelock.h"
 
 #include "shared/appiconstep.h"
 #include "shared/compilertext.h"
@@ -16,7 +17,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtGlobal>
+#include <cerrno>
 #include <functional>
+#include <unistd.h>
 
 namespace Vantaro::Shared {
 
@@ -60,6 +63,16 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   FAppFilePath = AppFile.absoluteFilePath();
   const QString AppDirPath = WithTrailingSlash(AppFile.absolutePath());
 
+  // Held to the end of the run: two compiles of one project at once wrote
+  // the same files (shared.css got the app style twice).
+  std::shared_ptr<TCompileLock> Lock = FProjectLock;
+  if (!Lock || !Lock->Covers(FAppFilePath))
+    Lock = std::make_shared<TCompileLock>(FAppFilePath);
+  if (Lock->Busy()) {
+    DoError(TCompileLock::BusyMessage());
+    return;
+  }
+
   FAppProjectDirPath = AppDirPath + QLatin1String("__project/");
   if (!QFileInfo(FAppProjectDirPath).isDir()) {
     DoError(QStringLiteral("Missing app project directory"));
@@ -71,53 +84,79 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
     DoError(QStringLiteral("Can't create the compiler cache directory"));
     return;
   }
+  const long NameMax = ::pathconf(QFile::encodeName(FCacheDir).constData(), _PC_NAME_MAX);
+  FCacheNameMax = NameMax > 0 ? qsizetype(NameMax) : 255;
 
-  const QString TemplateDir = TProgramPaths::GetAppTemplateDir();
-  const QString AppTemplateDir = TProgramPaths::GetAppAppTemplateDir();
   FOutputDirPath = WithTrailingSlash(QFileInfo(OutputDir).absoluteFilePath());
-  const QString WwwDir = FOutputDirPath + QLatin1String("www/");
-  const QString WwwAppDir = WwwDir + QLatin1String("app/");
+  // Only a compile that holds the lock knows that no other one is writing.
+  if (Lock->Held())
+    RemoveTemporaryFilesOfEarlierRuns();
 
   DoStatus(Format(Translate(QStringLiteral("Compiling \"%s\" app")), {AppFile.completeBaseName()}));
 
-  bool Copied = false;
+  TFileFailure Failure;
+  if (!CopyTemplate(Failure)) {
+    // The file and the system's reason: a full disk, a folder without
+    // permission; the output folder itself is most often there already.
+    DoError(Format(Translate(QStringLiteral("Error: can't copy the app template to \"%s\": %s")),
+                   {Failure.Path, Failure.Reason}));
+    return;
+  }
+  DoStatus(Translate(QStringLiteral("All required files has been copied")));
+  CompileApp();
+}
+
+bool TCompilerModule::CopyTemplate(TFileFailure& Failure)
+{
+  const QString TemplateDir = TProgramPaths::GetAppTemplateDir();
+  const QString AppTemplateDir = TProgramPaths::GetAppAppTemplateDir();
+  const QString WwwDir = FOutputDirPath + QLatin1String("www/");
+  const QString WwwAppDir = WwwDir + QLatin1String("app/");
   if (QFileInfo(WwwAppDir).isDir()) {
     // An earlier compile: refresh www/app and index.html from the template,
     // keeping everything else (platform folders, copied app files).
     QFile::remove(WwwAppDir + QLatin1String("scripts/app.js"));
     DoStatus(Translate(QStringLiteral("Start to copy app fresh files")));
     // The folder is copied into www/ under its own name, merging with www/app.
-    Copied = TSysUtils::CopyDirectory(AppTemplateDir, WwwDir);
-    if (Copied)
-      TSysUtils::CopyFile(TemplateDir + QLatin1String("www/index.html"), WwwDir + QLatin1String("index.html"));
-  } else {
-    DoStatus(Translate(QStringLiteral("Start to copy Vantaro fresh files")));
-    if (!QFileInfo::exists(FOutputDirPath)) {
-      // A missing output folder is created holding the template's content.
-      Copied = TSysUtils::CopyDirectory(TemplateDir, FOutputDirPath);
-    } else {
-      // An existing output folder without www/app (a fresh folder the user
-      // chose, or one an earlier run left incomplete) must receive the
-      // template's content itself: copying the template folder there would
-      // nest it one level down, where no step looks for it.
-      const QFileInfoList Entries =
-          QDir(TemplateDir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-      Copied = QFileInfo(TemplateDir).isDir();
-      for (const QFileInfo& Entry : Entries) {
-        const bool EntryCopied = Entry.isDir()
-                                     ? TSysUtils::CopyDirectory(Entry.absoluteFilePath(), FOutputDirPath)
-                                     : TSysUtils::CopyFile(Entry.absoluteFilePath(), FOutputDirPath + Entry.fileName());
-        Copied = Copied && EntryCopied;
-      }
-    }
+    if (!TSysUtils::CopyDirectory(AppTemplateDir, WwwDir, &Failure))
+      return false;
+    TSysUtils::CopyFile(TemplateDir + QLatin1String("www/index.html"), WwwDir + QLatin1String("index.html"));
+    return true;
   }
+  DoStatus(Translate(QStringLiteral("Start to copy Vantaro fresh files")));
+  // A missing output folder is created holding the template's content.
+  if (!QFileInfo::exists(FOutputDirPath))
+    return TSysUtils::CopyDirectory(TemplateDir, FOutputDirPath, &Failure);
+  // An existing output folder without www/app (a fresh folder the user
+  // chose, or one an earlier run left incomplete) must receive the
+  // template's content itself: copying the template folder there would
+  // nest it one level down, where no step looks for it.
+  if (!QFileInfo(TemplateDir).isDir()) {
+    Failure = {TemplateDir, qt_error_string(ENOENT)};
+    return false;
+  }
+  const QFileInfoList Entries =
+      QDir(TemplateDir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  bool Copied = true;
+  for (const QFileInfo& Entry : Entries) {
+    const bool EntryCopied =
+        Entry.isDir() ? TSysUtils::CopyDirectory(Entry.absoluteFilePath(), FOutputDirPath, &Failure)
+                      : TSysUtils::CopyFile(Entry.absoluteFilePath(), FOutputDirPath + Entry.fileName(), &Failure);
+    Copied = Copied && EntryCopied;
+  }
+  return Copied;
+}
 
-  if (!Copied) {
-    DoError(Translate(QStringLiteral("Error: can't create the output directory")));
-    return;
-  }
-  DoStatus(Translate(QStringLiteral("All required files has been copied")));
-  CompileApp();
+void TCompilerModule::RemoveTemporaryFilesOfEarlierRuns() const
+{
+  // Where the compiler writes: its cache, and the output it makes (not the
+  // platform tools' own folders, such as node_modules or platforms, which
+  // it never writes into and which hold many thousands of files).
+  TSysUtils::RemoveTemporaryFiles(FCacheDir, false);
+  for (const char* Dir : {"", "cordova/", "capacitor/"})
+    TSysUtils::RemoveTemporaryFiles(FOutputDirPath + QLatin1String(Dir), false);
+  for (const char* Dir : {"www/", "cordova/www/", "cordova/res/", "capacitor/www/", "capacitor/assets/"})
+    TSysUtils::RemoveTemporaryFiles(FOutputDirPath + QLatin1String(Dir), true);
 }
 
 void TCompilerModule::CompileApp()
@@ -418,7 +457,23 @@ QString TCompilerModule::GetCacheFilePath(const QString& FileName)
 {
   if (!CheckFileNamePart(FileName))
     return QString();
+  // A valid name may still be too long for a file name: say so, as for
+  // every name left out, rather than failing on the file.
+  const qsizetype Excess = CacheFileNameExcess(FileName);
+  if (Excess > 0) {
+    const QString Name = FileName.left(FileName.lastIndexOf(QLatin1Char('_')));
+    const qsizetype Bytes = Name.toUtf8().size();
+    DoFatalError(Format(Translate(QStringLiteral("The name \"%s\" is too long for its cache file: at most %d bytes "
+                                                 "in UTF-8, and it has %d.")),
+                        {Name, Bytes - Excess, Bytes}));
+    return QString();
+  }
   return FCacheDir + FileName;
+}
+
+qsizetype TCompilerModule::CacheFileNameExcess(const QString& FileName) const
+{
+  return QFile::encodeName(FileName).size() - FCacheNameMax;
 }
 
 bool TCompilerModule::CheckFileNamePart(const QString& Name)

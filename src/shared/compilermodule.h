@@ -18,8 +18,10 @@ class TCompilerModule;
 class TIconResizerModule;
 class TSplashResizerModule;
 class TAppPlugin;
+class TCompileLock;
 struct TUnitLists;
 struct TViewFile;
+struct TFileFailure;
 
 class TPublishedPictures;
 
@@ -96,6 +98,11 @@ public:
   void SetThreadCount(int Value) { FThreadCount = Value; }
   // The number of threads the run uses (at least 1).
   int ThreadCount() const;
+  // The project lock a host took for work of its own around the compile
+  // (the command line's /fresh and minimizer). CompileFromFile takes the
+  // lock itself when it has none for the project; a project another compile
+  // holds ends the run with BusyMessage.
+  void SetProjectLock(std::shared_ptr<TCompileLock> Lock) { FProjectLock = std::move(Lock); }
 
   // Error messages (a run goes on after most of them).
   TOnCompilerError OnCompilerError;
@@ -179,6 +186,16 @@ private:
   // True when Name may be put into a cache or output file name; otherwise
   // reports the fatal error naming it and returns false.
   bool CheckFileNamePart(const QString& Name);
+  // How many bytes the cache file name FileName is longer than the cache
+  // folder takes; 0 or less when it fits.
+  qsizetype CacheFileNameExcess(const QString& FileName) const;
+  // Removes the temporary files that writes of a killed earlier run left in
+  // the cache and in the output folders the compiler writes into; only
+  // while the project lock is held.
+  void RemoveTemporaryFilesOfEarlierRuns() const;
+  // Copies the template into a new output folder, or refreshes www/app and
+  // index.html of an earlier one; false with Failure set when it could not.
+  bool CopyTemplate(TFileFailure& Failure);
   // The view file of the unit UnitName, read and parsed at its first use in
   // the run (compilermodule_units.cpp): the language steps and the unit
   // steps both read view files, and each is parsed once per compile.
@@ -305,6 +322,10 @@ private:
   bool FInCommandLineMode = false;
   bool FAppIconHasChanged = false;
   bool FCancelled = false;
+  // The longest file name, in bytes, the cache folder takes: the names of
+  // functions, languages, units and controls stand in cache file names as
+  // they are, and find their limit here. Set per run.
+  qsizetype FCacheNameMax = 255;
   std::shared_ptr<TIconResizerModule> FIconResizer;
   std::shared_ptr<TSplashResizerModule> FSplashResizer;
   // Set by DoFatalError; the pipeline ends at its next check.
@@ -327,6 +348,8 @@ private:
   std::shared_ptr<TPublishedPictures> FPictures;
   // See SetThreadCount; -1 until set (the default then applies).
   int FThreadCount = -1;
+  // See SetProjectLock.
+  std::shared_ptr<TCompileLock> FProjectLock;
   // The recording of this thread, if any (TRecording).
   static thread_local TRecordedEvents* FRecording;
 };

@@ -6,7 +6,9 @@
 #include <QChar>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace Vantaro::Shared {
 
@@ -60,6 +62,10 @@ const QSet<QString>& ReservedGlobals()
     "jQuery",
     "bootstrap",
     "luxon",
+    // Set by the libraries as they run: the dialogs' library counts its
+    // event handlers in uidEvent, which a constant of that name would stop.
+    "uidEvent",
+    "__VUE__",
     // The window.
     "window",
     "self",
@@ -219,6 +225,111 @@ const QSet<QString>& ReservedGlobals()
   });
   return Words;
 }
+
+// The members every object of the language inherits. A unit of one of these
+// names (or __proto__, which sets an object's prototype) is not found in the
+// run-time's table of views: the reactive table answers hasOwnProperty with
+// its own function, __proto__ with the prototype. A control of one of these
+// names binds that function instead of its object, and a function of one of
+// them replaces what the app object inherits.
+const QSet<QString>& ObjectMembers()
+{
+  static const QSet<QString> Words = MakeSet({
+    "__proto__",
+    "constructor",
+    "hasOwnProperty",
+    "isPrototypeOf",
+    "propertyIsEnumerable",
+    "toString",
+    "toLocaleString",
+    "valueOf",
+    "__defineGetter__",
+    "__defineSetter__",
+    "__lookupGetter__",
+    "__lookupSetter__",
+  });
+  return Words;
+}
+
+// Members of the app object: the data the compiler writes, the data and the
+// methods the run-time adds (rootmixin.js, rootmethods.js), the methods of
+// the template's app.js, the router's properties and the framework's own
+// instance members. A user function of one of these names would replace the
+// run-time's member (every handler calls _getCurrentView) or be hidden by it.
+// The app event methods of the template all begin with _appEventOn, and the
+// framework's flags with __v_: refused by prefix (AppMemberPrefixes).
+// This list, the globals above and the unit members below are held against
+// the running app by tests/browser/names.test.mjs: a member the run-time or
+// the template gains fails that test until it is listed here.
+const QSet<QString>& AppMembers()
+{
+  static const QSet<QString> Words = MakeSet({
+    // Data written by the compiler (PrepareAppData).
+    "id",
+    "version",
+    "name",
+    "shortName",
+    "description",
+    "authorName",
+    "authorEmail",
+    "authorUrl",
+    "language",
+    "languageName",
+    "textDirection",
+    "style",
+    "buildNumber",
+    "lastSound",
+    "activeDialog",
+    "defaultLanguage",
+    "theme",
+    "themes",
+    "sidebar",
+    // Data of the run-time.
+    "views",
+    "query",
+    "error",
+    "viewTransitionName",
+    "viewTransitionMode",
+    "viewInAnimation",
+    "viewOutAnimation",
+    // Methods of the run-time.
+    "_getLoadedViews",
+    "_getLoadedFrames",
+    "_getLoadedDialogs",
+    "_getCurrentView",
+    "_getActiveDialog",
+    "_getEventScope",
+    "_setViewEvents",
+    "resource",
+    "showSidebar",
+    "hideSidebar",
+    "toggleSidebar",
+    // Methods of the template's app.js besides the app events.
+    "_appAttachHardwareButtons",
+    // The framework's instance members and the router's.
+    "_",
+    "$",
+    "$el",
+    "$data",
+    "$props",
+    "$attrs",
+    "$slots",
+    "$refs",
+    "$parent",
+    "$root",
+    "$host",
+    "$emit",
+    "$options",
+    "$forceUpdate",
+    "$nextTick",
+    "$watch",
+    "$router",
+    "$route",
+  });
+  return Words;
+}
+
+const QLatin1String AppMemberPrefixes[] = {QLatin1String("_appEventOn"), QLatin1String("__v_")};
 
 // Names that a template expression resolves to the global rather than to the
 // component's data: a control named Math would bind the Math object.
@@ -605,8 +716,19 @@ QString TCompilerNames::UnitNameProblem(const QString& Name)
     return QStringLiteral("a view, dialog or frame name must be a JavaScript identifier");
   if (IsReservedWord(Name))
     return QStringLiteral("it is a reserved word of JavaScript");
-  if (ReservedGlobals().contains(Name))
+  if (ReservedGlobals().contains(Name) || ObjectMembers().contains(Name))
     return QStringLiteral("the app run-time or the browser already uses this name");
+  return QString();
+}
+
+QString TCompilerNames::FunctionNameProblem(const QString& Name)
+{
+  if (!IsIdentifier(Name))
+    return QStringLiteral("a function name must be a JavaScript identifier");
+  const bool Prefixed = std::any_of(std::begin(AppMemberPrefixes), std::end(AppMemberPrefixes),
+                                    [&Name](QLatin1String Prefix) { return Name.startsWith(Prefix); });
+  if (Prefixed || AppMembers().contains(Name) || ObjectMembers().contains(Name))
+    return QStringLiteral("the app run-time already uses this name");
   return QString();
 }
 
@@ -642,7 +764,7 @@ QString TCompilerNames::ControlNameProblem(const QString& Name)
     return QStringLiteral("a control name must not begin with \"$\" or \"_\"");
   if (TemplateGlobals().contains(Name))
     return QStringLiteral("templates read this name as a global of JavaScript");
-  if (UnitMembers().contains(Name))
+  if (UnitMembers().contains(Name) || ObjectMembers().contains(Name))
     return QStringLiteral("views, dialogs and frames already have a member of this name");
   return QString();
 }

@@ -41,6 +41,10 @@ public:
   // uses, and that the component table resolves back to the dialog. Two
   // dialogs with the same element are the caller's to refuse.
   static QString DialogNameProblem(const QString& Name, const QString& TagName);
+  // A user function name: an identifier that no member of the app object
+  // (the run-time's data and methods, the template's methods, the
+  // framework's instance members, what every object inherits) already has.
+  static QString FunctionNameProblem(const QString& Name);
   // A control name: an identifier that a template expression can name
   // (no reserved word, none of the globals templates resolve first, no
   // leading '$' or '_', which the component instance does not expose) and

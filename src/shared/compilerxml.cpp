@@ -110,6 +110,11 @@ int TCompilerXml::ReadAttributeInteger(const pugi::xml_node& Node, const char* N
   return Value;
 }
 
+bool TCompilerXml::ReadRole(const pugi::xml_node& Control, int& Role)
+{
+  return Control.attribute("Role") && ParseDecimal(ReadAttribute(Control, "Role", QString()), Role);
+}
+
 std::vector<pugi::xml_node> TCompilerXml::SelectNodes(const pugi::xml_node& Node, const char* Path)
 {
   std::vector<pugi::xml_node> Result;
@@ -180,7 +185,7 @@ bool TCompilerXml::NestsTooDeeply(const pugi::xml_node& Node)
     if (Element.child("Controls"))
       return true;
     int Role = -1;
-    return ParseDecimal(ReadAttribute(Element, "Role", QString()), Role) && Role == ControlRole::Container;
+    return ReadRole(Element, Role) && Role == ControlRole::Container;
   };
   pugi::xml_node Current = Node.first_child();
   if (!Current)

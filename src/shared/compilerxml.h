@@ -46,6 +46,12 @@ public:
   static QString ReadAttribute(const pugi::xml_node& Node, const char* Name, const QString& Default = QString());
   // The attribute as a decimal integer; Default when missing or not a number.
   static int ReadAttributeInteger(const pugi::xml_node& Node, const char* Name, int Default);
+  // The role of a "Control" element: its attribute Role, trimmed, as a
+  // decimal integer. False, with Role untouched, when the attribute is
+  // missing or holds anything else. The designer and the compiler both read
+  // roles through this, so that one element never is two different controls
+  // in the two programs.
+  static bool ReadRole(const pugi::xml_node& Control, int& Role);
 
   // All elements matching Path, in document order; empty when none or when
   // Path is not a valid XPath expression.

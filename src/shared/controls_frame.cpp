@@ -49,8 +49,9 @@ void TControlsCompiler::AppendFrameControlTag(const pugi::xml_node& Node, const 
     const pugi::xml_node FrameViewNode = FFrames.value(FrameView);
     // The frame's own compile reported its controls; the same check here
     // keeps the tags to the members the frame object has.
-    const TAccepted Accepted = CollectAcceptedControls(FrameViewNode, FrameView, true, false);
-    WalkControlTags(Html, FrameViewNode, Accepted, Name, false);
+    QStringList Problems;
+    const TAccepted Accepted = CollectAcceptedControls(FrameViewNode, FrameView, true, Problems);
+    WalkControlTags(Html, FrameViewNode, Accepted, Name);
   }
   Html += QLatin1String("</kov-frame>");
 }

@@ -36,9 +36,9 @@ QString TControlsCompiler::ReadJsonList(const pugi::xml_node& Node, const char* 
     return Code;
   // The text goes into the script unquoted: anything but an array would
   // leave the app without a script at all.
-  ReportControl(true, Format(Translate(QStringLiteral("The list \"%s\" of the control \"%s\" in \"%s\" is not a JSON "
-                                                      "array. The control starts with an empty list.")),
-                             {QLatin1String(Element), ReadText(Node, "Name"), FViewName}));
+  ReportControl(Format(Translate(QStringLiteral("The list \"%s\" of the control \"%s\" in \"%s\" is not a JSON "
+                                                "array. The control starts with an empty list.")),
+                       {QLatin1String(Element), ReadText(Node, "Name"), FViewName}));
   FDoNotCache = true;
   return QStringLiteral("[]");
 }

@@ -262,7 +262,9 @@ int TControlsCompiler::ReadInteger(const pugi::xml_node& Node, const char* Name,
 
 int TControlsCompiler::ReadRole(const pugi::xml_node& Node)
 {
-  return TCompilerXml::ReadAttributeInteger(Node, "Role", -1);
+  int Role = -1;
+  TCompilerXml::ReadRole(Node, Role);
+  return Role;
 }
 
 // ---- The role table ---------------------------------------------------------------
@@ -327,34 +329,72 @@ TControlsCompiler::TControlsCompiler(TCompilerModule& Module, const TFrameViews&
 {
 }
 
-void TControlsCompiler::ReportControl(bool Report, const QString& Msg)
+void TControlsCompiler::ReportControl(const QString& Msg)
 {
-  if (!Report)
-    return;
   FUnitProblems = true;
   M.MarkFailed();
   M.DoError(Msg);
 }
 
+namespace {
+
+// The names of every control inside Holder, depth first, for the message
+// that says they are left out with it.
+void CollectInsideNames(const pugi::xml_node& Holder, QStringList& Names)
+{
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Holder, "Controls/Control")) {
+    const QString Name = TCompilerXml::ReadText(Node, "Name");
+    Names.append(Name.isEmpty() ? Translate(QStringLiteral("a control without a name"))
+                                : QLatin1Char('"') + Name + QLatin1Char('"'));
+    CollectInsideNames(Node, Names);
+  }
+}
+
+// Problem, and when Node holds controls, which of them go with it: a
+// control left out takes the controls inside it along, and each of them is
+// named, never dropped without a word.
+void LeaveOut(QStringList& Problems, const pugi::xml_node& Node, const QString& ViewName, const QString& Problem)
+{
+  Problems.append(Problem);
+  QStringList Inside;
+  CollectInsideNames(Node, Inside);
+  if (Inside.isEmpty())
+    return;
+  const QString Name = TCompilerXml::ReadText(Node, "Name");
+  const QString List = Inside.join(QLatin1String(", "));
+  Problems.append(
+    Name.isEmpty()
+      ? Format(Translate(QStringLiteral("The controls inside a control without a name in \"%s\" are left out with "
+                                        "it: %s.")),
+               {ViewName, List})
+      : Format(Translate(QStringLiteral("The controls inside \"%s\" in \"%s\" are left out with it: %s.")),
+               {Name, ViewName, List}));
+}
+
+} // namespace
+
 TControlsCompiler::TAccepted TControlsCompiler::CollectAcceptedControls(const pugi::xml_node& ViewNode,
                                                                         const QString& ViewName, bool IsFrame,
-                                                                        bool Report)
+                                                                        QStringList& Problems) const
 {
   TAccepted Accepted;
   QSet<QString> Names;
-  CollectAcceptedChildren(ViewNode, false, ViewName, IsFrame, Report, Names, Accepted);
+  CollectAcceptedChildren(ViewNode, false, ViewName, IsFrame, Problems, Names, Accepted);
   return Accepted;
 }
 
 void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bool Nested, const QString& ViewName,
-                                                bool IsFrame, bool Report, QSet<QString>& Names, TAccepted& Accepted)
+                                                bool IsFrame, QStringList& Problems, QSet<QString>& Names,
+                                                TAccepted& Accepted) const
 {
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
     const QString RoleText = TCompilerXml::ReadAttribute(Node, "Role", QString());
-    bool RoleOk = false;
-    const int Role = RoleText.toInt(&RoleOk, 10);
-    // Designer notes are no part of the app.
-    if (RoleOk && Role == ControlRole::Comment)
+    int Role = -1;
+    const bool RoleOk = TCompilerXml::ReadRole(Node, Role);
+    const bool HoldsControls = !TCompilerXml::SelectNodes(Node, "Controls/Control").empty();
+    // Designer notes are no part of the app; one holding controls (a
+    // container given the note's role) is refused below with them.
+    if (RoleOk && Role == ControlRole::Comment && !HoldsControls)
       continue;
     const QString Name = ReadText(Node, "Name");
     // Without a role or a name a control has no member, tag or style; a
@@ -363,53 +403,91 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
     // with part of a view missing.
     if (Name.isEmpty()) {
       if (RoleOk && Role == ControlRole::Container)
-        ReportControl(Report, Format(Translate(QStringLiteral("A container without a name in \"%s\". The container is "
-                                                              "left out together with the controls inside it.")),
-                                     {ViewName}));
+        LeaveOut(Problems, Node, ViewName,
+                 Format(Translate(QStringLiteral("A container without a name in \"%s\". The container is left out "
+                                                 "together with the controls inside it.")),
+                        {ViewName}));
       else
-        ReportControl(Report, Format(Translate(QStringLiteral("A control without a name in \"%s\" (role \"%s\"). "
-                                                              "The control is left out.")),
-                                     {ViewName, RoleText}));
+        LeaveOut(Problems, Node, ViewName,
+                 Format(Translate(QStringLiteral("A control without a name in \"%s\" (role \"%s\"). The control is "
+                                                 "left out.")),
+                        {ViewName, RoleText}));
       continue;
     }
     if (!RoleOk) {
-      ReportControl(Report, Format(Translate(QStringLiteral("Unknown control role \"%s\" of the control \"%s\" in "
-                                                            "\"%s\". The control is left out.")),
-                                   {RoleText, Name, ViewName}));
+      LeaveOut(Problems, Node, ViewName,
+               Format(Translate(QStringLiteral("Unknown control role \"%s\" of the control \"%s\" in \"%s\". The "
+                                               "control is left out.")),
+                      {RoleText, Name, ViewName}));
       continue;
     }
     if (Nested && IsNonVisualOutsideContainers(Role)) {
-      ReportControl(Report, Format(Translate(QStringLiteral("The control \"%s\" in \"%s\" can't stand inside a "
-                                                            "container. The control is left out.")),
-                                   {Name, ViewName}));
+      LeaveOut(Problems, Node, ViewName,
+               Format(Translate(QStringLiteral("The control \"%s\" in \"%s\" can't stand inside a container. The "
+                                               "control is left out.")),
+                      {Name, ViewName}));
       continue;
     }
 
     const QString Problem = TCompilerNames::ControlNameProblem(Name);
     if (!Problem.isEmpty()) {
-      ReportControl(
-        Report, Format(Translate(QStringLiteral("Invalid control name \"%s\" in \"%s\": %s. The control is left out.")),
-                       {Name, ViewName, Translate(Problem)}));
+      LeaveOut(Problems, Node, ViewName,
+               Format(Translate(QStringLiteral("Invalid control name \"%s\" in \"%s\": %s. The control is left out.")),
+                      {Name, ViewName, Translate(Problem)}));
       continue;
     }
     if (Names.contains(Name)) {
-      ReportControl(
-        Report, Format(Translate(QStringLiteral("Duplicate control name \"%s\" in \"%s\". The control is left out.")),
-                       {Name, ViewName}));
+      LeaveOut(Problems, Node, ViewName,
+               Format(Translate(QStringLiteral("Duplicate control name \"%s\" in \"%s\". The control is left out.")),
+                      {Name, ViewName}));
       continue;
     }
     Names.insert(Name);
+    // The longest of the control's cache file names.
+    const qsizetype Excess = M.CacheFileNameExcess(TCompilerNames::ControlCacheFileName(ViewName, Name, "scaled.css"));
+    if (Excess > 0) {
+      const qsizetype Bytes = (ViewName + Name).toUtf8().size();
+      LeaveOut(Problems, Node, ViewName,
+                    Format(Role == ControlRole::Container
+                             ? Translate(QStringLiteral("The names of \"%s\" and its container \"%s\" are too long "
+                                                        "for the container's cache files: at most %d bytes in UTF-8 "
+                                                        "together, and they have %d. The container is left out "
+                                                        "together with the controls inside it."))
+                             : Translate(QStringLiteral("The names of \"%s\" and its control \"%s\" are too long for "
+                                                        "the control's cache files: at most %d bytes in UTF-8 "
+                                                        "together, and they have %d. The control is left out.")),
+                           {ViewName, Name, Bytes - Excess, Bytes}));
+      continue;
+    }
     if (IsFrame && TControlTypes::IsNonInsideFrameControl(Role)) {
-      ReportControl(Report, Format(Translate(QStringLiteral(
-                                     "The control \"%s\" can't stand on the frame \"%s\". The control is left out.")),
-                                   {Name, ViewName}));
+      LeaveOut(Problems, Node, ViewName,
+               Format(Translate(QStringLiteral(
+                        "The control \"%s\" can't stand on the frame \"%s\". The control is left out.")),
+                      {Name, ViewName}));
+      continue;
+    }
+    // Only a container writes the controls it holds; a button, a label or a
+    // note holding some (a container given another role) would lose them.
+    // The designer keeps such an element unread, and it is refused here.
+    if (HoldsControls && Role != ControlRole::Container) {
+      LeaveOut(Problems, Node, ViewName,
+               Format(Translate(QStringLiteral("The control \"%s\" in \"%s\" holds other controls, which only a "
+                                               "container can. The control is left out.")),
+                      {Name, ViewName}));
       continue;
     }
     if (!FindGenerators(Role)) {
-      ReportControl(Report, Format(Translate(QStringLiteral("Unknown control role \"%s\" of the control \"%s\" in "
-                                                            "\"%s\". The control is left out.")),
-                                   {RoleText, Name, ViewName}));
+      Problems.append(Format(Translate(QStringLiteral("Unknown control role \"%s\" of the control \"%s\" in "
+                                                      "\"%s\". The control is left out.")),
+                             {RoleText, Name, ViewName}));
       continue;
+    }
+    if (Role == ControlRole::PluginVisual || Role == ControlRole::PluginNonVisual) {
+      const QString PluginProblem = PluginControlProblem(Node, Name, ViewName);
+      if (!PluginProblem.isEmpty()) {
+        Problems.append(PluginProblem);
+        continue;
+      }
     }
     if (Role == ControlRole::Frame) {
       const QString FrameView = ReadText(Node, "FrameView");
@@ -417,23 +495,29 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
       // button or a label given the frame's role comes here too, its text
       // and code with it): reported, never dropped without a word.
       if (FrameView.isEmpty()) {
-        ReportControl(Report, Format(Translate(QStringLiteral("The frame control \"%s\" in \"%s\" names no frame. "
-                                                              "The control is left out.")),
-                                     {Name, ViewName}));
+        Problems.append(Format(Translate(QStringLiteral("The frame control \"%s\" in \"%s\" names no frame. "
+                                                        "The control is left out.")),
+                               {Name, ViewName}));
         continue;
       }
       // The control stays: its member then shows no frame (see
       // GetFrameControlScript), and the app still loads.
       if (!FrameIsKnown(FrameView))
-        ReportControl(Report,
-                      Format(Translate(QStringLiteral(
-                               "The frame control \"%s\" in \"%s\" shows \"%s\", which is not a frame of the app.")),
-                             {Name, ViewName, FrameView}));
+        Problems.append(Format(Translate(QStringLiteral(
+                                 "The frame control \"%s\" in \"%s\" shows \"%s\", which is not a frame of the app.")),
+                               {Name, ViewName, FrameView}));
     }
     Accepted.insert(Node.internal_object());
     if (Role == ControlRole::Container)
-      CollectAcceptedChildren(Node, true, ViewName, IsFrame, Report, Names, Accepted);
+      CollectAcceptedChildren(Node, true, ViewName, IsFrame, Problems, Names, Accepted);
   }
+}
+
+bool TControlsCompiler::HasProblems(const pugi::xml_node& ViewNode, const QString& ViewName, bool IsFrame) const
+{
+  QStringList Problems;
+  CollectAcceptedControls(ViewNode, ViewName, IsFrame, Problems);
+  return !Problems.isEmpty();
 }
 
 // ---- The script walk ----------------------------------------------------------------
@@ -446,7 +530,10 @@ void TControlsCompiler::GetViewControlsScript(QString& Script, const pugi::xml_n
   FIsFrame = IsFrame;
   FIsDialog = IsDialog;
   FUnitProblems = false;
-  FAccepted = CollectAcceptedControls(ViewNode, ViewName, IsFrame, true);
+  QStringList Problems;
+  FAccepted = CollectAcceptedControls(ViewNode, ViewName, IsFrame, Problems);
+  for (const QString& Problem : Problems)
+    ReportControl(Problem);
   FScript = &Script;
   WalkControlsScript(ViewNode);
   FScript = nullptr;
@@ -595,23 +682,18 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
 
 void TControlsCompiler::AppendViewControlTags(QString& Html, const pugi::xml_node& ViewNode)
 {
-  WalkControlTags(Html, ViewNode, FAccepted, QString(), false);
+  WalkControlTags(Html, ViewNode, FAccepted, QString());
 }
 
 void TControlsCompiler::WalkControlTags(QString& Html, const pugi::xml_node& Parent, const TAccepted& Accepted,
-                                        const QString& FrameControlName, bool Nested)
+                                        const QString& FrameControlName)
 {
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
-    const int Role = ReadRole(Node);
-    // The designer stops reading a container's list at a control without a
-    // role; the template does the same.
-    if (Role == -1) {
-      if (Nested)
-        break;
-      continue;
-    }
+    // A control without a role was reported and left out alone: the
+    // controls after it keep their tags, as they keep their members.
     if (!Accepted.contains(Node.internal_object()))
       continue;
+    const int Role = ReadRole(Node);
     const TRoleGenerators* Generators = FindGenerators(Role);
     if (!Generators->Element) {
       (this->*Generators->Tag)(Node, FrameControlName, Html);
@@ -623,7 +705,7 @@ void TControlsCompiler::WalkControlTags(QString& Html, const pugi::xml_node& Par
     if (Generators->Kind == TElementKind::WithHtml)
       Html += ReadCode(Node, "Html");
     if (Role == ControlRole::Container)
-      WalkControlTags(Html, Node, Accepted, FrameControlName, true);
+      WalkControlTags(Html, Node, Accepted, FrameControlName);
     Html += QLatin1String("</") + QLatin1String(Generators->Element) + QLatin1Char('>');
   }
 }
@@ -712,21 +794,6 @@ bool TControlsCompiler::CachedPicturesFit(const pugi::xml_node& ViewNode, const 
       return false;
   }
   return true;
-}
-
-bool TControlsCompiler::ShowsMissingFrame(const pugi::xml_node& ViewNode) const
-{
-  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(ViewNode, "Controls/Control")) {
-    const int Role = ReadRole(Node);
-    if (Role == ControlRole::Frame) {
-      const QString FrameView = ReadText(Node, "FrameView");
-      if (!ReadText(Node, "Name").isEmpty() && !FrameView.isEmpty() && !FrameIsKnown(FrameView))
-        return true;
-    }
-    if (Role == ControlRole::Container && ShowsMissingFrame(Node))
-      return true;
-  }
-  return false;
 }
 
 } // namespace Vantaro::Shared

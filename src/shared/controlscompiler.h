@@ -88,9 +88,11 @@ private:
 // Before its walks a unit's controls are checked once (the acceptance set):
 // a control whose name could not stand in the script (not an identifier, a
 // reserved word, a member its unit already has, a duplicate), whose role has
-// no generator, or which cannot stand on a frame is reported and left out of
-// every walk, so the member, the tag and the style of a control are always
-// written together or not at all.
+// no generator, which cannot stand where it is, which holds controls without
+// being a container, or whose plug-in component cannot be used is reported
+// and left out of every walk together with the controls inside it, each of
+// them named. So the member, the tag and the style of a control are always
+// written together or not at all, and nothing is left out without a word.
 class TControlsCompiler
 {
 public:
@@ -116,9 +118,11 @@ public:
   // The picture paths (as the project holds them) of every control of the
   // unit, containers included, in document order.
   static void CollectPicturePaths(const pugi::xml_node& ViewNode, QStringList& Paths);
-  // True when a frame control of the unit shows a frame that this compile
-  // does not have: its cached text would name an undeclared constant.
-  bool ShowsMissingFrame(const pugi::xml_node& ViewNode) const;
+  // True when the acceptance of the unit's controls finds anything to report
+  // (a frame control showing a frame this compile does not have, a plug-in
+  // component gone, a view file changed by hand): the unit's cached text was
+  // written when all was well, and the unit is compiled again to say what.
+  bool HasProblems(const pugi::xml_node& ViewNode, const QString& ViewName, bool IsFrame) const;
   // True when the last GetViewControlsScript reported a control: such a unit
   // is not cached, so the next compile reports it again.
   bool UnitHadProblems() const { return FUnitProblems; }
@@ -189,17 +193,20 @@ private:
   // Node identities (pugi's internal pointers) of the controls the walks write.
   using TAccepted = QSet<const void*>;
   // Checks the controls of a unit (document order, containers included);
-  // reports and flags the unit when Report is set.
-  TAccepted CollectAcceptedControls(const pugi::xml_node& ViewNode, const QString& ViewName, bool IsFrame, bool Report);
+  // Problems receives one message for each control that is left out or
+  // will not work as designed.
+  TAccepted CollectAcceptedControls(const pugi::xml_node& ViewNode, const QString& ViewName, bool IsFrame,
+                                    QStringList& Problems) const;
   void CollectAcceptedChildren(const pugi::xml_node& Parent, bool Nested, const QString& ViewName, bool IsFrame,
-                               bool Report, QSet<QString>& Names, TAccepted& Accepted);
-  void ReportControl(bool Report, const QString& Msg);
+                               QStringList& Problems, QSet<QString>& Names, TAccepted& Accepted) const;
+  // Reports Msg (a problem with a control) and flags the unit.
+  void ReportControl(const QString& Msg);
 
   // The script walk of a list of controls (the unit's or a container's).
   void WalkControlsScript(const pugi::xml_node& Parent);
   // The tag walk of a list of controls, appending to Html.
   void WalkControlTags(QString& Html, const pugi::xml_node& Parent, const TAccepted& Accepted,
-                       const QString& FrameControlName, bool Nested);
+                       const QString& FrameControlName);
   // "<view>-<control>_control.js", or "" when missing or empty.
   QString ReadControlCache(const QString& ViewName, const QString& ControlName);
   // Whether a cached script object still fits this compile.
@@ -243,6 +250,8 @@ private:
   static QString ReadNumber(const pugi::xml_node& Node, const char* Name, const QString& Default);
   // ---- end of the inputs block ----
   // Plug-in controls (controls_plugin.cpp): one script generator for both roles.
+  // Why the plug-in control Node cannot be written, or "" when it can.
+  QString PluginControlProblem(const pugi::xml_node& Node, const QString& Name, const QString& ViewName) const;
   QString GetPluginControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   void AppendPluginControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   void AppendPluginNonVisualControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);

@@ -7,6 +7,7 @@
 #include "shared/compilernames.h"
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
+#include "shared/controlscompiler.h"
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
@@ -309,7 +310,7 @@ void TLanguagesCompiler::AddNestedControlTranslations(const std::vector<pugi::xm
     const QString Name = TCompilerXml::ReadText(Control, "Name");
     // As the designer reads a container's list: it ends at a control without
     // a role or a name.
-    if (TCompilerXml::ReadAttributeInteger(Control, "Role", -1) == -1 || Name.isEmpty())
+    if (TControlsCompiler::ReadRole(Control) == -1 || Name.isEmpty())
       return;
     AddControlTranslations(Control, Name, Code, ViewName, Text);
   }
@@ -352,7 +353,7 @@ void TLanguagesCompiler::AddControlTranslations(const pugi::xml_node& Control, c
   }
   ChopComma(Text);
   Text += QStringLiteral("\r      },");
-  const int Role = TCompilerXml::ReadAttributeInteger(Control, "Role", -1);
+  const int Role = TControlsCompiler::ReadRole(Control);
   if (Role == ControlRole::Container || Role == ControlRole::Frame)
     AddNestedControlTranslations(TCompilerXml::SelectNodes(Control, "Controls/Control"), Code, ViewName, Text);
 }

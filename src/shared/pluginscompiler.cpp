@@ -192,7 +192,7 @@ QString TPluginsCompiler::GetPluginControlScript(const pugi::xml_node& ControlNo
                                                  bool IsFrame, bool IsDialog)
 {
   const QString Name = ReadText(ControlNode, "Name");
-  const int Role = TCompilerXml::ReadAttributeInteger(ControlNode, "Role", -1);
+  const int Role = TControlsCompiler::ReadRole(ControlNode);
   if (Name.isEmpty() || Role == -1)
     return QString();
 

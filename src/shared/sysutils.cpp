@@ -13,7 +13,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -162,20 +165,70 @@ bool CopyTimes(const QString& Source, const QString& Target)
   return ::utimensat(AT_FDCWD, QFile::encodeName(Target).constData(), times, 0) == 0;
 }
 
-// One file, replacing a same-named file, keeping the time stamps.
-bool CopyOneFile(const QString& Source, const QString& Target)
+// Records the first failure of an operation that goes on past its failures.
+// Returns false, for the caller to return.
+bool Fail(TFileFailure* Failure, const QString& Path, int Error)
+{
+  if (Failure && Failure->Path.isEmpty())
+    *Failure = {Path, qt_error_string(Error)};
+  return false;
+}
+
+// QDir::mkpath with the system's reason when it fails.
+bool MakePath(const QString& DirPath, TFileFailure* Failure)
+{
+  if (QDir().mkpath(DirPath))
+    return true;
+  std::error_code Error;
+  std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(DirPath).toStdString()), Error);
+  return Fail(Failure, DirPath, Error ? Error.value() : EIO);
+}
+
+// Writes the whole of the open file In to Out from its start, then gives Out
+// the permissions and times of In (Info): a copy the incremental copies
+// take for unchanged. Re-runnable, as ReplaceFileWith may call it twice.
+bool CopyContent(int In, const struct stat& Info, int Out)
+{
+  static constexpr qsizetype BlockSize = 256 * 1024;
+  QByteArray Block(BlockSize, Qt::Uninitialized);
+  off_t Offset = 0;
+  while (true) {
+    const ssize_t Got = ::pread(In, Block.data(), size_t(BlockSize), Offset);
+    if (Got < 0 && errno == EINTR)
+      continue;
+    if (Got < 0)
+      return false;
+    if (Got == 0)
+      break;
+    if (!TSysUtils::WriteAll(Out, Block.constData(), Got))
+      return false;
+    Offset += Got;
+  }
+  const struct timespec Times[2] = {Info.st_atim, Info.st_mtim};
+  return ::fchmod(Out, Info.st_mode & 07777) == 0 && ::futimens(Out, Times) == 0;
+}
+
+// One file, replacing a same-named file whole, keeping the permissions and
+// time stamps.
+bool CopyOneFile(const QString& Source, const QString& Target, TFileFailure* Failure)
 {
   const QFileInfo target(Target);
   if (target.isDir() && !target.isSymLink())
-    return false;
-  // Removing the target first would delete the source itself.
+    return Fail(Failure, Target, EISDIR);
+  // Writing the target would change the source itself.
   if (SameFile(Source, Target))
-    return false;
-  if ((target.exists() || target.isSymLink()) && !QFile::remove(Target))
-    return false;
-  if (!QFile::copy(Source, Target))
-    return false;
-  return CopyTimes(Source, Target);
+    return Fail(Failure, Target, EINVAL);
+  const int In = ::open(QFile::encodeName(Source).constData(), O_RDONLY | O_CLOEXEC);
+  struct stat Info{};
+  if (In < 0 || ::fstat(In, &Info) != 0) {
+    const int Error = errno;
+    if (In >= 0)
+      ::close(In);
+    return Fail(Failure, Source, Error);
+  }
+  const int Error = TSysUtils::ReplaceFileWith(Target, [&](int Out) { return CopyContent(In, Info, Out); });
+  ::close(In);
+  return Error == 0 || Fail(Failure, Target, Error);
 }
 
 bool IsSameOrInside(const QString& Path, const QString& Folder)
@@ -205,13 +258,15 @@ QString CanonicalOfPossiblyMissing(const QString& Path)
 // again), and a folder that is or holds the target root is never copied into
 // it, or the copy would feed on itself. Goes on past a failed entry and
 // reports false at the end.
-bool CopyTree(const QString& Source, const QString& Target, const QString& TargetRoot, QSet<QString>& Visiting)
+bool CopyTree(const QString& Source, const QString& Target, const QString& TargetRoot, QSet<QString>& Visiting,
+              TFileFailure* Failure)
 {
   const QString canonical = QFileInfo(Source).canonicalFilePath();
-  if (canonical.isEmpty() || Visiting.contains(canonical) || IsSameOrInside(TargetRoot, canonical) ||
-      IsSameOrInside(canonical, TargetRoot))
-    return false;
-  if (!QDir().mkpath(Target))
+  if (canonical.isEmpty())
+    return Fail(Failure, Source, ENOENT);
+  if (Visiting.contains(canonical) || IsSameOrInside(TargetRoot, canonical) || IsSameOrInside(canonical, TargetRoot))
+    return Fail(Failure, Source, ELOOP);
+  if (!MakePath(Target, Failure))
     return false;
   Visiting.insert(canonical);
   QStringList dirs, files;
@@ -219,9 +274,9 @@ bool CopyTree(const QString& Source, const QString& Target, const QString& Targe
   bool ok = true;
   const QString targetPrefix = WithSlash(Target);
   for (const QString& file : files)
-    ok = CopyOneFile(file, targetPrefix + QFileInfo(file).fileName()) && ok;
+    ok = CopyOneFile(file, targetPrefix + QFileInfo(file).fileName(), Failure) && ok;
   for (const QString& dir : dirs)
-    ok = CopyTree(dir, targetPrefix + QFileInfo(dir).fileName(), TargetRoot, Visiting) && ok;
+    ok = CopyTree(dir, targetPrefix + QFileInfo(dir).fileName(), TargetRoot, Visiting, Failure) && ok;
   Visiting.remove(canonical);
   // Last, since every file written into the folder changed its time.
   CopyTimes(Source, Target);
@@ -230,7 +285,7 @@ bool CopyTree(const QString& Source, const QString& Target, const QString& Targe
 
 // Deletes a tree without following links; folders without write permission
 // for their owner are opened up first, as a permanent delete does not ask.
-bool RemoveTree(const QString& DirPath)
+bool RemoveTree(const QString& DirPath, TFileFailure* Failure)
 {
   QFile::setPermissions(DirPath, QFile::permissions(DirPath) | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                      QFileDevice::ExeOwner);
@@ -240,11 +295,13 @@ bool RemoveTree(const QString& DirPath)
     it.next();
     const QFileInfo info = it.fileInfo();
     if (info.isDir() && !info.isSymLink())
-      ok = RemoveTree(info.filePath()) && ok;
-    else
-      ok = QFile::remove(info.filePath()) && ok;
+      ok = RemoveTree(info.filePath(), Failure) && ok;
+    else if (::unlink(QFile::encodeName(info.filePath()).constData()) != 0)
+      ok = Fail(Failure, info.filePath(), errno);
   }
-  return QDir().rmdir(DirPath) && ok;
+  if (::rmdir(QFile::encodeName(DirPath).constData()) != 0)
+    return Fail(Failure, DirPath, errno);
+  return ok;
 }
 
 } // namespace
@@ -436,10 +493,10 @@ qint64 TSysUtils::GetSubdirectoriesCount(const QString& DirPath)
 
 // --- Copy and delete -----------------------------------------------------------
 
-bool TSysUtils::CopyFile(const QString& FromPath, const QString& ToPath)
+bool TSysUtils::CopyFile(const QString& FromPath, const QString& ToPath, TFileFailure* Failure)
 {
   if (FromPath.isEmpty() || ToPath.isEmpty())
-    return false;
+    return Fail(Failure, FromPath.isEmpty() ? FromPath : ToPath, ENOENT);
   const QFileInfo from(WithoutSlash(FromPath));
   const QFileInfo to(ToPath);
 
@@ -447,68 +504,73 @@ bool TSysUtils::CopyFile(const QString& FromPath, const QString& ToPath)
     // Files only: matching folders are left out.
     QStringList files;
     if (from.path().isEmpty() || !QFileInfo(from.path()).isDir())
-      return false;
+      return Fail(Failure, FromPath, ENOENT);
     ListEntries(from.path(), from.fileName(), nullptr, &files);
     if (files.isEmpty())
-      return false;
+      return Fail(Failure, FromPath, ENOENT);
     if (to.exists() && !to.isDir())
-      return false;
-    if (!QDir().mkpath(ToPath))
+      return Fail(Failure, ToPath, ENOTDIR);
+    if (!MakePath(ToPath, Failure))
       return false;
     bool ok = true;
     for (const QString& file : files)
-      ok = CopyOneFile(file, WithSlash(ToPath) + QFileInfo(file).fileName()) && ok;
+      ok = CopyOneFile(file, WithSlash(ToPath) + QFileInfo(file).fileName(), Failure) && ok;
     return ok;
   }
   if (from.isDir())
-    return CopyDirectory(FromPath, ToPath);
+    return CopyDirectory(FromPath, ToPath, Failure);
   if (!from.isFile())
-    return false;
+    return Fail(Failure, FromPath, from.exists() ? EINVAL : ENOENT);
 
   // A target ending with '/' names a folder, even one that does not exist yet.
   QString target = ToPath;
   if (to.isDir() || ToPath.endsWith(QLatin1Char('/')))
     target = WithSlash(ToPath) + from.fileName();
-  if (!QDir().mkpath(QFileInfo(target).path()))
+  if (!MakePath(QFileInfo(target).path(), Failure))
     return false;
-  return CopyOneFile(from.filePath(), target);
+  return CopyOneFile(from.filePath(), target, Failure);
 }
 
-bool TSysUtils::CopyDirectory(const QString& FromDirPath, const QString& ToDirPath)
+bool TSysUtils::CopyDirectory(const QString& FromDirPath, const QString& ToDirPath, TFileFailure* Failure)
 {
   if (FromDirPath.isEmpty() || ToDirPath.isEmpty())
-    return false;
+    return Fail(Failure, FromDirPath.isEmpty() ? FromDirPath : ToDirPath, ENOENT);
   const QString from = WithoutSlash(FromDirPath);
   const QFileInfo fromInfo(from);
   if (!fromInfo.isDir())
-    return false;
+    return Fail(Failure, FromDirPath, fromInfo.exists() ? ENOTDIR : ENOENT);
   QString target = WithoutSlash(ToDirPath);
   const QFileInfo toInfo(target);
   if (toInfo.exists()) {
     if (!toInfo.isDir())
-      return false;
+      return Fail(Failure, ToDirPath, ENOTDIR);
     // The name as given, not the name a link points to.
     const QString name = QFileInfo(QDir::cleanPath(fromInfo.absoluteFilePath())).fileName();
     if (name.isEmpty())
-      return false; // the root folder has no name to copy under
+      return Fail(Failure, FromDirPath, EINVAL); // the root folder has no name to copy under
     target = WithSlash(target) + name;
   }
   QSet<QString> visiting;
-  return CopyTree(from, target, CanonicalOfPossiblyMissing(target), visiting);
+  return CopyTree(from, target, CanonicalOfPossiblyMissing(target), visiting, Failure);
 }
 
-bool TSysUtils::DeleteDirectory(const QString& DirPath)
+bool TSysUtils::DeleteDirectory(const QString& DirPath, TFileFailure* Failure)
 {
   // An empty path would mean the current folder.
   if (DirPath.isEmpty())
-    return false;
+    return Fail(Failure, DirPath, ENOENT);
   const QString path = WithoutSlash(DirPath);
   const QFileInfo info(path);
-  if (info.isSymLink())
-    return info.isDir() && QFile::remove(path);
-  if (!info.isDir() || info.canonicalFilePath() == QLatin1String("/"))
-    return false;
-  return RemoveTree(path);
+  if (info.isSymLink()) {
+    if (!info.isDir())
+      return Fail(Failure, DirPath, ENOTDIR);
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || Fail(Failure, DirPath, errno);
+  }
+  if (!info.isDir())
+    return Fail(Failure, DirPath, info.exists() ? ENOTDIR : ENOENT);
+  if (info.canonicalFilePath() == QLatin1String("/"))
+    return Fail(Failure, DirPath, EBUSY);
+  return RemoveTree(path, Failure);
 }
 
 // --- Paths ---------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 class QFont;
 class QImage;
+class QProcess;
 
 namespace Vantaro::Shared {
 
@@ -30,6 +31,14 @@ struct TProcessOutput
   bool Stopped = false;
 
   bool Succeeded() const { return Started && NormalExit && ExitCode == 0; }
+};
+
+// Where a file operation failed: the file or folder it failed on, and the
+// system's reason ("No space left on device").
+struct TFileFailure
+{
+  QString Path;
+  QString Reason;
 };
 
 // Files, folders, processes, the shell and known folders. Stateless: class
@@ -82,17 +91,51 @@ public:
   static qint64 GetSubdirectoriesCount(const QString& DirPath);
 
   // --- Copy and delete -----------------------------------------------------
+  // Each takes an optional Failure, which receives the first thing that
+  // could not be copied or deleted and the system's reason.
+  //
   // FromPath: a file, a wildcard (matching files only) or a folder (copied
   // by the rules of CopyDirectory). ToPath: a file path (replaced without
-  // asking) or an existing folder (the copy keeps its name inside it).
-  static bool CopyFile(const QString& FromPath, const QString& ToPath);
+  // asking) or an existing folder (the copy keeps its name inside it). A
+  // copied file replaces its target whole (ReplaceFileWith), with the
+  // source's permissions and times.
+  static bool CopyFile(const QString& FromPath, const QString& ToPath, TFileFailure* Failure = nullptr);
   // ToDirPath missing: it is created and becomes the copy. ToDirPath
   // existing: FromDirPath is copied into it as a subfolder of its own name,
   // merging with what is there (same-named files replaced, others kept).
-  static bool CopyDirectory(const QString& FromDirPath, const QString& ToDirPath);
+  static bool CopyDirectory(const QString& FromDirPath, const QString& ToDirPath, TFileFailure* Failure = nullptr);
   // Deletes the folder and everything in it, permanently. A symbolic link
-  // to a folder is removed itself; what it points to is left alone.
-  static bool DeleteDirectory(const QString& DirPath);
+  // to a folder is removed itself; what it points to is left alone. Goes
+  // on past what it cannot delete.
+  static bool DeleteDirectory(const QString& DirPath, TFileFailure* Failure = nullptr);
+
+  // --- Whole-file replacement (sysutils_replace.cpp) -----------------------
+  // Replaces the file at Path by a new file that Write fills through the
+  // open handle it is given (returning false with errno set when it
+  // cannot; it may be called a second time, and must then write the same
+  // again from the start). Path names the old file or the whole new one,
+  // never a part: the new file is written without a name where the file
+  // system allows (a process killed meanwhile leaves nothing) and named when
+  // it is whole, else written under TemporaryFileName beside Path and
+  // renamed. Returns 0, or the error number of a failure, after which
+  // nothing is left behind and the old file is as it was. A link at Path is
+  // replaced itself, never what it points to. Safe from several threads.
+  static int ReplaceFileWith(const QString& Path, const std::function<bool(int Handle)>& Write);
+  // Writes Size bytes from Data to the open Handle, all of them; false with
+  // errno set when it could not.
+  static bool WriteAll(int Handle, const char* Data, qsizetype Size);
+  // The temporary name ReplaceFileWith uses beside a file named Name:
+  // "." + Name (shortened to a few dozen bytes) + "." + process + "-" +
+  // thread + ".tmp". Two writers of one name never share it.
+  static QByteArray TemporaryFileName(const QByteArray& Name);
+  // A name TemporaryFileName makes, for whatever process and thread.
+  static bool IsTemporaryFileName(const QString& Name);
+  // Removes the regular files directly in DirPath (and, with Recursive, in
+  // its subfolders), following no link (DirPath included), that
+  // IsTemporaryFileName names:
+  // what the writes of killed processes left. Only for folders no running
+  // writer uses.
+  static void RemoveTemporaryFiles(const QString& DirPath, bool Recursive);
 
   // --- Paths ---------------------------------------------------------------
   // BaseDir + '/' + FileName for a relative FileName (backslashes in it read
@@ -139,6 +182,23 @@ public:
   static void ExecCmd(const QString& CMD, bool Wait);
   // Starts a new instance of the running program, then asks this one to quit.
   static void RestartApplication();
+  // Starts Program with Arguments (no shell) and does not wait: it outlives
+  // the caller and shares only its terminal. False when it cannot be started.
+  static bool StartProgram(const QString& Program, const QStringList& Arguments);
+
+  // --- Open files ------------------------------------------------------------
+  // Raises this process's soft limit on open files to Wanted, within the
+  // hard limit (a higher soft limit is kept), and remembers the limit found:
+  // every program started through these helpers gets that one back, as it
+  // would from the desktop (a program written for 1,024 descriptors may
+  // misbehave above them). Called once, at the program's start, before any
+  // thread runs. Returns the soft limit in force afterwards.
+  static qint64 RaiseOpenFilesLimit(qint64 Wanted);
+  // Makes Process start with the open-files limit this program was started
+  // with, then runs Also (may be empty) in the child; replaces any child
+  // process modifier set before. For a QProcess started here outside the
+  // helpers above.
+  static void UseStartLimits(QProcess& Process, std::function<void()> Also = {});
 
   // --- Shell ---------------------------------------------------------------
   // Opens FilePath: a program is started with Arguments; a document, folder

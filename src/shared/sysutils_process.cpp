@@ -19,8 +19,11 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <csignal>
+#include <limits>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace Vantaro::Shared {
@@ -39,14 +42,42 @@ bool HaveGuiApplication()
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+// The open-files limit the program was started with, and whether it was
+// raised since. Written once, at the program's start before any thread
+// runs; read in started children between fork and exec, where nothing may
+// lock or allocate.
+rlimit StartOpenFiles{};
+bool OpenFilesRaised = false;
+
+void RestoreStartOpenFiles() noexcept
+{
+  if (OpenFilesRaised)
+    ::setrlimit(RLIMIT_NOFILE, &StartOpenFiles);
+}
+
 // A program we start and do not wait for must not keep the caller's pipes
 // open (whoever reads the caller's output would wait for it too), so it
 // shares the caller's terminal only; otherwise its channels are empty.
 bool StartDetached(const QString& Program, const QStringList& Arguments)
 {
   QProcess process;
-  process.setProgram(Program);
-  process.setArguments(Arguments);
+  if (OpenFilesRaised && StartOpenFiles.rlim_cur != RLIM_INFINITY) {
+    // A detached start runs no child modifier (Qt 6.4), so the shell puts
+    // the start limit back before it becomes the program. The program is
+    // looked up first: the shell would start even when it cannot.
+    const QString program =
+        Program.contains(QLatin1Char('/')) ? Program : QStandardPaths::findExecutable(Program);
+    if (program.isEmpty() || !QFileInfo(program).isExecutable())
+      return false;
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments(QStringList{QStringLiteral("-c"),
+                                     QStringLiteral("ulimit -S -n \"$1\" 2>/dev/null; shift; exec \"$@\""),
+                                     QStringLiteral("sh"), QString::number(StartOpenFiles.rlim_cur), program} +
+                         Arguments);
+  } else {
+    process.setProgram(Program);
+    process.setArguments(Arguments);
+  }
   process.setStandardInputFile(QProcess::nullDevice());
   if (!::isatty(STDOUT_FILENO))
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -173,6 +204,7 @@ TProcessOutput TSysUtils::RunAndCapture(const QString& Program, const QStringLis
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
   else
     process.setStandardInputFile(QProcess::nullDevice());
+  UseStartLimits(process);
 
   process.start();
   if (!process.waitForStarted(-1)) {
@@ -207,7 +239,7 @@ TProcessOutput TSysUtils::RunWatched(const QString& Program, const QStringList& 
   // started too; and an end with the thread that started it, so that a
   // program killed meanwhile (an interrupted command-line compile) leaves
   // no command running on.
-  process.setChildProcessModifier([] {
+  UseStartLimits(process, [] {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   });
@@ -290,6 +322,7 @@ bool TSysUtils::ExecAndWait(const QString& CommandLine)
   process.setArguments(parts.mid(1));
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.setInputChannelMode(QProcess::ForwardedInputChannel);
+  UseStartLimits(process);
   process.start();
   if (!process.waitForStarted(-1))
     return false;
@@ -313,7 +346,7 @@ void TSysUtils::ExecCmd(const QString& CMD, bool Wait)
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.setInputChannelMode(QProcess::ForwardedInputChannel);
   // Its own process group: an interrupt meant for the caller does not reach it.
-  process.setChildProcessModifier([] { ::setpgid(0, 0); });
+  UseStartLimits(process, [] { ::setpgid(0, 0); });
   process.start();
   if (process.waitForStarted(-1))
     process.waitForFinished(-1);
@@ -321,8 +354,43 @@ void TSysUtils::ExecCmd(const QString& CMD, bool Wait)
 
 void TSysUtils::RestartApplication()
 {
-  StartDetached(QCoreApplication::applicationFilePath(), {});
+  StartProgram(QCoreApplication::applicationFilePath(), {});
   QCoreApplication::quit();
+}
+
+bool TSysUtils::StartProgram(const QString& Program, const QStringList& Arguments)
+{
+  return StartDetached(Program, Arguments);
+}
+
+// --- Open files ------------------------------------------------------------------
+
+qint64 TSysUtils::RaiseOpenFilesLimit(qint64 Wanted)
+{
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+    return -1;
+  if (!OpenFilesRaised)
+    StartOpenFiles = limit;
+  const rlim_t wanted = rlim_t(std::max<qint64>(Wanted, 0));
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    if (raised.rlim_cur > limit.rlim_cur && ::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+      limit = raised;
+      OpenFilesRaised = true;
+    }
+  }
+  return limit.rlim_cur == RLIM_INFINITY ? std::numeric_limits<qint64>::max() : qint64(limit.rlim_cur);
+}
+
+void TSysUtils::UseStartLimits(QProcess& Process, std::function<void()> Also)
+{
+  Process.setChildProcessModifier([Also = std::move(Also)] {
+    RestoreStartOpenFiles();
+    if (Also)
+      Also();
+  });
 }
 
 // --- Shell -----------------------------------------------------------------------

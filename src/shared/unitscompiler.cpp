@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 #include <iterator>
 
 namespace Vantaro::Shared {
@@ -156,6 +157,16 @@ TUnitLists TUnitsCompiler::CollectUnits()
                                      {Unit.Name, Translate(Problem), Word}));
         continue;
       }
+      // The longest of the unit's cache file names.
+      const qsizetype Excess = M.CacheFileNameExcess(TCompilerNames::UnitCacheFileName(Unit.Name, "scaled.css"));
+      if (Excess > 0) {
+        const qsizetype Bytes = Unit.Name.toUtf8().size();
+        Kind.Problems->append(Format(Translate(QStringLiteral("The name \"%s\" is too long for its cache files: at "
+                                                              "most %d bytes in UTF-8, and it has %d. The %s is left "
+                                                              "out.")),
+                                     {Unit.Name, Bytes - Excess, Bytes, Word}));
+        continue;
+      }
       if (Taken.contains(Unit.Name)) {
         Kind.Problems->append(
           Format(Translate(QStringLiteral(
@@ -277,15 +288,21 @@ void TUnitsCompiler::PrepareRoutes()
     if (!Names.isEmpty())
       Names += QLatin1Char(',');
     Names += Name;
+    // The router matches the path of the address as the browser keeps it,
+    // percent-encoded: a view named ñame is found at /%C3%B1ame (a link, a
+    // reload, Back), and through an alias of its name as written at /ñame
+    // (app code pushing the name). An ASCII name reads the same either way.
+    const QString Path = QString::fromLatin1(QUrl::toPercentEncoding(Name, QByteArrayLiteral("$")));
     if (First) {
       // The start view answers the root and every path without a route.
-      Routes += Format(QStringLiteral("\r    { path: '/', redirect: '/%s' },"), {Name});
-      Routes += Format(QStringLiteral("\r    { path: '/:pathMatch(.*)*', redirect: '/%s' }"), {Name});
+      Routes += Format(QStringLiteral("\r    { path: '/', redirect: '/%s' },"), {Path});
+      Routes += Format(QStringLiteral("\r    { path: '/:pathMatch(.*)*', redirect: '/%s' }"), {Path});
       First = false;
     }
-    Routes += Format(QStringLiteral(",\r    { path: '/%s', component: %s, name: '%s', %s, props(route) { app.query = "
+    const QString Alias = Path == Name ? QString() : Format(QStringLiteral(" alias: '/%s',"), {Name});
+    Routes += Format(QStringLiteral(",\r    { path: '/%s',%s component: %s, name: '%s', %s, props(route) { app.query = "
                                     "$.isEmptyObject(route.query) ? false : route.query; } }"),
-                     {Name, Name, Name, Name});
+                     {Path, Alias, Name, Name, Name});
   }
   TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_ROUTES__"), Routes);
   TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_VIEWS_NAMES"), Names);
@@ -481,9 +498,10 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
       !TCompilerCache::CacheFileExists(ScaledPath))
     return false;
   TControlsCompiler Controls(M, Frames);
-  // A cached unit that shows a frame the app no longer has would name an
-  // undeclared constant: compile it again (which reports the frame control).
-  if (Controls.ShowsMissingFrame(Unit.ViewNode))
+  // Only a unit without problems was cached. One that has some now (a frame
+  // or a plug-in component the app no longer has, whose names its text would
+  // still use) is compiled again, which reports them.
+  if (Controls.HasProblems(Unit.ViewNode, Unit.Name, IsFrame))
     return false;
   QString Script = TCompilerCache::ReadCacheFile(ScriptPath);
   // Nor may it name a picture by a name the picture no longer has.

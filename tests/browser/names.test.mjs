@@ -1,14 +1,17 @@
+// Names of views, controls and functions, compiled by the staged command-line
+// compiler and run in Chromium.
+//
 // Names that are JavaScript identifiers and hold a "$" (tests/data/names: the
 // start view Start$, the frame Side$ shown through a frame control, the
-// controls about$Title and note$). Compiled by the staged command-line
-// compiler and run in Chromium: the start view renders and every style rule
-// of those units and controls applies. A bare "$" in a selector would make
-// the browser drop the rule, so the control would lose its designed box.
+// controls about$Title and note$): the start view renders and every style
+// rule of those units and controls applies. A bare "$" in a selector would
+// make the browser drop the rule, so the control would lose its designed box.
 import assert from "node:assert/strict";
+import fs from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { compileProject, launchBrowser, withApp } from "./harness.mjs";
+import { compileProject, launchBrowser, makeTempDir, programDir, runCompiler, withApp } from "./harness.mjs";
 
 const PROJECT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "data", "names", "Names.kov");
 
@@ -43,5 +46,155 @@ describe("names with a dollar sign", () => {
         frameControl: { position: "absolute", color: "rgb(0, 0, 255)" },
       });
     });
+  });
+});
+
+// A copy of the bundled example in a temporary folder, each file passed
+// through edit(relative path, text) first. Resolves to the project file.
+async function editedExample(edit) {
+  const from = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "examples", "Hello");
+  const dir = path.join(await makeTempDir("vantaro-names-"), "project");
+  await fs.cp(from, dir, {
+    recursive: true,
+    filter: (source) => !["compiled", "__cache"].includes(path.basename(source)),
+  });
+  for (const file of ["Hello.kov", ...(await fs.readdir(path.join(dir, "__project", "views"))).map((name) =>
+    path.join("__project", "views", name),
+  )]) {
+    const target = path.join(dir, file);
+    await fs.writeFile(target, edit(file, await fs.readFile(target, "utf8")));
+  }
+  return path.join(dir, "Hello.kov");
+}
+
+// Views whose names are not ASCII: the router matches the address as the
+// browser keeps it, percent-encoded, so a link, a reload or Back reached the
+// start view instead.
+describe("views whose names are not ASCII", () => {
+  let browser;
+  let www;
+  before(async () => {
+    browser = await launchBrowser();
+    const project = await editedExample((file, text) => text.replaceAll("About", "ñame").replaceAll("Gallery", "名前"));
+    for (const [from, to] of [
+      ["About", "ñame"],
+      ["Gallery", "名前"],
+    ]) {
+      const views = path.join(path.dirname(project), "__project", "views");
+      await fs.rename(path.join(views, `${from}.xml`), path.join(views, `${to}.xml`));
+    }
+    await runCompiler(project);
+    www = path.join(path.dirname(project), "compiled", "www");
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  test("are reached by their address, after a reload and through Back", async () => {
+    await withApp(browser, www, async ({ page, url }) => {
+      const shown = () => page.evaluate(() => app.$router.currentRoute.value.name);
+      for (const name of ["ñame", "名前"]) {
+        await page.goto(`${url}index.html#/${encodeURIComponent(name)}`);
+        await page.waitForFunction((view) => app.$router.currentRoute.value.name === view, name);
+        await page.reload();
+        await page.waitForFunction(() => globalThis.KovApp?.mounted === true);
+        assert.equal(await shown(), name);
+        await page.evaluate(() => app.$router.push("/Main"));
+        await page.waitForFunction(() => app.$router.currentRoute.value.name === "Main");
+        await page.goBack();
+        await page.waitForFunction((view) => app.$router.currentRoute.value.name === view, name);
+        // App code pushes the name as written.
+        await page.evaluate(() => app.$router.push("/Main"));
+        await page.evaluate((view) => app.$router.push(`/${view}`), name);
+        assert.equal(await shown(), name);
+        assert.equal(await page.evaluate(() => location.hash), `#/${encodeURIComponent(name)}`);
+      }
+    });
+  });
+});
+
+// The names the running app already has, taken from the page itself (the
+// globals the run-time, its libraries and the browser fix, the app object's
+// data and methods, the members of views and dialogs, what every object
+// inherits) are refused as names of views, functions and controls, so that a
+// new member of the run-time cannot reopen the fault of a view named
+// hasOwnProperty, whose events all failed.
+describe("names the run-time already uses", () => {
+  let browser;
+  let used;
+  before(async () => {
+    browser = await launchBrowser();
+    const www = await compileProject(await editedExample((file, text) => text));
+    await withApp(browser, www, async ({ page }) => {
+      used = await page.evaluate(() => {
+        const frame = document.createElement("iframe");
+        document.body.appendChild(frame);
+        const blank = new Set(Object.getOwnPropertyNames(frame.contentWindow));
+        frame.remove();
+        const own = Object.getOwnPropertyNames(window);
+        const inherited = Object.getOwnPropertyNames(Object.prototype);
+        const members = (instance) => [...Object.keys(instance.$data), ...Object.keys(instance.$options.methods ?? {})];
+        const units = [app._getCurrentView(), ...Object.values(app._getLoadedDialogs())];
+        const controls = new Set(units.flatMap((unit) => Object.keys(unit.$data).filter((key) => unit[key]?.event === null)));
+        return {
+          globals: [
+            ...own.filter((name) => !blank.has(name)),
+            ...own.filter((name) => !Object.getOwnPropertyDescriptor(window, name).configurable),
+            ...inherited,
+          ],
+          appMembers: [
+            ...members(app).filter((name) => name !== "greet"),
+            ...Object.keys(app.$.appContext.config.globalProperties),
+            ...inherited,
+          ],
+          unitMembers: [
+            ...units.flatMap(members).filter((name) => !controls.has(name)),
+            ...Object.keys(Object.values(app._getLoadedFrames())[0]).filter((name) => name !== "footerLabel" && name !== "likeButton"),
+            ...inherited,
+          ],
+        };
+      });
+    });
+    // Names the scripts before app.js declare without a property of the
+    // window: their top-level constants.
+    const langs = await fs.readFile(path.join(programDir(), "Template", "www", "app", "scripts", "applangs.js"), "utf8");
+    used.globals.push(...[...langs.matchAll(/^(?:const|let|class)\s+([\w$]+)/gm)].map((match) => match[1]));
+    for (const list of Object.values(used)) {
+      list.splice(0, list.length, ...new Set(list));
+    }
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  test("are refused as names of views, functions and controls", async () => {
+    assert.ok(used.globals.includes("app") && used.appMembers.includes("_getCurrentView") && used.unitMembers.includes("show"));
+    const escape = (name) => name.replaceAll("&", "&amp;").replaceAll("<", "&lt;").replaceAll('"', "&quot;");
+    const project = await editedExample((file, text) => {
+      if (file === "Hello.kov") {
+        const functions = used.appMembers
+          .map((name) => `<Function><Name>${escape(name)}</Name><Code><![CDATA[return 1;]]></Code></Function>`)
+          .join("");
+        const views = used.globals.map((name) => `<View Name="${escape(name)}" />`).join("");
+        return text.replace("<Functions>", `<Functions>${functions}`).replace("<Views>", `<Views>${views}`);
+      }
+      if (file.endsWith("Main.xml")) {
+        const controls = used.unitMembers
+          .map((name) => `<Control Role="1010"><Name>${escape(name)}</Name></Control>`)
+          .join("");
+        return text.replace("<Controls>", `<Controls>${controls}`);
+      }
+      return text;
+    });
+    const output = await runCompiler(project).then(
+      () => assert.fail("the compile succeeded"),
+      (error) => error.message,
+    );
+    const missing = [
+      ...used.globals.filter((name) => !output.includes(`Invalid name "${name}": `)),
+      ...used.appMembers.filter((name) => !output.includes(`Invalid name "${name}" of an app function: `)),
+      ...used.unitMembers.filter((name) => !output.includes(`Invalid control name "${name}" in "Main": `)),
+    ];
+    assert.deepEqual(missing, []);
   });
 });

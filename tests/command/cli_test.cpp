@@ -1,5 +1,6 @@
 // VantaroCLI as a user runs it: the staged binary started in a private HOME,
 // its standard output, standard error, exit code and what it leaves on disk.
+#include "command/clitesting.h"
 #include "shared/programconfig.h"
 #include "support/programfolder.h"
 #include "support/temphome.h"
@@ -24,68 +25,6 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
-
-struct TRun
-{
-  bool Finished = false;
-  int ExitCode = -1;
-  QStringList Lines; // standard output split at line feeds, the last (empty) piece dropped
-  QString Out;
-  QString Err;
-};
-
-// Starts Program with its standard input closed at once (the usage path
-// waits for one line) and waits for it to end.
-TRun RunProgram(const QString& Program, const QStringList& Arguments, const QString& WorkDir = QString())
-{
-  QProcess process;
-  process.setProgram(Program);
-  process.setArguments(Arguments);
-  process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-  if (!WorkDir.isEmpty())
-    process.setWorkingDirectory(WorkDir);
-  process.start();
-  TRun run;
-  if (!process.waitForStarted(30000))
-    return run;
-  process.closeWriteChannel();
-  run.Finished = process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit;
-  run.ExitCode = process.exitCode();
-  run.Out = QString::fromUtf8(process.readAllStandardOutput());
-  run.Err = QString::fromUtf8(process.readAllStandardError());
-  run.Lines = run.Out.split(QLatin1Char('\n'));
-  if (!run.Lines.isEmpty() && run.Lines.last().isEmpty())
-    run.Lines.removeLast();
-  return run;
-}
-
-TRun RunCli(const QStringList& Arguments, const QString& WorkDir = QString())
-{
-  return RunProgram(StagedCliPath(), Arguments, WorkDir);
-}
-
-QString Describe(const TRun& Run)
-{
-  return QStringLiteral("exit %1\n--- stdout\n%2\n--- stderr\n%3").arg(Run.ExitCode).arg(Run.Out, Run.Err);
-}
-
-// Relative paths of every file below Dir, sorted.
-QStringList Tree(const QString& Dir)
-{
-  QStringList files;
-  QDirIterator it(Dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    files.append(QDir(Dir).relativeFilePath(it.next()));
-  files.sort();
-  return files;
-}
-
-// Every line of a run's output begins with one blank.
-void ExpectEveryLineIndented(const TRun& Run)
-{
-  for (const QString& line : Run.Lines)
-    EXPECT_TRUE(line.startsWith(QLatin1Char(' '))) << "line without its blank: [" << line.toStdString() << "]";
-}
 
 // The header, usage and footer, line for line (the footer's notice only by
 // its dash lines and year, its wording being the program's own).
@@ -138,22 +77,6 @@ void ExpectUsageOutput(const TRun& Run, const QString& UsageTitle = QStringLiter
   EXPECT_EQ(footer.value(4), dashes);
   EXPECT_EQ(footer.value(5), QStringLiteral(" "));
   EXPECT_EQ(Run.Lines.size(), 25 + 6) << Describe(Run).toStdString();
-}
-
-// A saved project folder with one view, copied from the bundled example.
-QString CopyExample(const QString& ToDir)
-{
-  const QString from = QStringLiteral(VANTARO_SOURCE_DIR "/examples/Hello");
-  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString rel = QDir(from).relativeFilePath(file);
-    if (rel.startsWith(QLatin1String("compiled/")) || rel.startsWith(QLatin1String("__cache/")))
-      continue;
-    QDir().mkpath(QFileInfo(ToDir + QLatin1Char('/') + rel).absolutePath());
-    QFile::copy(file, ToDir + QLatin1Char('/') + rel);
-  }
-  return ToDir + QStringLiteral("/Hello.kov");
 }
 
 qint64 ExecCount()
@@ -387,60 +310,6 @@ TEST(CliStartup, MissingRequisiteIsFatalCopiesNothingAndStillSavesSettings)
 }
 
 
-// " hh:mm:ss.zzz :: <text>"
-const QRegularExpression TimedLine(QStringLiteral("^ \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d :: (.+)$"));
-
-// The texts of the timed lines of a run, in order.
-QStringList TimedTexts(const TRun& Run)
-{
-  QStringList texts;
-  for (const QString& line : Run.Lines) {
-    const QRegularExpressionMatch match = TimedLine.match(line);
-    if (match.hasMatch())
-      texts.append(match.captured(1));
-  }
-  return texts;
-}
-
-QByteArray ReadFile(const QString& Path)
-{
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A run's outcome block: an empty line, the timed verdict, an empty line,
-// the elapsed time, then the footer (6 lines).
-void ExpectOutcome(const TRun& Run, const QString& Verdict)
-{
-  ASSERT_GE(Run.Lines.size(), 6 + 1 + 4 + 6) << Describe(Run).toStdString();
-  const QStringList header = {QStringLiteral(" "), QStringLiteral(" ---------------------------"),
-                              QStringLiteral(" Quorvel Vantaro CLI 2026.24"),
-                              QStringLiteral(" ---------------------------"), QStringLiteral(" "), QStringLiteral(" ")};
-  EXPECT_EQ(Run.Lines.mid(0, 6), header);
-  EXPECT_TRUE(TimedLine.match(Run.Lines.value(6)).hasMatch()) << Run.Lines.value(6).toStdString();
-  EXPECT_TRUE(Run.Lines.value(6).endsWith(QLatin1String(" :: Compilation starts.")));
-  const int n = Run.Lines.size();
-  EXPECT_EQ(Run.Lines.value(n - 10), QStringLiteral(" "));
-  EXPECT_TRUE(TimedLine.match(Run.Lines.value(n - 9)).hasMatch()) << Run.Lines.value(n - 9).toStdString();
-  EXPECT_TRUE(Run.Lines.value(n - 9).endsWith(QStringLiteral(" :: ") + Verdict)) << Describe(Run).toStdString();
-  EXPECT_EQ(Run.Lines.value(n - 8), QStringLiteral(" "));
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^ Elapsed time: \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$"))
-                .match(Run.Lines.value(n - 7))
-                .hasMatch())
-    << Run.Lines.value(n - 7).toStdString();
-  EXPECT_EQ(Run.Lines.value(n - 6), QStringLiteral(" "));
-  EXPECT_EQ(Run.Lines.value(n - 5), QStringLiteral(" "));
-  EXPECT_EQ(Run.Lines.value(n - 4).size(), Run.Lines.value(n - 3).size());
-  EXPECT_TRUE(Run.Lines.value(n - 4).startsWith(QLatin1String(" ---")));
-  // Between the first and the verdict line: the compiler's messages, all
-  // timed (a minimizer failure adds its untimed report there).
-  if (!Run.Out.contains(QLatin1Char('\r'))) {
-    for (int i = 7; i < n - 10; ++i)
-      EXPECT_TRUE(TimedLine.match(Run.Lines[i]).hasMatch()) << Run.Lines[i].toStdString();
-  }
-  ExpectEveryLineIndented(Run);
-}
-
 bool MinimizerStaged() { return QFileInfo(StagedProgramDir() + QStringLiteral("Binaries/Minimizer/esbuild")).isExecutable(); }
 
 class CliCompile : public ::testing::Test
@@ -537,36 +406,6 @@ TEST_F(CliCompile, AViewNestingThirtyThousandContainersIsRefusedNamingIt)
     << Describe(run).toStdString();
   // The other views are compiled all the same.
   EXPECT_TRUE(ReadFile(FOutput + QStringLiteral("www/app/scripts/app.js")).contains("const Greeting = {"));
-}
-
-// Replaces the first From in the file at Path by To.
-void ReplaceInFile(const QString& Path, const QByteArray& From, const QByteArray& To)
-{
-  QFile File(Path);
-  ASSERT_TRUE(File.open(QIODevice::ReadWrite)) << Path.toStdString();
-  QByteArray Bytes = File.readAll();
-  const qsizetype At = Bytes.indexOf(From);
-  ASSERT_GE(At, 0) << From.toStdString();
-  Bytes.replace(At, From.size(), To);
-  File.resize(0);
-  File.write(Bytes);
-}
-
-// What `node --check` says of each script a compile wrote below Output that
-// does not parse; empty when every one does.
-QString ScriptsThatDoNotParse(const QString& Output)
-{
-  QString Problems;
-  QDirIterator It(Output + QStringLiteral("www/app/scripts"), {QStringLiteral("*.js")}, QDir::Files);
-  while (It.hasNext()) {
-    const QString Script = It.next();
-    QProcess Node;
-    Node.setProcessChannelMode(QProcess::MergedChannels);
-    Node.start(QStringLiteral("node"), {QStringLiteral("--check"), Script});
-    if (!Node.waitForFinished(60000) || Node.exitStatus() != QProcess::NormalExit || Node.exitCode() != 0)
-      Problems += Script + QStringLiteral(": ") + QString::fromUtf8(Node.readAll()) + QLatin1Char('\n');
-  }
-  return Problems;
 }
 
 // Copies the example into Dir, damages it and compiles it: the run ends in
@@ -684,6 +523,43 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
      [](const QString& Dir) { ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>name</Name>", "<Name>view</Name>"); },
      QStringLiteral("Invalid argument name \"view\" of the app function \"greet\": the function's code already has a "
                     "variable of this name. The function is left out.")},
+    // Every control element is written with what it holds, or named.
+    {"a plug-in role without a component",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1010\">", "<Control Role=\"20000\">"); },
+     QStringLiteral("The plug-in control \"galleryTitle\" in \"Gallery\" names no plug-in component. The control is "
+                    "left out.")},
+    {"a container under a button's role written with blanks",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1001\">", "<Control Role=\" 3001 \">"); },
+     QStringLiteral("The control \"outerBox\" in \"Gallery\" holds other controls, which only a container can. The "
+                    "control is left out.")},
+    {"a container under a button's role",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Control Role=\"1001\">", "<Control Role=\"3001\">"); },
+     QStringLiteral("The controls inside \"outerBox\" in \"Gallery\" are left out with it: \"outerLabel\", "
+                    "\"innerBox\", \"star\", \"innerLabel\".")},
+    // Names the run-time already uses.
+    {"a function named like a method of the run-time",
+     [](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>greet</Name>", "<Name>_getCurrentView</Name>");
+     },
+     QStringLiteral("Invalid name \"_getCurrentView\" of an app function: the app run-time already uses this name. "
+                    "The function is left out.")},
+    {"a second function of one name with other code",
+     [](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "</Functions>",
+                     "<Function><Name>greet</Name><Code><![CDATA[return 2;]]></Code></Function></Functions>");
+     },
+     QStringLiteral("Duplicate app function name \"greet\": an earlier function of this name has other arguments or "
+                    "code. The function is left out.")},
+    {"a view named like a member of every object",
+     [](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<View Name=\"About\" />", "<View Name=\"hasOwnProperty\" />");
+     },
+     QStringLiteral("Invalid name \"hasOwnProperty\": the app run-time or the browser already uses this name. The view "
+                    "is left out.")},
+    {"a control named like a member of every object",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Name>galleryTitle</Name>", "<Name>hasOwnProperty</Name>"); },
+     QStringLiteral("Invalid control name \"hasOwnProperty\" in \"Gallery\": views, dialogs and frames already have a "
+                    "member of this name. The control is left out.")},
     {"a view file linked to /dev/zero",
      [&](const QString& Dir) {
        ASSERT_TRUE(QFile::remove(Dir + Gallery));

@@ -1,5 +1,6 @@
 // The start-up check and the first-run setup of the user folder, run in
 // process against a small program folder of our own and a private HOME.
+#include "command/clitesting.h"
 #include "shared/programpaths.h"
 #include "shared/requisitesmodule.h"
 #include "support/temphome.h"
@@ -14,34 +15,12 @@
 #include <gtest/gtest.h>
 
 using namespace Vantaro::Shared;
+using Vantaro::Tests::ReadFile;
+using Vantaro::Tests::Tree;
+using Vantaro::Tests::WriteFile;
 using Vantaro::Tests::TTempHome;
 
 namespace {
-
-void WriteFile(const QString& Path, const QByteArray& Data)
-{
-  QDir().mkpath(QFileInfo(Path).absolutePath());
-  QFile file(Path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Path.toStdString();
-  file.write(Data);
-}
-
-QByteArray ReadFile(const QString& Path)
-{
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Relative paths of every file below Dir, sorted.
-QStringList Tree(const QString& Dir)
-{
-  QStringList files;
-  QDirIterator it(Dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    files.append(QDir(Dir).relativeFilePath(it.next()));
-  files.sort();
-  return files;
-}
 
 // A complete installation: the three required files and the four default
 // user folders, each with a file or two (one nested).

@@ -35,6 +35,7 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSet>
 #include <QTcpServer>
@@ -42,7 +43,14 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <arpa/inet.h>
+#include <atomic>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
@@ -218,6 +226,71 @@ TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFr
   EXPECT_TRUE(Enabled("DebugAppAction"));
   Commands->StopApp(); // nothing runs: no effect
   EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
+}
+
+// Browsers and phones keep asking while the user presses Stop: a request in
+// flight during the stop must not leave the commands running with nothing
+// listening. F7 and then F9 (or F8), as the user presses them, again and again.
+TEST_F(CompileCommandsTest, StopUnderTrafficLeavesTheCommandsStoppedAndTheNextRunServes)
+{
+  OpenExample();
+  QApplication::setActiveWindow(Window.get());
+  QTest::keyClick(Window.get(), Qt::Key_F9);
+  ASSERT_TRUE(Commands->IsServing());
+
+  // Clients that keep requests coming, each a few at a time on one
+  // connection, and come back whenever the server is there again.
+  std::atomic<bool> done{false};
+  std::atomic<int> answered{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 6; ++i) {
+    clients.emplace_back([&, port = Port] {
+      const std::string request = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+      std::string pipelined;
+      for (int n = 0; n < 20; ++n)
+        pipelined += request;
+      while (!done) {
+        const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        timeval timeout{1, 0};
+        ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+          char buffer[65536];
+          while (!done && ::send(sock, pipelined.data(), pipelined.size(), MSG_NOSIGNAL) > 0 &&
+                 ::recv(sock, buffer, sizeof buffer, 0) > 0)
+            ++answered;
+        }
+        ::close(sock);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  }
+  const auto stopClients = qScopeGuard([&] {
+    done = true;
+    for (std::thread& client : clients)
+      client.join();
+  });
+
+  for (int cycle = 0; cycle < 12; ++cycle) {
+    SCOPED_TRACE(cycle);
+    ASSERT_TRUE(WaitUntil([&] { return answered > 0; }, 5000));
+    answered = 0;
+    ASSERT_TRUE(WaitUntil([&] { return answered > 20; }, 5000)) << "the clients reach the server";
+    QTest::keyClick(Window.get(), Qt::Key_F7);
+    EXPECT_FALSE(Commands->IsServing());
+    EXPECT_FALSE(Commands->IsAppRunning()) << "a request during the stop set the running flag again";
+    EXPECT_FALSE(Enabled("StopRunAppAction"));
+    EXPECT_TRUE(Enabled("RunAppAction"));
+    EXPECT_TRUE(Enabled("CompileAppAction"));
+    EXPECT_TRUE(Enabled("DebugAppAction"));
+    // Debug compiles first; Run serves the output as it is. Both serve.
+    QTest::keyClick(Window.get(), cycle % 3 == 0 ? Qt::Key_F9 : Qt::Key_F8);
+    ASSERT_TRUE(Commands->IsServing());
+    EXPECT_EQ(HttpGet(Port, QStringLiteral("/")).Status, 200);
+  }
 }
 
 // A click in the running app makes its debugger panel the active one: the

@@ -205,6 +205,38 @@ TEST_F(OptionsPanelTest, AZeroWidthShowsAndSavesTheDefaultSize)
   EXPECT_EQ(Control<QSpinBox>(panel, "DefaultAppHeightEdit")->value(), 1280);
 }
 
+// A preview port the settings hold beyond the field's range (written by hand
+// or by another program) is shown as it is with a note saying so, and a
+// save keeps it; a port typed within the range clears the note and is saved.
+TEST_F(OptionsPanelTest, APortBeyondTheFieldsRangeIsShownAndKeptWithANote)
+{
+  for (const int stored : {12345, 65535, 0}) {
+    SCOPED_TRACE(stored);
+    ProgramConfig->Debugger.ServerPort = stored;
+    TProgramOptionsDockForm panel;
+    panel.show();
+    panel.SelectPage(TProgramOptionsDockForm::DebuggerPage);
+    auto* port = Control<QSpinBox>(panel, "ServerPortEdit");
+    auto* note = Control<QLabel>(panel, "ServerPortNote");
+    EXPECT_EQ(port->value(), stored);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(),
+              QStringLiteral("The port %1 is out of range (1 to 9999); it is kept as it is.").arg(stored));
+    panel.SaveOptionsFromMainForm();
+    EXPECT_EQ(TProgramConfig().Debugger.ServerPort, stored) << "saved as it was";
+
+    // The user types a port of the range.
+    port->setFocus();
+    QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(port, QStringLiteral("8080"));
+    EXPECT_EQ(port->value(), 8080);
+    EXPECT_FALSE(note->isVisible());
+    panel.SaveOptionsFromMainForm();
+    EXPECT_EQ(TProgramConfig().Debugger.ServerPort, 8080);
+  }
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(OptionsPanelTest, AIDefaultLinksPutBackTheDefaultAddressAndModels)
 {
   ProgramConfig->OllamaAIToolConfig.ApiUrl = QStringLiteral("http://10.0.0.2:9/api/");

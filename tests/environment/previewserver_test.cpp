@@ -1,7 +1,9 @@
 // The preview server over a real folder, reached on 127.0.0.1 and on another
 // local address: what it sends, what it refuses, and that starting and
 // stopping never leave a port held or a thread hanging.
+#include "designtime/shell/previewrequest.h"
 #include "designtime/shell/previewserver.h"
+#include "environment/previewtesting.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +24,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <netinet/in.h>
 #include <poll.h>
+#include <random>
+#include <sys/resource.h>
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
@@ -36,81 +41,11 @@
 #include <vector>
 
 using Vantaro::Designtime::TPreviewServer;
+using namespace Vantaro::Tests;
 
 namespace {
 
 const QByteArray SecretMarker = "TOP-SECRET-beside-the-served-folder";
-
-void WriteFile(const QString& Path, const QByteArray& Data)
-{
-  QDir().mkpath(QFileInfo(Path).path());
-  QFile file(Path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Path.toStdString();
-  file.write(Data);
-}
-
-// A replacement as the compiler writes it: a new file renamed over the old.
-void ReplaceFile(const QString& Path, const QByteArray& Data)
-{
-  QSaveFile file(Path);
-  if (file.open(QIODevice::WriteOnly)) {
-    file.write(Data);
-    file.commit();
-  }
-}
-
-QByteArray Filled(char Letter, int Size)
-{
-  QByteArray data(Size, Letter);
-  data.prepend(QByteArray("begin-") + Letter);
-  data.append(QByteArray("end-") + Letter);
-  return data;
-}
-
-struct TRawReply
-{
-  int Status = -1;
-  std::string Head;
-  std::string Body;
-};
-
-// Sends a request exactly as written (no client tidies the target up) and
-// reads the reply to the end of the connection.
-TRawReply RawRequest(int Port, const std::string& Request, const std::string& Address = "127.0.0.1")
-{
-  TRawReply reply;
-  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(Port));
-  ::inet_pton(AF_INET, Address.c_str(), &address.sin_addr);
-  timeval timeout{5, 0};
-  ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ::close(sock);
-    return reply;
-  }
-  ::send(sock, Request.data(), Request.size(), MSG_NOSIGNAL);
-  std::string data;
-  char buffer[8192];
-  ssize_t got;
-  while ((got = ::recv(sock, buffer, sizeof buffer, 0)) > 0)
-    data.append(buffer, static_cast<size_t>(got));
-  ::close(sock);
-  const size_t end = data.find("\r\n\r\n");
-  if (data.rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos)
-    return reply;
-  reply.Status = std::stoi(data.substr(9, 3));
-  reply.Head = data.substr(0, end);
-  reply.Body = data.substr(end + 4);
-  return reply;
-}
-
-TRawReply RawGet(int Port, const std::string& Target, const std::string& Address = "127.0.0.1")
-{
-  return RawRequest(Port, "GET " + Target + " HTTP/1.1\r\nHost: " + Address + "\r\nConnection: close\r\n\r\n",
-                    Address);
-}
 
 // The loopback address and, when the machine has one, an IPv4 address of
 // one of its other interfaces: where a phone on the network comes in.
@@ -175,13 +110,6 @@ bool IsHttpDateNearNow(const std::string& Value)
   return std::abs(time.secsTo(QDateTime::currentDateTimeUtc())) < 60;
 }
 
-using TClock = std::chrono::steady_clock;
-
-double MillisecondsSince(TClock::time_point Start)
-{
-  return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-}
-
 // The resident memory of this process (the server runs in it), in KB.
 long ResidentKb()
 {
@@ -192,98 +120,6 @@ long ResidentKb()
       return std::atol(line.c_str() + 6);
   return -1;
 }
-
-// A client connection on 127.0.0.1 that sends what it is told, when it is
-// told, and notices when the server ends the connection.
-class TClientSocket
-{
-public:
-  // ReceiveBuffer, when not 0, is the most the client's side of the
-  // connection holds of what the server sends before the client reads it.
-  explicit TClientSocket(int Port, int ReceiveBuffer = 0)
-  {
-    FSock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (ReceiveBuffer > 0)
-      ::setsockopt(FSock, SOL_SOCKET, SO_RCVBUF, &ReceiveBuffer, sizeof ReceiveBuffer);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(Port));
-    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    FConnected = ::connect(FSock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::fcntl(FSock, F_SETFL, ::fcntl(FSock, F_GETFL) | O_NONBLOCK);
-  }
-  ~TClientSocket() { ::close(FSock); }
-  TClientSocket(const TClientSocket&) = delete;
-  TClientSocket& operator=(const TClientSocket&) = delete;
-
-  bool Connected() const { return FConnected; }
-  bool Ended() const { return FEnded; }
-  const std::string& Received() const { return FReceived; }
-
-  // Sends as much of Data as the connection takes now; the count sent.
-  size_t Send(std::string_view Data)
-  {
-    if (FEnded)
-      return 0;
-    const ssize_t sent = ::send(FSock, Data.data(), Data.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      FEnded = true;
-      return 0;
-    }
-    return sent < 0 ? 0 : static_cast<size_t>(sent);
-  }
-
-  // Reads what has arrived, waiting up to Wait for something; true once the
-  // server has ended the connection.
-  bool Poll(std::chrono::milliseconds Wait = std::chrono::milliseconds(0))
-  {
-    pollfd entry{FSock, POLLIN, 0};
-    if (FEnded || ::poll(&entry, 1, static_cast<int>(Wait.count())) <= 0)
-      return FEnded;
-    char buffer[16384];
-    for (;;) {
-      const ssize_t got = ::recv(FSock, buffer, sizeof buffer, 0);
-      if (got > 0) {
-        FReceived.append(buffer, static_cast<size_t>(got));
-        continue;
-      }
-      if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-        FEnded = true;
-      return FEnded;
-    }
-  }
-
-  // Waits up to Timeout for something to read, reading nothing; true when it came.
-  bool WaitForAnswer(std::chrono::milliseconds Timeout)
-  {
-    pollfd entry{FSock, POLLIN, 0};
-    return ::poll(&entry, 1, static_cast<int>(Timeout.count())) > 0;
-  }
-
-  // Reads until the server ends the connection, at most Timeout; true when it did.
-  bool WaitForEnd(std::chrono::milliseconds Timeout)
-  {
-    const auto end = TClock::now() + Timeout;
-    while (!Poll(std::chrono::milliseconds(20)) && TClock::now() < end) {
-    }
-    return FEnded;
-  }
-
-  // Waits until Text has arrived or the connection ended, at most Timeout.
-  bool WaitFor(const std::string& Text, std::chrono::milliseconds Timeout)
-  {
-    const auto end = TClock::now() + Timeout;
-    while (FReceived.find(Text) == std::string::npos && !Poll(std::chrono::milliseconds(20)) && TClock::now() < end) {
-    }
-    return FReceived.find(Text) != std::string::npos;
-  }
-
-private:
-  int FSock = -1;
-  bool FConnected = false;
-  bool FEnded = false;
-  std::string FReceived;
-};
 
 class PreviewServerTest : public ::testing::Test
 {
@@ -352,13 +188,13 @@ TEST_F(PreviewServerTest, ServesFilesWithTheirTypesAndNoCacheHeaders)
       {"/app/scripts/app.js", "app/scripts/app.js", "text/javascript; charset=UTF-8"},
       {"/app/scripts/module.MJS", "app/scripts/module.MJS", "text/javascript; charset=UTF-8"},
       {"/app/styles/fixed.css", "app/styles/fixed.css", "text/css; charset=UTF-8"},
-      {"/app/files/logo.png", "app/files/logo.png", "image/png; charset=UTF-8"},
+      {"/app/files/logo.png", "app/files/logo.png", "image/png"},
       {"/manifest.webmanifest", "manifest.webmanifest", "application/manifest+json; charset=UTF-8"},
-      {"/data.unknownext", "data.unknownext", "application/octet-stream; charset=UTF-8"},
+      {"/data.unknownext", "data.unknownext", "application/octet-stream"},
       {"/empty.txt", "empty.txt", "text/plain; charset=UTF-8"},
       {"/my%20file%20%C3%A9.txt", "my file \xC3\xA9.txt", "text/plain; charset=UTF-8"},
-      {"/app/files/middle.bin", "app/files/middle.bin", "application/octet-stream; charset=UTF-8"},
-      {"/app/files/large.bin", "app/files/large.bin", "application/octet-stream; charset=UTF-8"},
+      {"/app/files/middle.bin", "app/files/middle.bin", "application/octet-stream"},
+      {"/app/files/large.bin", "app/files/large.bin", "application/octet-stream"},
   };
   httplib::Client client("127.0.0.1", port);
   client.set_url_encode(false);
@@ -377,6 +213,7 @@ TEST_F(PreviewServerTest, ServesFilesWithTheirTypesAndNoCacheHeaders)
     EXPECT_EQ(reply->get_header_value("Server"), "Vantaro Debugger (Indy powered)");
     EXPECT_TRUE(IsHttpDateNearNow(reply->get_header_value("Expires"))) << reply->get_header_value("Expires");
     EXPECT_TRUE(IsHttpDateNearNow(reply->get_header_value("Last-Modified")));
+    EXPECT_EQ(reply->get_header_value("Accept-Ranges"), "bytes");
   }
 
   // POST (a form of the app sent to the preview): the page, and the
@@ -919,18 +756,418 @@ TEST_F(PreviewServerTest, RefusesToStartWithoutAFolderOrWithABadPort)
   EXPECT_FALSE(FServer.IsActive());
 }
 
-TEST(PreviewServerContentType, FollowsTheExtensionInAnyCase)
+// Media players seek, and phones' browsers play video at all, only with byte
+// ranges: one range is answered with exactly its bytes, from a file read
+// whole or sent from the open file alike.
+TEST_F(PreviewServerTest, AnswersOneByteRangeWithExactlyThoseBytes)
+{
+  const int port = StartServer();
+  QByteArray clip(10000, '\0');
+  for (int i = 0; i < clip.size(); ++i)
+    clip[i] = static_cast<char>((i * 7919) % 251);
+  WriteFile(FWww + QStringLiteral("/media/clip.mp4"), clip);
+  // A part larger than what is read whole goes out from the open file.
+  const QByteArray movie = Filled('m', 6 * 1024 * 1024);
+  WriteFile(FWww + QStringLiteral("/media/movie.webm"), movie);
+  WriteFile(FWww + QStringLiteral("/media/empty.mp3"), QByteArray());
+  // Files older than the version a client names in If-Range.
+  const QDateTime old(QDate(2020, 1, 1), QTime(12, 0), QTimeZone::utc());
+  for (const char* name : {"clip.mp4", "movie.webm"}) {
+    QFile file(FWww + QStringLiteral("/media/") + QLatin1String(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+
+  struct TCase
+  {
+    const char* Name;
+    const char* Target;
+    std::string Headers;
+    int Status;
+    qint64 First; // of the part; -1: the whole file
+    qint64 Last;
+  };
+  const std::string movieSize = std::to_string(movie.size());
+  const TCase cases[] = {
+      {"first and last", "/media/clip.mp4", "Range: bytes=1000-1099\r\n", 206, 1000, 1099},
+      {"the last n", "/media/clip.mp4", "Range: bytes=-100\r\n", 206, 9900, 9999},
+      {"from a byte on", "/media/clip.mp4", "Range: bytes=9990-\r\n", 206, 9990, 9999},
+      {"one byte", "/media/clip.mp4", "Range: bytes=0-0\r\n", 206, 0, 0},
+      {"past the end, cut", "/media/clip.mp4", "Range: bytes=9000-20000\r\n", 206, 9000, 9999},
+      {"more than the file from its end", "/media/clip.mp4", "Range: bytes=-20000\r\n", 206, 0, 9999},
+      {"unit in capitals, blanks", "/media/clip.mp4", "Range:  BYTES=5-9 \r\n", 206, 5, 9},
+      {"starts at the end", "/media/clip.mp4", "Range: bytes=10000-\r\n", 416, 0, 0},
+      {"the last none", "/media/clip.mp4", "Range: bytes=-0\r\n", 416, 0, 0},
+      {"of an empty file", "/media/empty.mp3", "Range: bytes=0-\r\n", 416, 0, 0},
+      {"several", "/media/clip.mp4", "Range: bytes=0-1,5-6\r\n", 200, -1, -1},
+      {"backwards", "/media/clip.mp4", "Range: bytes=9-5\r\n", 200, -1, -1},
+      {"another unit", "/media/clip.mp4", "Range: items=0-5\r\n", 200, -1, -1},
+      {"no range", "/media/clip.mp4", "Range: bytes=abc\r\n", 200, -1, -1},
+      {"file unchanged since the client's version", "/media/clip.mp4",
+       "Range: bytes=10-19\r\nIf-Range: Sat, 01 Jan 2022 00:00:00 GMT\r\n", 206, 10, 19},
+      {"file changed since the client's version", "/media/clip.mp4",
+       "Range: bytes=10-19\r\nIf-Range: Sun, 01 Dec 2019 00:00:00 GMT\r\n", 200, -1, -1},
+      {"a version by tag", "/media/clip.mp4", "Range: bytes=10-19\r\nIf-Range: \"v1\"\r\n", 200, -1, -1},
+      {"from the open file, at an offset", "/media/movie.webm", "Range: bytes=1000-\r\n", 206, 1000,
+       movie.size() - 1},
+      {"from the open file, its end", "/media/movie.webm", "Range: bytes=-5000000\r\n", 206, movie.size() - 5000000,
+       movie.size() - 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QByteArray& file = QByteArray(c.Target).contains("movie") ? movie
+                             : QByteArray(c.Target).contains("empty") ? QByteArray()
+                                                                       : clip;
+    const TRawReply reply = RawRequest(port, std::string("GET ") + c.Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                                                 c.Headers + "Connection: close\r\n\r\n");
+    ASSERT_EQ(reply.Status, c.Status) << reply.Head;
+    EXPECT_EQ(HeaderOf(reply, "Accept-Ranges"), "bytes");
+    if (c.Status == 416) {
+      EXPECT_EQ(HeaderOf(reply, "Content-Range"), "bytes */" + std::to_string(file.size()));
+      continue;
+    }
+    const QByteArray expected = c.First < 0 ? file : file.mid(c.First, c.Last - c.First + 1);
+    EXPECT_TRUE(reply.Body == expected.toStdString()) << reply.Body.size() << " bytes instead of " << expected.size();
+    EXPECT_EQ(HeaderOf(reply, "Content-Length"), std::to_string(expected.size()));
+    if (c.Status == 206)
+      EXPECT_EQ(HeaderOf(reply, "Content-Range"), "bytes " + std::to_string(c.First) + '-' +
+                                                      std::to_string(c.Last) + '/' + std::to_string(file.size()));
+    else
+      EXPECT_EQ(HeaderOf(reply, "Content-Range"), "");
+  }
+
+  // Only a GET has ranges: HEAD and POST get the whole file.
+  for (const char* method : {"HEAD", "POST"}) {
+    SCOPED_TRACE(method);
+    const TRawReply reply = RawRequest(port, std::string(method) +
+                                                 " /media/clip.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: "
+                                                 "bytes=0-9\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(reply.Status, 200);
+    EXPECT_EQ(HeaderOf(reply, "Content-Length"), "10000");
+  }
+}
+
+// Every range a client can send, made by a generator: one range gets its
+// bytes (206), one past the end 416, anything else the whole file; the
+// answer's length, range and body always agree.
+TEST_F(PreviewServerTest, RangesAnswerExactlyTheirBytesGenerated)
+{
+  const int port = StartServer();
+  for (const quint32 seed : GeneratorSeeds(20261213)) {
+    std::mt19937 random(seed);
+    const auto below = [&random](qint64 Bound) {
+      return Bound <= 0 ? qint64(0) : qint64(std::uniform_int_distribution<qint64>(0, Bound - 1)(random));
+    };
+    // Files of the sizes where ranges go wrong: none, one byte, small, and
+    // one sent from the open file.
+    const qint64 sizes[] = {0, 1, 1 + below(20000), TPreviewServer::WholeReadLimit + 1 + below(100000)};
+    std::vector<QByteArray> files;
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+      QByteArray data(static_cast<int>(sizes[i]), '\0');
+      for (qint64 j = 0; j < sizes[i]; ++j)
+        data[j] = static_cast<char>(random());
+      WriteFile(FWww + QStringLiteral("/gen/%1.bin").arg(i), data);
+      files.push_back(data);
+    }
+    for (int n = 0; n < 200; ++n) {
+      const size_t which = static_cast<size_t>(below(static_cast<qint64>(files.size())));
+      const QByteArray& file = files[which];
+      const qint64 size = file.size();
+      // A position near where it matters: the start, the end, past it, or
+      // a number larger than any file.
+      const auto position = [&]() -> std::string {
+        switch (below(6)) {
+        case 0: return "0";
+        case 1: return std::to_string(std::max<qint64>(size - 1, 0));
+        case 2: return std::to_string(size + below(3));
+        case 3: return "99999999999999999999999";
+        default: return std::to_string(below(size + 2));
+        }
+      };
+      const auto value = [](const std::string& Number) {
+        return Number.size() > 18 ? std::numeric_limits<qint64>::max() : std::stoll(Number);
+      };
+      std::string header;
+      qint64 first = -1, last = -1; // expected part; -1: the whole file
+      bool unsatisfiable = false;
+      switch (below(6)) {
+      case 0: { // a-b
+        const std::string a = position(), b = position();
+        header = "bytes=" + a + "-" + b;
+        if (value(b) >= value(a)) {
+          unsatisfiable = value(a) >= size;
+          first = value(a);
+          last = std::min(value(b), size - 1);
+        }
+        break;
+      }
+      case 1: { // a-
+        const std::string a = position();
+        header = "bytes=" + a + "-";
+        unsatisfiable = value(a) >= size;
+        first = value(a);
+        last = size - 1;
+        break;
+      }
+      case 2: { // -n
+        const std::string count = position();
+        header = "bytes=-" + count;
+        unsatisfiable = value(count) == 0 || size == 0;
+        first = value(count) >= size ? 0 : size - value(count);
+        last = size - 1;
+        break;
+      }
+      case 3: header = "bytes=" + position() + "-" + position() + "," + position() + "-"; break;
+      case 4: header = std::vector<std::string>{"bytes=", "bytes=-", "bytes=1-2-3", "byte=0-1", "bytes=x-1"}[below(5)]; break;
+      default: header = "bytes= " + position() + "-"; // white space after the unit: still a range
+        first = value(header.substr(7, header.size() - 8));
+        unsatisfiable = first >= size;
+        last = size - 1;
+        break;
+      }
+      if (unsatisfiable)
+        first = last = -1;
+      const std::string trace = "seed " + std::to_string(seed) + ", file of " + std::to_string(size) +
+                                " bytes, Range: " + header;
+      SCOPED_TRACE(trace);
+      const TRawReply reply = RawRequest(port, "GET /gen/" + std::to_string(which) + ".bin HTTP/1.1\r\nHost: "
+                                                 "127.0.0.1\r\nRange: " + header + "\r\nConnection: close\r\n\r\n");
+      if (unsatisfiable) {
+        ASSERT_EQ(reply.Status, 416);
+        ASSERT_EQ(HeaderOf(reply, "Content-Range"), "bytes */" + std::to_string(size));
+        continue;
+      }
+      const bool part = first >= 0;
+      ASSERT_EQ(reply.Status, part ? 206 : 200) << reply.Head;
+      const QByteArray expected = part ? file.mid(first, last - first + 1) : file;
+      ASSERT_EQ(HeaderOf(reply, "Content-Length"), std::to_string(expected.size()));
+      ASSERT_TRUE(reply.Body == expected.toStdString()) << reply.Body.size() << " bytes";
+      ASSERT_EQ(HeaderOf(reply, "Content-Range"),
+                part ? "bytes " + std::to_string(first) + '-' + std::to_string(last) + '/' + std::to_string(size)
+                     : std::string());
+    }
+  }
+}
+
+// HEAD asks for the header only: the file is not read (the bytes this
+// process reads from files stay where they were), and the kept-alive
+// connection goes on.
+TEST_F(PreviewServerTest, HeadSendsTheGetAnswersHeaderWithoutReadingTheFile)
+{
+  const int port = StartServer();
+  const auto bytesRead = [] {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long long value = 0;
+    while (io >> name >> value)
+      if (name == "rchar:")
+        return value;
+    return -1LL;
+  };
+  httplib::Client client("127.0.0.1", port);
+  client.set_keep_alive(true);
+  for (const auto& [target, size] : {std::pair{"/app/files/middle.bin", FMiddle.size()},
+                                     std::pair{"/app/files/large.bin", FLarge.size()}}) {
+    SCOPED_TRACE(target);
+    const long long before = bytesRead();
+    for (int i = 0; i < 5; ++i) {
+      const auto head = client.Head(target);
+      ASSERT_TRUE(head);
+      EXPECT_EQ(head->status, 200);
+      EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(size));
+      EXPECT_EQ(head->get_header_value("Content-Type"), "application/octet-stream");
+      EXPECT_EQ(head->get_header_value("Accept-Ranges"), "bytes");
+      EXPECT_TRUE(head->body.empty());
+    }
+    EXPECT_LT(bytesRead() - before, size / 2) << "bytes read from files for five HEAD requests";
+  }
+  // The connection goes on after a HEAD: the next request on it is answered.
+  TClientSocket kept(port);
+  kept.Send("HEAD /app/files/middle.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+            "GET /app/scripts/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  EXPECT_TRUE(kept.WaitFor("console.log('app');", std::chrono::seconds(5))) << kept.Received();
+  EXPECT_FALSE(kept.Ended());
+}
+
+// A file cut short while its answer goes out (a compile truncating it in
+// place): the client cannot get what was promised, and its connection ends
+// at once instead of waiting for the idle limit with no bytes.
+TEST_F(PreviewServerTest, AFileCutShortWhileItIsSentEndsItsConnectionAtOnce)
+{
+  const int port = StartServer();
+  struct TCase
+  {
+    const char* Name;
+    int Size;
+    // Clients that read nothing of the same file first, holding the budget
+    // of answers read whole: the file then goes out from the open file.
+    int BudgetHolders;
+  };
+  const int wholeLimit = static_cast<int>(TPreviewServer::WholeReadLimit);
+  const TCase cases[] = {
+      {"a file sent from the open file", 6 * 1024 * 1024, 0},
+      {"a file past the budget of answers read whole", wholeLimit - 100,
+       static_cast<int>(TPreviewServer::WholeReadBudget / (wholeLimit - 100))},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString path = FWww + QStringLiteral("/app/files/cut.bin");
+    WriteFile(path, Filled('c', c.Size));
+    const std::string request = "GET /app/files/cut.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<std::unique_ptr<TClientSocket>> holders;
+    for (int i = 0; i < c.BudgetHolders; ++i) {
+      holders.push_back(std::make_unique<TClientSocket>(port, 16 * 1024));
+      ASSERT_EQ(holders.back()->Send(request), request.size());
+      ASSERT_TRUE(holders.back()->WaitForAnswer(std::chrono::seconds(5)));
+    }
+    // The answer has begun, and the reader has taken none of it: what is
+    // under way fills a few buffers, far from the whole file.
+    TClientSocket reader(port, 16 * 1024);
+    ASSERT_EQ(reader.Send(request), request.size());
+    ASSERT_TRUE(reader.WaitForAnswer(std::chrono::seconds(5)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    QFile file(path);
+    ASSERT_TRUE(file.resize(1000));
+    const auto start = TClock::now();
+    EXPECT_TRUE(reader.WaitForEnd(std::chrono::seconds(10)));
+    EXPECT_LT(MillisecondsSince(start), 3000.0) << "the connection waited for the idle limit";
+    const std::string& received = reader.Received();
+    EXPECT_LT(received.size() - received.find("\r\n\r\n") - 4, static_cast<size_t>(c.Size));
+    QFile::remove(path);
+  }
+  EXPECT_EQ(RawGet(port, "/").Body, FIndex.toStdString());
+}
+
+// RFC 9112 asks a server to accept a target in absolute form, as a client
+// sends it through a proxy: only its path counts.
+TEST_F(PreviewServerTest, AnswersATargetInAbsoluteForm)
+{
+  const int port = StartServer();
+  const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+  struct TCase
+  {
+    std::string Target;
+    int Status;
+    std::string Body;
+  };
+  const TCase cases[] = {
+      {origin + "/index.html", 200, FIndex.toStdString()},
+      {"HTTP://phone.local:8888/app/scripts/app.js", 200, "console.log('app');"},
+      {origin, 200, FIndex.toStdString()},
+      {origin + "?v=3", 200, FIndex.toStdString()},
+      {"https://127.0.0.1/app/scripts/app.js?x=/../", 200, "console.log('app');"},
+      {origin + "/app/../../secret.txt", 400, ""},
+      {origin + "/missing.js", 404, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Target);
+    const TRawReply reply = RawGet(port, c.Target);
+    EXPECT_EQ(reply.Status, c.Status);
+    if (c.Status == 200)
+      EXPECT_EQ(reply.Body, c.Body);
+    EXPECT_EQ(reply.Body.find(SecretMarker.toStdString()), std::string::npos);
+  }
+}
+
+// A start that cannot complete (the process has no descriptor left for the
+// server's event threads) says why and keeps nothing: no descriptor, no
+// port; once descriptors are free again, a start works.
+TEST_F(PreviewServerTest, AStartThatCannotCompleteSaysWhyAndHoldsNothing)
+{
+  const auto openDescriptors = [] {
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+  };
+  const qsizetype before = openDescriptors();
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  // Every descriptor below a low limit taken, then one given back: the
+  // listening socket gets it, the event threads get none.
+  rlimit low = saved;
+  low.rlim_cur = static_cast<rlim_t>(before + 64);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> fillers;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+    fillers.push_back(fd);
+  ASSERT_FALSE(fillers.empty());
+  ::close(fillers.back());
+  fillers.pop_back();
+
+  QString error;
+  const bool started = FServer.Start(FWww, 0, error);
+  for (const int fd : fillers)
+    ::close(fd);
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(FServer.IsActive());
+  EXPECT_TRUE(error.startsWith(QStringLiteral("The preview server cannot listen on port"))) << error.toStdString();
+  EXPECT_EQ(openDescriptors(), before) << "descriptors kept by the failed start";
+  const int port = StartServer();
+  EXPECT_EQ(RawGet(port, "/").Body, FIndex.toStdString());
+}
+
+// Every target a generator makes of pieces that go wrong (climbing,
+// encoded separators, NUL, absolute forms, queries) is refused or names a
+// document inside the folder; and a target in absolute form names the same
+// document as its path alone.
+TEST(PreviewRequestDocument, TargetsNeverNameADocumentOutsideTheFolderGenerated)
+{
+  using Vantaro::Designtime::PreviewRequest::DocumentOf;
+  const char* const pieces[] = {"app", "..", ".", "%2e%2e", "%2E.", ".%2e", "a%2fb", "b%5Cc", "x\\y", "%00",
+                                "%zz", "%", "%2", "caf%C3%A9", "", "index.html", "...", "..%2f", "%2e"};
+  const char* const origins[] = {"http://h", "HTTP://h:1", "https://user@h:8888", "http://[::1]:80"};
+  const char* const tails[] = {"", "?q=/../x", "#/..", "?a=%00"};
+  for (const quint32 seed : GeneratorSeeds(7341)) {
+    std::mt19937 random(seed);
+    for (int n = 0; n < 5000; ++n) {
+      std::string path;
+      const int count = 1 + static_cast<int>(random() % 5);
+      for (int i = 0; i < count; ++i)
+        path += std::string("/") + pieces[random() % std::size(pieces)];
+      path += tails[random() % std::size(tails)];
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", target " + path);
+      std::string document;
+      const int status = DocumentOf(path, document);
+      ASSERT_TRUE(status == 0 || status == 400) << status;
+      if (status == 0) {
+        ASSERT_EQ(document.front(), '/');
+        ASSERT_EQ(document.find('\0'), std::string::npos);
+        ASSERT_EQ(document.find('\\'), std::string::npos);
+        ASSERT_EQ(("/" + document + "/").find("/../"), std::string::npos) << document;
+      }
+      std::string absolute;
+      ASSERT_EQ(DocumentOf(origins[random() % std::size(origins)] + path, absolute), status);
+      ASSERT_EQ(absolute, status == 0 ? document : std::string());
+    }
+  }
+}
+
+TEST(PreviewServerContentType, FollowsTheExtensionInAnyCaseWithACharsetForTextOnly)
 {
   struct TCase
   {
     const char* Name;
     const char* Type;
   };
+  // A charset with text only: on a binary type browsers refuse the answer
+  // where they check the type (WebAssembly's streaming compile).
   const TCase cases[] = {
-      {"index.HTML", "text/html; charset=UTF-8"},    {"app.Js", "text/javascript; charset=UTF-8"},
-      {"a.mjs", "text/javascript; charset=UTF-8"},   {"b.json", "application/json; charset=UTF-8"},
-      {"c.svg", "image/svg+xml; charset=UTF-8"},     {"d.woff2", "font/woff2; charset=UTF-8"},
-      {"e.wasm", "application/wasm; charset=UTF-8"}, {"noextension", "application/octet-stream; charset=UTF-8"},
+      {"index.HTML", "text/html; charset=UTF-8"},
+      {"app.Js", "text/javascript; charset=UTF-8"},
+      {"a.mjs", "text/javascript; charset=UTF-8"},
+      {"b.json", "application/json; charset=UTF-8"},
+      {"m.webmanifest", "application/manifest+json; charset=UTF-8"},
+      {"c.svg", "image/svg+xml; charset=UTF-8"},
+      {"x.XHTML", "application/xhtml+xml; charset=UTF-8"},
+      {"s.css", "text/css; charset=UTF-8"},
+      {"e.wasm", "application/wasm"},
+      {"d.woff2", "font/woff2"},
+      {"p.PNG", "image/png"},
+      {"v.mp4", "video/mp4"},
+      {"a.mp3", "audio/mpeg"},
+      {"f.pdf", "application/pdf"},
+      {"noextension", "application/octet-stream"},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(TPreviewServer::ContentTypeOf(QString::fromLatin1(c.Name)), QString::fromLatin1(c.Type)) << c.Name;

@@ -452,21 +452,37 @@ TEST_F(CompilerAppStepsTest, FunctionsComeFromTheCacheUntilItsFileIsDeleted)
   EXPECT_EQ(NodeSyntaxError(Out("www/app/scripts/app.js")), QString());
 }
 
-TEST_F(CompilerAppStepsTest, FunctionNamesThatWouldLeaveTheCacheAreRefused)
+TEST_F(CompilerAppStepsTest, FunctionNamesTheAppObjectCannotHoldAreRefused)
 {
-  const char* const Names[] = {"../evil", "..", "sub/evil", "back\\evil"};
-  for (const char* Name : Names) {
-    SCOPED_TRACE(Name);
+  // A name that would leave the cache folder, or one the app object already
+  // has: a method of the run-time or the template replaced by a user
+  // function, or hiding it (_getCurrentView made every handler recurse,
+  // resource lost the resource lookup, the template's own methods dropped
+  // the user's).
+  const QString NoIdentifier = QStringLiteral("a function name must be a JavaScript identifier");
+  const QString RunTime = QStringLiteral("the app run-time already uses this name");
+  const struct
+  {
+    const char* Name;
+    const QString& Reason;
+  } Cases[] = {
+    {"../evil", NoIdentifier},         {"..", NoIdentifier},           {"sub/evil", NoIdentifier},
+    {"back\\evil", NoIdentifier},      {"_getCurrentView", RunTime},   {"resource", RunTime},
+    {"_appAttachHardwareButtons", RunTime}, {"_appEventOnDomReady", RunTime}, {"$router", RunTime},
+    {"__proto__", RunTime},            {"hasOwnProperty", RunTime},    {"name", RunTime},
+    {"sidebar", RunTime},
+  };
+  for (const auto& Case : Cases) {
+    const QString Name = QString::fromUtf8(Case.Name);
+    SCOPED_TRACE(Case.Name);
     WriteProject(QStringLiteral("<Functions>"
                                 "<Function><Name>good</Name><Code><![CDATA[return 1;]]></Code></Function>"
                                 "<Function><Name>%1</Name><Code><![CDATA[return 2;]]></Code></Function>"
                                 "</Functions>")
-                   .arg(QString::fromUtf8(Name)));
+                   .arg(Name));
     EXPECT_FALSE(Compile());
-    ASSERT_EQ(FErrors.size(), 1) << FErrors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(FErrors.first(), QStringLiteral("Invalid name \"%1\" of an app function: a function name must be a "
-                                              "JavaScript identifier. The function is left out.")
-                                 .arg(QString::fromUtf8(Name)));
+    EXPECT_EQ(FErrors, QStringList(QStringLiteral("Invalid name \"") + Name + QStringLiteral("\" of an app function: ") +
+                                   Case.Reason + QStringLiteral(". The function is left out.")));
     // Nothing written outside the cache folder, nothing below it.
     EXPECT_FALSE(QFileInfo::exists(FWork.path() + QLatin1String("/app/evil_function.js")));
     EXPECT_FALSE(QFileInfo::exists(FWork.path() + QLatin1String("/evil_function.js")));
@@ -478,6 +494,39 @@ TEST_F(CompilerAppStepsTest, FunctionNamesThatWouldLeaveTheCacheAreRefused)
     EXPECT_FALSE(AppJs().contains(QLatin1String("return 2;")));
     EXPECT_EQ(NodeSyntaxError(Out("www/app/scripts/app.js")), QString());
     QDir(CacheFile(QString())).removeRecursively();
+  }
+}
+
+TEST_F(CompilerAppStepsTest, ASecondFunctionOfOneNameIsRefusedUnlessItIsTheSame)
+{
+  // Two functions of one name: the same function twice is written twice, as
+  // before; other arguments or other code would be lost behind the first,
+  // which both would read from one cache file.
+  const struct
+  {
+    const char* Second;
+    bool Refused;
+  } Seconds[] = {
+    {"<Function><Name>twice</Name><Code><![CDATA[return 1;]]></Code></Function>", false},
+    {"<Function><Name>twice</Name><Code><![CDATA[return 2;]]></Code></Function>", true},
+    {"<Function><Name>twice</Name><Arguments><Argument><Name>a</Name></Argument></Arguments>"
+     "<Code><![CDATA[return 1;]]></Code></Function>",
+     true},
+  };
+  for (const auto& Case : Seconds) {
+    SCOPED_TRACE(Case.Second);
+    QDir(CacheFile(QString())).removeRecursively();
+    WriteProject(QStringLiteral("<Functions><Function><Name>twice</Name><Code><![CDATA[return 1;]]></Code></Function>"
+                                "%1</Functions>")
+                   .arg(QString::fromUtf8(Case.Second)));
+    EXPECT_EQ(Compile(), !Case.Refused);
+    EXPECT_EQ(FErrors, Case.Refused ? QStringList(QStringLiteral("Duplicate app function name \"twice\": an earlier "
+                                                                 "function of this name has other arguments or code. "
+                                                                 "The function is left out."))
+                                    : QStringList());
+    EXPECT_EQ(AppJs().count(QLatin1String("    twice() {")), Case.Refused ? 1 : 2);
+    EXPECT_FALSE(AppJs().contains(QLatin1String("return 2;")));
+    EXPECT_FALSE(AppJs().contains(QLatin1String("twice(a)")));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "shared/exceptions.h"
 
 #include "compilertesting.h"
+#include "support/foreignentries.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,6 +112,41 @@ TEST(CompilerCacheTest, AnEmptyFileIsNoCacheFile)
   TCompilerCache::WriteCacheFile(Path, QString());
   EXPECT_TRUE(TCompilerCache::CacheFileExists(Path));
   EXPECT_FALSE(TCompilerCache::CacheFileExists(Dir.path()));
+}
+
+TEST(CompilerCacheTest, OnlyARegularFileOfItsOwnIsReadAndAWriteReplacesAnythingElse)
+{
+  // A cache entry that the project brought along (a zip, a checkout) is
+  // never read: its fragment is generated again, and its write puts a file
+  // of the cache's own in the entry's place, leaving what it pointed at as
+  // it was.
+  QTemporaryDir Dir;
+  const QString Secret = Dir.path() + QStringLiteral("/private/key.pem");
+  WriteBytes(Secret, "PRIVATE KEY BYTES");
+  const QString CacheDir = Dir.path() + QStringLiteral("/__cache");
+  const QString Path = CacheDir + QStringLiteral("/Home_view.js");
+  for (const TForeignEntry& Entry : ForeignEntries) {
+    SCOPED_TRACE(Entry.Kind);
+    ASSERT_TRUE(QDir().mkpath(CacheDir));
+    ASSERT_TRUE(Entry.Put(Path, Secret));
+    EXPECT_FALSE(TCompilerCache::CacheFileExists(Path));
+    if (QFileInfo(Path).isSymLink() || QFileInfo(Path).isDir() || QFileInfo(Path).size() > 0)
+      EXPECT_THROW(TCompilerCache::ReadCacheFile(Path), Vantaro::Shared::EFileError);
+
+    TCompilerCache::WriteCacheFile(Path, QStringLiteral("const Home = {};"));
+    struct stat Info;
+    ASSERT_EQ(::lstat(QFile::encodeName(Path).constData(), &Info), 0);
+    EXPECT_TRUE(S_ISREG(Info.st_mode));
+    EXPECT_EQ(Info.st_nlink, 1u);
+    EXPECT_TRUE(TCompilerCache::CacheFileExists(Path));
+    EXPECT_EQ(TCompilerCache::ReadCacheFile(Path), QStringLiteral("const Home = {};\r\n"));
+    EXPECT_EQ(ReadBytes(Secret), QByteArray("PRIVATE KEY BYTES"));
+    ASSERT_EQ(::stat(QFile::encodeName(Secret).constData(), &Info), 0);
+    EXPECT_EQ(Info.st_nlink, 1u) << "the second name is gone, not the file";
+    EXPECT_EQ(QDir(CacheDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Home_view.js")});
+    ASSERT_TRUE(QDir(CacheDir).removeRecursively());
+  }
 }
 
 TEST(CompilerCacheTest, FailuresRaise)

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
 #include <csignal>
 
 using namespace Vantaro::Tests;
@@ -138,7 +139,8 @@ TEST_F(CompilerModuleTest, ProjectWithoutProjectFolderStopsBeforeAnyCopy)
 
 TEST_F(CompilerModuleTest, FolderThatCannotBeCreatedEndsTheRunBeforeTheCopy)
 {
-  // A file stands where the folder must be created.
+  // A file stands where the folder must be created. The error names what
+  // could not be made and why (%1 the work folder, %2 the system's reason).
   struct TCase
   {
     const char* Blocked; // relative to the work folder
@@ -148,7 +150,7 @@ TEST_F(CompilerModuleTest, FolderThatCannotBeCreatedEndsTheRunBeforeTheCopy)
       {"App/__cache", {QStringLiteral("error: Can't create the compiler cache directory")}},
       {"out",
        {QStringLiteral("status: Compiling \"TestApp\" app"), QStringLiteral("status: Start to copy Vantaro fresh files"),
-        QStringLiteral("error: Error: can't create the output directory")}},
+        QStringLiteral("error: Error: can't copy the app template to \"%1/out/\": %2")}},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Blocked);
@@ -159,7 +161,10 @@ TEST_F(CompilerModuleTest, FolderThatCannotBeCreatedEndsTheRunBeforeTheCopy)
 
     const TCompileRecord Run = Compile(Project, CaseWork.path() + QStringLiteral("/out/"));
     EXPECT_FALSE(Run.Success);
-    EXPECT_EQ(Run.Events, Case.Events);
+    QStringList Events = Case.Events;
+    Events.replaceInStrings(QStringLiteral("%1"), CaseWork.path());
+    Events.replaceInStrings(QStringLiteral("%2"), qt_error_string(ENOTDIR));
+    EXPECT_EQ(Run.Events, Events);
     // Nothing was copied: the file in the way is untouched and no output
     // folder exists.
     EXPECT_EQ(ReadBytes(Blocker), QByteArray("in the way"));

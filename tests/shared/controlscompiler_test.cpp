@@ -291,19 +291,73 @@ TEST_F(ControlsCompilerTest, WalksSkipWhatHasNoMemberAndFollowTheDesignersListRu
                          QStringLiteral("Unknown control role \"\" of the control \"noRole\" in \"Home\". The control "
                                         "is left out."),
                          QStringLiteral("A container without a name in \"Home\". The container is left out together with "
-                                        "the controls inside it.")}));
+                                        "the controls inside it."),
+                         QStringLiteral("The controls inside a control without a name in \"Home\" are left out with it: "
+                                        "\"inNameless\".")}));
   const TNodeResult Node =
     RunAppJs(Out(), QStringLiteral("console.log(Object.keys(Home.data.call({})).slice(8).join());"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
-  // A child without a role ends its container's tags, not its scripts.
+  // A child without a role is left out alone: the controls after it keep
+  // their members and their elements.
   EXPECT_EQ(Node.Output, QStringLiteral("box,first,afterNoRole"));
   EXPECT_TRUE(Template(QStringLiteral("Home"))
-                .contains(QStringLiteral(
-                  "<kov-container v-bind=\"box\"><kov-label v-bind=\"first\"></kov-label></kov-container></div>")));
+                .contains(QStringLiteral("<kov-container v-bind=\"box\"><kov-label v-bind=\"first\"></kov-label>"
+                                         "<kov-label v-bind=\"afterNoRole\"></kov-label></kov-container></div>")));
   const QStringList CacheFiles = QDir(Dir() + QStringLiteral("/__cache")).entryList(QDir::Files);
   EXPECT_EQ(CacheFiles.filter(QStringLiteral("_control.js")),
             QStringList({QStringLiteral("Home-afterNoRole_control.js"), QStringLiteral("Home-box_control.js"),
                          QStringLiteral("Home-first_control.js")}));
+}
+
+TEST_F(ControlsCompilerTest, EveryControlIsWrittenWithWhatItHoldsOrNamedWithIt)
+{
+  // A container given another role (a button's, written with blanks or not,
+  // or a note's) compiled as that role and lost its children without a
+  // word; a plug-in role without a component vanished from the script.
+  const auto Holding = [](const char* Role, const QString& Name, const QString& Child) {
+    return QStringLiteral("<Control Role=\"%1\"><Name>%2</Name><Controls>%3</Controls></Control>")
+      .arg(QLatin1String(Role), Name, ControlXml(1010, Child));
+  };
+  WriteHome(Holding(" 1001 ", QStringLiteral("spacedBox"), QStringLiteral("inSpaced")) +
+            Holding(" 3001 ", QStringLiteral("spacedButton"), QStringLiteral("inButton")) +
+            Holding("3001", QStringLiteral("button"), QStringLiteral("inPlainButton")) +
+            Holding("7001", QStringLiteral("note"), QStringLiteral("inNote")) +
+            ControlXml(20000, QStringLiteral("noComponent")) + ControlXml(20001, QStringLiteral("noTicker")) +
+            ControlXml(20000, QStringLiteral("ghost"), QStringLiteral("<ID>nosuch</ID>")) +
+            ControlXml(3001, QStringLiteral("after")));
+  const TCompileRecord Record = Run();
+  EXPECT_FALSE(Record.Success);
+  EXPECT_EQ(Record.Errors,
+            QStringList({QStringLiteral("The control \"spacedButton\" in \"Home\" holds other controls, which only a "
+                                        "container can. The control is left out."),
+                         QStringLiteral("The controls inside \"spacedButton\" in \"Home\" are left out with it: "
+                                        "\"inButton\"."),
+                         QStringLiteral("The control \"button\" in \"Home\" holds other controls, which only a container "
+                                        "can. The control is left out."),
+                         QStringLiteral("The controls inside \"button\" in \"Home\" are left out with it: "
+                                        "\"inPlainButton\"."),
+                         QStringLiteral("The control \"note\" in \"Home\" holds other controls, which only a container "
+                                        "can. The control is left out."),
+                         QStringLiteral("The controls inside \"note\" in \"Home\" are left out with it: \"inNote\"."),
+                         QStringLiteral("The plug-in control \"noComponent\" in \"Home\" names no plug-in component. "
+                                        "The control is left out."),
+                         QStringLiteral("The plug-in control \"noTicker\" in \"Home\" names no plug-in component. The "
+                                        "control is left out."),
+                         QStringLiteral("The plug-in component of the control \"ghost\" in \"Home\" is not installed. "
+                                        "The control is left out.")}))
+    << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  // The blanks around a role are no part of it, here as in the designer.
+  const TNodeResult Node =
+    RunAppJs(Out(), QStringLiteral("console.log(Object.keys(Home.data.call({})).slice(8).join());"));
+  ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+  EXPECT_EQ(Node.Output, QStringLiteral("spacedBox,inSpaced,after"));
+  EXPECT_TRUE(Template(QStringLiteral("Home"))
+                .contains(QStringLiteral("<kov-container v-bind=\"spacedBox\"><kov-label v-bind=\"inSpaced\"></kov-label>"
+                                         "</kov-container><kov-push-button v-bind=\"after\"></kov-push-button></div>")));
+  // What is left out leaves no style rule behind either.
+  const QString Styles = ReadNormalized(Out() + QStringLiteral("www/app/styles/fixed.css"));
+  for (const char* Name : {"spacedButton", "inButton", "noComponent", "ghost"})
+    EXPECT_FALSE(Styles.contains(QStringLiteral("#") + QLatin1String(Name) + QStringLiteral(" {"))) << Name;
 }
 
 // ---- Styles ---------------------------------------------------------------------------

@@ -280,7 +280,8 @@ TEST_F(PluginsCompilerTest, ControlScriptObjectsAndTagsOnViewsContainersFramesAn
 TEST_F(PluginsCompilerTest, MissingOrUnusableComponentsAreReportedAndLeftOut)
 {
   // Bad's plug-in included: each of its four components is refused with its
-  // reason; Zed's is not included, yet its control is written.
+  // reason. Zed's is not included: no component of it renders the element
+  // of its control, which is refused too.
   WriteApp({Plugin("Bad - Names")->ID, Plugin("Testware - Gauge")->ID},
            PluginControl(20000, QStringLiteral("gone"), Plugin("Testware - Gauge")->ID + QStringLiteral("0123456789ab")) +
              PluginControl(20000, QStringLiteral("badOne"), ComponentID("Bad - Names", 0)) +
@@ -305,26 +306,26 @@ TEST_F(PluginsCompilerTest, MissingOrUnusableComponentsAreReportedAndLeftOut)
                              "is left out."),
               QStringLiteral("The plug-in component \"BadInsert\" of the control \"badOne\" in \"Home\" can't be used: "
                              "its insert name \"bad-name\" is not a JavaScript identifier. The control is left out."),
+              QStringLiteral("The plug-in \"Unused\" of the control \"zed1\" in \"Home\" is not included in the app. "
+                             "The control is left out."),
             }))
     << Record.Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(OutText(QStringLiteral("www/app/scripts/app.js"))
                 .contains(QStringLiteral("  base: 1\n, \"test-gauge\": TestGauge,\"test-ticker\": TestTicker\n};")));
   const QString Tags = Template(QStringLiteral("Home"));
   EXPECT_TRUE(Tags.endsWith(QStringLiteral("<kov-sidebar v-bind=\"app.sidebar\"></kov-sidebar>"
-                                           "<zed-unused v-bind=\"zed1\"></zed-unused>"
                                            "<test-gauge v-bind=\"g1\" v-model=\"g1.value\"></test-gauge></div></transition>")))
     << Tags.toStdString();
   const TNodeResult Node =
     RunApp(QStringLiteral("const home = Home.data.call({});\n"
-                          "console.log(['gone', 'badOne', 'zed1', 'g1'].map((n) => n in home).join() + ' ' + "
-                          "home.zed1.text);"));
+                          "console.log(['gone', 'badOne', 'zed1', 'g1'].map((n) => n in home).join());"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
-  EXPECT_EQ(Node.Output, QStringLiteral("false,false,true,true z"));
+  EXPECT_EQ(Node.Output, QStringLiteral("false,false,false,true"));
 
   // Left out, not cached: the next compile reports the controls again.
   Record = Run();
   EXPECT_FALSE(Record.Success);
-  EXPECT_EQ(Record.Errors.filter(QStringLiteral("of the control")).size(), 2);
+  EXPECT_EQ(Record.Errors.filter(QStringLiteral("of the control")).size(), 3);
 }
 
 TEST_F(PluginsCompilerTest, PropertyMembersByKind)

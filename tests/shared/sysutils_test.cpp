@@ -9,13 +9,22 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "shared/exceptions.h"
 #include "shared/sysutils.h"
+#include "support/generatorseeds.h"
+#include "support/immutable.h"
 
 using namespace Vantaro::Shared;
 
@@ -442,6 +451,145 @@ TEST_F(SysUtilsCopy, DeleteDirectory)
   EXPECT_FALSE(TSysUtils::DeleteDirectory(QString())); // never the current folder
 }
 
+TEST_F(SysUtilsCopy, FailuresNameWhatFailedAndTheSystemsReason)
+{
+  // A folder in the place of one target file: that one fails, the others
+  // are copied all the same.
+  QDir().mkpath(Root + U("/Out/Template/index.html"));
+  TFileFailure failure;
+  EXPECT_FALSE(TSysUtils::CopyDirectory(Template + U("/"), Root + U("/Out"), &failure));
+  EXPECT_EQ(failure.Path, Root + U("/Out/Template/index.html"));
+  EXPECT_EQ(failure.Reason, qt_error_string(EISDIR));
+  EXPECT_EQ(Read(Root + U("/Out/Template/www/app/a.js")), QByteArray("var a;"));
+
+  // A file where a folder must be made.
+  Write(Root + U("/blocker"), "x");
+  failure = {};
+  EXPECT_FALSE(TSysUtils::CopyFile(Template + U("/index.html"), Root + U("/blocker/deep/i.html"), &failure));
+  EXPECT_EQ(failure.Path, Root + U("/blocker/deep"));
+  EXPECT_FALSE(failure.Reason.isEmpty());
+
+  // What cannot be deleted, and why; the rest goes.
+  Write(Root + U("/gone/kept/file.txt"), "x");
+  Write(Root + U("/gone/other.txt"), "x");
+  Vantaro::Tests::TImmutable kept(Root + U("/gone/kept"));
+  if (!kept.Applied())
+    GTEST_SKIP() << "chattr +i does not work here: nothing can be made undeletable";
+  failure = {};
+  EXPECT_FALSE(TSysUtils::DeleteDirectory(Root + U("/gone"), &failure));
+  EXPECT_EQ(failure.Path, Root + U("/gone/kept/file.txt"));
+  EXPECT_EQ(failure.Reason, qt_error_string(EPERM));
+  EXPECT_FALSE(QFileInfo::exists(Root + U("/gone/other.txt")));
+}
+
+// --- Whole-file replacement --------------------------------------------------------------
+
+TEST(SysUtilsReplace, TheOldFileOrTheWholeNewOneAndNothingElse)
+{
+  QTemporaryDir dir;
+  const QString path = Write(dir.path() + U("/app.js"), "old");
+  const auto writeThen = [](const QByteArray& Bytes, int Error) {
+    return [Bytes, Error](int Handle) {
+      if (::write(Handle, Bytes.constData(), size_t(Bytes.size())) != Bytes.size())
+        return false;
+      errno = Error;
+      return Error == 0;
+    };
+  };
+  const QStringList only{U("app.js")};
+  const auto entries = [&] {
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  };
+
+  // A write that fails part-way (a full disk) leaves the old file.
+  EXPECT_EQ(TSysUtils::ReplaceFileWith(path, writeThen("half of the new", ENOSPC)), ENOSPC);
+  EXPECT_EQ(Read(path), QByteArray("old"));
+  EXPECT_EQ(entries(), only);
+
+  EXPECT_EQ(TSysUtils::ReplaceFileWith(path, writeThen("new", 0)), 0);
+  EXPECT_EQ(Read(path), QByteArray("new"));
+  EXPECT_EQ(entries(), only);
+
+  // A link is replaced itself; what it points to stays as it was.
+  const QString elsewhere = Write(dir.path() + U("/../elsewhere-") + QFileInfo(dir.path()).fileName(), "mine");
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(QFile::link(elsewhere, path));
+  EXPECT_EQ(TSysUtils::ReplaceFileWith(path, writeThen("newer", 0)), 0);
+  EXPECT_FALSE(QFileInfo(path).isSymLink());
+  EXPECT_EQ(Read(path), QByteArray("newer"));
+  EXPECT_EQ(Read(elsewhere), QByteArray("mine"));
+  QFile::remove(elsewhere);
+
+  EXPECT_EQ(TSysUtils::ReplaceFileWith(dir.path() + U("/missing/x.js"), writeThen("x", 0)), ENOENT);
+  EXPECT_EQ(entries(), only);
+}
+
+TEST(SysUtilsReplace, TemporaryNamesAreToldFromEveryOtherNameGenerated)
+{
+  // Names of every length and script, with the dots, dashes and digits a
+  // temporary name is made of: each one's temporary name fits the shortest
+  // file name limit met (143 bytes), stays UTF-8 and is recognised, while a
+  // name one step away from the form is not; and a sweep of a tree removes
+  // exactly the recognised regular files, following no link.
+  const QStringList alphabet = {U("a"), U("b"), U("."), U("-"), U("0"), U("1"), U("9"), U("_"), U(" "),
+                                U("\u00e9"), U("\u540d"), U("\U0001F600")};
+  for (const quint32 seed : Vantaro::Tests::GeneratorSeeds(36017)) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    QRandomGenerator random(seed);
+    QTemporaryDir dir;
+    QStringList temporary, others;
+    for (int i = 0; i < 300; ++i) {
+      QString name;
+      const int length = 1 + int(random.bounded(i % 3 == 0 ? 120u : 12u));
+      while (QFile::encodeName(name).size() < length)
+        name += alphabet.at(int(random.bounded(uint(alphabet.size()))));
+      if (name.isEmpty() || name == U(".") || name == U("..") || QFile::encodeName(name).size() > 255)
+        continue;
+      SCOPED_TRACE(name.toStdString());
+      const QByteArray made = TSysUtils::TemporaryFileName(QFile::encodeName(name));
+      EXPECT_LE(made.size(), 143);
+      const QString madeName = QString::fromUtf8(made);
+      EXPECT_EQ(madeName.toUtf8(), made) << "cut inside a character";
+      EXPECT_TRUE(TSysUtils::IsTemporaryFileName(madeName));
+      // One step away: no leading dot, another ending, a letter among the
+      // digits, no dash, no name.
+      const QString ids = madeName.section(QLatin1Char('.'), -2, -2);
+      QStringList nearby = {
+        madeName + U("x"), madeName.chopped(4) + U(".tm"),
+        madeName.chopped(4 + ids.size()) + ids.left(1) + U("a") + ids.mid(1) + U(".tmp"),
+        madeName.chopped(4 + ids.size()) + QString(ids).remove(QLatin1Char('-')) + U(".tmp"),
+        U("..") + ids + U(".tmp"),
+      };
+      if (!name.startsWith(QLatin1Char('.')))
+        nearby.append(madeName.mid(1));
+      for (const QString& other : nearby)
+        EXPECT_FALSE(TSysUtils::IsTemporaryFileName(other)) << other.toStdString();
+      static const QRegularExpression form(U("^\\..+\\.\\d+-\\d+\\.tmp$"));
+      EXPECT_EQ(TSysUtils::IsTemporaryFileName(name), form.match(name).hasMatch());
+
+      const QString folder = dir.path() + (random.bounded(2u) ? U("/top/") : U("/top/deeper/"));
+      QDir().mkpath(folder);
+      (TSysUtils::IsTemporaryFileName(name) ? temporary : others).append(Write(folder + name, "n"));
+      temporary.append(Write(folder + madeName, "t"));
+      others.append(Write(folder + nearby.at(int(random.bounded(uint(nearby.size())))), "o"));
+    }
+    // Through a link, nothing is touched.
+    ASSERT_TRUE(QFile::link(dir.path() + U("/top/deeper"), dir.path() + U("/link")));
+    const QString behind = Write(dir.path() + U("/top/deeper/.x.1-1.tmp"), "t");
+    TSysUtils::RemoveTemporaryFiles(dir.path() + U("/link"), true);
+    EXPECT_TRUE(QFileInfo::exists(behind));
+
+    TSysUtils::RemoveTemporaryFiles(dir.path() + U("/top"), false);
+    for (const QString& path : temporary)
+      EXPECT_EQ(QFileInfo::exists(path), path.contains(U("/deeper/"))) << path.toStdString();
+    TSysUtils::RemoveTemporaryFiles(dir.path() + U("/top"), true);
+    for (const QString& path : temporary)
+      EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : others)
+      EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+  }
+}
+
 // --- Paths -----------------------------------------------------------------------------
 
 TEST(SysUtilsPaths, ExpandFileNameRelBaseDir)
@@ -586,6 +734,63 @@ TEST(SysUtilsProcess, ExecCmdWaitsOrNot)
 
   TSysUtils::ExecCmd(U("/no/such/program"), true); // nothing happens, nothing throws
   TSysUtils::ExecCmd(U("/no/such/program"), false);
+}
+
+// The environment raises its open-files limit once, at its start; every
+// program it starts gets back the limit it was started with, whichever way
+// it is started, and keeps the hard limit.
+TEST(SysUtilsProcess, ProgramsStartedGetTheOpenFilesLimitTheCallerStartedWith)
+{
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 4096)
+    GTEST_SKIP() << "the hard limit of open files is too low to raise";
+  rlimit desktop = saved;
+  desktop.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &desktop), 0);
+  const auto restore = qScopeGuard([&saved] { ::setrlimit(RLIMIT_NOFILE, &saved); });
+
+  EXPECT_EQ(TSysUtils::RaiseOpenFilesLimit(2048), 2048);
+  // A second raise keeps the limit the program was started with.
+  EXPECT_EQ(TSysUtils::RaiseOpenFilesLimit(4096), 4096);
+  rlimit now{};
+  ::getrlimit(RLIMIT_NOFILE, &now);
+  EXPECT_EQ(now.rlim_cur, rlim_t(4096));
+  EXPECT_EQ(now.rlim_max, saved.rlim_max);
+
+  QTemporaryDir dir;
+  const QString limits = U("echo \"$(ulimit -Sn) $(ulimit -Hn)\"");
+  const QString expected = U("1024 ") + (saved.rlim_max == RLIM_INFINITY ? U("unlimited") : QString::number(saved.rlim_max));
+  // A command line (no shell of ours) that writes the soft limit to a file.
+  const auto written = [&dir](const char* Name) -> QString {
+    return U("/bin/sh -c \"ulimit -Sn > '") + dir.path() + U("/") + U(Name) + U("'\"");
+  };
+  const auto readBack = [&dir](const char* Name) -> QString {
+    const QString path = dir.path() + U("/") + U(Name);
+    return WaitForFile(path) ? QString::fromUtf8(Read(path)).trimmed() : U("<not written>");
+  };
+
+  EXPECT_EQ(TSysUtils::RunAndCapture(U("/bin/sh"), {U("-c"), limits}).Output.trimmed(), expected);
+  QStringList lines;
+  TSysUtils::RunWatched(U("/bin/sh"), {U("-c"), limits}, [&lines](const QString& Line) { lines.append(Line); }, {});
+  EXPECT_EQ(lines, QStringList({expected}));
+  EXPECT_TRUE(TSysUtils::ExecAndWait(U("/bin/sh -c \"test $(ulimit -Sn) = 1024\"")));
+  TSysUtils::ExecCmd(written("waited"), true);
+  EXPECT_EQ(readBack("waited"), U("1024"));
+  TSysUtils::ExecCmd(written("detached"), false);
+  EXPECT_EQ(readBack("detached"), U("1024"));
+  const QString script =
+      WriteScript(dir.path() + U("/browser.sh"), "echo \"$(ulimit -Sn) $(ulimit -Hn)\" > \"$1\"\n");
+  ASSERT_TRUE(TSysUtils::ShellExec(script, dir.path() + U("/browser")));
+  EXPECT_EQ(readBack("browser"), expected);
+  ASSERT_TRUE(TSysUtils::StartProgram(U("/bin/sh"), {U("-c"), limits + U(" > '") + dir.path() + U("/restarted'")}));
+  EXPECT_EQ(readBack("restarted"), expected);
+  EXPECT_FALSE(TSysUtils::StartProgram(U("/no/such/program"), {}));
+  QProcess tool;
+  TSysUtils::UseStartLimits(tool);
+  tool.start(U("/bin/sh"), {U("-c"), limits});
+  ASSERT_TRUE(tool.waitForFinished(10000));
+  EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()).trimmed(), expected);
 }
 
 // --- Shell -------------------------------------------------------------------------------

@@ -203,6 +203,15 @@ TEST_F(UnitsCompilerTest, RouteTableAndNameListsFollowTheListOrder)
      "    { path: '/Start', component: Start, name: 'Start', Start, props(route) { app.query = "
      "$.isEmptyObject(route.query) ? false : route.query; } }\n",
      "Second,Start\n"},
+    // The router matches the address as the browser keeps it, percent-encoded;
+    // the name as written is an alias, for code that pushes it.
+    {{QStringLiteral("\u00f1ame"), QStringLiteral("\u540d\u524d")},
+     "\n    { path: '/', redirect: '/%C3%B1ame' },\n    { path: '/:pathMatch(.*)*', redirect: '/%C3%B1ame' },\n"
+     "    { path: '/%C3%B1ame', alias: '/\u00f1ame', component: \u00f1ame, name: '\u00f1ame', \u00f1ame, props(route) { "
+     "app.query = $.isEmptyObject(route.query) ? false : route.query; } },\n"
+     "    { path: '/%E5%90%8D%E5%89%8D', alias: '/\u540d\u524d', component: \u540d\u524d, name: '\u540d\u524d', "
+     "\u540d\u524d, props(route) { app.query = $.isEmptyObject(route.query) ? false : route.query; } }\n",
+     "\u00f1ame,\u540d\u524d\n"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Views.join(QLatin1Char(',')).toStdString());
@@ -213,8 +222,8 @@ TEST_F(UnitsCompilerTest, RouteTableAndNameListsFollowTheListOrder)
       WriteView(Dir(), View, QString());
     ASSERT_TRUE(Run().Success);
     const QString Script = AppJs();
-    EXPECT_EQ(Between(Script, QStringLiteral("const appRoutes = ["), QStringLiteral("];")), QLatin1String(Case.Routes));
-    EXPECT_EQ(Between(Script, QStringLiteral("const appViews = {"), QStringLiteral("};")), QLatin1String(Case.Names));
+    EXPECT_EQ(Between(Script, QStringLiteral("const appRoutes = ["), QStringLiteral("];")), QString::fromUtf8(Case.Routes));
+    EXPECT_EQ(Between(Script, QStringLiteral("const appViews = {"), QStringLiteral("};")), QString::fromUtf8(Case.Names));
     // An app without dialogs writes no dialog element.
     EXPECT_FALSE(IndexHtml().contains(QStringLiteral("<!-- DIALOGS -->")));
     EXPECT_FALSE(IndexHtml().contains(QStringLiteral(" ref=\"")));
@@ -357,6 +366,8 @@ TEST_F(UnitsCompilerTest, UnitNamesThatCannotStandInTheScriptAreRefused)
     {"View", "KovApp"},  {"View", "document"}, {"View", "window"}, {"View", "Object"}, {"View", "frames"},
     {"Frame", "Home"},   {"Frame", "Map"},     {"Dialog", "Form"}, {"Dialog", "_ask"}, {"Dialog", "ÄskMe"},
     {"Dialog", "AskÖl"}, {"View", "a/../b"},
+    // Found in no table of views: the reactive table answers these itself.
+    {"View", "__proto__"}, {"View", "hasOwnProperty"}, {"Frame", "constructor"}, {"Dialog", "toString"},
     // Elements that the page already uses: a dialog of one of these names
     // would take the router's place or never be created.
     {"Dialog", "RouterView"}, {"Dialog", "RouterLink"}, {"Dialog", "KeepAlive"}, {"Dialog", "Component"},

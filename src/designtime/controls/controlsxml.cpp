@@ -67,12 +67,10 @@ std::unique_ptr<TControlBase> TControlFactory::Create(qint32 Role, const QRect& 
 
 bool TControlsXml::ReadRole(const pugi::xml_node& Element, qint32& Role)
 {
-  const pugi::xml_attribute Attribute = Element.attribute("Role");
-  if (!Attribute)
-    return false;
-  bool Ok = false;
-  Role = X::Trim(QString::fromUtf8(Attribute.value())).toInt(&Ok, 10);
-  return Ok;
+  // The compiler's own reading: an element the designer shows as a control
+  // of one class is compiled as that class, and one it keeps unread is
+  // refused by the compiler too.
+  return Shared::TCompilerXml::ReadRole(Element, Role);
 }
 
 bool TControlsXml::AcceptedInContainer(qint32 ControlRole)

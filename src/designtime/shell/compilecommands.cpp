@@ -251,8 +251,10 @@ bool TCompileCommands::RunApp(TAppModule* App)
 
 void TCompileCommands::StopServer()
 {
-  FIsAppRunning.store(false);
+  // The server first: a request in flight while it stops sets the flag
+  // again, and only when every event thread has ended does it stay cleared.
   FPreviewServer.Stop();
+  FIsAppRunning.store(false);
 }
 
 void TCompileCommands::StopApp()

@@ -91,7 +91,8 @@ public:
   // may already be off the open-apps list: closing an app closes its
   // debugger panel on the way out.
   void StopAppOf(const TAppModule* App);
-  // The running flag cleared and the server stopped.
+  // The server stopped, then the running flag cleared: after it the
+  // commands are in the stopped state whatever the traffic was.
   void StopServer();
 
   // The compiler's events, set on each compiler object.

@@ -4,6 +4,7 @@
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QAction>
@@ -289,6 +290,7 @@ void TKeyStoreToolForm::OkButtonClick()
   FProcess->setProcessChannelMode(QProcess::MergedChannels);
   // The tool must never wait for an answer nobody can type.
   FProcess->setStandardInputFile(QProcess::nullDevice());
+  Shared::TSysUtils::UseStartLimits(*FProcess);
   connect(FProcess, &QProcess::readyRead, this, [this] {
     FOutputBytes += FProcess->readAll();
     // Decoded as a whole each time, so a character split between two reads

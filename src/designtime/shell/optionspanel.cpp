@@ -40,6 +40,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 
 namespace Vantaro::Designtime {
@@ -416,8 +417,14 @@ QWidget* TProgramOptionsDockForm::CreateDebuggerPage()
 {
   TPageBuilder page("DebuggerPage");
   QFormLayout* server = page.Group("HTTP Server");
-  FServerPortEdit = Named(SpinEdit(1, 9999, page.Body), "ServerPortEdit");
+  FServerPortEdit = Named(SpinEdit(PortMinimum, PortMaximum, page.Body), "ServerPortEdit");
   server->addRow(Tr("Port"), FServerPortEdit);
+  FServerPortNote = Named(new QLabel(page.Body), "ServerPortNote");
+  FServerPortNote->setWordWrap(true);
+  FServerPortNote->setStyleSheet(QStringLiteral("color: #c0392b;"));
+  server->addRow(FServerPortNote);
+  connect(FServerPortEdit, &QSpinBox::valueChanged, this, [this] { UpdateServerPortNote(); });
+  UpdateServerPortNote();
 
   QFormLayout* browsers = page.Group("Browsers");
   FDebuggerBrowsersListBox = Named(new QListWidget(page.Body), "DebuggerBrowsersListBox");
@@ -570,8 +577,13 @@ void TProgramOptionsDockForm::FillOptions()
   FillDesigner(config.Designer, FLight);
   FillDesigner(config.DarkDesigner, FDark);
 
-  // Debugger
-  FServerPortEdit->setValue(config.Debugger.ServerPort);
+  // Debugger. A port the settings hold beyond the field's range (written by
+  // hand, or by another program) is shown and kept as it is, with a note,
+  // never clamped into the range and saved so without a word.
+  const int port = config.Debugger.ServerPort;
+  FServerPortEdit->setRange(std::min(port, PortMinimum), std::max(port, PortMaximum));
+  FServerPortEdit->setValue(port);
+  UpdateServerPortNote();
   FDebuggerBrowsersListBox->clear();
   QStringList listed;
   for (const QString& path : config.Debugger.Browsers.BrowsersPaths)
@@ -684,6 +696,17 @@ void TProgramOptionsDockForm::UpdateActions()
 void TProgramOptionsDockForm::UpdateHintDurationLabel()
 {
   FHintDurationLabel->setText(Format(Translate(QStringLiteral("%d seconds")), {FHintDurationTrackback->value()}));
+}
+
+void TProgramOptionsDockForm::UpdateServerPortNote()
+{
+  const int port = FServerPortEdit->value();
+  const bool outside = port < PortMinimum || port > PortMaximum;
+  FServerPortNote->setVisible(outside);
+  FServerPortNote->setText(
+      outside ? Format(Translate(QStringLiteral("The port %d is out of range (%d to %d); it is kept as it is.")),
+                       {port, PortMinimum, PortMaximum})
+              : QString());
 }
 
 void TProgramOptionsDockForm::UpdateAssociationButtons()

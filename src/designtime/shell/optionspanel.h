@@ -93,6 +93,9 @@ public:
 
   // Page indexes, in page order.
   enum TPage { InterfacePage, BehaviourPage, DesignerPage, DebuggerPage, AIToolsPage, OllamaAIPage, OpenAIPage };
+  // The range of the preview port field.
+  static constexpr int PortMinimum = 1;
+  static constexpr int PortMaximum = 9999;
 
   QTreeWidget* OptionsTreeView() const { return FTree; }
   QStackedWidget* PageControl() const { return FPages; }
@@ -166,6 +169,7 @@ private:
   void ApplyPreview(const TDesignerOptionsControls& Controls);
   void SetupPreviews();
   void UpdateHintDurationLabel();
+  void UpdateServerPortNote();
   void UpdateAssociationButtons();
   void PredefinedSizeChosen(int Index);
   void ClearHistory();
@@ -219,6 +223,8 @@ private:
   TDesignerOptionsControls FDark;
   // Debugger
   QSpinBox* FServerPortEdit = nullptr;
+  // Shown while the port is outside the field's range.
+  QLabel* FServerPortNote = nullptr;
   QListWidget* FDebuggerBrowsersListBox = nullptr;
   QCheckBox* FDevToolsWhenRunCheckBox = nullptr;
   QAction* FAddNewBrowserAction = nullptr;

@@ -1,12 +1,12 @@
 #include "designtime/shell/previewserver.h"
 
+#include "designtime/shell/previewconnections.h"
+#include "designtime/shell/previewrequest.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <microhttpd.h>
 
@@ -14,13 +14,11 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <mutex>
 #include <new>
 #include <netinet/in.h>
 #include <string>
@@ -30,12 +28,12 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace Vantaro::Designtime {
 
 using Vantaro::Shared::Format;
 using Vantaro::Shared::Translate;
+using namespace PreviewRequest;
 
 namespace {
 
@@ -46,35 +44,19 @@ constexpr size_t ConnectionMemory = 32 * 1024;
 // long without progress. Longer than the head deadline, which alone decides
 // when a connection that waits for a request head is closed.
 constexpr unsigned IdleTimeoutSeconds = 30;
-// How often the head deadlines are looked at: a connection is closed at most
-// this much after its deadline.
-constexpr auto DeadlineCheckPeriod = std::chrono::milliseconds(200);
-// Descriptors kept for the environment itself (projects, views, its own
-// sockets) beside those the connections may take.
-constexpr rlim_t DescriptorReserve = 1024;
+// An answer sent from an open file goes out through a buffer of its own of
+// this size, held while the client takes the answer.
+constexpr size_t FileBlockSize = 16 * 1024;
 
-using TClock = std::chrono::steady_clock;
-
-// Threads that serve all connections, each waiting on its own event set: one
-// a processor, as a static-file server runs its workers, so that large
-// files go out at the machine's pace. A waiting connection holds none of them.
+// Threads that serve all connections, each waiting on its own event set; a
+// waiting connection holds none of them. Connections are dealt to them
+// evenly, so more threads mean fewer requests a thread takes per wake-up:
+// one for every two processors (at most four) answers small files with
+// less processor time and a shorter tail than one a processor, sends large
+// ones as fast, and leaves processors to the browsers and the environment.
 unsigned EventThreadCount()
 {
-  return std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
-}
-
-// An RFC 7231 date in GMT, independent of the locale.
-std::string HttpDate(std::time_t Time)
-{
-  static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::tm tm{};
-  ::gmtime_r(&Time, &tm);
-  char text[40];
-  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[tm.tm_wday], tm.tm_mday,
-                months[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return text;
+  return std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u);
 }
 
 const char* ReasonOf(int Status)
@@ -104,72 +86,6 @@ std::string HeaderSafe(const QString& Text)
   return value;
 }
 
-int HexValue(char C)
-{
-  if (C >= '0' && C <= '9')
-    return C - '0';
-  if (C >= 'a' && C <= 'f')
-    return C - 'a' + 10;
-  if (C >= 'A' && C <= 'F')
-    return C - 'A' + 10;
-  return -1;
-}
-
-// The document path of a request target: the part before the query,
-// percent-decoded, checked, with "/" standing for "/index.html". Returns the
-// HTTP status of the refusal (400) or 0 with Document set.
-//
-// The raw target is decoded here rather than taken from the library's
-// decoded path, because a separator or NUL that arrives encoded must be told
-// apart from one that arrives plain.
-int DocumentOf(const std::string& Target, std::string& Document)
-{
-  std::string_view raw(Target);
-  const size_t query = raw.find_first_of("?#");
-  if (query != std::string_view::npos)
-    raw = raw.substr(0, query);
-  if (raw.empty() || raw.front() != '/')
-    return 400;
-
-  std::string decoded;
-  decoded.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    char c = raw[i];
-    if (c == '%') {
-      if (i + 2 >= raw.size())
-        return 400;
-      const int high = HexValue(raw[i + 1]);
-      const int low = HexValue(raw[i + 2]);
-      if (high < 0 || low < 0)
-        return 400;
-      c = static_cast<char>(high * 16 + low);
-      i += 2;
-      // An encoded separator would join two names into a path the client
-      // never sent as one.
-      if (c == '/' || c == '\\')
-        return 400;
-    }
-    if (c == '\0' || c == '\\')
-      return 400;
-    decoded.push_back(c);
-  }
-
-  // Segments: ".." would climb out of the folder. Empty segments ("//")
-  // are harmless and left to the file system.
-  size_t start = 1;
-  while (start <= decoded.size()) {
-    size_t end = decoded.find('/', start);
-    if (end == std::string::npos)
-      end = decoded.size();
-    if (std::string_view(decoded).substr(start, end - start) == "..")
-      return 400;
-    start = end + 1;
-  }
-
-  Document = decoded == "/" ? std::string("/index.html") : std::move(decoded);
-  return 0;
-}
-
 // Where an open file really is, symbolic links resolved; empty when the
 // system cannot tell.
 std::string RealPathOfDescriptor(int Fd)
@@ -187,14 +103,14 @@ bool IsInside(const std::string& Path, const std::string& RootWithSlash)
   return Path.size() > RootWithSlash.size() && Path.compare(0, RootWithSlash.size(), RootWithSlash) == 0;
 }
 
-// Reads Size bytes from the start of Fd; false when the file ended earlier or
+// Reads Size bytes from Offset of Fd; false when the file ended earlier or
 // could not be read.
-bool ReadWhole(int Fd, qint64 Size, char* Data)
+bool ReadWhole(int Fd, qint64 Offset, qint64 Size, char* Data)
 {
   const size_t total = static_cast<size_t>(Size);
   size_t done = 0;
   while (done < total) {
-    const ssize_t got = ::pread(Fd, Data + done, total - done, static_cast<off_t>(done));
+    const ssize_t got = ::pread(Fd, Data + done, total - done, static_cast<off_t>(Offset + qint64(done)));
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0)
@@ -247,26 +163,63 @@ struct TWholeAnswer
   }
 };
 
-// The number of connections the process can hold beside what the
-// environment itself needs. The soft limit on open descriptors is raised
-// towards the hard one first: a desktop session's default (often 1024)
-// would let a few hundred clients take every descriptor of the environment.
-unsigned ConnectionCap()
+// An answer sent from its open file, a block at a time, from Offset on. It
+// owns the file's descriptor, counted in the book from its opening until the
+// library lets the answer go. The library would send an open file of its
+// own by the kernel, but a file cut short under such an answer leaves its
+// client waiting for the idle timeout; read here, it ends the connection at
+// once.
+struct TFileAnswer
 {
-  const rlim_t wanted = static_cast<rlim_t>(TPreviewServer::ConnectionLimit) + DescriptorReserve;
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
-    return TPreviewServer::ConnectionLimit;
-  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
-    rlimit raised = limit;
-    raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
-    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
-      limit = raised;
+  TPreviewConnections* Book;
+  int Fd;
+  qint64 Offset;
+
+  static ssize_t Read(void* Answer, uint64_t Position, char* Buffer, size_t Max)
+  {
+    const auto* file = static_cast<TFileAnswer*>(Answer);
+    for (;;) {
+      const ssize_t got = ::pread(file->Fd, Buffer, Max, static_cast<off_t>(file->Offset + qint64(Position)));
+      if (got > 0)
+        return got;
+      if (got < 0 && errno == EINTR)
+        continue;
+      // Cut short (or unreadable): what was promised cannot come.
+      return MHD_CONTENT_READER_END_WITH_ERROR;
+    }
   }
-  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted)
-    return TPreviewServer::ConnectionLimit;
-  const rlim_t room = limit.rlim_cur > 2 * DescriptorReserve ? limit.rlim_cur - DescriptorReserve : limit.rlim_cur / 2;
-  return static_cast<unsigned>(std::max<rlim_t>(room, 16));
+
+  static void Release(void* Answer)
+  {
+    auto* file = static_cast<TFileAnswer*>(Answer);
+    ::close(file->Fd);
+    file->Book->ReleaseFile();
+    delete file;
+  }
+};
+
+// The header of a HEAD answer is the GET answer's, with its length: the
+// library sends no body for HEAD and never asks for one.
+ssize_t NoBody(void*, uint64_t, char*, size_t)
+{
+  return MHD_CONTENT_READER_END_WITH_ERROR;
+}
+
+// The descriptors the connections and their files may hold together: the
+// soft limit in force, less the environment's reserve and what the server
+// holds itself (an event set and a wake-up channel a thread, the listener,
+// the book's wake-up, a file read whole on each thread at once, and what
+// may come on top of the budget while room is being made).
+int DescriptorBudget(unsigned Threads)
+{
+  rlimit limit{};
+  rlim_t soft = TPreviewServer::OpenFilesWanted;
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0)
+    soft = limit.rlim_cur == RLIM_INFINITY ? rlim_t(INT_MAX) : limit.rlim_cur;
+  const rlim_t reserve = TPreviewServer::DescriptorReserve;
+  const rlim_t room = soft > 2 * reserve ? soft - reserve : soft / 2;
+  const rlim_t own = 3 * Threads + 8 + TPreviewConnections::Overshoot;
+  return static_cast<int>(std::clamp<rlim_t>(room > own ? room - own : 0, 16, INT_MAX));
 }
 
 // A listening socket on ListenAddress:Port (0: a free port), or -1 with
@@ -303,58 +256,16 @@ int BoundPort(int Sock)
   return ntohs(address.sin_port);
 }
 
-const QHash<QString, QString>& MimeTable()
+// Owned here until an answer takes it.
+struct TOpenFile
 {
-  static const QHash<QString, QString> table = {
-      {QStringLiteral("html"), QStringLiteral("text/html")},
-      {QStringLiteral("htm"), QStringLiteral("text/html")},
-      {QStringLiteral("xhtml"), QStringLiteral("application/xhtml+xml")},
-      {QStringLiteral("css"), QStringLiteral("text/css")},
-      {QStringLiteral("js"), QStringLiteral("text/javascript")},
-      {QStringLiteral("mjs"), QStringLiteral("text/javascript")},
-      {QStringLiteral("json"), QStringLiteral("application/json")},
-      {QStringLiteral("map"), QStringLiteral("application/json")},
-      {QStringLiteral("webmanifest"), QStringLiteral("application/manifest+json")},
-      {QStringLiteral("xml"), QStringLiteral("text/xml")},
-      {QStringLiteral("txt"), QStringLiteral("text/plain")},
-      {QStringLiteral("csv"), QStringLiteral("text/csv")},
-      {QStringLiteral("md"), QStringLiteral("text/markdown")},
-      {QStringLiteral("vtt"), QStringLiteral("text/vtt")},
-      {QStringLiteral("svg"), QStringLiteral("image/svg+xml")},
-      {QStringLiteral("png"), QStringLiteral("image/png")},
-      {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},
-      {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
-      {QStringLiteral("gif"), QStringLiteral("image/gif")},
-      {QStringLiteral("webp"), QStringLiteral("image/webp")},
-      {QStringLiteral("avif"), QStringLiteral("image/avif")},
-      {QStringLiteral("bmp"), QStringLiteral("image/bmp")},
-      {QStringLiteral("ico"), QStringLiteral("image/x-icon")},
-      {QStringLiteral("tif"), QStringLiteral("image/tiff")},
-      {QStringLiteral("tiff"), QStringLiteral("image/tiff")},
-      {QStringLiteral("woff"), QStringLiteral("font/woff")},
-      {QStringLiteral("woff2"), QStringLiteral("font/woff2")},
-      {QStringLiteral("ttf"), QStringLiteral("font/ttf")},
-      {QStringLiteral("otf"), QStringLiteral("font/otf")},
-      {QStringLiteral("eot"), QStringLiteral("application/vnd.ms-fontobject")},
-      {QStringLiteral("mp3"), QStringLiteral("audio/mpeg")},
-      {QStringLiteral("wav"), QStringLiteral("audio/wav")},
-      {QStringLiteral("ogg"), QStringLiteral("audio/ogg")},
-      {QStringLiteral("oga"), QStringLiteral("audio/ogg")},
-      {QStringLiteral("opus"), QStringLiteral("audio/ogg")},
-      {QStringLiteral("m4a"), QStringLiteral("audio/mp4")},
-      {QStringLiteral("aac"), QStringLiteral("audio/aac")},
-      {QStringLiteral("flac"), QStringLiteral("audio/flac")},
-      {QStringLiteral("mp4"), QStringLiteral("video/mp4")},
-      {QStringLiteral("m4v"), QStringLiteral("video/mp4")},
-      {QStringLiteral("webm"), QStringLiteral("video/webm")},
-      {QStringLiteral("ogv"), QStringLiteral("video/ogg")},
-      {QStringLiteral("mov"), QStringLiteral("video/quicktime")},
-      {QStringLiteral("pdf"), QStringLiteral("application/pdf")},
-      {QStringLiteral("wasm"), QStringLiteral("application/wasm")},
-      {QStringLiteral("zip"), QStringLiteral("application/zip")},
-  };
-  return table;
-}
+  int Fd;
+  ~TOpenFile()
+  {
+    if (Fd >= 0)
+      ::close(Fd);
+  }
+};
 
 } // namespace
 
@@ -362,15 +273,6 @@ class TPreviewServer::TImpl
 {
 public:
   explicit TImpl(TPreviewServer* Owner) : FOwner(Owner) {}
-
-  // A connection's socket and the moment by which its request head must be
-  // whole; not armed while an answer is on its way.
-  struct TWatch
-  {
-    int Fd = -1;
-    bool Armed = false;
-    TClock::time_point Deadline;
-  };
 
   static MHD_Result OnAccess(void* Cls, MHD_Connection* Connection, const char* Url, const char* Method,
                              const char* Version, const char* UploadData, size_t* UploadDataSize, void** State);
@@ -381,16 +283,14 @@ public:
 
   void NoteRequest();
   MHD_Result Answer(MHD_Connection* Connection, const char* Target, const char* Method, bool Close);
-  MHD_Response* Serve(const char* Target, unsigned& Status);
+  MHD_Response* Serve(MHD_Connection* Connection, const char* Target, std::string_view Method, unsigned& Status);
   MHD_Response* Refusal(unsigned Status);
   void AddCommonHeaders(MHD_Response* Response, const std::string& Now);
-  void Watch(MHD_Connection* Connection);
-  void Forget(MHD_Connection* Connection);
-  void Arm(MHD_Connection* Connection, bool Armed);
-  void CloseLateConnections();
 
   TPreviewServer* FOwner;
   MHD_Daemon* FDaemon = nullptr;
+  int FListener = -1;
+  TPreviewConnections FBook;
   std::atomic<bool> FRequestServed{false};
   // Bytes held by answers read whole, on all event threads together.
   std::atomic<qint64> FWholeHeld{0};
@@ -400,16 +300,6 @@ public:
   std::string FRoot;
   std::string FRootWithSlash;
   std::string FServerName;
-
-  // Every open connection, by the library's handle; an entry lives from the
-  // connection's start to its close, and its socket stays open as long as
-  // the entry exists (the library reports the close before it closes the
-  // socket), so a socket found here under the lock is always this one.
-  std::mutex FWatchLock;
-  std::condition_variable FWatchWake;
-  bool FWatchEnds = false;
-  std::unordered_map<MHD_Connection*, TWatch> FWatched;
-  std::thread FWatcher;
 };
 
 namespace {
@@ -432,6 +322,24 @@ bool BodyIsNotRead(MHD_Connection* Connection)
   const unsigned long long size = std::strtoull(length, &end, 10);
   return end == length || *end != '\0' || errno == ERANGE ||
          size > static_cast<unsigned long long>(TPreviewServer::BodyLimit);
+}
+
+// The part of the file a GET asks for. A range that depends on the version
+// the client holds (If-Range) is honoured only when the file is older than
+// that version: the answers carry the time of the request as their date,
+// never a tag, so a file changed since must be sent whole rather than mixed
+// into the client's copy.
+TByteRange RequestedRange(MHD_Connection* Connection, qint64 Size, std::time_t Modified)
+{
+  const char* range = MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_RANGE);
+  if (!range)
+    return {};
+  if (const char* condition = MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_RANGE)) {
+    std::time_t version = 0;
+    if (!ParseHttpDate(condition, version) || Modified >= version)
+      return {};
+  }
+  return RangeOf(range, Size);
 }
 
 } // namespace
@@ -474,16 +382,19 @@ void TPreviewServer::TImpl::OnConnection(void* Cls, MHD_Connection* Connection, 
                                          MHD_ConnectionNotificationCode Code)
 {
   auto* impl = static_cast<TImpl*>(Cls);
-  if (Code == MHD_CONNECTION_NOTIFY_STARTED)
-    impl->Watch(Connection);
-  else
-    impl->Forget(Connection);
+  if (Code == MHD_CONNECTION_NOTIFY_STARTED) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    impl->FBook.Started(Connection, info ? info->connect_fd : -1);
+  } else {
+    // Reported before the library closes the socket.
+    impl->FBook.Closed(Connection);
+  }
 }
 
 // An answer has been sent: the connection now waits for its next request head.
 void TPreviewServer::TImpl::OnCompleted(void* Cls, MHD_Connection* Connection, void**, MHD_RequestTerminationCode)
 {
-  static_cast<TImpl*>(Cls)->Arm(Connection, true);
+  static_cast<TImpl*>(Cls)->FBook.AnswerEnded(Connection);
 }
 
 // The target reaches the handler as the client sent it: a separator or NUL
@@ -500,14 +411,14 @@ MHD_Result TPreviewServer::TImpl::Answer(MHD_Connection* Connection, const char*
   MHD_Response* response;
   const std::string_view method(Method);
   if (method == "GET" || method == "HEAD" || method == "POST")
-    response = Serve(Target, status);
+    response = Serve(Connection, Target, method, status);
   else // no way to a page (PUT, DELETE, ...): answered as a missing one, as always
     response = Refusal(status = MHD_HTTP_NOT_FOUND);
   if (!response)
     return MHD_NO;
   if (Close)
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
-  Arm(Connection, false);
+  FBook.AnswerBegins(Connection);
   const MHD_Result queued = MHD_queue_response(Connection, status, response);
   MHD_destroy_response(response);
   return queued;
@@ -533,15 +444,16 @@ MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
   return response;
 }
 
-MHD_Response* TPreviewServer::TImpl::Serve(const char* Target, unsigned& Status)
+MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const char* Target, std::string_view Method,
+                                           unsigned& Status)
 {
   std::string document;
   if (const int refusal = DocumentOf(Target, document))
     return Refusal(Status = static_cast<unsigned>(refusal));
 
   const std::string path = FRoot + document;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
+  TOpenFile file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  if (file.Fd < 0) {
     switch (errno) {
     case EACCES:
     case EPERM: Status = MHD_HTTP_FORBIDDEN; break;
@@ -553,25 +465,14 @@ MHD_Response* TPreviewServer::TImpl::Serve(const char* Target, unsigned& Status)
     }
     return Refusal(Status);
   }
-  // Owned here until a response takes it.
-  struct TFile
-  {
-    int Fd;
-    ~TFile()
-    {
-      if (Fd >= 0)
-        ::close(Fd);
-    }
-  } file{fd};
-
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     // Folders (and devices, sockets, pipes) are no documents.
     return Refusal(Status = MHD_HTTP_NOT_FOUND);
   }
   // What was opened, not what the name said: a link inside the folder may
   // point anywhere, and may have been swapped since the name was looked at.
-  std::string real = RealPathOfDescriptor(fd);
+  std::string real = RealPathOfDescriptor(file.Fd);
   if (real.empty()) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved))
@@ -581,16 +482,32 @@ MHD_Response* TPreviewServer::TImpl::Serve(const char* Target, unsigned& Status)
     return Refusal(Status = MHD_HTTP_FORBIDDEN);
 
   const qint64 size = info.st_size;
+  const std::string sizeText = std::to_string(size);
+  // Ranges are a GET's only (RFC 9110, 14.2).
+  const TByteRange range = Method == "GET" ? RequestedRange(Connection, size, info.st_mtime) : TByteRange{};
+  if (range.Kind == TByteRange::Unsatisfiable) {
+    MHD_Response* refusal = Refusal(Status = MHD_HTTP_RANGE_NOT_SATISFIABLE);
+    if (refusal) {
+      MHD_add_response_header(refusal, MHD_HTTP_HEADER_CONTENT_RANGE, ("bytes */" + sizeText).c_str());
+      MHD_add_response_header(refusal, MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes");
+    }
+    return refusal;
+  }
+  const bool part = range.Kind == TByteRange::Part;
+  const qint64 first = part ? range.First : 0;
+  const qint64 length = part ? range.Last - range.First + 1 : size;
+
   MHD_Response* response;
-  if (size <= WholeReadLimit && TWholeAnswer::Reserve(FWholeHeld, static_cast<size_t>(size))) {
+  if (Method == "HEAD") {
+    response = MHD_create_response_from_callback(static_cast<uint64_t>(size), 1, &NoBody, nullptr, nullptr);
+  } else if (length <= WholeReadLimit && TWholeAnswer::Reserve(FWholeHeld, static_cast<size_t>(length))) {
     // Read once into a buffer the response takes over, not copied again, and
-    // sent with its header in one write. The library could send the open
-    // file instead, but it sends such an answer's header as a packet of its
-    // own, which costs the client more than this copy costs here: 1 MB went
-    // out at 0.6 of a static-file server's rate that way, at 1.1 to 1.3 read
-    // whole.
-    TWholeAnswer* whole = TWholeAnswer::Create(FWholeHeld, static_cast<size_t>(size));
-    if (!whole || !ReadWhole(fd, size, whole->Data())) {
+    // sent with its header in one write. The library sends an open file's
+    // header as a packet of its own, which costs the client more than this
+    // copy costs here: 1 MB went out at 0.6 of a static-file server's rate
+    // that way, at 1.1 to 1.3 read whole.
+    TWholeAnswer* whole = TWholeAnswer::Create(FWholeHeld, static_cast<size_t>(length));
+    if (!whole || !ReadWhole(file.Fd, first, length, whole->Data())) {
       TWholeAnswer::Release(whole);
       return Refusal(Status = MHD_HTTP_INTERNAL_SERVER_ERROR);
     }
@@ -599,13 +516,20 @@ MHD_Response* TPreviewServer::TImpl::Serve(const char* Target, unsigned& Status)
     if (!response)
       TWholeAnswer::Release(whole);
   } else {
-    // Sent from the one open file by the kernel. The descriptor is made
-    // blocking, as the library wants it; a file cut short while it is sent
-    // ends the connection instead of padding the answer.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    response = MHD_create_response_from_fd(static_cast<size_t>(size), fd);
-    if (response)
-      file.Fd = -1; // the response closes it
+    // The file's descriptor stays open while the client takes the answer:
+    // it counts against the budget beside the connection's socket.
+    if (!FBook.TakeFile(Connection)) {
+      MHD_Response* refusal = Refusal(Status = MHD_HTTP_SERVICE_UNAVAILABLE);
+      if (refusal)
+        MHD_add_response_header(refusal, MHD_HTTP_HEADER_RETRY_AFTER, "1");
+      return refusal;
+    }
+    auto* answer = new TFileAnswer{&FBook, file.Fd, first};
+    file.Fd = -1;
+    response = MHD_create_response_from_callback(static_cast<uint64_t>(length), FileBlockSize, &TFileAnswer::Read,
+                                                 answer, &TFileAnswer::Release);
+    if (!response)
+      TFileAnswer::Release(answer);
   }
   if (!response)
     return nullptr;
@@ -614,61 +538,14 @@ MHD_Response* TPreviewServer::TImpl::Serve(const char* Target, unsigned& Status)
   MHD_add_response_header(response, MHD_HTTP_HEADER_LAST_MODIFIED, now.c_str());
   const QString contentType = ContentTypeOf(QString::fromStdString(document));
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, contentType.toStdString().c_str());
-  Status = MHD_HTTP_OK;
-  return response;
-}
-
-void TPreviewServer::TImpl::Watch(MHD_Connection* Connection)
-{
-  const MHD_ConnectionInfo* info = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-  TWatch watch;
-  watch.Fd = info ? info->connect_fd : -1;
-  watch.Armed = watch.Fd >= 0;
-  watch.Deadline = TClock::now() + std::chrono::seconds(HeadDeadlineSeconds);
-  const std::lock_guard<std::mutex> lock(FWatchLock);
-  if (FWatched.empty())
-    FWatchWake.notify_one();
-  FWatched[Connection] = watch;
-}
-
-void TPreviewServer::TImpl::Forget(MHD_Connection* Connection)
-{
-  const std::lock_guard<std::mutex> lock(FWatchLock);
-  FWatched.erase(Connection);
-}
-
-void TPreviewServer::TImpl::Arm(MHD_Connection* Connection, bool Armed)
-{
-  const auto deadline = TClock::now() + std::chrono::seconds(HeadDeadlineSeconds);
-  const std::lock_guard<std::mutex> lock(FWatchLock);
-  const auto found = FWatched.find(Connection);
-  if (found == FWatched.end() || found->second.Fd < 0)
-    return;
-  found->second.Armed = Armed;
-  found->second.Deadline = deadline;
-}
-
-// Runs on a thread of its own until Stop. A connection past its deadline is
-// shut down, not closed: the event thread that owns it sees the end of the
-// stream at once and closes it itself.
-void TPreviewServer::TImpl::CloseLateConnections()
-{
-  std::unique_lock<std::mutex> lock(FWatchLock);
-  while (!FWatchEnds) {
-    // With no connection open there is nothing to check: sleep until one
-    // comes (or Stop), instead of waking the machine five times a second.
-    if (FWatched.empty())
-      FWatchWake.wait(lock, [this] { return FWatchEnds || !FWatched.empty(); });
-    else
-      FWatchWake.wait_for(lock, DeadlineCheckPeriod);
-    const auto now = TClock::now();
-    for (auto& [connection, watch] : FWatched) {
-      if (watch.Armed && now >= watch.Deadline) {
-        ::shutdown(watch.Fd, SHUT_RDWR);
-        watch.Armed = false;
-      }
-    }
+  MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes");
+  if (part) {
+    const std::string contentRange =
+        "bytes " + std::to_string(range.First) + '-' + std::to_string(range.Last) + '/' + sizeText;
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_RANGE, contentRange.c_str());
   }
+  Status = part ? MHD_HTTP_PARTIAL_CONTENT : MHD_HTTP_OK;
+  return response;
 }
 
 TPreviewServer::TPreviewServer() : FImpl(std::make_unique<TImpl>(this)) {}
@@ -704,7 +581,8 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   const int port = BoundPort(listener);
 
   // The event threads read these without a lock: they are written only
-  // here, before the first request can arrive, and cleared after the last.
+  // here, before the first connection is handed to them, and cleared after
+  // the last has ended.
   TImpl* impl = FImpl.get();
   impl->FRootDirPath = root;
   impl->FRoot = QFile::encodeName(root).toStdString();
@@ -714,24 +592,36 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
     impl->FRoot.clear();
   impl->FServerName = HeaderSafe(Translate(QStringLiteral("Vantaro Debugger (Indy powered)")));
   impl->FRequestServed = false;
-  impl->FWatchEnds = false;
-  impl->FWatcher = std::thread([impl] { impl->CloseLateConnections(); });
 
-  // The library takes the listening socket and closes it when it stops.
+  // The library never sees the listening socket: the book accepts from it,
+  // within its budget, and hands each connection over. So it is closed
+  // once, here, whether the library starts or not.
+  const unsigned threads = EventThreadCount();
+  errno = 0;
   impl->FDaemon = MHD_start_daemon(
-      MHD_USE_EPOLL_INTERNAL_THREAD, 0, nullptr, nullptr, &TImpl::OnAccess, impl, MHD_OPTION_LISTEN_SOCKET,
-      static_cast<MHD_socket>(listener), MHD_OPTION_THREAD_POOL_SIZE, EventThreadCount(),
-      MHD_OPTION_CONNECTION_LIMIT, ConnectionCap(), MHD_OPTION_CONNECTION_MEMORY_LIMIT, ConnectionMemory,
+      MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ITC, 0, nullptr, nullptr, &TImpl::OnAccess,
+      impl, MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT,
+      static_cast<unsigned>(2 * ConnectionLimit), MHD_OPTION_CONNECTION_MEMORY_LIMIT, ConnectionMemory,
       MHD_OPTION_CONNECTION_TIMEOUT, IdleTimeoutSeconds, MHD_OPTION_NOTIFY_CONNECTION, &TImpl::OnConnection, impl,
       MHD_OPTION_NOTIFY_COMPLETED, &TImpl::OnCompleted, impl, MHD_OPTION_UNESCAPE_CALLBACK, &TImpl::KeepTargetAsSent,
       impl, MHD_OPTION_END);
-  if (!impl->FDaemon) {
-    ::close(listener); // a library that did not start leaves it open
+  TPreviewConnections::TLimits limits;
+  limits.Descriptors = DescriptorBudget(threads);
+  limits.Connections = ConnectionLimit;
+  limits.HeadDeadline = std::chrono::seconds(HeadDeadlineSeconds);
+  const auto handOver = [impl](int Fd, const sockaddr* Address, unsigned Size) {
+    return MHD_add_connection(impl->FDaemon, Fd, Address, static_cast<socklen_t>(Size)) == MHD_YES;
+  };
+  if (!impl->FDaemon || !impl->FBook.Start(listener, limits, handOver)) {
+    const int error = errno;
+    ::close(listener);
     Stop();
     ErrorText = Format(Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
-                       {port, Translate(QStringLiteral("the server did not start."))});
+                       {port, error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                         : Translate(QStringLiteral("the server did not start."))});
     return false;
   }
+  impl->FListener = listener;
   impl->FPort = port;
   return true;
 }
@@ -739,21 +629,17 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
 void TPreviewServer::Stop()
 {
   TImpl* impl = FImpl.get();
-  // Closes the listening socket (the port is free from here on) and every
-  // connection, and ends the event threads.
+  // Nothing is accepted from here on; then every connection is closed and
+  // the event threads end; then the port is free.
+  impl->FBook.Stop();
   if (impl->FDaemon) {
     MHD_stop_daemon(impl->FDaemon);
     impl->FDaemon = nullptr;
   }
-  if (impl->FWatcher.joinable()) {
-    {
-      const std::lock_guard<std::mutex> lock(impl->FWatchLock);
-      impl->FWatchEnds = true;
-    }
-    impl->FWatchWake.notify_all();
-    impl->FWatcher.join();
+  if (impl->FListener >= 0) {
+    ::close(impl->FListener);
+    impl->FListener = -1;
   }
-  impl->FWatched.clear();
   impl->FPort = 0;
   impl->FRootDirPath.clear();
   impl->FRoot.clear();
@@ -789,9 +675,7 @@ bool TPreviewServer::RequestServed() const
 
 QString TPreviewServer::ContentTypeOf(const QString& FileName)
 {
-  const QString extension = QFileInfo(FileName).suffix().toLower();
-  const QString type = MimeTable().value(extension, QStringLiteral("application/octet-stream"));
-  return type + QStringLiteral("; charset=UTF-8");
+  return PreviewRequest::ContentTypeOf(FileName);
 }
 
 } // namespace Vantaro::Designtime

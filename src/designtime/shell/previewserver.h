@@ -9,7 +9,10 @@ namespace Vantaro::Designtime {
 // The HTTP server of the preview: answers GET, HEAD and POST requests with the
 // files of the `www` folder of a compiled app, at a chosen port on every
 // local address, so that a phone on the same network previews the app at
-// http://<machine>:<port> as the debugger panel does at 127.0.0.1.
+// http://<machine>:<port> as the debugger panel does at 127.0.0.1. A GET
+// for one byte range gets that part (206), as media players and phones'
+// browsers ask for it; HEAD gets the GET answer's header without reading
+// the file.
 //
 // Invariants a change must keep:
 //  - Only regular files whose real location (symbolic links resolved) lies
@@ -18,20 +21,26 @@ namespace Vantaro::Designtime {
 //    a backslash, a NUL byte or an encoded separator (%2f, %5c) is refused
 //    before any file is opened; a symbolic link that leads outside is
 //    refused after the file is opened, by checking what was really opened.
-//  - Each answer is one open file read from start to end: a compile that
-//    replaces the file meanwhile (a new file renamed over the old one, or the
-//    old one deleted) never mixes two versions in one answer.
+//  - Each answer comes from one open file: a compile that replaces the file
+//    meanwhile (a new file renamed over the old one, or the old one
+//    deleted) never mixes two versions in one answer, and a file cut short
+//    while it is sent ends its connection at once.
 //  - Any program on the machine and any device on the network can connect,
-//    so no client can hold what another needs: connections are served by a
-//    few event threads, a waiting connection costs a socket and a little
-//    memory, never a thread; a request head (with a small body) must arrive
-//    whole within HeadDeadlineSeconds of the moment the connection began
-//    waiting for it (a deadline, not a timer that each byte restarts); and a
-//    request body is never kept: one of up to BodyLimit bytes is read and
-//    dropped, a larger or chunked one is not read at all (the page is
-//    answered at once and the connection closed). Answers read whole into
-//    memory hold at most WholeReadBudget bytes together, however many
-//    clients ask and stop reading.
+//    so no client can hold what another needs, nor what the environment
+//    needs: connections are served by a few event threads, a waiting
+//    connection costs a socket and a little memory, never a thread; the
+//    descriptors of all connections and of the files they are sent from
+//    stay within a budget that leaves DescriptorReserve of the process's
+//    limit to the environment; when the budget is full, the connection that
+//    has waited longest for its request head (then a client that reads
+//    nothing) makes room for a new one; a request head (with a small body)
+//    must arrive whole within HeadDeadlineSeconds of the moment the
+//    connection began waiting for it (a deadline, not a timer that each
+//    byte restarts); and a request body is never kept: one of up to
+//    BodyLimit bytes is read and dropped, a larger or chunked one is not
+//    read at all (the page is answered at once and the connection closed).
+//    Answers read whole into memory hold at most WholeReadBudget bytes
+//    together, however many clients ask and stop reading.
 //  - Start() and Stop() run on the owner's thread; requests run on the
 //    server's event threads and only read the served folder, fixed at Start.
 //    Stop() returns only when the listening socket and every connection are
@@ -43,19 +52,26 @@ public:
   static constexpr const char* ListenAddress = "0.0.0.0";
   // The address this machine's own browsers and panels open it at.
   static constexpr const char* LoopbackAddress = "127.0.0.1";
-  // Connections held at once, from all addresses together; more are closed
-  // as they arrive. Lowered only when the process may not open that many
-  // descriptors beside the ones the environment itself needs.
+  // Connections held at once, from all addresses together (their memory).
   static constexpr int ConnectionLimit = 4000;
+  // Descriptors of the process's open-files limit that the server always
+  // leaves to the environment: its projects, pages and help, the compiler
+  // and the tools it starts. With a limit below twice this, half of it.
+  static constexpr int DescriptorReserve = 1024;
+  // The open-files limit the program raises itself to at its start (within
+  // its hard limit), so that ConnectionLimit connections, each sending a
+  // file, fit beside the reserve. The server budgets whatever limit is in
+  // force at Start.
+  static constexpr int OpenFilesWanted = 2 * ConnectionLimit + DescriptorReserve + 256;
   // Time for a whole request head, from the connection's start or the end of
   // its previous answer.
   static constexpr int HeadDeadlineSeconds = 10;
   // The largest request body that is read (and dropped) before the answer.
   static constexpr int BodyLimit = 8 * 1024;
-  // Files up to this size are read whole and sent with their header in one
-  // write, as long as the answers read whole hold no more than
-  // WholeReadBudget bytes together; other files are sent from the open file
-  // by the kernel (sendfile), which holds no memory for them.
+  // Answers (whole files or the part a range asks for) up to this size are
+  // read whole and sent with their header in one write, as long as the
+  // answers read whole hold no more than WholeReadBudget bytes together;
+  // others are sent from the open file a block at a time.
   static constexpr qint64 WholeReadLimit = 4 * 1024 * 1024;
   static constexpr qint64 WholeReadBudget = 64 * 1024 * 1024;
 
@@ -85,7 +101,8 @@ public:
 
   // The Content-Type sent for a file name: the type of its extension (any
   // letter case; ".js" and ".mjs" are "text/javascript", unknown ones
-  // "application/octet-stream") followed by "; charset=UTF-8".
+  // "application/octet-stream"), followed by "; charset=UTF-8" for text
+  // types only.
   static QString ContentTypeOf(const QString& FileName);
 
   // Fired for every request, on an event thread (never the owner's), before

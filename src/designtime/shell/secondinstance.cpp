@@ -1,5 +1,7 @@
 #include "designtime/shell/secondinstance.h"
 
+#include "shared/sysutils.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,7 +14,6 @@
 #include <QLockFile>
 #include <QMimeData>
 #include <QPointer>
-#include <QProcess>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -258,7 +259,7 @@ bool TSecondInstance::RestartProgram(const QStringList& Arguments)
     AppInstances->SetAccepting(false);
     AppInstances->Close();
   }
-  return QProcess::startDetached(QCoreApplication::applicationFilePath(), Arguments);
+  return Shared::TSysUtils::StartProgram(QCoreApplication::applicationFilePath(), Arguments);
 }
 
 // Dropped files.

@@ -1,0 +1,351 @@
+#include "designtime/shell/previewconnections.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Vantaro::Designtime {
+
+namespace {
+
+// Connections accepted in one go before the deadlines and the room are
+// looked at again.
+constexpr int AcceptBatch = 64;
+// While new connections wait for room that no close under way will bring,
+// how often the thread looks for a connection to make room with again (a
+// client may stop reading meanwhile).
+constexpr auto RoomRecheck = std::chrono::milliseconds(50);
+// The pause before accepting again after the process or the system ran out
+// of descriptors all the same (the environment itself used them).
+constexpr auto OutOfDescriptorsPause = std::chrono::milliseconds(100);
+// A socket handed over whose start has not been reported after this long was
+// closed by its new owner without starting it: it holds nothing any more.
+constexpr auto HandOverExpiry = std::chrono::seconds(5);
+
+int MillisecondsUntil(TPreviewConnections::TClock::time_point When, TPreviewConnections::TClock::time_point Now)
+{
+  if (When <= Now)
+    return 0;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(When - Now).count();
+  return static_cast<int>(std::min<std::int64_t>(wait, 24 * 3600 * 1000));
+}
+
+} // namespace
+
+TPreviewConnections::~TPreviewConnections()
+{
+  Stop();
+}
+
+bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver HandOver)
+{
+  Stop();
+  const std::lock_guard<std::mutex> lock(FLock);
+  FWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (FWakeFd < 0)
+    return false;
+  FListener = Listener;
+  FLimits = Limits;
+  FHandOver = std::move(HandOver);
+  FStopping = false;
+  FWaitingForRoom = false;
+  FEntries.clear();
+  FWaiting.clear();
+  FAnswering.clear();
+  FHandedOver.clear();
+  FDescriptors = 0;
+  FConnections = 0;
+  FClosing = 0;
+  FThread = std::thread([this] { Run(); });
+  return true;
+}
+
+void TPreviewConnections::Stop()
+{
+  if (FThread.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(FLock);
+      FStopping = true;
+      Wake();
+    }
+    FThread.join();
+  }
+  // The owner closes what it was handed and reports it after this; those
+  // notices only update the book.
+  const std::lock_guard<std::mutex> lock(FLock);
+  if (FWakeFd >= 0)
+    ::close(FWakeFd);
+  FWakeFd = -1;
+  FListener = -1;
+}
+
+// Under the lock.
+void TPreviewConnections::Wake()
+{
+  if (FWakeFd < 0)
+    return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = ::write(FWakeFd, &one, sizeof one);
+}
+
+// Under the lock. Up to ClosesInFlight connections shut down here count as
+// closed: their owners close them within moments, and waiting for each
+// close in turn would hold a backlog of new connections back by a thread
+// switch each. No more are counted, however many deadlines passed at once,
+// so that what is held never exceeds the budget by more than Overshoot.
+int TPreviewConnections::Credited() const
+{
+  return std::min(FClosing, ClosesInFlight);
+}
+
+bool TPreviewConnections::HasRoom() const
+{
+  return FDescriptors - Credited() < FLimits.Descriptors && FConnections - Credited() < FLimits.Connections;
+}
+
+void TPreviewConnections::Run()
+{
+  std::unique_lock<std::mutex> lock(FLock);
+  // Connections wait in the backlog for room.
+  bool pending = false;
+  TClock::time_point acceptAgain{};
+  while (!FStopping) {
+    const TClock::time_point now = TClock::now();
+    CloseLate(now);
+    ForgetStaleHandOvers(now);
+
+    // Asleep until the first head deadline. With connections but none
+    // waiting, at most one deadline: a wait that begins meanwhile ends after
+    // the thread has woken. With no connection at all, until one comes.
+    int timeout = -1;
+    if (!FWaiting.empty())
+      timeout = MillisecondsUntil(FEntries.at(FWaiting.front()).Since + FLimits.HeadDeadline, now);
+    else if (FConnections > 0)
+      timeout = MillisecondsUntil(now + FLimits.HeadDeadline, now);
+    const auto sooner = [&timeout](int Milliseconds) {
+      timeout = timeout < 0 ? Milliseconds : std::min(timeout, Milliseconds);
+    };
+    if (!FHandedOver.empty())
+      sooner(MillisecondsUntil(now + HandOverExpiry, now));
+    const bool paused = now < acceptAgain;
+    if (paused)
+      sooner(MillisecondsUntil(acceptAgain, now));
+    // The listener is left alone while its connections wait for room: it
+    // would wake the thread at once, again and again.
+    const bool waitingForRoom = pending && !HasRoom();
+    if (waitingForRoom)
+      sooner(static_cast<int>(RoomRecheck.count()));
+    const bool listen = !waitingForRoom && !paused;
+    FWaitingForRoom = waitingForRoom;
+
+    pollfd events[2] = {{FWakeFd, POLLIN, 0}, {FListener, POLLIN, 0}};
+    lock.unlock();
+    ::poll(events, listen ? 2 : 1, timeout);
+    lock.lock();
+    FWaitingForRoom = false;
+    if (events[0].revents & POLLIN) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t read = ::read(FWakeFd, &count, sizeof count);
+    }
+    if (FStopping)
+      break;
+    if (listen && (events[1].revents & POLLIN))
+      pending = true;
+    if (pending && TClock::now() >= acceptAgain)
+      AcceptPending(lock, pending, acceptAgain);
+  }
+}
+
+// Under the lock, which it lets go around the calls that may block or call
+// back.
+void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending,
+                                        TClock::time_point& AcceptAgain)
+{
+  for (int i = 0; i < AcceptBatch && !FStopping; ++i) {
+    // With too many closes under way, or nobody to make room with, the
+    // new connections wait for a close.
+    if (!HasRoom() && (FClosing >= ClosesInFlight || !MakeRoom(nullptr)))
+      return;
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    Lock.unlock();
+    const int fd = ::accept4(FListener, reinterpret_cast<sockaddr*>(&address), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int error = errno;
+    Lock.lock();
+    if (fd < 0) {
+      if (error == EINTR || error == ECONNABORTED)
+        continue;
+      if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)
+        AcceptAgain = TClock::now() + OutOfDescriptorsPause;
+      else // the backlog is empty
+        Pending = false;
+      return;
+    }
+    ++FDescriptors;
+    ++FConnections;
+    FHandedOver[fd] = TClock::now();
+    // Its start may be reported before this returns, on another thread.
+    Lock.unlock();
+    const bool taken = FHandOver(fd, reinterpret_cast<const sockaddr*>(&address), size);
+    Lock.lock();
+    if (!taken) {
+      // Closed by the owner without a start: it holds nothing.
+      if (FHandedOver.erase(fd) != 0) {
+        --FDescriptors;
+        --FConnections;
+      }
+    }
+  }
+}
+
+void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
+{
+  for (auto handed = FHandedOver.begin(); handed != FHandedOver.end();) {
+    if (Now - handed->second >= HandOverExpiry) {
+      --FDescriptors;
+      --FConnections;
+      handed = FHandedOver.erase(handed);
+    } else {
+      ++handed;
+    }
+  }
+}
+
+void TPreviewConnections::CloseLate(TClock::time_point Now)
+{
+  while (!FWaiting.empty()) {
+    TEntry& entry = FEntries.at(FWaiting.front());
+    if (Now < entry.Since + FLimits.HeadDeadline)
+      break;
+    ShutDown(entry);
+  }
+}
+
+// Under the lock. The connection that has waited longest for a whole request
+// head, else the oldest answer whose client takes nothing more (its socket
+// cannot be written to). Except is the connection asking.
+bool TPreviewConnections::MakeRoom(const void* Except)
+{
+  for (const void* connection : FWaiting) {
+    if (connection != Except) {
+      ShutDown(FEntries.at(connection));
+      return true;
+    }
+  }
+  std::vector<pollfd> readers;
+  std::vector<const void*> connections;
+  readers.reserve(FAnswering.size());
+  connections.reserve(FAnswering.size());
+  for (const void* connection : FAnswering) {
+    if (connection == Except || FEntries.at(connection).Fd < 0)
+      continue;
+    readers.push_back({FEntries.at(connection).Fd, POLLOUT, 0});
+    connections.push_back(connection);
+  }
+  if (readers.empty() || ::poll(readers.data(), readers.size(), 0) < 0)
+    return false;
+  for (size_t i = 0; i < readers.size(); ++i) {
+    if (readers[i].revents == 0) {
+      ShutDown(FEntries.at(connections[i]));
+      return true;
+    }
+  }
+  return false;
+}
+
+void TPreviewConnections::ShutDown(TEntry& Entry)
+{
+  ::shutdown(Entry.Fd, SHUT_RDWR);
+  Unlist(Entry);
+  Entry.State = TState::Closing;
+  ++FClosing;
+}
+
+void TPreviewConnections::Unlist(TEntry& Entry)
+{
+  if (Entry.State == TState::Waiting)
+    FWaiting.erase(Entry.Place);
+  else if (Entry.State == TState::Answering)
+    FAnswering.erase(Entry.Place);
+}
+
+void TPreviewConnections::Started(const void* Connection, int Fd)
+{
+  const std::lock_guard<std::mutex> lock(FLock);
+  if (FHandedOver.erase(Fd) == 0) {
+    // Not through the book's own hands (or forgotten as stale meanwhile).
+    ++FDescriptors;
+    ++FConnections;
+  }
+  TEntry& entry = FEntries[Connection];
+  entry.Fd = Fd;
+  entry.State = TState::Waiting;
+  entry.Since = TClock::now();
+  entry.Place = FWaiting.insert(FWaiting.end(), Connection);
+}
+
+void TPreviewConnections::Closed(const void* Connection)
+{
+  const std::lock_guard<std::mutex> lock(FLock);
+  const auto found = FEntries.find(Connection);
+  if (found == FEntries.end())
+    return;
+  if (found->second.State == TState::Closing)
+    --FClosing;
+  Unlist(found->second);
+  FEntries.erase(found);
+  --FDescriptors;
+  --FConnections;
+  if (FWaitingForRoom)
+    Wake();
+}
+
+void TPreviewConnections::AnswerBegins(const void* Connection)
+{
+  const std::lock_guard<std::mutex> lock(FLock);
+  const auto found = FEntries.find(Connection);
+  if (found == FEntries.end() || found->second.State != TState::Waiting)
+    return;
+  TEntry& entry = found->second;
+  FAnswering.splice(FAnswering.end(), FWaiting, entry.Place);
+  entry.State = TState::Answering;
+  entry.Since = TClock::now();
+}
+
+void TPreviewConnections::AnswerEnded(const void* Connection)
+{
+  const std::lock_guard<std::mutex> lock(FLock);
+  const auto found = FEntries.find(Connection);
+  if (found == FEntries.end() || found->second.State != TState::Answering)
+    return;
+  TEntry& entry = found->second;
+  FWaiting.splice(FWaiting.end(), FAnswering, entry.Place);
+  entry.State = TState::Waiting;
+  entry.Since = TClock::now();
+}
+
+bool TPreviewConnections::TakeFile(const void* Connection)
+{
+  const std::lock_guard<std::mutex> lock(FLock);
+  if (FDescriptors - Credited() >= FLimits.Descriptors + FileMargin)
+    return false;
+  ++FDescriptors;
+  if (FDescriptors - Credited() > FLimits.Descriptors && FClosing < ClosesInFlight)
+    MakeRoom(Connection);
+  return true;
+}
+
+void TPreviewConnections::ReleaseFile()
+{
+  const std::lock_guard<std::mutex> lock(FLock);
+  --FDescriptors;
+  if (FWaitingForRoom)
+    Wake();
+}
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+struct sockaddr;
+
+namespace Vantaro::Designtime {
+
+// The book of the preview server's connections: it accepts them from the
+// listening socket, hands them to the server's event threads, and keeps
+// what they hold within the process's means. Any program on the machine and
+// any device on the network can connect, so:
+//  - Descriptors are budgeted, not connections: a connection holds its
+//    socket, and one more while its answer is sent from an open file. What
+//    all of them hold together stays within the budget given at Start, which
+//    leaves the rest of the process's limit to the environment (its files,
+//    pages, the tools it starts); the process never reaches its limit
+//    because of the server.
+//  - When the budget (or the connection cap) is full, room for a new
+//    connection is made by shutting down the connection that has waited
+//    longest without sending a whole request head, else the oldest answer
+//    whose client reads nothing; never by leaving new clients waiting in
+//    the backlog behind a crowd of idle ones.
+//  - A request head must arrive whole within the head deadline, counted from
+//    the start of the connection or the end of its previous answer.
+// Connections are shut down, never closed, here: the event thread that owns
+// a connection sees the end of its stream and closes it itself, so a socket
+// number is never closed twice or under its owner.
+//
+// Connections are keys the caller chooses (the library's handles). Every
+// operation but Start and Stop may run on any thread.
+class TPreviewConnections
+{
+public:
+  using TClock = std::chrono::steady_clock;
+
+  struct TLimits
+  {
+    // Descriptors the connections and their open files may hold together.
+    int Descriptors = 0;
+    // Connections held at once.
+    int Connections = 0;
+    // How long a connection may wait for a whole request head.
+    std::chrono::milliseconds HeadDeadline{0};
+  };
+
+  // Receives each accepted socket (non-blocking, closed on exec) and owns it
+  // from then on: reports it through Started and Closed, or returns false
+  // when it closed it without starting it.
+  using THandOver = std::function<bool(int Fd, const sockaddr* Address, unsigned AddressSize)>;
+
+  TPreviewConnections() = default;
+  ~TPreviewConnections();
+  TPreviewConnections(const TPreviewConnections&) = delete;
+  TPreviewConnections& operator=(const TPreviewConnections&) = delete;
+
+  // Starts accepting on Listener (a listening, non-blocking socket the caller
+  // keeps and closes after Stop). False, with errno set, when the thread's
+  // wake-up channel cannot be made.
+  bool Start(int Listener, const TLimits& Limits, THandOver HandOver);
+  // Ends accepting and the deadline watch; returns once the thread has
+  // ended. What was handed over stays the owner's to close.
+  void Stop();
+
+  // The owner's notices. A connection begins waiting for its request head
+  // when it starts and each time an answer ends; it stops waiting when its
+  // answer begins.
+  void Started(const void* Connection, int Fd);
+  void Closed(const void* Connection);
+  void AnswerBegins(const void* Connection);
+  void AnswerEnded(const void* Connection);
+
+  // One descriptor more, for an answer of Connection sent from an open file;
+  // false when the budget has none, even beyond its margin. Taking the last
+  // ones makes room at once, as a new connection would.
+  bool TakeFile(const void* Connection);
+  void ReleaseFile();
+
+  // Connections shut down to make room whose closes may be under way at
+  // once; until they are closed, what they hold comes on top of the budget.
+  static constexpr int ClosesInFlight = 32;
+  // Descriptors beyond the budget that answers from open files may take
+  // while the room they made is being freed.
+  static constexpr int FileMargin = 64;
+  // All that may come on top of the budget while room is being made.
+  static constexpr int Overshoot = ClosesInFlight + FileMargin;
+
+private:
+  enum class TState
+  {
+    Waiting,   // for a whole request head, on the clock
+    Answering, // its answer under way
+    Closing,   // shut down here; its owner has yet to close it
+  };
+  struct TEntry
+  {
+    int Fd = -1;
+    TState State = TState::Waiting;
+    TClock::time_point Since;
+    std::list<const void*>::iterator Place;
+  };
+
+  void Run();
+  void CloseLate(TClock::time_point Now);
+  bool MakeRoom(const void* Except);
+  void ShutDown(TEntry& Entry);
+  void Unlist(TEntry& Entry);
+  int Credited() const;
+  bool HasRoom() const;
+  void Wake();
+  void AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
+  void ForgetStaleHandOvers(TClock::time_point Now);
+
+  mutable std::mutex FLock;
+  int FListener = -1;
+  int FWakeFd = -1;
+  TLimits FLimits;
+  THandOver FHandOver;
+  std::thread FThread;
+  bool FStopping = false;
+  // The thread waits for room: a close or a released file wakes it.
+  bool FWaitingForRoom = false;
+
+  std::unordered_map<const void*, TEntry> FEntries;
+  // Connections waiting for their head, the longest waiting first; the
+  // deadlines follow the same order, since every wait is equally long.
+  std::list<const void*> FWaiting;
+  // Connections whose answers are under way, the oldest first.
+  std::list<const void*> FAnswering;
+  // Sockets handed over whose start has not been reported yet, with the
+  // time they were handed over: they hold a descriptor already.
+  std::unordered_map<int, TClock::time_point> FHandedOver;
+  int FDescriptors = 0;
+  int FConnections = 0;
+  // Connections shut down here whose close has not been reported.
+  int FClosing = 0;
+};
+
+} // namespace Vantaro::Designtime

@@ -1,0 +1,279 @@
+#include "designtime/shell/previewrequest.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace Vantaro::Designtime::PreviewRequest {
+
+namespace {
+
+int HexValue(char C)
+{
+  if (C >= '0' && C <= '9')
+    return C - '0';
+  if (C >= 'a' && C <= 'f')
+    return C - 'a' + 10;
+  if (C >= 'A' && C <= 'F')
+    return C - 'A' + 10;
+  return -1;
+}
+
+char Lower(char C)
+{
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+bool StartsWithNoCase(std::string_view Text, std::string_view Prefix)
+{
+  if (Text.size() < Prefix.size())
+    return false;
+  for (size_t i = 0; i < Prefix.size(); ++i)
+    if (Lower(Text[i]) != Prefix[i])
+      return false;
+  return true;
+}
+
+std::string_view Trimmed(std::string_view Text)
+{
+  while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
+    Text.remove_prefix(1);
+  while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
+    Text.remove_suffix(1);
+  return Text;
+}
+
+// The decimal number at the start of Text, growing no further than the
+// largest qint64 (a number past any file size is as good as infinite);
+// false when Text does not start with a digit.
+bool ReadNumber(std::string_view& Text, qint64& Value)
+{
+  if (Text.empty() || Text.front() < '0' || Text.front() > '9')
+    return false;
+  constexpr qint64 most = std::numeric_limits<qint64>::max();
+  Value = 0;
+  while (!Text.empty() && Text.front() >= '0' && Text.front() <= '9') {
+    const int digit = Text.front() - '0';
+    Value = Value > (most - digit) / 10 ? most : Value * 10 + digit;
+    Text.remove_prefix(1);
+  }
+  return true;
+}
+
+const char* const DayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const MonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+const QHash<QString, QString>& MimeTable()
+{
+  static const QHash<QString, QString> table = {
+      {QStringLiteral("html"), QStringLiteral("text/html")},
+      {QStringLiteral("htm"), QStringLiteral("text/html")},
+      {QStringLiteral("xhtml"), QStringLiteral("application/xhtml+xml")},
+      {QStringLiteral("css"), QStringLiteral("text/css")},
+      {QStringLiteral("js"), QStringLiteral("text/javascript")},
+      {QStringLiteral("mjs"), QStringLiteral("text/javascript")},
+      {QStringLiteral("json"), QStringLiteral("application/json")},
+      {QStringLiteral("map"), QStringLiteral("application/json")},
+      {QStringLiteral("webmanifest"), QStringLiteral("application/manifest+json")},
+      {QStringLiteral("xml"), QStringLiteral("text/xml")},
+      {QStringLiteral("txt"), QStringLiteral("text/plain")},
+      {QStringLiteral("csv"), QStringLiteral("text/csv")},
+      {QStringLiteral("md"), QStringLiteral("text/markdown")},
+      {QStringLiteral("vtt"), QStringLiteral("text/vtt")},
+      {QStringLiteral("svg"), QStringLiteral("image/svg+xml")},
+      {QStringLiteral("png"), QStringLiteral("image/png")},
+      {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},
+      {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
+      {QStringLiteral("gif"), QStringLiteral("image/gif")},
+      {QStringLiteral("webp"), QStringLiteral("image/webp")},
+      {QStringLiteral("avif"), QStringLiteral("image/avif")},
+      {QStringLiteral("bmp"), QStringLiteral("image/bmp")},
+      {QStringLiteral("ico"), QStringLiteral("image/x-icon")},
+      {QStringLiteral("tif"), QStringLiteral("image/tiff")},
+      {QStringLiteral("tiff"), QStringLiteral("image/tiff")},
+      {QStringLiteral("woff"), QStringLiteral("font/woff")},
+      {QStringLiteral("woff2"), QStringLiteral("font/woff2")},
+      {QStringLiteral("ttf"), QStringLiteral("font/ttf")},
+      {QStringLiteral("otf"), QStringLiteral("font/otf")},
+      {QStringLiteral("eot"), QStringLiteral("application/vnd.ms-fontobject")},
+      {QStringLiteral("mp3"), QStringLiteral("audio/mpeg")},
+      {QStringLiteral("wav"), QStringLiteral("audio/wav")},
+      {QStringLiteral("ogg"), QStringLiteral("audio/ogg")},
+      {QStringLiteral("oga"), QStringLiteral("audio/ogg")},
+      {QStringLiteral("opus"), QStringLiteral("audio/ogg")},
+      {QStringLiteral("m4a"), QStringLiteral("audio/mp4")},
+      {QStringLiteral("aac"), QStringLiteral("audio/aac")},
+      {QStringLiteral("flac"), QStringLiteral("audio/flac")},
+      {QStringLiteral("mp4"), QStringLiteral("video/mp4")},
+      {QStringLiteral("m4v"), QStringLiteral("video/mp4")},
+      {QStringLiteral("webm"), QStringLiteral("video/webm")},
+      {QStringLiteral("ogv"), QStringLiteral("video/ogg")},
+      {QStringLiteral("mov"), QStringLiteral("video/quicktime")},
+      {QStringLiteral("pdf"), QStringLiteral("application/pdf")},
+      {QStringLiteral("wasm"), QStringLiteral("application/wasm")},
+      {QStringLiteral("zip"), QStringLiteral("application/zip")},
+  };
+  return table;
+}
+
+// Types whose bytes are text: the ones a charset means something for.
+bool IsTextType(const QString& Type)
+{
+  return Type.startsWith(QLatin1String("text/")) || Type.endsWith(QLatin1String("json")) ||
+         Type.endsWith(QLatin1String("+xml")) || Type == QLatin1String("application/xml");
+}
+
+} // namespace
+
+int DocumentOf(std::string_view Target, std::string& Document)
+{
+  std::string_view raw = Target;
+  // The absolute form (RFC 9112, 3.2.2) names this server and a path; the
+  // server answers for every name it is reached by, so only the path counts.
+  if (StartsWithNoCase(raw, "http://") || StartsWithNoCase(raw, "https://")) {
+    raw.remove_prefix(raw.find("//") + 2);
+    const size_t path = raw.find_first_of("/?#");
+    raw = path == std::string_view::npos || raw[path] != '/' ? std::string_view("/") : raw.substr(path);
+  }
+  const size_t query = raw.find_first_of("?#");
+  if (query != std::string_view::npos)
+    raw = raw.substr(0, query);
+  if (raw.empty() || raw.front() != '/')
+    return 400;
+
+  std::string decoded;
+  decoded.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    char c = raw[i];
+    if (c == '%') {
+      if (i + 2 >= raw.size())
+        return 400;
+      const int high = HexValue(raw[i + 1]);
+      const int low = HexValue(raw[i + 2]);
+      if (high < 0 || low < 0)
+        return 400;
+      c = static_cast<char>(high * 16 + low);
+      i += 2;
+      // An encoded separator would join two names into a path the client
+      // never sent as one.
+      if (c == '/' || c == '\\')
+        return 400;
+    }
+    if (c == '\0' || c == '\\')
+      return 400;
+    decoded.push_back(c);
+  }
+
+  // Segments: ".." would climb out of the folder. Empty segments ("//")
+  // are harmless and left to the file system.
+  size_t start = 1;
+  while (start <= decoded.size()) {
+    size_t end = decoded.find('/', start);
+    if (end == std::string::npos)
+      end = decoded.size();
+    if (std::string_view(decoded).substr(start, end - start) == "..")
+      return 400;
+    start = end + 1;
+  }
+
+  Document = decoded == "/" ? std::string("/index.html") : std::move(decoded);
+  return 0;
+}
+
+TByteRange RangeOf(std::string_view Header, qint64 Size)
+{
+  TByteRange range;
+  std::string_view text = Trimmed(Header);
+  if (!StartsWithNoCase(text, "bytes="))
+    return range;
+  text = Trimmed(text.substr(6));
+  // Several ranges would need a multipart answer: the whole file serves them.
+  if (text.find(',') != std::string_view::npos)
+    return range;
+
+  qint64 first = 0;
+  qint64 last = 0;
+  if (!text.empty() && text.front() == '-') {
+    text.remove_prefix(1);
+    if (!ReadNumber(text, last) || !text.empty())
+      return range;
+    // The last n bytes.
+    if (last == 0 || Size == 0) {
+      range.Kind = TByteRange::Unsatisfiable;
+      return range;
+    }
+    range.Kind = TByteRange::Part;
+    range.First = last >= Size ? 0 : Size - last;
+    range.Last = Size - 1;
+    return range;
+  }
+  if (!ReadNumber(text, first) || text.empty() || text.front() != '-')
+    return range;
+  text.remove_prefix(1);
+  const bool open = text.empty();
+  if (!open && (!ReadNumber(text, last) || !text.empty() || last < first))
+    return range;
+  if (first >= Size) {
+    range.Kind = TByteRange::Unsatisfiable;
+    return range;
+  }
+  range.Kind = TByteRange::Part;
+  range.First = first;
+  range.Last = open ? Size - 1 : std::min(last, Size - 1);
+  return range;
+}
+
+std::string HttpDate(std::time_t Time)
+{
+  std::tm tm{};
+  ::gmtime_r(&Time, &tm);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", DayNames[tm.tm_wday], tm.tm_mday,
+                MonthNames[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return text;
+}
+
+bool ParseHttpDate(std::string_view Text, std::time_t& Time)
+{
+  // "Sun, 06 Nov 1994 08:49:37 GMT": the form this server sends and every
+  // current client sends back.
+  Text = Trimmed(Text);
+  if (Text.size() != 29 || Text.substr(3, 2) != ", " || Text.substr(25) != " GMT")
+    return false;
+  const auto number = [&Text](size_t At, size_t Digits, int& Value) {
+    Value = 0;
+    for (size_t i = At; i < At + Digits; ++i) {
+      if (Text[i] < '0' || Text[i] > '9')
+        return false;
+      Value = Value * 10 + (Text[i] - '0');
+    }
+    return true;
+  };
+  std::tm tm{};
+  int month = -1;
+  for (int i = 0; i < 12; ++i)
+    if (Text.substr(8, 3) == MonthNames[i])
+      month = i;
+  int year = 0;
+  if (month < 0 || !number(5, 2, tm.tm_mday) || !number(12, 4, year) || !number(17, 2, tm.tm_hour) ||
+      !number(20, 2, tm.tm_min) || !number(23, 2, tm.tm_sec) || Text[7] != ' ' || Text[11] != ' ' ||
+      Text[16] != ' ' || Text[19] != ':' || Text[22] != ':')
+    return false;
+  tm.tm_mon = month;
+  tm.tm_year = year - 1900;
+  Time = ::timegm(&tm);
+  return true;
+}
+
+QString ContentTypeOf(const QString& FileName)
+{
+  const QString extension = QFileInfo(FileName).suffix().toLower();
+  const QString type = MimeTable().value(extension, QStringLiteral("application/octet-stream"));
+  return IsTextType(type) ? type + QStringLiteral("; charset=UTF-8") : type;
+}
+
+} // namespace Vantaro::Designtime::PreviewRequest

@@ -1,0 +1,75 @@
+#include "shared/compilelock.h"
+
+#include "shared/i18nmodule.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+QByteArray LockPathOf(const QString& AppFilePath)
+{
+  return QFile::encodeName(QFileInfo(AppFilePath).absolutePath() + QLatin1String("/__compile.lock"));
+}
+
+bool SameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
+
+} // namespace
+
+TCompileLock::TCompileLock(const QString& AppFilePath) : FPath(LockPathOf(AppFilePath))
+{
+  // The holder removes the file before it lets go, so a file opened just
+  // before may be gone when it is locked: the lock counts only on the file
+  // the name still gives. A few rounds settle any race.
+  for (int Round = 0; Round < 100; ++Round) {
+    // Never through a link: a project from elsewhere may carry one here.
+    const int Handle = ::open(FPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (Handle < 0) {
+      if (errno == ELOOP && ::unlink(FPath.constData()) == 0)
+        continue;
+      return;
+    }
+    int Locked;
+    do
+      Locked = ::flock(Handle, LOCK_EX | LOCK_NB);
+    while (Locked != 0 && errno == EINTR);
+    if (Locked != 0) {
+      FBusy = errno == EWOULDBLOCK;
+      ::close(Handle);
+      return;
+    }
+    struct stat Opened, Named;
+    if (::fstat(Handle, &Opened) == 0 && ::stat(FPath.constData(), &Named) == 0 && SameFile(Opened, Named)) {
+      FHandle = Handle;
+      return;
+    }
+    ::close(Handle);
+  }
+}
+
+TCompileLock::~TCompileLock()
+{
+  if (FHandle < 0)
+    return;
+  // Removed while still locked: whoever opened it meanwhile finds, once it
+  // has the lock, that the name no longer gives this file, and tries again.
+  ::unlink(FPath.constData());
+  ::close(FHandle);
+}
+
+bool TCompileLock::Covers(const QString& AppFilePath) const { return LockPathOf(AppFilePath) == FPath; }
+
+QString TCompileLock::BusyMessage()
+{
+  return Translate(QStringLiteral("The project is being compiled by another process."));
+}
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,556 @@
+// VantaroCLI and what it finds and leaves in a project folder: cache entries
+// it must never read, a second compile of the same project at once, what a
+// killed compile leaves, a cache /fresh cannot remove, a full disk, and names
+// too long for their cache files.
+#include "command/clitesting.h"
+#include "shared/sysutils.h"
+#include "support/foreignentries.h"
+#include "support/generatorseeds.h"
+#include "support/immutable.h"
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
+
+namespace {
+
+QString U(const char* Text) { return QString::fromUtf8(Text); }
+
+// A whole folder tree as it stands, links and times included.
+void CopyFolder(const QString& From, const QString& To)
+{
+  QProcess Cp;
+  Cp.start(U("cp"), {U("-a"), From, To});
+  ASSERT_TRUE(Cp.waitForFinished(60000) && Cp.exitCode() == 0) << Cp.readAllStandardError().toStdString();
+}
+
+// The files below Dir that hold Bytes.
+QStringList FilesHolding(const QString& Dir, const QByteArray& Bytes)
+{
+  QStringList Found;
+  QDirIterator It(Dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (It.hasNext()) {
+    const QString Path = It.next();
+    if (ReadFile(Path).contains(Bytes))
+      Found.append(Path);
+  }
+  return Found;
+}
+
+// The files below Dir (links not followed) named like the temporary files
+// of a write, sorted.
+QStringList TemporaryFilesUnder(const QString& Dir)
+{
+  QStringList Found;
+  QDirIterator It(Dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (It.hasNext()) {
+    const QString Path = It.next();
+    if (TSysUtils::IsTemporaryFileName(It.fileName()))
+      Found.append(Path);
+  }
+  Found.sort();
+  return Found;
+}
+
+// A compiled app.js as any two compiles of one project write it, fragments
+// from the cache or made afresh: without its empty lines and the commas at
+// the ends of lines (a fragment read back from the cache ends with a line
+// break, which keeps the comma after a view's last control), and without
+// the random part of the names each control made afresh gets.
+QString Comparable(const QByteArray& Script)
+{
+  static const QRegularExpression RandomPart(U("(name: \"[^\"]*-)[a-z0-9]{10}\""));
+  QStringList Lines;
+  for (QString Line : QString::fromUtf8(Script).split(QRegularExpression(U("\r\n|\r|\n")))) {
+    if (Line.endsWith(QLatin1Char(',')))
+      Line.chop(1);
+    if (!Line.trimmed().isEmpty())
+      Lines.append(Line.replace(RandomPart, U("\\1#\"")));
+  }
+  return Lines.join(QLatin1Char('\n'));
+}
+
+// A compile the run says succeeded, every line where it belongs.
+void ExpectSuccess(const TRun& Run)
+{
+  ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
+  EXPECT_EQ(Run.ExitCode, 0) << Describe(Run).toStdString();
+  ExpectOutcome(Run, U("Success."));
+}
+
+// A compile that failed saying Says.
+void ExpectFailureSaying(const TRun& Run, const QString& Says)
+{
+  ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
+  EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
+  ExpectOutcome(Run, U("Failed."));
+  EXPECT_TRUE(TimedTexts(Run).contains(Says)) << Says.toStdString() << "\n" << Describe(Run).toStdString();
+}
+
+const QString BusyMessage = U("The project is being compiled by another process.");
+
+// A copy of the example compiled once: the reference every later compile
+// of a copy is held to.
+class CliProjectFolder : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(FDir.isValid());
+    FProject = CopyExample(FDir.path() + U("/Hello"));
+    QElapsedTimer Clock;
+    Clock.start();
+    ExpectSuccess(RunCli({FProject}));
+    FColdMs = Clock.elapsed();
+    FAppJs = Comparable(ReadFile(Output(FProject) + U("www/app/scripts/app.js")));
+    FSharedCss = ReadFile(Output(FProject) + U("www/app/styles/shared.css"));
+    ASSERT_FALSE(FAppJs.isEmpty());
+  }
+
+  static QString FolderOf(const QString& Project) { return QFileInfo(Project).absolutePath() + QLatin1Char('/'); }
+  static QString Output(const QString& Project) { return FolderOf(Project) + U("compiled/"); }
+
+  // A copy of the compiled example folder under Name; its project file.
+  QString CopyOfCompiled(const QString& Name)
+  {
+    const QString To = FDir.path() + QLatin1Char('/') + Name;
+    CopyFolder(FolderOf(FProject), To);
+    return To + U("/Hello.kov");
+  }
+
+  // The output of Project is the example's whole app, once.
+  void ExpectTheWholeApp(const QString& Project)
+  {
+    EXPECT_EQ(Comparable(ReadFile(Output(Project) + U("www/app/scripts/app.js"))), FAppJs);
+    EXPECT_EQ(ReadFile(Output(Project) + U("www/app/styles/shared.css")), FSharedCss)
+        << "the app style is appended once";
+  }
+
+  // Adds a before-build command to Project that waits until the file Go
+  // exists: a compile that holds its project for as long as a test wants.
+  static void WaitBeforeBuilding(const QString& Project, const QString& Go)
+  {
+    ReplaceInFile(Project, "<App>",
+              "<App><BeforeBuild>/bin/sh -c 'while [ ! -e \"" + QFile::encodeName(Go) +
+                  "\" ]; do sleep 0.05; done'</BeforeBuild>");
+  }
+
+  TTempHome FHome;
+  QTemporaryDir FDir;
+  QString FProject;
+  qint64 FColdMs = 0;
+  QString FAppJs;
+  QByteArray FSharedCss;
+};
+
+TEST_F(CliProjectFolder, CacheEntriesThatAreNoRegularFilesOfTheirOwnAreNeverReadGenerated)
+{
+  // A project from a zip or a checkout may carry, in place of a cache file,
+  // a link to any file the user can read (a private key): its bytes were
+  // published inside app.js. Each case puts foreign entries of every kind in
+  // place of a few cache files of a compiled copy and compiles it again.
+  const QString Secret = FDir.path() + U("/private/id_key");
+  const QByteArray Marker = "PRIVATE-KEY-36B-" + QByteArray::number(QRandomGenerator::global()->generate());
+  WriteFile(Secret, "-----BEGIN " + Marker + "-----\n");
+  QStringList CacheFiles = QDir(FolderOf(FProject) + U("__cache")).entryList(QDir::Files);
+  CacheFiles.sort();
+  ASSERT_GT(CacheFiles.size(), 20);
+
+  for (const quint32 Seed : GeneratorSeeds(36002)) {
+    QRandomGenerator Random(Seed);
+    for (int Case = 0; Case < 6; ++Case) {
+      const QString Project = CopyOfCompiled(U("case-%1-%2").arg(Seed).arg(Case));
+      const QString Cache = FolderOf(Project) + U("__cache/");
+      QStringList Replaced;
+      std::string Trace = "seed " + std::to_string(Seed) + ", case " + std::to_string(Case) + ":";
+      for (int N = 1 + int(Random.bounded(3u)); N > 0; --N) {
+        const QString Name = CacheFiles.at(int(Random.bounded(uint(CacheFiles.size()))));
+        if (Replaced.contains(Name))
+          continue;
+        const TForeignEntry& Entry = ForeignEntries[Random.bounded(uint(std::size(ForeignEntries)))];
+        ASSERT_TRUE(QFile::remove(Cache + Name));
+        ASSERT_TRUE(Entry.Put(Cache + Name, Secret)) << Entry.Kind;
+        Replaced.append(Name);
+        Trace += " " + Name.toStdString() + " is " + Entry.Kind + ";";
+      }
+      // A control's files are looked at only when its view is compiled
+      // again: as when the view was edited, its own files go.
+      for (const QString& Name : Replaced) {
+        const qsizetype Dash = Name.indexOf(QLatin1Char('-'));
+        for (const char* Kind : {"_view.js", "_fixed.css", "_scaled.css"})
+          if (Dash > 0 && !Replaced.contains(Name.left(Dash) + U(Kind)))
+            QFile::remove(Cache + Name.left(Dash) + U(Kind));
+      }
+      SCOPED_TRACE(Trace);
+
+      ExpectSuccess(RunCli({Project}));
+      EXPECT_EQ(FilesHolding(Output(Project), Marker), QStringList());
+      ExpectTheWholeApp(Project);
+      for (const QString& Name : Replaced) {
+        struct stat Info;
+        ASSERT_EQ(::lstat(QFile::encodeName(Cache + Name).constData(), &Info), 0) << Name.toStdString();
+        EXPECT_TRUE(S_ISREG(Info.st_mode) && Info.st_nlink == 1) << Name.toStdString() << " was not replaced";
+      }
+      EXPECT_TRUE(ReadFile(Secret).contains(Marker));
+      EXPECT_EQ(TemporaryFilesUnder(FolderOf(Project)), QStringList());
+      QDir(FolderOf(Project)).removeRecursively();
+    }
+  }
+}
+
+TEST_F(CliProjectFolder, ASecondCompileOfTheProjectSaysItIsBusyAndTouchesNothing)
+{
+  const QString Go = FDir.path() + U("/go");
+  WaitBeforeBuilding(FProject, Go);
+  const QStringList CacheBefore = QDir(FolderOf(FProject) + U("__cache")).entryList(QDir::Files);
+  const std::unique_ptr<QProcess> First = StartProgram(StagedCliPath(), {FProject});
+  ASSERT_TRUE(First);
+  // Its before-build command runs: the project is held.
+  QString Said;
+  while (!Said.contains(U("Launching before build configured executable"))) {
+    ASSERT_TRUE(First->waitForReadyRead(60000)) << Said.toStdString();
+    Said += QString::fromUtf8(First->readAllStandardOutput());
+  }
+
+  // The second asks for a fresh cache, which must not be removed under the
+  // first; it fails at once, whatever its switches.
+  for (const QStringList& Switches : {QStringList{U("/fresh")}, QStringList{U("/minimize"), U("/debug")}}) {
+    const TRun Second = RunCli(QStringList{FProject} + Switches);
+    ExpectFailureSaying(Second, BusyMessage);
+    EXPECT_EQ(TimedTexts(Second), (QStringList{U("Compilation starts."), BusyMessage, U("Failed.")}));
+    EXPECT_EQ(QDir(FolderOf(FProject) + U("__cache")).entryList(QDir::Files), CacheBefore);
+  }
+
+  WriteFile(Go, "");
+  TRun FirstRun = FinishRun(*First);
+  FirstRun.Out.prepend(Said);
+  FirstRun.Lines = FirstRun.Out.split(QLatin1Char('\n'));
+  FirstRun.Lines.removeLast();
+  ExpectSuccess(FirstRun);
+  ExpectTheWholeApp(FProject);
+  EXPECT_FALSE(QFileInfo::exists(FolderOf(FProject) + U("__compile.lock"))) << "the lock file goes with the lock";
+
+  // Free again.
+  ExpectSuccess(RunCli({FProject, U("/fresh")}));
+  ExpectTheWholeApp(FProject);
+}
+
+TEST_F(CliProjectFolder, CompilesStartedTogetherNeverWriteAtOnceGenerated)
+{
+  // Two at once appended the app style to shared.css twice, or failed with
+  // a missing app file: now one compiles and the other says so.
+  for (const quint32 Seed : GeneratorSeeds(36003)) {
+    QRandomGenerator Random(Seed);
+    for (int Round = 0; Round < 4; ++Round) {
+      SCOPED_TRACE("seed " + std::to_string(Seed) + ", round " + std::to_string(Round));
+      std::vector<std::unique_ptr<QProcess>> Runs;
+      for (int I = 0; I < 2; ++I) {
+        QStringList Arguments{FProject};
+        if (Random.bounded(3u) == 0)
+          Arguments.append(U("/fresh"));
+        Runs.push_back(StartProgram(StagedCliPath(), Arguments));
+        ASSERT_TRUE(Runs.back());
+        QThread::msleep(Random.bounded(40u));
+      }
+      int Succeeded = 0;
+      for (const auto& Run : Runs) {
+        const TRun Done = FinishRun(*Run);
+        ASSERT_TRUE(Done.Finished) << Describe(Done).toStdString();
+        if (Done.ExitCode == 0) {
+          ExpectOutcome(Done, U("Success."));
+          ++Succeeded;
+        } else {
+          ExpectFailureSaying(Done, BusyMessage);
+          EXPECT_EQ(TimedTexts(Done).size(), 3) << "it did nothing else: " << Describe(Done).toStdString();
+        }
+      }
+      EXPECT_GE(Succeeded, 1);
+      ExpectTheWholeApp(FProject);
+      EXPECT_EQ(ScriptsThatDoNotParse(Output(FProject)), QString());
+    }
+  }
+}
+
+TEST_F(CliProjectFolder, WhatKilledCompilesLeftIsGoneAfterTheNextGenerated)
+{
+  // Killed while writing, a compile left half of app.js as a hidden file in
+  // the published folder, and no later compile removed it. Killed compiles
+  // at random moments, and the leftovers such kills leave put in every
+  // folder the compiler writes into: the next compile removes them, and
+  // nothing else (neither files of such names in the platform tools' own
+  // folders, nor names only like them).
+  const QStringList Owned = {U("__cache/"),
+                             U("compiled/"),
+                             U("compiled/www/"),
+                             U("compiled/www/app/scripts/"),
+                             U("compiled/www/app/styles/"),
+                             U("compiled/www/app/images/"),
+                             U("compiled/cordova/"),
+                             U("compiled/cordova/www/app/scripts/"),
+                             U("compiled/cordova/res/icons/"),
+                             U("compiled/capacitor/"),
+                             U("compiled/capacitor/www/"),
+                             U("compiled/capacitor/assets/")};
+  const QStringList KeptFolders = {U("__cache/"), U("compiled/"), U("compiled/www/"), U("compiled/www/app/scripts/"),
+                                   U("compiled/www/app/images/"), U("compiled/cordova/"), U("compiled/capacitor/")};
+  const QStringList NotOwned = {U("compiled/cordova/node_modules/cordova/"), U("compiled/cordova/platforms/android/"),
+                                U("compiled/capacitor/android/app/")};
+  const QStringList Targets = {U("app.js"), U("index.html"), U("shared.css"), U("Main_view.js"),
+                               U("Gallery-galleryTitle_scaled.css"), U("config.xml"), U("n\u00e4me with blanks.js"),
+                               QString(120, QLatin1Char('x')) + U(".json")};
+  for (const quint32 Seed : GeneratorSeeds(36004)) {
+    QRandomGenerator Random(Seed);
+    const QString Project = CopyOfCompiled(U("killed-%1").arg(Seed));
+    const QString Folder = FolderOf(Project);
+    std::string Trace = "seed " + std::to_string(Seed) + ":";
+    for (int Kill = 0; Kill < 3; ++Kill) {
+      // Into an empty folder (the longest compile), afresh, or again.
+      QStringList Arguments{Project};
+      const quint32 Kind = Random.bounded(3u);
+      if (Kind == 0) {
+        QDir(Folder + U("compiled")).removeRecursively();
+        QDir(Folder + U("__cache")).removeRecursively();
+      } else if (Kind == 1) {
+        Arguments.append(U("/fresh"));
+      }
+      const std::unique_ptr<QProcess> Run = StartProgram(StagedCliPath(), Arguments);
+      ASSERT_TRUE(Run);
+      const quint32 After = Random.bounded(quint32(qMax<qint64>(FColdMs, 200)));
+      Trace += std::string(Kind == 0 ? " cold" : Kind == 1 ? " fresh" : " again") + ", killed after " +
+               std::to_string(After) + " ms;";
+      Run->waitForFinished(int(After));
+      Run->kill();
+      Run->waitForFinished(30000);
+    }
+    QStringList Planted, Kept;
+    const auto Pick = [&Random](const QStringList& From) { return From.at(int(Random.bounded(uint(From.size())))); };
+    for (int N = 0; N < 25; ++N) {
+      const QString Name = U(".") + Pick(Targets) + U(".") + QString::number(Random.bounded(1u, 4194304u)) + U("-") +
+                           QString::number(Random.bounded(1u, 4194304u)) + U(".tmp");
+      const bool Ours = Random.bounded(4u) != 0;
+      const QString Path = Folder + Pick(Ours ? Owned : NotOwned) + Name;
+      WriteFile(Path, "half of a file");
+      (Ours ? Planted : Kept).append(Path);
+      // A name one step away from the form is no leftover (in a folder the
+      // compiler keeps: the platform projects' copies of www/ are made anew).
+      const QString Near = Folder + Pick(KeptFolders) + (Random.bounded(2u) ? Name.mid(1) : Name + U(".bak"));
+      WriteFile(Near, "a file of the user's");
+      Kept.append(Near);
+    }
+    SCOPED_TRACE(Trace);
+
+    ExpectSuccess(RunCli({Project}));
+    for (const QString& Path : Planted)
+      EXPECT_FALSE(QFileInfo::exists(Path)) << Path.toStdString();
+    for (const QString& Path : Kept)
+      EXPECT_TRUE(QFileInfo::exists(Path)) << Path.toStdString();
+    QStringList NotOurs;
+    for (const QString& Path : Kept)
+      if (TSysUtils::IsTemporaryFileName(QFileInfo(Path).fileName()))
+        NotOurs.append(QFileInfo(Path).filePath());
+    NotOurs.sort();
+    EXPECT_EQ(TemporaryFilesUnder(Folder), NotOurs);
+    EXPECT_FALSE(QFileInfo::exists(Folder + U("__compile.lock")));
+    ExpectTheWholeApp(Project);
+    EXPECT_EQ(ScriptsThatDoNotParse(Output(Project)), QString());
+    QDir(Folder).removeRecursively();
+  }
+}
+
+TEST_F(CliProjectFolder, FreshThatCannotRemoveTheCacheSaysWhyAndCompilesNothing)
+{
+  const QString Cache = FolderOf(FProject) + U("__cache");
+  const QString AppJs = Output(FProject) + U("www/app/scripts/app.js");
+  const QDateTime Written = QFileInfo(AppJs).lastModified();
+  {
+    // A folder nobody may change, root included.
+    TImmutable Locked(Cache);
+    if (!Locked.Applied())
+      GTEST_SKIP() << "chattr +i does not work on " << FDir.path().toStdString()
+                   << ": no folder here resists its deletion by root";
+    const TRun Run = RunCli({FProject, U("/fresh")});
+    ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
+    EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
+    ExpectOutcome(Run, U("Failed."));
+    const QStringList Texts = TimedTexts(Run);
+    ASSERT_EQ(Texts.size(), 3) << Describe(Run).toStdString();
+    const QString Says = Texts.at(1);
+    EXPECT_TRUE(Says.startsWith(U("The compiler cache could not be removed: \"") + Cache + U("/")))
+        << Says.toStdString();
+    EXPECT_TRUE(Says.endsWith(U("\": ") + qt_error_string(EPERM))) << Says.toStdString();
+    EXPECT_EQ(QFileInfo(AppJs).lastModified(), Written) << "nothing was compiled";
+  }
+  ExpectSuccess(RunCli({FProject, U("/fresh")}));
+  ExpectTheWholeApp(FProject);
+}
+
+TEST_F(CliProjectFolder, AFullDiskSaysTheFileAndTheSystemsReason)
+{
+  // The compile on a small file system of its own, mounted in a mount
+  // namespace of a shell that ends with the test: once into a new output
+  // folder, once over the output of an earlier compile.
+  QProcess Probe;
+  Probe.start(U("unshare"), {U("--mount"), U("--propagation"), U("private"), U("true")});
+  if (!Probe.waitForFinished(30000) || Probe.exitCode() != 0)
+    GTEST_SKIP() << "no mount namespace may be made here (it needs CAP_SYS_ADMIN): no small file system can be "
+                    "mounted to fill";
+  const QString Pristine = QFileInfo(CopyExample(FDir.path() + U("/Pristine"))).absolutePath();
+  const QString Disk = FDir.path() + U("/disk");
+  QDir().mkpath(Disk);
+  const QString Script = FDir.path() + U("/full.sh");
+  WriteFile(Script, "set -u\n"
+                    "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 90\n"
+                    "cp -r \"$2\" \"$1/New\" || exit 93\n"
+                    "\"$3\" \"$1/New/Hello.kov\" </dev/null >\"$4/new.txt\" 2>&1; echo $? >\"$4/new.rc\"\n"
+                    "rm -rf \"$1/New\"\n"
+                    "mount -o remount,size=64m \"$1\" || exit 91\n"
+                    "cp -r \"$2\" \"$1/Old\" || exit 93\n"
+                    "\"$3\" \"$1/Old/Hello.kov\" </dev/null >\"$4/first.txt\" 2>&1 || exit 92\n"
+                    "cat /dev/zero >\"$1/filler\" 2>/dev/null\n"
+                    "\"$3\" \"$1/Old/Hello.kov\" </dev/null >\"$4/old.txt\" 2>&1; echo $? >\"$4/old.rc\"\n");
+  QProcess Shell;
+  Shell.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  Shell.start(U("unshare"), {U("--mount"), U("--propagation"), U("private"), U("sh"), Script, Disk, Pristine,
+                             StagedCliPath(), FDir.path()});
+  ASSERT_TRUE(Shell.waitForFinished(300000));
+  if (Shell.exitCode() == 90 || Shell.exitCode() == 91)
+    GTEST_SKIP() << "a small file system cannot be mounted here: " << Shell.readAllStandardError().toStdString();
+  ASSERT_EQ(Shell.exitCode(), 0) << Shell.readAllStandardError().toStdString()
+                                 << QString::fromUtf8(ReadFile(FDir.path() + U("/first.txt"))).toStdString();
+
+  for (const char* Name : {"new", "old"}) {
+    SCOPED_TRACE(Name);
+    TRun Run;
+    Run.Finished = true;
+    Run.ExitCode = ReadFile(FDir.path() + U("/") + U(Name) + U(".rc")).trimmed().toInt();
+    Run.Out = QString::fromUtf8(ReadFile(FDir.path() + U("/") + U(Name) + U(".txt")));
+    Run.Lines = Run.Out.split(QLatin1Char('\n'));
+    Run.Lines.removeLast();
+    EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
+    ExpectOutcome(Run, U("Failed."));
+    // "Error: can't copy the app template to "<file of the output>": No space left on device"
+    const QString Prefix = U("Error: can't copy the app template to \"") + Disk + U("/") +
+                           (QLatin1String(Name) == QLatin1String("new") ? U("New") : U("Old")) + U("/compiled/");
+    const QStringList Says = TimedTexts(Run).filter(U("Error:"));
+    ASSERT_EQ(Says.size(), 1) << Describe(Run).toStdString();
+    EXPECT_TRUE(Says.first().startsWith(Prefix)) << Says.first().toStdString();
+    EXPECT_TRUE(Says.first().endsWith(U("\": ") + qt_error_string(ENOSPC))) << Says.first().toStdString();
+  }
+}
+
+TEST_F(CliProjectFolder, NamesTooLongForTheirCacheFilesAreNamedWithTheirLimitGenerated)
+{
+  // A valid name stands in its cache file names as it is; one too long for
+  // a file name ended in "File name too long" with no verdict. Names of
+  // every script on both sides of the limit: a name that fits compiles
+  // under its name, one that does not is named with its limit and left out.
+  const long NameMax = ::pathconf(QFile::encodeName(FDir.path()).constData(), _PC_NAME_MAX);
+  ASSERT_GT(NameMax, 40);
+  // Letters of one, two and three bytes in UTF-8.
+  const QStringList Letters = {U("a"), U("\u00e9"), U("\u540d")};
+  // Names of Bytes bytes or a little less, of one letter repeated after a
+  // leading one: an identifier in every case.
+  const auto NameOf = [&](const char* Lead, const QString& Letter, long Bytes) {
+    QString Name = U(Lead);
+    while (QFile::encodeName(Name + Letter).size() <= Bytes)
+      Name += Letter;
+    return Name;
+  };
+  const QString Views = U("/__project/views/");
+  for (const quint32 Seed : GeneratorSeeds(36005)) {
+    QRandomGenerator Random(Seed);
+    for (int Case = 0; Case < 3; ++Case) {
+      const QString Letter = Letters.at(int(Random.bounded(uint(Letters.size()))));
+      const auto Near = [&](long Limit) { return Limit - 3 + long(Random.bounded(7u)); };
+      // A function; a view without controls; a control in a view whose
+      // name leaves it room or almost none.
+      const QString Function = NameOf("f", Letter, Near(NameMax - 12));
+      const QString View = NameOf("V", U("v"), Near(NameMax - 11));
+      const QString Holder = NameOf("H", U("h"), long(Random.bounded(1u, uint(NameMax - 24))));
+      const QString Control = NameOf("c", Letter, Near(NameMax - 12 - QFile::encodeName(Holder).size()));
+      SCOPED_TRACE("seed " + std::to_string(Seed) + ", case " + std::to_string(Case) + ": function " +
+                   Function.toStdString() + ", view " + View.toStdString() + ", control " + Control.toStdString() +
+                   " in " + Holder.toStdString());
+
+      const QString Project = CopyOfCompiled(U("names-%1-%2").arg(Seed).arg(Case));
+      const QString Folder = FolderOf(Project);
+      ReplaceInFile(Project, "<Functions>",
+                "<Functions><Function><Name>" + Function.toUtf8() +
+                    "</Name><Code><![CDATA[      return 1;]]></Code></Function>");
+      ReplaceInFile(Project, "<Views>",
+                "<Views><View Name=\"" + View.toUtf8() + "\" /><View Name=\"" + Holder.toUtf8() + "\" />");
+      WriteFile(Folder + Views + View + U(".xml"),
+                "<Vantaro><View><Name>" + View.toUtf8() + "</Name><Controls /></View></Vantaro>");
+      WriteFile(Folder + Views + Holder + U(".xml"),
+                "<Vantaro><View><Name>" + Holder.toUtf8() + "</Name><Controls><Control Role=\"1010\"><Name>" +
+                    Control.toUtf8() + "</Name></Control></Controls></View></Vantaro>");
+
+      const qsizetype FunctionBytes = QFile::encodeName(Function).size();
+      const qsizetype ViewBytes = QFile::encodeName(View).size();
+      const qsizetype PairBytes = QFile::encodeName(Holder + Control).size();
+      const QStringList Problems = [&] {
+        QStringList Says;
+        if (FunctionBytes > NameMax - 12)
+          Says.append(U("The name \"%1\" is too long for its cache file: at most %2 bytes in UTF-8, and it has %3.")
+                          .arg(Function)
+                          .arg(NameMax - 12)
+                          .arg(FunctionBytes));
+        if (ViewBytes > NameMax - 11)
+          Says.append(U("The name \"%1\" is too long for its cache files: at most %2 bytes in UTF-8, and it has %3. "
+                        "The view is left out.")
+                          .arg(View)
+                          .arg(NameMax - 11)
+                          .arg(ViewBytes));
+        if (PairBytes > NameMax - 12)
+          Says.append(U("The names of \"%1\" and its control \"%2\" are too long for the control's cache files: at "
+                        "most %3 bytes in UTF-8 together, and they have %4. The control is left out.")
+                          .arg(Holder, Control)
+                          .arg(NameMax - 12)
+                          .arg(PairBytes));
+        return Says;
+      }();
+
+      const TRun Run = RunCli({Project});
+      ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
+      EXPECT_TRUE(Run.Err.isEmpty()) << Describe(Run).toStdString();
+      if (Problems.isEmpty()) {
+        ExpectSuccess(Run);
+        const QByteArray AppJs = ReadFile(Output(Project) + U("www/app/scripts/app.js"));
+        EXPECT_TRUE(AppJs.contains(QByteArray("    " + Function.toUtf8() + "(")));
+        EXPECT_TRUE(AppJs.contains(QByteArray("const " + View.toUtf8() + " = {")));
+        EXPECT_TRUE(AppJs.contains(QByteArray(Control.toUtf8() + ": {")));
+      } else {
+        EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
+        ExpectOutcome(Run, U("Failed."));
+        // A function name stops the compile after its step, before the
+        // units; each unit and control name is reported by its own step.
+        const QStringList Texts = TimedTexts(Run);
+        EXPECT_TRUE(Texts.contains(Problems.first())) << Problems.first().toStdString() << "\n"
+                                                      << Describe(Run).toStdString();
+        if (FunctionBytes <= NameMax - 12) {
+          for (const QString& Says : Problems)
+            EXPECT_TRUE(Texts.contains(Says)) << Says.toStdString();
+        }
+      }
+      QDir(Folder).removeRecursively();
+    }
+  }
+}
+
+} // namespace

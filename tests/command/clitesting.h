@@ -1,0 +1,207 @@
+#pragma once
+
+// VantaroCLI as a user runs it, for the tests of the command line: the
+// staged binary started, its output, exit code and the files it leaves.
+#include "support/programfolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace Vantaro::Tests {
+
+struct TRun
+{
+  bool Finished = false;
+  int ExitCode = -1;
+  QStringList Lines; // standard output split at line feeds, the last (empty) piece dropped
+  QString Out;
+  QString Err;
+};
+
+// Starts Program with its standard input closed at once (the usage path
+// waits for one line); null when it could not be started.
+inline std::unique_ptr<QProcess> StartProgram(const QString& Program, const QStringList& Arguments,
+                                              const QString& WorkDir = QString())
+{
+  auto process = std::make_unique<QProcess>();
+  process->setProgram(Program);
+  process->setArguments(Arguments);
+  process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  if (!WorkDir.isEmpty())
+    process->setWorkingDirectory(WorkDir);
+  process->start();
+  if (!process->waitForStarted(30000))
+    return nullptr;
+  process->closeWriteChannel();
+  return process;
+}
+
+// Waits for a started program to end and collects what it printed.
+inline TRun FinishRun(QProcess& Process)
+{
+  TRun run;
+  run.Finished = Process.waitForFinished(300000) && Process.exitStatus() == QProcess::NormalExit;
+  run.ExitCode = Process.exitCode();
+  run.Out = QString::fromUtf8(Process.readAllStandardOutput());
+  run.Err = QString::fromUtf8(Process.readAllStandardError());
+  run.Lines = run.Out.split(QLatin1Char('\n'));
+  if (!run.Lines.isEmpty() && run.Lines.last().isEmpty())
+    run.Lines.removeLast();
+  return run;
+}
+
+// Starts Program and waits for it to end.
+inline TRun RunProgram(const QString& Program, const QStringList& Arguments, const QString& WorkDir = QString())
+{
+  const std::unique_ptr<QProcess> process = StartProgram(Program, Arguments, WorkDir);
+  return process ? FinishRun(*process) : TRun();
+}
+
+inline TRun RunCli(const QStringList& Arguments, const QString& WorkDir = QString())
+{
+  return RunProgram(StagedCliPath(), Arguments, WorkDir);
+}
+
+inline QString Describe(const TRun& Run)
+{
+  return QStringLiteral("exit %1\n--- stdout\n%2\n--- stderr\n%3").arg(Run.ExitCode).arg(Run.Out, Run.Err);
+}
+
+// Relative paths of every file below Dir, sorted.
+inline QStringList Tree(const QString& Dir)
+{
+  QStringList files;
+  QDirIterator it(Dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    files.append(QDir(Dir).relativeFilePath(it.next()));
+  files.sort();
+  return files;
+}
+
+// Every line of a run's output begins with one blank.
+inline void ExpectEveryLineIndented(const TRun& Run)
+{
+  for (const QString& line : Run.Lines)
+    EXPECT_TRUE(line.startsWith(QLatin1Char(' '))) << "line without its blank: [" << line.toStdString() << "]";
+}
+
+// A saved project folder with one view, copied from the bundled example.
+inline QString CopyExample(const QString& ToDir)
+{
+  const QString from = QStringLiteral(VANTARO_SOURCE_DIR "/examples/Hello");
+  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString rel = QDir(from).relativeFilePath(file);
+    if (rel.startsWith(QLatin1String("compiled/")) || rel.startsWith(QLatin1String("__cache/")))
+      continue;
+    QDir().mkpath(QFileInfo(ToDir + QLatin1Char('/') + rel).absolutePath());
+    QFile::copy(file, ToDir + QLatin1Char('/') + rel);
+  }
+  return ToDir + QStringLiteral("/Hello.kov");
+}
+
+// " hh:mm:ss.zzz :: <text>"
+inline const QRegularExpression TimedLine(QStringLiteral("^ \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d :: (.+)$"));
+
+// The texts of the timed lines of a run, in order.
+inline QStringList TimedTexts(const TRun& Run)
+{
+  QStringList texts;
+  for (const QString& line : Run.Lines) {
+    const QRegularExpressionMatch match = TimedLine.match(line);
+    if (match.hasMatch())
+      texts.append(match.captured(1));
+  }
+  return texts;
+}
+
+inline QByteArray ReadFile(const QString& Path)
+{
+  QFile file(Path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes Bytes as the whole file at Path, making its folders.
+inline void WriteFile(const QString& Path, const QByteArray& Bytes)
+{
+  QDir().mkpath(QFileInfo(Path).absolutePath());
+  QFile file(Path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Path.toStdString();
+  file.write(Bytes);
+}
+
+// Replaces the first From in the file at Path by To.
+inline void ReplaceInFile(const QString& Path, const QByteArray& From, const QByteArray& To)
+{
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::ReadWrite)) << Path.toStdString();
+  QByteArray Bytes = File.readAll();
+  const qsizetype At = Bytes.indexOf(From);
+  ASSERT_GE(At, 0) << From.toStdString();
+  Bytes.replace(At, From.size(), To);
+  File.resize(0);
+  File.write(Bytes);
+}
+
+// A run's outcome block: an empty line, the timed verdict, an empty line,
+// the elapsed time, then the footer (6 lines).
+inline void ExpectOutcome(const TRun& Run, const QString& Verdict)
+{
+  ASSERT_GE(Run.Lines.size(), 6 + 1 + 4 + 6) << Describe(Run).toStdString();
+  const QStringList header = {QStringLiteral(" "), QStringLiteral(" ---------------------------"),
+                              QStringLiteral(" Quorvel Vantaro CLI 2026.24"),
+                              QStringLiteral(" ---------------------------"), QStringLiteral(" "), QStringLiteral(" ")};
+  EXPECT_EQ(Run.Lines.mid(0, 6), header);
+  EXPECT_TRUE(TimedLine.match(Run.Lines.value(6)).hasMatch()) << Run.Lines.value(6).toStdString();
+  EXPECT_TRUE(Run.Lines.value(6).endsWith(QLatin1String(" :: Compilation starts.")));
+  const int n = Run.Lines.size();
+  EXPECT_EQ(Run.Lines.value(n - 10), QStringLiteral(" "));
+  EXPECT_TRUE(TimedLine.match(Run.Lines.value(n - 9)).hasMatch()) << Run.Lines.value(n - 9).toStdString();
+  EXPECT_TRUE(Run.Lines.value(n - 9).endsWith(QStringLiteral(" :: ") + Verdict)) << Describe(Run).toStdString();
+  EXPECT_EQ(Run.Lines.value(n - 8), QStringLiteral(" "));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^ Elapsed time: \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$"))
+                .match(Run.Lines.value(n - 7))
+                .hasMatch())
+    << Run.Lines.value(n - 7).toStdString();
+  EXPECT_EQ(Run.Lines.value(n - 6), QStringLiteral(" "));
+  EXPECT_EQ(Run.Lines.value(n - 5), QStringLiteral(" "));
+  EXPECT_EQ(Run.Lines.value(n - 4).size(), Run.Lines.value(n - 3).size());
+  EXPECT_TRUE(Run.Lines.value(n - 4).startsWith(QLatin1String(" ---")));
+  // Between the first and the verdict line: the compiler's messages, all
+  // timed (a minimizer failure adds its untimed report there).
+  if (!Run.Out.contains(QLatin1Char('\r'))) {
+    for (int i = 7; i < n - 10; ++i)
+      EXPECT_TRUE(TimedLine.match(Run.Lines[i]).hasMatch()) << Run.Lines[i].toStdString();
+  }
+  ExpectEveryLineIndented(Run);
+}
+
+// What `node --check` says of each script a compile wrote below Output that
+// does not parse; empty when every one does.
+inline QString ScriptsThatDoNotParse(const QString& Output)
+{
+  QString Problems;
+  QDirIterator It(Output + QStringLiteral("www/app/scripts"), {QStringLiteral("*.js")}, QDir::Files);
+  while (It.hasNext()) {
+    const QString Script = It.next();
+    QProcess Node;
+    Node.setProcessChannelMode(QProcess::MergedChannels);
+    Node.start(QStringLiteral("node"), {QStringLiteral("--check"), Script});
+    if (!Node.waitForFinished(60000) || Node.exitStatus() != QProcess::NormalExit || Node.exitCode() != 0)
+      Problems += Script + QStringLiteral(": ") + QString::fromUtf8(Node.readAll()) + QLatin1Char('\n');
+  }
+  return Problems;
+}
+
+} // namespace Vantaro::Tests

@@ -1,0 +1,1243 @@
+// VantaroCLI held to one rule over a few hundred damaged and unusual copies of
+// a sample project (the bundled example), made by a seeded generator:
+//
+//   exit 0: every unit, control and function of the source is in the output
+//           under its name (a function with its own code, and no other method
+//           of that name), and every script of the app parses;
+//   exit 1: a message names everything of the source the output lacks;
+//   never:  a crash or a hang.
+//
+// Named cases get mended one by one while their neighbours slip through; the
+// generator makes the neighbours. Each copy is built from a seed of its own,
+// printed with what was done to it when it breaks the rule:
+//
+//   VANTARO_DAMAGE_COPY_SEED=<seed>  build and check only that copy, and keep it
+//   VANTARO_GENERATOR_SEED=<seed>    one round from that seed (default fixed)
+//   VANTARO_GENERATOR_SEEDS=<n>      n more rounds from fresh seeds (make fuzz)
+//
+// A few copies that compiled are loaded in Chromium, every view shown, and
+// must report no problem in the page.
+#include "shared/compilertesting.h"
+#include "shared/compilerxml.h"
+#include "support/generatorseeds.h"
+#include "shared/controltypes.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
+
+namespace {
+
+// ---- Seeds and choices -------------------------------------------------------------
+
+constexpr quint32 DefaultSeed = 20260036;
+constexpr int CopiesPerRound = 200;
+// Copies that compiled, loaded in Chromium per round.
+constexpr int BrowserCopies = 5;
+
+// The seed of copy Index of a round: the copy is rebuilt from it alone.
+quint64 CopySeed(quint64 RoundSeed, int Index)
+{
+  quint64 Z = RoundSeed + 0x9E3779B97F4A7C15ull * quint64(Index + 1);
+  Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
+  return Z ^ (Z >> 31);
+}
+
+class TRandom
+{
+public:
+  explicit TRandom(quint64 Seed) : FEngine(Seed) {}
+  // 0 .. N - 1 (0 for N < 1), the same on every machine for one seed.
+  int Below(qsizetype N) { return N <= 1 ? 0 : int(FEngine() % quint64(N)); }
+  bool Chance(int Percent) { return Below(100) < Percent; }
+  template <class T>
+  const T& Pick(const QList<T>& Items)
+  {
+    return Items.at(Below(Items.size()));
+  }
+
+private:
+  std::mt19937_64 FEngine;
+};
+
+// ---- The files of a copy -----------------------------------------------------------
+
+const QString ProjectFile = QStringLiteral("Hello.kov");
+const QString ViewsDir = QStringLiteral("__project/views/");
+
+// The project file and the view files, relative to the copy's folder.
+QStringList XmlFiles(const QString& Dir)
+{
+  QStringList Files{ProjectFile};
+  for (const QString& Name : QDir(Dir + QLatin1Char('/') + ViewsDir).entryList({QStringLiteral("*.xml")}, QDir::Files,
+                                                                             QDir::Name))
+    Files.append(ViewsDir + Name);
+  return Files;
+}
+
+// The sample: the bundled example without its platform projects, which
+// take most of a compile and hold none of the app's units.
+void MakeSample(const QString& Dir)
+{
+  CopyTree(QStringLiteral(VANTARO_SOURCE_DIR "/examples/Hello"), Dir);
+  // What a local run of the example may have left beside it.
+  QDir(Dir + QStringLiteral("/compiled")).removeRecursively();
+  QDir(Dir + QStringLiteral("/__cache")).removeRecursively();
+  QByteArray Project = ReadBytes(Dir + QLatin1Char('/') + ProjectFile);
+  Project.replace("<CreateConfig>1</CreateConfig>", "<CreateConfig>0</CreateConfig>");
+  Project.replace("<CreateManifest>1</CreateManifest>", "<CreateManifest>0</CreateManifest>");
+  WriteBytes(Dir + QLatin1Char('/') + ProjectFile, Project);
+}
+
+// ---- A copy and what was done to it ------------------------------------------------
+
+struct TCopy
+{
+  quint64 Seed = 0;
+  QString Dir;
+  QStringList Mutations;
+  // "<kind>:<name>" of the items given a name that the run-time, the
+  // template or the browser already uses for that kind: a run that keeps
+  // such an item breaks the app.
+  QSet<QString> MustRefuse;
+};
+
+// The element tree of one XML file of a copy, edited and written back. A
+// file an earlier mutation left unreadable is not edited.
+class TXmlEdit
+{
+public:
+  TXmlEdit(const QString& Dir, const QString& File) : FPath(Dir + QLatin1Char('/') + File)
+  {
+    const QByteArray Bytes = ReadBytes(FPath);
+    FOk = !Bytes.isEmpty() && FDoc.load_buffer(Bytes.constData(), size_t(Bytes.size()), pugi::parse_full);
+  }
+  bool Ok() const { return FOk; }
+  // Raw: no indentation added around the pieces of a value.
+  void Save() { FDoc.save_file(QFile::encodeName(FPath).constData(), "", pugi::format_raw, pugi::encoding_utf8); }
+
+  // Every element named Name below the document element, in document order.
+  QList<pugi::xml_node> Elements(const char* Name) const
+  {
+    QList<pugi::xml_node> Result;
+    for (const pugi::xml_node& Node : AllElements())
+      if (std::strcmp(Node.name(), Name) == 0)
+        Result.append(Node);
+    return Result;
+  }
+  // Every element below the document element.
+  QList<pugi::xml_node> AllElements() const
+  {
+    QList<pugi::xml_node> Result;
+    std::function<void(pugi::xml_node)> Walk = [&](pugi::xml_node Parent) {
+      for (pugi::xml_node Child = Parent.first_child(); Child; Child = Child.next_sibling())
+        if (Child.type() == pugi::node_element) {
+          Result.append(Child);
+          Walk(Child);
+        }
+    };
+    Walk(FDoc.document_element());
+    return Result;
+  }
+
+private:
+  QString FPath;
+  pugi::xml_document FDoc;
+  bool FOk = false;
+};
+
+// The child element Name of Parent, added when missing.
+pugi::xml_node Child(pugi::xml_node Parent, const char* Name)
+{
+  pugi::xml_node Found = Parent.child(Name);
+  return Found ? Found : Parent.append_child(Name);
+}
+
+void SetText(pugi::xml_node Element, const QString& Text)
+{
+  while (Element.first_child())
+    Element.remove_child(Element.first_child());
+  Element.append_child(pugi::node_pcdata).set_value(Text.toUtf8().constData());
+}
+
+// ---- The categories ----------------------------------------------------------------
+
+QStringList Texts(std::initializer_list<const char*> Items)
+{
+  QStringList List;
+  for (const char* Item : Items)
+    List.append(QString::fromUtf8(Item));
+  return List;
+}
+
+// Odd names for any item: empty, blank, path-like, reserved, not identifiers,
+// not ASCII, the names of other items.
+const QStringList OddNames =
+  Texts({"", "   ", "a b", "../up", "a/b", "a\\b", ".", "..", "if", "class", "1abc", "a-b", "$x", "_x", "x$",
+         "\u00f1ame", "\u540d\u524d", "\u03a9mega", "e\u0301t\u00e9", "a\u200db", "tab\there", "<b>", "a&b", "a\"b",
+         "a'b", "`x`", "${x}", "x;y", "Main", "greet", "homeButton"});
+// Names that the run-time, the template or the browser already uses, by the
+// kind of item they break.
+const QStringList RunTimeFunctionNames =
+  Texts({"_getCurrentView", "_getLoadedViews", "_getLoadedDialogs", "_getEventScope", "_setViewEvents", "resource",
+         "showSidebar", "_appAttachHardwareButtons", "_appEventOnDomReady", "_appEventOnMounted", "$router", "$el",
+         "name", "sidebar", "language", "views", "__proto__", "hasOwnProperty", "constructor", "toString"});
+const QStringList RunTimeUnitNames =
+  Texts({"app", "views", "frames", "dialogs", "Vue", "KovApp", "window", "document", "location", "uidEvent",
+         "__proto__", "hasOwnProperty", "constructor", "toString", "valueOf", "appLangs", "Object", "Math",
+         "undefined"});
+const QStringList RunTimeControlNames =
+  Texts({"name", "classes", "event", "app", "show", "hide", "clickHandler", "swipeLeftHandler", "hasOwnProperty",
+         "__proto__", "constructor", "toString", "Math", "undefined", "NaN"});
+// Role texts a hand or a tool may leave: blanks, signs, zeros, past the
+// integers, not numbers, nothing at all.
+const QStringList OddRoleTexts =
+  Texts({" 3001 ", "\t1001\n", "+3001", "-1001", "03001", "3001.0", "99999999999", "2147483648", "-2147483649",
+         "0x3E9", "1e3", "", "   ", "abc", "3001 3001", "\u0663\u0660\u0660\u0661"});
+// The installed test plug-in: a visual and a non-visual component.
+const char* const PluginID = "1ad178dca71b";
+const char* const GaugeID = "1ad178dca71bbb44be468158";
+const char* const TickerID = "1ad178dca71b6ef86c9b3382";
+
+QList<int> TableRoles()
+{
+  QList<int> Roles;
+  for (const TAppControlDef& Def : TControlTypes::AppControlDefs())
+    Roles.append(Def.Role);
+  Roles << ControlRole::PluginVisual << ControlRole::PluginNonVisual;
+  return Roles;
+}
+
+struct TContext
+{
+  TCopy& Copy;
+  TRandom& R;
+  QString File(const QString& Relative) const { return Copy.Dir + QLatin1Char('/') + Relative; }
+  QString AnyXmlFile() { return R.Pick(XmlFiles(Copy.Dir)); }
+  QString AnyViewFile()
+  {
+    QStringList Views = XmlFiles(Copy.Dir);
+    Views.removeFirst();
+    return Views.isEmpty() ? ProjectFile : R.Pick(Views);
+  }
+};
+
+// Byte ranges of a file that a byte-level damage may touch: outside CDATA
+// sections and the blanks around them, which hold code (a character there
+// joins the code). Broken event or function code breaks the app's script by
+// design (it is written as the user wrote it): no fault of the compiler.
+QList<QPair<qsizetype, qsizetype>> MarkupRanges(const QByteArray& Bytes)
+{
+  const auto Blank = [&Bytes](qsizetype At) {
+    return At >= 0 && At < Bytes.size() && QByteArrayView(" \t\r\n").contains(Bytes.at(At));
+  };
+  QList<QPair<qsizetype, qsizetype>> Ranges;
+  qsizetype From = 0;
+  for (;;) {
+    qsizetype Open = Bytes.indexOf("<![CDATA[", From);
+    if (Open < 0)
+      break;
+    const qsizetype Close = Bytes.indexOf("]]>", Open);
+    while (Open > From && Blank(Open - 1))
+      --Open;
+    if (Open > From)
+      Ranges.append({From, Open});
+    if (Close < 0)
+      return Ranges;
+    From = Close + 3;
+    while (Blank(From))
+      ++From;
+  }
+  if (From < Bytes.size())
+    Ranges.append({From, Bytes.size()});
+  return Ranges;
+}
+
+// A random offset in the markup of Bytes, or -1.
+qsizetype MarkupOffset(TRandom& R, const QByteArray& Bytes)
+{
+  const QList<QPair<qsizetype, qsizetype>> Ranges = MarkupRanges(Bytes);
+  if (Ranges.isEmpty())
+    return -1;
+  const QPair<qsizetype, qsizetype> Range = R.Pick(Ranges);
+  return Range.first + R.Below(Range.second - Range.first);
+}
+
+QString BitFlip(TContext& C)
+{
+  const QString File = C.AnyXmlFile();
+  QByteArray Bytes = ReadBytes(C.File(File));
+  QStringList Where;
+  for (int I = 0, Count = 1 + C.R.Below(4); I < Count; ++I) {
+    const qsizetype At = MarkupOffset(C.R, Bytes);
+    if (At < 0)
+      break;
+    const int Bit = C.R.Below(8);
+    Bytes[At] = char(Bytes[At] ^ (1 << Bit));
+    Where.append(QStringLiteral("%1:%2").arg(At).arg(Bit));
+  }
+  WriteBytes(C.File(File), Bytes);
+  return QStringLiteral("bit flips in %1 at %2").arg(File, Where.join(QLatin1Char(' ')));
+}
+
+QString Truncation(TContext& C)
+{
+  const QString File = C.AnyXmlFile();
+  QByteArray Bytes = ReadBytes(C.File(File));
+  const qsizetype At = C.R.Below(Bytes.size() + 1);
+  WriteBytes(C.File(File), Bytes.left(At));
+  return QStringLiteral("%1 cut at byte %2 of %3").arg(File).arg(At).arg(Bytes.size());
+}
+
+QString BinaryJunk(TContext& C)
+{
+  const QString File = C.AnyXmlFile();
+  QByteArray Junk;
+  for (int I = 0, Count = 1 + C.R.Below(64); I < Count; ++I)
+    Junk.append(char(C.R.Below(256)));
+  if (C.R.Chance(15)) {
+    WriteBytes(C.File(File), Junk);
+    return QStringLiteral("%1 replaced by %2 random bytes").arg(File).arg(Junk.size());
+  }
+  QByteArray Bytes = ReadBytes(C.File(File));
+  const qsizetype At = std::max<qsizetype>(0, MarkupOffset(C.R, Bytes));
+  Bytes.insert(At, Junk);
+  WriteBytes(C.File(File), Bytes);
+  return QStringLiteral("%1 random bytes (%2) in %3 at %4")
+    .arg(Junk.size())
+    .arg(QString::fromLatin1(Junk.toHex()), File)
+    .arg(At);
+}
+
+QString DuplicatedElement(TContext& C)
+{
+  const QString File = C.AnyXmlFile();
+  TXmlEdit Xml(C.Copy.Dir, File);
+  QList<pugi::xml_node> Elements = Xml.AllElements();
+  if (!Xml.Ok() || Elements.isEmpty())
+    return QStringLiteral("no element to duplicate in %1").arg(File);
+  // Controls, functions and list entries most of the time: what a careless
+  // merge or a copy and paste in a text editor doubles.
+  QList<pugi::xml_node> Items;
+  for (const pugi::xml_node& Node : Elements)
+    if (!std::strcmp(Node.name(), "Control") || !std::strcmp(Node.name(), "Function") ||
+        !std::strcmp(Node.name(), "View") || !std::strcmp(Node.name(), "Dialog") || !std::strcmp(Node.name(), "Frame"))
+      Items.append(Node);
+  const pugi::xml_node Node = (!Items.isEmpty() && C.R.Chance(70)) ? C.R.Pick(Items) : C.R.Pick(Elements);
+  Node.parent().insert_copy_after(Node, Node);
+  Xml.Save();
+  return QStringLiteral("element <%1> (\"%2\") doubled in %3")
+    .arg(QString::fromUtf8(Node.name()), TCompilerXml::ReadText(Node, "Name"), File);
+}
+
+QString ValueInPieces(TContext& C)
+{
+  const QString File = C.AnyXmlFile();
+  TXmlEdit Xml(C.Copy.Dir, File);
+  // Elements holding a value and no elements.
+  QList<pugi::xml_node> Fields;
+  for (const pugi::xml_node& Node : Xml.AllElements())
+    if (!Node.first_element_by_path("*") && TCompilerXml::CharacterData(Node).size() >= 2)
+      Fields.append(Node);
+  if (!Xml.Ok() || Fields.isEmpty())
+    return QStringLiteral("no value to split in %1").arg(File);
+  pugi::xml_node Field = C.R.Pick(Fields);
+  const QByteArray Value = TCompilerXml::CharacterData(Field).toUtf8();
+  // A value in a section is code: its pieces stay sections (plain text
+  // alone is read as a text field, trimmed).
+  const bool Code = static_cast<bool>(Field.find_child([](pugi::xml_node Node) {
+    return Node.type() == pugi::node_cdata;
+  }));
+  const qsizetype At = 1 + C.R.Below(Value.size() - 1);
+  static const struct
+  {
+    const char* Name;
+    pugi::xml_node_type First, Between, Second;
+  } Forms[] = {
+    {"text, comment, text", pugi::node_pcdata, pugi::node_comment, pugi::node_pcdata},
+    {"section, section", pugi::node_cdata, pugi::node_null, pugi::node_cdata},
+    {"text, section", pugi::node_pcdata, pugi::node_null, pugi::node_cdata},
+    {"section, empty section, text", pugi::node_cdata, pugi::node_cdata, pugi::node_pcdata},
+    {"section, comment, section", pugi::node_cdata, pugi::node_comment, pugi::node_cdata},
+  };
+  const int Form = C.R.Below(std::size(Forms));
+  const auto Type = [Code](pugi::xml_node_type Piece) { return Code ? pugi::node_cdata : Piece; };
+  while (Field.first_child())
+    Field.remove_child(Field.first_child());
+  Field.append_child(Type(Forms[Form].First)).set_value(Value.left(At).constData());
+  if (Forms[Form].Between == pugi::node_comment)
+    Field.append_child(pugi::node_comment).set_value(" piece ");
+  else if (Forms[Form].Between == pugi::node_cdata)
+    Field.append_child(pugi::node_cdata).set_value("");
+  Field.append_child(Type(Forms[Form].Second)).set_value(Value.mid(At).constData());
+  Xml.Save();
+  return QStringLiteral("value of <%1> in %2 as pieces (%3) split at %4")
+    .arg(QString::fromUtf8(Field.name()), File, QLatin1String(Forms[Form].Name))
+    .arg(At);
+}
+
+QString Entities(TContext& C)
+{
+  const QString File = C.AnyXmlFile();
+  QByteArray Bytes = ReadBytes(C.File(File));
+  // Text between two tags, outside any section.
+  static const QRegularExpression TextRun(QStringLiteral(">([^<>\\s][^<>]*)<"));
+  QList<QPair<qsizetype, qsizetype>> Runs;
+  const QString Text = QString::fromLatin1(Bytes);
+  for (const QPair<qsizetype, qsizetype>& Range : MarkupRanges(Bytes)) {
+    QRegularExpressionMatchIterator It = TextRun.globalMatch(Text.mid(Range.first, Range.second - Range.first));
+    while (It.hasNext()) {
+      const QRegularExpressionMatch Match = It.next();
+      Runs.append({Range.first + Match.capturedStart(1), Match.capturedLength(1)});
+    }
+  }
+  if (Runs.isEmpty())
+    return QStringLiteral("no text for an entity in %1").arg(File);
+  const QPair<qsizetype, qsizetype> Run = C.R.Pick(Runs);
+  const qsizetype At = Run.first + C.R.Below(Run.second);
+  static const char* const Forms[] = {"&#x%1;", "&#%2;", "&amp;", "&lt;", "&quot;", "&apos;", "&nbsp;", "&#0;",
+                                      "&#x1F600;", "&#xD800;", "&"};
+  const int Form = C.R.Below(std::size(Forms));
+  const uchar Byte = uchar(Bytes.at(At));
+  QByteArray Entity = QByteArray(Forms[Form]);
+  Entity.replace("%1", QByteArray::number(Byte, 16)).replace("%2", QByteArray::number(Byte));
+  // The first two replace the character they spell; the others are added.
+  if (Form <= 1 && Byte < 0x80)
+    Bytes.replace(At, 1, Entity);
+  else
+    Bytes.insert(At, Entity);
+  WriteBytes(C.File(File), Bytes);
+  return QStringLiteral("entity %1 in %2 at %3").arg(QString::fromLatin1(Entity), File).arg(At);
+}
+
+QString SecondRoot(TContext& C)
+{
+  const QString File = C.AnyXmlFile();
+  QByteArray Bytes = ReadBytes(C.File(File));
+  static const char* const Forms[] = {"<Vantaro />", "<Vantaro><App /></Vantaro>",
+                                      "<View><Name>Extra</Name><Controls><Control Role=\"1010\"><Name>extra</Name>"
+                                      "</Control></Controls></View>",
+                                      "text after the root"};
+  const int Form = C.R.Below(std::size(Forms));
+  if (Form == 2 && C.R.Chance(50)) {
+    // Inside the root: a second View element.
+    const qsizetype Close = Bytes.lastIndexOf("</Vantaro>");
+    if (Close >= 0)
+      Bytes.insert(Close, Forms[Form]);
+  } else {
+    Bytes.append(Forms[Form]);
+  }
+  WriteBytes(C.File(File), Bytes);
+  return QStringLiteral("%1 added to %2").arg(QLatin1String(Forms[Form]), File);
+}
+
+// A random Control element of a view file, or a null node.
+pugi::xml_node AnyControl(TContext& C, TXmlEdit& Xml)
+{
+  const QList<pugi::xml_node> Controls = Xml.Elements("Control");
+  return Xml.Ok() && !Controls.isEmpty() ? C.R.Pick(Controls) : pugi::xml_node();
+}
+
+QString OddRole(TContext& C)
+{
+  const QString File = C.AnyViewFile();
+  TXmlEdit Xml(C.Copy.Dir, File);
+  pugi::xml_node Control = AnyControl(C, Xml);
+  if (!Control)
+    return QStringLiteral("no control for an odd role in %1").arg(File);
+  const QString Name = TCompilerXml::ReadText(Control, "Name");
+  const int Form = C.R.Below(4);
+  QString Role;
+  if (Form == 0) {
+    Control.remove_attribute("Role");
+    Role = QStringLiteral("(none)");
+  } else if (Form == 1) {
+    // The role of another class: a container becomes a button, a button a
+    // container, anything a frame, a note or a plug-in control.
+    Role = QString::number(C.R.Pick(TableRoles()));
+  } else if (Form == 2) {
+    // A plug-in role without the component's ID.
+    Role = C.R.Chance(50) ? QStringLiteral("20000") : QStringLiteral("20001");
+    Control.remove_child("ID");
+  } else {
+    Role = C.R.Pick(OddRoleTexts);
+  }
+  if (Form != 0) {
+    if (!Control.attribute("Role"))
+      Control.append_attribute("Role");
+    Control.attribute("Role").set_value(Role.toUtf8().constData());
+  }
+  Xml.Save();
+  return QStringLiteral("role \"%1\" for the control \"%2\" in %3").arg(Role, Name, File);
+}
+
+// A new control element of Role named Name (a container holds a label).
+void AppendControl(pugi::xml_node Controls, int Role, const QString& Name, TRandom& R)
+{
+  pugi::xml_node Control = Controls.append_child("Control");
+  Control.append_attribute("Role").set_value(QString::number(Role).toUtf8().constData());
+  if (Role == ControlRole::PluginVisual || Role == ControlRole::PluginNonVisual)
+    SetText(Control.append_child("ID"), QLatin1String(Role == ControlRole::PluginVisual ? GaugeID : TickerID));
+  SetText(Control.append_child("Name"), Name);
+  for (const char* Bound : {"Top", "Left", "Width", "Height"})
+    SetText(Control.append_child(Bound), QString::number(10 + R.Below(200)));
+  SetText(Control.append_child("Text"), QStringLiteral("New ") + Name);
+  if (Role == ControlRole::Frame)
+    SetText(Control.append_child("FrameView"), QStringLiteral("Footer"));
+  if (Role == ControlRole::Container)
+    AppendControl(Control.append_child("Controls"), ControlRole::Label, Name + QStringLiteral("Label"), R);
+  if (R.Chance(50))
+    Control.append_child("ClickEvent")
+      .append_child(pugi::node_cdata)
+      .set_value(QByteArray("console.log(\"" + Name.toUtf8() + " clicked\");").constData());
+}
+
+QString NewControl(TContext& C)
+{
+  const QString File = C.AnyViewFile();
+  TXmlEdit Xml(C.Copy.Dir, File);
+  const QList<pugi::xml_node> Lists = Xml.Elements("Controls");
+  if (!Xml.Ok() || Lists.isEmpty())
+    return QStringLiteral("no control list in %1").arg(File);
+  const int Role = C.R.Chance(25) ? (C.R.Chance(50) ? ControlRole::PluginVisual : ControlRole::PluginNonVisual)
+                                  : C.R.Pick(TableRoles());
+  const QString Name = QStringLiteral("added%1").arg(C.R.Below(1000));
+  AppendControl(C.R.Pick(Lists), Role, Name, C.R);
+  Xml.Save();
+  // The environment includes the plug-in of every plug-in control it saves;
+  // by hand it is forgotten now and then.
+  QString Included;
+  if ((Role == ControlRole::PluginVisual || Role == ControlRole::PluginNonVisual) && C.R.Chance(80)) {
+    TXmlEdit Project(C.Copy.Dir, ProjectFile);
+    const QList<pugi::xml_node> Apps = Project.Elements("App");
+    if (Project.Ok() && !Apps.isEmpty()) {
+      pugi::xml_node Plugins = Child(Apps.first(), "Plugins");
+      while (Plugins.first_child())
+        Plugins.remove_child(Plugins.first_child());
+      Plugins.append_child(pugi::node_cdata).set_value(PluginID);
+      Project.Save();
+      Included = QStringLiteral(", its plug-in included");
+    }
+  }
+  return QStringLiteral("new control \"%1\" of role %2 in %3%4").arg(Name).arg(Role).arg(File, Included);
+}
+
+// An item of the copy to name: a control, a function or a unit. Kind says
+// which, for the run-time names that break it.
+enum class TItemKind { Control, Function, Unit };
+
+QString Rename(TContext& C, const QStringList& Names, bool RunTime)
+{
+  const TItemKind Kind = TItemKind(C.R.Below(3));
+  if (Kind == TItemKind::Control) {
+    const QString File = C.AnyViewFile();
+    TXmlEdit Xml(C.Copy.Dir, File);
+    pugi::xml_node Control = AnyControl(C, Xml);
+    if (!Control)
+      return QStringLiteral("no control to rename in %1").arg(File);
+    const QString Old = TCompilerXml::ReadText(Control, "Name");
+    const QString New = RunTime ? C.R.Pick(RunTimeControlNames) : C.R.Pick(Names);
+    SetText(Child(Control, "Name"), New);
+    Xml.Save();
+    if (RunTime)
+      C.Copy.MustRefuse.insert(QStringLiteral("control:") + New);
+    return QStringLiteral("control \"%1\" in %2 renamed \"%3\"").arg(Old, File, New);
+  }
+  TXmlEdit Project(C.Copy.Dir, ProjectFile);
+  if (Kind == TItemKind::Function) {
+    const QList<pugi::xml_node> Functions = Project.Elements("Function");
+    if (!Project.Ok() || Functions.isEmpty())
+      return QStringLiteral("no function to rename");
+    const pugi::xml_node Function = C.R.Pick(Functions);
+    const QString Old = TCompilerXml::ReadText(Function, "Name");
+    const QString New = RunTime ? C.R.Pick(RunTimeFunctionNames) : C.R.Pick(Names);
+    SetText(Child(Function, "Name"), New);
+    Project.Save();
+    // The app's own code calls it: renamed there too, as a careful hand
+    // would, so that the app still runs.
+    const QString Path = C.File(ProjectFile);
+    WriteBytes(Path, ReadBytes(Path).replace(QStringLiteral("app.%1(").arg(Old).toUtf8(),
+                                             QStringLiteral("app.%1(").arg(New).toUtf8()));
+    if (RunTime)
+      C.Copy.MustRefuse.insert(QStringLiteral("function:") + New);
+    return QStringLiteral("function \"%1\" renamed \"%2\"").arg(Old, New);
+  }
+  // A unit: in the project's list, and most of the time in its view file
+  // and the file's name too, as the environment renames one.
+  QList<pugi::xml_node> Entries = Project.Elements("View") + Project.Elements("Frame") + Project.Elements("Dialog");
+  Entries.erase(std::remove_if(Entries.begin(), Entries.end(),
+                               [](const pugi::xml_node& Node) { return !Node.attribute("Name"); }),
+                Entries.end());
+  if (!Project.Ok() || Entries.isEmpty())
+    return QStringLiteral("no unit to rename");
+  const pugi::xml_node Entry = C.R.Pick(Entries);
+  const QString Old = QString::fromUtf8(Entry.attribute("Name").value());
+  const QString New = RunTime ? C.R.Pick(RunTimeUnitNames) : C.R.Pick(Names);
+  Entry.attribute("Name").set_value(New.toUtf8().constData());
+  Project.Save();
+  if (RunTime)
+    C.Copy.MustRefuse.insert(QStringLiteral("unit:") + New);
+  const QString OldFile = C.File(ViewsDir + Old + QStringLiteral(".xml"));
+  const bool Whole = C.R.Chance(75) && !New.isEmpty() && !New.contains(QLatin1Char('/')) &&
+                     !New.startsWith(QLatin1Char('.'));
+  if (Whole && QFileInfo(OldFile).isFile()) {
+    TXmlEdit View(C.Copy.Dir, ViewsDir + Old + QStringLiteral(".xml"));
+    const QList<pugi::xml_node> Views = View.Elements("View");
+    if (View.Ok() && !Views.isEmpty()) {
+      SetText(Child(Views.first(), "Name"), New);
+      View.Save();
+    }
+    QFile::rename(OldFile, C.File(ViewsDir + New + QStringLiteral(".xml")));
+    return QStringLiteral("unit \"%1\" renamed \"%2\" with its view file").arg(Old, New);
+  }
+  return QStringLiteral("unit \"%1\" renamed \"%2\" in the project's list only").arg(Old, New);
+}
+
+QString OddName(TContext& C)
+{
+  return Rename(C, OddNames, false);
+}
+
+QString RunTimeName(TContext& C)
+{
+  return Rename(C, {}, true);
+}
+
+QString FunctionOfOneName(TContext& C)
+{
+  TXmlEdit Project(C.Copy.Dir, ProjectFile);
+  const QList<pugi::xml_node> Functions = Project.Elements("Function");
+  if (!Project.Ok() || Functions.isEmpty())
+    return QStringLiteral("no function to double");
+  const pugi::xml_node Function = C.R.Pick(Functions);
+  pugi::xml_node Second = Function.parent().insert_copy_after(Function, Function);
+  const int Form = C.R.Below(3);
+  if (Form == 0) {
+    Second.remove_child("Code");
+    Second.append_child("Code").append_child(pugi::node_cdata).set_value("      return \"the second one\";");
+  } else if (Form == 1) {
+    SetText(Child(Second, "Arguments").append_child("Argument").append_child("Name"), QStringLiteral("extra"));
+  }
+  Project.Save();
+  static const char* const Forms[] = {"other code", "another argument", "the same code"};
+  return QStringLiteral("function \"%1\" doubled with %2")
+    .arg(TCompilerXml::ReadText(Function, "Name"), QLatin1String(Forms[Form]));
+}
+
+QString ControlCharacter(TContext& C)
+{
+  const QString File = C.AnyXmlFile();
+  TXmlEdit Xml(C.Copy.Dir, File);
+  QList<pugi::xml_node> Names = Xml.Elements("Name");
+  if (!Xml.Ok() || Names.isEmpty())
+    return QStringLiteral("no name for a control character in %1").arg(File);
+  pugi::xml_node Name = C.R.Pick(Names);
+  QString Value = TCompilerXml::ElementText(Name);
+  static const char16_t Characters[] = {0x01, 0x08, 0x0B, 0x0C, 0x1B, 0x1F, 0x7F, 0x85, 0x2028, 0xFEFF};
+  const QChar Character(Characters[C.R.Below(std::size(Characters))]);
+  Value.insert(C.R.Below(Value.size() + 1), Character);
+  SetText(Name, Value);
+  Xml.Save();
+  return QStringLiteral("U+%1 in the name of a <%2> in %3")
+    .arg(QString::number(Character.unicode(), 16), QString::fromUtf8(Name.parent().name()), File);
+}
+
+QString MissingFile(TContext& C)
+{
+  QStringList Files = XmlFiles(C.Copy.Dir);
+  Files.removeFirst();
+  // Not the picture the buttons show: a missing picture is reported and the
+  // app built without it, by design, and the page would only miss an image.
+  Files << QStringLiteral("files/hello.css") << QStringLiteral("__project/views");
+  const QString File = C.R.Pick(Files);
+  if (QFileInfo(C.File(File)).isDir())
+    QDir(C.File(File)).removeRecursively();
+  else
+    QFile::remove(C.File(File));
+  return QStringLiteral("%1 removed").arg(File);
+}
+
+QString OtherEncoding(TContext& C)
+{
+  const QString File = C.AnyXmlFile();
+  QByteArray Bytes = ReadBytes(C.File(File));
+  if (Bytes.startsWith("\xEF\xBB\xBF"))
+    Bytes.remove(0, 3);
+  const QString Text = QString::fromUtf8(Bytes);
+  static const char* const Forms[] = {"UTF-16LE with a byte-order mark", "UTF-16BE with a byte-order mark",
+                                      "UTF-16LE without a byte-order mark", "UTF-8 without a byte-order mark",
+                                      "Latin-1 declared", "Latin-1 declared as UTF-8"};
+  const int Form = C.R.Below(std::size(Forms));
+  QByteArray Out;
+  if (Form <= 2) {
+    if (Form < 2)
+      Out = Form == 0 ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar Character : Text) {
+      const char16_t U = Character.unicode();
+      Out.append(Form == 1 ? char(U >> 8) : char(U & 0xFF));
+      Out.append(Form == 1 ? char(U & 0xFF) : char(U >> 8));
+    }
+  } else if (Form == 3) {
+    Out = Bytes;
+  } else {
+    QString Latin = Text;
+    if (Form == 4)
+      Latin.replace(QStringLiteral("encoding=\"utf-8\""), QStringLiteral("encoding=\"ISO-8859-1\""));
+    // A character of Latin-1 beyond ASCII, in a name most of the time.
+    const qsizetype At = Latin.indexOf(QStringLiteral("</Name>"));
+    Latin.insert(At < 0 ? Latin.size() : At, QChar(0xE9));
+    Out = Latin.toLatin1();
+  }
+  WriteBytes(C.File(File), Out);
+  return QStringLiteral("%1 in %2").arg(QLatin1String(Forms[Form]), File);
+}
+
+struct TCategory
+{
+  const char* Name;
+  int Weight;
+  QString (*Apply)(TContext&);
+};
+
+// Weighted so that a fair share of the copies still compiles: a copy that
+// compiles is held to the stricter half of the rule.
+const TCategory Categories[] = {
+  {"bit flips", 5, BitFlip},
+  {"truncation", 2, Truncation},
+  {"binary junk", 2, BinaryJunk},
+  {"duplicated element", 8, DuplicatedElement},
+  {"value in pieces", 10, ValueInPieces},
+  {"entities", 6, Entities},
+  {"second root", 2, SecondRoot},
+  {"odd role", 10, OddRole},
+  {"new control", 12, NewControl},
+  {"odd name", 12, OddName},
+  {"run-time name", 6, RunTimeName},
+  {"function of one name", 4, FunctionOfOneName},
+  {"control character", 4, ControlCharacter},
+  {"missing file", 3, MissingFile},
+  {"other encoding", 5, OtherEncoding},
+};
+
+// Builds the copy of Seed from the sample: one to three damages.
+void MakeCopy(TCopy& Copy, const QString& Sample)
+{
+  CopyTree(Sample, Copy.Dir);
+  TRandom R(Copy.Seed);
+  TContext C{Copy, R};
+  int Total = 0;
+  for (const TCategory& Category : Categories)
+    Total += Category.Weight;
+  for (int I = 0, Count = 1 + R.Below(3); I < Count; ++I) {
+    int Draw = R.Below(Total);
+    for (const TCategory& Category : Categories) {
+      if (Draw < Category.Weight) {
+        Copy.Mutations.append(QLatin1String(Category.Name) + QStringLiteral(": ") + Category.Apply(C));
+        break;
+      }
+      Draw -= Category.Weight;
+    }
+  }
+}
+
+// ---- The run ---------------------------------------------------------------------
+
+struct TRun
+{
+  bool Finished = false;
+  int ExitCode = -1;
+  QString Out;
+  QString Err;
+};
+
+TRun Compile(const QString& Project)
+{
+  QProcess Process;
+  Process.setProgram(StagedCliPath());
+  Process.setArguments({Project});
+  Process.start();
+  TRun Run;
+  if (!Process.waitForStarted(30000))
+    return Run;
+  Process.closeWriteChannel();
+  Run.Finished = Process.waitForFinished(120000) && Process.exitStatus() == QProcess::NormalExit;
+  if (!Run.Finished)
+    Process.kill();
+  Run.ExitCode = Process.exitCode();
+  Run.Out = QString::fromUtf8(Process.readAllStandardOutput());
+  Run.Err = QString::fromUtf8(Process.readAllStandardError());
+  return Run;
+}
+
+// ---- The rule --------------------------------------------------------------------
+
+// What the source of a copy holds, read by the compiler's own reading rules.
+struct TSource
+{
+  // Set when the app as a whole cannot be read (its project file, its App
+  // element, its __project folder): nothing of it can be named.
+  QString Unreadable;
+  struct TFunction
+  {
+    QString Name;
+    QString Method; // as the compiler writes it, line breaks as "\n"
+  };
+  QList<TFunction> Functions;
+  struct TControl
+  {
+    QString Name;
+  };
+  struct TUnit
+  {
+    QString Name;
+    QString Kind; // "view", "frame", "dialog"
+    bool Loaded = false;
+    QList<TControl> Controls;
+  };
+  QList<TUnit> Units;
+};
+
+QString LineFeeds(QString Text)
+{
+  Text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return Text;
+}
+
+void CollectControls(const pugi::xml_node& Parent, QList<TSource::TControl>& Controls)
+{
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
+    int Role = -1;
+    const bool Note = TCompilerXml::ReadRole(Node, Role) && Role == ControlRole::Comment;
+    // A designer's note is no control of the app; what it holds would be.
+    if (!Note)
+      Controls.append({TCompilerXml::ReadText(Node, "Name")});
+    CollectControls(Node, Controls);
+  }
+}
+
+TSource ReadSource(const QString& Dir)
+{
+  TSource Source;
+  pugi::xml_document Project;
+  QString Error;
+  if (!TCompilerXml::LoadFile(Project, Dir + QLatin1Char('/') + ProjectFile, Error)) {
+    Source.Unreadable = QStringLiteral("the project file does not load: ") + Error;
+    return Source;
+  }
+  if (!TCompilerXml::SelectNode(Project, "App")) {
+    Source.Unreadable = QStringLiteral("the project file has no App element");
+    return Source;
+  }
+  if (!QFileInfo(Dir + QStringLiteral("/__project")).isDir()) {
+    Source.Unreadable = QStringLiteral("the __project folder is missing");
+    return Source;
+  }
+  for (const pugi::xml_node& Function : TCompilerXml::SelectNodes(Project, "//Vantaro/App/Functions/Function")) {
+    TSource::TFunction Item;
+    Item.Name = TCompilerXml::ReadText(Function, "Name");
+    QStringList Arguments;
+    for (const pugi::xml_node& Argument : TCompilerXml::SelectNodes(Function, "Arguments/Argument")) {
+      const QString Name = TCompilerXml::ReadText(Argument, "Name");
+      if (!Name.isEmpty())
+        Arguments.append(Name);
+    }
+    Item.Method = QStringLiteral("\n    ") + Item.Name + QLatin1Char('(') + Arguments.join(QLatin1String(", ")) +
+                  QStringLiteral(") {\n      let\n        view = this._getCurrentView(),\n        views = "
+                                 "this._getLoadedViews(),\n        frames = this._getLoadedFrames(),\n        dialogs "
+                                 "= this._getLoadedDialogs();\n") +
+                  LineFeeds(TCompilerXml::ReadCData(Function, "Code")) + QStringLiteral("\n    },");
+    Source.Functions.append(Item);
+  }
+  for (const auto& [Path, Kind] : {std::pair{"//Vantaro/App/Views/View", "view"},
+                                   std::pair{"//Vantaro/App/Frames/Frame", "frame"},
+                                   std::pair{"//Vantaro/App/Dialogs/Dialog", "dialog"}}) {
+    for (const pugi::xml_node& Entry : TCompilerXml::SelectNodes(Project, Path)) {
+      TSource::TUnit Unit;
+      Unit.Name = TCompilerXml::ReadAttribute(Entry, "Name", QStringLiteral("View"));
+      Unit.Kind = QLatin1String(Kind);
+      pugi::xml_document View;
+      const QString File = Dir + QLatin1Char('/') + ViewsDir + Unit.Name + QStringLiteral(".xml");
+      QString Problem;
+      if (!Unit.Name.contains(QLatin1Char('/')) && QFileInfo(File).isFile() && TCompilerXml::LoadFile(View, File, Error)) {
+        const pugi::xml_node ViewNode = TCompilerXml::ViewElement(View, Problem);
+        if (ViewNode) {
+          Unit.Loaded = true;
+          CollectControls(ViewNode, Unit.Controls);
+        }
+      }
+      Source.Units.append(Unit);
+    }
+  }
+  return Source;
+}
+
+// The messages of a run: each timed line with the lines that follow it up
+// to the next timed one (a name may hold a line break), and standard error.
+QStringList Messages(const TRun& Run)
+{
+  static const QRegularExpression Timed(QStringLiteral("^ \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d :: (.*)$"));
+  static const QRegularExpression Status(
+    QStringLiteral("^(Preparing|Caching|Writing|Skipping|Copy|Compiling|Loading|Start to|All required) "));
+  QStringList Result;
+  QString Current;
+  bool InMessage = false;
+  const auto Flush = [&] {
+    if (InMessage && !Status.match(Current).hasMatch())
+      Result.append(Current);
+  };
+  for (const QString& Line : Run.Out.split(QLatin1Char('\n'))) {
+    const QRegularExpressionMatch Match = Timed.match(Line);
+    if (Match.hasMatch()) {
+      Flush();
+      Current = Match.captured(1);
+      InMessage = true;
+    } else if (InMessage && !Line.startsWith(QLatin1String(" "))) {
+      Current += QLatin1Char('\n') + Line;
+    } else {
+      Flush();
+      InMessage = false;
+    }
+  }
+  Flush();
+  if (!Run.Err.isEmpty())
+    Result.append(Run.Err);
+  return Result;
+}
+
+bool Named(const QStringList& Messages, const QString& Name)
+{
+  const QString Quoted = QLatin1Char('"') + Name + QLatin1Char('"');
+  return std::any_of(Messages.begin(), Messages.end(), [&](const QString& Msg) { return Msg.contains(Quoted); });
+}
+
+// The text of the unit Name in app.js: from its constant to the next one.
+QString UnitText(const QString& AppJs, const QString& Name)
+{
+  const QString Head = QStringLiteral("\nconst ") + Name + QStringLiteral(" = {");
+  const qsizetype From = AppJs.indexOf(Head);
+  if (From < 0)
+    return QString();
+  qsizetype To = AppJs.indexOf(QStringLiteral("\nconst "), From + Head.size());
+  const qsizetype App = AppJs.indexOf(QStringLiteral("\nKovApp.createApp("), From);
+  if (To < 0 || (App >= 0 && App < To))
+    To = App;
+  return AppJs.mid(From, To < 0 ? -1 : To - From);
+}
+
+// Method heads of Name anywhere in app.js: its own and any other.
+int MethodHeads(const QString& AppJs, const QString& Name)
+{
+  const QRegularExpression Head(QStringLiteral("^\\s*") + QRegularExpression::escape(Name) +
+                                  QStringLiteral("\\([^()\\n]*\\)\\s*\\{\\s*$"),
+                                QRegularExpression::MultilineOption);
+  int Count = 0;
+  QRegularExpressionMatchIterator It = Head.globalMatch(AppJs);
+  while (It.hasNext()) {
+    It.next();
+    ++Count;
+  }
+  return Count;
+}
+
+// Runs node with Arguments; "" when it ends well, else what it printed.
+QString NodeProblems(const QStringList& Arguments)
+{
+  QProcess Node;
+  Node.setProcessChannelMode(QProcess::MergedChannels);
+  Node.start(QStringLiteral("node"), Arguments);
+  if (!Node.waitForFinished(300000))
+    return QStringLiteral("node did not finish");
+  const QString Output = QString::fromUtf8(Node.readAll());
+  return Node.exitStatus() == QProcess::NormalExit && Node.exitCode() == 0 ? QString() : Output;
+}
+
+// The scripts that do not parse, as `node --check` finds them, in one node.
+QString ScriptsThatDoNotParse(const QStringList& Scripts)
+{
+  return NodeProblems(QStringList{QStringLiteral("-e"),
+                                  QStringLiteral("const fs = require('fs'), vm = require('vm'); let bad = 0;"
+                                                 "for (const f of process.argv.slice(1)) { try { new vm.Script("
+                                                 "fs.readFileSync(f, 'utf8'), { filename: f }); } catch (e) { bad++; "
+                                                 "console.log(f + ': ' + e.message); } } process.exit(bad ? 1 : 0);")} +
+                      Scripts);
+}
+
+// Everything the run of Copy does against the rule, or "" when it keeps it.
+QString Violations(const TCopy& Copy, const TSource& Source, const TRun& Run)
+{
+  if (!Run.Finished)
+    return QStringLiteral("the run did not end by itself (a crash or a hang)");
+  if (Run.ExitCode != 0 && Run.ExitCode != 1)
+    return QStringLiteral("exit code %1").arg(Run.ExitCode);
+  QStringList Problems;
+  if (!Source.Unreadable.isEmpty()) {
+    if (Run.ExitCode == 0)
+      Problems.append(QStringLiteral("exit 0 although ") + Source.Unreadable);
+    return Problems.join(QLatin1Char('\n'));
+  }
+  const QString Www = Copy.Dir + QStringLiteral("/compiled/www/");
+  QString AppJs = LineFeeds(QString::fromUtf8(ReadBytes(Www + QStringLiteral("app/scripts/app.js"))));
+  if (AppJs.startsWith(QChar(0xFEFF)))
+    AppJs.remove(0, 1);
+  AppJs.prepend(QLatin1Char('\n'));
+  const QStringList Said = Messages(Run);
+  const bool Success = Run.ExitCode == 0;
+  // An item the output lacks: with exit 0 a fault; with exit 1 it must be named
+  // (a control, also by its unit when the unit is left out as a whole).
+  const auto Lacks = [&](const QString& What, const QString& Name) {
+    if (Success)
+      Problems.append(QStringLiteral("exit 0 without the %1 \"%2\"").arg(What, Name));
+    else if (!Named(Said, Name))
+      Problems.append(QStringLiteral("exit 1 without a message naming the %1 \"%2\"").arg(What, Name));
+  };
+  // An item kept under a name its kind must not have.
+  const auto Kept = [&](const char* Kind, const QString& What, const QString& Name) {
+    if (Success && Copy.MustRefuse.contains(QLatin1String(Kind) + QLatin1Char(':') + Name))
+      Problems.append(
+        QStringLiteral("exit 0 with the %1 \"%2\", a name the run-time or the browser already uses").arg(What, Name));
+  };
+
+  QHash<QString, int> FunctionNames;
+  for (const TSource::TFunction& Function : Source.Functions)
+    ++FunctionNames[Function.Name];
+  for (const TSource::TFunction& Function : Source.Functions) {
+    if (Function.Name.isEmpty()) {
+      if (Success)
+        Problems.append(QStringLiteral("exit 0 with a function without a name"));
+      continue;
+    }
+    const int Heads = MethodHeads(AppJs, Function.Name);
+    // Its own code, and no other method of that name anywhere in app.js
+    // (several functions of one name and the same code are one method).
+    const bool Whole = AppJs.contains(Function.Method) && Heads == AppJs.count(Function.Method) &&
+                       Heads <= FunctionNames.value(Function.Name);
+    if (!Whole)
+      Lacks(QStringLiteral("function"), Function.Name);
+    Kept("function", QStringLiteral("function"), Function.Name);
+  }
+
+  QHash<QString, int> UnitNames;
+  for (const TSource::TUnit& Unit : Source.Units)
+    ++UnitNames[Unit.Name];
+  for (const TSource::TUnit& Unit : Source.Units) {
+    const QString Text = UnitText(AppJs, Unit.Name);
+    const bool Declared = !Text.isEmpty() &&
+                          AppJs.count(QStringLiteral("\nconst ") + Unit.Name + QStringLiteral(" = {")) == 1 &&
+                          UnitNames.value(Unit.Name) == 1;
+    const bool Reachable = Unit.Kind != QLatin1String("view") ||
+                           AppJs.contains(QStringLiteral("name: '") + Unit.Name + QStringLiteral("'"));
+    if (!Declared || !Reachable) {
+      Lacks(Unit.Kind, Unit.Name);
+      continue;
+    }
+    Kept("unit", Unit.Kind, Unit.Name);
+    if (!Unit.Loaded)
+      continue;
+    QHash<QString, int> ControlNames;
+    for (const TSource::TControl& Control : Unit.Controls)
+      ++ControlNames[Control.Name];
+    for (const TSource::TControl& Control : Unit.Controls) {
+      if (Control.Name.isEmpty()) {
+        if (Success)
+          Problems.append(QStringLiteral("exit 0 with a control without a name in \"%1\"").arg(Unit.Name));
+        else if (!Named(Said, Unit.Name))
+          Problems.append(QStringLiteral("exit 1 without a message on the control without a name in \"%1\"")
+                            .arg(Unit.Name));
+        continue;
+      }
+      const QString Member = QStringLiteral("\n          ") + Control.Name + QStringLiteral(": {");
+      // Views and dialogs bind each control's element to its member; a
+      // frame's elements stand in the views that show it.
+      const bool Tagged = Unit.Kind == QLatin1String("frame") ||
+                          Text.contains(QStringLiteral("v-bind=\"") + Control.Name + QLatin1Char('"'));
+      if (Text.count(Member) != 1 || ControlNames.value(Control.Name) != 1 || !Tagged)
+        Lacks(QStringLiteral("control"), Control.Name);
+      else
+        Kept("control", QStringLiteral("control"), Control.Name);
+    }
+  }
+
+  if (Success) {
+    QStringList Scripts;
+    QDirIterator It(Www + QStringLiteral("app/scripts"), {QStringLiteral("*.js")}, QDir::Files);
+    while (It.hasNext())
+      Scripts.append(It.next());
+    const QString Unparsed = ScriptsThatDoNotParse(Scripts);
+    if (!Unparsed.isEmpty())
+      Problems.append(QStringLiteral("exit 0 with scripts that do not parse:\n") + Unparsed.trimmed());
+  }
+  return Problems.join(QLatin1Char('\n'));
+}
+
+// ---- The test --------------------------------------------------------------------
+
+struct TChecked
+{
+  TCopy Copy;
+  TRun Run;
+  QString Violations;
+};
+
+// What a copy was made of, what it broke and what the compiler said; built
+// by joining, as names from damaged files may hold anything.
+QString Report(const TChecked& Checked)
+{
+  const QString Seed = QString::number(Checked.Copy.Seed);
+  return QStringLiteral("copy seed ") + Seed + QStringLiteral(" (VANTARO_DAMAGE_COPY_SEED=") + Seed +
+         QStringLiteral(")\n  done: ") + Checked.Copy.Mutations.join(QStringLiteral("\n        ")) +
+         QStringLiteral("\n  broke the rule:\n    ") +
+         QString(Checked.Violations).replace(QLatin1Char('\n'), QStringLiteral("\n    ")) +
+         QStringLiteral("\n  output (exit ") + QString::number(Checked.Run.ExitCode) + QStringLiteral("):\n") +
+         Checked.Run.Out.right(6000) + Checked.Run.Err;
+}
+
+quint64 EnvironmentNumber(const char* Name, quint64 Default)
+{
+  bool Ok = false;
+  const quint64 Value = qEnvironmentVariable(Name).toULongLong(&Ok);
+  return Ok ? Value : Default;
+}
+
+// Builds and checks the copies of Seeds on all processors. A copy that did
+// not compile, or broke the rule, is removed once checked unless Keep: only
+// the others can be shown in the browser.
+std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Sample, const QString& Work, bool Keep)
+{
+  std::vector<TChecked> Results(size_t(Seeds.size()));
+  std::atomic<int> Next{0};
+  const int Workers = std::clamp(QThread::idealThreadCount(), 1, 8);
+  std::vector<std::thread> Threads;
+  for (int W = 0; W < Workers; ++W)
+    Threads.emplace_back([&] {
+      for (int I = Next++; I < Seeds.size(); I = Next++) {
+        TChecked& Checked = Results[size_t(I)];
+        Checked.Copy.Seed = Seeds[I];
+        Checked.Copy.Dir = Work + QLatin1Char('/') + QString::number(Seeds[I]);
+        MakeCopy(Checked.Copy, Sample);
+        const TSource Source = ReadSource(Checked.Copy.Dir);
+        Checked.Run = Compile(Checked.Copy.Dir + QLatin1Char('/') + ProjectFile);
+        Checked.Violations = Violations(Checked.Copy, Source, Checked.Run);
+        if (!Keep && (!Checked.Violations.isEmpty() || Checked.Run.ExitCode != 0))
+          QDir(Checked.Copy.Dir).removeRecursively();
+      }
+    });
+  for (std::thread& Thread : Threads)
+    Thread.join();
+  return Results;
+}
+
+// The www folders of a few copies that compiled and kept the rule: first
+// those whose units, controls or functions were changed rather than only
+// damaged.
+QStringList ShownCopies(const std::vector<TChecked>& Results)
+{
+  static const QRegularExpression Changed(QStringLiteral("renamed|new control|role|doubled|pieces|entity"));
+  QStringList Folders;
+  for (const bool Changes : {true, false})
+    for (const TChecked& Checked : Results) {
+      const bool Changing = std::any_of(Checked.Copy.Mutations.begin(), Checked.Copy.Mutations.end(),
+                                        [](const QString& Mutation) { return Changed.match(Mutation).hasMatch(); });
+      if (Checked.Violations.isEmpty() && Checked.Run.ExitCode == 0 && Changing == Changes &&
+          Folders.size() < BrowserCopies)
+        Folders.append(Checked.Copy.Dir + QStringLiteral("/compiled/www"));
+    }
+  return Folders;
+}
+
+// Loads Folders in Chromium; "" when every page is clean.
+QString BrowserProblems(const QStringList& Folders)
+{
+  if (Folders.isEmpty())
+    return QString();
+  return NodeProblems(QStringList{QStringLiteral(VANTARO_SOURCE_DIR "/tests/browser/support/loadapps.mjs")} + Folders);
+}
+
+class DamagedCopies : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(FWork.isValid());
+    FSample = FWork.path() + QStringLiteral("/sample");
+    MakeSample(FSample);
+    // The first run sets up the user folder; the test plug-in goes into it
+    // for the plug-in controls the generator adds.
+    QProcess Setup;
+    Setup.start(StagedCliPath(), {});
+    Setup.closeWriteChannel();
+    ASSERT_TRUE(Setup.waitForFinished(120000));
+    CopyTree(TestDataDir(QStringLiteral("pluginscompile/plugins/Testware/Gauge")),
+             FHome.UserFolder() + QStringLiteral("Plugins/Testware/Gauge"));
+  }
+
+  TTempHome FHome;
+  // In memory where the system has it: each compile writes its files
+  // through to the disk otherwise, which takes most of its time.
+  QTemporaryDir FWork{QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                        ? QStringLiteral("/dev/shm/vantaro-damaged-XXXXXX")
+                        : QDir::tempPath() + QStringLiteral("/vantaro-damaged-XXXXXX")};
+  QString FSample;
+};
+
+TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerated)
+{
+  const quint64 OnlyCopy = EnvironmentNumber("VANTARO_DAMAGE_COPY_SEED", 0);
+  if (OnlyCopy != 0) {
+    // One copy rebuilt from its seed, kept for a look.
+    FWork.setAutoRemove(false);
+    const std::vector<TChecked> Results = CheckCopies({OnlyCopy}, FSample, FWork.path(), true);
+    std::printf("%s\n", qPrintable(Report(Results.front())));
+    EXPECT_TRUE(Results.front().Violations.isEmpty());
+    const QString Problems = BrowserProblems(ShownCopies(Results));
+    EXPECT_TRUE(Problems.isEmpty()) << Problems.toStdString();
+    return;
+  }
+  for (const quint32 Round : GeneratorSeeds(DefaultSeed)) {
+    QList<quint64> Seeds;
+    for (int I = 0; I < CopiesPerRound; ++I)
+      Seeds.append(CopySeed(Round, I));
+    const QString Work = FWork.path() + QStringLiteral("/round") + QString::number(Round);
+    const std::vector<TChecked> Results = CheckCopies(Seeds, FSample, Work, false);
+    QStringList Reports;
+    int Compiled = 0;
+    for (const TChecked& Checked : Results) {
+      Compiled += Checked.Run.ExitCode == 0 ? 1 : 0;
+      if (!Checked.Violations.isEmpty())
+        Reports.append(Report(Checked));
+    }
+    std::printf("Round seed %u (VANTARO_GENERATOR_SEED=%u): %d copies, %d compiled\n", unsigned(Round),
+                unsigned(Round), CopiesPerRound, Compiled);
+    // The first few, each with the seed that builds it again.
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.size() << " of " << CopiesPerRound << " copies broke the rule:\n"
+                                   << Reports.mid(0, 5).join(QLatin1Char('\n')).toStdString();
+    // Copies that compiled must run: a handful shown in Chromium.
+    const QStringList Shown = ShownCopies(Results);
+    EXPECT_EQ(Shown.size(), BrowserCopies) << "too few copies compiled to be shown in the browser";
+    const QString Problems = BrowserProblems(Shown);
+    EXPECT_TRUE(Problems.isEmpty()) << "round seed " << Round << "\n" << Problems.toStdString();
+    QDir(Work).removeRecursively();
+    if (HasFailure())
+      break;
+  }
+}
+
+} // namespace

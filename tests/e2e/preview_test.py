@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""The real program, started as a desktop session starts it (a soft limit of
+1,024 open files), previewing its app (F9) while 3,000 clients ask for a 6 MB
+file and read nothing: each holds a socket of the program and the file it is
+sent from. The program keeps the descriptors it needs: an edit is saved with
+Ctrl+S, the program lives, and once the clients go a normal request is
+answered within a second."""
+import os
+import resource
+import socket
+import sys
+import time
+import unittest
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import ExampleTest, wait_for  # noqa: E402
+
+DESKTOP_OPEN_FILES = 1024
+CLIENTS = 3000
+
+
+def open_descriptors(pid):
+    return len(os.listdir('/proc/%d/fd' % pid))
+
+
+def soft_open_files_limit(pid):
+    with open('/proc/%d/limits' % pid) as limits:
+        for line in limits:
+            if line.startswith('Max open files'):
+                return int(line.split()[3])
+    return 0
+
+
+def fetch_ms(port):
+    """A normal request on a new connection: milliseconds until the page."""
+    start = time.monotonic()
+    with urllib.request.urlopen('http://127.0.0.1:%d/' % port, timeout=10) as reply:
+        reply.read()
+    return (time.monotonic() - start) * 1000
+
+
+class PreviewFloodTest(ExampleTest):
+    def test_clients_that_read_nothing_leave_the_program_its_files(self):
+        d = self.desktop
+        port = d.free_port()
+        d.settings(port)
+        # The program inherits a desktop's limit; this process then takes its
+        # hard limit for the clients' sockets.
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        if hard != resource.RLIM_INFINITY and hard < 2 * CLIENTS + 1000:
+            self.skipTest('the hard limit of open files (%d) is too low for the clients' % hard)
+        resource.setrlimit(resource.RLIMIT_NOFILE, (DESKTOP_OPEN_FILES, hard))
+        try:
+            d.start(self.kov)
+        finally:
+            resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+        pid = d.process.pid
+        limit = soft_open_files_limit(pid)
+        self.assertGreater(limit, DESKTOP_OPEN_FILES, 'the program raises its limit at its start')
+
+        surface = d.find('Main design surface', timeout=30)
+        panel = d.find('Main design panel')
+        wait_for(lambda: d.find_all('title', within=panel), what='the title on the surface')
+        # The keys go to the designer: the view selected with a click.
+        d.click(surface, 352, 10)
+        d.key('F9')
+        wait_for(lambda: fetch_ms(port) >= 0, 120, what='the preview server')
+        movie = os.path.join(self.project, 'compiled', 'www', 'media', 'movie.mp4')
+        os.makedirs(os.path.dirname(movie), exist_ok=True)
+        with open(movie, 'wb') as f:
+            f.write(os.urandom(6 * 1024 * 1024))
+
+        clients = []
+        try:
+            for _ in range(CLIENTS):
+                client = socket.socket()
+                client.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+                client.settimeout(10)
+                client.connect(('127.0.0.1', port))
+                client.sendall(b'GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n')
+                clients.append(client)
+            time.sleep(3)
+            held = open_descriptors(pid)
+            self.assertLess(held + 512, limit, '%d descriptors open of %d' % (held, limit))
+
+            # An edit, saved while the clients hold on: back in the view's
+            # designer (the debugger took its place), every control removed.
+            main = os.path.join(self.project, '__project', 'views', 'Main.xml')
+            d.click(d.find('Hello Main Designer', role='page tab', timeout=30))
+            surface = d.find('Main design surface', timeout=30)
+            d.click(surface, 352, 10)
+            d.key('ctrl+a')
+            d.key('Delete')
+            wait_for(lambda: not d.find_all('title', within=panel), what='the controls removed')
+            d.key('ctrl+s')
+            wait_for(lambda: '<Name>title</Name>' not in open(main, encoding='utf-8-sig').read(), 30,
+                     what='Main.xml saved')
+            self.assertIsNone(d.process.poll(), 'the program lives')
+        finally:
+            for client in clients:
+                client.close()
+        time.sleep(0.5)
+        self.assertLess(fetch_ms(port), 1000, 'a normal request once the clients went')
+        self.assertIsNone(d.process.poll(), 'the program lives')
+
+
+if __name__ == '__main__':
+    unittest.main()

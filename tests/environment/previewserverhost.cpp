@@ -1,0 +1,76 @@
+// The preview server in a process of its own, started as the environment
+// starts (its open-files limit raised once, at the start), for the tests
+// that fill a process's descriptors with clients:
+//   vantaro_previewserver_host <www folder>
+// prints "READY <port>", then answers a command a line on standard input:
+//   save <path>  writes a file as the environment saves a project (a new
+//                file renamed over the old), on a thread of its own with an
+//                event loop as the environment's threads have: "saved", or
+//                "failed <why>"
+//   limit        "limit <soft limit of open files>"
+// and ends at the end of its input.
+#include "designtime/shell/previewserver.h"
+#include "shared/sysutils.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <sys/resource.h>
+
+using Vantaro::Designtime::TPreviewServer;
+
+namespace {
+
+std::string Save(const QString& Path)
+{
+  std::string outcome = "saved";
+  // A thread with an event loop makes its wake-up channel first, as every
+  // thread of the environment does: without a descriptor left it cannot.
+  QThread* thread = QThread::create([&outcome, Path] {
+    try {
+      Vantaro::Shared::TSysUtils::SetFileContents(Path, QStringLiteral("saved while the preview was flooded"));
+    } catch (const std::exception& Error) {
+      outcome = std::string("failed ") + Error.what();
+    }
+  });
+  thread->start();
+  thread->wait();
+  delete thread;
+  return outcome;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  Vantaro::Shared::TSysUtils::RaiseOpenFilesLimit(TPreviewServer::OpenFilesWanted);
+  QCoreApplication application(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <www folder>\n", argv[0]);
+    return 2;
+  }
+  TPreviewServer server;
+  QString error;
+  if (!server.Start(QString::fromLocal8Bit(argv[1]), 0, error)) {
+    std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    return 1;
+  }
+  std::cout << "READY " << server.Port() << std::endl;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line.rfind("save ", 0) == 0) {
+      std::cout << Save(QString::fromStdString(line.substr(5))) << std::endl;
+    } else if (line == "limit") {
+      rlimit limit{};
+      ::getrlimit(RLIMIT_NOFILE, &limit);
+      std::cout << "limit " << limit.rlim_cur << std::endl;
+    } else {
+      std::cout << "unknown " << line << std::endl;
+    }
+  }
+  server.Stop();
+  return 0;
+}

@@ -1,0 +1,288 @@
+// The preview server in a process of its own, started as a desktop session
+// starts the environment (a soft limit of 1,024 open files, raised once at
+// the start), under crowds of clients that hold what they can: the process
+// never runs out of descriptors (a save still writes, a thread still
+// starts, the process lives), and a normal request is answered within a
+// second during and after the crowd. This test process holds thousands of
+// client sockets, so it raises its own soft limit to its hard one.
+#include "designtime/shell/previewserver.h"
+#include "environment/previewtesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+using Vantaro::Designtime::TPreviewServer;
+using namespace Vantaro::Tests;
+
+namespace {
+
+constexpr rlim_t DesktopSoftLimit = 1024;
+
+// The server's process, started with the open-files limits a desktop
+// session gives: Soft, and Hard (0: the hard limit of this process).
+class THost
+{
+public:
+  THost(const QString& Www, rlim_t Soft, rlim_t Hard)
+  {
+    FProcess.setProgram(QStringLiteral(VANTARO_PREVIEWSERVER_HOST));
+    FProcess.setArguments({Www});
+    FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FProcess.setChildProcessModifier([Soft, Hard] {
+      rlimit limit{};
+      ::getrlimit(RLIMIT_NOFILE, &limit);
+      limit.rlim_cur = Soft;
+      if (Hard != 0)
+        limit.rlim_max = Hard;
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    FProcess.start();
+    FProcess.waitForStarted(10000);
+    const QString ready = ReadLine(10000);
+    if (ready.startsWith(QStringLiteral("READY ")))
+      FPort = ready.mid(6).toInt();
+  }
+  ~THost()
+  {
+    FProcess.closeWriteChannel();
+    if (!FProcess.waitForFinished(10000)) {
+      FProcess.kill();
+      FProcess.waitForFinished(5000);
+    }
+  }
+
+  int Port() const { return FPort; }
+  bool Alive() const { return FProcess.state() == QProcess::Running; }
+
+  // Sends a command line and returns the line it answers; empty when none came.
+  QString Command(const QString& Line)
+  {
+    FProcess.write((Line + QLatin1Char('\n')).toUtf8());
+    return ReadLine(15000);
+  }
+
+  // Descriptors the process holds now, as the kernel counts them.
+  qsizetype OpenDescriptors() const
+  {
+    return QDir(QStringLiteral("/proc/%1/fd").arg(FProcess.processId()))
+        .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+        .size();
+  }
+
+  qint64 Limit() { return Command(QStringLiteral("limit")).mid(6).toLongLong(); }
+
+private:
+  QString ReadLine(int TimeoutMs)
+  {
+    QElapsedTimer clock;
+    clock.start();
+    while (!FProcess.canReadLine() && clock.elapsed() < TimeoutMs && FProcess.state() == QProcess::Running)
+      FProcess.waitForReadyRead(100);
+    return QString::fromUtf8(FProcess.readLine()).trimmed();
+  }
+
+  QProcess FProcess;
+  int FPort = 0;
+};
+
+// A normal request on a new connection; its time in milliseconds, or -1 when
+// it was not answered with the page within Timeout.
+double Probe(int Port, const std::string& Page, std::chrono::milliseconds Timeout = std::chrono::seconds(5))
+{
+  const auto start = TClock::now();
+  TClientSocket client(Port);
+  if (!client.Connected())
+    return -1;
+  client.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  if (!client.WaitFor(Page, Timeout))
+    return -1;
+  return MillisecondsSince(start);
+}
+
+class PreviewServerProcessTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    limit.rlim_cur = limit.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 12000)
+      GTEST_SKIP() << "this machine's hard limit of open files (" << limit.rlim_max
+                   << ") is too low for thousands of clients";
+    ASSERT_TRUE(FBase.isValid());
+    FWww = FBase.filePath(QStringLiteral("www"));
+    WriteFile(FWww + QStringLiteral("/index.html"), FIndex);
+    WriteFile(FWww + QStringLiteral("/media/movie.mp4"), Filled('v', 6 * 1024 * 1024));
+    WriteFile(FWww + QStringLiteral("/app/app.js"), Filled('j', 200 * 1024));
+  }
+
+  // The process's own files stay usable however many clients it holds: it
+  // writes a file as a save does, on a new thread; and it never comes near
+  // its limit (half of the reserve stays free at least).
+  void ExpectTheEnvironmentKeepsItsDescriptors(THost& Host, qint64 Limit)
+  {
+    const qsizetype open = Host.OpenDescriptors();
+    EXPECT_LE(open + TPreviewServer::DescriptorReserve / 2, Limit) << open << " descriptors open";
+    const QString saved = FBase.filePath(QStringLiteral("saved.txt"));
+    QFile::remove(saved);
+    EXPECT_EQ(Host.Command(QStringLiteral("save ") + saved), QStringLiteral("saved"));
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(Host.Alive());
+  }
+
+  QTemporaryDir FBase;
+  QString FWww;
+  const QByteArray FIndex = "<!DOCTYPE html><html><body>flooded preview</body></html>";
+};
+
+// 3,000 clients ask for a file over 4 MB and read nothing: each holds a
+// socket and the open file. The server raised to its wanted limit budgets
+// both; at a hard limit of 1,024 (nothing to raise), it makes room by
+// ending the clients that read nothing.
+TEST_F(PreviewServerProcessTest, ClientsThatStallOnALargeFileLeaveTheEnvironmentItsFiles)
+{
+  struct TCase
+  {
+    const char* Name;
+    rlim_t Hard;
+  };
+  for (const TCase& c : {TCase{"limit raised at start", 0}, TCase{"hard limit of 1024", DesktopSoftLimit}}) {
+    SCOPED_TRACE(c.Name);
+    THost host(FWww, DesktopSoftLimit, c.Hard);
+    ASSERT_GT(host.Port(), 0);
+    const qint64 limit = host.Limit();
+    EXPECT_EQ(limit, c.Hard == 0 ? TPreviewServer::OpenFilesWanted : qint64(DesktopSoftLimit));
+
+    const std::string request = "GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<std::unique_ptr<TClientSocket>> stalled;
+    for (int i = 0; i < 3000; ++i) {
+      stalled.push_back(std::make_unique<TClientSocket>(host.Port(), 4096));
+      ASSERT_TRUE(stalled.back()->Connected()) << "client " << i;
+      stalled.back()->Send(request);
+    }
+    // Until the crowd is answered as far as the server will go.
+    const auto settle = TClock::now();
+    size_t answered = 0;
+    for (auto& client : stalled)
+      if (client->WaitForAnswer(std::chrono::milliseconds(std::max<int>(0, 8000 - int(MillisecondsSince(settle))))))
+        ++answered;
+    EXPECT_GT(answered, 100u);
+    ExpectTheEnvironmentKeepsItsDescriptors(host, limit);
+    const double during = Probe(host.Port(), FIndex.toStdString());
+    EXPECT_GE(during, 0) << "no answer while the crowd held on";
+    EXPECT_LT(during, 1000.0);
+
+    stalled.clear();
+    const double after = Probe(host.Port(), FIndex.toStdString());
+    EXPECT_GE(after, 0);
+    EXPECT_LT(after, 1000.0) << "after the crowd went";
+    EXPECT_TRUE(host.Alive());
+  }
+}
+
+// 5,000 connections that send nothing, each opened again as soon as it is
+// dropped: more than the server holds. A new client waits neither for the
+// head deadline of a batch nor behind the crowd.
+TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
+{
+  THost host(FWww, DesktopSoftLimit, 0);
+  ASSERT_GT(host.Port(), 0);
+  const int port = host.Port();
+  std::atomic<bool> done{false};
+  std::atomic<int> reopened{0};
+  std::thread flood([&] {
+    std::vector<std::unique_ptr<TClientSocket>> held;
+    for (int i = 0; i < 5000; ++i)
+      held.push_back(std::make_unique<TClientSocket>(port));
+    while (!done) {
+      for (auto& client : held) {
+        if (client->Poll()) {
+          client = std::make_unique<TClientSocket>(port);
+          ++reopened;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  for (int tick = 0; tick < 12; ++tick) {
+    const auto tickStart = TClock::now();
+    const double took = Probe(port, FIndex.toStdString());
+    EXPECT_GE(took, 0) << "tick " << tick;
+    EXPECT_LT(took, 1000.0) << "tick " << tick;
+    std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(250));
+  }
+  done = true;
+  flood.join();
+  EXPECT_GT(reopened, 0) << "the server never had to make room";
+  ExpectTheEnvironmentKeepsItsDescriptors(host, host.Limit());
+  const double after = Probe(port, FIndex.toStdString());
+  EXPECT_GE(after, 0);
+  EXPECT_LT(after, 1000.0);
+}
+
+// Crowds of every kind a generator mixes (silent, trickling, stalled on a
+// large or a small file, ranges and HEADs that read nothing, clients that
+// read everything), at a hard limit of 1,024 where the budget is small: the
+// process keeps its descriptors, and a normal request is answered within a
+// second while the crowd holds on.
+TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated)
+{
+  THost host(FWww, DesktopSoftLimit, DesktopSoftLimit);
+  ASSERT_GT(host.Port(), 0);
+  const int port = host.Port();
+  const std::vector<std::string> requests = {
+      "",                                                                     // silent
+      "GET /index.html HTTP/1.1\r\nHost: 1",                                  // a head that never ends
+      "GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",             // stalled on a large file
+      "GET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",                  // stalled on a small one
+      "GET /media/movie.mp4 HTTP/1.1\r\nHost: 1\r\nRange: bytes=100-\r\n\r\n", // a range, stalled
+      "HEAD /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",            // header only, kept alive
+      "GET /media/movie.mp4 HTTP/1.1\r\nHost: 1\r\nRange: bytes=-10\r\n\r\n",  // a small part, kept alive
+  };
+  for (const quint32 seed : GeneratorSeeds(4242)) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < 3; ++round) {
+      std::vector<int> counts(requests.size());
+      std::string mix;
+      for (size_t kind = 0; kind < requests.size(); ++kind) {
+        counts[kind] = static_cast<int>(random() % 400);
+        mix += std::to_string(counts[kind]) + ' ';
+      }
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", clients of each kind " +
+                   mix);
+      std::vector<std::unique_ptr<TClientSocket>> crowd;
+      for (size_t kind = 0; kind < requests.size(); ++kind) {
+        for (int i = 0; i < counts[kind]; ++i) {
+          crowd.push_back(std::make_unique<TClientSocket>(port, 4096));
+          crowd.back()->Send(requests[kind]);
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const double took = Probe(port, FIndex.toStdString());
+      EXPECT_GE(took, 0);
+      EXPECT_LT(took, 1000.0);
+      ExpectTheEnvironmentKeepsItsDescriptors(host, DesktopSoftLimit);
+      if (HasFatalFailure() || ::testing::Test::HasFailure())
+        return;
+    }
+  }
+  EXPECT_TRUE(host.Alive());
+}
+
+} // namespace

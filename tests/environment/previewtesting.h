@@ -1,0 +1,226 @@
+#pragma once
+
+// What the preview server's tests share: files written as the compiler
+// writes them, raw requests sent exactly as written, and client connections
+// that send and read when they are told.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QString>
+#include <QtGlobal>
+
+#include "support/generatorseeds.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cctype>
+#include <chrono>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <random>
+#include <string>
+#include <string_view>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Vantaro::Tests {
+
+inline void WriteFile(const QString& Path, const QByteArray& Data)
+{
+  QDir().mkpath(QFileInfo(Path).path());
+  QFile file(Path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Path.toStdString();
+  file.write(Data);
+}
+
+// A replacement as the compiler writes it: a new file renamed over the old.
+inline void ReplaceFile(const QString& Path, const QByteArray& Data)
+{
+  QSaveFile file(Path);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(Data);
+    file.commit();
+  }
+}
+
+inline QByteArray Filled(char Letter, int Size)
+{
+  QByteArray data(Size, Letter);
+  data.prepend(QByteArray("begin-") + Letter);
+  data.append(QByteArray("end-") + Letter);
+  return data;
+}
+
+struct TRawReply
+{
+  int Status = -1;
+  std::string Head;
+  std::string Body;
+};
+
+// Sends a request exactly as written (no client tidies the target up) and
+// reads the reply to the end of the connection.
+inline TRawReply RawRequest(int Port, const std::string& Request, const std::string& Address = "127.0.0.1")
+{
+  TRawReply reply;
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(Port));
+  ::inet_pton(AF_INET, Address.c_str(), &address.sin_addr);
+  timeval timeout{5, 0};
+  ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(sock);
+    return reply;
+  }
+  ::send(sock, Request.data(), Request.size(), MSG_NOSIGNAL);
+  std::string data;
+  char buffer[8192];
+  ssize_t got;
+  while ((got = ::recv(sock, buffer, sizeof buffer, 0)) > 0)
+    data.append(buffer, static_cast<size_t>(got));
+  ::close(sock);
+  const size_t end = data.find("\r\n\r\n");
+  if (data.rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos)
+    return reply;
+  reply.Status = std::stoi(data.substr(9, 3));
+  reply.Head = data.substr(0, end);
+  reply.Body = data.substr(end + 4);
+  return reply;
+}
+
+inline TRawReply RawGet(int Port, const std::string& Target, const std::string& Address = "127.0.0.1")
+{
+  return RawRequest(Port, "GET " + Target + " HTTP/1.1\r\nHost: " + Address + "\r\nConnection: close\r\n\r\n",
+                    Address);
+}
+
+// The value of a header of a raw reply (names in any letter case); empty
+// when it has none.
+inline std::string HeaderOf(const TRawReply& Reply, std::string_view Name)
+{
+  const auto lower = [](std::string Text) {
+    for (char& c : Text)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return Text;
+  };
+  const std::string head = lower(Reply.Head);
+  const std::string key = "\r\n" + lower(std::string(Name)) + ":";
+  const size_t at = head.find(key);
+  if (at == std::string::npos)
+    return std::string();
+  size_t start = at + key.size();
+  while (start < head.size() && head[start] == ' ')
+    ++start;
+  const size_t end = Reply.Head.find("\r\n", start);
+  return Reply.Head.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+using TClock = std::chrono::steady_clock;
+
+inline double MillisecondsSince(TClock::time_point Start)
+{
+  return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
+}
+
+// A client connection on 127.0.0.1 that sends what it is told, when it is
+// told, and notices when the server ends the connection.
+class TClientSocket
+{
+public:
+  // ReceiveBuffer, when not 0, is the most the client's side of the
+  // connection holds of what the server sends before the client reads it.
+  explicit TClientSocket(int Port, int ReceiveBuffer = 0)
+  {
+    FSock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (ReceiveBuffer > 0)
+      ::setsockopt(FSock, SOL_SOCKET, SO_RCVBUF, &ReceiveBuffer, sizeof ReceiveBuffer);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(Port));
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    FConnected = ::connect(FSock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::fcntl(FSock, F_SETFL, ::fcntl(FSock, F_GETFL) | O_NONBLOCK);
+  }
+  ~TClientSocket() { ::close(FSock); }
+  TClientSocket(const TClientSocket&) = delete;
+  TClientSocket& operator=(const TClientSocket&) = delete;
+
+  bool Connected() const { return FConnected; }
+  bool Ended() const { return FEnded; }
+  const std::string& Received() const { return FReceived; }
+
+  // Sends as much of Data as the connection takes now; the count sent.
+  size_t Send(std::string_view Data)
+  {
+    if (FEnded)
+      return 0;
+    const ssize_t sent = ::send(FSock, Data.data(), Data.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      FEnded = true;
+      return 0;
+    }
+    return sent < 0 ? 0 : static_cast<size_t>(sent);
+  }
+
+  // Reads what has arrived, waiting up to Wait for something; true once the
+  // server has ended the connection.
+  bool Poll(std::chrono::milliseconds Wait = std::chrono::milliseconds(0))
+  {
+    pollfd entry{FSock, POLLIN, 0};
+    if (FEnded || ::poll(&entry, 1, static_cast<int>(Wait.count())) <= 0)
+      return FEnded;
+    char buffer[16384];
+    for (;;) {
+      const ssize_t got = ::recv(FSock, buffer, sizeof buffer, 0);
+      if (got > 0) {
+        FReceived.append(buffer, static_cast<size_t>(got));
+        continue;
+      }
+      if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+        FEnded = true;
+      return FEnded;
+    }
+  }
+
+  // Waits up to Timeout for something to read, reading nothing; true when it came.
+  bool WaitForAnswer(std::chrono::milliseconds Timeout)
+  {
+    pollfd entry{FSock, POLLIN, 0};
+    return ::poll(&entry, 1, static_cast<int>(Timeout.count())) > 0;
+  }
+
+  // Reads until the server ends the connection, at most Timeout; true when it did.
+  bool WaitForEnd(std::chrono::milliseconds Timeout)
+  {
+    const auto end = TClock::now() + Timeout;
+    while (!Poll(std::chrono::milliseconds(20)) && TClock::now() < end) {
+    }
+    return FEnded;
+  }
+
+  // Waits until Text has arrived or the connection ended, at most Timeout.
+  bool WaitFor(const std::string& Text, std::chrono::milliseconds Timeout)
+  {
+    const auto end = TClock::now() + Timeout;
+    while (FReceived.find(Text) == std::string::npos && !Poll(std::chrono::milliseconds(20)) && TClock::now() < end) {
+    }
+    return FReceived.find(Text) != std::string::npos;
+  }
+
+private:
+  int FSock = -1;
+  bool FConnected = false;
+  bool FEnded = false;
+  std::string FReceived;
+};
+
+} // namespace Vantaro::Tests
