@@ -1,5 +1,6 @@
 // The record of what the environment last read from or wrote to a file, and
-// the comparison that tells whether another program changed it since.
+// the comparisons that tell whether another program changed it since and
+// whether a save may replace what is there now.
 #include "designtime/project/filestamps.h"
 #include "projecttesting.h"
 
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
@@ -18,14 +21,19 @@ TEST(FileStamps, TheBytesOnDiskDecideNotTheModificationTime)
   QTemporaryDir Work;
   const QString Path = Work.path() + QStringLiteral("/home.xml");
   const QByteArray Recorded = "<View><Name>home</Name></View>";
-  // What happens to the file after its bytes were recorded.
+  // What happens to the file after its bytes were recorded; whether the
+  // text documents see a change; whether a save may replace it without a
+  // question, with the record and without one (a file the document never
+  // read).
   const struct
   {
     const char* Name;
     std::function<void()> Change;
     bool Changed;
+    bool MayReplace;
+    bool MayReplaceUnread;
   } Cases[] = {
-    {"left alone", [] {}, false},
+    {"left alone", [] {}, false, true, false},
     {"touched: same bytes, later time",
      [&] {
        WriteBytes(Path, Recorded);
@@ -33,12 +41,26 @@ TEST(FileStamps, TheBytesOnDiskDecideNotTheModificationTime)
        ASSERT_TRUE(File.open(QIODevice::ReadWrite));
        ASSERT_TRUE(File.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
      },
+     false, true, false},
+    {"same size, other bytes", [&] { WriteBytes(Path, QByteArray(Recorded).replace("home", "away")); }, true, false,
      false},
-    {"same size, other bytes", [&] { WriteBytes(Path, QByteArray(Recorded).replace("home", "away")); }, true},
-    {"grown", [&] { WriteBytes(Path, Recorded + "\r\n"); }, true},
-    {"emptied", [&] { WriteBytes(Path, QByteArray()); }, true},
-    {"gone: nothing to lose", [&] { QFile::remove(Path); }, false},
-    {"a folder now", [&] { QFile::remove(Path); QDir().mkpath(Path); }, true},
+    {"grown", [&] { WriteBytes(Path, Recorded + "\r\n"); }, true, false, false},
+    {"emptied", [&] { WriteBytes(Path, QByteArray()); }, true, false, false},
+    {"gone: nothing to lose", [&] { QFile::remove(Path); }, false, true, true},
+    {"a folder now", [&] { QFile::remove(Path); QDir().mkpath(Path); }, true, false, false},
+    // Never opened: the test would wait here for ever.
+    {"a named pipe now",
+     [&] {
+       QFile::remove(Path);
+       ASSERT_EQ(::mkfifo(QFile::encodeName(Path).constData(), 0600), 0);
+     },
+     true, false, false},
+    {"a link that leads nowhere",
+     [&] {
+       QFile::remove(Path);
+       ASSERT_TRUE(QFile::link(Path + QStringLiteral(".gone"), Path));
+     },
+     true, false, false},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -48,15 +70,19 @@ TEST(FileStamps, TheBytesOnDiskDecideNotTheModificationTime)
     TFileStamps Stamps;
     Stamps.Record(Path, Recorded);
     Case.Change();
+    const TDiskVersion Now = TFileStamps::VersionOnDisk(Path);
     EXPECT_EQ(Stamps.ChangedOnDisk(Path), Case.Changed);
-    // A file never recorded has nothing to compare with.
+    EXPECT_EQ(Stamps.MayReplace(Path, Now), Case.MayReplace);
+    // A file never recorded: the text documents have nothing to compare
+    // with; a save has no right to replace whatever is there.
     EXPECT_FALSE(TFileStamps().ChangedOnDisk(Path));
+    EXPECT_EQ(TFileStamps().MayReplace(Path, Now), Case.MayReplaceUnread);
     // A new record takes what is there now.
-    Stamps.Record(Path, ReadBytes(Path));
-    if (QFileInfo(Path).isFile())
+    if (QFileInfo(Path).isFile()) {
+      Stamps.Record(Path, ReadBytes(Path));
       EXPECT_FALSE(Stamps.ChangedOnDisk(Path));
-    Stamps.Forget(Path);
-    EXPECT_FALSE(Stamps.ChangedOnDisk(Path));
+      EXPECT_TRUE(Stamps.MayReplace(Path, TFileStamps::VersionOnDisk(Path)));
+    }
   }
 }
 

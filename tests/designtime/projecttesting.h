@@ -4,6 +4,7 @@
 // folder digests, copies of fixture trees, and the program folder the model
 // reads its Capacitor template and themes from.
 
+#include "designtime/project/appmodule.h"
 #include "designtime/project/appprompts.h"
 #include "shared/programpaths.h"
 #include "support/programfolder.h"
@@ -40,6 +41,19 @@ public:
   QList<bool> BusyCalls;
   bool Answer = true;
 };
+
+// The app the save tests start from: "Shop", 360 x 640, with the views
+// view1 and view2 and the frame frame1, asking Prompts.
+inline void MakeShopApp(Designtime::TAppModule& App, Designtime::IAppPrompts& Prompts)
+{
+  App.SetPrompts(&Prompts);
+  App.SetWidth(360);
+  App.SetHeight(640);
+  App.SetAppName(QStringLiteral("Shop"));
+  App.CreateNewView(false, false);
+  App.CreateNewView(false, false);
+  App.CreateNewView(true, false);
+}
 
 // Points the model at the staged program folder (the Capacitor template).
 class TStagedProgramFolder

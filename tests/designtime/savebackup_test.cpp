@@ -77,14 +77,8 @@ protected:
     Messages = Dialog.get();
     Vantaro::Shared::I18nModule->SetMessageDlg(std::move(Dialog));
 
-    App.SetPrompts(&Prompts);
+    MakeShopApp(App, Prompts);
     App.SetSaveDialog(&SaveDialog);
-    App.SetWidth(360);
-    App.SetHeight(640);
-    App.SetAppName(QStringLiteral("Shop"));
-    App.CreateNewView(false, false);
-    App.CreateNewView(false, false);
-    App.CreateNewView(true, false);
   }
 
   void TearDown() override

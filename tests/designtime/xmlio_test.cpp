@@ -275,28 +275,38 @@ TEST(XmlIOTest, CharactersXmlForbidsAreDroppedAndCounted)
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.What);
-    const TXmlIO::TDroppedChars Dropped;
-    EXPECT_EQ(TXmlIO::XmlChars(Case.Value), Case.Kept);
-    EXPECT_EQ(Dropped.Count(), Case.Value.size() - Case.Kept.size());
+    // A document holds what the writers were given; the file form drops.
+    qint64 Dropped = 0;
+    EXPECT_EQ(TXmlIO::XmlChars(TXmlIO::DocumentText(Case.Value), &Dropped), Case.Kept.toUtf8());
+    EXPECT_EQ(Dropped, Case.Value.size() - Case.Kept.size());
   }
 
-  // Every writer drops them: text, CDATA and attributes, and the file form
-  // reads with a strict reader.
+  // Every writer keeps them until the file is made, which drops them from
+  // text, CDATA and attributes, says how many, and reads with a strict
+  // reader; the document itself is left as it is.
   const QString Value = QStringLiteral("v") + QChar(0xB) + QChar(0) + QStringLiteral("w") + QChar(0xFFFF);
   pugi::xml_document Doc;
   pugi::xml_node R = TXmlIO::NewDocument(Doc, "R");
-  const TXmlIO::TDroppedChars Dropped;
   TXmlIO::WriteText(R, "T", Value);
   TXmlIO::WriteCData(R, "C", Value);
   TXmlIO::WriteAttribute(R, "A", Value);
-  EXPECT_EQ(Dropped.Count(), 9);
-  const QByteArray Bytes = TXmlIO::SaveToBytes(Doc);
+  EXPECT_EQ(TXmlIO::CountForbiddenChars(Doc), 9);
+  qint64 Dropped = 0;
+  const QByteArray Bytes = TXmlIO::SaveToBytes(Doc, &Dropped);
+  EXPECT_EQ(Dropped, 9);
+  EXPECT_EQ(TXmlIO::CountForbiddenChars(Doc), 9) << "the caller's document is not changed";
   EXPECT_EQ(StrictError(Bytes), QString()) << Bytes.toStdString();
   pugi::xml_document Again;
   Reload(Doc, Again);
   EXPECT_EQ(TXmlIO::ReadText(Again.document_element(), "T"), QStringLiteral("vw"));
   EXPECT_EQ(TXmlIO::ReadCData(Again.document_element(), "C"), QStringLiteral("vw"));
   EXPECT_EQ(TXmlIO::ReadAttribute(Again.document_element(), "A"), QStringLiteral("vw"));
+  // Nothing to drop: nothing counted.
+  pugi::xml_document Plain;
+  TXmlIO::WriteText(TXmlIO::NewDocument(Plain, "R"), "T", QStringLiteral("caf\u00e9"));
+  Dropped = 0;
+  TXmlIO::SaveToBytes(Plain, &Dropped);
+  EXPECT_EQ(Dropped, 0);
 }
 
 TEST(XmlIOTest, AViewFileNeverHoldsACharacterXmlForbidsEvenFromAnElementKeptAsRead)
@@ -312,9 +322,9 @@ TEST(XmlIOTest, AViewFileNeverHoldsACharacterXmlForbidsEvenFromAnElementKeptAsRe
   // Bytes that are no UTF-8: a stray continuation, a cut sequence, an
   // encoded surrogate.
   Control.append_child("Bytes").append_child(pugi::node_pcdata).set_value("a\x80" "b\xE2\x82" "c\xED\xA0\x80" "d");
-  const TXmlIO::TDroppedChars Dropped;
-  const QByteArray Bytes = TViewXml::SaveToBytes(Doc);
-  EXPECT_EQ(Dropped.Count(), 8);
+  qint64 Dropped = 0;
+  const QByteArray Bytes = TViewXml::SaveToBytes(Doc, &Dropped);
+  EXPECT_EQ(Dropped, 8);
   EXPECT_EQ(StrictError(Bytes), QString()) << Bytes.toStdString();
   EXPECT_TRUE(Bytes.contains("Role=\"42\""));
   EXPECT_TRUE(Bytes.contains("<Name>odd</Name>"));

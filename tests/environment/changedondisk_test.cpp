@@ -1,14 +1,28 @@
 // A project file or view file that another program changed after the
-// environment read or wrote it: Ctrl+S and Save all ask before replacing it,
-// naming the file, in the program's own message box. No leaves the file
-// and keeps the app modified; Yes saves and keeps the other program's
-// version below __history/.
+// environment read or wrote it, or put there without the environment ever
+// reading it: Ctrl+S and Save all ask before replacing it, naming the file,
+// in the program's own message box, also when it changed while a question
+// was on screen. No leaves the file and keeps the app modified; Yes saves
+// and keeps the other program's version below __history/. New views pass
+// over such files, a view file deleted outside comes back at the next save,
+// a named pipe in the project never stops a save, and F9 says why it did
+// not run when a file was left as the other program wrote it.
 #include "designtime/designer/designcontrolwidget.h"
 #include "environment/designertesting.h"
 #include "environment/messageboxclicks.h"
 
 #include <QDirIterator>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
@@ -32,6 +46,14 @@ QString Question(const QString& Path)
 {
   return QStringLiteral("The file \"%1\" was changed by another program after it was opened or last saved here. Do "
                         "you want to overwrite it with your changes? A copy of the file as it is now is kept in the "
+                        "__history folder of the app.")
+    .arg(Path);
+}
+
+QString UnreadQuestion(const QString& Path)
+{
+  return QStringLiteral("The file \"%1\" is already there, but this app never read it: another program put it there. "
+                        "Do you want to overwrite it with your changes? A copy of the file as it is now is kept in the "
                         "__history folder of the app.")
     .arg(Path);
 }
@@ -68,14 +90,44 @@ protected:
     ASSERT_TRUE(App->IsModified());
   }
 
-  // Ctrl+S on the designer, once the keys are its own again (a message box
+  // A key on the designer, once the keys are its own again (a message box
   // that just closed hands them back only when the window is active again).
-  void PressCtrlS(TAppModule* App)
+  void PressKey(TAppModule* App, Qt::Key Key, Qt::KeyboardModifiers Modifiers)
   {
     QWidget* resizer = Surface(App)->Resizer();
     EXPECT_TRUE(WaitUntil([resizer] { return QApplication::focusWidget() == resizer; }, 2000));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Qt::Key_S,
-                    Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Key, Modifiers);
+  }
+  void PressCtrlS(TAppModule* App) { PressKey(App, Qt::Key_S, Qt::ControlModifier); }
+
+  // A click on the current view's surface, as a person does before typing
+  // there.
+  void ClickSurface(TAppModule* App)
+  {
+    TViewDesignerForm* surface = Surface(App);
+    QTest::mouseClick(surface->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(WaitUntil([surface] { return surface->Resizer()->hasFocus(); }, 2000));
+  }
+
+  // The menu item of the command ActionName, clicked in its menu of the
+  // menu bar.
+  void ClickMenuItem(const char* ActionName)
+  {
+    QAction* item = Window->Action(QLatin1String(ActionName));
+    ASSERT_NE(item, nullptr);
+    QMenuBar* bar = Window->menuBar();
+    for (QAction* top : bar->actions()) {
+      QMenu* menu = top->menu();
+      if (!menu || !menu->actions().contains(item))
+        continue;
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+      ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }, 2000));
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+      if (menu->isVisible())
+        menu->close();
+      return;
+    }
+    FAIL() << "no menu holds " << ActionName;
   }
 };
 
@@ -170,6 +222,168 @@ TEST_F(ChangedOnDiskTest, SaveAllAsksOnceForEachChangedFile)
   EXPECT_FALSE(app->IsModified());
   for (const QString& path : QStringList{app->FilePath(), viewFile})
     EXPECT_FALSE(ReadFileBytes(path).contains("elsewhere")) << path.toStdString();
+}
+
+TEST_F(ChangedOnDiskTest, NewViewPassesOverAFileItNeverReadAndCtrlSAsksBeforeReplacingOne)
+{
+  TAppModule* app = OpenExample();
+  ASSERT_NE(app, nullptr);
+  const QString views = app->ProjectViewsDirPath();
+  const QString root = QFileInfo(app->FilePath()).absolutePath();
+  // Copied in by hand from another project: the name a new view would get.
+  const QByteArray copied = ReadFileBytes(views + QStringLiteral("About.xml")).replace("About", "view1");
+  WriteFileBytes(views + QStringLiteral("view1.xml"), copied);
+
+  ClickMenuItem("NewViewAction");
+  ASSERT_EQ(app->CurrentView()->Name(), QStringLiteral("view2"));
+  ClickSurface(app);
+  {
+    TMessageBoxClicks boxes(Dialog, {});
+    PressCtrlS(app);
+    EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(QLatin1Char('|')).toStdString();
+  }
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_EQ(ReadFileBytes(views + QStringLiteral("view1.xml")), copied);
+  EXPECT_TRUE(ReadFileBytes(app->FilePath()).contains("<View Name=\"view2\" />"));
+
+  // A file put where a new view's file goes after the view was made: asked
+  // about, and on Yes kept in the history.
+  ClickMenuItem("NewViewAction");
+  ClickSurface(app);
+  const QString third = views + app->CurrentView()->Name() + QStringLiteral(".xml");
+  WriteFileBytes(third, copied);
+  {
+    TMessageBoxClicks boxes(Dialog, {QStringLiteral("Yes")});
+    PressCtrlS(app);
+    EXPECT_EQ(boxes.Texts, QStringList{UnreadQuestion(third)});
+  }
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_NE(ReadFileBytes(third), copied);
+  EXPECT_TRUE(HistoryCopies(root, QStringLiteral("/__project/views/") + QFileInfo(third).fileName()).contains(copied));
+}
+
+TEST_F(ChangedOnDiskTest, AFileChangedWhileTheQuestionIsOnScreenIsAskedAboutBeforeItIsReplaced)
+{
+  // Answers to the question about Main.xml and then to the one about the
+  // project file, which a checkout changes while the first is on screen.
+  const struct
+  {
+    const char* Name;
+    const char* ViewAnswer;
+    const char* ProjectAnswer;
+  } cases[] = {{"No, No", "No", "No"}, {"Yes, Yes", "Yes", "Yes"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TAppModule* app = OpenExample(QLatin1String(test.ViewAnswer) + QLatin1String(test.ProjectAnswer));
+    ASSERT_NE(app, nullptr);
+    const QString root = QFileInfo(app->FilePath()).absolutePath();
+    const QString viewFile = app->ProjectViewsDirPath() + QStringLiteral("Main.xml");
+    const QByteArray viewOutside = ReadFileBytes(viewFile).replace("Hello from Vantaro!", "Hello from elsewhere!");
+    WriteFileBytes(viewFile, viewOutside);
+    const QByteArray checkout = ReadFileBytes(app->FilePath()).replace("<Description>", "<Description>Checked out. ");
+    MoveControl(app, QStringLiteral("greetButton"));
+    {
+      TMessageBoxClicks boxes(Dialog, {QLatin1String(test.ViewAnswer), QLatin1String(test.ProjectAnswer)});
+      boxes.OnShown = [&](const QString& Text) {
+        if (Text == Question(viewFile))
+          WriteFileBytes(app->FilePath(), checkout);
+      };
+      PressCtrlS(app);
+      EXPECT_EQ(boxes.Texts, QStringList({Question(viewFile), Question(app->FilePath())}));
+    }
+    const bool yes = QLatin1String(test.ProjectAnswer) == QLatin1String("Yes");
+    EXPECT_EQ(ReadFileBytes(app->FilePath()) == checkout, !yes);
+    EXPECT_EQ(ReadFileBytes(viewFile) == viewOutside, !yes);
+    EXPECT_EQ(app->IsModified(), !yes);
+    if (yes) {
+      EXPECT_TRUE(HistoryCopies(root, QStringLiteral("/Hello.kov")).contains(checkout));
+      EXPECT_TRUE(HistoryCopies(root, QStringLiteral("/Main.xml")).contains(viewOutside));
+    }
+    app->SetIsModified(false);
+    ASSERT_TRUE(Trigger("CloseAction"));
+  }
+}
+
+TEST_F(ChangedOnDiskTest, AViewFileDeletedOutsideIsWrittenBackByCtrlSAndTheAppCompiles)
+{
+  TAppModule* app = OpenExample();
+  ASSERT_NE(app, nullptr);
+  // About is not edited; another program deletes its file.
+  const QString about = app->ProjectViewsDirPath() + QStringLiteral("About.xml");
+  const QByteArray before = ReadFileBytes(about);
+  ASSERT_TRUE(QFile::remove(about));
+  MoveControl(app, QStringLiteral("greetButton"));
+  {
+    TMessageBoxClicks boxes(Dialog, {});
+    PressCtrlS(app);
+    EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(QLatin1Char('|')).toStdString();
+  }
+  EXPECT_EQ(ReadFileBytes(about), before);
+  PressKey(app, Qt::Key_F9, Qt::ControlModifier);
+  ASSERT_TRUE(WaitUntil([] {
+    const QStringList lines = MessageLines(QStringLiteral("Compilation"));
+    return !lines.filter(QStringLiteral("Build ")).isEmpty();
+  }));
+  const QString lines = MessageLines(QStringLiteral("Compilation")).join(QLatin1Char('|'));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Build success."))) << lines.toStdString();
+}
+
+TEST_F(ChangedOnDiskTest, ANamedPipeInTheViewsFolderNeverStopsCtrlS)
+{
+  TAppModule* app = OpenExample();
+  ASSERT_NE(app, nullptr);
+  ASSERT_TRUE(Vantaro::Shared::ProgramConfig->History.SaveAppBackup) << "the backup is what opened the pipe";
+  const QString pipe = app->ProjectViewsDirPath() + QStringLiteral("pipe.xml");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  // Should a save open the pipe, a writer comes after 20 seconds, so the
+  // test fails instead of waiting for ever.
+  std::atomic<bool> done{false};
+  std::atomic<bool> fired{false};
+  std::thread watchdog([&] {
+    for (int tenth = 0; tenth < 200 && !done; ++tenth)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (done)
+      return;
+    fired = true;
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+      ::close(fd);
+  });
+  for (int save = 0; save < 2; ++save) {
+    MoveControl(app, QStringLiteral("greetButton"));
+    PressCtrlS(app);
+    EXPECT_FALSE(app->IsModified());
+  }
+  done = true;
+  watchdog.join();
+  EXPECT_FALSE(fired) << "Ctrl+S opened the named pipe and waited for a writer";
+  const QString root = QFileInfo(app->FilePath()).absolutePath();
+  EXPECT_FALSE(HistoryCopies(root, QStringLiteral("/Main.xml")).isEmpty()) << "the saves made their backups";
+  QDirIterator it(root + QStringLiteral("/__history"), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext())
+    EXPECT_NE(QFileInfo(it.next()).fileName(), QStringLiteral("pipe.xml")) << "the pipe is no part of a backup";
+}
+
+TEST_F(ChangedOnDiskTest, F9AnsweredNoAtTheQuestionSaysWhyNothingRuns)
+{
+  TAppModule* app = OpenExample();
+  ASSERT_NE(app, nullptr);
+  const QString viewFile = app->ProjectViewsDirPath() + QStringLiteral("Main.xml");
+  WriteFileBytes(viewFile, ReadFileBytes(viewFile) + "<!-- elsewhere -->");
+  MoveControl(app, QStringLiteral("greetButton"));
+  {
+    TMessageBoxClicks boxes(Dialog, {QStringLiteral("No")});
+    PressKey(app, Qt::Key_F9, {});
+    EXPECT_EQ(boxes.Texts, QStringList{Question(viewFile)});
+  }
+  const QStringList lines = MessageLines(QStringLiteral("Compilation"));
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines.constLast().endsWith(
+    QStringLiteral("The app \"Hello\" was not compiled and run: not all of its changes were saved.")))
+    << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(lines.filter(QStringLiteral("Compile starts")).isEmpty()) << "nothing was compiled";
+  EXPECT_TRUE(app->IsModified());
 }
 
 } // namespace

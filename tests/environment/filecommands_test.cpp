@@ -354,3 +354,27 @@ TEST_F(FileCommandsTest, AfterASaveErrorIsDismissedCtrlSOnTheDesignerSavesAgain)
   EXPECT_FALSE(app->IsModified()) << "saved";
   EXPECT_TRUE(ReadFileBytes(views + QStringLiteral("/Main.xml")).contains("changed();"));
 }
+
+// The loader lets messages through between views: a program panel entered
+// meanwhile (the main window activated again once a dialog closed, a click
+// into the messages) made the program current, and App options, Save and
+// Run found no app right after the open.
+TEST_F(FileCommandsTest, AnAppOpenedWhileAProgramPanelTakesTheFocusIsTheCurrentApp)
+{
+  const QString project = CopyExample();
+  Window->activateWindow();
+  ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000));
+  QWidget* messages = Window->ProgramMessagesDockPanel()->widget();
+  ASSERT_NE(messages, nullptr);
+  QWidget* target = messages->focusPolicy() != Qt::NoFocus ? messages : messages->nextInFocusChain();
+  bool entered = false;
+  QTimer::singleShot(0, Window.get(), [&] {
+    target->setFocus(Qt::OtherFocusReason);
+    entered = true;
+  });
+  TAppModule* app = Open(project);
+  EXPECT_TRUE(entered) << "the focus moved while the app loaded";
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->FilePath(), QFileInfo(project).absoluteFilePath());
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
+}

@@ -2,7 +2,8 @@
 
 // The program's own message box answered as a person would: each box that
 // shows is read, and the button whose caption is the next answer is
-// clicked (Escape when none is left). Installed for the life of the
+// clicked (Escape when none is left). OnShown, when set, runs while the box
+// is on screen, before it is answered (another program at work meanwhile). Installed for the life of the
 // object; afterwards a scripted box answering the default button stands in
 // again, so a later question never waits for a click. Dialog, the fixture's
 // pointer to its scripted box, follows: null while the real box is in, the
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace Vantaro::Tests {
 
 class TMessageBoxClicks
@@ -36,6 +39,8 @@ public:
         return;
       FHandled.append(box);
       Texts.append(box->text());
+      if (OnShown)
+        OnShown(box->text());
       const QString answer = FAnswers.isEmpty() ? QString() : FAnswers.takeFirst();
       for (QAbstractButton* button : box->buttons())
         if (!answer.isEmpty() && button->text().remove(QLatin1Char('&')) == answer) {
@@ -60,6 +65,7 @@ public:
 
   // The texts of the boxes shown, in order.
   QStringList Texts;
+  std::function<void(const QString& Text)> OnShown;
 
 private:
   TScriptedMessageDialog*& FDialog;

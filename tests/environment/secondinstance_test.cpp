@@ -275,10 +275,15 @@ TEST_F(MainWindowOutsideTest, ACommandLineNamingNoRegularFileIsToldWhatItIs)
   const QString gone = HomePath() + QStringLiteral("/gone.kov");
   const QString dangling = HomePath() + QStringLiteral("/dangling.kov");
   ASSERT_TRUE(QFile::link(gone, dangling));
+  const QString loop = HomePath() + QStringLiteral("/loop.kov");
+  ASSERT_TRUE(QFile::link(HomePath() + QStringLiteral("/round.kov"), loop));
+  ASSERT_TRUE(QFile::link(loop, HomePath() + QStringLiteral("/round.kov")));
   const auto notRegular = [](const QString& Path) -> QString {
     return QStringLiteral("The app project file \"") + Path +
            QStringLiteral("\" cannot be read. It is not a regular file.");
   };
+  const QString loopMessage =
+    QStringLiteral("The app project file \"") + loop + QStringLiteral("\" cannot be read. Too many levels of symbolic links");
   const auto missing = [](const QString& Path) -> QString {
     return QStringLiteral("Sorry, the ") + Path + QStringLiteral(" file do not exists.");
   };
@@ -293,6 +298,7 @@ TEST_F(MainWindowOutsideTest, ACommandLineNamingNoRegularFileIsToldWhatItIs)
       {toDevice, notRegular(toDevice)},
       {gone, missing(gone)},
       {dangling, missing(dangling)},
+      {loop, loopMessage},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.Path.toStdString());
@@ -301,6 +307,24 @@ TEST_F(MainWindowOutsideTest, ACommandLineNamingNoRegularFileIsToldWhatItIs)
     EXPECT_EQ(Dialog->Texts, QStringList{test.Message});
     EXPECT_TRUE(AppsModule->AppsList().isEmpty());
   }
+  // A drop says the same of all but a folder and a path that leads nowhere
+  // (no file dropped at all); so does opening a loop of links as File >
+  // Open opens what its dialog returns. (The dialog itself refuses a path
+  // that leads to no file, with a message of its own.)
+  for (const auto& test : cases) {
+    if (test.Path == folder || test.Path == gone || !test.Path.endsWith(QStringLiteral(".kov")))
+      continue;
+    SCOPED_TRACE(test.Path.toStdString());
+    Dialog->Texts.clear();
+    Drop(window.get(), {test.Path});
+    ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }));
+    EXPECT_EQ(Dialog->Texts, QStringList{test.Message});
+    EXPECT_TRUE(AppsModule->AppsList().isEmpty());
+  }
+  Dialog->Texts.clear();
+  window->OpenAppOrFile(QStringList{loop});
+  EXPECT_EQ(Dialog->Texts, QStringList{loopMessage});
+  EXPECT_TRUE(AppsModule->AppsList().isEmpty());
   window->close();
 }
 

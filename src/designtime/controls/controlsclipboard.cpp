@@ -6,6 +6,7 @@
 #include "designtime/controls/controlcreation.h"
 #include "designtime/controls/controlsxml.h"
 #include "designtime/controls/viewcontrols.h"
+#include "designtime/project/xmlio.h"
 #include "shared/controltypes.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -78,6 +79,8 @@ QString TControlsClipboard::GetSelectionXML(const QList<TControlBase*>& Controls
   pugi::xml_document Document;
   pugi::xml_node Root = Document.append_child(RootName().toUtf8().constData());
   TControlsXml::SaveControls(Controls, Root, App);
+  // The text goes to other programs too: without what XML forbids.
+  TXmlIO::DropForbiddenChars(Root);
   TRawWriter Writer;
   Root.print(Writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return QString::fromStdString(Writer.Text);

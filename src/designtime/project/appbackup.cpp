@@ -94,7 +94,10 @@ void CopyTree(const QString& FromDir, const QString& ToDir)
       // A linked folder may lead anywhere, even into the backup itself.
       if (!Entry.isSymLink())
         CopyTree(Entry.filePath(), Target);
-    } else if (!IsSaveSideFile(Entry.fileName())) {
+    } else if (Entry.isFile() && !IsSaveSideFile(Entry.fileName())) {
+      // Regular files only (a link to one is copied as the file): opening a
+      // named pipe waits for a writer that may never come, a device may
+      // never end, and neither is part of a project.
       CopyFileReplacing(Entry.filePath(), Target);
     }
   }

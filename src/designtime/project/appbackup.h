@@ -25,7 +25,8 @@ public:
   // "dd-mm-yyyy hh-nn-ss" when Language is "es-ES" (any letter case).
   static QString BackupStamp(const QDateTime& LocalNow, const QString& Language);
 
-  // Copies the project folder ProjectDirPath (files and sub-folders) to
+  // Copies the project folder ProjectDirPath (its regular files, links to
+  // such files as files, and its sub-folders but linked ones) to
   // <backup>/__project/ and the project file FilePath to <backup>/, where
   // <backup> is <folder of FilePath>/__history/<Stamp>/, replacing files of
   // the same names. Returns <backup> (ending with '/'). A file that vanishes

@@ -35,7 +35,7 @@ class IEditorMetadataTarget;
 class ILoadProgress;
 class TControlBase;
 class TDesignObject;
-class TFileSaveTransaction;
+class TSavePlan;
 
 namespace AppMaker = Shared::AppMaker;
 
@@ -200,28 +200,32 @@ public:
 
   // ---- Project file ----------------------------------------------------------
   // Writes the project file to FilePath (not stored) together with the view
-  // file of every modified view document, all or none (each written to a
-  // temporary file first, then renamed over the old one). Then clears the
-  // modified state of the app and of every view. When anything fails, the
-  // old files stay, the flags stay set and Shared::EFileError is thrown.
-  // A document that has views but no views folder (never saved: Save and
-  // SaveAs prepare one) is refused before anything is written, as is a view
-  // whose name cannot name a file.
-  // A file that another program changed since this document read or wrote
-  // it is not replaced without asking (Prompts().Confirm, once per file,
-  // the project file first). Yes: the project as it is on disk is first
-  // copied below __history/ ("<stamp>, changed outside"), so the other
-  // program's version is kept. No to the project file: nothing is written,
-  // since the project file decides which view files belong to the app. No
-  // to a view file: that file stays as it is and its view stays modified;
-  // the rest is written. True when every file was written (the app is no
-  // longer modified). Side files a killed save left beside the project file
-  // and the view files are deleted after a save.
+  // file of every modified view document and of every document whose file
+  // is gone, all or none (each written to a temporary file first, then
+  // renamed over the old one). Then clears the modified state of the app and
+  // of every view. When anything fails, the old files stay, the flags stay
+  // set and Shared::EFileError is thrown. A document that has views but no
+  // views folder (never saved: Save and SaveAs prepare one) is refused
+  // before anything is written, as is a view whose name cannot name a file
+  // or a path that holds no regular file.
+  // The save decides first and writes after (TSavePlan): a file whose
+  // version this document did not read or write itself (another program
+  // changed it, or put it there) is not replaced without asking
+  // (Prompts().Confirm, once per file, the project file first). Yes: the
+  // project as it is on disk is first copied below __history/ ("<stamp>,
+  // changed outside"), so the other version is kept. No to the project
+  // file: nothing is written, since the project file decides which view
+  // files belong to the app. No to a view file: that file stays as it is
+  // and its view stays modified; the rest is written. A file found changed
+  // after its answer (while a question was on screen, or just before it is
+  // replaced) is asked about again. True when every file was written (the
+  // app is no longer modified). Side files a killed save left beside the
+  // project file and the view files are deleted after a save.
   bool SaveToFile(const QString& FilePath);
   // The project XML exactly as SaveToFile writes it (without the byte-order
-  // mark); like the save, it writes the view file of every modified view
-  // document when the app has a views folder, but clears no flag.
-  QString GetXml();
+  // mark). Writes no file: view files are written by the save alone, after
+  // its questions.
+  QString GetXml() const;
   // Fills a freshly created document from the project file and its view
   // files. False when the project folder cannot be prepared (after the
   // message) or the user cancelled in Progress. A project file that is not
@@ -292,7 +296,9 @@ public:
   // Creates, announces and selects a new document of that kind (at most one
   // flag true); the app becomes modified unless it is the first document.
   TViewDocument* CreateNewView(bool IsFrame, bool IsDialog);
-  // The next free "view<n>", "frame<n>", "dialog<n>" (letter case ignored).
+  // The next free "view<n>", "frame<n>", "dialog<n>": no document of any
+  // kind bears it and no file of that name is in the views folder (letter
+  // case ignored).
   QString GetNewViewName();
   QString GetNewFrameName();
   QString GetNewDialogName();
@@ -398,19 +404,22 @@ signals:
   void ViewRenamed(TViewDocument* View, const QString& OldName);
 
 private:
-  // appmodule_file.cpp
-  QByteArray BuildXml(TFileSaveTransaction* ViewFiles) const;
-  void WriteApp(pugi::xml_node& App, TFileSaveTransaction* ViewFiles) const;
+  // appmodule_file.cpp. BuildXml: the project file; Dropped, when given,
+  // grows by the characters XML forbids that it leaves out. PlanSave: what
+  // a save to FilePath writes (the checks of SaveToFile first), undecided.
+  QByteArray BuildXml(qint64* Dropped = nullptr) const;
+  void WriteApp(pugi::xml_node& App) const;
+  TSavePlan PlanSave(const QString& FilePath);
   void ReadApp(const pugi::xml_node& App, ILoadProgress* Progress, bool& Cancelled);
   bool LoadViews(const pugi::xml_node& App, ILoadProgress* Progress);
 
   // appmodule_views.cpp
-  QString NextGeneratedName(const QString& Word, qint64& Counter, bool Frames, bool Dialogs) const;
+  QString NextGeneratedName(const QString& Word, qint64& Counter) const;
   TViewDocument* AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog);
   void ConfirmAndRemove(const QString& SelectedName, const char* Question);
   // Deletes the view file of Name unless a document of the app bears that
-  // name or another program changed the file since the app read or wrote
-  // it; nothing while never saved.
+  // name or the file is not the version the app read or wrote there (see
+  // TFileStamps::MayReplace); nothing while never saved.
   void RemoveUnusedViewFile(const QString& Name) const;
   void NotifyViewsListChange();
 
@@ -427,9 +436,15 @@ private:
   // files another program changed. Throws Shared::EFileError.
   void BackupBeforeOverwrite(const QString& FilePath);
 
-  // appmodule_file.cpp: what SaveToFile wrote.
+  // appmodule_save.cpp: what SaveToFile wrote. WritePlan keeps the other
+  // versions the plan replaces, then writes its files, unless one of them
+  // is no longer the version decided on: then nothing is written and that
+  // file's path is returned. FinishSave: the flags, records, leftovers and
+  // notice of a save whose files are on disk.
   enum class TSaveResult { Nothing, Part, All };
   TSaveResult WriteProjectFiles(const QString& FilePath);
+  QString WritePlan(TSavePlan& Plan);
+  TSaveResult FinishSave(const TSavePlan& Plan);
 
   QString FGUID;
   QString FAppName = QStringLiteral("New app");

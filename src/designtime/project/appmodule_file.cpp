@@ -5,7 +5,7 @@
 #include "designtime/project/appmodule.h"
 
 #include "designtime/project/appprompts.h"
-#include "designtime/project/filesavetransaction.h"
+#include "designtime/project/saveplan.h"
 #include "designtime/project/xmlio.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -104,30 +104,27 @@ bool IsKind(const TViewDocument& View, const TViewKind& Kind)
   return View.IsFrame() == Kind.IsFrame && View.IsDialog() == Kind.IsDialog;
 }
 
+// The documents of that kind, in the order of the list: the order the
+// project file lists them in.
+QList<const TViewDocument*> DocumentsOfKind(const TObjectList<TViewDocument>& Views, const TViewKind& Kind)
+{
+  QList<const TViewDocument*> Documents;
+  for (const auto& View : Views)
+    if (IsKind(*View, Kind))
+      Documents.append(View.get());
+  return Documents;
+}
+
 QString ListedViewName(const pugi::xml_node& Element, const TViewKind& Kind, int Position)
 {
   return X::ReadAttribute(Element, "Name", Format(QLatin1String(Kind.DefaultName), {Position}));
 }
 
-// Sets and resets the busy state of the prompts around a file operation,
-// also when it throws.
-class TBusyGuard
-{
-public:
-  explicit TBusyGuard(IAppPrompts& Prompts) : FPrompts(Prompts) { FPrompts.SetBusy(true); }
-  ~TBusyGuard() { FPrompts.SetBusy(false); }
-  TBusyGuard(const TBusyGuard&) = delete;
-  TBusyGuard& operator=(const TBusyGuard&) = delete;
-
-private:
-  IAppPrompts& FPrompts;
-};
-
 } // namespace
 
 // ---- Writing ---------------------------------------------------------------------
 
-void TAppModule::WriteApp(pugi::xml_node& App, TFileSaveTransaction* ViewFiles) const
+void TAppModule::WriteApp(pugi::xml_node& App) const
 {
   X::WriteText(App, "ID", ID);
   X::WriteText(App, "Name", FAppName);
@@ -198,17 +195,11 @@ void TAppModule::WriteApp(pugi::xml_node& App, TFileSaveTransaction* ViewFiles) 
   CapacitorOptions.SaveToXML(App);
   CordovaOptions.SaveToXML(App);
 
-  // Listing a document also schedules its view file when it changed since
-  // the last save; unchanged documents keep their files as they are.
   for (const TViewKind& Kind : ViewKinds) {
     pugi::xml_node Group = X::AddElement(App, Kind.Group);
-    for (const auto& View : FViewsList) {
-      if (!IsKind(*View, Kind))
-        continue;
+    for (const TViewDocument* View : DocumentsOfKind(FViewsList, Kind)) {
       pugi::xml_node Element = X::AddElement(Group, Kind.Element);
       X::WriteAttribute(Element, "Name", View->Name());
-      if (ViewFiles && View->IsModified && !View->FilePath().isEmpty())
-        ViewFiles->Add(View->FilePath(), View->SaveToBytes());
     }
   }
 
@@ -248,119 +239,58 @@ void TAppModule::WriteApp(pugi::xml_node& App, TFileSaveTransaction* ViewFiles) 
                Format(QStringLiteral("Copyright (c) %d Quorvel. All rights reserved."), {QDate::currentDate().year()}));
 }
 
-QByteArray TAppModule::BuildXml(TFileSaveTransaction* ViewFiles) const
+QByteArray TAppModule::BuildXml(qint64* Dropped) const
 {
   pugi::xml_document Doc;
   pugi::xml_node Root = X::NewDocument(Doc, "Vantaro");
   pugi::xml_node App = X::AddElement(Root, "App");
-  WriteApp(App, ViewFiles);
-  return X::SaveToBytes(Doc);
+  WriteApp(App);
+  return X::SaveToBytes(Doc, Dropped);
 }
 
-bool TAppModule::SaveToFile(const QString& FilePath)
+TSavePlan TAppModule::PlanSave(const QString& FilePath)
 {
-  return WriteProjectFiles(FilePath) == TSaveResult::All;
-}
-
-TAppModule::TSaveResult TAppModule::WriteProjectFiles(const QString& FilePath)
-{
-  const X::TDroppedChars Dropped;
-  TFileSaveTransaction Save;
-  {
-    TBusyGuard Busy(Prompts());
-    if (OnBeforeSave)
-      OnBeforeSave(this);
-    // The project file lists every view: one whose file cannot be written
-    // (no views folder yet, or a name that cannot name a file) would make a
-    // project that does not open again, and clearing its modified flag would
-    // hide the loss. Checked before anything is written.
-    for (const auto& View : FViewsList) {
-      if (!View->FilePath().isEmpty())
-        continue;
-      if (ProjectViewsDirPath().isEmpty())
-        throw Shared::EFileError(
-          Format(Translate(QStringLiteral("The app \"%s\" cannot be written to \"%s\": it has no project folder for its "
-                                          "view files yet. Save it with Save or Save as first.")),
-                 {FAppName, FilePath}));
-      throw Shared::EFileError(
-        Format(Translate(QStringLiteral("\"%s\" is not a valid view name: it cannot name a view file.")), {View->Name()}));
-    }
-    Save.Add(FilePath, BuildXml(&Save));
-  }
-
-  // Files another program changed since this document read or wrote them:
-  // the user decides for each, the project file first. The questions come
-  // before anything is written, and without the hourglass.
-  QStringList Asking = Save.FilePaths();
-  Asking.removeAll(FilePath);
-  Asking.prepend(FilePath);
-  QStringList Declined;
-  bool Overwrite = false;
-  for (const QString& Path : std::as_const(Asking)) {
-    if (!FStamps.ChangedOnDisk(Path))
-      continue;
-    const bool Yes = Prompts().Confirm(
-      Format(Translate(QStringLiteral("The file \"%s\" was changed by another program after it was opened or last "
-                                      "saved here. Do you want to overwrite it with your changes? A copy of the file as "
-                                      "it is now is kept in the __history folder of the app.")),
-             {Path}),
-      Shared::TMsgDlgBtn::No);
-    if (Yes) {
-      Overwrite = true;
-      continue;
-    }
-    // The project file names the view files that belong to the app: view
-    // files written under a project file the other program changed (views
-    // added, removed or renamed there) would make a project that is neither
-    // version. So declining it writes nothing.
-    if (Path == FilePath)
-      return TSaveResult::Nothing;
-    Declined.append(Path);
-  }
-  for (const QString& Path : std::as_const(Declined))
-    Save.Remove(Path);
-
   TBusyGuard Busy(Prompts());
-  // The other program's version goes into the history before it is
-  // replaced; when that copy fails, nothing is replaced.
-  if (Overwrite)
-    BackupBeforeOverwrite(FilePath);
-  const QList<QPair<QString, QByteArray>> Written = Save.Files();
-  Save.Commit();
-  for (const auto& [Path, Bytes] : std::as_const(Written))
-    FStamps.Record(Path, Bytes);
-
-  // A declined view file keeps its view, and so the app, modified: the
-  // changes are still only in memory.
-  FIsModified = false;
+  if (OnBeforeSave)
+    OnBeforeSave(this);
+  // The project file lists every view: one whose file cannot be written
+  // (no views folder yet, or a name that cannot name a file) would make a
+  // project that does not open again, and clearing its modified flag would
+  // hide the loss. Checked before anything is written.
   for (const auto& View : FViewsList) {
-    View->IsModified = Declined.contains(View->FilePath());
-    FIsModified = FIsModified || View->IsModified;
+    if (!View->FilePath().isEmpty())
+      continue;
+    if (ProjectViewsDirPath().isEmpty())
+      throw Shared::EFileError(
+        Format(Translate(QStringLiteral("The app \"%s\" cannot be written to \"%s\": it has no project folder for its "
+                                        "view files yet. Save it with Save or Save as first.")),
+               {FAppName, FilePath}));
+    throw Shared::EFileError(
+      Format(Translate(QStringLiteral("\"%s\" is not a valid view name: it cannot name a view file.")), {View->Name()}));
   }
-
-  // Side files of a save that was killed half-way are no part of the
-  // project; the ones of this save are gone by now.
-  const QString ProjectFileName = QFileInfo(FilePath).fileName();
-  TFileSaveTransaction::RemoveLeftovers(QFileInfo(FilePath).absolutePath(),
-                                        [&ProjectFileName](const QString& Target) { return Target == ProjectFileName; });
-  TFileSaveTransaction::RemoveLeftovers(ProjectViewsDirPath(), [](const QString& Target) {
-    return Target.endsWith(QLatin1String(".xml"));
-  });
-  // The files parse everywhere only without them; the values in memory still
-  // hold them until the app is opened again.
-  if (Dropped.Count() > 0 && OnSaveNotice)
-    OnSaveNotice(this, Format(Translate(QStringLiteral("%d characters that an XML file cannot hold (control "
-                                                       "characters) were left out of the saved files of the app "
-                                                       "\"%s\".")),
-                              {Dropped.Count(), FAppName}));
-  return Declined.isEmpty() ? TSaveResult::All : TSaveResult::Part;
+  // The view file of every changed document, and of every document whose
+  // file is gone (deleted by another program): the project file lists
+  // them all, and a listed view without its file stops the compiler.
+  // Unchanged documents keep their files as they are.
+  TSavePlan Plan(FilePath);
+  for (const TViewKind& Kind : ViewKinds)
+    for (const TViewDocument* View : DocumentsOfKind(FViewsList, Kind)) {
+      const QFileInfo File(View->FilePath());
+      if (!View->IsModified && (File.exists() || File.isSymLink()))
+        continue;
+      qint64 Dropped = 0;
+      const QByteArray Bytes = View->SaveToBytes(&Dropped);
+      Plan.Add(View->FilePath(), Bytes, Dropped);
+    }
+  qint64 Dropped = 0;
+  const QByteArray Bytes = BuildXml(&Dropped);
+  Plan.Add(FilePath, Bytes, Dropped);
+  return Plan;
 }
 
-QString TAppModule::GetXml()
+QString TAppModule::GetXml() const
 {
-  TFileSaveTransaction ViewFiles;
-  QByteArray Bytes = BuildXml(&ViewFiles);
-  ViewFiles.Commit();
+  QByteArray Bytes = BuildXml();
   if (Bytes.startsWith("\xEF\xBB\xBF"))
     Bytes.remove(0, 3);
   return QString::fromUtf8(Bytes);

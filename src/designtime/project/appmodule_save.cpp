@@ -1,12 +1,15 @@
-// Saving an app document: the two save operations, the choice of a new
-// project folder, the close question, renaming the project file and the
-// backup each save of a saved app makes.
+// Saving an app document: the save that decides and then writes the files,
+// the two save operations, the choice of a new project folder, the close
+// question, renaming the project file and the backup each save of a saved
+// app makes.
 
 #include "designtime/project/appmodule.h"
 
 #include "designtime/project/appbackup.h"
 #include "designtime/project/appprompts.h"
 #include "designtime/project/appsavedialog.h"
+#include "designtime/project/filesavetransaction.h"
+#include "designtime/project/saveplan.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
@@ -47,7 +50,102 @@ void AddToRecents(const QString& FilePath)
     Shared::ProgramConfig->RecentFiles.AddToRecents(FilePath);
 }
 
+// How often a save decides again because a file changed after its decision
+// before it gives up: a program rewriting the file all the while.
+constexpr int MaxSaveRounds = 10;
+
 } // namespace
+
+// ---- The files of a save ----------------------------------------------------------
+
+bool TAppModule::SaveToFile(const QString& FilePath)
+{
+  return WriteProjectFiles(FilePath) == TSaveResult::All;
+}
+
+TAppModule::TSaveResult TAppModule::WriteProjectFiles(const QString& FilePath)
+{
+  // What to write.
+  TSavePlan Plan = PlanSave(FilePath);
+  for (int Round = 1;; ++Round) {
+    // What to ask, without the hourglass.
+    bool Asked = false;
+    if (!Plan.Decide(FStamps, Prompts(), Asked))
+      return TSaveResult::Nothing;
+    // A question on screen is time for another program to change a file
+    // (a checkout, a sync client): what was decided is looked at again.
+    QString Changed;
+    if (!Asked || Plan.LookAgain()) {
+      // What to keep, and the write itself.
+      Changed = WritePlan(Plan);
+      if (Changed.isEmpty())
+        return FinishSave(Plan);
+      Plan.Undecide(Changed);
+    }
+    if (Round >= MaxSaveRounds)
+      throw Shared::EFileError(
+        Format(Translate(QStringLiteral("The files of the app \"%s\" kept changing while it was being saved, so "
+                                        "nothing was written. Save again once the other program is done with them.")),
+               {FAppName}));
+  }
+}
+
+QString TAppModule::WritePlan(TSavePlan& Plan)
+{
+  TBusyGuard Busy(Prompts());
+  // The other versions go into the history before they are replaced; when
+  // that copy fails, nothing is replaced.
+  if (Plan.HasVersionsToKeep()) {
+    BackupBeforeOverwrite(Plan.ProjectFilePath());
+    Plan.MarkKept();
+  }
+  TFileSaveTransaction Save;
+  for (const TSavePlan::TFile& File : Plan.Files())
+    if (TSavePlan::IsToWrite(File))
+      Save.Add(File.Path, File.Bytes);
+  return Save.Commit([&Plan](const QString& Target) { return Plan.StillAsDecided(Target); });
+}
+
+TAppModule::TSaveResult TAppModule::FinishSave(const TSavePlan& Plan)
+{
+  for (const TSavePlan::TFile& File : Plan.Files())
+    if (TSavePlan::IsToWrite(File))
+      FStamps.Record(File.Path, File.Bytes);
+
+  // A declined view file keeps its view, and so the app, modified: the
+  // changes are still only in memory.
+  const QStringList Declined = Plan.DeclinedPaths();
+  FIsModified = false;
+  for (const auto& View : FViewsList) {
+    View->IsModified = Declined.contains(View->FilePath());
+    FIsModified = FIsModified || View->IsModified;
+  }
+
+  // Side files of a save that was killed half-way are no part of the
+  // project; the ones of this save are gone by now.
+  const QString ProjectFileName = QFileInfo(Plan.ProjectFilePath()).fileName();
+  TFileSaveTransaction::RemoveLeftovers(QFileInfo(Plan.ProjectFilePath()).absolutePath(),
+                                        [&ProjectFileName](const QString& Target) { return Target == ProjectFileName; });
+  TFileSaveTransaction::RemoveLeftovers(ProjectViewsDirPath(), [](const QString& Target) {
+    return Target.endsWith(QLatin1String(".xml"));
+  });
+  // The files parse everywhere only without them; the values in memory still
+  // hold them until the app is opened again.
+  const qint64 Dropped = Plan.DroppedInWritten();
+  if (Dropped > 0 && OnSaveNotice)
+    OnSaveNotice(this, Dropped == 1
+                         ? Format(Translate(QStringLiteral("One character that an XML file cannot hold (a control "
+                                                           "character) was left out of the saved files of the app "
+                                                           "\"%s\".")),
+                                  {FAppName})
+                         : Format(Translate(QStringLiteral("%d characters that an XML file cannot hold (control "
+                                                           "characters) were left out of the saved files of the app "
+                                                           "\"%s\".")),
+                                  {Dropped, FAppName}));
+  return Declined.isEmpty() ? TSaveResult::All : TSaveResult::Part;
+}
+
+// ---- Save, Save as and the rest -----------------------------------------------------
 
 bool TAppModule::Save()
 {
@@ -90,12 +188,16 @@ bool TAppModule::SaveWith(const std::function<void()>& AfterWrite)
     // is written (a failed write throws through here).
     return !FilePath().isEmpty();
   }
-  SaveToFile(FilePath());
+  // A new folder holds no other program's file, so nothing is asked; and
+  // should something be there after all, its answer counts as at any save.
+  const TSaveResult Result = WriteProjectFiles(FilePath());
+  if (Result == TSaveResult::Nothing)
+    return false;
   if (AfterWrite)
     AfterWrite();
   // A first save makes no backup.
   AddToRecents(FilePath());
-  return true;
+  return Result == TSaveResult::All;
 }
 
 void TAppModule::SaveAs()

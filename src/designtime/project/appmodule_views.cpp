@@ -11,8 +11,8 @@
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 namespace Vantaro::Designtime {
@@ -25,15 +25,24 @@ void TAppModule::NotifyViewsListChange()
     OnViewsListChange(this);
 }
 
-QString TAppModule::NextGeneratedName(const QString& Word, qint64& Counter, bool Frames, bool Dialogs) const
+QString TAppModule::NextGeneratedName(const QString& Word, qint64& Counter) const
 {
   // Generated names must not clash with an existing name in any letter case:
-  // the compiler and the file system may not tell "View2" from "view2".
+  // the compiler and the file system may not tell "View2" from "view2". Names
+  // are unique across all three kinds (one views folder holds their files),
+  // and a name whose file is in the views folder already is taken too: that
+  // file belongs to no view of the app (another program put it there, or it
+  // was kept when its view was renamed or removed), and a save would have to
+  // write over it.
   QSet<QString> Taken;
-  for (const auto& View : FViewsList) {
-    const bool Counts = Frames ? View->IsFrame() : (Dialogs ? View->IsDialog() : !View->IsFrame());
-    if (Counts)
-      Taken.insert(View->Name().toLower());
+  for (const auto& View : FViewsList)
+    Taken.insert(View->Name().toLower());
+  if (!ProjectViewsDirPath().isEmpty()) {
+    const QStringList Entries = QDir(ProjectViewsDirPath())
+                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& Entry : Entries)
+      if (Entry.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        Taken.insert(Entry.chopped(4).toLower());
   }
   QString Name;
   do {
@@ -45,17 +54,17 @@ QString TAppModule::NextGeneratedName(const QString& Word, qint64& Counter, bool
 
 QString TAppModule::GetNewViewName()
 {
-  return NextGeneratedName(QStringLiteral("view"), FViewsCounter, false, false);
+  return NextGeneratedName(QStringLiteral("view"), FViewsCounter);
 }
 
 QString TAppModule::GetNewFrameName()
 {
-  return NextGeneratedName(QStringLiteral("frame"), FFramesCounter, true, false);
+  return NextGeneratedName(QStringLiteral("frame"), FFramesCounter);
 }
 
 QString TAppModule::GetNewDialogName()
 {
-  return NextGeneratedName(QStringLiteral("dialog"), FDialogsCounter, false, true);
+  return NextGeneratedName(QStringLiteral("dialog"), FDialogsCounter);
 }
 
 TViewDocument* TAppModule::AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog)
@@ -217,9 +226,10 @@ void TAppModule::RemoveUnusedViewFile(const QString& Name) const
   if (ProjectViewsDirPath().isEmpty() || !TViewDocument::IsValidFileName(Name) || ViewExists(Name))
     return;
   const QString ViewFile = ProjectViewsDirPath() + Name + QLatin1String(".xml");
-  // A file another program changed since the app read or wrote it holds
-  // work that exists nowhere else: it stays, unlisted and harmless.
-  if (QFileInfo(ViewFile).isFile() && !FStamps.ChangedOnDisk(ViewFile))
+  // A file other than the one the app read or wrote there holds work that
+  // exists nowhere else: it stays, unlisted and harmless.
+  const TDiskVersion Version = TFileStamps::VersionOnDisk(ViewFile);
+  if (Version.Kind == TDiskVersion::TKind::File && FStamps.MayReplace(ViewFile, Version))
     QFile::remove(ViewFile);
 }
 

@@ -29,6 +29,20 @@ public:
   virtual void SetBusy(bool Busy) = 0;
 };
 
+// The busy state of Prompts for the life of the guard, also when what it
+// guards throws.
+class TBusyGuard
+{
+public:
+  explicit TBusyGuard(IAppPrompts& Prompts) : FPrompts(Prompts) { FPrompts.SetBusy(true); }
+  ~TBusyGuard() { FPrompts.SetBusy(false); }
+  TBusyGuard(const TBusyGuard&) = delete;
+  TBusyGuard& operator=(const TBusyGuard&) = delete;
+
+private:
+  IAppPrompts& FPrompts;
+};
+
 // The prompts of a process without an environment: Shared::I18nModule's
 // message box when a translator exists, else a console box on standard error.
 class TMessageDlgPrompts : public IAppPrompts

@@ -96,7 +96,7 @@ void TFileSaveTransaction::Discard()
   }
 }
 
-void TFileSaveTransaction::Commit()
+QString TFileSaveTransaction::Commit(const std::function<bool(const QString& Target)>& StillAsDecided)
 {
   // 1. Every file complete on disk under a temporary name.
   for (TEntry& Entry : FFiles) {
@@ -148,6 +148,17 @@ void TFileSaveTransaction::Commit()
       }
       Error.clear();
     }
+    // Checked with the old content held: a version written in place up to
+    // now is seen here (the link shares it), and none can slip in between
+    // this check and the rename but for the instant the rename takes.
+    if (StillAsDecided && !StillAsDecided(Entry.FilePath)) {
+      if (!Entry.BackupPath.isEmpty()) {
+        QFile::remove(Entry.BackupPath);
+        Entry.BackupPath.clear();
+      }
+      RollBack();
+      return Entry.FilePath;
+    }
     std::filesystem::rename(FsPath(Entry.TempPath), FsPath(Entry.FilePath), Error);
     if (Error) {
       if (!Entry.BackupPath.isEmpty()) {
@@ -164,6 +175,7 @@ void TFileSaveTransaction::Commit()
   // 3. Through: the old contents go.
   Discard();
   FFiles.clear();
+  return QString();
 }
 
 void TFileSaveTransaction::RemoveLeftovers(const QString& FolderPath,
@@ -176,7 +188,7 @@ void TFileSaveTransaction::RemoveLeftovers(const QString& FolderPath,
   const QFileInfoList Entries = QDir(FolderPath).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QFileInfo& Entry : Entries) {
     const QRegularExpressionMatch Match = SidePattern.match(Entry.fileName());
-    if (Match.hasMatch() && !Entry.isSymLink() && IsOwnTarget(Match.captured(1)))
+    if (Match.hasMatch() && !Entry.isSymLink() && Entry.isFile() && IsOwnTarget(Match.captured(1)))
       QFile::remove(Entry.absoluteFilePath());
   }
 }

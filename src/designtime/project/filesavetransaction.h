@@ -35,14 +35,20 @@ public:
   QList<QPair<QString, QByteArray>> Files() const;
 
   // Writes every collected file, in the order added. Throws
-  // Shared::EFileError naming the file that failed.
-  void Commit();
+  // Shared::EFileError naming the file that failed. Right before a file is
+  // replaced (its old content already kept for a roll-back, so what is
+  // checked is what would be replaced), StillAsDecided, when given, is asked
+  // whether the target is still the version the caller decided to replace;
+  // false puts back every file already replaced and returns that target's
+  // path, with nothing written. Empty when every file was written.
+  QString Commit(const std::function<bool(const QString& Target)>& StillAsDecided = {});
 
   // Deletes the side files that a save stopped half-way (a kill, a power
-  // cut) left in FolderPath: the hidden ".<target>.tmp-<12 hex>" and
-  // ".<target>.old-<12 hex>" whose target name matches IsOwnTarget. Side
-  // files of other targets and every other file stay. A file that cannot be
-  // deleted stays too: it is hidden and no part of the project.
+  // cut) left in FolderPath: the hidden regular files ".<target>.tmp-<12
+  // hex>" and ".<target>.old-<12 hex>" whose target name matches
+  // IsOwnTarget. Side files of other targets, links, pipes and every other
+  // entry stay. A file that cannot be deleted stays too: it is hidden and no
+  // part of the project.
   static void RemoveLeftovers(const QString& FolderPath, const std::function<bool(const QString&)>& IsOwnTarget);
 
 private:

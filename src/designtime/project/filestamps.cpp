@@ -7,19 +7,29 @@
 
 namespace Vantaro::Designtime {
 
-QByteArray TFileStamps::DigestOf(const QByteArray& Bytes)
+TDiskVersion TFileStamps::VersionOf(const QByteArray& Bytes)
 {
-  return QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256);
+  return TDiskVersion{TDiskVersion::TKind::File, QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256)};
+}
+
+TDiskVersion TFileStamps::VersionOnDisk(const QString& FilePath)
+{
+  const QFileInfo Info(FilePath);
+  if (!Info.exists() && !Info.isSymLink())
+    return TDiskVersion();
+  // Checked before anything is opened (ReadRegularFile checks again).
+  if (!Info.isFile())
+    return TDiskVersion{TDiskVersion::TKind::Other, {}};
+  QByteArray Bytes;
+  QString Error;
+  if (!Shared::TSysUtils::ReadRegularFile(FilePath, Shared::TSysUtils::MaxProjectFileSize, Bytes, Error))
+    return TDiskVersion{TDiskVersion::TKind::Other, {}};
+  return VersionOf(Bytes);
 }
 
 void TFileStamps::Record(const QString& FilePath, const QByteArray& Bytes)
 {
-  FStamps.insert(FilePath, TStamp{Bytes.size(), DigestOf(Bytes)});
-}
-
-void TFileStamps::Forget(const QString& FilePath)
-{
-  FStamps.remove(FilePath);
+  FStamps.insert(FilePath, VersionOf(Bytes));
 }
 
 void TFileStamps::Move(const QString& From, const QString& To)
@@ -27,28 +37,25 @@ void TFileStamps::Move(const QString& From, const QString& To)
   const auto Found = FStamps.constFind(From);
   if (Found == FStamps.constEnd())
     return;
-  const TStamp Stamp = *Found;
+  const TDiskVersion Stamp = *Found;
   FStamps.remove(From);
   FStamps.insert(To, Stamp);
 }
 
+bool TFileStamps::MayReplace(const QString& FilePath, const TDiskVersion& Version) const
+{
+  if (Version.Kind == TDiskVersion::TKind::None)
+    return true;
+  const auto Found = FStamps.constFind(FilePath);
+  return Found != FStamps.constEnd() && *Found == Version;
+}
+
 bool TFileStamps::ChangedOnDisk(const QString& FilePath) const
 {
-  const auto Found = FStamps.constFind(FilePath);
-  if (Found == FStamps.constEnd())
+  if (!FStamps.contains(FilePath))
     return false;
-  const QFileInfo Info(FilePath);
-  if (!Info.exists())
-    return false;
-  if (!Info.isFile() || Info.size() != Found->Size)
-    return true;
-  // Read no more than the recorded size allows: a file that grew meanwhile
-  // is refused by the reader, and that too is a change.
-  QByteArray Bytes;
-  QString Error;
-  if (!Shared::TSysUtils::ReadRegularFile(FilePath, Found->Size, Bytes, Error))
-    return true;
-  return Bytes.size() != Found->Size || DigestOf(Bytes) != Found->Digest;
+  const TDiskVersion Version = VersionOnDisk(FilePath);
+  return Version.Kind != TDiskVersion::TKind::None && !MayReplace(FilePath, Version);
 }
 
 } // namespace Vantaro::Designtime

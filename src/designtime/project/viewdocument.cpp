@@ -176,7 +176,7 @@ QString TViewDocument::FilePath() const
   return AppModuleRef->ProjectViewsDirPath() + FName + QLatin1String(".xml");
 }
 
-QByteArray TViewDocument::SaveToBytes() const
+QByteArray TViewDocument::SaveToBytes(qint64* Dropped) const
 {
   pugi::xml_document Doc;
   pugi::xml_node Root = X::NewDocument(Doc, "Vantaro");
@@ -207,7 +207,7 @@ QByteArray TViewDocument::SaveToBytes() const
   for (const TEventInfo& Event : Events())
     X::WriteCDataIfNotEmpty(View, Event.Element, this->*Event.Member);
   Controls.SaveToXML(View);
-  return TViewXml::SaveToBytes(Doc);
+  return TViewXml::SaveToBytes(Doc, Dropped);
 }
 
 void TViewDocument::SaveToXML() const

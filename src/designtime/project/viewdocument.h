@@ -111,8 +111,9 @@ public:
   // no path separator, no NUL, not "." or "..".
   static bool IsValidFileName(const QString& Name);
 
-  // The whole view file.
-  QByteArray SaveToBytes() const;
+  // The whole view file; Dropped, when given, grows by the number of
+  // characters left out because XML forbids them.
+  QByteArray SaveToBytes(qint64* Dropped = nullptr) const;
   // Writes the view file atomically; nothing when FilePath() is empty.
   // Throws Shared::EFileError when it cannot be written.
   void SaveToXML() const;

@@ -29,13 +29,10 @@ void AppendLines(QByteArray& Out, const char* Text)
   }
 }
 
-// Values reach the file without the characters XML forbids: an element kept
-// as read from elsewhere may hold them, the model's own writers never do.
 void AppendEscaped(QByteArray& Out, const char* Value, bool Attribute)
 {
-  const QByteArray Text = TXmlIO::XmlChars(QByteArray::fromRawData(Value, qstrlen(Value)));
   QByteArray Plain;
-  for (const char* P = Text.constData(); *P; ++P) {
+  for (const char* P = Value; *P; ++P) {
     const unsigned char C = static_cast<unsigned char>(*P);
     switch (C) {
     case '&': Plain.append("&amp;"); break;
@@ -76,7 +73,7 @@ void AppendAttributes(QByteArray& Out, const pugi::xml_node& Node)
 // A section may not hold "]]>": end it after "]]" and go on in a new one.
 void AppendCData(QByteArray& Out, const char* Value)
 {
-  const QByteArray Text = TXmlIO::XmlChars(QByteArray::fromRawData(Value, qstrlen(Value)));
+  const QByteArray Text = QByteArray::fromRawData(Value, qstrlen(Value));
   Out.append("<![CDATA[");
   qsizetype Start = 0;
   for (;;) {
@@ -172,18 +169,24 @@ void AppendNode(QByteArray& Out, const pugi::xml_node& Node, int Depth)
 
 } // namespace
 
-QByteArray TViewXml::SaveToBytes(const pugi::xml_document& Doc)
+// Values reach the file without the characters XML forbids: the value
+// writers keep them as marks, and an element kept as read from elsewhere may
+// hold them as they are.
+QByteArray TViewXml::SaveToBytes(const pugi::xml_document& Doc, qint64* Dropped)
 {
+  pugi::xml_document Copy;
+  const pugi::xml_node Source = TXmlIO::WithoutForbiddenChars(Doc, Copy, Dropped);
   QByteArray Out("\xEF\xBB\xBF");
-  for (pugi::xml_node Child = Doc.first_child(); Child; Child = Child.next_sibling())
+  for (pugi::xml_node Child = Source.first_child(); Child; Child = Child.next_sibling())
     AppendNode(Out, Child, 0);
   return Out;
 }
 
-QByteArray TViewXml::ElementToBytes(const pugi::xml_node& Element, int Depth)
+QByteArray TViewXml::ElementToBytes(const pugi::xml_node& Element, int Depth, qint64* Dropped)
 {
+  pugi::xml_document Copy;
   QByteArray Out;
-  AppendNode(Out, Element, Depth);
+  AppendNode(Out, TXmlIO::WithoutForbiddenChars(Element, Copy, Dropped), Depth);
   return Out;
 }
 

@@ -25,10 +25,13 @@ class TViewXml
 public:
   TViewXml() = delete;
 
-  static QByteArray SaveToBytes(const pugi::xml_document& Doc);
+  // Values are written without the characters XML forbids (see
+  // TXmlIO::XmlChars); Dropped, when given, grows by their number. Doc
+  // stays as it is.
+  static QByteArray SaveToBytes(const pugi::xml_document& Doc, qint64* Dropped = nullptr);
   // One element and everything below it, at nesting Depth, in the same
   // layout (no byte-order mark; CR LF line breaks).
-  static QByteArray ElementToBytes(const pugi::xml_node& Element, int Depth = 0);
+  static QByteArray ElementToBytes(const pugi::xml_node& Element, int Depth = 0, qint64* Dropped = nullptr);
 };
 
 } // namespace Vantaro::Designtime

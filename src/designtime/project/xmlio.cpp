@@ -272,9 +272,6 @@ pugi::xml_node NewElement(pugi::xml_node Parent, const char* Name)
 
 namespace {
 
-// The characters dropped by XmlChars on this thread so far.
-thread_local qint64 DroppedTotal = 0;
-
 bool IsXmlChar(char32_t C)
 {
   return C == 0x9 || C == 0xA || C == 0xD || (C >= 0x20 && C <= 0xD7FF) || (C >= 0xE000 && C <= 0xFFFD) ||
@@ -291,32 +288,21 @@ qsizetype XmlCharLength(const QString& Text, qsizetype Index)
   return C.isSurrogate() || !IsXmlChar(C.unicode()) ? 0 : 1;
 }
 
-} // namespace
+// What a value writer puts into a document in place of a character XML
+// forbids: the two-byte form of U+0000 that UTF-8 does not allow. No valid
+// text holds it, a document string can (a real U+0000 would end the value
+// there), and the file form drops it as one character.
+const char ForbiddenMark[] = "\xC0\x80";
 
-QString TXmlIO::XmlChars(const QString& Value)
+void AddDropped(qint64* Dropped, qint64 Count)
 {
-  qsizetype Index = 0;
-  qsizetype Length = 0;
-  while (Index < Value.size() && (Length = XmlCharLength(Value, Index)) > 0)
-    Index += Length;
-  if (Index == Value.size())
-    return Value;
-  QString Kept = Value.left(Index);
-  Kept.reserve(Value.size());
-  while (Index < Value.size()) {
-    Length = XmlCharLength(Value, Index);
-    if (Length == 0) {
-      ++DroppedTotal;
-      ++Index;
-      continue;
-    }
-    Kept += Value.mid(Index, Length);
-    Index += Length;
-  }
-  return Kept;
+  if (Dropped)
+    *Dropped += Count;
 }
 
-QByteArray TXmlIO::XmlChars(const QByteArray& Utf8)
+} // namespace
+
+QByteArray TXmlIO::XmlChars(const QByteArray& Utf8, qint64* Dropped)
 {
   // Decoded byte by byte, so what XML allows is kept byte for byte.
   QByteArray Kept;
@@ -328,7 +314,11 @@ QByteArray TXmlIO::XmlChars(const QByteArray& Utf8)
     const unsigned char Lead = Byte(Index);
     qsizetype Length = 1;
     char32_t Code = Lead;
-    if (Lead >= 0x80) {
+    if (Lead == 0xC0 && Index + 1 < Size && Byte(Index + 1) == 0x80) {
+      // The mark of a value writer: one character, dropped below.
+      Length = 2;
+      Code = 0;
+    } else if (Lead >= 0x80) {
       Length = Lead >= 0xC2 && Lead <= 0xDF ? 2 : Lead >= 0xE0 && Lead <= 0xEF ? 3 : Lead >= 0xF0 && Lead <= 0xF4 ? 4 : 0;
       Code = Length == 2 ? Lead & 0x1F : Length == 3 ? Lead & 0x0F : Lead & 0x07;
       for (qsizetype Next = 1; Next < Length; ++Next) {
@@ -348,7 +338,7 @@ QByteArray TXmlIO::XmlChars(const QByteArray& Utf8)
     }
     // A character XML forbids, or a byte that starts no character: dropped.
     Kept += Utf8.mid(Copied, Index - Copied);
-    ++DroppedTotal;
+    AddDropped(Dropped, 1);
     Index += Length > 0 ? Length : 1;
     Copied = Index;
   }
@@ -358,11 +348,92 @@ QByteArray TXmlIO::XmlChars(const QByteArray& Utf8)
   return Kept;
 }
 
-TXmlIO::TDroppedChars::TDroppedChars() : FStart(DroppedTotal) {}
-
-qint64 TXmlIO::TDroppedChars::Count() const
+QByteArray TXmlIO::DocumentText(const QString& Value)
 {
-  return DroppedTotal - FStart;
+  qsizetype Index = 0;
+  qsizetype Length = 0;
+  while (Index < Value.size() && (Length = XmlCharLength(Value, Index)) > 0)
+    Index += Length;
+  if (Index == Value.size())
+    return Value.toUtf8();
+  QByteArray Text = Value.left(Index).toUtf8();
+  while (Index < Value.size()) {
+    Length = XmlCharLength(Value, Index);
+    if (Length == 0) {
+      Text += ForbiddenMark;
+      ++Index;
+      continue;
+    }
+    qsizetype Run = Index + Length;
+    while (Run < Value.size() && (Length = XmlCharLength(Value, Run)) > 0)
+      Run += Length;
+    Text += Value.mid(Index, Run - Index).toUtf8();
+    Index = Run;
+  }
+  return Text;
+}
+
+namespace {
+
+// Every value below Node (its own included) in document order: text, CDATA,
+// comments, processing instructions and attribute values. Visit gets the
+// value and a setter for a new one.
+template <typename TVisit>
+void ForEachValue(pugi::xml_node Node, const TVisit& Visit)
+{
+  for (pugi::xml_attribute Attribute = Node.first_attribute(); Attribute; Attribute = Attribute.next_attribute())
+    Visit(Attribute.value(), [Attribute](const QByteArray& Kept) mutable { Attribute.set_value(Kept.constData()); });
+  switch (Node.type()) {
+  case pugi::node_pcdata:
+  case pugi::node_cdata:
+  case pugi::node_comment:
+  case pugi::node_pi:
+    Visit(Node.value(), [Node](const QByteArray& Kept) mutable { Node.set_value(Kept.constData()); });
+    break;
+  default:
+    break;
+  }
+  for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling())
+    ForEachValue(Child, Visit);
+}
+
+} // namespace
+
+qint64 TXmlIO::CountForbiddenChars(const pugi::xml_node& Node)
+{
+  qint64 Count = 0;
+  ForEachValue(Node, [&Count](const char* Value, const auto&) {
+    TXmlIO::XmlChars(QByteArray::fromRawData(Value, qstrlen(Value)), &Count);
+  });
+  return Count;
+}
+
+qint64 TXmlIO::DropForbiddenChars(pugi::xml_node Node)
+{
+  qint64 Count = 0;
+  ForEachValue(Node, [&Count](const char* Value, auto Set) {
+    const QByteArray Text = QByteArray::fromRawData(Value, qstrlen(Value));
+    const qint64 Before = Count;
+    const QByteArray Kept = TXmlIO::XmlChars(Text, &Count);
+    if (Count != Before)
+      Set(Kept);
+  });
+  return Count;
+}
+
+pugi::xml_node TXmlIO::WithoutForbiddenChars(const pugi::xml_node& Node, pugi::xml_document& Copy, qint64* Dropped)
+{
+  if (CountForbiddenChars(Node) == 0)
+    return Node;
+  pugi::xml_node Kept = Copy;
+  if (Node.type() == pugi::node_document) {
+    for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling())
+      Copy.append_copy(Child);
+  } else {
+    Kept = Copy.append_copy(Node);
+  }
+  AddDropped(Dropped, DropForbiddenChars(Kept));
+  return Kept;
 }
 
 pugi::xml_node TXmlIO::AddElement(pugi::xml_node Parent, const char* Name)
@@ -373,9 +444,8 @@ pugi::xml_node TXmlIO::AddElement(pugi::xml_node Parent, const char* Name)
 pugi::xml_node TXmlIO::WriteText(pugi::xml_node Parent, const char* Name, const QString& Value)
 {
   pugi::xml_node Element = NewElement(Parent, Name);
-  const QString Kept = XmlChars(Value);
-  if (!Kept.isEmpty())
-    Element.append_child(pugi::node_pcdata).set_value(Kept.toUtf8().constData());
+  if (!Value.isEmpty())
+    Element.append_child(pugi::node_pcdata).set_value(DocumentText(Value).constData());
   return Element;
 }
 
@@ -383,7 +453,7 @@ void TXmlIO::SetElementCData(pugi::xml_node Element, const QString& Value)
 {
   while (Element.first_child())
     Element.remove_child(Element.first_child());
-  const QByteArray Bytes = XmlChars(Value).toUtf8();
+  const QByteArray Bytes = DocumentText(Value);
   // "]]>" cannot appear inside a section: end the section after "]]" and start
   // the next one with ">", so each section is well-formed and the joined text
   // is the value.
@@ -431,7 +501,7 @@ void TXmlIO::WriteAttribute(pugi::xml_node Node, const char* Name, const QString
   pugi::xml_attribute Attribute = Node.attribute(Name);
   if (!Attribute)
     Attribute = Node.append_attribute(Name);
-  Attribute.set_value(XmlChars(Value).toUtf8().constData());
+  Attribute.set_value(DocumentText(Value).constData());
 }
 
 void TXmlIO::WriteTextIfNotEmpty(pugi::xml_node Parent, const char* Name, const QString& Value)
@@ -473,19 +543,21 @@ pugi::xml_node TXmlIO::NewDocument(pugi::xml_document& Doc, const char* RootName
   return Doc.append_child(RootName);
 }
 
-QString TXmlIO::SaveToString(const pugi::xml_document& Doc)
+QString TXmlIO::SaveToString(const pugi::xml_document& Doc, qint64* Dropped)
 {
   std::ostringstream Stream;
-  Doc.save(Stream, "  ", pugi::format_indent, pugi::encoding_utf8);
+  pugi::xml_document Copy;
+  const pugi::xml_document& Kept = WithoutForbiddenChars(Doc, Copy, Dropped) == Doc ? Doc : Copy;
+  Kept.save(Stream, "  ", pugi::format_indent, pugi::encoding_utf8);
   QString Text = NormalizeLineBreaks(QString::fromUtf8(Stream.str()));
   if (!Text.endsWith(QLatin1String("\r\n")))
     Text += QLatin1String("\r\n");
   return Text;
 }
 
-QByteArray TXmlIO::SaveToBytes(const pugi::xml_document& Doc)
+QByteArray TXmlIO::SaveToBytes(const pugi::xml_document& Doc, qint64* Dropped)
 {
-  return QByteArray("\xEF\xBB\xBF") + SaveToString(Doc).toUtf8();
+  return QByteArray("\xEF\xBB\xBF") + SaveToString(Doc, Dropped).toUtf8();
 }
 
 void TXmlIO::SaveToFile(const pugi::xml_document& Doc, const QString& FilePath)

@@ -74,30 +74,37 @@ public:
   static QString ReadAttribute(const pugi::xml_node& Node, const char* Name, const QString& Default = QString());
 
   // ---- Characters a file may hold --------------------------------------------
-  // Value without the characters XML 1.0 does not allow: control characters
-  // other than tab, LF and CR, unpaired surrogates, U+FFFE and U+FFFF. A file
+  // Utf8 (a value of a document node) without the characters XML 1.0 does
+  // not allow: control characters other than tab, LF and CR, surrogates,
+  // U+FFFE and U+FFFF, and bytes that start no UTF-8 character. A file
   // holding one, raw or as a character reference, is refused by every strict
-  // XML reader. Each dropped character is counted (TDroppedChars); a value
-  // without any comes back as it is.
-  static QString XmlChars(const QString& Value);
-  // The same for UTF-8 text (a value of a document node); a byte that starts
-  // no UTF-8 character is dropped and counted as well.
-  static QByteArray XmlChars(const QByteArray& Utf8);
-  // Counts the characters the writers of this thread drop while it lives, so
-  // a save can tell the user once that its files lack them.
-  class TDroppedChars
-  {
-  public:
-    TDroppedChars();
-    qint64 Count() const;
-
-  private:
-    qint64 FStart;
-  };
+  // XML reader. The mark DocumentText puts in place of such a character is
+  // dropped as one. Dropped, when given, grows by the number left out; a
+  // value without any comes back as it is.
+  static QByteArray XmlChars(const QByteArray& Utf8, qint64* Dropped = nullptr);
+  // Value as the value writers store it in a document: UTF-8, each character
+  // XML forbids replaced by a mark that the file form (SaveToBytes,
+  // TViewXml) leaves out and counts. So a document holds every character
+  // its writers were given, and what a save leaves out is counted where the
+  // file is made.
+  static QByteArray DocumentText(const QString& Value);
+  // The characters (and marks) XmlChars would drop in every value below
+  // Node, Node's own included: text, CDATA, comments, processing
+  // instructions, attribute values. Counting changes nothing; dropping
+  // leaves them out and returns how many.
+  static qint64 CountForbiddenChars(const pugi::xml_node& Node);
+  static qint64 DropForbiddenChars(pugi::xml_node Node);
+  // What a file is made from: Node itself when it holds nothing XML forbids,
+  // else a copy of it in Copy (a document's children, or the element)
+  // without those characters; Dropped, when given, grows by their number.
+  // Node stays as it is.
+  static pugi::xml_node WithoutForbiddenChars(const pugi::xml_node& Node, pugi::xml_document& Copy,
+                                              qint64* Dropped);
 
   // ---- Writing child elements of Parent --------------------------------------
   // Each appends a NEW child element (never reuses one of the same name) and
-  // returns it. Values are written without the characters XmlChars drops.
+  // returns it. Values go in through DocumentText: the file form leaves out
+  // the characters XML forbids.
   static pugi::xml_node AddElement(pugi::xml_node Parent, const char* Name);
   static pugi::xml_node WriteText(pugi::xml_node Parent, const char* Name, const QString& Value);
   // A value containing "]]>" is split over consecutive CDATA sections
@@ -125,10 +132,12 @@ public:
   // and the root element RootName, and returns the root.
   static pugi::xml_node NewDocument(pugi::xml_document& Doc, const char* RootName);
   // The file form: UTF-8 with a byte-order mark, two blanks per nesting level,
-  // every line break CR LF (also inside values), ending with CR LF.
-  static QByteArray SaveToBytes(const pugi::xml_document& Doc);
+  // every line break CR LF (also inside values), ending with CR LF, without
+  // the characters XML forbids; Dropped, when given, grows by their number.
+  // Doc stays as it is.
+  static QByteArray SaveToBytes(const pugi::xml_document& Doc, qint64* Dropped = nullptr);
   // The same text without the byte-order mark, as a string.
-  static QString SaveToString(const pugi::xml_document& Doc);
+  static QString SaveToString(const pugi::xml_document& Doc, qint64* Dropped = nullptr);
   // Writes SaveToBytes atomically to FilePath (the old file stays when
   // writing fails); throws Shared::EFileError on failure.
   static void SaveToFile(const pugi::xml_document& Doc, const QString& FilePath);

@@ -16,14 +16,18 @@
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace Vantaro::Designtime {
 
@@ -255,8 +259,21 @@ TAppModule* TAppsModule::CreateApp(int AWidth, int AHeight)
 void TAppsModule::OpenApp(const QString& FilePath)
 {
   const QFileInfo info(FilePath);
-  if (!info.exists())
+  if (!info.exists()) {
+    // Only a path that leads nowhere is missing. A loop of links, or a
+    // folder on the way that cannot be searched, is named for what it is,
+    // with the reason the load of a view gives (the read fails at once and
+    // reads nothing).
+    struct stat status;
+    if (::stat(QFile::encodeName(FilePath).constData(), &status) != 0 && errno != ENOENT) {
+      QByteArray unread;
+      QString reason;
+      Shared::TSysUtils::ReadRegularFile(FilePath, 0, unread, reason);
+      throw Shared::EFileError(
+        Format(Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")), {FilePath, reason}));
+    }
     throw Shared::ENotFoundError(Format(QStringLiteral("Sorry, the %s file do not exists."), {FilePath}));
+  }
   // A folder, a device or a named pipe is there but is no project file; it
   // is never opened (a pipe would wait for a writer), and it is named for
   // what it is, as the load of a view names it.
@@ -295,6 +312,12 @@ void TAppsModule::OpenApp(const QString& FilePath)
     RemoveApp(app);
     return;
   }
+  // The app opened is the current one, whatever took the focus while its
+  // views loaded: the loader lets messages through, and a program panel
+  // entered meanwhile (the main window activated again once a dialog
+  // closed) made the program current, so that App options, Save and Run
+  // found no app right after the open.
+  FCurrentApp = app;
   SetPanelCaptions(app);
   UpdateAppInfo();
   if (Shared::ProgramConfig)

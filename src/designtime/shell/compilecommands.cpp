@@ -191,8 +191,21 @@ bool TCompileCommands::DebugApp()
   if (!app || FIsAppCompiling)
     return false;
   if (app->FilePath().isEmpty() || app->IsModified()) {
-    if (!AppsModule->Save(app))
+    const bool saved = !app->FilePath().isEmpty();
+    if (!AppsModule->Save(app)) {
+      // A saved app whose save left a file as another program wrote it:
+      // what is on disk is not what the designer shows, and a run would
+      // show the user something else. Said, or the command seems to do
+      // nothing. (A save dialog the user cancelled needs no word.)
+      if (saved) {
+        if (OnShowMessages)
+          OnShowMessages(this);
+        CompilerLine(Format(Translate(QStringLiteral("The app \"%s\" was not compiled and run: not all of its "
+                                                     "changes were saved.")),
+                            {app->AppName()}));
+      }
       return false;
+    }
   }
   if (CompileApp(app, true))
     RunApp(app);

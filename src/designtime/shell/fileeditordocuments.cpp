@@ -292,9 +292,12 @@ bool TFileEditorDocument::WriteTo(const QString& FilePath)
     // The page never loaded: the file on disk is the document.
     if (FilePath == FFilePath)
       return true;
-    QFile source(FFilePath);
-    if (source.open(QIODevice::ReadOnly))
-      text = TMonacoEditor::DecodeFileText(source.readAll());
+    // A regular file only: a named pipe put at its path would wait for a
+    // writer that may never come.
+    QByteArray bytes;
+    QString error;
+    if (Shared::TSysUtils::ReadRegularFile(FFilePath, Shared::TSysUtils::MaxProjectFileSize, bytes, error))
+      text = TMonacoEditor::DecodeFileText(bytes);
   }
   // The changes known when the text arrived are in it; a later one keeps
   // the document modified.

@@ -434,6 +434,8 @@ void TVtIdeMainForm::FormShow()
       shortcutKeys.insert(action->shortcut()[0].toCombined());
   FShortcutKeyWatch = std::make_unique<TShortcutKeyWatch>(std::move(shortcutKeys), [this] { UpdateActions(); });
   qApp->installEventFilter(FShortcutKeyWatch.get());
+  FModalCloseWatch = std::make_unique<TModalCloseWatch>(this);
+  qApp->installEventFilter(FModalCloseWatch.get());
   // 15. What opens at start.
   if (!FArguments.isEmpty() && FArguments.constFirst().endsWith(QStringLiteral(".kov"), Qt::CaseSensitive)) {
     FCmdLineTimer->start();
@@ -578,6 +580,25 @@ bool TShortcutKeyWatch::eventFilter(QObject* Watched, QEvent* Event)
   if (Event->type() == QEvent::ShortcutOverride && Watched == QGuiApplication::focusObject() &&
       FKeys.contains(static_cast<QKeyEvent*>(Event)->keyCombination().toCombined()))
     FRefresh();
+  return false;
+}
+
+TModalCloseWatch::TModalCloseWatch(QWidget* Fallback) : FFallback(Fallback) {}
+
+bool TModalCloseWatch::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() != QEvent::Hide || !Watched->isWidgetType())
+    return false;
+  auto* dialog = static_cast<QWidget*>(Watched);
+  if (!dialog->isWindow() || !dialog->isModal())
+    return false;
+  const QPointer<QWidget> owner = dialog->parentWidget() ? dialog->parentWidget()->window() : FFallback.data();
+  // Once the hide is through: until then the dialog still counts as active,
+  // and a window manager, where there is one, hands the keyboard back itself.
+  QTimer::singleShot(0, this, [owner] {
+    if (owner && owner->isVisible() && !QApplication::activeWindow())
+      owner->activateWindow();
+  });
   return false;
 }
 
@@ -779,6 +800,7 @@ bool TVtIdeMainForm::FormCloseQuery()
 void TVtIdeMainForm::FormClose()
 {
   FShortcutKeyWatch.reset();
+  FModalCloseWatch.reset();
   FUpdateTimer->stop();
   FCmdLineTimer->stop();
   FVersionTimer->stop();

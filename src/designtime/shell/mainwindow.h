@@ -52,6 +52,24 @@ private:
   std::function<void()> FRefresh;
 };
 
+// Gives the keyboard back when a modal dialog closes and leaves no window
+// of the program active: without a window manager nothing else does, and the
+// main window's shortcuts would reach nobody, without a word, until the user
+// clicks into a window again (Ctrl+S right after the Frame picker's OK
+// saved nothing). The window the dialog was opened over, else Fallback,
+// becomes active again.
+class TModalCloseWatch : public QObject
+{
+public:
+  explicit TModalCloseWatch(QWidget* Fallback);
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  QPointer<QWidget> FFallback;
+};
+
 // Tells every mouse move of the program (the widget under the mouse and
 // the global position) while installed on the application.
 class TMouseMoveWatch : public QObject
@@ -272,6 +290,7 @@ private:
   QTimer* FCmdLineTimer = nullptr;
   QTimer* FVersionTimer = nullptr;
   std::unique_ptr<TShortcutKeyWatch> FShortcutKeyWatch;
+  std::unique_ptr<TModalCloseWatch> FModalCloseWatch;
   QTimer* FUpdateTimer = nullptr;
   bool FWatchDockSiteMouse = false;
   std::function<bool(QString& Error)> FNewReleaseCheck;

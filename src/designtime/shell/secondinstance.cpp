@@ -275,8 +275,10 @@ TFileCatcher::TFileCatcher(const QMimeData* Data, const QPoint& DropPoint) : FDr
 
 bool TFileCatcher::IsAcceptedFileExt(const QString& FilePath)
 {
+  // Anything of that name but a folder is taken (a pipe, a device, a link
+  // to nothing or a loop of links): opening it says what is wrong with it.
   const QFileInfo info(FilePath);
-  return info.isFile() && info.suffix().toLower() == QStringLiteral("kov");
+  return (info.exists() || info.isSymLink()) && !info.isDir() && info.suffix().toLower() == QStringLiteral("kov");
 }
 
 QStringList TFileCatcher::AcceptedFiles(int Limit) const

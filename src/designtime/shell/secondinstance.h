@@ -113,7 +113,8 @@ public:
   QString Files(int Idx) const { return FFiles.at(Idx); }
   QPoint DropPoint() const { return FDropPoint; }
 
-  // True for a file (not a folder) whose extension, lower-cased, is ".kov".
+  // True for anything but a folder (or a link to one) whose extension,
+  // lower-cased, is ".kov": a link that leads nowhere too.
   static bool IsAcceptedFileExt(const QString& FilePath);
   // The accepted files in drop order, at most Limit of them.
   QStringList AcceptedFiles(int Limit = 100) const;
