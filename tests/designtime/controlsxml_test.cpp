@@ -11,6 +11,7 @@
 #include "designtime/project/appmodule.h"
 #include "projecttesting.h"
 #include "shared/compilerxml.h"
+#include "shared/controlscompiler.h"
 #include "shared/exceptions.h"
 #include "support/temphome.h"
 
@@ -399,6 +400,31 @@ TEST(ControlsXmlKept, ElementsTheirClassWouldNotReadWholeAreKeptAsRead)
     std::ostringstream Raw;
     Again.document_element().first_child().print(Raw, "", pugi::format_raw);
     EXPECT_EQ(Raw.str(), Expected.toStdString());
+  }
+}
+
+TEST(ControlsXmlValues, BooleansAreReadAsTheCompilerReadsThem)
+{
+  // The exact text, not trimmed: " 1 " hides the control in neither
+  // program, and the designer shows what the app will.
+  for (const char* Text : {"1", "true", "0", "false", " 1 ", "1\r\n  ", "\ttrue", "TRUE", "yes", "", "<![CDATA[1]]>",
+                           "<![CDATA[ 1]]>", "1<!-- c -->"}) {
+    SCOPED_TRACE(Text);
+    const QByteArray Element =
+      QByteArray("<Control Role=\"3001\"><Name>b</Name><Hidden>") + Text + "</Hidden><Disabled>" + Text +
+      "</Disabled></Control>";
+    pugi::xml_document Doc;
+    ASSERT_TRUE(Doc.load_string(Element.constData()));
+    TViewControls Holder;
+    pugi::xml_document List;
+    List.append_child("Controls").append_copy(Doc.document_element());
+    Holder.LoadFromXML(List.document_element());
+    ASSERT_EQ(Holder.Count(), 1);
+    auto* Button = dynamic_cast<TVisualControl*>(Holder.TopLevelControls().constFirst());
+    ASSERT_NE(Button, nullptr);
+    const bool Compiled = Vantaro::Shared::TControlsCompiler::ReadBoolean(Doc.document_element(), "Hidden", false);
+    EXPECT_EQ(Button->Hidden(), Compiled);
+    EXPECT_EQ(Button->Disabled(), Compiled);
   }
 }
 

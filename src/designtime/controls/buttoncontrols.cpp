@@ -226,16 +226,16 @@ void TPushButtonControl::LoadOwnFromXML(const pugi::xml_node& Element)
   // Stored without the setter: the designer redraws once after loading.
   FText = X::ReadCData(Element, "Text");
   FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("primary")));
-  Pilled = X::ReadBoolean(Element, "Pilled", false);
-  Outline = X::ReadBoolean(Element, "Outline", false);
-  Active = X::ReadBoolean(Element, "Active", false);
+  Pilled = X::ReadControlBoolean(Element, "Pilled", false);
+  Outline = X::ReadControlBoolean(Element, "Outline", false);
+  Active = X::ReadControlBoolean(Element, "Active", false);
   FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));
   LeftBadge = X::ReadText(Element, "LeftBadge");
   FLeftBadgeKind.SetValue(X::ReadText(Element, "LeftBadgeKind", QStringLiteral("light")));
-  LeftBadgePilled = X::ReadBoolean(Element, "LeftBadgePilled", false);
+  LeftBadgePilled = X::ReadControlBoolean(Element, "LeftBadgePilled", false);
   RightBadge = X::ReadText(Element, "RightBadge");
   FRightBadgeKind.SetValue(X::ReadText(Element, "RightBadgeKind", QStringLiteral("light")));
-  RightBadgePilled = X::ReadBoolean(Element, "RightBadgePilled", false);
+  RightBadgePilled = X::ReadControlBoolean(Element, "RightBadgePilled", false);
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);
   Title = X::ReadText(Element, "Title");
   LoadEvents(Element, *this, ButtonEvents<TPushButtonControl>());
@@ -356,8 +356,8 @@ void TDropdownControl::LoadOwnFromXML(const pugi::xml_node& Element)
   FText = X::ReadCData(Element, "Text");
   // A missing element is an empty list, not the new control's "[]".
   Items = X::ReadCData(Element, "Items");
-  Pilled = X::ReadBoolean(Element, "Pilled", false);
-  RightAligned = X::ReadBoolean(Element, "RightAligned", false);
+  Pilled = X::ReadControlBoolean(Element, "Pilled", false);
+  RightAligned = X::ReadControlBoolean(Element, "RightAligned", false);
   FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("primary")));
   FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));
   FDirection.SetValue(X::ReadText(Element, "Direction", QStringLiteral("dropdown")));
@@ -365,12 +365,12 @@ void TDropdownControl::LoadOwnFromXML(const pugi::xml_node& Element)
   Title = X::ReadText(Element, "Title");
   LeftBadge = X::ReadText(Element, "LeftBadge");
   FLeftBadgeKind.SetValue(X::ReadText(Element, "LeftBadgeKind", QStringLiteral("light")));
-  LeftBadgePilled = X::ReadBoolean(Element, "LeftBadgePilled", false);
+  LeftBadgePilled = X::ReadControlBoolean(Element, "LeftBadgePilled", false);
   RightBadge = X::ReadText(Element, "RightBadge");
   FRightBadgeKind.SetValue(X::ReadText(Element, "RightBadgeKind", QStringLiteral("light")));
-  RightBadgePilled = X::ReadBoolean(Element, "RightBadgePilled", false);
+  RightBadgePilled = X::ReadControlBoolean(Element, "RightBadgePilled", false);
   FAutoClose.SetValue(X::ReadText(Element, "AutoClose", QStringLiteral("true")));
-  Splitted = X::ReadBoolean(Element, "Splitted", false);
+  Splitted = X::ReadControlBoolean(Element, "Splitted", false);
   LoadEvents(Element, *this, DropdownEvents());
 }
 

@@ -137,7 +137,7 @@ void TCheckedInputControl::SaveValueToXML(pugi::xml_node Element) const
 
 void TCheckedInputControl::LoadValueFromXML(const pugi::xml_node& Element)
 {
-  Value = X::ReadBoolean(Element, "Value", false);
+  Value = X::ReadControlBoolean(Element, "Value", false);
 }
 
 // ---- TCheckboxInputControl, TSwitchInputControl --------------------------------------------------

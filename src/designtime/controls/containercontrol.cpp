@@ -149,7 +149,7 @@ void TContainerControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
 {
   if (WithName)
     LoadNameAndBounds(Node, 200, 200);
-  FHidden = X::ReadBoolean(Node, "Hidden", false);
+  FHidden = X::ReadControlBoolean(Node, "Hidden", false);
   FTitle = X::ReadText(Node, "Title");
   FClasses = X::ReadText(Node, "Classes");
   FNormalStyle.SetFromString(X::ReadText(Node, "NormalStyle"));

@@ -148,8 +148,8 @@ void TFileInputControl::SaveOwnToXML(pugi::xml_node Element) const
 void TFileInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
 {
   FCapture.SetValue(X::ReadText(Element, "Capture"));
-  Pilled = X::ReadBoolean(Element, "Pilled", false);
-  Multiple = X::ReadBoolean(Element, "Multiple", false);
+  Pilled = X::ReadControlBoolean(Element, "Pilled", false);
+  Multiple = X::ReadControlBoolean(Element, "Multiple", false);
   FAccept.SetValue(X::ReadText(Element, "Accept"));
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);
   FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));

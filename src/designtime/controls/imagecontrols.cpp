@@ -354,12 +354,12 @@ void TCarouselControl::LoadOwnFromXML(const pugi::xml_node& Element)
 {
   Sources = X::ReadCData(Element, "Sources");
   FImageFit.SetValue(X::ReadText(Element, "ImageFit", QStringLiteral("cover")));
-  Fade = X::ReadBoolean(Element, "Fade", false);
-  Autoplay = X::ReadBoolean(Element, "Autoplay", true);
+  Fade = X::ReadControlBoolean(Element, "Fade", false);
+  Autoplay = X::ReadControlBoolean(Element, "Autoplay", true);
   Interval = X::ReadInteger(Element, "Interval", 5000);
-  ShowControls = X::ReadBoolean(Element, "Controls", true);
-  Captions = X::ReadBoolean(Element, "Captions", true);
-  Indicators = X::ReadBoolean(Element, "Indicators", true);
+  ShowControls = X::ReadControlBoolean(Element, "Controls", true);
+  Captions = X::ReadControlBoolean(Element, "Captions", true);
+  Indicators = X::ReadControlBoolean(Element, "Indicators", true);
   Title = X::ReadText(Element, "Title");
   LoadEvents(Element, *this, CarouselEvents());
 }

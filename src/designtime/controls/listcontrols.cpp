@@ -134,7 +134,7 @@ void TSelectInputControl::SaveOwnToXML(pugi::xml_node Element) const
 void TSelectInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
 {
   Items = X::ReadCData(Element, "Items");
-  Pilled = X::ReadBoolean(Element, "Pilled", false);
+  Pilled = X::ReadControlBoolean(Element, "Pilled", false);
   ItemIndex = X::ReadInteger(Element, "Index", -1);
   FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);

@@ -99,13 +99,13 @@ void TMediaPlayerControl::SaveMediaEvents(pugi::xml_node Element) const
 
 void TMediaPlayerControl::LoadMediaElements(const pugi::xml_node& Element)
 {
-  Loop = X::ReadBoolean(Element, "Loop", false);
-  Muted = X::ReadBoolean(Element, "Muted", false);
+  Loop = X::ReadControlBoolean(Element, "Loop", false);
+  Muted = X::ReadControlBoolean(Element, "Muted", false);
   Volume = X::ReadReal(Element, "Volume", 1.0);
   // A missing element is an empty list, not the new player's "[]".
   Sources = X::ReadCData(Element, "Sources");
-  ShowControls = X::ReadBoolean(Element, "Controls", true);
-  Autoplay = X::ReadBoolean(Element, "Autoplay", false);
+  ShowControls = X::ReadControlBoolean(Element, "Controls", true);
+  Autoplay = X::ReadControlBoolean(Element, "Autoplay", false);
   Title = X::ReadText(Element, "Title");
   LoadEvents(Element, *this, MediaEvents());
 }
@@ -171,7 +171,7 @@ void TVideoPlayerControl::SaveOwnToXML(pugi::xml_node Element) const
 void TVideoPlayerControl::LoadOwnFromXML(const pugi::xml_node& Element)
 {
   LoadMediaElements(Element);
-  PlaysInline = X::ReadBoolean(Element, "Inline", false);
+  PlaysInline = X::ReadControlBoolean(Element, "Inline", false);
   Poster = X::ReadText(Element, "Poster");
   FImageFit.SetValue(X::ReadText(Element, "ImageFit", QStringLiteral("cover")));
 }

@@ -126,7 +126,7 @@ void THttpClientControl::LoadOwnFromXML(const pugi::xml_node& Element)
   UserName = X::ReadText(Element, "UserName");
   Password = X::ReadText(Element, "Password");
   Timeout = X::ReadInteger(Element, "Timeout", 0);
-  Cache = X::ReadBoolean(Element, "Cache", false);
+  Cache = X::ReadControlBoolean(Element, "Cache", false);
   FContentType.SetValue(X::ReadText(Element, "ContentType", QStringLiteral("application/x-www-form-urlencoded")));
   FResponseType.SetValue(X::ReadText(Element, "ResponseType"));
   FMethod.SetValue(X::ReadText(Element, "Method", QStringLiteral("GET")));

@@ -59,7 +59,7 @@ void TNonVisualControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
 {
   if (WithName)
     LoadNameAndBounds(Node, 100, 200);
-  SetLocked(X::ReadBoolean(Node, "Locked", false));
+  SetLocked(X::ReadControlBoolean(Node, "Locked", false));
   LoadOwnFromXML(Node);
   LoadLanguagesFromXML(Node, TranslatableProps());
 }

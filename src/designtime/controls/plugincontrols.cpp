@@ -424,7 +424,7 @@ void TPluginControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
   if (WithName)
     LoadNameAndBounds(Node, 200, 200);
   FID = X::ReadText(Node, "ID");
-  SetLocked(X::ReadBoolean(Node, "Locked", false));
+  SetLocked(X::ReadControlBoolean(Node, "Locked", false));
   if (FVisual)
     SetClassesText(X::ReadText(Node, "Classes"));
   LoadStylesFromXML(Node);

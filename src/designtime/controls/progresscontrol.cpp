@@ -98,8 +98,8 @@ void TProgressControl::LoadOwnFromXML(const pugi::xml_node& Element)
 {
   // Stored without the setter: the designer redraws once after loading.
   FValue = X::ReadInteger(Element, "Value", 50);
-  Striped = X::ReadBoolean(Element, "Striped", true);
-  Animated = X::ReadBoolean(Element, "Animated", true);
+  Striped = X::ReadControlBoolean(Element, "Striped", true);
+  Animated = X::ReadControlBoolean(Element, "Animated", true);
   FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("primary")));
   Caption = X::ReadText(Element, "Caption");
   Title = X::ReadText(Element, "Title");

@@ -132,13 +132,13 @@ void TTableControl::LoadOwnFromXML(const pugi::xml_node& Element)
 {
   Rows = X::ReadCData(Element, "Rows");
   Header = X::ReadCData(Element, "Header");
-  Hover = X::ReadBoolean(Element, "Hover", true);
-  Small = X::ReadBoolean(Element, "Small", false);
-  Striped = X::ReadBoolean(Element, "Striped", true);
-  Responsive = X::ReadBoolean(Element, "Responsive", true);
-  HeaderSticked = X::ReadBoolean(Element, "HeaderSticked", false);
-  Bordered = X::ReadBoolean(Element, "Bordered", true);
-  Borderless = X::ReadBoolean(Element, "Borderless", false);
+  Hover = X::ReadControlBoolean(Element, "Hover", true);
+  Small = X::ReadControlBoolean(Element, "Small", false);
+  Striped = X::ReadControlBoolean(Element, "Striped", true);
+  Responsive = X::ReadControlBoolean(Element, "Responsive", true);
+  HeaderSticked = X::ReadControlBoolean(Element, "HeaderSticked", false);
+  Bordered = X::ReadControlBoolean(Element, "Bordered", true);
+  Borderless = X::ReadControlBoolean(Element, "Borderless", false);
   FResponsiveBreak.SetValue(X::ReadText(Element, "ResponsiveBreak"));
   FTableStyle.SetValue(X::ReadText(Element, "TableStyle"));
   FHeaderStyle.SetValue(X::ReadText(Element, "HeaderStyle"));

@@ -219,14 +219,14 @@ void TTextInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);
   FPlaceHolder = X::ReadText(Element, "PlaceHolder");
   if (HasReadOnly())
-    ReadOnly = X::ReadBoolean(Element, "ReadOnly", false);
+    ReadOnly = X::ReadControlBoolean(Element, "ReadOnly", false);
   if (HasRange()) {
     Min = X::ReadReal(Element, "Min", 0);
     Max = X::ReadReal(Element, "Max", 100);
     Step = X::ReadReal(Element, "Step", 1);
   }
   Title = X::ReadText(Element, "Title");
-  Pilled = X::ReadBoolean(Element, "Pilled", false);
+  Pilled = X::ReadControlBoolean(Element, "Pilled", false);
   LoadEvents(Element, *this, InputEvents<TTextInputControl>());
 }
 
@@ -329,7 +329,7 @@ void TTextareaInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
   FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);
   FPlaceHolder = X::ReadText(Element, "PlaceHolder");
-  ReadOnly = X::ReadBoolean(Element, "ReadOnly", false);
+  ReadOnly = X::ReadControlBoolean(Element, "ReadOnly", false);
   Title = X::ReadText(Element, "Title");
   LoadEvents(Element, *this, InputEvents<TTextareaInputControl>());
 }

@@ -65,10 +65,10 @@ void TVisualControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
 {
   if (WithName)
     LoadNameAndBounds(Node, 200, 50);
-  FHidden = X::ReadBoolean(Node, "Hidden", false);
-  SetLocked(X::ReadBoolean(Node, "Locked", false));
+  FHidden = X::ReadControlBoolean(Node, "Hidden", false);
+  SetLocked(X::ReadControlBoolean(Node, "Locked", false));
   FClasses = X::ReadText(Node, "Classes");
-  FDisabled = X::ReadBoolean(Node, "Disabled", false);
+  FDisabled = X::ReadControlBoolean(Node, "Disabled", false);
   FNormalStyle.SetFromString(X::ReadText(Node, "NormalStyle"));
   FHoverStyle.SetFromString(X::ReadText(Node, "HoverStyle"));
   FFocusStyle.SetFromString(X::ReadText(Node, "FocusStyle"));

@@ -1,6 +1,7 @@
 #include "designtime/project/xmlio.h"
 
 #include "shared/compilerxml.h"
+#include "shared/controlscompiler.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/sysutils.h"
@@ -221,6 +222,11 @@ bool TXmlIO::ReadBoolean(const pugi::xml_node& Parent, const char* Name, bool De
   if (!Element)
     return Default;
   return ParseBoolean(ElementText(Element), Default);
+}
+
+bool TXmlIO::ReadControlBoolean(const pugi::xml_node& Parent, const char* Name, bool Default)
+{
+  return Shared::TControlsCompiler::ReadBoolean(Parent, Name, Default);
 }
 
 int TXmlIO::ReadInteger(const pugi::xml_node& Parent, const char* Name, int Default)

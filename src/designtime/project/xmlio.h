@@ -64,6 +64,9 @@ public:
   static QString ReadText(const pugi::xml_node& Parent, const char* Name, const QString& Default = QString());
   static QString ReadCData(const pugi::xml_node& Parent, const char* Name, const QString& Default = QString());
   static bool ReadBoolean(const pugi::xml_node& Parent, const char* Name, bool Default);
+  // A control's boolean as the compiler reads it: the exact text, not
+  // trimmed, so " 1 " is no value and gives Default in both programs.
+  static bool ReadControlBoolean(const pugi::xml_node& Parent, const char* Name, bool Default);
   static int ReadInteger(const pugi::xml_node& Parent, const char* Name, int Default);
   static double ReadReal(const pugi::xml_node& Parent, const char* Name, double Default);
   static QDateTime ReadDateTime(const pugi::xml_node& Parent, const char* Name, const QDateTime& Default);
