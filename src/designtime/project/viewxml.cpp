@@ -88,12 +88,54 @@ void AppendCData(QByteArray& Out, const char* Value)
   Out.append("]]>");
 }
 
-bool OnlyText(const pugi::xml_node& Element)
+// True when Element holds text of its own beside its other content (a value
+// written in pieces, "Total:<![CDATA[ 100%]]>"): line breaks and indentation
+// put between the pieces would become part of the value.
+bool HoldsText(const pugi::xml_node& Element)
 {
   for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling())
-    if (Child.type() != pugi::node_pcdata)
-      return false;
-  return true;
+    if (Child.type() == pugi::node_pcdata)
+      return true;
+  return false;
+}
+
+// Node and everything below it on one line, exactly as its pieces follow each
+// other, nothing added between them.
+void AppendInline(QByteArray& Out, const pugi::xml_node& Node)
+{
+  switch (Node.type()) {
+  case pugi::node_pcdata:
+    AppendEscaped(Out, Node.value(), false);
+    break;
+  case pugi::node_cdata:
+    AppendCData(Out, Node.value());
+    break;
+  case pugi::node_comment:
+    Out.append("<!--");
+    AppendLines(Out, Node.value());
+    Out.append("-->");
+    break;
+  case pugi::node_pi:
+    Out.append("<?").append(Node.name());
+    if (*Node.value())
+      Out.append(' ').append(Node.value());
+    Out.append("?>");
+    break;
+  case pugi::node_element:
+    Out.append('<').append(Node.name());
+    AppendAttributes(Out, Node);
+    if (!Node.first_child()) {
+      Out.append(" />");
+      break;
+    }
+    Out.append('>');
+    for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling())
+      AppendInline(Out, Child);
+    Out.append("</").append(Node.name()).append('>');
+    break;
+  default:
+    break;
+  }
 }
 
 void AppendNode(QByteArray& Out, const pugi::xml_node& Node, int Depth)
@@ -136,10 +178,10 @@ void AppendNode(QByteArray& Out, const pugi::xml_node& Node, int Depth)
       Out.append(" />\r\n");
       break;
     }
-    if (OnlyText(Node)) {
+    if (HoldsText(Node)) {
       Out.append('>');
       for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling())
-        AppendEscaped(Out, Child.value(), false);
+        AppendInline(Out, Child);
       Out.append("</").append(Node.name()).append(">\r\n");
       break;
     }
