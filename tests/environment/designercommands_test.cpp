@@ -414,6 +414,12 @@ const QList<TKeptControl>& KeptControls()
     {"twice",
      "<Control Role=\"1010\"><Name>twice</Name><Text><![CDATA[the real text]]></Text><Text /></Control>",
      {"the real text"}},
+    // Values written in pieces, kept by an element no class reads: each
+    // piece stays where it was, with nothing put between them.
+    {"pieces",
+     "<Control Role=\"1010\"><Name>pieces</Name><Top>420</Top><Text>Total:<![CDATA[ it's \"100%\"]]>"
+     "</Text><Future>a later version's value</Future></Control>",
+     {"<Text>Total:<![CDATA[ it's \"100%\"]]></Text>"}},
   };
   return Kept;
 }
@@ -513,6 +519,61 @@ TEST_F(KeptControlsTest, CutAndPasteInTheSameViewLosesNothing)
   const QByteArray Saved = ReadView();
   for (const QString& Name : Seen)
     EXPECT_TRUE(Saved.toLower().contains(QByteArray("<name>" + Name.toUtf8() + "</name>"))) << Name.toStdString();
+}
+
+TEST_F(KeptControlsTest, KeptControlsWriteTheSameBytesAtEverySave)
+{
+  TAppModule* App = OpenWithKeptControls();
+  ASSERT_NE(App, nullptr);
+  TViewDesignerForm* Form = Surface(App);
+  QByteArray First;
+  for (int Round = 0; Round < 3; ++Round) {
+    SCOPED_TRACE(Round);
+    // An edit elsewhere on the view, so the save writes it again.
+    Form->SelectControl(QStringLiteral("title"));
+    Key(Form, Qt::Key_Right, Qt::NoModifier);
+    ExpectEverythingSaved();
+    // The kept controls come first in the view, before the moved label.
+    const QByteArray Saved = ReadView();
+    const qsizetype Start = Saved.indexOf("<Control Role=\"20000\">");
+    const qsizetype End = Saved.indexOf("<Name>title</Name>");
+    ASSERT_GE(Start, 0);
+    ASSERT_GT(End, Start);
+    const QByteArray Kept = Saved.mid(Start, End - Start);
+    if (Round == 0)
+      First = Kept;
+    else
+      EXPECT_EQ(Kept, First);
+  }
+}
+
+TEST_F(KeptControlsTest, OnlyTheProgramsOwnCopyBringsBackWhatItKeptUnread)
+{
+  TAppModule* App = OpenWithKeptControls();
+  ASSERT_NE(App, nullptr);
+  TViewDesignerForm* Main = Surface(App);
+  Main->SelectControl(QStringLiteral("chart1"));
+  Key(Main, Qt::Key_C);
+  const QString Copied = ClipboardText();
+  ASSERT_TRUE(Copied.contains(QStringLiteral("0123456789ab0123456789ab"))) << Copied.toStdString();
+
+  App->SetCurrentView(QStringLiteral("About"), true);
+  TViewDesignerForm* About = Surface(App);
+  const int AboutCount = About->View()->Controls.Count();
+  Key(About, Qt::Key_V);
+  EXPECT_EQ(About->View()->Controls.Count(), AboutCount + 1) << "the program's copy comes back with its plug-in";
+  EXPECT_NE(About->GetControlByName(QStringLiteral("chart1")), nullptr);
+
+  // The same text put on the clipboard by another program is a paste from
+  // outside: a plug-in that is not installed is refused.
+  QGuiApplication::clipboard()->setText(Copied);
+  Dialog->Texts.clear();
+  App->SetCurrentView(QStringLiteral("Gallery"), true);
+  TViewDesignerForm* Gallery = Surface(App);
+  const int GalleryCount = Gallery->View()->Controls.Count();
+  Key(Gallery, Qt::Key_V);
+  EXPECT_EQ(Gallery->View()->Controls.Count(), GalleryCount);
+  EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral("We cannot locate the plugin component by the provided ID")});
 }
 
 TEST_F(KeptControlsTest, ValuesInPiecesOrAsPlainTextOpenWholeAndSurviveTheSave)

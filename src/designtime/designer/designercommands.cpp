@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QMimeData>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -40,15 +41,12 @@ namespace {
 // Marks the popup menu's editable-property items, rebuilt at every opening.
 constexpr int EditablePropsTag = 666;
 
-// The controls text this program last put on the clipboard, on any surface.
-// Pasted back unchanged it is the program's own text: controls it holds
-// unread (of a plug-in not installed, say) come back with it, while any other
-// text is held to the rules of a paste from outside.
-QString& OwnClipboardText()
-{
-  static QString Text;
-  return Text;
-}
+// The clipboard format that marks controls text as this program's own (a
+// copy or cut in any of its windows or in another of its instances). Pasted
+// back such text brings the controls it holds unread (of a plug-in not
+// installed, say); plain text, whatever it reads, is held to the rules of a
+// paste from outside.
+const QString OwnControlsMimeType = QStringLiteral("application/x-quorvel-vantaro-controls");
 
 QList<TControlBase*> ChildrenOf(TContainerControl* Container)
 {
@@ -286,8 +284,10 @@ void TDesignerCommands::Remove()
 void TDesignerCommands::Copy()
 {
   const QString Text = TControlsClipboard::GetSelectionXML(FForm->Selection().Controls(), FForm->AppModuleRef());
-  OwnClipboardText() = Text.trimmed();
-  QGuiApplication::clipboard()->setText(Text);
+  auto* Data = new QMimeData;
+  Data->setText(Text);
+  Data->setData(OwnControlsMimeType, Text.toUtf8());
+  QGuiApplication::clipboard()->setMimeData(Data);
 }
 
 void TDesignerCommands::Cut()
@@ -328,14 +328,16 @@ bool TDesignerCommands::AddControlsFromXML(const QString& Text, TContainerContro
 
 void TDesignerCommands::Paste()
 {
-  const QString Text = QGuiApplication::clipboard()->text().trimmed();
+  const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+  const bool Own = Data && Data->hasFormat(OwnControlsMimeType);
+  const QString Text = (Own ? QString::fromUtf8(Data->data(OwnControlsMimeType)) : Data ? Data->text() : QString())
+                         .trimmed();
   if (Text.isEmpty())
     return;
   TContainerControl* Target = nullptr;
   const QList<TControlBase*> Selected = FForm->Selection().Controls();
   if (!Selected.isEmpty())
     Target = dynamic_cast<TContainerControl*>(Selected.constFirst());
-  const bool Own = !OwnClipboardText().isEmpty() && Text == OwnClipboardText();
   if (AddControlsFromXML(Text, Target, Own ? TPasteMode::OwnText : TPasteMode::Clipboard))
     return;
   // Any other text becomes an Html control showing it.
