@@ -148,26 +148,11 @@ void AppendNode(QByteArray& Out, const pugi::xml_node& Node, int Depth)
     Out.append("?>\r\n");
     break;
   case pugi::node_pi:
-    Indent(Out, Depth);
-    Out.append("<?").append(Node.name());
-    if (*Node.value())
-      Out.append(' ').append(Node.value());
-    Out.append("?>\r\n");
-    break;
   case pugi::node_comment:
-    Indent(Out, Depth);
-    Out.append("<!--");
-    AppendLines(Out, Node.value());
-    Out.append("-->\r\n");
-    break;
   case pugi::node_pcdata:
-    Indent(Out, Depth);
-    AppendEscaped(Out, Node.value(), false);
-    Out.append("\r\n");
-    break;
   case pugi::node_cdata:
     Indent(Out, Depth);
-    AppendCData(Out, Node.value());
+    AppendInline(Out, Node);
     Out.append("\r\n");
     break;
   case pugi::node_element: {
