@@ -68,7 +68,11 @@ QString TControlsCompiler::GetDropdownControlScript(const pugi::xml_node& Node, 
   Object.AddClasses(ReadText(Node, "Classes"));
   Object.AddQuoted("size", ReadText(Node, "Size", QStringLiteral("sm")));
   Object.AddQuoted("title", ReadText(Node, "Title"));
-  Object.AddQuoted("direction", ReadText(Node, "Direction"));
+  // "dropdown" is the designer's name for the default direction, which it
+  // never writes: written by another program it is the default too, so the
+  // app is the same whether or not a save has left it out.
+  const QString Direction = ReadText(Node, "Direction");
+  Object.AddQuoted("direction", Direction == QLatin1String("dropdown") ? QString() : Direction);
   // A number: a text that is not one would leave the member without a value.
   Object.AddInteger("tabIndex", ReadInteger(Node, "TabIndex", 0));
   Object.AddQuoted("text", ReadCode(Node, "Text"));

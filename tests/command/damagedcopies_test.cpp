@@ -35,7 +35,6 @@
 
 #include <atomic>
 #include <functional>
-#include <random>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -51,32 +50,6 @@ constexpr quint32 DefaultSeed = 20260036;
 constexpr int CopiesPerRound = 200;
 // Copies that compiled, loaded in Chromium per round.
 constexpr int BrowserCopies = 5;
-
-// The seed of copy Index of a round: the copy is rebuilt from it alone.
-quint64 CopySeed(quint64 RoundSeed, int Index)
-{
-  quint64 Z = RoundSeed + 0x9E3779B97F4A7C15ull * quint64(Index + 1);
-  Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
-  return Z ^ (Z >> 31);
-}
-
-class TRandom
-{
-public:
-  explicit TRandom(quint64 Seed) : FEngine(Seed) {}
-  // 0 .. N - 1 (0 for N < 1), the same on every machine for one seed.
-  int Below(qsizetype N) { return N <= 1 ? 0 : int(FEngine() % quint64(N)); }
-  bool Chance(int Percent) { return Below(100) < Percent; }
-  template <class T>
-  const T& Pick(const QList<T>& Items)
-  {
-    return Items.at(Below(Items.size()));
-  }
-
-private:
-  std::mt19937_64 FEngine;
-};
 
 // ---- The files of a copy -----------------------------------------------------------
 
@@ -229,7 +202,7 @@ QList<int> TableRoles()
 struct TContext
 {
   TCopy& Copy;
-  TRandom& R;
+  TGeneratorRandom& R;
   QString File(const QString& Relative) const { return Copy.Dir + QLatin1Char('/') + Relative; }
   QString AnyXmlFile() { return R.Pick(XmlFiles(Copy.Dir)); }
   QString AnyViewFile()
@@ -272,7 +245,7 @@ QList<QPair<qsizetype, qsizetype>> MarkupRanges(const QByteArray& Bytes)
 }
 
 // A random offset in the markup of Bytes, or -1.
-qsizetype MarkupOffset(TRandom& R, const QByteArray& Bytes)
+qsizetype MarkupOffset(TGeneratorRandom& R, const QByteArray& Bytes)
 {
   const QList<QPair<qsizetype, qsizetype>> Ranges = MarkupRanges(Bytes);
   if (Ranges.isEmpty())
@@ -490,7 +463,7 @@ QString OddRole(TContext& C)
 }
 
 // A new control element of Role named Name (a container holds a label).
-void AppendControl(pugi::xml_node Controls, int Role, const QString& Name, TRandom& R)
+void AppendControl(pugi::xml_node Controls, int Role, const QString& Name, TGeneratorRandom& R)
 {
   pugi::xml_node Control = Controls.append_child("Control");
   Control.append_attribute("Role").set_value(QString::number(Role).toUtf8().constData());
@@ -741,7 +714,7 @@ const TCategory Categories[] = {
 void MakeCopy(TCopy& Copy, const QString& Sample)
 {
   CopyTree(Sample, Copy.Dir);
-  TRandom R(Copy.Seed);
+  TGeneratorRandom R(Copy.Seed);
   TContext C{Copy, R};
   int Total = 0;
   for (const TCategory& Category : Categories)
@@ -1214,7 +1187,7 @@ TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerat
   for (const quint32 Round : GeneratorSeeds(DefaultSeed)) {
     QList<quint64> Seeds;
     for (int I = 0; I < CopiesPerRound; ++I)
-      Seeds.append(CopySeed(Round, I));
+      Seeds.append(CaseSeed(Round, I));
     const QString Work = FWork.path() + QStringLiteral("/round") + QString::number(Round);
     const std::vector<TChecked> Results = CheckCopies(Seeds, FSample, Work, false);
     QStringList Reports;

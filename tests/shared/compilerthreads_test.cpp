@@ -6,10 +6,9 @@
 #include "shared/programpaths.h"
 
 #include "compilertesting.h"
+#include "support/compiledtree.h"
 
-#include <QDirIterator>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace Vantaro::Tests;
@@ -17,24 +16,6 @@ using Vantaro::Shared::TCompilerModule;
 using Vantaro::Shared::TProgramPaths;
 
 namespace {
-
-// Every file below Dir (relative path -> bytes). The one part of a compile
-// that differs from run to run, the random suffix that a control on a
-// frame's view gets in its name (name: "Label1-x7c0qz9k2a"), is masked.
-QMap<QString, QByteArray> Tree(const QString& Dir)
-{
-  static const QRegularExpression Suffix(QStringLiteral("(name: \\\\?\"[^\"\\\\]*)-[a-z0-9]{10}(\\\\?\")"));
-  QMap<QString, QByteArray> Files;
-  QDirIterator It(Dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (It.hasNext()) {
-    const QString Path = It.next();
-    QByteArray Bytes = ReadBytes(Path);
-    if (Path.endsWith(QLatin1String(".js")))
-      Bytes = QString::fromUtf8(Bytes).replace(Suffix, QStringLiteral("\\1-<random>\\2")).toUtf8();
-    Files.insert(QDir(Dir).relativeFilePath(Path), Bytes);
-  }
-  return Files;
-}
 
 // Empty when the two event lists are equal; otherwise where they part.
 std::string FirstDifference(const QStringList& Actual, const QStringList& Expected)
@@ -103,9 +84,9 @@ TEST_F(CompilerThreadsTest, AllCoresGiveTheBytesAndEventsOfOneThread)
       EXPECT_GT(One.Details.size(), 6000) << "a detail per control and style";
 
     for (const char* Folder : {"compiled", "__cache"}) {
-      const QMap<QString, QByteArray> Expected = Tree(QFileInfo(Sequential).absolutePath() + QLatin1Char('/') +
+      const QMap<QString, QByteArray> Expected = CompiledTree(QFileInfo(Sequential).absolutePath() + QLatin1Char('/') +
                                                       QLatin1String(Folder));
-      const QMap<QString, QByteArray> Actual = Tree(QFileInfo(Parallel).absolutePath() + QLatin1Char('/') +
+      const QMap<QString, QByteArray> Actual = CompiledTree(QFileInfo(Parallel).absolutePath() + QLatin1Char('/') +
                                                     QLatin1String(Folder));
       EXPECT_EQ(Actual.keys(), Expected.keys()) << Folder;
       for (auto It = Expected.cbegin(); It != Expected.cend(); ++It)
@@ -135,7 +116,7 @@ TEST_F(CompilerThreadsTest, ACancelAmongTheViewsStopsBothAtTheSameUnit)
     ASSERT_TRUE(Build(Sequential, 1).Success);
     ASSERT_TRUE(Build(Parallel, 8).Success);
   }
-  EXPECT_TRUE(Tree(Out(Parallel)) == Tree(Out(Sequential)));
+  EXPECT_TRUE(CompiledTree(Out(Parallel)) == CompiledTree(Out(Sequential)));
 }
 
 // The bundled example with every platform on: its splash screens and icon
@@ -156,9 +137,9 @@ TEST_F(CompilerThreadsTest, SplashScreensAndIconsMadeOnAllCoresAreThoseOfOneThre
   Events.replaceInStrings(QStringLiteral("/all/"), QStringLiteral("/one/"));
   EXPECT_EQ(FirstDifference(Events, One.Events), std::string());
   EXPECT_GE(One.Details.filter(QStringLiteral("app splash.")).size(), 28);
-  const QMap<QString, QByteArray> Expected = Tree(Out(Sequential) + QStringLiteral("cordova/res"));
+  const QMap<QString, QByteArray> Expected = CompiledTree(Out(Sequential) + QStringLiteral("cordova/res"));
   EXPECT_GT(Expected.size(), 50) << "icons, splash screens and their markers";
-  EXPECT_TRUE(Tree(Out(Parallel) + QStringLiteral("cordova/res")) == Expected);
+  EXPECT_TRUE(CompiledTree(Out(Parallel) + QStringLiteral("cordova/res")) == Expected);
 
   // A cancel among the light splash screens stops both at the same picture,
   // and forgets the markers: the next compile converts the sets again.

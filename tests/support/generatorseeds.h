@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QtGlobal>
 
+#include <random>
 #include <vector>
 
 namespace Vantaro::Tests {
@@ -24,5 +25,32 @@ inline std::vector<quint32> GeneratorSeeds(quint32 Fixed)
     Seeds.push_back(QRandomGenerator::system()->generate());
   return Seeds;
 }
+
+// The seed of case Index of a round: the case is built again from it alone.
+inline quint64 CaseSeed(quint64 RoundSeed, int Index)
+{
+  quint64 Z = RoundSeed + 0x9E3779B97F4A7C15ull * quint64(Index + 1);
+  Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
+  return Z ^ (Z >> 31);
+}
+
+// The choices of a generated case, the same on every machine for one seed.
+class TGeneratorRandom
+{
+public:
+  explicit TGeneratorRandom(quint64 Seed) : FEngine(Seed) {}
+  // 0 .. N - 1 (0 for N < 1).
+  int Below(qsizetype N) { return N <= 1 ? 0 : int(FEngine() % quint64(N)); }
+  bool Chance(int Percent) { return Below(100) < Percent; }
+  template <class TList>
+  const auto& Pick(const TList& Items)
+  {
+    return Items.at(Below(Items.size()));
+  }
+
+private:
+  std::mt19937_64 FEngine;
+};
 
 } // namespace Vantaro::Tests
