@@ -655,8 +655,9 @@ TEST_F(CompileCommandsTest, ClosingTheProgramWhileAnAppIsPreviewedAsksFirst)
     Dialog->Texts.clear();
     Dialog->Answers = {test.Answer};
     TAppModule* app = AppsModule->CurrentApp() ? AppsModule->CurrentApp() : OpenExample();
-    if (!Commands->IsServing())
+    if (!Commands->IsServing()) {
       ASSERT_TRUE(Commands->DebugApp());
+    }
     ASSERT_TRUE(Commands->IsServing());
     ASSERT_EQ(HttpGet(Port, QStringLiteral("/")).Status, 200) << "the preview has served its page";
     ASSERT_TRUE(Commands->IsAppRunning());

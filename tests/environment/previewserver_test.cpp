@@ -1064,8 +1064,9 @@ TEST_F(PreviewServerTest, AnswersATargetInAbsoluteForm)
     SCOPED_TRACE(c.Target);
     const TRawReply reply = RawGet(port, c.Target);
     EXPECT_EQ(reply.Status, c.Status);
-    if (c.Status == 200)
+    if (c.Status == 200) {
       EXPECT_EQ(reply.Body, c.Body);
+    }
     EXPECT_EQ(reply.Body.find(SecretMarker.toStdString()), std::string::npos);
   }
 }
@@ -1170,7 +1171,7 @@ TEST(PreviewServerContentType, FollowsTheExtensionInAnyCaseWithACharsetForTextOn
       {"noextension", "application/octet-stream"},
   };
   for (const TCase& c : cases)
-    EXPECT_EQ(TPreviewServer::ContentTypeOf(QString::fromLatin1(c.Name)), QString::fromLatin1(c.Type)) << c.Name;
+    EXPECT_EQ(Vantaro::Designtime::PreviewRequest::ContentTypeOf(QString::fromLatin1(c.Name)), QString::fromLatin1(c.Type)) << c.Name;
 }
 
 } // namespace

@@ -278,7 +278,7 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       EXPECT_GE(took, 0);
       EXPECT_LT(took, 1000.0);
       ExpectTheEnvironmentKeepsItsDescriptors(host, DesktopSoftLimit);
-      if (HasFatalFailure() || ::testing::Test::HasFailure())
+      if (::testing::Test::HasFailure())
         return;
     }
   }

@@ -80,8 +80,9 @@ TEST_F(CompilerThreadsTest, AllCoresGiveTheBytesAndEventsOfOneThread)
     QStringList Events = All.Events;
     Events.replaceInStrings(QStringLiteral("/all/"), QStringLiteral("/one/"));
     EXPECT_EQ(FirstDifference(Events, One.Events), std::string());
-    if (QLatin1String(Run) == QLatin1String("cold"))
+    if (QLatin1String(Run) == QLatin1String("cold")) {
       EXPECT_GT(One.Details.size(), 6000) << "a detail per control and style";
+    }
 
     for (const char* Folder : {"compiled", "__cache"}) {
       const QMap<QString, QByteArray> Expected = CompiledTree(QFileInfo(Sequential).absolutePath() + QLatin1Char('/') +

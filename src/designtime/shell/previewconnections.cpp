@@ -27,12 +27,16 @@ constexpr auto OutOfDescriptorsPause = std::chrono::milliseconds(100);
 // closed by its new owner without starting it: it holds nothing any more.
 constexpr auto HandOverExpiry = std::chrono::seconds(5);
 
+// Span in whole milliseconds, rounded up, at most a day: a poll's timeout.
+int Milliseconds(TPreviewConnections::TClock::duration Span)
+{
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(Span).count();
+  return static_cast<int>(std::min<std::int64_t>(wait, 24 * 3600 * 1000));
+}
+
 int MillisecondsUntil(TPreviewConnections::TClock::time_point When, TPreviewConnections::TClock::time_point Now)
 {
-  if (When <= Now)
-    return 0;
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(When - Now).count();
-  return static_cast<int>(std::min<std::int64_t>(wait, 24 * 3600 * 1000));
+  return When <= Now ? 0 : Milliseconds(When - Now);
 }
 
 } // namespace
@@ -58,7 +62,7 @@ bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver H
   FWaiting.clear();
   FAnswering.clear();
   FHandedOver.clear();
-  FDescriptors = 0;
+  FFiles = 0;
   FConnections = 0;
   FClosing = 0;
   FThread = std::thread([this] { Run(); });
@@ -105,7 +109,7 @@ int TPreviewConnections::Credited() const
 
 bool TPreviewConnections::HasRoom() const
 {
-  return FDescriptors - Credited() < FLimits.Descriptors && FConnections - Credited() < FLimits.Connections;
+  return Descriptors() - Credited() < FLimits.Descriptors && FConnections - Credited() < FLimits.Connections;
 }
 
 void TPreviewConnections::Run()
@@ -126,12 +130,12 @@ void TPreviewConnections::Run()
     if (!FWaiting.empty())
       timeout = MillisecondsUntil(FEntries.at(FWaiting.front()).Since + FLimits.HeadDeadline, now);
     else if (FConnections > 0)
-      timeout = MillisecondsUntil(now + FLimits.HeadDeadline, now);
+      timeout = Milliseconds(FLimits.HeadDeadline);
     const auto sooner = [&timeout](int Milliseconds) {
       timeout = timeout < 0 ? Milliseconds : std::min(timeout, Milliseconds);
     };
     if (!FHandedOver.empty())
-      sooner(MillisecondsUntil(now + HandOverExpiry, now));
+      sooner(Milliseconds(HandOverExpiry));
     const bool paused = now < acceptAgain;
     if (paused)
       sooner(MillisecondsUntil(acceptAgain, now));
@@ -186,7 +190,6 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
         Pending = false;
       return;
     }
-    ++FDescriptors;
     ++FConnections;
     FHandedOver[fd] = TClock::now();
     // Its start may be reported before this returns, on another thread.
@@ -196,7 +199,6 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
     if (!taken) {
       // Closed by the owner without a start: it holds nothing.
       if (FHandedOver.erase(fd) != 0) {
-        --FDescriptors;
         --FConnections;
       }
     }
@@ -207,7 +209,6 @@ void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
 {
   for (auto handed = FHandedOver.begin(); handed != FHandedOver.end();) {
     if (Now - handed->second >= HandOverExpiry) {
-      --FDescriptors;
       --FConnections;
       handed = FHandedOver.erase(handed);
     } else {
@@ -266,12 +267,31 @@ void TPreviewConnections::ShutDown(TEntry& Entry)
   ++FClosing;
 }
 
+std::list<const void*>* TPreviewConnections::ListOf(TState State)
+{
+  switch (State) {
+  case TState::Waiting: return &FWaiting;
+  case TState::Answering: return &FAnswering;
+  case TState::Closing: break;
+  }
+  return nullptr;
+}
+
 void TPreviewConnections::Unlist(TEntry& Entry)
 {
-  if (Entry.State == TState::Waiting)
-    FWaiting.erase(Entry.Place);
-  else if (Entry.State == TState::Answering)
-    FAnswering.erase(Entry.Place);
+  if (std::list<const void*>* list = ListOf(Entry.State))
+    list->erase(Entry.Place);
+}
+
+void TPreviewConnections::Relist(TEntry& Entry, const void* Connection, TState To)
+{
+  std::list<const void*>& target = *ListOf(To);
+  if (std::list<const void*>* from = ListOf(Entry.State))
+    target.splice(target.end(), *from, Entry.Place);
+  else
+    Entry.Place = target.insert(target.end(), Connection);
+  Entry.State = To;
+  Entry.Since = TClock::now();
 }
 
 void TPreviewConnections::Started(const void* Connection, int Fd)
@@ -279,14 +299,12 @@ void TPreviewConnections::Started(const void* Connection, int Fd)
   const std::lock_guard<std::mutex> lock(FLock);
   if (FHandedOver.erase(Fd) == 0) {
     // Not through the book's own hands (or forgotten as stale meanwhile).
-    ++FDescriptors;
     ++FConnections;
   }
   TEntry& entry = FEntries[Connection];
   entry.Fd = Fd;
-  entry.State = TState::Waiting;
-  entry.Since = TClock::now();
-  entry.Place = FWaiting.insert(FWaiting.end(), Connection);
+  entry.State = TState::Closing; // in no list yet
+  Relist(entry, Connection, TState::Waiting);
 }
 
 void TPreviewConnections::Closed(const void* Connection)
@@ -299,7 +317,6 @@ void TPreviewConnections::Closed(const void* Connection)
     --FClosing;
   Unlist(found->second);
   FEntries.erase(found);
-  --FDescriptors;
   --FConnections;
   if (FWaitingForRoom)
     Wake();
@@ -309,33 +326,25 @@ void TPreviewConnections::AnswerBegins(const void* Connection)
 {
   const std::lock_guard<std::mutex> lock(FLock);
   const auto found = FEntries.find(Connection);
-  if (found == FEntries.end() || found->second.State != TState::Waiting)
-    return;
-  TEntry& entry = found->second;
-  FAnswering.splice(FAnswering.end(), FWaiting, entry.Place);
-  entry.State = TState::Answering;
-  entry.Since = TClock::now();
+  if (found != FEntries.end() && found->second.State == TState::Waiting)
+    Relist(found->second, Connection, TState::Answering);
 }
 
 void TPreviewConnections::AnswerEnded(const void* Connection)
 {
   const std::lock_guard<std::mutex> lock(FLock);
   const auto found = FEntries.find(Connection);
-  if (found == FEntries.end() || found->second.State != TState::Answering)
-    return;
-  TEntry& entry = found->second;
-  FWaiting.splice(FWaiting.end(), FAnswering, entry.Place);
-  entry.State = TState::Waiting;
-  entry.Since = TClock::now();
+  if (found != FEntries.end() && found->second.State == TState::Answering)
+    Relist(found->second, Connection, TState::Waiting);
 }
 
 bool TPreviewConnections::TakeFile(const void* Connection)
 {
   const std::lock_guard<std::mutex> lock(FLock);
-  if (FDescriptors - Credited() >= FLimits.Descriptors + FileMargin)
+  if (Descriptors() - Credited() >= FLimits.Descriptors + FileMargin)
     return false;
-  ++FDescriptors;
-  if (FDescriptors - Credited() > FLimits.Descriptors && FClosing < ClosesInFlight)
+  ++FFiles;
+  if (Descriptors() - Credited() > FLimits.Descriptors && FClosing < ClosesInFlight)
     MakeRoom(Connection);
   return true;
 }
@@ -343,7 +352,7 @@ bool TPreviewConnections::TakeFile(const void* Connection)
 void TPreviewConnections::ReleaseFile()
 {
   const std::lock_guard<std::mutex> lock(FLock);
-  --FDescriptors;
+  --FFiles;
   if (FWaitingForRoom)
     Wake();
 }

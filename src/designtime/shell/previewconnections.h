@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -110,7 +109,12 @@ private:
   void CloseLate(TClock::time_point Now);
   bool MakeRoom(const void* Except);
   void ShutDown(TEntry& Entry);
+  // Puts Connection at the end of the list of state To (Waiting or
+  // Answering), its clock started now; Entry leaves the list it was in.
+  void Relist(TEntry& Entry, const void* Connection, TState To);
   void Unlist(TEntry& Entry);
+  std::list<const void*>* ListOf(TState State);
+  int Descriptors() const { return FConnections + FFiles; }
   int Credited() const;
   bool HasRoom() const;
   void Wake();
@@ -129,15 +133,17 @@ private:
 
   std::unordered_map<const void*, TEntry> FEntries;
   // Connections waiting for their head, the longest waiting first; the
-  // deadlines follow the same order, since every wait is equally long.
+  // deadlines follow the same order, since every wait is equally long (each
+  // joins the list at its end with its clock started then: Relist).
   std::list<const void*> FWaiting;
   // Connections whose answers are under way, the oldest first.
   std::list<const void*> FAnswering;
   // Sockets handed over whose start has not been reported yet, with the
   // time they were handed over: they hold a descriptor already.
   std::unordered_map<int, TClock::time_point> FHandedOver;
-  int FDescriptors = 0;
+  // Each connection holds its socket; a file answered from holds one more.
   int FConnections = 0;
+  int FFiles = 0;
   // Connections shut down here whose close has not been reported.
   int FClosing = 0;
 };

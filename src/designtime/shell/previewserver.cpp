@@ -673,9 +673,4 @@ bool TPreviewServer::RequestServed() const
   return FImpl->FRequestServed;
 }
 
-QString TPreviewServer::ContentTypeOf(const QString& FileName)
-{
-  return PreviewRequest::ContentTypeOf(FileName);
-}
-
 } // namespace Vantaro::Designtime

@@ -99,12 +99,6 @@ public:
   // True once a request has reached the server since the last Start.
   bool RequestServed() const;
 
-  // The Content-Type sent for a file name: the type of its extension (any
-  // letter case; ".js" and ".mjs" are "text/javascript", unknown ones
-  // "application/octet-stream"), followed by "; charset=UTF-8" for text
-  // types only.
-  static QString ContentTypeOf(const QString& FileName);
-
   // Fired for every request, on an event thread (never the owner's), before
   // it is answered. Set it before Start and leave it alone while active.
   std::function<void(TPreviewServer* Sender)> OnRequest;
