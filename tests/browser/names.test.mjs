@@ -14,6 +14,7 @@ import { fileURLToPath } from "node:url";
 import { compileProject, launchBrowser, makeTempDir, programDir, runCompiler, withApp } from "./harness.mjs";
 
 const PROJECT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "data", "names", "Names.kov");
+const EXAMPLE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "examples", "Hello");
 
 describe("names with a dollar sign", () => {
   let browser;
@@ -52,7 +53,7 @@ describe("names with a dollar sign", () => {
 // A copy of the bundled example in a temporary folder, each file passed
 // through edit(relative path, text) first. Resolves to the project file.
 async function editedExample(edit) {
-  const from = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "examples", "Hello");
+  const from = EXAMPLE;
   const dir = path.join(await makeTempDir("vantaro-names-"), "project");
   await fs.cp(from, dir, {
     recursive: true,
@@ -124,7 +125,7 @@ describe("names the run-time already uses", () => {
   let used;
   before(async () => {
     browser = await launchBrowser();
-    const www = await compileProject(await editedExample((file, text) => text));
+    const www = await compileProject(path.join(EXAMPLE, "Hello.kov"));
     await withApp(browser, www, async ({ page }) => {
       used = await page.evaluate(() => {
         const frame = document.createElement("iframe");

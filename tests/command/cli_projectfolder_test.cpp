@@ -239,9 +239,7 @@ TEST_F(CliProjectFolder, ASecondCompileOfTheProjectSaysItIsBusyAndTouchesNothing
 
   WriteFile(Go, "");
   TRun FirstRun = FinishRun(*First);
-  FirstRun.Out.prepend(Said);
-  FirstRun.Lines = FirstRun.Out.split(QLatin1Char('\n'));
-  FirstRun.Lines.removeLast();
+  SetOutput(FirstRun, Said + FirstRun.Out);
   ExpectSuccess(FirstRun);
   ExpectTheWholeApp(FProject);
   EXPECT_FALSE(QFileInfo::exists(FolderOf(FProject) + U("__compile.lock"))) << "the lock file goes with the lock";
@@ -439,9 +437,7 @@ TEST_F(CliProjectFolder, AFullDiskSaysTheFileAndTheSystemsReason)
     TRun Run;
     Run.Finished = true;
     Run.ExitCode = ReadFile(FDir.path() + U("/") + U(Name) + U(".rc")).trimmed().toInt();
-    Run.Out = QString::fromUtf8(ReadFile(FDir.path() + U("/") + U(Name) + U(".txt")));
-    Run.Lines = Run.Out.split(QLatin1Char('\n'));
-    Run.Lines.removeLast();
+    SetOutput(Run, QString::fromUtf8(ReadFile(FDir.path() + U("/") + U(Name) + U(".txt"))));
     EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
     ExpectOutcome(Run, U("Failed."));
     // "Error: can't copy the app template to "<file of the output>": No space left on device"

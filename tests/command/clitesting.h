@@ -46,30 +46,39 @@ inline std::unique_ptr<QProcess> StartProgram(const QString& Program, const QStr
   return process;
 }
 
-// Waits for a started program to end and collects what it printed.
-inline TRun FinishRun(QProcess& Process)
+// Sets a run's standard output and its lines.
+inline void SetOutput(TRun& Run, const QString& Out)
+{
+  Run.Out = Out;
+  Run.Lines = Out.split(QLatin1Char('\n'));
+  if (!Run.Lines.isEmpty() && Run.Lines.last().isEmpty())
+    Run.Lines.removeLast();
+}
+
+// Waits up to WaitMs for a started program to end and collects what it
+// printed; a program that has not ended by then is not Finished (and is
+// killed when its QProcess goes).
+inline TRun FinishRun(QProcess& Process, int WaitMs = 300000)
 {
   TRun run;
-  run.Finished = Process.waitForFinished(300000) && Process.exitStatus() == QProcess::NormalExit;
+  run.Finished = Process.waitForFinished(WaitMs) && Process.exitStatus() == QProcess::NormalExit;
   run.ExitCode = Process.exitCode();
-  run.Out = QString::fromUtf8(Process.readAllStandardOutput());
+  SetOutput(run, QString::fromUtf8(Process.readAllStandardOutput()));
   run.Err = QString::fromUtf8(Process.readAllStandardError());
-  run.Lines = run.Out.split(QLatin1Char('\n'));
-  if (!run.Lines.isEmpty() && run.Lines.last().isEmpty())
-    run.Lines.removeLast();
   return run;
 }
 
 // Starts Program and waits for it to end.
-inline TRun RunProgram(const QString& Program, const QStringList& Arguments, const QString& WorkDir = QString())
+inline TRun RunProgram(const QString& Program, const QStringList& Arguments, const QString& WorkDir = QString(),
+                       int WaitMs = 300000)
 {
   const std::unique_ptr<QProcess> process = StartProgram(Program, Arguments, WorkDir);
-  return process ? FinishRun(*process) : TRun();
+  return process ? FinishRun(*process, WaitMs) : TRun();
 }
 
-inline TRun RunCli(const QStringList& Arguments, const QString& WorkDir = QString())
+inline TRun RunCli(const QStringList& Arguments, const QString& WorkDir = QString(), int WaitMs = 300000)
 {
-  return RunProgram(StagedCliPath(), Arguments, WorkDir);
+  return RunProgram(StagedCliPath(), Arguments, WorkDir, WaitMs);
 }
 
 inline QString Describe(const TRun& Run)
@@ -187,21 +196,38 @@ inline void ExpectOutcome(const TRun& Run, const QString& Verdict)
   ExpectEveryLineIndented(Run);
 }
 
-// What `node --check` says of each script a compile wrote below Output that
-// does not parse; empty when every one does.
+// What node printed when Arguments failed; empty when it ended with 0.
+inline QString NodeProblems(const QStringList& Arguments)
+{
+  QProcess Node;
+  Node.setProcessChannelMode(QProcess::MergedChannels);
+  Node.start(QStringLiteral("node"), Arguments);
+  if (!Node.waitForFinished(300000))
+    return QStringLiteral("node did not finish");
+  const QString Output = QString::fromUtf8(Node.readAll());
+  return Node.exitStatus() == QProcess::NormalExit && Node.exitCode() == 0 ? QString() : Output;
+}
+
+// What node's parser says of each of Scripts that does not parse, all read in
+// one node; empty when every one does.
+inline QString ScriptsThatDoNotParse(const QStringList& Scripts)
+{
+  return NodeProblems(QStringList{QStringLiteral("-e"),
+                                  QStringLiteral("const fs = require('fs'), vm = require('vm'); let bad = 0;"
+                                                 "for (const f of process.argv.slice(1)) { try { new vm.Script("
+                                                 "fs.readFileSync(f, 'utf8'), { filename: f }); } catch (e) { bad++; "
+                                                 "console.log(f + ': ' + e.message); } } process.exit(bad ? 1 : 0);")} +
+                      Scripts);
+}
+
+// The same for every script a compile wrote below Output.
 inline QString ScriptsThatDoNotParse(const QString& Output)
 {
-  QString Problems;
+  QStringList Scripts;
   QDirIterator It(Output + QStringLiteral("www/app/scripts"), {QStringLiteral("*.js")}, QDir::Files);
-  while (It.hasNext()) {
-    const QString Script = It.next();
-    QProcess Node;
-    Node.setProcessChannelMode(QProcess::MergedChannels);
-    Node.start(QStringLiteral("node"), {QStringLiteral("--check"), Script});
-    if (!Node.waitForFinished(60000) || Node.exitStatus() != QProcess::NormalExit || Node.exitCode() != 0)
-      Problems += Script + QStringLiteral(": ") + QString::fromUtf8(Node.readAll()) + QLatin1Char('\n');
-  }
-  return Problems;
+  while (It.hasNext())
+    Scripts.append(It.next());
+  return ScriptsThatDoNotParse(Scripts);
 }
 
 } // namespace Vantaro::Tests

@@ -17,6 +17,7 @@
 //
 // A few copies that compiled are loaded in Chromium, every view shown, and
 // must report no problem in the page.
+#include "command/clitesting.h"
 #include "shared/compilertesting.h"
 #include "shared/compilerxml.h"
 #include "support/generatorseeds.h"
@@ -70,10 +71,7 @@ QStringList XmlFiles(const QString& Dir)
 // take most of a compile and hold none of the app's units.
 void MakeSample(const QString& Dir)
 {
-  CopyTree(QStringLiteral(VANTARO_SOURCE_DIR "/examples/Hello"), Dir);
-  // What a local run of the example may have left beside it.
-  QDir(Dir + QStringLiteral("/compiled")).removeRecursively();
-  QDir(Dir + QStringLiteral("/__cache")).removeRecursively();
+  CopyExample(Dir);
   QByteArray Project = ReadBytes(Dir + QLatin1Char('/') + ProjectFile);
   Project.replace("<CreateConfig>1</CreateConfig>", "<CreateConfig>0</CreateConfig>");
   Project.replace("<CreateManifest>1</CreateManifest>", "<CreateManifest>0</CreateManifest>");
@@ -733,32 +731,8 @@ void MakeCopy(TCopy& Copy, const QString& Sample)
 
 // ---- The run ---------------------------------------------------------------------
 
-struct TRun
-{
-  bool Finished = false;
-  int ExitCode = -1;
-  QString Out;
-  QString Err;
-};
-
-TRun Compile(const QString& Project)
-{
-  QProcess Process;
-  Process.setProgram(StagedCliPath());
-  Process.setArguments({Project});
-  Process.start();
-  TRun Run;
-  if (!Process.waitForStarted(30000))
-    return Run;
-  Process.closeWriteChannel();
-  Run.Finished = Process.waitForFinished(120000) && Process.exitStatus() == QProcess::NormalExit;
-  if (!Run.Finished)
-    Process.kill();
-  Run.ExitCode = Process.exitCode();
-  Run.Out = QString::fromUtf8(Process.readAllStandardOutput());
-  Run.Err = QString::fromUtf8(Process.readAllStandardError());
-  return Run;
-}
+// A run that has not ended after this long is a hang.
+constexpr int RunLimitMs = 120000;
 
 // ---- The rule --------------------------------------------------------------------
 
@@ -932,28 +906,6 @@ int MethodHeads(const QString& AppJs, const QString& Name)
 }
 
 // Runs node with Arguments; "" when it ends well, else what it printed.
-QString NodeProblems(const QStringList& Arguments)
-{
-  QProcess Node;
-  Node.setProcessChannelMode(QProcess::MergedChannels);
-  Node.start(QStringLiteral("node"), Arguments);
-  if (!Node.waitForFinished(300000))
-    return QStringLiteral("node did not finish");
-  const QString Output = QString::fromUtf8(Node.readAll());
-  return Node.exitStatus() == QProcess::NormalExit && Node.exitCode() == 0 ? QString() : Output;
-}
-
-// The scripts that do not parse, as `node --check` finds them, in one node.
-QString ScriptsThatDoNotParse(const QStringList& Scripts)
-{
-  return NodeProblems(QStringList{QStringLiteral("-e"),
-                                  QStringLiteral("const fs = require('fs'), vm = require('vm'); let bad = 0;"
-                                                 "for (const f of process.argv.slice(1)) { try { new vm.Script("
-                                                 "fs.readFileSync(f, 'utf8'), { filename: f }); } catch (e) { bad++; "
-                                                 "console.log(f + ': ' + e.message); } } process.exit(bad ? 1 : 0);")} +
-                      Scripts);
-}
-
 // Everything the run of Copy does against the rule, or "" when it keeps it.
 QString Violations(const TCopy& Copy, const TSource& Source, const TRun& Run)
 {
@@ -1050,11 +1002,7 @@ QString Violations(const TCopy& Copy, const TSource& Source, const TRun& Run)
   }
 
   if (Success) {
-    QStringList Scripts;
-    QDirIterator It(Www + QStringLiteral("app/scripts"), {QStringLiteral("*.js")}, QDir::Files);
-    while (It.hasNext())
-      Scripts.append(It.next());
-    const QString Unparsed = ScriptsThatDoNotParse(Scripts);
+    const QString Unparsed = ScriptsThatDoNotParse(Www);
     if (!Unparsed.isEmpty())
       Problems.append(QStringLiteral("exit 0 with scripts that do not parse:\n") + Unparsed.trimmed());
   }
@@ -1107,7 +1055,7 @@ std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Sa
         Checked.Copy.Dir = Work + QLatin1Char('/') + QString::number(Seeds[I]);
         MakeCopy(Checked.Copy, Sample);
         const TSource Source = ReadSource(Checked.Copy.Dir);
-        Checked.Run = Compile(Checked.Copy.Dir + QLatin1Char('/') + ProjectFile);
+        Checked.Run = RunCli({Checked.Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
         Checked.Violations = Violations(Checked.Copy, Source, Checked.Run);
         if (!Keep && (!Checked.Violations.isEmpty() || Checked.Run.ExitCode != 0))
           QDir(Checked.Copy.Dir).removeRecursively();
@@ -1154,10 +1102,7 @@ protected:
     MakeSample(FSample);
     // The first run sets up the user folder; the test plug-in goes into it
     // for the plug-in controls the generator adds.
-    QProcess Setup;
-    Setup.start(StagedCliPath(), {});
-    Setup.closeWriteChannel();
-    ASSERT_TRUE(Setup.waitForFinished(120000));
+    ASSERT_TRUE(RunCli({}, QString(), RunLimitMs).Finished);
     CopyTree(TestDataDir(QStringLiteral("pluginscompile/plugins/Testware/Gauge")),
              FHome.UserFolder() + QStringLiteral("Plugins/Testware/Gauge"));
   }
