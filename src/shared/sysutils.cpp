@@ -308,22 +308,28 @@ bool RemoveTree(const QString& DirPath, TFileFailure* Failure)
 
 // --- Whole text files --------------------------------------------------------
 
+int TSysUtils::MissingReason(const QString& FilePath, QString& Reason)
+{
+  // The system's own reason: a link that leads round in a circle, or into a
+  // folder that cannot be searched, is no missing file.
+  struct stat Status;
+  const int Code = ::stat(QFile::encodeName(FilePath).constData(), &Status) == 0 ? ENOENT : errno;
+  if (Code == ENOENT)
+    Reason = Translate(QStringLiteral("No such file or directory"));
+  else if (Code == ELOOP)
+    Reason = Translate(QStringLiteral("Too many levels of symbolic links"));
+  else
+    Reason = qt_error_string(Code);
+  return Code;
+}
+
 bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error)
 {
   Bytes.clear();
   Error.clear();
   const QFileInfo info(FilePath);
   if (!info.exists()) {
-    // The system's own reason: a link that leads round in a circle, or into
-    // a folder that cannot be searched, is no missing file.
-    struct stat Status;
-    const int Reason = ::stat(QFile::encodeName(FilePath).constData(), &Status) == 0 ? ENOENT : errno;
-    if (Reason == ENOENT)
-      Error = Translate(QStringLiteral("No such file or directory"));
-    else if (Reason == ELOOP)
-      Error = Translate(QStringLiteral("Too many levels of symbolic links"));
-    else
-      Error = qt_error_string(Reason);
+    MissingReason(FilePath, Error);
     return false;
   }
   // Checked before the file is opened: opening a named pipe waits for a

@@ -62,6 +62,10 @@ public:
   // device (a link to /dev/zero never ends) or a named pipe (never
   // answers), a larger file. Links are followed. Never throws.
   static bool ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error);
+  // Why a path that QFileInfo finds no file at cannot be used: ENOENT when
+  // it leads nowhere, else the system's code (a loop of links, a folder on
+  // the way that cannot be searched), with its text in Reason.
+  static int MissingReason(const QString& FilePath, QString& Reason);
   // The size ReadRegularFile accepts for a project or view file.
   static constexpr qint64 MaxProjectFileSize = qint64(256) * 1024 * 1024;
   // Writes every line of Contents followed by CR LF, UTF-8 without a

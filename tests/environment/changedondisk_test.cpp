@@ -68,11 +68,9 @@ protected:
     TAppModule* app = AppsModule->CurrentApp();
     if (!app)
       return nullptr;
-    TViewDesignerForm* surface = Surface(app);
     Window->activateWindow();
     EXPECT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000));
-    QTest::mouseClick(surface->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(WaitUntil([surface] { return surface->Resizer()->hasFocus(); }, 2000));
+    ClickSurface(app);
     return app;
   }
 
@@ -107,27 +105,6 @@ protected:
     TViewDesignerForm* surface = Surface(App);
     QTest::mouseClick(surface->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(WaitUntil([surface] { return surface->Resizer()->hasFocus(); }, 2000));
-  }
-
-  // The menu item of the command ActionName, clicked in its menu of the
-  // menu bar.
-  void ClickMenuItem(const char* ActionName)
-  {
-    QAction* item = Window->Action(QLatin1String(ActionName));
-    ASSERT_NE(item, nullptr);
-    QMenuBar* bar = Window->menuBar();
-    for (QAction* top : bar->actions()) {
-      QMenu* menu = top->menu();
-      if (!menu || !menu->actions().contains(item))
-        continue;
-      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-      ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }, 2000));
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-      if (menu->isVisible())
-        menu->close();
-      return;
-    }
-    FAIL() << "no menu holds " << ActionName;
   }
 };
 

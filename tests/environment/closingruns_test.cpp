@@ -98,21 +98,6 @@ protected:
     return panel ? panel->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton")) : nullptr;
   }
 
-  // Opens the File menu with a click on the menu bar and clicks the item of
-  // ActionName; the menu closes again when the item did nothing.
-  void ClickFileMenuItem(const char* ActionName)
-  {
-    QMenuBar* bar = Window->menuBar();
-    QAction* fileMenu = bar->actions().constFirst();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileMenu).center());
-    QMenu* menu = fileMenu->menu();
-    ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }, 2000));
-    QAction* item = Window->Action(QLatin1String(ActionName));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    if (menu->isVisible())
-      menu->close();
-  }
-
   // The app's document made the one shown, as a click on its tab does.
   QAbstractButton* ShowApp(TAppModule* App) const
   {
@@ -181,8 +166,8 @@ TEST_F(ClosingRunsTest, ClosingTheAppDuringItsSearchWaitsForTheSearchAndLosesNot
       busyWhenTried = search->IsSearching();
       switch (test.By) {
       case TCloseBy::AppCloseButton: QTest::mouseClick(closeButton, Qt::LeftButton); break;
-      case TCloseBy::FileClose: ClickFileMenuItem("CloseAction"); break;
-      case TCloseBy::FileCloseAll: ClickFileMenuItem("CloseAllAction"); break;
+      case TCloseBy::FileClose: ClickMenuItem("CloseAction"); break;
+      case TCloseBy::FileCloseAll: ClickMenuItem("CloseAllAction"); break;
       }
       EXPECT_TRUE(AppsModule->AppsList().contains(app)) << "never freed under the search";
     });

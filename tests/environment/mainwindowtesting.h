@@ -11,6 +11,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 #include <memory>
 
@@ -56,6 +59,27 @@ protected:
       return false;
     action->trigger();
     return true;
+  }
+
+  // The menu item of the command ActionName, clicked in its menu of the
+  // menu bar; the menu closes again when the item did nothing.
+  void ClickMenuItem(const char* ActionName)
+  {
+    QAction* item = Window->Action(QLatin1String(ActionName));
+    ASSERT_NE(item, nullptr);
+    QMenuBar* bar = Window->menuBar();
+    for (QAction* top : bar->actions()) {
+      QMenu* menu = top->menu();
+      if (!menu || !menu->actions().contains(item))
+        continue;
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+      ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }, 2000));
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+      if (menu->isVisible())
+        menu->close();
+      return;
+    }
+    FAIL() << "no menu holds " << ActionName;
   }
 
   std::unique_ptr<Designtime::TVtIdeMainForm> Window;

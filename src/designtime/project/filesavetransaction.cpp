@@ -63,25 +63,9 @@ void TFileSaveTransaction::Add(const QString& FilePath, const QByteArray& Bytes)
   FFiles.append(Entry);
 }
 
-void TFileSaveTransaction::Remove(const QString& FilePath)
+void TFileSaveTransaction::FailNotAFile(const QString& FilePath)
 {
-  FFiles.removeIf([&FilePath](const TEntry& Entry) { return Entry.FilePath == FilePath; });
-}
-
-QList<QPair<QString, QByteArray>> TFileSaveTransaction::Files() const
-{
-  QList<QPair<QString, QByteArray>> Files;
-  for (const TEntry& Entry : FFiles)
-    Files.append({Entry.FilePath, Entry.Bytes});
-  return Files;
-}
-
-QStringList TFileSaveTransaction::FilePaths() const
-{
-  QStringList Paths;
-  for (const TEntry& Entry : FFiles)
-    Paths.append(Entry.FilePath);
-  return Paths;
+  Fail(FilePath, Translate(QStringLiteral("The path is not a file.")));
 }
 
 void TFileSaveTransaction::Discard()
@@ -137,7 +121,7 @@ QString TFileSaveTransaction::Commit(const std::function<bool(const QString& Tar
     if (Target.exists() || Target.isSymLink()) {
       if (!Target.isFile()) {
         RollBack();
-        Fail(Entry.FilePath, Translate(QStringLiteral("The path is not a file.")));
+        FailNotAFile(Entry.FilePath);
       }
       Entry.BackupPath = SideName(Entry.FilePath, "old");
       std::filesystem::create_hard_link(FsPath(Entry.FilePath), FsPath(Entry.BackupPath), Error);

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -27,12 +26,6 @@ public:
 
   // A later Add for the same path replaces the earlier bytes.
   void Add(const QString& FilePath, const QByteArray& Bytes);
-  // Leaves a collected file out of the save (nothing for a path not added).
-  void Remove(const QString& FilePath);
-  bool IsEmpty() const { return FFiles.isEmpty(); }
-  QStringList FilePaths() const;
-  // The collected files with their bytes, in the order added.
-  QList<QPair<QString, QByteArray>> Files() const;
 
   // Writes every collected file, in the order added. Throws
   // Shared::EFileError naming the file that failed. Right before a file is
@@ -50,6 +43,10 @@ public:
   // entry stay. A file that cannot be deleted stays too: it is hidden and no
   // part of the project.
   static void RemoveLeftovers(const QString& FolderPath, const std::function<bool(const QString&)>& IsOwnTarget);
+
+  // Throws the save's error for FilePath, where something that is not a
+  // file stands (a folder, a pipe, a link to nothing).
+  [[noreturn]] static void FailNotAFile(const QString& FilePath);
 
 private:
   struct TEntry

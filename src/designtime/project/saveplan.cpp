@@ -1,7 +1,7 @@
 #include "designtime/project/saveplan.h"
 
 #include "designtime/project/appprompts.h"
-#include "shared/exceptions.h"
+#include "designtime/project/filesavetransaction.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
@@ -60,8 +60,7 @@ bool TSavePlan::Decide(const TFileStamps& Stamps, IAppPrompts& Prompts, bool& As
       continue;
     File.Seen = TFileStamps::VersionOnDisk(File.Path);
     if (File.Seen.Kind == TDiskVersion::TKind::Other && !QFileInfo(File.Path).isFile())
-      throw Shared::EFileError(Format(Translate(QStringLiteral("Cannot write the file \"%s\". %s")),
-                                      {File.Path, Translate(QStringLiteral("The path is not a file."))}));
+      TFileSaveTransaction::FailNotAFile(File.Path);
   }
   QList<TFile*> Order;
   if (TFile* Project = Find(FProjectFilePath))

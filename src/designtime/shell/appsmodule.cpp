@@ -20,14 +20,12 @@
 #include "shared/textformat.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 
 #include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace Vantaro::Designtime {
 
@@ -262,16 +260,11 @@ void TAppsModule::OpenApp(const QString& FilePath)
   if (!info.exists()) {
     // Only a path that leads nowhere is missing. A loop of links, or a
     // folder on the way that cannot be searched, is named for what it is,
-    // with the reason the load of a view gives (the read fails at once and
-    // reads nothing).
-    struct stat status;
-    if (::stat(QFile::encodeName(FilePath).constData(), &status) != 0 && errno != ENOENT) {
-      QByteArray unread;
-      QString reason;
-      Shared::TSysUtils::ReadRegularFile(FilePath, 0, unread, reason);
+    // with the system's reason, as the load of a view names it.
+    QString reason;
+    if (Shared::TSysUtils::MissingReason(FilePath, reason) != ENOENT)
       throw Shared::EFileError(
         Format(Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")), {FilePath, reason}));
-    }
     throw Shared::ENotFoundError(Format(QStringLiteral("Sorry, the %s file do not exists."), {FilePath}));
   }
   // A folder, a device or a named pipe is there but is no project file; it
