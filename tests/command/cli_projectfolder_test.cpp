@@ -47,7 +47,7 @@ QStringList FilesHolding(const QString& Dir, const QByteArray& Bytes)
   QDirIterator It(Dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
   while (It.hasNext()) {
     const QString Path = It.next();
-    if (ReadFile(Path).contains(Bytes))
+    if (ReadBytes(Path).contains(Bytes))
       Found.append(Path);
   }
   return Found;
@@ -118,8 +118,8 @@ protected:
     Clock.start();
     ExpectSuccess(RunCli({FProject}));
     FColdMs = Clock.elapsed();
-    FAppJs = Comparable(ReadFile(Output(FProject) + U("www/app/scripts/app.js")));
-    FSharedCss = ReadFile(Output(FProject) + U("www/app/styles/shared.css"));
+    FAppJs = Comparable(ReadBytes(Output(FProject) + U("www/app/scripts/app.js")));
+    FSharedCss = ReadBytes(Output(FProject) + U("www/app/styles/shared.css"));
     ASSERT_FALSE(FAppJs.isEmpty());
   }
 
@@ -137,8 +137,8 @@ protected:
   // The output of Project is the example's whole app, once.
   void ExpectTheWholeApp(const QString& Project)
   {
-    EXPECT_EQ(Comparable(ReadFile(Output(Project) + U("www/app/scripts/app.js"))), FAppJs);
-    EXPECT_EQ(ReadFile(Output(Project) + U("www/app/styles/shared.css")), FSharedCss)
+    EXPECT_EQ(Comparable(ReadBytes(Output(Project) + U("www/app/scripts/app.js"))), FAppJs);
+    EXPECT_EQ(ReadBytes(Output(Project) + U("www/app/styles/shared.css")), FSharedCss)
         << "the app style is appended once";
   }
 
@@ -167,7 +167,7 @@ TEST_F(CliProjectFolder, CacheEntriesThatAreNoRegularFilesOfTheirOwnAreNeverRead
   // place of a few cache files of a compiled copy and compiles it again.
   const QString Secret = FDir.path() + U("/private/id_key");
   const QByteArray Marker = "PRIVATE-KEY-36B-" + QByteArray::number(QRandomGenerator::global()->generate());
-  WriteFile(Secret, "-----BEGIN " + Marker + "-----\n");
+  WriteBytes(Secret, "-----BEGIN " + Marker + "-----\n");
   QStringList CacheFiles = QDir(FolderOf(FProject) + U("__cache")).entryList(QDir::Files);
   CacheFiles.sort();
   ASSERT_GT(CacheFiles.size(), 20);
@@ -207,7 +207,7 @@ TEST_F(CliProjectFolder, CacheEntriesThatAreNoRegularFilesOfTheirOwnAreNeverRead
         ASSERT_EQ(::lstat(QFile::encodeName(Cache + Name).constData(), &Info), 0) << Name.toStdString();
         EXPECT_TRUE(S_ISREG(Info.st_mode) && Info.st_nlink == 1) << Name.toStdString() << " was not replaced";
       }
-      EXPECT_TRUE(ReadFile(Secret).contains(Marker));
+      EXPECT_TRUE(ReadBytes(Secret).contains(Marker));
       EXPECT_EQ(TemporaryFilesUnder(FolderOf(Project)), QStringList());
       QDir(FolderOf(Project)).removeRecursively();
     }
@@ -237,7 +237,7 @@ TEST_F(CliProjectFolder, ASecondCompileOfTheProjectSaysItIsBusyAndTouchesNothing
     EXPECT_EQ(QDir(FolderOf(FProject) + U("__cache")).entryList(QDir::Files), CacheBefore);
   }
 
-  WriteFile(Go, "");
+  WriteBytes(Go, "");
   TRun FirstRun = FinishRun(*First);
   SetOutput(FirstRun, Said + FirstRun.Out);
   ExpectSuccess(FirstRun);
@@ -343,12 +343,12 @@ TEST_F(CliProjectFolder, WhatKilledCompilesLeftIsGoneAfterTheNextGenerated)
                            QString::number(Random.bounded(1u, 4194304u)) + U(".tmp");
       const bool Ours = Random.bounded(4u) != 0;
       const QString Path = Folder + Pick(Ours ? Owned : NotOwned) + Name;
-      WriteFile(Path, "half of a file");
+      WriteBytes(Path, "half of a file");
       (Ours ? Planted : Kept).append(Path);
       // A name one step away from the form is no leftover (in a folder the
       // compiler keeps: the platform projects' copies of www/ are made anew).
       const QString Near = Folder + Pick(KeptFolders) + (Random.bounded(2u) ? Name.mid(1) : Name + U(".bak"));
-      WriteFile(Near, "a file of the user's");
+      WriteBytes(Near, "a file of the user's");
       Kept.append(Near);
     }
     SCOPED_TRACE(Trace);
@@ -412,7 +412,7 @@ TEST_F(CliProjectFolder, AFullDiskSaysTheFileAndTheSystemsReason)
   const QString Disk = FDir.path() + U("/disk");
   QDir().mkpath(Disk);
   const QString Script = FDir.path() + U("/full.sh");
-  WriteFile(Script, "set -u\n"
+  WriteBytes(Script, "set -u\n"
                     "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 90\n"
                     "cp -r \"$2\" \"$1/New\" || exit 93\n"
                     "\"$3\" \"$1/New/Hello.kov\" </dev/null >\"$4/new.txt\" 2>&1; echo $? >\"$4/new.rc\"\n"
@@ -430,14 +430,14 @@ TEST_F(CliProjectFolder, AFullDiskSaysTheFileAndTheSystemsReason)
   if (Shell.exitCode() == 90 || Shell.exitCode() == 91)
     GTEST_SKIP() << "a small file system cannot be mounted here: " << Shell.readAllStandardError().toStdString();
   ASSERT_EQ(Shell.exitCode(), 0) << Shell.readAllStandardError().toStdString()
-                                 << QString::fromUtf8(ReadFile(FDir.path() + U("/first.txt"))).toStdString();
+                                 << QString::fromUtf8(ReadBytes(FDir.path() + U("/first.txt"))).toStdString();
 
   for (const char* Name : {"new", "old"}) {
     SCOPED_TRACE(Name);
     TRun Run;
     Run.Finished = true;
-    Run.ExitCode = ReadFile(FDir.path() + U("/") + U(Name) + U(".rc")).trimmed().toInt();
-    SetOutput(Run, QString::fromUtf8(ReadFile(FDir.path() + U("/") + U(Name) + U(".txt"))));
+    Run.ExitCode = ReadBytes(FDir.path() + U("/") + U(Name) + U(".rc")).trimmed().toInt();
+    SetOutput(Run, QString::fromUtf8(ReadBytes(FDir.path() + U("/") + U(Name) + U(".txt"))));
     EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
     ExpectOutcome(Run, U("Failed."));
     // "Error: can't copy the app template to "<file of the output>": No space left on device"
@@ -491,9 +491,9 @@ TEST_F(CliProjectFolder, NamesTooLongForTheirCacheFilesAreNamedWithTheirLimitGen
                     "</Name><Code><![CDATA[      return 1;]]></Code></Function>");
       ReplaceInFile(Project, "<Views>",
                 "<Views><View Name=\"" + View.toUtf8() + "\" /><View Name=\"" + Holder.toUtf8() + "\" />");
-      WriteFile(Folder + Views + View + U(".xml"),
+      WriteBytes(Folder + Views + View + U(".xml"),
                 "<Vantaro><View><Name>" + View.toUtf8() + "</Name><Controls /></View></Vantaro>");
-      WriteFile(Folder + Views + Holder + U(".xml"),
+      WriteBytes(Folder + Views + Holder + U(".xml"),
                 "<Vantaro><View><Name>" + Holder.toUtf8() + "</Name><Controls><Control Role=\"1010\"><Name>" +
                     Control.toUtf8() + "</Name></Control></Controls></View></Vantaro>");
 
@@ -527,7 +527,7 @@ TEST_F(CliProjectFolder, NamesTooLongForTheirCacheFilesAreNamedWithTheirLimitGen
       EXPECT_TRUE(Run.Err.isEmpty()) << Describe(Run).toStdString();
       if (Problems.isEmpty()) {
         ExpectSuccess(Run);
-        const QByteArray AppJs = ReadFile(Output(Project) + U("www/app/scripts/app.js"));
+        const QByteArray AppJs = ReadBytes(Output(Project) + U("www/app/scripts/app.js"));
         EXPECT_TRUE(AppJs.contains(QByteArray("    " + Function.toUtf8() + "(")));
         EXPECT_TRUE(AppJs.contains(QByteArray("const " + View.toUtf8() + " = {")));
         EXPECT_TRUE(AppJs.contains(QByteArray(Control.toUtf8() + ": {")));

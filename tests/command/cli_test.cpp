@@ -387,7 +387,7 @@ TEST_F(CliCompile, AViewNestingThirtyThousandContainersIsRefusedNamingIt)
   for (int I = 1; I <= 30000; ++I)
     Nested += "</Controls></Control>";
   const QString View = FDir.path() + QStringLiteral("/__project/views/Gallery.xml");
-  QByteArray Xml = ReadFile(View);
+  QByteArray Xml = ReadBytes(View);
   const qsizetype Start = Xml.indexOf("<Controls>");
   ASSERT_GE(Start, 0);
   Xml.insert(Start + qsizetype(std::strlen("<Controls>")), Nested);
@@ -405,7 +405,7 @@ TEST_F(CliCompile, AViewNestingThirtyThousandContainersIsRefusedNamingIt)
     "left out.")))
     << Describe(run).toStdString();
   // The other views are compiled all the same.
-  EXPECT_TRUE(ReadFile(FOutput + QStringLiteral("www/app/scripts/app.js")).contains("const Greeting = {"));
+  EXPECT_TRUE(ReadBytes(FOutput + QStringLiteral("www/app/scripts/app.js")).contains("const Greeting = {"));
 }
 
 // Copies the example into Dir, damages it and compiles it: the run ends in
@@ -638,7 +638,7 @@ TEST_F(CliCompile, ValuesInPiecesOrAsPlainTextCompileWholeUnderTheirOwnNames)
     ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
     EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
     ExpectOutcome(run, QStringLiteral("Success."));
-    const QByteArray AppJs = ReadFile(Dir.path() + QStringLiteral("/compiled/www/app/scripts/app.js"));
+    const QByteArray AppJs = ReadBytes(Dir.path() + QStringLiteral("/compiled/www/app/scripts/app.js"));
     EXPECT_TRUE(AppJs.contains(Case.Holds)) << Case.Holds.toStdString();
   }
 }
@@ -678,21 +678,21 @@ TEST_F(CliCompile, FreshRemovesTheCacheBeforeCompiling)
   }
   const QString appJs = FOutput + QStringLiteral("www/app/scripts/app.js");
   ASSERT_EQ(RunCli({FProject}).ExitCode, 0);
-  EXPECT_TRUE(ReadFile(appJs).contains("cache-marker"));
+  EXPECT_TRUE(ReadBytes(appJs).contains("cache-marker"));
 
   const TRun fresh = RunCli({FProject, QStringLiteral("-FRESH")});
   ASSERT_EQ(fresh.ExitCode, 0) << Describe(fresh).toStdString();
-  EXPECT_FALSE(ReadFile(appJs).contains("cache-marker"));
-  EXPECT_FALSE(ReadFile(cached).contains("cache-marker"));
+  EXPECT_FALSE(ReadBytes(appJs).contains("cache-marker"));
+  EXPECT_FALSE(ReadBytes(cached).contains("cache-marker"));
 }
 
 TEST_F(CliCompile, DebugSwitchSelectsTheDebugBuilderScript)
 {
   ASSERT_EQ(RunCli({FProject}).ExitCode, 0);
-  EXPECT_TRUE(ReadFile(FOutput + QStringLiteral("www/index.html")).contains("builder.min.js"));
+  EXPECT_TRUE(ReadBytes(FOutput + QStringLiteral("www/index.html")).contains("builder.min.js"));
   const TRun run = RunCli({FProject, QStringLiteral("/Debug")});
   ASSERT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
-  const QByteArray index = ReadFile(FOutput + QStringLiteral("www/index.html"));
+  const QByteArray index = ReadBytes(FOutput + QStringLiteral("www/index.html"));
   EXPECT_TRUE(index.contains("builder.debug.min.js"));
   EXPECT_FALSE(index.contains("builder.min.js"));
 }

@@ -3,6 +3,7 @@
 // VantaroCLI as a user runs it, for the tests of the command line: the
 // staged binary started, its output, exit code and the files it leaves.
 #include "support/programfolder.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -133,21 +134,6 @@ inline QStringList TimedTexts(const TRun& Run)
       texts.append(match.captured(1));
   }
   return texts;
-}
-
-inline QByteArray ReadFile(const QString& Path)
-{
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Writes Bytes as the whole file at Path, making its folders.
-inline void WriteFile(const QString& Path, const QByteArray& Bytes)
-{
-  QDir().mkpath(QFileInfo(Path).absolutePath());
-  QFile file(Path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Path.toStdString();
-  file.write(Bytes);
 }
 
 // Replaces the first From in the file at Path by To.

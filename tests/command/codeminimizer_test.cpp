@@ -3,6 +3,7 @@
 #include "shared/codeminimizer.h"
 #include "shared/programpaths.h"
 #include "support/programfolder.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,20 +17,6 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
-
-void WriteFile(const QString& Path, const QByteArray& Data)
-{
-  QDir().mkpath(QFileInfo(Path).absolutePath());
-  QFile file(Path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Path.toStdString();
-  file.write(Data);
-}
-
-QByteArray ReadFile(const QString& Path)
-{
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // node --check on a script; its diagnostics on failure.
 QString NodeCheck(const QString& Path)
@@ -76,9 +63,9 @@ protected:
 TEST_F(RealMinimizerTest, ScriptIsMinifiedInPlaceAndStillParses)
 {
   const QString path = FDir + QStringLiteral("app.js");
-  WriteFile(path, Script);
+  WriteBytes(path, Script);
   EXPECT_EQ(TCodeMinimizer::MinimizeFile(path), QString());
-  const QByteArray minified = ReadFile(path);
+  const QByteArray minified = ReadBytes(path);
   EXPECT_LT(minified.size(), Script.size());
   EXPECT_FALSE(minified.contains("The greeting"));
   // Read and written as UTF-8: the characters survive as they are.
@@ -89,9 +76,9 @@ TEST_F(RealMinimizerTest, ScriptIsMinifiedInPlaceAndStillParses)
 TEST_F(RealMinimizerTest, StyleSheetIsMinified)
 {
   const QString path = FDir + QStringLiteral("fixed.css");
-  WriteFile(path, StyleSheet);
+  WriteBytes(path, StyleSheet);
   EXPECT_EQ(TCodeMinimizer::MinimizeFile(path), QString());
-  const QByteArray minified = ReadFile(path);
+  const QByteArray minified = ReadBytes(path);
   EXPECT_LT(minified.size(), StyleSheet.size());
   EXPECT_TRUE(minified.contains(".hello-title{")) << minified.toStdString();
   EXPECT_TRUE(minified.contains("\"ñ\"")) << minified.toStdString();
@@ -101,10 +88,10 @@ TEST_F(RealMinimizerTest, SyntaxErrorIsReportedAndTheFileKept)
 {
   const QString path = FDir + QStringLiteral("broken.js");
   const QByteArray broken = "function (\n";
-  WriteFile(path, broken);
+  WriteBytes(path, broken);
   const QString result = TCodeMinimizer::MinimizeFile(path);
   EXPECT_TRUE(result.contains(QLatin1String("error"), Qt::CaseInsensitive)) << result.toStdString();
-  EXPECT_EQ(ReadFile(path), broken);
+  EXPECT_EQ(ReadBytes(path), broken);
 }
 
 TEST_F(RealMinimizerTest, MissingFileIsAnError)
@@ -121,14 +108,14 @@ protected:
   {
     TProgramPaths::SetProgramFolderOverride(FProgram.path());
     FFile = FProgram.path() + QStringLiteral("/app.js");
-    WriteFile(FFile, "var a = 1;\n");
+    WriteBytes(FFile, "var a = 1;\n");
   }
   void TearDown() override { TProgramPaths::SetProgramFolderOverride(QString()); }
 
   void InstallMinimizer(const QByteArray& Script)
   {
     const QString path = TProgramPaths::GetAppMinimizerPath();
-    WriteFile(path, "#!/bin/sh\n" + Script);
+    WriteBytes(path, "#!/bin/sh\n" + Script);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 
@@ -166,7 +153,7 @@ TEST_F(StandInMinimizerTest, TheFileIsPassedAsInputAndOutput)
   InstallMinimizer("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments.txt\"\n");
   EXPECT_EQ(TCodeMinimizer::MinimizeFile(FFile), QString());
   const QString arguments = QString::fromUtf8(
-    ReadFile(QFileInfo(TProgramPaths::GetAppMinimizerPath()).absolutePath() + QStringLiteral("/arguments.txt")));
+    ReadBytes(QFileInfo(TProgramPaths::GetAppMinimizerPath()).absolutePath() + QStringLiteral("/arguments.txt")));
   const QStringList lines = arguments.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   EXPECT_EQ(lines.value(0), QFileInfo(FFile).absoluteFilePath());
   EXPECT_TRUE(lines.contains(QStringLiteral("--minify")));
@@ -180,7 +167,7 @@ TEST_F(StandInMinimizerTest, AMinimizerThatCannotStartIsAnError)
   const QString result = TCodeMinimizer::MinimizeFile(FFile);
   EXPECT_TRUE(result.contains(QLatin1String("could not be started"))) << result.toStdString();
   EXPECT_TRUE(result.contains(TProgramPaths::GetAppMinimizerPath()));
-  EXPECT_EQ(ReadFile(FFile), QByteArray("var a = 1;\n"));
+  EXPECT_EQ(ReadBytes(FFile), QByteArray("var a = 1;\n"));
 }
 
 } // namespace

@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 using namespace Vantaro::Shared;
-using Vantaro::Tests::ReadFile;
+using Vantaro::Tests::ReadBytes;
 using Vantaro::Tests::Tree;
-using Vantaro::Tests::WriteFile;
+using Vantaro::Tests::WriteBytes;
 using Vantaro::Tests::TTempHome;
 
 namespace {
@@ -30,14 +30,14 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FProgram.isValid());
-    WriteFile(P(QStringLiteral("VantaroCLI")), "#!/bin/sh\n");
-    WriteFile(P(QStringLiteral("Images/Projects.ico")), "ico");
-    WriteFile(P(QStringLiteral("I18n/Vantaro.i18n")), "{}");
-    WriteFile(P(QStringLiteral("Template/www/index.html")), "<html></html>");
-    WriteFile(P(QStringLiteral("Template/www/app/scripts/app.js")), "// app");
-    WriteFile(P(QStringLiteral("Themes/default.css")), "body{}");
-    WriteFile(P(QStringLiteral("Plugins/Quorvel/Clock/plugin.xml")), "<Plugin/>");
-    WriteFile(P(QStringLiteral("Samples/Hello/Hello.kov")), "<Vantaro/>");
+    WriteBytes(P(QStringLiteral("VantaroCLI")), "#!/bin/sh\n");
+    WriteBytes(P(QStringLiteral("Images/Projects.ico")), "ico");
+    WriteBytes(P(QStringLiteral("I18n/Vantaro.i18n")), "{}");
+    WriteBytes(P(QStringLiteral("Template/www/index.html")), "<html></html>");
+    WriteBytes(P(QStringLiteral("Template/www/app/scripts/app.js")), "// app");
+    WriteBytes(P(QStringLiteral("Themes/default.css")), "body{}");
+    WriteBytes(P(QStringLiteral("Plugins/Quorvel/Clock/plugin.xml")), "<Plugin/>");
+    WriteBytes(P(QStringLiteral("Samples/Hello/Hello.kov")), "<Vantaro/>");
     TProgramPaths::SetProgramFolderOverride(FProgram.path());
   }
   void TearDown() override { TProgramPaths::SetProgramFolderOverride(QString()); }
@@ -73,12 +73,12 @@ TEST_F(RequisitesTest, FirstRunCopiesTheFourUserFoldersAndFiresNoEvent)
     EXPECT_EQ(Tree(U(name)), Tree(P(name)));
     EXPECT_TRUE(Tree(U(name)).size() >= 1);
   }
-  EXPECT_EQ(ReadFile(U(QStringLiteral("Template/www/app/scripts/app.js"))), QByteArray("// app"));
+  EXPECT_EQ(ReadBytes(U(QStringLiteral("Template/www/app/scripts/app.js"))), QByteArray("// app"));
   // No temporary is left beside the user folders.
   EXPECT_TRUE(QDir(FHome.UserFolder()).entryList({QStringLiteral("*.partial-*")}, QDir::AllEntries).isEmpty());
 
   // A second check finds everything and copies nothing again.
-  WriteFile(P(QStringLiteral("Themes/dark.css")), "body{color:#fff}");
+  WriteBytes(P(QStringLiteral("Themes/dark.css")), "body{color:#fff}");
   ASSERT_TRUE(Check(events));
   EXPECT_FALSE(QFileInfo::exists(U(QStringLiteral("Themes/dark.css"))));
 }
@@ -88,14 +88,14 @@ TEST_F(RequisitesTest, MissingProgramFileFiresTheEventOnceAndCopiesNothing)
   for (const QString& rel :
        {QStringLiteral("VantaroCLI"), QStringLiteral("Images/Projects.ico"), QStringLiteral("I18n/Vantaro.i18n")}) {
     SCOPED_TRACE(rel.toStdString());
-    const QByteArray saved = ReadFile(P(rel));
+    const QByteArray saved = ReadBytes(P(rel));
     ASSERT_TRUE(QFile::remove(P(rel)));
     int events = -1;
     EXPECT_FALSE(Check(events));
     EXPECT_EQ(events, 1);
     EXPECT_FALSE(QFileInfo::exists(U(QStringLiteral("Template"))));
     EXPECT_FALSE(QFileInfo::exists(U(QStringLiteral("Samples"))));
-    WriteFile(P(rel), saved);
+    WriteBytes(P(rel), saved);
   }
 }
 
@@ -118,12 +118,12 @@ TEST_F(RequisitesTest, WithoutAHandlerAFailureIsSilent)
 TEST_F(RequisitesTest, ExistingUserFoldersAreNeverRefreshed)
 {
   ASSERT_TRUE(QDir().mkpath(U(QStringLiteral("Themes"))));
-  WriteFile(U(QStringLiteral("Template/www/index.html")), "mine");
+  WriteBytes(U(QStringLiteral("Template/www/index.html")), "mine");
   int events = -1;
   ASSERT_TRUE(Check(events));
   EXPECT_TRUE(Tree(U(QStringLiteral("Themes"))).isEmpty());
   EXPECT_EQ(Tree(U(QStringLiteral("Template"))), QStringList{QStringLiteral("www/index.html")});
-  EXPECT_EQ(ReadFile(U(QStringLiteral("Template/www/index.html"))), QByteArray("mine"));
+  EXPECT_EQ(ReadBytes(U(QStringLiteral("Template/www/index.html"))), QByteArray("mine"));
   // The folders that were missing are copied all the same.
   EXPECT_EQ(Tree(U(QStringLiteral("Plugins"))), Tree(P(QStringLiteral("Plugins"))));
 }
@@ -164,14 +164,14 @@ TEST_F(RequisitesTest, LeftoversOfACrashedCopyAreRemovedAndTheCopyRedone)
 {
   // A process id far above any the kernel hands out: that copy's owner is gone.
   const QString stale = TRequisitesModule::PartialPrefix(U(QStringLiteral("Template"))) + QStringLiteral("2147483646");
-  WriteFile(stale + QStringLiteral("/www/index.html"), "half");
+  WriteBytes(stale + QStringLiteral("/www/index.html"), "half");
   // Our own id: a leftover of an earlier run that had our id.
   const QString own =
     TRequisitesModule::PartialPrefix(U(QStringLiteral("Themes"))) + QString::number(QCoreApplication::applicationPid());
-  WriteFile(own + QStringLiteral("/half.css"), "half");
+  WriteBytes(own + QStringLiteral("/half.css"), "half");
   // Process 1 always runs: its copy is in progress and must be left alone.
   const QString live = TRequisitesModule::PartialPrefix(U(QStringLiteral("Samples"))) + QStringLiteral("1");
-  WriteFile(live + QStringLiteral("/other.kov"), "other");
+  WriteBytes(live + QStringLiteral("/other.kov"), "other");
 
   int events = -1;
   ASSERT_TRUE(Check(events));
@@ -185,11 +185,11 @@ TEST_F(RequisitesTest, LeftoversOfACrashedCopyAreRemovedAndTheCopyRedone)
 
 TEST_F(RequisitesTest, AFileInPlaceOfAUserFolderFailsAndIsKept)
 {
-  WriteFile(U(QStringLiteral("Samples")), "not a folder");
+  WriteBytes(U(QStringLiteral("Samples")), "not a folder");
   int events = -1;
   EXPECT_FALSE(Check(events));
   EXPECT_EQ(events, 1);
-  EXPECT_EQ(ReadFile(U(QStringLiteral("Samples"))), QByteArray("not a folder"));
+  EXPECT_EQ(ReadBytes(U(QStringLiteral("Samples"))), QByteArray("not a folder"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "designtime/project/appprompts.h"
 #include "shared/programpaths.h"
 #include "support/programfolder.h"
+#include "support/testfiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -62,20 +63,6 @@ public:
   TStagedProgramFolder() { Shared::TProgramPaths::SetProgramFolderOverride(StagedProgramDir()); }
   ~TStagedProgramFolder() { Shared::TProgramPaths::SetProgramFolderOverride(QString()); }
 };
-
-inline QByteArray ReadBytes(const QString& Path)
-{
-  QFile File(Path);
-  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
-inline void WriteBytes(const QString& Path, const QByteArray& Bytes)
-{
-  QDir().mkpath(QFileInfo(Path).absolutePath());
-  QFile File(Path);
-  ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Path.toStdString();
-  File.write(Bytes);
-}
 
 // Relative path -> SHA-256 of every file below Dir (hidden ones included),
 // plus every folder as an entry of its own, so a created folder shows too.

@@ -37,7 +37,7 @@ QList<QByteArray> HistoryCopies(const QString& Root, const QString& Tail)
   while (it.hasNext()) {
     const QString path = it.next();
     if (path.endsWith(Tail))
-      copies.append(ReadFileBytes(path));
+      copies.append(ReadBytes(path));
   }
   return copies;
 }
@@ -124,10 +124,10 @@ TEST_F(ChangedOnDiskTest, CtrlSAsksBeforeReplacingAFileChangedOnDiskAndYesKeepsT
     const QString viewFile = app->ProjectViewsDirPath() + QStringLiteral("Main.xml");
     const QString changed = Case.ProjectFile ? app->FilePath() : viewFile;
     const QByteArray outside = Case.ProjectFile
-                                 ? ReadFileBytes(changed).replace("<Description>", "<Description>Edited elsewhere. ")
-                                 : ReadFileBytes(changed).replace("Hello from Vantaro!", "Hello from elsewhere!");
-    WriteFileBytes(changed, outside);
-    const QByteArray viewBefore = ReadFileBytes(viewFile);
+                                 ? ReadBytes(changed).replace("<Description>", "<Description>Edited elsewhere. ")
+                                 : ReadBytes(changed).replace("Hello from Vantaro!", "Hello from elsewhere!");
+    WriteBytes(changed, outside);
+    const QByteArray viewBefore = ReadBytes(viewFile);
     MoveControl(app, QStringLiteral("greetButton"));
 
     // No: the file stays the other program's, the app stays modified. A
@@ -137,8 +137,8 @@ TEST_F(ChangedOnDiskTest, CtrlSAsksBeforeReplacingAFileChangedOnDiskAndYesKeepsT
       PressCtrlS(app);
       EXPECT_EQ(boxes.Texts, QStringList{Question(changed)});
     }
-    EXPECT_EQ(ReadFileBytes(changed), outside);
-    EXPECT_EQ(ReadFileBytes(viewFile), viewBefore);
+    EXPECT_EQ(ReadBytes(changed), outside);
+    EXPECT_EQ(ReadBytes(viewFile), viewBefore);
     EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(app->CurrentView()->IsModified);
 
@@ -149,8 +149,8 @@ TEST_F(ChangedOnDiskTest, CtrlSAsksBeforeReplacingAFileChangedOnDiskAndYesKeepsT
       EXPECT_EQ(boxes.Texts, QStringList{Question(changed)});
     }
     EXPECT_FALSE(app->IsModified());
-    EXPECT_NE(ReadFileBytes(viewFile), viewBefore) << "the moved control is saved";
-    EXPECT_NE(ReadFileBytes(changed), outside);
+    EXPECT_NE(ReadBytes(viewFile), viewBefore) << "the moved control is saved";
+    EXPECT_NE(ReadBytes(changed), outside);
     EXPECT_TRUE(HistoryCopies(root, QFileInfo(changed).fileName()).contains(outside));
 
     // What was just written asks nothing next time.
@@ -170,8 +170,8 @@ TEST_F(ChangedOnDiskTest, AFileTouchedButUnchangedIsSavedWithoutAQuestion)
   TAppModule* app = OpenExample();
   ASSERT_NE(app, nullptr);
   for (const QString& path : QStringList{app->FilePath(), app->ProjectViewsDirPath() + QStringLiteral("Main.xml")}) {
-    const QByteArray same = ReadFileBytes(path);
-    WriteFileBytes(path, same);
+    const QByteArray same = ReadBytes(path);
+    WriteBytes(path, same);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(600), QFileDevice::FileModificationTime));
@@ -189,7 +189,7 @@ TEST_F(ChangedOnDiskTest, SaveAllAsksOnceForEachChangedFile)
   ASSERT_NE(app, nullptr);
   const QString viewFile = app->ProjectViewsDirPath() + QStringLiteral("Main.xml");
   for (const QString& path : QStringList{app->FilePath(), viewFile})
-    WriteFileBytes(path, ReadFileBytes(path) + "<!-- elsewhere -->");
+    WriteBytes(path, ReadBytes(path) + "<!-- elsewhere -->");
   MoveControl(app, QStringLiteral("greetButton"));
   {
     TMessageBoxClicks boxes(Dialog, {QStringLiteral("Yes"), QStringLiteral("Yes")});
@@ -198,7 +198,7 @@ TEST_F(ChangedOnDiskTest, SaveAllAsksOnceForEachChangedFile)
   }
   EXPECT_FALSE(app->IsModified());
   for (const QString& path : QStringList{app->FilePath(), viewFile})
-    EXPECT_FALSE(ReadFileBytes(path).contains("elsewhere")) << path.toStdString();
+    EXPECT_FALSE(ReadBytes(path).contains("elsewhere")) << path.toStdString();
 }
 
 TEST_F(ChangedOnDiskTest, NewViewPassesOverAFileItNeverReadAndCtrlSAsksBeforeReplacingOne)
@@ -208,8 +208,8 @@ TEST_F(ChangedOnDiskTest, NewViewPassesOverAFileItNeverReadAndCtrlSAsksBeforeRep
   const QString views = app->ProjectViewsDirPath();
   const QString root = QFileInfo(app->FilePath()).absolutePath();
   // Copied in by hand from another project: the name a new view would get.
-  const QByteArray copied = ReadFileBytes(views + QStringLiteral("About.xml")).replace("About", "view1");
-  WriteFileBytes(views + QStringLiteral("view1.xml"), copied);
+  const QByteArray copied = ReadBytes(views + QStringLiteral("About.xml")).replace("About", "view1");
+  WriteBytes(views + QStringLiteral("view1.xml"), copied);
 
   ClickMenuItem("NewViewAction");
   ASSERT_EQ(app->CurrentView()->Name(), QStringLiteral("view2"));
@@ -220,22 +220,22 @@ TEST_F(ChangedOnDiskTest, NewViewPassesOverAFileItNeverReadAndCtrlSAsksBeforeRep
     EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(QLatin1Char('|')).toStdString();
   }
   EXPECT_FALSE(app->IsModified());
-  EXPECT_EQ(ReadFileBytes(views + QStringLiteral("view1.xml")), copied);
-  EXPECT_TRUE(ReadFileBytes(app->FilePath()).contains("<View Name=\"view2\" />"));
+  EXPECT_EQ(ReadBytes(views + QStringLiteral("view1.xml")), copied);
+  EXPECT_TRUE(ReadBytes(app->FilePath()).contains("<View Name=\"view2\" />"));
 
   // A file put where a new view's file goes after the view was made: asked
   // about, and on Yes kept in the history.
   ClickMenuItem("NewViewAction");
   ClickSurface(app);
   const QString third = views + app->CurrentView()->Name() + QStringLiteral(".xml");
-  WriteFileBytes(third, copied);
+  WriteBytes(third, copied);
   {
     TMessageBoxClicks boxes(Dialog, {QStringLiteral("Yes")});
     PressCtrlS(app);
     EXPECT_EQ(boxes.Texts, QStringList{UnreadQuestion(third)});
   }
   EXPECT_FALSE(app->IsModified());
-  EXPECT_NE(ReadFileBytes(third), copied);
+  EXPECT_NE(ReadBytes(third), copied);
   EXPECT_TRUE(HistoryCopies(root, QStringLiteral("/__project/views/") + QFileInfo(third).fileName()).contains(copied));
 }
 
@@ -255,22 +255,22 @@ TEST_F(ChangedOnDiskTest, AFileChangedWhileTheQuestionIsOnScreenIsAskedAboutBefo
     ASSERT_NE(app, nullptr);
     const QString root = QFileInfo(app->FilePath()).absolutePath();
     const QString viewFile = app->ProjectViewsDirPath() + QStringLiteral("Main.xml");
-    const QByteArray viewOutside = ReadFileBytes(viewFile).replace("Hello from Vantaro!", "Hello from elsewhere!");
-    WriteFileBytes(viewFile, viewOutside);
-    const QByteArray checkout = ReadFileBytes(app->FilePath()).replace("<Description>", "<Description>Checked out. ");
+    const QByteArray viewOutside = ReadBytes(viewFile).replace("Hello from Vantaro!", "Hello from elsewhere!");
+    WriteBytes(viewFile, viewOutside);
+    const QByteArray checkout = ReadBytes(app->FilePath()).replace("<Description>", "<Description>Checked out. ");
     MoveControl(app, QStringLiteral("greetButton"));
     {
       TMessageBoxClicks boxes(Dialog, {QLatin1String(test.ViewAnswer), QLatin1String(test.ProjectAnswer)});
       boxes.OnShown = [&](const QString& Text) {
         if (Text == Question(viewFile))
-          WriteFileBytes(app->FilePath(), checkout);
+          WriteBytes(app->FilePath(), checkout);
       };
       PressCtrlS(app);
       EXPECT_EQ(boxes.Texts, QStringList({Question(viewFile), Question(app->FilePath())}));
     }
     const bool yes = QLatin1String(test.ProjectAnswer) == QLatin1String("Yes");
-    EXPECT_EQ(ReadFileBytes(app->FilePath()) == checkout, !yes);
-    EXPECT_EQ(ReadFileBytes(viewFile) == viewOutside, !yes);
+    EXPECT_EQ(ReadBytes(app->FilePath()) == checkout, !yes);
+    EXPECT_EQ(ReadBytes(viewFile) == viewOutside, !yes);
     EXPECT_EQ(app->IsModified(), !yes);
     if (yes) {
       EXPECT_TRUE(HistoryCopies(root, QStringLiteral("/Hello.kov")).contains(checkout));
@@ -287,7 +287,7 @@ TEST_F(ChangedOnDiskTest, AViewFileDeletedOutsideIsWrittenBackByCtrlSAndTheAppCo
   ASSERT_NE(app, nullptr);
   // About is not edited; another program deletes its file.
   const QString about = app->ProjectViewsDirPath() + QStringLiteral("About.xml");
-  const QByteArray before = ReadFileBytes(about);
+  const QByteArray before = ReadBytes(about);
   ASSERT_TRUE(QFile::remove(about));
   MoveControl(app, QStringLiteral("greetButton"));
   {
@@ -295,7 +295,7 @@ TEST_F(ChangedOnDiskTest, AViewFileDeletedOutsideIsWrittenBackByCtrlSAndTheAppCo
     PressCtrlS(app);
     EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(QLatin1Char('|')).toStdString();
   }
-  EXPECT_EQ(ReadFileBytes(about), before);
+  EXPECT_EQ(ReadBytes(about), before);
   PressKey(app, Qt::Key_F9, Qt::ControlModifier);
   ASSERT_TRUE(WaitUntil([] {
     const QStringList lines = MessageLines(QStringLiteral("Compilation"));
@@ -347,7 +347,7 @@ TEST_F(ChangedOnDiskTest, F9AnsweredNoAtTheQuestionSaysWhyNothingRuns)
   TAppModule* app = OpenExample();
   ASSERT_NE(app, nullptr);
   const QString viewFile = app->ProjectViewsDirPath() + QStringLiteral("Main.xml");
-  WriteFileBytes(viewFile, ReadFileBytes(viewFile) + "<!-- elsewhere -->");
+  WriteBytes(viewFile, ReadBytes(viewFile) + "<!-- elsewhere -->");
   MoveControl(app, QStringLiteral("greetButton"));
   {
     TMessageBoxClicks boxes(Dialog, {QStringLiteral("No")});

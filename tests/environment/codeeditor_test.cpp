@@ -162,7 +162,7 @@ TEST_F(TCodeEditorPageTest, TextGoesInComesBackAndIsSavedAndLoadedWithCrLfLines)
   bool savedDone = false;
   Editor().SaveToFile(saved, [&](TMonacoEditor*) { savedDone = true; });
   ASSERT_TRUE(WaitUntil([&] { return savedDone; }));
-  EXPECT_EQ(ReadFileBytes(saved), QByteArray("a\r\nb \xE2\x9C\x93\r\nc\r\n"));
+  EXPECT_EQ(ReadBytes(saved), QByteArray("a\r\nb \xE2\x9C\x93\r\nc\r\n"));
 
   // Loaded: the byte-order mark chooses the encoding; lines end with CR LF.
   struct TCase
@@ -179,7 +179,7 @@ TEST_F(TCodeEditorPageTest, TextGoesInComesBackAndIsSavedAndLoadedWithCrLfLines)
   };
   for (const TCase& c : cases) {
     const QString path = HomePath() + QLatin1Char('/') + QLatin1String(c.Name) + QStringLiteral(".js");
-    WriteFileBytes(path, c.Bytes);
+    WriteBytes(path, c.Bytes);
     bool opened = false;
     Editor().LoadFromFile(path, [&](TMonacoEditor*) { opened = true; });
     ASSERT_TRUE(WaitUntil([&] { return opened; })) << c.Name;

@@ -15,6 +15,7 @@
 #include "shared/sysutils.h"
 #include "support/programfolder.h"
 #include "support/temphome.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -93,21 +94,6 @@ private:
   QStringList FAnswers;
   QTimer FTimer;
 };
-
-// A file's bytes; empty when it cannot be read.
-inline QByteArray ReadFileBytes(const QString& Path)
-{
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Writes Bytes over the file at Path, as another program would.
-inline void WriteFileBytes(const QString& Path, const QByteArray& Bytes)
-{
-  QFile file(Path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Path.toStdString();
-  file.write(Bytes);
-}
 
 // The lines under a group of the program's messages panel ("Information",
 // "Compilation"), as shown; none without the panel.

@@ -26,7 +26,7 @@
 #include <memory>
 
 using namespace Vantaro::Designtime;
-using Vantaro::Tests::ReadFileBytes;
+using Vantaro::Tests::ReadBytes;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFileDialogScript;
 using Vantaro::Tests::WaitUntil;
@@ -100,7 +100,7 @@ TEST_F(FileCommandsTest, CommandsAreEnabledByTheOpenAppsAndTheirState)
   EXPECT_TRUE(EnabledCommands().contains(QStringLiteral("Save")));
   ASSERT_TRUE(Trigger("SaveAction"));
   EXPECT_FALSE(example->IsModified());
-  EXPECT_TRUE(ReadFileBytes(example->FilePath()).contains("Saved by the Save command"));
+  EXPECT_TRUE(ReadBytes(example->FilePath()).contains("Saved by the Save command"));
   EXPECT_FALSE(EnabledCommands().contains(QStringLiteral("Save")));
 
   // While a long operation lets messages through, only Exit of these stays.
@@ -222,7 +222,7 @@ TEST_F(FileCommandsTest, RecentsListExistingRecentsThenFavouritesAndOpenTheirFil
 TEST_F(FileCommandsTest, SaveAsWritesTheWholeAppIntoANewProjectFolder)
 {
   const QString original = CopyExample();
-  const QByteArray originalBytes = ReadFileBytes(original);
+  const QByteArray originalBytes = ReadBytes(original);
   TAppModule* app = Open(original);
   ASSERT_NE(app, nullptr);
   app->Description = QStringLiteral("Saved elsewhere");
@@ -238,11 +238,11 @@ TEST_F(FileCommandsTest, SaveAsWritesTheWholeAppIntoANewProjectFolder)
   const QString moved = HomePath() + QStringLiteral("/Copies/Moved/Moved.kov");
   EXPECT_EQ(app->FilePath(), moved);
   EXPECT_FALSE(app->IsModified());
-  EXPECT_TRUE(ReadFileBytes(moved).contains("Saved elsewhere"));
+  EXPECT_TRUE(ReadBytes(moved).contains("Saved elsewhere"));
   EXPECT_EQ(ViewFiles(moved), ViewFiles(original)) << "every view file is written into the new folder";
   EXPECT_EQ(ViewFiles(moved).size(), 5);
   EXPECT_TRUE(QDir(HomePath() + QStringLiteral("/Copies/Moved/__cache")).isEmpty());
-  EXPECT_EQ(ReadFileBytes(original), originalBytes) << "the old project stays as it was";
+  EXPECT_EQ(ReadBytes(original), originalBytes) << "the old project stays as it was";
   EXPECT_FALSE(ProgramConfig->RecentFiles.RecentOpenedFiles.contains(moved));
 
   // A location whose folder exists: the warning, and the app is saved where
@@ -257,7 +257,7 @@ TEST_F(FileCommandsTest, SaveAsWritesTheWholeAppIntoANewProjectFolder)
   EXPECT_EQ(Dialog->Texts.constFirst(),
             QStringLiteral("A \"Moved\" directory already exists. Please, choose another location to save the app."));
   EXPECT_EQ(app->FilePath(), moved);
-  EXPECT_TRUE(ReadFileBytes(moved).contains("Saved in place"));
+  EXPECT_TRUE(ReadBytes(moved).contains("Saved in place"));
 
   // A cancelled dialog changes nothing.
   app->SetIsModified(true);
@@ -282,7 +282,7 @@ TEST_F(FileCommandsTest, SaveAllSavesEveryAppAndCloseOthersKeepsTheCurrentAndRef
   ASSERT_TRUE(Trigger("SaveAllAction"));
   for (TAppModule* app : {first, second, third}) {
     EXPECT_FALSE(app->IsModified());
-    EXPECT_EQ(ReadFileBytes(app->FilePath()).contains("Saved by Save all"), app != third);
+    EXPECT_EQ(ReadBytes(app->FilePath()).contains("Saved by Save all"), app != third);
   }
 
   // The second app refuses to close (Cancel to its question); the third goes.
@@ -352,7 +352,7 @@ TEST_F(FileCommandsTest, AfterASaveErrorIsDismissedCtrlSOnTheDesignerSavesAgain)
   Vantaro::Shared::I18nModule->SetMessageDlg(std::move(scripted));
   EXPECT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(app->IsModified()) << "saved";
-  EXPECT_TRUE(ReadFileBytes(views + QStringLiteral("/Main.xml")).contains("changed();"));
+  EXPECT_TRUE(ReadBytes(views + QStringLiteral("/Main.xml")).contains("changed();"));
 }
 
 // The loader lets messages through between views: a program panel entered

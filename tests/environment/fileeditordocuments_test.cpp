@@ -123,7 +123,7 @@ TEST_F(TFileEditorDocumentsTest, NewFilesFromTheDockSiteMenuAreSavedWithCrLfLine
   TFileDialogScript answers({path});
   document->DockPanel()->OnEnter(document->DockPanel());
   ASSERT_TRUE(Trigger("SaveAction"));
-  EXPECT_EQ(ReadFileBytes(path), QByteArray("let a = 1;\r\nb();\r\n"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("let a = 1;\r\nb();\r\n"));
   EXPECT_FALSE(document->IsModified());
   EXPECT_EQ(document->DockPanel()->windowTitle(), QStringLiteral("tool.js"));
   Window->UpdateActions();
@@ -134,7 +134,7 @@ TEST_F(TFileEditorDocumentsTest, NewFilesFromTheDockSiteMenuAreSavedWithCrLfLine
   document->CodeEditorForm()->Editor()->InsertText(QStringLiteral("ü"));
   ASSERT_TRUE(WaitUntil([&] { return document->IsModified(); }));
   ASSERT_TRUE(Trigger("SaveAction"));
-  EXPECT_EQ(ReadFileBytes(path), QByteArray("let a = 1;\r\nb();\xC3\xBC\r\n"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("let a = 1;\r\nb();\xC3\xBC\r\n"));
   EXPECT_EQ(answers.Titles.size(), 1);
 }
 
@@ -163,7 +163,7 @@ TEST_F(TFileEditorDocumentsTest, OpenedFilesShowTheirTextAndAModifiedOneAsksBefo
   EXPECT_EQ(Dialog->Texts.last(), QStringLiteral("site.css is modified. Do you want to save the changes?"));
   EXPECT_TRUE(document->DockPanel()->Close());
   EXPECT_TRUE(Window->FileDocuments()->Documents().isEmpty());
-  EXPECT_EQ(ReadFileBytes(path), QByteArray("body {\n  margin: 0;\n}\n"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("body {\n  margin: 0;\n}\n"));
 }
 
 // The Help button of a text document shows the code editor's page.
@@ -198,7 +198,7 @@ TEST_F(TFileEditorDocumentsTest, ClosingADocumentWhileItsSaveWaitsForThePageIsRe
   EXPECT_TRUE(Dialog->Texts.isEmpty()) << "refused without a question";
   EXPECT_EQ(Window->FileDocuments()->Documents().size(), 1);
   EXPECT_FALSE(document->IsModified());
-  EXPECT_TRUE(ReadFileBytes(path).contains("a{}"));
+  EXPECT_TRUE(ReadBytes(path).contains("a{}"));
 }
 
 TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChanged)
@@ -228,7 +228,7 @@ TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChan
   }
 
   const QByteArray outside = "body { color: red; }\r\n";
-  WriteFileBytes(path, outside);
+  WriteBytes(path, outside);
   Type(document, QStringLiteral("b{}"));
   ASSERT_TRUE(WaitUntil([&] { return document->IsModified(); }));
   // No: the other program's text stays, the document stays modified.
@@ -238,7 +238,7 @@ TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChan
     ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts.isEmpty(); }));
     EXPECT_EQ(boxes.Texts, QStringList{question}) << boxes.Texts.join(QLatin1Char('|')).toStdString();
   }
-  EXPECT_EQ(ReadFileBytes(path), outside);
+  EXPECT_EQ(ReadBytes(path), outside);
   EXPECT_TRUE(document->IsModified());
   EXPECT_EQ(document->DockPanel()->windowTitle(), QStringLiteral("site.css*"));
   // Yes: the editor's text replaces it.
@@ -248,8 +248,8 @@ TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChan
     ASSERT_TRUE(WaitUntil([&] { return !document->IsModified(); }));
     EXPECT_EQ(boxes.Texts, QStringList{question}) << boxes.Texts.join(QLatin1Char('|')).toStdString();
   }
-  EXPECT_TRUE(ReadFileBytes(path).contains("a{}b{}"));
-  EXPECT_FALSE(ReadFileBytes(path).contains("color"));
+  EXPECT_TRUE(ReadBytes(path).contains("a{}b{}"));
+  EXPECT_FALSE(ReadBytes(path).contains("color"));
 }
 
 } // namespace

@@ -129,22 +129,22 @@ protected:
     ASSERT_TRUE(FBase.isValid());
     FWww = FBase.filePath(QStringLiteral("www"));
     FIndex = "<!DOCTYPE html><html><body>preview index</body></html>";
-    WriteFile(FWww + QStringLiteral("/index.html"), FIndex);
-    WriteFile(FWww + QStringLiteral("/app/scripts/app.js"), "console.log('app');");
-    WriteFile(FWww + QStringLiteral("/app/scripts/module.MJS"), "export const a = 1;");
-    WriteFile(FWww + QStringLiteral("/app/styles/fixed.css"), "body { margin: 0; }");
-    WriteFile(FWww + QStringLiteral("/app/files/logo.png"), "\x89PNG\r\n\x1a\n-not-really");
-    WriteFile(FWww + QStringLiteral("/manifest.webmanifest"), "{}");
-    WriteFile(FWww + QStringLiteral("/data.unknownext"), "raw");
-    WriteFile(FWww + QStringLiteral("/empty.txt"), QByteArray());
-    WriteFile(FWww + QString::fromUtf8("/my file \xC3\xA9.txt"), "spaced and accented");
+    WriteBytes(FWww + QStringLiteral("/index.html"), FIndex);
+    WriteBytes(FWww + QStringLiteral("/app/scripts/app.js"), "console.log('app');");
+    WriteBytes(FWww + QStringLiteral("/app/scripts/module.MJS"), "export const a = 1;");
+    WriteBytes(FWww + QStringLiteral("/app/styles/fixed.css"), "body { margin: 0; }");
+    WriteBytes(FWww + QStringLiteral("/app/files/logo.png"), "\x89PNG\r\n\x1a\n-not-really");
+    WriteBytes(FWww + QStringLiteral("/manifest.webmanifest"), "{}");
+    WriteBytes(FWww + QStringLiteral("/data.unknownext"), "raw");
+    WriteBytes(FWww + QStringLiteral("/empty.txt"), QByteArray());
+    WriteBytes(FWww + QString::fromUtf8("/my file \xC3\xA9.txt"), "spaced and accented");
     // One file the server reads whole, one it sends from the open file.
     FMiddle = Filled('M', 1024 * 1024);
-    WriteFile(FWww + QStringLiteral("/app/files/middle.bin"), FMiddle);
+    WriteBytes(FWww + QStringLiteral("/app/files/middle.bin"), FMiddle);
     FLarge = Filled('L', static_cast<int>(TPreviewServer::WholeReadLimit) + 1);
-    WriteFile(FWww + QStringLiteral("/app/files/large.bin"), FLarge);
-    WriteFile(FBase.filePath(QStringLiteral("secret.txt")), SecretMarker);
-    WriteFile(FBase.filePath(QStringLiteral("outside/secret.js")), SecretMarker);
+    WriteBytes(FWww + QStringLiteral("/app/files/large.bin"), FLarge);
+    WriteBytes(FBase.filePath(QStringLiteral("secret.txt")), SecretMarker);
+    WriteBytes(FBase.filePath(QStringLiteral("outside/secret.js")), SecretMarker);
     ASSERT_TRUE(QFile::link(FBase.filePath(QStringLiteral("secret.txt")), FWww + QStringLiteral("/link-out.txt")));
     ASSERT_TRUE(QFile::link(FBase.filePath(QStringLiteral("outside")), FWww + QStringLiteral("/dir-out")));
     ASSERT_TRUE(QFile::link(FWww + QStringLiteral("/index.html"), FWww + QStringLiteral("/link-in.html")));
@@ -383,7 +383,7 @@ TEST_F(PreviewServerTest, KeptAliveConnectionAnswersSmallFilesWithoutDelay)
 {
   const int port = StartServer();
   const QByteArray file = Filled('k', 1024);
-  WriteFile(FWww + QStringLiteral("/app/scripts/small.js"), file);
+  WriteBytes(FWww + QStringLiteral("/app/scripts/small.js"), file);
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
   std::vector<double> times;
@@ -487,7 +487,7 @@ TEST_F(PreviewServerTest, StopEndsOpenConnectionsAndTheSamePortServesAgain)
 
   // The folder is fixed at each start: a restart on the same port serves the new one.
   const QString other = FBase.filePath(QStringLiteral("other"));
-  WriteFile(other + QStringLiteral("/index.html"), "other index");
+  WriteBytes(other + QStringLiteral("/index.html"), "other index");
   QString error;
   ASSERT_TRUE(FServer.Start(other, port, error)) << error.toStdString();
   EXPECT_EQ(RawGet(port, "/").Body, "other index");
@@ -671,7 +671,7 @@ TEST_F(PreviewServerTest, ClientsThatReadNothingHoldNoMoreThanTheBudget)
 {
   const int port = StartServer();
   const QByteArray file = Filled('w', static_cast<int>(TPreviewServer::WholeReadLimit) - 100);
-  WriteFile(FWww + QStringLiteral("/app/files/whole.bin"), file);
+  WriteBytes(FWww + QStringLiteral("/app/files/whole.bin"), file);
   const std::string request = "GET /app/files/whole.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   const int stalledCount = static_cast<int>(3 * TPreviewServer::WholeReadBudget / TPreviewServer::WholeReadLimit);
 
@@ -765,11 +765,11 @@ TEST_F(PreviewServerTest, AnswersOneByteRangeWithExactlyThoseBytes)
   QByteArray clip(10000, '\0');
   for (int i = 0; i < clip.size(); ++i)
     clip[i] = static_cast<char>((i * 7919) % 251);
-  WriteFile(FWww + QStringLiteral("/media/clip.mp4"), clip);
+  WriteBytes(FWww + QStringLiteral("/media/clip.mp4"), clip);
   // A part larger than what is read whole goes out from the open file.
   const QByteArray movie = Filled('m', 6 * 1024 * 1024);
-  WriteFile(FWww + QStringLiteral("/media/movie.webm"), movie);
-  WriteFile(FWww + QStringLiteral("/media/empty.mp3"), QByteArray());
+  WriteBytes(FWww + QStringLiteral("/media/movie.webm"), movie);
+  WriteBytes(FWww + QStringLiteral("/media/empty.mp3"), QByteArray());
   // Files older than the version a client names in If-Range.
   const QDateTime old(QDate(2020, 1, 1), QTime(12, 0), QTimeZone::utc());
   for (const char* name : {"clip.mp4", "movie.webm"}) {
@@ -866,7 +866,7 @@ TEST_F(PreviewServerTest, RangesAnswerExactlyTheirBytesGenerated)
       QByteArray data(static_cast<int>(sizes[i]), '\0');
       for (qint64 j = 0; j < sizes[i]; ++j)
         data[j] = static_cast<char>(random());
-      WriteFile(FWww + QStringLiteral("/gen/%1.bin").arg(i), data);
+      WriteBytes(FWww + QStringLiteral("/gen/%1.bin").arg(i), data);
       files.push_back(data);
     }
     for (int n = 0; n < 200; ++n) {
@@ -1012,7 +1012,7 @@ TEST_F(PreviewServerTest, AFileCutShortWhileItIsSentEndsItsConnectionAtOnce)
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const QString path = FWww + QStringLiteral("/app/files/cut.bin");
-    WriteFile(path, Filled('c', c.Size));
+    WriteBytes(path, Filled('c', c.Size));
     const std::string request = "GET /app/files/cut.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     std::vector<std::unique_ptr<TClientSocket>> holders;
     for (int i = 0; i < c.BudgetHolders; ++i) {

@@ -126,9 +126,9 @@ protected:
                    << ") is too low for thousands of clients";
     ASSERT_TRUE(FBase.isValid());
     FWww = FBase.filePath(QStringLiteral("www"));
-    WriteFile(FWww + QStringLiteral("/index.html"), FIndex);
-    WriteFile(FWww + QStringLiteral("/media/movie.mp4"), Filled('v', 6 * 1024 * 1024));
-    WriteFile(FWww + QStringLiteral("/app/app.js"), Filled('j', 200 * 1024));
+    WriteBytes(FWww + QStringLiteral("/index.html"), FIndex);
+    WriteBytes(FWww + QStringLiteral("/media/movie.mp4"), Filled('v', 6 * 1024 * 1024));
+    WriteBytes(FWww + QStringLiteral("/app/app.js"), Filled('j', 200 * 1024));
   }
 
   // The process's own files stay usable however many clients it holds: it

@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include "support/generatorseeds.h"
+#include "support/testfiles.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -31,14 +32,6 @@
 #include <vector>
 
 namespace Vantaro::Tests {
-
-inline void WriteFile(const QString& Path, const QByteArray& Data)
-{
-  QDir().mkpath(QFileInfo(Path).path());
-  QFile file(Path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Path.toStdString();
-  file.write(Data);
-}
 
 // A replacement as the compiler writes it: a new file renamed over the old.
 inline void ReplaceFile(const QString& Path, const QByteArray& Data)

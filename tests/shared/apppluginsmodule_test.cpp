@@ -6,6 +6,7 @@
 #include "shared/programpaths.h"
 #include "support/programfolder.h"
 #include "support/temphome.h"
+#include "support/testfiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <functional>
 
 using namespace Vantaro::Shared;
+using Vantaro::Tests::WriteBytes;
 using Vantaro::Tests::TestDataDir;
 using Vantaro::Tests::TTempHome;
 
@@ -31,14 +33,6 @@ QString DigestPart(const QByteArray& Bytes)
 }
 
 QString CatalogueRoot() { return TestDataDir(QStringLiteral("plugins/catalogue/")); }
-
-void WriteFile(const QString& Path, const QByteArray& Content)
-{
-  QDir().mkpath(QFileInfo(Path).absolutePath());
-  QFile file(Path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Path.toStdString();
-  file.write(Content);
-}
 
 QByteArray PluginXml(const QByteArray& Vendor, const QByteArray& Name, const QByteArray& Components = {})
 {
@@ -312,7 +306,7 @@ TEST(PluginCatalogueFolders, HelpFilesJsonStaysValidForAnyName)
   // A quote or backslash in a name or path must not break the page's list.
   QTemporaryDir root;
   const QString dir = root.path() + QStringLiteral("/we\\ird/p/");
-  WriteFile(dir + QStringLiteral("plugin.xml"), PluginXml("Q\\uote", "Say &quot;hi&quot;"));
+  WriteBytes(dir + QStringLiteral("plugin.xml"), PluginXml("Q\\uote", "Say &quot;hi&quot;"));
   const TAppPluginsModule catalogue(root.path());
   ASSERT_EQ(catalogue.Plugins().size(), 1u);
 
@@ -367,9 +361,9 @@ TEST(PluginCatalogueFolders, NamesThatCannotBeElementNamesSkipThePluginWithTheir
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Component);
     QTemporaryDir root;
-    WriteFile(root.path() + QStringLiteral("/v/bad/plugin.xml"),
+    WriteBytes(root.path() + QStringLiteral("/v/bad/plugin.xml"),
               PluginXml("V", "Bad", QByteArray("<Component><Name>Widget</Name>") + Case.Component + "</Component>"));
-    WriteFile(root.path() + QStringLiteral("/v/good/plugin.xml"),
+    WriteBytes(root.path() + QStringLiteral("/v/good/plugin.xml"),
               PluginXml("V", "Good",
                         "<Component><Name>Widget</Name><Properties><Property><Name>Color_2</Name>"
                         "<InsertName>color-2.x</InsertName><Translatable>true</Translatable></Property>"
@@ -393,7 +387,7 @@ TEST(PluginCatalogueFolders, TheDesignerLeavesOutComponentsWhoseInsertNameIsNoId
   // "rel widget1", which the compiler refuses.
   QTemporaryDir root;
   const QString path = root.path() + QStringLiteral("/v/mixed/plugin.xml");
-  WriteFile(path, PluginXml("V", "Mixed",
+  WriteBytes(path, PluginXml("V", "Mixed",
                             "<Component><Name>Rel</Name><InsertName>rel widget</InsertName></Component>"
                             "<Component><Name>Good</Name><InsertName>good_1</InsertName></Component>"
                             "<Component><Name>Dashed</Name><InsertName>my-chart</InsertName></Component>"
@@ -431,7 +425,7 @@ TEST(PluginCatalogueFolders, MissingOrEmptyRootGivesAnEmptyCatalogue)
             QStringLiteral("The plugins folder \"%1\" does not exist; no plugin was loaded.").arg(missing));
 
   // A file where the folder should be is no folder either.
-  WriteFile(temp.path() + QStringLiteral("/file"), "x");
+  WriteBytes(temp.path() + QStringLiteral("/file"), "x");
   EXPECT_EQ(TAppPluginsModule(temp.path() + QStringLiteral("/file")).LoadMessages().size(), 1);
 
   // An existing empty folder is simply empty, with nothing to report.
@@ -444,8 +438,8 @@ TEST(PluginCatalogueFolders, MissingOrEmptyRootGivesAnEmptyCatalogue)
 TEST(PluginCatalogueFolders, UnreadablePluginFileSkipsOnlyThatPlugin)
 {
   QTemporaryDir root;
-  WriteFile(root.path() + QStringLiteral("/v/a/plugin.xml"), PluginXml("V", "Locked"));
-  WriteFile(root.path() + QStringLiteral("/v/b/plugin.xml"), PluginXml("V", "Open"));
+  WriteBytes(root.path() + QStringLiteral("/v/a/plugin.xml"), PluginXml("V", "Locked"));
+  WriteBytes(root.path() + QStringLiteral("/v/b/plugin.xml"), PluginXml("V", "Open"));
   const QString locked = root.path() + QStringLiteral("/v/a/plugin.xml");
   QFile::setPermissions(locked, QFileDevice::Permissions());
   QFile probe(locked);
@@ -467,9 +461,9 @@ TEST(PluginCatalogueFolders, UnreadablePluginFileSkipsOnlyThatPlugin)
 TEST(PluginCatalogueFolders, DuplicatePluginsAreBothListed)
 {
   QTemporaryDir root;
-  WriteFile(root.path() + QStringLiteral("/v1/first/plugin.xml"),
+  WriteBytes(root.path() + QStringLiteral("/v1/first/plugin.xml"),
             PluginXml("Acme", "Chart", "<Component><Name>Chart</Name><Width>10</Width></Component>"));
-  WriteFile(root.path() + QStringLiteral("/v2/second/plugin.xml"),
+  WriteBytes(root.path() + QStringLiteral("/v2/second/plugin.xml"),
             PluginXml("Acme", "Chart", "<Component><Name>Chart</Name><Width>20</Width></Component>"));
   const TAppPluginsModule catalogue(root.path());
   ASSERT_EQ(catalogue.Plugins().size(), 2u);
@@ -501,7 +495,7 @@ TEST(PluginCatalogueFolders, DefaultCatalogueReadsTheUserPluginsFolder)
   }
   const QString userPlugins = TProgramPaths::GetUserPluginsDirPath();
   ASSERT_TRUE(userPlugins.startsWith(home.UserFolder()));
-  WriteFile(userPlugins + QStringLiteral("acme/chart/plugin.xml"), PluginXml("Acme", "Chart"));
+  WriteBytes(userPlugins + QStringLiteral("acme/chart/plugin.xml"), PluginXml("Acme", "Chart"));
 
   auto catalogue = std::make_unique<TAppPluginsModule>();
   EXPECT_EQ(catalogue->RootDirPath(), userPlugins);

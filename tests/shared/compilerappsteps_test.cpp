@@ -7,6 +7,7 @@
 
 #include "support/programfolder.h"
 #include "support/temphome.h"
+#include "support/testfiles.h"
 
 #include <QDate>
 #include <QDir>
@@ -22,6 +23,7 @@
 namespace {
 
 using Vantaro::Shared::TCompilerModule;
+using Vantaro::Tests::ReadBytes;
 using Vantaro::Tests::StagedProgramDir;
 using Vantaro::Tests::TestDataDir;
 using Vantaro::Tests::TTempHome;
@@ -38,14 +40,6 @@ void CopyTree(const QString& From, const QString& To)
     QDir().mkpath(QFileInfo(Target).absolutePath());
     QFile::copy(Source, Target);
   }
-}
-
-QByteArray ReadBytes(const QString& Path)
-{
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly))
-    return QByteArray();
-  return File.readAll();
 }
 
 // A written text file as the tests compare it: byte-order mark dropped, CR LF

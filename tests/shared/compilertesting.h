@@ -6,6 +6,7 @@
 #include "shared/compilermodule.h"
 #include "support/programfolder.h"
 #include "support/temphome.h"
+#include "support/testfiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -19,22 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace Vantaro::Tests {
-
-inline void WriteBytes(const QString& Path, const QByteArray& Bytes)
-{
-  QDir().mkpath(QFileInfo(Path).absolutePath());
-  QFile File(Path);
-  ASSERT_TRUE(File.open(QIODevice::WriteOnly)) << Path.toStdString();
-  File.write(Bytes);
-}
-
-inline QByteArray ReadBytes(const QString& Path)
-{
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly))
-    return QByteArray();
-  return File.readAll();
-}
 
 // The text of a file the compiler wrote, without its byte-order mark.
 inline QString ReadText(const QString& Path)
