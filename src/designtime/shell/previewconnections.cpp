@@ -334,8 +334,18 @@ void TPreviewConnections::AnswerEnded(const void* Connection)
 {
   const std::lock_guard<std::mutex> lock(FLock);
   const auto found = FEntries.find(Connection);
-  if (found != FEntries.end() && found->second.State == TState::Answering)
-    Relist(found->second, Connection, TState::Waiting);
+  if (found == FEntries.end() || found->second.State != TState::Answering)
+    return;
+  Relist(found->second, Connection, TState::Waiting);
+  // A client that sent its request and then closed its side (as scripts
+  // do) sends nothing more; but when the end of its stream came with the
+  // request, the owner took both in one read and waits for a readiness that
+  // never comes, until the head deadline. Shutting the reading side wakes
+  // it to see the end now. Requests the owner already read (pipelined) are
+  // still answered: the writing side stays open.
+  char next;
+  if (found->second.Fd >= 0 && ::recv(found->second.Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+    ::shutdown(found->second.Fd, SHUT_RD);
 }
 
 bool TPreviewConnections::TakeFile(const void* Connection)

@@ -69,7 +69,8 @@ public:
 
   // The owner's notices. A connection begins waiting for its request head
   // when it starts and each time an answer ends; it stops waiting when its
-  // answer begins.
+  // answer begins. One whose client has closed its side is woken to see it
+  // when its answer ends: no request can follow.
   void Started(const void* Connection, int Fd);
   void Closed(const void* Connection);
   void AnswerBegins(const void* Connection);
