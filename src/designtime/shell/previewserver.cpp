@@ -212,8 +212,11 @@ ssize_t NoBody(void*, uint64_t, char*, size_t)
 // soft limit in force, less the environment's reserve and what the server
 // holds itself (an event set and a wake-up channel a thread, the listener,
 // the book's wake-up, a file read whole on each thread at once, and what
-// may come on top of the budget while room is being made).
-int DescriptorBudget(unsigned Threads)
+// may come on top of the budget while room is being made). Under a small
+// limit the margins shrink with the room: kept whole, they would leave the
+// connections a handful of descriptors, and a crowd would be let in only
+// as fast as its members are ended.
+TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
 {
   rlimit limit{};
   rlim_t soft = TPreviewServer::OpenFilesWanted;
@@ -221,8 +224,12 @@ int DescriptorBudget(unsigned Threads)
     soft = limit.rlim_cur == RLIM_INFINITY ? rlim_t(INT_MAX) : limit.rlim_cur;
   const rlim_t reserve = TPreviewServer::DescriptorReserve;
   const rlim_t room = soft > 2 * reserve ? soft - reserve : soft / 2;
-  const rlim_t own = 3 * Threads + 8 + TPreviewConnections::Overshoot;
-  return static_cast<int>(std::clamp<rlim_t>(room > own ? room - own : 0, 16, INT_MAX));
+  TPreviewConnections::TLimits limits;
+  limits.ClosesInFlight = static_cast<int>(std::clamp<rlim_t>(room / 16, 4, limits.ClosesInFlight));
+  limits.FileMargin = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.FileMargin));
+  const rlim_t own = 3 * Threads + 8 + static_cast<rlim_t>(limits.Overshoot());
+  limits.Descriptors = static_cast<int>(std::clamp<rlim_t>(room > own ? room - own : 0, 16, INT_MAX));
+  return limits;
 }
 
 // A listening socket on ListenAddress:Port (0: a free port), or -1 with
@@ -711,8 +718,7 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
       MHD_OPTION_CONNECTION_TIMEOUT, IdleTimeoutSeconds, MHD_OPTION_NOTIFY_CONNECTION, &TImpl::OnConnection, impl,
       MHD_OPTION_NOTIFY_COMPLETED, &TImpl::OnCompleted, impl, MHD_OPTION_UNESCAPE_CALLBACK, &TImpl::KeepTargetAsSent,
       impl, MHD_OPTION_URI_LOG_CALLBACK, &TImpl::OnTarget, impl, MHD_OPTION_END);
-  TPreviewConnections::TLimits limits;
-  limits.Descriptors = DescriptorBudget(threads);
+  TPreviewConnections::TLimits limits = DescriptorLimits(threads);
   limits.Connections = ConnectionLimit;
   limits.HeadDeadline = std::chrono::seconds(HeadDeadlineSeconds);
   const auto handOver = [impl](int Fd, const sockaddr* Address, unsigned Size) {
