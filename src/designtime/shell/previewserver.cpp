@@ -68,9 +68,9 @@ const char* ReasonOf(int Status)
   case 403: return "Forbidden";
   case 404: return "Not Found";
   case 405: return "Method Not Allowed";
+  case 412: return "Precondition Failed";
   case 413: return "Payload Too Large";
   case 414: return "URI Too Long";
-  case 412: return "Precondition Failed";
   case 416: return "Range Not Satisfiable";
   case 431: return "Request Header Fields Too Large";
   case 500: return "Internal Server Error";
