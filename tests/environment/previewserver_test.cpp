@@ -212,7 +212,10 @@ TEST_F(PreviewServerTest, ServesFilesWithTheirTypesAndNoCacheHeaders)
     EXPECT_EQ(reply->get_header_value("Content-Length"), std::to_string(expected.size()));
     EXPECT_EQ(reply->get_header_value("Server"), "Vantaro Debugger (Indy powered)");
     EXPECT_TRUE(IsHttpDateNearNow(reply->get_header_value("Expires"))) << reply->get_header_value("Expires");
-    EXPECT_TRUE(IsHttpDateNearNow(reply->get_header_value("Last-Modified")));
+    // The file's own time, not the answer's: it names the version sent.
+    EXPECT_EQ(reply->get_header_value("Last-Modified"),
+              Vantaro::Designtime::PreviewRequest::HttpDate(QFileInfo(file).lastModified().toSecsSinceEpoch()));
+    EXPECT_FALSE(reply->get_header_value("ETag").empty());
     EXPECT_EQ(reply->get_header_value("Accept-Ranges"), "bytes");
   }
 
@@ -726,6 +729,156 @@ TEST_F(PreviewServerTest, OverlongRequestLinesAndHeadersAreRefused)
   EXPECT_EQ(RawGet(port, "/").Body, FIndex.toStdString());
 }
 
+// A client that holds part of a file asks for the rest only from the version
+// it holds: a file put in its place meanwhile, of the same size and with an
+// older time (the compiler keeps a copied file's time), is sent whole, never
+// spliced into the client's copy.
+TEST_F(PreviewServerTest, IfRangeNeverSplicesTwoVersions)
+{
+  const int port = StartServer();
+  const QString path = FWww + QStringLiteral("/media/picture.png");
+  const QByteArray first = Filled('a', 5000 - 12);
+  const QByteArray second = Filled('b', 5000 - 12);
+  ASSERT_EQ(first.size(), 5000);
+  WriteBytes(path, first);
+  const auto partOf = [port](const std::string& Range, const std::string& Condition) {
+    return RawRequest(port, "GET /media/picture.png HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=" + Range + "\r\n" +
+                                (Condition.empty() ? std::string() : "If-Range: " + Condition + "\r\n") +
+                                "Connection: close\r\n\r\n");
+  };
+  const TRawReply head = partOf("0-99", "");
+  ASSERT_EQ(head.Status, 206);
+  EXPECT_EQ(head.Body, first.left(100).toStdString());
+  const std::string date = HeaderOf(head, "Last-Modified");
+  const std::string tag = HeaderOf(head, "ETag");
+  ASSERT_FALSE(date.empty());
+  ASSERT_TRUE(tag.size() > 2 && tag.front() == '"' && tag.back() == '"') << tag;
+
+  // Just written, the file's date may name two versions within its second:
+  // only its tag asks for a part.
+  EXPECT_EQ(partOf("100-199", date).Status, 200);
+  const TRawReply sameVersion = partOf("100-4999", tag);
+  EXPECT_EQ(sameVersion.Status, 206);
+  EXPECT_EQ(sameVersion.Body, first.mid(100).toStdString());
+
+  ReplaceFile(path, second);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addMonths(-1), QFileDevice::FileModificationTime));
+  }
+  for (const std::string& held : {date, tag}) {
+    SCOPED_TRACE("If-Range: " + held);
+    const TRawReply rest = partOf("100-4999", held);
+    EXPECT_EQ(rest.Status, 200);
+    EXPECT_EQ(HeaderOf(rest, "Content-Range"), "");
+    EXPECT_TRUE(rest.Body == second.toStdString()) << rest.Body.size() << " bytes";
+  }
+  // The new version, by its date (a month old: a strong one) or its tag.
+  const TRawReply now = partOf("0-0", "");
+  for (const std::string& held : {HeaderOf(now, "Last-Modified"), HeaderOf(now, "ETag")}) {
+    SCOPED_TRACE("If-Range: " + held);
+    const TRawReply rest = partOf("100-4999", held);
+    EXPECT_EQ(rest.Status, 206);
+    EXPECT_TRUE(rest.Body == second.mid(100).toStdString());
+  }
+  EXPECT_NE(HeaderOf(now, "ETag"), tag);
+}
+
+// What RFC 9112 asks a server to refuse gets 400 before any file is opened,
+// and a request for a version the file is not gets 412; the same requests
+// made well get the file.
+TEST_F(PreviewServerTest, RefusesMalformedHeadsAndVersionsTheFileIsNot)
+{
+  const int port = StartServer();
+  const QDateTime old(QDate(2021, 6, 1), QTime(8, 0), QTimeZone::utc());
+  {
+    QFile file(FWww + QStringLiteral("/index.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  const std::string tag = HeaderOf(RawGet(port, "/index.html"), "ETag");
+  ASSERT_FALSE(tag.empty());
+  using namespace std::string_literals;
+  struct TCase
+  {
+    const char* Name;
+    std::string Request;
+    int Status;
+  };
+  const std::string host = "Host: 127.0.0.1\r\n";
+  const std::string get = "GET /index.html HTTP/1.1\r\n" + host;
+  const TCase cases[] = {
+      {"a NUL in the target", "GET /index.html\0.js HTTP/1.1\r\n"s + host + "\r\n", 400},
+      {"a NUL in the query", "GET /index.html?a\0b HTTP/1.1\r\n"s + host + "\r\n", 400},
+      {"a NUL at the target's start", "GET \0/index.html HTTP/1.1\r\n"s + host + "\r\n", 400},
+      {"a NUL before a query", "GET /index.html\0?a=1 HTTP/1.1\r\n"s + host + "\r\n", 400},
+      {"a query of several values", "GET /index.html?a=1&b=&c HTTP/1.1\r\n" + host + "\r\n", 200},
+      {"an empty query", "GET /index.html? HTTP/1.1\r\n" + host + "\r\n", 200},
+      {"HTTP/1.1 without Host", "GET /index.html HTTP/1.1\r\n\r\n", 400},
+      {"HTTP/1.0 without Host", "GET /index.html HTTP/1.0\r\n\r\n", 200},
+      {"two Host fields", get + "Host: example.org\r\n\r\n", 400},
+      {"a folded field", get + "X-Note: one\r\n two\r\n\r\n", 400},
+      {"a field folded by a tab after a bare LF", get + "X-Note: one\n\ttwo\r\n\r\n", 400},
+      {"Transfer-Encoding beside Content-Length",
+       "POST /index.html HTTP/1.1\r\n" + host + "Content-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+      {"If-Match of another version", get + "If-Match: \"other\"\r\n\r\n", 412},
+      {"If-Match of the weak form of its tag", get + "If-Match: W/" + tag + "\r\n\r\n", 412},
+      {"If-Match of its tag among others", get + "If-Match: \"other\", " + tag + "\r\n\r\n", 200},
+      {"If-Match of any version", get + "If-Match: *\r\n\r\n", 200},
+      {"HEAD with If-Match of another version", "HEAD /index.html HTTP/1.1\r\n" + host + "If-Match: \"x\"\r\n\r\n",
+       412},
+      {"If-Unmodified-Since before the file's time", get + "If-Unmodified-Since: Mon, 31 May 2021 08:00:00 GMT\r\n\r\n",
+       412},
+      {"If-Unmodified-Since its time", get + "If-Unmodified-Since: Tue, 01 Jun 2021 08:00:00 GMT\r\n\r\n", 200},
+      {"If-Unmodified-Since that is no date", get + "If-Unmodified-Since: yesterday\r\n\r\n", 200},
+      {"If-Match decides before If-Unmodified-Since",
+       get + "If-Match: *\r\nIf-Unmodified-Since: Mon, 31 May 2021 08:00:00 GMT\r\n\r\n", 200},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRawReply reply = RawRequest(port, c.Request, "127.0.0.1", true);
+    EXPECT_EQ(reply.Status, c.Status) << reply.Head;
+    EXPECT_EQ(reply.Body == FIndex.toStdString(), c.Status == 200 && c.Request.rfind("HEAD", 0) != 0);
+  }
+  EXPECT_EQ(RawGet(port, "/").Body, FIndex.toStdString());
+}
+
+// A client that sends its request in one write and closes its side at once
+// is answered and its connection closed at once, every time: the end of its
+// stream may come with the request, and must not be missed until the head
+// deadline.
+TEST_F(PreviewServerTest, HalfClosedClientsAreAnsweredAndClosedAtOnce)
+{
+  const int port = StartServer();
+  const std::string host = "Host: 127.0.0.1\r\n";
+  const std::string requests[] = {
+      "GET / HTTP/1.1\r\n" + host + "\r\n",
+      "GET /app/scripts/app.js HTTP/1.1\r\n" + host + "Range: bytes=0-3\r\n\r\n",
+      "HEAD /app/files/middle.bin HTTP/1.1\r\n" + host + "\r\n",
+      "GET /missing.txt HTTP/1.1\r\n" + host + "\r\n",
+      "GET /../secret.txt HTTP/1.1\r\n" + host + "\r\n",
+      "POST /index.html HTTP/1.1\r\n" + host + "Content-Length: 3\r\n\r\nabc",
+      "GET /index.html HTTP/1.0\r\n\r\n",
+      "GET / HTTP/1.1\r\n" + host + "\r\nGET /app/styles/fixed.css HTTP/1.1\r\n" + host + "\r\n",
+  };
+  for (int round = 0; round < 12; ++round) {
+    for (const std::string& request : requests) {
+      SCOPED_TRACE(std::to_string(round) + ": " + request.substr(0, request.find('\r')));
+      const auto start = TClock::now();
+      const TRawReply reply = RawRequest(port, request, "127.0.0.1", true);
+      const auto took = TClock::now() - start;
+      EXPECT_GT(reply.Status, 0);
+      // Requests sent before the close are all answered.
+      if (request.find("fixed.css") != std::string::npos) {
+        EXPECT_NE(reply.Body.find("body { margin: 0; }"), std::string::npos);
+      }
+      EXPECT_LT(took, std::chrono::seconds(1)) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                                               << " ms";
+    }
+  }
+}
+
 TEST_F(PreviewServerTest, NotesTheFirstRequestOfEachRun)
 {
   std::atomic<int> notices{0};
@@ -770,7 +923,7 @@ TEST_F(PreviewServerTest, AnswersOneByteRangeWithExactlyThoseBytes)
   const QByteArray movie = Filled('m', 6 * 1024 * 1024);
   WriteBytes(FWww + QStringLiteral("/media/movie.webm"), movie);
   WriteBytes(FWww + QStringLiteral("/media/empty.mp3"), QByteArray());
-  // Files older than the version a client names in If-Range.
+  // Files a second and more old, whose time is a strong validator.
   const QDateTime old(QDate(2020, 1, 1), QTime(12, 0), QTimeZone::utc());
   for (const char* name : {"clip.mp4", "movie.webm"}) {
     QFile file(FWww + QStringLiteral("/media/") + QLatin1String(name));
@@ -799,12 +952,18 @@ TEST_F(PreviewServerTest, AnswersOneByteRangeWithExactlyThoseBytes)
       {"starts at the end", "/media/clip.mp4", "Range: bytes=10000-\r\n", 416, 0, 0},
       {"the last none", "/media/clip.mp4", "Range: bytes=-0\r\n", 416, 0, 0},
       {"of an empty file", "/media/empty.mp3", "Range: bytes=0-\r\n", 416, 0, 0},
+      {"the last n of an empty file: all of it", "/media/empty.mp3", "Range: bytes=-5\r\n", 200, -1, -1},
+      {"the last none of an empty file", "/media/empty.mp3", "Range: bytes=-0\r\n", 416, 0, 0},
       {"several", "/media/clip.mp4", "Range: bytes=0-1,5-6\r\n", 200, -1, -1},
       {"backwards", "/media/clip.mp4", "Range: bytes=9-5\r\n", 200, -1, -1},
       {"another unit", "/media/clip.mp4", "Range: items=0-5\r\n", 200, -1, -1},
       {"no range", "/media/clip.mp4", "Range: bytes=abc\r\n", 200, -1, -1},
-      {"file unchanged since the client's version", "/media/clip.mp4",
-       "Range: bytes=10-19\r\nIf-Range: Sat, 01 Jan 2022 00:00:00 GMT\r\n", 206, 10, 19},
+      {"the version the client holds, by its date", "/media/clip.mp4",
+       "Range: bytes=10-19\r\nIf-Range: Wed, 01 Jan 2020 12:00:00 GMT\r\n", 206, 10, 19},
+      {"a date after the file's names no version of it", "/media/clip.mp4",
+       "Range: bytes=10-19\r\nIf-Range: Sat, 01 Jan 2022 00:00:00 GMT\r\n", 200, -1, -1},
+      {"a date far ahead", "/media/clip.mp4", "Range: bytes=10-19\r\nIf-Range: Fri, 01 Jan 2100 00:00:00 GMT\r\n",
+       200, -1, -1},
       {"file changed since the client's version", "/media/clip.mp4",
        "Range: bytes=10-19\r\nIf-Range: Sun, 01 Dec 2019 00:00:00 GMT\r\n", 200, -1, -1},
       {"a version by tag", "/media/clip.mp4", "Range: bytes=10-19\r\nIf-Range: \"v1\"\r\n", 200, -1, -1},
@@ -912,8 +1071,8 @@ TEST_F(PreviewServerTest, RangesAnswerExactlyTheirBytesGenerated)
       case 2: { // -n
         const std::string count = position();
         header = "bytes=-" + count;
-        unsatisfiable = value(count) == 0 || size == 0;
-        first = value(count) >= size ? 0 : size - value(count);
+        unsatisfiable = value(count) == 0;
+        first = size == 0 ? -1 : value(count) >= size ? 0 : size - value(count);
         last = size - 1;
         break;
       }

@@ -1,6 +1,6 @@
 // The preview server in a process of its own, started as a desktop session
 // starts the environment (a soft limit of 1,024 open files, raised once at
-// the start), under crowds of clients that hold what they can: the process
+// the start) or under a limit it cannot raise (1,024 or 256), under crowds of clients that hold what they can: the process
 // never runs out of descriptors (a save still writes, a thread still
 // starts, the process lives), and a normal request is answered within a
 // second during and after the crowd. This test process holds thousands of
@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -112,6 +113,48 @@ double Probe(int Port, const std::string& Page, std::chrono::milliseconds Timeou
   return MillisecondsSince(start);
 }
 
+// Normal requests made every 100 ms on a thread of their own, from the
+// prober's start to Stop, while a crowd arrives and holds on.
+class TProber
+{
+public:
+  TProber(int Port, const std::string& Page)
+      : FThread([this, Port, Page] {
+          while (!FDone) {
+            const auto start = TClock::now();
+            const double took = Probe(Port, Page);
+            {
+              const std::lock_guard<std::mutex> lock(FLock);
+              FTimes.push_back(took);
+            }
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(100));
+          }
+        })
+  {
+  }
+  ~TProber() { Stop(); }
+
+  // Each probe answered within a second.
+  void Stop()
+  {
+    if (!FThread.joinable())
+      return;
+    FDone = true;
+    FThread.join();
+    EXPECT_FALSE(FTimes.empty());
+    for (size_t i = 0; i < FTimes.size(); ++i) {
+      EXPECT_GE(FTimes[i], 0) << "probe " << i << " of " << FTimes.size() << " not answered";
+      EXPECT_LT(FTimes[i], 1000.0) << "probe " << i << " of " << FTimes.size();
+    }
+  }
+
+private:
+  std::atomic<bool> FDone{false};
+  std::mutex FLock;
+  std::vector<double> FTimes;
+  std::thread FThread;
+};
+
 class PreviewServerProcessTest : public ::testing::Test
 {
 protected:
@@ -133,11 +176,13 @@ protected:
 
   // The process's own files stay usable however many clients it holds: it
   // writes a file as a save does, on a new thread; and it never comes near
-  // its limit (half of the reserve stays free at least).
+  // its limit (half of the reserve stays free at least; under a limit below
+  // twice the reserve, the reserve is half of it).
   void ExpectTheEnvironmentKeepsItsDescriptors(THost& Host, qint64 Limit)
   {
     const qsizetype open = Host.OpenDescriptors();
-    EXPECT_LE(open + TPreviewServer::DescriptorReserve / 2, Limit) << open << " descriptors open";
+    const qint64 reserve = std::min<qint64>(TPreviewServer::DescriptorReserve, Limit / 2);
+    EXPECT_LE(open + reserve / 2, Limit) << open << " descriptors open";
     const QString saved = FBase.filePath(QStringLiteral("saved.txt"));
     QFile::remove(saved);
     EXPECT_EQ(Host.Command(QStringLiteral("save ") + saved), QStringLiteral("saved"));
@@ -152,21 +197,24 @@ protected:
 
 // 3,000 clients ask for a file over 4 MB and read nothing: each holds a
 // socket and the open file. The server raised to its wanted limit budgets
-// both; at a hard limit of 1,024 (nothing to raise), it makes room by
-// ending the clients that read nothing.
+// both; at a hard limit of 1,024 or 256 (nothing to raise), it makes room
+// by ending the clients that read nothing, however small the budget.
 TEST_F(PreviewServerProcessTest, ClientsThatStallOnALargeFileLeaveTheEnvironmentItsFiles)
 {
   struct TCase
   {
     const char* Name;
+    rlim_t Soft;
     rlim_t Hard;
   };
-  for (const TCase& c : {TCase{"limit raised at start", 0}, TCase{"hard limit of 1024", DesktopSoftLimit}}) {
+  for (const TCase& c : {TCase{"limit raised at start", DesktopSoftLimit, 0},
+                         TCase{"hard limit of 1024", DesktopSoftLimit, DesktopSoftLimit},
+                         TCase{"soft and hard limit of 256", 256, 256}}) {
     SCOPED_TRACE(c.Name);
-    THost host(FWww, DesktopSoftLimit, c.Hard);
+    THost host(FWww, c.Soft, c.Hard);
     ASSERT_GT(host.Port(), 0);
     const qint64 limit = host.Limit();
-    EXPECT_EQ(limit, c.Hard == 0 ? TPreviewServer::OpenFilesWanted : qint64(DesktopSoftLimit));
+    EXPECT_EQ(limit, c.Hard == 0 ? TPreviewServer::OpenFilesWanted : qint64(c.Soft));
 
     const std::string request = "GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     std::vector<std::unique_ptr<TClientSocket>> stalled;
@@ -237,15 +285,22 @@ TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
 }
 
 // Crowds of every kind a generator mixes (silent, trickling, stalled on a
-// large or a small file, ranges and HEADs that read nothing, clients that
-// read everything), at a hard limit of 1,024 where the budget is small: the
-// process keeps its descriptors, and a normal request is answered within a
-// second while the crowd holds on.
+// large or a small file, ranges and HEADs that read nothing, pipelines that
+// read nothing, clients that read everything), at hard limits of 1,024 and
+// 256 where the budget is small: the process keeps its descriptors, and a
+// normal request is answered within a second while the crowd arrives and
+// while it holds on.
 TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated)
 {
-  THost host(FWww, DesktopSoftLimit, DesktopSoftLimit);
-  ASSERT_GT(host.Port(), 0);
-  const int port = host.Port();
+  std::string pipeline;
+  for (int i = 0; i < 64; ++i)
+    pipeline += "GET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const rlim_t limits[] = {DesktopSoftLimit, 256};
+  std::vector<std::unique_ptr<THost>> hosts;
+  for (const rlim_t limit : limits) {
+    hosts.push_back(std::make_unique<THost>(FWww, limit, limit));
+    ASSERT_GT(hosts.back()->Port(), 0);
+  }
   const std::vector<std::string> requests = {
       "",                                                                     // silent
       "GET /index.html HTTP/1.1\r\nHost: 1",                                  // a head that never ends
@@ -254,12 +309,17 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       "GET /media/movie.mp4 HTTP/1.1\r\nHost: 1\r\nRange: bytes=100-\r\n\r\n", // a range, stalled
       "HEAD /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",            // header only, kept alive
       "GET /media/movie.mp4 HTTP/1.1\r\nHost: 1\r\nRange: bytes=-10\r\n\r\n",  // a small part, kept alive
+      pipeline,                                                                // answers piling up unread
   };
   for (const quint32 seed : GeneratorSeeds(4242)) {
     std::mt19937 random(seed);
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
+      // Each limit in turn.
+      THost& host = *hosts[static_cast<size_t>(round) % hosts.size()];
+      const int port = host.Port();
+      const rlim_t limit = limits[static_cast<size_t>(round) % hosts.size()];
       std::vector<int> counts(requests.size());
-      std::string mix;
+      std::string mix = "limit " + std::to_string(limit) + ", ";
       for (size_t kind = 0; kind < requests.size(); ++kind) {
         counts[kind] = static_cast<int>(random() % 400);
         mix += std::to_string(counts[kind]) + ' ';
@@ -267,22 +327,26 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", clients of each kind " +
                    mix);
       std::vector<std::unique_ptr<TClientSocket>> crowd;
-      for (size_t kind = 0; kind < requests.size(); ++kind) {
-        for (int i = 0; i < counts[kind]; ++i) {
-          crowd.push_back(std::make_unique<TClientSocket>(port, 4096));
-          crowd.back()->Send(requests[kind]);
+      {
+        TProber arrival(port, FIndex.toStdString());
+        for (size_t kind = 0; kind < requests.size(); ++kind) {
+          for (int i = 0; i < counts[kind]; ++i) {
+            crowd.push_back(std::make_unique<TClientSocket>(port, 4096));
+            crowd.back()->Send(requests[kind]);
+          }
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
       const double took = Probe(port, FIndex.toStdString());
       EXPECT_GE(took, 0);
       EXPECT_LT(took, 1000.0);
-      ExpectTheEnvironmentKeepsItsDescriptors(host, DesktopSoftLimit);
+      ExpectTheEnvironmentKeepsItsDescriptors(host, static_cast<qint64>(limit));
       if (::testing::Test::HasFailure())
         return;
     }
   }
-  EXPECT_TRUE(host.Alive());
+  for (const auto& host : hosts)
+    EXPECT_TRUE(host->Alive());
 }
 
 } // namespace

@@ -59,8 +59,10 @@ struct TRawReply
 };
 
 // Sends a request exactly as written (no client tidies the target up) and
-// reads the reply to the end of the connection.
-inline TRawReply RawRequest(int Port, const std::string& Request, const std::string& Address = "127.0.0.1")
+// reads the reply to the end of the connection. HalfClose closes the sending
+// side right after the request, as scripts and `nc -N` do.
+inline TRawReply RawRequest(int Port, const std::string& Request, const std::string& Address = "127.0.0.1",
+                            bool HalfClose = false)
 {
   TRawReply reply;
   const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -75,6 +77,8 @@ inline TRawReply RawRequest(int Port, const std::string& Request, const std::str
     return reply;
   }
   ::send(sock, Request.data(), Request.size(), MSG_NOSIGNAL);
+  if (HalfClose)
+    ::shutdown(sock, SHUT_WR);
   std::string data;
   char buffer[8192];
   ssize_t got;

@@ -18,8 +18,10 @@ namespace {
 constexpr int AcceptBatch = 64;
 // While new connections wait for room that no close under way will bring,
 // how often the thread looks for a connection to make room with again (a
-// client may stop reading meanwhile).
-constexpr auto RoomRecheck = std::chrono::milliseconds(50);
+// client may stop reading meanwhile, a request just read may be answered):
+// often, since the backlog holds every new client, a page asked for among
+// them too.
+constexpr auto RoomRecheck = std::chrono::milliseconds(5);
 // The pause before accepting again after the process or the system ran out
 // of descriptors all the same (the environment itself used them).
 constexpr auto OutOfDescriptorsPause = std::chrono::milliseconds(100);
@@ -104,7 +106,7 @@ void TPreviewConnections::Wake()
 // so that what is held never exceeds the budget by more than Overshoot.
 int TPreviewConnections::Credited() const
 {
-  return std::min(FClosing, ClosesInFlight);
+  return std::min(FClosing, FLimits.ClosesInFlight);
 }
 
 bool TPreviewConnections::HasRoom() const
@@ -173,7 +175,7 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
   for (int i = 0; i < AcceptBatch && !FStopping; ++i) {
     // With too many closes under way, or nobody to make room with, the
     // new connections wait for a close.
-    if (!HasRoom() && (FClosing >= ClosesInFlight || !MakeRoom(nullptr)))
+    if (!HasRoom() && (FClosing >= FLimits.ClosesInFlight || !MakeRoom(nullptr)))
       return;
     sockaddr_storage address{};
     socklen_t size = sizeof address;
@@ -229,14 +231,18 @@ void TPreviewConnections::CloseLate(TClock::time_point Now)
 
 // Under the lock. The connection that has waited longest for a whole request
 // head, else the oldest answer whose client takes nothing more (its socket
-// cannot be written to). Except is the connection asking.
+// cannot be written to). Except is the connection asking. One whose socket
+// holds bytes its owner has yet to read has sent its request (or more of
+// it) a moment ago: it is kept.
 bool TPreviewConnections::MakeRoom(const void* Except)
 {
   for (const void* connection : FWaiting) {
-    if (connection != Except) {
-      ShutDown(FEntries.at(connection));
-      return true;
-    }
+    TEntry& entry = FEntries.at(connection);
+    char next;
+    if (connection == Except || (entry.Fd >= 0 && ::recv(entry.Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) > 0))
+      continue;
+    ShutDown(entry);
+    return true;
   }
   std::vector<pollfd> readers;
   std::vector<const void*> connections;
@@ -334,17 +340,30 @@ void TPreviewConnections::AnswerEnded(const void* Connection)
 {
   const std::lock_guard<std::mutex> lock(FLock);
   const auto found = FEntries.find(Connection);
-  if (found != FEntries.end() && found->second.State == TState::Answering)
-    Relist(found->second, Connection, TState::Waiting);
+  if (found == FEntries.end() || found->second.State != TState::Answering)
+    return;
+  Relist(found->second, Connection, TState::Waiting);
+  // A connection between requests may make room.
+  if (FWaitingForRoom)
+    Wake();
+  // A client that sent its request and then closed its side (as scripts
+  // do) sends nothing more; but when the end of its stream came with the
+  // request, the owner took both in one read and waits for a readiness that
+  // never comes, until the head deadline. Shutting the reading side wakes
+  // it to see the end now. Requests the owner already read (pipelined) are
+  // still answered: the writing side stays open.
+  char next;
+  if (found->second.Fd >= 0 && ::recv(found->second.Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+    ::shutdown(found->second.Fd, SHUT_RD);
 }
 
 bool TPreviewConnections::TakeFile(const void* Connection)
 {
   const std::lock_guard<std::mutex> lock(FLock);
-  if (Descriptors() - Credited() >= FLimits.Descriptors + FileMargin)
+  if (Descriptors() - Credited() >= FLimits.Descriptors + FLimits.FileMargin)
     return false;
   ++FFiles;
-  if (Descriptors() - Credited() > FLimits.Descriptors && FClosing < ClosesInFlight)
+  if (Descriptors() - Credited() > FLimits.Descriptors && FClosing < FLimits.ClosesInFlight)
     MakeRoom(Connection);
   return true;
 }

@@ -25,7 +25,9 @@ namespace Vantaro::Designtime {
 //    connection is made by shutting down the connection that has waited
 //    longest without sending a whole request head, else the oldest answer
 //    whose client reads nothing; never by leaving new clients waiting in
-//    the backlog behind a crowd of idle ones.
+//    the backlog behind a crowd of idle ones. A connection whose request
+//    has arrived and waits only to be read is never the one: it is about to
+//    be answered, and may be a page the user waits for.
 //  - A request head must arrive whole within the head deadline, counted from
 //    the start of the connection or the end of its previous answer.
 // Connections are shut down, never closed, here: the event thread that owns
@@ -47,6 +49,14 @@ public:
     int Connections = 0;
     // How long a connection may wait for a whole request head.
     std::chrono::milliseconds HeadDeadline{0};
+    // Connections shut down to make room whose closes may be under way at
+    // once; until they are closed, what they hold comes on top of the budget.
+    int ClosesInFlight = 32;
+    // Descriptors beyond the budget that answers from open files may take
+    // while the room they made is being freed.
+    int FileMargin = 64;
+    // All that may come on top of the budget while room is being made.
+    int Overshoot() const { return ClosesInFlight + FileMargin; }
   };
 
   // Receives each accepted socket (non-blocking, closed on exec) and owns it
@@ -69,7 +79,8 @@ public:
 
   // The owner's notices. A connection begins waiting for its request head
   // when it starts and each time an answer ends; it stops waiting when its
-  // answer begins.
+  // answer begins. One whose client has closed its side is woken to see it
+  // when its answer ends: no request can follow.
   void Started(const void* Connection, int Fd);
   void Closed(const void* Connection);
   void AnswerBegins(const void* Connection);
@@ -80,15 +91,6 @@ public:
   // ones makes room at once, as a new connection would.
   bool TakeFile(const void* Connection);
   void ReleaseFile();
-
-  // Connections shut down to make room whose closes may be under way at
-  // once; until they are closed, what they hold comes on top of the budget.
-  static constexpr int ClosesInFlight = 32;
-  // Descriptors beyond the budget that answers from open files may take
-  // while the room they made is being freed.
-  static constexpr int FileMargin = 64;
-  // All that may come on top of the budget while room is being made.
-  static constexpr int Overshoot = ClosesInFlight + FileMargin;
 
 private:
   enum class TState

@@ -202,10 +202,12 @@ TByteRange RangeOf(std::string_view Header, qint64 Size)
     if (!ReadNumber(text, last) || !text.empty())
       return range;
     // The last n bytes.
-    if (last == 0 || Size == 0) {
+    if (last == 0) {
       range.Kind = TByteRange::Unsatisfiable;
       return range;
     }
+    if (Size == 0)
+      return range;
     range.Kind = TByteRange::Part;
     range.First = last >= Size ? 0 : Size - last;
     range.Last = Size - 1;
@@ -267,6 +269,46 @@ bool ParseHttpDate(std::string_view Text, std::time_t& Time)
   tm.tm_year = year - 1900;
   Time = ::timegm(&tm);
   return true;
+}
+
+TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timespec& Modified, std::time_t Now)
+{
+  char tag[96];
+  std::snprintf(tag, sizeof tag, "\"%llx-%llx-%llx-%llx.%lx\"", static_cast<unsigned long long>(Device),
+                static_cast<unsigned long long>(Inode), static_cast<unsigned long long>(Size),
+                static_cast<unsigned long long>(Modified.tv_sec), static_cast<long>(Modified.tv_nsec));
+  TVersion version;
+  version.Tag = tag;
+  version.LastModified = HttpDate(Modified.tv_sec);
+  version.LastModifiedIsStrong = Modified.tv_sec < Now;
+  return version;
+}
+
+bool IfMatchHolds(std::string_view Header, const TVersion& Version)
+{
+  std::string_view rest = Header;
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    const std::string_view item = Trimmed(rest.substr(0, comma));
+    if (item == "*" || item == Version.Tag)
+      return true;
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return false;
+}
+
+bool IfUnmodifiedSinceHolds(std::string_view Header, std::time_t Modified)
+{
+  std::time_t since = 0;
+  return !ParseHttpDate(Header, since) || Modified <= since;
+}
+
+bool IfRangeHolds(std::string_view Header, const TVersion& Version)
+{
+  const std::string_view value = Trimmed(Header);
+  if (value.starts_with('"'))
+    return value == Version.Tag;
+  return Version.LastModifiedIsStrong && value == Version.LastModified;
 }
 
 QString ContentTypeOf(const QString& FileName)

@@ -35,8 +35,9 @@ struct TByteRange
 };
 // One range of the "bytes" unit ("a-b", "a-", "-n") is a part (its end cut
 // to the file's), or unsatisfiable when it starts past the end (or asks for
-// the last 0 bytes, or the file is empty). Several ranges, another unit or
-// a value that is no range ask for the whole file.
+// the last 0 bytes). The last n bytes of an empty file are all of it: the
+// whole (empty) file, as no part of nothing can be named. Several ranges,
+// another unit or a value that is no range ask for the whole file.
 TByteRange RangeOf(std::string_view Header, qint64 Size);
 
 // An RFC 9110 date in GMT ("Sun, 06 Nov 1994 08:49:37 GMT"), independent
@@ -44,6 +45,33 @@ TByteRange RangeOf(std::string_view Header, qint64 Size);
 std::string HttpDate(std::time_t Time);
 // The time of such a date; false for anything else.
 bool ParseHttpDate(std::string_view Text, std::time_t& Time);
+
+// The validators of the version of a file an answer comes from. Tag is a
+// strong entity tag (quotes included) made of the file's identity, size and
+// modification time to the nanosecond: a file put in the place of another,
+// even of the same size and time, has another. LastModified is the file's
+// own time, an HTTP date, strong only when the file is at least a second
+// older than the answer (RFC 9110, 8.8.2.2): a file written again within
+// that second would carry the same date.
+struct TVersion
+{
+  std::string Tag;
+  std::string LastModified;
+  bool LastModifiedIsStrong = false;
+};
+TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timespec& Modified, std::time_t Now);
+
+// If-Match: true when the header names this version, by "*" or by a tag
+// equal to its own (strong comparison: a weak tag never matches).
+bool IfMatchHolds(std::string_view Header, const TVersion& Version);
+// If-Unmodified-Since: false only for a date the file has changed since; a
+// value that is no date is ignored, as RFC 9110 (13.1.4) asks.
+bool IfUnmodifiedSinceHolds(std::string_view Header, std::time_t Modified);
+// If-Range: a range may be sent only when the header names this very version:
+// its strong tag, or exactly its Last-Modified while that is strong.
+// Anything else (an older or newer date, a weak tag, no validator) asks for
+// the whole file.
+bool IfRangeHolds(std::string_view Header, const TVersion& Version);
 
 // The Content-Type of a file name: the type of its extension (any letter
 // case; ".js" and ".mjs" are "text/javascript", unknown ones

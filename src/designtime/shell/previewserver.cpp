@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -23,6 +24,7 @@
 #include <netinet/in.h>
 #include <string>
 #include <string_view>
+#include <strings.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -66,6 +68,7 @@ const char* ReasonOf(int Status)
   case 403: return "Forbidden";
   case 404: return "Not Found";
   case 405: return "Method Not Allowed";
+  case 412: return "Precondition Failed";
   case 413: return "Payload Too Large";
   case 414: return "URI Too Long";
   case 416: return "Range Not Satisfiable";
@@ -209,8 +212,11 @@ ssize_t NoBody(void*, uint64_t, char*, size_t)
 // soft limit in force, less the environment's reserve and what the server
 // holds itself (an event set and a wake-up channel a thread, the listener,
 // the book's wake-up, a file read whole on each thread at once, and what
-// may come on top of the budget while room is being made).
-int DescriptorBudget(unsigned Threads)
+// may come on top of the budget while room is being made). Under a small
+// limit the margins shrink with the room: kept whole, they would leave the
+// connections a handful of descriptors, and a crowd would be let in only
+// as fast as its members are ended.
+TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
 {
   rlimit limit{};
   rlim_t soft = TPreviewServer::OpenFilesWanted;
@@ -218,8 +224,12 @@ int DescriptorBudget(unsigned Threads)
     soft = limit.rlim_cur == RLIM_INFINITY ? rlim_t(INT_MAX) : limit.rlim_cur;
   const rlim_t reserve = TPreviewServer::DescriptorReserve;
   const rlim_t room = soft > 2 * reserve ? soft - reserve : soft / 2;
-  const rlim_t own = 3 * Threads + 8 + TPreviewConnections::Overshoot;
-  return static_cast<int>(std::clamp<rlim_t>(room > own ? room - own : 0, 16, INT_MAX));
+  TPreviewConnections::TLimits limits;
+  limits.ClosesInFlight = static_cast<int>(std::clamp<rlim_t>(room / 16, 4, limits.ClosesInFlight));
+  limits.FileMargin = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.FileMargin));
+  const rlim_t own = 3 * Threads + 8 + static_cast<rlim_t>(limits.Overshoot());
+  limits.Descriptors = static_cast<int>(std::clamp<rlim_t>(room > own ? room - own : 0, 16, INT_MAX));
+  return limits;
 }
 
 // A listening socket on ListenAddress:Port (0: a free port), or -1 with
@@ -280,9 +290,11 @@ public:
                            MHD_ConnectionNotificationCode Code);
   static void OnCompleted(void* Cls, MHD_Connection* Connection, void** State, MHD_RequestTerminationCode Code);
   static size_t KeepTargetAsSent(void* Cls, MHD_Connection* Connection, char* Text);
+  static void* OnTarget(void* Cls, const char* Target, MHD_Connection* Connection);
 
   void NoteRequest();
   MHD_Result Answer(MHD_Connection* Connection, const char* Target, const char* Method, bool Close);
+  MHD_Result Queue(MHD_Connection* Connection, MHD_Response* Response, unsigned Status, bool Close);
   MHD_Response* Serve(MHD_Connection* Connection, const char* Target, std::string_view Method, unsigned& Status);
   MHD_Response* Refusal(unsigned Status);
   void AddCommonHeaders(MHD_Response* Response, const std::string& Now);
@@ -307,6 +319,72 @@ namespace {
 // Marks a request whose head has been seen.
 int RequestUnderWay;
 
+// Before its head has been seen, a request's state is what OnTarget noted:
+// how far its target reads as a string, plus one (never null).
+void* TargetNote(size_t PlainLength)
+{
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(PlainLength) + 1);
+}
+
+size_t PlainLengthOf(void* Note)
+{
+  return static_cast<size_t>(reinterpret_cast<uintptr_t>(Note)) - 1;
+}
+
+// What the head's fields hold that decides whether it is well formed.
+struct THeadFields
+{
+  int Hosts = 0;
+  bool Length = false;
+  bool Encoding = false;
+  bool Folded = false;
+};
+
+MHD_Result CountField(void* Cls, MHD_ValueKind, const char* Key, const char* Value)
+{
+  auto* fields = static_cast<THeadFields*>(Cls);
+  if (::strcasecmp(Key, MHD_HTTP_HEADER_HOST) == 0)
+    ++fields->Hosts;
+  else if (::strcasecmp(Key, MHD_HTTP_HEADER_CONTENT_LENGTH) == 0)
+    fields->Length = true;
+  else if (::strcasecmp(Key, MHD_HTTP_HEADER_TRANSFER_ENCODING) == 0)
+    fields->Encoding = true;
+  // The library parses a field line in place: its value follows the NUL that
+  // ended the name and a few blanks. A line folded onto the next (obs-fold)
+  // it joins in memory of its own, away from the value.
+  const char* nameEnd = Key + std::strlen(Key);
+  const char* at = nameEnd + 1;
+  if (Value < at || Value - at > static_cast<std::ptrdiff_t>(ConnectionMemory)) {
+    fields->Folded = true;
+  } else {
+    while (at < Value && (*at == ' ' || *at == '\t'))
+      ++at;
+    fields->Folded = fields->Folded || at != Value;
+  }
+  return MHD_YES;
+}
+
+// 400 for a head that RFC 9112 asks a server to refuse, else 0: a NUL in the
+// target (sent raw: one sent as %00 is refused with the document), an
+// HTTP/1.1 request without a Host field or any request with two, a folded
+// field line, and a body whose length is given twice over (Transfer-Encoding
+// beside Content-Length), which a proxy in front may read otherwise. The
+// library splits the request line in place: the version follows the target
+// and the NUL that ends it, so a target that reads shorter as a string
+// (PlainLength, noted before the query was cut off) holds a NUL.
+int HeadRefusal(MHD_Connection* Connection, const char* Target, const char* Version, size_t PlainLength)
+{
+  if (Version > Target && static_cast<size_t>(Version - Target) <= ConnectionMemory &&
+      PlainLength != static_cast<size_t>(Version - Target - 1))
+    return MHD_HTTP_BAD_REQUEST;
+  THeadFields fields;
+  MHD_get_connection_values(Connection, MHD_HEADER_KIND, &CountField, &fields);
+  const bool hostNeeded = std::string_view(Version) == MHD_HTTP_VERSION_1_1;
+  if (fields.Hosts > 1 || (hostNeeded && fields.Hosts == 0) || fields.Folded || (fields.Length && fields.Encoding))
+    return MHD_HTTP_BAD_REQUEST;
+  return 0;
+}
+
 // True when the request announces a body that is not to be read: one larger
 // than BodyLimit, one of unknown length (chunked) or of a length that is no
 // number. A smaller one is read and dropped.
@@ -325,21 +403,30 @@ bool BodyIsNotRead(MHD_Connection* Connection)
 }
 
 // The part of the file a GET asks for. A range that depends on the version
-// the client holds (If-Range) is honoured only when the file is older than
-// that version: the answers carry the time of the request as their date,
-// never a tag, so a file changed since must be sent whole rather than mixed
-// into the client's copy.
-TByteRange RequestedRange(MHD_Connection* Connection, qint64 Size, std::time_t Modified)
+// the client holds (If-Range) is honoured only when it names the version
+// sent now: a file changed since is sent whole rather than mixed into the
+// client's copy.
+TByteRange RequestedRange(MHD_Connection* Connection, qint64 Size, const TVersion& Version)
 {
   const char* range = MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_RANGE);
   if (!range)
     return {};
-  if (const char* condition = MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_RANGE)) {
-    std::time_t version = 0;
-    if (!ParseHttpDate(condition, version) || Modified >= version)
+  if (const char* condition = MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_RANGE))
+    if (!IfRangeHolds(condition, Version))
       return {};
-  }
   return RangeOf(range, Size);
+}
+
+// False when the request asks for a version other than the file's (RFC 9110,
+// 13.2.2: If-Match first, If-Unmodified-Since only without it): 412.
+bool PreconditionsHold(MHD_Connection* Connection, const TVersion& Version, std::time_t Modified)
+{
+  if (const char* match = MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_MATCH))
+    return IfMatchHolds(match, Version);
+  if (const char* since =
+          MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_UNMODIFIED_SINCE))
+    return IfUnmodifiedSinceHolds(since, Modified);
+  return true;
 }
 
 } // namespace
@@ -354,12 +441,18 @@ void TPreviewServer::TImpl::NoteRequest()
 // Called once the request head is whole, then once per piece of a small
 // body, then once more when the request has all arrived.
 MHD_Result TPreviewServer::TImpl::OnAccess(void* Cls, MHD_Connection* Connection, const char* Url,
-                                           const char* Method, const char*, const char*, size_t* UploadDataSize,
-                                           void** State)
+                                           const char* Method, const char* Version, const char*,
+                                           size_t* UploadDataSize, void** State)
 {
   auto* impl = static_cast<TImpl*>(Cls);
-  if (!*State) {
+  if (*State != &RequestUnderWay) {
     impl->NoteRequest();
+    const size_t plain = *State ? PlainLengthOf(*State) : std::strlen(Url);
+    if (const int refusal = HeadRefusal(Connection, Url, Version, plain)) {
+      // Nothing of such a head is trusted, its body's length least of all.
+      MHD_Response* response = impl->Refusal(static_cast<unsigned>(refusal));
+      return response ? impl->Queue(Connection, response, static_cast<unsigned>(refusal), true) : MHD_NO;
+    }
     if (BodyIsNotRead(Connection)) {
       // Answered before its body: the library then reads nothing more from
       // the connection and closes it after the answer.
@@ -404,6 +497,13 @@ size_t TPreviewServer::TImpl::KeepTargetAsSent(void*, MHD_Connection*, char* Tex
   return std::strlen(Text);
 }
 
+// Called with the request line split but the target still whole, up to the
+// NUL put after it: how far it reads as a string tells whether it holds one.
+void* TPreviewServer::TImpl::OnTarget(void*, const char* Target, MHD_Connection*)
+{
+  return TargetNote(Target ? std::strlen(Target) : 0);
+}
+
 MHD_Result TPreviewServer::TImpl::Answer(MHD_Connection* Connection, const char* Target, const char* Method,
                                          bool Close)
 {
@@ -416,11 +516,18 @@ MHD_Result TPreviewServer::TImpl::Answer(MHD_Connection* Connection, const char*
     response = Refusal(status = MHD_HTTP_NOT_FOUND);
   if (!response)
     return MHD_NO;
+  return Queue(Connection, response, status, Close);
+}
+
+// Queues Response (and lets it go); Close ends the connection after it.
+MHD_Result TPreviewServer::TImpl::Queue(MHD_Connection* Connection, MHD_Response* Response, unsigned Status,
+                                        bool Close)
+{
   if (Close)
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    MHD_add_response_header(Response, MHD_HTTP_HEADER_CONNECTION, "close");
   FBook.AnswerBegins(Connection);
-  const MHD_Result queued = MHD_queue_response(Connection, status, response);
-  MHD_destroy_response(response);
+  const MHD_Result queued = MHD_queue_response(Connection, Status, Response);
+  MHD_destroy_response(Response);
   return queued;
 }
 
@@ -483,8 +590,12 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
 
   const qint64 size = info.st_size;
   const std::string sizeText = std::to_string(size);
+  const std::time_t now = std::time(nullptr);
+  const TVersion version = VersionOf(info.st_dev, info.st_ino, size, info.st_mtim, now);
+  if (!PreconditionsHold(Connection, version, info.st_mtime))
+    return Refusal(Status = MHD_HTTP_PRECONDITION_FAILED);
   // Ranges are a GET's only (RFC 9110, 14.2).
-  const TByteRange range = Method == "GET" ? RequestedRange(Connection, size, info.st_mtime) : TByteRange{};
+  const TByteRange range = Method == "GET" ? RequestedRange(Connection, size, version) : TByteRange{};
   if (range.Kind == TByteRange::Unsatisfiable) {
     MHD_Response* refusal = Refusal(Status = MHD_HTTP_RANGE_NOT_SATISFIABLE);
     if (refusal) {
@@ -533,9 +644,11 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   }
   if (!response)
     return nullptr;
-  const std::string now = HttpDate(std::time(nullptr));
-  AddCommonHeaders(response, now);
-  MHD_add_response_header(response, MHD_HTTP_HEADER_LAST_MODIFIED, now.c_str());
+  AddCommonHeaders(response, HttpDate(now));
+  // The version sent, so that a client asking for the rest of it later
+  // (If-Range) gets it only from the same file.
+  MHD_add_response_header(response, MHD_HTTP_HEADER_LAST_MODIFIED, version.LastModified.c_str());
+  MHD_add_response_header(response, MHD_HTTP_HEADER_ETAG, version.Tag.c_str());
   const QString contentType = ContentTypeOf(QString::fromStdString(document));
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, contentType.toStdString().c_str());
   MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes");
@@ -604,9 +717,8 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
       static_cast<unsigned>(2 * ConnectionLimit), MHD_OPTION_CONNECTION_MEMORY_LIMIT, ConnectionMemory,
       MHD_OPTION_CONNECTION_TIMEOUT, IdleTimeoutSeconds, MHD_OPTION_NOTIFY_CONNECTION, &TImpl::OnConnection, impl,
       MHD_OPTION_NOTIFY_COMPLETED, &TImpl::OnCompleted, impl, MHD_OPTION_UNESCAPE_CALLBACK, &TImpl::KeepTargetAsSent,
-      impl, MHD_OPTION_END);
-  TPreviewConnections::TLimits limits;
-  limits.Descriptors = DescriptorBudget(threads);
+      impl, MHD_OPTION_URI_LOG_CALLBACK, &TImpl::OnTarget, impl, MHD_OPTION_END);
+  TPreviewConnections::TLimits limits = DescriptorLimits(threads);
   limits.Connections = ConnectionLimit;
   limits.HeadDeadline = std::chrono::seconds(HeadDeadlineSeconds);
   const auto handOver = [impl](int Fd, const sockaddr* Address, unsigned Size) {

@@ -24,7 +24,9 @@ namespace Vantaro::Designtime {
 //  - Each answer comes from one open file: a compile that replaces the file
 //    meanwhile (a new file renamed over the old one, or the old one
 //    deleted) never mixes two versions in one answer, and a file cut short
-//    while it is sent ends its connection at once.
+//    while it is sent ends its connection at once. Its Last-Modified (the
+//    file's own time) and ETag name that file's version, and a range asked
+//    for under If-Range is sent only from the version the client names.
 //  - Any program on the machine and any device on the network can connect,
 //    so no client can hold what another needs, nor what the environment
 //    needs: connections are served by a few event threads, a waiting
