@@ -270,13 +270,12 @@ TEST_F(TEventsEditorTest, OneEditorPerObjectCaptionsFollowNamesAndEditorsGoWithT
                                      QStringLiteral("Shop Events"), QStringLiteral("aboutTitle Text Property"),
                                      QStringLiteral("Shop Metatags Property")}));
 
-  // Closing a panel only hides it; asking again shows the same editor.
-  TControlEventsModule* greetEditor = editors->EventsModuleOf(greet);
-  ASSERT_TRUE(greetEditor->DockPanel()->Close());
-  EXPECT_FALSE(greetEditor->DockPanel()->PanelVisible());
+  // Closing a panel frees its editor; asking again opens one, shown.
+  ASSERT_TRUE(editors->EventsModuleOf(greet)->DockPanel()->Close());
+  EXPECT_TRUE(WaitUntil([&] { return !editors->EventsModuleOf(greet); }));
   Host->ShowControlCode(greet);
-  EXPECT_EQ(editors->EventsModuleOf(greet), greetEditor);
-  EXPECT_TRUE(greetEditor->DockPanel()->PanelVisible());
+  ASSERT_TRUE(editors->EventsModuleOf(greet));
+  EXPECT_TRUE(editors->EventsModuleOf(greet)->DockPanel()->PanelVisible());
 
   // A container going takes the editors of what lies inside it.
   emit Host->ObjectRemoving(card);
@@ -293,6 +292,56 @@ TEST_F(TEventsEditorTest, OneEditorPerObjectCaptionsFollowNamesAndEditorsGoWithT
   EXPECT_EQ(editors->ControlPropsModules().size(), 1);
   // The app's editor stays; the view it was opened from is gone with them.
   EXPECT_EQ(editors->EventsModuleOf(App)->AppViewRef(), nullptr);
+}
+
+// Every editor holds a browser page: one kept for each object whose code was
+// ever looked at made the program grow for as long as it ran. Opened and
+// closed again and again, the editors cost what one costs, and what was
+// typed just before a close is in the object.
+TEST_F(TEventsEditorTest, ClosedEditorsGiveBackTheirPagesAndKeepWhatWasTyped)
+{
+  ASSERT_TRUE(OpenExample());
+  TAppCodeEditors* editors = Host->CodeEditors();
+  TControlBase* greet = Control("Main", "greetButton");
+  ASSERT_TRUE(greet);
+  const QList<TDesignObject> objects = {greet, App->GetViewByName(QStringLiteral("Main")), App};
+  const auto pages = [] {
+    qsizetype count = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+      count += qobject_cast<QWebEngineView*>(widget) ? 1 : 0;
+    return count;
+  };
+  qsizetype afterFirst = -1;
+  const QString code = QStringLiteral("app.closedWith = 1;");
+  for (int round = 0; round < 2; ++round) {
+    for (const TDesignObject& object : objects) {
+      SCOPED_TRACE(round);
+      TCodeDocumentModule* module = object.IsNull() ? nullptr : editors->ShowControlCode(object);
+      if (!module) {
+        ADD_FAILURE() << "no editor";
+        continue;
+      }
+      ASSERT_TRUE(WaitCreated(module));
+      if (round == 0 && object == TDesignObject(greet)) {
+        Type(module, code, true);
+        ASSERT_TRUE(WaitUntil([&] { return PageText(module) == code; }));
+      }
+      ASSERT_TRUE(module->DockPanel()->Close());
+      ASSERT_TRUE(WaitUntil([&] { return !editors->EventsModuleOf(object); }));
+      // Pages freed are deleted from the event loop.
+      WaitUntil([] { return false; }, 50);
+      if (afterFirst < 0)
+        afterFirst = pages();
+      EXPECT_LE(pages(), afterFirst);
+    }
+  }
+  EXPECT_TRUE(editors->ControlEventsModules().isEmpty());
+  EXPECT_EQ(greet->GetPropValue(QStringLiteral("EventOnClick")).toString(), code);
+  EXPECT_TRUE(App->IsModified());
+  // Opened again, the editor shows the stored text.
+  TControlEventsModule* again = editors->ShowControlCode(greet);
+  ASSERT_TRUE(again && WaitCreated(again));
+  EXPECT_TRUE(WaitUntil([&] { return PageText(again) == code; })) << PageText(again).toStdString();
 }
 
 TEST_F(TEventsEditorTest, TabsLoadTheirEventsAndPicturesFollowTheCode)

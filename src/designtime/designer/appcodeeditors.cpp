@@ -7,6 +7,8 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/widgets/dockutils.h"
 
+#include <QPointer>
+#include <QTimer>
 
 namespace Vantaro::Designtime {
 
@@ -83,6 +85,7 @@ void TAppCodeEditors::Dock(TCodeDocumentModule* Module, TAppDesignerHost::TDocum
   // size first and again once the layout has caught up (a new layout of the
   // page costs it a frame or two).
   TDockPanel* panel = Module->DockPanel();
+  panel->OnClose = [this, Module](TDockPanel*) { Release(Module); };
   for (const TDockPanel* shown : FHost->AppDockSite()->DocumentArea()->findChildren<TDockPanel*>()) {
     if (shown != panel && shown->isVisible() && !shown->isFloating() && !shown->size().isEmpty()) {
       panel->resize(shown->size());
@@ -90,6 +93,22 @@ void TAppCodeEditors::Dock(TCodeDocumentModule* Module, TAppDesignerHost::TDocum
     }
   }
   FHost->AddDocumentPanel(panel, Kind);
+}
+
+void TAppCodeEditors::Release(TCodeDocumentModule* Module)
+{
+  const QPointer<TCodeDocumentModule> module(Module);
+  Module->WriteBack([this, module] {
+    // Freed from the event loop, not inside the page's own answer.
+    QTimer::singleShot(0, this, [this, module] {
+      if (!module || (module->DockPanel() && module->DockPanel()->PanelVisible()))
+        return;
+      const auto isModule = [&module](const TCodeDocumentModule* Each) { return Each == module.data(); };
+      FControlEventsModules.removeIf(isModule);
+      FControlPropsModules.removeIf(isModule);
+      delete module.data();
+    });
+  });
 }
 
 void TAppCodeEditors::UpdateCaptions()

@@ -18,10 +18,14 @@ class TViewDocument;
 // The events editors and long-property editors open in one app (the lists
 // ControlEventsModules and ControlPropsModules of the app's dock host): one
 // events editor per object and one long-property editor per object and
-// property name. Closing an editor's panel only hides it; the editors of an
-// object go when the object goes (ObjectRemoving of the host names it, or a
-// container or view it lies on) and all of them when the host goes.
-// Captions follow the names of the app, its views and its controls.
+// property name. Closing an editor's panel frees the editor once its text is
+// written back into its object (each holds a browser page and the picture
+// of its size: kept hidden, every object whose code was ever looked at cost
+// that for the rest of the session); asking again opens a new one on the
+// stored text. The editors of an object go when the object goes
+// (ObjectRemoving of the host names it, or a container or view it lies on)
+// and all of them when the host goes. Captions follow the names of the app,
+// its views and its controls.
 class TAppCodeEditors : public QObject
 {
   Q_OBJECT
@@ -48,6 +52,9 @@ public:
 
 private:
   void Dock(TCodeDocumentModule* Module, TAppDesignerHost::TDocumentKind Kind);
+  // The panel of Module was closed: frees it once its text is stored, unless
+  // it was shown again meanwhile.
+  void Release(TCodeDocumentModule* Module);
 
   TAppDesignerHost* FHost;
   QList<TControlEventsModule*> FControlEventsModules;

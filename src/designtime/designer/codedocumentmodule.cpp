@@ -154,42 +154,52 @@ void TCodeDocumentModule::LoadCurrentText()
   });
 }
 
-void TCodeDocumentModule::WriteBack()
+void TCodeDocumentModule::WriteBack(const std::function<void()>& Done)
 {
   TMonacoEditor* editor = Editor();
-  if (!FEditorIsCreated || !editor)
-    return;
   // The key is taken now: the text the editor answers with is the one of
   // this key, even when another one is shown by the time it arrives.
   const QString key = CurrentKey();
-  if (key.isEmpty() || !StoredText(key))
+  if (!FEditorIsCreated || !editor || key.isEmpty() || !StoredText(key)) {
+    if (Done)
+      Done();
     return;
+  }
   const QPointer<TCodeDocumentModule> self(this);
-  editor->GetValue([self, key](TMonacoEditor*, const QString& Value) {
+  editor->GetValue([self, key, Done](TMonacoEditor*, const QString& Value) {
     if (!self)
       return;
-    const std::optional<QString> stored = self->StoredText(key);
-    // Two key releases may ask twice; the second finds the text stored.
-    if (!stored || SameText(*stored, Value) || !self->StoreText(key, Value))
-      return;
-    if (self->FLoadedKey == key)
-      self->FLoadedText = Value;
-    if (self->FAppModuleRef)
-      self->FAppModuleRef->MarkEdited(self->FControl);
-    // The commands follow at once (Save is enabled by the time Ctrl+S comes),
-    // not at the next round of their update timer.
-    if (IProgramCommands* main = ProgramCommands())
-      main->UpdateActions();
-    self->TextStored(key);
-    if (self->FHost) {
-      self->FAnnouncing = true;
-      emit self->FHost->ObjectValuesChanged(self->FControl);
-      if (self)
-        self->FAnnouncing = false;
-    }
-    if (self && self->OnTextStored)
-      self->OnTextStored(self, key);
+    self->StoreAnswer(key, Value);
+    if (self && Done)
+      Done();
   });
+}
+
+void TCodeDocumentModule::StoreAnswer(const QString& Key, const QString& Value)
+{
+  const std::optional<QString> stored = StoredText(Key);
+  // Two key releases may ask twice; the second finds the text stored.
+  if (!stored || SameText(*stored, Value) || !StoreText(Key, Value))
+    return;
+  if (FLoadedKey == Key)
+    FLoadedText = Value;
+  if (FAppModuleRef)
+    FAppModuleRef->MarkEdited(FControl);
+  // The commands follow at once (Save is enabled by the time Ctrl+S comes),
+  // not at the next round of their update timer.
+  if (IProgramCommands* main = ProgramCommands())
+    main->UpdateActions();
+  TextStored(Key);
+  const QPointer<TCodeDocumentModule> self(this);
+  if (FHost) {
+    FAnnouncing = true;
+    emit FHost->ObjectValuesChanged(FControl);
+    if (!self)
+      return;
+    FAnnouncing = false;
+  }
+  if (OnTextStored)
+    OnTextStored(this, Key);
 }
 
 void TCodeDocumentModule::PanelEntered()

@@ -69,8 +69,10 @@ public:
   // The caption of the panel, from the names as they are now.
   virtual QString Caption() const = 0;
   void UpdateCaption();
-  // Writes the editor's text back when it differs from the stored one.
-  void WriteBack();
+  // Writes the editor's text back when it differs from the stored one;
+  // Done, when given, runs once that is over (the page answered, or there
+  // was nothing to ask), unless the module is freed first.
+  void WriteBack(const std::function<void()>& Done = {});
 
   // Raised after a text was stored into the object (tests and benchmarks
   // watch it; the host's ObjectValuesChanged is the notice for panels).
@@ -100,6 +102,8 @@ protected:
   void ResetEditorCSSMetadata();
 
 private:
+  // Stores the page's answer Value as the text of Key when it differs.
+  void StoreAnswer(const QString& Key, const QString& Value);
   void EditorCreated();
   void PanelEntered();
   void ObjectValuesChanged(const TDesignObject& Object);
