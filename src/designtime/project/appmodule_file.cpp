@@ -280,7 +280,7 @@ TSavePlan TAppModule::PlanSave(const QString& FilePath)
         continue;
       qint64 Dropped = 0;
       const QByteArray Bytes = View->SaveToBytes(&Dropped);
-      Plan.Add(View->FilePath(), Bytes, Dropped);
+      Plan.Add(View->FilePath(), Bytes, Dropped, !FListedViewNames.contains(View->Name()));
     }
   qint64 Dropped = 0;
   const QByteArray Bytes = BuildXml(&Dropped);
@@ -543,6 +543,9 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
     throw;
   }
   FStamps.Record(this->FilePath(), Bytes);
+  FListedViewNames.clear();
+  for (auto It = KindOfName.cbegin(); It != KindOfName.cend(); ++It)
+    FListedViewNames.insert(It.key());
   return true;
 }
 
