@@ -543,9 +543,12 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
     throw;
   }
   FStamps.Record(this->FilePath(), Bytes);
+  // As the documents are named: a view file that names its view anew
+  // (a free name) leaves the file it came from, which the project file
+  // listed, as it is.
   FListedViewNames.clear();
-  for (auto It = KindOfName.cbegin(); It != KindOfName.cend(); ++It)
-    FListedViewNames.insert(It.key());
+  for (const auto& View : FViewsList)
+    FListedViewNames.insert(View->Name());
   return true;
 }
 
