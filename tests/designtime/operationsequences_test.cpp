@@ -39,9 +39,9 @@ const char* const PlantNames[] = {"a file never read", "another project's view",
 enum class TOperation { Rename, Remove, NewView, NewFrame, NewDialog, EditProperty, Paste };
 const char* const OperationNames[] = {"rename", "remove", "new view", "new frame", "new dialog", "edit", "paste"};
 
-// Answers every question at random and lets the other program act at the
-// first busy moment of a save (its planning).
-class TRandomPrompts : public TRecordingPrompts
+// Answers every question at random; the other program may act while a
+// save plans.
+class TRandomPrompts : public TPlanningPrompts
 {
 public:
   explicit TRandomPrompts(TGeneratorRandom& Random) : FRandom(Random) {}
@@ -54,18 +54,8 @@ public:
     Answers.insert(Path, Yes);
     return Yes;
   }
-  void SetBusy(bool Busy) override
-  {
-    TRecordingPrompts::SetBusy(Busy);
-    if (Busy && WhilePlanning) {
-      const auto Act = std::move(WhilePlanning);
-      WhilePlanning = nullptr;
-      Act();
-    }
-  }
 
   QMap<QString, bool> Answers; // path -> Yes, of the operation running
-  std::function<void()> WhilePlanning;
 
 private:
   TGeneratorRandom& FRandom;
@@ -84,13 +74,7 @@ class TSequence
 public:
   TSequence(quint64 Seed, const QString& Dir) : R(Seed), Prompts(R), FDir(Dir)
   {
-    App.SetPrompts(&Prompts);
-    App.SetWidth(360);
-    App.SetHeight(640);
-    App.SetAppName(QStringLiteral("Shop"));
-    App.CreateNewView(false, false);
-    App.CreateNewView(false, false);
-    App.CreateNewView(true, false);
+    MakeShopApp(App, Prompts);
     const QString FileName = Dir + QStringLiteral("/Shop.kov");
     App.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName);
     App.SaveToFile(App.FilePath());

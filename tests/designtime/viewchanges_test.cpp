@@ -19,23 +19,6 @@ using namespace Vantaro::Tests;
 
 namespace {
 
-// Prompts that let another program act while the save plans its files
-// (the first busy moment of a save).
-class TPlanningPrompts : public TRecordingPrompts
-{
-public:
-  void SetBusy(bool Busy) override
-  {
-    TRecordingPrompts::SetBusy(Busy);
-    if (Busy && WhilePlanning) {
-      const auto Act = std::move(WhilePlanning);
-      WhilePlanning = nullptr;
-      Act();
-    }
-  }
-  std::function<void()> WhilePlanning;
-};
-
 class ViewChangesTest : public ::testing::Test
 {
 protected:
