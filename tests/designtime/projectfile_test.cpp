@@ -885,16 +885,18 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesEveryOldFileAndTheModifiedFlags)
   EXPECT_TRUE(App.IsModified());
   EXPECT_TRUE(App.ViewsList()[0]->IsModified);
 
-  // The views folder is gone: nothing is written at all.
-  QDir(Root + QStringLiteral("/__project/views")).removeRecursively();
+  // A folder stands where a view file goes: nothing is written at all.
+  const QString Blocked = App.ViewsList()[0]->FilePath();
+  QFile::remove(Blocked);
+  QDir().mkpath(Blocked);
   const QMap<QString, QByteArray> Without = TreeDigest(Root);
   EXPECT_THROW(App.SaveToFile(App.FilePath()), EFileError);
   EXPECT_EQ(TreeDigest(Root), Without);
   EXPECT_TRUE(App.IsModified());
   EXPECT_EQ(Prompts.BusyCalls.last(), false);
 
-  // Once the folder is back, the same document saves fine.
-  QDir().mkpath(Root + QStringLiteral("/__project/views"));
+  // Once the folder is gone, the same document saves fine.
+  QDir(Blocked).removeRecursively();
   App.SaveToFile(App.FilePath());
   EXPECT_FALSE(App.IsModified());
   EXPECT_TRUE(ReadBytes(Root + QStringLiteral("/__project/views/view1.xml")).contains("changed();"));

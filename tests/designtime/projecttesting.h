@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace Vantaro::Tests {
@@ -41,6 +43,24 @@ public:
   QStringList Questions;
   QList<bool> BusyCalls;
   bool Answer = true;
+};
+
+// Recording prompts that let another program act once while a save plans
+// its files (the first busy moment of a save): WhilePlanning runs then and
+// is cleared.
+class TPlanningPrompts : public TRecordingPrompts
+{
+public:
+  void SetBusy(bool Busy) override
+  {
+    TRecordingPrompts::SetBusy(Busy);
+    if (Busy && WhilePlanning) {
+      const auto Act = std::move(WhilePlanning);
+      WhilePlanning = nullptr;
+      Act();
+    }
+  }
+  std::function<void()> WhilePlanning;
 };
 
 // The app the save tests start from: "Shop", 360 x 640, with the views

@@ -194,8 +194,9 @@ TEST_F(SaveBackupTest, AFailedSaveKeepsTheOldFilesAndTheModifiedStateAndMakesNoB
   App.ViewsList()[0]->EventOnShow = QStringLiteral("changed();");
   App.ViewsList()[0]->IsModified = true;
   Modify();
-  // The views folder is gone: the view file cannot be written.
-  QDir(Root + QStringLiteral("/__project/views")).removeRecursively();
+  // A folder stands where the view file goes: it cannot be written.
+  QFile::remove(App.ViewsList()[0]->FilePath());
+  QDir().mkpath(App.ViewsList()[0]->FilePath());
   const QMap<QString, QByteArray> Before = TreeDigest(Root);
   EXPECT_THROW(App.Save(), EFileError);
   EXPECT_EQ(TreeDigest(Root), Before);
@@ -329,7 +330,8 @@ TEST_F(SaveBackupTest, TheCloseQuestionSavesOnYesAndNeverClosesOverUnsavedChange
 
   // Yes, and the save fails: the error is shown and the app stays open.
   Modify();
-  QDir(App.ProjectViewsDirPath()).removeRecursively();
+  QFile::remove(App.ViewsList()[0]->FilePath());
+  QDir().mkpath(App.ViewsList()[0]->FilePath());
   App.ViewsList()[0]->IsModified = true;
   Messages->Answers = {ModalResult::Yes};
   App.DockPanelCloseQuery(CanClose);
@@ -603,6 +605,100 @@ TEST_F(SaveBackupTest, TheOldFileOfARenamedOrRemovedViewStaysWhenAnotherProgramC
       EXPECT_EQ(ReadBytes(File), Bytes);
   }
   EXPECT_TRUE(Prompts.Questions.isEmpty()) << "no file is replaced, so nothing is asked";
+}
+
+TEST_F(SaveBackupTest, AFileReplacedAfterAnOutsideChangeIsKeptByItsPathAlsoInALinkedViewsFolder)
+{
+  // The views folder is a link to a synced folder elsewhere: the walk of
+  // the project folder passes over it, the promised copy does not.
+  SaveNew();
+  const QString Root = WorkPath(QStringLiteral("Shop"));
+  const QString Synced = WorkPath(QStringLiteral("Synced"));
+  ASSERT_TRUE(QDir(App.ProjectViewsDirPath()).rename(App.ProjectViewsDirPath(), Synced));
+  ASSERT_TRUE(QFile::link(Synced, App.ProjectViewsDirPath().chopped(1)));
+  const QString ViewFile = App.ViewsList()[0]->FilePath();
+  const QByteArray Outside = ReadBytes(ViewFile) + "<!-- synced from elsewhere -->";
+  WriteBytes(ViewFile, Outside);
+  App.ViewsList()[0]->IsModified = true;
+  Modify();
+  Prompts.Answer = true;
+  EXPECT_TRUE(App.Save());
+  EXPECT_EQ(Prompts.Questions.size(), 1);
+  const QStringList Kept = OutsideBackups(Root);
+  ASSERT_EQ(Kept.size(), 1);
+  EXPECT_EQ(ReadBytes(Root + QStringLiteral("/__history/") + Kept.constFirst() + QStringLiteral("/__project/views/view1.xml")),
+            Outside);
+  EXPECT_NE(ReadBytes(ViewFile), Outside);
+
+  // When that copy cannot be made (a file stands where the history goes),
+  // nothing is replaced.
+  QDir(Root + QStringLiteral("/__history")).removeRecursively();
+  WriteBytes(Root + QStringLiteral("/__history"), "not a folder");
+  WriteBytes(ViewFile, Outside);
+  const QByteArray ProjectBefore = ReadBytes(App.FilePath());
+  App.ViewsList()[0]->IsModified = true;
+  Modify();
+  EXPECT_THROW(App.Save(), EFileError);
+  EXPECT_EQ(ReadBytes(ViewFile), Outside);
+  EXPECT_EQ(ReadBytes(App.FilePath()), ProjectBefore);
+  EXPECT_TRUE(App.IsModified());
+}
+
+TEST_F(SaveBackupTest, AHistoryThatIsALinkGetsNoBackupAndTheSaveGoesOn)
+{
+  SaveNew();
+  const QString Root = WorkPath(QStringLiteral("Shop"));
+  const QString Elsewhere = WorkPath(QStringLiteral("Elsewhere"));
+  ASSERT_TRUE(QDir().mkpath(Elsewhere));
+  ASSERT_TRUE(QFile::link(Elsewhere, Root + QStringLiteral("/__history")));
+  Modify();
+  EXPECT_TRUE(App.Save());
+  EXPECT_FALSE(App.IsModified());
+  ASSERT_EQ(Prompts.Errors.size(), 1);
+  EXPECT_EQ(Prompts.Errors.constFirst(),
+            QStringLiteral("The app was saved, but its backup could not be made. The history folder \"%1/__history\" "
+                           "is not a folder of the app's own (a file, a link or another kind of entry stands there), so "
+                           "no backup is kept in it.")
+              .arg(Root));
+  EXPECT_TRUE(QDir(Elsewhere).isEmpty()) << "nothing is written through the link";
+
+  // A version another program left is then never replaced.
+  const QString ViewFile = App.ViewsList()[0]->FilePath();
+  const QByteArray Outside = ReadBytes(ViewFile) + "<!-- elsewhere -->";
+  WriteBytes(ViewFile, Outside);
+  App.ViewsList()[0]->IsModified = true;
+  Modify();
+  EXPECT_THROW(App.Save(), EFileError);
+  EXPECT_EQ(ReadBytes(ViewFile), Outside);
+  EXPECT_TRUE(QDir(Elsewhere).isEmpty());
+}
+
+TEST_F(SaveBackupTest, ABackupCutShortNeverTakesAStampAndAWholeOneDoes)
+{
+  SaveNew();
+  const QString Root = WorkPath(QStringLiteral("Shop"));
+  const QString History = Root + QStringLiteral("/__history");
+  // A copy that fails half-way (a folder where a file was to be copied from)
+  // stands for a kill in the middle of the backup.
+  const QString NoFile = App.ProjectDirPath() + QStringLiteral("nofile");
+  ASSERT_TRUE(QDir().mkpath(NoFile));
+  EXPECT_THROW(TAppBackup::MakeBackup(App.FilePath(), App.ProjectDirPath(), QStringLiteral("1, stamp"), {NoFile}),
+               EFileError);
+  EXPECT_FALSE(QFileInfo::exists(History + QStringLiteral("/1, stamp")));
+  const QStringList Unfinished = QDir(History).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  ASSERT_EQ(Unfinished.size(), 1);
+  EXPECT_TRUE(Unfinished.constFirst().startsWith(QStringLiteral(".unfinished-"))) << Unfinished.constFirst().toStdString();
+  EXPECT_FALSE(StampPattern.match(Unfinished.constFirst()).hasMatch());
+
+  // A whole backup takes its stamp, with every file; the leftover is no
+  // backup and never becomes one.
+  const QString Backup = TAppBackup::MakeBackup(App.FilePath(), App.ProjectDirPath(), QStringLiteral("2, stamp"));
+  EXPECT_EQ(Backup, History + QStringLiteral("/2, stamp/"));
+  for (const auto& View : App.ViewsList())
+    EXPECT_EQ(ReadBytes(Backup + QStringLiteral("__project/views/") + QFileInfo(View->FilePath()).fileName()),
+              ReadBytes(View->FilePath()));
+  EXPECT_EQ(ReadBytes(Backup + QStringLiteral("Shop.kov")), ReadBytes(App.FilePath()));
+  EXPECT_EQ(QDir(History).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("2, stamp")});
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -154,10 +155,17 @@ TEST_F(SaveDecisionTest, AFileTheAppNeverReadIsAskedAboutAndOnYesKeptInTheHistor
       return "<?xml version=\"1.0\"?><Vantaro><View><Name>" + Name.toUtf8() + "</Name></View></Vantaro>";
     };
     if (Case.Rename) {
+      // A name whose file is there already is refused where it is typed:
+      // the file comes while the save that follows the rename plans.
       Name = QStringLiteral("copied%1").arg(++Round);
-      WriteBytes(ViewFile(Name), Foreign());
       View = App.ViewsList()[1];
+      bool Planted = false;
+      Prompts.OnBusy = [&](int) {
+        if (!std::exchange(Planted, true))
+          WriteBytes(ViewFile(Name), Foreign());
+      };
       App.RenameView(View, Name); // saves at once
+      Prompts.OnBusy = nullptr;
     } else {
       // The name is free when the view is made; the file comes after.
       View = App.CreateNewView(false, false);
@@ -629,6 +637,9 @@ TEST_F(SaveDecisionTest, NoSaveReplacesAVersionNobodyWasAskedAboutGenerated)
       const QString FileName = Work.path() + QStringLiteral("/Shop.kov");
       ASSERT_TRUE(Case.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName));
       ASSERT_TRUE(Case.SaveToFile(Case.FilePath()));
+      QStringList Listed; // the view files the project file on disk names
+      for (const auto& View : Case.ViewsList())
+        Listed.append(View->FilePath());
       if (Chance(40))
         Case.CreateNewView(false, Chance(50));
       for (const auto& View : Case.ViewsList())
@@ -726,9 +737,13 @@ TEST_F(SaveDecisionTest, NoSaveReplacesAVersionNobodyWasAskedAboutGenerated)
         EXPECT_TRUE(Kept.values(QDir(Folder).relativeFilePath(Change.Path)).contains(Change.Bytes))
           << Change.Path.toStdString() << " replaced and not kept";
       }
-      const bool ProjectDeclined = Answers.contains(Case.FilePath()) && !Answers.value(Case.FilePath());
+      // A declined project file, or a declined file of a view the project
+      // file does not list yet, keeps the project as it is.
+      bool Declined = false;
+      for (auto It = Answers.cbegin(); It != Answers.cend(); ++It)
+        Declined = Declined || (!It.value() && (It.key() == Case.FilePath() || !Listed.contains(It.key())));
       EXPECT_EQ(Result, !Answers.values().contains(false));
-      if (ProjectDeclined) {
+      if (Declined) {
         // Nothing of the app's was written.
         for (const QString& Path : std::as_const(Targets)) {
           const QByteArray Now = ReadBytes(Path);

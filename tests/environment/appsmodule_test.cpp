@@ -252,7 +252,9 @@ TEST_F(AppsModuleTest, CloseAllKeepsAnAppWhoseSaveFailed)
   TAppModule* app = Apps->CurrentApp();
   app->SetIsModified(true);
   app->ViewsList()[0]->IsModified = true;
-  QDir(app->ProjectViewsDirPath()).removeRecursively();
+  // A folder stands where the view file goes: the save fails.
+  QFile::remove(app->ViewsList()[0]->FilePath());
+  QDir().mkpath(app->ViewsList()[0]->FilePath());
   Questions->Answers = {ModalResult::Yes};
   EXPECT_FALSE(Apps->CloseAll());
   EXPECT_EQ(Apps->AppsList(), QList<TAppModule*>{app});

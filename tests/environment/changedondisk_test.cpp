@@ -6,12 +6,21 @@
 // and keeps the other program's version below __history/. New views pass
 // over such files, a view file deleted outside comes back at the next save,
 // a named pipe in the project never stops a save, and F9 says why it did
-// not run when a file was left as the other program wrote it.
+// not run when a file was left as the other program wrote it. A rename onto
+// a file the app never read is refused where it is typed, and a No at the
+// question about such a file writes no part of the rename.
 #include "designtime/designer/designcontrolwidget.h"
+#include "designtime/designer/inspectorview.h"
+#include "designtime/panels/controlpropsdockform.h"
+#include "designtime/panels/viewslistforms.h"
 #include "environment/designertesting.h"
 #include "environment/messageboxclicks.h"
+#include "support/programfolder.h"
 
+#include <QComboBox>
 #include <QDirIterator>
+#include <QListWidget>
+#include <QProcess>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -361,6 +370,87 @@ TEST_F(ChangedOnDiskTest, F9AnsweredNoAtTheQuestionSaysWhyNothingRuns)
     << lines.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(lines.filter(QStringLiteral("Compile starts")).isEmpty()) << "nothing was compiled";
   EXPECT_TRUE(app->IsModified());
+}
+
+TEST_F(ChangedOnDiskTest, ARenameOntoAFileNeverReadIsRefusedWhereTypedAndANoAtItsQuestionLeavesTheProjectAsItWas)
+{
+  TAppModule* app = OpenExample();
+  ASSERT_NE(app, nullptr);
+  const QString views = app->ProjectViewsDirPath();
+  const QString notes = views + QStringLiteral("notes.xml");
+  const QString about = views + QStringLiteral("About.xml");
+  const QByteArray foreign = ReadBytes(views + QStringLiteral("Gallery.xml")).replace("Gallery", "notes");
+  const QByteArray projectBefore = ReadBytes(app->FilePath());
+  const QByteArray aboutBefore = ReadBytes(about);
+
+  // The about view, chosen in the views list, its surface clicked: the
+  // inspector shows the view.
+  TAppMainDockForm* hub = Hub(app);
+  QListWidget* list = hub->AppViewsListDockForm()->ListBox();
+  const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("About"), Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.constFirst()).center());
+  ASSERT_EQ(app->CurrentView()->Name(), QStringLiteral("About"));
+  TViewDocument* view = app->CurrentView();
+  ClickSurface(app);
+  TInspectorView* props = hub->AppControlPropsDockForm()->GeneralInspector();
+  const auto typeName = [props](const QString& text) {
+    const QModelIndex index = props->InspectorModel()->ValueIndexOf(QStringLiteral("Name"));
+    ASSERT_TRUE(index.isValid());
+    props->scrollTo(index);
+    QTest::mouseClick(props->viewport(), Qt::LeftButton, {}, props->visualRect(index).center());
+    ASSERT_TRUE(WaitUntil([&] { return props->indexWidget(index) != nullptr; }, 2000));
+    QWidget* box = props->indexWidget(index);
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+      box = combo->lineEdit();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+  };
+
+  // Another program's file of that name, in any letter case: the name is
+  // refused where it is typed, and nothing changes.
+  WriteBytes(notes, foreign);
+  {
+    TMessageBoxClicks boxes(Dialog, {QStringLiteral("OK")});
+    typeName(QStringLiteral("Notes"));
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts.isEmpty(); }, 3000));
+    EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("The file \"%1\" is already in the views folder of the app, so "
+                                                      "\"Notes\" cannot name a view. Choose another name.")
+                                         .arg(notes)});
+  }
+  EXPECT_EQ(view->Name(), QStringLiteral("About"));
+  EXPECT_FALSE(app->IsModified());
+
+  // The file appears just as the rename goes through (another program at
+  // work): the save asks, and No writes no part of the rename.
+  ASSERT_TRUE(QFile::remove(notes));
+  const QMetaObject::Connection planted =
+    QObject::connect(app, &TAppModule::ViewRenamed, [&] { WriteBytes(notes, foreign); });
+  {
+    TMessageBoxClicks boxes(Dialog, {QStringLiteral("No")});
+    typeName(QStringLiteral("notes"));
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts.isEmpty(); }, 3000));
+    EXPECT_EQ(boxes.Texts, QStringList{UnreadQuestion(notes)});
+  }
+  QObject::disconnect(planted);
+  EXPECT_EQ(view->Name(), QStringLiteral("notes"));
+  EXPECT_TRUE(app->IsModified()) << "the rename stays, unsaved";
+  EXPECT_EQ(ReadBytes(app->FilePath()), projectBefore) << "the project file still lists About";
+  EXPECT_EQ(ReadBytes(about), aboutBefore);
+  EXPECT_EQ(ReadBytes(notes), foreign);
+  EXPECT_TRUE(MessageLines(QStringLiteral("Information"))
+                .contains(QStringLiteral("Nothing of the app \"Hello\" was saved: the file \"%1\" stays as the other "
+                                         "program wrote it, and the project file cannot list a view without its own "
+                                         "file. The changes are still here: give the view another name, or save again "
+                                         "and answer Yes.")
+                            .arg(notes)))
+    << MessageLines(QStringLiteral("Information")).join(QLatin1Char('|')).toStdString();
+  // The project on disk compiles as it is.
+  QProcess cli;
+  cli.start(Vantaro::Tests::StagedCliPath(), {app->FilePath()});
+  ASSERT_TRUE(cli.waitForFinished(60000));
+  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardOutput().toStdString() << cli.readAllStandardError().toStdString();
 }
 
 } // namespace

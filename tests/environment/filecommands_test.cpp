@@ -319,10 +319,11 @@ TEST_F(FileCommandsTest, AfterASaveErrorIsDismissedCtrlSOnTheDesignerSavesAgain)
   app->GetViewByName(QStringLiteral("Main"))->EventOnShow = QStringLiteral("changed();");
   app->GetViewByName(QStringLiteral("Main"))->IsModified = true;
   app->SetIsModified(true);
-  // The views folder is gone: the save fails with its message, in the
-  // program's own message box, which the user dismisses.
+  // A folder stands where the view file goes: the save fails with its
+  // message, in the program's own message box, which the user dismisses.
   const QString views = QFileInfo(app->FilePath()).absolutePath() + QStringLiteral("/__project/views");
-  ASSERT_TRUE(QDir(views).removeRecursively());
+  ASSERT_TRUE(QFile::remove(views + QStringLiteral("/Main.xml")));
+  ASSERT_TRUE(QDir().mkpath(views + QStringLiteral("/Main.xml")));
   Vantaro::Shared::I18nModule->SetMessageDlg(std::make_unique<TWidgetMessageDialog>());
   Dialog = nullptr;
   QStringList shown;
@@ -341,8 +342,8 @@ TEST_F(FileCommandsTest, AfterASaveErrorIsDismissedCtrlSOnTheDesignerSavesAgain)
   pressCtrlS();
   ASSERT_EQ(shown.size(), 1) << "the save failed with its message";
   EXPECT_TRUE(app->IsModified());
-  // The folder is back; Ctrl+S right away, without a click anywhere.
-  ASSERT_TRUE(QDir().mkpath(views));
+  // The folder is gone; Ctrl+S right away, without a click anywhere.
+  ASSERT_TRUE(QDir(views + QStringLiteral("/Main.xml")).removeRecursively());
   // The keys are the designer's again, as they were before the box.
   EXPECT_TRUE(WaitUntil([surface] { return QApplication::focusWidget() == surface->Resizer(); }, 1000));
   pressCtrlS();

@@ -121,16 +121,51 @@ QString TAppBackup::HistoryDirPath(const QString& FilePath)
   return WithSlash(QFileInfo(FilePath).absolutePath()) + QLatin1String("__history/");
 }
 
-QString TAppBackup::MakeBackup(const QString& FilePath, const QString& ProjectDirPath, const QString& Stamp)
+QString TAppBackup::MakeBackup(const QString& FilePath, const QString& ProjectDirPath, const QString& Stamp,
+                               const QStringList& Also)
 {
-  const QString BackupDir = HistoryDirPath(FilePath) + Stamp + QLatin1Char('/');
-  MakeFolder(BackupDir);
-  const QString ProjectCopy = BackupDir + QLatin1String("__project/");
+  // Backups stay inside the project's own tree: a history that is a link
+  // would take every copy to wherever it leads.
+  const QString History = HistoryDirPath(FilePath);
+  const QFileInfo HistoryInfo(History.chopped(1));
+  if (HistoryInfo.isSymLink() || (HistoryInfo.exists() && !HistoryInfo.isDir()))
+    throw Shared::EFileError(
+      Format(Translate(QStringLiteral("The history folder \"%s\" is not a folder of the app's own (a file, a link or "
+                                      "another kind of entry stands there), so no backup is kept in it.")),
+             {History.chopped(1)}));
+  const QString BackupDir = History + Stamp + QLatin1Char('/');
+  // A backup cut short (a kill, a full disk) must not pass for a whole one:
+  // a new one grows under a hidden name no stamp has, and takes its stamp
+  // by one rename once every file is in it.
+  const bool InPlace = QFileInfo(BackupDir).isDir();
+  const QString Target = InPlace ? BackupDir
+                                 : History + QLatin1String(".unfinished-") +
+                                     QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('/');
+  MakeFolder(Target);
+  const QString ProjectCopy = Target + QLatin1String("__project/");
   if (!ProjectDirPath.isEmpty() && QFileInfo(ProjectDirPath).isDir())
     CopyTree(ProjectDirPath, ProjectCopy);
   else
     MakeFolder(ProjectCopy);
-  CopyFileReplacing(FilePath, BackupDir + QFileInfo(FilePath).fileName());
+  const QDir Root(QFileInfo(FilePath).absolutePath());
+  for (const QString& Path : Also) {
+    const QString Relative = Root.relativeFilePath(Path);
+    if (Relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(Relative))
+      continue;
+    MakeFolder(QFileInfo(Target + Relative).absolutePath());
+    CopyFileReplacing(Path, Target + Relative);
+  }
+  CopyFileReplacing(FilePath, Target + QFileInfo(FilePath).fileName());
+  if (!InPlace) {
+    std::error_code Error;
+    std::filesystem::rename(FsPath(Target.chopped(1)), FsPath(BackupDir.chopped(1)), Error);
+    if (Error) {
+      // The stamp was taken meanwhile (another save within the same
+      // second): the whole copy joins it file by file.
+      CopyTree(Target, BackupDir);
+      QDir(Target).removeRecursively();
+    }
+  }
   return BackupDir;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace Vantaro::Designtime {
 
@@ -27,12 +28,18 @@ public:
 
   // Copies the project folder ProjectDirPath (its regular files, links to
   // such files as files, and its sub-folders but linked ones) to
-  // <backup>/__project/ and the project file FilePath to <backup>/, where
-  // <backup> is <folder of FilePath>/__history/<Stamp>/, replacing files of
-  // the same names. Returns <backup> (ending with '/'). A file that vanishes
-  // while the copy runs is skipped; any other failure throws
-  // Shared::EFileError naming the file (the files copied so far stay).
-  static QString MakeBackup(const QString& FilePath, const QString& ProjectDirPath, const QString& Stamp);
+  // <backup>/__project/, the project file FilePath to <backup>/, and each
+  // of Also (files below the folder of FilePath, also in linked folders) to
+  // its path below <backup>/, where <backup> is
+  // <folder of FilePath>/__history/<Stamp>/. Returns <backup> (ending with
+  // '/'). A new backup is made under a name that marks it unfinished and
+  // takes the stamp only when whole; into an existing <backup> (a second
+  // one within the same second) files are copied in place, replacing those
+  // of the same names. A file that vanishes while the copy runs is skipped.
+  // A __history that is no folder of the project's own (a file, a pipe, a
+  // link) and any other failure throw Shared::EFileError naming the path.
+  static QString MakeBackup(const QString& FilePath, const QString& ProjectDirPath, const QString& Stamp,
+                            const QStringList& Also = {});
 
   // <folder of FilePath>/__history/
   static QString HistoryDirPath(const QString& FilePath);

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -333,8 +334,8 @@ public:
   // can. A name must be an identifier (letters A-Z, a-z, digits and
   // underscores, not starting with a digit), no view, frame or dialog of
   // the app may bear it, and no control of the view the object lies on (a
-  // view: its own controls). The object's current name is always fine. The
-  // current view plays no part.
+  // view: its own controls), nor (for a view) any entry of the views folder, in any letter case, but its
+  // own file. The object's current name is always fine. The current view plays no part.
   QString NameProblem(const TDesignObject& Object, const QString& NewName) const;
   // Why NewName cannot be the app's name: less than 3 characters once
   // trimmed. Empty when it can.
@@ -415,6 +416,9 @@ private:
 
   // appmodule_views.cpp
   QString NextGeneratedName(const QString& Word, qint64& Counter) const;
+  // Why NewName cannot be the new name of the view named OldName for the
+  // files in the views folder; empty when it can.
+  QString ViewFileNameProblem(const QString& OldName, const QString& NewName) const;
   TViewDocument* AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog);
   void ConfirmAndRemove(const QString& SelectedName, const char* Question);
   // Deletes the view file of Name unless a document of the app bears that
@@ -429,12 +433,12 @@ private:
   void BuildEditorJavaScriptMetadata();
   void GetEditorJavaScriptMetadata();
 
-  // appmodule_save.cpp: Save, with AfterWrite run right after the project
-  // file of a saved app was written and before its backup.
-  bool SaveWith(const std::function<void()>& AfterWrite);
-  // A backup of the project as it is on disk now, before a save replaces
-  // files another program changed. Throws Shared::EFileError.
-  void BackupBeforeOverwrite(const QString& FilePath);
+  // appmodule_save.cpp
+  // A backup of the project as it is on disk now, and of each of Replaced
+  // by its own path (a file in a linked folder, which the walk of the
+  // project folder passes over), before a save replaces files another
+  // program changed. Throws Shared::EFileError.
+  void BackupBeforeOverwrite(const QString& FilePath, const QStringList& Replaced);
 
   // appmodule_save.cpp: what SaveToFile wrote. WritePlan keeps the other
   // versions the plan replaces, then writes its files, unless one of them
@@ -461,6 +465,11 @@ private:
   // file, to notice a change another program made before a save replaces
   // the file.
   TFileStamps FStamps;
+  // The names of the views, frames and dialogs the project file on disk
+  // lists (as read, or as last written): a save writes a view file under
+  // another name together with the project file or not at all, and deletes
+  // the files of names it no longer lists.
+  QSet<QString> FListedViewNames;
   IAppPrompts* FPrompts = nullptr;
   IAppSaveDialog* FSaveDialog = nullptr;
 };

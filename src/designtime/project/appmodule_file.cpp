@@ -280,7 +280,7 @@ TSavePlan TAppModule::PlanSave(const QString& FilePath)
         continue;
       qint64 Dropped = 0;
       const QByteArray Bytes = View->SaveToBytes(&Dropped);
-      Plan.Add(View->FilePath(), Bytes, Dropped);
+      Plan.Add(View->FilePath(), Bytes, Dropped, !FListedViewNames.contains(View->Name()));
     }
   qint64 Dropped = 0;
   const QByteArray Bytes = BuildXml(&Dropped);
@@ -543,6 +543,12 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
     throw;
   }
   FStamps.Record(this->FilePath(), Bytes);
+  // As the documents are named: a view file that names its view anew
+  // (a free name) leaves the file it came from, which the project file
+  // listed, as it is.
+  FListedViewNames.clear();
+  for (const auto& View : FViewsList)
+    FListedViewNames.insert(View->Name());
   return true;
 }
 

@@ -70,8 +70,18 @@ TAppModule::TSaveResult TAppModule::WriteProjectFiles(const QString& FilePath)
   for (int Round = 1;; ++Round) {
     // What to ask, without the hourglass.
     bool Asked = false;
-    if (!Plan.Decide(FStamps, Prompts(), Asked))
+    if (!Plan.Decide(FStamps, Prompts(), Asked)) {
+      // A declined view file of a new name: the project file keeps the
+      // names it lists, and so every file stays as it is.
+      const QStringList Declined = Plan.DeclinedPaths();
+      if (!Declined.isEmpty() && !Declined.contains(Plan.ProjectFilePath()) && OnSaveNotice)
+        OnSaveNotice(this, Format(Translate(QStringLiteral(
+                                    "Nothing of the app \"%s\" was saved: the file \"%s\" stays as the other program "
+                                    "wrote it, and the project file cannot list a view without its own file. The changes "
+                                    "are still here: give the view another name, or save again and answer Yes.")),
+                                  {FAppName, Declined.constFirst()}));
       return TSaveResult::Nothing;
+    }
     // A question on screen is time for another program to change a file
     // (a checkout, a sync client): what was decided is looked at again.
     QString Changed;
@@ -96,9 +106,20 @@ QString TAppModule::WritePlan(TSavePlan& Plan)
   // The other versions go into the history before they are replaced; when
   // that copy fails, nothing is replaced.
   if (Plan.HasVersionsToKeep()) {
-    BackupBeforeOverwrite(Plan.ProjectFilePath());
+    BackupBeforeOverwrite(Plan.ProjectFilePath(), Plan.VersionsToKeep());
     Plan.MarkKept();
   }
+  // Another program may have removed the views folder (a clean of the
+  // working copy); the project file lists every view, so it is made again
+  // inside the project folder. A link standing there is left to the write,
+  // which refuses it.
+  const QString Views = ProjectViewsDirPath();
+  const QFileInfo ViewsFolder(QDir::cleanPath(Views));
+  if (!Views.isEmpty() && !ViewsFolder.exists() && !ViewsFolder.isSymLink() &&
+      std::any_of(Plan.Files().cbegin(), Plan.Files().cend(), [&Views](const TSavePlan::TFile& File) {
+        return TSavePlan::IsToWrite(File) && File.Path.startsWith(Views);
+      }))
+    QDir().mkpath(Views);
   TFileSaveTransaction Save;
   for (const TSavePlan::TFile& File : Plan.Files())
     if (TSavePlan::IsToWrite(File))
@@ -111,6 +132,17 @@ TAppModule::TSaveResult TAppModule::FinishSave(const TSavePlan& Plan)
   for (const TSavePlan::TFile& File : Plan.Files())
     if (TSavePlan::IsToWrite(File))
       FStamps.Record(File.Path, File.Bytes);
+
+  // The project file lists the views as they are now: the files of names
+  // it listed before and no longer does (a view renamed or removed) go,
+  // after it was written and before the backup of the saved state.
+  const QSet<QString> Listed = FListedViewNames;
+  FListedViewNames.clear();
+  for (const auto& View : FViewsList)
+    FListedViewNames.insert(View->Name());
+  for (const QString& Name : Listed)
+    if (!FListedViewNames.contains(Name))
+      RemoveUnusedViewFile(Name);
 
   // A declined view file keeps its view, and so the app, modified: the
   // changes are still only in memory.
@@ -149,19 +181,12 @@ TAppModule::TSaveResult TAppModule::FinishSave(const TSavePlan& Plan)
 
 bool TAppModule::Save()
 {
-  return SaveWith(nullptr);
-}
-
-bool TAppModule::SaveWith(const std::function<void()>& AfterWrite)
-{
   if (!FilePath().isEmpty()) {
     // A declined project file leaves everything as it was; a declined view
     // file still lets the project file through, and its backup.
     const TSaveResult Result = WriteProjectFiles(FilePath());
     if (Result == TSaveResult::Nothing)
       return false;
-    if (AfterWrite)
-      AfterWrite();
     if (BackupsEnabled()) {
       // The project is on disk by now: a backup that fails must not make
       // the save look failed (the caller would stop a compile, or keep an
@@ -193,8 +218,6 @@ bool TAppModule::SaveWith(const std::function<void()>& AfterWrite)
   const TSaveResult Result = WriteProjectFiles(FilePath());
   if (Result == TSaveResult::Nothing)
     return false;
-  if (AfterWrite)
-    AfterWrite();
   // A first save makes no backup.
   AddToRecents(FilePath());
   return Result == TSaveResult::All;
@@ -235,7 +258,7 @@ void TAppModule::BackupApp()
                          TAppBackup::BackupStamp(QDateTime::currentDateTime(), InterfaceLanguage()));
 }
 
-void TAppModule::BackupBeforeOverwrite(const QString& FilePath)
+void TAppModule::BackupBeforeOverwrite(const QString& FilePath, const QStringList& Replaced)
 {
   // Always made, also with the history switched off: the other program's
   // version exists nowhere else. A folder of its own, so the backup of the
@@ -245,7 +268,7 @@ void TAppModule::BackupBeforeOverwrite(const QString& FilePath)
   QString Name = Stamp;
   for (int Number = 2; QFileInfo::exists(TAppBackup::HistoryDirPath(FilePath) + Name); ++Number)
     Name = Format(QStringLiteral("%s (%d)"), {Stamp, Number});
-  TAppBackup::MakeBackup(FilePath, ProjectDirPath(), Name);
+  TAppBackup::MakeBackup(FilePath, ProjectDirPath(), Name, Replaced);
 }
 
 void TAppModule::RenameApp(const QString& NewName)

@@ -209,14 +209,10 @@ void TAppModule::RemoveViewByName(const QString& Name)
   RemoveAllViewCache(Name);
 
   // A saved app is saved at once (with its backup), so its project file no
-  // longer lists the document. The view file goes only after the project
-  // file was written: deleted first, a failed save would leave a project
-  // file that lists a view whose file is gone, and such a project no longer
-  // opens. It goes before the backup, which copies the saved state only.
+  // longer lists the document; the save deletes the view file once the
+  // project file no longer lists it.
   if (!FilePath().isEmpty())
-    SaveWith([this, Name] { RemoveUnusedViewFile(Name); });
-  else
-    RemoveUnusedViewFile(Name);
+    Save();
 }
 
 void TAppModule::RemoveUnusedViewFile(const QString& Name) const
@@ -255,6 +251,28 @@ QString TAppModule::NameProblem(const TDesignObject& Object, const QString& NewN
   if (View && View->Controls.GetControlByName(NewName))
     return Format(Shared::Translate(QStringLiteral("A control with name \"%s\" already exists in the current app view.")),
                   {NewName});
+  if (!Object.Control() && Object.View())
+    return ViewFileNameProblem(OldName, NewName);
+  return QString();
+}
+
+QString TAppModule::ViewFileNameProblem(const QString& OldName, const QString& NewName) const
+{
+  // As generated names do, a new name passes over every file of the views
+  // folder in any letter case (the compiler and the file system may not
+  // tell them apart): the file belongs to no view of the app, and a save
+  // would have to write over it. The view's own file is no obstacle.
+  if (ProjectViewsDirPath().isEmpty())
+    return QString();
+  const QString Own = OldName + QLatin1String(".xml");
+  const QString Wanted = NewName + QLatin1String(".xml");
+  const QStringList Entries =
+    QDir(ProjectViewsDirPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& Entry : Entries)
+    if (Entry != Own && Entry.compare(Wanted, Qt::CaseInsensitive) == 0)
+      return Format(Shared::Translate(QStringLiteral("The file \"%s\" is already in the views folder of the app, so "
+                                                     "\"%s\" cannot name a view. Choose another name.")),
+                    {QString(ProjectViewsDirPath() + Entry), NewName});
   return QString();
 }
 
@@ -283,10 +301,11 @@ void TAppModule::RenameView(TViewDocument* View, const QString& NewName)
   emit ViewRenamed(View, OldName);
   NotifyViewsListChange();
   // Saved at once, so the project file and the view files agree on the new
-  // name. The old view file goes only after the project file stopped
-  // listing it: a failed save leaves both old files, which still agree.
+  // name. The old view file goes only with a project file that no longer
+  // lists it: a save that writes nothing leaves both old files, which
+  // still agree.
   if (!FilePath().isEmpty())
-    SaveWith([this, OldName] { RemoveUnusedViewFile(OldName); });
+    Save();
 }
 
 bool TAppModule::MoveView(const QString& Name, int Delta)

@@ -29,9 +29,10 @@ QString Question(const TFileStamps& Stamps, const QString& Path)
 
 } // namespace
 
-void TSavePlan::Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped)
+void TSavePlan::Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped, bool Unlisted)
 {
   TFile File;
+  File.Unlisted = Unlisted;
   File.Path = Path;
   File.Bytes = Bytes;
   File.Dropped = Dropped;
@@ -79,7 +80,7 @@ bool TSavePlan::Decide(const TFileStamps& Stamps, IAppPrompts& Prompts, bool& As
     const bool Yes = Prompts.Confirm(Question(Stamps, File->Path), Shared::TMsgDlgBtn::No);
     File->Verdict = Yes ? TVerdict::Overwrite : TVerdict::Declined;
     File->Kept = false;
-    if (!Yes && File->Path == FProjectFilePath)
+    if (!Yes && (File->Path == FProjectFilePath || File->Unlisted))
       return false;
   }
   return true;
@@ -110,10 +111,16 @@ void TSavePlan::Undecide(const QString& Path)
 
 bool TSavePlan::HasVersionsToKeep() const
 {
+  return !VersionsToKeep().isEmpty();
+}
+
+QStringList TSavePlan::VersionsToKeep() const
+{
+  QStringList Paths;
   for (const TFile& File : FFiles)
     if (File.Verdict == TVerdict::Overwrite && !File.Kept)
-      return true;
-  return false;
+      Paths.append(File.Path);
+  return Paths;
 }
 
 void TSavePlan::MarkKept()

@@ -40,13 +40,16 @@ public:
     TDiskVersion Seen;  // what the verdict was made on
     TVerdict Verdict = TVerdict::Undecided;
     bool Kept = false; // an Overwrite whose version went into the history
+    // A view file the project file on disk does not list yet (a new view,
+    // or one renamed): the project file may list it only together with it.
+    bool Unlisted = false;
   };
 
   explicit TSavePlan(const QString& ProjectFilePath) : FProjectFilePath(ProjectFilePath) {}
 
   // Files are written in the order added (the project file last); the
   // project file is asked about first.
-  void Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped);
+  void Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped, bool Unlisted = false);
   const QList<TFile>& Files() const { return FFiles; }
   const QString& ProjectFilePath() const { return FProjectFilePath; }
 
@@ -57,7 +60,11 @@ public:
   // written there. False when the project file is declined: it names the
   // view files that belong to the app, so view files written beside another
   // program's project file would make a project that is neither version.
-  // Asked becomes true when a question was shown.
+  // False too when an Unlisted file is declined: a rename, a removal or a
+  // new view changes the project file and the view files together, and a
+  // project file listing a view whose file is another program's does not
+  // open (or opens that file as the view). Asked becomes true when a
+  // question was shown.
   bool Decide(const TFileStamps& Stamps, IAppPrompts& Prompts, bool& Asked);
   // Looks again at every file to be written; one found other than it was
   // decided on is undecided again. True when every one is as decided.
@@ -69,6 +76,8 @@ public:
   // An Overwrite whose version is not in the history yet: the caller keeps
   // the project as it is on disk, then calls MarkKept.
   bool HasVersionsToKeep() const;
+  // The paths of those versions.
+  QStringList VersionsToKeep() const;
   void MarkKept();
 
   // Write and Overwrite.
