@@ -438,9 +438,8 @@ void TCompilerModule::PrepareUserFunctions()
       continue;
     }
 
-    Collected += Method;
     DoStatus(Format(QStringLiteral("Caching the \"%s\" app function."), {Name}));
-    TCompilerCache::WriteCacheFile(CachePath, Method);
+    Collected += TCompilerCache::WriteCacheFile(CachePath, Method);
   }
 
   FAppJavascript =

@@ -83,7 +83,7 @@ QString TCompilerCache::ReadCacheFile(const QString& Path)
   return TCompilerText::DecodeFile(Bytes);
 }
 
-void TCompilerCache::WriteCacheFile(const QString& Path, const QString& Content)
+QString TCompilerCache::WriteCacheFile(const QString& Path, const QString& Content)
 {
   const QByteArray Bytes = TCompilerText::EncodeFile(Content);
   int Error = Replace(Path, Bytes);
@@ -107,6 +107,7 @@ void TCompilerCache::WriteCacheFile(const QString& Path, const QString& Content)
   }
   if (Error != 0)
     RaiseWriteError(Path, Error);
+  return TCompilerText::NormalizeLineBreaks(Content);
 }
 
 void TCompilerCache::ReplaceFile(const QString& Path, const QByteArray& Bytes)

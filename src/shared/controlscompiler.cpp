@@ -565,10 +565,12 @@ void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent)
 
     FDoNotCache = false;
     const QString Generated = (this->*Generators->Script)(Node, FViewName, FIsFrame, FIsDialog);
-    *FScript += Generated;
     const QString CachePath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js");
     // An empty cache file counts as absent: such a control is generated again.
     const QString CacheText = FDoNotCache ? QString() : Generated;
+    // The text the next compile reads back from the cache, or the one it
+    // makes again.
+    *FScript += FDoNotCache ? Generated : TCompilerText::NormalizeLineBreaks(Generated);
     // The style first: GetControlStyle takes the cached rules only beside a
     // cached script, so a script written before it would let a regenerated
     // control keep rules left from an earlier compile.
@@ -672,10 +674,8 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
     Fixed += Rule;
     Scaled += Rule;
   }
-  FStyles->Fixed += Fixed;
-  FStyles->Scaled += Scaled;
-  TCompilerCache::WriteCacheFile(FixedPath, Fixed);
-  TCompilerCache::WriteCacheFile(ScaledPath, Scaled);
+  FStyles->Fixed += TCompilerCache::WriteCacheFile(FixedPath, Fixed);
+  FStyles->Scaled += TCompilerCache::WriteCacheFile(ScaledPath, Scaled);
 }
 
 // ---- The tag walk -------------------------------------------------------------------

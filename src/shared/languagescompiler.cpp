@@ -140,7 +140,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
 
   M.FAppLangsJavascript += Text;
   if (!FIncomplete)
-    TCompilerCache::WriteCacheFile(CachePath, M.FAppLangsJavascript);
+    M.FAppLangsJavascript = TCompilerCache::WriteCacheFile(CachePath, M.FAppLangsJavascript);
 }
 
 // ---- Translation languages ----------------------------------------------------------
@@ -243,7 +243,7 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
   Text += EntryEnd(Code);
 
   if (!FIncomplete)
-    TCompilerCache::WriteCacheFile(CachePath, Text);
+    return TCompilerCache::WriteCacheFile(CachePath, Text);
   return Text;
 }
 

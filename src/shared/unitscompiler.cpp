@@ -519,18 +519,19 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
   return true;
 }
 
-void TUnitsCompiler::WriteUnitCache(const QString& Name, const TUnitResult& Result, bool IsFrame)
+void TUnitsCompiler::WriteUnitCache(const QString& Name, TUnitResult& Result, bool IsFrame)
 {
   const QString Prefix =
     IsFrame ? QStringLiteral("Caching the \"%s\" app frame ") : QStringLiteral("Caching the \"%s\" ");
   M.DoStatus(Format(Prefix + QLatin1String("Javascript."), {Name}));
-  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Result.Script);
+  Result.Script =
+    TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Result.Script);
   M.DoStatus(Format(Prefix + QLatin1String("fixed style."), {Name}));
-  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"),
-                                 Result.Styles.Fixed);
+  Result.Styles.Fixed = TCompilerCache::WriteCacheFile(
+    M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"), Result.Styles.Fixed);
   M.DoStatus(Format(Prefix + QLatin1String("scaled style."), {Name}));
-  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "scaled.css"),
-                                 Result.Styles.Scaled);
+  Result.Styles.Scaled = TCompilerCache::WriteCacheFile(
+    M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "scaled.css"), Result.Styles.Scaled);
 }
 
 // ---- View styles ----------------------------------------------------------------------
