@@ -434,12 +434,13 @@ void TCompilerModule::PrepareUserFunctions()
     // An existing cache file is the function as last generated; the
     // environment deletes it whenever the user changes the function.
     if (TCompilerCache::CacheFileExists(CachePath)) {
-      Collected += TCompilerCache::ReadCacheFile(CachePath);
+      Collected += TCompilerCache::ReadCacheFragment(CachePath);
       continue;
     }
 
+    Collected += Method;
     DoStatus(Format(QStringLiteral("Caching the \"%s\" app function."), {Name}));
-    Collected += TCompilerCache::WriteCacheFile(CachePath, Method);
+    TCompilerCache::WriteCacheFile(CachePath, Method);
   }
 
   FAppJavascript =

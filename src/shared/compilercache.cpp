@@ -83,7 +83,15 @@ QString TCompilerCache::ReadCacheFile(const QString& Path)
   return TCompilerText::DecodeFile(Bytes);
 }
 
-QString TCompilerCache::WriteCacheFile(const QString& Path, const QString& Content)
+QString TCompilerCache::ReadCacheFragment(const QString& Path)
+{
+  QString Text = ReadCacheFile(Path);
+  if (Text.endsWith(QLatin1String("\r\n")))
+    Text.chop(2);
+  return Text;
+}
+
+void TCompilerCache::WriteCacheFile(const QString& Path, const QString& Content)
 {
   const QByteArray Bytes = TCompilerText::EncodeFile(Content);
   int Error = Replace(Path, Bytes);
@@ -107,7 +115,6 @@ QString TCompilerCache::WriteCacheFile(const QString& Path, const QString& Conte
   }
   if (Error != 0)
     RaiseWriteError(Path, Error);
-  return TCompilerText::NormalizeLineBreaks(Content);
 }
 
 void TCompilerCache::ReplaceFile(const QString& Path, const QByteArray& Bytes)

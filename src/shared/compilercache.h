@@ -27,15 +27,16 @@ public:
   // skipped), lines rejoined with CR LF after every line. Raises when Path
   // is not what CacheFileExists accepts.
   static QString ReadCacheFile(const QString& Path);
+  // A fragment a step wrote with WriteCacheFile, as the step made it: the
+  // line break the write added after its last line dropped, so a compile
+  // from the cache assembles the same text as one that made every
+  // fragment (the empty lines between fragments differed).
+  static QString ReadCacheFragment(const QString& Path);
   // Writes Content split into lines at CR LF, CR or LF, each followed by
   // CR LF, UTF-8 with byte-order mark, creating the file's folder (with
   // missing parents) only when it is missing. Whatever stood at Path (a
-  // link, a folder) is replaced by the file. Returns the text as
-  // ReadCacheFile gives it back: a step assembles that text, never the
-  // fragment as made, so a compile from the cache writes the same bytes as
-  // one that made every fragment (a made fragment ends without a line
-  // break, a cached one with one).
-  static QString WriteCacheFile(const QString& Path, const QString& Content);
+  // link, a folder) is replaced by the file.
+  static void WriteCacheFile(const QString& Path, const QString& Content);
   // Replaces the file at Path with Bytes whole (TSysUtils::ReplaceFileWith),
   // so a reader sees the old file or the new one, never a part. Derived,
   // regenerable data: no flush to the disk and no other work per file (a

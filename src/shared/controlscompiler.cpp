@@ -565,12 +565,10 @@ void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent)
 
     FDoNotCache = false;
     const QString Generated = (this->*Generators->Script)(Node, FViewName, FIsFrame, FIsDialog);
+    *FScript += Generated;
     const QString CachePath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js");
     // An empty cache file counts as absent: such a control is generated again.
     const QString CacheText = FDoNotCache ? QString() : Generated;
-    // The text the next compile reads back from the cache, or the one it
-    // makes again.
-    *FScript += FDoNotCache ? Generated : TCompilerText::NormalizeLineBreaks(Generated);
     // The style first: GetControlStyle takes the cached rules only beside a
     // cached script, so a script written before it would let a regenerated
     // control keep rules left from an earlier compile.
@@ -587,7 +585,7 @@ QString TControlsCompiler::ReadControlCache(const QString& ViewName, const QStri
   const QString Path = M.FCacheDir + TCompilerNames::ControlCacheFileName(ViewName, ControlName, "control.js");
   if (!TCompilerCache::CacheFileExists(Path))
     return QString();
-  return TCompilerCache::ReadCacheFile(Path);
+  return TCompilerCache::ReadCacheFragment(Path);
 }
 
 bool TControlsCompiler::CachedScriptFits(const pugi::xml_node& Node, int Role, const QString& Cached) const
@@ -618,8 +616,8 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
   const QString ScaledPath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "scaled.css");
   if (TCompilerCache::CacheFileExists(M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js")) &&
       TCompilerCache::CacheFileExists(FixedPath) && TCompilerCache::CacheFileExists(ScaledPath)) {
-    FStyles->Fixed += TCompilerCache::ReadCacheFile(FixedPath);
-    FStyles->Scaled += TCompilerCache::ReadCacheFile(ScaledPath);
+    FStyles->Fixed += TCompilerCache::ReadCacheFragment(FixedPath);
+    FStyles->Scaled += TCompilerCache::ReadCacheFragment(ScaledPath);
     return;
   }
 
@@ -674,8 +672,10 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
     Fixed += Rule;
     Scaled += Rule;
   }
-  FStyles->Fixed += TCompilerCache::WriteCacheFile(FixedPath, Fixed);
-  FStyles->Scaled += TCompilerCache::WriteCacheFile(ScaledPath, Scaled);
+  FStyles->Fixed += Fixed;
+  FStyles->Scaled += Scaled;
+  TCompilerCache::WriteCacheFile(FixedPath, Fixed);
+  TCompilerCache::WriteCacheFile(ScaledPath, Scaled);
 }
 
 // ---- The tag walk -------------------------------------------------------------------

@@ -503,7 +503,7 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
   // still use) is compiled again, which reports them.
   if (Controls.HasProblems(Unit.ViewNode, Unit.Name, IsFrame))
     return false;
-  QString Script = TCompilerCache::ReadCacheFile(ScriptPath);
+  QString Script = TCompilerCache::ReadCacheFragment(ScriptPath);
   // Nor may it name a picture by a name the picture no longer has.
   if (!Controls.CachedPicturesFit(Unit.ViewNode, Script))
     return false;
@@ -511,27 +511,26 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
   M.DoStatus(IsFrame ? Format(QStringLiteral("Skipping unmodified \"%s\" frame"), {Unit.Name})
                      : Format(QStringLiteral("Skipping unmodified \"%s\""), {Unit.Name}));
   Result.Script = std::move(Script);
-  Result.Styles.Fixed = TCompilerCache::ReadCacheFile(FixedPath);
-  Result.Styles.Scaled = TCompilerCache::ReadCacheFile(ScaledPath);
+  Result.Styles.Fixed = TCompilerCache::ReadCacheFragment(FixedPath);
+  Result.Styles.Scaled = TCompilerCache::ReadCacheFragment(ScaledPath);
   // The output folder may be new (a fresh build from an old cache): the
   // pictures of the unit's controls go into it all the same.
   Controls.PublishUnitImages(Unit.ViewNode);
   return true;
 }
 
-void TUnitsCompiler::WriteUnitCache(const QString& Name, TUnitResult& Result, bool IsFrame)
+void TUnitsCompiler::WriteUnitCache(const QString& Name, const TUnitResult& Result, bool IsFrame)
 {
   const QString Prefix =
     IsFrame ? QStringLiteral("Caching the \"%s\" app frame ") : QStringLiteral("Caching the \"%s\" ");
   M.DoStatus(Format(Prefix + QLatin1String("Javascript."), {Name}));
-  Result.Script =
-    TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Result.Script);
+  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Result.Script);
   M.DoStatus(Format(Prefix + QLatin1String("fixed style."), {Name}));
-  Result.Styles.Fixed = TCompilerCache::WriteCacheFile(
-    M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"), Result.Styles.Fixed);
+  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"),
+                                 Result.Styles.Fixed);
   M.DoStatus(Format(Prefix + QLatin1String("scaled style."), {Name}));
-  Result.Styles.Scaled = TCompilerCache::WriteCacheFile(
-    M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "scaled.css"), Result.Styles.Scaled);
+  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "scaled.css"),
+                                 Result.Styles.Scaled);
 }
 
 // ---- View styles ----------------------------------------------------------------------

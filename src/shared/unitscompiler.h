@@ -132,9 +132,7 @@ private:
   // The unit cache: when the unit's three files exist and still fit, takes
   // them and returns true.
   bool UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameViews& Frames, TUnitResult& Result);
-  // Writes the unit's three cache files and puts their read-back texts in
-  // Result.
-  void WriteUnitCache(const QString& Name, TUnitResult& Result, bool IsFrame);
+  void WriteUnitCache(const QString& Name, const TUnitResult& Result, bool IsFrame);
 
   void GetViewStyle(const QString& Name, const pugi::xml_node& ViewNode, bool IsDialog, TUnitStyles& Styles);
   void GetViewHeader(const QString& Name, const pugi::xml_node& ViewNode, QString& Html, QString& Script,
