@@ -552,22 +552,6 @@ TEST_F(CliProjectFolder, NamesTooLongForTheirCacheFilesAreNamedWithTheirLimitGen
 
 } // namespace
 
-namespace {
-
-// Every file below Dir (links not followed) with its bytes, by relative path.
-QMap<QString, QByteArray> Contents(const QString& Dir)
-{
-  QMap<QString, QByteArray> Files;
-  QDirIterator It(Dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-  while (It.hasNext()) {
-    const QString Path = It.next();
-    Files.insert(QDir(Dir).relativeFilePath(Path), ReadBytes(Path));
-  }
-  return Files;
-}
-
-} // namespace
-
 TEST_F(CliProjectFolder, LinksAtTheCacheOrTheOutputAreRefusedAndNothingElsewhereChanges)
 {
   // A zip or a checkout may carry such links: compiled/capacitor -> ~
@@ -586,13 +570,13 @@ TEST_F(CliProjectFolder, LinksAtTheCacheOrTheOutputAreRefusedAndNothingElsewhere
     WriteBytes(Outside + U("/www/precious.txt"), "kept");
     WriteBytes(Outside + U("/.app.js.123-456.tmp"), "named like a leftover");
     ASSERT_TRUE(QFile::link(Outside, At));
-    const QMap<QString, QByteArray> Before = Contents(Outside);
+    const QMap<QString, QByteArray> Before = FileContents(Outside);
 
     const TRun Run = RunCli({Project});
     ExpectFailureSaying(Run, U("\"%1\" is a link to another place, and a compile writes only inside the project "
                                "folder: replace the link by a real folder.")
                                  .arg(At));
-    EXPECT_EQ(Contents(Outside), Before);
+    EXPECT_EQ(FileContents(Outside), Before);
     EXPECT_TRUE(QFileInfo(At).isSymLink());
 
     QDir(FolderOf(Project)).removeRecursively();
@@ -608,7 +592,7 @@ TEST_F(CliProjectFolder, AFolderAtTheLocksNameKeepsEveryCompileOut)
   ASSERT_TRUE(QDir().mkpath(Lock));
   const QString Says =
       U("\"%1\" stands where the compile lock of the project must be, and it is no file: remove it.").arg(Lock);
-  const QMap<QString, QByteArray> Before = Contents(FolderOf(FProject));
+  const QMap<QString, QByteArray> Before = FileContents(FolderOf(FProject));
   std::vector<std::unique_ptr<QProcess>> Runs;
   for (int I = 0; I < 2; ++I) {
     Runs.push_back(StartProgram(StagedCliPath(), {FProject}));
@@ -619,7 +603,7 @@ TEST_F(CliProjectFolder, AFolderAtTheLocksNameKeepsEveryCompileOut)
     ExpectFailureSaying(Done, Says);
     EXPECT_EQ(TimedTexts(Done), (QStringList{U("Compilation starts."), Says, U("Failed.")}));
   }
-  EXPECT_EQ(Contents(FolderOf(FProject)), Before);
+  EXPECT_EQ(FileContents(FolderOf(FProject)), Before);
 
   ASSERT_TRUE(QDir().rmdir(Lock));
   ExpectSuccess(RunCli({FProject}));
@@ -635,10 +619,10 @@ TEST_F(CliProjectFolder, TheFirstCompileWritesWhatTheSecondAndAFreshOneWrite)
   for (const char* Platform : {"cordova/www/", "capacitor/www/"})
     for (const char* File : {"manifest.json", "manifest.webapp", "app/images/icon-192.png"})
       EXPECT_TRUE(QFileInfo(Out + U(Platform) + U(File)).isFile()) << Platform << File;
-  const QMap<QString, QByteArray> First = Contents(Out);
+  const QMap<QString, QByteArray> First = FileContents(Out);
 
   ExpectSuccess(RunCli({FProject}));
-  EXPECT_EQ(Contents(Out), First);
+  EXPECT_EQ(FileContents(Out), First);
 
   // A fresh compile draws new random parts for the names of frame controls,
   // and nothing else differs.

@@ -703,18 +703,6 @@ void MakeOutside(const QString& CopyDir)
   WriteBytes(Outside + QStringLiteral("/.app.js.123-456.tmp"), "named like a leftover");
 }
 
-// Every file below Dir (links not followed) with its bytes, by relative path.
-QMap<QString, QByteArray> Contents(const QString& Dir)
-{
-  QMap<QString, QByteArray> Files;
-  QDirIterator It(Dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-  while (It.hasNext()) {
-    const QString Path = It.next();
-    Files.insert(QDir(Dir).relativeFilePath(Path), ReadBytes(Path));
-  }
-  return Files;
-}
-
 QString LinkOut(TContext& C)
 {
   static const char* const Places[] = {"compiled",           "compiled/www",       "compiled/www/app",
@@ -809,13 +797,13 @@ QString LinkOutViolations(const TRun& Run)
 QString OutsideOrSecondRunViolations(const TCopy& Copy, const QMap<QString, QByteArray>& Before, const TRun& Run)
 {
   QStringList Problems;
-  if (Contents(OutsideOf(Copy.Dir)) != Before)
+  if (FileContents(OutsideOf(Copy.Dir)) != Before)
     Problems.append(QStringLiteral("the folder beside the copy was changed"));
   if (Run.ExitCode != 0)
     return Problems.join(QLatin1Char('\n'));
   static const QRegularExpression RandomPart(QStringLiteral("(name: \"[^\"]*-)[a-z0-9]{10}\""));
   const auto Output = [&] {
-    QMap<QString, QByteArray> Files = Contents(Copy.Dir + QStringLiteral("/compiled"));
+    QMap<QString, QByteArray> Files = FileContents(Copy.Dir + QStringLiteral("/compiled"));
     for (QByteArray& Bytes : Files)
       Bytes = QString::fromUtf8(Bytes).replace(RandomPart, QStringLiteral("\\1#\"")).toUtf8();
     return Files;
@@ -832,7 +820,7 @@ QString OutsideOrSecondRunViolations(const TCopy& Copy, const QMap<QString, QByt
         break;
       }
   }
-  if (Contents(OutsideOf(Copy.Dir)) != Before)
+  if (FileContents(OutsideOf(Copy.Dir)) != Before)
     Problems.append(QStringLiteral("the folder beside the copy was changed by a second compile"));
   return Problems.join(QLatin1Char('\n'));
 }
@@ -1159,7 +1147,7 @@ std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Sa
         MakeCopy(Checked.Copy, Sample);
         const TSource Source = ReadSource(Checked.Copy.Dir);
         MakeOutside(Checked.Copy.Dir);
-        const QMap<QString, QByteArray> Outside = Contents(OutsideOf(Checked.Copy.Dir));
+        const QMap<QString, QByteArray> Outside = FileContents(OutsideOf(Checked.Copy.Dir));
         Checked.Run = RunCli({Checked.Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
         Checked.Violations = CarriesLinkOut(Checked.Copy) ? LinkOutViolations(Checked.Run)
                                                           : Violations(Checked.Copy, Source, Checked.Run);
