@@ -146,8 +146,8 @@ int TMainModule::Init()
   // the last minimized file.
   const auto lock = std::make_shared<TCompileLock>(appFilePath);
   bool compiled = false;
-  if (lock->Busy()) {
-    WriteTimedLine(TCompileLock::BusyMessage());
+  if (const QString refusal = lock->Refusal(); !refusal.isEmpty()) {
+    WriteTimedLine(refusal);
   } else if (DeleteCacheIfFresh(cacheDir)) {
     // A cache /fresh could not remove is not compiled: its old fragments
     // would pass for fresh ones.

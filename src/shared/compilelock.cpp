@@ -1,6 +1,7 @@
 #include "shared/compilelock.h"
 
 #include "shared/i18nmodule.h"
+#include "shared/textformat.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,10 @@ TCompileLock::TCompileLock(const QString& AppFilePath) : FPath(LockPathOf(AppFil
     if (Handle < 0) {
       if (errno == ELOOP && ::unlink(FPath.constData()) == 0)
         continue;
+      // A folder there made every compile run unlocked, two at once among
+      // them; whatever stands there and is no file keeps them all out.
+      struct stat Standing;
+      FBlocked = ::lstat(FPath.constData(), &Standing) == 0 && !S_ISREG(Standing.st_mode);
       return;
     }
     int Locked;
@@ -63,6 +68,17 @@ TCompileLock::~TCompileLock()
   // has the lock, that the name no longer gives this file, and tries again.
   ::unlink(FPath.constData());
   ::close(FHandle);
+}
+
+QString TCompileLock::Refusal() const
+{
+  if (FBusy)
+    return BusyMessage();
+  if (FBlocked)
+    return Format(Translate(QStringLiteral("\"%s\" stands where the compile lock of the project must be, and it is "
+                                           "no file: remove it.")),
+                  {QFile::decodeName(FPath)});
+  return QString();
 }
 
 bool TCompileLock::Covers(const QString& AppFilePath) const { return LockPathOf(AppFilePath) == FPath; }

@@ -28,11 +28,17 @@ public:
 
   // Another compile holds the lock: this one must not run.
   bool Busy() const { return FBusy; }
-  // This object holds the lock. Neither Held nor Busy when the folder takes
-  // no lock (no permission to create the file, a file system without
-  // locks): the compile then runs without one, as it always did, and
-  // must not touch what another compile may be writing.
+  // Something that is no file (a folder, a socket) stands at the lock's
+  // name: no compile can take the lock there, and none may run without it.
+  bool Blocked() const { return FBlocked; }
+  // This object holds the lock. Neither Held, Busy nor Blocked when the
+  // folder takes no lock (no permission to create the file, a file system
+  // without locks): the compile then runs without one, as it always did,
+  // and must not touch what another compile may be writing.
   bool Held() const { return FHandle >= 0; }
+  // Why a compile must not run (translated): BusyMessage, or the entry
+  // that blocks the lock named; empty when it may run.
+  QString Refusal() const;
   // The lock is the one of the folder of the project file AppFilePath.
   bool Covers(const QString& AppFilePath) const;
   // Why a compile of a Busy project does not run (translated).
@@ -42,6 +48,7 @@ private:
   QByteArray FPath;
   int FHandle = -1;
   bool FBusy = false;
+  bool FBlocked = false;
 };
 
 } // namespace Vantaro::Shared

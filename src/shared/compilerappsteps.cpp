@@ -434,7 +434,7 @@ void TCompilerModule::PrepareUserFunctions()
     // An existing cache file is the function as last generated; the
     // environment deletes it whenever the user changes the function.
     if (TCompilerCache::CacheFileExists(CachePath)) {
-      Collected += TCompilerCache::ReadCacheFile(CachePath);
+      Collected += TCompilerCache::ReadCacheFragment(CachePath);
       continue;
     }
 

@@ -83,6 +83,14 @@ QString TCompilerCache::ReadCacheFile(const QString& Path)
   return TCompilerText::DecodeFile(Bytes);
 }
 
+QString TCompilerCache::ReadCacheFragment(const QString& Path)
+{
+  QString Text = ReadCacheFile(Path);
+  if (Text.endsWith(QLatin1String("\r\n")))
+    Text.chop(2);
+  return Text;
+}
+
 void TCompilerCache::WriteCacheFile(const QString& Path, const QString& Content)
 {
   const QByteArray Bytes = TCompilerText::EncodeFile(Content);

@@ -27,6 +27,11 @@ public:
   // skipped), lines rejoined with CR LF after every line. Raises when Path
   // is not what CacheFileExists accepts.
   static QString ReadCacheFile(const QString& Path);
+  // A fragment a step wrote with WriteCacheFile, as the step made it: the
+  // line break the write added after its last line dropped, so a compile
+  // from the cache assembles the same text as one that made every
+  // fragment (the empty lines between fragments differed).
+  static QString ReadCacheFragment(const QString& Path);
   // Writes Content split into lines at CR LF, CR or LF, each followed by
   // CR LF, UTF-8 with byte-order mark, creating the file's folder (with
   // missing parents) only when it is missing. Whatever stood at Path (a

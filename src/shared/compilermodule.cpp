@@ -13,12 +13,14 @@
 #include "shared/textformat.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtGlobal>
 #include <cerrno>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Vantaro::Shared {
@@ -38,6 +40,42 @@ QString WithTrailingSlash(const QString& Path)
 const char* const MarkerFiles[] = {TAppIconStep::CordovaIconRelPath,  "cordova/res/icon_bg.png",
                                    "cordova/res/icon_fg.png",         "cordova/res/splash.png",
                                    "cordova/res/dark_splash.png",     TAppIconStep::CapacitorIconRelPath};
+
+// The output folders the compiler writes into, relative to the output
+// folder; Whole: it fills every folder below too (the platform tools' own
+// folders, such as node_modules or platforms, are not among them: the
+// compiler never writes there, and they hold many thousands of files).
+struct TWrittenFolder
+{
+  const char* Path;
+  bool Whole;
+};
+const TWrittenFolder WrittenFolders[] = {
+    {"", false},           {"cordova/", false},    {"capacitor/", false},     {"www/", true},
+    {"cordova/www/", true}, {"cordova/res/", true}, {"capacitor/www/", true}, {"capacitor/assets/", true}};
+
+bool IsLink(const QString& Path)
+{
+  struct stat Info;
+  return ::lstat(QFile::encodeName(QDir::cleanPath(Path)).constData(), &Info) == 0 && S_ISLNK(Info.st_mode);
+}
+
+// The first link to a folder below the real folder Dir, links not
+// followed; empty when there is none.
+QString FindFolderLinkBelow(const QString& Dir)
+{
+  QDirIterator It(Dir, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (It.hasNext()) {
+    It.next();
+    const QFileInfo Info = It.fileInfo();
+    if (Info.isSymLink())
+      return Info.filePath();
+    const QString Found = FindFolderLinkBelow(Info.filePath());
+    if (!Found.isEmpty())
+      return Found;
+  }
+  return QString();
+}
 
 } // namespace
 
@@ -68,8 +106,8 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   std::shared_ptr<TCompileLock> Lock = FProjectLock;
   if (!Lock || !Lock->Covers(FAppFilePath))
     Lock = std::make_shared<TCompileLock>(FAppFilePath);
-  if (Lock->Busy()) {
-    DoError(TCompileLock::BusyMessage());
+  if (const QString Refusal = Lock->Refusal(); !Refusal.isEmpty()) {
+    DoError(Refusal);
     return;
   }
 
@@ -80,6 +118,17 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   }
 
   FCacheDir = AppDirPath + QLatin1String("__cache/");
+  FOutputDirPath = WithTrailingSlash(QFileInfo(OutputDir).absoluteFilePath());
+  // Before anything is created, written or deleted: a zip or a checkout may
+  // carry a link that would lead every one of them elsewhere (a link at
+  // compiled/capacitor to the home folder deleted its www).
+  const QString Link = FindLinkedFolder();
+  if (!Link.isEmpty()) {
+    DoError(Format(Translate(QStringLiteral("\"%s\" is a link to another place, and a compile writes only inside "
+                                            "the project folder: replace the link by a real folder.")),
+                   {Link}));
+    return;
+  }
   if (!QFileInfo(FCacheDir).isDir() && !QDir().mkpath(FCacheDir)) {
     DoError(QStringLiteral("Can't create the compiler cache directory"));
     return;
@@ -87,7 +136,6 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   const long NameMax = ::pathconf(QFile::encodeName(FCacheDir).constData(), _PC_NAME_MAX);
   FCacheNameMax = NameMax > 0 ? qsizetype(NameMax) : 255;
 
-  FOutputDirPath = WithTrailingSlash(QFileInfo(OutputDir).absoluteFilePath());
   // Only a compile that holds the lock knows that no other one is writing.
   if (Lock->Held())
     RemoveTemporaryFilesOfEarlierRuns();
@@ -149,14 +197,27 @@ bool TCompilerModule::CopyTemplate(TFileFailure& Failure)
 
 void TCompilerModule::RemoveTemporaryFilesOfEarlierRuns() const
 {
-  // Where the compiler writes: its cache, and the output it makes (not the
-  // platform tools' own folders, such as node_modules or platforms, which
-  // it never writes into and which hold many thousands of files).
+  // Where the compiler writes: its cache, and the output it makes.
   TSysUtils::RemoveTemporaryFiles(FCacheDir, false);
-  for (const char* Dir : {"", "cordova/", "capacitor/"})
-    TSysUtils::RemoveTemporaryFiles(FOutputDirPath + QLatin1String(Dir), false);
-  for (const char* Dir : {"www/", "cordova/www/", "cordova/res/", "capacitor/www/", "capacitor/assets/"})
-    TSysUtils::RemoveTemporaryFiles(FOutputDirPath + QLatin1String(Dir), true);
+  for (const TWrittenFolder& Dir : WrittenFolders)
+    TSysUtils::RemoveTemporaryFiles(FOutputDirPath + QLatin1String(Dir.Path), Dir.Whole);
+}
+
+QString TCompilerModule::FindLinkedFolder() const
+{
+  if (IsLink(FCacheDir))
+    return QDir::cleanPath(FCacheDir);
+  for (const TWrittenFolder& Dir : WrittenFolders) {
+    const QString Path = FOutputDirPath + QLatin1String(Dir.Path);
+    if (IsLink(Path))
+      return QDir::cleanPath(Path);
+    if (Dir.Whole && QFileInfo(Path).isDir()) {
+      const QString Found = FindFolderLinkBelow(Path);
+      if (!Found.isEmpty())
+        return Found;
+    }
+  }
+  return QString();
 }
 
 void TCompilerModule::CompileApp()
@@ -234,12 +295,15 @@ void TCompilerModule::CompileApp()
         PrepareAppIcon(App, false, false);
       },
       [&] { PrepareAppFilesAndFolders(); },
+      // The manifests and their icons finish www before the platform
+      // projects take their copy of it: a first compile must give them the
+      // same www a second one does.
+      [&] { WriteWebAppManifest(App); },
+      [&] { WriteProWebAppManifest(App); },
       [&] { PrepareCordovaProject(App); },
       [&] { PrepareCordovaPackageJson(App); },
       [&] { PrepareCapacitorProject(App); },
       [&] { PrepareCapacitorPackageJson(App); },
-      [&] { WriteWebAppManifest(App); },
-      [&] { WriteProWebAppManifest(App); },
       [&] { WriteWebExtensionFiles(App); },
       [&] { RunAfterBuildCommand(App); },
   };

@@ -193,6 +193,11 @@ private:
   // the cache and in the output folders the compiler writes into; only
   // while the project lock is held.
   void RemoveTemporaryFilesOfEarlierRuns() const;
+  // The first of the cache folder, the output folder and the output folders
+  // the compiler writes into (and every folder below those it fills) that
+  // is a link; empty when none is. A compile writes, replaces and deletes
+  // only inside the project's own tree, so it must not start while one is.
+  QString FindLinkedFolder() const;
   // Copies the template into a new output folder, or refreshes www/app and
   // index.html of an earlier one; false with Failure set when it could not.
   bool CopyTemplate(TFileFailure& Failure);

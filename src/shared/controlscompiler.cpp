@@ -585,7 +585,7 @@ QString TControlsCompiler::ReadControlCache(const QString& ViewName, const QStri
   const QString Path = M.FCacheDir + TCompilerNames::ControlCacheFileName(ViewName, ControlName, "control.js");
   if (!TCompilerCache::CacheFileExists(Path))
     return QString();
-  return TCompilerCache::ReadCacheFile(Path);
+  return TCompilerCache::ReadCacheFragment(Path);
 }
 
 bool TControlsCompiler::CachedScriptFits(const pugi::xml_node& Node, int Role, const QString& Cached) const
@@ -616,8 +616,8 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
   const QString ScaledPath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "scaled.css");
   if (TCompilerCache::CacheFileExists(M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js")) &&
       TCompilerCache::CacheFileExists(FixedPath) && TCompilerCache::CacheFileExists(ScaledPath)) {
-    FStyles->Fixed += TCompilerCache::ReadCacheFile(FixedPath);
-    FStyles->Scaled += TCompilerCache::ReadCacheFile(ScaledPath);
+    FStyles->Fixed += TCompilerCache::ReadCacheFragment(FixedPath);
+    FStyles->Scaled += TCompilerCache::ReadCacheFragment(ScaledPath);
     return;
   }
 

@@ -95,7 +95,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
     return;
   // The cached text already holds the template's text before the entry.
   if (TCompilerCache::CacheFileExists(CachePath)) {
-    M.FAppLangsJavascript = TCompilerCache::ReadCacheFile(CachePath);
+    M.FAppLangsJavascript = TCompilerCache::ReadCacheFragment(CachePath);
     return;
   }
 
@@ -177,7 +177,7 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
   if (CachePath.isEmpty())
     return QString();
   if (TCompilerCache::CacheFileExists(CachePath))
-    return TCompilerCache::ReadCacheFile(CachePath);
+    return TCompilerCache::ReadCacheFragment(CachePath);
 
   M.DoStatus(Format(QStringLiteral("Preparing \"%s\" app language"), {Name}));
   FIncomplete = false;

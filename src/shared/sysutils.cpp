@@ -275,8 +275,15 @@ bool CopyTree(const QString& Source, const QString& Target, const QString& Targe
   const QString targetPrefix = WithSlash(Target);
   for (const QString& file : files)
     ok = CopyOneFile(file, targetPrefix + QFileInfo(file).fileName(), Failure) && ok;
-  for (const QString& dir : dirs)
-    ok = CopyTree(dir, targetPrefix + QFileInfo(dir).fileName(), TargetRoot, Visiting, Failure) && ok;
+  for (const QString& dir : dirs) {
+    const QString targetDir = targetPrefix + QFileInfo(dir).fileName();
+    // A link inside the tree copied into is not followed: the copy would
+    // write wherever it points.
+    if (QFileInfo(targetDir).isSymLink())
+      ok = Fail(Failure, targetDir, ELOOP);
+    else
+      ok = CopyTree(dir, targetDir, TargetRoot, Visiting, Failure) && ok;
+  }
   Visiting.remove(canonical);
   // Last, since every file written into the folder changed its time.
   CopyTimes(Source, Target);

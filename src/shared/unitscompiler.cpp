@@ -503,7 +503,7 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
   // still use) is compiled again, which reports them.
   if (Controls.HasProblems(Unit.ViewNode, Unit.Name, IsFrame))
     return false;
-  QString Script = TCompilerCache::ReadCacheFile(ScriptPath);
+  QString Script = TCompilerCache::ReadCacheFragment(ScriptPath);
   // Nor may it name a picture by a name the picture no longer has.
   if (!Controls.CachedPicturesFit(Unit.ViewNode, Script))
     return false;
@@ -511,8 +511,8 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
   M.DoStatus(IsFrame ? Format(QStringLiteral("Skipping unmodified \"%s\" frame"), {Unit.Name})
                      : Format(QStringLiteral("Skipping unmodified \"%s\""), {Unit.Name}));
   Result.Script = std::move(Script);
-  Result.Styles.Fixed = TCompilerCache::ReadCacheFile(FixedPath);
-  Result.Styles.Scaled = TCompilerCache::ReadCacheFile(ScaledPath);
+  Result.Styles.Fixed = TCompilerCache::ReadCacheFragment(FixedPath);
+  Result.Styles.Scaled = TCompilerCache::ReadCacheFragment(ScaledPath);
   // The output folder may be new (a fresh build from an old cache): the
   // pictures of the unit's controls go into it all the same.
   Controls.PublishUnitImages(Unit.ViewNode);

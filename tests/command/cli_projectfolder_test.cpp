@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -550,3 +551,87 @@ TEST_F(CliProjectFolder, NamesTooLongForTheirCacheFilesAreNamedWithTheirLimitGen
 }
 
 } // namespace
+
+TEST_F(CliProjectFolder, LinksAtTheCacheOrTheOutputAreRefusedAndNothingElsewhereChanges)
+{
+  // A zip or a checkout may carry such links: compiled/capacitor -> ~
+  // deleted ~/www, compiled as a link received the whole output. The
+  // outside folder holds what the compile would delete or sweep there.
+  const char* const Links[] = {"compiled",          "compiled/www",         "compiled/www/app/scripts",
+                               "compiled/cordova",  "compiled/cordova/www", "compiled/cordova/res",
+                               "compiled/capacitor", "compiled/capacitor/www", "compiled/capacitor/assets",
+                               "__cache"};
+  for (const char* Link : Links) {
+    SCOPED_TRACE(Link);
+    const QString Project = CopyOfCompiled(U("linked"));
+    const QString At = FolderOf(Project) + U(Link);
+    const QString Outside = FDir.path() + U("/outside");
+    ASSERT_TRUE(QDir().rename(At, Outside));
+    WriteBytes(Outside + U("/www/precious.txt"), "kept");
+    WriteBytes(Outside + U("/.app.js.123-456.tmp"), "named like a leftover");
+    ASSERT_TRUE(QFile::link(Outside, At));
+    const QMap<QString, QByteArray> Before = FileContents(Outside);
+
+    const TRun Run = RunCli({Project});
+    ExpectFailureSaying(Run, U("\"%1\" is a link to another place, and a compile writes only inside the project "
+                               "folder: replace the link by a real folder.")
+                                 .arg(At));
+    EXPECT_EQ(FileContents(Outside), Before);
+    EXPECT_TRUE(QFileInfo(At).isSymLink());
+
+    QDir(FolderOf(Project)).removeRecursively();
+    QDir(Outside).removeRecursively();
+  }
+}
+
+TEST_F(CliProjectFolder, AFolderAtTheLocksNameKeepsEveryCompileOut)
+{
+  // A folder there let every compile run without the lock: two at once
+  // wrote the app style into shared.css twice.
+  const QString Lock = FolderOf(FProject) + U("__compile.lock");
+  ASSERT_TRUE(QDir().mkpath(Lock));
+  const QString Says =
+      U("\"%1\" stands where the compile lock of the project must be, and it is no file: remove it.").arg(Lock);
+  const QMap<QString, QByteArray> Before = FileContents(FolderOf(FProject));
+  std::vector<std::unique_ptr<QProcess>> Runs;
+  for (int I = 0; I < 2; ++I) {
+    Runs.push_back(StartProgram(StagedCliPath(), {FProject}));
+    ASSERT_TRUE(Runs.back());
+  }
+  for (const auto& Run : Runs) {
+    const TRun Done = FinishRun(*Run);
+    ExpectFailureSaying(Done, Says);
+    EXPECT_EQ(TimedTexts(Done), (QStringList{U("Compilation starts."), Says, U("Failed.")}));
+  }
+  EXPECT_EQ(FileContents(FolderOf(FProject)), Before);
+
+  ASSERT_TRUE(QDir().rmdir(Lock));
+  ExpectSuccess(RunCli({FProject}));
+  ExpectTheWholeApp(FProject);
+}
+
+TEST_F(CliProjectFolder, TheFirstCompileWritesWhatTheSecondAndAFreshOneWrite)
+{
+  // The platform projects copied www before its manifests and icons were
+  // written, so only a second compile gave them a whole app; and fragments
+  // read from the cache left empty lines where made ones did not.
+  const QString Out = Output(FProject);
+  for (const char* Platform : {"cordova/www/", "capacitor/www/"})
+    for (const char* File : {"manifest.json", "manifest.webapp", "app/images/icon-192.png"})
+      EXPECT_TRUE(QFileInfo(Out + U(Platform) + U(File)).isFile()) << Platform << File;
+  const QMap<QString, QByteArray> First = FileContents(Out);
+
+  ExpectSuccess(RunCli({FProject}));
+  EXPECT_EQ(FileContents(Out), First);
+
+  // A fresh compile draws new random parts for the names of frame controls,
+  // and nothing else differs.
+  ExpectSuccess(RunCli({FProject, U("/fresh")}));
+  static const QRegularExpression RandomPart(U("(name: \"[^\"]*-)[a-z0-9]{10}\""));
+  for (const char* File : {"www/app/scripts/app.js", "www/app/scripts/applangs.js", "www/app/styles/fixed.css",
+                           "www/app/styles/scaled.css", "www/app/styles/shared.css"}) {
+    SCOPED_TRACE(File);
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(Out + U(File))).replace(RandomPart, U("\\1#\"")),
+              QString::fromUtf8(First.value(U(File))).replace(RandomPart, U("\\1#\"")));
+  }
+}

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -96,6 +97,18 @@ inline QStringList Tree(const QString& Dir)
     files.append(QDir(Dir).relativeFilePath(it.next()));
   files.sort();
   return files;
+}
+
+// Every file below Dir (links not followed) with its bytes, by relative path.
+inline QMap<QString, QByteArray> FileContents(const QString& Dir)
+{
+  QMap<QString, QByteArray> Files;
+  QDirIterator It(Dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (It.hasNext()) {
+    const QString Path = It.next();
+    Files.insert(QDir(Dir).relativeFilePath(Path), ReadBytes(Path));
+  }
+  return Files;
 }
 
 // Every line of a run's output begins with one blank.

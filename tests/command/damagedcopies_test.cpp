@@ -5,7 +5,9 @@
 //           under its name (a function with its own code, and no other method
 //           of that name), and every script of the app parses;
 //   exit 1: a message names everything of the source the output lacks;
-//   never:  a crash or a hang.
+//   never:  a crash or a hang, anything changed outside the copy's folder
+//           (links out of it are refused), or a second compile without
+//           /fresh that writes other files than the first.
 //
 // Named cases get mended one by one while their neighbours slip through; the
 // generator makes the neighbours. Each copy is built from a seed of its own,
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -48,7 +51,8 @@ namespace {
 // ---- Seeds and choices -------------------------------------------------------------
 
 constexpr quint32 DefaultSeed = 20260036;
-constexpr int CopiesPerRound = 200;
+// Each copy that compiles is compiled twice.
+constexpr int CopiesPerRound = 90;
 // Copies that compiled, loaded in Chromium per round.
 constexpr int BrowserCopies = 5;
 
@@ -681,6 +685,39 @@ QString OtherEncoding(TContext& C)
   return QStringLiteral("%1 in %2").arg(QLatin1String(Forms[Form]), File);
 }
 
+// ---- Links out of the copy ----------------------------------------------------------
+
+// The folder beside a copy that nothing of its compile may create, change or
+// delete in: every copy's run is held to that, and the links of LinkOut
+// point there. It holds what a compile through a link would delete or
+// sweep: a platform project's www and a file named like a leftover.
+QString OutsideOf(const QString& CopyDir) { return CopyDir + QStringLiteral("-outside"); }
+
+void MakeOutside(const QString& CopyDir)
+{
+  const QString Outside = OutsideOf(CopyDir);
+  if (QFileInfo::exists(Outside))
+    return;
+  WriteBytes(Outside + QStringLiteral("/www/precious.txt"), "kept");
+  WriteBytes(Outside + QStringLiteral("/app/scripts/app.js"), "// not the compiler's");
+  WriteBytes(Outside + QStringLiteral("/.app.js.123-456.tmp"), "named like a leftover");
+}
+
+QString LinkOut(TContext& C)
+{
+  static const char* const Places[] = {"compiled",           "compiled/www",       "compiled/www/app",
+                                       "compiled/www/app/scripts", "compiled/cordova", "compiled/cordova/www",
+                                       "compiled/capacitor", "compiled/capacitor/www", "__cache"};
+  const QString Place = QLatin1String(Places[C.R.Below(std::size(Places))]);
+  MakeOutside(C.Copy.Dir);
+  const QString At = C.File(Place);
+  QDir(At).removeRecursively();
+  QDir().mkpath(QFileInfo(At).absolutePath());
+  QFile::link(OutsideOf(C.Copy.Dir), At);
+  C.Copy.MustRefuse.insert(QStringLiteral("link:") + Place);
+  return Place + QStringLiteral(" a link to the folder beside the copy");
+}
+
 struct TCategory
 {
   const char* Name;
@@ -706,6 +743,7 @@ const TCategory Categories[] = {
   {"control character", 4, ControlCharacter},
   {"missing file", 3, MissingFile},
   {"other encoding", 5, OtherEncoding},
+  {"link out", 4, LinkOut},
 };
 
 // Builds the copy of Seed from the sample: one to three damages.
@@ -733,6 +771,59 @@ void MakeCopy(TCopy& Copy, const QString& Sample)
 
 // A run that has not ended after this long is a hang.
 constexpr int RunLimitMs = 120000;
+
+// What the run of Copy did that a compile must never do: anything outside
+// its folder changed (Before: the folder beside it as it was), or, when it
+// compiled, a second compile without /fresh that writes other files than
+// the first (the random part of the names of frame controls made afresh
+// aside). "" when neither.
+// A copy that carries a link out must be refused, saying so, whatever else
+// was done to it: its compile writes nothing.
+bool CarriesLinkOut(const TCopy& Copy)
+{
+  return std::any_of(Copy.MustRefuse.begin(), Copy.MustRefuse.end(),
+                     [](const QString& Entry) { return Entry.startsWith(QLatin1String("link:")); });
+}
+
+QString LinkOutViolations(const TRun& Run)
+{
+  if (!Run.Finished)
+    return QStringLiteral("the run did not end by itself (a crash or a hang)");
+  if (Run.ExitCode != 1 || !Run.Out.contains(QLatin1String("is a link to another place")))
+    return QStringLiteral("a link out of the copy was not refused");
+  return QString();
+}
+
+QString OutsideOrSecondRunViolations(const TCopy& Copy, const QMap<QString, QByteArray>& Before, const TRun& Run)
+{
+  QStringList Problems;
+  if (FileContents(OutsideOf(Copy.Dir)) != Before)
+    Problems.append(QStringLiteral("the folder beside the copy was changed"));
+  if (Run.ExitCode != 0)
+    return Problems.join(QLatin1Char('\n'));
+  static const QRegularExpression RandomPart(QStringLiteral("(name: \"[^\"]*-)[a-z0-9]{10}\""));
+  const auto Output = [&] {
+    QMap<QString, QByteArray> Files = FileContents(Copy.Dir + QStringLiteral("/compiled"));
+    for (QByteArray& Bytes : Files)
+      Bytes = QString::fromUtf8(Bytes).replace(RandomPart, QStringLiteral("\\1#\"")).toUtf8();
+    return Files;
+  };
+  const QMap<QString, QByteArray> First = Output();
+  const TRun Second = RunCli({Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
+  if (Second.ExitCode != 0) {
+    Problems.append(QStringLiteral("a second compile failed"));
+  } else {
+    const QMap<QString, QByteArray> Again = Output();
+    for (const QString& File : (First.keys() + Again.keys()))
+      if (First.value(File) != Again.value(File)) {
+        Problems.append(QStringLiteral("a second compile wrote another ") + File);
+        break;
+      }
+  }
+  if (FileContents(OutsideOf(Copy.Dir)) != Before)
+    Problems.append(QStringLiteral("the folder beside the copy was changed by a second compile"));
+  return Problems.join(QLatin1Char('\n'));
+}
 
 // ---- The rule --------------------------------------------------------------------
 
@@ -1055,8 +1146,13 @@ std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Sa
         Checked.Copy.Dir = Work + QLatin1Char('/') + QString::number(Seeds[I]);
         MakeCopy(Checked.Copy, Sample);
         const TSource Source = ReadSource(Checked.Copy.Dir);
+        MakeOutside(Checked.Copy.Dir);
+        const QMap<QString, QByteArray> Outside = FileContents(OutsideOf(Checked.Copy.Dir));
         Checked.Run = RunCli({Checked.Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
-        Checked.Violations = Violations(Checked.Copy, Source, Checked.Run);
+        Checked.Violations = CarriesLinkOut(Checked.Copy) ? LinkOutViolations(Checked.Run)
+                                                          : Violations(Checked.Copy, Source, Checked.Run);
+        if (Checked.Violations.isEmpty())
+          Checked.Violations = OutsideOrSecondRunViolations(Checked.Copy, Outside, Checked.Run);
         if (!Keep && (!Checked.Violations.isEmpty() || Checked.Run.ExitCode != 0))
           QDir(Checked.Copy.Dir).removeRecursively();
       }

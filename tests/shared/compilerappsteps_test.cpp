@@ -429,10 +429,10 @@ TEST_F(CompilerAppStepsTest, FunctionsComeFromTheCacheUntilItsFileIsDeleted)
   EditProject(QStringLiteral("return \"Hello \" + who;"), QStringLiteral("return \"Bye \" + who;"));
   ASSERT_TRUE(Compile());
   EXPECT_TRUE(FStatuses.filter(QLatin1String("Caching")).isEmpty());
-  // A cached method comes back with a final line break: one empty line more.
+  // A cached method is assembled as it was made: no empty line more.
   EXPECT_EQ(AppJsBetween(QStringLiteral("// ---- user functions ----"),
                          QStringLiteral("// ---- end of user functions ----")),
-            ReadGolden(QStringLiteral("functions_cached.js")));
+            ReadGolden(QStringLiteral("functions.js")));
 
   // The environment deletes the cache file of a function the user changed:
   // only that one is generated again.
