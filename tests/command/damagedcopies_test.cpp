@@ -1002,7 +1002,7 @@ QString Violations(const TCopy& Copy, const TSource& Source, const TRun& Run)
   }
 
   if (Success) {
-    const QString Unparsed = ScriptsThatDoNotParse(Www);
+    const QString Unparsed = ScriptsThatDoNotParse(Copy.Dir + QStringLiteral("/compiled/"));
     if (!Unparsed.isEmpty())
       Problems.append(QStringLiteral("exit 0 with scripts that do not parse:\n") + Unparsed.trimmed());
   }
