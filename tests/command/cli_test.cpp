@@ -556,6 +556,19 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
      },
      QStringLiteral("Invalid name \"hasOwnProperty\": the app run-time or the browser already uses this name. The view "
                     "is left out.")},
+    {"a view named like a member of its route",
+     [](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<View Name=\"About\" />", "<View Name=\"redirect\" />");
+     },
+     QStringLiteral("Invalid name \"redirect\": the app's router reads this name as a member of a view's route. The "
+                    "view is left out.")},
+    {"two views whose names differ only in case",
+     [](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<View Name=\"About\" />",
+                     "<View Name=\"About\" /><View Name=\"about\" />");
+     },
+     QStringLiteral("Invalid name \"about\": it differs from the view \"About\" only in letter case, and the app's "
+                    "router finds both at one address. The view is left out.")},
     {"a control named like a member of every object",
      [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Name>galleryTitle</Name>", "<Name>hasOwnProperty</Name>"); },
      QStringLiteral("Invalid control name \"hasOwnProperty\" in \"Gallery\": views, dialogs and frames already have a "
