@@ -174,7 +174,11 @@ const QStringList RunTimeFunctionNames =
 const QStringList RunTimeUnitNames =
   Texts({"app", "views", "frames", "dialogs", "Vue", "KovApp", "window", "document", "location", "uidEvent",
          "__proto__", "hasOwnProperty", "constructor", "toString", "valueOf", "appLangs", "Object", "Math",
-         "undefined"});
+         "undefined"}) +
+  // Members of a view's route record: the view's shorthand member would
+  // replace one (a blank app) or set a route option.
+  Texts({"path", "redirect", "alias", "name", "beforeEnter", "meta", "children", "props", "component", "components",
+         "sensitive", "strict", "end"});
 const QStringList RunTimeControlNames =
   Texts({"name", "classes", "event", "app", "show", "hide", "clickHandler", "swipeLeftHandler", "hasOwnProperty",
          "__proto__", "constructor", "toString", "Math", "undefined", "NaN"});
