@@ -277,6 +277,23 @@ private:
   void PrepareLinkedFiles(bool Scripts);
   // The image or other files of the project and of the included plug-ins.
   void PrepareCopiedFiles(bool Images);
+  // The app's own files of one list of the project file that a compile
+  // copies into one output folder, planned before any is copied: per target
+  // name the later file wins; a file whose target the compiler itself writes
+  // there is refused.
+  struct TAppFileCopy
+  {
+    pugi::xml_node Node;
+    QString Source;
+    QString Name;
+    // Another file of the list has the same name: copied whatever the
+    // unchanged test says, as the target may hold the other one.
+    bool Shared = false;
+  };
+  std::vector<TAppFileCopy> PlanAppFiles(const char* ListPath, const QString& OutputFolder);
+  // What the compiler writes at www/app/<Folder>/<Name> (a generated file, a
+  // file of the run-time, a theme sheet, an icon); "" when nothing.
+  QString CompilerOwnedFile(const QString& Folder, const QString& Name) const;
   // The catalogue's plug-ins (in catalogue order) that the project includes.
   std::vector<TAppPlugin*> GetIncludedPlugins() const;
   // www/app/plugins/<Vendor>/<Name>/ + SubDir in the output, created.

@@ -7,6 +7,7 @@
 #include "shared/apppluginsmodule.h"
 #include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
+#include "shared/iconresizermodule.h"
 #include "shared/programpaths.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
@@ -92,6 +93,83 @@ bool TCompilerModule::DirIsUnchanged(const QString& SourceDirPath, const QString
 QString TCompilerModule::ResolveProjectPath(const QString& Path) const
 {
   return TSysUtils::ExpandFileNameRelBaseDir(Path, QFileInfo(FAppFilePath).absolutePath());
+}
+
+QString TCompilerModule::CompilerOwnedFile(const QString& Folder, const QString& Name) const
+{
+  // Names compare without case: the output may be served from, or copied
+  // to, a file system that ignores it.
+  const auto Among = [&Name](const QStringList& Names) { return Names.contains(Name, Qt::CaseInsensitive); };
+  // The run-time's and the template's files, copied at every compile.
+  const QString Template = TProgramPaths::GetAppAppTemplateDir() + Folder;
+  if (Among(QDir(Template).entryList(QDir::Files | QDir::Hidden)))
+    return QLatin1String("app/") + Folder + QLatin1Char('/') + Name;
+  if (Folder == QLatin1String("styles")) {
+    const pugi::xml_node App = FXMLDoc.child("Vantaro").child("App");
+    QStringList Themes = TStrUtils::ExplodeStrings(QStringLiteral(","), TCompilerXml::ReadText(App, "Themes"));
+    Themes.append(TCompilerXml::ReadText(App, "Theme", QStringLiteral("default")));
+    for (const QString& Theme : Themes) {
+      const QString Sheet = QFileInfo(TProgramPaths::GetAppOutputThemeFilePath(Theme, QString())).fileName();
+      if (!Theme.isEmpty() && Among({Sheet, RtlVariant(Sheet)}))
+        return QLatin1String("app/styles/") + Name;
+    }
+  }
+  if (Folder == QLatin1String("images")) {
+    QStringList Icons = {QStringLiteral("icon.png")};
+    for (const QString& Icon : TIconResizerModule::GroupIcons(TIconsMaps(imWebApp | imProWebApp)))
+      Icons.append(QFileInfo(Icon).fileName());
+    if (Among(Icons))
+      return QLatin1String("app/images/") + Name;
+  }
+  return QString();
+}
+
+std::vector<TCompilerModule::TAppFileCopy> TCompilerModule::PlanAppFiles(const char* ListPath,
+                                                                        const QString& OutputFolder)
+{
+  std::vector<TAppFileCopy> Files;
+  QHash<QString, qsizetype> Last; // target name -> index of the file that lands there last
+  QHash<QString, int> Count;
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, ListPath)) {
+    TAppFileCopy File;
+    File.Node = Node;
+    const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
+    if (!Path.isEmpty() && !TStrUtils::FilePathIsHttpUrl(Path) && !TStrUtils::FilePathIsAppRelative(Path)) {
+      File.Source = ResolveProjectPath(Path);
+      File.Name = QFileInfo(File.Source).fileName();
+      if (QFileInfo(File.Source).isFile()) {
+        Last.insert(File.Name, qsizetype(Files.size()));
+        ++Count[File.Name];
+      }
+    }
+    Files.push_back(File);
+  }
+  for (qsizetype I = 0; I < qsizetype(Files.size()); ++I) {
+    TAppFileCopy& File = Files[size_t(I)];
+    if (!Last.contains(File.Name))
+      continue;
+    const QString Owned = CompilerOwnedFile(OutputFolder, File.Name);
+    if (!Owned.isEmpty()) {
+      MarkFailed();
+      DoError(Format(Translate(QStringLiteral("The app file \"%s\" would replace \"%s\", which the compiler "
+                                              "writes. The file is left out.")),
+                     {File.Source, Owned}));
+      File.Node = pugi::xml_node();
+      continue;
+    }
+    const TAppFileCopy& Winner = Files[size_t(Last.value(File.Name))];
+    if (I != Last.value(File.Name)) {
+      if (Winner.Source != File.Source)
+        DoStatus(Format(Translate(QStringLiteral("The app file \"%s\" is not copied: the later app file \"%s\" "
+                                                 "has the same name and replaces it.")),
+                        {File.Source, Winner.Source}));
+      File.Node = pugi::xml_node();
+      continue;
+    }
+    File.Shared = Count.value(File.Name) > 1;
+  }
+  std::erase_if(Files, [](const TAppFileCopy& File) { return !File.Node; });
+  return Files;
 }
 
 std::vector<TAppPlugin*> TCompilerModule::GetIncludedPlugins() const
@@ -276,9 +354,10 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
   DoStatus(Scripts ? QStringLiteral("Preparing the app scripts files")
                    : QStringLiteral("Preparing the app styles files"));
   const char* ListPath = Scripts ? "//Vantaro/App/Files/Scripts/File" : "//Vantaro/App/Files/Styles/File";
-  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, ListPath)) {
+  for (const TAppFileCopy& File : PlanAppFiles(ListPath, Scripts ? QStringLiteral("scripts") : QStringLiteral("styles"))) {
     if (CheckCancelled())
       return;
+    const pugi::xml_node& Node = File.Node;
     const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
     const QString Query = TCompilerXml::ReadAttribute(Node, "Query");
     const QString Type = Scripts ? TCompilerXml::ReadAttribute(Node, "Type") : QString();
@@ -295,7 +374,7 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
       DoStatus(Format(Translate(MissingText), {Name}));
       continue;
     }
-    if (FileIsUnchanged(Source, TargetDir + Name)) {
+    if (!File.Shared && FileIsUnchanged(Source, TargetDir + Name)) {
       DoStatus(Format(Translate(SkippingText), {Name}));
     } else {
       DoStatus(Format(Translate(Scripts ? QStringLiteral("Copying \"%s\" JS file")
@@ -377,8 +456,9 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
                                       : QStringLiteral("Skipping the unmodified \"%s\" file");
   const QString CopyingText =
       Images ? QStringLiteral("Copying \"%s\" image file") : QStringLiteral("Copying \"%s\" file");
-  const auto CopyWhenChanged = [&](const QString& Source, const QString& Target, const QString& Name) {
-    if (FileIsUnchanged(Source, Target)) {
+  const auto CopyWhenChanged = [&](const QString& Source, const QString& Target, const QString& Name,
+                                   bool Shared = false) {
+    if (!Shared && FileIsUnchanged(Source, Target)) {
       DoStatus(Format(Translate(SkippingText), {Name}));
     } else {
       DoStatus(Format(Translate(CopyingText), {Name}));
@@ -389,10 +469,10 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
   DoStatus(Images ? QStringLiteral("Preparing the app images files")
                   : QStringLiteral("Preparing the app others files"));
   const char* ListPath = Images ? "//Vantaro/App/Files/Images/File" : "//Vantaro/App/Files/Others/File";
-  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, ListPath)) {
+  for (const TAppFileCopy& File : PlanAppFiles(ListPath, Images ? QStringLiteral("images") : QStringLiteral("files"))) {
     if (CheckCancelled())
       return;
-    const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
+    const QString Path = TCompilerXml::ReadAttribute(File.Node, "Path");
     if (Path.isEmpty())
       continue;
     const QString Source = ResolveProjectPath(Path);
@@ -403,7 +483,7 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
     }
     // Copies flatten: a source in a subfolder lands under its file name.
     QDir().mkpath(TargetDir);
-    CopyWhenChanged(Source, TargetDir + Name, Name);
+    CopyWhenChanged(Source, TargetDir + Name, Name, File.Shared);
   }
 
   DoStatus(Images ? QStringLiteral("Preparing the app plugins images files")

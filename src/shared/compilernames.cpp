@@ -226,6 +226,23 @@ const QSet<QString>& ReservedGlobals()
   return Words;
 }
 
+// The members the router reads from a route record. A view's route is written
+// { path: '/X', component: X, name: 'X', X, props(route) {...} }, its own
+// name as a shorthand member last but one: a view named path, redirect,
+// alias or beforeEnter would replace that member with its component (a blank
+// app), one named children, meta, props, strict ... would set a route option.
+// tests/browser/names.test.mjs holds this list against the router the
+// run-time ships.
+const QSet<QString>& RouteRecordMembers()
+{
+  static const QSet<QString> Words = MakeSet({
+    "path", "redirect", "alias", "name", "beforeEnter", "meta", "children", "props", "component", "components",
+    // The path options a record may set for itself.
+    "end", "sensitive", "strict",
+  });
+  return Words;
+}
+
 // The members every object of the language inherits. A unit of one of these
 // names (or __proto__, which sets an object's prototype) is not found in the
 // run-time's table of views: the reactive table answers hasOwnProperty with
@@ -718,7 +735,14 @@ QString TCompilerNames::UnitNameProblem(const QString& Name)
     return QStringLiteral("it is a reserved word of JavaScript");
   if (ReservedGlobals().contains(Name) || ObjectMembers().contains(Name))
     return QStringLiteral("the app run-time or the browser already uses this name");
+  if (RouteRecordMembers().contains(Name))
+    return QStringLiteral("the app's router reads this name as a member of a view's route");
   return QString();
+}
+
+QString TCompilerNames::ViewRouteKey(const QString& Name)
+{
+  return Name.toCaseFolded();
 }
 
 QString TCompilerNames::FunctionNameProblem(const QString& Name)

@@ -32,8 +32,13 @@ public:
 
   // A unit (view, dialog, frame) name: an identifier, not a reserved word
   // and none of the globals that the run-time, its libraries, the browser or
-  // the generated code rely on (app, Vue, KovApp, window, document, ...).
+  // the generated code rely on (app, Vue, KovApp, window, document, ...),
+  // nor a member the router reads from a view's route (path, props, ...).
   static QString UnitNameProblem(const QString& Name);
+  // What the router matches a view's address by: it ignores letter case, so
+  // two views of one key (Order and order) share one address and only the
+  // first is ever reached by it. Views of one key are the caller's to refuse.
+  static QString ViewRouteKey(const QString& Name);
   // A dialog name besides: no '$' (the dialog's element is found by an id
   // selector), and its container element (DialogNameToTagName) must be one
   // that the page parses as an element of its own, that neither the page's

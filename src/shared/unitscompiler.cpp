@@ -119,6 +119,9 @@ TUnitLists TUnitsCompiler::CollectUnits()
   // (AskMe and askMe are both <ask-me>) would both render the one that the
   // component table finds first.
   QHash<QString, QString> TakenElements;
+  // Route key -> the view that took it: the router finds a view's address
+  // without regard to case, so of Order and order only the first is reached.
+  QHash<QString, QString> TakenRoutes;
   struct TKindList
   {
     bool IsDialog;
@@ -182,6 +185,18 @@ TUnitLists TUnitsCompiler::CollectUnits()
                                      {Unit.Name, Reason, Word}));
         continue;
       }
+      const QString RouteKey = Kind.Units == &Lists.Views ? TCompilerNames::ViewRouteKey(Unit.Name) : QString();
+      if (!RouteKey.isEmpty() && TakenRoutes.contains(RouteKey)) {
+        const QString Reason =
+          Format(Translate(QStringLiteral("it differs from the view \"%s\" only in letter case, and the app's router "
+                                          "finds both at one address")),
+                 {TakenRoutes.value(RouteKey)});
+        Kind.Problems->append(Format(Translate(QStringLiteral("Invalid name \"%s\": %s. The %s is left out.")),
+                                     {Unit.Name, Reason, Word}));
+        continue;
+      }
+      if (!RouteKey.isEmpty())
+        TakenRoutes.insert(RouteKey, Unit.Name);
       Taken.insert(Unit.Name);
       if (Kind.IsDialog)
         TakenElements.insert(TagName, Unit.Name);

@@ -199,3 +199,54 @@ describe("names the run-time already uses", () => {
     assert.deepEqual(missing, []);
   });
 });
+
+// The members the shipped router reads from a route record, taken from the
+// declarations of the package whose build the run-time ships (a router that
+// gains a member fails here until the compiler refuses it): a view named like
+// one replaced that member of its own route, a blank app or a route option
+// set without a word.
+describe("names a view's route reads", () => {
+  let members;
+  before(async () => {
+    const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "node_modules", "vue-router");
+    const version = JSON.parse(await fs.readFile(path.join(root, "package.json"), "utf8")).version;
+    const shipped = await fs.readFile(
+      path.join(programDir(), "Template", "www", "app", "vendor", "vue-router", "vue-router.global.prod.js"),
+      "utf8",
+    );
+    assert.match(shipped.slice(0, 200), new RegExp(`vue-router v${version.replaceAll(".", "\\.")}\\b`));
+    const dist = path.join(root, "dist");
+    let declarations = "";
+    for (const file of (await fs.readdir(dist)).filter((name) => name.endsWith(".d.mts"))) {
+      declarations += await fs.readFile(path.join(dist, file), "utf8");
+    }
+    const found = new Set();
+    for (const match of declarations.matchAll(/interface (?:_RouteRecordBase|RouteRecord(?:SingleView|MultipleViews)(?:WithChildren)?|RouteRecordRedirect) extends [^{]*\{([^}]*)\}/g)) {
+      for (const member of match[1].matchAll(/^\s*([A-Za-z_$][\w$]*)\??:/gm)) {
+        found.add(member[1]);
+      }
+    }
+    // The path options a record may set: PathParserOptions picks them.
+    const picked = declarations.match(/type PathParserOptions = Pick<_PathParserOptions, ([^>]*)>/);
+    assert.ok(picked, "the router declares no PathParserOptions");
+    for (const option of picked[1].matchAll(/'([^']+)'/g)) {
+      found.add(option[1]);
+    }
+    members = [...found];
+  });
+
+  test("are refused as names of views", async () => {
+    assert.ok(["path", "component", "beforeEnter", "strict"].every((name) => members.includes(name)), members.join());
+    const project = await editedExample((file, text) =>
+      file === "Hello.kov" ? text.replace("<Views>", `<Views>${members.map((name) => `<View Name="${name}" />`).join("")}`) : text,
+    );
+    const output = await runCompiler(project).then(
+      () => assert.fail("the compile succeeded"),
+      (error) => error.message,
+    );
+    assert.deepEqual(
+      members.filter((name) => !output.includes(`Invalid name "${name}": `)),
+      [],
+    );
+  });
+});

@@ -6,6 +6,7 @@
 #include "support/temphome.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -556,6 +557,19 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
      },
      QStringLiteral("Invalid name \"hasOwnProperty\": the app run-time or the browser already uses this name. The view "
                     "is left out.")},
+    {"a view named like a member of its route",
+     [](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<View Name=\"About\" />", "<View Name=\"redirect\" />");
+     },
+     QStringLiteral("Invalid name \"redirect\": the app's router reads this name as a member of a view's route. The "
+                    "view is left out.")},
+    {"two views whose names differ only in case",
+     [](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<View Name=\"About\" />",
+                     "<View Name=\"About\" /><View Name=\"about\" />");
+     },
+     QStringLiteral("Invalid name \"about\": it differs from the view \"About\" only in letter case, and the app's "
+                    "router finds both at one address. The view is left out.")},
     {"a control named like a member of every object",
      [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Name>galleryTitle</Name>", "<Name>hasOwnProperty</Name>"); },
      QStringLiteral("Invalid control name \"hasOwnProperty\" in \"Gallery\": views, dialogs and frames already have a "
@@ -585,6 +599,15 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
        ASSERT_TRUE(File.resize(qint64(256) * 1024 * 1024 + 1)); // sparse: nothing is written
      },
      QStringLiteral("Can't load the view file of \"Gallery\": %1: It is larger than 256 MB. The view is left out.")},
+    // The parser would end the name at the NUL: "gallery" without a word.
+    {"a reference to a character XML forbids",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Name>galleryTitle</Name>", "<Name>gallery&#0;Title</Name>"); },
+     QStringLiteral("Can't load the view file of \"Gallery\": %1: a reference to a character that XML does not allow, "
+                    "at line 10 (&#0;). The view is left out.")},
+    {"a hexadecimal reference to a character XML forbids",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Name>galleryTitle</Name>", "<Name>gallery&#x1F;Title</Name>"); },
+     QStringLiteral("Can't load the view file of \"Gallery\": %1: a reference to a character that XML does not allow, "
+                    "at line 10 (&#x1F;). The view is left out.")},
     {"a view file that is missing",
      [&](const QString& Dir) { ASSERT_TRUE(QFile::remove(Dir + Gallery)); },
      QStringLiteral("Missing view file of \"Gallery\": %1. The view is left out.")},
@@ -600,6 +623,75 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
     const QString Says = Case.Says.contains(QLatin1String("%1")) ? Case.Says.arg(Dir.path() + Gallery) : Case.Says;
     EXPECT_TRUE(TimedTexts(run).contains(Says)) << Says.toStdString() << "\n" << Describe(run).toStdString();
   }
+}
+
+// App files are flattened into the folders the compiler writes its own files
+// to: one named like a generated or run-time file would replace it (a user
+// script app.js left a blank page), so it is refused naming both, and of two
+// app files of one name the later one is copied, whatever their sizes and
+// dates say.
+TEST_F(CliCompile, AppFilesNeverReplaceWhatTheCompilerWritesAndTheLaterOfOneNameWins)
+{
+  const struct
+  {
+    const char* List;
+    const char* File;
+    const char* Owned;
+  } Refused[] = {
+    {"Scripts", "mine/app.js", "app/scripts/app.js"},
+    {"Scripts", "mine/builder.min.js", "app/scripts/builder.min.js"},
+    {"Scripts", "mine/applangs.js", "app/scripts/applangs.js"},
+    {"Styles", "mine/shared.css", "app/styles/shared.css"},
+    {"Styles", "mine/Fixed.css", "app/styles/Fixed.css"},
+    {"Styles", "mine/default.css", "app/styles/default.css"},
+    {"Images", "mine/icon.png", "app/images/icon.png"},
+  };
+  QByteArray Lists[3];
+  for (const auto& Case : Refused) {
+    WriteBytes(FDir.path() + QLatin1Char('/') + QLatin1String(Case.File), "/* mine */\n");
+    const int At = QByteArray(Case.List) == "Scripts" ? 0 : QByteArray(Case.List) == "Styles" ? 1 : 2;
+    Lists[At] += QByteArray("<File Path=\"") + Case.File + "\" />";
+  }
+  ReplaceInFile(FProject, "<Scripts />", "<Scripts>" + Lists[0] + "</Scripts>");
+  ReplaceInFile(FProject, "<Styles>", "<Styles>" + Lists[1]);
+  ReplaceInFile(FProject, "<Images>", "<Images>" + Lists[2]);
+  TRun run = RunCli({FProject});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
+  for (const auto& Case : Refused)
+    EXPECT_TRUE(TimedTexts(run).contains(
+      QStringLiteral("The app file \"%1/%2\" would replace \"%3\", which the compiler writes. The file is left out.")
+        .arg(FDir.path(), QLatin1String(Case.File), QLatin1String(Case.Owned))))
+      << Case.File << "\n"
+      << Describe(run).toStdString();
+  EXPECT_FALSE(ReadBytes(FOutput + QStringLiteral("www/app/scripts/app.js")).contains("/* mine */"));
+  EXPECT_FALSE(ReadBytes(FOutput + QStringLiteral("www/app/styles/shared.css")).contains("/* mine */"));
+  EXPECT_EQ(ReadBytes(FOutput + QStringLiteral("www/index.html")).count("app/scripts/app.js"), 1);
+
+  // Two of one name, of one size and one time: the later one is the copy.
+  QTemporaryDir Other;
+  ASSERT_TRUE(Other.isValid());
+  const QString Project = CopyExample(Other.path());
+  const QDateTime Time = QDateTime::currentDateTimeUtc().addDays(-1);
+  for (const auto& [Folder, Text] : {std::pair{"a", "/* A */"}, std::pair{"b", "/* B */"}}) {
+    const QString Path = Other.path() + QLatin1Char('/') + QLatin1String(Folder) + QStringLiteral("/same.css");
+    WriteBytes(Path, Text);
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::ReadWrite) && File.setFileTime(Time, QFileDevice::FileModificationTime));
+  }
+  ReplaceInFile(Project, "<Styles>", "<Styles><File Path=\"a/same.css\" /><File Path=\"b/same.css\" />");
+  for (int Round = 0; Round < 2; ++Round) {
+    run = RunCli({Project});
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+    EXPECT_EQ(ReadBytes(Other.path() + QStringLiteral("/compiled/www/app/styles/same.css")), QByteArray("/* B */"));
+    EXPECT_EQ(ReadBytes(Other.path() + QStringLiteral("/compiled/www/index.html")).count("app/styles/same.css"), 1);
+  }
+  EXPECT_TRUE(TimedTexts(run).contains(
+    QStringLiteral("The app file \"%1/a/same.css\" is not copied: the later app file \"%1/b/same.css\" has the same "
+                   "name and replaces it.")
+      .arg(Other.path())))
+    << Describe(run).toStdString();
 }
 
 TEST_F(CliCompile, ValuesInPiecesOrAsPlainTextCompileWholeUnderTheirOwnNames)

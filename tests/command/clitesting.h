@@ -219,13 +219,20 @@ inline QString ScriptsThatDoNotParse(const QStringList& Scripts)
                       Scripts);
 }
 
-// The same for every script a compile wrote below Output.
+// The same for every script a compile wrote below Output (the compile's
+// "compiled/" folder). A folder that is not there, or holds no script, is a
+// problem in itself: a path off by one folder would otherwise pass unread.
 inline QString ScriptsThatDoNotParse(const QString& Output)
 {
+  const QString Folder = Output + QStringLiteral("www/app/scripts");
+  if (!QFileInfo(Folder).isDir())
+    return QStringLiteral("no folder of scripts at ") + Folder;
   QStringList Scripts;
-  QDirIterator It(Output + QStringLiteral("www/app/scripts"), {QStringLiteral("*.js")}, QDir::Files);
+  QDirIterator It(Folder, {QStringLiteral("*.js")}, QDir::Files);
   while (It.hasNext())
     Scripts.append(It.next());
+  if (Scripts.isEmpty())
+    return QStringLiteral("no script in ") + Folder;
   return ScriptsThatDoNotParse(Scripts);
 }
 

@@ -178,7 +178,11 @@ const QStringList RunTimeFunctionNames =
 const QStringList RunTimeUnitNames =
   Texts({"app", "views", "frames", "dialogs", "Vue", "KovApp", "window", "document", "location", "uidEvent",
          "__proto__", "hasOwnProperty", "constructor", "toString", "valueOf", "appLangs", "Object", "Math",
-         "undefined"});
+         "undefined"}) +
+  // Members of a view's route record: the view's shorthand member would
+  // replace one (a blank app) or set a route option.
+  Texts({"path", "redirect", "alias", "name", "beforeEnter", "meta", "children", "props", "component", "components",
+         "sensitive", "strict", "end"});
 const QStringList RunTimeControlNames =
   Texts({"name", "classes", "event", "app", "show", "hide", "clickHandler", "swipeLeftHandler", "hasOwnProperty",
          "__proto__", "constructor", "toString", "Math", "undefined", "NaN"});
@@ -1093,7 +1097,7 @@ QString Violations(const TCopy& Copy, const TSource& Source, const TRun& Run)
   }
 
   if (Success) {
-    const QString Unparsed = ScriptsThatDoNotParse(Www);
+    const QString Unparsed = ScriptsThatDoNotParse(Copy.Dir + QStringLiteral("/compiled/"));
     if (!Unparsed.isEmpty())
       Problems.append(QStringLiteral("exit 0 with scripts that do not parse:\n") + Unparsed.trimmed());
   }

@@ -200,4 +200,35 @@ TEST(CompilerXmlLoadTest, DamagedFilesAreReportedWithoutThrowing)
   EXPECT_FALSE(TCompilerXml::SelectNode(Doc, "App"));
 }
 
+// A reference to a character XML forbids is refused with its line, where the
+// parser would cut the text at it; the characters XML allows, and the same
+// text inside a CDATA section or a comment, read as before.
+TEST(CompilerXmlLoadTest, ReferencesToCharactersXmlForbidsAreRefusedWithTheirLine)
+{
+  QTemporaryDir Dir;
+  const QString Path = Dir.path() + QStringLiteral("/p.kov");
+  pugi::xml_document Doc;
+  QString Error;
+  const struct
+  {
+    const char* Name;
+    const char* Refused; // "" when the file loads
+  } Cases[] = {
+    {"a&#0;b", "&#0;"},          {"a&#x1;b", "&#x1;"},       {"a&#31;b", "&#31;"},
+    {"a&#xFFFE;b", "&#xFFFE;"},  {"a&#xD800;b", "&#xD800;"}, {"a&#1114112;b", "&#1114112;"},
+    {"a&#99999999999999999999;b", "&#99999999999999999999;"},
+    {"a&#9;b", ""},              {"a&#x10FFFF;b", ""},       {"a&#65;b", ""},
+    {"<![CDATA[a&#0;b]]>", ""},  {"a<!-- &#0; -->b", ""},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Vantaro::Tests::WriteBytes(Path, QByteArray("<Vantaro>\n<App>\n<Name>") + Case.Name + "</Name></App></Vantaro>");
+    const bool Loaded = TCompilerXml::LoadFile(Doc, Path, Error);
+    EXPECT_EQ(Loaded, !*Case.Refused) << Error.toStdString();
+    if (*Case.Refused)
+      EXPECT_EQ(Error, Path + QStringLiteral(": a reference to a character that XML does not allow, at line 3 (") +
+                         QLatin1String(Case.Refused) + QLatin1Char(')'));
+  }
+}
+
 } // namespace

@@ -377,6 +377,11 @@ TEST_F(UnitsCompilerTest, UnitNamesThatCannotStandInTheScriptAreRefused)
     {"Dialog", "askMe"},
     // Found by an id selector.
     {"Dialog", "Ask$Me"},
+    // Members of a view's route record: the view's shorthand member would
+    // replace its path, redirect it, or set a route option.
+    {"View", "path"}, {"View", "beforeEnter"}, {"View", "props"}, {"View", "sensitive"}, {"Frame", "components"},
+    // Found by the router at the address of Home, which ignores case.
+    {"View", "HOME"},
   };
   QStringList Views = {QStringLiteral("Home")};
   QStringList Frames;
