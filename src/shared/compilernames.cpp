@@ -2,6 +2,7 @@
 
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
+#include "shared/unitscompiler.h"
 
 #include <QChar>
 #include <QSet>
@@ -791,6 +792,36 @@ QString TCompilerNames::ControlNameProblem(const QString& Name)
   if (UnitMembers().contains(Name) || ObjectMembers().contains(Name))
     return QStringLiteral("views, dialogs and frames already have a member of this name");
   return QString();
+}
+
+bool TCompilerNames::IsKeyName(const QString& Name)
+{
+  return IsIdentifier(Name) && Name != QLatin1String("__proto__");
+}
+
+QString TCompilerNames::NameProblem(TNameKind Kind, const QString& Name)
+{
+  switch (Kind) {
+  case TNameKind::View:
+  case TNameKind::Frame: return UnitNameProblem(Name);
+  case TNameKind::Dialog: {
+    const QString Problem = UnitNameProblem(Name);
+    return Problem.isEmpty() ? DialogNameProblem(Name, TUnitsCompiler::DialogNameToTagName(Name)) : Problem;
+  }
+  case TNameKind::Control: return ControlNameProblem(Name);
+  case TNameKind::Function: return FunctionNameProblem(Name);
+  case TNameKind::Resource:
+    return IsKeyName(Name) ? QString() : QStringLiteral("a resource name must be a JavaScript identifier");
+  }
+  return QString();
+}
+
+QString TCompilerNames::InvalidNameMessage(TNameKind Kind, const QString& Name)
+{
+  const QString Problem = NameProblem(Kind, Name);
+  if (Problem.isEmpty())
+    return QString();
+  return Format(Translate(QStringLiteral("Invalid name \"%s\": %s.")), {Name, Translate(Problem)});
 }
 
 QString TCompilerNames::UnitCacheFileName(const QString& UnitName, const char* Kind)

@@ -56,6 +56,24 @@ public:
   // that no member or method of its view, dialog or frame object already has.
   static QString ControlNameProblem(const QString& Name);
 
+  // A key of an object literal that is found again as an own member (a
+  // resource, a translated property, a plug-in's member): any identifier,
+  // reserved words included, but __proto__, which sets the prototype.
+  static bool IsKeyName(const QString& Name);
+
+  // Every name the app project holds, by the kind of thing it names.
+  enum class TNameKind { View, Frame, Dialog, Control, Function, Resource };
+  // The one question the compiler and the environment both ask of a single
+  // name: why the compiler would leave out a Kind of this name, or "" when
+  // it takes it (the checks above, a dialog's element included). What holds
+  // across names (two units of one name, two controls of one view) is the
+  // caller's to check.
+  static QString NameProblem(TNameKind Kind, const QString& Name);
+  // The message for a name NameProblem refuses, as the environment shows it
+  // where the name is typed: "Invalid name "x": <reason>."; "" for a name
+  // the compiler takes.
+  static QString InvalidNameMessage(TNameKind Kind, const QString& Name);
+
   // "<Unit>_<Kind>": Kind is "view.js", "fixed.css" or "scaled.css".
   static QString UnitCacheFileName(const QString& UnitName, const char* Kind);
   // "<View>-<Control>_<Kind>": Kind is "control.js", "fixed.css" or "scaled.css".

@@ -53,13 +53,6 @@ QString LanguageMember(const QString& Name)
 
 TLanguagesCompiler::TLanguagesCompiler(TCompilerModule& Module) : M(Module) {}
 
-bool TLanguagesCompiler::IsKeyName(const QString& Name)
-{
-  // Any identifier, reserved words included, is a valid key; __proto__ would
-  // set the entry's prototype instead of adding a member.
-  return TCompilerNames::IsIdentifier(Name) && Name != QLatin1String("__proto__");
-}
-
 void TLanguagesCompiler::ReportLeftOut(const QString& Msg)
 {
   FIncomplete = true;
@@ -113,7 +106,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
     const QString ResourceName = TCompilerXml::ReadText(Resource, "Name");
     if (ResourceName.isEmpty())
       continue;
-    if (!IsKeyName(ResourceName)) {
+    if (!TCompilerNames::IsKeyName(ResourceName)) {
       ReportLeftOut(Format(
         Translate(QStringLiteral("Invalid resource name \"%s\": a resource name must be a JavaScript identifier. The "
                                  "resource is left out.")),
@@ -191,7 +184,7 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
       return Text;
     const QString ResourceName = TCompilerXml::ReadText(Resource, "Name");
     // A name the own language's entry refused (and reported) has no place here.
-    if (ResourceName.isEmpty() || !IsKeyName(ResourceName))
+    if (ResourceName.isEmpty() || !TCompilerNames::IsKeyName(ResourceName))
       continue;
     for (const pugi::xml_node& Translation : TCompilerXml::SelectNodes(Resource, "Languages/Language")) {
       if (TCompilerXml::ReadAttribute(Translation, "Code") != Code)
@@ -338,7 +331,7 @@ void TLanguagesCompiler::AddControlTranslations(const pugi::xml_node& Control, c
       if (Value.isEmpty())
         continue;
       const QString Key = QString::fromUtf8(PropertyName);
-      if (!IsKeyName(Key)) {
+      if (!TCompilerNames::IsKeyName(Key)) {
         ReportLeftOut(Format(Translate(QStringLiteral("Invalid translated property \"%s\" of the control \"%s\" in "
                                                       "\"%s\": a property name must be a JavaScript identifier. The "
                                                       "translation is left out.")),

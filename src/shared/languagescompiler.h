@@ -49,9 +49,6 @@ private:
   // The view objects of the units of one list ("//Vantaro/App/Views/View", ...).
   QString GetUnitsTranslations(const char* ListPath, const QString& Code, bool& Cancelled);
 
-  // True for a name that may stand unquoted as a key of an object literal
-  // and be found again as an own member.
-  static bool IsKeyName(const QString& Name);
   // "\r    header: ..." and the rest of a sidebar object's member lines.
   static QString SidebarLines(const QString& Header, const QString& Image, const QString& Items, bool ItemsAlways);
   // Reports a name left out of an entry; the entry is then not cached.

@@ -50,11 +50,6 @@ QString AsciiLower(const QString& Text)
   return Result;
 }
 
-bool IsMemberName(const QString& Name)
-{
-  return TCompilerNames::IsIdentifier(Name) && Name != QLatin1String("__proto__");
-}
-
 QString ReadText(const pugi::xml_node& Node, const char* Name)
 {
   return TCompilerXml::ReadText(Node, Name);
@@ -80,10 +75,10 @@ QString TPluginsCompiler::ComponentProblem(const TAppPluginComponent& Component)
   static const QRegularExpression ElementName(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
   if (!ElementName.match(Component.HtmlName).hasMatch())
     return Format(QStringLiteral("its element name \"%s\" is not a valid element name"), {Component.HtmlName});
-  if (!Component.ModelProperty.isEmpty() && !IsMemberName(Component.ModelProperty))
+  if (!Component.ModelProperty.isEmpty() && !TCompilerNames::IsKeyName(Component.ModelProperty))
     return Format(QStringLiteral("its model property \"%s\" is not a JavaScript identifier"), {Component.ModelProperty});
   for (const TPluginCompProp& Prop : Component.Properties)
-    if (!IsMemberName(Prop.InsertName))
+    if (!TCompilerNames::IsKeyName(Prop.InsertName))
       return Format(QStringLiteral("the insert name \"%s\" of its property \"%s\" is not a JavaScript identifier"),
                     {Prop.InsertName, Prop.Name});
   return QString();

@@ -125,15 +125,16 @@ TUnitLists TUnitsCompiler::CollectUnits()
   struct TKindList
   {
     bool IsDialog;
+    TCompilerNames::TNameKind NameKind;
     const char* Path;
     const char* Word;
     std::vector<TUnit>* Units;
     QStringList* Problems;
   };
   const TKindList Kinds[] = {
-    {false, "//Vantaro/App/Views/View", "view", &Lists.Views, &Lists.ViewProblems},
-    {false, "//Vantaro/App/Frames/Frame", "frame", &Lists.Frames, &Lists.FrameProblems},
-    {true, "//Vantaro/App/Dialogs/Dialog", "dialog", &Lists.Dialogs, &Lists.DialogProblems},
+    {false, TCompilerNames::TNameKind::View, "//Vantaro/App/Views/View", "view", &Lists.Views, &Lists.ViewProblems},
+    {false, TCompilerNames::TNameKind::Frame, "//Vantaro/App/Frames/Frame", "frame", &Lists.Frames, &Lists.FrameProblems},
+    {true, TCompilerNames::TNameKind::Dialog, "//Vantaro/App/Dialogs/Dialog", "dialog", &Lists.Dialogs, &Lists.DialogProblems},
   };
   // The view files of the listed units are parsed first, on all threads.
   QStringList Listed;
@@ -152,9 +153,7 @@ TUnitLists TUnitsCompiler::CollectUnits()
       TUnit Unit;
       Unit.Name = TCompilerXml::ReadAttribute(Element, "Name", QStringLiteral("View"));
       const QString TagName = Kind.IsDialog ? DialogNameToTagName(Unit.Name) : QString();
-      QString Problem = TCompilerNames::UnitNameProblem(Unit.Name);
-      if (Problem.isEmpty() && Kind.IsDialog)
-        Problem = TCompilerNames::DialogNameProblem(Unit.Name, TagName);
+      const QString Problem = TCompilerNames::NameProblem(Kind.NameKind, Unit.Name);
       if (!Problem.isEmpty()) {
         Kind.Problems->append(Format(Translate(QStringLiteral("Invalid name \"%s\": %s. The %s is left out.")),
                                      {Unit.Name, Translate(Problem), Word}));

@@ -182,7 +182,8 @@ TEST_F(ViewNamesTest, NamesMustBeFreeIdentifiersOfTheObjectsOwnView)
     {View2, "label1", "A control with name \"label1\" already exists in the current app view."},
     {View1, "button1", "A control with name \"button1\" already exists in the current app view."},
     {View1, "view2", "A view with name \"view2\" already exists in the app."},
-    {View1, "View2", ""},
+    {View1, "View2", "A view with name \"view2\" already exists in the app."},
+    {View1, "View1", ""},
     {View1, "view1", ""},
   };
   for (const TCase& Case : Cases) {
@@ -206,6 +207,82 @@ TEST_F(ViewNamesTest, NamesMustBeFreeIdentifiersOfTheObjectsOwnView)
 
   EXPECT_EQ(TAppModule::AppNameProblem(QStringLiteral(" ab ")), QStringLiteral("\" ab \" is not a valid app name."));
   EXPECT_EQ(TAppModule::AppNameProblem(QStringLiteral(" abc ")), QString());
+}
+
+// Every name the app model takes is held against the compiler's rules for
+// its kind, with the compiler's reason, before anything changes: a save can
+// then never write a name that makes the compiler leave a unit or a control
+// out of a project that compiled.
+TEST_F(ViewNamesTest, NamesTheCompilerRefusesAreRefusedByEveryEntryOfTheModel)
+{
+  using Vantaro::Shared::TCompilerNames;
+  using TNameKind = TCompilerNames::TNameKind;
+  TViewDocument* Frame = App.CreateNewView(true, false);
+  TViewDocument* Dialog = App.CreateNewView(false, true);
+  const QString InUse = QStringLiteral("the app run-time or the browser already uses this name");
+  const QString Member = QStringLiteral("views, dialogs and frames already have a member of this name");
+  struct TCase
+  {
+    TDesignObject Object;
+    TNameKind Kind;
+    const char* NewName;
+    QString Reason; // empty: accepted
+  };
+  const TCase Cases[] = {
+    {View1, TNameKind::View, "__proto__", InUse},
+    {View1, TNameKind::View, "window", InUse},
+    {View1, TNameKind::View, "toString", InUse},
+    {View1, TNameKind::View, "Vue", InUse},
+    {View1, TNameKind::View, "class", QStringLiteral("it is a reserved word of JavaScript")},
+    {View1, TNameKind::View, "shop", QString()},
+    {Frame, TNameKind::Frame, "Object", InUse},
+    {Frame, TNameKind::Frame, "footer", QString()},
+    {Dialog, TNameKind::Dialog, "Button", QStringLiteral("its element <button> is an element of HTML")},
+    {Dialog, TNameKind::Dialog, "RouterView", QStringLiteral("the app page already uses its element <router-view>")},
+    {Dialog, TNameKind::Dialog, "_ask", QStringLiteral("a dialog name must begin with a letter from A to Z")},
+    {Dialog, TNameKind::Dialog, "__proto__", InUse},
+    {Dialog, TNameKind::Dialog, "AskName", QString()},
+    {Button, TNameKind::Control, "constructor", Member},
+    {Button, TNameKind::Control, "show", Member},
+    {Button, TNameKind::Control, "Math", QStringLiteral("templates read this name as a global of JavaScript")},
+    {Button, TNameKind::Control, "_private", QStringLiteral("a control name must not begin with \"$\" or \"_\"")},
+    {Button, TNameKind::Control, "window", QString()},
+  };
+  for (const TCase& Case : Cases) {
+    const QString NewName = QString::fromUtf8(Case.NewName);
+    SCOPED_TRACE(NewName.toStdString());
+    const QString Message = Case.Reason.isEmpty()
+                              ? QString()
+                              : QStringLiteral("Invalid name \"%1\": %2.").arg(NewName, Case.Reason);
+    // The one question: the kind the model asks about, and its answer.
+    EXPECT_EQ(TAppModule::NameKindOf(Case.Object), Case.Kind);
+    EXPECT_EQ(TCompilerNames::InvalidNameMessage(Case.Kind, NewName), Message);
+    // The inspector's check.
+    EXPECT_EQ(App.NameProblem(Case.Object, NewName), Message);
+    // A rename through the published name, as the inspector writes it.
+    if (Case.Object.View() && !Message.isEmpty()) {
+      const QString OldName = Case.Object.View()->Name();
+      try {
+        Case.Object.View()->SetPropValue(QStringLiteral("Name"), NewName);
+        ADD_FAILURE() << "the rename went through";
+      } catch (const Vantaro::Shared::EArgumentError& E) {
+        EXPECT_EQ(E.Message(), Message);
+      }
+      EXPECT_EQ(Case.Object.View()->Name(), OldName);
+    }
+  }
+  // Functions and resources have no document of their own: the panels ask
+  // the same question before a name is taken.
+  EXPECT_EQ(TCompilerNames::InvalidNameMessage(TNameKind::Function, QStringLiteral("resource")),
+            QStringLiteral("Invalid name \"resource\": the app run-time already uses this name."));
+  EXPECT_EQ(TCompilerNames::InvalidNameMessage(TNameKind::Function, QStringLiteral("valueOf")),
+            QStringLiteral("Invalid name \"valueOf\": the app run-time already uses this name."));
+  EXPECT_EQ(TCompilerNames::InvalidNameMessage(TNameKind::Function, QStringLiteral("greet")), QString());
+  EXPECT_EQ(TCompilerNames::InvalidNameMessage(TNameKind::Resource, QStringLiteral("__proto__")),
+            QStringLiteral("Invalid name \"__proto__\": a resource name must be a JavaScript identifier."));
+  EXPECT_EQ(TCompilerNames::InvalidNameMessage(TNameKind::Resource, QStringLiteral("class")), QString());
+  EXPECT_EQ(View1->Name(), QStringLiteral("view1"));
+  EXPECT_EQ(Button->Name(), QStringLiteral("button1"));
 }
 
 TEST_F(ViewNamesTest, RenamingAViewOfANeverSavedAppAnnouncesItAndWritesNothing)

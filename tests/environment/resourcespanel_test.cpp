@@ -85,11 +85,14 @@ TEST_F(ResourcesPanelTest, NamesAreIdentifiersAndNeverRepeatWhateverTheCaseOrThe
                          TModalScript::Type(Dialog, QStringLiteral("Resource name"), QStringLiteral("Farewell"));
                          TModalScript::Click(Dialog, QStringLiteral("OK"));
                        },
-                       Name(QStringLiteral("title"))});
+                       // A key that would set the entry's prototype.
+                       Name(QStringLiteral("__proto__")), Name(QStringLiteral("title"))});
   Panel->NewResourceAction()->trigger();
   ASSERT_TRUE(script.Done());
   EXPECT_EQ(std::vector<bool>(okStates, okStates + 6), (std::vector<bool>{false, false, false, false, false, true}));
-  EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral("The resource \"Farewell\" already exists!")});
+  EXPECT_EQ(Dialog->Texts,
+            (QStringList{QStringLiteral("The resource \"Farewell\" already exists!"),
+                         QStringLiteral("Invalid name \"__proto__\": a resource name must be a JavaScript identifier.")}));
   EXPECT_EQ(Names(), (QStringList{QStringLiteral("farewell"), QStringLiteral("title")}));
   // The filter gave way, so the new resource shows, selected, with no value.
   EXPECT_TRUE(Panel->FilterEdit()->text().isEmpty());

@@ -1,5 +1,6 @@
 #include "designtime/controls/controlnames.h"
 
+#include "shared/compilernames.h"
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
@@ -35,7 +36,8 @@ QString TControlNames::GetNewName(const QString& BaseWord, qint32& Counter)
   do {
     ++Counter;
     Candidate = BaseWord + QString::number(Counter);
-  } while (Names.contains(Candidate, Qt::CaseInsensitive));
+  } while (Names.contains(Candidate, Qt::CaseInsensitive) ||
+           !Shared::TCompilerNames::ControlNameProblem(Candidate).isEmpty());
   return Candidate;
 }
 

@@ -5,6 +5,7 @@
 #include "designtime/project/openapps.h"
 #include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
+#include "shared/compilernames.h"
 #include "shared/i18nmodule.h"
 #include "shared/languageflags.h"
 #include "shared/programconfig.h"
@@ -104,6 +105,15 @@ bool TNewAppFunctionForm::Acceptable() const { return TPanelUtils::IsIdentifier(
 
 void TNewAppFunctionForm::accept()
 {
+  // A name the compiler would leave out of app.js is refused before any
+  // function bears it.
+  const QString refused = Shared::TCompilerNames::InvalidNameMessage(Shared::TCompilerNames::TNameKind::Function,
+                                                                     FFunctionNameEdit->text());
+  if (!refused.isEmpty()) {
+    MessageDlg().ShowWarning(refused);
+    FFunctionNameEdit->setFocus();
+    return;
+  }
   const TAppModule* app = FApp ? FApp : CurrentApp();
   if (app) {
     QStringList names;

@@ -17,6 +17,7 @@
 #include "designtime/project/viewdocument.h"
 #include "designtime/project/webappoptions.h"
 #include "shared/appplugins.h"
+#include "shared/compilernames.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -298,8 +299,8 @@ public:
   // flag true); the app becomes modified unless it is the first document.
   TViewDocument* CreateNewView(bool IsFrame, bool IsDialog);
   // The next free "view<n>", "frame<n>", "dialog<n>": no document of any
-  // kind bears it and no file of that name is in the views folder (letter
-  // case ignored).
+  // kind bears it, no file of that name is in the views folder (letter
+  // case ignored) and the compiler takes it.
   QString GetNewViewName();
   QString GetNewFrameName();
   QString GetNewDialogName();
@@ -332,11 +333,16 @@ public:
   // Why NewName cannot be the new name of Object (a control or a view
   // document of this app), as the message the user reads; empty when it
   // can. A name must be an identifier (letters A-Z, a-z, digits and
-  // underscores, not starting with a digit), no view, frame or dialog of
-  // the app may bear it, and no control of the view the object lies on (a
-  // view: its own controls), nor (for a view) any entry of the views folder, in any letter case, but its
-  // own file. The object's current name is always fine. The current view plays no part.
+  // underscores, not starting with a digit) that the compiler takes for its
+  // kind (Shared::TCompilerNames::NameProblem, with its message), no view,
+  // frame or dialog of the app may bear it (a view's new name in no letter
+  // case), no control of the view the object lies on (a view: its own
+  // controls), nor (for a view) any entry of the views folder, in any letter
+  // case, but its own file. The object's current name is always fine. The
+  // current view plays no part.
   QString NameProblem(const TDesignObject& Object, const QString& NewName) const;
+  // The kind of name a control or a view document bears, for the compiler's rules.
+  static Shared::TCompilerNames::TNameKind NameKindOf(const TDesignObject& Object);
   // Why NewName cannot be the app's name: less than 3 characters once
   // trimmed. Empty when it can.
   static QString AppNameProblem(const QString& NewName);
@@ -415,7 +421,7 @@ private:
   bool LoadViews(const pugi::xml_node& App, ILoadProgress* Progress);
 
   // appmodule_views.cpp
-  QString NextGeneratedName(const QString& Word, qint64& Counter) const;
+  QString NextGeneratedName(const QString& Word, Shared::TCompilerNames::TNameKind Kind, qint64& Counter) const;
   // Why NewName cannot be the new name of the view named OldName for the
   // files in the views folder; empty when it can.
   QString ViewFileNameProblem(const QString& OldName, const QString& NewName) const;

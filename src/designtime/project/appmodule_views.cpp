@@ -7,6 +7,7 @@
 #include "designtime/controls/controlnames.h"
 #include "designtime/project/appprompts.h"
 #include "designtime/project/designobject.h"
+#include "shared/compilernames.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
@@ -25,7 +26,8 @@ void TAppModule::NotifyViewsListChange()
     OnViewsListChange(this);
 }
 
-QString TAppModule::NextGeneratedName(const QString& Word, qint64& Counter) const
+QString TAppModule::NextGeneratedName(const QString& Word, Shared::TCompilerNames::TNameKind Kind,
+                                      qint64& Counter) const
 {
   // Generated names must not clash with an existing name in any letter case:
   // the compiler and the file system may not tell "View2" from "view2". Names
@@ -48,23 +50,23 @@ QString TAppModule::NextGeneratedName(const QString& Word, qint64& Counter) cons
   do {
     ++Counter;
     Name = Word + QString::number(Counter);
-  } while (Taken.contains(Name.toLower()));
+  } while (Taken.contains(Name.toLower()) || !Shared::TCompilerNames::NameProblem(Kind, Name).isEmpty());
   return Name;
 }
 
 QString TAppModule::GetNewViewName()
 {
-  return NextGeneratedName(QStringLiteral("view"), FViewsCounter);
+  return NextGeneratedName(QStringLiteral("view"), Shared::TCompilerNames::TNameKind::View, FViewsCounter);
 }
 
 QString TAppModule::GetNewFrameName()
 {
-  return NextGeneratedName(QStringLiteral("frame"), FFramesCounter);
+  return NextGeneratedName(QStringLiteral("frame"), Shared::TCompilerNames::TNameKind::Frame, FFramesCounter);
 }
 
 QString TAppModule::GetNewDialogName()
 {
-  return NextGeneratedName(QStringLiteral("dialog"), FDialogsCounter);
+  return NextGeneratedName(QStringLiteral("dialog"), Shared::TCompilerNames::TNameKind::Dialog, FDialogsCounter);
 }
 
 TViewDocument* TAppModule::AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog)
@@ -229,6 +231,15 @@ void TAppModule::RemoveUnusedViewFile(const QString& Name) const
     QFile::remove(ViewFile);
 }
 
+Shared::TCompilerNames::TNameKind TAppModule::NameKindOf(const TDesignObject& Object)
+{
+  using TNameKind = Shared::TCompilerNames::TNameKind;
+  const TViewDocument* View = Object.View();
+  if (!View)
+    return TNameKind::Control;
+  return View->IsDialog() ? TNameKind::Dialog : (View->IsFrame() ? TNameKind::Frame : TNameKind::View);
+}
+
 QString TAppModule::NameProblem(const TDesignObject& Object, const QString& NewName) const
 {
   // The view whose controls must not bear the name: the one the object
@@ -246,8 +257,23 @@ QString TAppModule::NameProblem(const TDesignObject& Object, const QString& NewN
     return QString();
   if (!TControlNames::IsValidName(NewName))
     return TControlNames::InvalidNameMessage(NewName);
-  if (ViewExists(NewName))
-    return Format(Shared::Translate(QStringLiteral("A view with name \"%s\" already exists in the app.")), {NewName});
+  // The compiler's own rules, so that no save ever writes a name that makes
+  // it leave the view or control out of a project that compiled.
+  const QString Refused = Shared::TCompilerNames::InvalidNameMessage(NameKindOf(Object), NewName);
+  if (!Refused.isEmpty())
+    return Refused;
+  // Views, frames and dialogs share one views folder and, in the generated
+  // app, one name space, where a file system or a dialog's element may not
+  // tell the letter case apart: a unit's name is taken in any case (the
+  // unit itself may change the case of its own).
+  const TViewDocument* Taken = GetViewByName(NewName);
+  if (!Taken && Object.View())
+    for (const auto& Other : FViewsList)
+      if (Other.get() != View && Other->Name().compare(NewName, Qt::CaseInsensitive) == 0)
+        Taken = Other.get();
+  if (Taken)
+    return Format(Shared::Translate(QStringLiteral("A view with name \"%s\" already exists in the app.")),
+                  {Taken->Name()});
   if (View && View->Controls.GetControlByName(NewName))
     return Format(Shared::Translate(QStringLiteral("A control with name \"%s\" already exists in the current app view.")),
                   {NewName});
