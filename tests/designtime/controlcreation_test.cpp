@@ -220,27 +220,6 @@ TEST_F(Paste, ATakenNameIsReplacedByAGeneratedOne)
             QStringLiteral("label4"));
 }
 
-TEST_F(Paste, ANameTheCompilerRefusesGivesWayButAnUndoneRemovalKeepsItsOwn)
-{
-  // Names the compiler leaves a control out for: an inherited member, a
-  // member of every view object, a global templates read first, a leading
-  // underscore.
-  for (const char* Refused : {"constructor", "show", "Math", "_label"}) {
-    SCOPED_TRACE(Refused);
-    const QString Element =
-      QStringLiteral("<Control Role=\"1010\"><Name>%1</Name></Control>").arg(QString::fromUtf8(Refused));
-    for (const TPasteMode Mode : {TPasteMode::Clipboard, TPasteMode::OwnText}) {
-      const auto Added = PasteText(Element, nullptr, Mode);
-      ASSERT_EQ(Added.size(), 1);
-      EXPECT_TRUE(Added[0]->Name().startsWith(QStringLiteral("label"))) << Added[0]->Name().toStdString();
-      EXPECT_TRUE(Vantaro::Shared::TCompilerNames::ControlNameProblem(Added[0]->Name()).isEmpty());
-    }
-    const auto Undone = PasteText(Element, nullptr, TPasteMode::Undo);
-    ASSERT_EQ(Undone.size(), 1);
-    EXPECT_EQ(Undone[0]->Name(), QString::fromUtf8(Refused)) << "an undo brings back what was there";
-  }
-}
-
 TEST_F(Paste, MissingItemsTakeTheRoleDefaults)
 {
   struct TCase

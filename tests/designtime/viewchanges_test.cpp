@@ -145,8 +145,7 @@ TEST_F(ViewChangesTest, ANewNameWhoseFileIsInTheViewsFolderInAnyLetterCaseIsRefu
     const char* File; // the file named in the refusal, or empty: accepted
   } Cases[] = {
     {"notes", "notes.xml"},   {"Notes", "notes.xml"}, {"memo", "MEMO.XML"},   {"folder", "folder.xml"},
-    {"link", "link.xml"},     {"View1", "view1.xml"}, {"Frame1", "frame1.xml"}, {"View2", ""},
-    {"notes2", ""},
+    {"link", "link.xml"},     {"View2", ""},          {"notes2", ""},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Typed);
@@ -159,6 +158,9 @@ TEST_F(ViewChangesTest, ANewNameWhoseFileIsInTheViewsFolderInAnyLetterCaseIsRefu
     else
       EXPECT_EQ(Problem, QString());
   }
+  // Another view's or frame's own file in another letter case: its name is taken first.
+  for (const char* Typed : {"View1", "Frame1"})
+    EXPECT_TRUE(App.NameProblem(Object, QString::fromUtf8(Typed)).startsWith(QStringLiteral("A view with name")));
   EXPECT_THROW(App.RenameView(View2, QStringLiteral("Notes")), Vantaro::Shared::EArgumentError);
   EXPECT_EQ(View2->Name(), QStringLiteral("view2"));
   EXPECT_FALSE(App.IsModified());

@@ -24,7 +24,6 @@
 #include "designtime/project/xmlio.h"
 #include "shared/appplugins.h"
 #include "shared/apppluginsmodule.h"
-#include "shared/compilernames.h"
 #include "shared/controltypes.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -299,10 +298,7 @@ TControlBase* TControlCreation::AddControlFromXML(const pugi::xml_node& Element,
     if (ControlName.isEmpty())
       ControlName = DefaultName;
   }
-  // A name the compiler would refuse gives way to a generated one too, but
-  // for an undone removal, which brings back exactly what was there.
-  if (ControlName.isEmpty() || Holder.GetControlByName(ControlName) ||
-      (Mode != TPasteMode::Undo && !Shared::TCompilerNames::ControlNameProblem(ControlName).isEmpty()))
+  if (ControlName.isEmpty() || Holder.GetControlByName(ControlName))
     ControlName = GenerateName(*Def, Names, InsertName);
   // The component layer's naming rule; generated names keep it unless a
   // plug-in's insert name breaks it.

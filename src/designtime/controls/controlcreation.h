@@ -138,9 +138,7 @@ public:
   //    (null); a plug-in component the catalogue does not know throws
   //    Shared::ENotFoundError, a name that is not a valid identifier
   //    (TControlNames::IsValidName) Shared::EArgumentError, and nothing is
-  //    added. A name the compiler refuses
-  //    (Shared::TCompilerNames::ControlNameProblem) is replaced by a
-  //    generated one, in OwnText mode too.
+  //    added.
   //  - OwnText, Undo: what the view loader keeps unread is kept here too, so
   //    a deletion can be undone and a cut pasted back whole: an element
   //    without a usable role or of a role the table does not have comes back

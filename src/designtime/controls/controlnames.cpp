@@ -33,11 +33,15 @@ QString TControlNames::GetNewName(const QString& BaseWord, qint32& Counter)
   // Collected once, before the search.
   const QStringList Names = FNamesSource ? FNamesSource() : QStringList();
   QString Candidate;
+  // A number never makes a refused word acceptable when the word itself is
+  // what the compiler refuses (a leading '$' or '_' of a plug-in's insert
+  // name): then only the names taken are passed over, or this never ends.
+  const bool Checked = Shared::TCompilerNames::ControlNameProblem(BaseWord + QStringLiteral("1")).isEmpty();
   do {
     ++Counter;
     Candidate = BaseWord + QString::number(Counter);
   } while (Names.contains(Candidate, Qt::CaseInsensitive) ||
-           !Shared::TCompilerNames::ControlNameProblem(Candidate).isEmpty());
+           (Checked && !Shared::TCompilerNames::ControlNameProblem(Candidate).isEmpty()));
   return Candidate;
 }
 
