@@ -854,7 +854,7 @@ const TCategory Categories[] = {
   {"missing file", 3, MissingFile},
   {"other encoding", 5, OtherEncoding},
   {"link out", 4, LinkOut},
-  {"declared encodings", 5, DeclaredEncodings},
+  {"declared encodings", 10, DeclaredEncodings},
 };
 
 // Builds the copy of Seed from the sample: one to three damages.
