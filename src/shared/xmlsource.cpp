@@ -58,7 +58,7 @@ QStringDecoder MakeDecoder(const std::optional<QStringConverter::Encoding>& Mark
                 : QStringDecoder(Name.constData(), QStringConverter::Flag::Stateless);
 }
 
-// The line of the first bytes Decoder's encoding cannot read. In an encoding
+// The line of the first bytes the encoding cannot read. In an encoding
 // that keeps ASCII as it is, no character but the line feed holds the byte
 // 0x0A, so each line is decoded on its own; in UTF-16 or UTF-32 the first
 // replacement character of Text marks the place.

@@ -577,18 +577,22 @@ void TXmlIO::SaveToFile(const pugi::xml_document& Doc, const QString& FilePath)
 
 namespace {
 
+bool Refused(pugi::xml_document& Doc, const QString& Problem, QString* ErrorMsg)
+{
+  Doc.reset();
+  if (ErrorMsg)
+    *ErrorMsg = Problem;
+  return false;
+}
+
 // Parses Utf8 once TXmlSource::Resolve has put its entities in place, as the
 // compiler does: a file the compiler refuses is never opened, edited and
 // written back with its letters or names changed.
 bool LoadResolved(pugi::xml_document& Doc, QByteArray Utf8, QString* ErrorMsg)
 {
   QString Problem;
-  if (!Shared::TXmlSource::Resolve(Utf8, Problem)) {
-    Doc.reset();
-    if (ErrorMsg)
-      *ErrorMsg = Problem;
-    return false;
-  }
+  if (!Shared::TXmlSource::Resolve(Utf8, Problem))
+    return Refused(Doc, Problem, ErrorMsg);
   const pugi::xml_parse_result Result =
     Doc.load_buffer(Utf8.constData(), size_t(Utf8.size()), ParseOptions, pugi::encoding_utf8);
   if (Result)
@@ -605,12 +609,8 @@ bool TXmlIO::LoadFromBytes(pugi::xml_document& Doc, const QByteArray& Bytes, QSt
 {
   QByteArray Utf8;
   QString Problem;
-  if (!Shared::TXmlSource::Decode(Bytes, Utf8, Problem)) {
-    Doc.reset();
-    if (ErrorMsg)
-      *ErrorMsg = Problem;
-    return false;
-  }
+  if (!Shared::TXmlSource::Decode(Bytes, Utf8, Problem))
+    return Refused(Doc, Problem, ErrorMsg);
   return LoadResolved(Doc, Utf8, ErrorMsg);
 }
 
