@@ -47,8 +47,8 @@ std::function<void(QString&)> Replacing(const QString& From, const QString& To)
   };
 }
 
-// Without a byte-order mark: one would decide the encoding, whatever the
-// declaration says.
+// No edit: Reencode then only drops the byte-order mark (which would decide
+// the encoding whatever the declaration says) and declares another.
 void Unchanged(QString&) {}
 
 // Everything the compile wrote below compiled/www, one text.
