@@ -5,6 +5,7 @@
 #include "shared/i18nmodule.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
+#include "shared/xmlsource.h"
 
 #include <QFile>
 #include <algorithm>
@@ -255,56 +256,6 @@ pugi::xml_node TCompilerXml::ViewElement(const pugi::xml_node& Document, QString
   return View;
 }
 
-namespace {
-
-// A Char of XML 1.0: a reference to any other character is not well-formed,
-// and the parser would turn &#0; into the end of the text it stands in.
-bool IsXmlChar(quint64 C)
-{
-  return C == 0x9 || C == 0xA || C == 0xD || (C >= 0x20 && C <= 0xD7FF) || (C >= 0xE000 && C <= 0xFFFD) ||
-         (C >= 0x10000 && C <= 0x10FFFF);
-}
-
-// The first character reference of Bytes to a character XML forbids, as
-// "line <n> (&#...;)"; "" when there is none. Comments and CDATA sections
-// hold no references.
-QString ForbiddenReference(const QByteArray& Bytes)
-{
-  const qsizetype Size = Bytes.size();
-  for (qsizetype I = 0; I < Size; ++I) {
-    if (Bytes.at(I) == '<') {
-      const char* Close = Bytes.mid(I, 9) == "<![CDATA[" ? "]]>" : Bytes.mid(I, 4) == "<!--" ? "-->" : nullptr;
-      if (Close) {
-        const qsizetype End = Bytes.indexOf(Close, I + 4);
-        if (End < 0)
-          return QString();
-        I = End;
-      }
-      continue;
-    }
-    if (Bytes.at(I) != '&' || I + 2 >= Size || Bytes.at(I + 1) != '#')
-      continue;
-    const bool Hex = Bytes.at(I + 2) == 'x';
-    qsizetype J = I + (Hex ? 3 : 2);
-    quint64 Value = 0;
-    bool Digits = false;
-    for (; J < Size && std::isxdigit(static_cast<unsigned char>(Bytes.at(J))); ++J) {
-      const char D = Bytes.at(J);
-      if (!Hex && !std::isdigit(static_cast<unsigned char>(D)))
-        break;
-      Value = std::min<quint64>(Value * (Hex ? 16 : 10) + quint64(QByteArray(1, D).toInt(nullptr, 16)), 0x110000);
-      Digits = true;
-    }
-    if (!Digits || J >= Size || Bytes.at(J) != ';' || IsXmlChar(Value))
-      continue;
-    return Format(QStringLiteral("line %d (%s)"),
-                  {qlonglong(Bytes.left(I).count('\n') + 1), QString::fromLatin1(Bytes.mid(I, J + 1 - I))});
-  }
-  return QString();
-}
-
-} // namespace
-
 bool TCompilerXml::LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg)
 {
   Doc.reset();
@@ -320,13 +271,16 @@ bool TCompilerXml::LoadFile(pugi::xml_document& Doc, const QString& FilePath, QS
     ErrorMsg = Format(QStringLiteral("%s: %s"), {FilePath, Reason});
     return false;
   }
-  const QString Forbidden = ForbiddenReference(Bytes);
-  if (!Forbidden.isEmpty()) {
-    ErrorMsg = Format(Translate(QStringLiteral("%s: a reference to a character that XML does not allow, at %s")),
-                      {FilePath, Forbidden});
+  // Read in the encoding the file is written in, with its entities in
+  // place: the parser itself would read every encoding it does not know as
+  // UTF-8 and write entities it does not expand as they stand.
+  QByteArray Utf8;
+  if (!TXmlSource::Prepare(Bytes, Utf8, Reason)) {
+    ErrorMsg = Format(QStringLiteral("%s: %s"), {FilePath, Reason});
     return false;
   }
-  const pugi::xml_parse_result Result = Doc.load_buffer(Bytes.constData(), size_t(Bytes.size()));
+  const pugi::xml_parse_result Result =
+    Doc.load_buffer(Utf8.constData(), size_t(Utf8.size()), pugi::parse_default, pugi::encoding_utf8);
   // An empty file holds no element at all: a document without content rather
   // than a damaged one; the caller finds no App element in it.
   if (Result.status == pugi::status_no_document_element) {

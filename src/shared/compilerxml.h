@@ -81,9 +81,11 @@ public:
   // Problem is emptied.
   static pugi::xml_node ViewElement(const pugi::xml_node& Document, QString& Problem);
 
-  // Loads FilePath into Doc (replacing its content). Returns false and sets
-  // ErrorMsg (parser description and byte offset) when the file cannot be
-  // opened or is not well-formed XML.
+  // Loads FilePath into Doc (replacing its content), read as TXmlSource
+  // prepares it: in its declared encoding, its internal entities in place.
+  // Returns false and sets ErrorMsg (the file's path first) when the file
+  // cannot be opened, cannot be read as it was written, or is not
+  // well-formed XML (parser description and byte offset).
   static bool LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg);
 
   // True when Name can stand as an element name: a letter or "_" first,

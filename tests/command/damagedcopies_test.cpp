@@ -34,6 +34,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -93,6 +95,17 @@ struct TCopy
   // template or the browser already uses for that kind: a run that keeps
   // such an item breaks the app.
   QSet<QString> MustRefuse;
+  // Another editor's save, done after every other damage so that none of
+  // them reads the file in an encoding it does not know: a declared
+  // encoding or entities (DeclaredEncodings). Says what it did.
+  std::function<QString()> SavedLast;
+  // The file SavedLast wrote, relative to the copy; what must reach app.js
+  // letter for letter when the compile exits 0 (empty when nothing
+  // carries letters), or, when Readable is false, that the compile must
+  // refuse it naming the file.
+  QString SavedFile;
+  QString Carried;
+  bool Readable = true;
 };
 
 // The element tree of one XML file of a copy, edited and written back. A
@@ -722,6 +735,99 @@ QString LinkOut(TContext& C)
   return Place + QStringLiteral(" a link to the folder beside the copy");
 }
 
+// ---- Declared encodings and entities -------------------------------------------------
+
+// A file saved by another editor: in another encoding it declares, or with
+// entities of a document type declaration. The name of the file's first
+// function (project file) or first control (view file) takes letters that
+// the encoding writes in bytes of its own, and the app must carry them
+// letter for letter; what cannot be read as written must be refused.
+QString DeclaredEncodings(TContext& C)
+{
+  const struct TForm
+  {
+    const char* Name;
+    const char* Encoding; // the bytes written
+    const char* Declared; // what the declaration says
+    const char* Letters;  // appended to the name, as UTF-8
+    bool Readable;
+    // A document type declaration put before the root element, and what
+    // stands in place of the letters: they reach the name through it.
+    const char* Doctype;
+    const char* Reference;
+  } Forms[] = {
+    {"windows-1252", "windows-1252", "windows-1252", "\xC3\xA9\xC5\x93\xC5\xA0\xC5\xBD", true, "", ""},
+    {"ISO-8859-15", "ISO-8859-15", "ISO-8859-15", "\xC3\xA9\xC5\x93\xC5\xA0\xC5\xBD", true, "", ""},
+    {"Latin-1 by its short name", "ISO-8859-1", "latin1", "\xC3\xA9\xC3\xB1\xC3\xBF", true, "", ""},
+    {"UTF-16 with a byte-order mark", "UTF-16", "UTF-16", "\xC3\xA9\xE6\x97\xA5\xF0\x9D\x92\x9C", true, "", ""},
+    {"Latin-1 bytes declared UTF-8", "ISO-8859-1", "utf-8", "\xC3\xA9\xC3\xB1", false, "", ""},
+    {"Latin-1 bytes and no declaration", "ISO-8859-1", "", "\xC3\xA9\xC3\xB1", false, "", ""},
+    {"an encoding no decoder knows", "UTF-8", "x-klingon", "", false, "", ""},
+    {"an internal entity", "UTF-8", "utf-8", "\xC3\xA9\xC5\x93", true,
+     "<!DOCTYPE Vantaro [<!ENTITY w \"&#xE9;\xC5\x93\"><!ENTITY w \"not the first\">]>", "&w;"},
+    {"an external entity", "UTF-8", "utf-8", "", false, "<!DOCTYPE Vantaro [<!ENTITY w SYSTEM \"%1\">]>", "&w;"},
+    {"a billion laughs", "UTF-8", "utf-8", "", false,
+     "<!DOCTYPE Vantaro [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+     "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>",
+     "&d;"},
+  };
+  const TForm Form = Forms[C.R.Below(std::size(Forms))];
+  const QString File = C.AnyXmlFile();
+  const QString Path = C.File(File);
+  TCopy& Copy = C.Copy;
+  Copy.SavedLast = [&Copy, Form, File, Path]() -> QString {
+    QByteArray Bytes = ReadBytes(Path);
+    if (Bytes.startsWith("\xEF\xBB\xBF"))
+      Bytes.remove(0, 3);
+    QStringDecoder Utf8(QStringConverter::Utf8);
+    QString Text = Utf8.decode(Bytes);
+    if (Bytes.isEmpty() || Utf8.hasError() || Bytes.contains('\0') || Text.contains(QChar::ReplacementCharacter))
+      return QStringLiteral("left as it was: no UTF-8 text of letters alone");
+    // The declaration, then the document type declaration before the root.
+    static const QRegularExpression Declaration(QStringLiteral("^<\\?xml\\s[^?]*\\?>"));
+    Text.remove(Declaration);
+    QString Name;
+    const QString Letters = QString::fromUtf8(Form.Letters);
+    // The name of the first function or control, its role not a note's:
+    // every other name reaches app.js when the compile exits 0.
+    static const QRegularExpression FunctionName(QStringLiteral("<Function>\\s*<Name>([^<&]*)</Name>"));
+    static const QRegularExpression ControlName(QStringLiteral("<Control Role=\"(\\d+)\">\\s*<Name>([^<&]*)</Name>"));
+    const bool IsProject = File == ProjectFile;
+    const QRegularExpressionMatch Match = (IsProject ? FunctionName : ControlName).match(Text);
+    if (Match.hasMatch() && (IsProject || Match.captured(1).toInt() != ControlRole::Comment) && !Letters.isEmpty()) {
+      const int Group = IsProject ? 1 : 2;
+      Name = Match.captured(Group) + Letters;
+      Text.insert(Match.capturedEnd(Group), *Form.Reference ? QString::fromUtf8(Form.Reference) : Letters);
+    } else if (*Form.Reference) {
+      const qsizetype At = Text.indexOf(QStringLiteral("</Name>"));
+      if (At < 0)
+        return QStringLiteral("left as it was: no name for an entity");
+      Text.insert(At, QString::fromUtf8(Form.Reference));
+    }
+    // The letters in a comment too: a file must not pass for want of a
+    // name to carry them.
+    const qsizetype Root = std::max<qsizetype>(Text.indexOf(QStringLiteral("<Vantaro")), 0);
+    Text.insert(Root, QStringLiteral("<!-- %1 -->").arg(Letters));
+    if (*Form.Doctype)
+      Text.insert(Root, QString::fromUtf8(Form.Doctype)
+                          .replace(QStringLiteral("%1"), OutsideOf(Copy.Dir) + QStringLiteral("/www/precious.txt")));
+    if (*Form.Declared)
+      Text.prepend(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n").arg(QLatin1String(Form.Declared)));
+    QStringEncoder Encoder(Form.Encoding, std::strcmp(Form.Encoding, "UTF-16") == 0 ? QStringConverter::Flag::WriteBom
+                                                                                    : QStringConverter::Flag::Default);
+    const QByteArray Out = Encoder.encode(Text);
+    if (Encoder.hasError())
+      return QStringLiteral("left as it was: characters %1 lacks").arg(QLatin1String(Form.Encoding));
+    WriteBytes(Path, Out);
+    Copy.SavedFile = File;
+    Copy.Readable = Form.Readable;
+    Copy.Carried = Form.Readable ? Name : QString();
+    return QStringLiteral("saved last, %1 in %2%3")
+      .arg(QLatin1String(Form.Name), File, Name.isEmpty() ? QString() : QStringLiteral(", carrying the name ") + Name);
+  };
+  return QStringLiteral("%1 in %2, saved last").arg(QLatin1String(Form.Name), File);
+}
+
 struct TCategory
 {
   const char* Name;
@@ -748,6 +854,7 @@ const TCategory Categories[] = {
   {"missing file", 3, MissingFile},
   {"other encoding", 5, OtherEncoding},
   {"link out", 4, LinkOut},
+  {"declared encodings", 10, DeclaredEncodings},
 };
 
 // Builds the copy of Seed from the sample: one to three damages.
@@ -769,6 +876,8 @@ void MakeCopy(TCopy& Copy, const QString& Sample)
       Draw -= Category.Weight;
     }
   }
+  if (Copy.SavedLast)
+    Copy.Mutations.append(Copy.SavedLast());
 }
 
 // ---- The run ---------------------------------------------------------------------
@@ -1104,6 +1213,46 @@ QString Violations(const TCopy& Copy, const TSource& Source, const TRun& Run)
   return Problems.join(QLatin1Char('\n'));
 }
 
+// What the run of a copy that another editor saved last did against the
+// rule: a file that can be read refused for its encoding or entities, or
+// its letters changed on the way to app.js; a file that cannot be read as
+// written compiled, or refused without naming it. "" when it kept it.
+QString DeclaredEncodingViolations(const TCopy& Copy, const TSource& Source, const TRun& Run)
+{
+  if (Copy.SavedFile.isEmpty() || !Run.Finished)
+    return QString();
+  const QString Path = Copy.Dir + QLatin1Char('/') + Copy.SavedFile;
+  const bool IsProject = Copy.SavedFile == ProjectFile;
+  const QString Unit = QFileInfo(Copy.SavedFile).completeBaseName();
+  // A view file the project does not list, or an app that cannot be read
+  // as a whole, has none of its view files read.
+  const bool Read = IsProject || (Source.Unreadable.isEmpty() &&
+                                  std::any_of(Source.Units.begin(), Source.Units.end(),
+                                              [&](const TSource::TUnit& Listed) { return Listed.Name == Unit; }));
+  if (!Read)
+    return QString();
+  if (!Copy.Readable) {
+    if (Run.ExitCode == 0)
+      return QStringLiteral("exit 0 although %1 cannot be read as it was written").arg(Copy.SavedFile);
+    // A unit refused for its name is left out before its file is read.
+    if (!Run.Out.contains(Path) && (IsProject || !Named(Messages(Run), Unit)))
+      return QStringLiteral("exit 1 without a message naming %1").arg(Copy.SavedFile);
+    return QString();
+  }
+  static const QRegularExpression Refusal(QStringLiteral("\\b(encoding|entity)\\b"));
+  for (const QString& Line : Run.Out.split(QLatin1Char('\n')))
+    if (Line.contains(Path) && Refusal.match(Line).hasMatch())
+      return QStringLiteral("%1 refused although it can be read: ").arg(Copy.SavedFile) + Line.trimmed();
+  // The file holds no replacement character: one in a message or in app.js
+  // stands for letters read wrong.
+  const QString AppJs = QString::fromUtf8(ReadBytes(Copy.Dir + QStringLiteral("/compiled/www/app/scripts/app.js")));
+  if (Run.Out.contains(QChar::ReplacementCharacter) || (Run.ExitCode == 0 && AppJs.contains(QChar::ReplacementCharacter)))
+    return QStringLiteral("a replacement character where %1 holds letters").arg(Copy.SavedFile);
+  if (Run.ExitCode == 0 && !Copy.Carried.isEmpty() && !AppJs.contains(Copy.Carried))
+    return QStringLiteral("exit 0, and app.js lacks the name \"%1\" letter for letter").arg(Copy.Carried);
+  return QString();
+}
+
 // ---- The test --------------------------------------------------------------------
 
 struct TChecked
@@ -1155,6 +1304,8 @@ std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Sa
         Checked.Run = RunCli({Checked.Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
         Checked.Violations = CarriesLinkOut(Checked.Copy) ? LinkOutViolations(Checked.Run)
                                                           : Violations(Checked.Copy, Source, Checked.Run);
+        if (Checked.Violations.isEmpty() && !CarriesLinkOut(Checked.Copy))
+          Checked.Violations = DeclaredEncodingViolations(Checked.Copy, Source, Checked.Run);
         if (Checked.Violations.isEmpty())
           Checked.Violations = OutsideOrSecondRunViolations(Checked.Copy, Outside, Checked.Run);
         if (!Keep && (!Checked.Violations.isEmpty() || Checked.Run.ExitCode != 0))

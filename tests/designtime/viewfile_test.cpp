@@ -8,6 +8,7 @@
 #include "shared/exceptions.h"
 #include "support/temphome.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace Vantaro::Designtime;
@@ -240,6 +241,25 @@ TEST_F(ViewFileOnDiskTest, BadFilesAreRefusedBeforeAnyValueChanges)
      true, "is damaged: it holds a second \"View\" element"},
     {"second root", "<Vantaro><View><Name>page</Name></View></Vantaro><Vantaro />", true,
      "is damaged: it holds a second root element"},
+    // Read as the compiler reads it: what it would refuse is never opened,
+    // lest the next save write the file back with the letters or names
+    // changed.
+    {"Latin-1 bytes declared UTF-8",
+     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Vantaro><View><Name>page</Name>\n<Classes>caf\xE9</Classes>"
+     "</View></Vantaro>",
+     true, "is damaged: line 3 holds bytes that are not valid in the encoding \"utf-8\" it declares"},
+    {"an encoding no decoder knows", "<?xml version=\"1.0\" encoding=\"x-klingon\"?><Vantaro />", true,
+     "is damaged: it declares the encoding \"x-klingon\", which cannot be read"},
+    {"a reference to a character XML forbids", "<Vantaro><View><Name>pa&#0;ge</Name></View></Vantaro>", true,
+     "is damaged: a reference to a character that XML does not allow, at line 1 (&#0;)"},
+    {"an external entity",
+     "<!DOCTYPE Vantaro [<!ENTITY ext SYSTEM \"/etc/hostname\">]><Vantaro><View><Name>page</Name>"
+     "<Classes>&ext;</Classes></View></Vantaro>",
+     true, "is damaged: the entity \"ext\" at line 1 is external, and nothing outside the file is ever read"},
+    {"an entity referring to another",
+     "<!DOCTYPE Vantaro [<!ENTITY a \"x\"><!ENTITY b \"&a;&a;\">]><Vantaro><View><Name>page</Name>"
+     "<Classes>&b;</Classes></View></Vantaro>",
+     true, "is damaged: the entity \"b\" at line 1 holds markup or refers to another entity, which is not read"},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Label);
@@ -301,6 +321,51 @@ TEST_F(ViewFileOnDiskTest, ValuesInPiecesOrAsPlainTextSurviveTheNextSave)
     EXPECT_TRUE(View.ControlNames().contains(QStringLiteral("galleryTitle")));
     View.SaveToXML();
     EXPECT_EQ(ReadBytes(ViewsDir() + QStringLiteral("Gallery.xml")), Written);
+  }
+}
+
+// Another editor may write the file in another encoding it declares, or
+// spell letters as entities of its own: each reads letter for letter, and
+// the next save writes the file the program writes, in UTF-8.
+TEST_F(ViewFileOnDiskTest, AnyDeclaredEncodingAndInternalEntitiesReadLetterForLetter)
+{
+  const QByteArray Mark = "\xEF\xBB\xBF";
+  const QByteArray Written = ReadBytes(QStringLiteral(VANTARO_SOURCE_DIR "/examples/Hello/__project/views/Gallery.xml"));
+  ASSERT_TRUE(Written.startsWith(Mark));
+  const QString Caption = QStringLiteral("<![CDATA[Gallery]]>");
+  const QString Letters = QStringLiteral("Café € œ Š");
+  // The text without its byte-order mark, as the program writes it.
+  const QString Expected = QString::fromUtf8(Written.mid(3)).replace(Caption, QStringLiteral("<![CDATA[%1]]>").arg(Letters));
+  ASSERT_TRUE(Expected.contains(Letters));
+  const QString Declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+  const auto Declared = [&](const QString& Encoding) {
+    return QString(Expected).replace(Declaration, QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(Encoding));
+  };
+  const auto Encoded = [](const QString& Text, const char* Encoding, bool WithMark = false) {
+    QStringEncoder Encoder(Encoding, WithMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return QByteArray(Encoder.encode(Text));
+  };
+  const struct
+  {
+    const char* Case;
+    QByteArray Bytes;
+  } Cases[] = {
+    {"windows-1252", Encoded(Declared(QStringLiteral("windows-1252")), "windows-1252")},
+    {"ISO-8859-15", Encoded(Declared(QStringLiteral("ISO-8859-15")), "ISO-8859-15")},
+    {"UTF-16 with its byte-order mark", Encoded(Declared(QStringLiteral("UTF-16")), "UTF-16BE", true)},
+    {"internal entities",
+     Expected.toUtf8()
+       .replace("<Vantaro>", "<!DOCTYPE Vantaro [\r\n<!ENTITY caption 'Caf&#233; \xE2\x82\xAC \xC5\x93 &#x160;'>\r\n"
+                             "<!ENTITY caption 'not the first'>\r\n]>\r\n<Vantaro>")
+       .replace(QByteArray("<![CDATA[" + Letters.toUtf8() + "]]>"), "&caption;")},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    WriteBytes(ViewsDir() + QStringLiteral("Gallery.xml"), Case.Bytes);
+    TViewDocument View(QStringLiteral("Gallery"), 360, 640, false, false);
+    View.AppModuleRef = &App;
+    View.LoadFromXML(true);
+    EXPECT_EQ(View.SaveToBytes(), Mark + Expected.toUtf8());
   }
 }
 

@@ -231,4 +231,62 @@ TEST(CompilerXmlLoadTest, ReferencesToCharactersXmlForbidsAreRefusedWithTheirLin
   }
 }
 
+
+// Entities of a document type declaration go in place of their references
+// in texts and attribute values alike, as the first declaration of a name
+// says; CDATA sections and comments hold no references, and a reference
+// to an entity nothing declares stays as it was written.
+TEST(CompilerXmlLoadTest, InternalEntitiesAreExpandedWhereTheParserReadsReferences)
+{
+  QTemporaryDir Dir;
+  const QString Path = Dir.path() + QStringLiteral("/p.kov");
+  pugi::xml_document Doc;
+  QString Error;
+  const struct
+  {
+    const char* Case;
+    const char* Subset;  // the declaration's internal subset
+    const char* Content; // of the Name element, whose attribute Id is "&v;"
+    const char* Name;    // what Name reads, or the problem when it is refused
+    const char* Id;
+  } Cases[] = {
+    {"a text", "<!ENTITY v \"Hello\">", "Total &v; end", "Total Hello end", "Hello"},
+    {"quotes in an attribute", "<!ENTITY v 'say \"hi\" it&apos;s'>", "&v;", "say \"hi\" it's", "say \"hi\" it's"},
+    {"character references and predefined entities", "<!ENTITY v \"&#233;&#x20AC; &amp; &lt;\">", "&v;",
+     "\xC3\xA9\xE2\x82\xAC & <", "\xC3\xA9\xE2\x82\xAC & <"},
+    {"the first declaration binds", "<!ENTITY v \"first\"><!ENTITY v \"second\">", "&v;", "first", "first"},
+    {"comments, sections, other declarations", "<!-- &v; --><?pi &v;?><!ELEMENT Name ANY><!ATTLIST App Id CDATA \">\">"
+     "<!ENTITY v \"x\">", "<![CDATA[&v;]]><!-- &v; -->&v;", "&v;x", "x"},
+    {"an undeclared entity", "<!ENTITY v \"x\">", "&nbsp;", "&nbsp;", "x"},
+    {"an external entity never used", "<!ENTITY v \"x\"><!ENTITY e SYSTEM \"/etc/hostname\">", "&v;", "x", "x"},
+    {"an external entity", "<!ENTITY v SYSTEM \"/etc/hostname\">", "&v;",
+     "the entity \"v\" at line 2 is external, and nothing outside the file is ever read", ""},
+    {"a public external entity", "<!ENTITY v PUBLIC \"-//x\" \"x.ent\">", "&v;",
+     "the entity \"v\" at line 2 is external, and nothing outside the file is ever read", ""},
+    {"an entity holding markup", "<!ENTITY v \"<b>x</b>\">", "&v;",
+     "the entity \"v\" at line 2 holds markup or refers to another entity, which is not read", ""},
+    {"a parameter entity", "<!ENTITY % p \"x\"> %p;", "x", "the parameter entity \"p\" at line 1 is not read", ""},
+    {"an entity of an external subset", "", "&v;",
+     "the entity \"v\" at line 2 is declared outside the file, which is never read", ""},
+    {"a declaration cut off", "<!ENTITY v \"x", "x", "its document type declaration cannot be read (line 1)", ""},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    const QByteArray Doctype = *Case.Subset ? QByteArray("<!DOCTYPE Vantaro [") + Case.Subset + "]>"
+                                            : QByteArray("<!DOCTYPE Vantaro SYSTEM \"vantaro.dtd\">");
+    Vantaro::Tests::WriteBytes(Path, Doctype + "\n<Vantaro><App Id=\"&v;\">\n<Name>" +
+                                         Case.Content + "</Name></App></Vantaro>");
+    const bool Loaded = TCompilerXml::LoadFile(Doc, Path, Error);
+    if (!*Case.Id) {
+      EXPECT_FALSE(Loaded);
+      EXPECT_EQ(Error, Path + QStringLiteral(": ") + QString::fromUtf8(Case.Name));
+      continue;
+    }
+    ASSERT_TRUE(Loaded) << Error.toStdString();
+    const pugi::xml_node App = TCompilerXml::SelectNode(Doc, "App");
+    EXPECT_EQ(TCompilerXml::CharacterData(App.child("Name")), QString::fromUtf8(Case.Name));
+    EXPECT_EQ(TCompilerXml::ReadAttribute(App, "Id"), QString::fromUtf8(Case.Id));
+  }
+}
+
 } // namespace

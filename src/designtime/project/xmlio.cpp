@@ -6,6 +6,7 @@
 #include "shared/i18nmodule.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
+#include "shared/xmlsource.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -574,9 +575,26 @@ void TXmlIO::SaveToFile(const pugi::xml_document& Doc, const QString& FilePath)
     throw Shared::EFileError(Shared::Format(QStringLiteral("Cannot create file \"%s\". %s"), {FilePath, File.errorString()}));
 }
 
-bool TXmlIO::LoadFromBytes(pugi::xml_document& Doc, const QByteArray& Bytes, QString* ErrorMsg)
+namespace {
+
+bool Refused(pugi::xml_document& Doc, const QString& Problem, QString* ErrorMsg)
 {
-  const pugi::xml_parse_result Result = Doc.load_buffer(Bytes.constData(), size_t(Bytes.size()), ParseOptions, pugi::encoding_auto);
+  Doc.reset();
+  if (ErrorMsg)
+    *ErrorMsg = Problem;
+  return false;
+}
+
+// Parses Utf8 once TXmlSource::Resolve has put its entities in place, as the
+// compiler does: a file the compiler refuses is never opened, edited and
+// written back with its letters or names changed.
+bool LoadResolved(pugi::xml_document& Doc, QByteArray Utf8, QString* ErrorMsg)
+{
+  QString Problem;
+  if (!Shared::TXmlSource::Resolve(Utf8, Problem))
+    return Refused(Doc, Problem, ErrorMsg);
+  const pugi::xml_parse_result Result =
+    Doc.load_buffer(Utf8.constData(), size_t(Utf8.size()), ParseOptions, pugi::encoding_utf8);
   if (Result)
     return true;
   if (ErrorMsg)
@@ -585,9 +603,21 @@ bool TXmlIO::LoadFromBytes(pugi::xml_document& Doc, const QByteArray& Bytes, QSt
   return false;
 }
 
+} // namespace
+
+bool TXmlIO::LoadFromBytes(pugi::xml_document& Doc, const QByteArray& Bytes, QString* ErrorMsg)
+{
+  QByteArray Utf8;
+  QString Problem;
+  if (!Shared::TXmlSource::Decode(Bytes, Utf8, Problem))
+    return Refused(Doc, Problem, ErrorMsg);
+  return LoadResolved(Doc, Utf8, ErrorMsg);
+}
+
 bool TXmlIO::LoadFromString(pugi::xml_document& Doc, const QString& Text, QString* ErrorMsg)
 {
-  return LoadFromBytes(Doc, Text.toUtf8(), ErrorMsg);
+  // Already text: whatever encoding a declaration in it names was read.
+  return LoadResolved(Doc, Text.toUtf8(), ErrorMsg);
 }
 
 bool TXmlIO::LoadFromFile(pugi::xml_document& Doc, const QString& FilePath, QString* ErrorMsg)

@@ -144,8 +144,10 @@ public:
   // Writes SaveToBytes atomically to FilePath (the old file stays when
   // writing fails); throws Shared::EFileError on failure.
   static void SaveToFile(const pugi::xml_document& Doc, const QString& FilePath);
-  // Parses Bytes (a byte-order mark is allowed) keeping CR LF inside values.
-  // False with ErrorMsg set when the text is not well-formed.
+  // Parses Bytes (a byte-order mark is allowed) keeping CR LF inside values,
+  // read as the compiler reads a file (Shared::TXmlSource): in the encoding
+  // it declares, with its internal entities in place. False with ErrorMsg
+  // set when the text is not well-formed or the compiler would refuse it.
   static bool LoadFromBytes(pugi::xml_document& Doc, const QByteArray& Bytes, QString* ErrorMsg = nullptr);
   static bool LoadFromString(pugi::xml_document& Doc, const QString& Text, QString* ErrorMsg = nullptr);
   // False with ErrorMsg set when the file cannot be read or does not parse.
