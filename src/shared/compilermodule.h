@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/compilerxml.h"
+#include "shared/sysutils.h"
 
 #include <QHash>
 #include <QString>
@@ -189,15 +190,14 @@ private:
   // How many bytes the cache file name FileName is longer than the cache
   // folder takes; 0 or less when it fits.
   qsizetype CacheFileNameExcess(const QString& FileName) const;
-  // Removes the temporary files that writes of a killed earlier run left in
-  // the cache and in the output folders the compiler writes into; only
-  // while the project lock is held.
-  void RemoveTemporaryFilesOfEarlierRuns() const;
-  // The first of the cache folder, the output folder and the output folders
-  // the compiler writes into (and every folder below those it fills) that
-  // is a link; empty when none is. A compile writes, replaces and deletes
-  // only inside the project's own tree, so it must not start while one is.
-  QString FindLinkedFolder() const;
+  // One walk of the cache folder, the output folder and the output folders
+  // the compiler writes into (every folder below those it fills): the first
+  // of them, or of the folders below, that is a link, and the temporary
+  // files the writes of a killed earlier run left there. A compile writes,
+  // replaces and deletes only inside the project's own tree, so it must not
+  // start while a link stands there, and sweeps the leftovers only while
+  // it holds the project lock.
+  TSysUtils::TFolderSurvey SurveyWrittenFolders() const;
   // Copies the template into a new output folder, or refreshes www/app and
   // index.html of an earlier one; false with Failure set when it could not.
   bool CopyTemplate(TFileFailure& Failure);
