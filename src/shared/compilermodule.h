@@ -279,8 +279,8 @@ private:
   void PrepareCopiedFiles(bool Images);
   // The app's own files of one list of the project file that a compile
   // copies into one output folder, planned before any is copied: per target
-  // name the later file wins; a file whose target the compiler itself writes
-  // there is refused.
+  // name the later file wins; a folder, a file whose target the compiler
+  // itself writes there, and a file of an app folder's name are refused.
   struct TAppFileCopy
   {
     pugi::xml_node Node;
@@ -306,6 +306,13 @@ private:
   void CopyTheme(const QString& Theme, bool Detail);
   // A project file path resolved against the project file's folder.
   QString ResolveProjectPath(const QString& Path) const;
+  // The resolved Path of an entry of the app's folders, without a trailing
+  // '/'; "" for an empty Path.
+  QString AppFolderSource(const pugi::xml_node& Node) const;
+  // Copies one of the app's own files (Folder: a folder, into the folder
+  // Target) to Target; false, with an error naming it and a failed run,
+  // when nothing or not all was copied.
+  bool CopyAppFile(const QString& Source, const QString& Target, bool Folder);
 
   // Step units of their own (one class per platform writer or generator
   // family) reach the run's fields and text services through these.
