@@ -58,8 +58,9 @@ namespace {
 // ---- Seeds and choices -------------------------------------------------------------
 
 constexpr quint32 DefaultSeed = 20260036;
-// Each copy that compiles is compiled twice.
-constexpr int CopiesPerRound = 90;
+// Each copy that compiles is compiled twice. Its share of the suite's time
+// on 8 cores stays under 30 s; more copies come from more seeds (make fuzz).
+constexpr int CopiesPerRound = 80;
 // Copies that compiled, loaded in Chromium per round.
 constexpr int BrowserCopies = 5;
 
@@ -1542,13 +1543,31 @@ QStringList ShownCopies(const std::vector<TChecked>& Results)
   return Folders;
 }
 
-// Loads Folders in Chromium; "" when every page is clean.
-QString BrowserProblems(const QStringList& Folders)
+// Chromium, started before the copies are made so that its start overlaps
+// their compiles; Load then shows the apps of Folders and says "" when
+// every page is clean.
+class TBrowser
 {
-  if (Folders.isEmpty())
-    return QString();
-  return NodeProblems(QStringList{QStringLiteral(VANTARO_SOURCE_DIR "/tests/browser/support/loadapps.mjs")} + Folders);
-}
+public:
+  TBrowser()
+  {
+    FNode.setProcessChannelMode(QProcess::MergedChannels);
+    FNode.start(QStringLiteral("node"), {QStringLiteral(VANTARO_SOURCE_DIR "/tests/browser/support/loadapps.mjs")});
+  }
+  QString Load(const QStringList& Folders)
+  {
+    for (const QString& Folder : Folders)
+      FNode.write((Folder + QLatin1Char('\n')).toUtf8());
+    FNode.closeWriteChannel();
+    if (!FNode.waitForFinished(300000))
+      return QStringLiteral("node did not finish");
+    const QString Output = QString::fromUtf8(FNode.readAll());
+    return FNode.exitStatus() == QProcess::NormalExit && FNode.exitCode() == 0 ? QString() : Output;
+  }
+
+private:
+  QProcess FNode;
+};
 
 class DamagedCopies : public ::testing::Test
 {
@@ -1580,10 +1599,11 @@ TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerat
   if (OnlyCopy != 0) {
     // One copy rebuilt from its seed, kept for a look.
     FWork.setAutoRemove(false);
+    TBrowser Browser;
     const std::vector<TChecked> Results = CheckCopies({OnlyCopy}, FSample, FWork.path(), true);
     std::printf("%s\n", qPrintable(Report(Results.front())));
     EXPECT_TRUE(Results.front().Violations.isEmpty());
-    const QString Problems = BrowserProblems(ShownCopies(Results));
+    const QString Problems = Browser.Load(ShownCopies(Results));
     EXPECT_TRUE(Problems.isEmpty()) << Problems.toStdString();
     return;
   }
@@ -1592,6 +1612,7 @@ TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerat
     for (int I = 0; I < CopiesPerRound; ++I)
       Seeds.append(CaseSeed(Round, I));
     const QString Work = FWork.path() + QStringLiteral("/round") + QString::number(Round);
+    TBrowser Browser;
     const std::vector<TChecked> Results = CheckCopies(Seeds, FSample, Work, false);
     QStringList Reports;
     int Compiled = 0;
@@ -1608,7 +1629,7 @@ TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerat
     // Copies that compiled must run: a handful shown in Chromium.
     const QStringList Shown = ShownCopies(Results);
     EXPECT_EQ(Shown.size(), BrowserCopies) << "too few copies compiled to be shown in the browser";
-    const QString Problems = BrowserProblems(Shown);
+    const QString Problems = Browser.Load(Shown);
     EXPECT_TRUE(Problems.isEmpty()) << "round seed " << Round << "\n" << Problems.toStdString();
     QDir(Work).removeRecursively();
     if (HasFailure())
