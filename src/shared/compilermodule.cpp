@@ -13,14 +13,12 @@
 #include "shared/textformat.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtGlobal>
 #include <cerrno>
 #include <functional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Vantaro::Shared {
@@ -53,29 +51,6 @@ struct TWrittenFolder
 const TWrittenFolder WrittenFolders[] = {
     {"", false},           {"cordova/", false},    {"capacitor/", false},     {"www/", true},
     {"cordova/www/", true}, {"cordova/res/", true}, {"capacitor/www/", true}, {"capacitor/assets/", true}};
-
-bool IsLink(const QString& Path)
-{
-  struct stat Info;
-  return ::lstat(QFile::encodeName(QDir::cleanPath(Path)).constData(), &Info) == 0 && S_ISLNK(Info.st_mode);
-}
-
-// The first link to a folder below the real folder Dir, links not
-// followed; empty when there is none.
-QString FindFolderLinkBelow(const QString& Dir)
-{
-  QDirIterator It(Dir, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  while (It.hasNext()) {
-    It.next();
-    const QFileInfo Info = It.fileInfo();
-    if (Info.isSymLink())
-      return Info.filePath();
-    const QString Found = FindFolderLinkBelow(Info.filePath());
-    if (!Found.isEmpty())
-      return Found;
-  }
-  return QString();
-}
 
 } // namespace
 
@@ -122,8 +97,8 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   // Before anything is created, written or deleted: a zip or a checkout may
   // carry a link that would lead every one of them elsewhere (a link at
   // compiled/capacitor to the home folder deleted its www).
-  const QString Link = FindLinkedFolder();
-  if (!Link.isEmpty()) {
+  const TSysUtils::TFolderSurvey Survey = SurveyWrittenFolders();
+  if (const QString& Link = Survey.Link; !Link.isEmpty()) {
     DoError(Format(Translate(QStringLiteral("\"%s\" is a link to another place, and a compile writes only inside "
                                             "the project folder: replace the link by a real folder.")),
                    {Link}));
@@ -136,9 +111,11 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   const long NameMax = ::pathconf(QFile::encodeName(FCacheDir).constData(), _PC_NAME_MAX);
   FCacheNameMax = NameMax > 0 ? qsizetype(NameMax) : 255;
 
-  // Only a compile that holds the lock knows that no other one is writing.
+  // What the writes of a killed earlier run left; only a compile that holds
+  // the lock knows that no other one is writing.
   if (Lock->Held())
-    RemoveTemporaryFilesOfEarlierRuns();
+    for (const QString& Path : Survey.TemporaryFiles)
+      QFile::remove(Path);
 
   DoStatus(Format(Translate(QStringLiteral("Compiling \"%s\" app")), {AppFile.completeBaseName()}));
 
@@ -195,29 +172,14 @@ bool TCompilerModule::CopyTemplate(TFileFailure& Failure)
   return Copied;
 }
 
-void TCompilerModule::RemoveTemporaryFilesOfEarlierRuns() const
+TSysUtils::TFolderSurvey TCompilerModule::SurveyWrittenFolders() const
 {
   // Where the compiler writes: its cache, and the output it makes.
-  TSysUtils::RemoveTemporaryFiles(FCacheDir, false);
+  TSysUtils::TFolderSurvey Survey;
+  TSysUtils::SurveyFolder(FCacheDir, false, Survey);
   for (const TWrittenFolder& Dir : WrittenFolders)
-    TSysUtils::RemoveTemporaryFiles(FOutputDirPath + QLatin1String(Dir.Path), Dir.Whole);
-}
-
-QString TCompilerModule::FindLinkedFolder() const
-{
-  if (IsLink(FCacheDir))
-    return QDir::cleanPath(FCacheDir);
-  for (const TWrittenFolder& Dir : WrittenFolders) {
-    const QString Path = FOutputDirPath + QLatin1String(Dir.Path);
-    if (IsLink(Path))
-      return QDir::cleanPath(Path);
-    if (Dir.Whole && QFileInfo(Path).isDir()) {
-      const QString Found = FindFolderLinkBelow(Path);
-      if (!Found.isEmpty())
-        return Found;
-    }
-  }
-  return QString();
+    TSysUtils::SurveyFolder(FOutputDirPath + QLatin1String(Dir.Path), Dir.Whole, Survey);
+  return Survey;
 }
 
 void TCompilerModule::CompileApp()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/compilerxml.h"
+#include "shared/sysutils.h"
 
 #include <QHash>
 #include <QString>
@@ -189,15 +190,14 @@ private:
   // How many bytes the cache file name FileName is longer than the cache
   // folder takes; 0 or less when it fits.
   qsizetype CacheFileNameExcess(const QString& FileName) const;
-  // Removes the temporary files that writes of a killed earlier run left in
-  // the cache and in the output folders the compiler writes into; only
-  // while the project lock is held.
-  void RemoveTemporaryFilesOfEarlierRuns() const;
-  // The first of the cache folder, the output folder and the output folders
-  // the compiler writes into (and every folder below those it fills) that
-  // is a link; empty when none is. A compile writes, replaces and deletes
-  // only inside the project's own tree, so it must not start while one is.
-  QString FindLinkedFolder() const;
+  // One walk of the cache folder, the output folder and the output folders
+  // the compiler writes into (every folder below those it fills): the first
+  // of them, or of the folders below, that is a link, and the temporary
+  // files the writes of a killed earlier run left there. A compile writes,
+  // replaces and deletes only inside the project's own tree, so it must not
+  // start while a link stands there, and sweeps the leftovers only while
+  // it holds the project lock.
+  TSysUtils::TFolderSurvey SurveyWrittenFolders() const;
   // Copies the template into a new output folder, or refreshes www/app and
   // index.html of an earlier one; false with Failure set when it could not.
   bool CopyTemplate(TFileFailure& Failure);
@@ -279,8 +279,8 @@ private:
   void PrepareCopiedFiles(bool Images);
   // The app's own files of one list of the project file that a compile
   // copies into one output folder, planned before any is copied: per target
-  // name the later file wins; a file whose target the compiler itself writes
-  // there is refused.
+  // name the later file wins; a folder, a file whose target the compiler
+  // itself writes there, and a file of an app folder's name are refused.
   struct TAppFileCopy
   {
     pugi::xml_node Node;
@@ -306,6 +306,13 @@ private:
   void CopyTheme(const QString& Theme, bool Detail);
   // A project file path resolved against the project file's folder.
   QString ResolveProjectPath(const QString& Path) const;
+  // The resolved Path of an entry of the app's folders, without a trailing
+  // '/'; "" for an empty Path.
+  QString AppFolderSource(const pugi::xml_node& Node) const;
+  // Copies one of the app's own files (Folder: a folder, into the folder
+  // Target) to Target; false, with an error naming it and a failed run,
+  // when nothing or not all was copied.
+  bool CopyAppFile(const QString& Source, const QString& Target, bool Folder);
 
   // Step units of their own (one class per platform writer or generator
   // family) reach the run's fields and text services through these.

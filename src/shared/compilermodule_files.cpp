@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace Vantaro::Shared {
 
 namespace {
@@ -27,6 +29,11 @@ QString WithoutTrailingSlash(QString Path)
   while (Path.size() > 1 && (Path.endsWith(QLatin1Char('/')) || Path.endsWith(QLatin1Char('\\'))))
     Path.chop(1);
   return Path;
+}
+
+QString WithTrailingSlash(const QString& Path)
+{
+  return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
 }
 
 // The last component of a path written with either separator.
@@ -95,6 +102,33 @@ QString TCompilerModule::ResolveProjectPath(const QString& Path) const
   return TSysUtils::ExpandFileNameRelBaseDir(Path, QFileInfo(FAppFilePath).absolutePath());
 }
 
+QString TCompilerModule::AppFolderSource(const pugi::xml_node& Node) const
+{
+  const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
+  // An empty path would name the project folder itself.
+  return Path.isEmpty() ? QString() : WithoutTrailingSlash(ResolveProjectPath(Path));
+}
+
+bool TCompilerModule::CopyAppFile(const QString& Source, const QString& Target, bool Folder)
+{
+  TFileFailure Failure;
+  // A copy made into a folder of the target's name would land inside it
+  // (an earlier compile's copy of a folder that is a file now).
+  bool Copied = false;
+  if (Folder)
+    Copied = TSysUtils::CopyDirectory(Source, Target, &Failure);
+  else if (QFileInfo(Target).isDir())
+    Failure = {Target, qt_error_string(EISDIR)};
+  else
+    Copied = TSysUtils::CopyFile(Source, Target, &Failure);
+  if (!Copied) {
+    MarkFailed();
+    DoError(Format(Translate(QStringLiteral("Error: can't copy the app's \"%s\": %s: %s")),
+                   {Source, Failure.Path, Failure.Reason}));
+  }
+  return Copied;
+}
+
 QString TCompilerModule::CompilerOwnedFile(const QString& Folder, const QString& Name) const
 {
   // Names compare without case: the output may be served from, or copied
@@ -127,9 +161,22 @@ QString TCompilerModule::CompilerOwnedFile(const QString& Folder, const QString&
 std::vector<TCompilerModule::TAppFileCopy> TCompilerModule::PlanAppFiles(const char* ListPath,
                                                                         const QString& OutputFolder)
 {
+  // The app's folders land in files/ too, under their last component, and
+  // before the files: a file of a folder's name would be copied into it.
+  QHash<QString, QString> Folders;
+  if (OutputFolder == QLatin1String("files"))
+    for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, "//Vantaro/App/Files/Folders/File"))
+      if (const QString Source = AppFolderSource(Node); QFileInfo(Source).isDir())
+        Folders.insert(LastComponent(Source), Source);
+
   std::vector<TAppFileCopy> Files;
   QHash<QString, qsizetype> Last; // target name -> index of the file that lands there last
   QHash<QString, int> Count;
+  const auto Refuse = [this](TAppFileCopy& File, const QString& Msg) {
+    MarkFailed();
+    DoError(Msg);
+    File.Node = pugi::xml_node();
+  };
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, ListPath)) {
     TAppFileCopy File;
     File.Node = Node;
@@ -137,7 +184,11 @@ std::vector<TCompilerModule::TAppFileCopy> TCompilerModule::PlanAppFiles(const c
     if (!Path.isEmpty() && !TStrUtils::FilePathIsHttpUrl(Path) && !TStrUtils::FilePathIsAppRelative(Path)) {
       File.Source = ResolveProjectPath(Path);
       File.Name = QFileInfo(File.Source).fileName();
-      if (QFileInfo(File.Source).isFile()) {
+      if (QFileInfo(File.Source).isDir()) {
+        Refuse(File, Format(Translate(QStringLiteral("The app file \"%s\" is a folder: a folder is copied from the "
+                                                     "app's folders. The file is left out.")),
+                            {WithoutTrailingSlash(File.Source)}));
+      } else if (QFileInfo(File.Source).isFile()) {
         Last.insert(File.Name, qsizetype(Files.size()));
         ++Count[File.Name];
       }
@@ -146,15 +197,19 @@ std::vector<TCompilerModule::TAppFileCopy> TCompilerModule::PlanAppFiles(const c
   }
   for (qsizetype I = 0; I < qsizetype(Files.size()); ++I) {
     TAppFileCopy& File = Files[size_t(I)];
-    if (!Last.contains(File.Name))
+    if (!File.Node || !Last.contains(File.Name))
       continue;
     const QString Owned = CompilerOwnedFile(OutputFolder, File.Name);
     if (!Owned.isEmpty()) {
-      MarkFailed();
-      DoError(Format(Translate(QStringLiteral("The app file \"%s\" would replace \"%s\", which the compiler "
-                                              "writes. The file is left out.")),
-                     {File.Source, Owned}));
-      File.Node = pugi::xml_node();
+      Refuse(File, Format(Translate(QStringLiteral("The app file \"%s\" would replace \"%s\", which the compiler "
+                                                   "writes. The file is left out.")),
+                          {File.Source, Owned}));
+      continue;
+    }
+    if (Folders.contains(File.Name)) {
+      Refuse(File, Format(Translate(QStringLiteral("The app file \"%s\" has the name of the app folder \"%s\", "
+                                                   "which is copied to the same place. The file is left out.")),
+                          {File.Source, Folders.value(File.Name)}));
       continue;
     }
     const TAppFileCopy& Winner = Files[size_t(Last.value(File.Name))];
@@ -280,14 +335,23 @@ void TCompilerModule::PrepareFolders()
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, "//Vantaro/App/Files/Folders/File")) {
     if (CheckCancelled())
       return;
-    const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
-    // An empty path would name the project folder itself.
-    if (Path.isEmpty())
+    const QString Source = AppFolderSource(Node);
+    if (Source.isEmpty())
       continue;
-    const QString Source = WithoutTrailingSlash(ResolveProjectPath(Path));
     const QString Name = LastComponent(Source);
     if (!QFileInfo(Source).isDir()) {
       DoStatus(Format(Translate(QStringLiteral("Error copying \"%s\" folder")), {Name}));
+      continue;
+    }
+    // The project folder, its parent or the output itself: a copy of the
+    // output into itself, which copies nothing.
+    const QString Canonical = WithTrailingSlash(QFileInfo(Source).canonicalFilePath());
+    const QString Output = WithTrailingSlash(QFileInfo(FOutputDirPath).canonicalFilePath());
+    if (Output.startsWith(Canonical) || Canonical.startsWith(Output)) {
+      MarkFailed();
+      DoError(Format(Translate(QStringLiteral("The app folder \"%s\" and the output folder \"%s\" lie one in the "
+                                              "other: the folder would be copied into itself. It is left out.")),
+                     {Source, QDir::cleanPath(FOutputDirPath)}));
       continue;
     }
     if (DirIsUnchanged(Source, FilesDir + Name)) {
@@ -297,7 +361,7 @@ void TCompilerModule::PrepareFolders()
       // Into files/ under its own name, merging with an earlier copy; files/
       // must exist for that rule, or the copy would become files/ itself.
       QDir().mkpath(FilesDir);
-      TSysUtils::CopyDirectory(Source, FilesDir);
+      CopyAppFile(Source, FilesDir, true);
     }
   }
 
@@ -381,7 +445,8 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
                                         : QStringLiteral("Copying and linking \"%s\" CSS file")),
                       {Name}));
       QDir().mkpath(TargetDir);
-      TSysUtils::CopyFile(Source, TargetDir + Name);
+      if (!CopyAppFile(Source, TargetDir + Name, false))
+        continue;
     }
     if (Scripts)
       DoStatus(Format(LinkingText, {Name}));
@@ -456,13 +521,17 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
                                       : QStringLiteral("Skipping the unmodified \"%s\" file");
   const QString CopyingText =
       Images ? QStringLiteral("Copying \"%s\" image file") : QStringLiteral("Copying \"%s\" file");
+  // The app's own files say when a copy failed; a plug-in's are its maker's.
   const auto CopyWhenChanged = [&](const QString& Source, const QString& Target, const QString& Name,
-                                   bool Shared = false) {
+                                   bool Own = false, bool Shared = false) {
     if (!Shared && FileIsUnchanged(Source, Target)) {
       DoStatus(Format(Translate(SkippingText), {Name}));
     } else {
       DoStatus(Format(Translate(CopyingText), {Name}));
-      TSysUtils::CopyFile(Source, Target);
+      if (Own)
+        CopyAppFile(Source, Target, false);
+      else
+        TSysUtils::CopyFile(Source, Target);
     }
   };
 
@@ -483,7 +552,7 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
     }
     // Copies flatten: a source in a subfolder lands under its file name.
     QDir().mkpath(TargetDir);
-    CopyWhenChanged(Source, TargetDir + Name, Name, File.Shared);
+    CopyWhenChanged(Source, TargetDir + Name, Name, true, File.Shared);
   }
 
   DoStatus(Images ? QStringLiteral("Preparing the app plugins images files")

@@ -14,6 +14,7 @@
 #include "shared/unitscompiler.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace Vantaro::Shared {
 
@@ -143,6 +144,10 @@ void TLanguagesCompiler::PrepareLanguages(const pugi::xml_node& App)
   const std::vector<pugi::xml_node> Languages = TCompilerXml::SelectNodes(App, "Translations/Language");
   const QString OwnCode = TCompilerXml::ReadText(App, "LanguageCode", QStringLiteral("en"));
   M.DoStatus(QStringLiteral("Preparing app languages"));
+  // Code -> the name of the translation language that has it: one cache
+  // file and one entry of appLangs per code, so a second language of a code
+  // would be read back as a copy of the first.
+  QHash<QString, QString> Taken;
   for (const pugi::xml_node& Language : Languages) {
     if (M.CheckCancelled())
       return;
@@ -155,11 +160,19 @@ void TLanguagesCompiler::PrepareLanguages(const pugi::xml_node& App)
     // stop the file.
     if (Code == OwnCode) {
       M.MarkFailed();
-      M.DoError(Format(Translate(QStringLiteral("The translation language \"%s\" has the code of the app's own "
-                                                "language. The translation is left out.")),
-                       {Name}));
+      M.DoError(Format(Translate(QStringLiteral("The translation language \"%s\" has the code \"%s\" of the app's "
+                                                "own language. The translation is left out.")),
+                       {Name, Code}));
       continue;
     }
+    if (Taken.contains(Code)) {
+      M.MarkFailed();
+      M.DoError(Format(Translate(QStringLiteral("The translation language \"%s\" has the code \"%s\" of the "
+                                                "translation language \"%s\". The translation is left out.")),
+                       {Name, Code, Taken.value(Code)}));
+      continue;
+    }
+    Taken.insert(Code, Name);
     M.FAppLangsJavascript += GetLanguageObject(Code, Name);
   }
 }

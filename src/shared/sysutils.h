@@ -140,6 +140,20 @@ public:
   // what the writes of killed processes left. Only for folders no running
   // writer uses.
   static void RemoveTemporaryFiles(const QString& DirPath, bool Recursive);
+  // What walks of folders found (SurveyFolder).
+  struct TFolderSurvey
+  {
+    // The first link met where a folder is walked: the folder itself, or
+    // (walked with Recursive) a link below it to a folder or to nothing;
+    // empty when none.
+    QString Link;
+    // The regular files that IsTemporaryFileName names, links left aside.
+    QStringList TemporaryFiles;
+  };
+  // Walks DirPath (with Recursive, its subfolders too) once, following no
+  // link, and adds what it finds to Survey: one look serves both the test
+  // for links and the sweep of leftovers.
+  static void SurveyFolder(const QString& DirPath, bool Recursive, TFolderSurvey& Survey);
 
   // --- Paths ---------------------------------------------------------------
   // BaseDir + '/' + FileName for a relative FileName (backslashes in it read

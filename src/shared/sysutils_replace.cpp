@@ -175,24 +175,41 @@ bool TSysUtils::IsTemporaryFileName(const QString& Name)
 
 void TSysUtils::RemoveTemporaryFiles(const QString& DirPath, bool Recursive)
 {
+  TFolderSurvey Survey;
+  SurveyFolder(DirPath, Recursive, Survey);
+  for (const QString& Path : std::as_const(Survey.TemporaryFiles))
+    ::unlink(QFile::encodeName(Path).constData());
+}
+
+void TSysUtils::SurveyFolder(const QString& DirPath, bool Recursive, TFolderSurvey& Survey)
+{
   // Without its trailing '/', which would make the look follow a link.
-  if (QFileInfo(QDir::cleanPath(DirPath)).isSymLink())
+  const QString Dir = QDir::cleanPath(DirPath);
+  struct stat Info;
+  if (::lstat(QFile::encodeName(Dir).constData(), &Info) != 0)
     return;
+  if (S_ISLNK(Info.st_mode)) {
+    if (Survey.Link.isEmpty())
+      Survey.Link = Dir;
+    return;
+  }
   // A cache folder holds thousands of files: each name is looked at
   // before anything else of its entry.
-  QDirIterator It(DirPath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  QDirIterator It(Dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   while (It.hasNext()) {
     It.next();
     const bool Temporary = IsTemporaryFileName(It.fileName());
     if (!Temporary && !Recursive)
       continue;
-    const QFileInfo Info = It.fileInfo();
-    if (Info.isSymLink())
-      continue;
-    if (Temporary && Info.isFile())
-      ::unlink(QFile::encodeName(Info.filePath()).constData());
-    else if (Recursive && Info.isDir())
-      RemoveTemporaryFiles(Info.filePath(), true);
+    const QFileInfo Entry = It.fileInfo();
+    if (Entry.isSymLink()) {
+      if (Recursive && !Entry.isFile() && Survey.Link.isEmpty())
+        Survey.Link = Entry.filePath();
+    } else if (Temporary && Entry.isFile()) {
+      Survey.TemporaryFiles.append(Entry.filePath());
+    } else if (Recursive && Entry.isDir()) {
+      SurveyFolder(Entry.filePath(), true, Survey);
+    }
   }
 }
 

@@ -694,6 +694,122 @@ TEST_F(CliCompile, AppFilesNeverReplaceWhatTheCompilerWritesAndTheLaterOfOneName
     << Describe(run).toStdString();
 }
 
+// What an app file or folder entry asks for and can never get is refused
+// naming it, and the run fails: a folder given as a file, a file of an app
+// folder's name (it was copied into that folder), a folder the output lies
+// in or that lies in the output (the copy of the output into itself copied
+// nothing), a copy that fails, and a second translation language of one code
+// (read back from the first one's cache file, it became a copy of it). Each
+// said "Success." with nothing or the wrong thing copied.
+TEST_F(CliCompile, AppFilesFoldersAndLanguagesThatCannotBeCompiledAsAskedAreRefusedNamingThem)
+{
+  const auto Files = [](const QString& Dir, const QByteArray& List, const QByteArray& Entries) {
+    ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<" + List + " />",
+                  "<" + List + ">" + Entries + "</" + List + ">");
+  };
+  const auto Languages = [](const QString& Dir) {
+    ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Translations />",
+                  "<Translations><Language><Code>fr</Code><Name>French</Name></Language>"
+                  "<Language><Code>de</Code><Name>German</Name></Language>"
+                  "<Language><Code>fr</Code><Name>Breton</Name></Language></Translations>");
+  };
+  const struct
+  {
+    const char* Case;
+    std::function<void(const QString& Dir)> Make;
+    // %1: the copy's folder; a text ending in "*" is the start of the message.
+    QString Says;
+    std::function<void(const QString& Www)> Check;
+  } Cases[] = {
+    {"a folder given as an image file",
+     [&](const QString& Dir) {
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Images>", "<Images><File Path=\"files\" />");
+     },
+     QStringLiteral("The app file \"%1/files\" is a folder: a folder is copied from the app's folders. The file is "
+                    "left out."),
+     [](const QString& Www) { EXPECT_FALSE(QFileInfo::exists(Www + QStringLiteral("app/images/files"))); }},
+    {"a file of an app folder's name",
+     [&](const QString& Dir) {
+       WriteBytes(Dir + QStringLiteral("/data/notes/inside.txt"), "inside");
+       WriteBytes(Dir + QStringLiteral("/other/notes"), "a file");
+       Files(Dir, "Folders", "<File Path=\"data/notes\" />");
+       Files(Dir, "Others", "<File Path=\"other/notes\" />");
+     },
+     QStringLiteral("The app file \"%1/other/notes\" has the name of the app folder \"%1/data/notes\", which is "
+                    "copied to the same place. The file is left out."),
+     [](const QString& Www) {
+       EXPECT_EQ(ReadBytes(Www + QStringLiteral("app/files/notes/inside.txt")), QByteArray("inside"));
+       EXPECT_FALSE(QFileInfo::exists(Www + QStringLiteral("app/files/notes/notes")));
+     }},
+    {"the project folder as an app folder",
+     [&](const QString& Dir) { Files(Dir, "Folders", "<File Path=\".\" />"); },
+     QStringLiteral("The app folder \"%1\" and the output folder \"%1/compiled\" lie one in the other: the folder "
+                    "would be copied into itself. It is left out."),
+     nullptr},
+    {"the project's parent folder as an app folder",
+     [&](const QString& Dir) { Files(Dir, "Folders", "<File Path=\"..\" />"); },
+     QStringLiteral("The app folder \"%2\" and the output folder \"%1/compiled\" lie one in the other: the folder "
+                    "would be copied into itself. It is left out."),
+     nullptr},
+    {"the output as an app folder",
+     [&](const QString& Dir) { Files(Dir, "Folders", "<File Path=\"compiled/\" />"); },
+     QStringLiteral("The app folder \"%1/compiled\" and the output folder \"%1/compiled\" lie one in the other: the "
+                    "folder would be copied into itself. It is left out."),
+     nullptr},
+    {"a folder of the output as an app folder",
+     [&](const QString& Dir) { Files(Dir, "Folders", "<File Path=\"compiled/www/app\" />"); },
+     QStringLiteral("The app folder \"%1/compiled/www/app\" and the output folder \"%1/compiled\" lie one in the "
+                    "other: the folder would be copied into itself. It is left out."),
+     nullptr},
+    {"an app folder where an earlier compile copied a file of its name",
+     [&](const QString& Dir) {
+       WriteBytes(Dir + QStringLiteral("/other/notes"), "a file");
+       Files(Dir, "Others", "<File Path=\"other/notes\" />");
+       ASSERT_EQ(RunCli({Dir + QStringLiteral("/Hello.kov")}).ExitCode, 0);
+       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Others><File Path=\"other/notes\" /></Others>",
+                     "<Others />");
+       Files(Dir, "Folders", "<File Path=\"data/notes\" />");
+       WriteBytes(Dir + QStringLiteral("/data/notes/inside.txt"), "inside");
+     },
+     QStringLiteral("Error: can't copy the app's \"%1/data/notes\": %1/compiled/www/app/files/notes: *"),
+     nullptr},
+    {"a second translation language of one code",
+     Languages,
+     QStringLiteral("The translation language \"Breton\" has the code \"fr\" of the translation language \"French\". "
+                    "The translation is left out."),
+     [](const QString& Www) {
+       const QByteArray Langs = ReadBytes(Www + QStringLiteral("app/scripts/applangs.js"));
+       EXPECT_EQ(Langs.count("\nappLangs[\"fr\"] = {"), 1);
+       EXPECT_EQ(Langs.count("\nappLangs[\"de\"] = {"), 1);
+       EXPECT_FALSE(Langs.contains("Breton"));
+     }},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const QString Project = CopyExample(Dir.path());
+    Case.Make(Dir.path());
+    // Twice: the second compile reads what the first one cached and copied.
+    for (int Round = 0; Round < 2; ++Round) {
+      const TRun run = RunCli({Project});
+      ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
+      EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
+      ExpectOutcome(run, QStringLiteral("Failed."));
+      const QString Says = QString(Case.Says).replace(QLatin1String("%1"), Dir.path())
+                             .replace(QLatin1String("%2"), QFileInfo(Dir.path()).absolutePath());
+      const QStringList Texts = TimedTexts(run);
+      const bool Said = Says.endsWith(QLatin1Char('*'))
+                          ? std::any_of(Texts.begin(), Texts.end(),
+                                        [&](const QString& Text) { return Text.startsWith(Says.chopped(1)); })
+                          : Texts.contains(Says);
+      EXPECT_TRUE(Said) << Says.toStdString() << "\n" << Describe(run).toStdString();
+      if (Case.Check)
+        Case.Check(Dir.path() + QStringLiteral("/compiled/www/"));
+    }
+  }
+}
+
 TEST_F(CliCompile, ValuesInPiecesOrAsPlainTextCompileWholeUnderTheirOwnNames)
 {
   // Edited outside the environment, a value may come in pieces or without

@@ -3,8 +3,14 @@
 //
 //   exit 0: every unit, control and function of the source is in the output
 //           under its name (a function with its own code, and no other method
-//           of that name), and every script of the app parses;
-//   exit 1: a message names everything of the source the output lacks;
+//           of that name), every script of the app parses, and every app file
+//           and folder is copied, the later of one name winning;
+//   exit 1: a message names everything of the source the output lacks, and
+//           every file, folder or language code it refused;
+//   refused: an app file named like a file the compiler writes or like an app
+//           folder, a folder given as a file or holding the output, units whose
+//           names differ only in case, a reference to a character XML forbids,
+//           a second translation language of one code;
 //   never:  a crash or a hang, anything changed outside the copy's folder
 //           (links out of it are refused), or a second compile without
 //           /fresh that writes other files than the first.
@@ -25,6 +31,7 @@
 #include "support/generatorseeds.h"
 #include "shared/controltypes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -53,8 +60,9 @@ namespace {
 // ---- Seeds and choices -------------------------------------------------------------
 
 constexpr quint32 DefaultSeed = 20260036;
-// Each copy that compiles is compiled twice.
-constexpr int CopiesPerRound = 90;
+// Each copy that compiles is compiled twice. Its share of the suite's time
+// on 8 cores stays under 30 s; more copies come from more seeds (make fuzz).
+constexpr int CopiesPerRound = 80;
 // Copies that compiled, loaded in Chromium per round.
 constexpr int BrowserCopies = 5;
 
@@ -828,6 +836,185 @@ QString DeclaredEncodings(TContext& C)
   return QStringLiteral("%1 in %2, saved last").arg(QLatin1String(Form.Name), File);
 }
 
+// ---- The app's own files, case twins, forbidden references, language codes ----------
+
+// What the compiler writes or copies where the app's files land, by the list
+// that copies there (names compare without case): an app file of such a name
+// would replace it.
+const struct
+{
+  const char* List;
+  const char* Name;
+} OwnedFileNames[] = {{"Scripts", "app.js"},          {"Scripts", "applangs.js"},     {"Scripts", "builder.min.js"},
+                      {"Scripts", "builder.debug.min.js"}, {"Scripts", "pluginscomps.js"}, {"Styles", "shared.css"},
+                      {"Styles", "fixed.css"},        {"Styles", "Scaled.css"},       {"Styles", "pluginscomps.css"},
+                      {"Styles", "default.css"},      {"Images", "icon.png"}};
+// The project's lists of app files, the folder of www/app/ each copies to,
+// and an extension of what it holds.
+const struct
+{
+  const char* List;
+  const char* Folder;
+  const char* Extension;
+} FileLists[] = {
+  {"Styles", "styles", "css"}, {"Scripts", "scripts", "js"}, {"Images", "images", "png"}, {"Others", "files", "txt"}};
+
+// Adds a File entry with Path to the list List (or the folders, "Folders")
+// of the copy's project file.
+void AddAppFile(TContext& C, const char* List, const QString& Path)
+{
+  TXmlEdit Project(C.Copy.Dir, ProjectFile);
+  const QList<pugi::xml_node> Files = Project.Elements("Files");
+  if (!Project.Ok() || Files.isEmpty())
+    return;
+  Child(Files.first(), List).append_child("File").append_attribute("Path").set_value(Path.toUtf8().constData());
+  Project.Save();
+}
+
+QString AppFileNamedLikeGenerated(TContext& C)
+{
+  const auto& Owned = OwnedFileNames[C.R.Below(std::size(OwnedFileNames))];
+  const QString Path = (C.R.Chance(50) ? QStringLiteral("mine/") : QStringLiteral("mine/deeper/")) +
+                       QLatin1String(Owned.Name);
+  WriteBytes(C.File(Path), "/* the app's own */");
+  AddAppFile(C, Owned.List, Path);
+  return QStringLiteral("app file %1 in the %2").arg(Path, QLatin1String(Owned.List));
+}
+
+QString AppFilesOfOneName(TContext& C)
+{
+  const int Form = C.R.Below(3);
+  if (Form == 0) {
+    // Two files of one name, of one size and one time: the later one wins.
+    const auto& List = FileLists[C.R.Below(std::size(FileLists))];
+    const QDateTime Time = QDateTime::currentDateTimeUtc().addDays(-1);
+    // Of the kind the list links, so that a page showing the copy loads it.
+    const QString Name = QStringLiteral("same.") + QLatin1String(List.Extension);
+    for (const char* Folder : {"a", "b"}) {
+      const QString Path = QLatin1String(Folder) + QLatin1Char('/') + Name;
+      WriteBytes(C.File(Path), QByteArray("/* ") + Folder + " */");
+      QFile File(C.File(Path));
+      if (File.open(QIODevice::ReadWrite))
+        File.setFileTime(Time, QFileDevice::FileModificationTime);
+      AddAppFile(C, List.List, Path);
+    }
+    return QStringLiteral("two app files of one name in the %1").arg(QLatin1String(List.List));
+  }
+  if (Form == 1) {
+    // A file and a folder of one name, both copied into files/.
+    WriteBytes(C.File(QStringLiteral("data/notes/inside.txt")), "inside");
+    WriteBytes(C.File(QStringLiteral("other/notes")), "a file");
+    AddAppFile(C, "Folders", QStringLiteral("data/notes"));
+    AddAppFile(C, "Others", QStringLiteral("other/notes"));
+    return QStringLiteral("an app file and an app folder of one name");
+  }
+  // A folder that is the copy's own, holds its output or lies in it, or a
+  // folder given as a file.
+  static const char* const Folders[] = {".", "..", "compiled", "compiled/www/app", "__project", "files/", "./files"};
+  const QString Folder = QLatin1String(Folders[C.R.Below(std::size(Folders))]);
+  if (C.R.Chance(25)) {
+    const auto& List = FileLists[C.R.Below(std::size(FileLists))];
+    AddAppFile(C, List.List, Folder);
+    return QStringLiteral("folder \"%1\" as a file of the %2").arg(Folder, QLatin1String(List.List));
+  }
+  AddAppFile(C, "Folders", Folder);
+  return QStringLiteral("app folder \"%1\"").arg(Folder);
+}
+
+// A unit renamed, with its view file, to a view's name in another letter
+// case: of two views the router finds both at one address; a frame or a
+// dialog has no address.
+QString CaseTwin(TContext& C)
+{
+  TXmlEdit Project(C.Copy.Dir, ProjectFile);
+  const auto Named = [](QList<pugi::xml_node> Entries) {
+    Entries.erase(std::remove_if(Entries.begin(), Entries.end(),
+                                 [](const pugi::xml_node& Node) { return !*Node.attribute("Name").value(); }),
+                  Entries.end());
+    return Entries;
+  };
+  QList<pugi::xml_node> Entries = Named(Project.Elements("View") + Project.Elements("Frame") + Project.Elements("Dialog"));
+  if (!Project.Ok() || Entries.size() < 2)
+    return QStringLiteral("no two units for a case twin");
+  const pugi::xml_node Entry = Entries.takeAt(C.R.Below(Entries.size()));
+  QList<pugi::xml_node> Views = Named(Project.Elements("View"));
+  Views.removeAll(Entry);
+  if (Views.isEmpty())
+    return QStringLiteral("no view for a case twin");
+  const QString Old = QString::fromUtf8(Entry.attribute("Name").value());
+  const QString Other = QString::fromUtf8(C.R.Pick(Views).attribute("Name").value());
+  QString New = C.R.Chance(50) ? Other.toUpper() : Other.toLower();
+  if (New == Other)
+    New = Other.left(1).toLower() + Other.mid(1).toUpper();
+  if (New == Other || New.contains(QLatin1Char('/')))
+    return QStringLiteral("no case twin of \"%1\"").arg(Other);
+  Entry.attribute("Name").set_value(New.toUtf8().constData());
+  Project.Save();
+  const QString OldFile = ViewsDir + Old + QStringLiteral(".xml");
+  if (QFileInfo(C.File(OldFile)).isFile()) {
+    TXmlEdit View(C.Copy.Dir, OldFile);
+    const QList<pugi::xml_node> Views = View.Elements("View");
+    if (View.Ok() && !Views.isEmpty()) {
+      SetText(Child(Views.first(), "Name"), New);
+      View.Save();
+    }
+    QFile::rename(C.File(OldFile), C.File(ViewsDir + New + QStringLiteral(".xml")));
+  }
+  return QStringLiteral("unit \"%1\" renamed \"%2\" beside \"%3\"").arg(Old, New, Other);
+}
+
+// A reference to a character XML forbids, in a name or in a plain text.
+QString ForbiddenReference(TContext& C)
+{
+  const QString File = C.AnyXmlFile();
+  QByteArray Bytes = ReadBytes(C.File(File));
+  static const char* const References[] = {"&#0;", "&#x1F;", "&#1;", "&#x8;", "&#xB;", "&#xFFFE;", "&#xD800;"};
+  const QByteArray Reference = References[C.R.Below(std::size(References))];
+  if (C.R.Chance(50)) {
+    static const QRegularExpression Text(QStringLiteral("<Text>\\s*<!\\[CDATA\\[[^\\]]*\\]\\]>\\s*</Text>"));
+    QList<QRegularExpressionMatch> Found;
+    QRegularExpressionMatchIterator It = Text.globalMatch(QString::fromLatin1(Bytes));
+    while (It.hasNext())
+      Found.append(It.next());
+    if (!Found.isEmpty()) {
+      const QRegularExpressionMatch Match = C.R.Pick(Found);
+      Bytes.replace(Match.capturedStart(), Match.capturedLength(), QByteArray("<Text>Total " + Reference + " after</Text>"));
+      WriteBytes(C.File(File), Bytes);
+      return QStringLiteral("%1 in a text of %2").arg(QString::fromLatin1(Reference), File);
+    }
+  }
+  QList<qsizetype> Names;
+  for (qsizetype At = Bytes.indexOf("<Name>"); At >= 0; At = Bytes.indexOf("<Name>", At + 1))
+    if (Bytes.indexOf("</Name>", At) > At + 7)
+      Names.append(At + 7);
+  if (Names.isEmpty())
+    return QStringLiteral("no name for %1 in %2").arg(QString::fromLatin1(Reference), File);
+  Bytes.insert(C.R.Pick(Names), Reference);
+  WriteBytes(C.File(File), Bytes);
+  return QStringLiteral("%1 in a name of %2").arg(QString::fromLatin1(Reference), File);
+}
+
+// Translation languages, one of them with a code already used: another
+// translation's or the app's own.
+QString LanguageOfOneCode(TContext& C)
+{
+  TXmlEdit Project(C.Copy.Dir, ProjectFile);
+  const QList<pugi::xml_node> Apps = Project.Elements("App");
+  if (!Project.Ok() || Apps.isEmpty())
+    return QStringLiteral("no app for languages");
+  pugi::xml_node Translations = Child(Apps.first(), "Translations");
+  const QString Own = TCompilerXml::ReadText(Apps.first(), "LanguageCode", QStringLiteral("en"));
+  const QString Code = C.R.Chance(30) ? Own : QStringLiteral("fr");
+  for (const auto& [LanguageCode, Name] : {std::pair{QStringLiteral("fr"), "French"},
+                                           std::pair{QStringLiteral("de"), "German"}, std::pair{Code, "Breton"}}) {
+    pugi::xml_node Language = Translations.append_child("Language");
+    SetText(Language.append_child("Code"), LanguageCode);
+    SetText(Language.append_child("Name"), QLatin1String(Name));
+  }
+  Project.Save();
+  return QStringLiteral("a translation language of the code \"%1\"").arg(Code);
+}
+
 struct TCategory
 {
   const char* Name;
@@ -855,6 +1042,11 @@ const TCategory Categories[] = {
   {"other encoding", 5, OtherEncoding},
   {"link out", 4, LinkOut},
   {"declared encodings", 10, DeclaredEncodings},
+  {"app file named like a generated one", 4, AppFileNamedLikeGenerated},
+  {"app files of one name", 4, AppFilesOfOneName},
+  {"case twin", 3, CaseTwin},
+  {"forbidden reference", 3, ForbiddenReference},
+  {"language of one code", 3, LanguageOfOneCode},
 };
 
 // Builds the copy of Seed from the sample: one to three damages.
@@ -917,8 +1109,11 @@ QString OutsideOrSecondRunViolations(const TCopy& Copy, const QMap<QString, QByt
   static const QRegularExpression RandomPart(QStringLiteral("(name: \"[^\"]*-)[a-z0-9]{10}\""));
   const auto Output = [&] {
     QMap<QString, QByteArray> Files = FileContents(Copy.Dir + QStringLiteral("/compiled"));
-    for (QByteArray& Bytes : Files)
-      Bytes = QString::fromUtf8(Bytes).replace(RandomPart, QStringLiteral("\\1#\"")).toUtf8();
+    // The names stand in app.js alone; the run-time's libraries beside it
+    // are most of the bytes.
+    for (auto It = Files.begin(); It != Files.end(); ++It)
+      if (It.key().endsWith(QLatin1String("app/scripts/app.js")))
+        It.value() = QString::fromUtf8(It.value()).replace(RandomPart, QStringLiteral("\\1#\"")).toUtf8();
     return Files;
   };
   const QMap<QString, QByteArray> First = Output();
@@ -1109,6 +1304,144 @@ int MethodHeads(const QString& AppJs, const QString& Name)
   return Count;
 }
 
+// The first reference in the markup of Bytes to a character XML forbids
+// ("&#0;", "&#xD800;", ...); "" when there is none.
+QString ForbiddenReferenceIn(const QByteArray& Bytes)
+{
+  static const QRegularExpression Reference(QStringLiteral("&#(x[0-9A-Fa-f]+|[0-9]+);"));
+  for (const QPair<qsizetype, qsizetype>& Range : MarkupRanges(Bytes)) {
+    QRegularExpressionMatchIterator It =
+      Reference.globalMatch(QString::fromLatin1(Bytes.mid(Range.first, Range.second - Range.first)));
+    while (It.hasNext()) {
+      const QRegularExpressionMatch Match = It.next();
+      const QString Digits = Match.captured(1);
+      bool Ok = false;
+      const qulonglong Code = Digits.startsWith(QLatin1Char('x')) ? Digits.mid(1).toULongLong(&Ok, 16)
+                                                                  : Digits.toULongLong(&Ok, 10);
+      const bool Allowed = Ok && (Code == 0x9 || Code == 0xA || Code == 0xD || (Code >= 0x20 && Code < 0xD800) ||
+                                  (Code >= 0xE000 && Code < 0xFFFE) || (Code >= 0x10000 && Code <= 0x10FFFF));
+      if (!Allowed)
+        return Match.captured(0);
+    }
+  }
+  return QString();
+}
+
+// What the run of Copy did against the rule about the app's own files and
+// folders and the translation languages, read from the copy's project file
+// as it ends up: an app file named like a file the compiler writes there,
+// a folder given as a file, a file of an app folder's name, a folder the
+// output lies in or that lies in it, and a translation language of a code
+// already used must be refused (exit 1) naming the file, folder or code;
+// with exit 0 every app file's target holds the later file of its name, and
+// every app folder's files are in its copy.
+QStringList ProjectListProblems(const QString& Dir, const TRun& Run, const QStringList& Said)
+{
+  QStringList Problems;
+  pugi::xml_document Project;
+  QString Error;
+  if (!TCompilerXml::LoadFile(Project, Dir + QLatin1Char('/') + ProjectFile, Error))
+    return Problems;
+  const pugi::xml_node App = TCompilerXml::SelectNode(Project, "App");
+  const bool Success = Run.ExitCode == 0;
+  // A run stopped before a step (a fatal error) names nothing of it.
+  const auto MustRefuse = [&](const char* Step, const QString& What, const QString& Name) {
+    if (Success)
+      Problems.append(QStringLiteral("exit 0 with ") + What);
+    else if (Run.Out.contains(QLatin1String(Step)) && !Named(Said, Name))
+      Problems.append(QStringLiteral("exit 1 without a message naming ") + What);
+  };
+  const auto Resolve = [&Dir](QString Path) {
+    Path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(Path.startsWith(QLatin1Char('/')) ? Path : Dir + QLatin1Char('/') + Path);
+  };
+  const char* const FilesStep = "Preparing the app files and folders";
+
+  // Empty when no run made it.
+  QString Output = QFileInfo(Dir + QStringLiteral("/compiled")).canonicalFilePath();
+  if (!Output.isEmpty())
+    Output += QLatin1Char('/');
+  QSet<QString> FolderNames;
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Project, "//Vantaro/App/Files/Folders/File")) {
+    const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
+    const QString Source = Resolve(Path);
+    if (Path.isEmpty() || !QFileInfo(Source).isDir())
+      continue;
+    const QString Canonical = QFileInfo(Source).canonicalFilePath() + QLatin1Char('/');
+    if (!Output.isEmpty() && (Output.startsWith(Canonical) || Canonical.startsWith(Output))) {
+      MustRefuse(FilesStep, QStringLiteral("the app folder ") + Source + QStringLiteral(", which holds the output or "
+                                                                                         "lies in it"),
+                 Source);
+      continue;
+    }
+    const QString Name = QFileInfo(Source).fileName();
+    FolderNames.insert(Name);
+    if (Success) {
+      const QMap<QString, QByteArray> Copy = FileContents(Dir + QStringLiteral("/compiled/www/app/files/") + Name);
+      const QMap<QString, QByteArray> Files = FileContents(Source);
+      for (auto It = Files.begin(); It != Files.end(); ++It)
+        if (Copy.value(It.key()) != It.value()) {
+          Problems.append(QStringLiteral("exit 0 without the file %1 of the app folder %2").arg(It.key(), Source));
+          break;
+        }
+    }
+  }
+
+  QStringList ThemeSheets;
+  for (const QString& Theme : TCompilerXml::ReadText(App, "Themes").split(QLatin1Char(',')) +
+                                QStringList{TCompilerXml::ReadText(App, "Theme", QStringLiteral("default"))})
+    if (!Theme.isEmpty())
+      ThemeSheets << Theme + QStringLiteral(".css") << Theme + QStringLiteral(".rtl.css");
+  for (const auto& List : FileLists) {
+    QMap<QString, QString> Last; // target name -> the later app file of that name
+    const QByteArray Select = QByteArray("//Vantaro/App/Files/") + List.List + "/File";
+    for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Project, Select.constData())) {
+      const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
+      if (Path.isEmpty() || Path.startsWith(QLatin1String("http://")) || Path.startsWith(QLatin1String("https://")) ||
+          Path.startsWith(QLatin1String("app/files/")))
+        continue;
+      const QString Source = Resolve(Path);
+      const QString Name = QFileInfo(Source).fileName();
+      bool Owned = std::any_of(std::begin(OwnedFileNames), std::end(OwnedFileNames), [&](const auto& Owned) {
+        return !std::strcmp(Owned.List, List.List) && QString::compare(QLatin1String(Owned.Name), Name,
+                                                                       Qt::CaseInsensitive) == 0 &&
+               std::strcmp(Owned.Name, "default.css") != 0;
+      });
+      Owned = Owned || (!std::strcmp(List.List, "Styles") && ThemeSheets.contains(Name, Qt::CaseInsensitive));
+      if (QFileInfo(Source).isDir())
+        MustRefuse(FilesStep, QStringLiteral("the folder %1 given as an app file").arg(Source), Source);
+      else if (!QFileInfo(Source).isFile())
+        continue;
+      else if (Owned)
+        MustRefuse(FilesStep, QStringLiteral("the app file %1, named like a file the compiler writes").arg(Source),
+                   Source);
+      else if (!std::strcmp(List.Folder, "files") && FolderNames.contains(Name))
+        MustRefuse(FilesStep, QStringLiteral("the app file %1, named like an app folder").arg(Source), Source);
+      else
+        Last.insert(Name, Source);
+    }
+    if (Success)
+      for (auto It = Last.begin(); It != Last.end(); ++It) {
+        const QString Target = QStringLiteral("/compiled/www/app/") + QLatin1String(List.Folder) + QLatin1Char('/') +
+                               It.key();
+        if (ReadBytes(Dir + Target) != ReadBytes(It.value()))
+          Problems.append(QStringLiteral("exit 0 with %1 other than the later app file %2").arg(Target, It.value()));
+      }
+  }
+
+  const QString Own = TCompilerXml::ReadText(App, "LanguageCode", QStringLiteral("en"));
+  QSet<QString> Codes{Own};
+  for (const pugi::xml_node& Language : TCompilerXml::SelectNodes(App, "Translations/Language")) {
+    const QString Code = TCompilerXml::ReadText(Language, "Code");
+    if (Code.isEmpty() || TCompilerXml::ReadText(Language, "Name").isEmpty())
+      continue;
+    if (Codes.contains(Code))
+      MustRefuse("Preparing app languages", QStringLiteral("a second language of the code \"%1\"").arg(Code), Code);
+    Codes.insert(Code);
+  }
+  return Problems;
+}
+
 // Runs node with Arguments; "" when it ends well, else what it printed.
 // Everything the run of Copy does against the rule, or "" when it keeps it.
 QString Violations(const TCopy& Copy, const TSource& Source, const TRun& Run)
@@ -1118,9 +1451,17 @@ QString Violations(const TCopy& Copy, const TSource& Source, const TRun& Run)
   if (Run.ExitCode != 0 && Run.ExitCode != 1)
     return QStringLiteral("exit code %1").arg(Run.ExitCode);
   QStringList Problems;
+  // A file holding a reference to a character XML forbids is refused naming
+  // it, whenever the run reads it.
+  const QString ProjectPath = Copy.Dir + QLatin1Char('/') + ProjectFile;
+  const QString ProjectReference = ForbiddenReferenceIn(ReadBytes(ProjectPath));
   if (!Source.Unreadable.isEmpty()) {
     if (Run.ExitCode == 0)
       Problems.append(QStringLiteral("exit 0 although ") + Source.Unreadable);
+    else if (!ProjectReference.isEmpty() && Run.Out.contains(QLatin1String("Loading app project file")) &&
+             !Run.Out.contains(ProjectPath))
+      Problems.append(QStringLiteral("exit 1 without a message naming the project file, which holds ") +
+                      ProjectReference);
     return Problems.join(QLatin1Char('\n'));
   }
   const QString Www = Copy.Dir + QStringLiteral("/compiled/www/");
@@ -1205,6 +1546,24 @@ QString Violations(const TCopy& Copy, const TSource& Source, const TRun& Run)
     }
   }
 
+  Problems += ProjectListProblems(Copy.Dir, Run, Said);
+  if (Success) {
+    // The router matches paths without case: two views of one name in
+    // other letter cases; and a view file read with a forbidden reference.
+    QHash<QString, QString> Folded;
+    for (const TSource::TUnit& Unit : Source.Units) {
+      if (Unit.Kind == QLatin1String("view")) {
+        const QString Twin = Folded.value(Unit.Name.toCaseFolded(), Unit.Name);
+        if (Twin != Unit.Name)
+          Problems.append(QStringLiteral("exit 0 with the views \"%1\" and \"%2\"").arg(Twin, Unit.Name));
+        Folded.insert(Unit.Name.toCaseFolded(), Unit.Name);
+      }
+      const QString Reference =
+        ForbiddenReferenceIn(ReadBytes(Copy.Dir + QLatin1Char('/') + ViewsDir + Unit.Name + QStringLiteral(".xml")));
+      if (!Reference.isEmpty() && !Unit.Name.contains(QLatin1Char('/')))
+        Problems.append(QStringLiteral("exit 0 with the view file of \"%1\" holding %2").arg(Unit.Name, Reference));
+    }
+  }
   if (Success) {
     const QString Unparsed = ScriptsThatDoNotParse(Copy.Dir + QStringLiteral("/compiled/"));
     if (!Unparsed.isEmpty())
@@ -1335,13 +1694,31 @@ QStringList ShownCopies(const std::vector<TChecked>& Results)
   return Folders;
 }
 
-// Loads Folders in Chromium; "" when every page is clean.
-QString BrowserProblems(const QStringList& Folders)
+// Chromium, started before the copies are made so that its start overlaps
+// their compiles; Load then shows the apps of Folders and says "" when
+// every page is clean.
+class TBrowser
 {
-  if (Folders.isEmpty())
-    return QString();
-  return NodeProblems(QStringList{QStringLiteral(VANTARO_SOURCE_DIR "/tests/browser/support/loadapps.mjs")} + Folders);
-}
+public:
+  TBrowser()
+  {
+    FNode.setProcessChannelMode(QProcess::MergedChannels);
+    FNode.start(QStringLiteral("node"), {QStringLiteral(VANTARO_SOURCE_DIR "/tests/browser/support/loadapps.mjs")});
+  }
+  QString Load(const QStringList& Folders)
+  {
+    for (const QString& Folder : Folders)
+      FNode.write((Folder + QLatin1Char('\n')).toUtf8());
+    FNode.closeWriteChannel();
+    if (!FNode.waitForFinished(300000))
+      return QStringLiteral("node did not finish");
+    const QString Output = QString::fromUtf8(FNode.readAll());
+    return FNode.exitStatus() == QProcess::NormalExit && FNode.exitCode() == 0 ? QString() : Output;
+  }
+
+private:
+  QProcess FNode;
+};
 
 class DamagedCopies : public ::testing::Test
 {
@@ -1373,10 +1750,11 @@ TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerat
   if (OnlyCopy != 0) {
     // One copy rebuilt from its seed, kept for a look.
     FWork.setAutoRemove(false);
+    TBrowser Browser;
     const std::vector<TChecked> Results = CheckCopies({OnlyCopy}, FSample, FWork.path(), true);
     std::printf("%s\n", qPrintable(Report(Results.front())));
     EXPECT_TRUE(Results.front().Violations.isEmpty());
-    const QString Problems = BrowserProblems(ShownCopies(Results));
+    const QString Problems = Browser.Load(ShownCopies(Results));
     EXPECT_TRUE(Problems.isEmpty()) << Problems.toStdString();
     return;
   }
@@ -1385,6 +1763,7 @@ TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerat
     for (int I = 0; I < CopiesPerRound; ++I)
       Seeds.append(CaseSeed(Round, I));
     const QString Work = FWork.path() + QStringLiteral("/round") + QString::number(Round);
+    TBrowser Browser;
     const std::vector<TChecked> Results = CheckCopies(Seeds, FSample, Work, false);
     QStringList Reports;
     int Compiled = 0;
@@ -1401,7 +1780,7 @@ TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerat
     // Copies that compiled must run: a handful shown in Chromium.
     const QStringList Shown = ShownCopies(Results);
     EXPECT_EQ(Shown.size(), BrowserCopies) << "too few copies compiled to be shown in the browser";
-    const QString Problems = BrowserProblems(Shown);
+    const QString Problems = Browser.Load(Shown);
     EXPECT_TRUE(Problems.isEmpty()) << "round seed " << Round << "\n" << Problems.toStdString();
     QDir(Work).removeRecursively();
     if (HasFailure())

@@ -212,19 +212,24 @@ TEST_F(LanguagesCompilerTest, ProjectValuesCannotBreakTheLanguageTable)
   EXPECT_EQ(Record.Errors.filter(QStringLiteral("Invalid resource name")).size(), 2);
 }
 
-TEST_F(LanguagesCompilerTest, ATranslationWithTheOwnLanguagesCodeIsLeftOut)
+TEST_F(LanguagesCompilerTest, ATranslationWithACodeAlreadyUsedIsLeftOut)
 {
   AppPath = WriteProject(Dir(), QStringLiteral("<Translations><Language><Code>en</Code><Name>Also English</Name>"
                                                "</Language><Language><Code>fr</Code><Name>French</Name></Language>"
+                                               "<Language><Code>fr</Code><Name>Breton</Name></Language>"
                                                "</Translations>"));
   // The second compile reads the own language's cache file, which the
-  // translation of the same code would have read as its entry.
+  // translation of the same code would have read as its entry; a second
+  // translation of one code read the first one's.
   for (int Compile = 1; Compile <= 2; ++Compile) {
     SCOPED_TRACE(Compile);
     const TCompileRecord Record = Run();
     EXPECT_FALSE(Record.Success);
-    EXPECT_EQ(Record.Errors, QStringList({QStringLiteral("The translation language \"Also English\" has the code of "
-                                                         "the app's own language. The translation is left out.")}));
+    EXPECT_EQ(Record.Errors,
+              QStringList({QStringLiteral("The translation language \"Also English\" has the code \"en\" of the app's "
+                                          "own language. The translation is left out."),
+                           QStringLiteral("The translation language \"Breton\" has the code \"fr\" of the translation "
+                                          "language \"French\". The translation is left out.")}));
     const TNodeResult Node = RunLangs(QStringLiteral(
       "console.log(Object.entries(appLangs).map(([code, entry]) => code + '=' + entry.language.name).join());"));
     ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();

@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <tuple>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -578,6 +579,14 @@ TEST(SysUtilsReplace, TemporaryNamesAreToldFromEveryOtherNameGenerated)
     const QString behind = Write(dir.path() + U("/top/deeper/.x.1-1.tmp"), "t");
     TSysUtils::RemoveTemporaryFiles(dir.path() + U("/link"), true);
     EXPECT_TRUE(QFileInfo::exists(behind));
+    // The one walk that sweeps also finds the link, below or where it starts,
+    // and a walk of names only looks at no link below.
+    for (const auto& [start, recursive, link] : {std::tuple{U(""), true, U("/link")}, std::tuple{U("/link"), false, U("/link")},
+                                                 std::tuple{U(""), false, U("")}}) {
+      TSysUtils::TFolderSurvey survey;
+      TSysUtils::SurveyFolder(dir.path() + start, recursive, survey);
+      EXPECT_EQ(survey.Link, link.isEmpty() ? link : dir.path() + link) << start.toStdString();
+    }
 
     TSysUtils::RemoveTemporaryFiles(dir.path() + U("/top"), false);
     for (const QString& path : temporary)
