@@ -455,23 +455,29 @@ void TPreviewConnections::AnswerBegins(const void* Connection)
 
 void TPreviewConnections::AnswerEnded(const void* Connection)
 {
-  const std::lock_guard<std::mutex> lock(FLock);
-  const auto found = FEntries.find(Connection);
-  if (found == FEntries.end() || found->second.State != TState::Answering)
-    return;
-  Relist(found->second, Connection, TState::Waiting);
-  // A connection between requests may make room.
-  if (FWaitingForRoom)
-    Wake();
+  int fd = -1;
+  {
+    const std::lock_guard<std::mutex> lock(FLock);
+    const auto found = FEntries.find(Connection);
+    if (found == FEntries.end() || found->second.State != TState::Answering)
+      return;
+    Relist(found->second, Connection, TState::Waiting);
+    // A connection between requests may make room.
+    if (FWaitingForRoom)
+      Wake();
+    fd = found->second.Fd;
+  }
   // A client that sent its request and then closed its side (as scripts
   // do) sends nothing more; but when the end of its stream came with the
   // request, the owner took both in one read and waits for a readiness that
   // never comes, until the head deadline. Shutting the reading side wakes
   // it to see the end now. Requests the owner already read (pipelined) are
-  // still answered: the writing side stays open.
+  // still answered: the writing side stays open. The socket is the owner's,
+  // who is the caller: nobody closes it meanwhile, and the book need not be
+  // held for the look.
   char next;
-  if (found->second.Fd >= 0 && ::recv(found->second.Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
-    ::shutdown(found->second.Fd, SHUT_RD);
+  if (fd >= 0 && ::recv(fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+    ::shutdown(fd, SHUT_RD);
 }
 
 bool TPreviewConnections::TakeFile(const void* Connection)

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <new>
 #include <netinet/in.h>
 #include <string>
@@ -28,6 +29,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -108,6 +110,27 @@ std::string RealPathOfDescriptor(int Fd)
   if (size <= 0)
     return std::string();
   return std::string(buffer, static_cast<size_t>(size));
+}
+
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// Opens Path for reading only when no symbolic link lies on its way: -1 with
+// ELOOP when one does, with ENOSYS when the system cannot tell (a kernel
+// before 5.6, or a sandbox that refuses the call).
+int OpenWithoutLinks(const std::string& Path)
+{
+  static std::atomic<bool> unsupported{false};
+  if (!unsupported.load(std::memory_order_relaxed)) {
+    open_how how{};
+    how.flags = ReadFlags;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, Path.c_str(), &how, sizeof how);
+    if (fd >= 0 || (errno != ENOSYS && errno != E2BIG && errno != EPERM))
+      return static_cast<int>(fd);
+    unsupported = true;
+  }
+  errno = ENOSYS;
+  return -1;
 }
 
 bool IsInside(const std::string& Path, const std::string& RootWithSlash)
@@ -612,7 +635,15 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
     return Refusal(Status = static_cast<unsigned>(refusal));
 
   const std::string path = FRoot + document;
-  TOpenFile file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  // Opened with no link on its way (the folder's own path has none), the
+  // file is where its name says: inside the folder, since the name never
+  // climbs out of it. Only a name with a link on its way needs a look at
+  // where the link led.
+  int fd = OpenWithoutLinks(path);
+  const bool inside = fd >= 0;
+  if (fd < 0 && (errno == ELOOP || errno == ENOSYS))
+    fd = ::open(path.c_str(), ReadFlags);
+  TOpenFile file{fd};
   if (file.Fd < 0) {
     switch (errno) {
     case EACCES:
@@ -630,16 +661,18 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
     // Folders (and devices, sockets, pipes) are no documents.
     return Refusal(Status = MHD_HTTP_NOT_FOUND);
   }
-  // What was opened, not what the name said: a link inside the folder may
-  // point anywhere, and may have been swapped since the name was looked at.
-  std::string real = RealPathOfDescriptor(file.Fd);
-  if (real.empty()) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved))
-      real = resolved;
+  if (!inside) {
+    // What was opened, not what the name said: a link inside the folder may
+    // point anywhere, and may have been swapped since the name was looked at.
+    std::string real = RealPathOfDescriptor(file.Fd);
+    if (real.empty()) {
+      char resolved[PATH_MAX];
+      if (::realpath(path.c_str(), resolved))
+        real = resolved;
+    }
+    if (!IsInside(real, FRootWithSlash))
+      return Refusal(Status = MHD_HTTP_FORBIDDEN);
   }
-  if (!IsInside(real, FRootWithSlash))
-    return Refusal(Status = MHD_HTTP_FORBIDDEN);
 
   const qint64 size = info.st_size;
   const std::string sizeText = std::to_string(size);
