@@ -106,26 +106,26 @@ nginx_pid=$!
 pids+=($nginx_pid)
 wait_for_port "$nginx_port"
 
-(ulimit -S -n 1024 && exec "$server_bin" "$www" 0) > "$work/server.out" &
-server_pid=$!
-pids+=($server_pid)
-for _ in $(seq 1 200); do
-  grep -q '^READY' "$work/server.out" 2>/dev/null && break
-  sleep 0.05
-done
-preview_port=$(awk '/^READY/ { print $2 }' "$work/server.out")
-[[ -n $preview_port ]] || { echo "previewserver: the bench server did not start" >&2; exit 1; }
-
+# Starts the bench server with the open-files limits of the ulimit options
+# given; sets started_pid and started_port.
+start_preview() {
+  local out
+  out=$(mktemp "$work/server.XXXX")
+  (ulimit "$@" && exec "$server_bin" "$www" 0) > "$out" &
+  started_pid=$!
+  pids+=($started_pid)
+  for _ in $(seq 1 200); do
+    grep -q '^READY' "$out" 2>/dev/null && break
+    sleep 0.05
+  done
+  started_port=$(awk '/^READY/ { print $2 }' "$out")
+  [[ -n $started_port ]] || { echo "previewserver: the bench server did not start (ulimit $*)" >&2; exit 1; }
+}
+start_preview -S -n 1024
+server_pid=$started_pid preview_port=$started_port
 # The same under a limit it cannot raise, for the arriving crowds.
-(ulimit -S -n 256 && ulimit -H -n 256 && exec "$server_bin" "$www" 0) > "$work/small.out" &
-small_pid=$!
-pids+=($small_pid)
-for _ in $(seq 1 200); do
-  grep -q '^READY' "$work/small.out" 2>/dev/null && break
-  sleep 0.05
-done
-small_port=$(awk '/^READY/ { print $2 }' "$work/small.out")
-[[ -n $small_port ]] || { echo "previewserver: the bench server under 256 files did not start" >&2; exit 1; }
+start_preview -S -H -n 256
+small_pid=$started_pid small_port=$started_port
 
 # CPU time (clock ticks) used so far by a process and its children's
 # processes (nginx's workers); threads are counted with their process.
