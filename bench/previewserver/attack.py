@@ -2,15 +2,18 @@
 """Hostile clients against a server on 127.0.0.1, while a prober sends a
 normal GET every half second on a connection of its own.
 
-    attack.py <port> <server pid> <seconds> <path>
+    attack.py <port> <server pid> <seconds> <path> [<attack> ...]
 
-Prints one line per attack: "<name> <slowest probe ms> <median probe ms>
+Runs the attacks named (all of them when none is), each in turn, and prints
+one line per attack: "<name> <slowest probe ms> <median probe ms>
 <failed probes> <after ms> <RSS growth MB>", where "after" is the slowest of
 a few probes once the attack has ended and the growth is the largest rise of
 the server's resident memory (all its processes) during the attack. Every
 loop is bounded by the attack's length; every socket has a timeout.
 """
-import os
+import errno
+import multiprocessing
+import random
 import resource
 import socket
 import statistics
@@ -137,28 +140,136 @@ def stream(conn):
     return sent
 
 
+# A crowd that arrives all at once, each client asking for what it asks as
+# soon as it is connected: clients stalled on a large file (a small receive
+# buffer, reading nothing), idle clients opened again as soon as they are
+# dropped, clients reading a large file a little at a time, and clients
+# pipelining requests for a 1 MB file and reading nothing. The files are
+# those run.sh writes. A new client must be answered within a second while
+# they arrive, not once they are all in.
+MOVIE = b"GET /movie.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+PIPELINE = b"GET /large.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" * 16
+ARRIVING = {
+    # kind: (request, receive buffer, bytes read a tick, opened again when dropped)
+    "stalled": (MOVIE, 4096, 0, False),
+    "idle": (b"", 0, 0, True),
+    "slow": (MOVIE, 4096, 1024, True),
+    "pipelining": (PIPELINE, 4096, 0, False),
+}
+
+
+class Crowd:
+    """Clients of the kinds and counts given, opened at once in a shuffled
+    order without waiting for each connection, then kept `seconds`; in a
+    process of its own, so that the prober's times are not the crowd's."""
+
+    def __init__(self, port, counts, seconds, tick=0.5):
+        self.port, self.counts, self.seconds, self.tick = port, counts, seconds, tick
+
+    def open(self, kind):
+        request, buffer, _, _ = ARRIVING[kind]
+        sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        if buffer:
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, buffer)
+        sock.setblocking(False)
+        sock.connect_ex((HOST, self.port))
+        return [sock, kind, 0]
+
+    def step(self, conn):
+        """Sends what is left of the request, then reads as its kind does;
+        False when the server has ended the connection."""
+        sock, kind, sent = conn
+        request, _, read, _ = ARRIVING[kind]
+        try:
+            if sent < len(request):
+                conn[2] += sock.send(request[sent:])
+                return True
+            if kind == "idle" or read:
+                if not sock.recv(max(read, 1)):
+                    return False
+        except (BlockingIOError, InterruptedError):
+            pass
+        except OSError as error:
+            # Not connected yet: the backlog is full and the kernel retries.
+            return error.errno in (errno.ENOTCONN, errno.EAGAIN)
+        return True
+
+    def run(self):
+        _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+        order = [kind for kind, count in self.counts.items() for _ in range(count)]
+        random.Random(41).shuffle(order)
+        end = time.monotonic() + self.seconds
+        conns = []
+        for kind in order:
+            try:
+                conns.append(self.open(kind))
+            except OSError:
+                pass
+            if len(conns) % 64 == 0:
+                for conn in conns[-64:]:
+                    self.step(conn)
+        while time.monotonic() < end:
+            for i, conn in enumerate(conns):
+                if not self.step(conn):
+                    conn[0].close()
+                    if ARRIVING[conn[1]][3]:
+                        try:
+                            conns[i] = self.open(conn[1])
+                        except OSError:
+                            pass
+            time.sleep(self.tick)
+        for conn in conns:
+            conn[0].close()
+
+
+class Running:
+    """An attack under way: a thread of this process, or a process."""
+
+    def __init__(self, attack, separate):
+        if separate:
+            self.worker = multiprocessing.get_context("fork").Process(target=attack.run, daemon=True)
+        else:
+            self.worker = threading.Thread(target=attack.run, daemon=True)
+        self.worker.start()
+
+    def running(self):
+        return self.worker.is_alive()
+
+    def join(self, timeout):
+        self.worker.join(timeout)
+
+
+ATTACKS = {
+    # name: (the attack, probes from its start rather than once it is in place)
+    "idle-200": (lambda port, seconds: Attack(port, 200, seconds, 0.5, idle), False),
+    # More idle connections than a server holds, each opened again as soon as
+    # it is dropped: a new client must not wait behind them.
+    "idle-5000": (lambda port, seconds: Attack(port, 5000, seconds, 0.5, idle), False),
+    "trickle-40": (lambda port, seconds: Attack(port, 40, seconds, 1.0, trickle), False),
+    "body-stream": (lambda port, seconds: Attack(port, 1, seconds, 0.0, stream), False),
+    "arrive-stall": (lambda port, seconds: Crowd(port, {"stalled": 3000}, seconds), True),
+    "arrive-mix": (lambda port, seconds: Crowd(
+        port, {"stalled": 3000, "idle": 5000, "slow": 3000, "pipelining": 2000}, seconds), True),
+}
+
+
 def main():
     port, pid, seconds, path = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+    names = sys.argv[5:] or list(ATTACKS)
     pids = server_pids(pid)
     # Thousands of sockets on this side of the flood.
     _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
-    attacks = [
-        ("idle-200", 200, 0.5, idle),
-        # More idle connections than a server holds, each opened again as
-        # soon as it is dropped: a new client must not wait behind them.
-        ("idle-5000", 5000, 0.5, idle),
-        ("trickle-40", 40, 1.0, trickle),
-        ("body-stream", 1, 0.0, stream),
-    ]
-    for name, count, tick, step in attacks:
+    for name in names:
+        make, arriving = ATTACKS[name]
         before = resident_kb(pids)
-        attack = Attack(port, count, seconds, tick, step)
-        thread = threading.Thread(target=attack.run, daemon=True)
-        thread.start()
-        time.sleep(min(1.0, seconds / 4))  # the attack in place
+        attack = Running(make(port, seconds), separate=arriving)
+        # Probed while it arrives, or once it is in place.
+        interval = 0.1 if arriving else 0.5
+        time.sleep(0.0 if arriving else min(1.0, seconds / 4))
         times, failed, peak = [], 0, before
-        while not attack.done.is_set():
+        while attack.running():
             started = time.monotonic()
             took = probe(port, path)
             if took is None:
@@ -166,8 +277,8 @@ def main():
             else:
                 times.append(took)
             peak = max(peak, resident_kb(pids))
-            time.sleep(max(0.0, 0.5 - (time.monotonic() - started)))
-        thread.join(timeout=seconds + 30)
+            time.sleep(max(0.0, interval - (time.monotonic() - started)))
+        attack.join(timeout=seconds + 30)
         after = [probe(port, path, timeout=10) for _ in range(3)]
         after_ms = max((t if t is not None else 10000) for t in after)
         slowest = max(times) if times else float("nan")

@@ -3,11 +3,16 @@
 # wrk with a small (1 KB) and a large (1 MB) file. Prints requests per second
 # of both, their ratio, the 99th-percentile latency and the server CPU time
 # per request (which, unlike the rates, does not depend on what else the
-# machine is running). Then hostile clients against both (attack.py): 200
-# idle connections, a flood of 5,000 idle connections opened again as soon
-# as they are dropped, 40 clients trickling a byte a second, a POST streaming
-# a 10 GB body; for each, how long a normal request waits meanwhile and
-# afterwards, and how much the server's memory grows.
+# machine is running), at 16 and at 64 connections. Then hostile clients
+# against both (attack.py): 200 idle connections, a flood of 5,000 idle
+# connections opened again as soon as they are dropped, 40 clients trickling
+# a byte a second, a POST streaming a 10 GB body, and crowds arriving all at
+# once (3,000 clients stalled on a 6 MB file; those beside 5,000 idle
+# clients reopening, 3,000 slow readers and 2,000 clients pipelining 1 MB
+# requests); for each, how long a normal request waits meanwhile and
+# afterwards, and how much the server's memory grows. The arriving crowds
+# also meet a second preview server started under a soft and hard limit of
+# 256 open files, which it cannot raise.
 #
 #   bench/previewserver/run.sh <build dir>
 #
@@ -15,19 +20,19 @@
 # with a soft limit of 1,024 open files, which it raises once at its start.
 #
 # Knobs (environment): BENCH_DURATION (default 5s), BENCH_ROUNDS (3),
-# BENCH_THREADS (2), BENCH_CONNECTIONS (16), BENCH_ATTACK_SECONDS (10). Rates
+# BENCH_THREADS (2), BENCH_CONNECTIONS ("16 64"), BENCH_ATTACK_SECONDS (10). Rates
 # and latencies are the medians of the rounds, which take turns. Targets: at
-# least 1.0 of nginx's rate on both files, and on the small one a 99th
-# percentile no worse than 1.5 times nginx's; during and after each attack a
-# normal request answered within 1 s, memory growth under 8 MB (32 MB for
-# the flood of 5,000 connections).
+# least 1.0 of nginx's rate on both files at both counts of connections,
+# with a 99th percentile no worse than 1.5 times nginx's; during and after
+# each attack a normal request answered within 1 s, memory growth under 8 MB
+# (32 MB for the flood of 5,000 connections, 160 MB for an arriving crowd).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "${1:?usage: $0 <build dir>}" && pwd)
 duration=${BENCH_DURATION:-5s}
 threads=${BENCH_THREADS:-2}
-connections=${BENCH_CONNECTIONS:-16}
+connections_list=${BENCH_CONNECTIONS:-16 64}
 attack_seconds=${BENCH_ATTACK_SECONDS:-10}
 rounds=${BENCH_ROUNDS:-3}
 
@@ -56,6 +61,7 @@ www=$work/www
 mkdir -p "$www"
 head -c 1024 /dev/urandom | base64 -w 76 | head -c 1024 > "$www/small.html"
 head -c 1048576 /dev/urandom > "$www/large.bin"
+head -c 6291456 /dev/urandom > "$www/movie.bin"
 chmod -R a+rX "$work"
 
 wait_for_port() {
@@ -100,15 +106,26 @@ nginx_pid=$!
 pids+=($nginx_pid)
 wait_for_port "$nginx_port"
 
-(ulimit -S -n 1024 && exec "$server_bin" "$www" 0) > "$work/server.out" &
-server_pid=$!
-pids+=($server_pid)
-for _ in $(seq 1 200); do
-  grep -q '^READY' "$work/server.out" 2>/dev/null && break
-  sleep 0.05
-done
-preview_port=$(awk '/^READY/ { print $2 }' "$work/server.out")
-[[ -n $preview_port ]] || { echo "previewserver: the bench server did not start" >&2; exit 1; }
+# Starts the bench server with the open-files limits of the ulimit options
+# given; sets started_pid and started_port.
+start_preview() {
+  local out
+  out=$(mktemp "$work/server.XXXX")
+  (ulimit "$@" && exec "$server_bin" "$www" 0) > "$out" &
+  started_pid=$!
+  pids+=($started_pid)
+  for _ in $(seq 1 200); do
+    grep -q '^READY' "$out" 2>/dev/null && break
+    sleep 0.05
+  done
+  started_port=$(awk '/^READY/ { print $2 }' "$out")
+  [[ -n $started_port ]] || { echo "previewserver: the bench server did not start (ulimit $*)" >&2; exit 1; }
+}
+start_preview -S -n 1024
+server_pid=$started_pid preview_port=$started_port
+# The same under a limit it cannot raise, for the arriving crowds.
+start_preview -S -H -n 256
+small_pid=$started_pid small_port=$started_port
 
 # CPU time (clock ticks) used so far by a process and its children's
 # processes (nginx's workers); threads are counted with their process.
@@ -124,7 +141,7 @@ cpu_ticks() {
 # ms> <errors> <server CPU microseconds per request>". The CPU cost does not
 # depend on what else the machine runs, which the rates do.
 load() {
-  local url=$1 length=$2 pid=$3 out before after
+  local url=$1 length=$2 pid=$3 connections=$4 out before after
   before=$(cpu_ticks "$pid")
   out=$(wrk -t"$threads" -c"$connections" -d"$length" --timeout 2s --latency "$url")
   after=$(cpu_ticks "$pid")
@@ -160,63 +177,78 @@ medians() {
     }' "$1"
 }
 
-echo "Preview server vs nginx: wrk -t$threads -c$connections -d$duration, 127.0.0.1, median of $rounds rounds"
-printf '%-8s %12s %12s %7s %12s %12s %10s %10s %s\n' file "nginx req/s" "ours req/s" ratio "nginx p99" "ours p99" \
-  "nginx CPU" "ours CPU" errors
+echo "Preview server vs nginx: wrk -t$threads -d$duration, 127.0.0.1, median of $rounds rounds; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-8s %5s %12s %12s %7s %12s %12s %10s %10s %s\n' file conns "nginx req/s" "ours req/s" ratio "nginx p99" \
+  "ours p99" "nginx CPU" "ours CPU" errors
 status=0
+for connections in $connections_list; do
 for file in small.html:1KB large.bin:1MB; do
   name=${file%%:*} label=${file##*:}
   # A short warm-up of each, then the measured runs.
-  load "http://127.0.0.1:$nginx_port/$name" 1s "$nginx_pid" >/dev/null
-  load "http://127.0.0.1:$preview_port/$name" 1s "$server_pid" >/dev/null
+  load "http://127.0.0.1:$nginx_port/$name" 1s "$nginx_pid" "$connections" >/dev/null
+  load "http://127.0.0.1:$preview_port/$name" 1s "$server_pid" "$connections" >/dev/null
   # Rounds taking turns, each figure the median of its rounds: a machine
   # busy with something else slows one run, not all of them.
   : > "$work/runs.nginx"
   : > "$work/runs.ours"
   for _ in $(seq 1 "$rounds"); do
-    load "http://127.0.0.1:$nginx_port/$name" "$duration" "$nginx_pid" >> "$work/runs.nginx"
-    load "http://127.0.0.1:$preview_port/$name" "$duration" "$server_pid" >> "$work/runs.ours"
+    load "http://127.0.0.1:$nginx_port/$name" "$duration" "$nginx_pid" "$connections" >> "$work/runs.nginx"
+    load "http://127.0.0.1:$preview_port/$name" "$duration" "$server_pid" "$connections" >> "$work/runs.ours"
   done
   read -r n_rps n_p99 n_err n_cpu < <(medians "$work/runs.nginx")
   read -r o_rps o_p99 o_err o_cpu < <(medians "$work/runs.ours")
   ratio=$(awk -v o="$o_rps" -v n="$n_rps" 'BEGIN { printf "%.2f", (n > 0 ? o / n : 0) }')
-  printf '%-8s %12.0f %12.0f %7s %10.2fms %10.2fms %8sus %8sus %s\n' "$label" "$n_rps" "$o_rps" "$ratio" "$n_p99" \
-    "$o_p99" "$n_cpu" "$o_cpu" "$((n_err + o_err))"
+  printf '%-8s %5s %12.0f %12.0f %7s %10.2fms %10.2fms %8sus %8sus %s\n' "$label" "$connections" "$n_rps" "$o_rps" \
+    "$ratio" "$n_p99" "$o_p99" "$n_cpu" "$o_cpu" "$((n_err + o_err))"
   if ((n_err + o_err > 0)); then
     echo "  failed requests: nginx $n_err, preview server $o_err"
     status=1
   fi
   if awk -v r="$ratio" 'BEGIN { exit !(r < 1.0) }'; then
-    echo "  below target: the preview server should reach nginx's rate on $label files"
+    echo "  below target: the preview server should reach nginx's rate on $label files at $connections connections"
   fi
-  if [[ $label == 1KB ]] && awk -v o="$o_p99" -v n="$n_p99" 'BEGIN { exit !(o > 1.5 * n) }'; then
-    echo "  below target: the preview server's 99th percentile should be at most 1.5 times nginx's on $label files"
+  if awk -v o="$o_p99" -v n="$n_p99" 'BEGIN { exit !(o > 1.5 * n) }'; then
+    echo "  below target: the preview server's 99th percentile should be at most 1.5 times nginx's on $label files" \
+      "at $connections connections"
   fi
+done
 done
 
 echo
-echo "Hostile clients, ${attack_seconds}s each, a normal GET /small.html every 0.5 s meanwhile"
-printf '%-12s %-6s %12s %12s %7s %12s %10s\n' attack server "slowest ms" "median ms" failed "after ms" "RSS +MB"
+echo "Hostile clients, ${attack_seconds}s each, a normal GET /small.html every 0.5 s meanwhile (every 0.1 s from the"
+echo "start of an arriving crowd); ours-256: the preview server under a limit of 256 open files"
+printf '%-12s %-9s %12s %12s %7s %12s %10s\n' attack server "slowest ms" "median ms" failed "after ms" "RSS +MB"
 attack_out=$work/attack
-for server in nginx:$nginx_port:$nginx_pid ours:$preview_port:$server_pid; do
+arriving="arrive-stall arrive-mix"
+for server in nginx:$nginx_port:$nginx_pid ours:$preview_port:$server_pid ours-256:$small_port:$small_pid; do
   IFS=: read -r label port pid <<< "$server"
-  if ! python3 "$here/attack.py" "$port" "$pid" "$attack_seconds" /small.html > "$attack_out.$label"; then
+  # shellcheck disable=SC2086 # the names of the attacks, one word each
+  if ! python3 "$here/attack.py" "$port" "$pid" "$attack_seconds" /small.html \
+    $([[ $label == ours-256 ]] && echo $arriving) > "$attack_out.$label"; then
     echo "previewserver: the attack on $label did not run" >&2
     status=1
   fi
 done
-while read -r name slowest median failed after grown; do
-  printf '%-12s %-6s %12s %12s %7s %12s %10s\n' "$name" nginx "$slowest" "$median" "$failed" "$after" "$grown"
-  read -r o_name o_slowest o_median o_failed o_after o_grown <&3 || break
-  printf '%-12s %-6s %12s %12s %7s %12s %10s\n' "$o_name" ours "$o_slowest" "$o_median" "$o_failed" "$o_after" "$o_grown"
-  if awk -v s="$o_slowest" -v a="$o_after" -v f="$o_failed" 'BEGIN { exit !(s >= 1000 || a >= 1000 || f > 0) }'; then
-    echo "  below target: a normal request should be answered within 1 s during and after $o_name"
-  fi
-  # The flood holds as many connections as the server keeps, each with a
-  # little memory of its own.
-  memory=$([[ $o_name == idle-5000 ]] && echo 32 || echo 8)
-  if awk -v g="$o_grown" -v m="$memory" 'BEGIN { exit !(g >= m) }'; then
-    echo "  below target: the preview server's memory should grow by less than $memory MB during $o_name"
-  fi
-done < "$attack_out.nginx" 3< "$attack_out.ours"
+# Each attack's line of each server, ours checked against the targets.
+while read -r name _; do
+  for label in nginx ours ours-256; do
+    read -r _ slowest median failed after grown < <(grep "^$name " "$attack_out.$label") || continue
+    printf '%-12s %-9s %12s %12s %7s %12s %10s\n' "$name" "$label" "$slowest" "$median" "$failed" "$after" "$grown"
+    [[ $label == nginx ]] && continue
+    if awk -v s="$slowest" -v a="$after" -v f="$failed" 'BEGIN { exit !(s >= 1000 || a >= 1000 || f > 0) }'; then
+      echo "  below target: a normal request should be answered within 1 s during and after $name"
+    fi
+    # A flood holds as many connections as the server keeps, each with a
+    # little memory of its own; an arriving crowd also the answers read
+    # whole that its clients leave unread.
+    case $name in
+    idle-5000) memory=32 ;;
+    arrive-*) memory=160 ;;
+    *) memory=8 ;;
+    esac
+    if awk -v g="$grown" -v m="$memory" 'BEGIN { exit !(g >= m) }'; then
+      echo "  below target: the preview server's memory should grow by less than $memory MB during $name"
+    fi
+  done
+done < "$attack_out.nginx"
 exit $status

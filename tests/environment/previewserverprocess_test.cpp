@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -286,30 +287,42 @@ TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
 
 // Crowds of every kind a generator mixes (silent, trickling, stalled on a
 // large or a small file, ranges and HEADs that read nothing, pipelines that
-// read nothing, clients that read everything), at hard limits of 1,024 and
-// 256 where the budget is small: the process keeps its descriptors, and a
-// normal request is answered within a second while the crowd arrives and
-// while it holds on.
+// read nothing, of small and of 1 MB files), arriving at once, at hard
+// limits of 1,024 and 256 where the budget is small and a crowd of
+// thousands cannot be held: the process keeps its descriptors, and a normal
+// request is answered within a second while the crowd arrives (not once it
+// is in) and while it holds on.
 TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated)
 {
-  std::string pipeline;
-  for (int i = 0; i < 64; ++i)
-    pipeline += "GET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  WriteBytes(FWww + QStringLiteral("/media/clip.bin"), Filled('c', 1024 * 1024));
+  const auto pipeline = [](const std::string& Target) {
+    std::string requests;
+    for (int i = 0; i < 16; ++i)
+      requests += "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    return requests;
+  };
   const rlim_t limits[] = {DesktopSoftLimit, 256};
   std::vector<std::unique_ptr<THost>> hosts;
   for (const rlim_t limit : limits) {
     hosts.push_back(std::make_unique<THost>(FWww, limit, limit));
     ASSERT_GT(hosts.back()->Port(), 0);
   }
-  const std::vector<std::string> requests = {
-      "",                                                                     // silent
-      "GET /index.html HTTP/1.1\r\nHost: 1",                                  // a head that never ends
-      "GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",             // stalled on a large file
-      "GET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",                  // stalled on a small one
-      "GET /media/movie.mp4 HTTP/1.1\r\nHost: 1\r\nRange: bytes=100-\r\n\r\n", // a range, stalled
-      "HEAD /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",            // header only, kept alive
-      "GET /media/movie.mp4 HTTP/1.1\r\nHost: 1\r\nRange: bytes=-10\r\n\r\n",  // a small part, kept alive
-      pipeline,                                                                // answers piling up unread
+  struct TKind
+  {
+    std::string Request;
+    // At most this many clients of the kind in one crowd.
+    unsigned Most;
+  };
+  const std::vector<TKind> kinds = {
+      {"", 400},                                                                     // silent
+      {"GET /index.html HTTP/1.1\r\nHost: 1", 400},                                  // a head that never ends
+      {"GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 1500},           // stalled on a large file
+      {"GET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400},                 // stalled on a small one
+      {"GET /media/movie.mp4 HTTP/1.1\r\nHost: 1\r\nRange: bytes=100-\r\n\r\n", 400}, // a range, stalled
+      {"HEAD /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400},           // header only, kept alive
+      {"GET /media/movie.mp4 HTTP/1.1\r\nHost: 1\r\nRange: bytes=-10\r\n\r\n", 400},  // a small part, kept alive
+      {pipeline("/app/app.js"), 400},                                                // answers piling up unread
+      {pipeline("/media/clip.bin"), 600},                                            // 1 MB answers piling up
   };
   for (const quint32 seed : GeneratorSeeds(4242)) {
     std::mt19937 random(seed);
@@ -318,10 +331,10 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       THost& host = *hosts[static_cast<size_t>(round) % hosts.size()];
       const int port = host.Port();
       const rlim_t limit = limits[static_cast<size_t>(round) % hosts.size()];
-      std::vector<int> counts(requests.size());
+      std::vector<int> counts(kinds.size());
       std::string mix = "limit " + std::to_string(limit) + ", ";
-      for (size_t kind = 0; kind < requests.size(); ++kind) {
-        counts[kind] = static_cast<int>(random() % 400);
+      for (size_t kind = 0; kind < kinds.size(); ++kind) {
+        counts[kind] = static_cast<int>(random() % kinds[kind].Most);
         mix += std::to_string(counts[kind]) + ' ';
       }
       SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", clients of each kind " +
@@ -329,11 +342,14 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       std::vector<std::unique_ptr<TClientSocket>> crowd;
       {
         TProber arrival(port, FIndex.toStdString());
-        for (size_t kind = 0; kind < requests.size(); ++kind) {
-          for (int i = 0; i < counts[kind]; ++i) {
-            crowd.push_back(std::make_unique<TClientSocket>(port, 4096));
-            crowd.back()->Send(requests[kind]);
-          }
+        // Shuffled, as clients of every kind come at once.
+        std::vector<size_t> order;
+        for (size_t kind = 0; kind < kinds.size(); ++kind)
+          order.insert(order.end(), static_cast<size_t>(counts[kind]), kind);
+        std::shuffle(order.begin(), order.end(), random);
+        for (const size_t kind : order) {
+          crowd.push_back(std::make_unique<TClientSocket>(port, 4096));
+          crowd.back()->Send(kinds[kind].Request);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
       }

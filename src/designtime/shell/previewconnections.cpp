@@ -25,6 +25,13 @@ constexpr auto RoomRecheck = std::chrono::milliseconds(5);
 // The pause before accepting again after the process or the system ran out
 // of descriptors all the same (the environment itself used them).
 constexpr auto OutOfDescriptorsPause = std::chrono::milliseconds(100);
+// A connection that began waiting for its head this recently may have had
+// its request read by its owner a moment ago, with the answer yet to begin:
+// it is never ended to make room.
+constexpr auto ReadingGrace = std::chrono::milliseconds(50);
+// How long a newcomer kept in the lobby may take to send its request head
+// before it can lose its place to a new one.
+constexpr auto LobbyGrace = std::chrono::milliseconds(250);
 // A socket handed over whose start has not been reported after this long was
 // closed by its new owner without starting it: it holds nothing any more.
 constexpr auto HandOverExpiry = std::chrono::seconds(5);
@@ -48,7 +55,7 @@ TPreviewConnections::~TPreviewConnections()
   Stop();
 }
 
-bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver HandOver)
+bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver HandOver, TTriage Triage)
 {
   Stop();
   const std::lock_guard<std::mutex> lock(FLock);
@@ -58,12 +65,14 @@ bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver H
   FListener = Listener;
   FLimits = Limits;
   FHandOver = std::move(HandOver);
+  FTriage = std::move(Triage);
   FStopping = false;
   FWaitingForRoom = false;
   FEntries.clear();
   FWaiting.clear();
   FAnswering.clear();
   FHandedOver.clear();
+  FLobby.clear();
   FFiles = 0;
   FConnections = 0;
   FClosing = 0;
@@ -82,8 +91,12 @@ void TPreviewConnections::Stop()
     FThread.join();
   }
   // The owner closes what it was handed and reports it after this; those
-  // notices only update the book.
+  // notices only update the book. What was never handed over is closed here.
   const std::lock_guard<std::mutex> lock(FLock);
+  for (const TNewcomer& newcomer : FLobby)
+    ::close(newcomer.Fd);
+  FConnections -= static_cast<int>(FLobby.size());
+  FLobby.clear();
   if (FWakeFd >= 0)
     ::close(FWakeFd);
   FWakeFd = -1;
@@ -109,9 +122,13 @@ int TPreviewConnections::Credited() const
   return std::min(FClosing, FLimits.ClosesInFlight);
 }
 
+// Under the lock. Room for one connection more among those handed over: the
+// lobby's newcomers, counted among the connections, have theirs on top of
+// the budget (TLimits::Lobby).
 bool TPreviewConnections::HasRoom() const
 {
-  return Descriptors() - Credited() < FLimits.Descriptors && FConnections - Credited() < FLimits.Connections;
+  const int outside = Credited() + static_cast<int>(FLobby.size());
+  return Descriptors() - outside < FLimits.Descriptors && FConnections - outside < FLimits.Connections;
 }
 
 void TPreviewConnections::Run()
@@ -124,6 +141,7 @@ void TPreviewConnections::Run()
     const TClock::time_point now = TClock::now();
     CloseLate(now);
     ForgetStaleHandOvers(now);
+    AdmitLobby(lock);
 
     // Asleep until the first head deadline. With connections but none
     // waiting, at most one deadline: a wait that begins meanwhile ends after
@@ -141,12 +159,13 @@ void TPreviewConnections::Run()
     const bool paused = now < acceptAgain;
     if (paused)
       sooner(MillisecondsUntil(acceptAgain, now));
-    // The listener is left alone while its connections wait for room: it
-    // would wake the thread at once, again and again.
-    const bool waitingForRoom = pending && !HasRoom();
+    // The listener is left alone while its connections wait for room with
+    // the lobby full: it would wake the thread at once, again and again.
+    const bool blocked = pending && !HasRoom() && LobbyFull();
+    const bool waitingForRoom = !HasRoom() && (blocked || !FLobby.empty());
     if (waitingForRoom)
       sooner(static_cast<int>(RoomRecheck.count()));
-    const bool listen = !waitingForRoom && !paused;
+    const bool listen = !blocked && !paused;
     FWaitingForRoom = waitingForRoom;
 
     pollfd events[2] = {{FWakeFd, POLLIN, 0}, {FListener, POLLIN, 0}};
@@ -162,9 +181,17 @@ void TPreviewConnections::Run()
       break;
     if (listen && (events[1].revents & POLLIN))
       pending = true;
+    AdmitLobby(lock);
     if (pending && TClock::now() >= acceptAgain)
       AcceptPending(lock, pending, acceptAgain);
   }
+}
+
+// Under the lock. Room for one connection more, made when there is none and
+// it can be.
+bool TPreviewConnections::RoomForNewcomer()
+{
+  return HasRoom() || (FClosing < FLimits.ClosesInFlight && MakeRoom(nullptr));
 }
 
 // Under the lock, which it lets go around the calls that may block or call
@@ -173,17 +200,18 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
                                         TClock::time_point& AcceptAgain)
 {
   for (int i = 0; i < AcceptBatch && !FStopping; ++i) {
-    // With too many closes under way, or nobody to make room with, the
-    // new connections wait for a close.
-    if (!HasRoom() && (FClosing >= FLimits.ClosesInFlight || !MakeRoom(nullptr)))
+    // With no room and the lobby full, the new connections wait for a close.
+    const bool full = !FLobby.empty() || !HasRoom();
+    if (full && LobbyFull() && !DropSilentNewcomer(TClock::now()))
       return;
-    sockaddr_storage address{};
-    socklen_t size = sizeof address;
+    TNewcomer newcomer;
+    socklen_t size = sizeof newcomer.Address;
     Lock.unlock();
-    const int fd = ::accept4(FListener, reinterpret_cast<sockaddr*>(&address), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    newcomer.Fd = ::accept4(FListener, reinterpret_cast<sockaddr*>(&newcomer.Address), &size,
+                            SOCK_NONBLOCK | SOCK_CLOEXEC);
     const int error = errno;
     Lock.lock();
-    if (fd < 0) {
+    if (newcomer.Fd < 0) {
       if (error == EINTR || error == ECONNABORTED)
         continue;
       if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)
@@ -192,17 +220,96 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
         Pending = false;
       return;
     }
-    ++FConnections;
-    FHandedOver[fd] = TClock::now();
-    // Its start may be reported before this returns, on another thread.
-    Lock.unlock();
-    const bool taken = FHandOver(fd, reinterpret_cast<const sockaddr*>(&address), size);
-    Lock.lock();
-    if (!taken) {
-      // Closed by the owner without a start: it holds nothing.
-      if (FHandedOver.erase(fd) != 0) {
-        --FConnections;
+    newcomer.AddressSize = size;
+    newcomer.Since = TClock::now();
+    if (full) {
+      // Counted while it is looked at, as the descriptor it is.
+      ++FConnections;
+      Lock.unlock();
+      const TVerdict verdict = FTriage ? FTriage(newcomer.Fd) : TVerdict::Ready;
+      Lock.lock();
+      --FConnections;
+      if (verdict == TVerdict::Answered)
+        continue;
+      newcomer.Ready = verdict == TVerdict::Ready;
+      if (!FLobby.empty() || !RoomForNewcomer()) {
+        ++FConnections;
+        FLobby.push_back(newcomer);
+        continue;
       }
+    }
+    ++FConnections;
+    HandOver(Lock, newcomer);
+  }
+}
+
+// Under the lock. Makes a place in the full lobby by closing the newcomer
+// that has waited in it longest without a whole request head, once it has
+// had time to send one: a client sends its head as it connects, and one
+// that sends nothing is never worth a place that one who asked for a page
+// waits for. False when each has sent its head, or has only just come.
+bool TPreviewConnections::DropSilentNewcomer(TClock::time_point Now)
+{
+  for (auto newcomer = FLobby.begin(); newcomer != FLobby.end(); ++newcomer) {
+    if (Now - newcomer->Since < LobbyGrace)
+      break;
+    const TVerdict verdict = FTriage ? FTriage(newcomer->Fd) : TVerdict::Ready;
+    newcomer->Ready = verdict == TVerdict::Ready;
+    if (verdict == TVerdict::Ready)
+      continue;
+    if (verdict == TVerdict::Unready)
+      ::close(newcomer->Fd);
+    FLobby.erase(newcomer);
+    --FConnections;
+    return true;
+  }
+  return false;
+}
+
+// Under the lock. The lobby's newcomers whose requests have come, the first
+// come first, as long as room can be made for them; then those still
+// without a request.
+void TPreviewConnections::AdmitLobby(std::unique_lock<std::mutex>& Lock)
+{
+  // Each is counted among the connections already, and stays so.
+  for (const bool ready : {true, false}) {
+    for (auto newcomer = FLobby.begin(); newcomer != FLobby.end() && !FStopping;) {
+      if (!newcomer->Ready && FTriage) {
+        const TVerdict verdict = FTriage(newcomer->Fd);
+        if (verdict == TVerdict::Answered) {
+          --FConnections;
+          newcomer = FLobby.erase(newcomer);
+          continue;
+        }
+        newcomer->Ready = verdict == TVerdict::Ready;
+      }
+      if (newcomer->Ready != ready) {
+        ++newcomer;
+        continue;
+      }
+      if (!RoomForNewcomer())
+        return;
+      const TNewcomer admitted = *newcomer;
+      newcomer = FLobby.erase(newcomer);
+      HandOver(Lock, admitted);
+    }
+  }
+}
+
+// Under the lock, which it lets go around the owner's call. The newcomer is
+// counted among the connections already.
+void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer)
+{
+  FHandedOver[Newcomer.Fd] = TClock::now();
+  // Its start may be reported before this returns, on another thread.
+  Lock.unlock();
+  const bool taken = FHandOver(Newcomer.Fd, reinterpret_cast<const sockaddr*>(&Newcomer.Address),
+                               Newcomer.AddressSize);
+  Lock.lock();
+  if (!taken) {
+    // Closed by the owner without a start: it holds nothing.
+    if (FHandedOver.erase(Newcomer.Fd) != 0) {
+      --FConnections;
     }
   }
 }
@@ -221,6 +328,12 @@ void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
 
 void TPreviewConnections::CloseLate(TClock::time_point Now)
 {
+  // A newcomer kept waiting for room as long as a head may take is ended.
+  while (!FLobby.empty() && Now >= FLobby.front().Since + FLimits.HeadDeadline) {
+    ::close(FLobby.front().Fd);
+    FLobby.pop_front();
+    --FConnections;
+  }
   while (!FWaiting.empty()) {
     TEntry& entry = FEntries.at(FWaiting.front());
     if (Now < entry.Since + FLimits.HeadDeadline)
@@ -236,8 +349,12 @@ void TPreviewConnections::CloseLate(TClock::time_point Now)
 // it) a moment ago: it is kept.
 bool TPreviewConnections::MakeRoom(const void* Except)
 {
+  const TClock::time_point justNow = TClock::now() - ReadingGrace;
   for (const void* connection : FWaiting) {
     TEntry& entry = FEntries.at(connection);
+    // The list is in the order of the waits' starts: the rest began later.
+    if (entry.Since > justNow)
+      break;
     char next;
     if (connection == Except || (entry.Fd >= 0 && ::recv(entry.Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) > 0))
       continue;
@@ -338,23 +455,29 @@ void TPreviewConnections::AnswerBegins(const void* Connection)
 
 void TPreviewConnections::AnswerEnded(const void* Connection)
 {
-  const std::lock_guard<std::mutex> lock(FLock);
-  const auto found = FEntries.find(Connection);
-  if (found == FEntries.end() || found->second.State != TState::Answering)
-    return;
-  Relist(found->second, Connection, TState::Waiting);
-  // A connection between requests may make room.
-  if (FWaitingForRoom)
-    Wake();
+  int fd = -1;
+  {
+    const std::lock_guard<std::mutex> lock(FLock);
+    const auto found = FEntries.find(Connection);
+    if (found == FEntries.end() || found->second.State != TState::Answering)
+      return;
+    Relist(found->second, Connection, TState::Waiting);
+    // A connection between requests may make room.
+    if (FWaitingForRoom)
+      Wake();
+    fd = found->second.Fd;
+  }
   // A client that sent its request and then closed its side (as scripts
   // do) sends nothing more; but when the end of its stream came with the
   // request, the owner took both in one read and waits for a readiness that
   // never comes, until the head deadline. Shutting the reading side wakes
   // it to see the end now. Requests the owner already read (pipelined) are
-  // still answered: the writing side stays open.
+  // still answered: the writing side stays open. The socket is the owner's,
+  // who is the caller: nobody closes it meanwhile, and the book need not be
+  // held for the look.
   char next;
-  if (found->second.Fd >= 0 && ::recv(found->second.Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
-    ::shutdown(found->second.Fd, SHUT_RD);
+  if (fd >= 0 && ::recv(fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+    ::shutdown(fd, SHUT_RD);
 }
 
 bool TPreviewConnections::TakeFile(const void* Connection)

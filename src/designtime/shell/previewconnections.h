@@ -1,13 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <list>
 #include <mutex>
 #include <thread>
+#include <sys/socket.h>
 #include <unordered_map>
-
-struct sockaddr;
 
 namespace Vantaro::Designtime {
 
@@ -27,7 +27,18 @@ namespace Vantaro::Designtime {
 //    whose client reads nothing; never by leaving new clients waiting in
 //    the backlog behind a crowd of idle ones. A connection whose request
 //    has arrived and waits only to be read is never the one: it is about to
-//    be answered, and may be a page the user waits for.
+//    be answered, and may be a page the user waits for; nor one that began
+//    waiting a moment ago, whose request may have just been read.
+//  - New clients are taken from the backlog even when there is no room:
+//    the backlog is first come, first served, and a page asked for behind a
+//    crowd would wait for the whole crowd to be ended one by one (and, the
+//    backlog full, the system would drop its connection and have it tried
+//    again a second later). A newcomer that finds no room is shown to the
+//    owner's triage first, which answers and closes at once one that asks
+//    for an answer that would hold much (a large file); any other waits in
+//    a small lobby for the room made for it, those whose requests have come
+//    first. A full lobby gives the place of one that has sent nothing for a
+//    while to a new one; with none such, new clients wait in the backlog.
 //  - A request head must arrive whole within the head deadline, counted from
 //    the start of the connection or the end of its previous answer.
 // Connections are shut down, never closed, here: the event thread that owns
@@ -55,14 +66,25 @@ public:
     // Descriptors beyond the budget that answers from open files may take
     // while the room they made is being freed.
     int FileMargin = 64;
+    // Newcomers held, without room, until room is made for them.
+    int Lobby = 64;
     // All that may come on top of the budget while room is being made.
-    int Overshoot() const { return ClosesInFlight + FileMargin; }
+    int Overshoot() const { return ClosesInFlight + FileMargin + Lobby; }
   };
 
   // Receives each accepted socket (non-blocking, closed on exec) and owns it
   // from then on: reports it through Started and Closed, or returns false
   // when it closed it without starting it.
   using THandOver = std::function<bool(int Fd, const sockaddr* Address, unsigned AddressSize)>;
+  // What the owner's triage makes of a newcomer that finds no room, shown
+  // to it before it is handed over.
+  enum class TVerdict
+  {
+    Answered, // a request that would hold what others need: answered and closed
+    Ready,    // a whole request head that waits for room
+    Unready,  // no whole request head yet
+  };
+  using TTriage = std::function<TVerdict(int Fd)>;
 
   TPreviewConnections() = default;
   ~TPreviewConnections();
@@ -72,7 +94,7 @@ public:
   // Starts accepting on Listener (a listening, non-blocking socket the caller
   // keeps and closes after Stop). False, with errno set, when the thread's
   // wake-up channel cannot be made.
-  bool Start(int Listener, const TLimits& Limits, THandOver HandOver);
+  bool Start(int Listener, const TLimits& Limits, THandOver HandOver, TTriage Triage);
   // Ends accepting and the deadline watch; returns once the thread has
   // ended. What was handed over stays the owner's to close.
   void Stop();
@@ -120,7 +142,21 @@ private:
   int Credited() const;
   bool HasRoom() const;
   void Wake();
+  struct TNewcomer
+  {
+    int Fd = -1;
+    sockaddr_storage Address{};
+    unsigned AddressSize = 0;
+    TClock::time_point Since;
+    // Its request head has come whole.
+    bool Ready = false;
+  };
   void AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
+  bool RoomForNewcomer();
+  void HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer);
+  void AdmitLobby(std::unique_lock<std::mutex>& Lock);
+  bool DropSilentNewcomer(TClock::time_point Now);
+  bool LobbyFull() const { return static_cast<int>(FLobby.size()) >= FLimits.Lobby; }
   void ForgetStaleHandOvers(TClock::time_point Now);
 
   mutable std::mutex FLock;
@@ -128,6 +164,7 @@ private:
   int FWakeFd = -1;
   TLimits FLimits;
   THandOver FHandOver;
+  TTriage FTriage;
   std::thread FThread;
   bool FStopping = false;
   // The thread waits for room: a close or a released file wakes it.
@@ -143,6 +180,9 @@ private:
   // Sockets handed over whose start has not been reported yet, with the
   // time they were handed over: they hold a descriptor already.
   std::unordered_map<int, TClock::time_point> FHandedOver;
+  // Accepted without room and kept by the book (each counted among the
+  // connections), the first come first; closed here when never admitted.
+  std::deque<TNewcomer> FLobby;
   // Each connection holds its socket; a file answered from holds one more.
   int FConnections = 0;
   int FFiles = 0;

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <new>
 #include <netinet/in.h>
 #include <string>
@@ -28,6 +29,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -39,6 +41,9 @@ using namespace PreviewRequest;
 
 namespace {
 
+// A newcomer that finds no room and asks for a file larger than this is
+// refused at once (503): the room goes to those who ask for small ones.
+constexpr qint64 SmallAnswerLimit = 512 * 1024;
 // What one connection may hold for its request head and the answer's header:
 // a longer request line is refused with 414, longer headers with 431.
 constexpr size_t ConnectionMemory = 32 * 1024;
@@ -79,6 +84,12 @@ const char* ReasonOf(int Status)
   }
 }
 
+std::string RefusalBody(unsigned Status)
+{
+  return std::string("<HTML><BODY><B>") + std::to_string(Status) + ' ' + ReasonOf(static_cast<int>(Status)) +
+         "</B></BODY></HTML>";
+}
+
 // A header value must not break the header block, whatever a translation holds.
 std::string HeaderSafe(const QString& Text)
 {
@@ -99,6 +110,27 @@ std::string RealPathOfDescriptor(int Fd)
   if (size <= 0)
     return std::string();
   return std::string(buffer, static_cast<size_t>(size));
+}
+
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// Opens Path for reading only when no symbolic link lies on its way: -1 with
+// ELOOP when one does, with ENOSYS when the system cannot tell (a kernel
+// before 5.6, or a sandbox that refuses the call).
+int OpenWithoutLinks(const std::string& Path)
+{
+  static std::atomic<bool> unsupported{false};
+  if (!unsupported.load(std::memory_order_relaxed)) {
+    open_how how{};
+    how.flags = ReadFlags;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, Path.c_str(), &how, sizeof how);
+    if (fd >= 0 || (errno != ENOSYS && errno != E2BIG && errno != EPERM))
+      return static_cast<int>(fd);
+    unsupported = true;
+  }
+  errno = ENOSYS;
+  return -1;
 }
 
 bool IsInside(const std::string& Path, const std::string& RootWithSlash)
@@ -227,6 +259,7 @@ TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
   TPreviewConnections::TLimits limits;
   limits.ClosesInFlight = static_cast<int>(std::clamp<rlim_t>(room / 16, 4, limits.ClosesInFlight));
   limits.FileMargin = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.FileMargin));
+  limits.Lobby = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.Lobby));
   const rlim_t own = 3 * Threads + 8 + static_cast<rlim_t>(limits.Overshoot());
   limits.Descriptors = static_cast<int>(std::clamp<rlim_t>(room > own ? room - own : 0, 16, INT_MAX));
   return limits;
@@ -298,6 +331,7 @@ public:
   MHD_Response* Serve(MHD_Connection* Connection, const char* Target, std::string_view Method, unsigned& Status);
   MHD_Response* Refusal(unsigned Status);
   void AddCommonHeaders(MHD_Response* Response, const std::string& Now);
+  TPreviewConnections::TVerdict RefuseLargeWithoutRoom(int Fd);
 
   TPreviewServer* FOwner;
   MHD_Daemon* FDaemon = nullptr;
@@ -312,6 +346,8 @@ public:
   std::string FRoot;
   std::string FRootWithSlash;
   std::string FServerName;
+  // The whole answer a newcomer without room gets when it asks for much.
+  std::string FUnavailable;
 };
 
 namespace {
@@ -540,8 +576,7 @@ void TPreviewServer::TImpl::AddCommonHeaders(MHD_Response* Response, const std::
 
 MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
 {
-  const std::string body = std::string("<HTML><BODY><B>") + std::to_string(Status) + ' ' +
-                           ReasonOf(static_cast<int>(Status)) + "</B></BODY></HTML>";
+  const std::string body = RefusalBody(Status);
   MHD_Response* response =
       MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   if (!response)
@@ -549,6 +584,47 @@ MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
   AddCommonHeaders(response, HttpDate(std::time(nullptr)));
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=UTF-8");
   return response;
+}
+
+// A newcomer that found no room, its request whole in its socket: when it
+// asks for a file over SmallAnswerLimit, whose answer would hold a
+// connection and a file for long, it is answered 503 (try again in a
+// second) and closed here, before any event thread or file is spent on it,
+// so that a crowd of such requests never keeps a small one waiting behind
+// it. Anything else (a head not yet whole, a small file, a refusal) is left
+// to the book. Only the file's size is looked at: nothing of it is read.
+TPreviewConnections::TVerdict TPreviewServer::TImpl::RefuseLargeWithoutRoom(int Fd)
+{
+  using TVerdict = TPreviewConnections::TVerdict;
+  char head[4096];
+  const ssize_t got = ::recv(Fd, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+  if (got <= 0)
+    return TVerdict::Unready;
+  const std::string_view text(head, static_cast<size_t>(got));
+  if (text.find("\r\n\r\n") == std::string_view::npos)
+    return TVerdict::Unready;
+  const std::string_view line = text.substr(0, text.find("\r\n"));
+  const size_t methodEnd = line.find(' ');
+  const size_t targetEnd = line.rfind(' ');
+  if (methodEnd == std::string_view::npos || targetEnd <= methodEnd)
+    return TVerdict::Ready;
+  const std::string_view method = line.substr(0, methodEnd);
+  std::string document;
+  struct stat info {};
+  if ((method != "GET" && method != "POST") ||
+      DocumentOf(line.substr(methodEnd + 1, targetEnd - methodEnd - 1), document) != 0 ||
+      ::stat((FRoot + document).c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= SmallAnswerLimit)
+    return TVerdict::Ready;
+  NoteRequest();
+  // What the client sent is taken first: a socket closed with bytes unread
+  // is reset, and the client would never see the answer.
+  char sink[16384];
+  for (int i = 0; i < 8 && ::recv(Fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+  }
+  [[maybe_unused]] const ssize_t sent =
+      ::send(Fd, FUnavailable.data(), FUnavailable.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::close(Fd);
+  return TVerdict::Answered;
 }
 
 MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const char* Target, std::string_view Method,
@@ -559,7 +635,15 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
     return Refusal(Status = static_cast<unsigned>(refusal));
 
   const std::string path = FRoot + document;
-  TOpenFile file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  // Opened with no link on its way (the folder's own path has none), the
+  // file is where its name says: inside the folder, since the name never
+  // climbs out of it. Only a name with a link on its way needs a look at
+  // where the link led.
+  int fd = OpenWithoutLinks(path);
+  const bool inside = fd >= 0;
+  if (fd < 0 && (errno == ELOOP || errno == ENOSYS))
+    fd = ::open(path.c_str(), ReadFlags);
+  TOpenFile file{fd};
   if (file.Fd < 0) {
     switch (errno) {
     case EACCES:
@@ -577,16 +661,18 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
     // Folders (and devices, sockets, pipes) are no documents.
     return Refusal(Status = MHD_HTTP_NOT_FOUND);
   }
-  // What was opened, not what the name said: a link inside the folder may
-  // point anywhere, and may have been swapped since the name was looked at.
-  std::string real = RealPathOfDescriptor(file.Fd);
-  if (real.empty()) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved))
-      real = resolved;
+  if (!inside) {
+    // What was opened, not what the name said: a link inside the folder may
+    // point anywhere, and may have been swapped since the name was looked at.
+    std::string real = RealPathOfDescriptor(file.Fd);
+    if (real.empty()) {
+      char resolved[PATH_MAX];
+      if (::realpath(path.c_str(), resolved))
+        real = resolved;
+    }
+    if (!IsInside(real, FRootWithSlash))
+      return Refusal(Status = MHD_HTTP_FORBIDDEN);
   }
-  if (!IsInside(real, FRootWithSlash))
-    return Refusal(Status = MHD_HTTP_FORBIDDEN);
 
   const qint64 size = info.st_size;
   const std::string sizeText = std::to_string(size);
@@ -704,6 +790,11 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   if (impl->FRoot == "/")
     impl->FRoot.clear();
   impl->FServerName = HeaderSafe(Translate(QStringLiteral("Vantaro Debugger (Indy powered)")));
+  const std::string unavailable = RefusalBody(MHD_HTTP_SERVICE_UNAVAILABLE);
+  impl->FUnavailable = "HTTP/1.1 503 " + std::string(ReasonOf(MHD_HTTP_SERVICE_UNAVAILABLE)) +
+                       "\r\nServer: " + impl->FServerName +
+                       "\r\nRetry-After: 1\r\nContent-Type: text/html; charset=UTF-8\r\nContent-Length: " +
+                       std::to_string(unavailable.size()) + "\r\nConnection: close\r\n\r\n" + unavailable;
   impl->FRequestServed = false;
 
   // The library never sees the listening socket: the book accepts from it,
@@ -724,7 +815,8 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   const auto handOver = [impl](int Fd, const sockaddr* Address, unsigned Size) {
     return MHD_add_connection(impl->FDaemon, Fd, Address, static_cast<socklen_t>(Size)) == MHD_YES;
   };
-  if (!impl->FDaemon || !impl->FBook.Start(listener, limits, handOver)) {
+  const auto triage = [impl](int Fd) { return impl->RefuseLargeWithoutRoom(Fd); };
+  if (!impl->FDaemon || !impl->FBook.Start(listener, limits, handOver, triage)) {
     const int error = errno;
     ::close(listener);
     Stop();

@@ -35,7 +35,9 @@ namespace Vantaro::Designtime {
 //    stay within a budget that leaves DescriptorReserve of the process's
 //    limit to the environment; when the budget is full, the connection that
 //    has waited longest for its request head (then a client that reads
-//    nothing) makes room for a new one; a request head (with a small body)
+//    nothing) makes room for a new one, and a new one that asks for a large
+//    file is answered 503 at once, so that one asking for a small file never
+//    waits behind a crowd of them; a request head (with a small body)
 //    must arrive whole within HeadDeadlineSeconds of the moment the
 //    connection began waiting for it (a deadline, not a timer that each
 //    byte restarts); and a request body is never kept: one of up to
