@@ -81,6 +81,13 @@ protected:
 
   static TBrowserForm& Page(TCodeDocumentModule* Module) { return *Module->Editor()->Browser(); }
 
+  // The events editor of Object opened and its page ready; null otherwise.
+  TControlEventsModule* OpenedEditor(const TDesignObject& Object) const
+  {
+    TControlEventsModule* module = Object.IsNull() ? nullptr : Host->CodeEditors()->ShowControlCode(Object);
+    return module && WaitCreated(module) ? module : nullptr;
+  }
+
   // The editor's text as the page has it.
   static QString PageText(TCodeDocumentModule* Module)
   {
@@ -506,9 +513,8 @@ TEST_F(TEventsEditorTest, AClosedEditorWhosePageAnswersNoTextIsFreedAllTheSame)
 {
   ASSERT_TRUE(OpenExample());
   TControlBase* button = Control("Main", "greetButton");
-  ASSERT_TRUE(button);
-  TControlEventsModule* module = Host->CodeEditors()->ShowControlCode(button);
-  ASSERT_TRUE(module && WaitCreated(module));
+  TControlEventsModule* module = OpenedEditor(button);
+  ASSERT_TRUE(module);
   ASSERT_TRUE(RunScript(Page(module), QStringLiteral("window.editor.getValue = function () { throw new Error('gone'); }; true")));
   const QVariant before = button->GetPropValue(QStringLiteral("EventOnClick"));
   ASSERT_TRUE(module->DockPanel()->Close());
@@ -523,10 +529,8 @@ TEST_F(TEventsEditorTest, AClosedEditorWhosePageAnswersNoTextIsFreedAllTheSame)
 TEST_F(TEventsEditorTest, EachPageGetsTheAppsMetadataOnlyWhenItChanged)
 {
   ASSERT_TRUE(OpenExample());
-  TControlBase* button = Control("Main", "greetButton");
-  ASSERT_TRUE(button);
-  TControlEventsModule* first = Host->CodeEditors()->ShowControlCode(button);
-  ASSERT_TRUE(first && WaitCreated(first));
+  TControlEventsModule* first = OpenedEditor(Control("Main", "greetButton"));
+  ASSERT_TRUE(first);
   ASSERT_TRUE(WaitUntil([&] { return App->JSEditorReuseMetadata; }));
   WaitUntil([] { return false; }, 300);
   // The page counts what reaches it from now on.
@@ -542,8 +546,8 @@ TEST_F(TEventsEditorTest, EachPageGetsTheAppsMetadataOnlyWhenItChanged)
     return value ? value->toString() : QStringLiteral("<none>");
   };
 
-  TControlEventsModule* second = Host->CodeEditors()->ShowControlCode(App->GetViewByName(QStringLiteral("Main")));
-  ASSERT_TRUE(second && WaitCreated(second));
+  TControlEventsModule* second = OpenedEditor(App->GetViewByName(QStringLiteral("Main")));
+  ASSERT_TRUE(second);
   for (int entered = 0; entered < 5; ++entered) {
     first->DockPanel()->OnEnter(first->DockPanel());
     second->DockPanel()->OnEnter(second->DockPanel());
