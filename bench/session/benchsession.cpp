@@ -47,6 +47,7 @@
 #include <QFile>
 #include <QHash>
 #include <QListWidget>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QTest>
@@ -262,25 +263,24 @@ public:
       return;
     ClickOn(Control);
     TViewDesignerForm* Form = Surface();
-    const QList<TControlEventsModule*> Before = FHub->CodeEditors()->ControlEventsModules();
     QTest::mouseDClick(Form->Resizer(), Qt::LeftButton, {}, TDesignResizer::PanelRect(Control).topLeft() + QPoint(3, 3));
     Settle();
-    // The editor the double-click opened, whichever object it is for (a
-    // control inside a container may open its container's); else the one
-    // it showed again.
-    TControlEventsModule* Events = nullptr;
-    for (TControlEventsModule* Module : FHub->CodeEditors()->ControlEventsModules())
-      if (!Before.contains(Module))
-        Events = Module;
-    if (!Events && Form->Selection().Single())
-      Events = FHub->CodeEditors()->EventsModuleOf(Form->Selection().Single());
-    if (Events) {
+    // The editor the double-click opened or showed again, whichever object
+    // it is for (a control inside a container may open its container's):
+    // the one whose panel shows.
+    const QList<TControlEventsModule*> Modules = FHub->CodeEditors()->ControlEventsModules();
+    for (TControlEventsModule* Module : Modules) {
+      if (!Module->DockPanel() || !Module->DockPanel()->PanelVisible())
+        continue;
       ++EventsOpened;
+      const QPointer<TControlEventsModule> Events(Module);
       QElapsedTimer Clock;
       Clock.start();
-      while (!Events->EditorIsCreated() && Clock.elapsed() < 10000)
+      while (Events && !Events->EditorIsCreated() && Clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      Events->DockPanel()->Close();
+      if (Events)
+        Events->DockPanel()->Close();
+      break;
     }
     SwitchTo(FApp->CurrentView());
   }
