@@ -37,3 +37,12 @@ foreach(floor IN ITEMS ollama widgets editor ai designer panels shell)
 endforeach()
 add_library(vantaro_environment INTERFACE IMPORTED)
 set_target_properties(vantaro_environment PROPERTIES INTERFACE_LINK_LIBRARIES vantaro_shell)
+
+# A benchmark program of one source file over the environment's libraries,
+# with the string-safety defines of the project's own libraries; extra
+# arguments are further compile definitions.
+function(vantaro_bench_program Target Source)
+  add_executable(${Target} ${Source})
+  target_compile_definitions(${Target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII ${ARGN})
+  target_link_libraries(${Target} PRIVATE vantaro_environment Qt6::Test)
+endfunction()

@@ -14,17 +14,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: $0 <build dir>}" && pwd)
-rounds=${BENCH_ROUNDS:-5}
+source "$here/../benchlib.sh"
 
-cmake -S "$here" -B "$build/bench/designer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVANTARO_BUILD_DIR="$build" >/dev/null
-cmake --build "$build/bench/designer" >/dev/null
-
+bench_build designer "$build"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$here/../compiler/genproject.py" "$work/Bench" --views "${BENCH_VIEWS:-100}" \
-  --controls "${BENCH_CONTROLS:-30}" >/dev/null
-project=$(ls "$work"/Bench/*.kov)
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
-  "$build/bench/designer/vantaro_bench_designer" "$build/program/" "$project" "$rounds" \
-  2> >(grep -v 'This plugin does not support' >&2)
+project=$(bench_project "$work" "${BENCH_VIEWS:-100}" "${BENCH_CONTROLS:-30}")
+bench_window "$build/bench/designer/vantaro_bench_designer" "$build/program/" "$project" "${BENCH_ROUNDS:-5}"

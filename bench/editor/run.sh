@@ -13,9 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: $0 <build dir>}" && pwd)
 
 # The bench program, over the project's libraries as built.
-cmake -S "$here" -B "$build/bench/editor" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVANTARO_BUILD_DIR="$build" >/dev/null
-cmake --build "$build/bench/editor" >/dev/null
+source "$here/../benchlib.sh"
+bench_build editor "$build"
 
 # The browser engine's own chatter goes to the log; the figures to the screen.
 log=$(mktemp)

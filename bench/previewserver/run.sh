@@ -42,9 +42,8 @@ for tool in wrk "$nginx_bin" python3; do
 done
 
 # The bench program, over the project's libraries as built.
-cmake -S "$here" -B "$build/bench/previewserver" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVANTARO_BUILD_DIR="$build" >/dev/null
-cmake --build "$build/bench/previewserver" >/dev/null
+source "$here/../benchlib.sh"
+bench_build previewserver "$build"
 server_bin=$build/bench/previewserver/vantaro_bench_previewserver
 
 work=$(mktemp -d)

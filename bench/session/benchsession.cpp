@@ -14,10 +14,10 @@
 //   vantaro_bench_session <program folder> <project.kov> [actions] [seed] [kind]
 //
 // Prints at each point the resident set, the heap in use, the proportional
-// sets of the browser engine's processes (megabytes) and the live widgets;
-// the growth per 100 actions over the first 200 and over the rest, the
-// ratio 1000/200 of the resident set, and per view what adding costs and
-// removing gives back. Figures only, never a pass or fail; a kind (a name
+// sets of the browser engine's processes (megabytes), the browser pages and
+// the widgets alive; the growth per 100 actions over the first 200 and over
+// the rest, the ratio 1000/200 of the resident set, and per view what adding
+// costs and removing gives back. Figures only, never a pass or fail; a kind (a name
 // of TSession::Kinds) runs only that action, to see what one costs.
 #include "designtime/controls/controlbase.h"
 #include "designtime/designer/appcodeeditors.h"
@@ -47,14 +47,17 @@
 #include <QFile>
 #include <QHash>
 #include <QListWidget>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -81,6 +84,7 @@ struct TMemory
   double Heap = 0;     // MB in use by malloc
   double Engine = 0;   // MB: the proportional sets of the browser engine's processes
   int Widgets = 0;     // live widgets of the program
+  int Pages = 0;       // browser pages alive (editors, the welcome page, the editor kept warm)
 };
 
 // The proportional set size of a process (its share of shared pages), MB.
@@ -137,7 +141,10 @@ TMemory Measure()
   }
   const struct mallinfo2 Info = mallinfo2();
   Memory.Heap = double(Info.uordblks + Info.hblkhd) / 1048576.0;
-  Memory.Widgets = int(QApplication::allWidgets().size());
+  const QWidgetList Widgets = QApplication::allWidgets();
+  Memory.Widgets = int(Widgets.size());
+  Memory.Pages = int(std::count_if(Widgets.begin(), Widgets.end(),
+                                   [](const QWidget* Each) { return qobject_cast<const QWebEngineView*>(Each); }));
   for (const QString& Pid : Descendants())
     Memory.Engine += ProportionalSet(Pid);
   return Memory;
@@ -258,15 +265,23 @@ public:
     TViewDesignerForm* Form = Surface();
     QTest::mouseDClick(Form->Resizer(), Qt::LeftButton, {}, TDesignResizer::PanelRect(Control).topLeft() + QPoint(3, 3));
     Settle();
-    if (TControlBase* Shown = Form->Selection().Single())
-      if (TControlEventsModule* Events = FHub->CodeEditors()->EventsModuleOf(Shown)) {
-        ++EventsOpened;
-        QElapsedTimer Clock;
-        Clock.start();
-        while (!Events->EditorIsCreated() && Clock.elapsed() < 10000)
-          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The editor the double-click opened or showed again, whichever object
+    // it is for (a control inside a container may open its container's):
+    // the one whose panel shows.
+    const QList<TControlEventsModule*> Modules = FHub->CodeEditors()->ControlEventsModules();
+    for (TControlEventsModule* Module : Modules) {
+      if (!Module->DockPanel() || !Module->DockPanel()->PanelVisible())
+        continue;
+      ++EventsOpened;
+      const QPointer<TControlEventsModule> Events(Module);
+      QElapsedTimer Clock;
+      Clock.start();
+      while (Events && !Events->EditorIsCreated() && Clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (Events)
         Events->DockPanel()->Close();
-      }
+      break;
+    }
     SwitchTo(FApp->CurrentView());
   }
 
@@ -349,8 +364,8 @@ private:
 
 void Print(const char* What, const TMemory& Memory, const QString& Note = QString())
 {
-  std::printf("%-30s resident %7.1f MB   heap %7.1f MB   engine %7.1f MB   widgets %6d   %s\n", What,
-              Memory.Resident, Memory.Heap, Memory.Engine, Memory.Widgets, qPrintable(Note));
+  std::printf("%-30s resident %7.1f MB   heap %7.1f MB   engine %7.1f MB   pages %3d   widgets %6d   %s\n", What,
+              Memory.Resident, Memory.Heap, Memory.Engine, Memory.Pages, Memory.Widgets, qPrintable(Note));
 }
 
 } // namespace

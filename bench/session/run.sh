@@ -17,18 +17,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: $0 <build dir>}" && pwd)
+source "$here/../benchlib.sh"
 
-cmake -S "$here" -B "$build/bench/session" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVANTARO_BUILD_DIR="$build" >/dev/null
-cmake --build "$build/bench/session" >/dev/null
-
+bench_build session "$build"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$here/../compiler/genproject.py" "$work/Bench" --views "${BENCH_VIEWS:-8}" \
-  --controls "${BENCH_CONTROLS:-30}" >/dev/null
-project=$(ls "$work"/Bench/*.kov)
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} QTWEBENGINE_DISABLE_SANDBOX=1 \
-  QTWEBENGINE_CHROMIUM_FLAGS=${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu} \
-  "$build/bench/session/vantaro_bench_session" "$build/program/" "$project" \
-  "${BENCH_ACTIONS:-1000}" "${BENCH_SEED:-40}" ${BENCH_KIND:+"$BENCH_KIND"} \
-  2> >(grep -v 'This plugin does not support' >&2)
+project=$(bench_project "$work" "${BENCH_VIEWS:-8}" "${BENCH_CONTROLS:-30}")
+bench_window "$build/bench/session/vantaro_bench_session" "$build/program/" "$project" \
+  "${BENCH_ACTIONS:-1000}" "${BENCH_SEED:-40}" ${BENCH_KIND:+"$BENCH_KIND"}

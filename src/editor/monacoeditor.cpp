@@ -7,6 +7,7 @@
 #include "shared/textformat.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -232,16 +233,23 @@ void TMonacoEditor::DoSetValue(const QString& Value, const TSetValueProc& SetVal
   RunScript(script, [this, SetValueProc](const QVariant&) { SetValueProc(this); });
 }
 
-void TMonacoEditor::GetValue(const TGetValueProc& GetValueProc)
+void TMonacoEditor::GetValue(const TGetValueProc& GetValueProc, const std::function<void(TMonacoEditor*)>& NoValueProc)
 {
-  if (!EditorCreated() || !GetValueProc)
+  if (!GetValueProc)
     return;
-  RunScript(QStringLiteral("window.editor.getValue();"), [this, GetValueProc](const QVariant& Result) {
+  if (!EditorCreated()) {
+    if (NoValueProc)
+      NoValueProc(this);
+    return;
+  }
+  RunScript(QStringLiteral("window.editor.getValue();"), [this, GetValueProc, NoValueProc](const QVariant& Result) {
     // Only a text is the editor's text: a failed script (a page that is
     // reloading, an error) must never reach a host as an empty text, which
     // it would write back over the user's code.
     if (Result.typeId() == QMetaType::QString)
       GetValueProc(this, Result.toString());
+    else if (NoValueProc)
+      NoValueProc(this);
   });
 }
 
@@ -317,9 +325,22 @@ void TMonacoEditor::ExecQuickCommandAction() { ExecAction(QStringLiteral("editor
 
 void TMonacoEditor::ExecStartFindReplaceAction() { ExecAction(QStringLiteral("editor.action.startFindReplaceAction")); }
 
+bool TMonacoEditor::NotSentYet(const QString& What, const QString& Content)
+{
+  // A digest, not the text: an app's declarations and completions run to
+  // megabytes, and every page would keep its own copy of them here too.
+  const QByteArray digest = QCryptographicHash::hash(
+    QByteArrayView(reinterpret_cast<const char*>(Content.constData()), Content.size() * qsizetype(sizeof(QChar))),
+    QCryptographicHash::Sha1);
+  if (FSentDigests.value(What) == digest)
+    return false;
+  FSentDigests.insert(What, digest);
+  return true;
+}
+
 void TMonacoEditor::SetJSExtraLibs(const QString& Content)
 {
-  if (!EditorCreated())
+  if (!EditorCreated() || !NotSentYet(QStringLiteral("declarations"), Content))
     return;
   RunScript(Format(QStringLiteral("window.editor.setJSExtraLibs(%s);"), {OrderedObject({{"value", Content}})}));
 }
@@ -340,6 +361,11 @@ void TMonacoEditor::RegisterCompletions(const QString& Language, const QString& 
   // quotes for every id in use, and no quote of an id can end the string.
   const QString script = Format(QStringLiteral("window.editor.registerCompletions(%s, %s)"),
                                 {JsonText(Language), itemsText});
+  if (!NotSentYet(QStringLiteral("completions ") + Language, itemsText)) {
+    if (RegisterCompletionsProc)
+      RegisterCompletionsProc(this);
+    return;
+  }
   if (!RegisterCompletionsProc) {
     RunScript(script);
     return;
@@ -412,6 +438,9 @@ void TMonacoEditor::PageMessage(const TPageMessage& Message)
   switch (Message.ID) {
   case MessageCreated:
     FBrowser->EditorCreated = true;
+    // A page that reports itself is a new page: it knows nothing sent to
+    // one before it.
+    FSentDigests.clear();
     if (!FStarted) {
       // A preloaded page, not yet taken by a host.
       if (OnPreloaded)

@@ -4,6 +4,7 @@
 #include "editor/monacoeditoroptions.h"
 
 #include <QObject>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -108,8 +109,9 @@ public:
   // ---- Page operations (nothing before the page reported itself) --------
   void UpdateOptions();
   void SetValue(const QString& Value, const TSetValueProc& SetValueProc = {});
-  // Nothing without GetValueProc.
-  void GetValue(const TGetValueProc& GetValueProc);
+  // Nothing without GetValueProc. NoValueProc runs instead when there is
+  // no text to take (no editor, a page that failed or went away).
+  void GetValue(const TGetValueProc& GetValueProc, const std::function<void(TMonacoEditor* Sender)>& NoValueProc = {});
   // Inserts Text at the caret (replacing the selection).
   void InsertText(const QString& Text, const TInsertTextProc& InsertTextProc = {});
   // Found is true when the page answered true (the query occurs; an invalid
@@ -123,10 +125,12 @@ public:
   void ExecQuickCommandAction();
   void ExecStartFindReplaceAction();
   // TypeScript declarations the page's JavaScript service knows besides the
-  // edited text (replacing those sent before).
+  // edited text (replacing those sent before). The same declarations again
+  // are not sent: the page keeps what it has.
   void SetJSExtraLibs(const QString& Content);
   // The completion items (a JSON array text) of one language, replacing the
-  // ones registered before for it.
+  // ones registered before for it; the same items again are not sent (and
+  // RegisterCompletionsProc runs at once).
   void RegisterCompletions(const QString& Language, const QString& CompletionsJSON,
                            const TRegisterCompletionsProc& RegisterCompletionsProc = {});
   // Writes the editor text to FileName: every line followed by CR LF, UTF-8
@@ -184,6 +188,9 @@ private:
   void DoExecAction(const QString& ActionID);
   void RunScript(const QString& Script, const std::function<void(const QVariant&)>& Done = {});
   void ShowEditorError();
+  // False when Content was the last thing sent to this page as What;
+  // otherwise remembers it as sent.
+  bool NotSentYet(const QString& What, const QString& Content);
 
   // Script results and page events reach the editor only while this lives:
   // pending results arrive (empty) while the browser is being freed with
@@ -198,6 +205,10 @@ private:
   QString FEditorDirPath;
   TMonacoEditorOptions FOptions;
   QStringList FLanguagesCache;
+  // What the page has of each large script (declarations, completions of a
+  // language), by the digest of its text: sent again only when it changed,
+  // or each resend would cost the page a copy of the app's metadata.
+  QHash<QString, QByteArray> FSentDigests;
   QPointer<TMonacoBrowserForm> FBrowser;
 };
 

@@ -114,4 +114,40 @@ TEST_F(ClipboardPaste, TheProgramsOwnTextBringsBackWhatTheViewHeldUnread)
   EXPECT_EQ(Holder.Count(), 0);
 }
 
+// A long session of deletions keeps a bounded undo list: past the count or
+// the amount of text the oldest entries go, newest first as ever, and the
+// newest stays even when it alone is larger than the bound.
+TEST(ControlsUndoList, KeepsTheNewestDeletionsWithinItsBounds)
+{
+  TControlsUndoList Undo;
+  const int Deletions = TControlsUndoList::MaxEntries * 3;
+  for (int I = 0; I < Deletions; ++I)
+    Undo.AddHistory(QString::number(I));
+  EXPECT_EQ(Undo.Count(), TControlsUndoList::MaxEntries);
+  TControlsUndoList::TUndoItem Item;
+  for (int I = Deletions - 1; Undo.GetUndo(Item); --I) {
+    ASSERT_EQ(Item.ItemData, QString::number(I));
+    Undo.RemoveUndo();
+  }
+  EXPECT_FALSE(Undo.CanUndo());
+
+  // By the text: two entries of more than half the bound do not fit
+  // together; one larger than the bound is still undone.
+  const QString Half(TControlsUndoList::MaxCharacters / 2 + 1, QLatin1Char('x'));
+  Undo.AddHistory(QStringLiteral("small"));
+  Undo.AddHistory(Half);
+  Undo.AddHistory(Half + QLatin1Char('y'));
+  EXPECT_EQ(Undo.Count(), 1);
+  ASSERT_TRUE(Undo.GetUndo(Item));
+  EXPECT_TRUE(Item.ItemData.endsWith(QLatin1Char('y')));
+  const QString Whole(TControlsUndoList::MaxCharacters * 2, QLatin1Char('z'));
+  Undo.AddHistory(Whole);
+  EXPECT_EQ(Undo.Count(), 1);
+  // What was taken off is counted off: small entries fit again.
+  Undo.RemoveUndo();
+  for (int I = 0; I < 3; ++I)
+    Undo.AddHistory(Half.left(10));
+  EXPECT_EQ(Undo.Count(), 3);
+}
+
 } // namespace

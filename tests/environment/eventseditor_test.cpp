@@ -81,6 +81,13 @@ protected:
 
   static TBrowserForm& Page(TCodeDocumentModule* Module) { return *Module->Editor()->Browser(); }
 
+  // The events editor of Object opened and its page ready; null otherwise.
+  TControlEventsModule* OpenedEditor(const TDesignObject& Object) const
+  {
+    TControlEventsModule* module = Object.IsNull() ? nullptr : Host->CodeEditors()->ShowControlCode(Object);
+    return module && WaitCreated(module) ? module : nullptr;
+  }
+
   // The editor's text as the page has it.
   static QString PageText(TCodeDocumentModule* Module)
   {
@@ -498,6 +505,64 @@ TEST_F(TEventsEditorTest, CompletionsKnowTheAppAndFollowItsFunctions)
   EXPECT_EQ(AppsModule->CurrentApp(), App);
   EXPECT_FALSE(App->InDesignView);
   EXPECT_TRUE(WaitUntil([&] { return offered(QStringLiteral("app.")).contains(QStringLiteral("shippingCost")); }, 10000));
+}
+
+// A closed editor whose page gives no text back (a script that failed, a
+// page gone) still gives its page back: the module does not wait forever.
+TEST_F(TEventsEditorTest, AClosedEditorWhosePageAnswersNoTextIsFreedAllTheSame)
+{
+  ASSERT_TRUE(OpenExample());
+  TControlBase* button = Control("Main", "greetButton");
+  TControlEventsModule* module = OpenedEditor(button);
+  ASSERT_TRUE(module);
+  ASSERT_TRUE(RunScript(Page(module), QStringLiteral("window.editor.getValue = function () { throw new Error('gone'); }; true")));
+  const QVariant before = button->GetPropValue(QStringLiteral("EventOnClick"));
+  ASSERT_TRUE(module->DockPanel()->Close());
+  EXPECT_TRUE(WaitUntil([&] { return !Host->CodeEditors()->EventsModuleOf(button); }));
+  EXPECT_EQ(button->GetPropValue(QStringLiteral("EventOnClick")), before);
+}
+
+// An app's declarations and completions reach each page once, and again
+// only when they changed: entering editors and opening others sends the
+// page nothing it has, which would otherwise keep growing the browser
+// engine's memory by a copy of the app's metadata each time.
+TEST_F(TEventsEditorTest, EachPageGetsTheAppsMetadataOnlyWhenItChanged)
+{
+  ASSERT_TRUE(OpenExample());
+  TControlEventsModule* first = OpenedEditor(Control("Main", "greetButton"));
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(WaitUntil([&] { return App->JSEditorReuseMetadata; }));
+  WaitUntil([] { return false; }, 300);
+  // The page counts what reaches it from now on.
+  const QString count = QStringLiteral(
+    "window.__sent = {libs: 0, completions: 0};"
+    "(function (api) { var libs = api.setJSExtraLibs, items = api.registerCompletions;"
+    " api.setJSExtraLibs = function (a) { window.__sent.libs++; return libs(a); };"
+    " api.registerCompletions = function (l, i) { window.__sent.completions++; return items(l, i); }; })"
+    "(window.editor); true");
+  ASSERT_TRUE(RunScript(Page(first), count));
+  const auto sent = [](TCodeDocumentModule* Module) {
+    const auto value = RunScript(Page(Module), QStringLiteral("window.__sent.libs + ',' + window.__sent.completions"));
+    return value ? value->toString() : QStringLiteral("<none>");
+  };
+
+  TControlEventsModule* second = OpenedEditor(App->GetViewByName(QStringLiteral("Main")));
+  ASSERT_TRUE(second);
+  for (int entered = 0; entered < 5; ++entered) {
+    first->DockPanel()->OnEnter(first->DockPanel());
+    second->DockPanel()->OnEnter(second->DockPanel());
+  }
+  WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(sent(first).toStdString(), "0,0");
+
+  // A user function added: the next entry sends the new metadata once.
+  App->AppFunctions.Add()->Name = QStringLiteral("shippingCost");
+  App->JSEditorReuseMetadata = false;
+  for (int entered = 0; entered < 3; ++entered)
+    first->DockPanel()->OnEnter(first->DockPanel());
+  EXPECT_TRUE(WaitUntil([&] { return sent(first) == QStringLiteral("1,1"); })) << sent(first).toStdString();
+  WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(sent(first).toStdString(), "1,1");
 }
 
 // The editor templates are installed per interface language, without

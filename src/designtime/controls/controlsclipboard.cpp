@@ -147,6 +147,9 @@ void TControlsUndoList::AddHistory(const QString& ItemData, TContainerControl* P
     Item.ParentName = Parent->Name();
   }
   FHistory.prepend(Item);
+  FCharacters += ItemData.size();
+  while (FHistory.size() > 1 && (FHistory.size() > MaxEntries || FCharacters > MaxCharacters))
+    FCharacters -= FHistory.takeLast().ItemData.size();
 }
 
 bool TControlsUndoList::GetUndo(TUndoItem& Item) const
@@ -160,7 +163,7 @@ bool TControlsUndoList::GetUndo(TUndoItem& Item) const
 void TControlsUndoList::RemoveUndo()
 {
   if (!FHistory.isEmpty())
-    FHistory.removeFirst();
+    FCharacters -= FHistory.takeFirst().ItemData.size();
 }
 
 TContainerControl* TControlsUndoList::ParentOf(const TUndoItem& Item, const TViewControls& Holder)

@@ -73,7 +73,10 @@ public:
 
 // The deletions of one design surface that can be undone, newest first:
 // each the clipboard text of the controls removed together and the parent
-// they were removed from (null: the view). No size limit.
+// they were removed from (null: the view). Bounded as an editor's undo is:
+// past MaxEntries entries or MaxCharacters characters of text the oldest
+// entries go (the newest one always stays), so a long session of deletions
+// costs a bounded amount of memory.
 class TControlsUndoList
 {
 public:
@@ -99,8 +102,12 @@ public:
   // null (the view).
   static TContainerControl* ParentOf(const TUndoItem& Item, const TViewControls& Holder);
 
+  static constexpr int MaxEntries = 100;
+  static constexpr qsizetype MaxCharacters = 8 * 1024 * 1024;
+
 private:
   QList<TUndoItem> FHistory;
+  qsizetype FCharacters = 0; // the ItemData of every entry together
 };
 
 } // namespace Vantaro::Designtime

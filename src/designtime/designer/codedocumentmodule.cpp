@@ -166,13 +166,20 @@ void TCodeDocumentModule::WriteBack(const std::function<void()>& Done)
     return;
   }
   const QPointer<TCodeDocumentModule> self(this);
-  editor->GetValue([self, key, Done](TMonacoEditor*, const QString& Value) {
-    if (!self)
-      return;
-    self->StoreAnswer(key, Value);
-    if (self && Done)
-      Done();
-  });
+  // Done runs whatever the page answers: a closed editor waits for it to
+  // give back its page, so an answer that never comes must not keep it.
+  editor->GetValue(
+    [self, key, Done](TMonacoEditor*, const QString& Value) {
+      if (!self)
+        return;
+      self->StoreAnswer(key, Value);
+      if (self && Done)
+        Done();
+    },
+    [self, Done](TMonacoEditor*) {
+      if (self && Done)
+        Done();
+    });
 }
 
 void TCodeDocumentModule::StoreAnswer(const QString& Key, const QString& Value)

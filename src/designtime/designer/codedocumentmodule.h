@@ -70,8 +70,9 @@ public:
   virtual QString Caption() const = 0;
   void UpdateCaption();
   // Writes the editor's text back when it differs from the stored one;
-  // Done, when given, runs once that is over (the page answered, or there
-  // was nothing to ask), unless the module is freed first.
+  // Done, when given, runs once that is over (the page answered, with its
+  // text or without one, or there was nothing to ask), unless the module is
+  // freed first.
   void WriteBack(const std::function<void()>& Done = {});
 
   // Raised after a text was stored into the object (tests and benchmarks
