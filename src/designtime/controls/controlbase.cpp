@@ -177,8 +177,8 @@ void TControlBase::SaveLanguagesToXML(pugi::xml_node Element, const QStringList&
   pugi::xml_node LanguagesElement = X::AddElement(Element, "Languages");
   const TAppModule* App = AppModuleRef();
   for (const auto& Entry : FLanguages) {
-    // Entries of languages the app no longer lists stay in memory only.
-    if (App && !App->TranslationLanguageExists(Entry->Code))
+    // Entries of a language the author removed stay in memory only.
+    if (App && App->Translations.LanguageRemoved(Entry->Code))
       continue;
     pugi::xml_node Language = X::AddElement(LanguagesElement, "Language");
     X::WriteAttribute(Language, "Code", Entry->Code);
