@@ -116,14 +116,17 @@ TEST_F(SaveKeepsTest, WhatNoReaderTakesIsWrittenBackWhereItStoodAndTheNextSaveCh
       {"<!-- between -->", "<Control Role=\"1010\">", "<Name>second</Name>"},
       {"<!-- last in second -->", "</Control>"},
       {"<!-- last of the view -->", "</Controls>", "</View>"}}},
-    {"a control's texts in a language the app never listed",
-     PlainProject,
+    {"a control's texts in a language the app never listed, and under a key its class does not have",
+     ProjectWith("", "<Translations><Language><Code>fr</Code><Name>French</Name></Language></Translations>"),
      ViewWith("", "<Controls>" +
                     Label("greeting", "<Text>Hello</Text><Languages><Language Code=\"de\"><text><![CDATA[\"Hallo\"]]>"
-                                      "</text></Language></Languages>") +
+                                      "</text></Language><Language Code=\"fr\"><later><![CDATA[\"Plus tard\"]]></later>"
+                                      "<text><![CDATA[\"Salut\"]]></text></Language></Languages>") +
                     "</Controls>"),
      {},
-     {{"<Language Code=\"de\">", "<text>", "<![CDATA[\"Hallo\"]]>", "</text>", "</Language>"}}},
+     {{"<Language Code=\"de\">", "<text>", "<![CDATA[\"Hallo\"]]>", "</text>", "</Language>"},
+      {"<Language Code=\"fr\">", "<text>", "<![CDATA[\"Salut\"]]>", "</text>", "<later>", "<![CDATA[\"Plus tard\"]]>",
+       "</later>", "</Language>"}}},
   };
   int Index = 0;
   for (const TCase& Case : Cases) {

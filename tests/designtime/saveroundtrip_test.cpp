@@ -5,10 +5,13 @@
 // plug-in that is not installed, a role no class has), values written in
 // pieces of text and CDATA with comments between them, character references
 // and entities, characters beyond ASCII, roles written with blanks or zeros,
-// comments and indentation of every kind between the elements, in views,
+// comments and indentation of every kind between the elements, texts in a
+// language the app does not list and under keys no class has, in views,
 // frames and dialogs and in the project file. Each project is compiled,
 // opened in the app model, saved as a whole and compiled again:
 //
+//   the first save holds every element, value and comment that was read,
+//   in the forms the normalising rules below allow (TKeptCheck);
 //   the second compile gives the same app (the same files, bytes and
 //   messages) as the first;
 //   a second save writes the same bytes as the first.
@@ -449,6 +452,19 @@ private:
     case 4:
       Control.append_child(pugi::node_comment).set_value(" kept ");
       break;
+    case 5: {
+      // Texts the app cannot show: a language it does not list, a key the
+      // class does not have. The compiler takes every key of a listed one.
+      pugi::xml_node Languages = Control.child("Languages");
+      if (!Languages)
+        Languages = Control.append_child("Languages");
+      pugi::xml_node Language = Languages.append_child("Language");
+      Language.append_attribute("Code").set_value("xx");
+      Language.append_child("text").append_child(pugi::node_cdata).set_value("\"later\"");
+      Language.append_child("future").append_child(pugi::node_cdata).set_value("[\"a\", \"b\"]");
+      P.Done.append(QStringLiteral("texts in a language the app does not list in ") + QString::fromUtf8(Name));
+      break;
+    }
     default:
       break;
     }

@@ -182,9 +182,11 @@ protected:
   void SaveLanguagesToXML(pugi::xml_node Element, const QStringList& Keys) const;
   // For every "Languages/Language" with a non-empty Code: a new entry with,
   // for every key of Keys that has a child element, the CDATA text of that
-  // child, appended to Languages. With SkipEmpty a key whose text is empty
-  // is not stored either.
-  void LoadLanguagesFromXML(const pugi::xml_node& Element, const QStringList& Keys, bool SkipEmpty = false);
+  // child, then (with OtherKeys) the texts of its other children under
+  // their names, appended to Languages. With SkipEmpty a key whose text is
+  // empty is not stored either.
+  void LoadLanguagesFromXML(const pugi::xml_node& Element, const QStringList& Keys, bool SkipEmpty = false,
+                            bool OtherKeys = true);
 
 private:
   friend class TContainerControl;
