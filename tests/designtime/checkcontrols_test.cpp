@@ -152,7 +152,9 @@ TEST(CheckControls, InterfaceInspectorsTranslationsAndBox)
                                  "<![CDATA[\"T\"]]></title><text><![CDATA[\"Uno\"]]></text><value>"
                                  "<![CDATA[\"v\"]]></value></Language></Languages></Control>"));
   ASSERT_EQ(Radio.Languages().Count(), 1);
-  EXPECT_EQ(Radio.Languages()[0]->Resources.keys(), (QStringList{QStringLiteral("text"), QStringLiteral("title")}));
+  // "value" is no key of the class: kept as read, for the next save.
+  EXPECT_EQ(Radio.Languages()[0]->Resources.keys(),
+            (QStringList{QStringLiteral("text"), QStringLiteral("title"), QStringLiteral("value")}));
 
   // The caption is Text; Kind, Value and Title do not show.
   EXPECT_EQ(Checkbox.Look().FontSize, 11);

@@ -133,10 +133,12 @@ TEST(CommentControl, InterfaceAndInspectors)
   EXPECT_FALSE(Control->Look().GlyphCentered);
   EXPECT_TRUE(Control->Look().WordWrap);
 
-  // No translations: entries in the element are not kept.
+  // No translations of its own: texts its element holds all the same are
+  // kept for the next save.
   TDesignerCommentControl Read(UnitViewRect);
-  LoadText(Read, QStringLiteral("<Control Role=\"7001\"><Languages><Language Code=\"es\"/></Languages></Control>"));
-  EXPECT_EQ(Read.Languages().Count(), 0);
+  LoadText(Read, QStringLiteral("<Control Role=\"7001\"><Languages><Language Code=\"es\"><text><![CDATA[\"x\"]]>"
+                                "</text></Language></Languages></Control>"));
+  EXPECT_EQ(Read.GetLanguageProperty(QStringLiteral("es"), QStringLiteral("text"), QString()).toStdString(), "\"x\"");
 }
 
 } // namespace

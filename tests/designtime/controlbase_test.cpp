@@ -190,17 +190,31 @@ protected:
   }
 };
 
-TEST_F(ControlLanguages, OnlyLanguagesTheAppListsAreWrittenButAllStayInMemory)
+TEST_F(ControlLanguages, OnlyLanguagesRemovedFromTheAppLeaveTheFileButAllStayInMemory)
 {
   auto* Control = static_cast<TTestVisualControl*>(Holder.AddControl(std::make_unique<TTestVisualControl>(ViewRect)));
   Control->SetLanguageProperty(QStringLiteral("fr"), QStringLiteral("text"), QStringLiteral("\"Bonjour\""));
   Control->SetLanguageProperty(QStringLiteral("es"), QStringLiteral("text"), QStringLiteral("\"Hola\""));
+  Control->SetLanguageProperty(QStringLiteral("de"), QStringLiteral("text"), QStringLiteral("\"Hallo\""));
+  App.Translations.AddLanguage(QStringLiteral("fr"), QStringLiteral("French"));
 
-  const QString Saved = SavedText(*Control);
-  EXPECT_TRUE(Saved.contains(QStringLiteral("<Language Code=\"es\">"))) << Saved.toStdString();
+  // A language the app never listed (texts pasted from another app, left
+  // by another program) is the user's text: written as it was.
+  QString Saved = SavedText(*Control);
+  for (const char* Code : {"es", "fr", "de"})
+    EXPECT_TRUE(Saved.contains(QStringLiteral("<Language Code=\"%1\">").arg(QLatin1String(Code)))) << Saved.toStdString();
+
+  // Removed by the author: left out of the file, kept in memory.
+  App.Translations.RemoveLanguage(App.Translations.IndexOfLanguage(QStringLiteral("fr")));
+  Saved = SavedText(*Control);
   EXPECT_FALSE(Saved.contains(QStringLiteral("fr"))) << Saved.toStdString();
+  EXPECT_TRUE(Saved.contains(QStringLiteral("<Language Code=\"de\">"))) << Saved.toStdString();
   EXPECT_EQ(Control->GetLanguageProperty(QStringLiteral("fr"), QStringLiteral("text"), QString()).toStdString(),
             "\"Bonjour\"");
+
+  // A changed code leaves the old one's texts out the same way.
+  App.Translations.ChangeCode(*App.Translations.FindLanguage(QStringLiteral("es")), QStringLiteral("ca"));
+  EXPECT_FALSE(SavedText(*Control).contains(QStringLiteral("\"es\"")));
 
   // Once the app lists the language again, the entry is written again.
   App.Translations.AddLanguage(QStringLiteral("fr"), QStringLiteral("French"));

@@ -165,7 +165,7 @@ TEST(LabelControls, TranslatableKeys)
   EXPECT_EQ(Label.GetTranslatablePropValue(QStringLiteral("input")), QString());
 
   // The Html control translates its title only; a text child of its
-  // language entry is not read.
+  // language entry is kept as read, for the next save.
   pugi::xml_document Doc;
   THtmlControl Html(ViewRect);
   Html.LoadFromXML(ParseXml(Doc, QStringLiteral("<Control Role=\"1003\"><Languages><Language Code=\"es\">"
@@ -175,7 +175,7 @@ TEST(LabelControls, TranslatableKeys)
                    true);
   EXPECT_EQ(Html.TranslatableProps(), QStringList{QStringLiteral("title")});
   ASSERT_EQ(Html.Languages().Count(), 1);
-  EXPECT_EQ(Html.Languages()[0]->Resources.keys(), QStringList{QStringLiteral("title")});
+  EXPECT_EQ(Html.Languages()[0]->Resources.keys(), (QStringList{QStringLiteral("text"), QStringLiteral("title")}));
   EXPECT_EQ(Html.GetLanguageProperty(QStringLiteral("es"), QStringLiteral("title"), QString()),
             QStringLiteral("\"Titulo\""));
 }

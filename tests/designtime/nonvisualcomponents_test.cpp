@@ -106,15 +106,16 @@ TEST(NonVisualComponents, OnlyTheHttpUrlIsTranslated)
             "\"https://example.org/?q=\\x27x\\x27\"");
   EXPECT_EQ(Http.GetTranslatablePropValue(QStringLiteral("Url")), QString());
 
-  // The timer and the WebSocket component ignore language entries and
-  // write none.
+  // The timer and the WebSocket component have no translatable text; the
+  // texts their element holds all the same are kept and written back.
   TTimerControl Timer(UnitViewRect);
   TWebsocketControl Socket(UnitViewRect);
   for (TNonVisualControl* Control : {static_cast<TNonVisualControl*>(&Timer), static_cast<TNonVisualControl*>(&Socket)}) {
     LoadText(*Control, QStringLiteral("<Control Role=\"6002\">") + Languages + QStringLiteral("</Control>"));
-    EXPECT_EQ(Control->Languages().Count(), 0);
+    EXPECT_EQ(Control->Languages().Count(), 1);
     EXPECT_TRUE(Control->TranslatableProps().isEmpty());
-    EXPECT_TRUE(SavedText(*Control).contains(QStringLiteral("<Languages />")));
+    EXPECT_TRUE(SavedText(*Control).contains(QStringLiteral("<![CDATA[\"https://es.example.org\"]]>")))
+      << SavedText(*Control).toStdString();
   }
 }
 

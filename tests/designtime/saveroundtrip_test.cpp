@@ -5,10 +5,13 @@
 // plug-in that is not installed, a role no class has), values written in
 // pieces of text and CDATA with comments between them, character references
 // and entities, characters beyond ASCII, roles written with blanks or zeros,
-// comments and indentation of every kind between the elements, in views,
+// comments and indentation of every kind between the elements, texts in a
+// language the app does not list and under keys no class has, in views,
 // frames and dialogs and in the project file. Each project is compiled,
 // opened in the app model, saved as a whole and compiled again:
 //
+//   the first save holds every element, value and comment that was read,
+//   in the forms the normalising rules below allow (TKeptCheck);
 //   the second compile gives the same app (the same files, bytes and
 //   messages) as the first;
 //   a second save writes the same bytes as the first.
@@ -36,6 +39,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
@@ -448,6 +452,19 @@ private:
     case 4:
       Control.append_child(pugi::node_comment).set_value(" kept ");
       break;
+    case 5: {
+      // Texts the app cannot show: a language it does not list, a key the
+      // class does not have. The compiler takes every key of a listed one.
+      pugi::xml_node Languages = Control.child("Languages");
+      if (!Languages)
+        Languages = Control.append_child("Languages");
+      pugi::xml_node Language = Languages.append_child("Language");
+      Language.append_attribute("Code").set_value("xx");
+      Language.append_child("text").append_child(pugi::node_cdata).set_value("\"later\"");
+      Language.append_child("future").append_child(pugi::node_cdata).set_value("[\"a\", \"b\"]");
+      P.Done.append(QStringLiteral("texts in a language the app does not list in ") + QString::fromUtf8(Name));
+      break;
+    }
     default:
       break;
     }
@@ -457,6 +474,266 @@ private:
   TGeneratorRandom R;
   int FNames = 0;
   bool FRefused;
+};
+
+// ---- What a save keeps -------------------------------------------------------------
+//
+// A save may write a file in another form than it was read, but only in the
+// ways every reader takes alike. The rules, each with why it is harmless:
+//
+//  - Layout: the declaration, the byte-order mark, blanks and line breaks
+//    between elements. Readers ignore the layout.
+//  - Order: elements of different names may change places. Every reader
+//    finds a value by its element's name; elements of one name (Control,
+//    Language, Function) keep their order.
+//  - Pieces: a value written in text and CDATA pieces may come back in one.
+//    Every reader joins a value's pieces.
+//  - Blanks at both ends of a value: text values are read trimmed.
+//  - A role written with blanks or zeros comes back as its number: the role
+//    is read as a number.
+//  - Defaults: an element left out, or added, whose value reads as the
+//    element's absence. Proven through the model itself: the file read with
+//    the element and without it are saved alike, while another value of it
+//    is saved otherwise (the element is read, not merely dropped).
+//  - Comments: kept, each by its text; one inside a value comes back just
+//    before the value's element (inside, it would split a value written
+//    in one piece). A "--" or a final "-", which XML does not allow in a
+//    comment, may gain a blank (WellFormedComment).
+//  - An element holding nothing, left out or added, when the model saves
+//    the file alike with and without it: it holds no value to lose.
+//
+// Anything else the first save changed is a loss: a value the user set, a
+// translation, an element no class reads, a comment.
+
+// Saves a file's text as the model reads and writes it; the default rule's
+// proof. Empty when the model refuses the text.
+using TModelSave = std::function<QByteArray(const QByteArray& Text)>;
+
+struct TStep
+{
+  QByteArray Name;
+  int Index = 0; // among the siblings of that name
+};
+
+using TPath = QList<TStep>;
+
+QString PathText(const TPath& Path)
+{
+  QStringList Steps;
+  for (const TStep& Step : Path)
+    Steps.append(QString::fromUtf8(Step.Name) + (Step.Index ? QStringLiteral("[%1]").arg(Step.Index + 1) : QString()));
+  return Steps.join(QLatin1Char('/'));
+}
+
+pugi::xml_node NodeAt(pugi::xml_node Root, const TPath& Path)
+{
+  pugi::xml_node Node = Root;
+  for (const TStep& Step : Path) {
+    Node = Node.child(Step.Name.constData());
+    for (int I = 0; Node && I < Step.Index; ++I)
+      Node = Node.next_sibling(Step.Name.constData());
+    if (!Node)
+      return Node;
+  }
+  return Node;
+}
+
+bool HasElements(const pugi::xml_node& Element)
+{
+  return Element.find_child([](const pugi::xml_node& Child) { return Child.type() == pugi::node_element; });
+}
+
+// A value's character data, its pieces joined, comments skipped.
+QByteArray Data(const pugi::xml_node& Element)
+{
+  QByteArray Out;
+  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling())
+    if (Child.type() == pugi::node_pcdata || Child.type() == pugi::node_cdata)
+      Out += Child.value();
+  return Out;
+}
+
+QByteArray Trimmed(const QByteArray& Text)
+{
+  qsizetype From = 0;
+  qsizetype To = Text.size();
+  while (From < To && IsBlank(Text.at(From)))
+    ++From;
+  while (To > From && IsBlank(Text.at(To - 1)))
+    --To;
+  return Text.mid(From, To - From);
+}
+
+// A comment as a writer makes it well-formed: XML allows no "--" in a
+// comment and no "-" at its end, so the project file's writer puts a blank
+// after such a dash. A strict reader refuses the comment as read; the
+// blank changes no reader's value.
+QString WellFormedComment(QString Text)
+{
+  while (Text.contains(QStringLiteral("--")))
+    Text.replace(QStringLiteral("--"), QStringLiteral("- -"));
+  if (Text.endsWith(QLatin1Char('-')))
+    Text += QLatin1Char(' ');
+  return Text;
+}
+
+void CollectComments(const pugi::xml_node& Node, QStringList& Comments)
+{
+  for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling()) {
+    if (Child.type() == pugi::node_comment)
+      Comments.append(WellFormedComment(QString::fromUtf8(Child.value())));
+    CollectComments(Child, Comments);
+  }
+}
+
+constexpr unsigned int WithComments = pugi::parse_default | pugi::parse_comments;
+
+void DropComments(pugi::xml_node Node)
+{
+  for (pugi::xml_node Child = Node.first_child(); Child;) {
+    const pugi::xml_node Next = Child.next_sibling();
+    if (Child.type() == pugi::node_comment)
+      Node.remove_child(Child);
+    else
+      DropComments(Child);
+    Child = Next;
+  }
+}
+
+class TKeptCheck
+{
+public:
+  TKeptCheck(const QByteArray& ReadText, const TModelSave& ModelSave) : FReadText(ReadText), FModelSave(ModelSave)
+  {
+    FRead.load_buffer(ReadText.constData(), size_t(ReadText.size()), WithComments);
+  }
+
+  // Empty when Saved holds what was read, modulo the rules above.
+  QString Loss(const QByteArray& SavedText)
+  {
+    pugi::xml_document Saved;
+    if (!Saved.load_buffer(SavedText.constData(), size_t(SavedText.size()), WithComments))
+      return QStringLiteral("the saved file does not parse");
+    QStringList ReadComments, SavedComments;
+    CollectComments(FRead, ReadComments);
+    CollectComments(Saved, SavedComments);
+    std::sort(ReadComments.begin(), ReadComments.end());
+    std::sort(SavedComments.begin(), SavedComments.end());
+    if (ReadComments != SavedComments)
+      return QStringLiteral("comments read \"%1\", saved \"%2\"")
+        .arg(ReadComments.join(QStringLiteral("\", \"")), SavedComments.join(QStringLiteral("\", \"")));
+    return Compare(FRead.document_element(), Saved.document_element(),
+                   {{QByteArray(FRead.document_element().name()), 0}});
+  }
+
+private:
+  QString Compare(const pugi::xml_node& Read, const pugi::xml_node& Saved, const TPath& Path)
+  {
+    const QString Where = PathText(Path);
+    for (pugi::xml_attribute A = Read.first_attribute(); A; A = A.next_attribute()) {
+      const QByteArray Value = A.value();
+      const QByteArray Kept = Saved.attribute(A.name()).value();
+      const bool IsRole = qstrcmp(A.name(), "Role") == 0;
+      if (!Saved.attribute(A.name()) ||
+          (Kept != Value && Kept != Trimmed(Value) && !(IsRole && Kept.toLongLong() == Trimmed(Value).toLongLong())))
+        return Where + QStringLiteral(": the attribute %1=\"%2\" was saved as \"%3\"")
+                         .arg(QString::fromUtf8(A.name()), QString::fromUtf8(Value), QString::fromUtf8(Kept));
+    }
+    for (pugi::xml_attribute A = Saved.first_attribute(); A; A = A.next_attribute())
+      if (!Read.attribute(A.name()))
+        return Where + QStringLiteral(": the attribute %1 was added").arg(QString::fromUtf8(A.name()));
+    if (!HasElements(Read) && !HasElements(Saved)) {
+      const QByteArray Value = Data(Read);
+      const QByteArray Kept = Data(Saved);
+      if (Trimmed(Kept) != Trimmed(Value))
+        return Where + QStringLiteral(": \"%1\" was saved as \"%2\"").arg(QString::fromUtf8(Value), QString::fromUtf8(Kept));
+      return QString();
+    }
+    QList<QByteArray> Names;
+    for (const pugi::xml_node& Parent : {Read, Saved})
+      for (pugi::xml_node Child = Parent.first_child(); Child; Child = Child.next_sibling())
+        if (Child.type() == pugi::node_element && !Names.contains(QByteArray(Child.name())))
+          Names.append(QByteArray(Child.name()));
+    for (const QByteArray& Name : Names) {
+      const auto Count = [&Name](const pugi::xml_node& Parent) {
+        int N = 0;
+        for (pugi::xml_node Child = Parent.child(Name.constData()); Child; Child = Child.next_sibling(Name.constData()))
+          ++N;
+        return N;
+      };
+      const int InRead = Count(Read);
+      const int InSaved = Count(Saved);
+      if (InRead == InSaved) {
+        pugi::xml_node A = Read.child(Name.constData());
+        pugi::xml_node B = Saved.child(Name.constData());
+        for (int I = 0; A; ++I, A = A.next_sibling(Name.constData()), B = B.next_sibling(Name.constData()))
+          if (const QString Loss = Compare(A, B, TPath(Path) << TStep{Name, I}); !Loss.isEmpty())
+            return Loss;
+        continue;
+      }
+      // One value left out or added: harmless only when it reads as absent.
+      const pugi::xml_node Only = InRead == 1 && InSaved == 0 ? Read.child(Name.constData())
+                                  : InRead == 0 && InSaved == 1 ? Saved.child(Name.constData())
+                                                                : pugi::xml_node();
+      if (!Only || HasElements(Only) || !ReadsAsAbsent(Path, Name, Only))
+        return Where + QStringLiteral(": %1 \"%2\" read %3 times, saved %4 times")
+                         .arg(QString::fromUtf8(Name), QString::fromUtf8(Only ? Data(Only) : QByteArray()))
+                         .arg(InRead)
+                         .arg(InSaved);
+    }
+    return QString();
+  }
+
+  // The read text with the element Name below Path set to Value (removed
+  // when Value is null), as the model saves it.
+  QByteArray SavedWith(const TPath& Path, const QByteArray& Name, const pugi::xml_node* Value, bool AsSection)
+  {
+    pugi::xml_document Doc;
+    Doc.reset(FRead);
+    // Without comments: the model keeps them by the elements they stand
+    // before, which this proof adds and removes.
+    DropComments(Doc);
+    pugi::xml_node Parent = NodeAt(Doc, Path);
+    pugi::xml_node Element = Parent.child(Name.constData());
+    if (!Value) {
+      Parent.remove_child(Element);
+    } else {
+      if (!Element)
+        Element = Parent.append_child(Name.constData());
+      while (Element.first_child())
+        Element.remove_child(Element.first_child());
+      Element.append_child(AsSection ? pugi::node_cdata : pugi::node_pcdata).set_value(Value->value());
+    }
+    return FModelSave(RawXml(Doc));
+  }
+
+  bool ReadsAsAbsent(const TPath& Path, const QByteArray& Name, const pugi::xml_node& Only)
+  {
+    const QByteArray Absent = SavedWith(Path, Name, nullptr, false);
+    pugi::xml_document Value;
+    Value.append_child(pugi::node_pcdata).set_value(Data(Only).constData());
+    const bool AsSection = Only.find_child([](const pugi::xml_node& C) { return C.type() == pugi::node_cdata; });
+    const pugi::xml_node Same = Value.first_child();
+    if (Absent.isEmpty() || SavedWith(Path, Name, &Same, AsSection) != Absent)
+      return false;
+    // An element holding nothing has no value to lose (an empty list the
+    // class always writes, an empty value left out).
+    if (!Only.first_child())
+      return true;
+    for (const char* Probe : {"1", "0", "7", "x"}) {
+      pugi::xml_document Other;
+      Other.append_child(pugi::node_pcdata).set_value(Probe);
+      const pugi::xml_node Changed = Other.first_child();
+      for (const bool Section : {false, true})
+        if (SavedWith(Path, Name, &Changed, Section) != Absent)
+          return true;
+    }
+    return false;
+  }
+
+  QByteArray FReadText;
+  pugi::xml_document FRead;
+  TModelSave FModelSave;
 };
 
 // ---- The round ---------------------------------------------------------------------
@@ -530,14 +807,67 @@ QString SaveWhole(const QString& Dir)
   return QString();
 }
 
+// The view text as the model reads and saves it; empty when refused.
+QByteArray ViewAsSaved(const QByteArray& Text)
+{
+  pugi::xml_document Doc;
+  Doc.load_buffer(Text.constData(), size_t(Text.size()), WithComments);
+  const pugi::xml_node View = Doc.child("Vantaro").child("View");
+  const auto Set = [&View](const char* Name) { return QByteArray(View.child_value(Name)).trimmed() == "1"; };
+  try {
+    TViewDocument Document(QString(), 360, 640, Set("IsFrame"), Set("IsDialog"));
+    Document.LoadFromBytes(Text, QStringLiteral("probe"), true);
+    return Document.SaveToBytes();
+  } catch (const std::exception&) {
+    return QByteArray();
+  }
+}
+
+// The project file text as the model reads and saves it, in a copy of the
+// project as made (Made); empty when refused.
+QByteArray ProjectAsSaved(const QString& Copy, const QMap<QString, QByteArray>& Made, const QByteArray& Text)
+{
+  if (!QFileInfo::exists(Copy))
+    for (auto It = Made.constBegin(); It != Made.constEnd(); ++It) {
+      QDir().mkpath(QFileInfo(Copy + QLatin1Char('/') + It.key()).absolutePath());
+      WriteBytes(Copy + QLatin1Char('/') + It.key(), It.value());
+    }
+  WriteBytes(Copy + QLatin1Char('/') + ProjectFile, Text);
+  TRecordingPrompts Prompts;
+  TAppModule App;
+  App.SetPrompts(&Prompts);
+  if (!App.LoadFromFile(Copy + QLatin1Char('/') + ProjectFile))
+    return QByteArray();
+  return App.GetXml().toUtf8();
+}
+
+// Empty when every file of the first save holds what was read from it,
+// modulo the normalising rules; else the first loss.
+QString LostBySave(const QString& Dir, const QMap<QString, QByteArray>& Made, const QMap<QString, QByteArray>& First)
+{
+  const QString Copy = Dir + QStringLiteral(".probe");
+  for (auto It = Made.constBegin(); It != Made.constEnd(); ++It) {
+    const TModelSave ModelSave = It.key() == ProjectFile
+                                   ? TModelSave([&](const QByteArray& Text) { return ProjectAsSaved(Copy, Made, Text); })
+                                   : TModelSave(ViewAsSaved);
+    if (const QString Loss = TKeptCheck(It.value(), ModelSave).Loss(First.value(It.key())); !Loss.isEmpty())
+      return It.key() + QStringLiteral(": ") + Loss;
+  }
+  QDir(Copy).removeRecursively();
+  return QString();
+}
+
 // Empty when the project holds the rule; else what broke it.
 QString Check(const QString& Dir, int& Compiled)
 {
   const TCompiled Before = CompileProject(Dir);
   Compiled += Before.Success ? 1 : 0;
+  const QMap<QString, QByteArray> Made = ProjectFiles(Dir);
   if (const QString Said = SaveWhole(Dir); !Said.isEmpty())
     return QStringLiteral("first save: ") + Said;
   const QMap<QString, QByteArray> First = ProjectFiles(Dir);
+  if (const QString Loss = LostBySave(Dir, Made, First); !Loss.isEmpty())
+    return QStringLiteral("the first save lost what was read: ") + Loss;
   const TCompiled After = CompileProject(Dir);
   if (Before.Success != After.Success || Before.Errors != After.Errors)
     return QStringLiteral("the compile changed: before %1 \"%2\", after %3 \"%4\"")

@@ -292,20 +292,23 @@ TEST_F(ViewFileOnDiskTest, ValuesInPiecesOrAsPlainTextSurviveTheNextSave)
   // Gallery.xml is the example's view as the program writes it. Edited by
   // hand, its values come in pieces or without their sections; each must
   // read as its whole text, so that a save writes the file the program
-  // would have written, and nothing else changes.
+  // would have written, and nothing else changes but a comment that split
+  // a value: it is kept, on a line of its own before the value's element.
   const QByteArray Written = ReadBytes(QStringLiteral(VANTARO_SOURCE_DIR "/examples/Hello/__project/views/Gallery.xml"));
   ASSERT_FALSE(Written.isEmpty());
   const struct
   {
     const char* Case;
     QByteArray From, To;
+    QByteArray Element = QByteArray(); // the value's element, where a comment is kept
   } Cases[] = {
-    {"a name split by a comment", "<Name>galleryTitle</Name>", "<Name>gallery<!-- c -->Title</Name>"},
+    {"a name split by a comment", "<Name>galleryTitle</Name>", "<Name>gallery<!-- c -->Title</Name>",
+     "        <Name>galleryTitle</Name>"},
     {"a name split by an empty section", "<Name>galleryTitle</Name>", "<Name>gallery<![CDATA[]]>Title</Name>"},
     {"a name given as a section", "<Name>galleryTitle</Name>", "<Name><![CDATA[galleryTitle]]></Name>"},
     {"a caption as plain text", "<Text>\r\n          <![CDATA[Gallery]]>\r\n        </Text>", "<Text>Gallery</Text>"},
     {"code split by a comment", "<![CDATA[app.$router.push(\"/Main\");]]>",
-     "<![CDATA[app.$router.]]><!-- c --><![CDATA[push(\"/Main\");]]>"},
+     "<![CDATA[app.$router.]]><!-- c --><![CDATA[push(\"/Main\");]]>", "        <ClickEvent>\r\n          <![CDATA[app"},
     {"code as plain text with entities", "<![CDATA[app.$router.push(\"/Main\");]]>",
      "app.$router.push(&quot;/Main&quot;);"},
   };
@@ -320,7 +323,12 @@ TEST_F(ViewFileOnDiskTest, ValuesInPiecesOrAsPlainTextSurviveTheNextSave)
     View.LoadFromXML(true);
     EXPECT_TRUE(View.ControlNames().contains(QStringLiteral("galleryTitle")));
     View.SaveToXML();
-    EXPECT_EQ(ReadBytes(ViewsDir() + QStringLiteral("Gallery.xml")), Written);
+    QByteArray Expected = Written;
+    if (!Case.Element.isEmpty()) {
+      ASSERT_EQ(Expected.count(Case.Element), 1);
+      Expected.replace(Case.Element, QByteArray(QByteArray("        <!-- c -->\r\n") + Case.Element));
+    }
+    EXPECT_EQ(ReadBytes(ViewsDir() + QStringLiteral("Gallery.xml")), Expected);
   }
 }
 

@@ -102,15 +102,6 @@ void TDesignerCommentControl::FillPropsInspectors(IPropsInspector& Inspector)
                                QStringLiteral("Background"), QStringLiteral("Foreground")});
 }
 
-void TDesignerCommentControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
-{
-  const int Count = Languages().Count();
-  TNonVisualControl::LoadFromXML(Node, WithName);
-  // A note has no translations: entries in its element are ignored.
-  while (Languages().Count() > Count)
-    Languages().Delete(Languages().Count() - 1);
-}
-
 void TDesignerCommentControl::SaveOwnToXML(pugi::xml_node Element) const
 {
   X::WriteTextIfNot(Element, "Kind", FKind.Value(), QStringLiteral("light"));

@@ -46,9 +46,6 @@ public:
   // The base's group "Designtime", then a second "Designtime" group with
   // Name, Kind, Comment, Background, Foreground; no "Runtime" group.
   void FillPropsInspectors(IPropsInspector& Inspector) override;
-  // The base's reading without language entries, then the own elements;
-  // the stored colour texts win over the kind's.
-  void LoadFromXML(const pugi::xml_node& Node, bool WithName) override;
 
 protected:
   QStringList RuntimeInspectorProps() const override { return QStringList(); }

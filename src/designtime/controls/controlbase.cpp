@@ -177,8 +177,8 @@ void TControlBase::SaveLanguagesToXML(pugi::xml_node Element, const QStringList&
   pugi::xml_node LanguagesElement = X::AddElement(Element, "Languages");
   const TAppModule* App = AppModuleRef();
   for (const auto& Entry : FLanguages) {
-    // Entries of languages the app no longer lists stay in memory only.
-    if (App && !App->TranslationLanguageExists(Entry->Code))
+    // Entries of a language the author removed stay in memory only.
+    if (App && App->Translations.LanguageRemoved(Entry->Code))
       continue;
     pugi::xml_node Language = X::AddElement(LanguagesElement, "Language");
     X::WriteAttribute(Language, "Code", Entry->Code);
@@ -195,7 +195,8 @@ void TControlBase::SaveLanguagesToXML(pugi::xml_node Element, const QStringList&
   }
 }
 
-void TControlBase::LoadLanguagesFromXML(const pugi::xml_node& Element, const QStringList& Keys, bool SkipEmpty)
+void TControlBase::LoadLanguagesFromXML(const pugi::xml_node& Element, const QStringList& Keys, bool SkipEmpty,
+                                        bool OtherKeys)
 {
   const pugi::xml_node LanguagesElement = Element.child("Languages");
   for (pugi::xml_node Language = LanguagesElement.child("Language"); Language;
@@ -216,6 +217,17 @@ void TControlBase::LoadLanguagesFromXML(const pugi::xml_node& Element, const QSt
       if (SkipEmpty && Text.isEmpty())
         continue;
       Entry->Resources.insert(Key, Text);
+    }
+    // A text under a key the class does not have (a property of a later
+    // version, a text moved from another control) is no less the user's:
+    // kept, it is written back after the class's keys.
+    for (pugi::xml_node Child = Language.first_child(); OtherKeys && Child; Child = Child.next_sibling()) {
+      const QString Key = X::ToQString(Child.name());
+      if (Child.type() != pugi::node_element || Keys.contains(Key) || Entry->Resources.contains(Key))
+        continue;
+      const QString Text = X::ElementCData(Child);
+      if (!(SkipEmpty && Text.isEmpty()))
+        Entry->Resources.insert(Key, Text);
     }
     FLanguages.Add(std::move(Entry));
   }

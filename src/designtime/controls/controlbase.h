@@ -5,6 +5,7 @@
 #include "designtime/controls/propertyinfo.h"
 #include "designtime/project/applanguagedefinition.h"
 #include "designtime/project/objectlist.h"
+#include "designtime/project/xmlcomments.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -95,7 +96,7 @@ public:
 
   // ---- Translations --------------------------------------------------------------
   // The language entries, in the order they were added. They only grow
-  // while the control lives; entries of languages the app no longer lists
+  // while the control lives; entries of a language removed from the app
   // stay in memory and are left out of the file.
   TObjectList<TAppLanguageDefinition>& Languages() { return FLanguages; }
   const TObjectList<TAppLanguageDefinition>& Languages() const { return FLanguages; }
@@ -114,6 +115,12 @@ public:
   // The JavaScript source text of the current value of the property with
   // that key (a quoted string, an array literal); empty for any other key.
   virtual QString GetTranslatablePropValue(const QString& PropName) const;
+
+  // The comments its element held, read by the list that read the element
+  // and written back by the list that writes it. A control kept as read
+  // (TRawControl, a plug-in kept whole) has its comments in its element.
+  TXmlComments& Comments() { return FComments; }
+  const TXmlComments& Comments() const { return FComments; }
 
   // ---- Code-editor metadata ----------------------------------------------------
   bool JSEditorReuseMetadata() const { return FJSEditorReuseMetadata; }
@@ -168,16 +175,18 @@ protected:
   // Element helpers shared by the bases, Element being the control element.
   void SaveNameAndBounds(pugi::xml_node Element) const;
   void LoadNameAndBounds(const pugi::xml_node& Element, qint32 DefaultWidth, qint32 DefaultHeight);
-  // Appends "Languages" with one "Language" per entry whose code the owning
-  // app lists (every entry when there is no app). Each entry's keys are
+  // Appends "Languages" with one "Language" per entry but those of a
+  // language removed from the owning app (every entry when there is no app). Each entry's keys are
   // written in the order of Keys first, then any other keys it holds in key
   // order, so an unchanged control writes the same text every time.
   void SaveLanguagesToXML(pugi::xml_node Element, const QStringList& Keys) const;
   // For every "Languages/Language" with a non-empty Code: a new entry with,
   // for every key of Keys that has a child element, the CDATA text of that
-  // child, appended to Languages. With SkipEmpty a key whose text is empty
-  // is not stored either.
-  void LoadLanguagesFromXML(const pugi::xml_node& Element, const QStringList& Keys, bool SkipEmpty = false);
+  // child, then (with OtherKeys) the texts of its other children under
+  // their names, appended to Languages. With SkipEmpty a key whose text is
+  // empty is not stored either.
+  void LoadLanguagesFromXML(const pugi::xml_node& Element, const QStringList& Keys, bool SkipEmpty = false,
+                            bool OtherKeys = true);
 
 private:
   friend class TContainerControl;
@@ -197,6 +206,7 @@ private:
   QString FJSEditorDeclarations;
   TObjectList<TAppLanguageDefinition> FLanguages;
   TControlLook FLook;
+  TXmlComments FComments;
   TContainerControl* FParent = nullptr;
   TViewControls* FOwner = nullptr; // set on top-level controls only
 };

@@ -15,6 +15,7 @@
 #include "shared/textformat.h"
 #include "shared/controltypes.h"
 
+#include <cstring>
 #include <exception>
 
 namespace Vantaro::Designtime {
@@ -214,6 +215,12 @@ std::unique_ptr<TControlBase> TControlsXml::CreateFromXML(const pugi::xml_node& 
     // class's values, a second value of one name) stays as it was read.
     if (!ReadsWholeElement(*Control, Element, Factory))
       return KeepRaw();
+    const auto* Plugin = dynamic_cast<const TPluginControl*>(Control.get());
+    if (!Plugin || !Plugin->HasKeptElement())
+      Control->Comments().Collect(Element, [](const pugi::xml_node& Inside) {
+        // The controls inside a container keep their own.
+        return std::strcmp(Inside.name(), "Control") == 0;
+      });
     return Control;
   } catch (const std::exception&) {
     // A class that cannot read its element keeps it unread rather than
@@ -273,6 +280,9 @@ void TControlsXml::SaveControls(const QList<TControlBase*>& Controls, pugi::xml_
     if (const auto* Plugin = dynamic_cast<const TPluginControl*>(Control))
       RecordPlugin(*Plugin, App);
     Control->SaveToXML(Parent);
+    if (!Control->Comments().IsEmpty())
+      if (pugi::xml_node Element = Parent.last_child(); std::strcmp(Element.name(), "Control") == 0)
+        Control->Comments().Restore(Element);
   }
 }
 

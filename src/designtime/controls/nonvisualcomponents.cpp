@@ -13,14 +13,6 @@ namespace {
 
 const QString Runtime = PropertyCategory::Runtime;
 
-// Drops the language entries appended since there were Count: a
-// component without translatable texts ignores those of its element.
-void DropLanguagesAfter(TNonVisualControl& Control, int Count)
-{
-  while (Control.Languages().Count() > Count)
-    Control.Languages().Delete(Control.Languages().Count() - 1);
-}
-
 } // namespace
 
 // ---- Value lists --------------------------------------------------------------------------------
@@ -155,13 +147,6 @@ const TClassInfo& TTimerControl::StaticClassInfo()
   return Info;
 }
 
-void TTimerControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
-{
-  const int Count = Languages().Count();
-  TNonVisualControl::LoadFromXML(Node, WithName);
-  DropLanguagesAfter(*this, Count);
-}
-
 QStringList TTimerControl::RuntimeInspectorProps() const
 {
   return {QStringLiteral("Name"), QStringLiteral("Interval")};
@@ -217,13 +202,6 @@ const TClassInfo& TWebsocketControl::StaticClassInfo()
                                  Published::Event<W>("EventOnError", &W::EventOnError),
                                });
   return Info;
-}
-
-void TWebsocketControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
-{
-  const int Count = Languages().Count();
-  TNonVisualControl::LoadFromXML(Node, WithName);
-  DropLanguagesAfter(*this, Count);
 }
 
 QStringList TWebsocketControl::RuntimeInspectorProps() const

@@ -92,10 +92,6 @@ public:
   qint32 Interval = 1000;
   QString EventOnTick;
 
-  // The base's reading without language entries: the timer has no
-  // translatable text.
-  void LoadFromXML(const pugi::xml_node& Node, bool WithName) override;
-
 protected:
   QStringList RuntimeInspectorProps() const override;
   void SaveOwnToXML(pugi::xml_node Element) const override;
@@ -122,8 +118,6 @@ public:
   QString EventOnMessage;
   QString EventOnClose;
   QString EventOnError;
-
-  void LoadFromXML(const pugi::xml_node& Node, bool WithName) override;
 
 protected:
   QStringList RuntimeInspectorProps() const override;

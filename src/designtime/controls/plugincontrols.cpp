@@ -456,7 +456,9 @@ void TPluginControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
   QStringList Keys;
   for (const TPluginCompProp& Prop : Found->Properties)
     Keys.append(Prop.InsertName);
-  LoadLanguagesFromXML(Node, Keys, true);
+  // The component's definition decides what is read back, texts as well
+  // as properties and events.
+  LoadLanguagesFromXML(Node, Keys, true, false);
 }
 
 // ---- TPluginVisualControl --------------------------------------------------------------------

@@ -545,7 +545,7 @@ void TAppLanguagesDockForm::EditLanguage()
   const QString oldCode = FCurrentLanguage;
   if (code != oldCode)
     RenameLanguageCode(oldCode, code);
-  language->Code = code;
+  FAppModuleRef->Translations.ChangeCode(*language, code);
   language->Name = name;
   FCurrentLanguage = code;
   TPanelUtils::NotifyEdited(FAppModuleRef, TDesignObject(FAppModuleRef));
@@ -608,7 +608,7 @@ void TAppLanguagesDockForm::RemoveLanguage()
   for (int i = languages.Count() - 1; i >= 0; --i)
     if (languages[i]->Code == FCurrentLanguage) {
       TPanelUtils::RemoveLanguageCache(FAppModuleRef, FCurrentLanguage);
-      languages.Delete(i);
+      FAppModuleRef->Translations.RemoveLanguage(i);
       // The view files drop the language's texts only when they are
       // written again: the views holding any are.
       for (const auto& view : FAppModuleRef->ViewsList())

@@ -16,6 +16,7 @@
 #include "designtime/project/projectfolder.h"
 #include "designtime/project/viewdocument.h"
 #include "designtime/project/webappoptions.h"
+#include "designtime/project/xmlcomments.h"
 #include "shared/appplugins.h"
 #include "shared/compilernames.h"
 
@@ -471,6 +472,8 @@ private:
   // file, to notice a change another program made before a save replaces
   // the file.
   TFileStamps FStamps;
+  // The comments of the project file as read, written back at each save.
+  TXmlComments FComments;
   // The names of the views, frames and dialogs the project file on disk
   // lists (as read, or as last written): a save writes a view file under
   // another name together with the project file or not at all, and deletes

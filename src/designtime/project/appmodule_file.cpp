@@ -245,6 +245,7 @@ QByteArray TAppModule::BuildXml(qint64* Dropped) const
   pugi::xml_node Root = X::NewDocument(Doc, "Vantaro");
   pugi::xml_node App = X::AddElement(Root, "App");
   WriteApp(App);
+  FComments.Restore(Doc);
   return X::SaveToBytes(Doc, Dropped);
 }
 
@@ -543,6 +544,7 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
     throw;
   }
   FStamps.Record(this->FilePath(), Bytes);
+  FComments.Collect(Doc);
   // As the documents are named: a view file that names its view anew
   // (a free name) leaves the file it came from, which the project file
   // listed, as it is.

@@ -9,7 +9,25 @@ TAppTranslationLanguage* TAppTranslations::AddLanguage(const QString& Code, cons
   TAppTranslationLanguage* Language = Languages.Add();
   Language->Code = Code;
   Language->Name = Name;
+  FRemovedCodes.remove(Code);
   return Language;
+}
+
+void TAppTranslations::RemoveLanguage(int Index)
+{
+  const QString Code = Languages[Index]->Code;
+  Languages.Delete(Index);
+  if (!LanguageExists(Code))
+    FRemovedCodes.insert(Code);
+}
+
+void TAppTranslations::ChangeCode(TAppTranslationLanguage& Language, const QString& NewCode)
+{
+  const QString OldCode = Language.Code;
+  Language.Code = NewCode;
+  FRemovedCodes.remove(NewCode);
+  if (OldCode != NewCode && !LanguageExists(OldCode))
+    FRemovedCodes.insert(OldCode);
 }
 
 TAppTranslationLanguage* TAppTranslations::FindLanguage(const QString& Code) const
@@ -46,6 +64,7 @@ void TAppTranslations::SaveToXML(pugi::xml_node TranslationsElement) const
 void TAppTranslations::LoadFromXML(const pugi::xml_node& TranslationsElement)
 {
   Languages.Clear();
+  FRemovedCodes.clear();
   for (pugi::xml_node LanguageElement : TranslationsElement.children("Language")) {
     const QString Code = TXmlIO::ReadText(LanguageElement, "Code");
     const QString Name = TXmlIO::ReadText(LanguageElement, "Name");

@@ -207,6 +207,7 @@ QByteArray TViewDocument::SaveToBytes(qint64* Dropped) const
   for (const TEventInfo& Event : Events())
     X::WriteCDataIfNotEmpty(View, Event.Element, this->*Event.Member);
   Controls.SaveToXML(View);
+  FComments.Restore(Doc);
   return TViewXml::SaveToBytes(Doc, Dropped);
 }
 
@@ -268,6 +269,7 @@ void TViewDocument::LoadFromBytes(const QByteArray& Bytes, const QString& Source
                {SourceName, StoredName}));
   }
   ReadView(View, WithName);
+  FComments.Collect(Doc, [](const pugi::xml_node& Element) { return std::strcmp(Element.name(), "Control") == 0; });
 }
 
 void TViewDocument::ReadView(const pugi::xml_node& View, bool WithName)

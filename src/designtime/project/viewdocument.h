@@ -5,6 +5,7 @@
 #include "designtime/controls/propertyinfo.h"
 #include "designtime/controls/stringsproperty.h"
 #include "designtime/controls/viewcontrols.h"
+#include "designtime/project/xmlcomments.h"
 
 #include <QByteArray>
 #include <QString>
@@ -152,6 +153,8 @@ private:
   int FFrameHeight;
   int FLayoutWidth;
   int FLayoutHeight;
+  // The comments of the file outside its controls (the controls keep theirs).
+  TXmlComments FComments;
 };
 
 } // namespace Vantaro::Designtime

@@ -19,8 +19,9 @@ namespace {
 
 // Inside values only CR LF survives a save and a load unchanged: the parser
 // would otherwise fold CR LF to LF, and the writer turns every lone LF into
-// CR LF.
-constexpr unsigned int ParseOptions = pugi::parse_default & ~pugi::parse_eol;
+// CR LF. Comments are read too: no value is taken from them, but they are
+// the user's text, which the objects that read a file keep for its next save.
+constexpr unsigned int ParseOptions = (pugi::parse_default | pugi::parse_comments) & ~pugi::parse_eol;
 
 bool ParseTwoDigitsList(const QString& Text, QChar Separator, int Count, QList<int>& Values)
 {
