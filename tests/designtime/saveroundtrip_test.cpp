@@ -48,7 +48,9 @@ namespace Role = Vantaro::Shared::ControlRole;
 namespace {
 
 constexpr quint32 DefaultSeed = 20260035;
-constexpr int ProjectsPerRound = 40;
+// Thirty projects a round keep the fixed seed within its share of the suite;
+// make fuzz runs more rounds.
+constexpr int ProjectsPerRound = 30;
 
 const QString ProjectFile = QStringLiteral("Hello.kov");
 
