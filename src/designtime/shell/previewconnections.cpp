@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -29,8 +31,10 @@ constexpr auto OutOfDescriptorsPause = std::chrono::milliseconds(100);
 // its request read by its owner a moment ago, with the answer yet to begin:
 // it is never ended to make room.
 constexpr auto ReadingGrace = std::chrono::milliseconds(50);
-// How long a newcomer kept in the lobby may take to send its request head
-// before it can lose its place to a new one.
+// How long a newcomer may take after its handshake to send its first bytes
+// before it loses its place in the lobby to a new one, or, without room,
+// is closed instead of taking one; and how long one kept in the lobby may
+// take to send its whole request head before it can lose its place.
 constexpr auto LobbyGrace = std::chrono::milliseconds(250);
 // A socket handed over whose start has not been reported after this long was
 // closed by its new owner without starting it: it holds nothing any more.
@@ -232,6 +236,16 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
       if (verdict == TVerdict::Answered)
         continue;
       newcomer.Ready = verdict == TVerdict::Ready;
+      if (!newcomer.Ready) {
+        // Nothing is made room for, nor kept waiting, for a client that has
+        // let its connection lie idle.
+        const TClock::duration silence = SilenceOf(newcomer.Fd);
+        if (silence >= LobbyGrace) {
+          ::close(newcomer.Fd);
+          continue;
+        }
+        newcomer.Since -= silence;
+      }
       if (!FLobby.empty() || !RoomForNewcomer()) {
         ++FConnections;
         FLobby.push_back(newcomer);
@@ -252,7 +266,7 @@ bool TPreviewConnections::DropSilentNewcomer(TClock::time_point Now)
 {
   for (auto newcomer = FLobby.begin(); newcomer != FLobby.end(); ++newcomer) {
     if (Now - newcomer->Since < LobbyGrace)
-      break;
+      continue;
     const TVerdict verdict = FTriage ? FTriage(newcomer->Fd) : TVerdict::Ready;
     newcomer->Ready = verdict == TVerdict::Ready;
     if (verdict == TVerdict::Ready)
@@ -264,6 +278,30 @@ bool TPreviewConnections::DropSilentNewcomer(TClock::time_point Now)
     return true;
   }
   return false;
+}
+
+// How long the client of a newcomer has sent nothing since its handshake,
+// by the system's clock, so the time it waited in the backlog counts: zero
+// once it has sent something, the longest span when it has gone. One whose
+// handshake the system answered again before handing it over (the
+// listener defers a silent one: AcceptDeferral) has been silent that long
+// at least, its clock started then.
+TPreviewConnections::TClock::duration TPreviewConnections::SilenceOf(int Fd)
+{
+  char next;
+  const ssize_t got = ::recv(Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (got > 0)
+    return TClock::duration::zero();
+  if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+    return TClock::duration::max();
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  if (::getsockopt(Fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+    return TClock::duration::zero();
+  TClock::duration silence = std::chrono::milliseconds(info.tcpi_last_ack_recv);
+  if (info.tcpi_total_retrans > 0)
+    silence += AcceptDeferral;
+  return silence;
 }
 
 // Under the lock. The lobby's newcomers whose requests have come, the first

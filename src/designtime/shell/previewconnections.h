@@ -39,6 +39,9 @@ namespace Vantaro::Designtime {
 //    a small lobby for the room made for it, those whose requests have come
 //    first. A full lobby gives the place of one that has sent nothing for a
 //    while to a new one; with none such, new clients wait in the backlog.
+//    A newcomer that has sent nothing for a while since its handshake (by
+//    the system's clock: the time it waited in the backlog counts) never
+//    takes a place there: without room it is closed at once.
 //  - A request head must arrive whole within the head deadline, counted from
 //    the start of the connection or the end of its previous answer.
 // Connections are shut down, never closed, here: the event thread that owns
@@ -51,6 +54,9 @@ class TPreviewConnections
 {
 public:
   using TClock = std::chrono::steady_clock;
+  // How long the system may keep a new connection that has sent nothing
+  // out of the backlog (the listener's TCP_DEFER_ACCEPT, in whole seconds).
+  static constexpr std::chrono::seconds AcceptDeferral{1};
 
   struct TLimits
   {
@@ -151,6 +157,7 @@ private:
     // Its request head has come whole.
     bool Ready = false;
   };
+  static TClock::duration SilenceOf(int Fd);
   void AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
   bool RoomForNewcomer();
   void HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer);

@@ -23,6 +23,7 @@
 #include <linux/openat2.h>
 #include <new>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <string>
 #include <string_view>
 #include <strings.h>
@@ -270,6 +271,14 @@ TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
 // closing can be bound again at once. Never SO_REUSEPORT, under which a
 // second server (another instance of the program) would share the port and
 // take half of the requests.
+// A client that connects and sends nothing is kept by the system, not in
+// the backlog, until its first bytes come or a second has passed
+// (TCP_DEFER_ACCEPT): a crowd of silent connections then holds no
+// descriptor of ours and never stands in the backlog before a request that
+// came with its connection. One that comes after that second has been
+// silent since its handshake (TPreviewConnections::SilenceOf). A browser's
+// connection opened ahead of its request is taken as soon as the request
+// comes.
 int OpenListener(int Port)
 {
   const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -277,6 +286,8 @@ int OpenListener(int Port)
     return -1;
   int yes = 1;
   ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  const int deferSeconds = static_cast<int>(TPreviewConnections::AcceptDeferral.count());
+  ::setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferSeconds, sizeof deferSeconds);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(Port));
