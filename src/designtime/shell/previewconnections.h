@@ -37,11 +37,13 @@ namespace Vantaro::Designtime {
 //    owner's triage first, which answers and closes at once one that asks
 //    for an answer that would hold much (a large file); any other waits in
 //    a small lobby for the room made for it, those whose requests have come
-//    first. A full lobby gives the place of one that has sent nothing for a
-//    while to a new one; with none such, new clients wait in the backlog.
-//    A newcomer that has sent nothing for a while since its handshake (by
-//    the system's clock: the time it waited in the backlog counts) never
-//    takes a place there: without room it is closed at once.
+//    first. A full lobby gives the place of one without a whole request
+//    head to a new one whose head has come, or that has sent something more
+//    lately; with none such, new clients wait in the backlog.
+//    A newcomer without a whole request head that has sent nothing for a
+//    while (by the system's clock, since its handshake or its last bytes:
+//    the time it waited in the backlog counts) never takes a place there:
+//    without room it is closed at once.
 //  - A request head must arrive whole within the head deadline, counted from
 //    the start of the connection or the end of its previous answer.
 // Connections are shut down, never closed, here: the event thread that owns
@@ -154,6 +156,10 @@ private:
     sockaddr_storage Address{};
     unsigned AddressSize = 0;
     TClock::time_point Since;
+    // When its client last sent something (or connected, when it sent
+    // nothing), by the system's clock; known once it has been seen without
+    // a whole request head.
+    TClock::time_point Heard;
     // Its request head has come whole.
     bool Ready = false;
   };
@@ -163,6 +169,7 @@ private:
   void HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer);
   void AdmitLobby(std::unique_lock<std::mutex>& Lock);
   bool DropSilentNewcomer(TClock::time_point Now);
+  std::deque<TNewcomer>::iterator QuietestNewcomer();
   bool LobbyFull() const { return static_cast<int>(FLobby.size()) >= FLimits.Lobby; }
   void ForgetStaleHandOvers(TClock::time_point Now);
 
