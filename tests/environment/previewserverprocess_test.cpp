@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -283,6 +285,65 @@ TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
   const double after = Probe(port, FIndex.toStdString());
   EXPECT_GE(after, 0);
   EXPECT_LT(after, 1000.0);
+}
+
+// The fields of a raw answer's head by their names in lower case, but for
+// those that tell the time of the answer.
+std::map<std::string, std::string> TimelessFields(const TRawReply& Reply)
+{
+  std::map<std::string, std::string> fields;
+  size_t at = Reply.Head.find("\r\n");
+  while (at != std::string::npos) {
+    const size_t end = Reply.Head.find("\r\n", at + 2);
+    const std::string line = Reply.Head.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2);
+    at = end;
+    std::string name = line.substr(0, line.find(':'));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char C) { return std::tolower(C); });
+    if (name != "date" && name != "expires")
+      fields[name] = line.substr(line.find(':') + 1);
+  }
+  return fields;
+}
+
+// With its room taken by clients stalled on a large file, the server
+// answers a plain request for a file itself, at once; the answer is the
+// one it gives with room, but that the connection closes after it (and a
+// request pipelined behind it is left to the client to ask again). Other
+// requests wait for the room made for them, and get their own answers.
+TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRoom)
+{
+  THost host(FWww, 256, 256);
+  ASSERT_GT(host.Port(), 0);
+  const int port = host.Port();
+  const std::string close = "Host: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  const std::string requests[] = {"GET / HTTP/1.1\r\n" + close, "GET /app/app.js HTTP/1.1\r\n" + close,
+                                  "HEAD /media/movie.mp4 HTTP/1.1\r\n" + close,
+                                  "GET /app/app.js HTTP/1.1\r\nRange: bytes=10-19\r\n" + close};
+  std::vector<TRawReply> withRoom;
+  for (const std::string& request : requests)
+    withRoom.push_back(RawRequest(port, request));
+
+  std::vector<std::unique_ptr<TClientSocket>> stalled;
+  for (int i = 0; i < 300; ++i) {
+    stalled.push_back(std::make_unique<TClientSocket>(port, 4096));
+    stalled.back()->Send("GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  }
+  for (auto& client : stalled)
+    ASSERT_TRUE(client->WaitForAnswer(std::chrono::seconds(5)));
+  for (size_t i = 0; i < std::size(requests); ++i) {
+    SCOPED_TRACE(requests[i]);
+    const TRawReply reply = RawRequest(port, requests[i]);
+    EXPECT_EQ(reply.Status, withRoom[i].Status);
+    EXPECT_EQ(reply.Body, withRoom[i].Body);
+    EXPECT_EQ(TimelessFields(reply), TimelessFields(withRoom[i]));
+  }
+  TClientSocket pipelining(port);
+  pipelining.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  EXPECT_TRUE(pipelining.WaitForEnd(std::chrono::seconds(5)));
+  EXPECT_EQ(pipelining.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+  EXPECT_NE(pipelining.Received().find("Connection: close\r\n"), std::string::npos);
+  EXPECT_TRUE(pipelining.Received().ends_with("\r\n\r\n" + FIndex.toStdString())) << pipelining.Received();
+  EXPECT_TRUE(host.Alive());
 }
 
 // Crowds of every kind a generator mixes (silent, trickling, stalled on a
