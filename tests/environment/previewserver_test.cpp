@@ -1340,12 +1340,8 @@ TEST(PreviewRequestPlainHead, OnlyAHeadWithoutConditionsRangesOrBodyIsPlain)
       {"a bare line feed", get + host + "X-A: 1\nX-B: 2\r\n\r\n", false},
       {"a head not ended", get + host, false},
   };
-  for (const TCase& c : cases) {
-    std::string_view method, target;
-    EXPECT_EQ(Vantaro::Designtime::PreviewRequest::IsPlainHead(c.Head, method, target), c.Plain) << c.Name;
-    if (c.Plain)
-      EXPECT_TRUE(target == "/app/app.js?v=2" || target == "/") << c.Name;
-  }
+  for (const TCase& c : cases)
+    EXPECT_EQ(Vantaro::Designtime::PreviewRequest::IsPlainHead(c.Head), c.Plain) << c.Name;
 }
 
 TEST(PreviewServerContentType, FollowsTheExtensionInAnyCaseWithACharsetForTextOnly)

@@ -35,7 +35,8 @@ namespace Vantaro::Designtime {
 //    backlog full, the system would drop its connection and have it tried
 //    again a second later). A newcomer that finds no room is shown to the
 //    owner's triage first, which answers and closes at once one that asks
-//    for an answer that would hold much (a large file); any other waits in
+//    for an answer that would hold much (a large file) or that it gives at
+//    once (a small file asked for plainly); any other waits in
 //    a small lobby for the room made for it, those whose requests have come
 //    first. A full lobby gives the place of one without a whole request
 //    head to a new one whose head has come, or that has sent something more
@@ -88,7 +89,7 @@ public:
   // to it before it is handed over.
   enum class TVerdict
   {
-    Answered, // a request that would hold what others need: answered and closed
+    Answered, // answered at once, or refused for what it would hold, and closed
     Ready,    // a whole request head that waits for room
     Unready,  // no whole request head yet
   };

@@ -129,7 +129,7 @@ bool IsTextType(const QString& Type)
 
 } // namespace
 
-bool IsPlainHead(std::string_view Head, std::string_view& Method, std::string_view& Target)
+bool IsPlainHead(std::string_view Head)
 {
   if (!Head.ends_with("\r\n\r\n"))
     return false;
@@ -141,9 +141,9 @@ bool IsPlainHead(std::string_view Head, std::string_view& Method, std::string_vi
   if (methodEnd == std::string_view::npos || targetEnd == std::string_view::npos ||
       line.substr(targetEnd + 1) != "HTTP/1.1")
     return false;
-  Method = line.substr(0, methodEnd);
-  Target = line.substr(methodEnd + 1, targetEnd - methodEnd - 1);
-  if ((Method != "GET" && Method != "HEAD") || Target.empty() || !std::all_of(Target.begin(), Target.end(), visible))
+  const std::string_view method = line.substr(0, methodEnd);
+  const std::string_view target = line.substr(methodEnd + 1, targetEnd - methodEnd - 1);
+  if ((method != "GET" && method != "HEAD") || target.empty() || !std::all_of(target.begin(), target.end(), visible))
     return false;
   int hosts = 0;
   // Each field line up to the blank one.

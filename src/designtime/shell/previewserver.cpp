@@ -691,8 +691,7 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
   std::string document;
   if (DocumentOf(line.substr(methodEnd + 1, targetEnd - methodEnd - 1), document) != 0)
     return TVerdict::Ready;
-  std::string_view plainMethod, plainTarget;
-  if (IsPlainHead(text.substr(0, headEnd + 4), plainMethod, plainTarget) && AnswerAtOnce(Fd, plainMethod, document))
+  if (IsPlainHead(text.substr(0, headEnd + 4)) && AnswerAtOnce(Fd, method, document))
     return TVerdict::Answered;
   struct stat info {};
   if ((method != "GET" && method != "POST") || ::stat((FRoot + document).c_str(), &info) != 0 ||
