@@ -17,9 +17,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <random>
