@@ -1303,6 +1303,47 @@ TEST(PreviewRequestDocument, TargetsNeverNameADocumentOutsideTheFolderGenerated)
   }
 }
 
+// Only a head the server can answer without its full reading is plain: a
+// GET or HEAD over HTTP/1.1 with one Host and no field that asks for a
+// part, sets a condition, announces a body or breaks the field syntax.
+TEST(PreviewRequestPlainHead, OnlyAHeadWithoutConditionsRangesOrBodyIsPlain)
+{
+  struct TCase
+  {
+    const char* Name;
+    std::string Head;
+    bool Plain;
+  };
+  const std::string host = "Host: 127.0.0.1\r\n";
+  const std::string get = "GET /app/app.js?v=2 HTTP/1.1\r\n";
+  const TCase cases[] = {
+      {"a browser's GET", get + host + "Accept: */*\r\nUser-Agent: x/1 (y; z)\r\nConnection: keep-alive\r\n\r\n", true},
+      {"HEAD, the host in lower case", "HEAD / HTTP/1.1\r\nhost:h\r\n\r\n", true},
+      {"a tab in a value", get + host + "Accept:\t*/*\r\n\r\n", true},
+      {"POST", "POST / HTTP/1.1\r\n" + host + "\r\n", false},
+      {"lower-case method", "get / HTTP/1.1\r\n" + host + "\r\n", false},
+      {"HTTP/1.0", "GET / HTTP/1.0\r\n" + host + "\r\n", false},
+      {"no Host", get + "Accept: */*\r\n\r\n", false},
+      {"two Hosts", get + host + host + "\r\n", false},
+      {"a range", get + host + "Range: bytes=0-9\r\n\r\n", false},
+      {"If-Range", get + host + "IF-RANGE: \"x\"\r\n\r\n", false},
+      {"If-Match", get + host + "If-Match: *\r\n\r\n", false},
+      {"If-Unmodified-Since", get + host + "If-Unmodified-Since: Fri, 01 Jan 2100 00:00:00 GMT\r\n\r\n", false},
+      {"a body", get + host + "Content-Length: 0\r\n\r\n", false},
+      {"chunked", get + host + "transfer-encoding: chunked\r\n\r\n", false},
+      {"Expect", get + host + "Expect: 100-continue\r\n\r\n", false},
+      {"a folded line", get + host + "X-A: 1\r\n folded\r\n\r\n", false},
+      {"a blank before the colon", get + "Host : h\r\n\r\n", false},
+      {"a line without a colon", get + host + "junk\r\n\r\n", false},
+      {"a NUL in the target", std::string("GET /a\0b HTTP/1.1\r\n", 20) + host + "\r\n", false},
+      {"a control character in a value", get + host + "X-A: \x01\r\n\r\n", false},
+      {"a bare line feed", get + host + "X-A: 1\nX-B: 2\r\n\r\n", false},
+      {"a head not ended", get + host, false},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Vantaro::Designtime::PreviewRequest::IsPlainHead(c.Head), c.Plain) << c.Name;
+}
+
 TEST(PreviewServerContentType, FollowsTheExtensionInAnyCaseWithACharsetForTextOnly)
 {
   struct TCase

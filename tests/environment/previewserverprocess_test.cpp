@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -165,7 +167,7 @@ protected:
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     limit.rlim_cur = limit.rlim_max;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 12000)
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 16000)
       GTEST_SKIP() << "this machine's hard limit of open files (" << limit.rlim_max
                    << ") is too low for thousands of clients";
     ASSERT_TRUE(FBase.isValid());
@@ -285,13 +287,74 @@ TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
   EXPECT_LT(after, 1000.0);
 }
 
+// The fields of a raw answer's head by their names in lower case, but for
+// those that tell the time of the answer.
+std::map<std::string, std::string> TimelessFields(const TRawReply& Reply)
+{
+  std::map<std::string, std::string> fields;
+  size_t at = Reply.Head.find("\r\n");
+  while (at != std::string::npos) {
+    const size_t end = Reply.Head.find("\r\n", at + 2);
+    const std::string line = Reply.Head.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2);
+    at = end;
+    std::string name = line.substr(0, line.find(':'));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char C) { return std::tolower(C); });
+    if (name != "date" && name != "expires")
+      fields[name] = line.substr(line.find(':') + 1);
+  }
+  return fields;
+}
+
+// With its room taken by clients stalled on a large file, the server
+// answers a plain request for a file itself, at once; the answer is the
+// one it gives with room, but that the connection closes after it (and a
+// request pipelined behind it is left to the client to ask again). Other
+// requests wait for the room made for them, and get their own answers.
+TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRoom)
+{
+  THost host(FWww, 256, 256);
+  ASSERT_GT(host.Port(), 0);
+  const int port = host.Port();
+  const std::string close = "Host: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  const std::string requests[] = {"GET / HTTP/1.1\r\n" + close, "GET /app/app.js HTTP/1.1\r\n" + close,
+                                  "HEAD /media/movie.mp4 HTTP/1.1\r\n" + close,
+                                  "GET /app/app.js HTTP/1.1\r\nRange: bytes=10-19\r\n" + close};
+  std::vector<TRawReply> withRoom;
+  for (const std::string& request : requests)
+    withRoom.push_back(RawRequest(port, request));
+
+  std::vector<std::unique_ptr<TClientSocket>> stalled;
+  for (int i = 0; i < 300; ++i) {
+    stalled.push_back(std::make_unique<TClientSocket>(port, 4096));
+    stalled.back()->Send("GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  }
+  for (auto& client : stalled)
+    ASSERT_TRUE(client->WaitForAnswer(std::chrono::seconds(5)));
+  for (size_t i = 0; i < std::size(requests); ++i) {
+    SCOPED_TRACE(requests[i]);
+    const TRawReply reply = RawRequest(port, requests[i]);
+    EXPECT_EQ(reply.Status, withRoom[i].Status);
+    EXPECT_EQ(reply.Body, withRoom[i].Body);
+    EXPECT_EQ(TimelessFields(reply), TimelessFields(withRoom[i]));
+  }
+  TClientSocket pipelining(port);
+  pipelining.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  EXPECT_TRUE(pipelining.WaitForEnd(std::chrono::seconds(5)));
+  EXPECT_EQ(pipelining.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+  EXPECT_NE(pipelining.Received().find("Connection: close\r\n"), std::string::npos);
+  EXPECT_TRUE(pipelining.Received().ends_with("\r\n\r\n" + FIndex.toStdString())) << pipelining.Received();
+  EXPECT_TRUE(host.Alive());
+}
+
 // Crowds of every kind a generator mixes (silent, trickling, stalled on a
 // large or a small file, ranges and HEADs that read nothing, pipelines that
-// read nothing, of small and of 1 MB files), arriving at once, at hard
-// limits of 1,024 and 256 where the budget is small and a crowd of
+// read nothing, of small and of 1 MB files, idle clients and slow readers
+// that connect again as soon as they are dropped), arriving at once, at
+// hard limits of 1,024 and 256 where the budget is small and a crowd of
 // thousands cannot be held: the process keeps its descriptors, and a normal
 // request is answered within a second while the crowd arrives (not once it
-// is in) and while it holds on.
+// is in) and while it holds on and churns. Each seed ends with the heaviest
+// crowd at the smallest limit.
 TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated)
 {
   WriteBytes(FWww + QStringLiteral("/media/clip.bin"), Filled('c', 1024 * 1024));
@@ -310,36 +373,52 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
   struct TKind
   {
     std::string Request;
-    // At most this many clients of the kind in one crowd.
+    // At most this many clients of the kind in one crowd, and how many the
+    // heaviest crowd holds.
     unsigned Most;
+    int Heaviest = 0;
+    // Bytes it reads every tick (0: none) and whether it connects again
+    // once the server ends its connection.
+    size_t Reads = 0;
+    bool Returns = false;
   };
+  const std::string movie = "GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   const std::vector<TKind> kinds = {
       {"", 400},                                                                     // silent
       {"GET /index.html HTTP/1.1\r\nHost: 1", 400},                                  // a head that never ends
-      {"GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 1500},           // stalled on a large file
+      {movie, 1500, 3000},                                                           // stalled on a large file
       {"GET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400},                 // stalled on a small one
       {"GET /media/movie.mp4 HTTP/1.1\r\nHost: 1\r\nRange: bytes=100-\r\n\r\n", 400}, // a range, stalled
       {"HEAD /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400},           // header only, kept alive
       {"GET /media/movie.mp4 HTTP/1.1\r\nHost: 1\r\nRange: bytes=-10\r\n\r\n", 400},  // a small part, kept alive
       {pipeline("/app/app.js"), 400},                                                // answers piling up unread
-      {pipeline("/media/clip.bin"), 600},                                            // 1 MB answers piling up
+      {pipeline("/media/clip.bin"), 600, 2000},                                      // 1 MB answers piling up
+      {"", 1500, 5000, 0, true},                                                     // idle, back when dropped
+      {movie, 1000, 3000, 1024, true},                                               // a slow reader, back when dropped
   };
+  const auto connect = [&kinds](int Port, size_t Kind) {
+    auto client = std::make_unique<TClientSocket>(Port, 4096);
+    client->Send(kinds[Kind].Request);
+    return client;
+  };
+  constexpr int Rounds = 5;
   for (const quint32 seed : GeneratorSeeds(4242)) {
     std::mt19937 random(seed);
-    for (int round = 0; round < 4; ++round) {
-      // Each limit in turn.
-      THost& host = *hosts[static_cast<size_t>(round) % hosts.size()];
+    for (int round = 0; round < Rounds; ++round) {
+      // Each limit in turn, the heaviest crowd last at the smallest.
+      const size_t which = round == Rounds - 1 ? hosts.size() - 1 : static_cast<size_t>(round) % hosts.size();
+      THost& host = *hosts[which];
       const int port = host.Port();
-      const rlim_t limit = limits[static_cast<size_t>(round) % hosts.size()];
+      const rlim_t limit = limits[which];
       std::vector<int> counts(kinds.size());
       std::string mix = "limit " + std::to_string(limit) + ", ";
       for (size_t kind = 0; kind < kinds.size(); ++kind) {
-        counts[kind] = static_cast<int>(random() % kinds[kind].Most);
+        counts[kind] = round == Rounds - 1 ? kinds[kind].Heaviest : static_cast<int>(random() % kinds[kind].Most);
         mix += std::to_string(counts[kind]) + ' ';
       }
       SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", clients of each kind " +
                    mix);
-      std::vector<std::unique_ptr<TClientSocket>> crowd;
+      std::vector<std::pair<std::unique_ptr<TClientSocket>, size_t>> crowd;
       {
         TProber arrival(port, FIndex.toStdString());
         // Shuffled, as clients of every kind come at once.
@@ -347,11 +426,21 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
         for (size_t kind = 0; kind < kinds.size(); ++kind)
           order.insert(order.end(), static_cast<size_t>(counts[kind]), kind);
         std::shuffle(order.begin(), order.end(), random);
-        for (const size_t kind : order) {
-          crowd.push_back(std::make_unique<TClientSocket>(port, 4096));
-          crowd.back()->Send(kinds[kind].Request);
+        for (const size_t kind : order)
+          crowd.emplace_back(connect(port, kind), kind);
+        // Held on for longer than the system keeps a silent client from the
+        // server, those who read taking their bytes and those who return
+        // coming back.
+        const auto arrived = TClock::now();
+        while (MillisecondsSince(arrived) < 1500) {
+          const auto tick = TClock::now();
+          for (auto& [client, kind] : crowd) {
+            const TKind& of = kinds[kind];
+            if (of.Returns && (of.Reads > 0 ? client->Take(of.Reads) : client->Poll()))
+              client = connect(port, kind);
+          }
+          std::this_thread::sleep_until(tick + std::chrono::milliseconds(100));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
       }
       const double took = Probe(port, FIndex.toStdString());
       EXPECT_GE(took, 0);

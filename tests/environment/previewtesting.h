@@ -17,6 +17,7 @@
 #include "support/generatorseeds.h"
 #include "support/testfiles.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cctype>
@@ -186,6 +187,21 @@ public:
         FEnded = true;
       return FEnded;
     }
+  }
+
+  // Reads at most Most bytes of what has arrived, without waiting, as a slow
+  // reader does; true once the server has ended the connection.
+  bool Take(size_t Most)
+  {
+    if (FEnded)
+      return true;
+    char buffer[16384];
+    const ssize_t got = ::recv(FSock, buffer, std::min(Most, sizeof buffer), MSG_DONTWAIT);
+    if (got > 0)
+      FReceived.append(buffer, static_cast<size_t>(got));
+    else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+      FEnded = true;
+    return FEnded;
   }
 
   // Waits up to Timeout for something to read, reading nothing; true when it came.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -29,8 +31,9 @@ constexpr auto OutOfDescriptorsPause = std::chrono::milliseconds(100);
 // its request read by its owner a moment ago, with the answer yet to begin:
 // it is never ended to make room.
 constexpr auto ReadingGrace = std::chrono::milliseconds(50);
-// How long a newcomer kept in the lobby may take to send its request head
-// before it can lose its place to a new one.
+// How long a newcomer without a whole request head may send nothing (since
+// its handshake or its last bytes) before it loses its place in the lobby
+// to a new one, or, without room, is closed instead of taking one.
 constexpr auto LobbyGrace = std::chrono::milliseconds(250);
 // A socket handed over whose start has not been reported after this long was
 // closed by its new owner without starting it: it holds nothing any more.
@@ -200,9 +203,10 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
                                         TClock::time_point& AcceptAgain)
 {
   for (int i = 0; i < AcceptBatch && !FStopping; ++i) {
-    // With no room and the lobby full, the new connections wait for a close.
+    // With no room and the lobby full of newcomers whose requests have come,
+    // the new connections wait for a close.
     const bool full = !FLobby.empty() || !HasRoom();
-    if (full && LobbyFull() && !DropSilentNewcomer(TClock::now()))
+    if (full && LobbyFull() && !DropSilentNewcomer(TClock::now()) && QuietestNewcomer() == FLobby.end())
       return;
     TNewcomer newcomer;
     socklen_t size = sizeof newcomer.Address;
@@ -232,7 +236,30 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
       if (verdict == TVerdict::Answered)
         continue;
       newcomer.Ready = verdict == TVerdict::Ready;
+      if (!newcomer.Ready) {
+        // Nothing is made room for, nor kept waiting, for a client that has
+        // let its connection lie idle.
+        const TClock::duration silence = SilenceOf(newcomer.Fd);
+        if (silence >= LobbyGrace) {
+          ::close(newcomer.Fd);
+          continue;
+        }
+        newcomer.Heard = newcomer.Since - silence;
+      }
       if (!FLobby.empty() || !RoomForNewcomer()) {
+        if (LobbyFull()) {
+          // The place of the one without a whole request head that has
+          // sent nothing for longest goes to a newcomer whose request has
+          // come, or that has sent something since.
+          const auto quietest = QuietestNewcomer();
+          if (quietest == FLobby.end() || (!newcomer.Ready && newcomer.Heard <= quietest->Heard)) {
+            ::close(newcomer.Fd);
+            continue;
+          }
+          ::close(quietest->Fd);
+          FLobby.erase(quietest);
+          --FConnections;
+        }
         ++FConnections;
         FLobby.push_back(newcomer);
         continue;
@@ -243,20 +270,28 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
   }
 }
 
-// Under the lock. Makes a place in the full lobby by closing the newcomer
-// that has waited in it longest without a whole request head, once it has
-// had time to send one: a client sends its head as it connects, and one
-// that sends nothing is never worth a place that one who asked for a page
-// waits for. False when each has sent its head, or has only just come.
+// Under the lock. Makes a place in the full lobby by closing the first
+// newcomer in it without a whole request head that has sent nothing for
+// LobbyGrace: a client sends its head as it connects, and one that sends
+// nothing is never worth a place that one who asked for a page waits for.
+// False when each has sent its head, or has sent something just now.
 bool TPreviewConnections::DropSilentNewcomer(TClock::time_point Now)
 {
   for (auto newcomer = FLobby.begin(); newcomer != FLobby.end(); ++newcomer) {
-    if (Now - newcomer->Since < LobbyGrace)
-      break;
+    if (newcomer->Ready || Now - newcomer->Heard < LobbyGrace)
+      continue;
     const TVerdict verdict = FTriage ? FTriage(newcomer->Fd) : TVerdict::Ready;
     newcomer->Ready = verdict == TVerdict::Ready;
     if (verdict == TVerdict::Ready)
       continue;
+    if (verdict == TVerdict::Unready) {
+      // More of its head may have come meanwhile.
+      const TClock::duration silence = SilenceOf(newcomer->Fd);
+      if (silence < LobbyGrace) {
+        newcomer->Heard = Now - silence;
+        continue;
+      }
+    }
     if (verdict == TVerdict::Unready)
       ::close(newcomer->Fd);
     FLobby.erase(newcomer);
@@ -264,6 +299,45 @@ bool TPreviewConnections::DropSilentNewcomer(TClock::time_point Now)
     return true;
   }
   return false;
+}
+
+// Under the lock. The newcomer in the lobby without a whole request head
+// that has sent nothing for longest, its time looked at again; the lobby's
+// end when each has its head.
+std::deque<TPreviewConnections::TNewcomer>::iterator TPreviewConnections::QuietestNewcomer()
+{
+  const TClock::time_point now = TClock::now();
+  auto quietest = FLobby.end();
+  for (auto newcomer = FLobby.begin(); newcomer != FLobby.end(); ++newcomer) {
+    if (newcomer->Ready)
+      continue;
+    newcomer->Heard = now - std::min<TClock::duration>(SilenceOf(newcomer->Fd), FLimits.HeadDeadline);
+    if (quietest == FLobby.end() || newcomer->Heard < quietest->Heard)
+      quietest = newcomer;
+  }
+  return quietest;
+}
+
+// How long the client of a newcomer has sent nothing: since its last bytes,
+// or since its handshake when none came, by the system's clock, so the time
+// it waited in the backlog counts; the longest span when it has gone. One
+// that sent nothing and whose handshake the system answered again before
+// handing it over (the listener defers a silent one: AcceptDeferral) has
+// been silent that long before its clock started.
+TPreviewConnections::TClock::duration TPreviewConnections::SilenceOf(int Fd)
+{
+  char next;
+  const ssize_t got = ::recv(Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+    return TClock::duration::max();
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  if (::getsockopt(Fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+    return TClock::duration::zero();
+  TClock::duration silence = std::chrono::milliseconds(info.tcpi_last_data_recv);
+  if (got < 0 && info.tcpi_total_retrans > 0)
+    silence += AcceptDeferral;
+  return silence;
 }
 
 // Under the lock. The lobby's newcomers whose requests have come, the first

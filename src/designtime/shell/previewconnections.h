@@ -35,10 +35,16 @@ namespace Vantaro::Designtime {
 //    backlog full, the system would drop its connection and have it tried
 //    again a second later). A newcomer that finds no room is shown to the
 //    owner's triage first, which answers and closes at once one that asks
-//    for an answer that would hold much (a large file); any other waits in
+//    for an answer that would hold much (a large file) or that it gives at
+//    once (a small file asked for plainly); any other waits in
 //    a small lobby for the room made for it, those whose requests have come
-//    first. A full lobby gives the place of one that has sent nothing for a
-//    while to a new one; with none such, new clients wait in the backlog.
+//    first. A full lobby gives the place of one without a whole request
+//    head to a new one whose head has come, or that has sent something more
+//    lately; with none such, new clients wait in the backlog.
+//    A newcomer without a whole request head that has sent nothing for a
+//    while (by the system's clock, since its handshake or its last bytes:
+//    the time it waited in the backlog counts) never takes a place there:
+//    without room it is closed at once.
 //  - A request head must arrive whole within the head deadline, counted from
 //    the start of the connection or the end of its previous answer.
 // Connections are shut down, never closed, here: the event thread that owns
@@ -51,6 +57,9 @@ class TPreviewConnections
 {
 public:
   using TClock = std::chrono::steady_clock;
+  // How long the system may keep a new connection that has sent nothing
+  // out of the backlog (the listener's TCP_DEFER_ACCEPT, in whole seconds).
+  static constexpr std::chrono::seconds AcceptDeferral{1};
 
   struct TLimits
   {
@@ -80,7 +89,7 @@ public:
   // to it before it is handed over.
   enum class TVerdict
   {
-    Answered, // a request that would hold what others need: answered and closed
+    Answered, // answered at once, or refused for what it would hold, and closed
     Ready,    // a whole request head that waits for room
     Unready,  // no whole request head yet
   };
@@ -148,14 +157,20 @@ private:
     sockaddr_storage Address{};
     unsigned AddressSize = 0;
     TClock::time_point Since;
+    // When its client last sent something (or connected, when it sent
+    // nothing), by the system's clock; known once it has been seen without
+    // a whole request head.
+    TClock::time_point Heard;
     // Its request head has come whole.
     bool Ready = false;
   };
+  static TClock::duration SilenceOf(int Fd);
   void AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
   bool RoomForNewcomer();
   void HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer);
   void AdmitLobby(std::unique_lock<std::mutex>& Lock);
   bool DropSilentNewcomer(TClock::time_point Now);
+  std::deque<TNewcomer>::iterator QuietestNewcomer();
   bool LobbyFull() const { return static_cast<int>(FLobby.size()) >= FLimits.Lobby; }
   void ForgetStaleHandOvers(TClock::time_point Now);
 

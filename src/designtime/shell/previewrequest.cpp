@@ -129,6 +129,48 @@ bool IsTextType(const QString& Type)
 
 } // namespace
 
+bool IsPlainHead(std::string_view Head)
+{
+  if (!Head.ends_with("\r\n\r\n"))
+    return false;
+  const auto visible = [](char C) { return C > ' ' && C < 0x7F; };
+  const size_t lineEnd = Head.find("\r\n");
+  const std::string_view line = Head.substr(0, lineEnd);
+  const size_t methodEnd = line.find(' ');
+  const size_t targetEnd = line.find(' ', methodEnd + 1);
+  if (methodEnd == std::string_view::npos || targetEnd == std::string_view::npos ||
+      line.substr(targetEnd + 1) != "HTTP/1.1")
+    return false;
+  const std::string_view method = line.substr(0, methodEnd);
+  const std::string_view target = line.substr(methodEnd + 1, targetEnd - methodEnd - 1);
+  if ((method != "GET" && method != "HEAD") || target.empty() || !std::all_of(target.begin(), target.end(), visible))
+    return false;
+  int hosts = 0;
+  // Each field line up to the blank one.
+  for (size_t at = lineEnd + 2; at + 2 < Head.size();) {
+    const size_t end = Head.find("\r\n", at);
+    const std::string_view field = Head.substr(at, end - at);
+    at = end + 2;
+    const size_t colon = field.find(':');
+    if (colon == 0 || colon == std::string_view::npos)
+      return false;
+    const std::string_view name = field.substr(0, colon);
+    const std::string_view value = field.substr(colon + 1);
+    if (!std::all_of(name.begin(), name.end(), visible) ||
+        !std::all_of(value.begin(), value.end(), [&visible](char C) { return visible(C) || C == ' ' || C == '\t'; }))
+      return false;
+    const auto is = [name](std::string_view Lowered) {
+      return name.size() == Lowered.size() && StartsWithNoCase(name, Lowered);
+    };
+    if (is("host"))
+      ++hosts;
+    else if (StartsWithNoCase(name, "if-") || is("range") || is("content-length") || is("transfer-encoding") ||
+             is("expect"))
+      return false;
+  }
+  return hosts == 1;
+}
+
 int DocumentOf(std::string_view Target, std::string& Document)
 {
   std::string_view raw = Target;

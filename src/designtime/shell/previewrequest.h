@@ -20,6 +20,15 @@ namespace Vantaro::Designtime::PreviewRequest {
 // leaves the served folder by its name.
 int DocumentOf(std::string_view Target, std::string& Document);
 
+// Whether a whole request head (its text up to and with the blank line
+// that ends it) is plain: GET or HEAD of a target of visible characters,
+// HTTP/1.1, exactly one Host field, every field line a name and a value of
+// visible characters and blanks, none of which asks for a part, sets a
+// condition or announces a body (Range, If-*, Content-Length,
+// Transfer-Encoding, Expect). Any other head is left to the server's full
+// reading of it.
+bool IsPlainHead(std::string_view Head);
+
 // The part of a file of Size bytes that a Range header value asks for.
 struct TByteRange
 {

@@ -23,6 +23,7 @@
 #include <linux/openat2.h>
 #include <new>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <string>
 #include <string_view>
 #include <strings.h>
@@ -32,6 +33,8 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace Vantaro::Designtime {
 
@@ -155,6 +158,35 @@ bool ReadWhole(int Fd, qint64 Offset, qint64 Size, char* Data)
   return true;
 }
 
+// Makes room on the newcomer Fd for Size bytes of answer, queued at once
+// however little its client reads; false when the system gives a socket
+// less room than that.
+bool RoomToQueue(int Fd, size_t Size)
+{
+  const int wanted = static_cast<int>(std::min<size_t>(Size, INT_MAX / 2));
+  int given = 0;
+  socklen_t length = sizeof given;
+  if (::getsockopt(Fd, SOL_SOCKET, SO_SNDBUF, &given, &length) == 0 && given / 2 >= wanted)
+    return true;
+  ::setsockopt(Fd, SOL_SOCKET, SO_SNDBUF, &wanted, sizeof wanted);
+  // The system doubles what it is asked for, to make room for its own
+  // bookkeeping: half of what it gives is the room for bytes.
+  return ::getsockopt(Fd, SOL_SOCKET, SO_SNDBUF, &given, &length) == 0 && given / 2 >= wanted;
+}
+
+// Sends Answer (RoomToQueue has made room for it) on the newcomer Fd,
+// whose request has come whole, and closes it. What the client sent is
+// taken first: a socket closed with bytes unread is reset, and the client
+// would never see the answer.
+void CloseAfter(int Fd, std::string_view Answer)
+{
+  char sink[16384];
+  for (int i = 0; i < 8 && ::recv(Fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+  }
+  [[maybe_unused]] const ssize_t sent = ::send(Fd, Answer.data(), Answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::close(Fd);
+}
+
 // The bytes of an answer read whole, counted against WholeReadBudget from
 // before the read until the library lets the answer go.
 struct TWholeAnswer
@@ -270,6 +302,14 @@ TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
 // closing can be bound again at once. Never SO_REUSEPORT, under which a
 // second server (another instance of the program) would share the port and
 // take half of the requests.
+// A client that connects and sends nothing is kept by the system, not in
+// the backlog, until its first bytes come or a second has passed
+// (TCP_DEFER_ACCEPT): a crowd of silent connections then holds no
+// descriptor of ours and never stands in the backlog before a request that
+// came with its connection. One that comes after that second has been
+// silent since its handshake (TPreviewConnections::SilenceOf). A browser's
+// connection opened ahead of its request is taken as soon as the request
+// comes.
 int OpenListener(int Port)
 {
   const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -277,6 +317,8 @@ int OpenListener(int Port)
     return -1;
   int yes = 1;
   ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  const int deferSeconds = static_cast<int>(TPreviewConnections::AcceptDeferral.count());
+  ::setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferSeconds, sizeof deferSeconds);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(Port));
@@ -298,6 +340,9 @@ int BoundPort(int Sock)
     return 0;
   return ntohs(address.sin_port);
 }
+
+// Fields of an answer's header, by name.
+using TFields = std::vector<std::pair<const char*, std::string>>;
 
 // Owned here until an answer takes it.
 struct TOpenFile
@@ -330,8 +375,10 @@ public:
   MHD_Result Queue(MHD_Connection* Connection, MHD_Response* Response, unsigned Status, bool Close);
   MHD_Response* Serve(MHD_Connection* Connection, const char* Target, std::string_view Method, unsigned& Status);
   MHD_Response* Refusal(unsigned Status);
+  TFields CommonFields(const std::string& Now) const;
   void AddCommonHeaders(MHD_Response* Response, const std::string& Now);
-  TPreviewConnections::TVerdict RefuseLargeWithoutRoom(int Fd);
+  TPreviewConnections::TVerdict TriageWithoutRoom(int Fd);
+  bool AnswerAtOnce(int Fd, std::string_view Method, const std::string& Document);
 
   TPreviewServer* FOwner;
   MHD_Daemon* FDaemon = nullptr;
@@ -567,11 +614,35 @@ MHD_Result TPreviewServer::TImpl::Queue(MHD_Connection* Connection, MHD_Response
   return queued;
 }
 
+TFields TPreviewServer::TImpl::CommonFields(const std::string& Now) const
+{
+  // Nothing is cached: every compile must show at the next reload.
+  return {{MHD_HTTP_HEADER_SERVER, FServerName}, {MHD_HTTP_HEADER_EXPIRES, Now}};
+}
+
+namespace {
+
+// The version sent, so that a client asking for the rest of it later
+// (If-Range) gets it only from the same file, and its type.
+TFields FileFields(const std::string& Document, const TVersion& Version)
+{
+  return {{MHD_HTTP_HEADER_LAST_MODIFIED, Version.LastModified},
+          {MHD_HTTP_HEADER_ETAG, Version.Tag},
+          {MHD_HTTP_HEADER_CONTENT_TYPE, ContentTypeOf(QString::fromStdString(Document)).toStdString()},
+          {MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes"}};
+}
+
+void AddFields(MHD_Response* Response, const TFields& Fields)
+{
+  for (const auto& [name, value] : Fields)
+    MHD_add_response_header(Response, name, value.c_str());
+}
+
+} // namespace
+
 void TPreviewServer::TImpl::AddCommonHeaders(MHD_Response* Response, const std::string& Now)
 {
-  MHD_add_response_header(Response, MHD_HTTP_HEADER_SERVER, FServerName.c_str());
-  // Nothing is cached: every compile must show at the next reload.
-  MHD_add_response_header(Response, MHD_HTTP_HEADER_EXPIRES, Now.c_str());
+  AddFields(Response, CommonFields(Now));
 }
 
 MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
@@ -586,14 +657,21 @@ MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
   return response;
 }
 
-// A newcomer that found no room, its request whole in its socket: when it
-// asks for a file over SmallAnswerLimit, whose answer would hold a
-// connection and a file for long, it is answered 503 (try again in a
-// second) and closed here, before any event thread or file is spent on it,
-// so that a crowd of such requests never keeps a small one waiting behind
-// it. Anything else (a head not yet whole, a small file, a refusal) is left
-// to the book. Only the file's size is looked at: nothing of it is read.
-TPreviewConnections::TVerdict TPreviewServer::TImpl::RefuseLargeWithoutRoom(int Fd)
+// A newcomer that found no room, its request whole in its socket, is
+// answered and closed here, before any event thread is spent on it, when
+// its answer would hold much or is quickly given, so that neither a crowd
+// asking for large files nor one that holds answers unread keeps a page
+// waiting for room:
+//  - a plain GET or HEAD (PreviewRequest::IsPlainHead) of a file inside the
+//    folder whose answer its socket takes at once: its answer, the
+//    connection closed after it (requests pipelined behind it are left to
+//    the client to ask again, as after any close);
+//  - a GET or POST of a file over SmallAnswerLimit, whose answer would hold
+//    a connection and a file for long: 503 (try again in a second),
+//    without reading the file.
+// Anything else (a head not yet whole, conditions, ranges of small files, a
+// refusal) is left to the book and the library.
+TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
 {
   using TVerdict = TPreviewConnections::TVerdict;
   char head[4096];
@@ -601,7 +679,8 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::RefuseLargeWithoutRoom(int 
   if (got <= 0)
     return TVerdict::Unready;
   const std::string_view text(head, static_cast<size_t>(got));
-  if (text.find("\r\n\r\n") == std::string_view::npos)
+  const size_t headEnd = text.find("\r\n\r\n");
+  if (headEnd == std::string_view::npos)
     return TVerdict::Unready;
   const std::string_view line = text.substr(0, text.find("\r\n"));
   const size_t methodEnd = line.find(' ');
@@ -610,21 +689,55 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::RefuseLargeWithoutRoom(int 
     return TVerdict::Ready;
   const std::string_view method = line.substr(0, methodEnd);
   std::string document;
+  if (DocumentOf(line.substr(methodEnd + 1, targetEnd - methodEnd - 1), document) != 0)
+    return TVerdict::Ready;
+  if (IsPlainHead(text.substr(0, headEnd + 4)) && AnswerAtOnce(Fd, method, document))
+    return TVerdict::Answered;
   struct stat info {};
-  if ((method != "GET" && method != "POST") ||
-      DocumentOf(line.substr(methodEnd + 1, targetEnd - methodEnd - 1), document) != 0 ||
-      ::stat((FRoot + document).c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= SmallAnswerLimit)
+  if ((method != "GET" && method != "POST") || ::stat((FRoot + document).c_str(), &info) != 0 ||
+      !S_ISREG(info.st_mode) || info.st_size <= SmallAnswerLimit || !RoomToQueue(Fd, FUnavailable.size()))
     return TVerdict::Ready;
   NoteRequest();
-  // What the client sent is taken first: a socket closed with bytes unread
-  // is reset, and the client would never see the answer.
-  char sink[16384];
-  for (int i = 0; i < 8 && ::recv(Fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
-  }
-  [[maybe_unused]] const ssize_t sent =
-      ::send(Fd, FUnavailable.data(), FUnavailable.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-  ::close(Fd);
+  CloseAfter(Fd, FUnavailable);
   return TVerdict::Answered;
+}
+
+// The whole answer to a plain GET or HEAD of Document, sent and the
+// connection closed, when it is a file inside the folder (no link on its
+// way) of at most SmallAnswerLimit bytes (any size for HEAD) and the
+// socket takes the answer at once; false, having sent nothing, otherwise.
+bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Method, const std::string& Document)
+{
+  TOpenFile file{OpenWithoutLinks(FRoot + Document)};
+  struct stat info {};
+  if (file.Fd < 0 || ::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode))
+    return false;
+  const bool body = Method == "GET";
+  if (body && info.st_size > SmallAnswerLimit)
+    return false;
+  const std::time_t now = std::time(nullptr);
+  const TVersion version = VersionOf(info.st_dev, info.st_ino, info.st_size, info.st_mtim, now);
+  const std::string date = HttpDate(now);
+  std::string answer = "HTTP/1.1 200 OK\r\n";
+  TFields fields = CommonFields(date);
+  for (auto& field : FileFields(Document, version))
+    fields.push_back(std::move(field));
+  fields.push_back({MHD_HTTP_HEADER_CONNECTION, "close"});
+  fields.push_back({MHD_HTTP_HEADER_CONTENT_LENGTH, std::to_string(info.st_size)});
+  fields.push_back({MHD_HTTP_HEADER_DATE, date});
+  for (const auto& [name, value] : fields)
+    answer.append(name).append(": ").append(value).append("\r\n");
+  answer += "\r\n";
+  const size_t headSize = answer.size();
+  const size_t size = headSize + (body ? static_cast<size_t>(info.st_size) : 0);
+  if (!RoomToQueue(Fd, size))
+    return false;
+  answer.resize(size);
+  if (body && !ReadWhole(file.Fd, 0, info.st_size, answer.data() + headSize))
+    return false;
+  NoteRequest();
+  CloseAfter(Fd, answer);
+  return true;
 }
 
 MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const char* Target, std::string_view Method,
@@ -731,13 +844,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   if (!response)
     return nullptr;
   AddCommonHeaders(response, HttpDate(now));
-  // The version sent, so that a client asking for the rest of it later
-  // (If-Range) gets it only from the same file.
-  MHD_add_response_header(response, MHD_HTTP_HEADER_LAST_MODIFIED, version.LastModified.c_str());
-  MHD_add_response_header(response, MHD_HTTP_HEADER_ETAG, version.Tag.c_str());
-  const QString contentType = ContentTypeOf(QString::fromStdString(document));
-  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, contentType.toStdString().c_str());
-  MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes");
+  AddFields(response, FileFields(document, version));
   if (part) {
     const std::string contentRange =
         "bytes " + std::to_string(range.First) + '-' + std::to_string(range.Last) + '/' + sizeText;
@@ -815,7 +922,7 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   const auto handOver = [impl](int Fd, const sockaddr* Address, unsigned Size) {
     return MHD_add_connection(impl->FDaemon, Fd, Address, static_cast<socklen_t>(Size)) == MHD_YES;
   };
-  const auto triage = [impl](int Fd) { return impl->RefuseLargeWithoutRoom(Fd); };
+  const auto triage = [impl](int Fd) { return impl->TriageWithoutRoom(Fd); };
   if (!impl->FDaemon || !impl->FBook.Start(listener, limits, handOver, triage)) {
     const int error = errno;
     ::close(listener);

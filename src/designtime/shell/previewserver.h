@@ -37,7 +37,9 @@ namespace Vantaro::Designtime {
 //    has waited longest for its request head (then a client that reads
 //    nothing) makes room for a new one, and a new one that asks for a large
 //    file is answered 503 at once, so that one asking for a small file never
-//    waits behind a crowd of them; a request head (with a small body)
+//    waits behind a crowd of them; one that asks plainly for a file whose
+//    answer its socket takes at once is answered then and there, and its
+//    connection closed; a request head (with a small body)
 //    must arrive whole within HeadDeadlineSeconds of the moment the
 //    connection began waiting for it (a deadline, not a timer that each
 //    byte restarts); and a request body is never kept: one of up to
