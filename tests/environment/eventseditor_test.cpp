@@ -383,7 +383,9 @@ TEST_F(TEventsEditorTest, ClosedEditorsHandTheirPagesOnEmptied)
     RunScript(Page(module), QStringLiteral("monaco.editor.getEditors()[0].trigger('test', 'undo', null); true"));
     EXPECT_EQ(PageText(module), stored);
     // Something of this editor's own for the next one not to see.
-    Type(module, QStringLiteral("var left%1 = 1;").arg(opened));
+    const QString own = QStringLiteral("var left%1 = 1;").arg(opened);
+    Type(module, own);
+    ASSERT_TRUE(WaitUntil([&] { return PageText(module).contains(own); }));
     module->Editor()->ExecStartFindAction();
     EXPECT_TRUE(WaitUntil([&] { return findBoxOpen(module); }));
     ASSERT_TRUE(module->DockPanel()->Close());
