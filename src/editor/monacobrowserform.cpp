@@ -24,8 +24,8 @@ TMonacoBrowserForm::~TMonacoBrowserForm()
 
 void TMonacoBrowserForm::InitializeEditorBrowser()
 {
-  if (BrowserCreated())
-    return;
+  EditorCreated = false;
+  BrowserLoaded = false;
   OpenPage(StartPageURL);
 }
 

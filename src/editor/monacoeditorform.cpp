@@ -255,7 +255,12 @@ TMonacoEditorForm::TMonacoEditorForm(QWidget* Parent)
     QStringLiteral("...");
 }
 
-TMonacoEditorForm::~TMonacoEditorForm() { delete FEditor; }
+TMonacoEditorForm::~TMonacoEditorForm()
+{
+  // The page serves the next editor form when it can (see the pool).
+  FEditor->disconnect(this);
+  TMonacoEditorPool::GiveBack(FEditor);
+}
 
 QAction* TMonacoEditorForm::NewAction(const QString& Name, const QString& Caption, const QString& Hint,
                                       const QKeySequence& Shortcut)
