@@ -84,7 +84,7 @@ struct TMemory
   double Heap = 0;     // MB in use by malloc
   double Engine = 0;   // MB: the proportional sets of the browser engine's processes
   int Widgets = 0;     // live widgets of the program
-  int Pages = 0;       // browser pages alive (editors, the welcome page, the editors kept warm)
+  int Pages = 0;       // browser pages alive (editors, the welcome page, the editor kept warm)
 };
 
 // The proportional set size of a process (its share of shared pages), MB.

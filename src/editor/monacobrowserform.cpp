@@ -24,8 +24,8 @@ TMonacoBrowserForm::~TMonacoBrowserForm()
 
 void TMonacoBrowserForm::InitializeEditorBrowser()
 {
-  EditorCreated = false;
-  BrowserLoaded = false;
+  if (BrowserCreated())
+    return;
   OpenPage(StartPageURL);
 }
 

@@ -24,21 +24,17 @@ public:
   ~TMonacoBrowserForm() override;
 
   TMonacoEditor* Editor() const { return FEditor; }
-  // The editor the form now serves (a page host handed on to a new editor).
-  void SetEditor(TMonacoEditor* Editor) { FEditor = Editor; }
 
   // The page file; only its folder matters (the page loads from there).
   QString StartPageURL;
   // The page reported the editor created (message 10001): every page
-  // operation requires it. Cleared only when the editor page is loaded
-  // again (InitializeEditorBrowser); another navigation of the page
+  // operation requires it. Never cleared: a later navigation of the page
   // repeats the start call and the page reports itself again.
   bool EditorCreated = false;
   // A navigation of the page has completed.
   bool BrowserLoaded = false;
 
-  // Creates the browser and opens StartPageURL; an existing browser opens
-  // it again (a new document: nothing of the one before stays).
+  // Creates the browser and opens StartPageURL.
   void InitializeEditorBrowser();
 
   // Moves the form under a new parent and keeps filling it.

@@ -55,21 +55,13 @@ bool CanTakeFocus(const QWidget* Widget)
 
 } // namespace
 
-TMonacoEditor::TMonacoEditor(QWidget* Parent) : TMonacoEditor(Parent, nullptr) {}
-
-TMonacoEditor::TMonacoEditor(QWidget* Parent, TMonacoBrowserForm* Browser)
+TMonacoEditor::TMonacoEditor(QWidget* Parent)
   : QObject(nullptr)
   , FParent(Parent)
   , FEditorDirPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("editor")) +
                    QLatin1Char('/'))
 {
-  if (Browser) {
-    FBrowser = Browser;
-    Browser->SetEditor(this);
-    Browser->SetHostParent(Parent);
-  } else {
-    FBrowser = new TMonacoBrowserForm(this, Parent);
-  }
+  FBrowser = new TMonacoBrowserForm(this, Parent);
   std::weak_ptr<bool> alive = FAlive;
   FBrowser->OnPageMessage = [this, alive](TBrowserForm*, const TPageMessage& Message) {
     if (!alive.expired())
@@ -90,19 +82,6 @@ TMonacoEditor::TMonacoEditor(QWidget* Parent, TMonacoBrowserForm* Browser)
       NewWindowRequested(Url);
   };
   FBrowser->show();
-}
-
-TMonacoEditor* TMonacoEditor::Renewed(TMonacoEditor* Used, QWidget* Parent)
-{
-  TMonacoBrowserForm* browser = Used->FBrowser;
-  Used->FBrowser = nullptr;
-  // Its answers still on their way find nobody from here on.
-  auto* editor = new TMonacoEditor(Parent, browser);
-  // The page keeps what it was sent.
-  editor->FSentDigests = Used->FSentDigests;
-  editor->FLanguagesCache = Used->FLanguagesCache;
-  delete Used;
-  return editor;
 }
 
 TMonacoEditor::~TMonacoEditor()
@@ -168,20 +147,6 @@ void TMonacoEditor::SetParent(QWidget* Parent)
 void TMonacoEditor::LoadPage()
 {
   FBrowser->StartPageURL = FEditorDirPath + PageFileName();
-  if (FBrowser->BrowserCreated()) {
-    // A page host handed on (Renewed). A page whose editor exists is
-    // emptied and kept: loading the page again (or a new one) and sending
-    // it the app's metadata again each time left memory behind in the
-    // program. One that never got so far loads again, its document
-    // scripts with it.
-    if (FBrowser->EditorCreated) {
-      RunScript(QStringLiteral("window.editor.reset();"));
-      SendOptions();
-    } else {
-      FBrowser->InitializeEditorBrowser();
-    }
-    return;
-  }
 
   // Every click inside the page tells the host, which gives the editor the
   // keyboard focus (the page cannot take it from a panel by itself).

@@ -68,17 +68,6 @@ public:
   // loads at Start.
   explicit TMonacoEditor(QWidget* Parent);
   ~TMonacoEditor() override;
-  // A new editor over the page host of Used, which is freed: the browser
-  // page, its web channel and its view are kept. At its Preload (or Start)
-  // a page whose editor exists is emptied (window.editor.reset: no text,
-  // nothing to undo, the find box closed) and gets the new options; what
-  // it was sent (declarations, completions) stays and is not sent again
-  // unchanged. A page not yet created loads anew. Nothing else of Used
-  // (its host's handlers, the answers it waits for, options, text)
-  // reaches the new editor. Making a page, loading it and freeing it left
-  // memory behind in the program each time, so a closed editor's page
-  // serves the next one (TMonacoEditorPool).
-  static TMonacoEditor* Renewed(TMonacoEditor* Used, QWidget* Parent);
 
   // The page's file name inside EditorDirPath.
   static QString PageFileName();
@@ -188,7 +177,6 @@ signals:
   void Created();
 
 private:
-  TMonacoEditor(QWidget* Parent, TMonacoBrowserForm* Browser);
   void LoadPage();
   void RaiseCreated();
   void SendOptions();

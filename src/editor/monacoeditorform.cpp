@@ -255,12 +255,7 @@ TMonacoEditorForm::TMonacoEditorForm(QWidget* Parent)
     QStringLiteral("...");
 }
 
-TMonacoEditorForm::~TMonacoEditorForm()
-{
-  // The page serves the next editor form when it can (see the pool).
-  FEditor->disconnect(this);
-  TMonacoEditorPool::GiveBack(FEditor);
-}
+TMonacoEditorForm::~TMonacoEditorForm() { delete FEditor; }
 
 QAction* TMonacoEditorForm::NewAction(const QString& Name, const QString& Caption, const QString& Hint,
                                       const QKeySequence& Shortcut)

@@ -1,6 +1,5 @@
 #include "editor/monacoeditorpool.h"
 
-#include "editor/monacobrowserform.h"
 #include "editor/monacoeditor.h"
 
 #include <QCoreApplication>
@@ -10,7 +9,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <vector>
 
 namespace Vantaro::Designtime {
 
@@ -18,16 +16,13 @@ namespace {
 
 struct TPool
 {
-  // The hidden window the spares' page hosts lie on while they wait.
+  // The hidden window the spare's page host lies on while it waits.
   std::unique_ptr<QWidget> Parking;
-  // Oldest first; all of SpareDirPath.
-  std::vector<std::unique_ptr<TMonacoEditor>> Spares;
+  std::unique_ptr<TMonacoEditor> Spare;
   QString SpareDirPath;
   // A Prepare waiting for its delay: the folder to warm.
   QPointer<QTimer> Pending;
   bool PostRoutineAdded = false;
-  // Released: editors given back are freed until the next Prepare.
-  bool Closed = false;
   // The size of the last editor that showed: the next one waits at that
   // size, so it is laid out for its place before it gets there.
   QSize LastSize = QSize(800, 600);
@@ -41,14 +36,12 @@ TPool& Pool()
 
 void ReleasePool() { TMonacoEditorPool::Release(); }
 
-QString FolderPath(const QString& EditorDirPath)
-{
-  return EditorDirPath.endsWith(QLatin1Char('/')) ? EditorDirPath : EditorDirPath + QLatin1Char('/');
-}
-
-QWidget* Parking()
+void Warm(const QString& EditorDirPath)
 {
   TPool& pool = Pool();
+  if (pool.Spare && pool.SpareDirPath == EditorDirPath)
+    return;
+  pool.Spare.reset();
   if (!pool.Parking) {
     pool.Parking = std::make_unique<QWidget>();
     pool.Parking->setObjectName(QStringLiteral("MonacoEditorParking"));
@@ -64,43 +57,14 @@ QWidget* Parking()
     pool.PostRoutineAdded = true;
   }
   pool.Parking->resize(pool.LastSize);
-  return pool.Parking.get();
-}
-
-// Loads Editor's page as a spare of the pool's folder and keeps it.
-void KeepSpare(TMonacoEditor* Editor)
-{
-  TPool& pool = Pool();
-  Editor->SetEditorDirPath(pool.SpareDirPath);
+  pool.Spare = std::make_unique<TMonacoEditor>(pool.Parking.get());
+  pool.Spare->SetEditorDirPath(EditorDirPath);
   // Most editors edit JavaScript (events, functions, search results): the
   // spare loads that language's services while it waits, rather than when
   // its host shows it.
-  Editor->Options().Language = QStringLiteral("javascript");
-  pool.Spares.emplace_back(Editor);
-  Editor->Preload();
-}
-
-void Warm(const QString& EditorDirPath)
-{
-  TPool& pool = Pool();
-  if (!pool.Spares.empty() && pool.SpareDirPath == EditorDirPath)
-    return;
-  pool.Spares.clear();
-  pool.SpareDirPath = EditorDirPath;
-  KeepSpare(new TMonacoEditor(Parking()));
-}
-
-// The spare Take hands out: the oldest whose page is ready, else the oldest.
-TMonacoEditor* Next()
-{
-  TPool& pool = Pool();
-  for (const auto& spare : pool.Spares)
-    if (spare->Browser() && spare->Browser()->EditorCreated)
-      return spare.get();
-  for (const auto& spare : pool.Spares)
-    if (spare->Browser())
-      return spare.get();
-  return nullptr;
+  pool.Spare->Options().Language = QStringLiteral("javascript");
+  pool.SpareDirPath = pool.Spare->EditorDirPath();
+  pool.Spare->Preload();
 }
 
 } // namespace
@@ -108,13 +72,12 @@ TMonacoEditor* Next()
 TMonacoEditor* TMonacoEditorPool::Take(QWidget* Parent, const QString& EditorDirPath)
 {
   TPool& pool = Pool();
-  TMonacoEditor* editor = pool.SpareDirPath == FolderPath(EditorDirPath) ? Next() : nullptr;
-  if (!editor)
+  QString wanted = EditorDirPath;
+  if (!wanted.endsWith(QLatin1Char('/')))
+    wanted += QLatin1Char('/');
+  if (!pool.Spare || pool.SpareDirPath != wanted || !pool.Spare->Browser())
     return nullptr;
-  for (auto& spare : pool.Spares)
-    if (spare.get() == editor)
-      spare.release();
-  std::erase(pool.Spares, nullptr);
+  TMonacoEditor* editor = pool.Spare.release();
   editor->OnPreloaded = nullptr;
   editor->SetParent(Parent);
   return editor;
@@ -123,9 +86,10 @@ TMonacoEditor* TMonacoEditorPool::Take(QWidget* Parent, const QString& EditorDir
 void TMonacoEditorPool::Prepare(const QString& EditorDirPath, QWidget* SizeOf, int DelayMs)
 {
   TPool& pool = Pool();
-  pool.Closed = false;
-  const QString wanted = FolderPath(EditorDirPath);
-  if (!pool.Spares.empty() && pool.SpareDirPath == wanted)
+  QString wanted = EditorDirPath;
+  if (!wanted.endsWith(QLatin1Char('/')))
+    wanted += QLatin1Char('/');
+  if (pool.Spare && pool.SpareDirPath == wanted)
     return;
   if (!QCoreApplication::instance())
     return;
@@ -143,34 +107,13 @@ void TMonacoEditorPool::Prepare(const QString& EditorDirPath, QWidget* SizeOf, i
   timer->start(DelayMs);
 }
 
-void TMonacoEditorPool::GiveBack(TMonacoEditor* Editor)
-{
-  if (!Editor)
-    return;
-  TPool& pool = Pool();
-  // The page's document scripts stay with it: only a page without a
-  // locale of its own (the spares' kind) serves again.
-  const bool serves = !pool.Closed && QCoreApplication::instance() && Editor->Browser() &&
-                      !Editor->Browser()->DevToolsView() && Editor->EditorDirPath() == pool.SpareDirPath &&
-                      Editor->LocaleLanguage.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 &&
-                      int(pool.Spares.size()) < MaxSpares;
-  if (!serves) {
-    delete Editor;
-    return;
-  }
-  KeepSpare(TMonacoEditor::Renewed(Editor, Parking()));
-}
-
-TMonacoEditor* TMonacoEditorPool::Spare() { return Next(); }
-
-int TMonacoEditorPool::SpareCount() { return int(Pool().Spares.size()); }
+TMonacoEditor* TMonacoEditorPool::Spare() { return Pool().Spare.get(); }
 
 void TMonacoEditorPool::Release()
 {
   TPool& pool = Pool();
-  pool.Closed = true;
   delete pool.Pending.data();
-  pool.Spares.clear();
+  pool.Spare.reset();
   pool.Parking.reset();
 }
 

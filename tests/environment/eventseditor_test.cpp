@@ -21,7 +21,6 @@
 #include "editor/monacobrowserform.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
-#include "editor/monacoeditorpool.h"
 #include "designtime/controltesting.h"
 #include "designtime/controls/plugincontrols.h"
 #include "environment/inspectortesting.h"
@@ -350,53 +349,6 @@ TEST_F(TEventsEditorTest, ClosedEditorsGiveBackTheirPagesAndKeepWhatWasTyped)
   TControlEventsModule* again = editors->ShowControlCode(greet);
   ASSERT_TRUE(again && WaitCreated(again));
   EXPECT_TRUE(WaitUntil([&] { return PageText(again) == code; })) << PageText(again).toStdString();
-}
-
-// Each page made and freed left memory in the program that it never gave
-// back: a closed editor hands its page on to the editors opened next, so
-// opening and closing editors all day makes only the first few pages. A
-// page handed on shows its new object's code with nothing of the last
-// one's: no text to undo back to, no find box left open.
-TEST_F(TEventsEditorTest, ClosedEditorsHandTheirPagesOnEmptied)
-{
-  ASSERT_TRUE(OpenExample());
-  TControlBase* greet = Control("Main", "greetButton");
-  ASSERT_TRUE(greet);
-  const QList<TDesignObject> objects = {greet, App->GetViewByName(QStringLiteral("Main")), App};
-  QList<QPointer<QWebEngineView>> pages;
-  const auto findBoxOpen = [](TCodeDocumentModule* Module) {
-    return RunScript(Page(Module), QStringLiteral("monaco.editor.getEditors()[0].getContribution("
-                                                  "'editor.contrib.findController').getState().isRevealed"))
-      .value_or(QVariant()).toBool();
-  };
-  for (int opened = 0; opened < 8; ++opened) {
-    SCOPED_TRACE(opened);
-    const TDesignObject object = objects.at(opened % objects.size());
-    TControlEventsModule* module = OpenedEditor(object);
-    ASSERT_TRUE(module);
-    if (!pages.contains(Page(module).Browser()))
-      pages.append(Page(module).Browser());
-    const QString stored =
-      TDesignObjectCode::EventCode(object, module->ControlEventsForm()->CurrentEvent()).value_or(QString());
-    EXPECT_TRUE(WaitUntil([&] { return PageText(module) == stored; })) << PageText(module).toStdString();
-    EXPECT_FALSE(findBoxOpen(module));
-    RunScript(Page(module), QStringLiteral("monaco.editor.getEditors()[0].trigger('test', 'undo', null); true"));
-    EXPECT_EQ(PageText(module), stored);
-    // Something of this editor's own for the next one not to see.
-    const QString own = QStringLiteral("var left%1 = 1;").arg(opened);
-    Type(module, own);
-    ASSERT_TRUE(WaitUntil([&] { return PageText(module).contains(own); }));
-    module->Editor()->ExecStartFindAction();
-    EXPECT_TRUE(WaitUntil([&] { return findBoxOpen(module); }));
-    ASSERT_TRUE(module->DockPanel()->Close());
-    ASSERT_TRUE(WaitUntil([&] { return !Host->CodeEditors()->EventsModuleOf(object); }));
-  }
-  // The first editor's page and the spares warmed beside it served all.
-  EXPECT_LE(pages.size(), 1 + TMonacoEditorPool::MaxSpares);
-  for (const QPointer<QWebEngineView>& page : std::as_const(pages))
-    EXPECT_TRUE(page) << "a page was freed and another made";
-  // What was typed into each went into its object all the same.
-  EXPECT_TRUE(greet->GetPropValue(QStringLiteral("EventOnClick")).toString().contains(QStringLiteral("var left6")));
 }
 
 TEST_F(TEventsEditorTest, TabsLoadTheirEventsAndPicturesFollowTheCode)

@@ -322,24 +322,6 @@
       return true;
     },
 
-    // The page handed to another host: an empty text with nothing to undo
-    // back to the last host's, the find box closed, the caret at the top.
-    // What the page was sent (declarations, completions) stays: the host
-    // knows it and sends only what differs.
-    reset: function () {
-      if (!editor) {
-        return false;
-      }
-      window.editor.setValue({ value: "" });
-      var controller = findController();
-      if (controller && typeof controller.closeFindWidget === "function") {
-        controller.closeFindWidget();
-      }
-      editor.setScrollTop(0);
-      editor.setPosition({ lineNumber: 1, column: 1 });
-      return true;
-    },
-
     getValue: function () {
       return editor ? editor.getModel().getValue() : null;
     },
