@@ -206,7 +206,7 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
     // With no room and the lobby full of newcomers whose requests have come,
     // the new connections wait for a close.
     const bool full = !FLobby.empty() || !HasRoom();
-    if (full && LobbyFull() && !DropSilentNewcomer(TClock::now()) && QuietestNewcomer() == FLobby.end())
+    if (full && LobbyFull() && !DropSilentNewcomer(TClock::now()) && EveryNewcomerReady())
       return;
     TNewcomer newcomer;
     socklen_t size = sizeof newcomer.Address;
@@ -291,9 +291,8 @@ bool TPreviewConnections::DropSilentNewcomer(TClock::time_point Now)
         newcomer->Heard = Now - silence;
         continue;
       }
-    }
-    if (verdict == TVerdict::Unready)
       ::close(newcomer->Fd);
+    }
     FLobby.erase(newcomer);
     --FConnections;
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -172,6 +173,10 @@ private:
   bool DropSilentNewcomer(TClock::time_point Now);
   std::deque<TNewcomer>::iterator QuietestNewcomer();
   bool LobbyFull() const { return static_cast<int>(FLobby.size()) >= FLimits.Lobby; }
+  bool EveryNewcomerReady() const
+  {
+    return std::all_of(FLobby.begin(), FLobby.end(), [](const TNewcomer& Each) { return Each.Ready; });
+  }
   void ForgetStaleHandOvers(TClock::time_point Now);
 
   mutable std::mutex FLock;
