@@ -1,5 +1,6 @@
 // Memory over a long designer session in the real main window:
-//   open     the project opened, every view's surface shown once
+//   open     the project opened, every view's surface shown once, the
+//            spare code editor the window warms loaded
 //   200      after 200 seeded actions on the same views
 //   1000     after all the actions (1,000 by default)
 //   per view views added (each shown on its surface) and removed again,
@@ -36,6 +37,8 @@
 #include "designtime/shell/mainwindow.h"
 #include "designtime/widgets/dockutils.h"
 #include "designtime/widgets/pagehost.h"
+#include "editor/monacoeditor.h"
+#include "editor/monacoeditorpool.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
@@ -124,14 +127,25 @@ QStringList Descendants()
   return Found;
 }
 
+// What the program's event loop does once the handler of a user's action
+// returns: the events the action posted, then the deletions it asked for
+// (processEvents alone never runs a deletion asked for outside an event, as
+// the session's calls of the panels are; piled up over hundreds of actions
+// they would be freed all at once, and the heap would show what the program
+// never does).
+void Settle()
+{
+  for (int Round = 0; Round < 3; ++Round) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TMemory Measure()
 {
-  // The deletions the actions asked for happen first, as they would before
-  // the next thing the user does.
-  for (int Round = 0; Round < 3; ++Round) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-  }
+  // What the last action asked for is done first, as it would be before the
+  // next thing the user does.
+  Settle();
   TMemory Memory;
   QFile Statm(QStringLiteral("/proc/self/statm"));
   if (Statm.open(QIODevice::ReadOnly)) {
@@ -150,10 +164,14 @@ TMemory Measure()
   return Memory;
 }
 
-void Settle()
+// The spare code editor the window warms a few seconds after it starts:
+// waited for until its page has loaded, so that every figure counts it.
+void WaitForSpareEditor()
 {
-  for (int Round = 0; Round < 3; ++Round)
-    QCoreApplication::processEvents();
+  QElapsedTimer Clock;
+  Clock.start();
+  while (Clock.elapsed() < 30000 && !(TMonacoEditorPool::Spare() && TMonacoEditorPool::Spare()->EditorCreated()))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 class TSession
@@ -416,6 +434,7 @@ int main(int argc, char** argv)
       Views.append(View.get());
     for (TViewDocument* View : Views)
       Session.SwitchTo(View);
+    WaitForSpareEditor();
     const int ControlsAtStart = Session.ControlCount();
     const TMemory Opened = Measure();
 

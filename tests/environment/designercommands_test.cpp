@@ -97,6 +97,17 @@ TEST_F(DesignerCommandsTest, TheToolBarHoldsTheCommandsInOrderAndTheyFollowTheSe
   EXPECT_TRUE(Enabled("BringToFrontAction"));
   EXPECT_FALSE(Enabled("AlignLeftAction")) << "alignment needs two";
   EXPECT_TRUE(Enabled("TabIndexOrderAction"));
+
+  // Another view's surface makes its commands anew but shares their pictures
+  // (pictures painted per surface cost each view its own copies).
+  App->CreateNewView(false, false);
+  TViewDesignerForm* Other = Surface(App);
+  ASSERT_NE(Other, Form);
+  const QList<QAction*> Mine = Form->DesignerToolBar()->actions(), Theirs = Other->DesignerToolBar()->actions();
+  ASSERT_EQ(Mine.size(), Theirs.size());
+  for (qsizetype I = 0; I < Mine.size(); ++I)
+    if (!Mine[I]->isSeparator())
+      EXPECT_EQ(Mine[I]->icon().cacheKey(), Theirs[I]->icon().cacheKey()) << qPrintable(Mine[I]->text());
 }
 
 TEST_F(DesignerCommandsTest, CopyWritesTheControlsTextExactly)

@@ -81,9 +81,17 @@ QIcon TToolsImages::GlyphIcon(char16_t Glyph, const QString& Fallback)
   const QString Family = IconFontFamily();
   const QColor Color = QApplication::palette().color(QPalette::WindowText);
   const QString Text = Family.isEmpty() ? Fallback.left(2) : QString(QChar(Glyph));
+  // Painted once per picture and colour, then shared: every design surface
+  // makes its commands anew, and pictures painted anew each time would each
+  // fill the style's pixmap cache with copies of their own.
+  static QHash<QString, QIcon> Painted;
+  const QString Key = Text + QLatin1Char('\n') + Color.name(QColor::HexArgb);
+  if (const auto Known = Painted.constFind(Key); Known != Painted.constEnd())
+    return *Known;
   QIcon Icon;
   for (const int Size : {16, 24, 32})
     Icon.addPixmap(GlyphPixmap(Family, Text, Size, Color));
+  Painted.insert(Key, Icon);
   return Icon;
 }
 
