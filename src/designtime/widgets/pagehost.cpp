@@ -26,9 +26,6 @@
 #include <QWheelEvent>
 
 #include <cmath>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <limits>
 
 namespace Vantaro::Designtime {
@@ -515,18 +512,6 @@ void TBrowserForm::LoadFinished(bool Ok)
     OnNavigationCompleted(this, Ok);
 }
 
-void PrepareBeforeApplication()
-{
-#ifdef __GLIBC__
-  // The blocks of megabytes that come and go with every page and window
-  // shown (the browser engine's frames, backing stores, images) are mapped
-  // apart and given back whole when freed. Left to the allocator's sliding
-  // threshold they move into the heap once the first is freed, and the small
-  // objects that settle between them keep its top from ever shrinking: the
-  // environment then grows with every view shown, while what it holds does not.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-  TBrowserForm::RegisterSchemes();
-}
+void PrepareBeforeApplication() { TBrowserForm::RegisterSchemes(); }
 
 } // namespace Vantaro::Designtime

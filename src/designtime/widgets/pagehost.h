@@ -200,8 +200,7 @@ private:
 using TPageHost = TBrowserForm;
 
 // Everything the environment must do before its application object exists
-// (registering the page scheme, setting how the allocator keeps large
-// blocks). The environment's main calls it, and so does
+// (registering the page scheme). The environment's main calls it, and so does
 // the entry of a GUI test program that links the page host.
 void PrepareBeforeApplication();
 
