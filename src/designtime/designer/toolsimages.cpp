@@ -83,7 +83,7 @@ QIcon TToolsImages::GlyphIcon(char16_t Glyph, const QString& Fallback)
   const QString Text = Family.isEmpty() ? Fallback.left(2) : QString(QChar(Glyph));
   // Painted once per picture and colour, then shared: every design surface
   // makes its commands anew, and pictures painted anew each time would each
-  // fill the style's pixmap cache with copies of their own.
+  // fill the pixmap cache with scaled copies of their own.
   static QHash<QString, QIcon> Painted;
   const QString Key = Text + QLatin1Char('\n') + Color.name(QColor::HexArgb);
   if (const auto Known = Painted.constFind(Key); Known != Painted.constEnd())
