@@ -36,6 +36,7 @@
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/idleheaptrim.h"
 #include "designtime/widgets/pagehost.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorpool.h"
@@ -141,11 +142,25 @@ void Settle()
   }
 }
 
+// The user's pause before each figure is taken: the window gives the
+// heap's free pages back after input stops, as at every pause of a session
+// (a pause with no input since the last one gives nothing back).
+void Pause()
+{
+  const TIdleHeapTrim* Trim = VtIdeMainForm->HeapTrim();
+  const int Before = Trim->Trims();
+  QElapsedTimer Clock;
+  Clock.start();
+  while (Trim->Trims() == Before && Clock.elapsed() < Trim->IdleMs() + 1000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 TMemory Measure()
 {
   // What the last action asked for is done first, as it would be before the
   // next thing the user does.
   Settle();
+  Pause();
   TMemory Memory;
   QFile Statm(QStringLiteral("/proc/self/statm"));
   if (Statm.open(QIODevice::ReadOnly)) {

@@ -9,6 +9,7 @@
 #include "designtime/shell/appsmodule.h"
 #include "designtime/widgets/busyoperations.h"
 #include "designtime/widgets/dockutils.h"
+#include "designtime/widgets/idleheaptrim.h"
 #include "designtime/shell/externalbrowsers.h"
 #include "designtime/shell/helppanel.h"
 #include "designtime/shell/mainwindow.h"
@@ -573,6 +574,21 @@ TEST_F(MainWindowTest, DarkThemeKeepsProgramPanelsInTheWindow)
   EXPECT_TRUE(light->ProgramHelpDockPanel()->features().testFlag(QDockWidget::DockWidgetFloatable));
   EXPECT_GT(QApplication::palette().color(QPalette::Window).lightness(), 150);
   light->close();
+}
+
+// The window gives the heap's free pages back once the user stops: after
+// the start, and again a full pause after a key typed into the window.
+TEST_F(MainWindowTest, GivesTheHeapsFreePagesBackAtThePauseAfterTheUsersInput)
+{
+  auto window = Start();
+  const TIdleHeapTrim* trim = window->HeapTrim();
+  ASSERT_TRUE(WaitUntil([&] { return trim->Trims() == 1; }, trim->IdleMs() + 5000)) << "after the start";
+  QTest::keyClick(window->MainActionsToolbar(), Qt::Key_Shift);
+  QElapsedTimer sinceInput;
+  sinceInput.start();
+  ASSERT_TRUE(WaitUntil([&] { return trim->Trims() == 2; }, trim->IdleMs() + 5000));
+  EXPECT_GE(sinceInput.elapsed(), trim->IdleMs() - 20);
+  window->close();
 }
 
 // The real program, started as a user would, with the example project on

@@ -16,6 +16,7 @@
 #include "designtime/shell/fileeditordocuments.h"
 #include "designtime/shell/helppanel.h"
 #include "designtime/shell/welcomepanel.h"
+#include "designtime/widgets/idleheaptrim.h"
 #include "designtime/widgets/messagedialog.h"
 #include "designtime/widgets/messagespanel.h"
 #include "designtime/shell/optionspanel.h"
@@ -146,6 +147,7 @@ TVtIdeMainForm::TVtIdeMainForm(const QStringList& Arguments, QWidget* Parent)
   FUpdateTimer = new QTimer(this);
   FUpdateTimer->setInterval(250);
   connect(FUpdateTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
+  FHeapTrim = new TIdleHeapTrim(this);
   FormCreate();
 }
 

@@ -30,6 +30,7 @@ class TDockPanel;
 class TDockSite;
 class TExternalBrowsers;
 class TFileEditorDocuments;
+class TIdleHeapTrim;
 class TProgramMessagesDockForm;
 class TOpenFilesProgressForm;
 class TWidgetAppPrompts;
@@ -121,6 +122,8 @@ public:
   // The long operations running in the message loop now; closing waits for
   // them (see closeEvent).
   TBusyOperations* BusyOperations() const override { return FBusyOperations; }
+  // Gives the heap's free pages back at each pause in the user's input.
+  TIdleHeapTrim* HeapTrim() const { return FHeapTrim; }
   // The open-apps registry docks the panel.
   void ShowCurrentAppItem(bool Resource, const QString& Name) override;
 
@@ -292,6 +295,7 @@ private:
   std::unique_ptr<TShortcutKeyWatch> FShortcutKeyWatch;
   std::unique_ptr<TModalCloseWatch> FModalCloseWatch;
   QTimer* FUpdateTimer = nullptr;
+  TIdleHeapTrim* FHeapTrim = nullptr;
   bool FWatchDockSiteMouse = false;
   std::function<bool(QString& Error)> FNewReleaseCheck;
   std::unique_ptr<TMouseMoveWatch> FDockSiteMouseWatch;
