@@ -18,8 +18,11 @@
 // sets of the browser engine's processes (megabytes), the browser pages and
 // the widgets alive; the growth per 100 actions over the first 200 and over
 // the rest, the ratio 1000/200 of the resident set, and per view what adding
-// costs and removing gives back. Figures only, never a pass or fail; a kind (a name
-// of TSession::Kinds) runs only that action, to see what one costs.
+// costs and removing gives back. Each figure is taken after a pause in the
+// input, as a person's session has them: the window gives the heap's free
+// pages back at such a pause (TIdleHeapTrim). Figures only, never a pass or
+// fail; a kind (a name of TSession::Kinds) runs only that action, to see
+// what one costs.
 #include "designtime/controls/controlbase.h"
 #include "designtime/designer/appcodeeditors.h"
 #include "designtime/designer/controleventsmodule.h"
