@@ -66,6 +66,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -145,6 +146,15 @@ void Settle()
   }
 }
 
+// Runs the event loop until Done or TimeoutMs have passed.
+void SpinUntil(const std::function<bool()>& Done, int TimeoutMs)
+{
+  QElapsedTimer Clock;
+  Clock.start();
+  while (!Done() && Clock.elapsed() < TimeoutMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // The user's pause before each figure is taken: the window gives the
 // heap's free pages back after input stops, as at every pause of a session
 // (a pause with no input since the last one gives nothing back).
@@ -152,10 +162,7 @@ void Pause()
 {
   const TIdleHeapTrim* Trim = VtIdeMainForm->HeapTrim();
   const int Before = Trim->Trims();
-  QElapsedTimer Clock;
-  Clock.start();
-  while (Trim->Trims() == Before && Clock.elapsed() < Trim->IdleMs() + 1000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  SpinUntil([&] { return Trim->Trims() != Before; }, Trim->IdleMs() + 1000);
 }
 
 TMemory Measure()
@@ -186,10 +193,7 @@ TMemory Measure()
 // waited for until its page has loaded, so that every figure counts it.
 void WaitForSpareEditor()
 {
-  QElapsedTimer Clock;
-  Clock.start();
-  while (Clock.elapsed() < 30000 && !(TMonacoEditorPool::Spare() && TMonacoEditorPool::Spare()->EditorCreated()))
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  SpinUntil([] { return TMonacoEditorPool::Spare() && TMonacoEditorPool::Spare()->EditorCreated(); }, 30000);
 }
 
 class TSession
@@ -310,10 +314,7 @@ public:
         continue;
       ++EventsOpened;
       const QPointer<TControlEventsModule> Events(Module);
-      QElapsedTimer Clock;
-      Clock.start();
-      while (Events && !Events->EditorIsCreated() && Clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      SpinUntil([&] { return !Events || Events->EditorIsCreated(); }, 10000);
       if (Events)
         Events->DockPanel()->Close();
       break;
@@ -494,11 +495,12 @@ int main(int argc, char** argv)
     Print("project open, views shown", Opened);
     Print("after 200 actions", After200,
           QStringLiteral("%1 MB per 100 actions").arg((After200.Resident - Opened.Resident) / 2, 0, 'f', 1));
-    Print(qPrintable(QStringLiteral("after %1 actions").arg(Actions)), AfterAll,
-          QStringLiteral("%1 MB per 100 actions, resident %2/200 %3")
-            .arg((AfterAll.Resident - After200.Resident) / ((Actions - 200) / 100.0), 0, 'f', 1)
-            .arg(Actions)
-            .arg(AfterAll.Resident / After200.Resident, 0, 'f', 2));
+    if (Actions > 200) // 200 actions alone have no rest to show
+      Print(qPrintable(QStringLiteral("after %1 actions").arg(Actions)), AfterAll,
+            QStringLiteral("%1 MB per 100 actions, resident %2/200 %3")
+              .arg((AfterAll.Resident - After200.Resident) / ((Actions - 200) / 100.0), 0, 'f', 1)
+              .arg(Actions)
+              .arg(AfterAll.Resident / After200.Resident, 0, 'f', 2));
     for (int Round = 0; Round < Rounds; ++Round) {
       const TMemory Before = Round == 0 ? AfterAll : WithoutViews[Round - 1];
       Print(qPrintable(QStringLiteral("round %1: %2 views added").arg(Round + 1).arg(ViewsPerRound)), WithViews[Round],

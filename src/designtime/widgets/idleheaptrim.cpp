@@ -30,14 +30,16 @@ bool IsInput(QEvent::Type Type)
 
 } // namespace
 
-TIdleHeapTrim::TIdleHeapTrim(QObject* Parent, int IdleMs) : QObject(Parent), FIdleMs(IdleMs)
+TIdleHeapTrim::TIdleHeapTrim(QObject* Parent, int IdleMs) : QObject(Parent)
 {
+  // Precise: a coarse timer may run out a little before the pause is full.
+  FTimer.setTimerType(Qt::PreciseTimer);
   FTimer.setSingleShot(true);
+  FTimer.setInterval(IdleMs);
   connect(&FTimer, &QTimer::timeout, this, &TIdleHeapTrim::Expired);
   QCoreApplication::instance()->installEventFilter(this);
   // What the start left behind goes back at the first pause as well.
-  FSinceInput.start();
-  FTimer.start(FIdleMs);
+  FTimer.start();
 }
 
 TIdleHeapTrim::~TIdleHeapTrim()
@@ -48,23 +50,14 @@ TIdleHeapTrim::~TIdleHeapTrim()
 
 bool TIdleHeapTrim::eventFilter(QObject* Watched, QEvent* Event)
 {
-  // Called for every event of the program: a clock read, and the timer
-  // started only when no pause is being waited for already.
-  if (IsInput(Event->type())) {
-    FSinceInput.start();
-    if (!FTimer.isActive())
-      FTimer.start(FIdleMs);
-  }
+  // Each input starts the pause anew.
+  if (IsInput(Event->type()))
+    FTimer.start();
   return QObject::eventFilter(Watched, Event);
 }
 
 void TIdleHeapTrim::Expired()
 {
-  const qint64 Quiet = FSinceInput.elapsed();
-  if (Quiet < FIdleMs) {
-    FTimer.start(int(FIdleMs - Quiet));
-    return;
-  }
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif

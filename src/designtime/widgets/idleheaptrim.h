@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -30,7 +29,7 @@ public:
   explicit TIdleHeapTrim(QObject* Parent = nullptr, int IdleMs = DefaultIdleMs);
   ~TIdleHeapTrim() override;
 
-  int IdleMs() const { return FIdleMs; }
+  int IdleMs() const { return FTimer.interval(); }
   // How often the heap was trimmed so far.
   int Trims() const { return FTrims; }
 
@@ -43,9 +42,7 @@ protected:
 private:
   void Expired();
 
-  const int FIdleMs;
   QTimer FTimer;
-  QElapsedTimer FSinceInput;
   int FTrims = 0;
 };
 
