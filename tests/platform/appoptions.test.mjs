@@ -7,7 +7,7 @@
 //
 // The project comes from the environment's own test
 // (AppOptionsTools.AProjectSetThroughThePanelCompiles in
-// environment_appoptionspanel_test): it types and clicks every field of the
+// environment_tests): it types and clicks every field of the
 // panel, saves with the main window's Save, compiles with Compile, and
 // leaves the project folder where VANTARO_OPTIONS_PROJECT_OUT says.
 //
@@ -68,7 +68,7 @@ before(async () => {
 
   const project = path.join(work, "project");
   const made = await run(
-    path.join(binDir, "environment_appoptionspanel_test"),
+    path.join(binDir, "environment_tests"),
     ["--gtest_filter=AppOptionsTools.AProjectSetThroughThePanelCompiles"],
     {
       env: {
