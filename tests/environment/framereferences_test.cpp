@@ -1,0 +1,224 @@
+// In the main window, the frames the project shows stay whole: a frame
+// renamed in the inspector is shown under its new name by every frame
+// control that showed it, App > Remove frame names those controls and takes
+// them along only on Yes, and a frame typed into a frame control's row must
+// be a frame of the app. After each, VantaroCLI compiles the project.
+#include "designtime/designer/designcontrolwidget.h"
+#include "designtime/designer/inspectorview.h"
+#include "designtime/panels/viewslistforms.h"
+#include "designtime/shell/appsmodule.h"
+#include "environment/designertesting.h"
+#include "environment/messageboxclicks.h"
+
+#include <QListWidget>
+#include <QProcess>
+#include <QTabBar>
+#include <QTest>
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
+
+namespace {
+
+class FrameReferencesTest : public TDesignerTest
+{
+protected:
+  TAppModule* OpenExample()
+  {
+    Project = CopyExample();
+    Views = QFileInfo(Project).absolutePath() + QStringLiteral("/__project/views/");
+    Window->OpenAppOrFile(Project);
+    return AppsModule->CurrentApp();
+  }
+
+  // The visible inspector, found as assistive technology finds it.
+  TInspectorView* Inspector() const
+  {
+    for (TInspectorView* View : Window->findChildren<TInspectorView*>())
+      if (View->accessibleName() == QStringLiteral("Properties") && View->isVisible())
+        return View;
+    return nullptr;
+  }
+
+  // The inspector once it shows Name in its row Row.
+  TInspectorView* InspectorShowing(const QString& Row, const QString& Name) const
+  {
+    TInspectorView* Found = nullptr;
+    WaitUntil(
+      [&] {
+        Found = Inspector();
+        return Found && Found->InspectorModel()->ValueIndexOf(Row).data().toString() == Name;
+      },
+      3000);
+    return Found && Found->InspectorModel()->ValueIndexOf(Row).data().toString() == Name ? Found : nullptr;
+  }
+
+  // A click on the entry Name of a list panel, its tab raised first.
+  void ClickListEntry(TAppViewKindListDockForm* List, const QString& Caption, const QString& Name)
+  {
+    for (QTabBar* Bar : Window->findChildren<QTabBar*>())
+      for (int I = 0; I < Bar->count(); ++I)
+        if (Bar->isVisible() && Bar->tabText(I) == Caption)
+          QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(I).center());
+    QListWidget* Box = List->ListBox();
+    const QList<QListWidgetItem*> Items = Box->findItems(Name, Qt::MatchExactly);
+    ASSERT_EQ(Items.size(), 1) << Name.toStdString();
+    QTest::mouseClick(Box->viewport(), Qt::LeftButton, {}, Box->visualItemRect(Items.first()).center());
+  }
+
+  // Types Text into the row Row as a person does: a click on its value,
+  // select all, delete, the keys, Enter.
+  static void TypeIntoRow(TInspectorView* View, const QString& Row, const QString& Text)
+  {
+    const QModelIndex Index = View->InspectorModel()->ValueIndexOf(Row);
+    ASSERT_TRUE(Index.isValid()) << Row.toStdString();
+    View->scrollTo(Index);
+    QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(Index).center());
+    ASSERT_TRUE(WaitUntil([&] { return View->indexWidget(Index) != nullptr; }, 2000));
+    QWidget* Editor = View->indexWidget(Index);
+    QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Editor, Qt::Key_Backspace);
+    QTest::keyClicks(Editor, Text);
+    QTest::keyClick(Editor, Qt::Key_Return);
+  }
+
+  // The widgets of the window whose accessible name is Name.
+  int NamedWidgets(const QString& Name) const
+  {
+    int Count = 0;
+    for (const QWidget* Widget : Window->findChildren<QWidget*>())
+      Count += Widget->accessibleName() == Name ? 1 : 0;
+    return Count;
+  }
+
+  // VantaroCLI on the project: its exit code and what it printed.
+  QPair<int, QString> CompileWithCli() const
+  {
+    QProcess Cli;
+    Cli.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    Cli.setProcessChannelMode(QProcess::MergedChannels);
+    Cli.start(StagedCliPath(), {Project});
+    if (!Cli.waitForStarted(30000) || !Cli.waitForFinished(180000))
+      return {-1, QStringLiteral("VantaroCLI did not run")};
+    return {Cli.exitCode(), QString::fromUtf8(Cli.readAll())};
+  }
+
+  QString Project;
+  QString Views;
+};
+
+TEST_F(FrameReferencesTest, AFrameRenamedInTheInspectorIsShownUnderItsNewNameAndTheProjectCompiles)
+{
+  TAppModule* App = OpenExample();
+  ASSERT_NE(App, nullptr);
+  ClickListEntry(Hub(App)->AppFramesListDockForm(), QStringLiteral("Frames"), QStringLiteral("Footer"));
+  TInspectorView* Shown = InspectorShowing(QStringLiteral("Name"), QStringLiteral("Footer"));
+  ASSERT_NE(Shown, nullptr) << "the inspector never showed the frame";
+  TypeIntoRow(Shown, QStringLiteral("Name"), QStringLiteral("hdr2"));
+  ASSERT_TRUE(WaitUntil([&] { return App->ViewExists(QStringLiteral("hdr2")); }, 3000));
+
+  // Saved at once, every file together.
+  EXPECT_FALSE(App->IsModified());
+  EXPECT_TRUE(ReadBytes(Project).contains("<Frame Name=\"hdr2\" />"));
+  for (const char* View : {"Main.xml", "About.xml"}) {
+    const QByteArray Bytes = ReadBytes(Views + QLatin1String(View));
+    EXPECT_TRUE(Bytes.contains("<FrameView>hdr2</FrameView>")) << View;
+    EXPECT_FALSE(Bytes.contains("<FrameView>Footer</FrameView>")) << View;
+  }
+  const auto [Exit, Output] = CompileWithCli();
+  EXPECT_EQ(Exit, 0) << Output.toStdString();
+
+  // The control's own row shows the new name too.
+  App->SetCurrentView(QStringLiteral("Main"), true);
+  TViewDesignerForm* Form = Surface(App);
+  TControlBase* Footer = App->GetViewByName(QStringLiteral("Main"))->Controls.GetControlByName(QStringLiteral("mainFooter"));
+  ASSERT_NE(Footer, nullptr);
+  Click(Form, Form->Resizer()->mapFrom(Form->DesignerPanel(), Form->WidgetOf(Footer)->geometry().center()));
+  EXPECT_NE(InspectorShowing(QStringLiteral("FrameView"), QStringLiteral("hdr2")), nullptr);
+}
+
+TEST_F(FrameReferencesTest, RemoveFrameNamesTheControlsThatShowItAndTakesThemAlongOnlyOnYes)
+{
+  TAppModule* App = OpenExample();
+  ASSERT_NE(App, nullptr);
+  // Main's surface built, so its widgets must go with the control.
+  App->SetCurrentView(QStringLiteral("Main"), true);
+  TViewDesignerForm* Main = Surface(App);
+  TControlBase* MainFooter = Main->GetControlByName(QStringLiteral("mainFooter"));
+  ASSERT_NE(Main->WidgetOf(MainFooter), nullptr);
+  const QByteArray ProjectBefore = ReadBytes(Project);
+  const QByteArray MainBefore = ReadBytes(Views + QStringLiteral("Main.xml"));
+  const QString Question =
+    QStringLiteral("Confirm you want to delete the \"Footer\" app frame? Be careful! This operation cannot be undo.\n\n"
+                   "These controls are deleted with it: Main.mainFooter shows Footer, About.aboutFooter shows Footer.");
+
+  ClickListEntry(Hub(App)->AppFramesListDockForm(), QStringLiteral("Frames"), QStringLiteral("Footer"));
+  {
+    TMessageBoxClicks Clicks(Dialog, {QStringLiteral("No")});
+    ClickMenuItem("RemoveFrameAction");
+    ASSERT_TRUE(WaitUntil([&] { return !Clicks.Texts.isEmpty(); }, 3000));
+    EXPECT_EQ(Clicks.Texts, QStringList{Question});
+  }
+  EXPECT_TRUE(App->ViewExists(QStringLiteral("Footer")));
+  EXPECT_EQ(Main->GetControlByName(QStringLiteral("mainFooter")), MainFooter);
+  EXPECT_EQ(ReadBytes(Project), ProjectBefore);
+  EXPECT_EQ(ReadBytes(Views + QStringLiteral("Main.xml")), MainBefore);
+
+  ClickListEntry(Hub(App)->AppFramesListDockForm(), QStringLiteral("Frames"), QStringLiteral("Footer"));
+  {
+    TMessageBoxClicks Clicks(Dialog, {QStringLiteral("Yes")});
+    ClickMenuItem("RemoveFrameAction");
+    ASSERT_TRUE(WaitUntil([&] { return !App->ViewExists(QStringLiteral("Footer")); }, 3000));
+    EXPECT_EQ(Clicks.Texts, QStringList{Question});
+  }
+  EXPECT_EQ(Main->GetControlByName(QStringLiteral("mainFooter")), nullptr);
+  EXPECT_TRUE(Main->findChildren<TDesignControlWidget*>().size() ==
+              App->GetViewByName(QStringLiteral("Main"))->Controls.AllControls().size())
+    << "the surface keeps no widget of a control that went";
+  EXPECT_FALSE(App->IsModified());
+  EXPECT_FALSE(ReadBytes(Project).contains("Footer"));
+  for (const char* View : {"Main.xml", "About.xml"})
+    EXPECT_FALSE(ReadBytes(Views + QLatin1String(View)).contains("Footer")) << View;
+  const auto [Exit, Output] = CompileWithCli();
+  EXPECT_EQ(Exit, 0) << Output.toStdString();
+}
+
+TEST_F(FrameReferencesTest, AFrameTypedIntoAFrameControlsRowMustBeAFrameOfTheApp)
+{
+  TAppModule* App = OpenExample();
+  ASSERT_NE(App, nullptr);
+  App->SetCurrentView(QStringLiteral("Main"), true);
+  TViewDesignerForm* Form = Surface(App);
+  TControlBase* Footer = Form->GetControlByName(QStringLiteral("mainFooter"));
+  ASSERT_NE(Footer, nullptr);
+  Click(Form, Form->Resizer()->mapFrom(Form->DesignerPanel(), Form->WidgetOf(Footer)->geometry().center()));
+  TInspectorView* Shown = InspectorShowing(QStringLiteral("FrameView"), QStringLiteral("Footer"));
+  ASSERT_NE(Shown, nullptr) << "the inspector never showed the frame control";
+  const QByteArray MainBefore = ReadBytes(Views + QStringLiteral("Main.xml"));
+
+  const struct
+  {
+    const char* Typed;
+    const char* Message;
+  } Cases[] = {
+    {"Header", "The frame control \"mainFooter\" in \"Main\" shows \"Header\", which is not a frame of the app."},
+    {"footer", "The frame control \"mainFooter\" in \"Main\" shows \"footer\", which is not a frame of the app."},
+    {"About", "The frame control \"mainFooter\" in \"Main\" shows \"About\", which is not a frame of the app."},
+    {"", "The frame control \"mainFooter\" in \"Main\" must show a frame of the app."}, // cleared
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Typed);
+    TMessageBoxClicks Clicks(Dialog, {QStringLiteral("OK")});
+    TypeIntoRow(Shown, QStringLiteral("FrameView"), QString::fromUtf8(Case.Typed));
+    ASSERT_TRUE(WaitUntil([&] { return !Clicks.Texts.isEmpty(); }, 3000)) << "no message";
+    EXPECT_EQ(Clicks.Texts.first(), QString::fromUtf8(Case.Message));
+    EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 3000));
+    EXPECT_EQ(Footer->GetPropValue(QStringLiteral("FrameView")).toString(), QStringLiteral("Footer"));
+    EXPECT_EQ(Shown->InspectorModel()->ValueIndexOf(QStringLiteral("FrameView")).data().toString(),
+              QStringLiteral("Footer"));
+  }
+  EXPECT_FALSE(App->IsModified()) << "nothing to save";
+  EXPECT_EQ(ReadBytes(Views + QStringLiteral("Main.xml")), MainBefore);
+}
+
+} // namespace
