@@ -2,7 +2,9 @@
 // renamed in the inspector is shown under its new name by every frame
 // control that showed it, App > Remove frame names those controls and takes
 // them along only on Yes, and a frame typed into a frame control's row must
-// be a frame of the app. After each, VantaroCLI compiles the project.
+// be a frame of the app. After each, VantaroCLI compiles the project. A
+// view, frame or dialog renamed gives its design panel and surface their
+// accessible names anew.
 #include "designtime/designer/designcontrolwidget.h"
 #include "designtime/designer/inspectorview.h"
 #include "designtime/panels/viewslistforms.h"
@@ -219,6 +221,46 @@ TEST_F(FrameReferencesTest, AFrameTypedIntoAFrameControlsRowMustBeAFrameOfTheApp
   }
   EXPECT_FALSE(App->IsModified()) << "nothing to save";
   EXPECT_EQ(ReadBytes(Views + QStringLiteral("Main.xml")), MainBefore);
+}
+
+TEST_F(FrameReferencesTest, ARenamedViewFrameOrDialogGivesItsDesignPanelAndSurfaceTheNewName)
+{
+  TAppModule* App = OpenExample();
+  ASSERT_NE(App, nullptr);
+  using TKind = TAppViewKindListDockForm::TKind;
+  const struct
+  {
+    TKind List;
+    const char* Tab;
+    const char* Name;
+    const char* NewName;
+  } Cases[] = {
+    {TKind::Views, "Views", "About", "notes"},
+    {TKind::Frames, "Frames", "Footer", "strip"},
+    {TKind::Dialogs, "Dialogs", "Greeting", "hello"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QString Name = QString::fromUtf8(Case.Name);
+    const QString NewName = QString::fromUtf8(Case.NewName);
+    TAppViewKindListDockForm* List = nullptr;
+    for (TAppViewKindListDockForm* Each : Hub(App)->findChildren<TAppViewKindListDockForm*>())
+      if (Each->Kind() == Case.List)
+        List = Each;
+    ASSERT_NE(List, nullptr);
+    ClickListEntry(List, QString::fromUtf8(Case.Tab), Name);
+    Surface(App); // built and shown
+    EXPECT_EQ(NamedWidgets(Name + QStringLiteral(" design panel")), 1);
+    EXPECT_EQ(NamedWidgets(Name + QStringLiteral(" design surface")), 1);
+    TInspectorView* Shown = InspectorShowing(QStringLiteral("Name"), Name);
+    ASSERT_NE(Shown, nullptr);
+    TypeIntoRow(Shown, QStringLiteral("Name"), NewName);
+    ASSERT_TRUE(WaitUntil([&] { return App->ViewExists(NewName); }, 3000));
+    EXPECT_EQ(NamedWidgets(NewName + QStringLiteral(" design panel")), 1);
+    EXPECT_EQ(NamedWidgets(NewName + QStringLiteral(" design surface")), 1);
+    EXPECT_EQ(NamedWidgets(Name + QStringLiteral(" design panel")), 0);
+    EXPECT_EQ(NamedWidgets(Name + QStringLiteral(" design surface")), 0);
+  }
 }
 
 } // namespace
