@@ -1,11 +1,12 @@
 // A generator of operation sequences through the app model proves that every
 // save leaves a whole project: renames, removals, new views, frames and
-// dialogs, property edits and pastes, frames shown by frame controls (on a
-// view, inside a container, naming another app's frame or a view) and shown
-// by another frame, with files another program plants in the views folder
+// dialogs, property edits and pastes, frame controls pasted (on a view or a
+// frame, inside a container, showing a frame of the app, another app's or a
+// view) or given another frame, renames and removals mostly of a frame some
+// control shows, with files another program plants in the views folder
 // (never read, another project's view, a name in another letter case, a
-// folder, a link) or edits there, before a save or while it plans, and a
-// random answer to every question. After every operation the project on disk
+// folder, a link) or edits there (mostly a view that shows a frame), before
+// a save or while it plans, and a random answer to every question. After every operation the project on disk
 // opens and compiles, every view it lists has its own file, nothing nobody
 // was asked about is replaced or deleted, and a declined change leaves no
 // part of itself on disk.
@@ -83,8 +84,12 @@ public:
     MakeShopApp(App, Prompts);
     const QString FileName = Dir + QStringLiteral("/Shop.kov");
     App.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName);
-    App.SaveToFile(App.FilePath());
     QDir().mkpath(Outside());
+    // view1 shows frame1 from the start.
+    Paste(App.GetViewByName(QStringLiteral("view1")),
+          QStringLiteral("<QuorvelVantaroControls><Control Role=\"1002\"><Name>strip</Name>"
+                         "<FrameView>frame1</FrameView></Control></QuorvelVantaroControls>"));
+    App.SaveToFile(App.FilePath());
   }
 
   QString Outside() const { return FDir + QStringLiteral("/outside/"); }
@@ -142,7 +147,14 @@ public:
   // asks about it, and a No keeps it.
   QString EditOutside()
   {
-    const TViewDocument* View = App.ViewsList()[R.Below(App.ViewsList().Count())];
+    // Often a view that shows a frame: a rename or removal of the frame
+    // must then write it with the project file or not at all.
+    QList<TViewDocument*> Showing;
+    for (TControlBase* Control : FrameControls())
+      Showing.append(App.ViewOfControl(Control));
+    const TViewDocument* View = !Showing.isEmpty() && R.Chance(80)
+                                  ? R.Pick(Showing)
+                                  : App.ViewsList()[R.Below(App.ViewsList().Count())];
     const QString Path = View->FilePath();
     if (!QFileInfo(Path).isFile() || QFileInfo(Path).isSymLink() || FPlanted.contains(Path))
       return QString();
@@ -175,32 +187,45 @@ public:
     return Found;
   }
 
-  // Pastes Xml onto View as the designer does and saves.
-  void PasteAndSave(TViewDocument* View, const QString& Xml)
+  // With Shown, a document a frame control shows when there is one; else
+  // any document.
+  TViewDocument* SomeDocument(bool Shown)
+  {
+    QList<TViewDocument*> Named;
+    if (Shown)
+      for (TControlBase* Control : FrameControls())
+        if (TViewDocument* Frame = App.GetViewByName(Control->GetPropValue(QStringLiteral("FrameView")).toString()))
+          Named.append(Frame);
+    return Named.isEmpty() ? App.ViewsList()[R.Below(App.ViewsList().Count())] : R.Pick(Named);
+  }
+
+  // Pastes Xml onto View as the designer does.
+  void Paste(TViewDocument* View, const QString& Xml)
   {
     TControlNames Names([View] { return TControlCreation::NamesInUse(View->Controls, View->Name()); });
     TControlsClipboard::AddControlsFromXML(Xml, View->Controls, nullptr, Names, View->IsFrame());
     App.MarkEdited(TDesignObject(View), QString());
-    App.Save();
   }
 
   // Runs one operation; a description of it.
   QString Run()
   {
     Prompts.Answers.clear();
+    const TOperation Operation = TOperation(R.Below(OperationCount));
+    const bool TakesAway = Operation == TOperation::Rename || Operation == TOperation::Remove;
     QString Planted;
     if (R.Chance(35))
-      Planted = R.Chance(40) ? EditOutside() : Plant(QString());
+      Planted = R.Chance(TakesAway ? 80 : 40) ? EditOutside() : Plant(QString());
     // Some saves see a file appear while they plan, where a new name's
     // file goes.
     QString Pending;
-    const TOperation Operation = TOperation(R.Below(OperationCount));
     const auto PlantWhilePlanning = [&](const QString& Name) {
       if (R.Chance(50))
         Prompts.WhilePlanning = [this, Name, &Pending] { Pending = Plant(Name); };
     };
     QString What = QLatin1String(OperationNames[int(Operation)]);
-    TViewDocument* Some = App.ViewsList()[R.Below(App.ViewsList().Count())];
+    // Renames and removals mostly of a shown frame.
+    TViewDocument* Some = SomeDocument(TakesAway && R.Chance(70));
     try {
       switch (Operation) {
       case TOperation::Rename: {
@@ -238,9 +263,10 @@ public:
         break;
       case TOperation::Paste:
         What += QStringLiteral(" onto ") + Some->Name();
-        PasteAndSave(Some, QStringLiteral("<QuorvelVantaroControls><Control Role=\"1010\"><Name>label%1</Name>"
-                                          "<Left>8</Left><Top>8</Top></Control></QuorvelVantaroControls>")
-                             .arg(++FNames));
+        Paste(Some, QStringLiteral("<QuorvelVantaroControls><Control Role=\"1010\"><Name>label%1</Name>"
+                                   "<Left>8</Left><Top>8</Top></Control></QuorvelVantaroControls>")
+                      .arg(++FNames));
+        App.Save();
         break;
       case TOperation::ShowFrame: {
         // A frame control, on the view or inside a container, as a paste
@@ -256,7 +282,8 @@ public:
                   .arg(++FNames)
                   .arg(Xml);
         What += QStringLiteral(" %1 on %2%3").arg(Frame, Some->Name(), Inside ? QStringLiteral(" in a box") : QString());
-        PasteAndSave(Some, QStringLiteral("<QuorvelVantaroControls>%1</QuorvelVantaroControls>").arg(Xml));
+        Paste(Some, QStringLiteral("<QuorvelVantaroControls>%1</QuorvelVantaroControls>").arg(Xml));
+        App.Save();
         break;
       }
       case TOperation::Reframe: {
