@@ -75,8 +75,8 @@ protected:
     return Result;
   }
 
-  // "view.control=frame" of every frame control of the app, in order.
-  QStringList Shown() const
+  // "view.control=frame" of every frame control of App, in order.
+  static QStringList Shown(const TAppModule& App)
   {
     QStringList Texts;
     for (const auto& View : App.ViewsList())
@@ -123,7 +123,7 @@ TEST_F(UnitReferencesTest, ARenamedFrameIsShownUnderItsNewNameByEveryControlThat
   for (const QString& Name : {QStringLiteral("header"), QStringLiteral("Header")}) {
     SCOPED_TRACE(Name.toStdString());
     App.RenameView(Frame, Name); // saves at once
-    EXPECT_EQ(Shown(), (QStringList{QStringLiteral("view1.top=") + Name, QStringLiteral("view2.inner=") + Name,
+    EXPECT_EQ(Shown(App), (QStringList{QStringLiteral("view1.top=") + Name, QStringLiteral("view2.inner=") + Name,
                                     QStringLiteral("view2.other=frame2")}));
     EXPECT_FALSE(App.IsModified());
     const QByteArray Element = QByteArray("<FrameView>") + Name.toUtf8() + QByteArray("</FrameView>");
@@ -158,7 +158,7 @@ TEST_F(UnitReferencesTest, ARemovedFrameNamesTheControlsThatShowItAndTakesThemAl
   App.RemoveSelectedFrame(QStringLiteral("frame1"));
   EXPECT_EQ(Prompts.Questions, QStringList{Question});
   EXPECT_TRUE(App.ViewExists(QStringLiteral("frame1")));
-  EXPECT_EQ(Shown().size(), 3);
+  EXPECT_EQ(Shown(App).size(), 3);
   EXPECT_EQ(ReadBytes(App.FilePath()), ProjectBefore);
   EXPECT_EQ(ReadBytes(ViewFile(QStringLiteral("view1"))), View1Before);
 
@@ -170,7 +170,7 @@ TEST_F(UnitReferencesTest, ARemovedFrameNamesTheControlsThatShowItAndTakesThemAl
   EXPECT_EQ(Prompts.Questions, QStringList{Question});
   EXPECT_FALSE(App.ViewExists(QStringLiteral("frame1")));
   EXPECT_EQ(Removing.size(), 2) << "the environment hears of each control before it goes";
-  EXPECT_EQ(Shown(), QStringList{QStringLiteral("view2.other=frame2")});
+  EXPECT_EQ(Shown(App), QStringList{QStringLiteral("view2.other=frame2")});
   const QList<TControlBase*> Left = App.GetViewByName(QStringLiteral("view2"))->Controls.AllControls();
   EXPECT_TRUE(std::any_of(Left.cbegin(), Left.cend(),
                           [](const TControlBase* Control) { return Control->Role() == Vantaro::Shared::ControlRole::Container; }))
@@ -243,12 +243,7 @@ TEST_F(UnitReferencesTest, AViewFileThatStillNamesWhatAChangeTakesAwayIsWrittenW
     OpenedPrompts.Answer = true;
     EXPECT_TRUE(Opened.Save());
     EXPECT_FALSE(Opened.IsModified());
-    QStringList After;
-    for (const auto& View : Opened.ViewsList())
-      for (TControlBase* Control : View->Controls.AllControls())
-        if (auto* Frame = dynamic_cast<TFrameControl*>(Control))
-          After.append(View->Name() + QLatin1Char('.') + Frame->Name() + QLatin1Char('=') + Frame->FrameView);
-    EXPECT_EQ(After, Case.ShownAfter);
+    EXPECT_EQ(Shown(Opened), Case.ShownAfter);
     EXPECT_EQ(CompileErrors(), QString());
   }
 }

@@ -33,28 +33,6 @@ protected:
     return AppsModule->CurrentApp();
   }
 
-  // The visible inspector, found as assistive technology finds it.
-  TInspectorView* Inspector() const
-  {
-    for (TInspectorView* View : Window->findChildren<TInspectorView*>())
-      if (View->accessibleName() == QStringLiteral("Properties") && View->isVisible())
-        return View;
-    return nullptr;
-  }
-
-  // The inspector once it shows Name in its row Row.
-  TInspectorView* InspectorShowing(const QString& Row, const QString& Name) const
-  {
-    TInspectorView* Found = nullptr;
-    WaitUntil(
-      [&] {
-        Found = Inspector();
-        return Found && Found->InspectorModel()->ValueIndexOf(Row).data().toString() == Name;
-      },
-      3000);
-    return Found && Found->InspectorModel()->ValueIndexOf(Row).data().toString() == Name ? Found : nullptr;
-  }
-
   // A click on the entry Name of a list panel, its tab raised first.
   void ClickListEntry(TAppViewKindListDockForm* List, const QString& Caption, const QString& Name)
   {
@@ -68,20 +46,17 @@ protected:
     QTest::mouseClick(Box->viewport(), Qt::LeftButton, {}, Box->visualItemRect(Items.first()).center());
   }
 
-  // Types Text into the row Row as a person does: a click on its value,
-  // select all, delete, the keys, Enter.
-  static void TypeIntoRow(TInspectorView* View, const QString& Row, const QString& Text)
+  // A click on the control Name of the view ViewName, as it lies on the
+  // view's surface; the control.
+  TControlBase* ClickControl(TAppModule* App, const QString& ViewName, const QString& Name)
   {
-    const QModelIndex Index = View->InspectorModel()->ValueIndexOf(Row);
-    ASSERT_TRUE(Index.isValid()) << Row.toStdString();
-    View->scrollTo(Index);
-    QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(Index).center());
-    ASSERT_TRUE(WaitUntil([&] { return View->indexWidget(Index) != nullptr; }, 2000));
-    QWidget* Editor = View->indexWidget(Index);
-    QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(Editor, Qt::Key_Backspace);
-    QTest::keyClicks(Editor, Text);
-    QTest::keyClick(Editor, Qt::Key_Return);
+    App->SetCurrentView(ViewName, true);
+    TViewDesignerForm* Form = Surface(App);
+    TControlBase* Control = Form->GetControlByName(Name);
+    EXPECT_NE(Control, nullptr) << Name.toStdString();
+    if (Control)
+      Click(Form, Form->Resizer()->mapFrom(Form->DesignerPanel(), Form->WidgetOf(Control)->geometry().center()));
+    return Control;
   }
 
   // The widgets of the window whose accessible name is Name.
@@ -131,11 +106,7 @@ TEST_F(FrameReferencesTest, AFrameRenamedInTheInspectorIsShownUnderItsNewNameAnd
   EXPECT_EQ(Exit, 0) << Output.toStdString();
 
   // The control's own row shows the new name too.
-  App->SetCurrentView(QStringLiteral("Main"), true);
-  TViewDesignerForm* Form = Surface(App);
-  TControlBase* Footer = App->GetViewByName(QStringLiteral("Main"))->Controls.GetControlByName(QStringLiteral("mainFooter"));
-  ASSERT_NE(Footer, nullptr);
-  Click(Form, Form->Resizer()->mapFrom(Form->DesignerPanel(), Form->WidgetOf(Footer)->geometry().center()));
+  ASSERT_NE(ClickControl(App, QStringLiteral("Main"), QStringLiteral("mainFooter")), nullptr);
   EXPECT_NE(InspectorShowing(QStringLiteral("FrameView"), QStringLiteral("hdr2")), nullptr);
 }
 
@@ -189,11 +160,8 @@ TEST_F(FrameReferencesTest, AFrameTypedIntoAFrameControlsRowMustBeAFrameOfTheApp
 {
   TAppModule* App = OpenExample();
   ASSERT_NE(App, nullptr);
-  App->SetCurrentView(QStringLiteral("Main"), true);
-  TViewDesignerForm* Form = Surface(App);
-  TControlBase* Footer = Form->GetControlByName(QStringLiteral("mainFooter"));
+  TControlBase* Footer = ClickControl(App, QStringLiteral("Main"), QStringLiteral("mainFooter"));
   ASSERT_NE(Footer, nullptr);
-  Click(Form, Form->Resizer()->mapFrom(Form->DesignerPanel(), Form->WidgetOf(Footer)->geometry().center()));
   TInspectorView* Shown = InspectorShowing(QStringLiteral("FrameView"), QStringLiteral("Footer"));
   ASSERT_NE(Shown, nullptr) << "the inspector never showed the frame control";
   const QByteArray MainBefore = ReadBytes(Views + QStringLiteral("Main.xml"));
@@ -210,11 +178,8 @@ TEST_F(FrameReferencesTest, AFrameTypedIntoAFrameControlsRowMustBeAFrameOfTheApp
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Typed);
-    TMessageBoxClicks Clicks(Dialog, {QStringLiteral("OK")});
-    TypeIntoRow(Shown, QStringLiteral("FrameView"), QString::fromUtf8(Case.Typed));
-    ASSERT_TRUE(WaitUntil([&] { return !Clicks.Texts.isEmpty(); }, 3000)) << "no message";
-    EXPECT_EQ(Clicks.Texts.first(), QString::fromUtf8(Case.Message));
-    EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 3000));
+    EXPECT_EQ(TypeRefused(Shown, QStringLiteral("FrameView"), QString::fromUtf8(Case.Typed)),
+              QString::fromUtf8(Case.Message));
     EXPECT_EQ(Footer->GetPropValue(QStringLiteral("FrameView")).toString(), QStringLiteral("Footer"));
     EXPECT_EQ(Shown->InspectorModel()->ValueIndexOf(QStringLiteral("FrameView")).data().toString(),
               QStringLiteral("Footer"));
