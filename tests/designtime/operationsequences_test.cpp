@@ -1,9 +1,12 @@
 // A generator of operation sequences through the app model proves that every
 // save leaves a whole project: renames, removals, new views, frames and
-// dialogs, property edits and pastes, with files another program plants in
-// the views folder (never read, another project's view, a name in another
-// letter case, a folder, a link), before a save or while it plans, and a
-// random answer to every question. After every operation the project on disk
+// dialogs, property edits and pastes, frame controls pasted (on a view or a
+// frame, inside a container, showing a frame of the app, another app's or a
+// view) or given another frame, renames and removals mostly of a frame some
+// control shows, with files another program plants in the views folder
+// (never read, another project's view, a name in another letter case, a
+// folder, a link) or edits there (mostly a view that shows a frame), before
+// a save or while it plans, and a random answer to every question. After every operation the project on disk
 // opens and compiles, every view it lists has its own file, nothing nobody
 // was asked about is replaced or deleted, and a declined change leaves no
 // part of itself on disk.
@@ -14,6 +17,7 @@
 #include "designtime/project/viewdocument.h"
 #include "projecttesting.h"
 #include "shared/compilermodule.h"
+#include "shared/controltypes.h"
 #include "shared/exceptions.h"
 #include "shared/requisitesmodule.h"
 #include "support/generatorseeds.h"
@@ -23,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <iterator>
 
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
@@ -36,8 +41,10 @@ const char* const PlantNames[] = {"a file never read", "another project's view",
 
 // The operations, as a table: each one changes the app and (but a new view
 // or an edit) saves at once; the others save afterwards.
-enum class TOperation { Rename, Remove, NewView, NewFrame, NewDialog, EditProperty, Paste };
-const char* const OperationNames[] = {"rename", "remove", "new view", "new frame", "new dialog", "edit", "paste"};
+enum class TOperation { Rename, Remove, NewView, NewFrame, NewDialog, EditProperty, Paste, ShowFrame, Reframe };
+const char* const OperationNames[] = {"rename",     "remove", "new view", "new frame", "new dialog",
+                                      "edit",       "paste",  "show",     "reframe"};
+constexpr int OperationCount = int(std::size(OperationNames));
 
 // Answers every question at random; the other program may act while a
 // save plans.
@@ -77,8 +84,12 @@ public:
     MakeShopApp(App, Prompts);
     const QString FileName = Dir + QStringLiteral("/Shop.kov");
     App.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName);
-    App.SaveToFile(App.FilePath());
     QDir().mkpath(Outside());
+    // view1 shows frame1 from the start.
+    Paste(App.GetViewByName(QStringLiteral("view1")),
+          QStringLiteral("<QuorvelVantaroControls><Control Role=\"1002\"><Name>strip</Name>"
+                         "<FrameView>frame1</FrameView></Control></QuorvelVantaroControls>"));
+    App.SaveToFile(App.FilePath());
   }
 
   QString Outside() const { return FDir + QStringLiteral("/outside/"); }
@@ -131,23 +142,90 @@ public:
     return QStringLiteral("%1 at %2").arg(QLatin1String(PlantNames[int(Kind)]), Name);
   }
 
+  // Another program edits the file of a listed view (a checkout, a sync
+  // client): the view as it was, with a comment of its own. A save then
+  // asks about it, and a No keeps it.
+  QString EditOutside()
+  {
+    // Often a view that shows a frame: a rename or removal of the frame
+    // must then write it with the project file or not at all.
+    QList<TViewDocument*> Showing;
+    for (TControlBase* Control : FrameControls())
+      Showing.append(App.ViewOfControl(Control));
+    const TViewDocument* View = !Showing.isEmpty() && R.Chance(80)
+                                  ? R.Pick(Showing)
+                                  : App.ViewsList()[R.Below(App.ViewsList().Count())];
+    const QString Path = View->FilePath();
+    if (!QFileInfo(Path).isFile() || QFileInfo(Path).isSymLink() || FPlanted.contains(Path))
+      return QString();
+    WriteBytes(Path, ReadBytes(Path) + "<!-- edited outside " + QByteArray::number(++FNames) + " -->");
+    return QStringLiteral("edit %1 outside").arg(View->Name());
+  }
+
+  // A frame to show: one of the app's, or a name that is no frame of the
+  // app (another app's frame, one of the app's views).
+  QString SomeFrameName()
+  {
+    QStringList Frames;
+    App.GetFramesNames(Frames);
+    const int Roll = R.Below(10);
+    if (Roll == 0)
+      return QStringLiteral("otherAppFrame");
+    if (Roll == 1 || Frames.isEmpty())
+      return App.ViewsList()[R.Below(App.ViewsList().Count())]->Name();
+    return R.Pick(Frames);
+  }
+
+  // The frame controls of the app, at any depth.
+  QList<TControlBase*> FrameControls() const
+  {
+    QList<TControlBase*> Found;
+    for (const auto& View : App.ViewsList())
+      for (TControlBase* Control : View->Controls.AllControls())
+        if (Control->Role() == Vantaro::Shared::ControlRole::Frame)
+          Found.append(Control);
+    return Found;
+  }
+
+  // With Shown, a document a frame control shows when there is one; else
+  // any document.
+  TViewDocument* SomeDocument(bool Shown)
+  {
+    QList<TViewDocument*> Named;
+    if (Shown)
+      for (TControlBase* Control : FrameControls())
+        if (TViewDocument* Frame = App.GetViewByName(Control->GetPropValue(QStringLiteral("FrameView")).toString()))
+          Named.append(Frame);
+    return Named.isEmpty() ? App.ViewsList()[R.Below(App.ViewsList().Count())] : R.Pick(Named);
+  }
+
+  // Pastes Xml onto View as the designer does.
+  void Paste(TViewDocument* View, const QString& Xml)
+  {
+    TControlNames Names([View] { return TControlCreation::NamesInUse(View->Controls, View->Name()); });
+    TControlsClipboard::AddControlsFromXML(Xml, View->Controls, nullptr, Names, View->IsFrame());
+    App.MarkEdited(TDesignObject(View), QString());
+  }
+
   // Runs one operation; a description of it.
   QString Run()
   {
     Prompts.Answers.clear();
+    const TOperation Operation = TOperation(R.Below(OperationCount));
+    const bool TakesAway = Operation == TOperation::Rename || Operation == TOperation::Remove;
     QString Planted;
     if (R.Chance(35))
-      Planted = Plant(QString());
+      Planted = R.Chance(TakesAway ? 80 : 40) ? EditOutside() : Plant(QString());
     // Some saves see a file appear while they plan, where a new name's
     // file goes.
     QString Pending;
-    const TOperation Operation = TOperation(R.Below(7));
     const auto PlantWhilePlanning = [&](const QString& Name) {
       if (R.Chance(50))
         Prompts.WhilePlanning = [this, Name, &Pending] { Pending = Plant(Name); };
     };
     QString What = QLatin1String(OperationNames[int(Operation)]);
-    TViewDocument* Some = App.ViewsList()[R.Below(App.ViewsList().Count())];
+    // Renames and removals mostly of a shown frame.
+    TViewDocument* Some = SomeDocument(TakesAway && R.Chance(70));
     try {
       switch (Operation) {
       case TOperation::Rename: {
@@ -183,15 +261,44 @@ public:
         What += QLatin1Char(' ') + Some->Name();
         App.Save();
         break;
-      case TOperation::Paste: {
-        TControlNames Names([Some] { return TControlCreation::NamesInUse(Some->Controls, Some->Name()); });
-        TControlsClipboard::AddControlsFromXML(
-          QStringLiteral("<QuorvelVantaroControls><Control Role=\"1010\"><Name>label%1</Name><Left>8</Left>"
-                         "<Top>8</Top></Control></QuorvelVantaroControls>")
-            .arg(++FNames),
-          Some->Controls, nullptr, Names, Some->IsFrame());
-        App.MarkEdited(TDesignObject(Some), QString());
+      case TOperation::Paste:
         What += QStringLiteral(" onto ") + Some->Name();
+        Paste(Some, QStringLiteral("<QuorvelVantaroControls><Control Role=\"1010\"><Name>label%1</Name>"
+                                   "<Left>8</Left><Top>8</Top></Control></QuorvelVantaroControls>")
+                      .arg(++FNames));
+        App.Save();
+        break;
+      case TOperation::ShowFrame: {
+        // A frame control, on the view or inside a container, as a paste
+        // brings it (from this app or another).
+        const QString Frame = SomeFrameName();
+        QString Xml = QStringLiteral("<Control Role=\"1002\"><Name>frame%1</Name><Left>8</Left><Top>8</Top>"
+                                     "<FrameView>%2</FrameView></Control>")
+                        .arg(++FNames)
+                        .arg(Frame);
+        const bool Inside = R.Chance(30);
+        if (Inside)
+          Xml = QStringLiteral("<Control Role=\"1001\"><Name>box%1</Name><Controls>%2</Controls></Control>")
+                  .arg(++FNames)
+                  .arg(Xml);
+        What += QStringLiteral(" %1 on %2%3").arg(Frame, Some->Name(), Inside ? QStringLiteral(" in a box") : QString());
+        Paste(Some, QStringLiteral("<QuorvelVantaroControls>%1</QuorvelVantaroControls>").arg(Xml));
+        App.Save();
+        break;
+      }
+      case TOperation::Reframe: {
+        // A frame control takes another of the app's frames, as the frame
+        // picker offers them.
+        const QList<TControlBase*> Shown = FrameControls();
+        QStringList Frames;
+        App.GetFramesNames(Frames);
+        if (Shown.isEmpty() || Frames.isEmpty())
+          break;
+        TControlBase* Control = R.Pick(Shown);
+        const QString Frame = R.Pick(Frames);
+        What += QStringLiteral(" %1 to %2").arg(Control->Name(), Frame);
+        Control->SetPropValue(QStringLiteral("FrameView"), Frame);
+        App.MarkEdited(TDesignObject(Control), QStringLiteral("FrameView"));
         App.Save();
         break;
       }

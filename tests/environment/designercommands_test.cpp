@@ -139,8 +139,11 @@ TEST_F(DesignerCommandsTest, PastedControlsKeepEveryValueInAnotherViewAndAnother
   const QList<TControlBase*> Copied = From->Selection().Controls();
   ASSERT_EQ(Copied.count(), int(Source->CurrentView()->Controls.TopLevelControls().count()));
   Key(From, Qt::Key_C);
-  // The containers of a paste are always named anew.
-  const QString Expected = Xml(Copied).replace(QStringLiteral("<Name>card</Name>"), QStringLiteral("<Name>container1</Name>"));
+  // Another app has no frame Footer: the frame control that shows it stays
+  // out of a paste there, which says why (the app would no longer compile).
+  QList<TControlBase*> Elsewhere = Copied;
+  Elsewhere.removeIf([](const TControlBase* Control) { return Control->Role() == Vantaro::Shared::ControlRole::Frame; });
+  ASSERT_EQ(Elsewhere.count(), Copied.count() - 1);
 
   for (const bool OtherApp : {false, true}) {
     SCOPED_TRACE(OtherApp ? "another app" : "another view");
@@ -149,10 +152,19 @@ TEST_F(DesignerCommandsTest, PastedControlsKeepEveryValueInAnotherViewAndAnother
       Trigger("NewViewAction");
     TViewDesignerForm* To = Surface(Target);
     ASSERT_NE(To, From);
+    Dialog->Texts.clear();
     Key(To, Qt::Key_V);
-    EXPECT_EQ(Names(To->Selection().Controls()), Names(Copied).replaceInStrings(QStringLiteral("card"),
+    const QList<TControlBase*>& Pasted = OtherApp ? Elsewhere : Copied;
+    // The containers of a paste are always named anew.
+    const QString Expected =
+      Xml(Pasted).replace(QStringLiteral("<Name>card</Name>"), QStringLiteral("<Name>container1</Name>"));
+    EXPECT_EQ(Names(To->Selection().Controls()), Names(Pasted).replaceInStrings(QStringLiteral("card"),
                                                                                 QStringLiteral("container1")));
     EXPECT_EQ(Xml(To->View()->Controls.TopLevelControls()).toStdString(), Expected.toStdString());
+    EXPECT_EQ(Dialog->Texts, OtherApp ? QStringList{QStringLiteral(
+                                          "The frame control \"mainFooter\" in \"view1\" shows \"Footer\", which is not a "
+                                          "frame of the app. The control is left out.")}
+                                      : QStringList());
     EXPECT_TRUE(To->View()->IsModified);
     // Pasted again into the same view: new names, the same places.
     Key(To, Qt::Key_V);

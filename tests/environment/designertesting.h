@@ -2,16 +2,19 @@
 
 // The fixture of the design-surface tests: the main window with an app whose
 // view documents are open, and the moves of a person on them: a palette
-// entry clicked, a click or a drag on the surface, keys on the surface.
+// entry clicked, a click or a drag on the surface, keys on the surface, a
+// value typed into the property inspector.
 
 #include "designtime/controls/controlbase.h"
 #include "designtime/designer/designresizer.h"
+#include "designtime/designer/inspectorview.h"
 #include "designtime/designer/viewdesignerform.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/panels/toolsform.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/viewdocument.h"
 #include "environment/mainwindowtesting.h"
+#include "environment/messageboxclicks.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -78,6 +81,57 @@ protected:
     QTest::mouseMove(Tool, From + (To - From) / 2);
     QTest::mouseMove(Tool, To);
     QTest::mouseRelease(Tool, Qt::LeftButton, {}, To);
+  }
+
+  // The visible property inspector of the main window, found as assistive
+  // technology finds it: by its accessible name.
+  Designtime::TInspectorView* Inspector() const
+  {
+    for (Designtime::TInspectorView* View : Window->findChildren<Designtime::TInspectorView*>())
+      if (View->accessibleName() == QStringLiteral("Properties") && View->isVisible())
+        return View;
+    return nullptr;
+  }
+
+  // The visible property inspector once it shows Value in its row Name;
+  // null when it never does.
+  Designtime::TInspectorView* InspectorShowing(const QString& Name, const QString& Value) const
+  {
+    Designtime::TInspectorView* Found = nullptr;
+    const auto Shows = [&] {
+      Found = Inspector();
+      return Found && Found->InspectorModel()->ValueIndexOf(Name).data().toString() == Value;
+    };
+    return WaitUntil(Shows, 3000) ? Found : nullptr;
+  }
+
+  // Types Text into the row Name as a person does: a click on its value,
+  // select all, delete, the keys, Enter.
+  static void TypeIntoRow(Designtime::TInspectorView* View, const QString& Name, const QString& Text)
+  {
+    const QModelIndex Index = View->InspectorModel()->ValueIndexOf(Name);
+    ASSERT_TRUE(Index.isValid()) << Name.toStdString();
+    View->scrollTo(Index);
+    QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(Index).center());
+    ASSERT_TRUE(WaitUntil([&] { return View->indexWidget(Index) != nullptr; }, 2000));
+    QWidget* Editor = View->indexWidget(Index);
+    QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Editor, Qt::Key_Backspace);
+    QTest::keyClicks(Editor, Text);
+    QTest::keyClick(Editor, Qt::Key_Return);
+  }
+
+  // Types Text into the row Name, where the program refuses it: the text
+  // of the message box it shows (empty when none shows), once the box is
+  // answered and gone.
+  QString TypeRefused(Designtime::TInspectorView* View, const QString& Name, const QString& Text)
+  {
+    TMessageBoxClicks Clicks(Dialog, {QStringLiteral("OK")});
+    TypeIntoRow(View, Name, Text);
+    if (!WaitUntil([&] { return !Clicks.Texts.isEmpty(); }, 3000))
+      return QString();
+    EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 3000));
+    return Clicks.Texts.first();
   }
 
   // The palette entry, then a click (or a drag to To) on the current view.

@@ -31,34 +31,7 @@ QMap<QString, QByteArray> ProjectFiles(const QString& Root)
   return files;
 }
 
-class RefusedNamesTest : public TDesignerTest
-{
-protected:
-  // The visible inspector of the main window, as assistive technology
-  // finds it: by its accessible name.
-  TInspectorView* Inspector() const
-  {
-    for (TInspectorView* view : Window->findChildren<TInspectorView*>())
-      if (view->accessibleName() == QStringLiteral("Properties") && view->isVisible())
-        return view;
-    return nullptr;
-  }
-
-  // Types Text into the row Name as a person does: a click on its value,
-  // select all, the keys, Enter.
-  static void TypeIntoRow(TInspectorView* View, const QString& Name, const QString& Text)
-  {
-    const QModelIndex index = View->InspectorModel()->ValueIndexOf(Name);
-    ASSERT_TRUE(index.isValid()) << Name.toStdString();
-    View->scrollTo(index);
-    QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(index).center());
-    ASSERT_TRUE(WaitUntil([&] { return View->indexWidget(index) != nullptr; }, 2000));
-    QWidget* editor = View->indexWidget(index);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, Text);
-    QTest::keyClick(editor, Qt::Key_Return);
-  }
-};
+class RefusedNamesTest : public TDesignerTest {};
 
 TEST_F(RefusedNamesTest, AViewNameTheCompilerRefusesIsRefusedInTheInspectorAndNothingIsSaved)
 {
@@ -74,15 +47,8 @@ TEST_F(RefusedNamesTest, AViewNameTheCompilerRefusesIsRefusedInTheInspectorAndNo
   app->SetCurrentView(QStringLiteral("About"), true);
   TViewDesignerForm* surface = Surface(app);
   QTest::mouseClick(surface->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
-  TInspectorView* inspector = nullptr;
-  ASSERT_TRUE(WaitUntil(
-    [&] {
-      inspector = Inspector();
-      return inspector && inspector->InspectorModel()->ValueIndexOf(QStringLiteral("Name")).data().toString() ==
-                            QStringLiteral("About");
-    },
-    3000))
-    << "the inspector never showed the About view";
+  TInspectorView* inspector = InspectorShowing(QStringLiteral("Name"), QStringLiteral("About"));
+  ASSERT_NE(inspector, nullptr) << "the inspector never showed the About view";
 
   const struct
   {
@@ -100,11 +66,7 @@ TEST_F(RefusedNamesTest, AViewNameTheCompilerRefusesIsRefusedInTheInspectorAndNo
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Typed);
-    TMessageBoxClicks clicks(Dialog, {QStringLiteral("OK")});
-    TypeIntoRow(inspector, QStringLiteral("Name"), QString::fromUtf8(c.Typed));
-    ASSERT_TRUE(WaitUntil([&] { return !clicks.Texts.isEmpty(); }, 3000)) << "no message";
-    EXPECT_EQ(clicks.Texts.first(), QString::fromUtf8(c.Message));
-    EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 3000));
+    EXPECT_EQ(TypeRefused(inspector, QStringLiteral("Name"), QString::fromUtf8(c.Typed)), QString::fromUtf8(c.Message));
     EXPECT_NE(app->GetViewByName(QStringLiteral("About")), nullptr);
     EXPECT_EQ(inspector->InspectorModel()->ValueIndexOf(QStringLiteral("Name")).data().toString(),
               QStringLiteral("About"));

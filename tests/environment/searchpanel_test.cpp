@@ -4,6 +4,7 @@
 // selecting and opening a hit does, the panel as the main window shows it
 // (no replace command, the result lines in the interface language), and
 // where the confirm-replace dialog, which no command shows, would stand.
+#include "designtime/controls/framecontrol.h"
 #include "designtime/controls/plugincontrols.h"
 #include "designtime/designer/controlsutils.h"
 #include "designtime/panels/appfunctionspanel.h"
@@ -19,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <optional>
 
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
@@ -200,6 +203,33 @@ TEST_F(SearchPanelTest, OpeningAHitShowsItWhereItIsEditedAndGoneHitsSaySo)
   EXPECT_EQ(Dialog->Texts,
             QStringList{QStringLiteral("Sorry, but this result is no more available, since the control do not exists anymore!")});
   EXPECT_FALSE(TAppTextSearch::Write(Panel->Results().at(inner), QStringLiteral("x")));
+}
+
+// A result editor that changes a frame control's frame stores only a frame
+// of the app: any other text would make a project that no longer compiles.
+TEST_F(SearchPanelTest, AFrameWrittenFromTheResultEditorMustBeAFrameOfTheApp)
+{
+  auto frame = std::make_unique<TFrameControl>(QRect(0, 0, 360, 640));
+  frame->SetName(QStringLiteral("sidePlace"));
+  frame->FrameView = QStringLiteral("Side");
+  TControlBase* placed = App->GetViewByName(QStringLiteral("Main"))->Controls.AddControl(std::move(frame));
+  App->CreateNewView(true, false); // frame1
+  Search(QStringLiteral("Side"), true, true);
+  std::optional<TTextSearchResultData> hit;
+  for (const TTextSearchResultData& each : Panel->Results())
+    if (each.ControlName == QStringLiteral("sidePlace") && each.Name == QStringLiteral("FrameView"))
+      hit = each;
+  ASSERT_TRUE(hit) << Lines().join(QLatin1Char('\n')).toStdString();
+
+  QString refused;
+  EXPECT_FALSE(TAppTextSearch::Write(*hit, QStringLiteral("Sidebar"), &refused));
+  EXPECT_EQ(refused, QStringLiteral("The frame control \"sidePlace\" in \"Main\" shows \"Sidebar\", which is not a "
+                                    "frame of the app."));
+  EXPECT_EQ(placed->GetPropValue(QStringLiteral("FrameView")).toString(), QStringLiteral("Side"));
+  refused.clear();
+  EXPECT_TRUE(TAppTextSearch::Write(*hit, QStringLiteral("frame1"), &refused));
+  EXPECT_TRUE(refused.isEmpty());
+  EXPECT_EQ(placed->GetPropValue(QStringLiteral("FrameView")).toString(), QStringLiteral("frame1"));
 }
 
 namespace {

@@ -6,6 +6,9 @@
 #include "designtime/controls/controlcreation.h"
 #include "designtime/controls/controlsxml.h"
 #include "designtime/controls/viewcontrols.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/project/unitreferences.h"
+#include "designtime/project/viewdocument.h"
 #include "designtime/project/xmlio.h"
 #include "shared/controltypes.h"
 #include "shared/exceptions.h"
@@ -63,6 +66,18 @@ void ReadList(const pugi::xml_node& List, TViewControls& Holder, TContainerContr
                                                               TControlFactory::Default(), Mode);
     if (!Added)
       continue;
+    // A control naming no document of the app (a frame control from
+    // another app, or one coming back after its frame went) would make a
+    // project that no longer compiles: it stays out, and the user is told.
+    if (TAppModule* App = Holder.AppModuleRef)
+      if (const TViewDocument* View = App->ViewOfControl(Added)) {
+        const QString Problem = TUnitReferences::ControlProblem(*App, View->Name(), *Added);
+        if (!Problem.isEmpty()) {
+          Result.Messages.append(Problem + QLatin1Char(' ') + Translate(QStringLiteral("The control is left out.")));
+          Holder.RemoveControl(Added);
+          continue;
+        }
+      }
     if (!Inside)
       Result.Added.append(Added);
     if (auto* Container = dynamic_cast<TContainerControl*>(Added))

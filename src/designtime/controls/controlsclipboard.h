@@ -44,7 +44,8 @@ public:
     // The controls added directly to the target or the view, in order
     // (their children came with them).
     QList<TControlBase*> Added;
-    // Information for the user (frame controls refused in a frame).
+    // Information for the user (frame controls refused in a frame, or
+    // showing no frame of the app).
     QStringList Messages;
     // Why nothing was added although Text is a controls text (damaged or
     // foreign text, an unknown plug-in component, a refused name); empty
@@ -57,7 +58,9 @@ public:
   // container with its children (non-visual children left out); names
   // taken on the view are replaced by generated ones (containers always get
   // one), positions are those of the text. In a frame (IsFrame) frame
-  // controls are refused with a message. When anything fails half-way the
+  // controls are refused with a message, as is a control whose value names
+  // no document of Holder's app (TUnitReferences::ControlProblem: a frame
+  // control showing another app's frame). When anything fails half-way the
   // controls added so far are removed again and Error says why.
   // Mode says where Text comes from (TControlCreation::AddControlFromXML):
   // text from the clipboard passes over elements of no known role and

@@ -90,7 +90,6 @@ TViewDesignerForm::TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppD
   FScrollBox->setFrameShape(QFrame::NoFrame);
   FScrollBox->setWidgetResizable(false);
   FPanel = new TDesignPanel(this, FScrollBox);
-  FPanel->setAccessibleName(Shared::Format(Translate(QStringLiteral("%s design panel")), {FView->Name()}));
   FScrollBox->setWidget(FPanel);
 
   auto* Layout = new QVBoxLayout(this);
@@ -100,7 +99,7 @@ TViewDesignerForm::TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppD
   Layout->addWidget(FScrollBox, 1);
 
   FResizer = new TDesignResizer(FView->Controls, FSelection, FPanel);
-  FResizer->setAccessibleName(Shared::Format(Translate(QStringLiteral("%s design surface")), {FView->Name()}));
+  NameFromView();
   FResizer->OnMoveSelection = [this](int& IncX, int& IncY) { MoveOrResizeSelection(IncX, IncY); };
   FResizer->OnResizeSelection = [this](int& IncX, int& IncY) { MoveOrResizeSelection(IncX, IncY); };
   FResizer->OnBoundsChanged = [this](const QList<TControlBase*>& Controls) { BoundsChanged(Controls); };
@@ -219,6 +218,12 @@ void TViewDesignerForm::SelectControl(const QString& Name)
   FResizer->SetViewHandles(QRect());
   if (FHub)
     FHub->InspectObject(Control);
+}
+
+void TViewDesignerForm::NameFromView()
+{
+  FPanel->setAccessibleName(Shared::Format(Translate(QStringLiteral("%s design panel")), {FView->Name()}));
+  FResizer->setAccessibleName(Shared::Format(Translate(QStringLiteral("%s design surface")), {FView->Name()}));
 }
 
 QString TViewDesignerForm::GetViewCodeCompletionPrefix() const

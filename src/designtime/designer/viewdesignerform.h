@@ -89,6 +89,10 @@ public:
   // The colours, grid and handles of the designer settings in use
   // (Designer, or DarkDesigner under the dark theme).
   void ApplyDesignerSettings();
+  // The design panel and the surface take their accessible names from the
+  // view's name as it is now: at creation and after every rename, so that
+  // assistive technology never reads a name the view no longer has.
+  void NameFromView();
 
   // ---- Widgets of the controls ----------------------------------------------
   TDesignControlWidget* WidgetOf(const TControlBase* Control) const;

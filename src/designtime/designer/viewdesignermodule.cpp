@@ -74,6 +74,8 @@ void TAppViewDesignerModule::UpdateCaption()
     return;
   const QString Caption = Shared::Format(Shared::Translate(QStringLiteral("%s %s Designer")), {FApp->AppName(), FView->Name()});
   FDockPanel->SetCaption(Caption);
+  if (FDesignerForm)
+    FDesignerForm->NameFromView();
 }
 
 void TAppViewDesignerModule::PanelEnter()

@@ -35,7 +35,8 @@ public:
   TViewDesignerForm* DesignerForm();
   bool HasDesignerForm() const { return FDesignerForm != nullptr; }
 
-  // "<app> <view> Designer" with the names as they are now.
+  // "<app> <view> Designer" with the names as they are now; the surface,
+  // when built, takes its accessible names anew too.
   void UpdateCaption();
 
 private:

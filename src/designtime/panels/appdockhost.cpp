@@ -205,6 +205,8 @@ void TAppMainDockForm::HookApp(TAppModule* App)
     if (FAppModuleRef) {
       FAppModuleRef->OnViewAdd = nullptr;
       FAppModuleRef->OnViewRemove = nullptr;
+      FAppModuleRef->OnControlRemove = nullptr;
+      FAppModuleRef->OnReferenceChange = nullptr;
       FAppModuleRef->OnCurrentViewChange = nullptr;
       FAppModuleRef->OnViewsListChange = nullptr;
       disconnect(FAppModuleRef, &TAppModule::ViewRenamed, this, nullptr);
@@ -213,6 +215,14 @@ void TAppMainDockForm::HookApp(TAppModule* App)
   }
   App->OnViewAdd = [this](TAppModule*, TViewDocument* View) { ViewAdded(View); };
   App->OnViewRemove = [this](TAppModule*, TViewDocument* View) { ViewRemoving(View); };
+  App->OnControlRemove = [this](TAppModule*, TViewDocument* View, TControlBase* Control) {
+    ControlRemoving(View, Control);
+  };
+  App->OnReferenceChange = [this](TAppModule* Sender, TControlBase* Control) {
+    if (TViewDesignerForm* Designer = BuiltDesigner(Sender->ViewOfControl(Control)))
+      Designer->SyncControlWidget(Control);
+    emit ObjectValuesChanged(Control);
+  };
   App->OnCurrentViewChange = [this](TAppModule*, TViewDocument* View, bool UpdateDocks) {
     CurrentViewChanged(View, UpdateDocks);
   };
@@ -263,6 +273,20 @@ void TAppMainDockForm::ViewRemoving(TViewDocument* View)
   delete Module;
 }
 
+void TAppMainDockForm::ControlRemoving(TViewDocument* View, TControlBase* Control)
+{
+  // Whatever shows the control or a control inside it lets go first.
+  ForSelfAndInside(Control, [this](TControlBase* Each) { emit ObjectRemoving(Each); });
+  if (TViewDesignerForm* Designer = BuiltDesigner(View))
+    Designer->RemoveControlWidgets(Control);
+}
+
+TViewDesignerForm* TAppMainDockForm::BuiltDesigner(const TViewDocument* View) const
+{
+  TAppViewDesignerModule* Module = View ? ViewDesignerModule(View) : nullptr;
+  return Module && Module->HasDesignerForm() ? Module->DesignerForm() : nullptr;
+}
+
 void TAppMainDockForm::CurrentViewChanged(TViewDocument* View, bool UpdateDocks)
 {
   ViewsListChanged();
@@ -290,10 +314,8 @@ void TAppMainDockForm::ViewsListChanged()
 
 void TAppMainDockForm::ControlsChanged(TViewDocument* View)
 {
-  if (TAppViewDesignerModule* Module = ViewDesignerModule(View); Module && Module->HasDesignerForm()) {
-    TViewDesignerForm* Designer = Module->DesignerForm();
+  if (TViewDesignerForm* Designer = BuiltDesigner(View))
     View->Controls.ForEachControl([Designer](TControlBase* Control) { Designer->SyncControlWidget(Control); });
-  }
   if (FAppModuleRef && FAppModuleRef->CurrentView() == View)
     FControlsForm->UpdateData();
 }

@@ -22,6 +22,7 @@ class TAppFramesListDockForm;
 class TAppModule;
 class TAppToolsDockForm;
 class TAppViewDesignerModule;
+class TControlBase;
 class TAppViewsListDockForm;
 class TViewDesignerForm;
 class TAppFunctionsDockForm;
@@ -181,12 +182,16 @@ private:
   void AppDebuggerDockPanelEnter();
   void AppDebuggerDockPanelClose();
   // Takes the app document's view notices (OnViewAdd, OnViewRemove,
-  // OnCurrentViewChange, OnViewsListChange): it sets them, replacing any
+  // OnControlRemove, OnReferenceChange, OnCurrentViewChange,
+  // OnViewsListChange): it sets them, replacing any
   // handler set before, and listens to its ViewRenamed signal once; a null
   // App clears the handlers and the connection on the app held so far.
   void HookApp(TAppModule* App);
   void ViewAdded(TViewDocument* View);
   void ViewRemoving(TViewDocument* View);
+  void ControlRemoving(TViewDocument* View, TControlBase* Control);
+  // The design surface of View when it was built already; null else.
+  TViewDesignerForm* BuiltDesigner(const TViewDocument* View) const;
   void CurrentViewChanged(TViewDocument* View, bool UpdateDocks);
   void ViewsListChanged();
   void ControlsChanged(TViewDocument* View);

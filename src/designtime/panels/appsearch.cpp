@@ -5,6 +5,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
 #include "designtime/project/openapps.h"
+#include "designtime/project/unitreferences.h"
 #include "shared/appplugins.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
@@ -259,7 +260,7 @@ TDesignObject TAppTextSearch::ObjectOf(const TTextSearchResultData& Hit)
   return TDesignObject(control);
 }
 
-bool TAppTextSearch::Write(const TTextSearchResultData& Hit, const QString& Text)
+bool TAppTextSearch::Write(const TTextSearchResultData& Hit, const QString& Text, QString* Refused)
 {
   const TDesignObject object = ObjectOf(Hit);
   if (object.IsNull())
@@ -270,6 +271,17 @@ bool TAppTextSearch::Write(const TTextSearchResultData& Hit, const QString& Text
     return true;
   TAppModule* app = object.App() ? object.App() : object.View() ? object.View()->AppModuleRef
                                                                  : object.Control()->AppModuleRef();
+  // A value that names a document of the app names one, or the project no
+  // longer compiles.
+  if (Hit.Kind == TKind::ControlProperty && app)
+    if (const TPropertyInfo* property = object.Control()->FindProperty(Hit.Name)) {
+      const QString problem = TUnitReferences::ValueProblem(*app, Hit.ViewName, *object.Control(), *property, Text);
+      if (!problem.isEmpty()) {
+        if (Refused)
+          *Refused = problem;
+        return false;
+      }
+    }
   switch (Hit.Kind) {
   case TKind::AppProperty:
   case TKind::AppEvent: OpenApps()->SetAppPropertyValue(Hit.AppGUID, Hit.Name, Text); break;

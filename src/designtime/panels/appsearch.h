@@ -91,8 +91,10 @@ public:
   static bool Read(const TTextSearchResultData& Hit, QString& Text);
   // Stores Text into the hit and does the bookkeeping of the edit (the
   // object and its view modified, its compile cache dropped, its viewers
-  // told). False when the hit's target is gone.
-  static bool Write(const TTextSearchResultData& Hit, const QString& Text);
+  // told). False when the hit's target is gone, or when the app refuses
+  // Text for it (a frame control's frame that is no frame of the app):
+  // nothing is stored then, and Refused, when given, says why.
+  static bool Write(const TTextSearchResultData& Hit, const QString& Text, QString* Refused = nullptr);
   // The object holding the hit (the app for app hits and user functions);
   // null when gone.
   static TDesignObject ObjectOf(const TTextSearchResultData& Hit);

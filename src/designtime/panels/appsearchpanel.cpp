@@ -358,8 +358,13 @@ void TAppSearchDockForm::StoreEditorText()
   // The text comes later; it belongs to the hit selected now.
   const TTextSearchResultData hit = *selected;
   FCodeEditorForm->Editor()->GetValue([hit](TMonacoEditor*, const QString& Value) {
-    if (TAppTextSearch::Write(hit, Value))
+    QString refused;
+    if (TAppTextSearch::Write(hit, Value, &refused))
       return;
+    if (!refused.isEmpty()) {
+      MessageDlg().ShowError(refused);
+      return;
+    }
     MessageDlg().ShowInformation(
         ViewGone(hit)
             ? QStringLiteral("Sorry, but this search result is no more available, because the app view do not exists anymore!")

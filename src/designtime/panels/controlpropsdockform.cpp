@@ -8,6 +8,7 @@
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/helprouting.h"
+#include "designtime/project/unitreferences.h"
 #include "designtime/widgets/dockutils.h"
 #include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
@@ -159,6 +160,17 @@ QString TAppControlPropsDockForm::ValueProblem(const TDesignObject& Object, cons
     if (!App)
       App = AppModuleRef();
     return App ? App->NameProblem(Object, Text) : QString();
+  }
+  // A value that names a document of the app (a frame control's frame)
+  // must name one: the compiler fails on any other, and on none.
+  if (TControlBase* Control = Object.Control(); Control && !Row.IsStyle() && !Row.IsGridRow()) {
+    TAppModule* App = Control->AppModuleRef() ? Control->AppModuleRef() : AppModuleRef();
+    const TViewDocument* View = App ? App->ViewOfControl(Control) : nullptr;
+    if (const TPropertyInfo* Property = Control->FindProperty(Name); Property && View) {
+      const QString Problem = TUnitReferences::ValueProblem(*App, View->Name(), *Control, *Property, Text);
+      if (!Problem.isEmpty())
+        return Problem;
+    }
   }
   if (Row.IsGridRow() && (Name == QLatin1String("Top") || Name == QLatin1String("Left") ||
                           Name == QLatin1String("Width") || Name == QLatin1String("Height")) &&

@@ -14,6 +14,7 @@
 #include "designtime/project/filestamps.h"
 #include "designtime/project/objectlist.h"
 #include "designtime/project/projectfolder.h"
+#include "designtime/project/unitreferences.h"
 #include "designtime/project/viewdocument.h"
 #include "designtime/project/webappoptions.h"
 #include "designtime/project/xmlcomments.h"
@@ -21,6 +22,7 @@
 #include "shared/compilernames.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QObject>
@@ -314,13 +316,18 @@ public:
   // 200 x 200 when no frame has that name.
   void GetFrameSize(const QString& FrameName, qint32& Width, qint32& Height) const;
   // After the user confirms, removes the document SelectedName that the list
-  // panel of that kind shows selected; nothing for an empty name.
+  // panel of that kind shows selected; nothing for an empty name. The
+  // question names the controls that go with it (RemoveViewByName).
   void RemoveSelectedView(const QString& SelectedName);
   void RemoveSelectedFrame(const QString& SelectedName);
   void RemoveSelectedDialog(const QString& SelectedName);
-  // Removes the document with its view file and cache files; a saved app is
-  // saved at once (Save, with its backup), so its project file no longer
-  // lists the document.
+  // Removes the document with its view file and cache files, and with every
+  // control of the other documents that names it (TUnitReferences: a frame
+  // control showing the frame): a value naming no document fails the
+  // compile, and an empty one leaves the control out of the app. A saved
+  // app is saved at once (Save, with its backup), so its project file no
+  // longer lists the document; the view files those controls left are
+  // written with it or not at all.
   void RemoveViewByName(const QString& Name);
   // Moves the document of that name one place among the documents of its
   // own kind (Delta -1 up, +1 down): the views list shows views only, so a
@@ -352,7 +359,10 @@ public:
   // the view file under the new name) and emits ViewRenamed. A saved app
   // is saved at once, so its project file and view files agree on the new
   // name; the old view file goes once the project file no longer lists
-  // it. A name NameProblem refuses throws Shared::EArgumentError with that
+  // it. Every value of the app that names the document by its old name
+  // (TUnitReferences) takes the new one in the same change, and its view
+  // file is written with the project file or not at all. A name
+  // NameProblem refuses throws Shared::EArgumentError with that
   // message, before anything changes; a failed save throws
   // Shared::EFileError after the rename (the files on disk then still
   // agree on the old name).
@@ -389,6 +399,13 @@ public:
   std::function<void(TAppModule* Sender, TViewDocument* View)> OnViewAdd;
   // A view document is about to be freed: its panel and editors go first.
   std::function<void(TAppModule* Sender, TViewDocument* View)> OnViewRemove;
+  // A control of View is about to be freed with what it holds (a removed
+  // document takes the controls that name it along): what shows it lets
+  // go first.
+  std::function<void(TAppModule* Sender, TViewDocument* View, TControlBase* Control)> OnControlRemove;
+  // A value of Control took the new name of the document it names (a
+  // rename carries it): what shows the control reads it again.
+  std::function<void(TAppModule* Sender, TControlBase* Control)> OnReferenceChange;
   // CurrentView changed (or was chosen again); with UpdateDocks the controls,
   // property and style panels show it anew.
   std::function<void(TAppModule* Sender, TViewDocument* View, bool UpdateDocks)> OnCurrentViewChange;
@@ -428,6 +445,11 @@ private:
   QString ViewFileNameProblem(const QString& OldName, const QString& NewName) const;
   TViewDocument* AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog);
   void ConfirmAndRemove(const QString& SelectedName, const char* Question);
+  // True when the view file at Path, as this document last read or wrote
+  // it, names a document the project file on disk lists and the app no
+  // longer has (renamed or removed since): a project file written without
+  // that file would list a project that does not compile.
+  bool LosesReference(const QString& Path) const;
   // Deletes the view file of Name unless a document of the app bears that
   // name or the file is not the version the app read or wrote there (see
   // TFileStamps::MayReplace); nothing while never saved.
@@ -479,6 +501,9 @@ private:
   // another name together with the project file or not at all, and deletes
   // the files of names it no longer lists.
   QSet<QString> FListedViewNames;
+  // What each view file names of the app's documents, by path, as this
+  // document last read or wrote it (see LosesReference).
+  QHash<QString, QList<TUnitReferences::TTarget>> FFileReferences;
   IAppPrompts* FPrompts = nullptr;
   IAppSaveDialog* FSaveDialog = nullptr;
 };

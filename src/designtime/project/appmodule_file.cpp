@@ -281,7 +281,8 @@ TSavePlan TAppModule::PlanSave(const QString& FilePath)
         continue;
       qint64 Dropped = 0;
       const QByteArray Bytes = View->SaveToBytes(&Dropped);
-      Plan.Add(View->FilePath(), Bytes, Dropped, !FListedViewNames.contains(View->Name()));
+      Plan.Add(View->FilePath(), Bytes, Dropped,
+               !FListedViewNames.contains(View->Name()) || LosesReference(View->FilePath()));
     }
   qint64 Dropped = 0;
   const QByteArray Bytes = BuildXml(&Dropped);
@@ -444,6 +445,7 @@ bool TAppModule::LoadViews(const pugi::xml_node& App, ILoadProgress* Progress)
       QByteArray ViewBytes;
       View->LoadFromXML(true, &ViewBytes);
       FStamps.Record(ProjectViewsDirPath() + Name + QLatin1String(".xml"), ViewBytes);
+      FFileReferences.insert(ProjectViewsDirPath() + Name + QLatin1String(".xml"), TUnitReferences::Targets(*View));
       if (View->Name() != Name) {
         // The document takes the name its view file stores. Two documents
         // of one name would be saved into one file, the other one's file
@@ -536,11 +538,13 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
     if (Cancelled) {
       FFolder.Clear();
       FStamps.Clear();
+      FFileReferences.clear();
       return false;
     }
   } catch (...) {
     FFolder.Clear();
     FStamps.Clear();
+    FFileReferences.clear();
     throw;
   }
   FStamps.Record(this->FilePath(), Bytes);

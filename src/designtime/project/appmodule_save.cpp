@@ -71,15 +71,26 @@ TAppModule::TSaveResult TAppModule::WriteProjectFiles(const QString& FilePath)
     // What to ask, without the hourglass.
     bool Asked = false;
     if (!Plan.Decide(FStamps, Prompts(), Asked)) {
-      // A declined view file of a new name: the project file keeps the
-      // names it lists, and so every file stays as it is.
+      // A declined view file of a new name, or one whose version on disk
+      // names a document the change renames or removes: the project file
+      // keeps the names it lists, and so every file stays as it is.
       const QStringList Declined = Plan.DeclinedPaths();
-      if (!Declined.isEmpty() && !Declined.contains(Plan.ProjectFilePath()) && OnSaveNotice)
-        OnSaveNotice(this, Format(Translate(QStringLiteral(
-                                    "Nothing of the app \"%s\" was saved: the file \"%s\" stays as the other program "
-                                    "wrote it, and the project file cannot list a view without its own file. The changes "
-                                    "are still here: give the view another name, or save again and answer Yes.")),
-                                  {FAppName, Declined.constFirst()}));
+      if (!Declined.isEmpty() && !Declined.contains(Plan.ProjectFilePath()) && OnSaveNotice) {
+        const QString& Path = Declined.constFirst();
+        OnSaveNotice(this, LosesReference(Path)
+                             ? Format(Translate(QStringLiteral(
+                                        "Nothing of the app \"%s\" was saved: the file \"%s\" stays as the other "
+                                        "program wrote it, and as it is there it names a view, frame or dialog the "
+                                        "changed project no longer has. The changes are still here: save again and "
+                                        "answer Yes.")),
+                                      {FAppName, Path})
+                             : Format(Translate(QStringLiteral(
+                                        "Nothing of the app \"%s\" was saved: the file \"%s\" stays as the other "
+                                        "program wrote it, and the project file cannot list a view without its own "
+                                        "file. The changes are still here: give the view another name, or save again "
+                                        "and answer Yes.")),
+                                      {FAppName, Path}));
+      }
       return TSaveResult::Nothing;
     }
     // A question on screen is time for another program to change a file
@@ -132,6 +143,11 @@ TAppModule::TSaveResult TAppModule::FinishSave(const TSavePlan& Plan)
   for (const TSavePlan::TFile& File : Plan.Files())
     if (TSavePlan::IsToWrite(File))
       FStamps.Record(File.Path, File.Bytes);
+  // What the written view files name now (their bytes were made from the
+  // views as they are: the questions before the write are modal).
+  for (const auto& View : FViewsList)
+    if (Plan.IsWritten(View->FilePath()))
+      FFileReferences.insert(View->FilePath(), TUnitReferences::Targets(*View));
 
   // The project file lists the views as they are now: the files of names
   // it listed before and no longer does (a view renamed or removed) go,
@@ -141,8 +157,10 @@ TAppModule::TSaveResult TAppModule::FinishSave(const TSavePlan& Plan)
   for (const auto& View : FViewsList)
     FListedViewNames.insert(View->Name());
   for (const QString& Name : Listed)
-    if (!FListedViewNames.contains(Name))
+    if (!FListedViewNames.contains(Name)) {
       RemoveUnusedViewFile(Name);
+      FFileReferences.remove(ProjectViewsDirPath() + Name + QLatin1String(".xml"));
+    }
 
   // A declined view file keeps its view, and so the app, modified: the
   // changes are still only in memory.
@@ -175,6 +193,14 @@ TAppModule::TSaveResult TAppModule::FinishSave(const TSavePlan& Plan)
                                                            "\"%s\".")),
                                   {Dropped, FAppName}));
   return Declined.isEmpty() ? TSaveResult::All : TSaveResult::Part;
+}
+
+bool TAppModule::LosesReference(const QString& Path) const
+{
+  for (const TUnitReferences::TTarget& Target : FFileReferences.value(Path))
+    if (FListedViewNames.contains(Target.Name) && !TUnitReferences::IsDocument(*this, Target.Name, Target.Kind))
+      return true;
+  return false;
 }
 
 // ---- Save, Save as and the rest -----------------------------------------------------

@@ -7,6 +7,7 @@
 #include "designtime/controls/controlnames.h"
 #include "designtime/project/appprompts.h"
 #include "designtime/project/designobject.h"
+#include "designtime/project/unitreferences.h"
 #include "shared/compilernames.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -75,6 +76,9 @@ TViewDocument* TAppModule::AddViewDocument(const QString& Name, bool IsFrame, bo
   // 97 pixels high; views and dialogs take the app's size.
   auto View = std::make_unique<TViewDocument>(Name, FWidth, IsFrame ? 97 : FHeight, IsFrame, IsDialog);
   View->AppModuleRef = this;
+  // Its controls know their app as those of a view read from its file do:
+  // a paste holds what they name against the app's documents.
+  View->Controls.AppModuleRef = this;
   return FViewsList.Add(std::move(View));
 }
 
@@ -157,7 +161,16 @@ void TAppModule::ConfirmAndRemove(const QString& SelectedName, const char* Quest
   if (SelectedName.isEmpty())
     return;
   // The message box translates the pattern; the name is filled in after.
-  const QString Text = Format(Shared::Translate(QLatin1String(Question)), {SelectedName});
+  QString Text = Format(Shared::Translate(QLatin1String(Question)), {SelectedName});
+  // The controls that name the document go with it: the user reads which
+  // before answering.
+  if (TViewDocument* View = GetViewByName(SelectedName)) {
+    const QStringList Going =
+      TUnitReferences::Describe(TUnitReferences::To(*this, SelectedName, NameKindOf(TDesignObject(View))));
+    if (!Going.isEmpty())
+      Text += QStringLiteral("\n\n") + Format(Shared::Translate(QStringLiteral("These controls are deleted with it: %s.")),
+                                               {Going.join(QStringLiteral(", "))});
+  }
   if (Prompts().Confirm(Text, Shared::TMsgDlgBtn::No))
     RemoveViewByName(SelectedName);
 }
@@ -192,6 +205,20 @@ void TAppModule::RemoveViewByName(const QString& Name)
     return;
 
   TViewDocument* View = FViewsList[Index];
+  // The controls that name the document go first, in the same change: a
+  // value naming no document fails the compile, and clearing it would
+  // leave the control out of the app. Inner ones before the controls that
+  // hold them (the walk is depth first).
+  const QList<TUnitReference> Naming = TUnitReferences::To(*this, Name, NameKindOf(TDesignObject(View)));
+  for (auto It = Naming.crbegin(); It != Naming.crend(); ++It) {
+    if (It->View == View)
+      continue;
+    if (OnControlRemove)
+      OnControlRemove(this, It->View, It->Control);
+    ForSelfAndInside(It->Control, [&](TControlBase* Each) { RemoveControlCache(It->View->Name(), Each->Name()); });
+    It->View->Controls.RemoveControl(It->Control);
+    MarkEdited(TDesignObject(It->View));
+  }
   // The environment closes the document's panel and its editors first.
   if (OnViewRemove)
     OnViewRemove(this, View);
@@ -317,8 +344,19 @@ void TAppModule::RenameView(TViewDocument* View, const QString& NewName)
   if (!Problem.isEmpty())
     throw Shared::EArgumentError(Problem);
   const QString OldName = View->Name();
+  const QList<TUnitReference> Naming = TUnitReferences::To(*this, OldName, NameKindOf(TDesignObject(View)));
   RemoveAllViewCache(OldName);
   View->SetName(NewName);
+  // Every value that names the document takes the new name in the same
+  // change (a frame control would show a frame the app no longer has); the
+  // save below writes the files it changed with the project file or not at
+  // all (LosesReference).
+  for (const TUnitReference& Reference : Naming) {
+    Reference.Property->Set(*Reference.Control, NewName);
+    MarkEdited(TDesignObject(Reference.Control), Reference.Property->Name);
+    if (OnReferenceChange)
+      OnReferenceChange(this, Reference.Control);
+  }
   // The view file is written under the new name by the next save; the
   // completion lists name the view.
   View->IsModified = true;

@@ -29,10 +29,10 @@ QString Question(const TFileStamps& Stamps, const QString& Path)
 
 } // namespace
 
-void TSavePlan::Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped, bool Unlisted)
+void TSavePlan::Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped, bool Bound)
 {
   TFile File;
-  File.Unlisted = Unlisted;
+  File.Bound = Bound;
   File.Path = Path;
   File.Bytes = Bytes;
   File.Dropped = Dropped;
@@ -80,7 +80,7 @@ bool TSavePlan::Decide(const TFileStamps& Stamps, IAppPrompts& Prompts, bool& As
     const bool Yes = Prompts.Confirm(Question(Stamps, File->Path), Shared::TMsgDlgBtn::No);
     File->Verdict = Yes ? TVerdict::Overwrite : TVerdict::Declined;
     File->Kept = false;
-    if (!Yes && (File->Path == FProjectFilePath || File->Unlisted))
+    if (!Yes && (File->Path == FProjectFilePath || File->Bound))
       return false;
   }
   return true;

@@ -40,16 +40,18 @@ public:
     TDiskVersion Seen;  // what the verdict was made on
     TVerdict Verdict = TVerdict::Undecided;
     bool Kept = false; // an Overwrite whose version went into the history
-    // A view file the project file on disk does not list yet (a new view,
-    // or one renamed): the project file may list it only together with it.
-    bool Unlisted = false;
+    // A file the project file may be written only together with: a view
+    // file the project file on disk does not list yet (a new view, or one
+    // renamed), or one whose version on disk names a document the new
+    // project file no longer lists (a frame renamed or removed).
+    bool Bound = false;
   };
 
   explicit TSavePlan(const QString& ProjectFilePath) : FProjectFilePath(ProjectFilePath) {}
 
   // Files are written in the order added (the project file last); the
   // project file is asked about first.
-  void Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped, bool Unlisted = false);
+  void Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped, bool Bound = false);
   const QList<TFile>& Files() const { return FFiles; }
   const QString& ProjectFilePath() const { return FProjectFilePath; }
 
@@ -60,11 +62,12 @@ public:
   // written there. False when the project file is declined: it names the
   // view files that belong to the app, so view files written beside another
   // program's project file would make a project that is neither version.
-  // False too when an Unlisted file is declined: a rename, a removal or a
-  // new view changes the project file and the view files together, and a
+  // False too when a Bound file is declined: a rename, a removal or a new
+  // view changes the project file and the view files together, and a
   // project file listing a view whose file is another program's does not
-  // open (or opens that file as the view). Asked becomes true when a
-  // question was shown.
+  // open (or opens that file as the view), nor does one beside a view file
+  // that names a document it no longer lists compile. Asked becomes true
+  // when a question was shown.
   bool Decide(const TFileStamps& Stamps, IAppPrompts& Prompts, bool& Asked);
   // Looks again at every file to be written; one found other than it was
   // decided on is undecided again. True when every one is as decided.
@@ -80,6 +83,12 @@ public:
   QStringList VersionsToKeep() const;
   void MarkKept();
 
+  // Path is a file of the plan to be written.
+  bool IsWritten(const QString& Path) const
+  {
+    const TFile* File = Find(Path);
+    return File && IsToWrite(*File);
+  }
   // Write and Overwrite.
   static bool IsToWrite(const TFile& File)
   {

@@ -1,0 +1,145 @@
+#include "designtime/project/unitreferences.h"
+
+#include "designtime/controls/controlbase.h"
+#include "designtime/controls/propertyinfo.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/project/designobject.h"
+#include "designtime/project/viewdocument.h"
+#include "shared/i18nmodule.h"
+#include "shared/textformat.h"
+
+namespace Vantaro::Designtime {
+
+using Shared::Format;
+using Shared::Translate;
+
+namespace {
+
+// Every declared property type whose value names a document, with its
+// texts: a reference as a question names it (the document's name, the
+// control's name, the value), and a value that names no document (the
+// control's name, its document's name and, for Missing, the value).
+// Missing is the compiler's own text, so the user reads one reason
+// wherever the value is refused.
+struct TNamingType
+{
+  const char* TypeName;
+  TUnitReferences::TNameKind Kind;
+  const char* Shows;
+  const char* Missing;
+  const char* Empty;
+};
+
+const TNamingType NamingTypes[] = {
+  {"TFrameViewProperty", TUnitReferences::TNameKind::Frame, "%s.%s shows %s",
+   "The frame control \"%s\" in \"%s\" shows \"%s\", which is not a frame of the app.",
+   "The frame control \"%s\" in \"%s\" must show a frame of the app."},
+};
+
+const TNamingType* NamingTypeOf(const TPropertyInfo& Property)
+{
+  if (Property.Kind != TPropertyKind::Text)
+    return nullptr;
+  for (const TNamingType& Type : NamingTypes)
+    if (Property.TypeName == QLatin1String(Type.TypeName))
+      return &Type;
+  return nullptr;
+}
+
+} // namespace
+
+bool TUnitReferences::IsDocument(const TAppModule& App, const QString& Name, TNameKind Kind)
+{
+  TViewDocument* Document = App.GetViewByName(Name);
+  return Document && TAppModule::NameKindOf(TDesignObject(Document)) == Kind;
+}
+
+bool TUnitReferences::NamesDocument(const TPropertyInfo& Property, TNameKind& Kind)
+{
+  const TNamingType* Type = NamingTypeOf(Property);
+  if (Type)
+    Kind = Type->Kind;
+  return Type != nullptr;
+}
+
+QList<TUnitReference> TUnitReferences::OfControl(TViewDocument* View, TControlBase* Control)
+{
+  QList<TUnitReference> References;
+  for (const TPropertyInfo* Property : Control->PublishedProperties()) {
+    TNameKind Kind;
+    if (!NamesDocument(*Property, Kind))
+      continue;
+    const QString Target = Property->Get(*Control).toString();
+    if (!Target.isEmpty())
+      References.append(TUnitReference{View, Control, Property, Kind, Target});
+  }
+  return References;
+}
+
+QList<TUnitReference> TUnitReferences::All(const TAppModule& App)
+{
+  QList<TUnitReference> References;
+  for (const auto& View : App.ViewsList())
+    View->Controls.ForEachControl(
+      [&References, View = View.get()](TControlBase* Control) { References += OfControl(View, Control); });
+  return References;
+}
+
+QList<TUnitReference> TUnitReferences::To(const TAppModule& App, const QString& Name, TNameKind Kind)
+{
+  QList<TUnitReference> References = All(App);
+  References.removeIf(
+    [&](const TUnitReference& Reference) { return Reference.Target != Name || Reference.Kind != Kind; });
+  return References;
+}
+
+QList<TUnitReferences::TTarget> TUnitReferences::Targets(TViewDocument& View)
+{
+  QList<TTarget> Found;
+  View.Controls.ForEachControl([&Found, &View](TControlBase* Control) {
+    for (const TUnitReference& Reference : OfControl(&View, Control))
+      Found.append(TTarget{Reference.Kind, Reference.Target});
+  });
+  return Found;
+}
+
+QString TUnitReferences::ValueProblem(const TAppModule& App, const QString& ViewName, const TControlBase& Control,
+                                      const TPropertyInfo& Property, const QString& Value)
+{
+  const TNamingType* Type = NamingTypeOf(Property);
+  if (!Type)
+    return QString();
+  if (Value.isEmpty())
+    return Format(Translate(QLatin1String(Type->Empty)), {Control.Name(), ViewName});
+  if (!IsDocument(App, Value, Type->Kind))
+    return Format(Translate(QLatin1String(Type->Missing)), {Control.Name(), ViewName, Value});
+  return QString();
+}
+
+QString TUnitReferences::ControlProblem(const TAppModule& App, const QString& ViewName, const TControlBase& Control)
+{
+  for (const TPropertyInfo* Property : Control.PublishedProperties()) {
+    if (!NamingTypeOf(*Property))
+      continue;
+    const QString Problem = ValueProblem(App, ViewName, Control, *Property, Property->Get(Control).toString());
+    if (!Problem.isEmpty())
+      return Problem;
+  }
+  return QString();
+}
+
+QString TUnitReferences::Describe(const TUnitReference& Reference)
+{
+  return Format(Translate(QLatin1String(NamingTypeOf(*Reference.Property)->Shows)),
+                {Reference.View->Name(), Reference.Control->Name(), Reference.Target});
+}
+
+QStringList TUnitReferences::Describe(const QList<TUnitReference>& References)
+{
+  QStringList Texts;
+  for (const TUnitReference& Reference : References)
+    Texts.append(Describe(Reference));
+  return Texts;
+}
+
+} // namespace Vantaro::Designtime
