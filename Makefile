@@ -37,9 +37,11 @@ bench: build
 
 # The reader harnesses as libFuzzer programs (a clang build of their own in
 # FUZZ_BUILD_DIR), each run for FUZZ_SECONDS; `make fuzz FUZZ_SECONDS=600`.
-# Then the tests of generated cases (their names end in Generated), which
-# make test runs with one fixed seed, with FUZZ_SEEDS more seeds each; a
-# failure prints its seed, and VANTARO_GENERATOR_SEED=<seed> runs it again.
+# Then the tests of generated cases (their names end in Generated: a test
+# that takes seeds from tests/support/generatorseeds.h under another name
+# fails), which make test runs with one fixed seed, with FUZZ_SEEDS more
+# seeds each; a failure prints its seed, and VANTARO_GENERATOR_SEED=<seed>
+# runs it again.
 FUZZ_SECONDS ?= 60
 FUZZ_SEEDS ?= 20
 FUZZ_BUILD_DIR ?= build-fuzz
