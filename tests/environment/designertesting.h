@@ -45,7 +45,7 @@ protected:
   Designtime::TViewDesignerForm* Surface(Designtime::TAppModule* App) const
   {
     Designtime::TViewDesignerForm* Form = Hub(App)->ViewDesigner(App->CurrentView());
-    EXPECT_TRUE(WaitUntil([Form] { return Form->isVisible(); }, 2000)) << "the surface never showed";
+    EXPECT_TRUE(WaitUntil([Form] { return Form->isVisible(); })) << "the surface never showed";
     return Form;
   }
 

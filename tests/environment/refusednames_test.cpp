@@ -52,7 +52,7 @@ protected:
     ASSERT_TRUE(index.isValid()) << Name.toStdString();
     View->scrollTo(index);
     QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(index).center());
-    ASSERT_TRUE(WaitUntil([&] { return View->indexWidget(index) != nullptr; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return View->indexWidget(index) != nullptr; }));
     QWidget* editor = View->indexWidget(index);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, Text);
@@ -102,9 +102,9 @@ TEST_F(RefusedNamesTest, AViewNameTheCompilerRefusesIsRefusedInTheInspectorAndNo
     SCOPED_TRACE(c.Typed);
     TMessageBoxClicks clicks(Dialog, {QStringLiteral("OK")});
     TypeIntoRow(inspector, QStringLiteral("Name"), QString::fromUtf8(c.Typed));
-    ASSERT_TRUE(WaitUntil([&] { return !clicks.Texts.isEmpty(); }, 3000)) << "no message";
+    ASSERT_TRUE(WaitUntil([&] { return !clicks.Texts.isEmpty(); })) << "no message";
     EXPECT_EQ(clicks.Texts.first(), QString::fromUtf8(c.Message));
-    EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 3000));
+    EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_NE(app->GetViewByName(QStringLiteral("About")), nullptr);
     EXPECT_EQ(inspector->InspectorModel()->ValueIndexOf(QStringLiteral("Name")).data().toString(),
               QStringLiteral("About"));
