@@ -29,8 +29,12 @@ run: build
 environment: build
 	@env $(if $(DISPLAY)$(WAYLAND_DISPLAY),-u QT_QPA_PLATFORM,) $(PROGRAM_DIR)/Vantaro $(EXAMPLE)
 
+# The time-outs of the tests are for a hang only: a test passes however long
+# a busy machine makes it take (at a load of 40 the longest cases take
+# several times what they take alone), and a passing test never waits for
+# its time-out.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 1800
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD_DIR)

@@ -54,24 +54,30 @@ TEST_F(BuildCommandsTest, ACommandThatDoesNotEndKeepsTheWindowAliveAndCancelEnds
   ASSERT_NE(AppsModule->CurrentApp(), nullptr);
 
   int Ticks = 0;
-  QElapsedTimer SinceStart;
-  SinceStart.start();
   QTimer Ticker;
   QObject::connect(&Ticker, &QTimer::timeout, [&Ticks] { ++Ticks; });
   Ticker.start(100);
   bool WindowShown = false;
+  int TicksAtCommand = -1;
   int TicksAtCancel = 0;
-  qint64 MsAtCancel = 0;
-  // The user waits for the progress window and presses its Cancel.
+  // The user waits for the command to tell its number and for the progress
+  // window, sees the window's own timers fire while the command runs, and
+  // presses Cancel. A loop held by the command fires none of this: the
+  // command then ends by itself and writes its file.
   QTimer User;
   QObject::connect(&User, &QTimer::timeout, Window.get(), [&] {
+    const QStringList Lines = CompilationLines();
+    const qsizetype Launch = Lines.indexOf(QStringLiteral("Launching before build configured executable"));
+    if (Launch < 0 || Launch + 1 >= Lines.size())
+      return;
+    if (TicksAtCommand < 0)
+      TicksAtCommand = Ticks;
     TAppCompileProgressForm* Progress = Window->CompileCommands()->AppCompileProgressForm();
-    if (!Progress || !Progress->isVisible())
+    if (Ticks <= TicksAtCommand || !Progress || !Progress->isVisible())
       return;
     User.stop();
     WindowShown = true;
     TicksAtCancel = Ticks;
-    MsAtCancel = SinceStart.elapsed();
     Progress->CancelButton()->click();
   });
   User.start(50);
@@ -79,10 +85,7 @@ TEST_F(BuildCommandsTest, ACommandThatDoesNotEndKeepsTheWindowAliveAndCancelEnds
   User.stop();
 
   EXPECT_TRUE(WindowShown) << "the progress window showed while the command ran";
-  // However slow the machine, a loop that runs fires most of the ticks the
-  // clock allows; one held by the command would fire none until it ended.
-  EXPECT_GE(TicksAtCancel * 2 * 100, MsAtCancel - 200) << "the window's timers kept firing: " << TicksAtCancel
-                                                       << " ticks in " << MsAtCancel << " ms";
+  EXPECT_GT(TicksAtCancel, TicksAtCommand) << "the window's timers kept firing while the command ran";
   const QStringList Lines = CompilationLines();
   EXPECT_TRUE(Lines.contains(QStringLiteral("Build cancelled."))) << Lines.join(QLatin1Char('|')).toStdString();
   const qsizetype Launch = Lines.indexOf(QStringLiteral("Launching before build configured executable"));

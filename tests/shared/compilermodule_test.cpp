@@ -394,18 +394,25 @@ TEST_F(BuildCommandTest, ACancelEndsACommandThatSleepsAndWhatItStarted)
     QStringLiteral("/bin/sh -c 'sleep 60 & echo $!; wait; echo done > \"%1\"'").arg(Finished), QString());
   QStringList Statuses;
   int Waits = 0;
+  int WaitsAtCancel = 0;
   TCompilerModule Compiler;
   Compiler.OnCompilerStatus = [&](TCompilerModule*, const QString& Msg, bool&) { Statuses.append(Msg); };
   // The host lets its window messages through here; its user cancels after
-  // about half a second.
+  // about half a second, once the command has told its child's number
+  // (later on a busy machine).
   Compiler.OnCompilerWait = [&](TCompilerModule*, bool& Cancel) {
-    if (++Waits == 10)
+    ++Waits;
+    const qsizetype Launch = Statuses.indexOf(QStringLiteral("Launching before build configured executable"));
+    if (WaitsAtCancel == 0 && Waits >= 10 && Launch >= 0 && Launch + 1 < Statuses.size()) {
+      WaitsAtCancel = Waits;
       Cancel = true;
+    }
   };
   Compiler.CompileFromFile(Project, Out());
   EXPECT_TRUE(Compiler.Cancelled());
   EXPECT_FALSE(Compiler.Success());
-  EXPECT_EQ(Waits, 10) << "called while the command ran, not after";
+  EXPECT_GE(WaitsAtCancel, 10);
+  EXPECT_EQ(Waits, WaitsAtCancel) << "called while the command ran, not after";
   EXPECT_FALSE(Statuses.contains(QStringLiteral("Preparing app theme color")));
   const qsizetype Launch = Statuses.indexOf(QStringLiteral("Launching before build configured executable"));
   ASSERT_GE(Launch, 0);
