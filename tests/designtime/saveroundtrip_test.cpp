@@ -501,8 +501,8 @@ private:
 //    holds it, the element it stands before); one inside a value comes back
 //    just before the value's element (inside, it would split a value
 //    written in one piece), one before an element the save leaves out at
-//    the end of the element that held it. A "--" or a final "-", which XML does not allow in a
-//    comment, may gain a blank (WellFormedComment).
+//    the end of the element that held it. A "--" or a final "-", which XML
+//    does not allow in a comment, may gain a blank (WellFormedComment).
 //  - An element holding nothing, left out or added, when the model saves
 //    the file alike with and without it: it holds no value to lose.
 //
