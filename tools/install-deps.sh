@@ -60,7 +60,8 @@ if ! node_ready; then
   echo "Installing Node.js $spec from the npm registry"
   node_dir=$(mktemp -d)
   trap 'rm -rf "$node_dir"' EXIT
-  (cd "$node_dir" && npm pack --silent "$spec" >/dev/null)
+  # npm's own errors (no network, a certificate refused) say why it failed.
+  (cd "$node_dir" && npm pack --loglevel=error "$spec" >/dev/null)
   tarballs=("$node_dir"/*.tgz)
   # The integrity npm itself checks, computed by whichever node runs npm.
   got=$(node -e 'const fs = require("fs"), crypto = require("crypto");
