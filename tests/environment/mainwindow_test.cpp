@@ -268,36 +268,44 @@ TEST_F(MainWindowTest, MovingTheMouseSidewaysOverTheWelcomePageCancelsTheStartup
 {
   ProgramConfig->Behaviour.CheckForNewReleasesAtStart = true;
   ProgramConfig->Behaviour.ShowWelcomePage = true;
-  auto window = std::make_unique<TVtIdeMainForm>();
-  int checks = 0;
-  window->SetNewReleaseCheck([&checks](QString&) {
-    ++checks;
-    return false;
-  });
-  window->show();
-  // The welcome page's web view takes the moves over most of the dock site.
-  QWidget* page = nullptr;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        for (QWidget* widget : window->ProgramWelcomeDockPanel()->findChildren<QWidget*>())
-          if (widget->parentWidget() && QByteArray(widget->parentWidget()->metaObject()->className()) == "QWebEngineView" &&
-              widget->isVisible())
-            page = widget;
-        return page != nullptr;
-      }));
-  QTest::mouseMove(page, QPoint(100, 100));
-  QTest::mouseMove(page, QPoint(160, 100));
   // The moves reach the watch as they are made: a check already made came
   // before them, on a machine too busy to show the page within the check's
-  // three seconds.
-  if (checks > 0) {
+  // three seconds. The web engine's first start is the slowest: the next
+  // window shows its page sooner.
+  for (int Attempt = 1;; ++Attempt) {
+    auto window = std::make_unique<TVtIdeMainForm>();
+    int checks = 0;
+    window->SetNewReleaseCheck([&checks](QString&) {
+      ++checks;
+      return false;
+    });
+    window->show();
+    // The welcome page's web view takes the moves over most of the dock site.
+    QWidget* page = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          for (QWidget* widget : window->ProgramWelcomeDockPanel()->findChildren<QWidget*>())
+            if (widget->parentWidget() &&
+                QByteArray(widget->parentWidget()->metaObject()->className()) == "QWebEngineView" &&
+                widget->isVisible())
+              page = widget;
+          return page != nullptr;
+        }));
+    QTest::mouseMove(page, QPoint(100, 100));
+    QTest::mouseMove(page, QPoint(160, 100));
+    if (checks > 0) {
+      window->close();
+      if (Attempt < 3)
+        continue;
+      GTEST_SKIP() << "the welcome page showed only after the start-up check had run, at each of " << Attempt
+                   << " starts";
+    }
+    WaitUntil([] { return false; }, 3500);
+    EXPECT_EQ(checks, 0) << "the user is at work: no check on this start";
+    EXPECT_FALSE(MessageLines(QStringLiteral("Information")).contains(QStringLiteral("Searching for new releases...")));
     window->close();
-    GTEST_SKIP() << "the welcome page showed only after the start-up check had run";
+    return;
   }
-  WaitUntil([] { return false; }, 3500);
-  EXPECT_EQ(checks, 0) << "the user is at work: no check on this start";
-  EXPECT_FALSE(MessageLines(QStringLiteral("Information")).contains(QStringLiteral("Searching for new releases...")));
-  window->close();
 }
 
 TEST(MainWindowMakerPages, AddressIsThePageOfTheMakersSiteInTheProgramsTheme)
