@@ -29,17 +29,23 @@ run: build
 environment: build
 	@env $(if $(DISPLAY)$(WAYLAND_DISPLAY),-u QT_QPA_PLATFORM,) $(PROGRAM_DIR)/Vantaro $(EXAMPLE)
 
+# The time-outs of the tests are for a hang only: a test passes however long
+# a busy machine makes it take (at a load of 40 the longest cases take
+# several times what they take alone), and a passing test never waits for
+# its time-out.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 1800
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD_DIR)
 
 # The reader harnesses as libFuzzer programs (a clang build of their own in
 # FUZZ_BUILD_DIR), each run for FUZZ_SECONDS; `make fuzz FUZZ_SECONDS=600`.
-# Then the tests of generated cases (their names end in Generated), which
-# make test runs with one fixed seed, with FUZZ_SEEDS more seeds each; a
-# failure prints its seed, and VANTARO_GENERATOR_SEED=<seed> runs it again.
+# Then the tests of generated cases (their names end in Generated: a test
+# that takes seeds from tests/support/generatorseeds.h under another name
+# fails), which make test runs with one fixed seed, with FUZZ_SEEDS more
+# seeds each; a failure prints its seed, and VANTARO_GENERATOR_SEED=<seed>
+# runs it again.
 FUZZ_SECONDS ?= 60
 FUZZ_SEEDS ?= 20
 FUZZ_BUILD_DIR ?= build-fuzz

@@ -313,6 +313,11 @@ private:
   // Target) to Target; false, with an error naming it and a failed run,
   // when nothing or not all was copied.
   bool CopyAppFile(const QString& Source, const QString& Target, bool Folder);
+  // Copies one of Plugin's own files (Folder: a folder, as CopyDirectory
+  // does) to Target; false, with an error naming it and the plug-in and a
+  // failed run, when nothing or not all was copied: an app without a file
+  // its plug-in needs is no success.
+  bool CopyPluginFile(const TAppPlugin& Plugin, const QString& Source, const QString& Target, bool Folder);
 
   // Step units of their own (one class per platform writer or generator
   // family) reach the run's fields and text services through these.

@@ -129,6 +129,20 @@ bool TCompilerModule::CopyAppFile(const QString& Source, const QString& Target, 
   return Copied;
 }
 
+bool TCompilerModule::CopyPluginFile(const TAppPlugin& Plugin, const QString& Source, const QString& Target,
+                                     bool Folder)
+{
+  TFileFailure Failure;
+  const bool Copied = Folder ? TSysUtils::CopyDirectory(Source, Target, &Failure)
+                             : TSysUtils::CopyFile(Source, Target, &Failure);
+  if (!Copied) {
+    MarkFailed();
+    DoError(Format(Translate(QStringLiteral("Error: can't copy \"%s\" of the plug-in \"%s\": %s: %s")),
+                   {Source, Plugin.Name, Failure.Path, Failure.Reason}));
+  }
+  return Copied;
+}
+
 QString TCompilerModule::CompilerOwnedFile(const QString& Folder, const QString& Name) const
 {
   // Names compare without case: the output may be served from, or copied
@@ -384,7 +398,7 @@ void TCompilerModule::PrepareFolders()
         DoStatus(Format(Translate(QStringLiteral("Skipping unmodified \"%s\" folder")), {Name}));
       } else {
         DoStatus(Format(Translate(QStringLiteral("Copying \"%s\" folder")), {Name}));
-        TSysUtils::CopyDirectory(Source, PluginFilesDir);
+        CopyPluginFile(*Plugin, Source, PluginFilesDir, true);
       }
     }
   }
@@ -489,7 +503,7 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
         DoStatus(Format(Translate(Scripts ? QStringLiteral("Copying and linking \"%s\" JS file")
                                           : QStringLiteral("Copying and linking \"%s\" CSS file")),
                         {Name}));
-        TSysUtils::CopyFile(Source, PluginDir + Name);
+        CopyPluginFile(*Plugin, Source, PluginDir + Name, false);
       }
       const QString Ref =
           Format(QStringLiteral("app/plugins/%s/%s/%s/%s"), {Plugin->Vendor, Plugin->Name, SubDir, Name});
@@ -521,17 +535,17 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
                                       : QStringLiteral("Skipping the unmodified \"%s\" file");
   const QString CopyingText =
       Images ? QStringLiteral("Copying \"%s\" image file") : QStringLiteral("Copying \"%s\" file");
-  // The app's own files say when a copy failed; a plug-in's are its maker's.
+  // Plugin: one of that plug-in's files; else one of the app's own.
   const auto CopyWhenChanged = [&](const QString& Source, const QString& Target, const QString& Name,
-                                   bool Own = false, bool Shared = false) {
+                                   const TAppPlugin* Plugin = nullptr, bool Shared = false) {
     if (!Shared && FileIsUnchanged(Source, Target)) {
       DoStatus(Format(Translate(SkippingText), {Name}));
     } else {
       DoStatus(Format(Translate(CopyingText), {Name}));
-      if (Own)
-        CopyAppFile(Source, Target, false);
+      if (Plugin)
+        CopyPluginFile(*Plugin, Source, Target, false);
       else
-        TSysUtils::CopyFile(Source, Target);
+        CopyAppFile(Source, Target, false);
     }
   };
 
@@ -552,7 +566,7 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
     }
     // Copies flatten: a source in a subfolder lands under its file name.
     QDir().mkpath(TargetDir);
-    CopyWhenChanged(Source, TargetDir + Name, Name, true, File.Shared);
+    CopyWhenChanged(Source, TargetDir + Name, Name, nullptr, File.Shared);
   }
 
   DoStatus(Images ? QStringLiteral("Preparing the app plugins images files")
@@ -569,7 +583,7 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
           GetPluginOutputDir(*Plugin, Images ? QStringLiteral("images") : QStringLiteral("files"));
       if (!QFileInfo(Source).isFile())
         continue;
-      CopyWhenChanged(Source, PluginDir + Name, Name);
+      CopyWhenChanged(Source, PluginDir + Name, Name, Plugin);
     }
   }
 }

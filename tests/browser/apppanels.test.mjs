@@ -27,7 +27,7 @@ describe("records of the app panels in the compiled app", () => {
   test("one function, one resource and one language switch", async () => {
     await withApp(browser, www, async ({ page }) => {
       const title = () => document.querySelector("#Title .kov-label-text")?.textContent.trim();
-      await page.waitForFunction(title, null, { timeout: 5000 });
+      await page.waitForFunction(title);
       assert.equal(await page.evaluate(title), "Hello");
       assert.equal(await page.evaluate(() => app.greet("Ann")), "Hello, Ann!");
       assert.equal(await page.evaluate(() => app.resource("farewell")), "Goodbye");
@@ -35,18 +35,14 @@ describe("records of the app panels in the compiled app", () => {
       await page.evaluate(() => {
         app.language = "es";
       });
-      await page.waitForFunction((text) => document.querySelector("#Title .kov-label-text")?.textContent.trim() === text, "Hola", {
-        timeout: 5000,
-      });
+      await page.waitForFunction((text) => document.querySelector("#Title .kov-label-text")?.textContent.trim() === text, "Hola");
       assert.equal(await page.evaluate(() => app.resource("farewell")), "Adiós");
       assert.equal(await page.evaluate(() => app.languageName), "Spanish");
 
       await page.evaluate(() => {
         app.language = "en";
       });
-      await page.waitForFunction((text) => document.querySelector("#Title .kov-label-text")?.textContent.trim() === text, "Hello", {
-        timeout: 5000,
-      });
+      await page.waitForFunction((text) => document.querySelector("#Title .kov-label-text")?.textContent.trim() === text, "Hello");
       assert.equal(await page.evaluate(() => app.resource("farewell")), "Goodbye");
     });
   });

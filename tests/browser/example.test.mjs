@@ -26,7 +26,7 @@ describe("the bundled example", () => {
   for (const kind of ["release", "debug"]) {
     test(`runs as a ${kind} build`, async () => {
       await withApp(browser, builds[kind], async ({ page }) => {
-        await page.waitForFunction(() => window.app?.domReadyRan === true, null, { timeout: 5000 });
+        await page.waitForFunction(() => window.app?.domReadyRan === true);
         assert.equal(await page.evaluate(() => app.greet("Ann")), "Hello, Ann!");
         assert.equal(await page.evaluate(() => app.greet("  ")), "Hello, stranger!");
 

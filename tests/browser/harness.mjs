@@ -221,7 +221,7 @@ export async function withApp(browser, folder, check, { pagePath = "index.html",
     const watched = await openPage(browser, server.url + pagePath, { allow, reach });
     try {
       try {
-        await watched.page.waitForFunction(() => globalThis.KovApp?.mounted === true, null, { timeout: 10000 });
+        await watched.page.waitForFunction(() => globalThis.KovApp?.mounted === true);
       } catch (error) {
         throw new Error(`The app did not mount (${error.message})\n  ${watched.problems.join("\n  ")}`);
       }

@@ -73,20 +73,21 @@ describe("the examples of the help pages", () => {
       await withApp(browser, www, async ({ page }) => {
         const lines = [];
         page.on("console", (message) => lines.push(message.text()));
-        await page.waitForFunction(() => app.$route?.name === "Main", null, { timeout: 5000 });
+        await page.waitForFunction(() => app.$route?.name === "Main");
         await page.evaluate((code) => new Function(code)(), example.code);
         if (example.console) {
-          await waitFor(() => lines.includes(example.console), 5000);
+          await waitFor(() => lines.includes(example.console), 30000);
           assert.ok(lines.includes(example.console), `no "${example.console}" among ${JSON.stringify(lines)}`);
         }
         if (example.selector) {
-          await page.locator(example.selector).first().waitFor({ state: "visible", timeout: 5000 });
+          await page.locator(example.selector).first().waitFor({ state: "visible" });
         }
       });
     });
   });
 });
 
+// A hang guard, not a bound: a passing example's line comes at once.
 async function waitFor(condition, timeoutMs) {
   const end = Date.now() + timeoutMs;
   while (!condition() && Date.now() < end) {

@@ -17,10 +17,10 @@ import { compileProject, launchBrowser, withApp } from "./harness.mjs";
 const PROJECT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "data", "inputs", "Inputs.kov");
 
 const waitForMain = (page) =>
-  page.waitForFunction(() => app.$route?.name === "Main" && document.getElementById("Main") !== null, null, { timeout: 5000 });
+  page.waitForFunction(() => app.$route?.name === "Main" && document.getElementById("Main") !== null);
 const main = (page, script, arg) => page.evaluate(script, arg);
 const appValue = (page, member) => page.evaluate((name) => app[name], member);
-const waitForApp = (page, predicate, arg) => page.waitForFunction(predicate, arg, { timeout: 5000 });
+const waitForApp = (page, predicate, arg) => page.waitForFunction(predicate, arg);
 
 // ---------------------------------------------------------------------------
 // A server of the test's own on 127.0.0.1: answers POST /echo with what it

@@ -190,7 +190,7 @@ test("Chromium loads the web extension and runs the app in its pop-up page", asy
     const box = await frameElement.boundingBox();
     assert.deepEqual([box.width, box.height], [360, 640]);
     const app = await frameElement.contentFrame();
-    await app.waitForFunction(() => globalThis.KovApp?.mounted === true, null, { timeout: 10000 });
+    await app.waitForFunction(() => globalThis.KovApp?.mounted === true);
     await page.waitForTimeout(100);
     assert.deepEqual(problems, []);
   } finally {

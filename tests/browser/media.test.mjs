@@ -17,11 +17,9 @@ const MEDIA = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "
 const main = (page, body, arg) => page.evaluate(body, arg);
 const appValue = (page, member) => page.evaluate((name) => app[name], member);
 const waitForApp = (page, member, wanted) =>
-  page.waitForFunction(({ name, value }) => app[name] === value, { name: member, value: wanted }, { timeout: 5000 });
+  page.waitForFunction(({ name, value }) => app[name] === value, { name: member, value: wanted });
 const mainView = (page) =>
-  page.waitForFunction(() => app.$route?.name === "Main" && document.getElementById("Main") !== null, null, {
-    timeout: 5000,
-  });
+  page.waitForFunction(() => app.$route?.name === "Main" && document.getElementById("Main") !== null);
 
 describe("list, media, picture, navigation and markup controls", () => {
   let browser;
@@ -292,7 +290,7 @@ describe("list, media, picture, navigation and markup controls", () => {
   test("the audio player loads its source and brings the media's state to its object", async () => {
     await run(async (page) => {
       assert.equal(await page.locator("#audio1 source").getAttribute("src"), "app/files/tone.wav");
-      await page.waitForFunction(() => Math.abs(app.audioDuration - 0.5) < 0.01, null, { timeout: 5000 });
+      await page.waitForFunction(() => Math.abs(app.audioDuration - 0.5) < 0.01);
       assert.equal(await main(page, () => app._getLoadedViews().Main.audio1.audioDuration), await appValue(page, "audioDuration"));
       await main(page, () => app._getLoadedViews().Main.audio1.playAudio());
       await waitForApp(page, "audioPlayed", "false|true");

@@ -29,7 +29,7 @@ describe("names with a dollar sign", () => {
 
   test("keep the style rules of their views, frames and controls", async () => {
     await withApp(browser, www, async ({ page }) => {
-      await page.waitForFunction(() => document.getElementById("about$Title") !== null, null, { timeout: 5000 });
+      await page.waitForFunction(() => document.getElementById("about$Title") !== null);
       const styles = await page.evaluate(() => {
         const style = (element) => {
           const computed = getComputedStyle(element);

@@ -14,7 +14,7 @@ const HELLO = path.join(examples, "Hello", "Hello.kov");
 const HELLO_FIXED = path.join(examples, "HelloFixed", "HelloFixed.kov");
 
 const waitForRoute = (page, name) =>
-  page.waitForFunction((wanted) => app.$route?.name === wanted && document.getElementById(wanted) !== null, name, { timeout: 5000 });
+  page.waitForFunction((wanted) => app.$route?.name === wanted && document.getElementById(wanted) !== null, name);
 const appValue = (page, member) => page.evaluate((name) => app[name], member);
 const textOf = (page, selector) => page.locator(selector).innerText();
 // Bootstrap ignores hide() while a modal is still fading in.

@@ -24,7 +24,7 @@ describe("pictures of the same file name from different folders", () => {
 
   test("each control shows its own", async () => {
     await withApp(browser, www, async ({ page }) => {
-      await page.waitForFunction(() => document.querySelectorAll("#Main img").length === 3, null, { timeout: 5000 });
+      await page.waitForFunction(() => document.querySelectorAll("#Main img").length === 3);
       const pictures = await page.evaluate(async () => {
         const seen = {};
         for (const id of ["leftButton", "rightButton", "rightImage"]) {

@@ -72,7 +72,7 @@ describe("a rich view", () => {
 
   test("renders its plug-in controls and runs their code", async () => {
     await withApp(browser, www, async ({ page }) => {
-      await page.waitForSelector("#gauge1.test-gauge", { state: "visible", timeout: 5000 });
+      await page.waitForSelector("#gauge1.test-gauge", { state: "visible" });
       const gauge = await page.evaluate(() => {
         const element = document.getElementById("gauge1");
         return {
@@ -108,7 +108,7 @@ describe("a rich view", () => {
       await page.waitForFunction(() => document.querySelector("#gauge1 .test-gauge-value")?.textContent === "100");
 
       // The non-visual control ticks until its own code turns it off.
-      await page.waitForFunction(() => app._getLoadedViews().Home.ticker1.enabled === false, null, { timeout: 5000 });
+      await page.waitForFunction(() => app._getLoadedViews().Home.ticker1.enabled === false);
       await page.waitForTimeout(200);
       assert.equal(await page.evaluate(() => app._getLoadedViews().Home.ticker1.ticks), 3);
       assert.equal(await page.evaluate(() => document.querySelectorAll("test-ticker, .test-ticker").length), 1);
@@ -117,7 +117,7 @@ describe("a rich view", () => {
 
   test("switches the texts with app.language", async () => {
     await withApp(browser, www, async ({ page }) => {
-      await page.waitForSelector("#gauge1.test-gauge", { state: "visible", timeout: 5000 });
+      await page.waitForSelector("#gauge1.test-gauge", { state: "visible" });
       assert.deepEqual(await shownTexts(page), TEXTS.en);
 
       for (const code of ["fr", "de", "en", "fr"]) {
@@ -127,7 +127,6 @@ describe("a rich view", () => {
         await page.waitForFunction(
           (title) => document.querySelector("#title .kov-label-text")?.textContent.trim() === title,
           TEXTS[code].title,
-          { timeout: 5000 },
         );
         assert.deepEqual(await shownTexts(page), TEXTS[code], code);
       }

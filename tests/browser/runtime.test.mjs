@@ -161,7 +161,7 @@ async function buildFixtureApp() {
 }
 
 const trace = (page) => page.evaluate(() => window.trace.slice());
-const waitForTrace = (page, entry) => page.waitForFunction((wanted) => window.trace.includes(wanted), entry, { timeout: 5000 });
+const waitForTrace = (page, entry) => page.waitForFunction((wanted) => window.trace.includes(wanted), entry);
 
 describe("run-time", () => {
   let browser;
@@ -222,7 +222,7 @@ describe("run-time", () => {
         assert.equal(await page.evaluate(() => app.query), false);
         // A hidden view leaves the page (kept alive outside it) once its
         // leaving transition ends; a busy machine may take seconds for that.
-        await page.locator("#About").waitFor({ state: "detached", timeout: 5000 });
+        await page.locator("#About").waitFor({ state: "detached" });
       },
       { pagePath: "index.html#/no/such/view" },
     );
@@ -398,7 +398,7 @@ describe("run-time", () => {
         ["Rtl", "rtl", "app/styles/default.rtl.css"],
       ]) {
         await page.evaluate((value) => (app.textDirection = value), textDirection);
-        await page.waitForFunction((wanted) => document.documentElement.dir === wanted, dir, { timeout: 2000 }).catch(() => {});
+        await page.waitForFunction((wanted) => document.documentElement.dir === wanted, dir).catch(() => {});
         assert.deepEqual(await facts(), { dir, href }, `switched to ${textDirection}`);
         // Let the sheet finish loading before the next switch: changing the
         // link while its sheet is on the way aborts that request.

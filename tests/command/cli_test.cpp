@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -409,16 +408,15 @@ TEST_F(CliCompile, AViewNestingThirtyThousandContainersIsRefusedNamingIt)
   EXPECT_TRUE(ReadBytes(FOutput + QStringLiteral("www/app/scripts/app.js")).contains("const Greeting = {"));
 }
 
-// Copies the example into Dir, damages it and compiles it: the run ends in
-// good time, and every script it writes parses (the example's own code does).
+// Copies the example into Dir, damages it and compiles it: the run ends by
+// itself, before the hang guard of RunCli, and every script it writes
+// parses (the example's own code does).
 TRun CompileDamagedCopy(const QString& Dir, const std::function<void(const QString& Dir)>& Damage)
 {
   const QString Project = CopyExample(Dir);
   Damage(Dir);
-  QElapsedTimer Clock;
-  Clock.start();
   const TRun Run = RunCli({Project});
-  EXPECT_LT(Clock.elapsed(), 60000);
+  EXPECT_TRUE(Run.Finished) << "the compile did not end by itself: " << Describe(Run).toStdString();
   EXPECT_EQ(ScriptsThatDoNotParse(Dir + QStringLiteral("/compiled/")), QString());
   return Run;
 }

@@ -497,10 +497,12 @@ private:
 //    element's absence. Proven through the model itself: the file read with
 //    the element and without it are saved alike, while another value of it
 //    is saved otherwise (the element is read, not merely dropped).
-//  - Comments: kept, each by its text; one inside a value comes back just
-//    before the value's element (inside, it would split a value written
-//    in one piece). A "--" or a final "-", which XML does not allow in a
-//    comment, may gain a blank (WellFormedComment).
+//  - Comments: kept, each by its text at its place (the element that
+//    holds it, the element it stands before); one inside a value comes back
+//    just before the value's element (inside, it would split a value
+//    written in one piece), one before an element the save leaves out at
+//    the end of the element that held it. A "--" or a final "-", which XML
+//    does not allow in a comment, may gain a blank (WellFormedComment).
 //  - An element holding nothing, left out or added, when the model saves
 //    the file alike with and without it: it holds no value to lose.
 //
@@ -579,13 +581,94 @@ QString WellFormedComment(QString Text)
   return Text;
 }
 
-void CollectComments(const pugi::xml_node& Node, QStringList& Comments)
+// A comment at its place: the element that holds it and the element it
+// stands before (none: at the holder's end). One inside a value stands
+// before the value's element.
+struct TCommentPlace
 {
-  for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling()) {
-    if (Child.type() == pugi::node_comment)
-      Comments.append(WellFormedComment(QString::fromUtf8(Child.value())));
-    CollectComments(Child, Comments);
+  TPath Holder;
+  QByteArray Before;
+  int BeforeIndex = 0;
+  QString Text;
+
+  QString Describe() const
+  {
+    const QString Where = Holder.isEmpty() ? QStringLiteral("the document") : PathText(Holder);
+    return Where + (Before.isEmpty() ? QStringLiteral(", at its end") : QStringLiteral(", before ") + PathText({{Before, BeforeIndex}})) +
+           QStringLiteral(": \"") + Text + QLatin1Char('"');
   }
+};
+
+int IndexAmongName(const pugi::xml_node& Element)
+{
+  int Index = 0;
+  for (pugi::xml_node Sibling = Element.previous_sibling(Element.name()); Sibling;
+       Sibling = Sibling.previous_sibling(Element.name()))
+    ++Index;
+  return Index;
+}
+
+void CollectComments(const pugi::xml_node& Node, TPath& Path, QList<TCommentPlace>& Comments)
+{
+  const bool InsideValue = Node.type() == pugi::node_element && !HasElements(Node);
+  for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling()) {
+    if (Child.type() == pugi::node_element) {
+      Path.append({QByteArray(Child.name()), IndexAmongName(Child)});
+      CollectComments(Child, Path, Comments);
+      Path.removeLast();
+      continue;
+    }
+    if (Child.type() != pugi::node_comment)
+      continue;
+    TCommentPlace Comment{Path, QByteArray(), 0, WellFormedComment(QString::fromUtf8(Child.value()))};
+    if (InsideValue) {
+      Comment.Before = Path.constLast().Name;
+      Comment.BeforeIndex = Path.constLast().Index;
+      Comment.Holder.removeLast();
+    } else {
+      for (pugi::xml_node Next = Child.next_sibling(); Next; Next = Next.next_sibling())
+        if (Next.type() == pugi::node_element) {
+          Comment.Before = Next.name();
+          Comment.BeforeIndex = IndexAmongName(Next);
+          break;
+        }
+    }
+    Comments.append(Comment);
+  }
+}
+
+// The comments below Node by their places, sorted; Saved given, each at the
+// place a save of it keeps: where it was read when the saved file holds
+// that element and the one it stood before, else at the end of the deepest
+// element of its path that the saved file holds with elements inside.
+QStringList CommentPlaces(const pugi::xml_node& Node, const pugi::xml_document* Saved = nullptr)
+{
+  QList<TCommentPlace> Comments;
+  TPath Path;
+  CollectComments(Node, Path, Comments);
+  QStringList Places;
+  for (TCommentPlace& Comment : Comments) {
+    if (Saved) {
+      pugi::xml_node Holder = *Saved;
+      TPath Kept;
+      for (const TStep& Step : Comment.Holder) {
+        const pugi::xml_node Next = NodeAt(Holder, {Step});
+        if (!Next || !HasElements(Next))
+          break;
+        Holder = Next;
+        Kept.append(Step);
+      }
+      if (Kept.size() < Comment.Holder.size() ||
+          (!Comment.Before.isEmpty() && !NodeAt(Holder, {{Comment.Before, Comment.BeforeIndex}}))) {
+        Comment.Holder = Kept;
+        Comment.Before.clear();
+        Comment.BeforeIndex = 0;
+      }
+    }
+    Places.append(Comment.Describe());
+  }
+  Places.sort();
+  return Places;
 }
 
 constexpr unsigned int WithComments = pugi::parse_default | pugi::parse_comments;
@@ -616,14 +699,13 @@ public:
     pugi::xml_document Saved;
     if (!Saved.load_buffer(SavedText.constData(), size_t(SavedText.size()), WithComments))
       return QStringLiteral("the saved file does not parse");
-    QStringList ReadComments, SavedComments;
-    CollectComments(FRead, ReadComments);
-    CollectComments(Saved, SavedComments);
-    std::sort(ReadComments.begin(), ReadComments.end());
-    std::sort(SavedComments.begin(), SavedComments.end());
+    // Each comment by its text and its place: a comment kept, but moved to
+    // another element or before another one, is lost where it was.
+    const QStringList ReadComments = CommentPlaces(FRead, &Saved);
+    const QStringList SavedComments = CommentPlaces(Saved);
     if (ReadComments != SavedComments)
-      return QStringLiteral("comments read \"%1\", saved \"%2\"")
-        .arg(ReadComments.join(QStringLiteral("\", \"")), SavedComments.join(QStringLiteral("\", \"")));
+      return QStringLiteral("comments read\n    %1\n  saved\n    %2")
+        .arg(ReadComments.join(QStringLiteral("\n    ")), SavedComments.join(QStringLiteral("\n    ")));
     return Compare(FRead.document_element(), Saved.document_element(),
                    {{QByteArray(FRead.document_element().name()), 0}});
   }

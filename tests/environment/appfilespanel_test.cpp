@@ -350,7 +350,7 @@ TEST_F(AppFilesTest, EditContentsOpensTheFileInACodeEditorDocument)
   TFileEditorDocument* script = documents->Documents().constFirst();
   EXPECT_EQ(script->FilePath(), Path("scripts/a.js"));
   EXPECT_EQ(script->Kind(), TFileEditorDocument::TFileKind::JavaScript);
-  EXPECT_TRUE(WaitUntil([script] { return script->DockPanel()->isVisible(); }, 3000));
+  EXPECT_TRUE(WaitUntil([script] { return script->DockPanel()->isVisible(); }));
 
   SelectRows(*panel, {1});
   ASSERT_TRUE(Run(*panel, "EditFileAction"));

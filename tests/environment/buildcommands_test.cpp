@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -34,14 +35,18 @@ class BuildCommandsTest : public Vantaro::Tests::TMainWindowTest
 
 TEST_F(BuildCommandsTest, ACommandThatDoesNotEndKeepsTheWindowAliveAndCancelEndsIt)
 {
-  // The command tells its process number, then becomes a long sleep.
+  // The command tells its process number, then sleeps; left to end by
+  // itself, it writes its file.
   const QString Project = CopyExample();
+  const QString Finished = QFileInfo(Project).absolutePath() + QStringLiteral("/finished");
   {
     QFile File(Project);
     ASSERT_TRUE(File.open(QIODevice::ReadWrite));
     QByteArray Xml = File.readAll();
     ASSERT_EQ(Xml.count("<App>"), 1);
-    Xml.replace("<App>", "<App><BeforeBuild>/bin/sh -c 'echo $$; exec sleep 60'</BeforeBuild>");
+    const QByteArray Command = "<App><BeforeBuild>/bin/sh -c 'echo $$; sleep 60; echo done &gt; \"" +
+                               QFile::encodeName(Finished) + "\"'</BeforeBuild>";
+    Xml.replace("<App>", Command);
     File.resize(0);
     File.write(Xml);
   }
@@ -53,22 +58,34 @@ TEST_F(BuildCommandsTest, ACommandThatDoesNotEndKeepsTheWindowAliveAndCancelEnds
   QObject::connect(&Ticker, &QTimer::timeout, [&Ticks] { ++Ticks; });
   Ticker.start(100);
   bool WindowShown = false;
+  int TicksAtCommand = -1;
   int TicksAtCancel = 0;
-  // The user waits for the progress window and presses its Cancel.
-  QTimer::singleShot(3500, Window.get(), [&] {
+  // The user waits for the command to tell its number and for the progress
+  // window, sees the window's own timers fire while the command runs, and
+  // presses Cancel. A loop held by the command fires none of this: the
+  // command then ends by itself and writes its file.
+  QTimer User;
+  QObject::connect(&User, &QTimer::timeout, Window.get(), [&] {
+    const QStringList Lines = CompilationLines();
+    const qsizetype Launch = Lines.indexOf(QStringLiteral("Launching before build configured executable"));
+    if (Launch < 0 || Launch + 1 >= Lines.size())
+      return;
+    if (TicksAtCommand < 0)
+      TicksAtCommand = Ticks;
     TAppCompileProgressForm* Progress = Window->CompileCommands()->AppCompileProgressForm();
-    WindowShown = Progress && Progress->isVisible();
+    if (Ticks <= TicksAtCommand || !Progress || !Progress->isVisible())
+      return;
+    User.stop();
+    WindowShown = true;
     TicksAtCancel = Ticks;
-    if (Progress)
-      Progress->CancelButton()->click();
+    Progress->CancelButton()->click();
   });
-  QElapsedTimer Clock;
-  Clock.start();
+  User.start(50);
   ASSERT_TRUE(Trigger("CompileAppAction"));
+  User.stop();
 
-  EXPECT_LT(Clock.elapsed(), 15000) << "the command was ended";
   EXPECT_TRUE(WindowShown) << "the progress window showed while the command ran";
-  EXPECT_GT(TicksAtCancel, 20) << "the window's timers kept firing";
+  EXPECT_GT(TicksAtCancel, TicksAtCommand) << "the window's timers kept firing while the command ran";
   const QStringList Lines = CompilationLines();
   EXPECT_TRUE(Lines.contains(QStringLiteral("Build cancelled."))) << Lines.join(QLatin1Char('|')).toStdString();
   const qsizetype Launch = Lines.indexOf(QStringLiteral("Launching before build configured executable"));
@@ -76,11 +93,13 @@ TEST_F(BuildCommandsTest, ACommandThatDoesNotEndKeepsTheWindowAliveAndCancelEnds
   bool Ok = false;
   const int Command = Lines.value(Launch + 1).toInt(&Ok);
   ASSERT_TRUE(Ok) << "its output reached the messages: " << Lines.join(QLatin1Char('|')).toStdString();
+  // A hang guard only: the command ends with the cancel.
   QElapsedTimer Gone;
   Gone.start();
-  while (::kill(Command, 0) == 0 && Gone.elapsed() < 5000)
+  while (::kill(Command, 0) == 0 && Gone.elapsed() < 60000)
     QThread::msleep(20);
   EXPECT_NE(::kill(Command, 0), 0) << "the command still runs";
+  EXPECT_FALSE(QFileInfo::exists(Finished)) << "the compile waited for the command to end by itself";
 }
 
 } // namespace

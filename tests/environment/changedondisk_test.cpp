@@ -78,7 +78,7 @@ protected:
     if (!app)
       return nullptr;
     Window->activateWindow();
-    EXPECT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000));
+    EXPECT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
     ClickSurface(app);
     return app;
   }
@@ -102,7 +102,7 @@ protected:
   void PressKey(TAppModule* App, Qt::Key Key, Qt::KeyboardModifiers Modifiers)
   {
     QWidget* resizer = Surface(App)->Resizer();
-    EXPECT_TRUE(WaitUntil([resizer] { return QApplication::focusWidget() == resizer; }, 2000));
+    EXPECT_TRUE(WaitUntil([resizer] { return QApplication::focusWidget() == resizer; }));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Key, Modifiers);
   }
   void PressCtrlS(TAppModule* App) { PressKey(App, Qt::Key_S, Qt::ControlModifier); }
@@ -113,7 +113,7 @@ protected:
   {
     TViewDesignerForm* surface = Surface(App);
     QTest::mouseClick(surface->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(WaitUntil([surface] { return surface->Resizer()->hasFocus(); }, 2000));
+    EXPECT_TRUE(WaitUntil([surface] { return surface->Resizer()->hasFocus(); }));
   }
 };
 
@@ -399,7 +399,7 @@ TEST_F(ChangedOnDiskTest, ARenameOntoAFileNeverReadIsRefusedWhereTypedAndANoAtIt
     ASSERT_TRUE(index.isValid());
     props->scrollTo(index);
     QTest::mouseClick(props->viewport(), Qt::LeftButton, {}, props->visualRect(index).center());
-    ASSERT_TRUE(WaitUntil([&] { return props->indexWidget(index) != nullptr; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return props->indexWidget(index) != nullptr; }));
     QWidget* box = props->indexWidget(index);
     if (auto* combo = qobject_cast<QComboBox*>(box))
       box = combo->lineEdit();
@@ -414,7 +414,7 @@ TEST_F(ChangedOnDiskTest, ARenameOntoAFileNeverReadIsRefusedWhereTypedAndANoAtIt
   {
     TMessageBoxClicks boxes(Dialog, {QStringLiteral("OK")});
     typeName(QStringLiteral("Notes"));
-    ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts.isEmpty(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts.isEmpty(); }));
     EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("The file \"%1\" is already in the views folder of the app, so "
                                                       "\"Notes\" cannot name a view. Choose another name.")
                                          .arg(notes)});
@@ -430,7 +430,7 @@ TEST_F(ChangedOnDiskTest, ARenameOntoAFileNeverReadIsRefusedWhereTypedAndANoAtIt
   {
     TMessageBoxClicks boxes(Dialog, {QStringLiteral("No")});
     typeName(QStringLiteral("notes"));
-    ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts.isEmpty(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts.isEmpty(); }));
     EXPECT_EQ(boxes.Texts, QStringList{UnreadQuestion(notes)});
   }
   QObject::disconnect(planted);

@@ -103,7 +103,7 @@ protected:
   {
     AppsModule->DockPanelOf(App)->Show();
     QAbstractButton* close = AppCloseButton(App);
-    EXPECT_TRUE(close && WaitUntil([close] { return close->isVisible(); }, 2000));
+    EXPECT_TRUE(close && WaitUntil([close] { return close->isVisible(); }));
     return close;
   }
 
@@ -180,7 +180,7 @@ TEST_F(ClosingRunsTest, ClosingTheAppDuringItsSearchWaitsForTheSearchAndLosesNot
                 QStringLiteral("Search in Bench is still running. Do you want to cancel it and close the app?"));
     }
     if (test.Closed) {
-      EXPECT_TRUE(WaitUntil([] { return AppsModule->AppsList().isEmpty(); }, 5000));
+      EXPECT_TRUE(WaitUntil([] { return AppsModule->AppsList().isEmpty(); }));
       EXPECT_EQ(Dialog->Texts.size(), 1) << "no word of the cancelled search: "
                                           << Dialog->Texts.join(QLatin1Char('|')).toStdString();
     } else {
@@ -238,7 +238,7 @@ TEST_F(ClosingRunsTest, ClosingAnAppAsksAboutAndCancelsOnlyItsOwnRuns)
   QTest::mouseClick(benchSearch->SearchButton(), Qt::LeftButton);
   ASSERT_TRUE(closeTried);
   EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(WaitUntil([&] { return !AppsModule->AppsList().contains(other); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return !AppsModule->AppsList().contains(other); }));
   EXPECT_EQ(benchSearch->Results().size(), benchHits);
   EXPECT_FALSE(Window->BusyOperations()->IsBusy());
 
@@ -268,7 +268,7 @@ TEST_F(ClosingRunsTest, ClosingAnAppAsksAboutAndCancelsOnlyItsOwnRuns)
   EXPECT_EQ(Dialog->Texts,
             QStringList{QStringLiteral("Search in Bench is still running. Do you want to cancel it and close the app?")});
   EXPECT_EQ(otherSearch->Results().size(), otherHits) << "the other app's search ran to its end";
-  ASSERT_TRUE(WaitUntil([&] { return AppsModule->AppsList() == QList<TAppModule*>{other}; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return AppsModule->AppsList() == QList<TAppModule*>{other}; }));
   EXPECT_LT(benchHitsWhenAsked, benchHits);
   EXPECT_EQ(Dialog->Texts.size(), 1) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(Window->BusyOperations()->IsBusy());
@@ -293,7 +293,7 @@ TEST_F(ClosingRunsTest, ClosingTheProgramDuringASearchAsksThenClosesOnceItHasEnd
     EXPECT_TRUE(Window->isVisible()) << "never closed under the search";
   });
   QTest::mouseClick(search->SearchButton(), Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return !Window->isVisible(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !Window->isVisible(); }));
   ASSERT_EQ(Dialog->Texts.size(), 2) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(Dialog->Texts.at(0),
             QStringLiteral("Search in Bench is still running. Do you want to cancel it and close the program?"));
@@ -354,9 +354,9 @@ TEST_F(ClosingRunsTest, ClosingTheAppOrTheProgramDuringAnAITranslationStopsItAnd
               closeProgram ? QStringLiteral("AI translation is still running. Do you want to cancel it and close the program?")
                            : QStringLiteral("AI translation is still running. Do you want to cancel it and close the app?"));
     if (closeProgram) {
-      ASSERT_TRUE(WaitUntil([&] { return !Window->isVisible(); }, 5000));
+      ASSERT_TRUE(WaitUntil([&] { return !Window->isVisible(); }));
     } else {
-      ASSERT_TRUE(WaitUntil([] { return AppsModule->AppsList().isEmpty(); }, 5000));
+      ASSERT_TRUE(WaitUntil([] { return AppsModule->AppsList().isEmpty(); }));
       EXPECT_TRUE(Window->isVisible());
     }
     // The stopped run put the translation back as it was: the file holds it.

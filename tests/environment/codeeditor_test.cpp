@@ -96,7 +96,7 @@ protected:
       value = Value;
       done = true;
     });
-    WaitUntil([&] { return done; }, 5000);
+    WaitUntil([&] { return done; });
     return value;
   }
 
@@ -398,7 +398,7 @@ TEST_F(TCodeEditorPageTest, LinksOfThePageAreRoutedByTheHostForm)
   EXPECT_TRUE(dropped.isEmpty());
   Editor().Options().AllowDropFiles = true;
   RunScript(Page(), drop);
-  ASSERT_TRUE(WaitUntil([&] { return !dropped.isEmpty(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !dropped.isEmpty(); }));
   EXPECT_EQ(dropped, QStringList{QStringLiteral("/tmp/My Scripts/tool.js")});
   EXPECT_FALSE(Editor().InDropFileEvent);
   EXPECT_EQ(ShellOpened.size(), 1);

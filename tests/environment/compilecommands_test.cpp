@@ -54,8 +54,10 @@
 
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
+using Vantaro::Tests::CoarseTimerLeastMs;
 using Vantaro::Tests::MessageLines;
 using Vantaro::Tests::TFileDialogScript;
+using Vantaro::Tests::TShownAt;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
@@ -94,7 +96,7 @@ THttpAnswer HttpGet(int Port, const QString& Path)
   manager.setProxy(QNetworkProxy::NoProxy);
   std::unique_ptr<QNetworkReply> reply(
       manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(Port).arg(Path)))));
-  WaitUntil([&] { return reply->isFinished(); }, 5000);
+  WaitUntil([&] { return reply->isFinished(); });
   return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
 }
 
@@ -207,7 +209,7 @@ TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFr
   EXPECT_TRUE(Commands->IsAppRunning()) << "the page's requests reached the server";
   // The page paints a moment after its text exists.
   QWebEngineView* view = debugger->BrowserForm()->Browser();
-  EXPECT_TRUE(WaitUntil([&] { return ColourCount(view->grab().toImage()) > 8; }, 10000)) << "a blank preview";
+  EXPECT_TRUE(WaitUntil([&] { return ColourCount(view->grab().toImage()) > 8; })) << "a blank preview";
 
   EXPECT_TRUE(Enabled("StopRunAppAction"));
   EXPECT_FALSE(Enabled("RunAppAction"));
@@ -276,9 +278,9 @@ TEST_F(CompileCommandsTest, StopUnderTrafficLeavesTheCommandsStoppedAndTheNextRu
 
   for (int cycle = 0; cycle < 12; ++cycle) {
     SCOPED_TRACE(cycle);
-    ASSERT_TRUE(WaitUntil([&] { return answered > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return answered > 0; }));
     answered = 0;
-    ASSERT_TRUE(WaitUntil([&] { return answered > 20; }, 5000)) << "the clients reach the server";
+    ASSERT_TRUE(WaitUntil([&] { return answered > 20; })) << "the clients reach the server";
     QTest::keyClick(Window.get(), Qt::Key_F7);
     EXPECT_FALSE(Commands->IsServing());
     EXPECT_FALSE(Commands->IsAppRunning()) << "a request during the stop set the running flag again";
@@ -303,13 +305,13 @@ TEST_F(CompileCommandsTest, AClickInThePreviewTakesTheFocusIntoTheDebuggerPanel)
   TAppDebuggerDockForm* debugger = AppsModule->DockFormOf(app)->AppDebuggerDockForm();
   ASSERT_TRUE(WaitUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }, 30000));
   QWebEngineView* view = debugger->BrowserForm()->Browser();
-  ASSERT_TRUE(WaitUntil([&] { return ColourCount(view->grab().toImage()) > 8; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return ColourCount(view->grab().toImage()) > 8; }));
 
   // The keyboard is elsewhere: in the messages panel.
   QWidget* elsewhere = ProgramMessagesDockForm->MessagesTreeView();
   QApplication::setActiveWindow(Window.get());
   elsewhere->setFocus(Qt::OtherFocusReason);
-  ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == elsewhere; }, 2000));
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == elsewhere; }));
 
   QWidget* page = view->focusProxy() ? view->focusProxy() : view;
   QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() / 2, page->height() - 20));
@@ -427,26 +429,28 @@ TEST_F(CompileCommandsTest, SlowCompileShowsItsProgressWindowAfterTheThresholdAn
   TAppModule* app = OpenExample();
   app->AutoincrementBuild = true;
   QElapsedTimer clock;
-  bool visibleEarly = true, visibleLate = false, secondCompile = true, debugDuringCompile = true;
+  std::unique_ptr<TShownAt> shown;
+  bool visibleLate = false, secondCompile = true, debugDuringCompile = true;
   bool slowed = false;
   Dialog->Answers = {Vantaro::Shared::ModalResult::No};
   Commands->OnCompilerCreated = [&](TCompileCommands*, Vantaro::Shared::TCompilerModule* Compiler) {
     clock.start();
+    // The window's timer starts after this: whenever it shows, it shows
+    // later on this clock than on the timer's.
+    shown = std::make_unique<TShownAt>(Commands->AppCompileProgressForm());
     const auto status = Compiler->OnCompilerStatus;
     Compiler->OnCompilerStatus = [&, status](Vantaro::Shared::TCompilerModule* Sender, const QString& Msg,
                                              bool& Cancel) {
       if (!slowed) {
-        // A step that takes three seconds and lets messages through as the
-        // real handler does.
+        // A step that takes two seconds and more, letting messages through
+        // as the real handler does.
         slowed = true;
         WaitUntil([&] { return clock.elapsed() >= 2000; }, 4000);
-        visibleEarly = Commands->AppCompileProgressForm()->isVisible();
         secondCompile = Commands->CompileApp(false);
         debugDuringCompile = Commands->DebugApp();
         // Closing the app is refused while its compile runs (the user says No).
         AppsModule->CloseApp(app);
-        WaitUntil([&] { return clock.elapsed() >= 2800; }, 4000);
-        visibleLate = Commands->AppCompileProgressForm()->isVisible();
+        visibleLate = WaitUntil([&] { return Commands->AppCompileProgressForm()->isVisible(); });
         Commands->AppCompileProgressForm()->CancelButton()->click();
       }
       status(Sender, Msg, Cancel);
@@ -454,7 +458,8 @@ TEST_F(CompileCommandsTest, SlowCompileShowsItsProgressWindowAfterTheThresholdAn
   };
   ASSERT_TRUE(Trigger("CompileAppAction"));
 
-  EXPECT_FALSE(visibleEarly) << "no window before 2.5 s";
+  ASSERT_TRUE(shown);
+  EXPECT_GE(shown->Ms(), CoarseTimerLeastMs(CompileProgressDelayMs)) << "no window before 2.5 s";
   EXPECT_TRUE(visibleLate) << "the window shows from 2.5 s on";
   EXPECT_FALSE(secondCompile) << "one compile at a time";
   EXPECT_FALSE(debugDuringCompile);
@@ -548,7 +553,7 @@ TEST_F(CompileCommandsTest, TheCloseQuestionDuringACompileStaysAboveItsProgressW
                               QStringLiteral("qt_dockwidget_closebutton")),
                           Qt::LeftButton);
         // Once answered, the window comes.
-        progressAfterwards = WaitUntil([&] { return Commands->AppCompileProgressForm()->isVisible(); }, 1000);
+        progressAfterwards = WaitUntil([&] { return Commands->AppCompileProgressForm()->isVisible(); });
         Commands->AppCompileProgressForm()->CancelButton()->click();
       }
       status(Sender, Msg, Cancel);

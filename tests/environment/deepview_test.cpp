@@ -5,8 +5,8 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "environment/mainwindowtesting.h"
+#include "support/pipewatch.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -73,10 +73,13 @@ TEST_F(DeepViewTest, AViewFileThatIsADeviceOrAPipeIsRefusedAtOnce)
     ASSERT_TRUE(QFile::remove(View));
     ASSERT_TRUE(Case.Make(View));
     Dialog->Texts.clear();
-    QElapsedTimer Clock;
-    Clock.start();
-    Window->OpenAppOrFile(Project);
-    EXPECT_LT(Clock.elapsed(), 10000);
+    {
+      // A reader that opened the pipe would wait for a writer: the watch
+      // lets it go and says so, where the test would hang.
+      const Vantaro::Tests::TPipeWatch Pipe(View);
+      Window->OpenAppOrFile(Project);
+      EXPECT_FALSE(Pipe.Opened()) << "the view file was opened";
+    }
     ASSERT_EQ(Dialog->Texts.size(), 1);
     EXPECT_TRUE(Dialog->Texts.constFirst().contains(QStringLiteral("The view file \"") + View +
                                                      QStringLiteral("\" cannot be read. It is not a regular file.")))

@@ -796,5 +796,5 @@ TEST_F(DesignerCommandsTest, HintsFollowTheirSettings)
   EXPECT_TRUE(Hint->isVisible());
   EXPECT_EQ(Hint->HideTimeout(), 1000);
   EXPECT_LE(Hint->width(), TProgramHint::MaxWidth + 2 * TProgramHint::Margin + 2) << "long hints wrap";
-  EXPECT_TRUE(WaitUntil([Hint] { return !Hint->isVisible(); }, 3000));
+  EXPECT_TRUE(WaitUntil([Hint] { return !Hint->isVisible(); }));
 }

@@ -111,7 +111,7 @@ protected:
     ASSERT_TRUE(Index.isValid()) << Name.toStdString();
     Inspector->scrollTo(Index);
     QTest::mouseClick(Inspector->viewport(), Qt::LeftButton, {}, Inspector->visualRect(Index).center());
-    WaitUntil([&] { return Inspector->indexWidget(Index) != nullptr; }, 2000);
+    WaitUntil([&] { return Inspector->indexWidget(Index) != nullptr; });
   }
 
   // Clicks the tab captioned Caption among the host's docked panels.
@@ -393,7 +393,7 @@ TEST_F(DesignerPanelsTest, F1ShowsThePageOfWhatItIsPressedOnAndNotTheIndex)
   // On the Style panel, its tab clicked first: the control's style entry.
   ASSERT_TRUE(ClickTab(Host, Host->AppControlStyleDockPanel()->windowTitle()));
   TInspectorView* Style = Host->AppControlStyleDockForm()->NormalStyleInspector();
-  ASSERT_TRUE(WaitUntil([Style] { return Style->isVisible(); }, 2000));
+  ASSERT_TRUE(WaitUntil([Style] { return Style->isVisible(); }));
   ClickRow(Style, Style->InspectorModel()->RowAt(Style->InspectorModel()->index(0, 0, Style->InspectorModel()->index(0, 0)))->Name());
   ASSERT_TRUE(Style->isAncestorOf(QApplication::focusWidget()));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
@@ -471,7 +471,7 @@ TEST_F(DesignerPanelsTest, F1InADocumentPanelShowsItsOwnPageOnceAndNotTheIndex)
     ASSERT_TRUE(Trigger(Case.Command));
     QWidget* Panel = Case.Panel();
     ASSERT_TRUE(Panel);
-    ASSERT_TRUE(WaitUntil([Panel] { return Panel->isVisible(); }, 3000));
+    ASSERT_TRUE(WaitUntil([Panel] { return Panel->isVisible(); }));
     const auto [Target, Point] = Case.Place();
     QTest::mouseClick(Target, Qt::LeftButton, {}, Point);
     ASSERT_TRUE(Panel->isAncestorOf(QApplication::focusWidget()))
@@ -496,7 +496,7 @@ TEST_F(DesignerPanelsTest, ANewAppHasSidePanelsAsWideAsAnOpenedAppAndReadableNam
   TAppModule* Opened = OpenExample();
   ASSERT_TRUE(Opened);
   const TAppMainDockForm* OpenedHost = Hub(Opened);
-  ASSERT_TRUE(WaitUntil([OpenedHost] { return OpenedHost->isVisible(); }, 2000));
+  ASSERT_TRUE(WaitUntil([OpenedHost] { return OpenedHost->isVisible(); }));
   const int OpenedLeft = OpenedHost->AppViewsListDockPanel()->width();
   const int OpenedRight = OpenedHost->AppControlPropsDockPanel()->width();
   const int OpenedPalette = OpenedHost->AppToolsDockPanel()->height();
@@ -509,7 +509,7 @@ TEST_F(DesignerPanelsTest, ANewAppHasSidePanelsAsWideAsAnOpenedAppAndReadableNam
   TAppModule* App = AppsModule->CurrentApp();
   ASSERT_TRUE(App && App != Opened);
   TAppMainDockForm* Host = Hub(App);
-  ASSERT_TRUE(WaitUntil([Host] { return Host->isVisible(); }, 2000));
+  ASSERT_TRUE(WaitUntil([Host] { return Host->isVisible(); }));
   EXPECT_GE(Host->AppViewsListDockPanel()->width(), OpenedLeft - 4);
   EXPECT_GE(Host->AppControlPropsDockPanel()->width(), OpenedRight - 4);
   // The palette and the controls tree share their sides as they do there.
@@ -518,7 +518,7 @@ TEST_F(DesignerPanelsTest, ANewAppHasSidePanelsAsWideAsAnOpenedAppAndReadableNam
 
   // The rows it shows: every name fits its column.
   TInspectorView* Props = Host->AppControlPropsDockForm()->GeneralInspector();
-  ASSERT_TRUE(WaitUntil([Props] { return Props->isVisible(); }, 2000));
+  ASSERT_TRUE(WaitUntil([Props] { return Props->isVisible(); }));
   TInspectorModel* Model = Props->InspectorModel();
   QStringList Cut;
   for (int C = 0; C < Model->rowCount(); ++C)
@@ -544,12 +544,12 @@ TEST_F(DesignerPanelsTest, APictureRowOfANeverSavedAppAsksForASaveInEnglish)
   ASSERT_TRUE(Url.isValid());
   Props->scrollTo(Url);
   QTest::mouseClick(Props->viewport(), Qt::LeftButton, {}, Props->visualRect(Url).center());
-  ASSERT_TRUE(WaitUntil([&] { return Props->indexWidget(Url) != nullptr; }, 2000));
+  ASSERT_TRUE(WaitUntil([&] { return Props->indexWidget(Url) != nullptr; }));
   auto* Edit = Props->indexWidget(Url)->findChild<QAbstractButton*>(TInspectorDelegate::EditButtonName());
   ASSERT_NE(Edit, nullptr);
   Dialog->Texts.clear();
   QTest::mouseClick(Edit, Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }));
   EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral(
                                "The app must be saved in order to properly set this control property.")});
 }

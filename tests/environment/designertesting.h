@@ -48,7 +48,7 @@ protected:
   Designtime::TViewDesignerForm* Surface(Designtime::TAppModule* App) const
   {
     Designtime::TViewDesignerForm* Form = Hub(App)->ViewDesigner(App->CurrentView());
-    EXPECT_TRUE(WaitUntil([Form] { return Form->isVisible(); }, 2000)) << "the surface never showed";
+    EXPECT_TRUE(WaitUntil([Form] { return Form->isVisible(); })) << "the surface never showed";
     return Form;
   }
 
@@ -102,7 +102,7 @@ protected:
       Found = Inspector();
       return Found && Found->InspectorModel()->ValueIndexOf(Name).data().toString() == Value;
     };
-    return WaitUntil(Shows, 3000) ? Found : nullptr;
+    return WaitUntil(Shows) ? Found : nullptr;
   }
 
   // Types Text into the row Name as a person does: a click on its value,
@@ -113,7 +113,7 @@ protected:
     ASSERT_TRUE(Index.isValid()) << Name.toStdString();
     View->scrollTo(Index);
     QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(Index).center());
-    ASSERT_TRUE(WaitUntil([&] { return View->indexWidget(Index) != nullptr; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return View->indexWidget(Index) != nullptr; }));
     QWidget* Editor = View->indexWidget(Index);
     QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Editor, Qt::Key_Backspace);
@@ -128,9 +128,9 @@ protected:
   {
     TMessageBoxClicks Clicks(Dialog, {QStringLiteral("OK")});
     TypeIntoRow(View, Name, Text);
-    if (!WaitUntil([&] { return !Clicks.Texts.isEmpty(); }, 3000))
+    if (!WaitUntil([&] { return !Clicks.Texts.isEmpty(); }))
       return QString();
-    EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 3000));
+    EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
     return Clicks.Texts.first();
   }
 

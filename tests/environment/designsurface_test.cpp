@@ -331,9 +331,9 @@ TEST_F(DesignSurfaceTest, ARangeIsDrawnAlongItsOrientation)
   ASSERT_TRUE(Orientation.isValid());
   Props->scrollTo(Orientation);
   QTest::mouseClick(Props->viewport(), Qt::LeftButton, {}, Props->visualRect(Orientation).center());
-  ASSERT_TRUE(WaitUntil([&] { return qobject_cast<QComboBox*>(Props->indexWidget(Orientation)) != nullptr; }, 2000));
+  ASSERT_TRUE(WaitUntil([&] { return qobject_cast<QComboBox*>(Props->indexWidget(Orientation)) != nullptr; }));
   QTest::keyClick(Props->indexWidget(Orientation), Qt::Key_Up);
-  ASSERT_TRUE(WaitUntil([&] { return Range->GetPropValue(QStringLiteral("Orientation")).toString() == QLatin1String("vertical"); }, 2000));
+  ASSERT_TRUE(WaitUntil([&] { return Range->GetPropValue(QStringLiteral("Orientation")).toString() == QLatin1String("vertical"); }));
 
   Shot = Box->grab().toImage();
   EXPECT_TRUE(White(Shot.pixelColor(Right, 3)));

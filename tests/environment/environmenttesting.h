@@ -61,6 +61,39 @@ inline bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = Wa
   return Condition();
 }
 
+// When a window a timer shows first showed, in milliseconds on a clock
+// started with the watch (-1: not yet). A busy machine may show it later
+// than its timer says, never sooner: a test of "not before the threshold"
+// asserts this figure, never what it sees at a moment it chose, which a
+// stalled test may reach only after the threshold.
+class TShownAt : public QObject
+{
+public:
+  explicit TShownAt(QWidget* Window)
+  {
+    FClock.start();
+    if (Window)
+      Window->installEventFilter(this);
+  }
+  qint64 Ms() const { return FMs; }
+
+protected:
+  bool eventFilter(QObject*, QEvent* Event) override
+  {
+    if (Event->type() == QEvent::Show && FMs < 0)
+      FMs = FClock.elapsed();
+    return false;
+  }
+
+private:
+  QElapsedTimer FClock;
+  qint64 FMs = -1;
+};
+
+// The least time a coarse Qt timer set to Ms may run before it fires: such
+// a timer may run out up to 5 % early.
+constexpr qint64 CoarseTimerLeastMs(qint64 Ms) { return Ms - Ms / 20; }
+
 // Answers the modal file dialogs in turn: a path is typed into the dialog
 // as the user would (its folder, then the name in the name box, as the
 // dialog preselects a name of its own) and accepted, an empty text cancels

@@ -504,7 +504,7 @@ TEST_F(TEventsEditorTest, CompletionsKnowTheAppAndFollowItsFunctions)
   EXPECT_TRUE(App->JSEditorReuseMetadata);
   EXPECT_EQ(AppsModule->CurrentApp(), App);
   EXPECT_FALSE(App->InDesignView);
-  EXPECT_TRUE(WaitUntil([&] { return offered(QStringLiteral("app.")).contains(QStringLiteral("shippingCost")); }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return offered(QStringLiteral("app.")).contains(QStringLiteral("shippingCost")); }));
 }
 
 // A closed editor whose page gives no text back (a script that failed, a
@@ -577,7 +577,7 @@ TEST_F(TEventsEditorTest, AMissingEditorTemplateIsToldInTheMessages)
   TControlEventsModule* events = Host->CodeEditors()->EventsModuleOf(button);
   ASSERT_TRUE(events && WaitCreated(events));
   const QString missing = QStringLiteral("Editor/pt-PT/app/declarations.d.ts\"");
-  EXPECT_TRUE(WaitUntil([&] { return MessageLines(QStringLiteral("Compilation")).join(QLatin1Char('\n')).contains(missing); }, 5000))
+  EXPECT_TRUE(WaitUntil([&] { return MessageLines(QStringLiteral("Compilation")).join(QLatin1Char('\n')).contains(missing); }))
       << MessageLines(QStringLiteral("Compilation")).join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(App->JSEditorReuseMetadata);
 }

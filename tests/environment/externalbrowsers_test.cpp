@@ -55,7 +55,7 @@ protected:
 
   // The arguments the fake browser was started with; empty when it was not
   // started within a few seconds (or at all, with a short Wait).
-  QStringList BrowserArguments(int WaitMs = 5000)
+  QStringList BrowserArguments(int WaitMs = 30000)
   {
     QElapsedTimer timer;
     timer.start();

@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -101,6 +102,32 @@ public:
   {
     std::lock_guard lock(FMutex);
     return FRequests;
+  }
+
+  // The streamed answers that have ended so far, and how many of them the
+  // client left before they were whole: a client that stops reading without
+  // ending the transfer is sent every block all the same.
+  int StreamsEnded() const
+  {
+    std::lock_guard lock(FMutex);
+    return FStreamsEnded;
+  }
+  int StreamsLeft() const
+  {
+    std::lock_guard lock(FMutex);
+    return FStreamsLeft;
+  }
+  // Waits until Count streamed answers have ended, letting the caller's
+  // events through (a client closes its connection there). A hang guard,
+  // not a bound: a passing test goes on as soon as the last one ends.
+  bool WaitForStreamsEnded(int Count, int GuardMs = 60000) const
+  {
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(GuardMs);
+    while (StreamsEnded() < Count && std::chrono::steady_clock::now() < Until) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return StreamsEnded() >= Count;
   }
 
   // ----- Ollama (/api/chat)
@@ -210,18 +237,29 @@ private:
     Response.set_chunked_content_provider(answer.ContentType.c_str(), [this, answer](size_t, httplib::DataSink& Sink) {
       for (size_t i = 0; i < answer.Blocks.size(); ++i) {
         if (i > 0 && !Pause(answer.DelayMs))
-          return false;
+          return Ended(false);
         if (!Sink.write(answer.Blocks[i].data(), answer.Blocks[i].size()))
-          return false;
+          return Ended(true);
       }
       if (answer.StallAtEnd) {
         while (!FStopping && Sink.is_writable())
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return false;
+        return Ended(!FStopping);
       }
       Sink.done();
+      Ended(false);
       return true;
     });
+  }
+
+  // Counts a streamed answer that ended; false, for the provider to return
+  // when the answer ends unfinished.
+  bool Ended(bool ClientLeft)
+  {
+    std::lock_guard lock(FMutex);
+    ++FStreamsEnded;
+    FStreamsLeft += ClientLeft ? 1 : 0;
+    return false;
   }
 
   // Sleeps, cut short when the server stops; false then.
@@ -243,6 +281,8 @@ private:
   mutable std::mutex FMutex;
   std::deque<TFakeAnswer> FAnswers;
   std::vector<TRecordedRequest> FRequests;
+  int FStreamsEnded = 0;
+  int FStreamsLeft = 0;
 };
 
 } // namespace Vantaro::Tests

@@ -311,11 +311,11 @@ TEST_F(FileCommandsTest, AfterASaveErrorIsDismissedCtrlSOnTheDesignerSavesAgain)
   TAppModule* app = Open(CopyExample());
   ASSERT_NE(app, nullptr);
   TViewDesignerForm* surface = AppsModule->DockFormOf(app)->ViewDesigner(app->CurrentView());
-  ASSERT_TRUE(WaitUntil([surface] { return surface->isVisible(); }, 2000));
+  ASSERT_TRUE(WaitUntil([surface] { return surface->isVisible(); }));
   Window->activateWindow();
-  ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000));
+  ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
   QTest::mouseClick(surface->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
-  ASSERT_TRUE(WaitUntil([surface] { return surface->Resizer()->hasFocus(); }, 2000));
+  ASSERT_TRUE(WaitUntil([surface] { return surface->Resizer()->hasFocus(); }));
   app->GetViewByName(QStringLiteral("Main"))->EventOnShow = QStringLiteral("changed();");
   app->GetViewByName(QStringLiteral("Main"))->IsModified = true;
   app->SetIsModified(true);
@@ -345,7 +345,7 @@ TEST_F(FileCommandsTest, AfterASaveErrorIsDismissedCtrlSOnTheDesignerSavesAgain)
   // The folder is gone; Ctrl+S right away, without a click anywhere.
   ASSERT_TRUE(QDir(views + QStringLiteral("/Main.xml")).removeRecursively());
   // The keys are the designer's again, as they were before the box.
-  EXPECT_TRUE(WaitUntil([surface] { return QApplication::focusWidget() == surface->Resizer(); }, 1000));
+  EXPECT_TRUE(WaitUntil([surface] { return QApplication::focusWidget() == surface->Resizer(); }));
   pressCtrlS();
   dismiss.stop();
   auto scripted = std::make_unique<Vantaro::Tests::TScriptedMessageDialog>();
@@ -364,7 +364,7 @@ TEST_F(FileCommandsTest, AnAppOpenedWhileAProgramPanelTakesTheFocusIsTheCurrentA
 {
   const QString project = CopyExample();
   Window->activateWindow();
-  ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000));
+  ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
   QWidget* messages = Window->ProgramMessagesDockPanel()->widget();
   ASSERT_NE(messages, nullptr);
   QWidget* target = messages->focusPolicy() != Qt::NoFocus ? messages : messages->nextInFocusChain();

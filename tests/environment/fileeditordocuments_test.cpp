@@ -223,7 +223,7 @@ TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChan
   {
     TMessageBoxClicks boxes(Dialog, {});
     pressCtrlS();
-    EXPECT_TRUE(WaitUntil([&] { return !document->IsModified(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !document->IsModified(); }));
     ASSERT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(QLatin1Char('|')).toStdString();
   }
 

@@ -92,7 +92,7 @@ TEST_F(FrameReferencesTest, AFrameRenamedInTheInspectorIsShownUnderItsNewNameAnd
   TInspectorView* Shown = InspectorShowing(QStringLiteral("Name"), QStringLiteral("Footer"));
   ASSERT_NE(Shown, nullptr) << "the inspector never showed the frame";
   TypeIntoRow(Shown, QStringLiteral("Name"), QStringLiteral("hdr2"));
-  ASSERT_TRUE(WaitUntil([&] { return App->ViewExists(QStringLiteral("hdr2")); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return App->ViewExists(QStringLiteral("hdr2")); }));
 
   // Saved at once, every file together.
   EXPECT_FALSE(App->IsModified());
@@ -129,7 +129,7 @@ TEST_F(FrameReferencesTest, RemoveFrameNamesTheControlsThatShowItAndTakesThemAlo
   {
     TMessageBoxClicks Clicks(Dialog, {QStringLiteral("No")});
     ClickMenuItem("RemoveFrameAction");
-    ASSERT_TRUE(WaitUntil([&] { return !Clicks.Texts.isEmpty(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !Clicks.Texts.isEmpty(); }));
     EXPECT_EQ(Clicks.Texts, QStringList{Question});
   }
   EXPECT_TRUE(App->ViewExists(QStringLiteral("Footer")));
@@ -141,7 +141,7 @@ TEST_F(FrameReferencesTest, RemoveFrameNamesTheControlsThatShowItAndTakesThemAlo
   {
     TMessageBoxClicks Clicks(Dialog, {QStringLiteral("Yes")});
     ClickMenuItem("RemoveFrameAction");
-    ASSERT_TRUE(WaitUntil([&] { return !App->ViewExists(QStringLiteral("Footer")); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !App->ViewExists(QStringLiteral("Footer")); }));
     EXPECT_EQ(Clicks.Texts, QStringList{Question});
   }
   EXPECT_EQ(Main->GetControlByName(QStringLiteral("mainFooter")), nullptr);
@@ -220,7 +220,7 @@ TEST_F(FrameReferencesTest, ARenamedViewFrameOrDialogGivesItsDesignPanelAndSurfa
     TInspectorView* Shown = InspectorShowing(QStringLiteral("Name"), Name);
     ASSERT_NE(Shown, nullptr);
     TypeIntoRow(Shown, QStringLiteral("Name"), NewName);
-    ASSERT_TRUE(WaitUntil([&] { return App->ViewExists(NewName); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return App->ViewExists(NewName); }));
     EXPECT_EQ(NamedWidgets(NewName + QStringLiteral(" design panel")), 1);
     EXPECT_EQ(NamedWidgets(NewName + QStringLiteral(" design surface")), 1);
     EXPECT_EQ(NamedWidgets(Name + QStringLiteral(" design panel")), 0);

@@ -286,7 +286,7 @@ TEST_F(InspectorsTest, TypedAndChosenValuesAreWrittenBookedAndSaved)
       TypeInto(Props(), Name, QString::fromUtf8(Case.Typed));
     else
       ChooseNext(Props(), Name);
-    ASSERT_TRUE(WaitUntil([&] { return Button->GetPropValue(Name) == Expected; }, 3000))
+    ASSERT_TRUE(WaitUntil([&] { return Button->GetPropValue(Name) == Expected; }))
       << Button->GetPropValue(Name).toString().toStdString();
     EXPECT_TRUE(View1->IsModified);
     EXPECT_FALSE(View2->IsModified);
@@ -304,7 +304,7 @@ TEST_F(InspectorsTest, TypedAndChosenValuesAreWrittenBookedAndSaved)
 
   // A value an integer row cannot hold is refused with a message.
   TypeInto(Props(), QStringLiteral("TabIndex"), QStringLiteral("seven"));
-  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }));
   EXPECT_EQ(Dialog->Texts.last(), QStringLiteral("\"seven\" is not a valid integer value."));
   EXPECT_EQ(Button->GetPropValue(QStringLiteral("TabIndex")), 7);
 }
@@ -423,7 +423,7 @@ TEST_F(InspectorsTest, DialogRowsWriteWhatTheirDialogGivesIntoTheirOwnView)
     Host->InspectObject(Control);
     TModalAnswers Answers({Case.Answer});
     PressEditButton(Props(), Name);
-    ASSERT_TRUE(WaitUntil([&] { return Control->GetPropValue(Name).toString() == Case.Expected; }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return Control->GetPropValue(Name).toString() == Case.Expected; }))
       << Control->GetPropValue(Name).toString().toStdString();
     EXPECT_EQ(Answers.Seen, QStringList{QLatin1String(Case.DialogName)});
     EXPECT_TRUE(View1->IsModified) << "the control's own view";
@@ -443,7 +443,7 @@ TEST_F(InspectorsTest, DialogRowsWriteWhatTheirDialogGivesIntoTheirOwnView)
       Accept(D);
     }});
     PressEditButton(Props(), QStringLiteral("SidebarItems"));
-    ASSERT_TRUE(WaitUntil([&] { return App->SidebarItems.contains(QStringLiteral("Start")); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return App->SidebarItems.contains(QStringLiteral("Start")); }));
   }
   App->SaveToFile(App->FilePath());
   TAppModule Reopened;
@@ -462,7 +462,7 @@ TEST_F(InspectorsTest, CancelledDialogsAndMalformedListsChangeNothing)
   // Cut-off JSON: why, and no dialog.
   TModalAnswers None({});
   PressEditButton(Props(), QStringLiteral("Sources"));
-  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }));
   EXPECT_TRUE(Dialog->Texts.last().startsWith(QStringLiteral("The list is not valid JSON:")))
     << Dialog->Texts.last().toStdString();
   EXPECT_TRUE(None.Seen.isEmpty());
@@ -476,7 +476,7 @@ TEST_F(InspectorsTest, CancelledDialogsAndMalformedListsChangeNothing)
   const QString Before = Navbar->GetPropValue(QStringLiteral("Color")).toString();
   TModalAnswers Cancel({[](QWidget* D) { static_cast<QDialog*>(D)->reject(); }});
   PressEditButton(Props(), QStringLiteral("Color"));
-  ASSERT_TRUE(WaitUntil([&] { return Cancel.Done(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return Cancel.Done(); }));
   Settle();
   EXPECT_EQ(Navbar->GetPropValue(QStringLiteral("Color")).toString(), Before);
   EXPECT_FALSE(View1->IsModified);
@@ -489,7 +489,7 @@ TEST_F(InspectorsTest, FrameAndImageRowsSayWhatIsMissing)
   Host->InspectObject(Frame);
   TModalAnswers None({});
   PressEditButton(Props(), QStringLiteral("FrameView"));
-  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }));
   EXPECT_EQ(Dialog->Texts.last(),
             QStringLiteral("There is no frames in this app. You can create one from the Menu -> App -> New frame"));
 
@@ -504,7 +504,7 @@ TEST_F(InspectorsTest, FrameAndImageRowsSayWhatIsMissing)
   UnsavedHost.show();
   UnsavedHost.InspectObject(Added);
   PressEditButton(UnsavedHost.AppControlPropsDockForm()->GeneralInspector(), QStringLiteral("Url"));
-  ASSERT_TRUE(WaitUntil([&] { return Dialog->Texts.size() == 2; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return Dialog->Texts.size() == 2; }));
   EXPECT_EQ(Dialog->Texts.last(), QStringLiteral("The app must be saved in order to properly set this control property."));
   EXPECT_TRUE(None.Seen.isEmpty()) << "no dialog opened";
   UnsavedHost.FormDestroy();
@@ -553,7 +553,7 @@ TEST_F(InspectorsTest, RenamesAreCheckedWithTheirMessagesAndBooked)
     SCOPED_TRACE(Case.Typed);
     const qsizetype Shown = Dialog->Texts.size();
     TypeInto(Props(), QStringLiteral("Name"), QString::fromUtf8(Case.Typed));
-    ASSERT_TRUE(WaitUntil([&] { return Dialog->Texts.size() > Shown; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return Dialog->Texts.size() > Shown; }));
     EXPECT_EQ(Dialog->Texts.last(), QString::fromUtf8(Case.Message));
     EXPECT_EQ(Button->Name(), QStringLiteral("button1"));
     EXPECT_EQ(ValueCell(Props(), QStringLiteral("Name")).data().toString(), QStringLiteral("button1"));
@@ -563,7 +563,7 @@ TEST_F(InspectorsTest, RenamesAreCheckedWithTheirMessagesAndBooked)
 
   const QStringList Stale = FillCache(Button);
   TypeInto(Props(), QStringLiteral("Name"), QStringLiteral("buyButton"));
-  ASSERT_TRUE(WaitUntil([&] { return Button->Name() == QStringLiteral("buyButton"); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return Button->Name() == QStringLiteral("buyButton"); }));
   EXPECT_EQ(Controls.count(), 1);
   EXPECT_EQ(Controls.value(0).value(0).value<TViewDocument*>(), View1);
   EXPECT_TRUE(NoneLeft(Stale)) << "the old name's cache went";
@@ -575,11 +575,10 @@ TEST_F(InspectorsTest, RenamesAreCheckedWithTheirMessagesAndBooked)
   Host->InspectObject(nullptr);
   TypeInto(Props(), QStringLiteral("AppName"), QStringLiteral(" ab "));
   ASSERT_TRUE(WaitUntil(
-    [&] { return !Dialog->Texts.isEmpty() && Dialog->Texts.last() == QStringLiteral("\" ab \" is not a valid app name."); },
-    3000));
+    [&] { return !Dialog->Texts.isEmpty() && Dialog->Texts.last() == QStringLiteral("\" ab \" is not a valid app name."); }));
   EXPECT_EQ(App->AppName(), QStringLiteral("Shop"));
   TypeInto(Props(), QStringLiteral("AppName"), QStringLiteral("Bakery"));
-  ASSERT_TRUE(WaitUntil([&] { return App->AppName() == QStringLiteral("Bakery"); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return App->AppName() == QStringLiteral("Bakery"); }));
   EXPECT_EQ(Host->AppControlPropsDockPanel()->Caption(), QStringLiteral("Bakery Properties"));
   EXPECT_TRUE(App->IsModified());
 }
@@ -594,11 +593,11 @@ TEST_F(InspectorsTest, AViewRenamedInTheInspectorRenamesItsFileAndIsAnnounced)
   });
   Host->InspectObject(View1);
   TypeInto(Props(), QStringLiteral("Name"), QStringLiteral("button1"));
-  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }));
   EXPECT_EQ(Dialog->Texts.last(), QStringLiteral("A control with name \"button1\" already exists in the current app view."));
 
   TypeInto(Props(), QStringLiteral("Name"), QStringLiteral("home"));
-  ASSERT_TRUE(WaitUntil([&] { return View1->Name() == QStringLiteral("home"); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return View1->Name() == QStringLiteral("home"); }));
   EXPECT_EQ(Notices, QStringList{QStringLiteral("view1>home")});
   EXPECT_TRUE(QFileInfo::exists(App->ProjectViewsDirPath() + QStringLiteral("home.xml")));
   EXPECT_FALSE(QFileInfo::exists(App->ProjectViewsDirPath() + QStringLiteral("view1.xml")));
@@ -621,12 +620,12 @@ TEST_F(InspectorsTest, NamesAreCheckedWithoutACurrentView)
   ASSERT_EQ(App->CurrentView(), nullptr);
   Host->InspectObject(Label);
   TypeInto(Props(), QStringLiteral("Name"), QStringLiteral("label1"));
-  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }));
   EXPECT_EQ(Dialog->Texts.last(), QStringLiteral("A control with name \"label1\" already exists in the current app view."));
   EXPECT_EQ(Label->Name(), QStringLiteral("label2"));
   // A good name still goes through and marks the frame.
   TypeInto(Props(), QStringLiteral("Name"), QStringLiteral("caption"));
-  ASSERT_TRUE(WaitUntil([&] { return Label->Name() == QStringLiteral("caption"); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return Label->Name() == QStringLiteral("caption"); }));
   EXPECT_TRUE(Frame->IsModified);
 }
 
@@ -659,7 +658,7 @@ TEST_F(InspectorsTest, StyleEditsInEveryStateAreBookedAndRedrawTheControl)
     StyleForm()->PageControl()->setCurrentIndex(Case.Page);
     Redrawn = 0;
     TypeInto(Case.Inspector, QLatin1String(Case.Property), QLatin1String(Case.Typed));
-    ASSERT_TRUE(WaitUntil([&] { return Button->GetPropValue(QLatin1String(Case.Path)).toString() == QLatin1String(Case.Typed); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return Button->GetPropValue(QLatin1String(Case.Path)).toString() == QLatin1String(Case.Typed); }));
     EXPECT_TRUE(View1->IsModified);
     EXPECT_FALSE(View2->IsModified);
     EXPECT_TRUE(NoneLeft(Stale)) << "hover and focus drop it too";
@@ -705,20 +704,20 @@ TEST_F(InspectorsTest, PluginControlsAreEditedInTheirGrid)
   EXPECT_EQ(Shown, QStringLiteral("Sales"));
 
   TypeInto(Grid(), QStringLiteral("Title"), QStringLiteral("Revenue"));
-  ASSERT_TRUE(WaitUntil([&] { return Control->GetPropValue(QStringLiteral("Title")) == QStringLiteral("Revenue"); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return Control->GetPropValue(QStringLiteral("Title")) == QStringLiteral("Revenue"); }));
   EXPECT_TRUE(View1->IsModified);
   ChooseNext(Grid(), QStringLiteral("Kind"));
-  ASSERT_TRUE(WaitUntil([&] { return Control->GetPropValue(QStringLiteral("Kind")) == QStringLiteral("bar"); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return Control->GetPropValue(QStringLiteral("Kind")) == QStringLiteral("bar"); }));
   auto* KindBox = qobject_cast<QComboBox*>(ClickRow(Grid(), QStringLiteral("Kind")));
   ASSERT_NE(KindBox, nullptr);
   EXPECT_FALSE(KindBox->isEditable()) << "a plug-in list is not typed into";
   TypeInto(Grid(), QStringLiteral("Top"), QStringLiteral("12"));
-  ASSERT_TRUE(WaitUntil([&] { return Control->Top() == 12; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return Control->Top() == 12; }));
   TypeInto(Grid(), QStringLiteral("Left"), QStringLiteral("x1"));
-  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }));
   EXPECT_EQ(Dialog->Texts.last(), QStringLiteral("The \"x1\" value is not valid for the Left property"));
   TypeInto(Grid(), QStringLiteral("Name"), QStringLiteral("view1"));
-  ASSERT_TRUE(WaitUntil([&] { return Dialog->Texts.size() == 2; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return Dialog->Texts.size() == 2; }));
   EXPECT_EQ(Dialog->Texts.last(), QStringLiteral("A view with name \"view1\" already exists in the app."));
   EXPECT_EQ(Control->Name(), QStringLiteral("chart1"));
 
@@ -728,7 +727,7 @@ TEST_F(InspectorsTest, PluginControlsAreEditedInTheirGrid)
     static_cast<QDialog*>(D)->accept();
   }});
   PressEditButton(Grid(), QStringLiteral("Labels"));
-  ASSERT_TRUE(WaitUntil([&] { return Control->GetPropValue(QStringLiteral("Labels")) == QStringLiteral("Jan\r\nFeb\r\n"); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return Control->GetPropValue(QStringLiteral("Labels")) == QStringLiteral("Jan\r\nFeb\r\n"); }));
   const std::unique_ptr<TViewDocument> Saved = SavedView(View1);
   TControlBase* Read = Saved->Controls.GetControlByName(QStringLiteral("chart1"));
   ASSERT_NE(Read, nullptr);
@@ -750,9 +749,9 @@ TEST_F(InspectorsTest, TabMovesTheEditorToTheNextRow)
   QTest::keyClicks(Box, QStringLiteral("33"));
   QTest::keyClick(Box, Qt::Key_Tab);
   Settle();
-  ASSERT_TRUE(WaitUntil([&] { return Button->Left() == 33; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return Button->Left() == 33; }));
   const QModelIndex Next = Props()->InspectorModel()->ValueIndexOf(QStringLiteral("Locked"));
-  EXPECT_TRUE(WaitUntil([&] { return Props()->indexWidget(Next) != nullptr; }, 3000)) << "the next row edits";
+  EXPECT_TRUE(WaitUntil([&] { return Props()->indexWidget(Next) != nullptr; })) << "the next row edits";
 }
 
 // F1 on a row opens the help of the object at the row's anchor; on the

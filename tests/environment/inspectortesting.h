@@ -135,7 +135,7 @@ protected:
   {
     const QModelIndex Index = ValueCell(Inspector, Name);
     QTest::mouseClick(Inspector->viewport(), Qt::LeftButton, {}, Inspector->visualRect(Index).center());
-    WaitUntil([&] { return Inspector->indexWidget(Index) != nullptr; }, 2000);
+    WaitUntil([&] { return Inspector->indexWidget(Index) != nullptr; });
     return Inspector->indexWidget(Index);
   }
 

@@ -91,7 +91,8 @@ protected:
   {
     QSignalSpy finished(&Form, &TKeyStoreToolForm::KeytoolFinished);
     Form.OkButton()->click();
-    return !finished.isEmpty() || finished.wait(10000);
+    // A hang guard: the Java tool may take a while to start on a busy machine.
+    return !finished.isEmpty() || finished.wait(120000);
   }
 
   QTemporaryDir Dir;

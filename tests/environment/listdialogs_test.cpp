@@ -326,7 +326,7 @@ TEST_F(ListDialogsTest, MenuItemsAndTheirSubitemsAreEditedLevelByLevel)
   // The icon button fills the icon box from the icon picker.
   TModalAnswers Answers({[](QWidget* D) { static_cast<TIconPickerForm*>(D)->IconPicked(QStringLiteral("bi bi-gem")); }});
   Press(&Form, Form.findChild<QAction*>(QStringLiteral("BrowserItemIconAction")));
-  ASSERT_TRUE(WaitUntil([&] { return Item.Icon->text() == QStringLiteral("bi bi-gem"); }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return Item.Icon->text() == QStringLiteral("bi bi-gem"); }));
   EXPECT_EQ(Answers.Seen, QStringList{QStringLiteral("IconPickerForm")});
 }
 

@@ -73,7 +73,7 @@ protected:
       if (!menu || !menu->actions().contains(item))
         continue;
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-      ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }, 2000));
+      ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
       if (menu->isVisible())
         menu->close();

@@ -149,13 +149,10 @@ TEST(ProgressWindows, CompileWindowShowsOnlyPastItsThresholdAndCancelRaisesTheFl
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Compile Shop"));
   EXPECT_EQ(form.size(), QSize(386, 111));
 
-  // Thresholds far apart from the waits: a busy machine may stall the
-  // event loop for a while.
+  const Vantaro::Tests::TShownAt Shown(&form);
   form.ShowAfter(800);
-  RunFor(100);
-  EXPECT_FALSE(form.isVisible()) << "a short compile never shows its window";
-  RunFor(1100);
-  EXPECT_TRUE(form.isVisible());
+  ASSERT_TRUE(Vantaro::Tests::WaitUntil([&form] { return form.isVisible(); }));
+  EXPECT_GE(Shown.Ms(), Vantaro::Tests::CoarseTimerLeastMs(800)) << "a short compile never shows its window";
 
   EXPECT_FALSE(form.Cancelled());
   QTest::mouseClick(form.CancelButton(), Qt::LeftButton);
@@ -170,9 +167,11 @@ TEST(ProgressWindows, CompileWindowShowsOnlyPastItsThresholdAndCancelRaisesTheFl
 TEST(ProgressWindows, OperationThatEndsBeforeTheThresholdNeverShowsItsWindow)
 {
   auto* form = new TAppCompileProgressForm(nullptr);
+  const Vantaro::Tests::TShownAt Shown(form);
   form->ShowAfter(800);
   RunFor(50);
-  EXPECT_FALSE(form->isVisible());
+  // A machine that stalled the test past the threshold showed it, in time.
+  EXPECT_TRUE(Shown.Ms() < 0 || Shown.Ms() >= Vantaro::Tests::CoarseTimerLeastMs(800)) << Shown.Ms() << " ms";
   delete form; // the compile ended
   // The pending show must die with its window: nothing fires into the freed
   // form, and no window of the kind is left or made afresh.

@@ -444,23 +444,24 @@ TEST_F(OllamaChatRequestTest, ToolCallsCarryTheArgumentsOfTheirOwnDeclaration)
 
 TEST_F(OllamaChatRequestTest, StopDeliversTheNextChunkFlaggedAndEndsTheTransfer)
 {
+  // Four seconds of answer: the server still has most of it to send when
+  // the client stops, however slow the machine.
   QStringList pieces;
-  for (int i = 0; i < 20; ++i)
+  for (int i = 0; i < 100; ++i)
     pieces.append(QStringLiteral("w%1 ").arg(i));
   Server.Enqueue(TFakeAIServer::OllamaStream(pieces, 40));
   TRunLog log;
-  QElapsedTimer clock;
-  clock.start();
   RunChat(Request, log, QStringLiteral("Hello"), [](const TChatResponseResult& Result, bool& Stop) {
     if (Result.Message.Content == QLatin1String("w1 "))
       Stop = true;
   });
-  EXPECT_LT(clock.elapsed(), 600) << "the transfer went on after the stop";
   EXPECT_EQ(log.Contents(), (QStringList{QStringLiteral("w0 "), QStringLiteral("w1 "), QStringLiteral("w2 ")}));
   EXPECT_EQ(log.StopFlags, (QList<bool>{false, false, true}));
   EXPECT_TRUE(log.Errors.isEmpty());
   EXPECT_TRUE(Request.Stopped());
   EXPECT_FALSE(Request.IsRunning());
+  ASSERT_TRUE(Server.WaitForStreamsEnded(1));
+  EXPECT_EQ(Server.StreamsLeft(), 1) << "the transfer went on after the stop";
 
   // The next run starts afresh.
   Server.Enqueue(TFakeAIServer::OllamaStream({QStringLiteral("again")}, 0));
@@ -478,6 +479,10 @@ TEST_F(OllamaChatRequestTest, StopFromAWindowMessageEndsAStalledAnswer)
   answer.Blocks.pop_back();
   answer.StallAtEnd = true;
   Server.Enqueue(answer);
+  // A stop that did not cut the transfer off would end it only at the
+  // response time-out, with an error.
+  constexpr int TimeOutSeconds = 60;
+  Request.SetResponseTimeout(TimeOutSeconds);
   TRunLog log;
   QElapsedTimer clock;
   clock.start();
@@ -485,11 +490,13 @@ TEST_F(OllamaChatRequestTest, StopFromAWindowMessageEndsAStalledAnswer)
     // What a Cancel button does: a message handled while the run waits.
     QTimer::singleShot(50, [&] { Request.Stop(); });
   });
-  EXPECT_LT(clock.elapsed(), 50 + TOllamaRequest::StopGraceMs + 1500);
+  EXPECT_LT(clock.elapsed(), TimeOutSeconds * 1000) << "the stop waited for the time-out";
   EXPECT_EQ(log.Contents(), QStringList{QStringLiteral("thinking...")});
   EXPECT_TRUE(log.Errors.isEmpty());
   EXPECT_TRUE(Request.Stopped());
   EXPECT_FALSE(Request.IsRunning());
+  ASSERT_TRUE(Server.WaitForStreamsEnded(1));
+  EXPECT_EQ(Server.StreamsLeft(), 1) << "the transfer was not cut off";
 }
 
 TEST_F(OllamaChatRequestTest, ProceduresMayLetMessagesThroughAndStartOtherRequests)
@@ -645,7 +652,10 @@ TEST_F(OllamaChatRequestTest, SilentServerTimesOut)
   } catch (const EOllamaError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("The Ollama server sent nothing for 1 seconds."));
   }
-  EXPECT_LT(clock.elapsed(), 4000);
+  // The second it was given, not less (a timer never runs out early by more
+  // than a coarse timer's 5 %), nor the default five minutes.
+  EXPECT_GE(clock.elapsed(), 950);
+  EXPECT_LT(clock.elapsed(), 60000);
   EXPECT_EQ(log.Contents(), QStringList{QStringLiteral("a")});
   EXPECT_FALSE(Request.IsRunning());
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTcpServer>
 
@@ -115,20 +114,21 @@ TEST_F(OpenAIClientTest, EventsSplitJoinedOrWithCarriageReturnsAreAllRead)
 
 TEST_F(OpenAIClientTest, CancelEndsTheStreamAfterThatEvent)
 {
+  // Four seconds of answer: the server still has most of it to send when
+  // the client cancels, however slow the machine.
   QStringList pieces;
-  for (int i = 0; i < 20; ++i)
+  for (int i = 0; i < 100; ++i)
     pieces.append(QStringLiteral("p%1").arg(i));
   Server.Enqueue(TFakeAIServer::OpenAIStream(pieces, 40));
   TEventLog log;
-  QElapsedTimer clock;
-  clock.start();
   Stream(Client, log, QStringLiteral("Hello"), [](const TOpenAIChatChunk& Chunk, bool& Cancel) {
     Cancel = Chunk.FirstDeltaContent() == QLatin1String("p1");
   });
-  EXPECT_LT(clock.elapsed(), 600);
   EXPECT_EQ(log.Pieces, (QStringList{QStringLiteral("p0"), QStringLiteral("p1")}));
   EXPECT_EQ(log.DoneCalls, 0);
   EXPECT_FALSE(Client.IsRunning());
+  ASSERT_TRUE(Server.WaitForStreamsEnded(1));
+  EXPECT_EQ(Server.StreamsLeft(), 1) << "the transfer went on after the cancel";
 }
 
 TEST_F(OpenAIClientTest, FailuresRaiseWithTheirReason)

@@ -30,6 +30,7 @@
 
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::MessageLines;
+using Vantaro::Tests::WaitTimeoutMs;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
@@ -40,7 +41,7 @@ bool CallFromAnotherThread(const std::function<bool()>& Call)
 {
   std::atomic<int> result{-1};
   std::thread client([&] { result = Call() ? 1 : 0; });
-  WaitUntil([&] { return result != -1; }, 15000);
+  WaitUntil([&] { return result != -1; });
   client.join();
   return result == 1;
 }
@@ -131,11 +132,11 @@ TEST_F(SecondInstanceTest, NoticesNeedTheRightIdentifier)
     CallFromAnotherThread([&] {
       QLocalSocket socket;
       socket.connectToServer(ServerName());
-      if (!socket.waitForConnected(5000))
+      if (!socket.waitForConnected(WaitTimeoutMs))
         return false;
       socket.write(request);
-      socket.waitForBytesWritten(5000);
-      while (!answer.contains('\n') && socket.waitForReadyRead(5000))
+      socket.waitForBytesWritten(WaitTimeoutMs);
+      while (!answer.contains('\n') && socket.waitForReadyRead(WaitTimeoutMs))
         answer += socket.readAll();
       return true;
     });
@@ -197,7 +198,7 @@ TEST_F(SecondInstanceTest, TheRealProgramStartedAgainPassesItsArgumentsAndEnds)
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   later.setProcessEnvironment(environment);
   later.start();
-  ASSERT_TRUE(later.waitForStarted(10000));
+  ASSERT_TRUE(later.waitForStarted(WaitTimeoutMs));
   ASSERT_TRUE(WaitUntil([&] { return later.state() == QProcess::NotRunning; }, 30000));
   EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(later.exitCode(), 0);

@@ -198,13 +198,16 @@ TEST_F(TUpdateCheckTest, TheCheckCommandWaitsAsABusyOperationAndTellsTheLatestRe
   QElapsedTimer clock;
   clock.start();
   window.CheckForUpdates();
-  EXPECT_LT(clock.elapsed(), 4000) << "cancelled, not timed out";
+  // The transfer's own time-out (5 s) would end it too, and silently as
+  // well: ended before it, the check was cancelled.
+  constexpr int TransferTimeOutMs = 5000;
+  EXPECT_LT(clock.elapsed(), TransferTimeOutMs) << "cancelled, not timed out";
   EXPECT_TRUE(busy);
   EXPECT_FALSE(openedDuringCheck);
   ASSERT_EQ(Dialog->Texts.size(), 1) << "a cancelled check says nothing more: " << Dialog->Texts.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(Dialog->Texts.constFirst(),
             QStringLiteral("Search for new releases is still running. Do you want to cancel it and close the program?"));
-  EXPECT_TRUE(WaitUntil([] { return AppsModule->AppsList().size() == 1; }, 5000)) << "opened once the check ended";
+  EXPECT_TRUE(WaitUntil([] { return AppsModule->AppsList().size() == 1; })) << "opened once the check ended";
   for (TAppModule* app : AppsModule->AppsList())
     app->SetIsModified(false);
   window.close();
@@ -229,7 +232,7 @@ TEST_F(TUpdateCheckTest, DialogShowsTheHistoryAndSavesTheWholeInstaller)
   form.DownloadRelease();
   EXPECT_TRUE(form.IsDownloading());
   EXPECT_FALSE(form.DownloadButton()->isEnabled());
-  ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.IsDownloading(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.IsDownloading(); }, Vantaro::Tests::WaitTimeoutMs));
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.DownloadedReleasePath(), target);
   QFile saved(target);
@@ -268,7 +271,7 @@ TEST_F(TUpdateCheckTest, CancellingTheDownloadDeletesTheChosenFileAndKeepsTheDia
   form.DownloadRelease();
   ASSERT_TRUE(QTest::qWaitFor(
       [this] { return Server.Requests.size() == 2 && Server.Requests.last().startsWith(QStringLiteral("/release/Vantaro64")); },
-      10000));
+      Vantaro::Tests::WaitTimeoutMs));
   QTest::qWait(200);
   ASSERT_TRUE(form.IsDownloading());
   // Closing is refused while the installer downloads.

@@ -6,8 +6,12 @@
 #include "compilertesting.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
 
 using namespace Vantaro::Tests;
 
@@ -212,44 +216,57 @@ TEST_F(AppFilesTest, CancelDuringTheStyleFilesLeavesTheirPlaceholder)
   EXPECT_FALSE(Run.HasStatus(QStringLiteral("Preparing the app scripts files")));
 }
 
-TEST_F(CompilerFilesTest, IncludedPluginsBringTheirFiles)
+// Two installed plug-ins; the project includes one, naming its ID in
+// another letter case.
+class PluginFilesTest : public CompilerFilesTest
 {
-  // Two installed plug-ins; the project includes one, naming its ID in
-  // another letter case.
-  const QString Root = Work.path() + QStringLiteral("/plugins/");
-  const QString Widgets = Root + QStringLiteral("acme/widgets/");
-  WriteBytes(
-      Widgets + QStringLiteral("plugin.xml"),
-      "<?xml version=\"1.0\"?>\n<AppPlugin><Name>Widgets</Name><Vendor>Acme</Vendor><Files>\n"
-      "<Styles><File Path=\"styles/w.css\" Query=\"v=3\"/><File Path=\"https://cdn.example.com/w.css\"/></Styles>\n"
-      "<Scripts><File Path=\"scripts/w.js\" Type=\"module\"/><File Path=\"app/plugins/Acme/Widgets/x.js\"/></Scripts>\n"
-      "<Images><File Path=\"images/w.png\"/><File Path=\"images/absent.png\"/></Images>\n"
-      "<Others><File Path=\"files/w.json\"/></Others>\n"
-      "<Folders><File Path=\"fonts/\"/></Folders>\n"
-      "</Files></AppPlugin>\n");
-  WriteBytes(Widgets + QStringLiteral("styles/w.css"), ".w {}\n");
-  WriteBytes(Widgets + QStringLiteral("scripts/w.js"), "// w\n");
-  WriteBytes(Widgets + QStringLiteral("images/w.png"), "png");
-  WriteBytes(Widgets + QStringLiteral("files/w.json"), "{}");
-  WriteBytes(Widgets + QStringLiteral("fonts/w.woff"), "font");
-  WriteBytes(Root + QStringLiteral("other/unused/plugin.xml"),
-             "<?xml version=\"1.0\"?>\n<AppPlugin><Name>Unused</Name><Vendor>Other</Vendor><Files>\n"
-             "<Styles><File Path=\"https://cdn.example.com/unused.css\"/></Styles></Files></AppPlugin>\n");
+protected:
+  void SetUp() override
+  {
+    CompilerFilesTest::SetUp();
+    const QString Root = Work.path() + QStringLiteral("/plugins/");
+    Widgets = Root + QStringLiteral("acme/widgets/");
+    WriteBytes(
+        Widgets + QStringLiteral("plugin.xml"),
+        "<?xml version=\"1.0\"?>\n<AppPlugin><Name>Widgets</Name><Vendor>Acme</Vendor><Files>\n"
+        "<Styles><File Path=\"styles/w.css\" Query=\"v=3\"/><File Path=\"https://cdn.example.com/w.css\"/></Styles>\n"
+        "<Scripts><File Path=\"scripts/w.js\" Type=\"module\"/><File Path=\"app/plugins/Acme/Widgets/x.js\"/></Scripts>\n"
+        "<Images><File Path=\"images/w.png\"/><File Path=\"images/absent.png\"/></Images>\n"
+        "<Others><File Path=\"files/w.json\"/></Others>\n"
+        "<Folders><File Path=\"fonts/\"/></Folders>\n"
+        "</Files></AppPlugin>\n");
+    WriteBytes(Widgets + QStringLiteral("styles/w.css"), ".w {}\n");
+    WriteBytes(Widgets + QStringLiteral("scripts/w.js"), "// w\n");
+    WriteBytes(Widgets + QStringLiteral("images/w.png"), "png");
+    WriteBytes(Widgets + QStringLiteral("files/w.json"), "{}");
+    WriteBytes(Widgets + QStringLiteral("fonts/w.woff"), "font");
+    WriteBytes(Root + QStringLiteral("other/unused/plugin.xml"),
+               "<?xml version=\"1.0\"?>\n<AppPlugin><Name>Unused</Name><Vendor>Other</Vendor><Files>\n"
+               "<Styles><File Path=\"https://cdn.example.com/unused.css\"/></Styles></Files></AppPlugin>\n");
 
-  Vantaro::Shared::TAppPluginsModule Catalogue(Root);
-  ASSERT_EQ(Catalogue.Plugins().size(), 2u);
-  Vantaro::Shared::TAppPlugin* Included = Catalogue.GetPluginFromVendorAndName(QStringLiteral("Acme - Widgets"));
-  ASSERT_NE(Included, nullptr);
-  Vantaro::Shared::AppPluginsModule = &Catalogue;
+    Catalogue = std::make_unique<Vantaro::Shared::TAppPluginsModule>(Root);
+    ASSERT_EQ(Catalogue->Plugins().size(), 2u);
+    Vantaro::Shared::TAppPlugin* Included = Catalogue->GetPluginFromVendorAndName(QStringLiteral("Acme - Widgets"));
+    ASSERT_NE(Included, nullptr);
+    Vantaro::Shared::AppPluginsModule = Catalogue.get();
+    App = Project(QStringLiteral("<Plugins><![CDATA[%1\r\n]]></Plugins>").arg(Included->ID.toUpper()));
+  }
+  void TearDown() override { Vantaro::Shared::AppPluginsModule = nullptr; }
 
-  const QString App = Project(QStringLiteral("<Plugins><![CDATA[%1\r\n]]></Plugins>").arg(Included->ID.toUpper()));
+  QString PluginOut() const { return Out() + QStringLiteral("www/app/plugins/Acme/Widgets/"); }
+
+  std::unique_ptr<Vantaro::Shared::TAppPluginsModule> Catalogue;
+  QString Widgets; // the installed plug-in's folder
+  QString App;
+};
+
+TEST_F(PluginFilesTest, IncludedPluginsBringTheirFiles)
+{
   const TCompileRecord Run = Compile(App, Out());
-  Vantaro::Shared::AppPluginsModule = nullptr;
   ASSERT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
 
-  const QString PluginOut = Out() + QStringLiteral("www/app/plugins/Acme/Widgets/");
   for (const char* File : {"styles/w.css", "scripts/w.js", "images/w.png", "files/w.json", "files/fonts/w.woff"})
-    EXPECT_TRUE(QFileInfo::exists(PluginOut + QLatin1String(File))) << File;
+    EXPECT_TRUE(QFileInfo::exists(PluginOut() + QLatin1String(File))) << File;
   const QString Index = this->Index();
   EXPECT_TRUE(Index.contains(QStringLiteral(
       "<link rel=\"stylesheet\" type=\"text/css\" href=\"app/plugins/Acme/Widgets/styles/w.css?v=3\">\r\n"
@@ -263,6 +280,23 @@ TEST_F(CompilerFilesTest, IncludedPluginsBringTheirFiles)
   EXPECT_TRUE(
       Run.HasStatus(QStringLiteral("Linking the \"https://cdn.example.com/w.css\" style of \"Widgets\" app plugin")));
   EXPECT_TRUE(Run.HasStatus(QStringLiteral("Copying \"fonts\" folder")));
+}
+
+TEST_F(PluginFilesTest, APluginFileThatCannotBeCopiedFailsTheCompileNamingItAndThePlugin)
+{
+  ASSERT_TRUE(Compile(App, Out()).Success);
+  // A file where the plug-in's output folder must be: no copy of it can
+  // land, of any kind.
+  ASSERT_TRUE(QDir(PluginOut()).removeRecursively());
+  WriteBytes(Out() + QStringLiteral("www/app/plugins/Acme/Widgets"), "in the way");
+
+  const TCompileRecord Run = Compile(App, Out());
+  EXPECT_FALSE(Run.Success);
+  for (const char* File : {"styles/w.css", "scripts/w.js", "images/w.png", "files/w.json", "fonts"}) {
+    const QString Says = QStringLiteral("Error: can't copy \"%1\" of the plug-in \"Widgets\": ").arg(Widgets + QLatin1String(File));
+    EXPECT_TRUE(std::any_of(Run.Errors.begin(), Run.Errors.end(), [&](const QString& Error) { return Error.startsWith(Says); }))
+        << Says.toStdString() << "\n" << Run.Errors.join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 } // namespace

@@ -387,37 +387,45 @@ TEST_F(BuildCommandTest, APathIsOneArgumentWhateverItHoldsAndNothingInItRuns)
 
 TEST_F(BuildCommandTest, ACancelEndsACommandThatSleepsAndWhatItStarted)
 {
-  // A shell named as the program starts a sleeping child and waits for it.
-  const QString Project = ProjectWithCommands(QStringLiteral("/bin/sh -c 'sleep 60 & echo $!; wait'"), QString());
+  // A shell named as the program starts a sleeping child and waits for it;
+  // a command left to end by itself writes its file.
+  const QString Finished = Work.path() + QStringLiteral("/finished");
+  const QString Project = ProjectWithCommands(
+    QStringLiteral("/bin/sh -c 'sleep 60 & echo $!; wait; echo done > \"%1\"'").arg(Finished), QString());
   QStringList Statuses;
   int Waits = 0;
-  QElapsedTimer Clock;
-  Clock.start();
+  int WaitsAtCancel = 0;
   TCompilerModule Compiler;
   Compiler.OnCompilerStatus = [&](TCompilerModule*, const QString& Msg, bool&) { Statuses.append(Msg); };
   // The host lets its window messages through here; its user cancels after
-  // about half a second.
+  // about half a second, once the command has told its child's number
+  // (later on a busy machine).
   Compiler.OnCompilerWait = [&](TCompilerModule*, bool& Cancel) {
-    if (++Waits == 10)
+    ++Waits;
+    const qsizetype Launch = Statuses.indexOf(QStringLiteral("Launching before build configured executable"));
+    if (WaitsAtCancel == 0 && Waits >= 10 && Launch >= 0 && Launch + 1 < Statuses.size()) {
+      WaitsAtCancel = Waits;
       Cancel = true;
+    }
   };
   Compiler.CompileFromFile(Project, Out());
-  EXPECT_LT(Clock.elapsed(), 10000);
   EXPECT_TRUE(Compiler.Cancelled());
   EXPECT_FALSE(Compiler.Success());
-  EXPECT_EQ(Waits, 10) << "called while the command ran, not after";
+  EXPECT_GE(WaitsAtCancel, 10);
+  EXPECT_EQ(Waits, WaitsAtCancel) << "called while the command ran, not after";
   EXPECT_FALSE(Statuses.contains(QStringLiteral("Preparing app theme color")));
   const qsizetype Launch = Statuses.indexOf(QStringLiteral("Launching before build configured executable"));
   ASSERT_GE(Launch, 0);
   bool Ok = false;
   const int Child = Statuses.value(Launch + 1).toInt(&Ok);
   ASSERT_TRUE(Ok) << Statuses.join(QLatin1Char('\n')).toStdString();
-  // The sleeping child ended with the command.
+  // The sleeping child ended with the command (the wait is a hang guard).
   QElapsedTimer Gone;
   Gone.start();
-  while (::kill(Child, 0) == 0 && Gone.elapsed() < 5000)
+  while (::kill(Child, 0) == 0 && Gone.elapsed() < 60000)
     QThread::msleep(20);
   EXPECT_NE(::kill(Child, 0), 0) << "the command's child " << Child << " still runs";
+  EXPECT_FALSE(QFileInfo::exists(Finished)) << "the compile waited for the command to end by itself";
 }
 
 TEST_F(BuildCommandTest, BeforeBuildCommandEndsBeforeTheStepsReadTheOutput)

@@ -590,7 +590,7 @@ TEST_F(CordovaTest, ShellScriptsRunOnCaseSensitiveSystems)
     // The shell itself accepts the script.
     QProcess Shell;
     Shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-n"), Path});
-    ASSERT_TRUE(Shell.waitForFinished(10000));
+    ASSERT_TRUE(Shell.waitForFinished(60000));
     EXPECT_EQ(Shell.exitCode(), 0) << Shell.readAllStandardError().toStdString();
   }
   EXPECT_TRUE(ReadBytes(Cdv(QStringLiteral("cordova_ios_debug.sh")))

@@ -26,6 +26,7 @@
 #include "shared/sysutils.h"
 #include "support/generatorseeds.h"
 #include "support/immutable.h"
+#include "support/pipewatch.h"
 
 using namespace Vantaro::Shared;
 
@@ -57,7 +58,9 @@ void SetTime(const QString& Path, qint64 Seconds, long Nanoseconds)
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), times, 0), 0) << Path.toStdString();
 }
 
-bool WaitForFile(const QString& Path, int Milliseconds = 5000)
+// A hang guard only: a passing test never waits long, and a busy machine
+// may take seconds to start a program.
+bool WaitForFile(const QString& Path, int Milliseconds = 60000)
 {
   QElapsedTimer timer;
   timer.start();
@@ -205,14 +208,13 @@ TEST(SysUtilsFiles, ReadRegularFileReadsOnlyRegularFilesWithinTheLimit)
     {"missing.xml", 4, nullptr, "No such file or directory"},
     {"loop-a.xml", 4, nullptr, "Too many levels of symbolic links"},
   };
+  // Refused at once: a reader that opened the pipe would wait for a writer.
+  const Vantaro::Tests::TPipeWatch Pipe(Root + QStringLiteral("pipe.xml"));
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    QElapsedTimer Clock;
-    Clock.start();
     QByteArray Bytes = "stale";
     QString Error;
     const bool Read = TSysUtils::ReadRegularFile(Root + QLatin1String(Case.Name), Case.Limit, Bytes, Error);
-    EXPECT_LT(Clock.elapsed(), 5000);
     EXPECT_EQ(Read, Case.Read != nullptr);
     EXPECT_EQ(Bytes, QByteArray(Case.Read ? Case.Read : ""));
     if (*Case.Says)
@@ -220,6 +222,7 @@ TEST(SysUtilsFiles, ReadRegularFileReadsOnlyRegularFilesWithinTheLimit)
     else
       EXPECT_TRUE(Error.isEmpty()) << Error.toStdString();
   }
+  EXPECT_FALSE(Pipe.Opened()) << "the pipe was opened";
 }
 
 TEST(SysUtilsFiles, SameDateTimeComparesWholeMilliseconds)
@@ -733,12 +736,16 @@ TEST(SysUtilsProcess, ExecCmdWaitsOrNot)
   TSysUtils::ExecCmd(U("/bin/sh -c \"sleep 0.2; echo w > '") + waited + U("'\""), true);
   EXPECT_TRUE(QFileInfo::exists(waited));
 
+  // The command writes its file only once the test has given the word (or
+  // after a minute): a call that waited for it would come back to find the
+  // file written, however busy the machine.
+  const QString word = dir.path() + U("/word");
   const QString later = dir.path() + U("/later");
-  QElapsedTimer timer;
-  timer.start();
-  TSysUtils::ExecCmd(U("/bin/sh -c \"sleep 0.5; echo l > '") + later + U("'\""), false);
-  EXPECT_LT(timer.elapsed(), 400);
-  EXPECT_FALSE(QFileInfo::exists(later));
+  TSysUtils::ExecCmd(U("/bin/sh -c \"for i in $(seq 1200); do [ -e '") + word +
+                       U("' ] && break; sleep 0.05; done; echo l > '") + later + U("'\""),
+                     false);
+  EXPECT_FALSE(QFileInfo::exists(later)) << "ExecCmd waited for the command";
+  Write(word, "go");
   EXPECT_TRUE(WaitForFile(later));
 
   TSysUtils::ExecCmd(U("/no/such/program"), true); // nothing happens, nothing throws
@@ -798,7 +805,7 @@ TEST(SysUtilsProcess, ProgramsStartedGetTheOpenFilesLimitTheCallerStartedWith)
   QProcess tool;
   TSysUtils::UseStartLimits(tool);
   tool.start(U("/bin/sh"), {U("-c"), limits});
-  ASSERT_TRUE(tool.waitForFinished(10000));
+  ASSERT_TRUE(tool.waitForFinished(60000));
   EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()).trimmed(), expected);
 }
 

@@ -3,7 +3,10 @@
 #include <QRandomGenerator>
 #include <QtGlobal>
 
+#include <gtest/gtest.h>
+
 #include <random>
+#include <string>
 #include <vector>
 
 namespace Vantaro::Tests {
@@ -13,8 +16,24 @@ namespace Vantaro::Tests {
 // of further seeds drawn at random. VANTARO_GENERATOR_SEED=<seed> runs that
 // one seed alone, to build again the case a failure printed (a test puts
 // its seed into every failure message).
+//
+// make fuzz finds the tests it gives more seeds by their names, which end in
+// GeneratedSuffix (its selection is ctest -R 'Generated$'): a test that
+// takes its seeds here under another name would never get more than the
+// fixed one, so it fails until it is named so.
+inline constexpr const char* GeneratedSuffix = "Generated";
+
 inline std::vector<quint32> GeneratorSeeds(quint32 Fixed)
 {
+  if (const ::testing::TestInfo* Test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    // A parameterized case's name ends in its parameter ("Name/0"), as its
+    // CTest name does.
+    const std::string Name = Test->name();
+    const std::string Suffix = GeneratedSuffix;
+    if (Name.size() < Suffix.size() || Name.compare(Name.size() - Suffix.size(), Suffix.size(), Suffix) != 0)
+      ADD_FAILURE() << Test->test_suite_name() << "." << Name << " takes generator seeds, but its name does not end in \""
+                    << Suffix << "\": make fuzz never gives it more seeds. Name it so.";
+  }
   bool Given = false;
   const uint One = qEnvironmentVariable("VANTARO_GENERATOR_SEED").toUInt(&Given);
   if (Given)

@@ -22,8 +22,9 @@ try {
   await withApp(browser, www, async ({ page }) => {
     const lines = [];
     page.on("console", (message) => lines.push(message.text()));
-    await page.locator(selector).first().click({ timeout: 5000 });
-    const end = Date.now() + 5000;
+    await page.locator(selector).first().click();
+    // A hang guard, not a bound: the line comes with the click.
+    const end = Date.now() + 30000;
     while (!lines.includes(expected) && Date.now() < end) {
       await new Promise((resolve) => setTimeout(resolve, 20));
     }

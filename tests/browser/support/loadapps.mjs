@@ -35,9 +35,7 @@ async function load(folder) {
       for (const name of names) {
         await page.evaluate((view) => (location.hash = "#/" + encodeURI(view)), name);
         try {
-          await page.waitForFunction((view) => app.$router.currentRoute.value.name === view, name, {
-            timeout: 5000,
-          });
+          await page.waitForFunction((view) => app.$router.currentRoute.value.name === view, name);
         } catch {
           throw new Error(`The address of the view ${name} shows ${await page.evaluate(() => location.hash)}`);
         }
