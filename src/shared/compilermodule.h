@@ -313,6 +313,9 @@ private:
   // Target) to Target; false, with an error naming it and a failed run,
   // when nothing or not all was copied.
   bool CopyAppFile(const QString& Source, const QString& Target, bool Folder);
+  // A file or folder of the app's own lists that does not exist: the error
+  // Text (translated, %s the resolved path) and a failed run.
+  void ReportMissingAppFile(const QString& Text, const QString& Source);
 
   // Step units of their own (one class per platform writer or generator
   // family) reach the run's fields and text services through these.

@@ -40,7 +40,7 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
   QStringList Words;
   QString Problem;
   if (!TStrUtils::SplitCommandLine(Command, Words, Problem)) {
-    DoStatus(Problem);
+    DoFatalError(Format(Translate(QStringLiteral("The build command \"%s\" can't be run: %s")), {Command, Problem}));
     return;
   }
   if (Words.isEmpty())
@@ -48,10 +48,9 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
   for (QString& Word : Words)
     Word = ExpandBuildCommand(Word);
   // The compile waits for the command: a before-build command that prepares
-  // files must be done before the steps that read the output start. A
-  // command that fails does not fail the build; what it printed tells why.
-  // One status per printed line: a host shows each status as one line of
-  // its own (the command-line program prefixes it with the time).
+  // files must be done before the steps that read the output start. One
+  // status per printed line: a host shows each status as one line of its own
+  // (the command-line program prefixes it with the time).
   const TProcessOutput Result = TSysUtils::RunWatched(
     Words.first(), Words.mid(1),
     [this](const QString& Line) {
@@ -63,8 +62,19 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
         OnCompilerWait(this, FCancelled);
       return !FCancelled;
     });
+  // A command that did not do its part ends the build with its reason: the
+  // user's own step of the build failed, and "Success." would hide it. A
+  // cancel is no failure of the command (the run stops as cancelled).
+  if (Result.Stopped)
+    return;
   if (!Result.Started)
-    DoStatus(Format(Translate(QStringLiteral("Can't start \"%s\": %s")), {Words.first(), Result.ErrorText}));
+    DoFatalError(Format(Translate(QStringLiteral("Can't start \"%s\": %s")), {Words.first(), Result.ErrorText}));
+  else if (!Result.NormalExit)
+    DoFatalError(Format(Translate(QStringLiteral("The build command \"%s\" crashed: %s")),
+                        {Command, Result.ErrorText}));
+  else if (Result.ExitCode != 0)
+    DoFatalError(Format(Translate(QStringLiteral("The build command \"%s\" ended with the exit code %d.")),
+                        {Command, Result.ExitCode}));
 }
 
 } // namespace Vantaro::Shared
