@@ -3,6 +3,7 @@
 #include "shared/compilermodule.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
+#include "shared/optionrules.h"
 #include "shared/iconresizermodule.h"
 #include "shared/programpaths.h"
 #include "shared/splashresizermodule.h"
@@ -51,7 +52,16 @@ bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
   const QString IconText = TCompilerXml::ReadText(App, "Icon");
   const QString IconPath = FCompiler.ResolveProjectPath(IconText);
   // An empty Icon resolves to the project folder itself: only a file counts.
-  const bool HasProjectIcon = !IconText.isEmpty() && QFileInfo(IconPath).isFile();
+  bool HasProjectIcon = !IconText.isEmpty() && QFileInfo(IconPath).isFile();
+  // A file that is no picture would give no icon of any size, and manifests
+  // listing icons never written: it is refused, naming it, and the app gets
+  // the program's icon.
+  if (HasProjectIcon) {
+    if (const QString Problem = TOptionRules::PictureProblem(IconPath); !Problem.isEmpty()) {
+      FCompiler.ReportOptionProblem(TOptionRules::Message({Translate(QStringLiteral("Icon")), IconText, Problem}));
+      HasProjectIcon = false;
+    }
+  }
 
   QString Source;
   if (HasProjectIcon) {

@@ -4,6 +4,7 @@
 #include "shared/sysutils.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -256,6 +257,17 @@ private:
   // 5.31 after-build command (compilermodule_build.cpp)
   void RunAfterBuildCommand(pugi::xml_node App);
 
+  // ---- Option values (compilermodule_build.cpp) ----
+  // The platform files about to be written for Target.
+  enum class TOptionTarget { Cordova, Capacitor, Extension };
+  // True when every option value those files carry passes its platform's
+  // rule (TOptionRules); otherwise each broken rule is reported (once per
+  // run, though two targets share a value) and the run fails: no platform
+  // file is written with a value its tool refuses.
+  bool OptionsPass(pugi::xml_node App, TOptionTarget Target);
+  // Msg as an error of the run, once per run, and the run failed.
+  void ReportOptionProblem(const QString& Msg);
+
   // ---- Build commands (compilermodule_build.cpp) ----
   // Word with every "$APP_PATH$" and "$OUTPUT_DIR$" (any case) replaced.
   QString ExpandBuildCommand(const QString& Word) const;
@@ -360,6 +372,8 @@ private:
   qsizetype FCacheNameMax = 255;
   std::shared_ptr<TIconResizerModule> FIconResizer;
   std::shared_ptr<TSplashResizerModule> FSplashResizer;
+  // The option problems reported in this run (ReportOptionProblem).
+  QSet<QString> FReportedOptions;
   // Set by DoFatalError; the pipeline ends at its next check.
   bool FFatalError = false;
   // Set by a step that left part of the app out (a view file missing, a name

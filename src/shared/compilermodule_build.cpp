@@ -4,6 +4,7 @@
 
 #include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
+#include "shared/optionrules.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
@@ -75,6 +76,25 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
   else if (Result.ExitCode != 0)
     DoFatalError(Format(Translate(QStringLiteral("The build command \"%s\" ended with the exit code %d.")),
                         {Command, Result.ExitCode}));
+}
+
+bool TCompilerModule::OptionsPass(pugi::xml_node App, TOptionTarget Target)
+{
+  const QList<TOptionRules::TFieldProblem> Problems = TOptionRules::ProjectProblems(
+    App, Target == TOptionTarget::Cordova, Target == TOptionTarget::Capacitor, Target == TOptionTarget::Extension,
+    [this](const QString& Path) { return ResolveProjectPath(Path); });
+  for (const TOptionRules::TFieldProblem& Problem : Problems)
+    ReportOptionProblem(TOptionRules::Message(Problem));
+  return Problems.isEmpty();
+}
+
+void TCompilerModule::ReportOptionProblem(const QString& Msg)
+{
+  MarkFailed();
+  if (FReportedOptions.contains(Msg))
+    return;
+  FReportedOptions.insert(Msg);
+  DoError(Msg);
 }
 
 } // namespace Vantaro::Shared

@@ -572,4 +572,18 @@ QString TCompilerText::EscapeShellDoubleQuoted(const QString& Value)
   return Result;
 }
 
+QString TCompilerText::QuoteShellWord(const QString& Value)
+{
+  QString Result = Value;
+  Result.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+  return QLatin1Char('\'') + Result + QLatin1Char('\'');
+}
+
+QString TCompilerText::QuoteBatchWord(const QString& Value)
+{
+  QString Result = Value;
+  Result.replace(QLatin1Char('%'), QLatin1String("%%"));
+  return QLatin1Char('"') + Result + QLatin1Char('"');
+}
+
 } // namespace Vantaro::Shared

@@ -50,6 +50,14 @@ QImage TResizerModule::LoadPicture(const QString& FilePath)
   // The pixels as stored: a picture's rotation tag would turn a square icon's
   // content sideways on some platforms and not on others.
   Reader.setAutoTransform(false);
+  // No row is larger than the largest splash screen: a larger picture is
+  // read scaled down to it, keeping its shape. Read whole, a valid picture
+  // of 10,000 pixels square would pass the reader's memory limit and give no
+  // row at all.
+  constexpr int LargestSide = 2732;
+  const QSize Size = Reader.size();
+  if (Size.isValid() && (Size.width() > LargestSide || Size.height() > LargestSide))
+    Reader.setScaledSize(Size.scaled(LargestSide, LargestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
   const QImage Picture = Reader.read();
   if (Picture.isNull())
     return Picture;

@@ -43,7 +43,7 @@ ECHO.
 ECHO Installing the Android platform...
 ECHO.
 
-CALL NPM install @capacitor/android@7.6.0
+CALL NPM install "@capacitor/android@7.6.0"
 
 ECHO.
 ECHO Adding the Android platform...
@@ -89,7 +89,7 @@ ECHO Prepare the app version for the Android platform...
 ECHO.
 
 CALL NPM install @capawesome/capver
-CALL NPX @capawesome/capver set 2.1.7
+CALL NPX @capawesome/capver set "2.1.7"
 
 ECHO.
 ECHO Preparing assets for the Android platform...

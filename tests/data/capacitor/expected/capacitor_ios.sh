@@ -25,7 +25,7 @@ npm install @capacitor/core
 echo "Installing Capacitor CLI..."
 npm install @capacitor/cli
 
-npm install @capacitor/ios
+npm install '@capacitor/ios'
 
 echo "Adding the iOS platform..."
 
