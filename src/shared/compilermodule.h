@@ -47,6 +47,8 @@ using TOnCompilerError = std::function<void(TCompilerModule* Sender, const QStri
 using TOnCompilerStatus = std::function<void(TCompilerModule* Sender, const QString& Msg, bool& Cancel)>;
 // Cancel as for TOnCompilerStatus.
 using TOnCompilerWait = std::function<void(TCompilerModule* Sender, bool& Cancel)>;
+// Cancel as for TOnCompilerStatus.
+using TOnCompilerOutput = std::function<void(TCompilerModule* Sender, const QStringList& Lines, bool& Cancel)>;
 
 // The compiler: turns one saved app project (the project file and its
 // __project/views/ files) into a runnable web app in an output folder, and
@@ -117,6 +119,11 @@ public:
   // its window thread lets its window messages through meanwhile. A Cancel
   // set here (or by a status of the program's output) ends the program.
   TOnCompilerWait OnCompilerWait;
+  // The lines a build command printed since the last call, gathered while
+  // the compiler waits for it (about every 50 ms), so that a host shows a
+  // command that prints much at the speed it prints. Without a handler each
+  // line is a status of its own. Cancel as for TOnCompilerStatus.
+  TOnCompilerOutput OnCompilerOutput;
 
 private:
   // ---- The run (compilermodule.cpp) ----

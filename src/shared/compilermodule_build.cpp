@@ -9,6 +9,8 @@
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
+#include <utility>
+
 namespace Vantaro::Shared {
 
 void TCompilerModule::RunBeforeBuildCommand(pugi::xml_node App)
@@ -52,17 +54,35 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
   // files must be done before the steps that read the output start. One
   // status per printed line: a host shows each status as one line of its own
   // (the command-line program prefixes it with the time).
+  QStringList Pending;
+  const auto Flush = [this, &Pending] {
+    if (Pending.isEmpty())
+      return;
+    const QStringList Lines = std::exchange(Pending, {});
+    if (OnCompilerOutput) {
+      OnCompilerOutput(this, Lines, FCancelled);
+    } else {
+      for (const QString& Line : Lines)
+        DoStatus(Line);
+    }
+  };
   const TProcessOutput Result = TSysUtils::RunWatched(
     Words.first(), Words.mid(1),
-    [this](const QString& Line) {
+    [&Pending, &Flush, this](const QString& Line) {
       if (!Line.isEmpty())
-        DoStatus(Line);
+        Pending.append(Line);
+      // Line by line to a host that takes them so; gathered to one that
+      // takes them together (a window shows each call once).
+      if (!OnCompilerOutput)
+        Flush();
     },
-    [this] {
+    [this, &Flush] {
+      Flush();
       if (OnCompilerWait)
         OnCompilerWait(this, FCancelled);
       return !FCancelled;
     });
+  Flush();
   // A command that did not do its part ends the build with its reason: the
   // user's own step of the build failed, and "Success." would hide it. A
   // cancel is no failure of the command (the run stops as cancelled).
