@@ -10,12 +10,14 @@
 #include "environment/mainwindowtesting.h"
 #include "shared/compilermodule.h"
 #include "shared/optionrules.h"
+#include "support/programfolder.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::TOptionRules;
@@ -118,16 +120,27 @@ TEST_F(OptionRulesPanelTest, CodeThatDoesNotParseFailsTheBuildWithTheCompilersMe
 {
   const QString Project = CopyExample();
   ReplaceInProject(Project, "<MountedEvent><![CDATA[console.log(app.greet(\"world\"));]]>",
-                   "<MountedEvent><![CDATA[console.log(1);\nwindow.__]]>");
+                   "<MountedEvent><![CDATA[console.log(1);\nwindow.__ = ;]]>");
   Window->OpenAppOrFile(Project);
   ASSERT_TRUE(Trigger("CompileAppAction"));
   QStringList Lines = Vantaro::Tests::MessageLines(QStringLiteral("Compilation"));
   for (QString& Line : Lines)
     Line = Line.section(QStringLiteral(" :: "), 1);
   EXPECT_TRUE(Lines.contains(QStringLiteral("Build failed."))) << Lines.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [](const QString& Line) {
+  const auto Said = std::find_if(Lines.begin(), Lines.end(), [](const QString& Line) {
     return Line.startsWith(QStringLiteral("Error: The app event \"MountedEvent\" does not parse, line 2: "));
-  })) << Lines.join(QLatin1Char('\n')).toStdString();
+  });
+  ASSERT_NE(Said, Lines.end()) << Lines.join(QLatin1Char('\n')).toStdString();
+  // VantaroCLI on the same project says the same, and exits 1.
+  QProcess Cli;
+  Cli.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  Cli.start(Vantaro::Tests::StagedCliPath(), {Project});
+  Cli.closeWriteChannel();
+  ASSERT_TRUE(Cli.waitForFinished(120000));
+  const QString Printed = QString::fromUtf8(Cli.readAllStandardOutput());
+  EXPECT_EQ(Cli.exitCode(), 1) << Printed.toStdString();
+  EXPECT_TRUE(Printed.contains(Said->mid(int(qstrlen("Error: ")))))
+    << Said->toStdString() << "\n" << Printed.toStdString();
 }
 
 TEST_F(OptionRulesPanelTest, ABuildCommandPrintingMuchIsShownGatheredBoundedAndKeptWholeInAFile)

@@ -165,11 +165,15 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   compiler->CompileFromFile(appFilePath, outputDir);
   const qint64 elapsedMs = elapsed.elapsed();
 
+  // The log is named once the compile is over, after the lines it holds.
   FCommandLog.reset();
   if (FCommandLines > FCommandLinesShown)
     CompilerLine(Format(Translate(QStringLiteral("The build commands printed %d lines: the messages show the first %d, "
                                                  "and all of them are in \"%s\".")),
                         {FCommandLines, FCommandLinesShown, FCommandLogPath}));
+  else if (FCommandLines > 0)
+    CompilerLine(Format(Translate(QStringLiteral("The output of the build commands is kept in \"%s\".")),
+                        {FCommandLogPath}));
   if (compiler->Success()) {
     // In memory only: the number reaches the project file with the next
     // save, and the document is not marked modified for it. The busy
@@ -325,13 +329,10 @@ void TCompileCommands::CompilerStatus(Shared::TCompilerModule*, const QString& M
 void TCompileCommands::CompilerOutput(Shared::TCompilerModule*, const QStringList& Lines, bool& Cancel)
 {
   if (!FCommandLog) {
-    // The first lines of this compile: a new log, named where the lines go.
+    // The first lines of this compile: a new log.
     QDir().mkpath(QFileInfo(FCommandLogPath).absolutePath());
     FCommandLog = std::make_unique<QFile>(FCommandLogPath);
-    if (FCommandLog->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-      CompilerLine(Format(Translate(QStringLiteral("The output of the build commands is kept in \"%s\".")),
-                          {FCommandLogPath}));
-    else
+    if (!FCommandLog->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
       ErrorLine(Format(Translate(QStringLiteral("Error: %s")), {FCommandLog->errorString()}));
   }
   if (FCommandLog->isOpen())

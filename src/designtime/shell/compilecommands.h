@@ -103,7 +103,7 @@ public:
   void CompilerStatus(Shared::TCompilerModule* Sender, const QString& Msg, bool& Cancel);
   void CompilerStatusEx(Shared::TCompilerModule* Sender, const QString& Msg, bool& Cancel);
   // The lines a build command printed since the last call: all of them go
-  // to the compile's command log (named in the messages at the first), the
+  // to the compile's command log (named in the messages at the end), the
   // first MaxShownCommandLines of a compile to the messages panel too, and
   // the window is let through once per call, so a command printing a
   // hundred thousand lines costs what their file costs.
