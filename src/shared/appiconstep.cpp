@@ -34,6 +34,12 @@ void TAppIconStep::CreateResizers(TCompilerModule& Compiler)
   const TOnResizerError PassError = [Owner](TResizerModule*, const QString& ErrorMsg) { Owner->DoError(ErrorMsg); };
   Compiler.FIconResizer->OnResizerError = PassError;
   Compiler.FSplashResizer->OnResizerError = PassError;
+  // An icon or splash screen not written while the manifests and platform
+  // files list it: the run goes on and fails. A missing source picture is
+  // said and not failed (the build goes on without the program's icon).
+  const auto Failed = [Owner](TResizerModule*) { Owner->MarkFailed(); };
+  Compiler.FIconResizer->OnRowNotMade = Failed;
+  Compiler.FSplashResizer->OnRowNotMade = Failed;
   // IconResizerProgress and SplashResizerProgress.
   Compiler.FIconResizer->OnResizerProgress = [Owner](TResizerModule*, const QString& IconName) {
     const QString Msg = Format(Translate(QStringLiteral("Preparing the \"%s\" app icon.")), {IconName});

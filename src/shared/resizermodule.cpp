@@ -31,6 +31,13 @@ void TResizerModule::DoError(const QString& Msg)
     OnResizerError(this, Msg);
 }
 
+void TResizerModule::RowNotMade(const QString& Msg)
+{
+  DoError(Msg);
+  if (OnRowNotMade)
+    OnRowNotMade(this);
+}
+
 void TResizerModule::DoProgress(const QString& Name)
 {
   if (OnResizerProgress)
@@ -72,7 +79,7 @@ bool TResizerModule::PrepareTargetDir(const QString& Target, const QString& Crea
   // Without a handler the row is not skipped: the save fails by itself.
   if (!OnResizerError)
     return true;
-  DoError(CreateDirError);
+  RowNotMade(CreateDirError);
   return false;
 }
 
@@ -96,8 +103,8 @@ void TResizerModule::MakeRow(const TPictureRecipe& Recipe, const QString& RelPat
     case TPictureOutcome::Saved: DoProgress(RelPath); return;
     // Without an error handler the row is not skipped, and its save fails
     // as silently.
-    case TPictureOutcome::NoFolder: DoError(CreateDirError); return;
-    case TPictureOutcome::NotSaved: DoError(SaveError); return;
+    case TPictureOutcome::NoFolder: RowNotMade(CreateDirError); return;
+    case TPictureOutcome::NotSaved: RowNotMade(SaveError); return;
     case TPictureOutcome::Skipped: break;
     }
   }
@@ -118,7 +125,7 @@ void TResizerModule::MakeRow(const TPictureRecipe& Recipe, const QString& RelPat
   if (SavePng(Made, Recipe.Target))
     DoProgress(RelPath);
   else
-    DoError(SaveError);
+    RowNotMade(SaveError);
 }
 
 bool TResizerModule::SavePngAt(const QImage& Picture, const QString& Target, int Level)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -212,6 +213,27 @@ TEST_F(OptionValuesCompileTest, ALargePictureIsReadScaledAndAFileThatIsNoPicture
                                                   Dir() + QStringLiteral("notes.png\" is no picture")))
     << NoPicture.Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(NoPicture.Errors.size(), 1) << NoPicture.Errors.join(QLatin1Char('\n')).toStdString();
+
+  // A picture whose header reads and whose pixels do not (cut short): no
+  // icon can be made from it, and the manifests would list icons never
+  // written, so the compile fails naming each.
+  QByteArray Cut;
+  {
+    QBuffer Buffer(&Cut);
+    ASSERT_TRUE(Buffer.open(QIODevice::WriteOnly));
+    QImage Small(64, 64, QImage::Format_ARGB32);
+    Small.fill(Qt::red);
+    ASSERT_TRUE(Small.save(&Buffer, "PNG"));
+  }
+  ASSERT_GT(Cut.indexOf("IDAT"), 0);
+  Cut.truncate(Cut.indexOf("IDAT") + 8);
+  WriteBytes(Dir() + QStringLiteral("cut.png"), Cut);
+  ASSERT_TRUE(QImageReader(Dir() + QStringLiteral("cut.png")).size().isValid());
+  ASSERT_TRUE(QImage(Dir() + QStringLiteral("cut.png")).isNull());
+  const TCompileRecord CutPicture = Build(QStringLiteral("<Icon>cut.png</Icon>") + Options);
+  EXPECT_FALSE(CutPicture.Success);
+  EXPECT_TRUE(CutPicture.Errors.contains(QStringLiteral("Error when saving the \"webappicon.png\" icon.")))
+    << CutPicture.Errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
