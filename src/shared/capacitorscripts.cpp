@@ -191,7 +191,7 @@ void TCapacitorProjectWriter::AddCapacitorBatchPlugins()
 {
   for (const QString& Line : TCompilerText::SplitLines(TCompilerXml::ReadCData(FCapacitor.child("Plugins"), "Custom")))
     FLines << QString() << Format(Translate(QStringLiteral("REM Add the custom \"%s\" plugin for our app")), {Line})
-           << Format(QStringLiteral("CALL NPM install %s"), {Line});
+           << QStringLiteral("CALL NPM install ") + TCompilerText::QuoteBatchWords(Line);
   for (const TPluginDef& Plugin : StandardPlugins()) {
     if (!Plugin.Package || !PluginChosen(Plugin))
       continue;
@@ -308,7 +308,7 @@ void TCapacitorProjectWriter::AddCapacitorShellStartCommands(const QString& Plat
 void TCapacitorProjectWriter::AddCapacitorShellPlugins()
 {
   for (const QString& Line : TCompilerText::SplitLines(TCompilerXml::ReadCData(FCapacitor.child("Plugins"), "Custom")))
-    FLines << QStringLiteral("npm install ") + TCompilerText::Trim(Line);
+    FLines << QStringLiteral("npm install ") + TCompilerText::QuoteShellWords(Line);
   for (const TPluginDef& Plugin : StandardPlugins()) {
     if (!Plugin.Package || !PluginChosen(Plugin))
       continue;

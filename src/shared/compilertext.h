@@ -59,6 +59,11 @@ public:
   // file writer quotes its values here; "SET " + QuoteBatchWord("NAME=" +
   // Value) is the form that keeps the whole assignment one word.
   static QString QuoteBatchWord(const QString& Value);
+  // A line of values separated by blanks (a plug-in identifier with its
+  // options) as words of a shell script or a batch file: each word quoted
+  // as above, so none of them is run or expanded; a blank line gives "".
+  static QString QuoteShellWords(const QString& Line);
+  static QString QuoteBatchWords(const QString& Line);
   // For user text placed inside a quoted HTML attribute or element text of
   // index.html: & < > " and ' as character references.
   static QString EscapeHtml(const QString& Value);

@@ -284,7 +284,7 @@ void TCordovaProjectWriter::AddBatchPlugins()
   const pugi::xml_node Plugins = FCordova.child("Plugins");
   for (const QString& Line : TCompilerText::SplitLines(TCompilerXml::ReadCData(Plugins, "Custom")))
     FLines << QString() << Format(Translate(QStringLiteral("REM Add the custom \"%s\" plugin for our app")), {Line})
-           << Format(QStringLiteral("CALL NPX cordova plugin add %s"), {Line});
+           << QStringLiteral("CALL NPX cordova plugin add ") + TCompilerText::QuoteBatchWords(Line);
   for (const TPluginDef* Plugin : PluginsInScriptOrder()) {
     if (!PluginChosen(*Plugin))
       continue;
@@ -444,7 +444,7 @@ void TCordovaProjectWriter::AddShellPlugins()
 {
   const pugi::xml_node Plugins = FCordova.child("Plugins");
   for (const QString& Line : TCompilerText::SplitLines(TCompilerXml::ReadCData(Plugins, "Custom")))
-    FLines << QStringLiteral("npx cordova plugin add ") + TCompilerText::Trim(Line);
+    FLines << QStringLiteral("npx cordova plugin add ") + TCompilerText::QuoteShellWords(Line);
   for (const TPluginDef* Plugin : PluginsInScriptOrder()) {
     if (!PluginChosen(*Plugin))
       continue;

@@ -166,6 +166,13 @@ QString TOptionRules::WindowsFolderProblem(const QString& Path)
   return QString();
 }
 
+QString TOptionRules::CustomPluginsProblem(const QString& Lines)
+{
+  if (Lines.contains(QLatin1Char('"')))
+    return Translate(QStringLiteral("a plug-in identifier can't hold a double quote"));
+  return QString();
+}
+
 QString TOptionRules::PictureProblem(const QString& FilePath)
 {
   // The header is enough: the resizers read a large picture scaled down.
@@ -227,6 +234,8 @@ QList<TOptionRules::TFieldProblem> TOptionRules::ProjectProblems(
       const QString Value = X::ReadText(Cordova.child("Paths"), Element);
       Check(Field, Value, WindowsFolderProblem(Value));
     }
+    const QString Plugins = X::ReadCData(Cordova.child("Plugins"), "Custom");
+    Check("Custom plugins", Plugins, CustomPluginsProblem(Plugins));
     const QString ExtraXml = X::ReadCData(Cordova.child("Config"), "ExtraXML");
     Check("Extra XML", ExtraXml, CordovaExtraXmlProblem(ExtraXml));
     if (X::ReadBoolean(Platforms, "Electron", false)) {
@@ -264,6 +273,8 @@ QList<TOptionRules::TFieldProblem> TOptionRules::ProjectProblems(
         const QString Value = X::ReadText(Node, "CapacitorVersion", QStringLiteral("latest"));
         Check(Field, Value, PlatformVersionProblem(Value));
       }
+    const QString Plugins = X::ReadCData(Capacitor.child("Plugins"), "Custom");
+    Check("Custom plugins", Plugins, CustomPluginsProblem(Plugins));
     CheckPicture("Splash screen file path (Capacitor)", Capacitor.child("Splash"), "Image");
     CheckPicture("Dark splash screen file path (Capacitor)", Capacitor.child("Splash"), "DarkImage");
     CheckPicture("Background icon path (Capacitor)", Android, "BackgroundIcon");

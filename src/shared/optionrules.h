@@ -52,6 +52,10 @@ public:
   // characters a Windows path cannot hold (a double quote among them), no
   // line break.
   static QString WindowsFolderProblem(const QString& Path);
+  // The custom plug-ins, one identifier per line, each line written as
+  // quoted words into the build scripts: no double quote, which a batch
+  // file cannot hold within quotes.
+  static QString CustomPluginsProblem(const QString& Lines);
   // An existing file given as a picture (an icon, a splash screen): one the
   // picture reader can read, whatever its size. FilePath is absolute.
   static QString PictureProblem(const QString& FilePath);

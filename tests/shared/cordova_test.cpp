@@ -585,7 +585,7 @@ TEST_F(CordovaTest, ShellScriptsRunOnCaseSensitiveSystems)
     EXPECT_TRUE(QFileInfo(Path).permissions() & QFileDevice::ExeOther);
     for (const char* Windows : {"NPX ", "NPM ", "READ ", "PAUSE", "ECHO"})
       EXPECT_FALSE(Bytes.contains(Windows)) << Windows;
-    EXPECT_TRUE(Bytes.contains("\nnpx cordova plugin add cordova-plugin-x\n"));
+    EXPECT_TRUE(Bytes.contains("\nnpx cordova plugin add 'cordova-plugin-x'\n"));
     EXPECT_TRUE(Bytes.contains("\n# Add the Orientation plugin for our app\nnpx cordova plugin add "
                                "cordova-plugin-screen-orientation\n"));
     // The shell itself accepts the script.
@@ -612,7 +612,7 @@ TEST_F(CordovaTest, BatchFilesPerPlatformAndVersionLine)
               "CALL NPX cordova platform add \"android\"\r\n"},
         TCase{"<Platforms><Android>1</Android></Platforms>", "CALL adb logcat | findstr \"Web Console\""},
         TCase{"<Platforms><Android>1</Android></Platforms><Plugins><Custom><![CDATA[a\n\nb]]></Custom></Plugins>",
-              "CALL NPX cordova plugin add a\r\n\r\nREM Add the custom \"\" plugin for our app\r\n"
+              "CALL NPX cordova plugin add \"a\"\r\n\r\nREM Add the custom \"\" plugin for our app\r\n"
               "CALL NPX cordova plugin add \r\n"},
         TCase{"<Platforms><Android>1</Android></Platforms><Paths><JavaHome>C:\\jdk</JavaHome></Paths>",
               "\r\nREM Set your provided Java home path variable\r\nSET \"JAVA_HOME=C:\\jdk\\\"\r\n"

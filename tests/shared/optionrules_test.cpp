@@ -96,6 +96,9 @@ TEST(OptionRulesTest, EachValueIsJudgedByItsPlatformsRuleJustInsideAndJustOutsid
     {&R::WindowsFolderProblem, "Windows folder", QStringLiteral("C:\\Tools & SDKs (x86)\\100%\\"), true},
     {&R::WindowsFolderProblem, "Windows folder", QStringLiteral("C:\\a\"b"), false},
     {&R::WindowsFolderProblem, "Windows folder", QStringLiteral("C:\\a\nb"), false},
+    {&R::CustomPluginsProblem, "custom plugins",
+     QStringLiteral("cordova-plugin-x@1.2.3 --variable KEY=a&b\n\nhttps://example.com/p.git#$(x)"), true},
+    {&R::CustomPluginsProblem, "custom plugins", QStringLiteral("cordova-plugin-x\"\n"), false},
   };
   for (const TRuleCase& Case : Cases) {
     SCOPED_TRACE(testing::Message() << Case.Rule_ << ": \"" << Case.Value.left(60).toStdString() << "\"");
@@ -110,6 +113,11 @@ TEST(OptionRulesTest, EachShellHasOneQuotingThatKeepsAValueOneLiteralWord)
             QStringLiteral("'it'\\''s $(x) `y` ; z'"));
   EXPECT_EQ(TCompilerText::QuoteBatchWord(QStringLiteral("JAVA_HOME=C:\\Tools & SDKs\\100%\\")),
             QStringLiteral("\"JAVA_HOME=C:\\Tools & SDKs\\100%%\\\""));
+  // A plug-in line: each word quoted, blanks between them.
+  EXPECT_EQ(TCompilerText::QuoteShellWords(QStringLiteral("  p@1 --variable K=$(x)\t`y` ")),
+            QStringLiteral("'p@1' '--variable' 'K=$(x)' '`y`'"));
+  EXPECT_EQ(TCompilerText::QuoteBatchWords(QStringLiteral(" p@1 a&b 100% ")), QStringLiteral("\"p@1\" \"a&b\" \"100%%\""));
+  EXPECT_EQ(TCompilerText::QuoteShellWords(QStringLiteral("  ")), QString());
   // The shell's own reading of the quoted word gives the value back.
   const QString Value = QStringLiteral("8.1.1\" `touch ran` $(touch ran2) 'q' \\ ;");
   QProcess Shell;
@@ -144,7 +152,8 @@ TEST_F(OptionValuesCompileTest, AValueItsToolRefusesFailsTheCompileNamingFieldAn
   const QString Platforms = QStringLiteral(
     "<Cordova><General><CreateConfig>1</CreateConfig></General><Platforms><Android>1</Android></Platforms>"
     "<Android><CordovaVersion>8.1.1\"</CordovaVersion></Android><Paths><JavaHome>C:\\a\"b</JavaHome></Paths>"
-    "<Config><ExtraXML><![CDATA[<preference name=\"a\">]]></ExtraXML></Config></Cordova>"
+    "<Config><ExtraXML><![CDATA[<preference name=\"a\">]]></ExtraXML></Config>"
+    "<Plugins><Custom><![CDATA[cordova-plugin-x\" & calc]]></Custom></Plugins></Cordova>"
     "<Capacitor><General><CreateConfig>1</CreateConfig></General>"
     "<Config><JsonConfig><![CDATA[{ not json]]></JsonConfig></Config></Capacitor>"
     "<WebExtension><CreateManifest>1</CreateManifest></WebExtension>");
@@ -156,8 +165,8 @@ TEST_F(OptionValuesCompileTest, AValueItsToolRefusesFailsTheCompileNamingFieldAn
     Fields << Error.section(QStringLiteral("option \""), 1).section(QLatin1Char('"'), 0, 0);
   Fields.sort();
   EXPECT_EQ(Fields.join(QLatin1Char('|')).toStdString(),
-            std::string("App ID|App name|App name|App version|App version|Cordova version (Android)|Extra XML|JSON "
-                        "configuration|Java home"))
+            std::string("App ID|App name|App name|App version|App version|Cordova version (Android)|Custom "
+                        "plugins|Extra XML|JSON configuration|Java home"))
     << Run.Errors.join(QLatin1Char('\n')).toStdString();
   // Each is said once, with its rule.
   EXPECT_TRUE(Run.Errors.contains(QStringLiteral(

@@ -132,6 +132,12 @@ void TAppOptionsDockForm::AddOptionRules()
   });
   for (const char* Name : {"CordovaJavaHomeEdit", "CordovaAntHomeEdit", "CordovaAndroidHomeEdit"})
     AddOptionRule(Name, [](const QString& Value) { return TOptionRules::WindowsFolderProblem(Value); });
+  AddOptionRule("CordovaCustomPluginsMemo", [=](const QString& Value) {
+    return Cordova() ? TOptionRules::CustomPluginsProblem(Value) : QString();
+  });
+  AddOptionRule("CapacitorCustomPluginsMemo", [=](const QString& Value) {
+    return Capacitor() ? TOptionRules::CustomPluginsProblem(Value) : QString();
+  });
   AddOptionRule("CordovaExtraXMLMemo", [](const QString& Value) { return TOptionRules::CordovaExtraXmlProblem(Value); });
   AddOptionRule("CordovaElectronSettingsMemo",
                 [](const QString& Value) { return TOptionRules::ElectronSettingsProblem(Value); });

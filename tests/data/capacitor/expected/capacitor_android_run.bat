@@ -58,10 +58,10 @@ ECHO.
 CALL NPM install @capacitor/app
 
 REM Add the custom "cordova-plugin-one" plugin for our app
-CALL NPM install cordova-plugin-one
+CALL NPM install "cordova-plugin-one"
 
 REM Add the custom "@scope/two" plugin for our app
-CALL NPM install @scope/two
+CALL NPM install "@scope/two"
 
 REM Add the Device plugin for our app
 CALL NPM install @capacitor/device

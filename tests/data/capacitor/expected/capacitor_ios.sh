@@ -33,8 +33,8 @@ npx cap add ios
 
 echo "Install App plugin..."
 npm install @capacitor/app
-npm install cordova-plugin-one
-npm install @scope/two
+npm install 'cordova-plugin-one'
+npm install '@scope/two'
 
 # Add the Device plugin for our app
 npm install @capacitor/device

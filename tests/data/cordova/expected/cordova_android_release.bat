@@ -51,10 +51,10 @@ REM Adding your Batch after commands to be executed
 echo Android after
 
 REM Add the custom "cordova-plugin-custom@1.2.3" plugin for our app
-CALL NPX cordova plugin add cordova-plugin-custom@1.2.3
+CALL NPX cordova plugin add "cordova-plugin-custom@1.2.3"
 
 REM Add the custom "  cordova-plugin-other  " plugin for our app
-CALL NPX cordova plugin add   cordova-plugin-other  
+CALL NPX cordova plugin add "cordova-plugin-other"
 
 REM Add the Device plugin for our app
 CALL NPX cordova plugin add cordova-plugin-device

@@ -29,8 +29,8 @@ npx cordova platform add 'electron@4.0.0'
 
 # Adding your Shell after commands to be executed
 echo "Electron shell after"
-npx cordova plugin add cordova-plugin-custom@1.2.3
-npx cordova plugin add cordova-plugin-other
+npx cordova plugin add 'cordova-plugin-custom@1.2.3'
+npx cordova plugin add 'cordova-plugin-other'
 
 # Add the Device plugin for our app
 npx cordova plugin add cordova-plugin-device
