@@ -3,6 +3,7 @@
 #include "shared/compilermodule.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
+#include "shared/optionrules.h"
 #include "shared/iconresizermodule.h"
 #include "shared/programpaths.h"
 #include "shared/splashresizermodule.h"
@@ -33,6 +34,12 @@ void TAppIconStep::CreateResizers(TCompilerModule& Compiler)
   const TOnResizerError PassError = [Owner](TResizerModule*, const QString& ErrorMsg) { Owner->DoError(ErrorMsg); };
   Compiler.FIconResizer->OnResizerError = PassError;
   Compiler.FSplashResizer->OnResizerError = PassError;
+  // An icon or splash screen not written while the manifests and platform
+  // files list it: the run goes on and fails. A missing source picture is
+  // said and not failed (the build goes on without the program's icon).
+  const auto Failed = [Owner](TResizerModule*) { Owner->MarkFailed(); };
+  Compiler.FIconResizer->OnRowNotMade = Failed;
+  Compiler.FSplashResizer->OnRowNotMade = Failed;
   // IconResizerProgress and SplashResizerProgress.
   Compiler.FIconResizer->OnResizerProgress = [Owner](TResizerModule*, const QString& IconName) {
     const QString Msg = Format(Translate(QStringLiteral("Preparing the \"%s\" app icon.")), {IconName});
@@ -51,7 +58,16 @@ bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
   const QString IconText = TCompilerXml::ReadText(App, "Icon");
   const QString IconPath = FCompiler.ResolveProjectPath(IconText);
   // An empty Icon resolves to the project folder itself: only a file counts.
-  const bool HasProjectIcon = !IconText.isEmpty() && QFileInfo(IconPath).isFile();
+  bool HasProjectIcon = !IconText.isEmpty() && QFileInfo(IconPath).isFile();
+  // A file that is no picture would give no icon of any size, and manifests
+  // listing icons never written: it is refused, naming it, and the app gets
+  // the program's icon.
+  if (HasProjectIcon) {
+    if (const QString Problem = TOptionRules::PictureProblem(IconPath); !Problem.isEmpty()) {
+      FCompiler.ReportOptionProblem(TOptionRules::Message({Translate(QStringLiteral("Icon")), IconText, Problem}));
+      HasProjectIcon = false;
+    }
+  }
 
   QString Source;
   if (HasProjectIcon) {

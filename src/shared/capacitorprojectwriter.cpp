@@ -89,6 +89,9 @@ void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
   }
   if (!TCompilerXml::ReadBoolean(Capacitor.child("General"), "CreateConfig", false))
     return;
+  // Nothing of the project is written with a value Capacitor refuses.
+  if (!FCompiler.OptionsPass(App, TCompilerModule::TOptionTarget::Capacitor))
+    return;
   FCapacitor = Capacitor;
 
   // www is replaced whole: files removed from the app must not linger in the
@@ -282,6 +285,8 @@ void TCapacitorProjectWriter::PrepareCapacitorPackageJson(pugi::xml_node App)
     return;
   }
   if (!TCompilerXml::ReadBoolean(Capacitor.child("General"), "CreateConfig", false))
+    return;
+  if (!FCompiler.OptionsPass(App, TCompilerModule::TOptionTarget::Capacitor))
     return;
 
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Capacitor package.json")));

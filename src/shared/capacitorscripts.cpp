@@ -104,9 +104,9 @@ void TCapacitorProjectWriter::WriteCapacitorBatchFile(const QString& PlatformKey
   const char* VersionParent = PlatformKey == Android ? "Android" : "IOS";
   const QString Version =
       TCompilerXml::ReadText(FCapacitor.child(VersionParent), "CapacitorVersion", QStringLiteral("latest"));
-  FLines << (Version.isEmpty()
-                 ? Format(QStringLiteral("CALL NPM install @capacitor/%s"), {PlatformKey})
-                 : Format(QStringLiteral("CALL NPM install @capacitor/%s@%s"), {PlatformKey, Version}));
+  const QString Package = QStringLiteral("@capacitor/") + PlatformKey;
+  FLines << QStringLiteral("CALL NPM install ") +
+              TCompilerText::QuoteBatchWord(Version.isEmpty() ? Package : Package + QLatin1Char('@') + Version);
 
   AddBatchBanner(Format(QStringLiteral("ECHO Adding the %s platform..."), {PlatformCaption}));
   FLines << Format(QStringLiteral("CALL NPX cap add %s"), {PlatformKey});
@@ -120,8 +120,9 @@ void TCapacitorProjectWriter::WriteCapacitorBatchFile(const QString& PlatformKey
   AddBatchBanner(Format(QStringLiteral("ECHO Prepare the app version for the %s platform..."), {PlatformCaption}));
   // Both platforms take the version from the Android options.
   FLines << QStringLiteral("CALL NPM install @capawesome/capver")
-         << Format(QStringLiteral("CALL NPX @capawesome/capver set %s"),
-                   {TCompilerXml::ReadText(FCapacitor.child("Android"), "VersionCode", QStringLiteral("1.0.0"))});
+         << QStringLiteral("CALL NPX @capawesome/capver set ") +
+              TCompilerText::QuoteBatchWord(
+                TCompilerXml::ReadText(FCapacitor.child("Android"), "VersionCode", QStringLiteral("1.0.0")));
   AddBatchBanner(Format(QStringLiteral("ECHO Preparing assets for the %s platform..."), {PlatformCaption}));
   FLines << QStringLiteral("CALL NPM install @capacitor/assets")
          << Format(QStringLiteral("CALL NPX capacitor-assets generate --%s"), {PlatformKey});
@@ -190,7 +191,7 @@ void TCapacitorProjectWriter::AddCapacitorBatchPlugins()
 {
   for (const QString& Line : TCompilerText::SplitLines(TCompilerXml::ReadCData(FCapacitor.child("Plugins"), "Custom")))
     FLines << QString() << Format(Translate(QStringLiteral("REM Add the custom \"%s\" plugin for our app")), {Line})
-           << Format(QStringLiteral("CALL NPM install %s"), {Line});
+           << QStringLiteral("CALL NPM install ") + TCompilerText::QuoteBatchWords(Line);
   for (const TPluginDef& Plugin : StandardPlugins()) {
     if (!Plugin.Package || !PluginChosen(Plugin))
       continue;
@@ -249,8 +250,9 @@ void TCapacitorProjectWriter::WriteCapacitorShellFile(const QString& PlatformKey
          << QString() << QStringLiteral("echo \"Installing Capacitor CLI...\"")
          << QStringLiteral("npm install @capacitor/cli") << QString();
   const QString Version = TCompilerXml::ReadText(FCapacitor.child("IOS"), "CapacitorVersion", QStringLiteral("latest"));
-  FLines << (Version.isEmpty() ? Format(QStringLiteral("npm install @capacitor/%s"), {PlatformKey})
-                               : Format(QStringLiteral("npm install @capacitor/%s@%s"), {PlatformKey, Version}));
+  const QString Package = QStringLiteral("@capacitor/") + PlatformKey;
+  FLines << QStringLiteral("npm install ") +
+              TCompilerText::QuoteShellWord(Version.isEmpty() ? Package : Package + QLatin1Char('@') + Version);
   FLines << QString() << Format(QStringLiteral("echo \"Adding the %s platform...\""), {PlatformCaption}) << QString()
          << Format(QStringLiteral("npx cap add %s"), {PlatformKey}) << QString()
          << QStringLiteral("echo \"Install App plugin...\"") << QStringLiteral("npm install @capacitor/app");
@@ -306,7 +308,7 @@ void TCapacitorProjectWriter::AddCapacitorShellStartCommands(const QString& Plat
 void TCapacitorProjectWriter::AddCapacitorShellPlugins()
 {
   for (const QString& Line : TCompilerText::SplitLines(TCompilerXml::ReadCData(FCapacitor.child("Plugins"), "Custom")))
-    FLines << QStringLiteral("npm install ") + TCompilerText::Trim(Line);
+    FLines << QStringLiteral("npm install ") + TCompilerText::QuoteShellWords(Line);
   for (const TPluginDef& Plugin : StandardPlugins()) {
     if (!Plugin.Package || !PluginChosen(Plugin))
       continue;

@@ -10,6 +10,7 @@
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
+#include "shared/scriptcheck.h"
 #include "shared/strutils.h"
 #include "shared/textformat.h"
 
@@ -40,17 +41,20 @@ struct TAppEventDef
   const char* Placeholder;
   const char* AttachPlaceholder;
   const char* AttachLine;
+  // The parameters of the template's method that runs the body, joined
+  // with ",".
+  const char* Params = "event";
 };
 
 // The order matters: a later row's placeholder written inside an earlier
 // body is replaced by the later body too.
 const TAppEventDef AppEvents[] = {
   {"JavascriptErrorEvent", "//__APP_JAVASCRIPT_ERROR_EVENT__", nullptr, nullptr},
-  {"RenderErrorEvent", "//__APP_RENDER_ERROR_EVENT__", nullptr, nullptr},
-  {"MountedEvent", "//__APP_MOUNTED_EVENT__", nullptr, nullptr},
-  {"CreatedEvent", "//__APP_CREATED_EVENT__", nullptr, nullptr},
-  {"InstancedEvent", "//__APP_INSTANCED_EVENT__", nullptr, nullptr},
-  {"ViewChangeEvent", "//__APP_VIEW_CHANGE_EVENT__", nullptr, nullptr},
+  {"RenderErrorEvent", "//__APP_RENDER_ERROR_EVENT__", nullptr, nullptr, "error,instance,info"},
+  {"MountedEvent", "//__APP_MOUNTED_EVENT__", nullptr, nullptr, ""},
+  {"CreatedEvent", "//__APP_CREATED_EVENT__", nullptr, nullptr, ""},
+  {"InstancedEvent", "//__APP_INSTANCED_EVENT__", nullptr, nullptr, "vueApp"},
+  {"ViewChangeEvent", "//__APP_VIEW_CHANGE_EVENT__", nullptr, nullptr, "to,from"},
   {"DomReadyEvent", "//__APP_DOM_READY_EVENT__", nullptr, nullptr},
   {"DeviceReadyEvent", "//__APP_DEVICE_READY_EVENT__", nullptr, nullptr},
   {"BatteryStatusEvent", "//__APP_BATTERY_STATUS_EVENT__", nullptr, nullptr},
@@ -238,9 +242,24 @@ void TCompilerModule::PrepareAppEvents(pugi::xml_node App)
   if (!Events)
     return;
 
+  // The line the template's methods start with before the body.
+  const QString Prelude = QStringLiteral("let { self, view, views, frames, dialogs } = this._getEventScope();");
   for (const TAppEventDef& Event : AppEvents) {
     QString Body = TCompilerXml::ReadCData(Events, Event.Element);
     const QString Placeholder = QLatin1String(Event.Placeholder);
+    // Not cached: checked at every compile, and left out when it does not
+    // parse, so that the rest of app.js still runs.
+    if (!TCompilerText::Trim(Body).isEmpty()) {
+      const QStringList Params = QString::fromLatin1(Event.Params).split(QLatin1Char(','), Qt::SkipEmptyParts);
+      const TScriptProblem Problem = TScriptCheck::FunctionBody(Params, Prelude, Body);
+      if (!Problem.IsEmpty()) {
+        MarkFailed();
+        DoError(Format(Translate(QStringLiteral("The app event \"%s\" does not parse, line %d: %s. The event is left "
+                                                "out.")),
+                       {QLatin1String(Event.Element), Problem.Line, Problem.Message}));
+        Body.clear();
+      }
+    }
 
     // A debug build shows script errors in the console unless the user
     // handles them; the blank body the user wrote stays after the line.
@@ -317,9 +336,20 @@ void TCompilerModule::PrepareAppData(pugi::xml_node App)
   AddQuoted("        headerAlign: \"%s\",", X::ReadText(Sidebar, "Align", QStringLiteral("left")));
   AddQuoted("        imageUrl: \"%s\",", X::ReadText(Sidebar, "Image"));
   // The items are the sidebar editor's JSON array, written as it is; a value
-  // of blanks only would leave "items: ," and is taken as no items.
-  AddLine(Members, TCompilerText::Trim(Items).isEmpty() ? QStringLiteral("        items: [],")
-                                                        : Format(QStringLiteral("        items: %s,"), {Items}));
+  // of blanks only would leave "items: ," and is taken as no items, and one
+  // that does not parse (edited by hand) is refused, as it would stop app.js.
+  QString ItemsValue = TCompilerText::Trim(Items);
+  if (!ItemsValue.isEmpty()) {
+    const TScriptProblem Problem = TScriptCheck::MemberValue(Items);
+    if (!Problem.IsEmpty()) {
+      MarkFailed();
+      DoError(Format(Translate(QStringLiteral("The sidebar items do not parse, line %d: %s. They are left out.")),
+                     {Problem.Line, Problem.Message}));
+      ItemsValue.clear();
+    }
+  }
+  AddLine(Members, ItemsValue.isEmpty() ? QStringLiteral("        items: [],")
+                                        : Format(QStringLiteral("        items: %s,"), {Items}));
   AddLine(Members, QStringLiteral("        itemClickHandler: this._appEventOnSidebarItemClick,"));
   AddLine(Members, QStringLiteral("        headerClickHandler: this._appEventOnSidebarHeaderClick"));
   AddLine(Members, QStringLiteral("      },"));
@@ -405,15 +435,18 @@ void TCompilerModule::PrepareUserFunctions()
       DoError(Problem);
       continue;
     }
+    QString Prelude;
+    AddLine(Prelude, QStringLiteral("      let"));
+    AddLine(Prelude, QStringLiteral("        view = this._getCurrentView(),"));
+    AddLine(Prelude, QStringLiteral("        views = this._getLoadedViews(),"));
+    AddLine(Prelude, QStringLiteral("        frames = this._getLoadedFrames(),"));
+    AddLine(Prelude, QStringLiteral("        dialogs = this._getLoadedDialogs();"));
+    const QString Code = TCompilerXml::ReadCData(Function, "Code");
     QString Method;
     AddLine(Method, Format(QStringLiteral("    %s("), {Name}) + Arguments.join(QLatin1String(", ")) +
                       QLatin1String(") {"));
-    AddLine(Method, QStringLiteral("      let"));
-    AddLine(Method, QStringLiteral("        view = this._getCurrentView(),"));
-    AddLine(Method, QStringLiteral("        views = this._getLoadedViews(),"));
-    AddLine(Method, QStringLiteral("        frames = this._getLoadedFrames(),"));
-    AddLine(Method, QStringLiteral("        dialogs = this._getLoadedDialogs();"));
-    AddLine(Method, TCompilerXml::ReadCData(Function, "Code"));
+    Method += Prelude;
+    AddLine(Method, Code);
     AddLine(Method, QStringLiteral("    },"));
     const auto Earlier = Methods.constFind(Name);
     if (Earlier != Methods.constEnd() && *Earlier != Method) {
@@ -438,6 +471,16 @@ void TCompilerModule::PrepareUserFunctions()
       continue;
     }
 
+    // Checked when generated, so a cached function is one that parses: a
+    // body that does not would stop the whole of app.js.
+    const TScriptProblem CodeProblem = TScriptCheck::FunctionBody(Arguments, Prelude, Code);
+    if (!CodeProblem.IsEmpty()) {
+      MarkFailed();
+      DoError(Format(Translate(QStringLiteral("The code of the app function \"%s\" does not parse, line %d: %s. The "
+                                              "function is left out.")),
+                     {Name, CodeProblem.Line, CodeProblem.Message}));
+      continue;
+    }
     Collected += Method;
     DoStatus(Format(QStringLiteral("Caching the \"%s\" app function."), {Name}));
     TCompilerCache::WriteCacheFile(CachePath, Method);

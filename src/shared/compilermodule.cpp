@@ -208,6 +208,7 @@ void TCompilerModule::CompileApp()
   FViewFiles.clear();
   FPublishedImages.clear();
   FPictures.reset();
+  FReportedOptions.clear();
   FScale = TCompilerXml::ReadBoolean(App, "Scale", true);
   FAppWidth = TCompilerXml::ReadInteger(App, "Width", 320);
   FAppHeight = TCompilerXml::ReadInteger(App, "Height", 480);

@@ -4,6 +4,7 @@
 #include "shared/sysutils.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -46,6 +47,8 @@ using TOnCompilerError = std::function<void(TCompilerModule* Sender, const QStri
 using TOnCompilerStatus = std::function<void(TCompilerModule* Sender, const QString& Msg, bool& Cancel)>;
 // Cancel as for TOnCompilerStatus.
 using TOnCompilerWait = std::function<void(TCompilerModule* Sender, bool& Cancel)>;
+// Cancel as for TOnCompilerStatus.
+using TOnCompilerOutput = std::function<void(TCompilerModule* Sender, const QStringList& Lines, bool& Cancel)>;
 
 // The compiler: turns one saved app project (the project file and its
 // __project/views/ files) into a runnable web app in an output folder, and
@@ -116,6 +119,11 @@ public:
   // its window thread lets its window messages through meanwhile. A Cancel
   // set here (or by a status of the program's output) ends the program.
   TOnCompilerWait OnCompilerWait;
+  // The lines a build command printed since the last call, gathered while
+  // the compiler waits for it (about every 50 ms), so that a host shows a
+  // command that prints much at the speed it prints. Without a handler each
+  // line is a status of its own. Cancel as for TOnCompilerStatus.
+  TOnCompilerOutput OnCompilerOutput;
 
 private:
   // ---- The run (compilermodule.cpp) ----
@@ -256,6 +264,17 @@ private:
   // 5.31 after-build command (compilermodule_build.cpp)
   void RunAfterBuildCommand(pugi::xml_node App);
 
+  // ---- Option values (compilermodule_build.cpp) ----
+  // The platform files about to be written for Target.
+  enum class TOptionTarget { Cordova, Capacitor, Extension };
+  // True when every option value those files carry passes its platform's
+  // rule (TOptionRules); otherwise each broken rule is reported (once per
+  // run, though two targets share a value) and the run fails: no platform
+  // file is written with a value its tool refuses.
+  bool OptionsPass(pugi::xml_node App, TOptionTarget Target);
+  // Msg as an error of the run, once per run, and the run failed.
+  void ReportOptionProblem(const QString& Msg);
+
   // ---- Build commands (compilermodule_build.cpp) ----
   // Word with every "$APP_PATH$" and "$OUTPUT_DIR$" (any case) replaced.
   QString ExpandBuildCommand(const QString& Word) const;
@@ -318,6 +337,9 @@ private:
   // failed run, when nothing or not all was copied: an app without a file
   // its plug-in needs is no success.
   bool CopyPluginFile(const TAppPlugin& Plugin, const QString& Source, const QString& Target, bool Folder);
+  // A file or folder of the app's own lists that does not exist: the error
+  // Text (translated, %s the resolved path) and a failed run.
+  void ReportMissingAppFile(const QString& Text, const QString& Source);
 
   // Step units of their own (one class per platform writer or generator
   // family) reach the run's fields and text services through these.
@@ -362,6 +384,8 @@ private:
   qsizetype FCacheNameMax = 255;
   std::shared_ptr<TIconResizerModule> FIconResizer;
   std::shared_ptr<TSplashResizerModule> FSplashResizer;
+  // The option problems reported in this run (ReportOptionProblem).
+  QSet<QString> FReportedOptions;
   // Set by DoFatalError; the pipeline ends at its next check.
   bool FFatalError = false;
   // Set by a step that left part of the app out (a view file missing, a name

@@ -4,9 +4,12 @@
 
 #include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
+#include "shared/optionrules.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
+
+#include <utility>
 
 namespace Vantaro::Shared {
 
@@ -40,7 +43,7 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
   QStringList Words;
   QString Problem;
   if (!TStrUtils::SplitCommandLine(Command, Words, Problem)) {
-    DoStatus(Problem);
+    DoFatalError(Format(Translate(QStringLiteral("The build command \"%s\" can't be run: %s")), {Command, Problem}));
     return;
   }
   if (Words.isEmpty())
@@ -48,23 +51,70 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
   for (QString& Word : Words)
     Word = ExpandBuildCommand(Word);
   // The compile waits for the command: a before-build command that prepares
-  // files must be done before the steps that read the output start. A
-  // command that fails does not fail the build; what it printed tells why.
-  // One status per printed line: a host shows each status as one line of
-  // its own (the command-line program prefixes it with the time).
+  // files must be done before the steps that read the output start. One
+  // status per printed line: a host shows each status as one line of its own
+  // (the command-line program prefixes it with the time).
+  QStringList Pending;
+  const auto Flush = [this, &Pending] {
+    if (Pending.isEmpty())
+      return;
+    const QStringList Lines = std::exchange(Pending, {});
+    if (OnCompilerOutput) {
+      OnCompilerOutput(this, Lines, FCancelled);
+    } else {
+      for (const QString& Line : Lines)
+        DoStatus(Line);
+    }
+  };
   const TProcessOutput Result = TSysUtils::RunWatched(
     Words.first(), Words.mid(1),
-    [this](const QString& Line) {
+    [&Pending, &Flush, this](const QString& Line) {
       if (!Line.isEmpty())
-        DoStatus(Line);
+        Pending.append(Line);
+      // Line by line to a host that takes them so; gathered to one that
+      // takes them together (a window shows each call once).
+      if (!OnCompilerOutput)
+        Flush();
     },
-    [this] {
+    [this, &Flush] {
+      Flush();
       if (OnCompilerWait)
         OnCompilerWait(this, FCancelled);
       return !FCancelled;
     });
+  Flush();
+  // A command that did not do its part ends the build with its reason: the
+  // user's own step of the build failed, and "Success." would hide it. A
+  // cancel is no failure of the command (the run stops as cancelled).
+  if (Result.Stopped)
+    return;
   if (!Result.Started)
-    DoStatus(Format(Translate(QStringLiteral("Can't start \"%s\": %s")), {Words.first(), Result.ErrorText}));
+    DoFatalError(Format(Translate(QStringLiteral("Can't start \"%s\": %s")), {Words.first(), Result.ErrorText}));
+  else if (!Result.NormalExit)
+    DoFatalError(Format(Translate(QStringLiteral("The build command \"%s\" crashed: %s")),
+                        {Command, Result.ErrorText}));
+  else if (Result.ExitCode != 0)
+    DoFatalError(Format(Translate(QStringLiteral("The build command \"%s\" ended with the exit code %d.")),
+                        {Command, Result.ExitCode}));
+}
+
+bool TCompilerModule::OptionsPass(pugi::xml_node App, TOptionTarget Target)
+{
+  const QList<TOptionRules::TFieldProblem> Problems = TOptionRules::ProjectProblems(
+    App, Target == TOptionTarget::Cordova, Target == TOptionTarget::Capacitor, Target == TOptionTarget::Extension,
+    [this](const QString& Path) { return ResolveProjectPath(Path); });
+  for (const TOptionRules::TFieldProblem& Problem : Problems)
+    ReportOptionProblem(TOptionRules::Message(Problem));
+  return Problems.isEmpty();
+}
+
+void TCompilerModule::ReportOptionProblem(const QString& Msg)
+{
+  MarkFailed();
+  if (FReportedOptions.contains(Msg))
+    return;
+  FReportedOptions.insert(Msg);
+  DoError(Msg);
 }
 
 } // namespace Vantaro::Shared

@@ -109,6 +109,15 @@ QString TCompilerModule::AppFolderSource(const pugi::xml_node& Node) const
   return Path.isEmpty() ? QString() : WithoutTrailingSlash(ResolveProjectPath(Path));
 }
 
+void TCompilerModule::ReportMissingAppFile(const QString& Text, const QString& Source)
+{
+  // The page would load without the file and the compile say "Success.": a
+  // file the user listed and no longer has is an error of the run, named by
+  // its full path so that it can be found.
+  MarkFailed();
+  DoError(Format(Translate(Text), {Source}));
+}
+
 bool TCompilerModule::CopyAppFile(const QString& Source, const QString& Target, bool Folder)
 {
   TFileFailure Failure;
@@ -354,7 +363,7 @@ void TCompilerModule::PrepareFolders()
       continue;
     const QString Name = LastComponent(Source);
     if (!QFileInfo(Source).isDir()) {
-      DoStatus(Format(Translate(QStringLiteral("Error copying \"%s\" folder")), {Name}));
+      ReportMissingAppFile(QStringLiteral("Error copying \"%s\" folder"), Source);
       continue;
     }
     // The project folder, its parent or the output itself: a copy of the
@@ -449,7 +458,7 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
     const QString Source = ResolveProjectPath(Path);
     const QString Name = QFileInfo(Source).fileName();
     if (!QFileInfo(Source).isFile()) {
-      DoStatus(Format(Translate(MissingText), {Name}));
+      ReportMissingAppFile(MissingText, Source);
       continue;
     }
     if (!File.Shared && FileIsUnchanged(Source, TargetDir + Name)) {
@@ -561,7 +570,7 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
     const QString Source = ResolveProjectPath(Path);
     const QString Name = QFileInfo(Source).fileName();
     if (!QFileInfo(Source).isFile()) {
-      DoStatus(Format(Translate(MissingText), {Name}));
+      ReportMissingAppFile(MissingText, Source);
       continue;
     }
     // Copies flatten: a source in a subfolder lands under its file name.

@@ -2,6 +2,7 @@
 
 #include "shared/strutils.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringMatcher>
 
@@ -571,5 +572,35 @@ QString TCompilerText::EscapeShellDoubleQuoted(const QString& Value)
   }
   return Result;
 }
+
+QString TCompilerText::QuoteShellWord(const QString& Value)
+{
+  QString Result = Value;
+  Result.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+  return QLatin1Char('\'') + Result + QLatin1Char('\'');
+}
+
+QString TCompilerText::QuoteBatchWord(const QString& Value)
+{
+  QString Result = Value;
+  Result.replace(QLatin1Char('%'), QLatin1String("%%"));
+  return QLatin1Char('"') + Result + QLatin1Char('"');
+}
+
+namespace {
+
+QString QuoteWords(const QString& Line, QString (*Quote)(const QString&))
+{
+  QStringList Words = Line.split(QRegularExpression(QStringLiteral("[ \\t]+")), Qt::SkipEmptyParts);
+  for (QString& Word : Words)
+    Word = Quote(Word);
+  return Words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString TCompilerText::QuoteShellWords(const QString& Line) { return QuoteWords(Line, &QuoteShellWord); }
+
+QString TCompilerText::QuoteBatchWords(const QString& Line) { return QuoteWords(Line, &QuoteBatchWord); }
 
 } // namespace Vantaro::Shared

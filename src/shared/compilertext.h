@@ -48,6 +48,22 @@ public:
   // For a value placed between double quotes in a generated shell script:
   // ", \, $ and ` get a backslash, so the value stays one literal word.
   static QString EscapeShellDoubleQuoted(const QString& Value);
+  // A value as one word of a generated POSIX shell script: between single
+  // quotes, a single quote as '\'' , so nothing in it ($( ), `, ;, blanks)
+  // is expanded or run. Every shell script writer quotes its values here.
+  static QString QuoteShellWord(const QString& Value);
+  // A value as one word of a generated Windows batch file: between double
+  // quotes (&, |, <, >, ^ and blanks stay literal) with % doubled (a batch
+  // file expands %...% even there). A double quote or a line break cannot
+  // be held; the option rules refuse them before (TOptionRules). Every batch
+  // file writer quotes its values here; "SET " + QuoteBatchWord("NAME=" +
+  // Value) is the form that keeps the whole assignment one word.
+  static QString QuoteBatchWord(const QString& Value);
+  // A line of values separated by blanks (a plug-in identifier with its
+  // options) as words of a shell script or a batch file: each word quoted
+  // as above, so none of them is run or expanded; a blank line gives "".
+  static QString QuoteShellWords(const QString& Line);
+  static QString QuoteBatchWords(const QString& Line);
   // For user text placed inside a quoted HTML attribute or element text of
   // index.html: & < > " and ' as character references.
   static QString EscapeHtml(const QString& Value);

@@ -12,6 +12,7 @@
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
 #include "shared/publishedpictures.h"
+#include "shared/scriptcheck.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
@@ -61,6 +62,34 @@ QString SelfLetBlock(bool IsFrame, bool IsDialog, const QString& ViewName, const
   Text += CR + QLatin1String("                self = ") + Owner + QLatin1String("[\"") + ViewName +
           QLatin1String("\"].") + ControlName + QLatin1Char(';');
   return Text;
+}
+
+// The control walk generating a control on this thread: where the code of
+// an event that does not parse is reported (units compile on several
+// threads at once, each with a walk of its own).
+thread_local TControlsCompiler* GeneratingControls = nullptr;
+
+// Code, unless it does not parse as the body of the handler whose head
+// (name and parameters) and compiler lines (its let block) are Head and
+// Prelude: then the problem is reported and the handler gets no code, so
+// that the app still loads.
+QString CheckedHandlerCode(const QString& ControlName, const QString& EventName, const QString& Head,
+                           const QString& Prelude, const QString& Code)
+{
+  if (TCompilerText::Trim(Code).isEmpty())
+    return Code;
+  const TScriptProblem Problem = TScriptCheck::FunctionBody(TScriptCheck::HeadParams(Head), Prelude, Code);
+  if (Problem.IsEmpty())
+    return Code;
+  if (GeneratingControls)
+    GeneratingControls->ReportEventCode(ControlName, EventName, Problem);
+  return QString();
+}
+
+// The line after the let block of a handler written from an event element.
+QString HandlerEventLine()
+{
+  return CR + QLatin1String("                self.event = event;");
 }
 
 // The roles a container's list never writes: the non-visual ones that have
@@ -126,8 +155,11 @@ void TScriptObject::AddEventMember()
 
 void TScriptObject::AddHandler(const pugi::xml_node& Node, const char* EventElement, const char* EventName)
 {
-  FText += TControlsCompiler::GetControlEventHandler(
-    FIsFrame, FIsDialog, FViewName, FName, TControlsCompiler::ReadCode(Node, EventElement), QLatin1String(EventName));
+  const QString Code = CheckedHandlerCode(
+    FName, QLatin1String(EventName), QStringLiteral("(event)"),
+    SelfLetBlock(FIsFrame, FIsDialog, FViewName, FName) + HandlerEventLine(), TControlsCompiler::ReadCode(Node, EventElement));
+  FText += TControlsCompiler::GetControlEventHandler(FIsFrame, FIsDialog, FViewName, FName, Code,
+                                                     QLatin1String(EventName));
 }
 
 void TScriptObject::AddMouseHandlers(const pugi::xml_node& Node)
@@ -150,10 +182,11 @@ void TScriptObject::AddText(const QString& Lines)
 void TScriptObject::AddInlineHandler(const QString& Head, const QString& Lines, const pugi::xml_node& Node,
                                      const char* EventElement)
 {
+  const QString Prelude = SelfLetBlock(FIsFrame, FIsDialog, FViewName, FName) + Lines;
+  const QString Name = Head.trimmed().section(QLatin1Char('('), 0, 0);
   FText += Head;
-  FText += SelfLetBlock(FIsFrame, FIsDialog, FViewName, FName);
-  FText += Lines;
-  FText += CR + TControlsCompiler::ReadCode(Node, EventElement);
+  FText += Prelude;
+  FText += CR + CheckedHandlerCode(FName, Name, Head, Prelude, TControlsCompiler::ReadCode(Node, EventElement));
   FText += CR + QLatin1String("            },");
 }
 
@@ -180,7 +213,7 @@ QString TControlsCompiler::GetControlEventHandler(bool IsFrame, bool IsDialog, c
   QString Result = CR;
   Result += CR + QLatin1String("            ") + EventName + QLatin1String("Handler(event) {");
   Result += SelfLetBlock(IsFrame, IsDialog, ViewName, ControlName);
-  Result += CR + QLatin1String("                self.event = event;");
+  Result += HandlerEventLine();
   Result += CR;
   Result += CR;
   Result += Code;
@@ -327,6 +360,15 @@ const TControlsCompiler::TRoleGenerators* TControlsCompiler::FindGenerators(int 
 TControlsCompiler::TControlsCompiler(TCompilerModule& Module, const TFrameViews& Frames, TUnitStyles* Styles)
     : M(Module), FFrames(Frames), FStyles(Styles)
 {
+}
+
+void TControlsCompiler::ReportEventCode(const QString& ControlName, const QString& EventName,
+                                        const TScriptProblem& Problem)
+{
+  FDoNotCache = true;
+  ReportControl(Format(Translate(QStringLiteral("The \"%s\" event of the control \"%s\" in \"%s\" does not parse, "
+                                                "line %d: %s. The event is left out.")),
+                       {EventName, ControlName, FViewName, Problem.Line, Problem.Message}));
 }
 
 void TControlsCompiler::ReportControl(const QString& Msg)
@@ -564,7 +606,10 @@ void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent)
     }
 
     FDoNotCache = false;
+    TControlsCompiler* const Outer = GeneratingControls;
+    GeneratingControls = this;
     const QString Generated = (this->*Generators->Script)(Node, FViewName, FIsFrame, FIsDialog);
+    GeneratingControls = Outer;
     *FScript += Generated;
     const QString CachePath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js");
     // An empty cache file counts as absent: such a control is generated again.

@@ -8,6 +8,7 @@
 namespace Vantaro::Shared {
 
 class TCompilerModule;
+struct TScriptProblem;
 
 // Frame name -> the frame's View element, in its view file as the compile
 // loaded it.
@@ -126,6 +127,10 @@ public:
   // True when the last GetViewControlsScript reported a control: such a unit
   // is not cached, so the next compile reports it again.
   bool UnitHadProblems() const { return FUnitProblems; }
+  // The code of the event EventName of the control ControlName of the unit
+  // being walked does not parse: reported, the control and its unit not
+  // cached, the run failed.
+  void ReportEventCode(const QString& ControlName, const QString& EventName, const TScriptProblem& Problem);
 
   // ---- Shared by every generator ----
   // User text for the double quotes of a generated string: quotes as \x22 and

@@ -128,6 +128,8 @@ void TCordovaProjectWriter::PrepareCordovaPackageJson(pugi::xml_node App)
   }
   if (!TCompilerXml::ReadBoolean(FCordova.child("General"), "CreateConfig", false))
     return;
+  if (!FCompiler.OptionsPass(App, TCompilerModule::TOptionTarget::Cordova))
+    return;
 
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Apache Cordova package.json")));
   const auto Value = [&](const char* Name, const char* Default) {
@@ -157,6 +159,9 @@ void TCordovaProjectWriter::PrepareCordovaProject(pugi::xml_node App)
     return;
   }
   if (!TCompilerXml::ReadBoolean(FCordova.child("General"), "CreateConfig", false))
+    return;
+  // Nothing of the project is written with a value Cordova refuses.
+  if (!FCompiler.OptionsPass(App, TCompilerModule::TOptionTarget::Cordova))
     return;
 
   const QString Out = FCompiler.FOutputDirPath;

@@ -145,9 +145,9 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
   const QString CordovaVersion =
       TCompilerXml::ReadText(FCordova.child(PlatformNodeName(Platform)), "CordovaVersion", QStringLiteral("latest"));
   FLines << QString() << Format(Translate(QStringLiteral("REM Add the %s platform for our app")), {Display})
-         << (CordovaVersion.isEmpty()
-                 ? Format(QStringLiteral("CALL NPX cordova platform add %s"), {Platform})
-                 : Format(QStringLiteral("CALL NPX cordova platform add %s@%s"), {Platform, CordovaVersion}));
+         << QStringLiteral("CALL NPX cordova platform add ") +
+              TCompilerText::QuoteBatchWord(CordovaVersion.isEmpty() ? Platform
+                                                                     : Platform + QLatin1Char('@') + CordovaVersion);
   AddBatchAfterCommands(Platform);
   AddBatchPlugins();
 
@@ -159,7 +159,8 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
     case skRun:
       FLines << Format(Translate(QStringLiteral("REM Run our app for the %s platform")), {Display});
       if (Signed)
-        FLines << Format(QStringLiteral("CALL NPX cordova run %s --buildConfig \"%s\""), {Platform, SignFile});
+        FLines << Format(QStringLiteral("CALL NPX cordova run %s --buildConfig %s"),
+                         {Platform, TCompilerText::QuoteBatchWord(SignFile)});
       else if (Platform == QLatin1String("electron"))
         FLines << Format(QStringLiteral("CALL NPX cordova run %s --nobuild"), {Platform});
       else
@@ -173,9 +174,9 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
       const bool Release = Kind == skRelease;
       FLines << Format(Translate(QStringLiteral("REM Build app for the %s platform")), {Display});
       if (Signed)
-        FLines << Format(Release ? QStringLiteral("CALL NPX cordova build %s --release --buildConfig \"%s\"")
-                                 : QStringLiteral("CALL NPX cordova build %s --buildConfig \"%s\""),
-                         {Platform, SignFile});
+        FLines << Format(Release ? QStringLiteral("CALL NPX cordova build %s --release --buildConfig %s")
+                                 : QStringLiteral("CALL NPX cordova build %s --buildConfig %s"),
+                         {Platform, TCompilerText::QuoteBatchWord(SignFile)});
       else
         FLines << Format(Release ? QStringLiteral("CALL NPX cordova build %s --release")
                                  : QStringLiteral("CALL NPX cordova build %s"),
@@ -185,7 +186,8 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
     default:
       FLines << Format(Translate(QStringLiteral("REM Simulate our app for the %s platform")), {Display});
       if (Signed)
-        FLines << Format(QStringLiteral("CALL NPX cordova build %s --buildConfig \"%s\""), {Platform, SignFile});
+        FLines << Format(QStringLiteral("CALL NPX cordova build %s --buildConfig %s"),
+                         {Platform, TCompilerText::QuoteBatchWord(SignFile)});
       else
         FLines << Format(QStringLiteral("CALL NPX cordova build %s"), {Platform});
       FLines << QString() << QStringLiteral("REM Installing Apache Cordova simulate")
@@ -226,22 +228,26 @@ void TCordovaProjectWriter::AddBatchPaths()
   {
     const char* Element;
     const char* Comment;
+    // The variable's assignment before the value, and the line that adds
+    // the tool's folder to the path: quoted whole, so a folder holding &,
+    // blanks or parentheses stays one value.
     const char* SetLine;
     const char* PathLine;
   };
   static const TPathDef Defs[] = {
-      {"AntHome", "REM Set your provided Ant home path variable", "SET ANT_HOME=%s", "SET PATH=%PATH%;%ANT_HOME%bin\\"},
-      {"JavaHome", "REM Set your provided Java home path variable", "SET JAVA_HOME=%s",
-       "SET PATH=%PATH%;%JAVA_HOME%bin\\"},
-      {"AndroidHome", "REM Set your provided Android home path variable", "SET ANDROID_HOME=%s",
-       "SET PATH=%PATH%;%ANDROID_HOME%platform-tools\\"},
+      {"AntHome", "REM Set your provided Ant home path variable", "ANT_HOME=", "SET \"PATH=%PATH%;%ANT_HOME%bin\\\""},
+      {"JavaHome", "REM Set your provided Java home path variable", "JAVA_HOME=",
+       "SET \"PATH=%PATH%;%JAVA_HOME%bin\\\""},
+      {"AndroidHome", "REM Set your provided Android home path variable", "ANDROID_HOME=",
+       "SET \"PATH=%PATH%;%ANDROID_HOME%platform-tools\\\""},
   };
   for (const TPathDef& Def : Defs) {
     const QString Path = TCompilerXml::ReadText(Paths, Def.Element);
     if (Path.isEmpty())
       continue;
     FLines << QString() << Translate(QLatin1String(Def.Comment))
-           << Format(QLatin1String(Def.SetLine), {WithTrailingBackslash(Path)}) << QLatin1String(Def.PathLine);
+           << QStringLiteral("SET ") + TCompilerText::QuoteBatchWord(QLatin1String(Def.SetLine) + WithTrailingBackslash(Path))
+           << QLatin1String(Def.PathLine);
   }
 }
 
@@ -278,7 +284,7 @@ void TCordovaProjectWriter::AddBatchPlugins()
   const pugi::xml_node Plugins = FCordova.child("Plugins");
   for (const QString& Line : TCompilerText::SplitLines(TCompilerXml::ReadCData(Plugins, "Custom")))
     FLines << QString() << Format(Translate(QStringLiteral("REM Add the custom \"%s\" plugin for our app")), {Line})
-           << Format(QStringLiteral("CALL NPX cordova plugin add %s"), {Line});
+           << QStringLiteral("CALL NPX cordova plugin add ") + TCompilerText::QuoteBatchWords(Line);
   for (const TPluginDef* Plugin : PluginsInScriptOrder()) {
     if (!PluginChosen(*Plugin))
       continue;
@@ -342,8 +348,8 @@ void TCordovaProjectWriter::WriteCordovaShellFile(const QString& Platform, const
   const QString CordovaVersion =
       TCompilerXml::ReadText(FCordova.child(PlatformNodeName(Platform)), "CordovaVersion", QStringLiteral("latest"));
   const QString PlatformLine =
-      CordovaVersion.isEmpty() ? Format(QStringLiteral("npx cordova platform add %s"), {Platform})
-                               : Format(QStringLiteral("npx cordova platform add %s@%s"), {Platform, CordovaVersion});
+      QStringLiteral("npx cordova platform add ") +
+      TCompilerText::QuoteShellWord(CordovaVersion.isEmpty() ? Platform : Platform + QLatin1Char('@') + CordovaVersion);
   if (IsIOS) {
     FLines << QString() << Translate(QStringLiteral("# Add the iOS platform for our app")) << PlatformLine;
   } else {
@@ -438,7 +444,7 @@ void TCordovaProjectWriter::AddShellPlugins()
 {
   const pugi::xml_node Plugins = FCordova.child("Plugins");
   for (const QString& Line : TCompilerText::SplitLines(TCompilerXml::ReadCData(Plugins, "Custom")))
-    FLines << QStringLiteral("npx cordova plugin add ") + TCompilerText::Trim(Line);
+    FLines << QStringLiteral("npx cordova plugin add ") + TCompilerText::QuoteShellWords(Line);
   for (const TPluginDef* Plugin : PluginsInScriptOrder()) {
     if (!PluginChosen(*Plugin))
       continue;

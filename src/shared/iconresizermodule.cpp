@@ -89,7 +89,7 @@ void TIconResizerModule::ConvertIcon(const QString& OriginalIconPath, const QStr
                                      TIconsMaps IncludedIconsMaps, bool OnlyMissing)
 {
   if (!ForceDirectory(OutputBaseDir)) {
-    DoError(Translate(QStringLiteral("Cannot create the icons output directory.")));
+    RowNotMade(Translate(QStringLiteral("Cannot create the icons output directory.")));
     return;
   }
   if (!QFileInfo(OriginalIconPath).isFile()) {
@@ -109,7 +109,7 @@ void TIconResizerModule::ConvertAndroidAdaptativeIcon(const QString& OriginalFgI
                                                       bool OnlyMissing)
 {
   if (!ForceDirectory(OutputBaseDir)) {
-    DoError(Translate(QStringLiteral("Cannot create the icons output directory.")));
+    RowNotMade(Translate(QStringLiteral("Cannot create the icons output directory.")));
     return;
   }
   if (!QFileInfo(OriginalFgIconPath).isFile()) {

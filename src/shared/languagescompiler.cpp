@@ -10,6 +10,7 @@
 #include "shared/controlscompiler.h"
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
+#include "shared/scriptcheck.h"
 #include "shared/textformat.h"
 #include "shared/unitscompiler.h"
 
@@ -79,6 +80,19 @@ QString TLanguagesCompiler::SidebarLines(const QString& Header, const QString& I
   return Text;
 }
 
+QString TLanguagesCompiler::CheckedSidebarItems(const QString& Items, const QString& LanguageName)
+{
+  if (TCompilerText::Trim(Items).isEmpty())
+    return Items;
+  const TScriptProblem Problem = TScriptCheck::MemberValue(Items);
+  if (Problem.IsEmpty())
+    return Items;
+  ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" sidebar items do not parse, line %d: %s. They are left "
+                                                "out.")),
+                       {LanguageName, Problem.Line, Problem.Message}));
+  return QString();
+}
+
 // ---- The app's own language ---------------------------------------------------------
 
 void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
@@ -118,6 +132,14 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
     M.DoStatusEx(Format(QStringLiteral("Preparing the \"%s\" app resource"), {ResourceName}));
     if (Value.isEmpty())
       Value = QStringLiteral("\"\"");
+    // A value is a JavaScript value written as it stands: one that does not
+    // parse would stop applangs.js, and every language of the app with it.
+    if (const TScriptProblem Problem = TScriptCheck::MemberValue(Value); !Problem.IsEmpty()) {
+      ReportLeftOut(Format(Translate(QStringLiteral("The value of the resource \"%s\" does not parse, line %d: %s. The "
+                                                    "resource is left out.")),
+                           {ResourceName, Problem.Line, Problem.Message}));
+      continue;
+    }
     Text += Format(QStringLiteral("\r    %s: %s,"), {ResourceName, Value});
   }
   ChopComma(Text);
@@ -127,8 +149,8 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
   const pugi::xml_node Sidebar = TCompilerXml::SelectNode(App, "Sidebar");
   Text += QStringLiteral("\r  sidebar: {");
   Text += SidebarLines(Quoted(TCompilerXml::ReadText(Sidebar, "Header")),
-                       Quoted(TCompilerXml::ReadText(Sidebar, "Image")), TCompilerXml::ReadCData(Sidebar, "Items"),
-                       true);
+                       Quoted(TCompilerXml::ReadText(Sidebar, "Image")),
+                       CheckedSidebarItems(TCompilerXml::ReadCData(Sidebar, "Items"), Name), true);
   Text += QStringLiteral("\r  }");
   Text += EntryEnd(Code);
 
@@ -204,7 +226,13 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
         continue;
       const QString Value = TCompilerXml::ReadCData(Translation, "Value");
       // A blank value would leave nothing after the colon.
-      if (!TCompilerText::Trim(Value).isEmpty())
+      if (TCompilerText::Trim(Value).isEmpty())
+        break;
+      if (const TScriptProblem Problem = TScriptCheck::MemberValue(Value); !Problem.IsEmpty())
+        ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" translation of the resource \"%s\" does not parse, "
+                                                      "line %d: %s. The translation is left out.")),
+                             {Name, ResourceName, Problem.Line, Problem.Message}));
+      else
         Text += Format(QStringLiteral("\r    %s: %s,"), {ResourceName, Value});
       break;
     }
@@ -224,8 +252,8 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
     if (SidebarCode.isEmpty() || SidebarCode != Code)
       continue;
     Text += SidebarLines(Quoted(TCompilerXml::ReadText(Sidebar, "Header")),
-                         Quoted(TCompilerXml::ReadText(Sidebar, "Image")), TCompilerXml::ReadCData(Sidebar, "Items"),
-                         false);
+                         Quoted(TCompilerXml::ReadText(Sidebar, "Image")),
+                         CheckedSidebarItems(TCompilerXml::ReadCData(Sidebar, "Items"), Name), false);
     break;
   }
   Text += QStringLiteral("\r  },");
@@ -354,6 +382,13 @@ void TLanguagesCompiler::AddControlTranslations(const pugi::xml_node& Control, c
       // A blank value would leave nothing after the colon.
       if (TCompilerText::Trim(Value).isEmpty())
         continue;
+      if (const TScriptProblem Problem = TScriptCheck::MemberValue(Value); !Problem.IsEmpty()) {
+        ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" translation of the property \"%s\" of the control "
+                                                      "\"%s\" in \"%s\" does not parse, line %d: %s. The translation "
+                                                      "is left out.")),
+                             {Code, Key, Name, ViewName, Problem.Line, Problem.Message}));
+        continue;
+      }
       Text += Format(QStringLiteral("\r        %s: %s,"), {Key, Value});
     }
   }

@@ -51,6 +51,9 @@ private:
 
   // "\r    header: ..." and the rest of a sidebar object's member lines.
   static QString SidebarLines(const QString& Header, const QString& Image, const QString& Items, bool ItemsAlways);
+  // Items, unless they do not parse as a value: then reported (naming the
+  // language LanguageName) and "".
+  QString CheckedSidebarItems(const QString& Items, const QString& LanguageName);
   // Reports a name left out of an entry; the entry is then not cached.
   void ReportLeftOut(const QString& Msg);
 

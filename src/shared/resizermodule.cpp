@@ -31,6 +31,13 @@ void TResizerModule::DoError(const QString& Msg)
     OnResizerError(this, Msg);
 }
 
+void TResizerModule::RowNotMade(const QString& Msg)
+{
+  DoError(Msg);
+  if (OnRowNotMade)
+    OnRowNotMade(this);
+}
+
 void TResizerModule::DoProgress(const QString& Name)
 {
   if (OnResizerProgress)
@@ -50,6 +57,14 @@ QImage TResizerModule::LoadPicture(const QString& FilePath)
   // The pixels as stored: a picture's rotation tag would turn a square icon's
   // content sideways on some platforms and not on others.
   Reader.setAutoTransform(false);
+  // No row is larger than the largest splash screen: a larger picture is
+  // read scaled down to it, keeping its shape. Read whole, a valid picture
+  // of 10,000 pixels square would pass the reader's memory limit and give no
+  // row at all.
+  constexpr int LargestSide = 2732;
+  const QSize Size = Reader.size();
+  if (Size.isValid() && (Size.width() > LargestSide || Size.height() > LargestSide))
+    Reader.setScaledSize(Size.scaled(LargestSide, LargestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
   const QImage Picture = Reader.read();
   if (Picture.isNull())
     return Picture;
@@ -64,7 +79,7 @@ bool TResizerModule::PrepareTargetDir(const QString& Target, const QString& Crea
   // Without a handler the row is not skipped: the save fails by itself.
   if (!OnResizerError)
     return true;
-  DoError(CreateDirError);
+  RowNotMade(CreateDirError);
   return false;
 }
 
@@ -88,8 +103,8 @@ void TResizerModule::MakeRow(const TPictureRecipe& Recipe, const QString& RelPat
     case TPictureOutcome::Saved: DoProgress(RelPath); return;
     // Without an error handler the row is not skipped, and its save fails
     // as silently.
-    case TPictureOutcome::NoFolder: DoError(CreateDirError); return;
-    case TPictureOutcome::NotSaved: DoError(SaveError); return;
+    case TPictureOutcome::NoFolder: RowNotMade(CreateDirError); return;
+    case TPictureOutcome::NotSaved: RowNotMade(SaveError); return;
     case TPictureOutcome::Skipped: break;
     }
   }
@@ -110,7 +125,7 @@ void TResizerModule::MakeRow(const TPictureRecipe& Recipe, const QString& RelPat
   if (SavePng(Made, Recipe.Target))
     DoProgress(RelPath);
   else
-    DoError(SaveError);
+    RowNotMade(SaveError);
 }
 
 bool TResizerModule::SavePngAt(const QImage& Picture, const QString& Target, int Level)

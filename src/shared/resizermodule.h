@@ -121,6 +121,10 @@ public:
 
   TOnResizerError OnResizerError;
   TOnResizerProgress OnResizerProgress;
+  // After OnResizerError, when the failure left rows unwritten (their
+  // folder or a file), not when the source is missing: the manifests and platform files name every row, so a
+  // caller that lists them must not count the build as made.
+  std::function<void(TResizerModule* Sender)> OnRowNotMade;
 
   // Pictures made ahead for the coming conversions (null: none); a row
   // found there is taken from it.
@@ -140,6 +144,8 @@ protected:
   explicit TResizerModule(int CompressionLevel);
 
   void DoError(const QString& Msg);
+  // DoError, then OnRowNotMade.
+  void RowNotMade(const QString& Msg);
   void DoProgress(const QString& Name);
   // A recipe at this module's compression level.
   TPictureRecipe Recipe(const QString& Source, const QString& Target, int Side, int Width, int Height) const;

@@ -88,7 +88,7 @@ void TSplashResizerModule::Convert(bool Dark, const QString& OriginalSplashPath,
                                    TSplashKind SplashKind, TSplashMaps IncludedSplashMaps, bool OnlyMissing)
 {
   if (!ForceDirectory(OutputBaseDir)) {
-    DoError(Dark ? Translate(QStringLiteral("Cannot create the dark splash output directory."))
+    RowNotMade(Dark ? Translate(QStringLiteral("Cannot create the dark splash output directory."))
                  : Translate(QStringLiteral("Cannot create the splash output directory.")));
     return;
   }

@@ -12,6 +12,7 @@
 #include "shared/i18nmodule.h"
 #include "shared/parallelwork.h"
 #include "shared/publishedpictures.h"
+#include "shared/scriptcheck.h"
 #include "shared/textformat.h"
 
 #include <QFileInfo>
@@ -53,6 +54,24 @@ QString ViewText(const pugi::xml_node& ViewNode, const char* Name, const QString
 QString ViewCode(const pugi::xml_node& ViewNode, const char* Name)
 {
   return TCompilerXml::ReadCData(ViewNode, Name, QString());
+}
+
+// The code of the unit's event Element, unless it does not parse as the body
+// of a function with Params after the compiler's lines Prelude: then "" and
+// the problem, naming the unit, is added to Problems.
+QString CheckedViewCode(const QString& UnitName, const pugi::xml_node& ViewNode, const char* Element,
+                        const QStringList& Params, const QString& Prelude, QStringList& Problems)
+{
+  const QString Code = ViewCode(ViewNode, Element);
+  if (TCompilerText::Trim(Code).isEmpty())
+    return Code;
+  const TScriptProblem Problem = TScriptCheck::FunctionBody(Params, Prelude, Code);
+  if (Problem.IsEmpty())
+    return Code;
+  Problems.append(Format(Translate(QStringLiteral("The \"%s\" event of \"%s\" does not parse, line %d: %s. The event "
+                                                  "is left out.")),
+                         {QString::fromLatin1(Element), UnitName, Problem.Line, Problem.Message}));
+  return QString();
 }
 
 // A data member of a view or dialog holding one of its texts. The texts are
@@ -478,7 +497,8 @@ void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const TFrameV
   GetViewStyle(Name, ViewNode, IsDialog, Result.Styles);
   QString Html;
   QString& Script = Result.Script;
-  GetViewHeader(Name, ViewNode, Html, Script, IsDialog);
+  QStringList Problems;
+  GetViewHeader(Name, ViewNode, Html, Script, IsDialog, Problems);
   TControlsCompiler Controls(M, Frames, &Result.Styles);
   Controls.GetViewControlsScript(Script, ViewNode, Name, false, IsDialog);
   if (Script.endsWith(QLatin1Char(',')))
@@ -490,16 +510,18 @@ void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const TFrameV
   M.DoStatus(Format(QStringLiteral("Writing the \"%s\" HTML."), {Name}));
   Script += QStringLiteral("\r        };");
   Script += QStringLiteral("\r      },");
-  Script += IsDialog ? DialogHooks(Name, ViewNode) : ViewHooks(ViewNode);
-  Script += HandlerMethods(ViewNode);
+  Script += IsDialog ? DialogHooks(Name, ViewNode, Problems) : ViewHooks(Name, ViewNode, Problems);
+  Script += HandlerMethods(Name, ViewNode, Problems);
   Script += QStringLiteral("\r    },");
   Script += QStringLiteral("\r      template: `") + Html + QLatin1Char('`');
   Script += QStringLiteral("\r  };");
 
   M.DoStatus(Format(QStringLiteral("Writing the \"%s\" Javascript."), {Name}));
-  // A unit with a control left out is compiled again next time, so that the
-  // problem is reported again rather than hidden behind the cache.
-  if (!Controls.UnitHadProblems())
+  ReportProblems(Problems);
+  // A unit with a control or an event left out is compiled again next time,
+  // so that the problem is reported again rather than hidden behind the
+  // cache.
+  if (!Controls.UnitHadProblems() && Problems.isEmpty())
     WriteUnitCache(Name, Result, false);
 }
 
@@ -572,7 +594,7 @@ void TUnitsCompiler::GetViewStyle(const QString& Name, const pugi::xml_node& Vie
 // ---- View templates -------------------------------------------------------------------
 
 void TUnitsCompiler::GetViewHeader(const QString& Name, const pugi::xml_node& ViewNode, QString& Html, QString& Script,
-                                   bool IsDialog)
+                                   bool IsDialog, QStringList& Problems)
 {
   M.DoStatus(Format(QStringLiteral("Preparing the \"%s\" header."), {Name}));
   if (IsDialog) {
@@ -596,7 +618,7 @@ void TUnitsCompiler::GetViewHeader(const QString& Name, const pugi::xml_node& Vi
   Script += QStringLiteral("\r created() {");
   if (!IsDialog)
     Script += QStringLiteral("\r   this.$root.views[this.name] = this;");
-  Script += CR + ViewCode(ViewNode, "CreatedEvent");
+  Script += CR + CheckedViewCode(Name, ViewNode, "CreatedEvent", {}, QString(), Problems);
   Script += QStringLiteral("\r },");
   Script += QStringLiteral("\r      data() {");
   Script += QStringLiteral("\r        return {");
@@ -616,7 +638,7 @@ void TUnitsCompiler::GetViewHeader(const QString& Name, const pugi::xml_node& Vi
   Script += QStringLiteral("\r          app: this.$root,");
 }
 
-QString TUnitsCompiler::ViewHooks(const pugi::xml_node& ViewNode)
+QString TUnitsCompiler::ViewHooks(const QString& Name, const pugi::xml_node& ViewNode, QStringList& Problems)
 {
   const QString Scope = QStringLiteral("\r        let"
                                        "\r          view = this,"
@@ -627,16 +649,16 @@ QString TUnitsCompiler::ViewHooks(const pugi::xml_node& ViewNode)
                                        "\r        view.event = null;");
   QString Text = QStringLiteral("\r      activated() {") + Scope;
   Text += QStringLiteral("\r          app._setViewEvents(this);");
-  Text += CR + ViewCode(ViewNode, "ShowEvent");
+  Text += CR + CheckedViewCode(Name, ViewNode, "ShowEvent", {}, Scope, Problems);
   Text += QStringLiteral("\r      },");
   Text += QStringLiteral("\r      deactivated() {") + Scope;
-  Text += CR + ViewCode(ViewNode, "HideEvent");
+  Text += CR + CheckedViewCode(Name, ViewNode, "HideEvent", {}, Scope, Problems);
   Text += QStringLiteral("\r      },");
   Text += QStringLiteral("\r      methods: {");
   return Text;
 }
 
-QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& ViewNode)
+QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& ViewNode, QStringList& Problems)
 {
   const QString Scope = QStringLiteral("\r          let"
                                        "\r            view = self,"
@@ -651,7 +673,7 @@ QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& V
   Text += Scope;
   Text += QStringLiteral("\r          app.activeDialog = self;");
   Text += QStringLiteral("\r          app._setViewEvents(self);");
-  Text += CR + ViewCode(ViewNode, "ShowEvent");
+  Text += CR + CheckedViewCode(Name, ViewNode, "ShowEvent", {}, Scope, Problems);
   Text += QStringLiteral("\r        });");
   Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"hide.bs.modal\", function () {"), {Name});
   Text += QStringLiteral("\r          // Avoid accessibility warning");
@@ -662,7 +684,7 @@ QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& V
   Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"hidden.bs.modal\", function () {"), {Name});
   Text += Scope;
   Text += QStringLiteral("\r          app.activeDialog = app._getActiveDialog();");
-  Text += CR + ViewCode(ViewNode, "HideEvent");
+  Text += CR + CheckedViewCode(Name, ViewNode, "HideEvent", {}, Scope, Problems);
   Text += QStringLiteral("\r        });");
   Text += QStringLiteral("\r      },");
   Text += QStringLiteral("\r      methods: {");
@@ -685,20 +707,21 @@ QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& V
   return Text;
 }
 
-QString TUnitsCompiler::HandlerMethods(const pugi::xml_node& ViewNode)
+QString TUnitsCompiler::HandlerMethods(const QString& Name, const pugi::xml_node& ViewNode, QStringList& Problems)
 {
+  const QString Prelude = QStringLiteral("\r          let"
+                                         "\r            view = this,"
+                                         "\r            self = this,"
+                                         "\r            views = app._getLoadedViews(),"
+                                         "\r            frames = app._getLoadedFrames(),"
+                                         "\r            dialogs = app._getLoadedDialogs();"
+                                         "\r          view.event = event;");
   QString Text;
   const int Count = int(std::size(ViewHandlers));
   for (int I = 0; I < Count; ++I) {
     Text += Format(QStringLiteral("\r        %s(event) {"), {QString::fromLatin1(ViewHandlers[I].Head)});
-    Text += QStringLiteral("\r          let"
-                           "\r            view = this,"
-                           "\r            self = this,"
-                           "\r            views = app._getLoadedViews(),"
-                           "\r            frames = app._getLoadedFrames(),"
-                           "\r            dialogs = app._getLoadedDialogs();"
-                           "\r          view.event = event;");
-    Text += CR + ViewCode(ViewNode, ViewHandlers[I].Element);
+    Text += Prelude;
+    Text += CR + CheckedViewCode(Name, ViewNode, ViewHandlers[I].Element, {QStringLiteral("event")}, Prelude, Problems);
     Text += I + 1 < Count ? QStringLiteral("\r        },") : QStringLiteral("\r        }");
   }
   return Text;

@@ -135,12 +135,15 @@ private:
   void WriteUnitCache(const QString& Name, const TUnitResult& Result, bool IsFrame);
 
   void GetViewStyle(const QString& Name, const pugi::xml_node& ViewNode, bool IsDialog, TUnitStyles& Styles);
+  // These four write the unit's own event code, each checked in its place;
+  // the code of an event that does not parse is left out and its problem
+  // added to Problems.
   void GetViewHeader(const QString& Name, const pugi::xml_node& ViewNode, QString& Html, QString& Script,
-                     bool IsDialog);
+                     bool IsDialog, QStringList& Problems);
   void GetFrameHeader(const QString& Name, QString& Script);
-  static QString ViewHooks(const pugi::xml_node& ViewNode);
-  static QString DialogHooks(const QString& Name, const pugi::xml_node& ViewNode);
-  static QString HandlerMethods(const pugi::xml_node& ViewNode);
+  static QString ViewHooks(const QString& Name, const pugi::xml_node& ViewNode, QStringList& Problems);
+  static QString DialogHooks(const QString& Name, const pugi::xml_node& ViewNode, QStringList& Problems);
+  static QString HandlerMethods(const QString& Name, const pugi::xml_node& ViewNode, QStringList& Problems);
   // The template placed between backticks: every character that a template
   // literal would read otherwise written so that it stands for itself.
   static QString EscapeTemplate(const QString& Html);

@@ -49,6 +49,9 @@ void TWebExtensionWriter::Run(pugi::xml_node App)
   }
   if (!X::ReadBoolean(WebExtension, "CreateManifest", false))
     return;
+  // The browsers' extension loaders refuse a manifest with such a value.
+  if (!FCompiler.OptionsPass(App, TCompilerModule::TOptionTarget::Extension))
+    return;
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the WebExtension manifests")));
 
   // All four are checked before anything is written, so a broken

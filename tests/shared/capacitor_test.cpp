@@ -190,17 +190,17 @@ TEST_F(CapacitorTest, ValuesThatBreakJsonAreEscapedInBothJsonFiles)
                                               "<ReleaseSignKeystorePass>") +
                                    Text + QStringLiteral("</ReleaseSignKeystorePass><ReleaseSignPrivateKeyAlias>") +
                                    Text + QStringLiteral("</ReleaseSignPrivateKeyAlias></Android>"),
-                               QStringLiteral("<ID>") + Text + QStringLiteral("</ID><Name>") + Text +
-                                   QStringLiteral("</Name><Version>") + Text +
-                                   QStringLiteral("</Version><Description>") + Text +
-                                   QStringLiteral("</Description>")));
-    ASSERT_TRUE(Run.Success);
+                               // The ID and the version have rules of their own that
+                               // such texts break (TOptionRules); the others take any.
+                               QStringLiteral("<ID>com.quorvel.escaping</ID><Name>") + Text +
+                                   QStringLiteral("</Name><Description>") + Text + QStringLiteral("</Description>")));
+    ASSERT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
     const QString Value = QString::fromUtf8(Case.Value);
 
     QString Error;
     const QJsonObject Config = ParseJson(ReadText(Cap(QStringLiteral("capacitor.config.json"))), &Error);
     ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
-    EXPECT_EQ(Config.value(QStringLiteral("appId")).toString(), Value);
+    EXPECT_EQ(Config.value(QStringLiteral("appId")).toString(), QStringLiteral("com.quorvel.escaping"));
     EXPECT_EQ(Config.value(QStringLiteral("appName")).toString(), Value);
     const QJsonObject Signing =
         Config.value(QStringLiteral("android")).toObject().value(QStringLiteral("buildOptions")).toObject();
@@ -209,7 +209,7 @@ TEST_F(CapacitorTest, ValuesThatBreakJsonAreEscapedInBothJsonFiles)
 
     const QJsonObject Package = ParseJson(ReadText(Cap(QStringLiteral("package.json"))), &Error);
     ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
-    for (const char* Member : {"name", "displayName", "version", "description"})
+    for (const char* Member : {"displayName", "description"})
       EXPECT_EQ(Package.value(QLatin1String(Member)).toString(), Value) << Member;
   }
 }
@@ -247,16 +247,26 @@ TEST_F(CapacitorTest, TheConfigurationComesFromTheProjectOrTheProgramTemplate)
   ASSERT_TRUE(Build(CapacitorProject(QStringLiteral("<Config><JsonConfig/></Config>"))).Success);
   EXPECT_EQ(ParseJson(ReadText(Cap(QStringLiteral("capacitor.config.json")))).value(QStringLiteral("webDir")),
             QStringLiteral("www"));
-  ASSERT_TRUE(
-      Build(CapacitorProject(QStringLiteral("<Config><JsonConfig><![CDATA[]]></JsonConfig></Config>"))).Success);
-  EXPECT_EQ(ReadBytes(Cap(QStringLiteral("capacitor.config.json"))), QByteArray());
+  // The user's empty text is no configuration Capacitor can read: refused,
+  // naming the field, and no configuration written.
+  QFile::remove(Cap(QStringLiteral("capacitor.config.json")));
+  const TCompileRecord Empty =
+      Build(CapacitorProject(QStringLiteral("<Config><JsonConfig><![CDATA[]]></JsonConfig></Config>")));
+  EXPECT_FALSE(Empty.Success);
+  ASSERT_EQ(Empty.Errors.size(), 1);
+  EXPECT_TRUE(Empty.Errors.first().startsWith(QStringLiteral("Invalid value \"\" of the option \"JSON configuration\": the Capacitor "
+                                                              "configuration is no JSON object: line 1")))
+      << Empty.Errors.first().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Cap(QStringLiteral("capacitor.config.json"))));
 
   // Every placeholder is replaced, case compared.
-  ASSERT_TRUE(Build(CapacitorProject(QStringLiteral("<Config><JsonConfig><![CDATA[_APP_ID_ _APP_ID_ _app_id_ "
-                                                    "_APP_NAME_ [_SIGNING_OPTIONS_]]]></JsonConfig></Config>"),
+  ASSERT_TRUE(Build(CapacitorProject(QStringLiteral("<Config><JsonConfig><![CDATA[{\"appId\": \"_APP_ID_\", \"x\": "
+                                                    "\"_APP_ID_ _app_id_\", \"appName\": \"_APP_NAME_\", "
+                                                    "_SIGNING_OPTIONS_ \"y\": []}]]></JsonConfig></Config>"),
                                      QStringLiteral("<ID>x.y</ID><Name>N</Name>")))
                   .Success);
-  EXPECT_EQ(ReadText(Cap(QStringLiteral("capacitor.config.json"))), QStringLiteral("x.y x.y _app_id_ N []\r\n"));
+  EXPECT_EQ(ReadText(Cap(QStringLiteral("capacitor.config.json"))),
+            QStringLiteral("{\"appId\": \"x.y\", \"x\": \"x.y _app_id_\", \"appName\": \"N\",  \"y\": []}\r\n"));
 }
 
 TEST_F(CapacitorTest, TheSigningBlockNeedsAnExistingKeyStore)
@@ -567,9 +577,9 @@ TEST_F(CapacitorTest, BatchFilesFollowTheirPlatformsOptions)
 
   // Versions: an absent element is the word latest, an empty one no version;
   // the version command takes Android's VersionCode on both platforms.
-  EXPECT_TRUE(Ios.contains(QStringLiteral("\r\nCALL NPM install @capacitor/ios@latest\r\n")));
-  EXPECT_TRUE(Android.contains(QStringLiteral("\r\nCALL NPM install @capacitor/android\r\n")));
-  EXPECT_TRUE(Ios.contains(QStringLiteral("\r\nCALL NPX @capawesome/capver set 1.0.0\r\n")));
+  EXPECT_TRUE(Ios.contains(QStringLiteral("\r\nCALL NPM install \"@capacitor/ios@latest\"\r\n")));
+  EXPECT_TRUE(Android.contains(QStringLiteral("\r\nCALL NPM install \"@capacitor/android\"\r\n")));
+  EXPECT_TRUE(Ios.contains(QStringLiteral("\r\nCALL NPX @capawesome/capver set \"1.0.0\"\r\n")));
   // Only the iOS file removes its platform folder, even without user commands.
   const QString Removal = QStringLiteral("\r\n\r\nREM Remove the iOS platform folder if exists\r\n"
                                          "if exist .\\platforms\\ios\\ ( RMDIR /Q /S .\\platforms\\ios\\ )\r\n\r\n");

@@ -107,8 +107,8 @@ TEST_F(CompilerFilesTest, ThemeNamesThatWouldLeaveTheStylesFolderAreRefused)
   }
 }
 
-// The app's own files: one of each kind, a web style, an app-relative script,
-// a missing style, and a folder with a subfolder.
+// The app's own files: one of each kind, a web style, an app-relative script
+// and a folder with a subfolder.
 class AppFilesTest : public CompilerFilesTest
 {
 protected:
@@ -125,7 +125,6 @@ protected:
                                  "  <Styles>\r\n"
                                  "    <File Path=\"assets/site.css\" Query=\"v=1&amp;x=&quot;2&quot;\" />\r\n"
                                  "    <File Path=\"https://cdn.example.com/lib.css\" Query=\"v=2\" />\r\n"
-                                 "    <File Path=\"assets/missing.css\" Query=\"\" />\r\n"
                                  "  </Styles>\r\n"
                                  "  <Scripts>\r\n"
                                  "    <File Path=\"") +
@@ -161,14 +160,46 @@ TEST_F(AppFilesTest, FilesAreCopiedAndLinked)
   EXPECT_TRUE(Index.contains(QStringLiteral("<script type=\"module\" src=\"app/scripts/lib.js\"></script>\r\n"
                                             "<script src=\"app/files/data.js\"></script>\r\n\r\n")))
       << Index.toStdString();
-  EXPECT_FALSE(Index.contains(QStringLiteral("missing.css")));
 
   for (const char* Status :
-       {"Error copying and linking \"missing.css\" CSS file", "Copying and linking \"site.css\" CSS file",
+       {"Copying and linking \"site.css\" CSS file",
         "Linking the \"https://cdn.example.com/lib.css\" style", "Copying \"lib.js\" JS file",
         "Linking the \"lib.js\" script", "Linking the \"app/files/data.js\" script", "Copying \"media\" folder",
         "Copying \"logo.png\" image file", "Copying \"data.json\" file"})
     EXPECT_TRUE(Run.HasStatus(QString::fromUtf8(Status))) << Status;
+}
+
+TEST_F(AppFilesTest, AListedFileThatIsMissingFailsTheCompileNamingItAndTheOthersAreStillCopied)
+{
+  struct TCase
+  {
+    const char* Source;
+    const char* Error;
+  };
+  const TCase Cases[] = {
+    {"assets/site.css", "Error copying and linking \"%s\" CSS file"},
+    {"assets/lib.js", "Error copying and linking \"%s\" JS file"},
+    {"assets/logo.png", "Error copying \"%s\" image file"},
+    {"assets/data/data.json", "Error copying \"%s\" file"},
+    {"assets/media", "Error copying \"%s\" folder"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Source);
+    // Each case from the whole fixture and a new output folder.
+    SetUp();
+    QDir(Out()).removeRecursively();
+    const QString Missing = ProjectDir() + QLatin1String(Case.Source);
+    ASSERT_TRUE(QFileInfo(Missing).isDir() ? QDir(Missing).removeRecursively() : QFile::remove(Missing));
+    const TCompileRecord Run = Compile(App, Out());
+    EXPECT_FALSE(Run.Success);
+    EXPECT_EQ(Run.Errors, QStringList{QString::fromUtf8(Case.Error).replace(QStringLiteral("%s"), Missing)});
+    // Everything else is there: one missing file costs the app nothing more.
+    int Present = 0;
+    for (const char* File : {"www/app/styles/site.css", "www/app/scripts/lib.js", "www/app/images/logo.png",
+                             "www/app/files/data.json", "www/app/files/media/sub/b.txt"})
+      Present += QFileInfo::exists(Out() + QLatin1String(File)) ? 1 : 0;
+    EXPECT_EQ(Present, 4);
+  }
 }
 
 TEST_F(AppFilesTest, UnchangedFilesAreSkippedAndChangedOnesCopiedAgain)

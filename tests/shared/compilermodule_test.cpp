@@ -379,10 +379,6 @@ TEST_F(BuildCommandTest, APathIsOneArgumentWhateverItHoldsAndNothingInItRuns)
     for (const char* File : {"/ran", "/ran2"})
       EXPECT_FALSE(QFileInfo::exists(Folder + QLatin1String(File))) << Folder.toStdString() << File;
 
-  // A quote left open is reported, and the build goes on.
-  const TCompileRecord Open = Compile(ProjectWithCommands(QStringLiteral("printf \"oops"), QString()), Out());
-  EXPECT_TRUE(Open.Success);
-  EXPECT_TRUE(Open.HasStatus(QStringLiteral("The command line has a double quote that is never closed.")));
 }
 
 TEST_F(BuildCommandTest, ACancelEndsACommandThatSleepsAndWhatItStarted)
@@ -472,17 +468,45 @@ TEST_F(BuildCommandTest, DebugBuildsRunCommandsOnlyFromTheCommandLine)
   }
 }
 
-TEST_F(BuildCommandTest, BlankOrFailingCommandsDoNotFailTheBuild)
+TEST_F(BuildCommandTest, ABlankCommandIsNoneAndACommandThatFailsFailsTheBuildNamingItAndWhy)
 {
-  const QString Project =
-      ProjectWithCommands(QStringLiteral("   "), QStringLiteral("vantaro-no-such-program --version"));
-  const TCompileRecord Run = Compile(Project, Out());
-  EXPECT_TRUE(Run.Success);
-  EXPECT_TRUE(Run.Errors.isEmpty());
-  EXPECT_FALSE(Run.HasStatus(QStringLiteral("Launching before build configured executable")));
-  ASSERT_EQ(Run.Statuses.at(Run.Statuses.size() - 2), QStringLiteral("Launching after build configured executable"));
-  EXPECT_TRUE(Run.Statuses.last().startsWith(QStringLiteral("Can't start \"vantaro-no-such-program\": ")))
-    << Run.Statuses.last().toStdString();
+  struct TCase
+  {
+    const char* Before;
+    const char* After;
+    // The error, or its start; "" for a build that succeeds.
+    const char* Error;
+    // The after-build command was reached.
+    bool AfterRuns;
+  };
+  const TCase Cases[] = {
+    {"   ", "echo done", "", true},
+    {"", "vantaro-no-such-program --version", "Can't start \"vantaro-no-such-program\": ", true},
+    {"/bin/sh -c 'echo half; exit 3'", "echo done",
+     "The build command \"/bin/sh -c 'echo half; exit 3'\" ended with the exit code 3.", false},
+    {"", "/bin/sh -c 'exit 1'", "The build command \"/bin/sh -c 'exit 1'\" ended with the exit code 1.", true},
+    {"/bin/sh -c 'kill -SEGV $$'", "", "The build command \"/bin/sh -c 'kill -SEGV $$'\" crashed: ", false},
+    {"printf \"oops", "echo done",
+     "The build command \"printf \"oops\" can't be run: The command line has a double quote that is never closed.",
+     false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(testing::Message() << Case.Before << " / " << Case.After);
+    const TCompileRecord Run =
+        Compile(ProjectWithCommands(QString::fromUtf8(Case.Before), QString::fromUtf8(Case.After)), Out());
+    const QString Error = QString::fromUtf8(Case.Error);
+    EXPECT_EQ(Run.Success, Error.isEmpty()) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+    if (Error.isEmpty()) {
+      EXPECT_TRUE(Run.Errors.isEmpty()) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+    } else {
+      ASSERT_EQ(Run.Errors.size(), 1) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+      EXPECT_TRUE(Run.Errors.first().startsWith(Error)) << Run.Errors.first().toStdString();
+    }
+    EXPECT_EQ(Run.HasStatus(QStringLiteral("Launching after build configured executable")), Case.AfterRuns);
+  }
+  // Blank is no command at all: no status says it is launched.
+  EXPECT_FALSE(Compile(ProjectWithCommands(QStringLiteral("   "), QString()), Out())
+                   .HasStatus(QStringLiteral("Launching before build configured executable")));
 }
 
 } // namespace

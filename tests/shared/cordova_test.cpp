@@ -217,7 +217,10 @@ TEST_F(CordovaTest, ProjectValuesThatBreakJsonOrXmlAreEscapedInEveryFile)
     WriteBytes(Dir + QStringLiteral("/win.pfx"), "certificate");
     const auto Element = [&](const char* Name) { return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(Name), Text); };
     const QString App = WriteProject(
-        Dir, Element("ID") + Element("Name") + Element("ShortName") + Element("Version") + Element("Description") +
+        // The ID and the version have rules of their own that such texts
+        // break (TOptionRules); the other values take any text.
+        Dir, QStringLiteral("<ID>com.quorvel.escaping</ID><Version>1.0.0</Version>") + Element("Name") +
+                 Element("ShortName") + Element("Description") +
                  Element("AuthorName") + Element("AuthorUrl") +
                  QStringLiteral("<Cordova><General><CreateConfig>1</CreateConfig><StatusBarStyle>") + Text +
                  QStringLiteral("</StatusBarStyle></General>"
@@ -243,7 +246,7 @@ TEST_F(CordovaTest, ProjectValuesThatBreakJsonOrXmlAreEscapedInEveryFile)
     QString Error;
     const QJsonObject Package = ParseJson(ReadBytes(File("package.json")), &Error).object();
     ASSERT_TRUE(Error.isEmpty()) << "package.json: " << Error.toStdString();
-    for (const char* Member : {"name", "displayName", "version", "description"})
+    for (const char* Member : {"displayName", "description"})
       EXPECT_EQ(Package.value(QLatin1String(Member)).toString(), Value) << Member;
 
     const QJsonObject Release = ParseJson(ReadBytes(File("android_sign.json")), &Error)
@@ -287,8 +290,6 @@ TEST_F(CordovaTest, ProjectValuesThatBreakJsonOrXmlAreEscapedInEveryFile)
     const QByteArray Config = ReadBytes(File("config.xml"));
     ASSERT_TRUE(Doc.load_buffer(Config.constData(), size_t(Config.size())));
     const pugi::xml_node Widget = Doc.child("widget");
-    EXPECT_EQ(QString::fromUtf8(Widget.attribute("id").value()), Value);
-    EXPECT_EQ(QString::fromUtf8(Widget.attribute("version").value()), Value);
     EXPECT_EQ(QString::fromUtf8(Widget.child("name").text().get()), Value);
     EXPECT_EQ(QString::fromUtf8(Widget.child("name").attribute("short").value()), Value);
     EXPECT_EQ(QString::fromUtf8(Widget.child("description").text().get()), Value);
@@ -584,7 +585,7 @@ TEST_F(CordovaTest, ShellScriptsRunOnCaseSensitiveSystems)
     EXPECT_TRUE(QFileInfo(Path).permissions() & QFileDevice::ExeOther);
     for (const char* Windows : {"NPX ", "NPM ", "READ ", "PAUSE", "ECHO"})
       EXPECT_FALSE(Bytes.contains(Windows)) << Windows;
-    EXPECT_TRUE(Bytes.contains("\nnpx cordova plugin add cordova-plugin-x\n"));
+    EXPECT_TRUE(Bytes.contains("\nnpx cordova plugin add 'cordova-plugin-x'\n"));
     EXPECT_TRUE(Bytes.contains("\n# Add the Orientation plugin for our app\nnpx cordova plugin add "
                                "cordova-plugin-screen-orientation\n"));
     // The shell itself accepts the script.
@@ -606,16 +607,20 @@ TEST_F(CordovaTest, BatchFilesPerPlatformAndVersionLine)
     const char* Line;
   };
   for (const TCase& Case :
-       {TCase{"<Platforms><Android>1</Android></Platforms>", "CALL NPX cordova platform add android@latest"},
+       {TCase{"<Platforms><Android>1</Android></Platforms>", "CALL NPX cordova platform add \"android@latest\""},
         TCase{"<Platforms><Android>1</Android></Platforms><Android><CordovaVersion /></Android>",
-              "CALL NPX cordova platform add android\r\n"},
+              "CALL NPX cordova platform add \"android\"\r\n"},
         TCase{"<Platforms><Android>1</Android></Platforms>", "CALL adb logcat | findstr \"Web Console\""},
         TCase{"<Platforms><Android>1</Android></Platforms><Plugins><Custom><![CDATA[a\n\nb]]></Custom></Plugins>",
-              "CALL NPX cordova plugin add a\r\n\r\nREM Add the custom \"\" plugin for our app\r\n"
+              "CALL NPX cordova plugin add \"a\"\r\n\r\nREM Add the custom \"\" plugin for our app\r\n"
               "CALL NPX cordova plugin add \r\n"},
         TCase{"<Platforms><Android>1</Android></Platforms><Paths><JavaHome>C:\\jdk</JavaHome></Paths>",
-              "\r\nREM Set your provided Java home path variable\r\nSET JAVA_HOME=C:\\jdk\\\r\n"
-              "SET PATH=%PATH%;%JAVA_HOME%bin\\\r\n"}}) {
+              "\r\nREM Set your provided Java home path variable\r\nSET \"JAVA_HOME=C:\\jdk\\\"\r\n"
+              "SET \"PATH=%PATH%;%JAVA_HOME%bin\\\"\r\n"},
+        // Quoted whole: an ampersand does not split the command, a percent
+        // sign is not taken for a variable.
+        TCase{"<Platforms><Android>1</Android></Platforms><Paths><AntHome>C:\\Tools &amp; SDKs\\100%</AntHome></Paths>",
+              "\r\nSET \"ANT_HOME=C:\\Tools & SDKs\\100%%\\\"\r\n"}}) {
     SCOPED_TRACE(Case.CordovaXml);
     QTemporaryDir CaseWork;
     const QString CaseOut = CaseWork.path() + QStringLiteral("/out/");

@@ -151,6 +151,7 @@ TAppOptionsDockForm::TAppOptionsDockForm(TAppMainDockForm* Host, QWidget* Parent
   connect(FSavedNoticeTimer, &QTimer::timeout, this, [this] { HideSavedNotice(); });
 
   connect(&FFields, &TOptionFields::Edited, this, [this] { MarkAppEdited(); });
+  AddOptionRules();
   ApplyEditorTheme();
   UpdatePathFieldsEnabled();
 }
@@ -203,6 +204,7 @@ void TAppOptionsDockForm::LoadOptions()
   FSidebarItemsButton->setEnabled(bool(SidebarItemsEditor()));
   UpdateIconPreview();
   UpdatePathFieldsEnabled();
+  CheckOptionRules();
 }
 
 void TAppOptionsDockForm::ReloadUntouched()
@@ -212,6 +214,7 @@ void TAppOptionsDockForm::ReloadUntouched()
   FFields.LoadUntouched(*FAppModuleRef);
   UpdateIconPreview();
   UpdatePathFieldsEnabled();
+  CheckOptionRules();
 }
 
 bool TAppOptionsDockForm::HasUnsavedEdits() const { return FFields.IsLoaded() && FFields.HasEdits(); }

@@ -184,6 +184,20 @@ private:
   QString ChooseFile(TFileKind Kind, const QString& Current);
   void CopySigning(const QList<QLineEdit*>& From, const QList<QLineEdit*>& To);
 
+  // Values held to a platform's rule (appoptionrules.cpp): the field named
+  // FieldName is marked and the rule said under it while Problem (given its
+  // value as the compiler reads it) answers one.
+  struct TOptionRule
+  {
+    QWidget* Field;
+    QLabel* Label;
+    std::function<QString(const QString& Value)> Problem;
+  };
+  void AddOptionRule(const char* FieldName, std::function<QString(const QString& Value)> Problem);
+  void AddOptionRules();
+  void CheckOptionRules();
+  QList<TOptionRule> FOptionRules;
+
   void FillThemeLists();
   void FillPluginsList();
   void ShowPluginDetails();

@@ -16,6 +16,7 @@
 #include "shared/textformat.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -111,6 +112,7 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   // Runs before the busy operation ends, on every way out.
   const auto cleanup = qScopeGuard([this, &compiler] {
     FIsAppCompiling = false;
+    FCommandLog.reset();
     delete FProgressForm.data();
     FProgressForm = nullptr;
     compiler.reset();
@@ -134,6 +136,13 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   compiler->OnCompilerStatusEx = [this](Shared::TCompilerModule* Sender, const QString& Msg, bool& Cancel) {
     CompilerStatusEx(Sender, Msg, Cancel);
   };
+  compiler->OnCompilerOutput = [this](Shared::TCompilerModule* Sender, const QStringList& Lines, bool& Cancel) {
+    CompilerOutput(Sender, Lines, Cancel);
+  };
+  FCommandLog.reset();
+  FCommandLines = 0;
+  FCommandLinesShown = 0;
+  FCommandLogPath = QDir(app->GetOutputDir()).filePath(QStringLiteral("build-commands.log"));
   // While a build command runs the window stays alive, and the progress
   // window's cancel ends the command.
   compiler->OnCompilerWait = [this](Shared::TCompilerModule*, bool& Cancel) {
@@ -156,6 +165,15 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   compiler->CompileFromFile(appFilePath, outputDir);
   const qint64 elapsedMs = elapsed.elapsed();
 
+  // The log is named once the compile is over, after the lines it holds.
+  FCommandLog.reset();
+  if (FCommandLines > FCommandLinesShown)
+    CompilerLine(Format(Translate(QStringLiteral("The build commands printed %d lines: the messages show the first %d, "
+                                                 "and all of them are in \"%s\".")),
+                        {FCommandLines, FCommandLinesShown, FCommandLogPath}));
+  else if (FCommandLines > 0)
+    CompilerLine(Format(Translate(QStringLiteral("The output of the build commands is kept in \"%s\".")),
+                        {FCommandLogPath}));
   if (compiler->Success()) {
     // In memory only: the number reaches the project file with the next
     // save, and the document is not marked modified for it. The busy
@@ -306,6 +324,30 @@ void TCompileCommands::CompilerStatus(Shared::TCompilerModule*, const QString& M
   if (FProgressForm)
     FProgressForm->ProgressLabel()->setText(Msg);
   CompilerLine(Msg);
+}
+
+void TCompileCommands::CompilerOutput(Shared::TCompilerModule*, const QStringList& Lines, bool& Cancel)
+{
+  if (!FCommandLog) {
+    // The first lines of this compile: a new log.
+    QDir().mkpath(QFileInfo(FCommandLogPath).absolutePath());
+    FCommandLog = std::make_unique<QFile>(FCommandLogPath);
+    if (!FCommandLog->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+      ErrorLine(Format(Translate(QStringLiteral("Error: %s")), {FCommandLog->errorString()}));
+  }
+  if (FCommandLog->isOpen())
+    FCommandLog->write((Lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+  FCommandLines += Lines.size();
+  const qsizetype Room = qBound<qint64>(0, MaxShownCommandLines - FCommandLinesShown, Lines.size());
+  for (qsizetype I = 0; I < Room; ++I)
+    CompilerLine(Lines.at(I));
+  FCommandLinesShown += Room;
+  if (FProgressForm && !Lines.isEmpty())
+    FProgressForm->ProgressLabel()->setText(Lines.last());
+  // Once per gathering, not per line.
+  QCoreApplication::processEvents();
+  if (FProgressForm && FProgressForm->Cancelled())
+    Cancel = true;
 }
 
 void TCompileCommands::CompilerStatusEx(Shared::TCompilerModule*, const QString& Msg, bool& Cancel)

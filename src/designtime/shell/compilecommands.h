@@ -3,10 +3,13 @@
 #include "designtime/shell/previewserver.h"
 
 #include <QObject>
+#include <QFile>
 #include <QPointer>
+#include <QStringList>
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -99,6 +102,15 @@ public:
   void CompilerError(Shared::TCompilerModule* Sender, const QString& Msg);
   void CompilerStatus(Shared::TCompilerModule* Sender, const QString& Msg, bool& Cancel);
   void CompilerStatusEx(Shared::TCompilerModule* Sender, const QString& Msg, bool& Cancel);
+  // The lines a build command printed since the last call: all of them go
+  // to the compile's command log (named in the messages at the end), the
+  // first MaxShownCommandLines of a compile to the messages panel too, and
+  // the window is let through once per call, so a command printing a
+  // hundred thousand lines costs what their file costs.
+  void CompilerOutput(Shared::TCompilerModule* Sender, const QStringList& Lines, bool& Cancel);
+  static constexpr int MaxShownCommandLines = 1000;
+  // <output folder>/build-commands.log of the compile running or run last.
+  QString CommandLogPath() const { return FCommandLogPath; }
 
   // The compiling or running state changed (the owner updates its commands).
   std::function<void(TCompileCommands* Sender)> OnStateChange;
@@ -118,6 +130,11 @@ private:
   TBusyOperations* FBusy;
   TPreviewServer FPreviewServer;
   QPointer<TAppCompileProgressForm> FProgressForm;
+  // The build commands' output of the compile running (CompilerOutput).
+  QString FCommandLogPath;
+  std::unique_ptr<QFile> FCommandLog;
+  qint64 FCommandLines = 0;
+  qint64 FCommandLinesShown = 0;
   QString FRootDirPath;
   // The run-time key of the app being previewed; empty when none.
   QString FRunningAppGUID;

@@ -43,7 +43,7 @@ ECHO.
 ECHO Installing the Android platform...
 ECHO.
 
-CALL NPM install @capacitor/android@7.6.0
+CALL NPM install "@capacitor/android@7.6.0"
 
 ECHO.
 ECHO Adding the Android platform...
@@ -58,10 +58,10 @@ ECHO.
 CALL NPM install @capacitor/app
 
 REM Add the custom "cordova-plugin-one" plugin for our app
-CALL NPM install cordova-plugin-one
+CALL NPM install "cordova-plugin-one"
 
 REM Add the custom "@scope/two" plugin for our app
-CALL NPM install @scope/two
+CALL NPM install "@scope/two"
 
 REM Add the Device plugin for our app
 CALL NPM install @capacitor/device
@@ -89,7 +89,7 @@ ECHO Prepare the app version for the Android platform...
 ECHO.
 
 CALL NPM install @capawesome/capver
-CALL NPX @capawesome/capver set 2.1.7
+CALL NPX @capawesome/capver set "2.1.7"
 
 ECHO.
 ECHO Preparing assets for the Android platform...

@@ -25,7 +25,7 @@ npm install @capacitor/core
 echo "Installing Capacitor CLI..."
 npm install @capacitor/cli
 
-npm install @capacitor/ios
+npm install '@capacitor/ios'
 
 echo "Adding the iOS platform..."
 
@@ -33,8 +33,8 @@ npx cap add ios
 
 echo "Install App plugin..."
 npm install @capacitor/app
-npm install cordova-plugin-one
-npm install @scope/two
+npm install 'cordova-plugin-one'
+npm install '@scope/two'
 
 # Add the Device plugin for our app
 npm install @capacitor/device

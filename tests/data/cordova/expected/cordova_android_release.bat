@@ -29,32 +29,32 @@ REM Installing Apache Cordova
 CALL NPM install cordova
 
 REM Set your provided Ant home path variable
-SET ANT_HOME=C:\Tools\Ant\
-SET PATH=%PATH%;%ANT_HOME%bin\
+SET "ANT_HOME=C:\Tools\Ant\"
+SET "PATH=%PATH%;%ANT_HOME%bin\"
 
 REM Set your provided Java home path variable
-SET JAVA_HOME=C:\Program Files\Java\jdk-21\
-SET PATH=%PATH%;%JAVA_HOME%bin\
+SET "JAVA_HOME=C:\Program Files\Java\jdk-21\"
+SET "PATH=%PATH%;%JAVA_HOME%bin\"
 
 REM Set your provided Android home path variable
-SET ANDROID_HOME=C:\Android\Sdk\
-SET PATH=%PATH%;%ANDROID_HOME%platform-tools\
+SET "ANDROID_HOME=C:\Android\Sdk\"
+SET "PATH=%PATH%;%ANDROID_HOME%platform-tools\"
 
 REM Adding your Batch start commands to be executed
 echo Android start 1
 echo Android start 2
 
 REM Add the Android platform for our app
-CALL NPX cordova platform add android@15.1.0
+CALL NPX cordova platform add "android@15.1.0"
 
 REM Adding your Batch after commands to be executed
 echo Android after
 
 REM Add the custom "cordova-plugin-custom@1.2.3" plugin for our app
-CALL NPX cordova plugin add cordova-plugin-custom@1.2.3
+CALL NPX cordova plugin add "cordova-plugin-custom@1.2.3"
 
 REM Add the custom "  cordova-plugin-other  " plugin for our app
-CALL NPX cordova plugin add   cordova-plugin-other  
+CALL NPX cordova plugin add "cordova-plugin-other"
 
 REM Add the Device plugin for our app
 CALL NPX cordova plugin add cordova-plugin-device

@@ -25,12 +25,12 @@ echo "Electron shell start"
 cp electron_mac_build.json build.json 2>/dev/null
 
 # Add the Electron platform for our app
-npx cordova platform add electron@4.0.0
+npx cordova platform add 'electron@4.0.0'
 
 # Adding your Shell after commands to be executed
 echo "Electron shell after"
-npx cordova plugin add cordova-plugin-custom@1.2.3
-npx cordova plugin add cordova-plugin-other
+npx cordova plugin add 'cordova-plugin-custom@1.2.3'
+npx cordova plugin add 'cordova-plugin-other'
 
 # Add the Device plugin for our app
 npx cordova plugin add cordova-plugin-device

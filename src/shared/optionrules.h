@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <functional>
+#include <QString>
+#include <pugixml.hpp>
+
+namespace Vantaro::Shared {
+
+// The rules the platform tools hold the app's option values to, one function
+// per value: the compiler refuses a value that breaks its rule before it
+// writes the platform file that would carry it, and the options page marks
+// the field where the value is typed, both with the text these return.
+//
+// Each returns "" for a value that passes, otherwise the rule the value
+// breaks, translated ("an app ID has at least two segments ...").
+class TOptionRules
+{
+public:
+  TOptionRules() = delete;
+
+  // The app identifier as Capacitor, Android and iOS take it: Java package
+  // form, at least two dot-separated segments, each a letter first and then
+  // letters, digits and underscores (ASCII), at most 255 characters.
+  static QString AppIdProblem(const QString& Id);
+  // The app name: Capacitor refuses an empty one.
+  static QString AppNameProblem(const QString& Name);
+  // A version of an npm package (package.json, a Cordova project): three
+  // numbers, such as 1.0.0, with an optional pre-release and build part.
+  static QString PackageVersionProblem(const QString& Version);
+  // The version of a browser extension: one to four numbers from 0 to 65535
+  // without leading zeros, such as 1.0.0.
+  static QString ExtensionVersionProblem(const QString& Version);
+  // The version of a platform package that the build scripts install
+  // (cordova-android@..., @capacitor/ios@...): empty for the default, a tag
+  // such as latest, or a version such as 8.1.1 (a range of ^ or ~ included).
+  static QString PlatformVersionProblem(const QString& Version);
+  // A browser extension's name (1 to 45 characters) and description (at
+  // most 250 characters), as the extension stores take them.
+  static QString ExtensionNameProblem(const QString& Name);
+  static QString ExtensionDescriptionProblem(const QString& Description);
+  // The Capacitor configuration template: with its placeholders filled (with
+  // and without a signing block) a JSON object with the members appId and
+  // appName.
+  static QString CapacitorConfigProblem(const QString& Template);
+  // Cordova's extra XML: elements that stand well-formed inside the widget
+  // element of config.xml (its two namespace prefixes declared).
+  static QString CordovaExtraXmlProblem(const QString& Xml);
+  // Electron's settings: blank (the program's default) or a JSON object.
+  static QString ElectronSettingsProblem(const QString& Json);
+  // A folder a Windows batch file sets a variable to: none of the
+  // characters a Windows path cannot hold (a double quote among them), no
+  // line break.
+  static QString WindowsFolderProblem(const QString& Path);
+  // The custom plug-ins, one identifier per line, each line written as
+  // quoted words into the build scripts: no double quote, which a batch
+  // file cannot hold within quotes.
+  static QString CustomPluginsProblem(const QString& Lines);
+  // An existing file given as a picture (an icon, a splash screen): one the
+  // picture reader can read, whatever its size. FilePath is absolute.
+  static QString PictureProblem(const QString& FilePath);
+
+  // One value of the project that breaks its rule, with the field's caption
+  // (translated) as the options page shows it.
+  struct TFieldProblem
+  {
+    QString Field;
+    QString Value;
+    QString Problem;
+  };
+  // The values of App (the project's App element) that the platform files
+  // about to be written carry, each checked by its rule: Cordova when
+  // ForCordova, Capacitor when ForCapacitor, the browser extension when
+  // ForExtension. ResolvePath turns a project path into an absolute one.
+  static QList<TFieldProblem> ProjectProblems(const pugi::xml_node& App, bool ForCordova, bool ForCapacitor,
+                                              bool ForExtension, const std::function<QString(const QString&)>& ResolvePath);
+  // "Invalid <field> "<value>": <problem>." for the compiler's messages.
+  static QString Message(const TFieldProblem& Problem);
+};
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Vantaro::Shared {
+
+// Why a piece of script does not parse: the parser's message and the line of
+// the piece it points at (1 for the first line of the piece). Empty when it
+// parses.
+struct TScriptProblem
+{
+  int Line = 0;
+  QString Message;
+
+  bool IsEmpty() const { return Message.isEmpty(); }
+};
+
+// The one judge of whether a script the compiler writes parses: a real
+// JavaScript parser (the engine of a browser, with the language as browsers
+// take it today: async functions, class fields, optional chaining, ...), asked
+// to compile without running anything. The user's code never runs here.
+//
+// Each check judges a piece in the place it takes in the generated script, so
+// that a piece that parses can never break the text around it: a function
+// body must be one on its own (a body that closes its function early and
+// opens another, "}, x() {", is refused), and a member value must be one
+// value whatever follows it on its line.
+//
+// Safe to call from any thread (the parser is shared and serialised).
+class TScriptCheck
+{
+public:
+  TScriptCheck() = delete;
+
+  // Body as the body of a function with the parameters Params, as when it is
+  // the code of a method or an event handler. Prelude, the compiler's own
+  // lines that the method runs before Body (its let block), is parsed with
+  // it, so a body that declares one of their names again is refused; lines
+  // are counted from the first line of Body.
+  static TScriptProblem FunctionBody(const QStringList& Params, const QString& Prelude, const QString& Body);
+  // Value as the value of a member of an object literal ("name: <Value>,"):
+  // one expression, and nothing that would take the comma after it (a line
+  // comment at its end) or leave the object.
+  static TScriptProblem MemberValue(const QString& Value);
+  // Text as a whole classic script.
+  static TScriptProblem Script(const QString& Text);
+
+  // The parameter names of a method head such as "clickHandler(event, item) {".
+  static QStringList HeadParams(const QString& Head);
+};
+
+} // namespace Vantaro::Shared

@@ -1,0 +1,195 @@
+// Values the platform tools refuse, typed into the app options: the field is
+// marked and the rule said under it, by the rule the compiler refuses the
+// value with; and a build command that prints much, run from the environment:
+// its output comes at the speed it is printed, the messages stay bounded and
+// the whole of it is kept in a file the messages name.
+#include "designtime/panels/appoptionspanel.h"
+#include "designtime/project/appmodule.h"
+#include "designtime/shell/compilecommands.h"
+#include "environment/appoptionstesting.h"
+#include "environment/mainwindowtesting.h"
+#include "shared/compilermodule.h"
+#include "shared/optionrules.h"
+#include "support/programfolder.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+
+using namespace Vantaro::Designtime;
+using Vantaro::Shared::TOptionRules;
+using Vantaro::Tests::Field;
+using Vantaro::Tests::GiveValue;
+
+namespace {
+
+class OptionRulesPanelTest : public Vantaro::Tests::TMainWindowTest
+{
+protected:
+  TAppOptionsDockForm* ShowOptions()
+  {
+    const QString Project = CopyExample();
+    Window->OpenAppOrFile(Project);
+    EXPECT_TRUE(Trigger("AppOptionsDockViewAction"));
+    TAppMainDockForm* Host = AppsModule->DockFormOf(AppsModule->CurrentApp());
+    return Host ? Host->AppOptionsDockForm() : nullptr;
+  }
+
+  // The rule said under the field Name, "" while none is shown.
+  static QString RuleShown(TAppOptionsDockForm& Panel, const char* Name)
+  {
+    auto* Rule = Panel.findChild<QLabel*>(QLatin1String(Name) + QStringLiteral("Rule"));
+    EXPECT_NE(Rule, nullptr) << Name;
+    return Rule && !Rule->isHidden() ? Rule->text() : QString();
+  }
+
+  // The project file with From replaced by To.
+  static void ReplaceInProject(const QString& Project, const QByteArray& From, const QByteArray& To)
+  {
+    QFile File(Project);
+    ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+    QByteArray Xml = File.readAll();
+    ASSERT_TRUE(Xml.contains(From)) << From.toStdString();
+    Xml.replace(From, To);
+    File.resize(0);
+    File.write(Xml);
+  }
+
+  static void SetChecked(TAppOptionsDockForm& Panel, const char* Name, bool Checked)
+  {
+    auto* Box = qobject_cast<QCheckBox*>(Field(Panel, Name));
+    ASSERT_NE(Box, nullptr) << Name;
+    if (Box->isChecked() != Checked)
+      GiveValue(Panel, Box, Checked, QString());
+    ASSERT_EQ(Box->isChecked(), Checked) << Name;
+  }
+};
+
+TEST_F(OptionRulesPanelTest, AValueItsPlatformRefusesIsMarkedWhereItIsTypedWithTheRule)
+{
+  TAppOptionsDockForm* Panel = ShowOptions();
+  ASSERT_NE(Panel, nullptr);
+  SetChecked(*Panel, "CordovaCreateConfigCheckBox", true);
+  SetChecked(*Panel, "CapacitorCreateConfigCheckBox", true);
+  SetChecked(*Panel, "WebExtCreateManifestCheckBox", true);
+  struct TCase
+  {
+    const char* Field;
+    QString Value;
+    QString Rule;
+  };
+  const TCase Cases[] = {
+    {"AppIDEdit", QStringLiteral("com.my app"), TOptionRules::AppIdProblem(QStringLiteral("com.my app"))},
+    {"AppIDEdit", QStringLiteral("com.example.shop"), QString()},
+    {"AppVersionEdit", QStringLiteral("1.0-beta"), TOptionRules::PackageVersionProblem(QStringLiteral("1.0-beta"))},
+    {"AppVersionEdit", QStringLiteral("2.0.1"), QString()},
+    {"AppNameEdit", QString(46, QLatin1Char('n')), TOptionRules::ExtensionNameProblem(QString(46, QLatin1Char('n')))},
+    {"AppNameEdit", QStringLiteral("Shop"), QString()},
+    {"CordovaIOSCordovaVersionEdit", QStringLiteral("8.1.1\""),
+     TOptionRules::PlatformVersionProblem(QStringLiteral("8.1.1\""))},
+    {"CordovaJavaHomeEdit", QStringLiteral("C:\\a\"b"), TOptionRules::WindowsFolderProblem(QStringLiteral("C:\\a\"b"))},
+    {"CordovaCustomPluginsMemo", QStringLiteral("cordova-plugin-x\""),
+     TOptionRules::CustomPluginsProblem(QStringLiteral("cordova-plugin-x\""))},
+    {"CapacitorCustomPluginsMemo", QStringLiteral("@scope/p --save"), QString()},
+    {"CordovaExtraXMLMemo", QStringLiteral("<preference name=\"a\">"),
+     TOptionRules::CordovaExtraXmlProblem(QStringLiteral("<preference name=\"a\">"))},
+    {"CordovaElectronSettingsMemo", QStringLiteral("{width: 1}"),
+     TOptionRules::ElectronSettingsProblem(QStringLiteral("{width: 1}"))},
+    {"CapacitorJSONConfigurationMemo", QStringLiteral("{ not json"),
+     TOptionRules::CapacitorConfigProblem(QStringLiteral("{ not json"))},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(testing::Message() << Case.Field << " = " << Case.Value.toStdString());
+    QWidget* Control = Field(*Panel, Case.Field);
+    ASSERT_NE(Control, nullptr);
+    GiveValue(*Panel, Control, Case.Value, QString());
+    EXPECT_EQ(RuleShown(*Panel, Case.Field), Case.Rule);
+    EXPECT_EQ(Control->accessibleDescription(), Case.Rule);
+  }
+  // Without the platforms whose files would carry them, the app's own
+  // values answer to no platform's rule.
+  GiveValue(*Panel, Field(*Panel, "AppIDEdit"), QStringLiteral("com.my app"), QString());
+  ASSERT_FALSE(RuleShown(*Panel, "AppIDEdit").isEmpty());
+  SetChecked(*Panel, "CordovaCreateConfigCheckBox", false);
+  EXPECT_FALSE(RuleShown(*Panel, "AppIDEdit").isEmpty()) << "Capacitor still needs it";
+  SetChecked(*Panel, "CapacitorCreateConfigCheckBox", false);
+  EXPECT_TRUE(RuleShown(*Panel, "AppIDEdit").isEmpty());
+}
+
+TEST_F(OptionRulesPanelTest, CodeThatDoesNotParseFailsTheBuildWithTheCompilersMessage)
+{
+  const QString Project = CopyExample();
+  ReplaceInProject(Project, "<MountedEvent><![CDATA[console.log(app.greet(\"world\"));]]>",
+                   "<MountedEvent><![CDATA[console.log(1);\nwindow.__ = ;]]>");
+  Window->OpenAppOrFile(Project);
+  ASSERT_TRUE(Trigger("CompileAppAction"));
+  QStringList Lines = Vantaro::Tests::MessageLines(QStringLiteral("Compilation"));
+  for (QString& Line : Lines)
+    Line = Line.section(QStringLiteral(" :: "), 1);
+  EXPECT_TRUE(Lines.contains(QStringLiteral("Build failed."))) << Lines.join(QLatin1Char('\n')).toStdString();
+  const auto Said = std::find_if(Lines.begin(), Lines.end(), [](const QString& Line) {
+    return Line.startsWith(QStringLiteral("Error: The app event \"MountedEvent\" does not parse, line 2: "));
+  });
+  ASSERT_NE(Said, Lines.end()) << Lines.join(QLatin1Char('\n')).toStdString();
+  // VantaroCLI on the same project says the same, and exits 1.
+  QProcess Cli;
+  Cli.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  Cli.start(Vantaro::Tests::StagedCliPath(), {Project});
+  Cli.closeWriteChannel();
+  ASSERT_TRUE(Cli.waitForFinished(120000));
+  const QString Printed = QString::fromUtf8(Cli.readAllStandardOutput());
+  EXPECT_EQ(Cli.exitCode(), 1) << Printed.toStdString();
+  EXPECT_TRUE(Printed.contains(Said->mid(int(qstrlen("Error: ")))))
+    << Said->toStdString() << "\n" << Printed.toStdString();
+}
+
+TEST_F(OptionRulesPanelTest, ABuildCommandPrintingMuchIsShownGatheredBoundedAndKeptWholeInAFile)
+{
+  constexpr int Printed = 200000;
+  const QString Project = CopyExample();
+  ReplaceInProject(Project, "<App>", "<App><BeforeBuild>seq 1 200000</BeforeBuild>");
+  Window->OpenAppOrFile(Project);
+  ASSERT_NE(AppsModule->CurrentApp(), nullptr);
+  int Gatherings = 0;
+  Window->CompileCommands()->OnCompilerCreated = [&Gatherings](TCompileCommands*, Vantaro::Shared::TCompilerModule* Compiler) {
+    const auto Show = Compiler->OnCompilerOutput;
+    Compiler->OnCompilerOutput = [Show, &Gatherings](Vantaro::Shared::TCompilerModule* Sender, const QStringList& Lines,
+                                                     bool& Cancel) {
+      ++Gatherings;
+      Show(Sender, Lines, Cancel);
+    };
+  };
+  ASSERT_TRUE(Trigger("CompileAppAction"));
+  Window->CompileCommands()->OnCompilerCreated = nullptr;
+
+  const QStringList Lines = Vantaro::Tests::MessageLines(QStringLiteral("Compilation"));
+  ASSERT_TRUE(std::any_of(Lines.begin(), Lines.end(),
+                          [](const QString& Line) { return Line.endsWith(QStringLiteral("Build success.")); }))
+    << Lines.mid(Lines.size() - 5).join(QLatin1Char('\n')).toStdString();
+  // Gathered: the window took the lines far fewer times than there are lines.
+  EXPECT_GT(Gatherings, 0);
+  EXPECT_LT(Gatherings, Printed / 100);
+  // Bounded: of the command's lines, the messages show the first ones only.
+  const auto ShownPrinted = std::count_if(Lines.begin(), Lines.end(), [](const QString& Line) {
+    bool Number = false;
+    Line.section(QStringLiteral(" :: "), 1).toInt(&Number);
+    return Number;
+  });
+  EXPECT_EQ(ShownPrinted, TCompileCommands::MaxShownCommandLines);
+  // Whole, in the file the messages name.
+  const QString Log = Window->CompileCommands()->CommandLogPath();
+  QFile File(Log);
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly)) << Log.toStdString();
+  const QList<QByteArray> Logged = File.readAll().split('\n');
+  ASSERT_EQ(Logged.size(), Printed + 1);
+  EXPECT_EQ(Logged.first(), QByteArray("1"));
+  EXPECT_EQ(Logged.at(Printed - 1), QByteArray("200000"));
+  EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [&Log](const QString& Line) {
+    return Line.contains(QStringLiteral("printed 200000 lines")) && Line.contains(Log);
+  })) << Lines.mid(Lines.size() - 5).join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// The platforms' rules for the app's option values, value by value, and a
+// compile that meets a value its platform's tool refuses: exit with the field
+// and the rule named, and no platform file carrying it.
+#include "shared/compilermodule.h"
+#include "shared/compilertext.h"
+#include "shared/optionrules.h"
+#include "shared/compilertesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
+
+namespace {
+
+using TRule = QString (*)(const QString&);
+
+struct TRuleCase
+{
+  TRule Rule;
+  const char* Rule_;
+  QString Value;
+  bool Passes;
+};
+
+TEST(OptionRulesTest, EachValueIsJudgedByItsPlatformsRuleJustInsideAndJustOutside)
+{
+  using R = TOptionRules;
+  const QString Long255 = QStringLiteral("com.") + QString(251, QLatin1Char('a'));
+  const TRuleCase Cases[] = {
+    {&R::AppIdProblem, "app ID", QStringLiteral("com.example.app"), true},
+    {&R::AppIdProblem, "app ID", QStringLiteral("Com.Example_1.A2"), true},
+    {&R::AppIdProblem, "app ID", Long255, true},
+    {&R::AppIdProblem, "app ID", Long255 + QLatin1Char('a'), false},
+    {&R::AppIdProblem, "app ID", QString(), false},
+    {&R::AppIdProblem, "app ID", QStringLiteral("example"), false},
+    {&R::AppIdProblem, "app ID", QStringLiteral("com.my app"), false},
+    {&R::AppIdProblem, "app ID", QStringLiteral("com.\"q\".app"), false},
+    {&R::AppIdProblem, "app ID", QStringLiteral("com.a&<b.app"), false},
+    {&R::AppIdProblem, "app ID", QStringLiteral("com.caf\u00e9.app"), false},
+    {&R::AppIdProblem, "app ID", QStringLiteral("com.1example.app"), false},
+    {&R::AppIdProblem, "app ID", QStringLiteral("com.example-app.x"), false},
+    {&R::AppIdProblem, "app ID", QStringLiteral("com..app"), false},
+    {&R::AppNameProblem, "app name", QStringLiteral("Tom \"Q\" & Jerry"), true},
+    {&R::AppNameProblem, "app name", QStringLiteral("  "), false},
+    {&R::PackageVersionProblem, "package version", QStringLiteral("1.0.0"), true},
+    {&R::PackageVersionProblem, "package version", QStringLiteral("10.20.30-beta.1+build.7"), true},
+    {&R::PackageVersionProblem, "package version", QStringLiteral("1.0"), false},
+    {&R::PackageVersionProblem, "package version", QStringLiteral("v1.0.0"), false},
+    {&R::PackageVersionProblem, "package version", QStringLiteral("01.0.0"), false},
+    {&R::ExtensionVersionProblem, "extension version", QStringLiteral("1"), true},
+    {&R::ExtensionVersionProblem, "extension version", QStringLiteral("65535.0.0.65535"), true},
+    {&R::ExtensionVersionProblem, "extension version", QStringLiteral("65536"), false},
+    {&R::ExtensionVersionProblem, "extension version", QStringLiteral("1.2.3.4.5"), false},
+    {&R::ExtensionVersionProblem, "extension version", QStringLiteral("v1"), false},
+    {&R::ExtensionVersionProblem, "extension version", QStringLiteral("1.0-beta"), false},
+    {&R::ExtensionVersionProblem, "extension version", QStringLiteral("1\"2"), false},
+    {&R::ExtensionVersionProblem, "extension version", QString(), false},
+    {&R::ExtensionVersionProblem, "extension version", QStringLiteral("1.01"), false},
+    {&R::PlatformVersionProblem, "platform version", QString(), true},
+    {&R::PlatformVersionProblem, "platform version", QStringLiteral("latest"), true},
+    {&R::PlatformVersionProblem, "platform version", QStringLiteral("8.1.1"), true},
+    {&R::PlatformVersionProblem, "platform version", QStringLiteral("^7.6"), true},
+    {&R::PlatformVersionProblem, "platform version", QStringLiteral("8.1.1\""), false},
+    {&R::PlatformVersionProblem, "platform version", QStringLiteral("`touch x`"), false},
+    {&R::PlatformVersionProblem, "platform version", QStringLiteral("$(touch x)"), false},
+    {&R::PlatformVersionProblem, "platform version", QStringLiteral("8.1.1 && rm"), false},
+    {&R::ExtensionNameProblem, "extension name", QString(45, QLatin1Char('n')), true},
+    {&R::ExtensionNameProblem, "extension name", QString(46, QLatin1Char('n')), false},
+    {&R::ExtensionNameProblem, "extension name", QString(), false},
+    {&R::ExtensionDescriptionProblem, "extension description", QString(250, QLatin1Char('d')), true},
+    {&R::ExtensionDescriptionProblem, "extension description", QString(251, QLatin1Char('d')), false},
+    {&R::CapacitorConfigProblem, "Capacitor configuration",
+     QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": \"_APP_NAME_\", \"android\": {_SIGNING_OPTIONS_ \"a\": 1}}"),
+     true},
+    {&R::CapacitorConfigProblem, "Capacitor configuration", QStringLiteral("{\"appId\": \"_APP_ID_\""), false},
+    // A signing block there would leave a trailing comma.
+    {&R::CapacitorConfigProblem, "Capacitor configuration",
+     QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": \"_APP_NAME_\", _SIGNING_OPTIONS_}"), false},
+    {&R::CapacitorConfigProblem, "Capacitor configuration", QStringLiteral("{\"appName\": \"x\"}"), false},
+    {&R::CordovaExtraXmlProblem, "extra XML", QString(), true},
+    {&R::CordovaExtraXmlProblem, "extra XML",
+     QStringLiteral("<preference name=\"a\" value=\"b\" />\n<edit-config><android:x/></edit-config>"), true},
+    {&R::CordovaExtraXmlProblem, "extra XML", QStringLiteral("<preference name=\"a\">"), false},
+    {&R::CordovaExtraXmlProblem, "extra XML", QStringLiteral("</widget><widget>"), false},
+    {&R::CordovaExtraXmlProblem, "extra XML", QStringLiteral("a & b"), false},
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("  "), true},
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("{\"browserWindow\": {\"width\": 800}}"), true},
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("{width: 800}"), false},
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("[1]"), false},
+    {&R::WindowsFolderProblem, "Windows folder", QStringLiteral("C:\\Tools & SDKs (x86)\\100%\\"), true},
+    {&R::WindowsFolderProblem, "Windows folder", QStringLiteral("C:\\a\"b"), false},
+    {&R::WindowsFolderProblem, "Windows folder", QStringLiteral("C:\\a\nb"), false},
+    {&R::CustomPluginsProblem, "custom plugins",
+     QStringLiteral("cordova-plugin-x@1.2.3 --variable KEY=a&b\n\nhttps://example.com/p.git#$(x)"), true},
+    {&R::CustomPluginsProblem, "custom plugins", QStringLiteral("cordova-plugin-x\"\n"), false},
+  };
+  for (const TRuleCase& Case : Cases) {
+    SCOPED_TRACE(testing::Message() << Case.Rule_ << ": \"" << Case.Value.left(60).toStdString() << "\"");
+    const QString Problem = Case.Rule(Case.Value);
+    EXPECT_EQ(Problem.isEmpty(), Case.Passes) << Problem.toStdString();
+  }
+}
+
+TEST(OptionRulesTest, EachShellHasOneQuotingThatKeepsAValueOneLiteralWord)
+{
+  EXPECT_EQ(TCompilerText::QuoteShellWord(QStringLiteral("it's $(x) `y` ; z")),
+            QStringLiteral("'it'\\''s $(x) `y` ; z'"));
+  EXPECT_EQ(TCompilerText::QuoteBatchWord(QStringLiteral("JAVA_HOME=C:\\Tools & SDKs\\100%\\")),
+            QStringLiteral("\"JAVA_HOME=C:\\Tools & SDKs\\100%%\\\""));
+  // A plug-in line: each word quoted, blanks between them.
+  EXPECT_EQ(TCompilerText::QuoteShellWords(QStringLiteral("  p@1 --variable K=$(x)\t`y` ")),
+            QStringLiteral("'p@1' '--variable' 'K=$(x)' '`y`'"));
+  EXPECT_EQ(TCompilerText::QuoteBatchWords(QStringLiteral(" p@1 a&b 100% ")), QStringLiteral("\"p@1\" \"a&b\" \"100%%\""));
+  EXPECT_EQ(TCompilerText::QuoteShellWords(QStringLiteral("  ")), QString());
+  // The shell's own reading of the quoted word gives the value back.
+  const QString Value = QStringLiteral("8.1.1\" `touch ran` $(touch ran2) 'q' \\ ;");
+  QProcess Shell;
+  Shell.setWorkingDirectory(QDir::tempPath());
+  Shell.start(QStringLiteral("/bin/sh"),
+              {QStringLiteral("-c"), QStringLiteral("printf '%s' ") + TCompilerText::QuoteShellWord(Value)});
+  ASSERT_TRUE(Shell.waitForFinished(10000));
+  EXPECT_EQ(QString::fromUtf8(Shell.readAllStandardOutput()), Value);
+}
+
+// ---- Compiles --------------------------------------------------------------------
+
+class OptionValuesCompileTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { WriteFakeTemplate(Home); }
+
+  QString Dir() const { return Work.path() + QStringLiteral("/App/"); }
+  QString Out() const { return Work.path() + QStringLiteral("/out/"); }
+  TCompileRecord Build(const QString& AppXml)
+  {
+    return Compile(WriteProject(Work.path() + QStringLiteral("/App"), AppXml), Out(),
+                   [](TCompilerModule& Compiler) { Compiler.SetInCommandLineMode(true); });
+  }
+
+  TTempHome Home;
+  QTemporaryDir Work;
+};
+
+TEST_F(OptionValuesCompileTest, AValueItsToolRefusesFailsTheCompileNamingFieldAndRuleAndWritesNoPlatformFile)
+{
+  const QString Platforms = QStringLiteral(
+    "<Cordova><General><CreateConfig>1</CreateConfig></General><Platforms><Android>1</Android></Platforms>"
+    "<Android><CordovaVersion>8.1.1\"</CordovaVersion></Android><Paths><JavaHome>C:\\a\"b</JavaHome></Paths>"
+    "<Config><ExtraXML><![CDATA[<preference name=\"a\">]]></ExtraXML></Config>"
+    "<Plugins><Custom><![CDATA[cordova-plugin-x\" & calc]]></Custom></Plugins></Cordova>"
+    "<Capacitor><General><CreateConfig>1</CreateConfig></General>"
+    "<Config><JsonConfig><![CDATA[{ not json]]></JsonConfig></Config></Capacitor>"
+    "<WebExtension><CreateManifest>1</CreateManifest></WebExtension>");
+  const TCompileRecord Run =
+    Build(QStringLiteral("<ID>com.my app</ID><Name></Name><Version>v1</Version>") + Platforms);
+  EXPECT_FALSE(Run.Success);
+  QStringList Fields;
+  for (const QString& Error : Run.Errors)
+    Fields << Error.section(QStringLiteral("option \""), 1).section(QLatin1Char('"'), 0, 0);
+  Fields.sort();
+  EXPECT_EQ(Fields.join(QLatin1Char('|')).toStdString(),
+            std::string("App ID|App name|App name|App version|App version|Cordova version (Android)|Custom "
+                        "plugins|Extra XML|JSON configuration|Java home"))
+    << Run.Errors.join(QLatin1Char('\n')).toStdString();
+  // Each is said once, with its rule.
+  EXPECT_TRUE(Run.Errors.contains(QStringLiteral(
+    "Invalid value \"com.my app\" of the option \"App ID\": an app ID has at least two parts separated by dots, each a "
+    "letter (A to Z) followed by letters, digits or underscores, such as com.example.app.")))
+    << Run.Errors.join(QLatin1Char('\n')).toStdString();
+  for (const char* File : {"cordova/config.xml", "cordova/package.json", "cordova/cordova_android_run.bat",
+                           "capacitor/capacitor.config.json", "capacitor/package.json", "manifest.json"})
+    EXPECT_FALSE(QFileInfo::exists(Out() + QLatin1String(File))) << File;
+}
+
+TEST_F(OptionValuesCompileTest, ALargePictureIsReadScaledAndAFileThatIsNoPictureIsRefusedNamingIt)
+{
+  // A valid picture of 10,000 pixels square in colour with alpha: 400 MB
+  // of pixels, more than the picture reader takes at once. Written row by
+  // row (python3, which the tools need too), as no picture of that size is
+  // held in memory here.
+  QDir().mkpath(Dir());
+  QProcess Writer;
+  Writer.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral(
+                  "import struct, sys, zlib\n"
+                  "w = h = 10000\n"
+                  "c = zlib.compressobj(9)\n"
+                  "row = b'\\0' + bytes([200, 30, 30, 255]) * w\n"
+                  "data = b''.join(c.compress(row) for _ in range(h)) + c.flush()\n"
+                  "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+                  "open(sys.argv[1], 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, "
+                  "8, 6, 0, 0, 0)) + chunk(b'IDAT', data) + chunk(b'IEND', b''))\n"),
+                Dir() + QStringLiteral("big.png")});
+  ASSERT_TRUE(Writer.waitForFinished(120000));
+  ASSERT_EQ(Writer.exitCode(), 0) << Writer.readAllStandardError().toStdString();
+  ASSERT_EQ(QImageReader(Dir() + QStringLiteral("big.png")).size(), QSize(10000, 10000));
+  WriteBytes(Dir() + QStringLiteral("notes.png"), "these are notes, not a picture");
+  const QString Options = QStringLiteral("<Webapp><CreateManifest>1</CreateManifest></Webapp>"
+                                         "<Capacitor><General><CreateConfig>1</CreateConfig></General><Config>"
+                                         "<JsonConfig><![CDATA[{\"appId\": \"_APP_ID_\", \"appName\": \"_APP_NAME_\"}]]>"
+                                         "</JsonConfig></Config></Capacitor>");
+
+  const TCompileRecord Big = Build(QStringLiteral("<Icon>big.png</Icon>") + Options);
+  EXPECT_TRUE(Big.Success) << Big.Errors.join(QLatin1Char('\n')).toStdString();
+  // Every icon the manifests name is there.
+  for (const char* Icon : {"www/app/images/webappicon.png", "capacitor/assets/icon-only.png"}) {
+    const QSize Size = QImageReader(Out() + QLatin1String(Icon)).size();
+    EXPECT_TRUE(Size.isValid() && Size.width() == Size.height()) << Icon;
+  }
+
+  const TCompileRecord NoPicture = Build(QStringLiteral("<Icon>notes.png</Icon>") + Options);
+  EXPECT_FALSE(NoPicture.Success);
+  ASSERT_FALSE(NoPicture.Errors.isEmpty());
+  EXPECT_TRUE(NoPicture.Errors.first().startsWith(QStringLiteral("Invalid value \"notes.png\" of the option \"Icon\": \"") +
+                                                  Dir() + QStringLiteral("notes.png\" is no picture")))
+    << NoPicture.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(NoPicture.Errors.size(), 1) << NoPicture.Errors.join(QLatin1Char('\n')).toStdString();
+
+  // A picture whose header reads and whose pixels do not (cut short): no
+  // icon can be made from it, and the manifests would list icons never
+  // written, so the compile fails naming each.
+  QByteArray Cut;
+  {
+    QBuffer Buffer(&Cut);
+    ASSERT_TRUE(Buffer.open(QIODevice::WriteOnly));
+    QImage Small(64, 64, QImage::Format_ARGB32);
+    Small.fill(Qt::red);
+    ASSERT_TRUE(Small.save(&Buffer, "PNG"));
+  }
+  ASSERT_GT(Cut.indexOf("IDAT"), 0);
+  Cut.truncate(Cut.indexOf("IDAT") + 8);
+  WriteBytes(Dir() + QStringLiteral("cut.png"), Cut);
+  ASSERT_TRUE(QImageReader(Dir() + QStringLiteral("cut.png")).size().isValid());
+  ASSERT_TRUE(QImage(Dir() + QStringLiteral("cut.png")).isNull());
+  const TCompileRecord CutPicture = Build(QStringLiteral("<Icon>cut.png</Icon>") + Options);
+  EXPECT_FALSE(CutPicture.Success);
+  EXPECT_TRUE(CutPicture.Errors.contains(QStringLiteral("Error when saving the \"webappicon.png\" icon.")))
+    << CutPicture.Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace

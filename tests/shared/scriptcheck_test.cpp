@@ -1,0 +1,230 @@
+// The script parser of the compiler: what it takes and refuses, judged
+// against node (a browser's engine of another maker) on the same pieces, and
+// a compile whose code does not parse: it fails naming each piece and its
+// line, and still writes scripts that parse.
+#include "shared/compilermodule.h"
+#include "shared/scriptcheck.h"
+#include "shared/compilertesting.h"
+#include "shared/unitstesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
+
+namespace {
+
+struct TBodyCase
+{
+  const char* Body;
+  // 0: parses; otherwise the line of the body the problem is on.
+  int Line;
+};
+
+// Params a, b and the let block of the compiler's methods before each body.
+const TBodyCase BodyCases[] = {
+  {"return a + b;", 0},
+  {"const f = async () => { await fetch('x'); };\nreturn f;", 0},
+  {"let { x, ...rest } = a;\ntry { b(); } catch { }", 0},
+  {"a ??= b?.c ?? 1;\nclass K { #p = 1; static { } get p() { return this.#p; } }", 0},
+  {"return 10n ** 2n + 1_000;", 0},
+  {"// only a comment", 0},
+  {"return (;", 1},
+  {"x = 1;\n\ny = (", 3},
+  {"window.__]]> = \"x\";", 1},
+  // Closes the method and opens another: parses inside an object literal, and
+  // breaks the text around it anywhere else.
+  {"}, evil() {", 1},
+  {"}); (function () {", 1},
+  // The let block declares view: a second declaration is refused.
+  {"let n = 1;\nlet view = 2;", 2},
+  {"let a = 1;", 1},
+  {"break;", 1},
+  {"return /a/gg;", 1},
+};
+
+TEST(ScriptCheckTest, FunctionBodiesAreJudgedInTheirPlaceAsABrowserJudgesThem)
+{
+  const QString Prelude = QStringLiteral("\rlet\r  view = 1,\r  views = 2;");
+  QJsonArray Bodies;
+  for (const TBodyCase& Case : BodyCases) {
+    SCOPED_TRACE(Case.Body);
+    const TScriptProblem Problem =
+      TScriptCheck::FunctionBody({QStringLiteral("a"), QStringLiteral("b")}, Prelude, QString::fromUtf8(Case.Body));
+    EXPECT_EQ(Problem.IsEmpty() ? 0 : Problem.Line, Case.Line) << Problem.Message.toStdString();
+    Bodies.append(QString(Prelude + QLatin1Char('\n') + QString::fromUtf8(Case.Body)));
+  }
+  // The other engine, on the same bodies: the Function constructor parses a
+  // body by itself and runs nothing.
+  const TNodeResult Node = RunNode(
+    QStringLiteral("const bodies = ") + QString::fromUtf8(QJsonDocument(Bodies).toJson(QJsonDocument::Compact)) +
+    QStringLiteral(";\nconsole.log(bodies.map((b) => { try { new Function('a', 'b', b); return 0; } catch (e) { "
+                   "return 1; } }).join(''));"));
+  ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+  QString Expected;
+  for (const TBodyCase& Case : BodyCases)
+    Expected += Case.Line == 0 ? QLatin1Char('0') : QLatin1Char('1');
+  EXPECT_EQ(Node.Output, Expected);
+}
+
+TEST(ScriptCheckTest, AMemberValueIsOneValueWhateverFollowsIt)
+{
+  struct TCase
+  {
+    const char* Value;
+    int Line;
+  };
+  const TCase Cases[] = {
+    {"\"Hola mundo\"", 0},
+    {"'a' + \"b\" + `c${1}`", 0},
+    {"[1, {a: 2}]", 0},
+    {"() => app.language === \"es\" ? \"Sí\" : \"No\"", 0},
+    {"\"two\\nlines\"", 0},
+    // What a model answers without quotes.
+    {"Hola mundo", 1},
+    {"\"unterminated", 1},
+    // It would take the comma after it: fine as the last member only.
+    {"\"x\" // note", 1},
+    // Leaves the object, or the brackets.
+    {"1}); alert(1); ({y: 2", 1},
+    {"1] + [2", 1},
+    {"[1,\n2,\n", 3},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Value);
+    const TScriptProblem Problem = TScriptCheck::MemberValue(QString::fromUtf8(Case.Value));
+    EXPECT_EQ(Problem.IsEmpty() ? 0 : Problem.Line, Case.Line) << Problem.Message.toStdString();
+  }
+}
+
+TEST(ScriptCheckTest, ChecksFromManyThreadsAtOnceAgree)
+{
+  std::atomic<int> Wrong{0};
+  std::vector<std::thread> Threads;
+  for (int T = 0; T < 8; ++T)
+    Threads.emplace_back([&Wrong, T] {
+      for (int I = 0; I < 200; ++I) {
+        const bool Good = (I + T) % 2 == 0;
+        const TScriptProblem Problem =
+          TScriptCheck::FunctionBody({}, QString(), Good ? QStringLiteral("return 1;") : QStringLiteral("return (;"));
+        if (Problem.IsEmpty() != Good)
+          ++Wrong;
+      }
+    });
+  for (std::thread& Thread : Threads)
+    Thread.join();
+  EXPECT_EQ(Wrong.load(), 0);
+}
+
+// ---- A compile with code that does not parse -------------------------------------
+
+// app.js with the placeholders of the user functions, of one app event and
+// of the units, in the places the real template gives them.
+const char* AppJs()
+{
+  return "const KovComponents = {};\n"
+         "//__APP_FRAMES__\n"
+         "//__APP_VIEWS__\n"
+         "//__APP_DIALOGS__\n"
+         "const root = {\n"
+         "  methods: {\n"
+         "//__APP_USER_FUNCTIONS__\n"
+         "    _appEventOnMounted() {\n"
+         "      let { self, view, views, frames, dialogs } = this._getEventScope();\n"
+         "//__APP_MOUNTED_EVENT__\n"
+         "    },\n"
+         "  },\n"
+         "};\n"
+         "const appViews = {\n"
+         "//__APP_VIEWS_NAMES\n"
+         "};\n"
+         "const appRoutes = [\n"
+         "//__APP_ROUTES__\n"
+         "];\n";
+}
+
+class ScriptsThatDoNotParseTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    WriteFakeTemplate(Home);
+    WriteBytes(Home.UserFolder() + QStringLiteral("Template/www/app/scripts/app.js"), AppJs());
+  }
+
+  QString Out() const { return Work.path() + QStringLiteral("/out/"); }
+
+  TTempHome Home;
+  QTemporaryDir Work;
+};
+
+TEST_F(ScriptsThatDoNotParseTest, EachPieceIsNamedWithItsLineAndTheAppThatIsWrittenParses)
+{
+  const QString Dir = Work.path() + QStringLiteral("/App");
+  const QString Project = WriteProject(
+    Dir, UnitListsXml({QStringLiteral("Main")}) +
+           QStringLiteral(
+             "<Functions>"
+             "<Function><Name>good</Name><Code><![CDATA[return 1;]]></Code></Function>"
+             "<Function><Name>bad</Name><Code><![CDATA[let x = 1;\nreturn (;]]></Code></Function>"
+             "</Functions>"
+             "<Events><MountedEvent><![CDATA[window.__]]]]><![CDATA[> = \"x\";]]></MountedEvent></Events>"
+             "<Resources>"
+             "<Resource><Name>hello</Name><Value><![CDATA[\"Hello\"]]></Value>"
+             "<Languages><Language Code=\"es\"><Value><![CDATA[Hola mundo]]></Value></Language></Languages>"
+             "</Resource>"
+             "<Resource><Name>broken</Name><Value><![CDATA[\"open]]></Value></Resource>"
+             "</Resources>"
+             "<Translations><Language><Code>es</Code><Name>Spanish</Name></Language></Translations>"));
+  WriteView(Dir, QStringLiteral("Main"), QStringLiteral("<ShowEvent><![CDATA[if (x) {]]></ShowEvent>"),
+            ControlXml(3001, QStringLiteral("Button1"),
+                       QStringLiteral("<ClickEvent><![CDATA[app.go();\n}, evil() {]]></ClickEvent>")) +
+              ControlXml(3001, QStringLiteral("Button2"), QStringLiteral("<ClickEvent><![CDATA[app.go();]]></ClickEvent>")));
+
+  for (int Run = 0; Run < 2; ++Run) {
+    SCOPED_TRACE(Run == 0 ? "first compile" : "second compile: nothing was cached that did not parse");
+    const TCompileRecord Record = Compile(Project, Out());
+    EXPECT_FALSE(Record.Success);
+    QStringList Errors = Record.Errors;
+    for (QString& Error : Errors)
+      Error = Error.section(QStringLiteral(" line "), 0, 0) + QStringLiteral(" line ") +
+              Error.section(QStringLiteral(" line "), 1).section(QLatin1Char(':'), 0, 0);
+    Errors.sort();
+    QStringList Expected{
+                        QStringLiteral("The \"Spanish\" translation of the resource \"hello\" does not parse, line 1"),
+                        QStringLiteral("The \"ShowEvent\" event of \"Main\" does not parse, line 1"),
+                        QStringLiteral("The \"click\" event of the control \"Button1\" in \"Main\" does not parse, line 2"),
+                        QStringLiteral("The app event \"MountedEvent\" does not parse, line 1"),
+                        QStringLiteral("The code of the app function \"bad\" does not parse, line 2"),
+                        QStringLiteral("The value of the resource \"broken\" does not parse, line 1"),
+                      };
+    Expected.sort();
+    EXPECT_EQ(Errors.join(QLatin1Char('\n')), Expected.join(QLatin1Char('\n')))
+      << Record.Errors.join(QLatin1Char('\n')).toStdString();
+    // What is written parses, as a browser reads it, and keeps the rest.
+    for (const char* File : {"www/app/scripts/app.js", "www/app/scripts/applangs.js"}) {
+      const TNodeResult Node = RunNode(QStringLiteral("new Function(require('fs').readFileSync(") +
+                                       QString::fromUtf8(QJsonDocument(QJsonArray{QString(Out() + QLatin1String(File))})
+                                                           .toJson(QJsonDocument::Compact))
+                                         .mid(1)
+                                         .chopped(1) +
+                                       QStringLiteral(", 'utf8').replace(/^\\uFEFF/, ''));"));
+      EXPECT_TRUE(Node.Ok) << File << ": " << Node.Output.toStdString();
+    }
+    const QString App = ReadText(Out() + QStringLiteral("www/app/scripts/app.js"));
+    EXPECT_TRUE(App.contains(QStringLiteral("good(")));
+    EXPECT_FALSE(App.contains(QStringLiteral("bad(")));
+    EXPECT_TRUE(App.contains(QStringLiteral("app.go();")));
+    EXPECT_FALSE(App.contains(QStringLiteral("evil")));
+    EXPECT_TRUE(ReadText(Out() + QStringLiteral("www/app/scripts/applangs.js")).contains(QStringLiteral("hello: \"Hello\"")));
+  }
+}
+
+} // namespace
