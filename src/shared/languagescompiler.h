@@ -51,6 +51,9 @@ private:
 
   // "\r    header: ..." and the rest of a sidebar object's member lines.
   static QString SidebarLines(const QString& Header, const QString& Image, const QString& Items, bool ItemsAlways);
+  // False, with the error that ends the run, for a code too long for its
+  // cache file.
+  bool CheckCodeLength(const QString& Code);
   // Reports a name left out of an entry; the entry is then not cached.
   void ReportLeftOut(const QString& Msg);
 
