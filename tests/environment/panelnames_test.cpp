@@ -82,7 +82,7 @@ protected:
     ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
     EXPECT_EQ(Run.ExitCode, 0) << Describe(Run).toStdString();
     EXPECT_TRUE(Run.Out.contains(QStringLiteral(":: Success."))) << Describe(Run).toStdString();
-    EXPECT_EQ(ScriptsThatDoNotParse(Folder() + QStringLiteral("/compiled/")), QString());
+    EXPECT_EQ(ScriptsThatDoNotParse(Folder() + QStringLiteral("/compiled/")).toStdString(), "");
   }
   QByteArray Compiled(const char* Path) const
   {
@@ -387,14 +387,29 @@ const struct
    }},
   {"run-time",
    [](TDraw& D) -> QString {
-     static const QStringList Words = {
-       QStringLiteral("view"),           QStringLiteral("views"),       QStringLiteral("frames"),
-       QStringLiteral("dialogs"),        QStringLiteral("app"),         QStringLiteral("resource"),
-       QStringLiteral("_getCurrentView"), QStringLiteral("_appEventOnShow"), QStringLiteral("__v_skip"),
-       QStringLiteral("length"),         QStringLiteral("push"),        QStringLiteral("indexOf"),
-       QStringLiteral("toString"),       QStringLiteral("constructor"), QStringLiteral("__proto__"),
-       QStringLiteral("hasOwnProperty"), QStringLiteral("window"),      QStringLiteral("Vue")};
-     return D.Random.Pick(Words);
+     // What the run-time already has where a name of the kind goes: the
+     // method's locals for an argument, the app object's members for a
+     // function, the language list's for a code, every object's for all.
+     static const QStringList Shared = {QStringLiteral("constructor"), QStringLiteral("__proto__"),
+                                        QStringLiteral("toString"), QStringLiteral("hasOwnProperty"),
+                                        QStringLiteral("window"), QStringLiteral("Vue")};
+     static const QStringList Arguments = {QStringLiteral("view"), QStringLiteral("views"), QStringLiteral("frames"),
+                                           QStringLiteral("dialogs"), QStringLiteral("arguments"),
+                                           QStringLiteral("eval")};
+     static const QStringList Functions = {QStringLiteral("app"), QStringLiteral("resource"),
+                                           QStringLiteral("_getCurrentView"), QStringLiteral("_appEventOnShow"),
+                                           QStringLiteral("__v_skip")};
+     static const QStringList Languages = {QStringLiteral("length"), QStringLiteral("push"),
+                                           QStringLiteral("indexOf"), QStringLiteral("findLast"),
+                                           QStringLiteral("with")};
+     if (D.Random.Chance(25))
+       return D.Random.Pick(Shared);
+     switch (D.Kind) {
+     case TKind::Argument: return D.Random.Pick(Arguments);
+     case TKind::Function: return D.Random.Pick(Functions);
+     case TKind::Language: return D.Random.Pick(Languages);
+     default: return D.Random.Pick(Shared);
+     }
    }},
   {"long",
    [](TDraw& D) -> QString {
@@ -569,11 +584,13 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
     QList<TCandidate> taken_;
     QStringList cases;
     QHash<int, QStringList> earlier;
-    // Every kind meets every category once a round, in an order of the seed.
+    // Every kind meets every category in turn, from a start of the seed.
     std::array<int, Kinds.size()> start{};
     for (int& first : start)
       first = random.Below(std::size(Categories));
-    for (int i = 0; i < int(Kinds.size() * std::size(Categories)); ++i) {
+    // Each kind meets each category Passes times.
+    constexpr int Passes = 4;
+    for (int i = 0; i < int(Kinds.size() * std::size(Categories)) * Passes; ++i) {
       TCandidate c;
       c.Kind = Kinds[size_t(i) % Kinds.size()];
       TDraw draw{random, c.Kind, nameMax, earlier.value(int(c.Kind))};
