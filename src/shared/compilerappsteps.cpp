@@ -361,10 +361,6 @@ void TCompilerModule::PrepareAppData(pugi::xml_node App)
 
 namespace {
 
-// The locals every generated method declares before the user's code; a
-// parameter of the same name would make that declaration a syntax error.
-const char* const MethodLocals[] = {"view", "views", "frames", "dialogs"};
-
 // Why the function Function named Name cannot be written into app.js, or ""
 // when it can; Arguments receives its parameter names in order.
 QString FunctionProblem(const pugi::xml_node& Function, const QString& Name, QStringList& Arguments)
@@ -378,16 +374,7 @@ QString FunctionProblem(const pugi::xml_node& Function, const QString& Name, QSt
     // An argument without a name is no parameter at all.
     if (ArgumentName.isEmpty())
       continue;
-    QString Reason;
-    if (!TCompilerNames::IsIdentifier(ArgumentName))
-      Reason = QStringLiteral("an argument name must be a JavaScript identifier");
-    else if (TCompilerNames::IsReservedWord(ArgumentName))
-      Reason = QStringLiteral("it is a reserved word of JavaScript");
-    else if (std::any_of(std::begin(MethodLocals), std::end(MethodLocals),
-                         [&](const char* Local) { return ArgumentName == QLatin1String(Local); }))
-      Reason = QStringLiteral("the function's code already has a variable of this name");
-    else if (Arguments.contains(ArgumentName))
-      Reason = QStringLiteral("another argument of the function has this name");
+    const QString Reason = TCompilerNames::ArgumentNameProblem(ArgumentName, Arguments);
     if (!Reason.isEmpty())
       return Format(Translate(QStringLiteral("Invalid argument name \"%s\" of the app function \"%s\": %s. The "
                                              "function is left out.")),
@@ -459,6 +446,14 @@ void TCompilerModule::PrepareUserFunctions()
     Methods.insert(Name, Method);
     DoStatusEx(Format(QStringLiteral("Preparing the \"%s\" app function"), {Name}));
 
+    // A name too long for its cache file is refused as the functions panel
+    // refuses it (the error ends the run).
+    if (const QString TooLong = TCompilerNames::NameLengthMessage(TCompilerNames::TNameKind::Function, Name,
+                                                                  FCacheNameMax);
+        !TooLong.isEmpty()) {
+      DoFatalError(TooLong);
+      continue;
+    }
     // A name that would leave the cache folder is refused (the error ends the
     // run) and the function is left out.
     const QString CachePath = GetCacheFilePath(Format(QStringLiteral("%s_function.js"), {Name}));

@@ -3,6 +3,7 @@
 #include "shared/compilelock.h"
 
 #include "shared/appiconstep.h"
+#include "shared/compilernames.h"
 #include "shared/compilertext.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -19,7 +20,6 @@
 #include <QtGlobal>
 #include <cerrno>
 #include <functional>
-#include <unistd.h>
 
 namespace Vantaro::Shared {
 
@@ -108,8 +108,7 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
     DoError(QStringLiteral("Can't create the compiler cache directory"));
     return;
   }
-  const long NameMax = ::pathconf(QFile::encodeName(FCacheDir).constData(), _PC_NAME_MAX);
-  FCacheNameMax = NameMax > 0 ? qsizetype(NameMax) : 255;
+  FCacheNameMax = TCompilerNames::FileNameMax(FCacheDir);
 
   // What the writes of a killed earlier run left; only a compile that holds
   // the lock knows that no other one is writing.

@@ -310,9 +310,9 @@ private:
     bool Shared = false;
   };
   std::vector<TAppFileCopy> PlanAppFiles(const char* ListPath, const QString& OutputFolder);
-  // What the compiler writes at www/app/<Folder>/<Name> (a generated file, a
-  // file of the run-time, a theme sheet, an icon); "" when nothing.
-  QString CompilerOwnedFile(const QString& Folder, const QString& Name) const;
+  // The app's theme and the themes it may switch to, as the project names
+  // them.
+  QStringList AppThemes() const;
   // The catalogue's plug-ins (in catalogue order) that the project includes.
   std::vector<TAppPlugin*> GetIncludedPlugins() const;
   // www/app/plugins/<Vendor>/<Name>/ + SubDir in the output, created.

@@ -3,11 +3,11 @@
 // scripts linked from index.html.
 #include "shared/compilermodule.h"
 
+#include "shared/appfilenames.h"
 #include "shared/appplugins.h"
 #include "shared/apppluginsmodule.h"
 #include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
-#include "shared/iconresizermodule.h"
 #include "shared/programpaths.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
@@ -34,22 +34,6 @@ QString WithoutTrailingSlash(QString Path)
 QString WithTrailingSlash(const QString& Path)
 {
   return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
-}
-
-// The last component of a path written with either separator.
-QString LastComponent(const QString& Path)
-{
-  const QString Trimmed = WithoutTrailingSlash(Path);
-  const qsizetype Pos = std::max(Trimmed.lastIndexOf(QLatin1Char('/')), Trimmed.lastIndexOf(QLatin1Char('\\')));
-  return Trimmed.mid(Pos + 1);
-}
-
-// The right-to-left variant of a theme sheet path ("<name>.css").
-QString RtlVariant(const QString& Path)
-{
-  if (Path.endsWith(QLatin1String(".css"), Qt::CaseInsensitive))
-    return Path.chopped(4) + QLatin1String(".rtl.css");
-  return Path + QLatin1String(".rtl.css");
 }
 
 // The reference put into a tag: the path, with "?" and the query when set.
@@ -152,33 +136,11 @@ bool TCompilerModule::CopyPluginFile(const TAppPlugin& Plugin, const QString& So
   return Copied;
 }
 
-QString TCompilerModule::CompilerOwnedFile(const QString& Folder, const QString& Name) const
+QStringList TCompilerModule::AppThemes() const
 {
-  // Names compare without case: the output may be served from, or copied
-  // to, a file system that ignores it.
-  const auto Among = [&Name](const QStringList& Names) { return Names.contains(Name, Qt::CaseInsensitive); };
-  // The run-time's and the template's files, copied at every compile.
-  const QString Template = TProgramPaths::GetAppAppTemplateDir() + Folder;
-  if (Among(QDir(Template).entryList(QDir::Files | QDir::Hidden)))
-    return QLatin1String("app/") + Folder + QLatin1Char('/') + Name;
-  if (Folder == QLatin1String("styles")) {
-    const pugi::xml_node App = FXMLDoc.child("Vantaro").child("App");
-    QStringList Themes = TStrUtils::ExplodeStrings(QStringLiteral(","), TCompilerXml::ReadText(App, "Themes"));
-    Themes.append(TCompilerXml::ReadText(App, "Theme", QStringLiteral("default")));
-    for (const QString& Theme : Themes) {
-      const QString Sheet = QFileInfo(TProgramPaths::GetAppOutputThemeFilePath(Theme, QString())).fileName();
-      if (!Theme.isEmpty() && Among({Sheet, RtlVariant(Sheet)}))
-        return QLatin1String("app/styles/") + Name;
-    }
-  }
-  if (Folder == QLatin1String("images")) {
-    QStringList Icons = {QStringLiteral("icon.png")};
-    for (const QString& Icon : TIconResizerModule::GroupIcons(TIconsMaps(imWebApp | imProWebApp)))
-      Icons.append(QFileInfo(Icon).fileName());
-    if (Among(Icons))
-      return QLatin1String("app/images/") + Name;
-  }
-  return QString();
+  const pugi::xml_node App = FXMLDoc.child("Vantaro").child("App");
+  return TAppFileNames::AppThemes(TCompilerXml::ReadText(App, "Theme", QStringLiteral("default")),
+                                  TCompilerXml::ReadText(App, "Themes"));
 }
 
 std::vector<TCompilerModule::TAppFileCopy> TCompilerModule::PlanAppFiles(const char* ListPath,
@@ -186,11 +148,12 @@ std::vector<TCompilerModule::TAppFileCopy> TCompilerModule::PlanAppFiles(const c
 {
   // The app's folders land in files/ too, under their last component, and
   // before the files: a file of a folder's name would be copied into it.
-  QHash<QString, QString> Folders;
-  if (OutputFolder == QLatin1String("files"))
+  QStringList Folders;
+  if (OutputFolder == TAppFileNames::FilesFolder)
     for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, "//Vantaro/App/Files/Folders/File"))
       if (const QString Source = AppFolderSource(Node); QFileInfo(Source).isDir())
-        Folders.insert(LastComponent(Source), Source);
+        Folders.append(Source);
+  const QStringList Themes = AppThemes();
 
   std::vector<TAppFileCopy> Files;
   QHash<QString, qsizetype> Last; // target name -> index of the file that lands there last
@@ -222,17 +185,10 @@ std::vector<TCompilerModule::TAppFileCopy> TCompilerModule::PlanAppFiles(const c
     TAppFileCopy& File = Files[size_t(I)];
     if (!File.Node || !Last.contains(File.Name))
       continue;
-    const QString Owned = CompilerOwnedFile(OutputFolder, File.Name);
-    if (!Owned.isEmpty()) {
-      Refuse(File, Format(Translate(QStringLiteral("The app file \"%s\" would replace \"%s\", which the compiler "
-                                                   "writes. The file is left out.")),
-                          {File.Source, Owned}));
-      continue;
-    }
-    if (Folders.contains(File.Name)) {
-      Refuse(File, Format(Translate(QStringLiteral("The app file \"%s\" has the name of the app folder \"%s\", "
-                                                   "which is copied to the same place. The file is left out.")),
-                          {File.Source, Folders.value(File.Name)}));
+    // The files manager asks the same question before it lists a file.
+    const QString Problem = TAppFileNames::FileProblem(OutputFolder, File.Source, Themes, Folders);
+    if (!Problem.isEmpty()) {
+      Refuse(File, Problem + QLatin1Char(' ') + Translate(QStringLiteral("The file is left out.")));
       continue;
     }
     const TAppFileCopy& Winner = Files[size_t(Last.value(File.Name))];
@@ -324,8 +280,8 @@ void TCompilerModule::CopyTheme(const QString& Theme, bool Detail)
   TSysUtils::CopyFile(Source, Target);
 
   // The right-to-left variant is looked at only when the main sheet changed.
-  const QString RtlSource = RtlVariant(Source);
-  const QString RtlTarget = RtlVariant(Target);
+  const QString RtlSource = TAppFileNames::RightToLeftSheet(Source);
+  const QString RtlTarget = TAppFileNames::RightToLeftSheet(Target);
   if (!QFileInfo(RtlSource).isFile() || FileIsUnchanged(RtlSource, RtlTarget)) {
     DoStatus(Format(QStringLiteral("Skipping the unmodified \"%s\" theme RTL CSS file."), {Theme}));
     return;
@@ -361,7 +317,7 @@ void TCompilerModule::PrepareFolders()
     const QString Source = AppFolderSource(Node);
     if (Source.isEmpty())
       continue;
-    const QString Name = LastComponent(Source);
+    const QString Name = TAppFileNames::LandingName(Source);
     if (!QFileInfo(Source).isDir()) {
       ReportMissingAppFile(QStringLiteral("Error copying \"%s\" folder"), Source);
       continue;
@@ -396,7 +352,7 @@ void TCompilerModule::PrepareFolders()
       if (CheckCancelled())
         return;
       const QString Source = WithoutTrailingSlash(Plugin->DirPath + Entry);
-      const QString Name = LastComponent(Source);
+      const QString Name = TAppFileNames::LandingName(Source);
       if (Name.isEmpty() || !QFileInfo(Source).isDir())
         continue;
       const QString PluginFilesDir = GetPluginOutputDir(*Plugin, QStringLiteral("files"));
@@ -441,7 +397,8 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
   DoStatus(Scripts ? QStringLiteral("Preparing the app scripts files")
                    : QStringLiteral("Preparing the app styles files"));
   const char* ListPath = Scripts ? "//Vantaro/App/Files/Scripts/File" : "//Vantaro/App/Files/Styles/File";
-  for (const TAppFileCopy& File : PlanAppFiles(ListPath, Scripts ? QStringLiteral("scripts") : QStringLiteral("styles"))) {
+  const QString Folder = Scripts ? TAppFileNames::ScriptsFolder : TAppFileNames::StylesFolder;
+  for (const TAppFileCopy& File : PlanAppFiles(ListPath, Folder)) {
     if (CheckCancelled())
       return;
     const pugi::xml_node& Node = File.Node;
@@ -561,7 +518,8 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
   DoStatus(Images ? QStringLiteral("Preparing the app images files")
                   : QStringLiteral("Preparing the app others files"));
   const char* ListPath = Images ? "//Vantaro/App/Files/Images/File" : "//Vantaro/App/Files/Others/File";
-  for (const TAppFileCopy& File : PlanAppFiles(ListPath, Images ? QStringLiteral("images") : QStringLiteral("files"))) {
+  const QString Folder = Images ? TAppFileNames::ImagesFolder : TAppFileNames::FilesFolder;
+  for (const TAppFileCopy& File : PlanAppFiles(ListPath, Folder)) {
     if (CheckCancelled())
       return;
     const QString Path = TCompilerXml::ReadAttribute(File.Node, "Path");

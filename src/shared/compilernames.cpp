@@ -1,15 +1,21 @@
 #include "shared/compilernames.h"
 
+#include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 #include "shared/unitscompiler.h"
 
 #include <QChar>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+
+#include <unistd.h>
 
 namespace Vantaro::Shared {
 
@@ -343,6 +349,30 @@ const QSet<QString>& AppMembers()
     "$watch",
     "$router",
     "$route",
+  });
+  return Words;
+}
+
+// The locals every generated method declares before the user's code; a
+// parameter of the same name would make that declaration a syntax error.
+const QSet<QString>& MethodLocals()
+{
+  static const QSet<QString> Words = MakeSet({"view", "views", "frames", "dialogs"});
+  return Words;
+}
+
+// What the run-time's list of languages (appLangs, an array) has before any
+// language is added: its length and the methods of arrays; the members of
+// every object are in ObjectMembers. tests/browser/names.test.mjs holds
+// this list against the browser's own arrays.
+const QSet<QString>& LanguageListMembers()
+{
+  static const QSet<QString> Words = MakeSet({
+    "length",     "at",        "concat",    "copyWithin",  "entries",  "every",         "fill",     "filter",
+    "find",       "findIndex", "findLast",  "findLastIndex", "flat",   "flatMap",       "forEach",  "includes",
+    "indexOf",    "join",      "keys",      "lastIndexOf", "map",      "pop",           "push",     "reduce",
+    "reduceRight", "reverse",  "shift",     "slice",       "some",     "sort",          "splice",   "toReversed",
+    "toSorted",   "toSpliced", "unshift",   "values",      "with",
   });
   return Words;
 }
@@ -799,6 +829,30 @@ bool TCompilerNames::IsKeyName(const QString& Name)
   return IsIdentifier(Name) && Name != QLatin1String("__proto__");
 }
 
+QString TCompilerNames::ArgumentNameProblem(const QString& Name, const QStringList& Earlier)
+{
+  if (!IsIdentifier(Name))
+    return QStringLiteral("an argument name must be a JavaScript identifier");
+  if (IsReservedWord(Name))
+    return QStringLiteral("it is a reserved word of JavaScript");
+  if (MethodLocals().contains(Name))
+    return QStringLiteral("the function's code already has a variable of this name");
+  if (Earlier.contains(Name))
+    return QStringLiteral("another argument of the function has this name");
+  return QString();
+}
+
+QString TCompilerNames::LanguageCodeProblem(const QString& Code)
+{
+  // An empty code names the app's own language of a project that has its
+  // element empty, and no translation language (the compiler skips those).
+  if (!TCompilerText::IsSafeFileNamePart(Code))
+    return QStringLiteral("names used in file names can't contain \"/\", \"\\\" or \"..\"");
+  if (LanguageListMembers().contains(Code) || ObjectMembers().contains(Code))
+    return QStringLiteral("the app's list of languages already has a member of this name");
+  return QString();
+}
+
 QString TCompilerNames::NameProblem(TNameKind Kind, const QString& Name)
 {
   switch (Kind) {
@@ -812,16 +866,95 @@ QString TCompilerNames::NameProblem(TNameKind Kind, const QString& Name)
   case TNameKind::Function: return FunctionNameProblem(Name);
   case TNameKind::Resource:
     return IsKeyName(Name) ? QString() : QStringLiteral("a resource name must be a JavaScript identifier");
+  case TNameKind::Language: return LanguageCodeProblem(Name);
   }
   return QString();
 }
 
-QString TCompilerNames::InvalidNameMessage(TNameKind Kind, const QString& Name)
+qsizetype TCompilerNames::FileNameMax(const QString& Dir)
+{
+  // A folder a save or a compile makes later lies on the file system of
+  // the nearest one that exists.
+  QString Existing = QFileInfo(Dir).absoluteFilePath();
+  while (!QFileInfo(Existing).isDir() && !QDir(Existing).isRoot() && !Existing.isEmpty())
+    Existing = QFileInfo(Existing).absolutePath();
+  const long NameMax = ::pathconf(QFile::encodeName(Existing).constData(), _PC_NAME_MAX);
+  return NameMax > 0 ? qsizetype(NameMax) : DefaultFileNameMax;
+}
+
+QString TCompilerNames::LongestCacheFileName(TNameKind Kind, const QString& Name, const QString& ViewName)
+{
+  switch (Kind) {
+  case TNameKind::View:
+  case TNameKind::Frame:
+  case TNameKind::Dialog: return UnitCacheFileName(Name, "scaled.css");
+  case TNameKind::Control: return ControlCacheFileName(ViewName, Name, "scaled.css");
+  case TNameKind::Function: return Name + QLatin1String("_function.js");
+  case TNameKind::Language: return Name + QLatin1String("_language.js");
+  case TNameKind::Resource: break;
+  }
+  return QString();
+}
+
+qsizetype TCompilerNames::CacheNameExcess(TNameKind Kind, const QString& Name, qsizetype NameMax,
+                                          const QString& ViewName)
+{
+  return QFile::encodeName(LongestCacheFileName(Kind, Name, ViewName)).size() - NameMax;
+}
+
+QString TCompilerNames::NameLengthMessage(TNameKind Kind, const QString& Name, qsizetype NameMax,
+                                          const QString& ViewName)
+{
+  const qsizetype Excess = CacheNameExcess(Kind, Name, NameMax, ViewName);
+  if (Excess <= 0 || Kind == TNameKind::Resource)
+    return QString();
+  switch (Kind) {
+  case TNameKind::Control: {
+    const qsizetype Bytes = QFile::encodeName(ViewName + Name).size();
+    return Format(Translate(QStringLiteral("The names of \"%s\" and its control \"%s\" are too long for the "
+                                           "control's cache files: at most %d bytes in UTF-8 together, and they have "
+                                           "%d.")),
+                  {ViewName, Name, Bytes - Excess, Bytes});
+  }
+  case TNameKind::View:
+  case TNameKind::Frame:
+  case TNameKind::Dialog: {
+    const qsizetype Bytes = QFile::encodeName(Name).size();
+    return Format(Translate(QStringLiteral("The name \"%s\" is too long for its cache files: at most %d bytes in "
+                                           "UTF-8, and it has %d.")),
+                  {Name, Bytes - Excess, Bytes});
+  }
+  default: {
+    const qsizetype Bytes = QFile::encodeName(Name).size();
+    return Format(Translate(QStringLiteral("The name \"%s\" is too long for its cache file: at most %d bytes in "
+                                           "UTF-8, and it has %d.")),
+                  {Name, Bytes - Excess, Bytes});
+  }
+  }
+}
+
+namespace {
+
+QString InvalidName(const QString& Name, const QString& Problem)
+{
+  return Format(Translate(QStringLiteral("Invalid name \"%s\": %s.")), {Name, Translate(Problem)});
+}
+
+} // namespace
+
+QString TCompilerNames::InvalidNameMessage(TNameKind Kind, const QString& Name, qsizetype NameMax)
 {
   const QString Problem = NameProblem(Kind, Name);
-  if (Problem.isEmpty())
-    return QString();
-  return Format(Translate(QStringLiteral("Invalid name \"%s\": %s.")), {Name, Translate(Problem)});
+  if (!Problem.isEmpty())
+    return InvalidName(Name, Problem);
+  // A control's cache files hold its view's name too: its caller knows it.
+  return Kind == TNameKind::Control ? QString() : NameLengthMessage(Kind, Name, NameMax);
+}
+
+QString TCompilerNames::InvalidArgumentMessage(const QString& Name, const QStringList& Earlier)
+{
+  const QString Problem = ArgumentNameProblem(Name, Earlier);
+  return Problem.isEmpty() ? QString() : InvalidName(Name, Problem);
 }
 
 QString TCompilerNames::UnitCacheFileName(const QString& UnitName, const char* Kind)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Vantaro::Shared {
 
@@ -56,23 +57,61 @@ public:
   // that no member or method of its view, dialog or frame object already has.
   static QString ControlNameProblem(const QString& Name);
 
+  // A parameter of a user function: an identifier, no reserved word (nor
+  // eval, arguments, undefined ...), none of the locals every generated
+  // method declares before the user's code (view, views, frames, dialogs),
+  // and none of the function's earlier parameters (Earlier): any of these
+  // makes the method, and with it the whole app.js, a syntax error.
+  static QString ArgumentNameProblem(const QString& Name, const QStringList& Earlier);
+
+  // A language code: the key of the language's entry in the run-time's list
+  // of languages, an array, and part of its cache file's name. Nothing a
+  // file name can't hold, and no name the list already has: its
+  // length (appLangs["length"] = {...} throws, and that language and every
+  // later one are missing), the methods of arrays and of every object (an
+  // entry would hide one, and the prototype a missing code reads).
+  static QString LanguageCodeProblem(const QString& Code);
+
   // A key of an object literal that is found again as an own member (a
   // resource, a translated property, a plug-in's member): any identifier,
   // reserved words included, but __proto__, which sets the prototype.
   static bool IsKeyName(const QString& Name);
 
   // Every name the app project holds, by the kind of thing it names.
-  enum class TNameKind { View, Frame, Dialog, Control, Function, Resource };
+  enum class TNameKind { View, Frame, Dialog, Control, Function, Resource, Language };
   // The one question the compiler and the environment both ask of a single
   // name: why the compiler would leave out a Kind of this name, or "" when
   // it takes it (the checks above, a dialog's element included). What holds
   // across names (two units of one name, two controls of one view) is the
-  // caller's to check.
+  // caller's to check, and so is the length (NameLengthMessage).
   static QString NameProblem(TNameKind Kind, const QString& Name);
+
+  // The longest file name, in bytes, of the file system that holds Dir (of
+  // the nearest folder above it that exists, when Dir does not yet): the
+  // limit every cache file name of a project must keep.
+  static qsizetype FileNameMax(const QString& Dir);
+  static constexpr qsizetype DefaultFileNameMax = 255;
+  // The longest cache file name of a Kind named Name (a control's holds the
+  // name of its view, ViewName); empty for a kind that has none (resources).
+  static QString LongestCacheFileName(TNameKind Kind, const QString& Name, const QString& ViewName = QString());
+  // How many bytes that name has beyond NameMax; 0 or less when it fits.
+  static qsizetype CacheNameExcess(TNameKind Kind, const QString& Name, qsizetype NameMax,
+                                   const QString& ViewName = QString());
+  // The compiler's message for a name too long for its cache files under
+  // NameMax ("The name "x" is too long for its cache file: at most N bytes
+  // in UTF-8, and it has M."); "" when it fits.
+  static QString NameLengthMessage(TNameKind Kind, const QString& Name, qsizetype NameMax,
+                                   const QString& ViewName = QString());
+
   // The message for a name NameProblem refuses, as the environment shows it
-  // where the name is typed: "Invalid name "x": <reason>."; "" for a name
-  // the compiler takes.
-  static QString InvalidNameMessage(TNameKind Kind, const QString& Name);
+  // where the name is typed: "Invalid name "x": <reason>."; then the
+  // compiler's message for a name too long for its cache files under
+  // NameMax (the limit of the app's cache folder; a control's, which holds
+  // its view's name, is NameLengthMessage's to give); "" for a name the
+  // compiler takes.
+  static QString InvalidNameMessage(TNameKind Kind, const QString& Name, qsizetype NameMax = DefaultFileNameMax);
+  // The same for a parameter of a user function (ArgumentNameProblem).
+  static QString InvalidArgumentMessage(const QString& Name, const QStringList& Earlier);
 
   // "<Unit>_<Kind>": Kind is "view.js", "fixed.css" or "scaled.css".
   static QString UnitCacheFileName(const QString& UnitName, const char* Kind);

@@ -485,8 +485,8 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
       continue;
     }
     Names.insert(Name);
-    // The longest of the control's cache file names.
-    const qsizetype Excess = M.CacheFileNameExcess(TCompilerNames::ControlCacheFileName(ViewName, Name, "scaled.css"));
+    const qsizetype Excess = M.CacheFileNameExcess(
+      TCompilerNames::LongestCacheFileName(TCompilerNames::TNameKind::Control, Name, ViewName));
     if (Excess > 0) {
       const qsizetype Bytes = (ViewName + Name).toUtf8().size();
       LeaveOut(Problems, Node, ViewName,

@@ -93,11 +93,30 @@ QString TLanguagesCompiler::CheckedSidebarItems(const QString& Items, const QStr
   return QString();
 }
 
+bool TLanguagesCompiler::CheckCodeLength(const QString& Code)
+{
+  // Refused as the languages panel refuses it (the error ends the run).
+  const QString TooLong =
+    TCompilerNames::NameLengthMessage(TCompilerNames::TNameKind::Language, Code, M.FCacheNameMax);
+  if (!TooLong.isEmpty())
+    M.DoFatalError(TooLong);
+  return TooLong.isEmpty();
+}
+
 // ---- The app's own language ---------------------------------------------------------
 
 void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
 {
   const QString Code = TCompilerXml::ReadText(App, "LanguageCode", QStringLiteral("en"));
+  // The entry declares the list every translation is added to: without it
+  // no language of the app would load.
+  if (const QString Problem = TCompilerNames::LanguageCodeProblem(Code); !Problem.isEmpty()) {
+    M.DoFatalError(
+      Format(Translate(QStringLiteral("Invalid name \"%s\" of the app's language: %s.")), {Code, Translate(Problem)}));
+    return;
+  }
+  if (!CheckCodeLength(Code))
+    return;
   const QString CachePath = M.GetCacheFilePath(Format(QStringLiteral("%s_language.js"), {Code}));
   if (CachePath.isEmpty())
     return;
@@ -194,6 +213,15 @@ void TLanguagesCompiler::PrepareLanguages(const pugi::xml_node& App)
                        {Name, Code, Taken.value(Code)}));
       continue;
     }
+    if (const QString Problem = TCompilerNames::LanguageCodeProblem(Code); !Problem.isEmpty()) {
+      M.MarkFailed();
+      M.DoError(Format(Translate(QStringLiteral("Invalid name \"%s\" of the translation language \"%s\": %s. "
+                                                "The translation is left out.")),
+                       {Code, Name, Translate(Problem)}));
+      continue;
+    }
+    if (!CheckCodeLength(Code))
+      return;
     Taken.insert(Code, Name);
     M.FAppLangsJavascript += GetLanguageObject(Code, Name);
   }

@@ -54,6 +54,9 @@ private:
   // Items, unless they do not parse as a value: then reported (naming the
   // language LanguageName) and "".
   QString CheckedSidebarItems(const QString& Items, const QString& LanguageName);
+  // False, with the error that ends the run, for a code too long for its
+  // cache file.
+  bool CheckCodeLength(const QString& Code);
   // Reports a name left out of an entry; the entry is then not cached.
   void ReportLeftOut(const QString& Msg);
 

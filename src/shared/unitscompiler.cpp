@@ -178,8 +178,7 @@ TUnitLists TUnitsCompiler::CollectUnits()
                                      {Unit.Name, Translate(Problem), Word}));
         continue;
       }
-      // The longest of the unit's cache file names.
-      const qsizetype Excess = M.CacheFileNameExcess(TCompilerNames::UnitCacheFileName(Unit.Name, "scaled.css"));
+      const qsizetype Excess = M.CacheFileNameExcess(TCompilerNames::LongestCacheFileName(Kind.NameKind, Unit.Name));
       if (Excess > 0) {
         const qsizetype Bytes = Unit.Name.toUtf8().size();
         Kind.Problems->append(Format(Translate(QStringLiteral("The name \"%s\" is too long for its cache files: at "

@@ -250,3 +250,60 @@ describe("names a view's route reads", () => {
     );
   });
 });
+
+// The names the run-time's list of languages already has, taken from the
+// running app (appLangs is an array: its length, the methods of arrays and
+// of every object) are refused as language codes, of a translation language
+// and of the app's own: appLangs["length"] = {...} threw "Invalid array
+// length", and that language and every later one were missing from the app.
+describe("names the list of languages already has", () => {
+  let browser;
+  let taken;
+  before(async () => {
+    browser = await launchBrowser();
+    const www = await compileProject(path.join(EXAMPLE, "Hello.kov"));
+    await withApp(browser, www, async ({ page }) => {
+      taken = await page.evaluate(() => {
+        const own = Object.getOwnPropertyNames(appLangs).filter((name) => !Object.hasOwn(appLangs, name) || !appLangs[name]?.language);
+        return [
+          ...new Set([
+            ...own,
+            ...Object.getOwnPropertyNames(Array.prototype),
+            ...Object.getOwnPropertyNames(Object.prototype),
+          ]),
+        ];
+      });
+    });
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  test("are refused as language codes", async () => {
+    assert.ok(["length", "push", "constructor", "__proto__"].every((name) => taken.includes(name)), taken.join());
+    const project = await editedExample((file, text) =>
+      file === "Hello.kov"
+        ? text.replace(
+            "<Translations />",
+            `<Translations>${taken.map((name, i) => `<Language><Code>${name}</Code><Name>L${i}</Name></Language>`).join("")}</Translations>`,
+          )
+        : text,
+    );
+    const output = await runCompiler(project).then(
+      () => assert.fail("the compile succeeded"),
+      (error) => error.message,
+    );
+    assert.deepEqual(
+      taken.filter((name, i) => !output.includes(`Invalid name "${name}" of the translation language "L${i}": `)),
+      [],
+    );
+    const own = await editedExample((file, text) =>
+      file === "Hello.kov" ? text.replace("<Translations />", "<LanguageCode>length</LanguageCode><Translations />") : text,
+    );
+    const ownOutput = await runCompiler(own).then(
+      () => assert.fail("the compile succeeded"),
+      (error) => error.message,
+    );
+    assert.match(ownOutput, /Invalid name "length" of the app's language: the app's list of languages already has a member of this name\./);
+  });
+});

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -127,6 +128,13 @@ public:
   {
     auto* button = Named<QAbstractButton>(Dialog, Button);
     return button && button->isEnabled();
+  }
+  // What the dialog says under its fields of why OK stays disabled ("" when
+  // it says nothing).
+  static QString Problem(QDialog* Dialog)
+  {
+    auto* label = Dialog->findChild<QLabel*>(QStringLiteral("ProblemLabel"));
+    return label && label->isVisibleTo(Dialog) ? label->text() : QString();
   }
 
 private:

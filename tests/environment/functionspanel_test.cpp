@@ -96,18 +96,18 @@ TEST_F(FunctionsPanelTest, AFunctionIsNamedCodedDescribedAndArgued)
                          TModalScript::Click(Dialog, QStringLiteral("OK"));
                          EXPECT_TRUE(Dialog->isVisible());
                          // A member of the app object the compiler would
-                         // leave the function out for.
+                         // leave the function out for: OK stays disabled
+                         // and the dialog says why, in the compiler's words.
                          TModalScript::Type(Dialog, QStringLiteral("Function name"), QStringLiteral("resource"));
-                         TModalScript::Click(Dialog, QStringLiteral("OK"));
-                         EXPECT_TRUE(Dialog->isVisible());
+                         EXPECT_FALSE(TModalScript::Enabled(Dialog, QStringLiteral("OK")));
+                         EXPECT_EQ(TModalScript::Problem(Dialog),
+                                   QStringLiteral("Invalid name \"resource\": the app run-time already uses this name."));
                          TModalScript::Type(Dialog, QStringLiteral("Function name"), QStringLiteral("shout"));
                          TModalScript::Click(Dialog, QStringLiteral("OK"));
                        }});
   Panel->Action(QStringLiteral("NewFunctionAction"))->trigger();
   ASSERT_TRUE(create.Done());
-  EXPECT_EQ(Dialog->Texts,
-            (QStringList{QStringLiteral("There is an existing app function with the specified name"),
-                         QStringLiteral("Invalid name \"resource\": the app run-time already uses this name.")}));
+  EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral("There is an existing app function with the specified name")});
   EXPECT_EQ(Listed(), (QStringList{QStringLiteral("greet"), QStringLiteral("shout")}));
   EXPECT_EQ(Panel->FunctionsListBox()->currentItem()->text(), QStringLiteral("shout"));
   EXPECT_FALSE(App->JSEditorReuseMetadata);

@@ -85,14 +85,22 @@ TEST_F(ResourcesPanelTest, NamesAreIdentifiersAndNeverRepeatWhateverTheCaseOrThe
                          TModalScript::Type(Dialog, QStringLiteral("Resource name"), QStringLiteral("Farewell"));
                          TModalScript::Click(Dialog, QStringLiteral("OK"));
                        },
-                       // A key that would set the entry's prototype.
-                       Name(QStringLiteral("__proto__")), Name(QStringLiteral("title"))});
+                       [](QDialog* Dialog) {
+                         // A key that would set the entry's prototype: OK
+                         // stays disabled, and the dialog says why.
+                         TModalScript::Type(Dialog, QStringLiteral("Resource name"), QStringLiteral("__proto__"));
+                         EXPECT_FALSE(TModalScript::Enabled(Dialog, QStringLiteral("OK")));
+                         EXPECT_EQ(TModalScript::Problem(Dialog),
+                                   QStringLiteral("Invalid name \"__proto__\": a resource name must be a JavaScript "
+                                                  "identifier."));
+                         TModalScript::Type(Dialog, QStringLiteral("Resource name"), QStringLiteral("title"));
+                         EXPECT_EQ(TModalScript::Problem(Dialog), QString());
+                         TModalScript::Click(Dialog, QStringLiteral("OK"));
+                       }});
   Panel->NewResourceAction()->trigger();
   ASSERT_TRUE(script.Done());
   EXPECT_EQ(std::vector<bool>(okStates, okStates + 6), (std::vector<bool>{false, false, false, false, false, true}));
-  EXPECT_EQ(Dialog->Texts,
-            (QStringList{QStringLiteral("The resource \"Farewell\" already exists!"),
-                         QStringLiteral("Invalid name \"__proto__\": a resource name must be a JavaScript identifier.")}));
+  EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral("The resource \"Farewell\" already exists!")});
   EXPECT_EQ(Names(), (QStringList{QStringLiteral("farewell"), QStringLiteral("title")}));
   // The filter gave way, so the new resource shows, selected, with no value.
   EXPECT_TRUE(Panel->FilterEdit()->text().isEmpty());

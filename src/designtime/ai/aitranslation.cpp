@@ -6,6 +6,7 @@
 #include "designtime/widgets/formutils.h"
 #include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
+#include "shared/javascriptvalue.h"
 #include "shared/textformat.h"
 
 #include <QAction>
@@ -130,10 +131,33 @@ void TAITranslation::Execute()
   if (outcome == TAITaskRun::TOutcome::CancelPressed || outcome == TAITaskRun::TOutcome::Misconfigured)
     return;
   SetButtonLook(false);
-  const QString result = outcome == TAITaskRun::TOutcome::Completed ? answer : originalText;
+  // An answer is stored only when it is what the panel stores by hand: a
+  // JavaScript value, which the compiler writes into applangs.js as it
+  // stands (a word without quotes there stops every language of the app),
+  // and not an empty one, which would erase the text it replaces.
+  const QString refusal = outcome == TAITaskRun::TOutcome::Completed ? AnswerRefusal(answer) : QString();
+  const QString result = outcome == TAITaskRun::TOutcome::Completed && refusal.isEmpty() ? answer : originalText;
   show(result);
   if (target.Store)
     target.Store(result);
+  // Said once the entry holds its text again: nothing waits on the box.
+  if (!refusal.isEmpty())
+    MessageDlg().ShowWarning(refusal);
+}
+
+QString TAITranslation::AnswerRefusal(const QString& Answer)
+{
+  if (Shared::TJavascriptValue::IsEmpty(Answer))
+    return Translate(QStringLiteral("The AI answer is empty. The translation keeps its earlier text."));
+  const QString problem = Shared::TJavascriptValue::Problem(Answer);
+  if (problem.isEmpty())
+    return QString();
+  // Shown, as it is lost otherwise; a rambling answer is cut.
+  constexpr qsizetype Shown = 400;
+  const QString shown = Answer.size() > Shown ? Answer.left(Shown) + QChar(0x2026) : Answer;
+  return Format(Translate(QStringLiteral("The AI answer is not a JavaScript value (%s), so the translation keeps its "
+                                         "earlier text. The answer was: %s")),
+                {problem, shown});
 }
 
 } // namespace Vantaro::Designtime

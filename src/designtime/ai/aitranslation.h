@@ -24,8 +24,9 @@ namespace Vantaro::Designtime {
 // in its language) that was shown when the run started: it streams into the
 // target editor only while that entry is still the one shown, and it is
 // stored into that entry when the run ends, whatever the user selected
-// meanwhile. A failed, stopped or cancelled run leaves the entry at the
-// text it had before the press, and that text is stored.
+// meanwhile. A failed, stopped or cancelled run, and an answer that is
+// empty or no JavaScript value, leave the entry at the text it had before
+// the press, and that text is stored.
 class TAITranslation : public QObject
 {
   Q_OBJECT
@@ -72,6 +73,9 @@ public:
   int ButtonImageIndex() const { return FButtonImageIndex; }
 
   static bool SourceIsTranslatable(const QString& Text);
+  // Why a completed answer is not stored, as the warning says it ("" when
+  // it is stored): it is empty, or no JavaScript value.
+  static QString AnswerRefusal(const QString& Answer);
   static QString TranslationPrompt(const QString& LanguageName, const QString& Source);
 
 private:

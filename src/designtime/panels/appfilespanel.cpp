@@ -7,6 +7,7 @@
 #include "designtime/widgets/formutils.h"
 #include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
+#include "shared/appfilenames.h"
 #include "shared/i18nmodule.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
@@ -221,6 +222,26 @@ QString TAppFilesDockForm::AppPathOf(int Tab, const QString& Path)
   return QLatin1String(Folders[qBound(0, Tab, 4)]) + name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+QString TAppFilesDockForm::EntryRefusal(int Tab, const QString& Path) const
+{
+  if (!FAppModuleRef)
+    return QString();
+  using Shared::TAppFileNames;
+  const auto absolute = [this](const QStringList& Stored) {
+    QStringList paths;
+    for (const QString& path : Stored)
+      paths.append(TProjectPaths::Absolute(*FAppModuleRef, path));
+    return paths;
+  };
+  if (Tab == FoldersTab)
+    return TAppFileNames::FolderProblem(Path, absolute(FAppModuleRef->OthersFiles));
+  static const QLatin1String Folders[] = {TAppFileNames::ScriptsFolder, TAppFileNames::StylesFolder,
+                                          TAppFileNames::ImagesFolder, TAppFileNames::FilesFolder};
+  return TAppFileNames::FileProblem(Folders[qBound(0, Tab, 3)], Path,
+                                    TAppFileNames::AppThemes(FAppModuleRef->Theme.Value(), FAppModuleRef->Themes),
+                                    absolute(FAppModuleRef->FoldersPaths));
+}
+
 QStringList* TAppFilesDockForm::PathList() const
 {
   if (!FAppModuleRef)
@@ -380,6 +401,7 @@ void TAppFilesDockForm::AddLinkedFile()
   else
     picker = std::make_unique<TStylesheetPickerForm>(window());
   picker->SetBaseDir(ProjectFolder());
+  picker->SetNameRule([this, tab = Tab()](const QString& File) { return EntryRefusal(tab, File); });
   if (picker->exec() != QDialog::Accepted)
     return;
   const QString typed = picker->FilePathEdit()->text();
@@ -421,6 +443,10 @@ void TAppFilesDockForm::AddListedFiles()
       MessageDlg().ShowWarning(Format(Tr(TabTexts[Tab()].Duplicate), {appPath}));
       continue;
     }
+    if (const QString refusal = EntryRefusal(Tab(), chosen); !refusal.isEmpty()) {
+      MessageDlg().ShowWarning(refusal);
+      continue;
+    }
     AddRow(chosen, appPath);
     MarkModified();
     PathList()->append(StoredPath(chosen));
@@ -435,6 +461,10 @@ void TAppFilesDockForm::AddFolder()
   const QString appPath = AppPathOf(FoldersTab, chosen);
   if (RowWithAppPathExists(appPath)) {
     MessageDlg().ShowWarning(Format(Tr(TabTexts[FoldersTab].Duplicate), {appPath}));
+    return;
+  }
+  if (const QString refusal = EntryRefusal(FoldersTab, chosen); !refusal.isEmpty()) {
+    MessageDlg().ShowWarning(refusal);
     return;
   }
   AddRow(chosen, appPath);
@@ -458,6 +488,7 @@ void TAppFilesDockForm::EditFileProps()
     picker = std::make_unique<TStylesheetPickerForm>(window());
   }
   picker->SetBaseDir(ProjectFolder());
+  picker->SetNameRule([this, tab = Tab()](const QString& File) { return EntryRefusal(tab, File); });
   picker->FilePathEdit()->setText(row->text(PathColumn));
   picker->FileQueryEdit()->setText(row->text(scripts ? 3 : 2));
   if (picker->exec() != QDialog::Accepted)

@@ -56,6 +56,11 @@ public:
   // app-relative or an URL keeps its text; a local file goes under
   // "app/scripts/", "app/styles/", "app/images/" or "app/files/".
   static QString AppPathOf(int Tab, const QString& Path);
+  // Why the file or folder at Path (absolute), added on Tab, would be left
+  // out of the compiled app, in the compiler's words; "" when it is copied.
+  // Asked of every entry before it is listed, whatever tab is open: an
+  // other file and a folder of one name land in the same place.
+  QString EntryRefusal(int Tab, const QString& Path) const;
 
   // The commands.
   void AddFile();

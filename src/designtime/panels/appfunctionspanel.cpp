@@ -441,6 +441,12 @@ void TAppFunctionsDockForm::NewArgument()
     return;
   TFunctionArgumentsForm dialog(this);
   dialog.setWindowTitle(Format(Translate(QStringLiteral("New \"%s\" argument")), {function->Name}));
+  // A second argument of one name would make the function's method, and
+  // with it app.js, a syntax error.
+  QStringList others;
+  for (const auto& argument : function->Arguments)
+    others.append(argument->Name);
+  dialog.SetOtherArguments(others);
   if (dialog.exec() != QDialog::Accepted)
     return;
   TAppFunctionArgument* argument = function->Arguments.Add();

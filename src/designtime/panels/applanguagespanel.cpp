@@ -487,6 +487,7 @@ void TAppLanguagesDockForm::SelectorChanged()
 bool TAppLanguagesDockForm::ShowLanguageDialog(const QString& Caption, QString& Code, QString& Name)
 {
   TNewAppTranslationForm dialog(this);
+  dialog.SetApp(FAppModuleRef);
   if (!Caption.isEmpty())
     dialog.setWindowTitle(Caption);
   dialog.LanguageCodeEdit()->setText(Code);

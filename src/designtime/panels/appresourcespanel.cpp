@@ -7,7 +7,6 @@
 #include "designtime/widgets/formutils.h"
 #include "designtime/widgets/helpservice.h"
 #include "designtime/widgets/messagedialog.h"
-#include "shared/compilernames.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
@@ -235,13 +234,6 @@ bool TAppResourcesDockForm::AskResourceName(const QString& OldName, int Index, c
     if (dialog.exec() != QDialog::Accepted)
       return false;
     Name = dialog.ResourceNameEdit()->text().trimmed();
-    // A name the compiler would leave out of the app's languages is asked again.
-    const QString refused =
-      Shared::TCompilerNames::InvalidNameMessage(Shared::TCompilerNames::TNameKind::Resource, Name);
-    if (!refused.isEmpty()) {
-      MessageDlg().ShowWarning(refused);
-      continue;
-    }
     QStringList names;
     for (const auto& resource : FAppModuleRef->AppResources)
       names.append(resource->Name);

@@ -50,6 +50,13 @@ TFilePickerForm::TFilePickerForm(TConfigEntry Entry, const TKind& Kind, QWidget*
   FFileQueryEdit->setPlaceholderText(QStringLiteral("variable1=value&variable2=value"));
   FForm->addRow(Translate(QStringLiteral("Query string")), FFileQueryEdit);
 
+  // Its text is what a screen reader reads, so it names itself.
+  FProblemLabel = new QLabel(this);
+  FProblemLabel->setObjectName(QStringLiteral("ProblemLabel"));
+  FProblemLabel->setWordWrap(true);
+  FProblemLabel->setTextFormat(Qt::PlainText);
+  FProblemLabel->setVisible(false);
+
   auto* tip = new QLabel(Translate(QString::fromLatin1(Kind.Tip)), this);
   tip->setObjectName(QStringLiteral("TipLabel"));
   tip->setWordWrap(true);
@@ -72,6 +79,7 @@ TFilePickerForm::TFilePickerForm(TConfigEntry Entry, const TKind& Kind, QWidget*
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(FForm);
+  layout->addWidget(FProblemLabel);
   layout->addWidget(tip);
   layout->addStretch(1);
   layout->addWidget(buttons);
@@ -84,17 +92,44 @@ void TFilePickerForm::SetBaseDir(const QString& BaseDir)
   UpdateOkButton();
 }
 
+void TFilePickerForm::SetNameRule(std::function<QString(const QString& FilePath)> Rule)
+{
+  FNameRule = std::move(Rule);
+  UpdateOkButton();
+}
+
+namespace {
+
+bool IsReference(const QString& Path)
+{
+  return Shared::TStrUtils::FilePathIsAppRelative(Path) || Shared::TStrUtils::FilePathIsHttpUrl(Path);
+}
+
+QString LocalFile(const QString& Path, const QString& BaseDir)
+{
+  return BaseDir.isEmpty() ? Path : Shared::TSysUtils::ExpandFileNameRelBaseDir(Path, BaseDir);
+}
+
+} // namespace
+
 bool TFilePickerForm::IsAcceptablePath(const QString& Path, const QString& BaseDir)
 {
   if (Path.isEmpty())
     return false;
-  if (Shared::TStrUtils::FilePathIsAppRelative(Path) || Shared::TStrUtils::FilePathIsHttpUrl(Path))
-    return true;
-  const QString file = BaseDir.isEmpty() ? Path : Shared::TSysUtils::ExpandFileNameRelBaseDir(Path, BaseDir);
-  return QFileInfo(file).isFile();
+  return IsReference(Path) || QFileInfo(LocalFile(Path, BaseDir)).isFile();
 }
 
-void TFilePickerForm::UpdateOkButton() { FOkButton->setEnabled(IsAcceptablePath(FFilePathEdit->text(), FBaseDir)); }
+void TFilePickerForm::UpdateOkButton()
+{
+  const QString path = FFilePathEdit->text();
+  const bool acceptable = IsAcceptablePath(path, FBaseDir);
+  // References are linked as they stand; only a copied file has a name the
+  // compiler may refuse.
+  const QString problem = acceptable && FNameRule && !IsReference(path) ? FNameRule(LocalFile(path, FBaseDir)) : QString();
+  FProblemLabel->setText(problem);
+  FProblemLabel->setVisible(!problem.isEmpty());
+  FOkButton->setEnabled(acceptable && problem.isEmpty());
+}
 
 void TFilePickerForm::Browse()
 {

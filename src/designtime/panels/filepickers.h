@@ -4,8 +4,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -16,8 +19,8 @@ namespace Vantaro::Designtime {
 // by the files manager, which fills it and reads the fields after OK.
 //
 // OK is enabled exactly while the path is app-relative ("app/files/..."),
-// an http or https URL, or names an existing file; a relative path names a
-// file of BaseDir (the folder of the project file).
+// an http or https URL, or names an existing file that the name rule takes;
+// a relative path names a file of BaseDir (the folder of the project file).
 class TFilePickerForm : public TRememberedDialog
 {
   Q_OBJECT
@@ -28,7 +31,13 @@ public:
   QPushButton* OkButton() const { return FOkButton; }
   QPushButton* BrowseButton() const { return FBrowseButton; }
 
+  QLabel* ProblemLabel() const { return FProblemLabel; }
+
   void SetBaseDir(const QString& BaseDir);
+  // Why a file at FilePath (absolute) can't be copied into the app, in the
+  // compiler's words, or "" when it can: asked of every local file before
+  // OK is enabled, its answer shown under the fields.
+  void SetNameRule(std::function<QString(const QString& FilePath)> Rule);
   // The path names something OK accepts (see above).
   static bool IsAcceptablePath(const QString& Path, const QString& BaseDir);
 
@@ -52,7 +61,9 @@ private:
 
   TKind FKind;
   QString FBaseDir;
+  std::function<QString(const QString&)> FNameRule;
   QLineEdit* FFilePathEdit = nullptr;
+  QLabel* FProblemLabel = nullptr;
   QLineEdit* FFileQueryEdit = nullptr;
   QPushButton* FBrowseButton = nullptr;
   QPushButton* FOkButton = nullptr;

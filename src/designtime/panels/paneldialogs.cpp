@@ -1,5 +1,6 @@
 #include "designtime/panels/paneldialogs.h"
 
+#include "designtime/controls/controlnames.h"
 #include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/openapps.h"
@@ -31,6 +32,12 @@ TPanelDialog::TPanelDialog(TConfigEntry Entry, const QString& Name, const QStrin
   setWindowTitle(Caption);
   setAccessibleName(Caption);
   FFields = new QFormLayout();
+  // Its text is what a screen reader reads, so it names itself.
+  FProblemLabel = new QLabel(this);
+  FProblemLabel->setObjectName(QStringLiteral("ProblemLabel"));
+  FProblemLabel->setWordWrap(true);
+  FProblemLabel->setTextFormat(Qt::PlainText);
+  FProblemLabel->setVisible(false);
   FTip = new QLabel(this);
   FTip->setObjectName(QStringLiteral("TipLabel"));
   FTip->setWordWrap(true);
@@ -50,6 +57,7 @@ TPanelDialog::TPanelDialog(TConfigEntry Entry, const QString& Name, const QStrin
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(FFields);
+  layout->addWidget(FProblemLabel);
   layout->addWidget(FTip);
   layout->addStretch(1);
   layout->addWidget(buttons);
@@ -80,7 +88,63 @@ void TPanelDialog::SetTip(const QString& Text)
   UpdateOkButton();
 }
 
-void TPanelDialog::UpdateOkButton() { FOkButton->setEnabled(Acceptable()); }
+void TPanelDialog::SetApp(TAppModule* App)
+{
+  FApp = App;
+  UpdateOkButton();
+}
+
+qsizetype TPanelDialog::FileNameMax() const
+{
+  return FApp && !FApp->CacheDirPath().isEmpty() ? Shared::TCompilerNames::FileNameMax(FApp->CacheDirPath())
+                                                  : Shared::TCompilerNames::DefaultFileNameMax;
+}
+
+void TPanelDialog::UpdateOkButton()
+{
+  const QString problem = Problem();
+  FProblemLabel->setText(problem);
+  FProblemLabel->setVisible(!problem.isEmpty());
+  FOkButton->setEnabled(problem.isEmpty() && Acceptable());
+}
+
+// ---- The names the dialogs take -----------------------------------------------------
+
+namespace {
+
+using Shared::TCompilerNames;
+
+// The compiler's refusal first, then the dialogs' own rule.
+QString Refusal(const QString& Name, const QString& CompilerRefusal)
+{
+  if (Name.isEmpty())
+    return QString();
+  if (!CompilerRefusal.isEmpty())
+    return CompilerRefusal;
+  return TPanelUtils::IsIdentifier(Name) ? QString() : TControlNames::InvalidNameMessage(Name);
+}
+
+} // namespace
+
+QString TPanelNames::FunctionRefusal(const QString& Name, qsizetype FileNameMax)
+{
+  return Refusal(Name, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Function, Name, FileNameMax));
+}
+
+QString TPanelNames::ArgumentRefusal(const QString& Name, const QStringList& Others)
+{
+  return Refusal(Name, TCompilerNames::InvalidArgumentMessage(Name, Others));
+}
+
+QString TPanelNames::ResourceRefusal(const QString& Name)
+{
+  return Refusal(Name, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Resource, Name));
+}
+
+QString TPanelNames::LanguageCodeRefusal(const QString& Code, qsizetype FileNameMax)
+{
+  return Refusal(Code, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Language, Code, FileNameMax));
+}
 
 // ---- Functions ---------------------------------------------------------------------
 
@@ -97,23 +161,23 @@ TNewAppFunctionForm::TNewAppFunctionForm(QWidget* Parent)
 
 void TNewAppFunctionForm::SetApp(TAppModule* App, int Except)
 {
-  FApp = App;
   FExcept = Except;
+  TPanelDialog::SetApp(App);
 }
 
-bool TNewAppFunctionForm::Acceptable() const { return TPanelUtils::IsIdentifier(FFunctionNameEdit->text()); }
+// The name itself is Problem()'s to judge.
+bool TNewAppFunctionForm::Acceptable() const { return !FFunctionNameEdit->text().isEmpty(); }
+
+QString TNewAppFunctionForm::Problem() const
+{
+  return TPanelNames::FunctionRefusal(FFunctionNameEdit->text(), FileNameMax());
+}
 
 void TNewAppFunctionForm::accept()
 {
-  // A name the compiler would leave out of app.js is refused before any
-  // function bears it.
-  const QString refused = Shared::TCompilerNames::InvalidNameMessage(Shared::TCompilerNames::TNameKind::Function,
-                                                                     FFunctionNameEdit->text());
-  if (!refused.isEmpty()) {
-    MessageDlg().ShowWarning(refused);
-    FFunctionNameEdit->setFocus();
+  // OK is disabled for such a name; Enter or a caller may still get here.
+  if (!Acceptable() || !Problem().isEmpty())
     return;
-  }
   const TAppModule* app = FApp ? FApp : CurrentApp();
   if (app) {
     QStringList names;
@@ -154,10 +218,21 @@ TFunctionArgumentsForm::TFunctionArgumentsForm(QWidget* Parent)
 
 QString TFunctionArgumentsForm::ArgumentType() const { return FArgumentTypeComboBox->currentText().trimmed(); }
 
+void TFunctionArgumentsForm::SetOtherArguments(const QStringList& Names)
+{
+  FOtherArguments = Names;
+  UpdateOkButton();
+}
+
 bool TFunctionArgumentsForm::Acceptable() const
 {
-  return TPanelUtils::IsIdentifier(FArgumentNameEdit->text()) && !FArgumentDescEdit->text().trimmed().isEmpty() &&
+  return !FArgumentNameEdit->text().isEmpty() && !FArgumentDescEdit->text().trimmed().isEmpty() &&
          !ArgumentType().isEmpty();
+}
+
+QString TFunctionArgumentsForm::Problem() const
+{
+  return TPanelNames::ArgumentRefusal(FArgumentNameEdit->text(), FOtherArguments);
 }
 
 // ---- Resources ---------------------------------------------------------------------
@@ -173,7 +248,9 @@ TNewAppResourceForm::TNewAppResourceForm(QWidget* Parent)
                                   "sensitive. The first character cannot be a digit.")));
 }
 
-bool TNewAppResourceForm::Acceptable() const { return TPanelUtils::IsIdentifier(FResourceNameEdit->text()); }
+bool TNewAppResourceForm::Acceptable() const { return !FResourceNameEdit->text().isEmpty(); }
+
+QString TNewAppResourceForm::Problem() const { return TPanelNames::ResourceRefusal(FResourceNameEdit->text()); }
 
 // ---- Languages ---------------------------------------------------------------------
 
@@ -198,7 +275,12 @@ TNewAppTranslationForm::TNewAppTranslationForm(QWidget* Parent)
 
 bool TNewAppTranslationForm::Acceptable() const
 {
-  return TPanelUtils::IsIdentifier(FLanguageCodeEdit->text()) && !FLanguageNameEdit->text().trimmed().isEmpty();
+  return !FLanguageCodeEdit->text().isEmpty() && !FLanguageNameEdit->text().trimmed().isEmpty();
+}
+
+QString TNewAppTranslationForm::Problem() const
+{
+  return TPanelNames::LanguageCodeRefusal(FLanguageCodeEdit->text(), FileNameMax());
 }
 
 void TNewAppTranslationForm::ShowFlag()

@@ -3,6 +3,7 @@
 #include "designtime/widgets/formutils.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QComboBox;
@@ -25,6 +26,11 @@ class TPanelDialog : public TRememberedDialog
 
 public:
   QPushButton* OkButton() const { return FOkButton; }
+  // The label under the fields that says why OK stays disabled.
+  QLabel* ProblemLabel() const { return FProblemLabel; }
+  // The app whose names are asked about: its cache folder sets the longest
+  // name (null: the common limit).
+  void SetApp(TAppModule* App);
 
 protected:
   TPanelDialog(TConfigEntry Entry, const QString& Name, const QString& Caption, const QString& HelpTopic,
@@ -35,14 +41,39 @@ protected:
   void AddField(const QString& Label, QWidget* Field);
   // The tip under the fields; call after the fields.
   void SetTip(const QString& Text);
-  // Enables OK from Acceptable().
+  // Enables OK from Acceptable() and Problem(), and shows the problem.
   void UpdateOkButton();
+  // The fields are filled (a description, a type ...).
   virtual bool Acceptable() const = 0;
+  // Why OK stays disabled while the name typed is one the dialog refuses,
+  // asked of TPanelNames; "" for an acceptable or an empty name.
+  virtual QString Problem() const { return QString(); }
+  // The longest name, in bytes, a file of the app's cache folder takes.
+  qsizetype FileNameMax() const;
+
+  TAppModule* FApp = nullptr;
 
 private:
   QFormLayout* FFields;
+  QLabel* FProblemLabel;
   QLabel* FTip;
   QPushButton* FOkButton;
+};
+
+// The rules the dialogs below ask of a name before they enable OK, for
+// whoever must hold a name to exactly what a dialog takes: the compiler's
+// own rule of the kind (its message), then the dialogs' stricter one of
+// identifiers of ASCII letters, digits and underscores. "" for a name a
+// dialog takes and for an empty one (which keeps OK disabled silently).
+class TPanelNames
+{
+public:
+  TPanelNames() = delete;
+  static QString FunctionRefusal(const QString& Name, qsizetype FileNameMax);
+  // Others: the names of the function's other arguments.
+  static QString ArgumentRefusal(const QString& Name, const QStringList& Others);
+  static QString ResourceRefusal(const QString& Name);
+  static QString LanguageCodeRefusal(const QString& Code, qsizetype FileNameMax);
 };
 
 // The name of a new user function, or the new name of one. OK closes only
@@ -63,10 +94,10 @@ public:
 
 protected:
   bool Acceptable() const override;
+  QString Problem() const override;
 
 private:
   QLineEdit* FFunctionNameEdit;
-  TAppModule* FApp = nullptr;
   int FExcept = -1;
 };
 
@@ -83,14 +114,18 @@ public:
   QLineEdit* ArgumentDescEdit() const { return FArgumentDescEdit; }
   // The type as typed or chosen, trimmed.
   QString ArgumentType() const;
+  // The names of the function's arguments that the name must not repeat.
+  void SetOtherArguments(const QStringList& Names);
 
 protected:
   bool Acceptable() const override;
+  QString Problem() const override;
 
 private:
   QLineEdit* FArgumentNameEdit;
   QComboBox* FArgumentTypeComboBox;
   QLineEdit* FArgumentDescEdit;
+  QStringList FOtherArguments;
 };
 
 // The name of a new resource, or the new name of one.
@@ -104,6 +139,7 @@ public:
 
 protected:
   bool Acceptable() const override;
+  QString Problem() const override;
 
 private:
   QLineEdit* FResourceNameEdit;
@@ -122,6 +158,7 @@ public:
 
 protected:
   bool Acceptable() const override;
+  QString Problem() const override;
 
 private:
   void ShowFlag();

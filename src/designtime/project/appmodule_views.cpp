@@ -286,9 +286,25 @@ QString TAppModule::NameProblem(const TDesignObject& Object, const QString& NewN
     return TControlNames::InvalidNameMessage(NewName);
   // The compiler's own rules, so that no save ever writes a name that makes
   // it leave the view or control out of a project that compiled.
-  const QString Refused = Shared::TCompilerNames::InvalidNameMessage(NameKindOf(Object), NewName);
+  const qsizetype NameMax = CacheDirPath().isEmpty() ? Shared::TCompilerNames::DefaultFileNameMax
+                                                     : Shared::TCompilerNames::FileNameMax(CacheDirPath());
+  const QString Refused = Shared::TCompilerNames::InvalidNameMessage(NameKindOf(Object), NewName, NameMax);
   if (!Refused.isEmpty())
     return Refused;
+  // A control's cache files hold its view's name as well as its own.
+  using TNameKind = Shared::TCompilerNames::TNameKind;
+  if (Object.Control() && View) {
+    const QString TooLong = Shared::TCompilerNames::NameLengthMessage(TNameKind::Control, NewName, NameMax, View->Name());
+    if (!TooLong.isEmpty())
+      return TooLong;
+  } else if (View) {
+    for (const TControlBase* Control : View->Controls.AllControls()) {
+      const QString TooLong =
+        Shared::TCompilerNames::NameLengthMessage(TNameKind::Control, Control->Name(), NameMax, NewName);
+      if (!TooLong.isEmpty())
+        return TooLong;
+    }
+  }
   // Views, frames and dialogs share one views folder and, in the generated
   // app, one name space, where a file system or a dialog's element may not
   // tell the letter case apart: a unit's name is taken in any case (the

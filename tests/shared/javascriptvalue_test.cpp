@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "shared/javascriptvalue.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStringList>
+
+using Vantaro::Shared::TJavascriptValue;
+
+namespace {
+
+// The values of Values that node's own parser refuses where the compiler
+// writes a value in applangs.js, with what it says; empty when it takes
+// every one. One node reads them all.
+QString NodeProblems(const QStringList& Values)
+{
+  QJsonArray Array;
+  for (const QString& Value : Values)
+    Array.append(Value);
+  QProcess Node;
+  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+  Environment.insert(QStringLiteral("VALUES"), QString::fromUtf8(QJsonDocument(Array).toJson(QJsonDocument::Compact)));
+  Node.setProcessEnvironment(Environment);
+  Node.setProcessChannelMode(QProcess::MergedChannels);
+  Node.start(QStringLiteral("node"),
+             {QStringLiteral("-e"),
+              QStringLiteral("const vm = require('vm'); let bad = 0;"
+                             "for (const value of JSON.parse(process.env.VALUES)) {"
+                             "  try { new vm.Script('const appLangs = {\\r  resources: {\\r    key: ' + value +"
+                             "  ',\\r    next: 1,\\r  }\\r};'); } catch (e) { bad++; console.log(value + ': ' + e.message); } }"
+                             "process.exit(bad ? 1 : 0);")});
+  if (!Node.waitForFinished(60000))
+    return QStringLiteral("node did not finish");
+  return Node.exitCode() == 0 ? QString() : QString::fromUtf8(Node.readAll());
+}
+
+} // namespace
+
+// What the languages panel takes as a translation: a literal value, as the
+// panel shows every source value and the AI prompt asks for one. Every
+// value taken here parses where the compiler writes it (node's parser says
+// so), and the shapes models answer with instead are refused with a reason.
+TEST(JavascriptValueTest, OnlyLiteralValuesThatParseWhereTheCompilerWritesThemAreTaken)
+{
+  const char* const Taken[] = {
+    "\"Hola mundo\"",
+    "'Hola'",
+    "`Hola`",
+    "\n  \"Hola\"  \n",
+    "\"comillas \\\"dentro\\\" y \\u00e9\"",
+    "\"una l\\\ninea continuada\"",
+    "[\"uno\", 'dos',]",
+    "{texto: \"Hola\", \"lista\": [true, null, 1], 'anidado': {n: -2.5e-3, h: 0x1F}}",
+    "[]",
+    "{}",
+    "42",
+    "1_000.5e+3",
+    "0b1010",
+    "12n",
+    ".5",
+    "'\\u{1F600} \\x41 \\0 \\7'",
+    "`tab\\there \\0`",
+    "- 1",
+    "\"Hola\" /* comentario */",
+    "[\"uno\", // comentario\n \"dos\"]",
+    "\"l\u00ednea\u2028separada\"",
+    "{\u00f1and\u00fa: 1, _$x: 2}",
+    "/* antes */ \"Hola\"",
+    "\"\u00a1Hola, se\u00f1or! \u0645\u0631\u062d\u0628\u0627 \U0001F600\"",
+  };
+  QStringList Values;
+  for (const char* Text : Taken) {
+    Values.append(QString::fromUtf8(Text));
+    EXPECT_EQ(TJavascriptValue::Problem(Values.last()), QString()) << Text;
+  }
+  EXPECT_EQ(NodeProblems(Values), QString());
+
+  const struct
+  {
+    const char* Text;
+    const char* Problem;
+  } Refused[] = {
+    {"Hola mundo", "it is no string, number, array or object: a text must stand between quotes"},
+    {"<p>Hola</p>", "it is no string, number, array or object: a text must stand between quotes"},
+    {"app.resource('x')", "it is no string, number, array or object: a text must stand between quotes"},
+    {"", "it is empty"},
+    {" \n ", "it is empty"},
+    {"\"\"", "it is empty"},
+    {" '' ", "it is empty"},
+    {"\"Hola mun", "a string ends without its closing quote"},
+    {"\"Hola\nmundo\"", "a string ends without its closing quote"},
+    {"[\"uno\", \"dos\"", "an array is not closed"},
+    {"[\"uno\" \"dos\"]", "the items of an array must be separated by commas"},
+    {"{texto: \"Hola\"", "an object is not closed"},
+    {"{texto \"Hola\"}", "a member of an object has no value"},
+    {"{: 1}", "a member of an object has no name"},
+    {"\"Hola\", \"mundo\"", "text follows the value"},
+    // The comma the compiler writes after it would be part of the comment.
+    {"\"Hola\" // comentario", "text follows the value"},
+    {"\u0085\"Hola\"", "it is no string, number, array or object: a text must stand between quotes"},
+    {"{a\u00b2: 1}", "a member of an object has no value"},
+    {"```json\n\"Hola\"\n```", "text follows the value"},
+    {"`Hola ${nombre}`", "a template holds code in ${...}"},
+    {"\"Hola\" /* sin cerrar", "a comment is not closed"},
+    {"-", "a sign stands without its number"},
+    {"[", "a value is missing at its end"},
+    {"10px", "a number is not written as JavaScript writes one"},
+    {"1.2.3", "a number is not written as JavaScript writes one"},
+    {"1__0", "a number is not written as JavaScript writes one"},
+    {"{0x: 1}", "a number is not written as JavaScript writes one"},
+    {"\"\\x4\"", "a string holds an escape JavaScript does not know"},
+    {"'\\u00e'", "a string holds an escape JavaScript does not know"},
+    {"'\\u{110000}'", "a string holds an escape JavaScript does not know"},
+    {"`\\1`", "a string holds an escape JavaScript does not know"},
+  };
+  for (const auto& Case : Refused) {
+    const QString Value = QString::fromUtf8(Case.Text);
+    EXPECT_EQ(TJavascriptValue::Problem(Value), QString::fromUtf8(Case.Problem)) << Case.Text;
+  }
+  EXPECT_TRUE(TJavascriptValue::IsEmpty(QStringLiteral(" `` ")));
+  EXPECT_FALSE(TJavascriptValue::IsEmpty(QStringLiteral("\" \"")));
+  // Nesting past any translation is refused, not followed.
+  EXPECT_EQ(TJavascriptValue::Problem(QString(5000, QLatin1Char('['))),
+            QStringLiteral("its arrays and objects are nested too deep"));
+}
