@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <chrono>
 #include <fcntl.h>
@@ -38,6 +39,7 @@
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -835,6 +837,49 @@ TEST_F(PreviewServerTest, IfRangeNeverSplicesTwoVersions)
     EXPECT_TRUE(rest.Body == second.mid(100).toStdString());
   }
   EXPECT_NE(HeaderOf(now, "ETag"), tag);
+}
+
+// A file that has not changed for a while is read once and sent from memory
+// to the clients that ask again: what they get is still always the file as
+// it is when they ask, after a write in place of the same size as after a
+// new file renamed over it, whole or in part.
+TEST_F(PreviewServerTest, AFileSentAgainIsAlwaysTheFileAsItIsNow)
+{
+  const int port = StartServer();
+  const QString path = FWww + QStringLiteral("/app/files/kept.js");
+  const int size = 300 * 1024;
+  WriteBytes(path, Filled('a', size - 12));
+  // Kept only once the system's change time lies a few seconds back.
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+  while (std::time(nullptr) <= info.st_ctim.tv_sec + 3)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  const auto expectFile = [port](const QByteArray& Data) {
+    for (int i = 0; i < 3; ++i) {
+      const TRawReply whole = RawGet(port, "/app/files/kept.js");
+      EXPECT_EQ(whole.Status, 200);
+      EXPECT_TRUE(whole.Body == Data.toStdString()) << "asked " << i + 1 << " times: " << whole.Body.substr(0, 8);
+    }
+    const TRawReply part = RawRequest(port, "GET /app/files/kept.js HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                            "Range: bytes=100-199\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(part.Status, 206);
+    EXPECT_TRUE(part.Body == Data.mid(100, 100).toStdString()) << part.Body.substr(0, 8);
+  };
+  expectFile(Filled('a', size - 12));
+  {
+    SCOPED_TRACE("written again in place, the same size");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(Filled('b', size - 12)), size);
+    file.close();
+    expectFile(Filled('b', size - 12));
+  }
+  {
+    SCOPED_TRACE("a new file of the same size renamed over it");
+    ReplaceFile(path, Filled('c', size - 12));
+    expectFile(Filled('c', size - 12));
+  }
 }
 
 // What RFC 9112 asks a server to refuse gets 400 before any file is opened,

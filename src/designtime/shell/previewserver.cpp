@@ -21,6 +21,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <mutex>
 #include <new>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -199,12 +200,15 @@ void CloseAfter(int Fd, std::string_view Answer)
   ::close(Fd);
 }
 
-// The bytes of an answer read whole, counted against WholeReadBudget from
-// before the read until the library lets the answer go.
+// The bytes of a file's version (or of a part of it) read whole, counted
+// against WholeReadBudget from before the read until the last answer sent
+// from them, and the versions kept, let them go. Shared: every answer given
+// from them, and the versions kept, holds one use.
 struct TWholeAnswer
 {
   std::atomic<qint64>* Held;
   size_t Size;
+  std::atomic<int> Uses{1};
 
   char* Data() { return reinterpret_cast<char*>(this + 1); }
 
@@ -221,8 +225,8 @@ struct TWholeAnswer
     return true;
   }
 
-  // An answer of Size bytes already reserved; null, with the reservation
-  // given back, when there is no memory for it.
+  // An answer of Size bytes already reserved, with one use; null, with the
+  // reservation given back, when there is no memory for it.
   static TWholeAnswer* Create(std::atomic<qint64>& Held, size_t Size)
   {
     void* block = std::malloc(sizeof(TWholeAnswer) + Size);
@@ -233,13 +237,125 @@ struct TWholeAnswer
     return new (block) TWholeAnswer{&Held, Size};
   }
 
+  static TWholeAnswer* Use(TWholeAnswer* Answer)
+  {
+    Answer->Uses.fetch_add(1, std::memory_order_relaxed);
+    return Answer;
+  }
+
+  // Ends one use; the last gives the bytes back.
   static void Release(void* Answer)
   {
-    if (auto* whole = static_cast<TWholeAnswer*>(Answer)) {
+    auto* whole = static_cast<TWholeAnswer*>(Answer);
+    if (whole && whole->Uses.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       *whole->Held -= static_cast<qint64>(whole->Size);
+      whole->~TWholeAnswer();
       std::free(whole);
     }
   }
+};
+
+// What names one version of a file: a file written again, in place or put
+// in the place of another, has another (its change time moves, and with it
+// what the system says of it).
+struct TFileVersion
+{
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  std::timespec Modified{};
+  std::timespec Changed{};
+
+  static TFileVersion Of(const struct stat& Info)
+  {
+    return {Info.st_dev, Info.st_ino, Info.st_size, Info.st_mtim, Info.st_ctim};
+  }
+  bool operator==(const TFileVersion& Other) const
+  {
+    const auto same = [](const std::timespec& A, const std::timespec& B) {
+      return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+    };
+    return Device == Other.Device && Inode == Other.Inode && Size == Other.Size &&
+           same(Modified, Other.Modified) && same(Changed, Other.Changed);
+  }
+};
+
+// The versions of the files asked for most lately, read whole once and sent
+// to every client that asks for the same version again: a page's scripts
+// and style sheets are asked for by every reload, and reading them again
+// each time cost more than sending them. Only a version the system has not
+// changed for a while is kept (a file being written changes it, and a read
+// under the writer would be kept mixed), and only while the file still is
+// that version once read. What is kept counts against WholeReadBudget.
+class TKeptVersions
+{
+public:
+  // Kept together at most: a quarter of the budget, so that answers read
+  // whole for clients have the rest.
+  static constexpr qint64 Budget = TPreviewServer::WholeReadBudget / 4;
+  static constexpr size_t Count = 64;
+  // A version changed less than this long before is not kept.
+  static constexpr std::time_t SettledSeconds = 2;
+
+  // The version's bytes with a use taken for the caller; null when it is
+  // not kept.
+  TWholeAnswer* Find(const TFileVersion& Version)
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    for (TKept& kept : FKept)
+      if (kept.Version == Version) {
+        kept.Used = ++FClock;
+        return TWholeAnswer::Use(kept.Answer);
+      }
+    return nullptr;
+  }
+
+  // Keeps Answer, the whole of the file open at Fd as Version when it was
+  // read, when that version has settled (by Now) and the file still is it.
+  void Keep(const TFileVersion& Version, int Fd, std::time_t Now, TWholeAnswer* Answer)
+  {
+    struct stat after {};
+    if (Version.Changed.tv_sec + SettledSeconds > Now || static_cast<qint64>(Answer->Size) > Budget ||
+        ::fstat(Fd, &after) != 0 || !(TFileVersion::Of(after) == Version))
+      return;
+    std::lock_guard<std::mutex> lock(FLock);
+    for (const TKept& kept : FKept)
+      if (kept.Version == Version)
+        return;
+    while (!FKept.empty() && (FKept.size() >= Count || FBytes + qint64(Answer->Size) > Budget)) {
+      const auto oldest = std::min_element(FKept.begin(), FKept.end(),
+                                           [](const TKept& A, const TKept& B) { return A.Used < B.Used; });
+      FBytes -= static_cast<qint64>(oldest->Answer->Size);
+      TWholeAnswer::Release(oldest->Answer);
+      *oldest = FKept.back();
+      FKept.pop_back();
+    }
+    FKept.push_back({Version, TWholeAnswer::Use(Answer), ++FClock});
+    FBytes += static_cast<qint64>(Answer->Size);
+  }
+
+  void Clear()
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    for (const TKept& kept : FKept)
+      TWholeAnswer::Release(kept.Answer);
+    FKept.clear();
+    FBytes = 0;
+  }
+
+  ~TKeptVersions() { Clear(); }
+
+private:
+  struct TKept
+  {
+    TFileVersion Version;
+    TWholeAnswer* Answer;
+    quint64 Used;
+  };
+  std::mutex FLock;
+  std::vector<TKept> FKept;
+  qint64 FBytes = 0;
+  quint64 FClock = 0;
 };
 
 // An answer sent from its open file, a block at a time, from Offset on. It
@@ -420,8 +536,10 @@ public:
   int FListener = -1;
   TPreviewConnections FBook;
   std::atomic<bool> FRequestServed{false};
-  // Bytes held by answers read whole, on all event threads together.
+  // Bytes held by answers read whole, on all event threads together, and
+  // by the versions kept (declared after the budget they count against).
   std::atomic<qint64> FWholeHeld{0};
+  TKeptVersions FKept;
   int FPort = 0;
   QString FRootDirPath;
   // The canonical served folder as the file system spells it, and with '/'.
@@ -895,6 +1013,13 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   MHD_Response* response;
   if (Method == "HEAD") {
     response = MHD_create_response_from_callback(static_cast<uint64_t>(size), 1, &NoBody, nullptr, nullptr);
+  } else if (TWholeAnswer* kept = FKept.Find(TFileVersion::Of(info))) {
+    // This version was read whole before: the answer (or its part) is sent
+    // from those bytes.
+    response = MHD_create_response_from_buffer_with_free_callback_cls(
+        static_cast<size_t>(length), kept->Data() + first, &TWholeAnswer::Release, kept);
+    if (!response)
+      TWholeAnswer::Release(kept);
   } else if (length <= WholeReadLimit && TWholeAnswer::Reserve(FWholeHeld, static_cast<size_t>(length))) {
     // Read once into a buffer the response takes over, not copied again, and
     // sent with its header in one write. The library sends an open file's
@@ -906,6 +1031,8 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
       TWholeAnswer::Release(whole);
       return Refusal(Status = MHD_HTTP_INTERNAL_SERVER_ERROR);
     }
+    if (!part)
+      FKept.Keep(TFileVersion::Of(info), file.Fd, now, whole);
     response = MHD_create_response_from_buffer_with_free_callback_cls(whole->Size, whole->Data(),
                                                                       &TWholeAnswer::Release, whole);
     if (!response)
@@ -1039,6 +1166,7 @@ void TPreviewServer::Stop()
     impl->FListener = -1;
   }
   impl->FPort = 0;
+  impl->FKept.Clear();
   impl->FRootDirPath.clear();
   impl->FRoot.clear();
   impl->FRootWithSlash.clear();

@@ -50,7 +50,9 @@ namespace Vantaro::Designtime {
 //    and dropped, a larger or chunked one is not read at all (the page is
 //    answered at once and the connection closed).
 //    Answers read whole into memory hold at most WholeReadBudget bytes
-//    together, however many clients ask and stop reading.
+//    together, however many clients ask and stop reading; that includes
+//    the files kept in memory to be sent again, each of which is sent only
+//    while the file on disk is still that version.
 //  - Start() and Stop() run on the owner's thread; requests run on the
 //    server's event threads and only read the served folder, fixed at Start.
 //    Stop() returns only when the listening socket and every connection are
