@@ -808,9 +808,14 @@ TEST_F(PreviewServerTest, IfRangeNeverSplicesTwoVersions)
   ASSERT_FALSE(date.empty());
   ASSERT_TRUE(tag.size() > 2 && tag.front() == '"' && tag.back() == '"') << tag;
 
-  // Just written, the file's date may name two versions within its second:
-  // only its tag asks for a part.
-  EXPECT_EQ(partOf("100-199", date).Status, 200);
+  // Within the second it was written in, the file's date may name two
+  // versions: only its tag asks for a part. (On a busy machine the answer
+  // may come a second later, when the date names one.)
+  const TRawReply byDate = partOf("100-199", date);
+  if (HeaderOf(byDate, "Date") == date)
+    EXPECT_EQ(byDate.Status, 200);
+  else
+    EXPECT_TRUE(byDate.Status == 200 || byDate.Body == first.mid(100, 100).toStdString()) << byDate.Status;
   const TRawReply sameVersion = partOf("100-4999", tag);
   EXPECT_EQ(sameVersion.Status, 206);
   EXPECT_EQ(sameVersion.Body, first.mid(100).toStdString());
@@ -1364,6 +1369,9 @@ TEST_F(PreviewServerTest, AFileCutShortWhileItIsSentEndsItsConnectionAtOnce)
       ASSERT_EQ(holders.back()->Send(request), request.size());
       ASSERT_TRUE(holders.back()->WaitForAnswer(AnswerPatience));
     }
+    // Written again: a version the server has kept in memory (once it has
+    // not changed for a while, as on a busy machine by now) is no longer it.
+    WriteBytes(path, Filled('c', c.Size));
     // The answer has begun, and the reader has taken none of it: what is
     // under way fills a few buffers, far from the whole file.
     TClientSocket reader(port, 16 * 1024);
