@@ -3,8 +3,14 @@
 normal GET every half second on a connection of its own.
 
     attack.py <port> <server pid> <seconds> <path> [<attack> ...]
+    attack.py --hold <port> <count> <path>
 
-Runs the attacks named (all of them when none is), each in turn, and prints
+
+With --hold, opens <count> clients that ask for <path> and read nothing
+(each with a small receive buffer, as a stalled reader), prints "READY"
+once each has been answered or refused, and holds them until its input
+ends; the benchmark measures throughput beside them. Otherwise, runs the
+attacks named (all of them when none is), each in turn, and prints
 one line per attack: "<name> <slowest probe ms> <median probe ms>
 <failed probes> <after ms> <RSS growth MB>", where "after" is the slowest of
 a few probes once the attack has ended and the growth is the largest rise of
@@ -254,7 +260,32 @@ ATTACKS = {
 }
 
 
+def hold(port, count, path):
+    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    clients = []
+    for _ in range(count):
+        sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        sock.settimeout(10)
+        sock.connect((HOST, port))
+        sock.sendall(f"GET {path} HTTP/1.1\r\nHost: {HOST}\r\n\r\n".encode())
+        clients.append(sock)
+    for sock in clients:
+        try:
+            sock.recv(1, socket.MSG_PEEK)
+        except OSError:
+            pass
+    print("READY", flush=True)
+    sys.stdin.read()
+    for sock in clients:
+        sock.close()
+
+
 def main():
+    if sys.argv[1] == "--hold":
+        hold(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
+        return
     port, pid, seconds, path = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
     names = sys.argv[5:] or list(ATTACKS)
     pids = server_pids(pid)

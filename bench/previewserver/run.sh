@@ -3,7 +3,10 @@
 # wrk with a small (1 KB) and a large (1 MB) file. Prints requests per second
 # of both, their ratio, the 99th-percentile latency and the server CPU time
 # per request (which, unlike the rates, does not depend on what else the
-# machine is running), at 16 and at 64 connections. Then hostile clients
+# machine is running), at 16 and at 64 connections, alone and beside 300
+# stalled readers (clients holding a 6 MB answer they do not read), with the
+# machine's load average when each row was measured. nginx runs as many
+# workers as the preview server runs event threads. Then hostile clients
 # against both (attack.py): 200 idle connections, a flood of 5,000 idle
 # connections opened again as soon as they are dropped, 40 clients trickling
 # a byte a second, a POST streaming a 10 GB body, and crowds arriving all at
@@ -20,9 +23,10 @@
 # with a soft limit of 1,024 open files, which it raises once at its start.
 #
 # Knobs (environment): BENCH_DURATION (default 5s), BENCH_ROUNDS (3),
-# BENCH_THREADS (2), BENCH_CONNECTIONS ("16 64"), BENCH_ATTACK_SECONDS (10). Rates
-# and latencies are the medians of the rounds, which take turns. Targets: at
-# least 1.0 of nginx's rate on both files at both counts of connections,
+# BENCH_THREADS (2), BENCH_CONNECTIONS ("16 64"), BENCH_STALLED ("0 300"),
+# BENCH_ATTACK_SECONDS (10). Rates and latencies are the medians of the
+# rounds, which take turns. Targets: at least 1.0 of nginx's rate on both
+# files at both counts of connections, with and without stalled readers,
 # with a 99th percentile no worse than 1.5 times nginx's; during and after
 # each attack a normal request answered within 1 s, memory growth under 8 MB
 # (32 MB for the flood of 5,000 connections, 160 MB for an arriving crowd).
@@ -33,6 +37,7 @@ build=$(cd "${1:?usage: $0 <build dir>}" && pwd)
 duration=${BENCH_DURATION:-5s}
 threads=${BENCH_THREADS:-2}
 connections_list=${BENCH_CONNECTIONS:-16 64}
+stalled_list=${BENCH_STALLED:-0 300}
 attack_seconds=${BENCH_ATTACK_SECONDS:-10}
 rounds=${BENCH_ROUNDS:-3}
 
@@ -73,10 +78,14 @@ wait_for_port() {
   return 1
 }
 
+# As many nginx workers as the preview server has event threads: one for
+# every two processors, two to four.
+workers=$(( $(nproc) / 2 ))
+workers=$(( workers < 2 ? 2 : workers > 4 ? 4 : workers ))
 nginx_port=$("$server_bin" --free-port)
 mkdir -p "$work/nginx"
 cat > "$work/nginx/nginx.conf" <<CONF
-worker_processes auto;
+worker_processes $workers;
 daemon off;
 pid $work/nginx/nginx.pid;
 error_log $work/nginx/error.log warn;
@@ -176,10 +185,42 @@ medians() {
     }' "$1"
 }
 
-echo "Preview server vs nginx: wrk -t$threads -d$duration, 127.0.0.1, median of $rounds rounds; load: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-8s %5s %12s %12s %7s %12s %12s %10s %10s %s\n' file conns "nginx req/s" "ours req/s" ratio "nginx p99" \
-  "ours p99" "nginx CPU" "ours CPU" errors
+# Holds <count> stalled readers on the server at <port> until stop_stalled.
+stalled_pids=()
+hold_stalled() {
+  local port=$1 count=$2 fifo
+  fifo=$(mktemp -u "$work/hold.XXXX")
+  mkfifo "$fifo"
+  python3 "$here/attack.py" --hold "$port" "$count" /movie.bin < "$fifo" > "$fifo.out" &
+  stalled_pids+=($!)
+  pids+=($!)
+  exec {hold_fd}> "$fifo"
+  stalled_fds+=($hold_fd)
+  for _ in $(seq 1 600); do
+    grep -q READY "$fifo.out" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  echo "previewserver: the stalled readers did not get in" >&2
+  return 1
+}
+stalled_fds=()
+stop_stalled() {
+  local fd pid
+  for fd in "${stalled_fds[@]}"; do exec {fd}>&-; done
+  for pid in "${stalled_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  stalled_fds=() stalled_pids=()
+}
+
+echo "Preview server vs nginx ($workers workers, as many as the preview server's event threads): wrk -t$threads" \
+  "-d$duration, 127.0.0.1, median of $rounds rounds"
+printf '%-8s %5s %7s %12s %12s %7s %12s %12s %10s %10s %6s %s\n' file conns stalled "nginx req/s" "ours req/s" ratio \
+  "nginx p99" "ours p99" "nginx CPU" "ours CPU" errors load
 status=0
+for stalled in $stalled_list; do
+if ((stalled > 0)); then
+  hold_stalled "$nginx_port" "$stalled" || status=1
+  hold_stalled "$preview_port" "$stalled" || status=1
+fi
 for connections in $connections_list; do
 for file in small.html:1KB large.bin:1MB; do
   name=${file%%:*} label=${file##*:}
@@ -197,20 +238,23 @@ for file in small.html:1KB large.bin:1MB; do
   read -r n_rps n_p99 n_err n_cpu < <(medians "$work/runs.nginx")
   read -r o_rps o_p99 o_err o_cpu < <(medians "$work/runs.ours")
   ratio=$(awk -v o="$o_rps" -v n="$n_rps" 'BEGIN { printf "%.2f", (n > 0 ? o / n : 0) }')
-  printf '%-8s %5s %12.0f %12.0f %7s %10.2fms %10.2fms %8sus %8sus %s\n' "$label" "$connections" "$n_rps" "$o_rps" \
-    "$ratio" "$n_p99" "$o_p99" "$n_cpu" "$o_cpu" "$((n_err + o_err))"
+  printf '%-8s %5s %7s %12.0f %12.0f %7s %10.2fms %10.2fms %8sus %8sus %6s %s\n' "$label" "$connections" "$stalled" \
+    "$n_rps" "$o_rps" "$ratio" "$n_p99" "$o_p99" "$n_cpu" "$o_cpu" "$((n_err + o_err))" "$(cut -d' ' -f1 /proc/loadavg)"
   if ((n_err + o_err > 0)); then
     echo "  failed requests: nginx $n_err, preview server $o_err"
     status=1
   fi
   if awk -v r="$ratio" 'BEGIN { exit !(r < 1.0) }'; then
-    echo "  below target: the preview server should reach nginx's rate on $label files at $connections connections"
+    echo "  below target: the preview server should reach nginx's rate on $label files at $connections connections" \
+      "beside $stalled stalled readers"
   fi
   if awk -v o="$o_p99" -v n="$n_p99" 'BEGIN { exit !(o > 1.5 * n) }'; then
     echo "  below target: the preview server's 99th percentile should be at most 1.5 times nginx's on $label files" \
-      "at $connections connections"
+      "at $connections connections beside $stalled stalled readers"
   fi
 done
+done
+stop_stalled
 done
 
 echo

@@ -3,8 +3,11 @@
 1,024 open files), previewing its app (F9) while 3,000 clients ask for a 6 MB
 file and read nothing: each holds a socket of the program and the file it is
 sent from. The program keeps the descriptors it needs: an edit is saved with
-Ctrl+S, the program lives, and once the clients go a normal request is
-answered within a second."""
+Ctrl+S, the program lives, and once the clients go a normal request waits
+for nothing they left behind: it takes no longer than the slowest of a few
+made before they came, in the same run, by more than three fifths of the
+time the server lets an answer stall (5 s) before it may end it, which is
+what a request waiting behind them would wait."""
 import os
 import resource
 import socket
@@ -18,6 +21,8 @@ from desktop import ExampleTest, wait_for  # noqa: E402
 
 DESKTOP_OPEN_FILES = 1024
 CLIENTS = 3000
+# Three fifths of the server's allowance for a stalled answer, in ms.
+WAIT_MARGIN_MS = 3000
 
 
 def open_descriptors(pid):
@@ -66,6 +71,7 @@ class PreviewFloodTest(ExampleTest):
         d.click(surface, 352, 10)
         d.key('F9')
         wait_for(lambda: fetch_ms(port) >= 0, 120, what='the preview server')
+        baseline = max(fetch_ms(port) for _ in range(5))
         movie = os.path.join(self.project, 'compiled', 'www', 'media', 'movie.mp4')
         os.makedirs(os.path.dirname(movie), exist_ok=True)
         with open(movie, 'wb') as f:
@@ -101,7 +107,9 @@ class PreviewFloodTest(ExampleTest):
             for client in clients:
                 client.close()
         time.sleep(0.5)
-        self.assertLess(fetch_ms(port), 1000, 'a normal request once the clients went')
+        after = fetch_ms(port)
+        self.assertLess(after, baseline + WAIT_MARGIN_MS,
+                        'a normal request once the clients went: %.0f ms, %.0f ms before they came' % (after, baseline))
         self.assertIsNone(d.process.poll(), 'the program lives')
 
 

@@ -22,8 +22,10 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <chrono>
 #include <fcntl.h>
@@ -33,9 +35,11 @@
 #include <poll.h>
 #include <random>
 #include <sys/resource.h>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -57,6 +61,26 @@ std::vector<std::string> LocalAddresses()
       addresses.push_back(address.toString().toStdString());
       break;
     }
+  }
+  return addresses;
+}
+
+// The local addresses of the sockets of Table (/proc/net/tcp or tcp6) that
+// listen on Port, as the system writes them (hexadecimal).
+std::vector<std::string> ListenersOn(const char* Table, int Port)
+{
+  std::ifstream table(Table);
+  std::string line;
+  std::getline(table, line);
+  std::vector<std::string> addresses;
+  char port[8];
+  std::snprintf(port, sizeof port, "%04X", static_cast<unsigned>(Port));
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state;
+    fields >> slot >> local >> remote >> state;
+    if (state == "0A" && local.substr(local.find(':') + 1) == port)
+      addresses.push_back(local.substr(0, local.find(':')));
   }
   return addresses;
 }
@@ -255,11 +279,20 @@ TEST_F(PreviewServerTest, MissingFilesAndFoldersAnswerNotFound)
   }
 }
 
-// None of these may answer with a file outside the served folder; each is
-// refused with the status that says why.
+// One socket listens for IPv6 and IPv4 clients alike where the machine has
+// IPv6 (a phone may reach it by either), an IPv4 one where it has none;
+// the tests connect over IPv4 only.
 TEST_F(PreviewServerTest, AnswersOnEveryLocalAddress)
 {
   const int port = StartServer();
+  std::ifstream interfaces("/proc/net/if_inet6");
+  std::string anyInterface;
+  if (std::getline(interfaces, anyInterface)) {
+    EXPECT_EQ(ListenersOn("/proc/net/tcp6", port), std::vector<std::string>{std::string(32, '0')});
+    EXPECT_TRUE(ListenersOn("/proc/net/tcp", port).empty());
+  } else {
+    EXPECT_EQ(ListenersOn("/proc/net/tcp", port), std::vector<std::string>{std::string(8, '0')});
+  }
   const std::vector<std::string> addresses = LocalAddresses();
   ASSERT_GE(addresses.size(), 2u) << "this machine has no address but the loopback one";
   for (const std::string& address : addresses) {
@@ -271,6 +304,8 @@ TEST_F(PreviewServerTest, AnswersOnEveryLocalAddress)
   EXPECT_EQ(FServer.Url(), QStringLiteral("http://127.0.0.1:%1").arg(port));
 }
 
+// None of these may answer with a file outside the served folder; each is
+// refused with the status that says why.
 TEST_F(PreviewServerTest, RefusesEveryPathThatLeavesTheFolderOnEveryAddress)
 {
   const int port = StartServer();
@@ -381,7 +416,9 @@ TEST_F(PreviewServerTest, ParallelRequestsWhileTheFolderIsRewritten)
 
 // A page loads its files one after another over one kept-alive connection.
 // Were the server's small writes held back until the browser acknowledges
-// (which a client delays by up to 40 ms), every file would take that long.
+// (which a client delays by up to 40 ms), every file would take that long
+// more than one asked for on a new connection, whose first writes are
+// never held back: the two are measured in turns, in the same run.
 TEST_F(PreviewServerTest, KeptAliveConnectionAnswersSmallFilesWithoutDelay)
 {
   const int port = StartServer();
@@ -389,18 +426,27 @@ TEST_F(PreviewServerTest, KeptAliveConnectionAnswersSmallFilesWithoutDelay)
   WriteBytes(FWww + QStringLiteral("/app/scripts/small.js"), file);
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
-  std::vector<double> times;
+  std::vector<double> kept;
+  std::vector<double> fresh;
   for (int i = 0; i < 50; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+    auto start = TClock::now();
     const auto result = client.Get("/app/scripts/small.js");
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    kept.push_back(MillisecondsSince(start));
     ASSERT_TRUE(result) << "request " << i;
     ASSERT_EQ(result->status, 200);
     ASSERT_EQ(result->body, file.toStdString());
+    start = TClock::now();
+    ASSERT_EQ(RawGet(port, "/app/scripts/small.js").Body, file.toStdString());
+    fresh.push_back(MillisecondsSince(start));
   }
-  // The median, not each one: a busy machine may stall any single request.
-  std::sort(times.begin(), times.end());
-  EXPECT_LT(times[times.size() / 2], 20.0) << "slowest " << times.back() << " ms";
+  // The medians, not each one: a busy machine may stall any single request.
+  const auto median = [](std::vector<double>& Times) {
+    std::sort(Times.begin(), Times.end());
+    return Times[Times.size() / 2];
+  };
+  const double delayedAcknowledgement = 40.0;
+  EXPECT_LT(median(kept), median(fresh) + delayedAcknowledgement / 2)
+      << "on new connections " << median(fresh) << " ms; slowest kept alive " << kept.back() << " ms";
 }
 
 TEST_F(PreviewServerTest, BusyPortGivesAClearErrorAndHoldsNothing)
@@ -439,7 +485,7 @@ TEST_F(PreviewServerTest, StartAndStopWithoutRequestsFreeThePortEveryTime)
     EXPECT_FALSE(PortIsFree(port));
     const auto begin = std::chrono::steady_clock::now();
     FServer.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, TimerlessWait);
     EXPECT_FALSE(FServer.IsActive());
     EXPECT_TRUE(FServer.Url().isEmpty());
     EXPECT_TRUE(PortIsFree(port));
@@ -480,9 +526,9 @@ TEST_F(PreviewServerTest, StopEndsOpenConnectionsAndTheSamePortServesAgain)
   FServer.Stop();
   const auto took = std::chrono::steady_clock::now() - begin;
   // Open connections end with the server, at once, whatever state they are in.
-  EXPECT_LT(took, std::chrono::seconds(1));
-  EXPECT_TRUE(reader.WaitForEnd(std::chrono::seconds(2)));
-  EXPECT_TRUE(poster.WaitForEnd(std::chrono::seconds(2)));
+  EXPECT_LT(took, TimerlessWait);
+  EXPECT_TRUE(reader.WaitForEnd(TimerlessWait));
+  EXPECT_TRUE(poster.WaitForEnd(TimerlessWait));
   EXPECT_FALSE(FServer.IsActive());
   EXPECT_TRUE(PortIsFree(port));
   ::close(silent);
@@ -497,12 +543,13 @@ TEST_F(PreviewServerTest, StopEndsOpenConnectionsAndTheSamePortServesAgain)
 }
 
 // The server listens on every address, so any program or device can hold
-// connections open. A browser's request must not wait behind them: neither
-// behind a crowd of connections that send nothing, nor behind clients that
-// keep their requests coming one byte at a time.
+// connections open. A browser's request must not wait behind them
+// (TProbeBound): neither behind a crowd of connections that send nothing,
+// nor behind clients that keep their requests coming one byte at a time.
 TEST_F(PreviewServerTest, IdleAndTricklingClientsKeepNobodyWaiting)
 {
   const int port = StartServer();
+  const TProbeBound bound(port, FIndex.toStdString());
   struct TAttack
   {
     const char* Name;
@@ -528,10 +575,8 @@ TEST_F(PreviewServerTest, IdleAndTricklingClientsKeepNobodyWaiting)
       if (attack.Trickles && tick % 2 == 0)
         for (auto& client : held)
           client->Send(std::string_view(trickled).substr(static_cast<size_t>(tick / 2), 1));
-      const TRawReply reply = RawGet(port, "/");
-      const double took = MillisecondsSince(tickStart);
-      ASSERT_EQ(reply.Status, 200) << "tick " << tick << " after " << took << " ms";
-      ASSERT_LT(took, 1000.0) << "tick " << tick;
+      const double took = Probe(port, FIndex.toStdString());
+      ASSERT_TRUE(bound.Holds(took)) << "tick " << tick << ": " << bound.Describe(took);
       std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(250));
     }
     // Every attacking connection is still open: none was turned away to
@@ -541,9 +586,8 @@ TEST_F(PreviewServerTest, IdleAndTricklingClientsKeepNobodyWaiting)
 
     held.clear();
     for (int i = 0; i < 5; ++i) {
-      const auto start = TClock::now();
-      EXPECT_EQ(RawGet(port, "/").Body, FIndex.toStdString());
-      EXPECT_LT(MillisecondsSince(start), 1000.0) << "after the attack, request " << i;
+      const double took = Probe(port, FIndex.toStdString());
+      EXPECT_TRUE(bound.Holds(took)) << "after the attack, request " << i << ": " << bound.Describe(took);
     }
   }
 }
@@ -551,7 +595,10 @@ TEST_F(PreviewServerTest, IdleAndTricklingClientsKeepNobodyWaiting)
 // A request head must arrive whole within the deadline, counted from the
 // start of the connection (or the end of its last answer), however it
 // trickles in: a timer that each byte restarts would let a client hold its
-// connection for ever.
+// connection for ever. A client that sends nothing is held by the system,
+// not the server, until the system's next retry of its handshake after the
+// deadline (its retries double, so before twice the deadline), and closed
+// as soon as the server is handed it.
 TEST_F(PreviewServerTest, AConnectionGetsAFixedTimeForItsRequestHead)
 {
   const int port = StartServer();
@@ -563,14 +610,14 @@ TEST_F(PreviewServerTest, AConnectionGetsAFixedTimeForItsRequestHead)
   ASSERT_TRUE(silent.Connected() && trickler.Connected() && kept.Connected() && slow.Connected());
   const std::string slowRequest = "GET /app/scripts/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
   kept.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-  ASSERT_TRUE(kept.WaitFor("</html>", std::chrono::seconds(5)));
+  ASSERT_TRUE(kept.WaitFor("</html>", AnswerPatience));
   const auto start = TClock::now();
 
   const double deadline = TPreviewServer::HeadDeadlineSeconds * 1000.0;
   double silentEnd = -1, tricklerEnd = -1, keptEnd = -1;
   size_t slowSent = 0;
   const std::string filler = "X-Filler: " + std::string(4000, 'f');
-  for (int tick = 0; MillisecondsSince(start) < deadline + 5000; ++tick) {
+  for (int tick = 0; MillisecondsSince(start) < 2 * deadline + 5000; ++tick) {
     const auto tickStart = TClock::now();
     trickler.Send(std::string_view(filler).substr(static_cast<size_t>(tick) % filler.size(), 1));
     if (tick < 20)
@@ -585,10 +632,18 @@ TEST_F(PreviewServerTest, AConnectionGetsAFixedTimeForItsRequestHead)
       break;
     std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(100));
   }
-  for (auto [name, end] : {std::pair{"silent", silentEnd}, {"trickling", tricklerEnd}, {"kept alive", keptEnd}}) {
-    SCOPED_TRACE(name);
-    EXPECT_GE(end, deadline - 1000) << "closed before its deadline";
-    EXPECT_LE(end, deadline + 3000) << "not closed at its deadline (-1: never)";
+  struct TClosed
+  {
+    const char* Name;
+    double End;
+    double Latest;
+  };
+  for (const TClosed& c : {TClosed{"silent", silentEnd, 2 * deadline + 3000},
+                           {"trickling", tricklerEnd, deadline + 3000},
+                           {"kept alive", keptEnd, deadline + 3000}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_GE(c.End, deadline - 1000) << "closed before its deadline";
+    EXPECT_LE(c.End, c.Latest) << "not closed at its deadline (-1: never)";
   }
   EXPECT_EQ(slowSent, slowRequest.size());
   EXPECT_EQ(slow.Received().rfind("HTTP/1.1 200", 0), 0u) << slow.Received();
@@ -640,8 +695,7 @@ TEST_F(PreviewServerTest, ARequestBodyIsNeverKept)
         client.Poll(std::chrono::milliseconds(10));
     }
     const long grown = ResidentKb() - before;
-    EXPECT_TRUE(client.WaitForEnd(std::chrono::seconds(1)))
-        << "the server kept reading the body; " << sent << " bytes sent";
+    EXPECT_TRUE(client.WaitForEnd(TimerlessWait)) << "the server kept reading the body; " << sent << " bytes sent";
     EXPECT_EQ(client.Received().rfind("HTTP/1.1 200", 0), 0u) << client.Received().substr(0, 200);
     EXPECT_NE(client.Received().find(FIndex.toStdString()), std::string::npos);
     EXPECT_LT(grown, 8 * 1024) << "KB the process grew by while " << sent << " bytes were sent";
@@ -661,7 +715,7 @@ TEST_F(PreviewServerTest, ARequestBodyIsNeverKept)
     form.Poll(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(sent, requests.size());
-  EXPECT_TRUE(form.WaitFor("console.log('app');", std::chrono::seconds(5))) << form.Received().substr(0, 400);
+  EXPECT_TRUE(form.WaitFor("console.log('app');", AnswerPatience)) << form.Received().substr(0, 400);
   EXPECT_EQ(form.Received().rfind("HTTP/1.1 200", 0), 0u);
   EXPECT_NE(form.Received().find(FIndex.toStdString()), std::string::npos);
   EXPECT_FALSE(form.Ended());
@@ -685,7 +739,7 @@ TEST_F(PreviewServerTest, ClientsThatReadNothingHoldNoMoreThanTheBudget)
     ASSERT_EQ(stalled.back()->Send(request), request.size());
   }
   for (const auto& client : stalled)
-    ASSERT_TRUE(client->WaitForAnswer(std::chrono::seconds(5)));
+    ASSERT_TRUE(client->WaitForAnswer(AnswerPatience));
   const long grown = ResidentKb() - before;
   EXPECT_LT(grown, (TPreviewServer::WholeReadBudget + 32 * 1024 * 1024) / 1024)
       << "KB the process grew by while " << stalledCount << " clients read nothing";
@@ -697,7 +751,7 @@ TEST_F(PreviewServerTest, ClientsThatReadNothingHoldNoMoreThanTheBudget)
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->body, file.toStdString());
   for (const auto& client : stalled) {
-    EXPECT_TRUE(client->WaitFor("end-w", std::chrono::seconds(5)));
+    EXPECT_TRUE(client->WaitFor("end-w", AnswerPatience));
     const std::string& received = client->Received();
     EXPECT_EQ(received.size() - received.find("\r\n\r\n") - 4, static_cast<size_t>(file.size()));
   }
@@ -754,9 +808,14 @@ TEST_F(PreviewServerTest, IfRangeNeverSplicesTwoVersions)
   ASSERT_FALSE(date.empty());
   ASSERT_TRUE(tag.size() > 2 && tag.front() == '"' && tag.back() == '"') << tag;
 
-  // Just written, the file's date may name two versions within its second:
-  // only its tag asks for a part.
-  EXPECT_EQ(partOf("100-199", date).Status, 200);
+  // Within the second it was written in, the file's date may name two
+  // versions: only its tag asks for a part. (On a busy machine the answer
+  // may come a second later, when the date names one.)
+  const TRawReply byDate = partOf("100-199", date);
+  if (HeaderOf(byDate, "Date") == date)
+    EXPECT_EQ(byDate.Status, 200);
+  else
+    EXPECT_TRUE(byDate.Status == 200 || byDate.Body == first.mid(100, 100).toStdString()) << byDate.Status;
   const TRawReply sameVersion = partOf("100-4999", tag);
   EXPECT_EQ(sameVersion.Status, 206);
   EXPECT_EQ(sameVersion.Body, first.mid(100).toStdString());
@@ -783,6 +842,49 @@ TEST_F(PreviewServerTest, IfRangeNeverSplicesTwoVersions)
     EXPECT_TRUE(rest.Body == second.mid(100).toStdString());
   }
   EXPECT_NE(HeaderOf(now, "ETag"), tag);
+}
+
+// A file that has not changed for a while is read once and sent from memory
+// to the clients that ask again: what they get is still always the file as
+// it is when they ask, after a write in place of the same size as after a
+// new file renamed over it, whole or in part.
+TEST_F(PreviewServerTest, AFileSentAgainIsAlwaysTheFileAsItIsNow)
+{
+  const int port = StartServer();
+  const QString path = FWww + QStringLiteral("/app/files/kept.js");
+  const int size = 300 * 1024;
+  WriteBytes(path, Filled('a', size - 12));
+  // Kept only once the system's change time lies a few seconds back.
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+  while (std::time(nullptr) <= info.st_ctim.tv_sec + 3)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  const auto expectFile = [port](const QByteArray& Data) {
+    for (int i = 0; i < 3; ++i) {
+      const TRawReply whole = RawGet(port, "/app/files/kept.js");
+      EXPECT_EQ(whole.Status, 200);
+      EXPECT_TRUE(whole.Body == Data.toStdString()) << "asked " << i + 1 << " times: " << whole.Body.substr(0, 8);
+    }
+    const TRawReply part = RawRequest(port, "GET /app/files/kept.js HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                            "Range: bytes=100-199\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(part.Status, 206);
+    EXPECT_TRUE(part.Body == Data.mid(100, 100).toStdString()) << part.Body.substr(0, 8);
+  };
+  expectFile(Filled('a', size - 12));
+  {
+    SCOPED_TRACE("written again in place, the same size");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(Filled('b', size - 12)), size);
+    file.close();
+    expectFile(Filled('b', size - 12));
+  }
+  {
+    SCOPED_TRACE("a new file of the same size renamed over it");
+    ReplaceFile(path, Filled('c', size - 12));
+    expectFile(Filled('c', size - 12));
+  }
 }
 
 // What RFC 9112 asks a server to refuse gets 400 before any file is opened,
@@ -844,6 +946,94 @@ TEST_F(PreviewServerTest, RefusesMalformedHeadsAndVersionsTheFileIsNot)
   EXPECT_EQ(RawGet(port, "/").Body, FIndex.toStdString());
 }
 
+// A client that holds the version a file is now (a browser reloading the
+// preview, a phone opening it again) asks whether it has changed and gets
+// 304, without the file and with the validators of the version it keeps:
+// by the file's tag, strong or weak, by "*", or by the file's own date when
+// it names no tag. Anything else gets the file. The conditions are weighed
+// in the order of RFC 9110, 13.2.2: If-Match first, then If-None-Match (a
+// range beside it is not looked at), a date only without a tag.
+TEST_F(PreviewServerTest, AClientHoldingTheFilesVersionGetsNotModified)
+{
+  const int port = StartServer();
+  const QDateTime old(QDate(2021, 6, 1), QTime(8, 0), QTimeZone::utc());
+  for (const char* name : {"/index.html", "/app/files/large.bin"}) {
+    QFile file(FWww + QLatin1String(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  const TRawReply plain = RawGet(port, "/index.html");
+  const std::string tag = HeaderOf(plain, "ETag");
+  const std::string date = HeaderOf(plain, "Last-Modified");
+  ASSERT_EQ(date, "Tue, 01 Jun 2021 08:00:00 GMT");
+  const std::string largeTag = HeaderOf(RawGet(port, "/app/files/large.bin"), "ETag");
+  ASSERT_FALSE(largeTag.empty());
+  ASSERT_NE(largeTag, tag);
+  struct TCase
+  {
+    const char* Name;
+    std::string Request;
+    int Status;
+  };
+  const std::string host = "Host: 127.0.0.1\r\nConnection: close\r\n";
+  const std::string get = "GET /index.html HTTP/1.1\r\n" + host;
+  const TCase cases[] = {
+      {"its tag", get + "If-None-Match: " + tag + "\r\n", 304},
+      {"its tag, weak", get + "If-None-Match: W/" + tag + "\r\n", 304},
+      {"any version", get + "If-None-Match: *\r\n", 304},
+      {"its tag among others", get + "If-None-Match: \"a,b\", W/\"c\"," + tag + "\r\n", 304},
+      {"another tag", get + "If-None-Match: \"other\"\r\n", 200},
+      {"the tag of another file", get + "If-None-Match: " + largeTag + "\r\n", 200},
+      {"a tag cut short", get + "If-None-Match: " + tag.substr(0, tag.size() - 1) + "\r\n", 200},
+      {"its date", get + "If-Modified-Since: " + date + "\r\n", 304},
+      {"a later date", get + "If-Modified-Since: Wed, 02 Jun 2021 08:00:00 GMT\r\n", 200},
+      {"an earlier date", get + "If-Modified-Since: Mon, 31 May 2021 08:00:00 GMT\r\n", 200},
+      {"no date", get + "If-Modified-Since: yesterday\r\n", 200},
+      {"another tag beside its date", get + "If-None-Match: \"other\"\r\nIf-Modified-Since: " + date + "\r\n", 200},
+      {"its tag beside a range", get + "If-None-Match: " + tag + "\r\nRange: bytes=0-9\r\n", 304},
+      {"another tag beside a range of its version",
+       get + "If-None-Match: \"other\"\r\nRange: bytes=0-9\r\nIf-Range: " + tag + "\r\n", 206},
+      {"HEAD, its tag", "HEAD /index.html HTTP/1.1\r\n" + host + "If-None-Match: " + tag + "\r\n", 304},
+      {"HEAD, its date", "HEAD /index.html HTTP/1.1\r\n" + host + "If-Modified-Since: " + date + "\r\n", 304},
+      {"a file sent from the open file, its tag",
+       "GET /app/files/large.bin HTTP/1.1\r\n" + host + "If-None-Match: " + largeTag + "\r\n", 304},
+      {"POST, its tag", "POST /index.html HTTP/1.1\r\n" + host + "If-None-Match: " + tag + "\r\n", 412},
+      {"POST, its date", "POST /index.html HTTP/1.1\r\n" + host + "If-Modified-Since: " + date + "\r\n", 200},
+      {"If-Match of another version first", get + "If-Match: \"other\"\r\nIf-None-Match: " + tag + "\r\n", 412},
+      {"If-Match of any version, then its tag", get + "If-Match: *\r\nIf-None-Match: " + tag + "\r\n", 304},
+      {"If-Unmodified-Since before its time first",
+       get + "If-Unmodified-Since: Mon, 31 May 2021 08:00:00 GMT\r\nIf-None-Match: " + tag + "\r\n", 412},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRawReply reply = RawRequest(port, c.Request + "\r\n");
+    ASSERT_EQ(reply.Status, c.Status) << reply.Head;
+    if (c.Status == 304) {
+      EXPECT_TRUE(reply.Body.empty());
+      const bool large = c.Request.find("large.bin") != std::string::npos;
+      EXPECT_EQ(HeaderOf(reply, "ETag"), large ? largeTag : tag);
+      EXPECT_EQ(HeaderOf(reply, "Last-Modified"), date);
+      EXPECT_TRUE(IsHttpDateNearNow(HeaderOf(reply, "Expires")));
+      EXPECT_EQ(HeaderOf(reply, "Content-Type"), "");
+      // A length, if any, is the one the file would have been sent with.
+      const std::string length = HeaderOf(reply, "Content-Length");
+      EXPECT_TRUE(length.empty() || length == std::to_string(large ? FLarge.size() : FIndex.size())) << length;
+    } else if (c.Status == 200 && c.Request.rfind("GET", 0) == 0) {
+      EXPECT_EQ(reply.Body, FIndex.toStdString());
+    } else if (c.Status == 206) {
+      EXPECT_EQ(reply.Body, FIndex.left(10).toStdString());
+    }
+  }
+
+  // A 304 ends no connection: the next request on it is answered.
+  TClientSocket kept(port);
+  kept.Send("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nIf-None-Match: " + tag +
+            "\r\n\r\nGET /app/scripts/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  EXPECT_TRUE(kept.WaitFor("console.log('app');", AnswerPatience)) << kept.Received();
+  EXPECT_EQ(kept.Received().rfind("HTTP/1.1 304", 0), 0u);
+  EXPECT_FALSE(kept.Ended());
+}
+
 // A client that sends its request in one write and closes its side at once
 // is answered and its connection closed at once, every time: the end of its
 // stream may come with the request, and must not be missed until the head
@@ -873,7 +1063,7 @@ TEST_F(PreviewServerTest, HalfClosedClientsAreAnsweredAndClosedAtOnce)
       if (request.find("fixed.css") != std::string::npos) {
         EXPECT_NE(reply.Body.find("body { margin: 0; }"), std::string::npos);
       }
-      EXPECT_LT(took, std::chrono::seconds(1)) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+      EXPECT_LT(took, TimerlessWait) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
                                                << " ms";
     }
   }
@@ -1144,7 +1334,7 @@ TEST_F(PreviewServerTest, HeadSendsTheGetAnswersHeaderWithoutReadingTheFile)
   TClientSocket kept(port);
   kept.Send("HEAD /app/files/middle.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
             "GET /app/scripts/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-  EXPECT_TRUE(kept.WaitFor("console.log('app');", std::chrono::seconds(5))) << kept.Received();
+  EXPECT_TRUE(kept.WaitFor("console.log('app');", AnswerPatience)) << kept.Received();
   EXPECT_FALSE(kept.Ended());
 }
 
@@ -1177,20 +1367,24 @@ TEST_F(PreviewServerTest, AFileCutShortWhileItIsSentEndsItsConnectionAtOnce)
     for (int i = 0; i < c.BudgetHolders; ++i) {
       holders.push_back(std::make_unique<TClientSocket>(port, 16 * 1024));
       ASSERT_EQ(holders.back()->Send(request), request.size());
-      ASSERT_TRUE(holders.back()->WaitForAnswer(std::chrono::seconds(5)));
+      ASSERT_TRUE(holders.back()->WaitForAnswer(AnswerPatience));
     }
+    // Written again: a version the server has kept in memory (once it has
+    // not changed for a while, as on a busy machine by now) is no longer it.
+    WriteBytes(path, Filled('c', c.Size));
     // The answer has begun, and the reader has taken none of it: what is
     // under way fills a few buffers, far from the whole file.
     TClientSocket reader(port, 16 * 1024);
     ASSERT_EQ(reader.Send(request), request.size());
-    ASSERT_TRUE(reader.WaitForAnswer(std::chrono::seconds(5)));
+    ASSERT_TRUE(reader.WaitForAnswer(AnswerPatience));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     QFile file(path);
     ASSERT_TRUE(file.resize(1000));
     const auto start = TClock::now();
-    EXPECT_TRUE(reader.WaitForEnd(std::chrono::seconds(10)));
-    EXPECT_LT(MillisecondsSince(start), 3000.0) << "the connection waited for the idle limit";
+    EXPECT_TRUE(reader.WaitForEnd(AnswerPatience));
+    EXPECT_LT(MillisecondsSince(start), static_cast<double>(TimerlessWait.count()))
+        << "the connection waited for the idle limit";
     const std::string& received = reader.Received();
     EXPECT_LT(received.size() - received.find("\r\n\r\n") - 4, static_cast<size_t>(c.Size));
     QFile::remove(path);

@@ -1,10 +1,12 @@
 // The preview server in a process of its own, started as a desktop session
 // starts the environment (a soft limit of 1,024 open files, raised once at
-// the start) or under a limit it cannot raise (1,024 or 256), under crowds of clients that hold what they can: the process
-// never runs out of descriptors (a save still writes, a thread still
-// starts, the process lives), and a normal request is answered within a
-// second during and after the crowd. This test process holds thousands of
-// client sockets, so it raises its own soft limit to its hard one.
+// the start) or under a limit it cannot raise (1,024 or 256), under crowds
+// of clients that hold what they can: the process never runs out of
+// descriptors (a save still writes, a thread still starts, the process
+// lives), a normal request never waits behind the crowd (TProbeBound), and
+// no answer under way is cut to make room for the crowd. This test process
+// holds thousands of client sockets, so it raises its own soft limit to its
+// hard one.
 #include "designtime/shell/previewserver.h"
 #include "environment/previewtesting.h"
 
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -102,27 +105,13 @@ private:
   int FPort = 0;
 };
 
-// A normal request on a new connection; its time in milliseconds, or -1 when
-// it was not answered with the page within Timeout.
-double Probe(int Port, const std::string& Page, std::chrono::milliseconds Timeout = std::chrono::seconds(5))
-{
-  const auto start = TClock::now();
-  TClientSocket client(Port);
-  if (!client.Connected())
-    return -1;
-  client.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-  if (!client.WaitFor(Page, Timeout))
-    return -1;
-  return MillisecondsSince(start);
-}
-
 // Normal requests made every 100 ms on a thread of their own, from the
 // prober's start to Stop, while a crowd arrives and holds on.
 class TProber
 {
 public:
-  TProber(int Port, const std::string& Page)
-      : FThread([this, Port, Page] {
+  TProber(int Port, const std::string& Page, const TProbeBound& Bound)
+      : FBound(Bound), FThread([this, Port, Page] {
           while (!FDone) {
             const auto start = TClock::now();
             const double took = Probe(Port, Page);
@@ -137,7 +126,7 @@ public:
   }
   ~TProber() { Stop(); }
 
-  // Each probe answered within a second.
+  // Each probe answered within the bound.
   void Stop()
   {
     if (!FThread.joinable())
@@ -145,13 +134,13 @@ public:
     FDone = true;
     FThread.join();
     EXPECT_FALSE(FTimes.empty());
-    for (size_t i = 0; i < FTimes.size(); ++i) {
-      EXPECT_GE(FTimes[i], 0) << "probe " << i << " of " << FTimes.size() << " not answered";
-      EXPECT_LT(FTimes[i], 1000.0) << "probe " << i << " of " << FTimes.size();
-    }
+    for (size_t i = 0; i < FTimes.size(); ++i)
+      EXPECT_TRUE(FBound.Holds(FTimes[i])) << "probe " << i << " of " << FTimes.size() << ": "
+                                           << FBound.Describe(FTimes[i]);
   }
 
 private:
+  const TProbeBound FBound;
   std::atomic<bool> FDone{false};
   std::mutex FLock;
   std::vector<double> FTimes;
@@ -216,6 +205,7 @@ TEST_F(PreviewServerProcessTest, ClientsThatStallOnALargeFileLeaveTheEnvironment
     SCOPED_TRACE(c.Name);
     THost host(FWww, c.Soft, c.Hard);
     ASSERT_GT(host.Port(), 0);
+    const TProbeBound bound(host.Port(), FIndex.toStdString());
     const qint64 limit = host.Limit();
     EXPECT_EQ(limit, c.Hard == 0 ? TPreviewServer::OpenFilesWanted : qint64(c.Soft));
 
@@ -235,56 +225,53 @@ TEST_F(PreviewServerProcessTest, ClientsThatStallOnALargeFileLeaveTheEnvironment
     EXPECT_GT(answered, 100u);
     ExpectTheEnvironmentKeepsItsDescriptors(host, limit);
     const double during = Probe(host.Port(), FIndex.toStdString());
-    EXPECT_GE(during, 0) << "no answer while the crowd held on";
-    EXPECT_LT(during, 1000.0);
+    EXPECT_TRUE(bound.Holds(during)) << "while the crowd held on: " << bound.Describe(during);
 
     stalled.clear();
     const double after = Probe(host.Port(), FIndex.toStdString());
-    EXPECT_GE(after, 0);
-    EXPECT_LT(after, 1000.0) << "after the crowd went";
+    EXPECT_TRUE(bound.Holds(after)) << "after the crowd went: " << bound.Describe(after);
     EXPECT_TRUE(host.Alive());
   }
 }
 
 // 5,000 connections that send nothing, each opened again as soon as it is
-// dropped: more than the server holds. A new client waits neither for the
-// head deadline of a batch nor behind the crowd.
+// dropped: more than the server holds, and more than the system keeps
+// aside for it (the rest it hands over at once). A new client waits neither
+// for the head deadline of a batch nor behind the crowd.
 TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
 {
   THost host(FWww, DesktopSoftLimit, 0);
   ASSERT_GT(host.Port(), 0);
   const int port = host.Port();
+  const TProbeBound bound(port, FIndex.toStdString());
   std::atomic<bool> done{false};
-  std::atomic<int> reopened{0};
   std::thread flood([&] {
     std::vector<std::unique_ptr<TClientSocket>> held;
     for (int i = 0; i < 5000; ++i)
       held.push_back(std::make_unique<TClientSocket>(port));
     while (!done) {
       for (auto& client : held) {
-        if (client->Poll()) {
+        if (client->Poll())
           client = std::make_unique<TClientSocket>(port);
-          ++reopened;
-        }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // More connections than the server holds descriptors: the system holds
+  // the silent ones until their first bytes or their deadline.
+  EXPECT_LT(host.OpenDescriptors(), 5000);
   for (int tick = 0; tick < 12; ++tick) {
     const auto tickStart = TClock::now();
     const double took = Probe(port, FIndex.toStdString());
-    EXPECT_GE(took, 0) << "tick " << tick;
-    EXPECT_LT(took, 1000.0) << "tick " << tick;
+    EXPECT_TRUE(bound.Holds(took)) << "tick " << tick << ": " << bound.Describe(took);
     std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(250));
   }
   done = true;
   flood.join();
-  EXPECT_GT(reopened, 0) << "the server never had to make room";
   ExpectTheEnvironmentKeepsItsDescriptors(host, host.Limit());
   const double after = Probe(port, FIndex.toStdString());
-  EXPECT_GE(after, 0);
-  EXPECT_LT(after, 1000.0);
+  EXPECT_TRUE(bound.Holds(after)) << "after the flood: " << bound.Describe(after);
 }
 
 // The fields of a raw answer's head by their names in lower case, but for
@@ -309,16 +296,39 @@ std::map<std::string, std::string> TimelessFields(const TRawReply& Reply)
 // answers a plain request for a file itself, at once; the answer is the
 // one it gives with room, but that the connection closes after it (and a
 // request pipelined behind it is left to the client to ask again). Other
-// requests wait for the room made for them, and get their own answers.
+// requests wait for the room made for them, and get their own answers. A
+// head is read as far as the server reads any: one with a long cookie, as
+// browsers send to every port of localhost, one of many fields, ones too
+// long to be taken at all, by their bytes or by their fields; and a client that sends its request late, but
+// within the head deadline, is answered as it would be with room.
 TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRoom)
 {
   THost host(FWww, 256, 256);
   ASSERT_GT(host.Port(), 0);
   const int port = host.Port();
   const std::string close = "Host: 127.0.0.1\r\nConnection: close\r\n\r\n";
-  const std::string requests[] = {"GET / HTTP/1.1\r\n" + close, "GET /app/app.js HTTP/1.1\r\n" + close,
-                                  "HEAD /media/movie.mp4 HTTP/1.1\r\n" + close,
-                                  "GET /app/app.js HTTP/1.1\r\nRange: bytes=10-19\r\n" + close};
+  const auto repeated = [](const std::string& Text, int Count) {
+    std::string text;
+    for (int i = 0; i < Count; ++i)
+      text += Text;
+    return text;
+  };
+  const auto fields = [](int Count, int Size) {
+    std::string text;
+    for (int i = 0; i < Count; ++i)
+      text += "X-F" + std::to_string(i) + ": " + std::string(static_cast<size_t>(Size), 'f') + "\r\n";
+    return text;
+  };
+  const std::string requests[] = {
+      "GET / HTTP/1.1\r\n" + close,
+      "GET /app/app.js HTTP/1.1\r\n" + close,
+      "HEAD /media/movie.mp4 HTTP/1.1\r\n" + close,
+      "GET /app/app.js HTTP/1.1\r\nRange: bytes=10-19\r\n" + close,
+      "GET / HTTP/1.1\r\nCookie: session=" + std::string(5000, 'c') + "\r\n" + close,
+      "GET /app/app.js HTTP/1.1\r\n" + fields(100, 150) + close,
+      "GET / HTTP/1.1\r\n" + repeated("a:b\r\n", 600) + close,
+      "GET / HTTP/1.1\r\nCookie: session=" + std::string(40000, 'c') + "\r\n" + close,
+  };
   std::vector<TRawReply> withRoom;
   for (const std::string& request : requests)
     withRoom.push_back(RawRequest(port, request));
@@ -329,47 +339,156 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
     stalled.back()->Send("GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   }
   for (auto& client : stalled)
-    ASSERT_TRUE(client->WaitForAnswer(std::chrono::seconds(5)));
+    ASSERT_TRUE(client->WaitForAnswer(AnswerPatience));
   for (size_t i = 0; i < std::size(requests); ++i) {
-    SCOPED_TRACE(requests[i]);
+    SCOPED_TRACE(requests[i].substr(0, 60));
     const TRawReply reply = RawRequest(port, requests[i]);
     EXPECT_EQ(reply.Status, withRoom[i].Status);
     EXPECT_EQ(reply.Body, withRoom[i].Body);
     EXPECT_EQ(TimelessFields(reply), TimelessFields(withRoom[i]));
   }
+  // Clients whose requests come late: sent whole after a while connected,
+  // or begun at once and ended after a while.
+  const std::string late = "GET / HTTP/1.1\r\n" + close;
+  std::vector<std::pair<std::unique_ptr<TClientSocket>, size_t>> waiting;
+  for (int i = 0; i < 23; ++i)
+    waiting.emplace_back(std::make_unique<TClientSocket>(port), 0);
+  for (int i = 0; i < 4; ++i) {
+    waiting.emplace_back(std::make_unique<TClientSocket>(port), late.size() / 2);
+    waiting.back().first->Send(std::string_view(late).substr(0, late.size() / 2));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  for (auto& [client, sent] : waiting)
+    client->Send(std::string_view(late).substr(sent));
+  for (size_t i = 0; i < waiting.size(); ++i) {
+    SCOPED_TRACE("late request " + std::to_string(i));
+    TClientSocket& client = *waiting[i].first;
+    EXPECT_TRUE(client.WaitForEnd(AnswerPatience));
+    EXPECT_EQ(client.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << client.Received().substr(0, 100);
+    EXPECT_TRUE(client.Received().ends_with("\r\n\r\n" + FIndex.toStdString()));
+  }
   TClientSocket pipelining(port);
   pipelining.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-  EXPECT_TRUE(pipelining.WaitForEnd(std::chrono::seconds(5)));
+  EXPECT_TRUE(pipelining.WaitForEnd(AnswerPatience));
   EXPECT_EQ(pipelining.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
   EXPECT_NE(pipelining.Received().find("Connection: close\r\n"), std::string::npos);
   EXPECT_TRUE(pipelining.Received().ends_with("\r\n\r\n" + FIndex.toStdString())) << pipelining.Received();
   EXPECT_TRUE(host.Alive());
 }
 
+// Clients that take answers far larger than their sockets' buffers at a
+// steady pace (a phone's, some 1.6 MB a second), asking again once each has
+// come whole, hold the whole budget under a limit of 256: each socket is
+// full most of the time while its client takes it. Newcomers come whose
+// requests need room: no answer under way is cut to make it. The newcomers
+// wait, and are answered once the readers go.
+TEST_F(PreviewServerProcessTest, AnAnswerUnderWayIsNeverCutToMakeRoom)
+{
+  THost host(FWww, 256, 256);
+  ASSERT_GT(host.Port(), 0);
+  const int port = host.Port();
+  const std::string request = "GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  constexpr int Readers = 50;
+  std::atomic<bool> done{false};
+  std::atomic<int> whole{0};
+  std::atomic<int> cut{0};
+  std::thread readers([&] {
+    const auto connect = [&] {
+      auto client = std::make_unique<TClientSocket>(port, 32 * 1024);
+      client->Send(request);
+      return client;
+    };
+    // Takes what has come, Most bytes at most; true when the client is done
+    // with its connection (ended, or told it will end).
+    const auto take = [&](std::unique_ptr<TClientSocket>& Client, size_t Most) {
+      const bool ended = Most == 0 ? Client->Poll(std::chrono::milliseconds(20)) : Client->Take(Most);
+      int count = 0;
+      const size_t taken = EndOfWholeAnswers(Client->Received(), 0, &count);
+      whole += count;
+      const bool closing = Client->Received().substr(0, taken).find("Connection: close") != std::string::npos;
+      if (ended && taken < Client->Received().size())
+        ++cut;
+      Client->Forget(taken);
+      return std::pair{ended || closing, count > 0};
+    };
+    std::vector<std::unique_ptr<TClientSocket>> clients;
+    for (int i = 0; i < Readers; ++i)
+      clients.push_back(connect());
+    while (!done) {
+      for (auto& client : clients) {
+        const auto [over, answered] = take(client, 16 * 1024);
+        if (over)
+          client = connect();
+        else if (answered)
+          client->Send(request);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Each takes the rest of the answer it has begun, at once: whole, or
+    // ended short.
+    for (auto& client : clients) {
+      const auto until = TClock::now() + AnswerPatience;
+      while (!client->Received().empty() && TClock::now() < until && !take(client, 0).first) {
+      }
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::vector<std::unique_ptr<TClientSocket>> newcomers;
+  for (int i = 0; i < 30; ++i) {
+    newcomers.push_back(std::make_unique<TClientSocket>(port));
+    newcomers.back()->Send("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-9\r\n\r\n");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  done = true;
+  readers.join();
+  EXPECT_EQ(cut, 0) << "answers cut short, beside " << whole << " whole ones";
+  EXPECT_GT(whole, Readers);
+  for (auto& newcomer : newcomers) {
+    EXPECT_TRUE(newcomer->WaitFor("<!DOCTYPE", AnswerPatience));
+    EXPECT_EQ(newcomer->Received().rfind("HTTP/1.1 206", 0), 0u) << newcomer->Received().substr(0, 100);
+  }
+  EXPECT_TRUE(host.Alive());
+}
+
 // Crowds of every kind a generator mixes (silent, trickling, stalled on a
 // large or a small file, ranges and HEADs that read nothing, pipelines that
 // read nothing, of small and of 1 MB files, idle clients and slow readers
-// that connect again as soon as they are dropped), arriving at once, at
-// hard limits of 1,024 and 256 where the budget is small and a crowd of
-// thousands cannot be held: the process keeps its descriptors, and a normal
-// request is answered within a second while the crowd arrives (not once it
-// is in) and while it holds on and churns. Each seed ends with the heaviest
-// crowd at the smallest limit.
+// that connect again as soon as they are dropped, clients that take a
+// style sheet larger than a socket's buffer as fast as it comes and ask
+// for it again, and pages asked for with a cookie of 5,000 bytes), arriving
+// at once, at the limit the program raises itself to and at hard limits of
+// 1,024 and 256 where the budget is small and a crowd of thousands cannot
+// be held: the process keeps its descriptors, a normal request never waits
+// behind the crowd (TProbeBound) while it arrives (not once it is in) and
+// while it holds on and churns, no answer a client is taking is cut short
+// to make room, and no request sent whole on a new connection is closed
+// without an answer. Each seed ends with the heaviest crowd at the smallest
+// limit.
 TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated)
 {
   WriteBytes(FWww + QStringLiteral("/media/clip.bin"), Filled('c', 1024 * 1024));
+  WriteBytes(FWww + QStringLiteral("/app/style.css"), Filled('s', 232 * 1024));
   const auto pipeline = [](const std::string& Target) {
     std::string requests;
     for (int i = 0; i < 16; ++i)
       requests += "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     return requests;
   };
-  const rlim_t limits[] = {DesktopSoftLimit, 256};
+  struct TLimit
+  {
+    rlim_t Soft;
+    rlim_t Hard; // 0: this process's, which the server raises its soft limit to
+  };
+  const TLimit limits[] = {{DesktopSoftLimit, 0}, {DesktopSoftLimit, DesktopSoftLimit}, {256, 256}};
   std::vector<std::unique_ptr<THost>> hosts;
-  for (const rlim_t limit : limits) {
-    hosts.push_back(std::make_unique<THost>(FWww, limit, limit));
+  std::vector<TProbeBound> bounds;
+  for (const TLimit& limit : limits) {
+    hosts.push_back(std::make_unique<THost>(FWww, limit.Soft, limit.Hard));
     ASSERT_GT(hosts.back()->Port(), 0);
+    bounds.emplace_back(hosts.back()->Port(), FIndex.toStdString());
   }
+  // Reads all that has come, every tick.
+  constexpr size_t AtOnce = std::numeric_limits<size_t>::max();
   struct TKind
   {
     std::string Request;
@@ -377,12 +496,16 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
     // heaviest crowd holds.
     unsigned Most;
     int Heaviest = 0;
-    // Bytes it reads every tick (0: none) and whether it connects again
-    // once the server ends its connection.
+    // Bytes it reads every tick (0: none), whether it connects again once
+    // the server ends its connection, and whether it asks again once an
+    // answer has come whole.
     size_t Reads = 0;
     bool Returns = false;
+    bool Again = false;
   };
   const std::string movie = "GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::string sheet = "GET /app/style.css HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::string cookie = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: id=" + std::string(5000, 'c') + "\r\n\r\n";
   const std::vector<TKind> kinds = {
       {"", 400},                                                                     // silent
       {"GET /index.html HTTP/1.1\r\nHost: 1", 400},                                  // a head that never ends
@@ -395,11 +518,22 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       {pipeline("/media/clip.bin"), 600, 2000},                                      // 1 MB answers piling up
       {"", 1500, 5000, 0, true},                                                     // idle, back when dropped
       {movie, 1000, 3000, 1024, true},                                               // a slow reader, back when dropped
+      {sheet, 400, 1000, AtOnce, true, true},                                        // a page's reader, as a browser
+      {cookie, 200, 400, AtOnce, true},                                              // a page, with a long cookie
+  };
+  struct TMember
+  {
+    std::unique_ptr<TClientSocket> Client;
+    size_t Kind;
+    // It has had an answer on its connection.
+    bool Answered = false;
   };
   const auto connect = [&kinds](int Port, size_t Kind) {
-    auto client = std::make_unique<TClientSocket>(Port, 4096);
+    // A browser's connection takes what the system gives it; the others
+    // hold little, as clients that mean to hold the server do.
+    auto client = std::make_unique<TClientSocket>(Port, kinds[Kind].Again ? 0 : 4096);
     client->Send(kinds[Kind].Request);
-    return client;
+    return TMember{std::move(client), Kind};
   };
   constexpr int Rounds = 5;
   for (const quint32 seed : GeneratorSeeds(4242)) {
@@ -409,7 +543,7 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       const size_t which = round == Rounds - 1 ? hosts.size() - 1 : static_cast<size_t>(round) % hosts.size();
       THost& host = *hosts[which];
       const int port = host.Port();
-      const rlim_t limit = limits[which];
+      const qint64 limit = host.Limit();
       std::vector<int> counts(kinds.size());
       std::string mix = "limit " + std::to_string(limit) + ", ";
       for (size_t kind = 0; kind < kinds.size(); ++kind) {
@@ -418,34 +552,59 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       }
       SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", clients of each kind " +
                    mix);
-      std::vector<std::pair<std::unique_ptr<TClientSocket>, size_t>> crowd;
+      std::vector<TMember> crowd;
+      int whole = 0;
+      int cut = 0;
+      int unanswered = 0;
       {
-        TProber arrival(port, FIndex.toStdString());
+        TProber arrival(port, FIndex.toStdString(), bounds[which]);
         // Shuffled, as clients of every kind come at once.
         std::vector<size_t> order;
         for (size_t kind = 0; kind < kinds.size(); ++kind)
           order.insert(order.end(), static_cast<size_t>(counts[kind]), kind);
         std::shuffle(order.begin(), order.end(), random);
         for (const size_t kind : order)
-          crowd.emplace_back(connect(port, kind), kind);
-        // Held on for longer than the system keeps a silent client from the
-        // server, those who read taking their bytes and those who return
-        // coming back.
+          crowd.push_back(connect(port, kind));
+        // Held on, those who read taking their bytes, those who return
+        // coming back, and those who ask again asking.
         const auto arrived = TClock::now();
         while (MillisecondsSince(arrived) < 1500) {
           const auto tick = TClock::now();
-          for (auto& [client, kind] : crowd) {
-            const TKind& of = kinds[kind];
-            if (of.Returns && (of.Reads > 0 ? client->Take(of.Reads) : client->Poll()))
-              client = connect(port, kind);
+          for (TMember& member : crowd) {
+            const TKind& of = kinds[member.Kind];
+            if (!of.Returns)
+              continue;
+            TClientSocket& client = *member.Client;
+            const bool ended = of.Reads == 0 || of.Reads == AtOnce ? client.Poll() : client.Take(of.Reads);
+            if (of.Reads > 0) {
+              int answers = 0;
+              const size_t taken = EndOfWholeAnswers(client.Received(), 0, &answers);
+              whole += answers;
+              // An answer that has begun and will not end; a request sent
+              // whole on a new connection, closed without a word (on one
+              // kept alive, a client asks again).
+              if (ended && taken < client.Received().size())
+                ++cut;
+              if (ended && client.Received().empty() && !member.Answered)
+                ++unanswered;
+              const bool closing =
+                  client.Received().substr(0, taken).find("Connection: close\r\n") != std::string::npos;
+              client.Forget(taken);
+              member.Answered = member.Answered || answers > 0;
+              if (of.Again && !ended && answers > 0 && !closing)
+                client.Send(of.Request);
+            }
+            if (ended)
+              member = connect(port, member.Kind);
           }
           std::this_thread::sleep_until(tick + std::chrono::milliseconds(100));
         }
       }
+      EXPECT_EQ(cut, 0) << "answers cut short, beside " << whole << " whole ones";
+      EXPECT_EQ(unanswered, 0) << "requests closed unanswered, beside " << whole << " whole answers";
       const double took = Probe(port, FIndex.toStdString());
-      EXPECT_GE(took, 0);
-      EXPECT_LT(took, 1000.0);
-      ExpectTheEnvironmentKeepsItsDescriptors(host, static_cast<qint64>(limit));
+      EXPECT_TRUE(bounds[which].Holds(took)) << "after the crowd: " << bounds[which].Describe(took);
+      ExpectTheEnvironmentKeepsItsDescriptors(host, limit);
       if (::testing::Test::HasFailure())
         return;
     }

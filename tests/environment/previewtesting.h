@@ -14,6 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "designtime/shell/previewserver.h"
 #include "support/generatorseeds.h"
 #include "support/testfiles.h"
 
@@ -52,6 +53,20 @@ inline QByteArray Filled(char Letter, int Size)
   return data;
 }
 
+using TClock = std::chrono::steady_clock;
+
+// How long a test waits for an answer before it counts it as not given:
+// longer than any wait of the server's own (a head's deadline, a stalled
+// answer's allowance, the system's deferral of a silent client), so that a
+// request left unanswered fails and a busy machine does not.
+constexpr std::chrono::seconds AnswerPatience{30};
+
+// A wait of the server's longer than this is one for a timer of its own
+// (the shortest it keeps, the head deadline, is twice as long), never one
+// that a busy machine explains: what Stop, a close or an answer given at
+// once never waits for.
+constexpr std::chrono::milliseconds TimerlessWait{Vantaro::Designtime::TPreviewServer::HeadDeadlineSeconds * 1000 / 2};
+
 struct TRawReply
 {
   int Status = -1;
@@ -71,7 +86,7 @@ inline TRawReply RawRequest(int Port, const std::string& Request, const std::str
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(Port));
   ::inet_pton(AF_INET, Address.c_str(), &address.sin_addr);
-  timeval timeout{5, 0};
+  timeval timeout{static_cast<time_t>(AnswerPatience.count()), 0};
   ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     ::close(sock);
@@ -122,8 +137,6 @@ inline std::string HeaderOf(const TRawReply& Reply, std::string_view Name)
   return Reply.Head.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-using TClock = std::chrono::steady_clock;
-
 inline double MillisecondsSince(TClock::time_point Start)
 {
   return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
@@ -163,6 +176,9 @@ public:
       return 0;
     const ssize_t sent = ::send(FSock, Data.data(), Data.size(), MSG_NOSIGNAL);
     if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      // The server has ended the connection: what it sent before is still
+      // there to be read.
+      Poll();
       FEnded = true;
       return 0;
     }
@@ -188,6 +204,10 @@ public:
       return FEnded;
     }
   }
+
+  // Forgets the first Count bytes received, as a client does with what it
+  // has taken.
+  void Forget(size_t Count) { FReceived.erase(0, Count); }
 
   // Reads at most Most bytes of what has arrived, without waiting, as a slow
   // reader does; true once the server has ended the connection.
@@ -235,5 +255,78 @@ private:
   bool FEnded = false;
   std::string FReceived;
 };
+
+// A normal request on a new connection; its time in milliseconds, or -1 when
+// it was not answered with the page within Timeout.
+inline double Probe(int Port, const std::string& Page, std::chrono::milliseconds Timeout = AnswerPatience)
+{
+  const auto start = TClock::now();
+  TClientSocket client(Port);
+  if (!client.Connected())
+    return -1;
+  client.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  if (!client.WaitFor(Page, Timeout))
+    return -1;
+  return MillisecondsSince(start);
+}
+
+// How long a normal request may take while a crowd arrives or holds on, set
+// by the same server without the crowd in the same run, so that it holds on
+// a machine as busy as forty processes beside the test make it: the slowest
+// of a few requests made before the crowd, plus three fifths of the time the
+// server lets an answer stall before it may end it to make room. A request
+// that waits behind the crowd, for room made by ending one of its members
+// or for a member's deadline, waits for what is left of that time once the
+// crowd has held on for a second and a half, at least that long; what the
+// crowd costs the machine meanwhile stays within it. The absolute figures
+// are the benchmark's.
+class TProbeBound
+{
+public:
+  TProbeBound(int Port, const std::string& Page, int Count = 10)
+      : FMargin(Vantaro::Designtime::TPreviewServer::StalledAnswerSeconds * 1000.0 * 3 / 5)
+  {
+    for (int i = 0; i < Count; ++i)
+      FBaseline = std::max(FBaseline, Probe(Port, Page));
+  }
+
+  double Limit() const { return FBaseline + FMargin; }
+  // True when Took (a probe's time, -1 when unanswered) is answered within the bound.
+  bool Holds(double Took) const { return Took >= 0 && Took < Limit(); }
+  std::string Describe(double Took) const
+  {
+    return std::to_string(Took) + " ms against " + std::to_string(Limit()) + " ms (slowest without the crowd " +
+           std::to_string(FBaseline) + " ms)";
+  }
+
+private:
+  double FBaseline = 0;
+  double FMargin = 0;
+};
+
+// The end of the whole answers in Received from From on: past the head and
+// the Content-Length bytes of each answer that has come whole. Count, when
+// given, grows by their number. Bytes after the end belong to an answer
+// that has begun and not ended.
+inline size_t EndOfWholeAnswers(const std::string& Received, size_t From, int* Count = nullptr)
+{
+  for (;;) {
+    const size_t headEnd = Received.find("\r\n\r\n", From);
+    if (headEnd == std::string::npos)
+      return From;
+    std::string head = Received.substr(From, headEnd - From);
+    for (char& c : head)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const size_t field = head.find("\r\ncontent-length:");
+    const size_t length = field == std::string::npos ? 0 : std::stoul(head.substr(field + 17));
+    const bool bodiless = head.rfind("http/1.1 304", 0) == 0;
+    const size_t end = headEnd + 4 + (bodiless ? 0 : length);
+    if (end > Received.size())
+      return From;
+    From = end;
+    if (Count)
+      ++*Count;
+  }
+}
 
 } // namespace Vantaro::Tests

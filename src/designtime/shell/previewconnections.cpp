@@ -6,7 +6,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -31,10 +33,20 @@ constexpr auto OutOfDescriptorsPause = std::chrono::milliseconds(100);
 // its request read by its owner a moment ago, with the answer yet to begin:
 // it is never ended to make room.
 constexpr auto ReadingGrace = std::chrono::milliseconds(50);
+// Nor one whose client has sent something this recently: its owner may
+// hold a whole request it has read and not yet answered. One that sent
+// part of a head and then nothing for this long has stopped.
+constexpr auto HeardGrace = std::chrono::seconds(1);
+// How far a newcomer's bytes are looked at for the end of its head.
+constexpr size_t HeadLook = 16 * 1024;
 // How long a newcomer without a whole request head may send nothing (since
-// its handshake or its last bytes) before it loses its place in the lobby
-// to a new one, or, without room, is closed instead of taking one.
+// its handshake or its last bytes) before it loses its place in a full
+// lobby to a new one.
 constexpr auto LobbyGrace = std::chrono::milliseconds(250);
+// While no answer has stalled long enough to be ended, how often the
+// answers are looked at again for one that has (each look asks the system
+// about every answer whose socket is full).
+constexpr auto StallLook = std::chrono::milliseconds(100);
 // A socket handed over whose start has not been reported after this long was
 // closed by its new owner without starting it: it holds nothing any more.
 constexpr auto HandOverExpiry = std::chrono::seconds(5);
@@ -58,7 +70,8 @@ TPreviewConnections::~TPreviewConnections()
   Stop();
 }
 
-bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver HandOver, TTriage Triage)
+bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver HandOver, TTriage Triage,
+                                TRefuse Refuse)
 {
   Stop();
   const std::lock_guard<std::mutex> lock(FLock);
@@ -69,6 +82,7 @@ bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver H
   FLimits = Limits;
   FHandOver = std::move(HandOver);
   FTriage = std::move(Triage);
+  FRefuse = std::move(Refuse);
   FStopping = false;
   FWaitingForRoom = false;
   FEntries.clear();
@@ -226,7 +240,17 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
     }
     newcomer.AddressSize = size;
     newcomer.Since = TClock::now();
-    if (full) {
+    char first;
+    if (::recv(newcomer.Fd, &first, 1, MSG_PEEK | MSG_DONTWAIT) <= 0 &&
+        SilenceOf(newcomer.Fd) >= FLimits.HeadDeadline) {
+      // Kept silent by the system for its whole deferral, or gone: its
+      // deadline has passed.
+      ::close(newcomer.Fd);
+      continue;
+    }
+    if (!full) {
+      newcomer.Ready = HeadCame(newcomer.Fd);
+    } else {
       // Counted while it is looked at, as the descriptor it is.
       ++FConnections;
       Lock.unlock();
@@ -236,16 +260,8 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
       if (verdict == TVerdict::Answered)
         continue;
       newcomer.Ready = verdict == TVerdict::Ready;
-      if (!newcomer.Ready) {
-        // Nothing is made room for, nor kept waiting, for a client that has
-        // let its connection lie idle.
-        const TClock::duration silence = SilenceOf(newcomer.Fd);
-        if (silence >= LobbyGrace) {
-          ::close(newcomer.Fd);
-          continue;
-        }
-        newcomer.Heard = newcomer.Since - silence;
-      }
+      if (!newcomer.Ready)
+        newcomer.Heard = newcomer.Since - SilenceOf(newcomer.Fd);
       if (!FLobby.empty() || !RoomForNewcomer()) {
         if (LobbyFull()) {
           // The place of the one without a whole request head that has
@@ -339,6 +355,23 @@ TPreviewConnections::TClock::duration TPreviewConnections::SilenceOf(int Fd)
   return silence;
 }
 
+// Whether a newcomer's request head has come whole (as far as HeadLook).
+bool TPreviewConnections::HeadCame(int Fd)
+{
+  char head[HeadLook];
+  const ssize_t got = ::recv(Fd, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+  return got > 0 && std::string_view(head, static_cast<size_t>(got)).find("\r\n\r\n") != std::string_view::npos;
+}
+
+// Whether the client of Fd has sent anything within HeardGrace.
+bool TPreviewConnections::HeardLately(int Fd)
+{
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  return ::getsockopt(Fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
+         std::chrono::milliseconds(info.tcpi_last_data_recv) < HeardGrace;
+}
+
 // Under the lock. The lobby's newcomers whose requests have come, the first
 // come first, as long as room can be made for them; then those still
 // without a request.
@@ -373,7 +406,7 @@ void TPreviewConnections::AdmitLobby(std::unique_lock<std::mutex>& Lock)
 // counted among the connections already.
 void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer)
 {
-  FHandedOver[Newcomer.Fd] = TClock::now();
+  FHandedOver[Newcomer.Fd] = {TClock::now(), Newcomer.Ready};
   // Its start may be reported before this returns, on another thread.
   Lock.unlock();
   const bool taken = FHandOver(Newcomer.Fd, reinterpret_cast<const sockaddr*>(&Newcomer.Address),
@@ -390,7 +423,7 @@ void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNe
 void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
 {
   for (auto handed = FHandedOver.begin(); handed != FHandedOver.end();) {
-    if (Now - handed->second >= HandOverExpiry) {
+    if (Now - handed->second.When >= HandOverExpiry) {
       --FConnections;
       handed = FHandedOver.erase(handed);
     } else {
@@ -401,58 +434,95 @@ void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
 
 void TPreviewConnections::CloseLate(TClock::time_point Now)
 {
-  // A newcomer kept waiting for room as long as a head may take is ended.
+  // A newcomer kept waiting for room as long as a head may take is ended,
+  // refused when its request has come.
   while (!FLobby.empty() && Now >= FLobby.front().Since + FLimits.HeadDeadline) {
-    ::close(FLobby.front().Fd);
+    if (FLobby.front().Ready && FRefuse)
+      FRefuse(FLobby.front().Fd);
+    else
+      ::close(FLobby.front().Fd);
     FLobby.pop_front();
     --FConnections;
   }
   while (!FWaiting.empty()) {
-    TEntry& entry = FEntries.at(FWaiting.front());
+    const void* connection = FWaiting.front();
+    TEntry& entry = FEntries.at(connection);
     if (Now < entry.Since + FLimits.HeadDeadline)
       break;
-    ShutDown(entry);
+    // Its client still takes its last answer: its wait for a new request
+    // begins again.
+    if (entry.Fd >= 0 && Taking(entry.Fd, false))
+      Relist(entry, connection, TState::Waiting);
+    else
+      ShutDown(entry);
   }
 }
 
 // Under the lock. The connection that has waited longest for a whole request
-// head, else the oldest answer whose client takes nothing more (its socket
-// cannot be written to). Except is the connection asking. One whose socket
-// holds bytes its owner has yet to read has sent its request (or more of
-// it) a moment ago: it is kept.
+// head, else the oldest answer whose client has taken none of it for
+// TLimits::Stall. Except is the connection asking. One whose socket holds
+// bytes its owner has yet to read has sent its request (or more of it) a
+// moment ago, and one whose socket holds the end of its last answer for a
+// client taking it is still answering: both are kept.
 bool TPreviewConnections::MakeRoom(const void* Except)
 {
-  const TClock::time_point justNow = TClock::now() - ReadingGrace;
+  const TClock::time_point now = TClock::now();
+  const TClock::time_point justNow = now - ReadingGrace;
   for (const void* connection : FWaiting) {
     TEntry& entry = FEntries.at(connection);
     // The list is in the order of the waits' starts: the rest began later.
     if (entry.Since > justNow)
       break;
     char next;
-    if (connection == Except || (entry.Fd >= 0 && ::recv(entry.Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) > 0))
+    if (connection == Except || entry.Asked ||
+        (entry.Fd >= 0 && (::recv(entry.Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) > 0 || HeardLately(entry.Fd) ||
+                           Taking(entry.Fd, false))))
       continue;
     ShutDown(entry);
     return true;
   }
-  std::vector<pollfd> readers;
+  if (now < FNextStallLook)
+    return false;
+  FNextStallLook = now + StallLook;
+  // An answer whose socket takes more is being taken, or its owner is
+  // about to write: only a full one may have stalled.
+  std::vector<pollfd> full;
   std::vector<const void*> connections;
-  readers.reserve(FAnswering.size());
+  full.reserve(FAnswering.size());
   connections.reserve(FAnswering.size());
   for (const void* connection : FAnswering) {
     if (connection == Except || FEntries.at(connection).Fd < 0)
       continue;
-    readers.push_back({FEntries.at(connection).Fd, POLLOUT, 0});
+    full.push_back({FEntries.at(connection).Fd, POLLOUT, 0});
     connections.push_back(connection);
   }
-  if (readers.empty() || ::poll(readers.data(), readers.size(), 0) < 0)
+  if (full.empty() || ::poll(full.data(), full.size(), 0) < 0)
     return false;
-  for (size_t i = 0; i < readers.size(); ++i) {
-    if (readers[i].revents == 0) {
+  for (size_t i = 0; i < full.size(); ++i) {
+    if (full[i].revents == 0 && !Taking(full[i].fd, true)) {
       ShutDown(FEntries.at(connections[i]));
       return true;
     }
   }
   return false;
+}
+
+// Whether the client of Fd is taking what its socket holds for it: the
+// socket holds bytes for it, and the system sent it some within
+// TLimits::Stall, which it can only when the client makes room for them
+// (or when it sends again bytes that were lost). Full says the socket is
+// known to hold some.
+bool TPreviewConnections::Taking(int Fd, bool Full) const
+{
+  int queued = 0;
+  if (!Full && (::ioctl(Fd, TIOCOUTQ, &queued) != 0 || queued <= 0))
+    return false;
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  // Unknown: taken as taking, never cut for what cannot be seen.
+  if (::getsockopt(Fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+    return true;
+  return std::chrono::milliseconds(info.tcpi_last_data_sent) < FLimits.Stall;
 }
 
 void TPreviewConnections::ShutDown(TEntry& Entry)
@@ -493,12 +563,17 @@ void TPreviewConnections::Relist(TEntry& Entry, const void* Connection, TState T
 void TPreviewConnections::Started(const void* Connection, int Fd)
 {
   const std::lock_guard<std::mutex> lock(FLock);
-  if (FHandedOver.erase(Fd) == 0) {
+  const auto handed = FHandedOver.find(Fd);
+  const bool asked = handed != FHandedOver.end() && handed->second.Asked;
+  if (handed != FHandedOver.end()) {
+    FHandedOver.erase(handed);
+  } else {
     // Not through the book's own hands (or forgotten as stale meanwhile).
     ++FConnections;
   }
   TEntry& entry = FEntries[Connection];
   entry.Fd = Fd;
+  entry.Asked = asked;
   entry.State = TState::Closing; // in no list yet
   Relist(entry, Connection, TState::Waiting);
 }
@@ -522,8 +597,10 @@ void TPreviewConnections::AnswerBegins(const void* Connection)
 {
   const std::lock_guard<std::mutex> lock(FLock);
   const auto found = FEntries.find(Connection);
-  if (found != FEntries.end() && found->second.State == TState::Waiting)
+  if (found != FEntries.end() && found->second.State == TState::Waiting) {
+    found->second.Asked = false;
     Relist(found->second, Connection, TState::Answering);
+  }
 }
 
 void TPreviewConnections::AnswerEnded(const void* Connection)

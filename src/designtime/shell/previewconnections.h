@@ -24,12 +24,22 @@ namespace Vantaro::Designtime {
 //    because of the server.
 //  - When the budget (or the connection cap) is full, room for a new
 //    connection is made by shutting down the connection that has waited
-//    longest without sending a whole request head, else the oldest answer
-//    whose client reads nothing; never by leaving new clients waiting in
-//    the backlog behind a crowd of idle ones. A connection whose request
-//    has arrived and waits only to be read is never the one: it is about to
-//    be answered, and may be a page the user waits for; nor one that began
-//    waiting a moment ago, whose request may have just been read.
+//    longest without sending a request head (nothing for a while, or a part
+//    that stopped coming), else the oldest answer whose client has taken
+//    none of it for TLimits::Stall; never by leaving new clients waiting in
+//    the backlog behind a crowd of idle ones. An answer under way is never
+//    cut otherwise, however slowly its client takes it: a download larger
+//    than the socket's buffer leaves the socket full for moments while its
+//    client reads at once, and cut there it would end a page's style sheet
+//    or script short. Nor is the one a
+//    connection whose request has arrived: it is about to be answered, and
+//    may be a page the user waits for. Its owner may have read the request
+//    long before it answers (under load, a second and more), so a socket
+//    with nothing left to read tells nothing: a connection handed over with
+//    its head whole is never the one, nor one whose client has sent
+//    something lately, nor one that began waiting a moment ago, nor one
+//    whose socket still holds the end of its last answer for a client
+//    taking it.
 //  - New clients are taken from the backlog even when there is no room:
 //    the backlog is first come, first served, and a page asked for behind a
 //    crowd would wait for the whole crowd to be ended one by one (and, the
@@ -41,13 +51,15 @@ namespace Vantaro::Designtime {
 //    a small lobby for the room made for it, those whose requests have come
 //    first. A full lobby gives the place of one without a whole request
 //    head to a new one whose head has come, or that has sent something more
-//    lately; with none such, new clients wait in the backlog.
-//    A newcomer without a whole request head that has sent nothing for a
-//    while (by the system's clock, since its handshake or its last bytes:
-//    the time it waited in the backlog counts) never takes a place there:
-//    without room it is closed at once.
+//    lately; with none such, new clients wait in the backlog. One whose
+//    request has come and for which no room was made within the head
+//    deadline is refused (the owner's answer), never closed unanswered.
+//    A newcomer that comes without a byte after the system kept it for its
+//    whole deferral (AcceptDeferral) is past its head deadline: it is
+//    closed at once, with room or without.
 //  - A request head must arrive whole within the head deadline, counted from
-//    the start of the connection or the end of its previous answer.
+//    the start of the connection or the end of its previous answer (once
+//    its client has taken that answer).
 // Connections are shut down, never closed, here: the event thread that owns
 // a connection sees the end of its stream and closes it itself, so a socket
 // number is never closed twice or under its owner.
@@ -59,8 +71,12 @@ class TPreviewConnections
 public:
   using TClock = std::chrono::steady_clock;
   // How long the system may keep a new connection that has sent nothing
-  // out of the backlog (the listener's TCP_DEFER_ACCEPT, in whole seconds).
-  static constexpr std::chrono::seconds AcceptDeferral{1};
+  // out of the backlog (the listener's TCP_DEFER_ACCEPT, in whole seconds):
+  // as long as a request head may take, so that a client whose request
+  // comes late, but in time, comes with it and is never closed for
+  // silence. The system holds a silent one until its next retry of the
+  // handshake after that.
+  static constexpr std::chrono::seconds AcceptDeferral{10};
 
   struct TLimits
   {
@@ -70,6 +86,9 @@ public:
     int Connections = 0;
     // How long a connection may wait for a whole request head.
     std::chrono::milliseconds HeadDeadline{0};
+    // How long the client of an answer may take none of what its socket
+    // holds for it before the connection may be ended to make room.
+    std::chrono::milliseconds Stall{0};
     // Connections shut down to make room whose closes may be under way at
     // once; until they are closed, what they hold comes on top of the budget.
     int ClosesInFlight = 32;
@@ -95,6 +114,9 @@ public:
     Unready,  // no whole request head yet
   };
   using TTriage = std::function<TVerdict(int Fd)>;
+  // Answers a newcomer whose request has come, and for which no room was
+  // made in time, that the server is busy, and closes it.
+  using TRefuse = std::function<void(int Fd)>;
 
   TPreviewConnections() = default;
   ~TPreviewConnections();
@@ -104,7 +126,7 @@ public:
   // Starts accepting on Listener (a listening, non-blocking socket the caller
   // keeps and closes after Stop). False, with errno set, when the thread's
   // wake-up channel cannot be made.
-  bool Start(int Listener, const TLimits& Limits, THandOver HandOver, TTriage Triage);
+  bool Start(int Listener, const TLimits& Limits, THandOver HandOver, TTriage Triage, TRefuse Refuse);
   // Ends accepting and the deadline watch; returns once the thread has
   // ended. What was handed over stays the owner's to close.
   void Stop();
@@ -137,6 +159,9 @@ private:
     TState State = TState::Waiting;
     TClock::time_point Since;
     std::list<const void*>::iterator Place;
+    // Handed over with its request head whole: the owner has a request to
+    // answer, whether it has read it yet or not.
+    bool Asked = false;
   };
 
   void Run();
@@ -165,7 +190,15 @@ private:
     // Its request head has come whole.
     bool Ready = false;
   };
+  struct THandedOver
+  {
+    TClock::time_point When;
+    bool Asked = false;
+  };
   static TClock::duration SilenceOf(int Fd);
+  static bool HeadCame(int Fd);
+  static bool HeardLately(int Fd);
+  bool Taking(int Fd, bool Full) const;
   void AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
   bool RoomForNewcomer();
   void HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer);
@@ -185,10 +218,14 @@ private:
   TLimits FLimits;
   THandOver FHandOver;
   TTriage FTriage;
+  TRefuse FRefuse;
   std::thread FThread;
   bool FStopping = false;
   // The thread waits for room: a close or a released file wakes it.
   bool FWaitingForRoom = false;
+  // Before this, the answers are not looked at again for one whose client
+  // has stalled: a stall takes TLimits::Stall to count.
+  TClock::time_point FNextStallLook{};
 
   std::unordered_map<const void*, TEntry> FEntries;
   // Connections waiting for their head, the longest waiting first; the
@@ -199,7 +236,7 @@ private:
   std::list<const void*> FAnswering;
   // Sockets handed over whose start has not been reported yet, with the
   // time they were handed over: they hold a descriptor already.
-  std::unordered_map<int, TClock::time_point> FHandedOver;
+  std::unordered_map<int, THandedOver> FHandedOver;
   // Accepted without room and kept by the book (each counted among the
   // connections), the first come first; closed here when never admitted.
   std::deque<TNewcomer> FLobby;

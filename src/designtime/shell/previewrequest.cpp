@@ -339,6 +339,37 @@ bool IfMatchHolds(std::string_view Header, const TVersion& Version)
   return false;
 }
 
+bool IfNoneMatchHolds(std::string_view Header, const TVersion& Version)
+{
+  const std::string_view own = std::string_view(Version.Tag);
+  std::string_view rest = Trimmed(Header);
+  if (rest == "*")
+    return false;
+  // A list of entity tags, each quoted, weak or not; a comma may stand
+  // inside the quotes.
+  while (!rest.empty()) {
+    while (!rest.empty() && (rest.front() == ',' || rest.front() == ' ' || rest.front() == '\t'))
+      rest.remove_prefix(1);
+    if (rest.starts_with("W/"))
+      rest.remove_prefix(2);
+    if (rest.empty() || rest.front() != '"')
+      return true; // no entity tag: nothing this version could be
+    const size_t close = rest.find('"', 1);
+    if (close == std::string_view::npos)
+      return true;
+    if (rest.substr(0, close + 1) == own)
+      return false;
+    rest.remove_prefix(close + 1);
+  }
+  return true;
+}
+
+bool IfModifiedSinceHolds(std::string_view Header, std::time_t Modified)
+{
+  std::time_t since = 0;
+  return !ParseHttpDate(Header, since) || since != Modified;
+}
+
 bool IfUnmodifiedSinceHolds(std::string_view Header, std::time_t Modified)
 {
   std::time_t since = 0;

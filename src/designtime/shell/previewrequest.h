@@ -76,6 +76,17 @@ bool IfMatchHolds(std::string_view Header, const TVersion& Version);
 // If-Unmodified-Since: false only for a date the file has changed since; a
 // value that is no date is ignored, as RFC 9110 (13.1.4) asks.
 bool IfUnmodifiedSinceHolds(std::string_view Header, std::time_t Modified);
+// If-None-Match: false when the header names this version, by "*" or by a
+// tag that is its own in the weak comparison (RFC 9110, 8.8.3.2: a "W/"
+// before either tag is set aside), as a client holding this version asks.
+bool IfNoneMatchHolds(std::string_view Header, const TVersion& Version);
+// If-Modified-Since: false only when the header names exactly the file's
+// own date (Modified, whole seconds), as a client holding the version sent
+// with that date asks. A later date is no sign of this version: a file the
+// compiler copies keeps its older time, and a client holding the newer one
+// it replaced must get it. A value that is no date is ignored (RFC 9110,
+// 13.1.3).
+bool IfModifiedSinceHolds(std::string_view Header, std::time_t Modified);
 // If-Range: a range may be sent only when the header names this very version:
 // its strong tag, or exactly its Last-Modified while that is strong.
 // Anything else (an older or newer date, a weak tag, no validator) asks for

@@ -21,6 +21,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <mutex>
 #include <new>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -42,6 +43,10 @@ using Vantaro::Shared::Format;
 using Vantaro::Shared::Translate;
 using namespace PreviewRequest;
 
+// The system keeps a client that sends nothing for as long as its head may
+// take: one that sends its request late, but in time, comes with it.
+static_assert(TPreviewConnections::AcceptDeferral == std::chrono::seconds(TPreviewServer::HeadDeadlineSeconds));
+
 namespace {
 
 // A newcomer that finds no room and asks for a file larger than this is
@@ -50,6 +55,14 @@ constexpr qint64 SmallAnswerLimit = 512 * 1024;
 // What one connection may hold for its request head and the answer's header:
 // a longer request line is refused with 414, longer headers with 431.
 constexpr size_t ConnectionMemory = 32 * 1024;
+// The library keeps a record of about this many bytes of a connection's
+// memory for each line of a head, beside the line itself.
+constexpr size_t HeadLineRecord = 64;
+// A head whose bytes and records take at most this much is one the library
+// reads whole, however its lines run (the longest it takes is a single line
+// of some 16 KB, or some 30 KB of many lines); the answers given without
+// room, which read heads themselves, are given to these only.
+constexpr size_t QuickHeadMemory = 12 * 1024;
 // A connection whose client stops reading an answer is closed after this
 // long without progress. Longer than the head deadline, which alone decides
 // when a connection that waits for a request head is closed.
@@ -187,12 +200,15 @@ void CloseAfter(int Fd, std::string_view Answer)
   ::close(Fd);
 }
 
-// The bytes of an answer read whole, counted against WholeReadBudget from
-// before the read until the library lets the answer go.
+// The bytes of a file's version (or of a part of it) read whole, counted
+// against WholeReadBudget from before the read until the last answer sent
+// from them, and the versions kept, let them go. Shared: every answer given
+// from them, and the versions kept, holds one use.
 struct TWholeAnswer
 {
   std::atomic<qint64>* Held;
   size_t Size;
+  std::atomic<int> Uses{1};
 
   char* Data() { return reinterpret_cast<char*>(this + 1); }
 
@@ -209,8 +225,8 @@ struct TWholeAnswer
     return true;
   }
 
-  // An answer of Size bytes already reserved; null, with the reservation
-  // given back, when there is no memory for it.
+  // An answer of Size bytes already reserved, with one use; null, with the
+  // reservation given back, when there is no memory for it.
   static TWholeAnswer* Create(std::atomic<qint64>& Held, size_t Size)
   {
     void* block = std::malloc(sizeof(TWholeAnswer) + Size);
@@ -221,13 +237,125 @@ struct TWholeAnswer
     return new (block) TWholeAnswer{&Held, Size};
   }
 
+  static TWholeAnswer* Use(TWholeAnswer* Answer)
+  {
+    Answer->Uses.fetch_add(1, std::memory_order_relaxed);
+    return Answer;
+  }
+
+  // Ends one use; the last gives the bytes back.
   static void Release(void* Answer)
   {
-    if (auto* whole = static_cast<TWholeAnswer*>(Answer)) {
+    auto* whole = static_cast<TWholeAnswer*>(Answer);
+    if (whole && whole->Uses.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       *whole->Held -= static_cast<qint64>(whole->Size);
+      whole->~TWholeAnswer();
       std::free(whole);
     }
   }
+};
+
+// What names one version of a file: a file written again, in place or put
+// in the place of another, has another (its change time moves, and with it
+// what the system says of it).
+struct TFileVersion
+{
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  std::timespec Modified{};
+  std::timespec Changed{};
+
+  static TFileVersion Of(const struct stat& Info)
+  {
+    return {Info.st_dev, Info.st_ino, Info.st_size, Info.st_mtim, Info.st_ctim};
+  }
+  bool operator==(const TFileVersion& Other) const
+  {
+    const auto same = [](const std::timespec& A, const std::timespec& B) {
+      return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+    };
+    return Device == Other.Device && Inode == Other.Inode && Size == Other.Size &&
+           same(Modified, Other.Modified) && same(Changed, Other.Changed);
+  }
+};
+
+// The versions of the files asked for most lately, read whole once and sent
+// to every client that asks for the same version again: a page's scripts
+// and style sheets are asked for by every reload, and reading them again
+// each time cost more than sending them. Only a version the system has not
+// changed for a while is kept (a file being written changes it, and a read
+// under the writer would be kept mixed), and only while the file still is
+// that version once read. What is kept counts against WholeReadBudget.
+class TKeptVersions
+{
+public:
+  // Kept together at most: a quarter of the budget, so that answers read
+  // whole for clients have the rest.
+  static constexpr qint64 Budget = TPreviewServer::WholeReadBudget / 4;
+  static constexpr size_t Count = 64;
+  // A version changed less than this long before is not kept.
+  static constexpr std::time_t SettledSeconds = 2;
+
+  // The version's bytes with a use taken for the caller; null when it is
+  // not kept.
+  TWholeAnswer* Find(const TFileVersion& Version)
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    for (TKept& kept : FKept)
+      if (kept.Version == Version) {
+        kept.Used = ++FClock;
+        return TWholeAnswer::Use(kept.Answer);
+      }
+    return nullptr;
+  }
+
+  // Keeps Answer, the whole of the file open at Fd as Version when it was
+  // read, when that version has settled (by Now) and the file still is it.
+  void Keep(const TFileVersion& Version, int Fd, std::time_t Now, TWholeAnswer* Answer)
+  {
+    struct stat after {};
+    if (Version.Changed.tv_sec + SettledSeconds > Now || static_cast<qint64>(Answer->Size) > Budget ||
+        ::fstat(Fd, &after) != 0 || !(TFileVersion::Of(after) == Version))
+      return;
+    std::lock_guard<std::mutex> lock(FLock);
+    for (const TKept& kept : FKept)
+      if (kept.Version == Version)
+        return;
+    while (!FKept.empty() && (FKept.size() >= Count || FBytes + qint64(Answer->Size) > Budget)) {
+      const auto oldest = std::min_element(FKept.begin(), FKept.end(),
+                                           [](const TKept& A, const TKept& B) { return A.Used < B.Used; });
+      FBytes -= static_cast<qint64>(oldest->Answer->Size);
+      TWholeAnswer::Release(oldest->Answer);
+      *oldest = FKept.back();
+      FKept.pop_back();
+    }
+    FKept.push_back({Version, TWholeAnswer::Use(Answer), ++FClock});
+    FBytes += static_cast<qint64>(Answer->Size);
+  }
+
+  void Clear()
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    for (const TKept& kept : FKept)
+      TWholeAnswer::Release(kept.Answer);
+    FKept.clear();
+    FBytes = 0;
+  }
+
+  ~TKeptVersions() { Clear(); }
+
+private:
+  struct TKept
+  {
+    TFileVersion Version;
+    TWholeAnswer* Answer;
+    quint64 Used;
+  };
+  std::mutex FLock;
+  std::vector<TKept> FKept;
+  qint64 FBytes = 0;
+  quint64 FClock = 0;
 };
 
 // An answer sent from its open file, a block at a time, from Offset on. It
@@ -297,33 +425,53 @@ TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
   return limits;
 }
 
-// A listening socket on ListenAddress:Port (0: a free port), or -1 with
-// errno set. SO_REUSEADDR only: a port whose last connections are still
-// closing can be bound again at once. Never SO_REUSEPORT, under which a
-// second server (another instance of the program) would share the port and
-// take half of the requests.
+// A listening socket on every address at Port (0: a free port), or -1 with
+// errno set: one IPv6 socket that takes IPv4 clients too (as mapped
+// addresses), so that a phone reaches the preview by either address of the
+// machine; an IPv4 one where the system has no IPv6. SO_REUSEADDR only: a
+// port whose last connections are still closing can be bound again at
+// once. Never SO_REUSEPORT, under which a second server (another instance
+// of the program) would share the port and take half of the requests.
 // A client that connects and sends nothing is kept by the system, not in
-// the backlog, until its first bytes come or a second has passed
-// (TCP_DEFER_ACCEPT): a crowd of silent connections then holds no
-// descriptor of ours and never stands in the backlog before a request that
-// came with its connection. One that comes after that second has been
-// silent since its handshake (TPreviewConnections::SilenceOf). A browser's
-// connection opened ahead of its request is taken as soon as the request
-// comes.
+// the backlog, until its first bytes come or its head deadline has passed
+// (TCP_DEFER_ACCEPT, which the system rounds up to its next retry of the
+// handshake): a crowd of silent connections then holds no descriptor of
+// ours and never stands in the backlog before a request that came with its
+// connection, and a client that sends its request late, within its
+// deadline, comes with it whether the server has room or not. One that
+// comes without bytes has been silent for all that time
+// (TPreviewConnections::SilenceOf). A browser's connection opened ahead of
+// its request is taken as soon as the request comes.
 int OpenListener(int Port)
 {
-  const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  int sock = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const bool dualStack = sock >= 0;
+  if (!dualStack && errno == EAFNOSUPPORT)
+    sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (sock < 0)
     return -1;
   int yes = 1;
+  int no = 0;
   ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   const int deferSeconds = static_cast<int>(TPreviewConnections::AcceptDeferral.count());
   ::setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferSeconds, sizeof deferSeconds);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(Port));
-  ::inet_pton(AF_INET, TPreviewServer::ListenAddress, &address.sin_addr);
-  if (::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(sock, SOMAXCONN) != 0) {
+  sockaddr_storage address{};
+  socklen_t size = 0;
+  if (dualStack) {
+    ::setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof no);
+    auto& any = reinterpret_cast<sockaddr_in6&>(address);
+    any.sin6_family = AF_INET6;
+    any.sin6_port = htons(static_cast<uint16_t>(Port));
+    any.sin6_addr = in6addr_any;
+    size = sizeof any;
+  } else {
+    auto& any = reinterpret_cast<sockaddr_in&>(address);
+    any.sin_family = AF_INET;
+    any.sin_port = htons(static_cast<uint16_t>(Port));
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    size = sizeof any;
+  }
+  if (::bind(sock, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(sock, SOMAXCONN) != 0) {
     const int error = errno;
     ::close(sock);
     errno = error;
@@ -334,11 +482,13 @@ int OpenListener(int Port)
 
 int BoundPort(int Sock)
 {
-  sockaddr_in address{};
+  sockaddr_storage address{};
   socklen_t size = sizeof address;
   if (::getsockname(Sock, reinterpret_cast<sockaddr*>(&address), &size) != 0)
     return 0;
-  return ntohs(address.sin_port);
+  if (address.ss_family == AF_INET6)
+    return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+  return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
 }
 
 // Fields of an answer's header, by name.
@@ -379,14 +529,17 @@ public:
   void AddCommonHeaders(MHD_Response* Response, const std::string& Now);
   TPreviewConnections::TVerdict TriageWithoutRoom(int Fd);
   bool AnswerAtOnce(int Fd, std::string_view Method, const std::string& Document);
+  void Refuse(int Fd);
 
   TPreviewServer* FOwner;
   MHD_Daemon* FDaemon = nullptr;
   int FListener = -1;
   TPreviewConnections FBook;
   std::atomic<bool> FRequestServed{false};
-  // Bytes held by answers read whole, on all event threads together.
+  // Bytes held by answers read whole, on all event threads together, and
+  // by the versions kept (declared after the budget they count against).
   std::atomic<qint64> FWholeHeld{0};
+  TKeptVersions FKept;
   int FPort = 0;
   QString FRootDirPath;
   // The canonical served folder as the file system spells it, and with '/'.
@@ -500,16 +653,34 @@ TByteRange RequestedRange(MHD_Connection* Connection, qint64 Size, const TVersio
   return RangeOf(range, Size);
 }
 
-// False when the request asks for a version other than the file's (RFC 9110,
-// 13.2.2: If-Match first, If-Unmodified-Since only without it): 412.
-bool PreconditionsHold(MHD_Connection* Connection, const TVersion& Version, std::time_t Modified)
+// What the request's conditions call for, in the order of RFC 9110, 13.2.2:
+// 412 when it asks for a version other than the file's (If-Match, else
+// If-Unmodified-Since); then, when it holds this version already (If-None-
+// Match, else for a GET or HEAD If-Modified-Since), 304 for a GET or HEAD
+// and 412 for anything else; 0 when the file is to be sent. A range is
+// looked at only after this: a Range beside the client's own version is 304.
+unsigned ConditionsStatus(MHD_Connection* Connection, std::string_view Method, const TVersion& Version,
+                          std::time_t Modified)
 {
-  if (const char* match = MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_MATCH))
-    return IfMatchHolds(match, Version);
-  if (const char* since =
-          MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_UNMODIFIED_SINCE))
-    return IfUnmodifiedSinceHolds(since, Modified);
-  return true;
+  const auto field = [Connection](const char* Name) {
+    return MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, Name);
+  };
+  if (const char* match = field(MHD_HTTP_HEADER_IF_MATCH)) {
+    if (!IfMatchHolds(match, Version))
+      return MHD_HTTP_PRECONDITION_FAILED;
+  } else if (const char* since = field(MHD_HTTP_HEADER_IF_UNMODIFIED_SINCE)) {
+    if (!IfUnmodifiedSinceHolds(since, Modified))
+      return MHD_HTTP_PRECONDITION_FAILED;
+  }
+  const bool read = Method == "GET" || Method == "HEAD";
+  if (const char* noneMatch = field(MHD_HTTP_HEADER_IF_NONE_MATCH)) {
+    if (!IfNoneMatchHolds(noneMatch, Version))
+      return read ? MHD_HTTP_NOT_MODIFIED : MHD_HTTP_PRECONDITION_FAILED;
+  } else if (const char* since = read ? field(MHD_HTTP_HEADER_IF_MODIFIED_SINCE) : nullptr) {
+    if (!IfModifiedSinceHolds(since, Modified))
+      return MHD_HTTP_NOT_MODIFIED;
+  }
+  return 0;
 }
 
 } // namespace
@@ -670,18 +841,26 @@ MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
 //    a connection and a file for long: 503 (try again in a second),
 //    without reading the file.
 // Anything else (a head not yet whole, conditions, ranges of small files, a
-// refusal) is left to the book and the library.
+// refusal, a head longer than QuickHeadMemory) is left to the book and the
+// library. A head is looked at as far as any head the library takes may
+// run: one longer than that is whole for this purpose (the library refuses
+// it once it has room), and one of any length it takes is whole once its
+// end has come, with room or without.
 TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
 {
   using TVerdict = TPreviewConnections::TVerdict;
-  char head[4096];
+  // On the book's thread, whose stack holds it.
+  char head[ConnectionMemory];
   const ssize_t got = ::recv(Fd, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
   if (got <= 0)
     return TVerdict::Unready;
   const std::string_view text(head, static_cast<size_t>(got));
   const size_t headEnd = text.find("\r\n\r\n");
   if (headEnd == std::string_view::npos)
-    return TVerdict::Unready;
+    return text.size() < sizeof head ? TVerdict::Unready : TVerdict::Ready;
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.begin() + headEnd, '\n')) + 1;
+  if (headEnd + 4 + lines * HeadLineRecord > QuickHeadMemory)
+    return TVerdict::Ready;
   const std::string_view line = text.substr(0, text.find("\r\n"));
   const size_t methodEnd = line.find(' ');
   const size_t targetEnd = line.rfind(' ');
@@ -695,11 +874,21 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
     return TVerdict::Answered;
   struct stat info {};
   if ((method != "GET" && method != "POST") || ::stat((FRoot + document).c_str(), &info) != 0 ||
-      !S_ISREG(info.st_mode) || info.st_size <= SmallAnswerLimit || !RoomToQueue(Fd, FUnavailable.size()))
+      !S_ISREG(info.st_mode) || info.st_size <= SmallAnswerLimit)
     return TVerdict::Ready;
-  NoteRequest();
-  CloseAfter(Fd, FUnavailable);
+  Refuse(Fd);
   return TVerdict::Answered;
+}
+
+// 503 (try again in a second) to a newcomer whose request has come, and
+// its connection closed.
+void TPreviewServer::TImpl::Refuse(int Fd)
+{
+  NoteRequest();
+  if (RoomToQueue(Fd, FUnavailable.size()))
+    CloseAfter(Fd, FUnavailable);
+  else
+    ::close(Fd);
 }
 
 // The whole answer to a plain GET or HEAD of Document, sent and the
@@ -791,8 +980,22 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   const std::string sizeText = std::to_string(size);
   const std::time_t now = std::time(nullptr);
   const TVersion version = VersionOf(info.st_dev, info.st_ino, size, info.st_mtim, now);
-  if (!PreconditionsHold(Connection, version, info.st_mtime))
-    return Refusal(Status = MHD_HTTP_PRECONDITION_FAILED);
+  if ((Status = ConditionsStatus(Connection, Method, version, info.st_mtime)) == MHD_HTTP_NOT_MODIFIED) {
+    // No body, and of the representation's fields only those that name
+    // the version the client keeps (RFC 9110, 15.4.5); a length, which the
+    // library sends with every answer, only as the file's own (8.6), as
+    // for HEAD.
+    MHD_Response* notModified =
+        MHD_create_response_from_callback(static_cast<uint64_t>(info.st_size), 1, &NoBody, nullptr, nullptr);
+    if (notModified) {
+      AddCommonHeaders(notModified, HttpDate(now));
+      MHD_add_response_header(notModified, MHD_HTTP_HEADER_LAST_MODIFIED, version.LastModified.c_str());
+      MHD_add_response_header(notModified, MHD_HTTP_HEADER_ETAG, version.Tag.c_str());
+    }
+    return notModified;
+  }
+  if (Status != 0)
+    return Refusal(Status);
   // Ranges are a GET's only (RFC 9110, 14.2).
   const TByteRange range = Method == "GET" ? RequestedRange(Connection, size, version) : TByteRange{};
   if (range.Kind == TByteRange::Unsatisfiable) {
@@ -810,6 +1013,13 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   MHD_Response* response;
   if (Method == "HEAD") {
     response = MHD_create_response_from_callback(static_cast<uint64_t>(size), 1, &NoBody, nullptr, nullptr);
+  } else if (TWholeAnswer* kept = FKept.Find(TFileVersion::Of(info))) {
+    // This version was read whole before: the answer (or its part) is sent
+    // from those bytes.
+    response = MHD_create_response_from_buffer_with_free_callback_cls(
+        static_cast<size_t>(length), kept->Data() + first, &TWholeAnswer::Release, kept);
+    if (!response)
+      TWholeAnswer::Release(kept);
   } else if (length <= WholeReadLimit && TWholeAnswer::Reserve(FWholeHeld, static_cast<size_t>(length))) {
     // Read once into a buffer the response takes over, not copied again, and
     // sent with its header in one write. The library sends an open file's
@@ -821,6 +1031,8 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
       TWholeAnswer::Release(whole);
       return Refusal(Status = MHD_HTTP_INTERNAL_SERVER_ERROR);
     }
+    if (!part)
+      FKept.Keep(TFileVersion::Of(info), file.Fd, now, whole);
     response = MHD_create_response_from_buffer_with_free_callback_cls(whole->Size, whole->Data(),
                                                                       &TWholeAnswer::Release, whole);
     if (!response)
@@ -919,11 +1131,13 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   TPreviewConnections::TLimits limits = DescriptorLimits(threads);
   limits.Connections = ConnectionLimit;
   limits.HeadDeadline = std::chrono::seconds(HeadDeadlineSeconds);
+  limits.Stall = std::chrono::seconds(StalledAnswerSeconds);
   const auto handOver = [impl](int Fd, const sockaddr* Address, unsigned Size) {
     return MHD_add_connection(impl->FDaemon, Fd, Address, static_cast<socklen_t>(Size)) == MHD_YES;
   };
   const auto triage = [impl](int Fd) { return impl->TriageWithoutRoom(Fd); };
-  if (!impl->FDaemon || !impl->FBook.Start(listener, limits, handOver, triage)) {
+  const auto refuse = [impl](int Fd) { impl->Refuse(Fd); };
+  if (!impl->FDaemon || !impl->FBook.Start(listener, limits, handOver, triage, refuse)) {
     const int error = errno;
     ::close(listener);
     Stop();
@@ -952,6 +1166,7 @@ void TPreviewServer::Stop()
     impl->FListener = -1;
   }
   impl->FPort = 0;
+  impl->FKept.Clear();
   impl->FRootDirPath.clear();
   impl->FRoot.clear();
   impl->FRootWithSlash.clear();

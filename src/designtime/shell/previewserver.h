@@ -8,11 +8,12 @@ namespace Vantaro::Designtime {
 
 // The HTTP server of the preview: answers GET, HEAD and POST requests with the
 // files of the `www` folder of a compiled app, at a chosen port on every
-// local address, so that a phone on the same network previews the app at
-// http://<machine>:<port> as the debugger panel does at 127.0.0.1. A GET
-// for one byte range gets that part (206), as media players and phones'
-// browsers ask for it; HEAD gets the GET answer's header without reading
-// the file.
+// local address, IPv6 and IPv4 alike, so that a phone on the same network
+// previews the app at http://<machine>:<port> as the debugger panel does at
+// 127.0.0.1. A GET for one byte range gets that part (206), as media
+// players and phones' browsers ask for it; HEAD gets the GET answer's
+// header without reading the file; a client that holds the version a file
+// is now (If-None-Match, If-Modified-Since) gets 304 without it.
 //
 // Invariants a change must keep:
 //  - Only regular files whose real location (symbolic links resolved) lies
@@ -34,19 +35,24 @@ namespace Vantaro::Designtime {
 //    descriptors of all connections and of the files they are sent from
 //    stay within a budget that leaves DescriptorReserve of the process's
 //    limit to the environment; when the budget is full, the connection that
-//    has waited longest for its request head (then a client that reads
-//    nothing) makes room for a new one, and a new one that asks for a large
-//    file is answered 503 at once, so that one asking for a small file never
-//    waits behind a crowd of them; one that asks plainly for a file whose
-//    answer its socket takes at once is answered then and there, and its
-//    connection closed; a request head (with a small body)
-//    must arrive whole within HeadDeadlineSeconds of the moment the
+//    has waited longest for its request head (then an answer whose client
+//    has taken none of it for StalledAnswerSeconds) makes room for a new
+//    one, and a new one that asks for a large file is answered 503 at once,
+//    so that one asking for a small file never waits behind a crowd of
+//    them; one that asks plainly for a file whose answer its socket takes
+//    at once is answered then and there, and its connection closed. An
+//    answer that has begun is never cut to make room while its client takes
+//    it. A request head (with a small body), of any length the server
+//    accepts, must arrive whole within HeadDeadlineSeconds of the moment the
 //    connection began waiting for it (a deadline, not a timer that each
-//    byte restarts); and a request body is never kept: one of up to
-//    BodyLimit bytes is read and dropped, a larger or chunked one is not
-//    read at all (the page is answered at once and the connection closed).
+//    byte restarts), and one that does is answered, with room or without;
+//    and a request body is never kept: one of up to BodyLimit bytes is read
+//    and dropped, a larger or chunked one is not read at all (the page is
+//    answered at once and the connection closed).
 //    Answers read whole into memory hold at most WholeReadBudget bytes
-//    together, however many clients ask and stop reading.
+//    together, however many clients ask and stop reading; that includes
+//    the files kept in memory to be sent again, each of which is sent only
+//    while the file on disk is still that version.
 //  - Start() and Stop() run on the owner's thread; requests run on the
 //    server's event threads and only read the served folder, fixed at Start.
 //    Stop() returns only when the listening socket and every connection are
@@ -54,8 +60,6 @@ namespace Vantaro::Designtime {
 class TPreviewServer
 {
 public:
-  // The address the server listens on: every IPv4 address of the machine.
-  static constexpr const char* ListenAddress = "0.0.0.0";
   // The address this machine's own browsers and panels open it at.
   static constexpr const char* LoopbackAddress = "127.0.0.1";
   // Connections held at once, from all addresses together (their memory).
@@ -72,6 +76,9 @@ public:
   // Time for a whole request head, from the connection's start or the end of
   // its previous answer.
   static constexpr int HeadDeadlineSeconds = 10;
+  // How long the client of an answer may take none of it before its
+  // connection may be ended to make room for a new one.
+  static constexpr int StalledAnswerSeconds = 5;
   // The largest request body that is read (and dropped) before the answer.
   static constexpr int BodyLimit = 8 * 1024;
   // Answers (whole files or the part a range asks for) up to this size are
