@@ -4,6 +4,7 @@
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
 #include "shared/iconresizermodule.h"
+#include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/splashresizermodule.h"
 #include "shared/sysutils.h"
@@ -48,14 +49,12 @@ void TAppIconStep::CreateResizers(TCompilerModule& Compiler)
 
 bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
 {
-  const QString IconText = TCompilerXml::ReadText(App, "Icon");
-  const QString IconPath = FCompiler.ResolveProjectPath(IconText);
-  // An empty Icon resolves to the project folder itself: only a file counts.
-  const bool HasProjectIcon = !IconText.isEmpty() && QFileInfo(IconPath).isFile();
+  const QString Admitted = FCompiler.ProjectPicture(TCompilerXml::ReadText(App, "Icon"));
+  const bool HasProjectIcon = !Admitted.isEmpty();
 
   QString Source;
   if (HasProjectIcon) {
-    Source = IconPath;
+    Source = Admitted;
   } else {
     const QString DefaultIcon = TProgramPaths::GetAppDefaultIconPath();
     if (!QFileInfo(DefaultIcon).isFile()) {
@@ -78,7 +77,6 @@ bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
     Target = QLatin1String(WebIconRelPath);
     FCompiler.DoStatus(Translate(QStringLiteral("Prepare the app icon for HTML5")));
   }
-  QDir().mkpath(QFileInfo(FCompiler.FOutputDirPath + Target).absolutePath());
   if (!CopyIfChanged(Source, Target))
     return false;
   if (Target == QLatin1String(CapacitorIconRelPath))
@@ -91,29 +89,20 @@ bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
     // next build finds them missing and makes them again.
     const QString ImagesDir = FCompiler.FOutputDirPath + WebImagesRelPath;
     for (const QString& Icon : TIconResizerModule::GroupIcons(imWebApp | imProWebApp))
-      if (QFileInfo::exists(ImagesDir + Icon))
-        QFile::remove(ImagesDir + Icon);
+      FCompiler.FDoor->RemoveFile(ImagesDir + Icon);
   }
   return true;
 }
 
-bool TAppIconStep::FileHasChanged(const QString& Source, const QString& Target)
-{
-  const QFileInfo TargetInfo(Target);
-  if (TargetInfo.isFile() && QFileInfo(Source).isFile() && !TSysUtils::FilesHaveSameDateTime(Source, Target))
-    return true;
-  // A missing file counts as size -1, so a missing target always differs.
-  return TSysUtils::GetSizeOfFile(Source) != TSysUtils::GetSizeOfFile(Target);
-}
-
 bool TAppIconStep::CopyIfChanged(const QString& Source, const QString& RelTarget)
 {
+  // Missing or differing in time or size: a link there is never the icon.
   const QString Target = FCompiler.FOutputDirPath + RelTarget;
-  if (!FileHasChanged(Source, Target))
+  if (FCompiler.FileIsUnchanged(Source, Target) && FCompiler.FDoor->IsFile(Target))
     return false;
   // A failed copy is not reported; the icon counts as changed all the same,
   // so the icon sets are made again from whatever master is there.
-  TSysUtils::CopyFile(Source, Target);
+  FCompiler.CopyOut(Source, Target);
   return true;
 }
 
