@@ -226,6 +226,13 @@ int TOutputDoor::OpenParent(const TPlace& Where, bool Create, TFd& Folder)
   return OpenFolder(Where, Where.Parts.size() - 1, Create, false, Folder);
 }
 
+int TOutputDoor::Reach(const QString& Path, bool Create, TPlace& Where, TFd& Parent)
+{
+  if (!Place(Path, Where))
+    return Refused;
+  return OpenParent(Where, Create, Parent);
+}
+
 void TOutputDoor::SweepOnce(int FolderFd, const QString& Key)
 {
   if (!FSweep)
@@ -294,10 +301,8 @@ TOutputDoor::TEntry TOutputDoor::Look(const QString& Path)
 int TOutputDoor::ReplaceFile(const QString& Path, const std::function<bool(int Handle)>& Write)
 {
   TPlace Where;
-  if (!Place(Path, Where))
-    return Refused;
   TFd Parent;
-  if (const int Error = OpenParent(Where, true, Parent))
+  if (const int Error = Reach(Path, true, Where, Parent))
     return Error;
   return TSysUtils::ReplaceFileAt(Parent.Get(), Where.Parts.last(), Write);
 }
@@ -333,10 +338,8 @@ int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
 {
   Bytes.clear();
   TPlace Where;
-  if (!Place(Path, Where))
-    return Refused;
   TFd Parent;
-  if (const int Error = OpenParent(Where, false, Parent))
+  if (const int Error = Reach(Path, false, Where, Parent))
     return Error;
   TFd File;
   File.Reset(::openat(Parent.Get(), Where.Parts.last().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -371,10 +374,8 @@ int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
 int TOutputDoor::RemoveFile(const QString& Path)
 {
   TPlace Where;
-  if (!Place(Path, Where))
-    return Refused;
   TFd Parent;
-  if (const int Error = OpenParent(Where, false, Parent))
+  if (const int Error = Reach(Path, false, Where, Parent))
     return Error == ENOENT ? 0 : Error;
   if (::unlinkat(Parent.Get(), Where.Parts.last().constData(), 0) != 0 && errno != ENOENT)
     return errno;
@@ -393,10 +394,8 @@ int TOutputDoor::MakeFolder(const QString& Path, bool TakeOverFile)
 int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
 {
   TPlace Where;
-  if (!Place(Path, Where))
-    return Refused;
   TFd Parent;
-  if (const int Error = OpenParent(Where, false, Parent))
+  if (const int Error = Reach(Path, false, Where, Parent))
     return Error == ENOENT ? 0 : Error;
   const QByteArray& Name = Where.Parts.last();
   struct stat Status;

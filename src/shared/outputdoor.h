@@ -113,6 +113,8 @@ private:
   int OpenFolder(const TPlace& Where, qsizetype Count, bool Create, bool TakeOverLast, TFd& Folder);
   // Opens the folder that holds Where's last component.
   int OpenParent(const TPlace& Where, bool Create, TFd& Folder);
+  // Place and OpenParent of Path: Refused outside the roots.
+  int Reach(const QString& Path, bool Create, TPlace& Where, TFd& Parent);
   // Where's first Count components as a path, for a message.
   QString PathOf(const TPlace& Where, qsizetype Count) const;
   int Refuse(const QString& Message);
