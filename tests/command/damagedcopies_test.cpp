@@ -1347,11 +1347,10 @@ bool Named(const QStringList& Messages, const QString& Name);
 // another place (a refused link stops the run at the next step).
 QStringList RefusedLinks(const TRun& Run)
 {
-  static const QRegularExpression Refusal(
-    QStringLiteral("^ \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d :: \"(.*)\" is a link to another place"));
+  static const QRegularExpression Refusal(QStringLiteral("^\"(.*)\" is a link to another place"));
   QStringList Links;
-  for (const QString& Line : Run.Lines) {
-    const QRegularExpressionMatch Match = Refusal.match(Line);
+  for (const QString& Text : TimedTexts(Run)) {
+    const QRegularExpressionMatch Match = Refusal.match(Text);
     if (Match.hasMatch())
       Links.append(Match.captured(1));
   }
