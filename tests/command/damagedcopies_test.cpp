@@ -718,19 +718,26 @@ QString FunctionOfOneName(TContext& C)
 QString ControlCharacter(TContext& C)
 {
   const QString File = C.AnyXmlFile();
-  if (C.R.Chance(40)) {
+  if (C.R.Chance(60)) {
     // Written as it is, as another program may: refused like its reference.
+    // In a name, or in a text or code section, where no rule about names
+    // refuses it first.
     QByteArray Bytes = ReadBytes(C.File(File));
-    QList<qsizetype> Names;
-    for (qsizetype At = Bytes.indexOf("<Name>"); At >= 0; At = Bytes.indexOf("<Name>", At + 1))
-      Names.append(At + 6);
-    if (Names.isEmpty())
-      return QStringLiteral("no name for a raw control character in %1").arg(File);
+    QList<qsizetype> Places;
+    for (const QByteArray& Opening : {QByteArrayLiteral("<Name>"), QByteArrayLiteral("<![CDATA[")})
+      for (qsizetype At = Bytes.indexOf(Opening); At >= 0; At = Bytes.indexOf(Opening, At + 1))
+        Places.append(At + Opening.size());
+    if (Places.isEmpty())
+      return QStringLiteral("no name or section for a raw control character in %1").arg(File);
     static const char Raw[] = {'\x00', '\x01', '\x08', '\x0B', '\x0C', '\x1B', '\x1F'};
     const char Byte = Raw[C.R.Below(std::size(Raw))];
-    Bytes.insert(C.R.Pick(Names), Byte);
+    const qsizetype At = C.R.Pick(Places);
+    Bytes.insert(At, Byte);
     WriteBytes(C.File(File), Bytes);
-    return QStringLiteral("U+%1 written as it is in a name of %2").arg(int(Byte), 4, 16, QLatin1Char('0')).arg(File);
+    return QStringLiteral("U+%1 written as it is at %2 of %3")
+      .arg(int(Byte), 4, 16, QLatin1Char('0'))
+      .arg(At)
+      .arg(File);
   }
   TXmlEdit Xml(C.Copy.Dir, File);
   QList<pugi::xml_node> Names = Xml.Elements("Name");
@@ -1280,7 +1287,7 @@ const TCategory Categories[] = {
   {"odd name", 12, OddName},
   {"run-time name", 6, RunTimeName},
   {"function of one name", 4, FunctionOfOneName},
-  {"control character", 4, ControlCharacter},
+  {"control character", 6, ControlCharacter},
   {"missing file", 3, MissingFile},
   {"other encoding", 5, OtherEncoding},
   {"link out", 8, LinkOut},
@@ -1866,6 +1873,17 @@ QString Violations(const TCopy& Copy, const TSource& Source, const TRun& Run)
   if (AppJs.startsWith(QChar(0xFEFF)))
     AppJs.remove(0, 1);
   AppJs.prepend(QLatin1Char('\n'));
+  // Whatever else the run did, a character XML forbids never reaches the
+  // app: the file that holds it, written as it is or as a reference, is
+  // refused.
+  for (const QChar Character : std::as_const(AppJs))
+    if (Character.unicode() < 0x20 && Character != QLatin1Char('\t') && Character != QLatin1Char('\n') &&
+        Character != QLatin1Char('\r')) {
+      Problems.append(QStringLiteral("exit %1 and app.js holds U+%2")
+                        .arg(Run.ExitCode)
+                        .arg(Character.unicode(), 4, 16, QLatin1Char('0')));
+      break;
+    }
   const QStringList Said = Messages(Run);
   const bool Success = Run.ExitCode == 0;
   // An item the output lacks: with exit 0 a fault; with exit 1 it must be named
