@@ -181,8 +181,16 @@ struct TCopy
   // lead out of the project: each must be left out, naming it.
   QStringList LeftOut;
   // Control pictures published under a name another owner has in
-  // app/images: the control's name and the picture's bytes.
-  QList<QPair<QString, QByteArray>> Pictures;
+  // app/images: the control's name, its view file, the picture's path as
+  // the view file names it, and the picture's bytes.
+  struct TPlanted
+  {
+    QString Name;
+    QString File;
+    QString Path;
+    QByteArray Bytes;
+  };
+  QList<TPlanted> Pictures;
   // Another project file of the copy's folder, compiled before it.
   QString Twin;
   // A view file edited between the first and the second compile.
@@ -1249,8 +1257,8 @@ QString PictureOfAnotherOwnersName(TContext& C)
   }
   const QString Name = TCompilerXml::ReadText(Button, "Name");
   // What an earlier damage planted for this control is what it shows no more.
-  C.Copy.Pictures.removeIf([&Name](const QPair<QString, QByteArray>& Planted) { return Planted.first == Name; });
-  C.Copy.Pictures.append({Name, Bytes});
+  C.Copy.Pictures.removeIf([&Name](const TCopy::TPlanted& Planted) { return Planted.Name == Name; });
+  C.Copy.Pictures.append({Name, File, Path, Bytes});
   return QStringLiteral("the picture of \"%1\" in %2 is %3").arg(Name, File, Path);
 }
 
@@ -1433,7 +1441,11 @@ QString OwnerViolations(const TCopy& Copy, const TRun& Run)
   const QString Www = Copy.Dir + QStringLiteral("/compiled/www/");
   const QString AppJs = QString::fromUtf8(ReadBytes(Www + QStringLiteral("app/scripts/app.js")));
   static const QRegularExpression Image(QStringLiteral("image: \"app/images/([^\"]+)\""));
-  for (const auto& [Name, Bytes] : Copy.Pictures) {
+  for (const auto& [Name, File, Path, Bytes] : Copy.Pictures) {
+    // A later damage that changed the path (an entity or a piece put into
+    // it) left the control another picture, or none.
+    if (!ReadBytes(Copy.Dir + QLatin1Char('/') + File).contains(Path.toUtf8()))
+      continue;
     // The control's object, up to the next member of its unit.
     const qsizetype From = AppJs.indexOf(QStringLiteral("\n          ") + Name + QStringLiteral(": {"));
     if (From < 0)
@@ -2099,6 +2111,22 @@ std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Wo
   return Results;
 }
 
+// True when app.js in Www names a control picture that is no file there: a
+// path naming no file is passed on to the page as it stands (it may be an
+// address), so a damage that changed a picture's path (an entity put into
+// it) shows only as a missing image.
+bool NamesAMissingPicture(const QString& Www)
+{
+  static const QRegularExpression Image(QStringLiteral("\n\\s+image: \"([^\"]+)\","));
+  const QString AppJs = QString::fromUtf8(ReadBytes(Www + QStringLiteral("/app/scripts/app.js")));
+  for (QRegularExpressionMatchIterator It = Image.globalMatch(AppJs); It.hasNext();) {
+    const QString Path = It.next().captured(1);
+    if (!Path.contains(QLatin1String("://")) && !QFileInfo(Www + QLatin1Char('/') + Path).isFile())
+      return true;
+  }
+  return false;
+}
+
 // The www folders of a few copies that compiled and kept the rule: first
 // those whose units, controls or functions were changed rather than only
 // damaged.
@@ -2110,9 +2138,13 @@ QStringList ShownCopies(const std::vector<TChecked>& Results)
     for (const TChecked& Checked : Results) {
       const bool Changing = std::any_of(Checked.Copy.Mutations.begin(), Checked.Copy.Mutations.end(),
                                         [](const QString& Mutation) { return Changed.match(Mutation).hasMatch(); });
+      // A name carried into a file saved last renames a function or a
+      // control that the app's code still calls by its old name.
+      const bool Renamed = Checked.Copy.Mutations.join(QLatin1Char('\n')).contains(QLatin1String("carrying the name"));
+      const QString Www = Checked.Copy.Dir + QStringLiteral("/compiled/www");
       if (Checked.Violations.isEmpty() && Checked.Run.ExitCode == 0 && Changing == Changes &&
-          Folders.size() < BrowserCopies)
-        Folders.append(Checked.Copy.Dir + QStringLiteral("/compiled/www"));
+          Folders.size() < BrowserCopies && !Renamed && !NamesAMissingPicture(Www))
+        Folders.append(Www);
     }
   return Folders;
 }
