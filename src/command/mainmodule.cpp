@@ -6,6 +6,7 @@
 #include "shared/compilermodule.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
+#include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/requisitesmodule.h"
 #include "shared/strutils.h"
@@ -13,6 +14,7 @@
 #include "shared/textformat.h"
 
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTime>
@@ -197,11 +199,18 @@ bool TMainModule::DeleteCacheIfFresh(const QString& CacheDir)
 {
   if (!HasSwitch(QStringLiteral("fresh")) || !QFileInfo(CacheDir).isDir())
     return true;
+  // Through the door every compile writes by: nothing outside the project
+  // folder is removed, and a link at the cache is refused naming it.
+  TOutputDoor door({QFileInfo(QDir::cleanPath(CacheDir)).absolutePath()}, false);
   TFileFailure failure;
-  if (TSysUtils::DeleteDirectory(CacheDir, &failure))
+  const int error = door.RemoveFolder(CacheDir, &failure);
+  for (const QString& refusal : door.TakeRefusals())
+    WriteTimedLine(refusal);
+  if (error == 0)
     return true;
-  WriteTimedLine(Format(Translate(QStringLiteral("The compiler cache could not be removed: \"%s\": %s")),
-                        {failure.Path, failure.Reason}));
+  if (error > 0)
+    WriteTimedLine(Format(Translate(QStringLiteral("The compiler cache could not be removed: \"%s\": %s")),
+                          {failure.Path, failure.Reason}));
   return false;
 }
 

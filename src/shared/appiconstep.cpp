@@ -5,6 +5,7 @@
 #include "shared/i18nmodule.h"
 #include "shared/optionrules.h"
 #include "shared/iconresizermodule.h"
+#include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/splashresizermodule.h"
 #include "shared/sysutils.h"
@@ -56,22 +57,21 @@ void TAppIconStep::CreateResizers(TCompilerModule& Compiler)
 bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
 {
   const QString IconText = TCompilerXml::ReadText(App, "Icon");
-  const QString IconPath = FCompiler.ResolveProjectPath(IconText);
-  // An empty Icon resolves to the project folder itself: only a file counts.
-  bool HasProjectIcon = !IconText.isEmpty() && QFileInfo(IconPath).isFile();
+  QString Admitted = FCompiler.ProjectPicture(IconText);
   // A file that is no picture would give no icon of any size, and manifests
   // listing icons never written: it is refused, naming it, and the app gets
   // the program's icon.
-  if (HasProjectIcon) {
-    if (const QString Problem = TOptionRules::PictureProblem(IconPath); !Problem.isEmpty()) {
+  if (!Admitted.isEmpty()) {
+    if (const QString Problem = TOptionRules::PictureProblem(Admitted); !Problem.isEmpty()) {
       FCompiler.ReportOptionProblem(TOptionRules::Message({Translate(QStringLiteral("Icon")), IconText, Problem}));
-      HasProjectIcon = false;
+      Admitted.clear();
     }
   }
+  const bool HasProjectIcon = !Admitted.isEmpty();
 
   QString Source;
   if (HasProjectIcon) {
-    Source = IconPath;
+    Source = Admitted;
   } else {
     const QString DefaultIcon = TProgramPaths::GetAppDefaultIconPath();
     if (!QFileInfo(DefaultIcon).isFile()) {
@@ -94,7 +94,6 @@ bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
     Target = QLatin1String(WebIconRelPath);
     FCompiler.DoStatus(Translate(QStringLiteral("Prepare the app icon for HTML5")));
   }
-  QDir().mkpath(QFileInfo(FCompiler.FOutputDirPath + Target).absolutePath());
   if (!CopyIfChanged(Source, Target))
     return false;
   if (Target == QLatin1String(CapacitorIconRelPath))
@@ -107,29 +106,20 @@ bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
     // next build finds them missing and makes them again.
     const QString ImagesDir = FCompiler.FOutputDirPath + WebImagesRelPath;
     for (const QString& Icon : TIconResizerModule::GroupIcons(imWebApp | imProWebApp))
-      if (QFileInfo::exists(ImagesDir + Icon))
-        QFile::remove(ImagesDir + Icon);
+      FCompiler.FDoor->RemoveFile(ImagesDir + Icon);
   }
   return true;
 }
 
-bool TAppIconStep::FileHasChanged(const QString& Source, const QString& Target)
-{
-  const QFileInfo TargetInfo(Target);
-  if (TargetInfo.isFile() && QFileInfo(Source).isFile() && !TSysUtils::FilesHaveSameDateTime(Source, Target))
-    return true;
-  // A missing file counts as size -1, so a missing target always differs.
-  return TSysUtils::GetSizeOfFile(Source) != TSysUtils::GetSizeOfFile(Target);
-}
-
 bool TAppIconStep::CopyIfChanged(const QString& Source, const QString& RelTarget)
 {
+  // Missing or differing in time or size: a link there is never the icon.
   const QString Target = FCompiler.FOutputDirPath + RelTarget;
-  if (!FileHasChanged(Source, Target))
+  if (FCompiler.FileIsUnchanged(Source, Target) && FCompiler.FDoor->IsFile(Target))
     return false;
   // A failed copy is not reported; the icon counts as changed all the same,
   // so the icon sets are made again from whatever master is there.
-  TSysUtils::CopyFile(Source, Target);
+  FCompiler.CopyOut(Source, Target);
   return true;
 }
 

@@ -41,10 +41,6 @@ public:
   // status and a detail status.
   static void CreateResizers(TCompilerModule& Compiler);
 
-  // The copy rule of the master icons: true when Target is missing, when its
-  // last-write time differs from Source's, or when the two sizes differ.
-  static bool FileHasChanged(const QString& Source, const QString& Target);
-
 private:
   // Copies Source over Target (relative to the output folder) when changed;
   // true when it copied.

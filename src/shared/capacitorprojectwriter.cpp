@@ -5,6 +5,7 @@
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
 #include "shared/iconresizermodule.h"
+#include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/splashresizermodule.h"
 #include "shared/sysutils.h"
@@ -66,13 +67,11 @@ QString TCapacitorProjectWriter::CapacitorPath(const QString& Name) const
   return FCompiler.FOutputDirPath + QStringLiteral("capacitor/") + Name;
 }
 
-bool TCapacitorProjectWriter::CopyIsCurrent(const QString& Source, const QString& Target)
+bool TCapacitorProjectWriter::CopyIsCurrent(const QString& Source, const QString& Target) const
 {
-  // FilesHaveSameDateTime raises for a missing file: a missing source is
-  // never current, so it is copied (which fails) and the resizer reports it.
-  return QFileInfo(Target).isFile() && QFileInfo(Source).isFile() &&
-         TSysUtils::GetSizeOfFile(Source) == TSysUtils::GetSizeOfFile(Target) &&
-         TSysUtils::FilesHaveSameDateTime(Source, Target);
+  // A missing source is never current, so it is copied (which fails) and
+  // the resizer reports it.
+  return QFileInfo(Source).isFile() && FCompiler.FDoor->IsFile(Target) && FCompiler.FileIsUnchanged(Source, Target);
 }
 
 void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
@@ -96,18 +95,18 @@ void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
 
   // www is replaced whole: files removed from the app must not linger in the
   // native projects that the sync command fills from it.
-  QDir().mkpath(CapacitorPath(QString()));
-  if (QFileInfo::exists(CapacitorPath(QStringLiteral("www"))))
-    TSysUtils::DeleteDirectory(CapacitorPath(QStringLiteral("www")));
-  TSysUtils::CopyFile(FCompiler.FOutputDirPath + QStringLiteral("www"), CapacitorPath(QString()));
+  TOutputDoor& Door = *FCompiler.FDoor;
+  if (Door.RemoveFolder(CapacitorPath(QStringLiteral("www"))) == TOutputDoor::Refused)
+    return;
+  FCompiler.CopyTree(FCompiler.FOutputDirPath + QStringLiteral("www"), CapacitorPath(QStringLiteral("www")), {}, false);
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Capacitor app")));
 
   const pugi::xml_node Splash = Capacitor.child("Splash");
-  QString SplashSource = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Splash, "Image"));
-  if (!QFileInfo(SplashSource).isFile())
+  QString SplashSource = FCompiler.ProjectPicture(TCompilerXml::ReadText(Splash, "Image"));
+  if (SplashSource.isEmpty())
     SplashSource = FallbackImage;
-  QString DarkSplashSource = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Splash, "DarkImage"));
-  if (!QFileInfo(DarkSplashSource).isFile())
+  QString DarkSplashSource = FCompiler.ProjectPicture(TCompilerXml::ReadText(Splash, "DarkImage"));
+  if (DarkSplashSource.isEmpty())
     DarkSplashSource = SplashSource;
 
   if (!FCompiler.FInDebugMode) {
@@ -132,7 +131,9 @@ void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
 
 bool TCapacitorProjectWriter::PrepareSplash(const QString& Source, bool Dark)
 {
-  QDir().mkpath(CapacitorPath(QStringLiteral("assets")));
+  // A file where assets/ must be is refused naming it.
+  if (FCompiler.FDoor->MakeFolder(CapacitorPath(QStringLiteral("assets"))) == TOutputDoor::Refused)
+    return false;
   FCompiler.DoStatus(Dark ? QStringLiteral("Preparing the app dark splash screens")
                           : QStringLiteral("Preparing the app splash screens"));
   const QString Target = CapacitorPath(Dark ? QStringLiteral("assets/splash-dark.png")
@@ -142,7 +143,7 @@ bool TCapacitorProjectWriter::PrepareSplash(const QString& Source, bool Dark)
                             : QStringLiteral("Skipping unmodified app splash screens"));
     return true;
   }
-  TSysUtils::CopyFile(Source, Target);
+  FCompiler.CopyOut(Source, Target);
   TSplashResizerModule& Resizer = *FCompiler.FSplashResizer;
   if (FCompiler.CheckCancelled()) {
     Resizer.SetCancelled(true);
@@ -165,25 +166,24 @@ bool TCapacitorProjectWriter::PrepareSplash(const QString& Source, bool Dark)
 
 void TCapacitorProjectWriter::PrepareAdaptiveIcons(pugi::xml_node Android, const QString& FallbackImage)
 {
-  const QString BackgroundSource = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Android, "BackgroundIcon"));
-  const QString ForegroundSource = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Android, "ForegroundIcon"));
+  const QString BackgroundSource = FCompiler.ProjectPicture(TCompilerXml::ReadText(Android, "BackgroundIcon"));
+  const QString ForegroundSource = FCompiler.ProjectPicture(TCompilerXml::ReadText(Android, "ForegroundIcon"));
   const QString BackgroundTarget = CapacitorPath(QStringLiteral("assets/icon-background.png"));
   const QString ForegroundTarget = CapacitorPath(QStringLiteral("assets/icon-foreground.png"));
-  QDir().mkpath(CapacitorPath(QStringLiteral("assets")));
 
-  if (QFileInfo(BackgroundSource).isFile() && QFileInfo(ForegroundSource).isFile()) {
+  if (!BackgroundSource.isEmpty() && !ForegroundSource.isEmpty()) {
     if (CopyIsCurrent(BackgroundSource, BackgroundTarget) && CopyIsCurrent(ForegroundSource, ForegroundTarget)) {
       FCompiler.DoStatus(QStringLiteral("Skipping unmodified adaptative icons app for Android."));
       return;
     }
     FCompiler.DoStatus(QStringLiteral("Preparing the adaptative icons app for Android."));
-    TSysUtils::CopyFile(BackgroundSource, BackgroundTarget);
-    TSysUtils::CopyFile(ForegroundSource, ForegroundTarget);
+    FCompiler.CopyOut(BackgroundSource, BackgroundTarget);
+    FCompiler.CopyOut(ForegroundSource, ForegroundTarget);
     return;
   }
   // Both layers must come from one picture set: half an adaptive icon is none.
-  TSysUtils::CopyFile(FallbackImage, BackgroundTarget);
-  TSysUtils::CopyFile(FallbackImage, ForegroundTarget);
+  FCompiler.CopyOut(FallbackImage, BackgroundTarget);
+  FCompiler.CopyOut(FallbackImage, ForegroundTarget);
 }
 
 bool TCapacitorProjectWriter::PrepareIconSet(const QString& FallbackImage, bool IconCopied)
@@ -275,9 +275,7 @@ void TCapacitorProjectWriter::PrepareCapacitorPackageJson(pugi::xml_node App)
 {
   if (!RunsInThisMode())
     return;
-  const QString PackagePath = CapacitorPath(QStringLiteral("package.json"));
-  if (QFileInfo::exists(PackagePath))
-    QFile::remove(PackagePath);
+  FCompiler.FDoor->RemoveFile(CapacitorPath(QStringLiteral("package.json")));
 
   const pugi::xml_node Capacitor = App.child("Capacitor");
   if (!Capacitor) {
@@ -303,7 +301,6 @@ void TCapacitorProjectWriter::PrepareCapacitorPackageJson(pugi::xml_node App)
              {TCompilerText::EscapeJsonString(TCompilerXml::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app")))}),
       QStringLiteral("}"),
   };
-  QDir().mkpath(CapacitorPath(QString()));
   FCompiler.WriteOutputJsonFile(QStringLiteral("capacitor/package.json"), TCompilerText::JoinLines(Lines));
 }
 

@@ -74,7 +74,7 @@ private:
   bool PrepareIconSet(const QString& FallbackImage, bool IconCopied);
   void WriteConfig(pugi::xml_node App, pugi::xml_node Capacitor);
   // True when Target exists with Source's date, time and size.
-  static bool CopyIsCurrent(const QString& Source, const QString& Target);
+  bool CopyIsCurrent(const QString& Source, const QString& Target) const;
 
   // ---- Build scripts (capacitorscripts.cpp) ----
   void PrepareCapacitorBatchFiles(pugi::xml_node Capacitor);

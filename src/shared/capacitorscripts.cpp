@@ -13,8 +13,6 @@
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 namespace Vantaro::Shared {
 
@@ -50,14 +48,7 @@ void TCapacitorProjectWriter::WriteLinesFile(const QString& Name, const QString&
   QByteArray Bytes = Text.toUtf8();
   if (Bom)
     Bytes.prepend("\xEF\xBB\xBF");
-  QSaveFile File(Path);
-  if (!File.open(QIODevice::WriteOnly))
-    throw EFileError(Format(QStringLiteral("Cannot create file \"%s\": %s"), {Path, File.errorString()}));
-  if (File.write(Bytes) != Bytes.size() || !File.commit())
-    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, File.errorString()}));
-  if (Executable)
-    QFile::setPermissions(Path, QFile::permissions(Path) | QFileDevice::ExeOwner | QFileDevice::ExeUser |
-                                    QFileDevice::ExeGroup | QFileDevice::ExeOther);
+  FCompiler.WriteOutputBytes(Path, Bytes, Executable);
 }
 
 // ---- Batch files ----------------------------------------------------------

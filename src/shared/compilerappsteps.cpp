@@ -10,6 +10,7 @@
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
+#include "shared/outputdoor.h"
 #include "shared/scriptcheck.h"
 #include "shared/strutils.h"
 #include "shared/textformat.h"
@@ -123,8 +124,7 @@ void TCompilerModule::PrepareBuilderScript()
   // this build does not link is deleted so it is not shipped.
   const QString ScriptsDir = FOutputDirPath + QLatin1String("www/app/scripts/");
   const QString Unused = FInDebugMode ? QStringLiteral("builder.min.js") : QStringLiteral("builder.debug.min.js");
-  if (QFileInfo::exists(ScriptsDir + Unused))
-    QFile::remove(ScriptsDir + Unused);
+  FDoor->RemoveFile(ScriptsDir + Unused);
   ReplaceInOutputFile(IndexHtml, QStringLiteral("<!-- BUILDER_JS -->"),
                       FInDebugMode ? QStringLiteral("<script src=\"app/scripts/builder.debug.min.js\"></script>")
                                    : QStringLiteral("<script src=\"app/scripts/builder.min.js\"></script>"));
@@ -459,9 +459,11 @@ void TCompilerModule::PrepareUserFunctions()
     const QString CachePath = GetCacheFilePath(Format(QStringLiteral("%s_function.js"), {Name}));
     if (CachePath.isEmpty())
       continue;
-    // An existing cache file is the function as last generated; the
-    // environment deletes it whenever the user changes the function.
-    if (TCompilerCache::CacheFileExists(CachePath)) {
+    // A cache file is the function as last generated: the environment
+    // deletes it whenever the user changes the function, and one written
+    // before the project file last changed (an edit by hand, a pull) is
+    // made again.
+    if (TCompilerCache::CacheFileIsCurrent(CachePath, FProjectFileMs)) {
       Collected += TCompilerCache::ReadCacheFragment(CachePath);
       continue;
     }
@@ -478,7 +480,7 @@ void TCompilerModule::PrepareUserFunctions()
     }
     Collected += Method;
     DoStatus(Format(QStringLiteral("Caching the \"%s\" app function."), {Name}));
-    TCompilerCache::WriteCacheFile(CachePath, Method);
+    TCompilerCache::WriteCacheFile(*FDoor, CachePath, Method);
   }
 
   FAppJavascript =

@@ -2,10 +2,10 @@
 
 #include "shared/compilertext.h"
 #include "shared/exceptions.h"
+#include "shared/outputdoor.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,12 +24,6 @@ QString ErrnoText(int Error)
   return QString::fromLocal8Bit(std::strerror(Error));
 }
 
-int Replace(const QString& Path, const QByteArray& Bytes)
-{
-  return TSysUtils::ReplaceFileWith(
-      Path, [&Bytes](int Handle) { return TSysUtils::WriteAll(Handle, Bytes.constData(), Bytes.size()); });
-}
-
 [[noreturn]] void RaiseWriteError(const QString& Path, int Error)
 {
   throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, ErrnoText(Error)}));
@@ -37,15 +31,32 @@ int Replace(const QString& Path, const QByteArray& Bytes)
 
 } // namespace
 
-bool TCompilerCache::CacheFileExists(const QString& Path)
+namespace {
+
+// The entry itself, not what a link there points to: a project from a zip
+// or a checkout may carry a link to any file the user can read, which
+// would be copied into the published app.js. A second name of one file (a
+// hard link) is passed over alike.
+bool LookAtCacheFile(const QString& Path, struct stat& Info)
 {
-  // The entry itself, not what a link there points to: a project from a zip
-  // or a checkout may carry a link to any file the user can read, which
-  // would be copied into the published app.js. A second name of one file
-  // (a hard link) is passed over alike.
-  struct stat Info;
   return ::lstat(QFile::encodeName(Path).constData(), &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_nlink == 1 &&
          Info.st_size > 0;
+}
+
+} // namespace
+
+bool TCompilerCache::CacheFileExists(const QString& Path)
+{
+  struct stat Info;
+  return LookAtCacheFile(Path, Info);
+}
+
+bool TCompilerCache::CacheFileIsCurrent(const QString& Path, qint64 SourceMs)
+{
+  // Written in the same millisecond as the source's change is not after it:
+  // the change may have come just after the write.
+  struct stat Info;
+  return LookAtCacheFile(Path, Info) && qint64(Info.st_mtim.tv_sec) * 1000 + Info.st_mtim.tv_nsec / 1000000 > SourceMs;
 }
 
 QString TCompilerCache::ReadCacheFile(const QString& Path)
@@ -91,35 +102,18 @@ QString TCompilerCache::ReadCacheFragment(const QString& Path)
   return Text;
 }
 
-void TCompilerCache::WriteCacheFile(const QString& Path, const QString& Content)
+void TCompilerCache::WriteCacheFile(TOutputDoor& Door, const QString& Path, const QString& Content)
 {
   const QByteArray Bytes = TCompilerText::EncodeFile(Content);
-  int Error = Replace(Path, Bytes);
-  // The folder is made only when the file cannot be created: the cache
-  // folder exists for nearly every write, and a look per file was a
-  // thousand system calls of a first compile.
-  if (Error == ENOENT) {
-    const QString DirPath = QFileInfo(Path).absolutePath();
-    if (!QDir().mkpath(DirPath))
-      throw EFileError(Format(QStringLiteral("Cannot create the folder \"%s\""), {DirPath}));
-    Error = Replace(Path, Bytes);
-  }
+  int Error = Door.WriteFile(Path, Bytes);
   // A folder in the place of a cache file is no fragment of the compiler's:
   // it gives way to the file (a link to a folder is replaced like any
   // other link).
   if (Error == EISDIR || Error == ENOTEMPTY || Error == EEXIST) {
-    struct stat Info;
-    if (::lstat(QFile::encodeName(Path).constData(), &Info) == 0 && S_ISDIR(Info.st_mode) &&
-        TSysUtils::DeleteDirectory(Path))
-      Error = Replace(Path, Bytes);
+    if (Door.Look(Path).Kind == TOutputDoor::TKind::Folder && Door.RemoveFolder(Path) == 0)
+      Error = Door.WriteFile(Path, Bytes);
   }
-  if (Error != 0)
-    RaiseWriteError(Path, Error);
-}
-
-void TCompilerCache::ReplaceFile(const QString& Path, const QByteArray& Bytes)
-{
-  if (const int Error = Replace(Path, Bytes))
+  if (Error > 0)
     RaiseWriteError(Path, Error);
 }
 

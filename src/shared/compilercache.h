@@ -5,11 +5,16 @@
 
 namespace Vantaro::Shared {
 
-// The two file operations of the compiler cache (<project folder>__cache/).
-// A cache file that exists is used unchanged by the steps, without any date
-// or content test, so a file must never be left half-written: a write
-// replaces the target whole. Neither operation catches errors: a failure
-// raises EFileError out of the compile.
+class TOutputDoor;
+
+// The file operations of the compiler cache (<project folder>__cache/).
+// A cache file is used unchanged by the steps, without any content test,
+// when it was written after its source file (the view file, or the project
+// file) last changed; so a file must never be left half-written: a write
+// replaces the target whole. No operation catches errors: a failure raises
+// EFileError out of the compile. Every write goes through the compile's
+// door (outputdoor.h); a write the door refuses raises nothing, as the
+// compile reports the refusal.
 class TCompilerCache
 {
 public:
@@ -23,6 +28,12 @@ public:
   // leaves of a file whose data never reached the disk: it counts as
   // absent too.
   static bool CacheFileExists(const QString& Path);
+  // CacheFileExists, and the file was written after SourceMs (the last
+  // change of its source file, in milliseconds since the epoch): a
+  // fragment written before its source changed (by hand, by a pull of a
+  // version control) is made again. The look that tells it exists tells
+  // its time too: no other file access, no hashing.
+  static bool CacheFileIsCurrent(const QString& Path, qint64 SourceMs);
   // The whole text of the file at Path: UTF-8 (a leading byte-order mark
   // skipped), lines rejoined with CR LF after every line. Raises when Path
   // is not what CacheFileExists accepts.
@@ -34,15 +45,9 @@ public:
   static QString ReadCacheFragment(const QString& Path);
   // Writes Content split into lines at CR LF, CR or LF, each followed by
   // CR LF, UTF-8 with byte-order mark, creating the file's folder (with
-  // missing parents) only when it is missing. Whatever stood at Path (a
-  // link, a folder) is replaced by the file.
-  static void WriteCacheFile(const QString& Path, const QString& Content);
-  // Replaces the file at Path with Bytes whole (TSysUtils::ReplaceFileWith),
-  // so a reader sees the old file or the new one, never a part. Derived,
-  // regenerable data: no flush to the disk and no other work per file (a
-  // compile writes about ten thousand fragments). Safe from several threads
-  // at once for different targets.
-  static void ReplaceFile(const QString& Path, const QByteArray& Bytes);
+  // missing parents) when it is missing. Whatever stood at Path (a link, a
+  // folder) is replaced by the file.
+  static void WriteCacheFile(TOutputDoor& Door, const QString& Path, const QString& Content);
 };
 
 } // namespace Vantaro::Shared

@@ -7,17 +7,21 @@
 #include "shared/compilertext.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
+#include "shared/iconresizermodule.h"
+#include "shared/inputdoor.h"
+#include "shared/outputdoor.h"
 #include "shared/parallelwork.h"
 #include "shared/publishedpictures.h"
 #include "shared/programpaths.h"
+#include "shared/splashresizermodule.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtGlobal>
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -39,18 +43,15 @@ const char* const MarkerFiles[] = {TAppIconStep::CordovaIconRelPath,  "cordova/r
                                    "cordova/res/icon_fg.png",         "cordova/res/splash.png",
                                    "cordova/res/dark_splash.png",     TAppIconStep::CapacitorIconRelPath};
 
-// The output folders the compiler writes into, relative to the output
-// folder; Whole: it fills every folder below too (the platform tools' own
-// folders, such as node_modules or platforms, are not among them: the
-// compiler never writes there, and they hold many thousands of files).
-struct TWrittenFolder
+// The mark of the project file a cache folder belongs to: a name that no
+// unit's cache files can have (theirs begin with the unit's name, an
+// identifier).
+const QString CacheStampName = QStringLiteral("@project.txt");
+
+QString WithoutTrailingSlash(const QString& Path)
 {
-  const char* Path;
-  bool Whole;
-};
-const TWrittenFolder WrittenFolders[] = {
-    {"", false},           {"cordova/", false},    {"capacitor/", false},     {"www/", true},
-    {"cordova/www/", true}, {"cordova/res/", true}, {"capacitor/www/", true}, {"capacitor/assets/", true}};
+  return Path.size() > 1 && Path.endsWith(QLatin1Char('/')) ? Path.chopped(1) : Path;
+}
 
 } // namespace
 
@@ -94,32 +95,33 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
 
   FCacheDir = AppDirPath + QLatin1String("__cache/");
   FOutputDirPath = WithTrailingSlash(QFileInfo(OutputDir).absoluteFilePath());
-  // Before anything is created, written or deleted: a zip or a checkout may
-  // carry a link that would lead every one of them elsewhere (a link at
-  // compiled/capacitor to the home folder deleted its www).
-  const TSysUtils::TFolderSurvey Survey = SurveyWrittenFolders();
-  if (const QString& Link = Survey.Link; !Link.isEmpty()) {
-    DoError(Format(Translate(QStringLiteral("\"%s\" is a link to another place, and a compile writes only inside "
-                                            "the project folder: replace the link by a real folder.")),
-                   {Link}));
-    return;
-  }
-  if (!QFileInfo(FCacheDir).isDir() && !QDir().mkpath(FCacheDir)) {
-    DoError(QStringLiteral("Can't create the compiler cache directory"));
+  // Every write of the run goes through one door that acts only inside the
+  // project folder's own tree (and an output folder the caller chose
+  // elsewhere), never through a link: a zip or a checkout may carry a link
+  // that would lead a write elsewhere (a link at compiled/capacitor to the
+  // home folder deleted its www). What the writes of a killed earlier run
+  // left is swept only by a compile that holds the lock: then no other one
+  // is writing.
+  QStringList Roots{WithoutTrailingSlash(AppDirPath)};
+  if (!FOutputDirPath.startsWith(AppDirPath))
+    Roots.append(WithoutTrailingSlash(FOutputDirPath));
+  FDoor = std::make_shared<TOutputDoor>(Roots, Lock->Held());
+  FIconResizer->SetDoor(FDoor);
+  FSplashResizer->SetDoor(FDoor);
+  if (!PrepareCache()) {
+    ReportRefusals();
     return;
   }
   FCacheNameMax = TCompilerNames::FileNameMax(FCacheDir);
-
-  // What the writes of a killed earlier run left; only a compile that holds
-  // the lock knows that no other one is writing.
-  if (Lock->Held())
-    for (const QString& Path : Survey.TemporaryFiles)
-      QFile::remove(Path);
+  FProjectFileMs = AppFile.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
 
   DoStatus(Format(Translate(QStringLiteral("Compiling \"%s\" app")), {AppFile.completeBaseName()}));
 
   TFileFailure Failure;
-  if (!CopyTemplate(Failure)) {
+  const bool Copied = CopyTemplate(Failure);
+  if (ReportRefusals())
+    return;
+  if (!Copied) {
     // The file and the system's reason: a full disk, a folder without
     // permission; the output folder itself is most often there already.
     DoError(Format(Translate(QStringLiteral("Error: can't copy the app template to \"%s\": %s")),
@@ -136,49 +138,23 @@ bool TCompilerModule::CopyTemplate(TFileFailure& Failure)
   const QString AppTemplateDir = TProgramPaths::GetAppAppTemplateDir();
   const QString WwwDir = FOutputDirPath + QLatin1String("www/");
   const QString WwwAppDir = WwwDir + QLatin1String("app/");
-  if (QFileInfo(WwwAppDir).isDir()) {
+  if (FDoor->Look(WwwAppDir).Kind == TOutputDoor::TKind::Folder) {
     // An earlier compile: refresh www/app and index.html from the template,
     // keeping everything else (platform folders, copied app files).
-    QFile::remove(WwwAppDir + QLatin1String("scripts/app.js"));
+    FDoor->RemoveFile(WwwAppDir + QLatin1String("scripts/app.js"));
     DoStatus(Translate(QStringLiteral("Start to copy app fresh files")));
-    // The folder is copied into www/ under its own name, merging with www/app.
-    if (!TSysUtils::CopyDirectory(AppTemplateDir, WwwDir, &Failure))
+    // Merged with www/app: the template's files replace theirs, others stay.
+    if (!CopyTree(AppTemplateDir, WwwAppDir, {}, false, &Failure))
       return false;
-    TSysUtils::CopyFile(TemplateDir + QLatin1String("www/index.html"), WwwDir + QLatin1String("index.html"));
+    CopyOut(TemplateDir + QLatin1String("www/index.html"), WwwDir + QLatin1String("index.html"));
     return true;
   }
   DoStatus(Translate(QStringLiteral("Start to copy Vantaro fresh files")));
-  // A missing output folder is created holding the template's content.
-  if (!QFileInfo::exists(FOutputDirPath))
-    return TSysUtils::CopyDirectory(TemplateDir, FOutputDirPath, &Failure);
-  // An existing output folder without www/app (a fresh folder the user
-  // chose, or one an earlier run left incomplete) must receive the
-  // template's content itself: copying the template folder there would
-  // nest it one level down, where no step looks for it.
-  if (!QFileInfo(TemplateDir).isDir()) {
-    Failure = {TemplateDir, qt_error_string(ENOENT)};
-    return false;
-  }
-  const QFileInfoList Entries =
-      QDir(TemplateDir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-  bool Copied = true;
-  for (const QFileInfo& Entry : Entries) {
-    const bool EntryCopied =
-        Entry.isDir() ? TSysUtils::CopyDirectory(Entry.absoluteFilePath(), FOutputDirPath, &Failure)
-                      : TSysUtils::CopyFile(Entry.absoluteFilePath(), FOutputDirPath + Entry.fileName(), &Failure);
-    Copied = Copied && EntryCopied;
-  }
-  return Copied;
-}
-
-TSysUtils::TFolderSurvey TCompilerModule::SurveyWrittenFolders() const
-{
-  // Where the compiler writes: its cache, and the output it makes.
-  TSysUtils::TFolderSurvey Survey;
-  TSysUtils::SurveyFolder(FCacheDir, false, Survey);
-  for (const TWrittenFolder& Dir : WrittenFolders)
-    TSysUtils::SurveyFolder(FOutputDirPath + QLatin1String(Dir.Path), Dir.Whole, Survey);
-  return Survey;
+  // A missing output folder is created holding the template's content; an
+  // existing one without www/app (a fresh folder the user chose, or one an
+  // earlier run left incomplete) receives the template's content itself,
+  // where the steps look for it.
+  return CopyTree(TemplateDir, FOutputDirPath, {}, false, &Failure);
 }
 
 void TCompilerModule::CompileApp()
@@ -301,6 +277,7 @@ bool TCompilerModule::RunMustStop()
 {
   // CheckCancelled first: it must see every boundary to clean up on cancel.
   const bool Cancelled = CheckCancelled();
+  ReportRefusals();
   return Cancelled || FFatalError;
 }
 
@@ -390,8 +367,7 @@ void TCompilerModule::PublishPicture(const QString& Source, const QString& Name)
   if (!Published) {
     DoStatus(Format(Translate(QStringLiteral("Copy \"%s\" file to \"%s\"")),
                     {Source, QString(QLatin1String("app/images/") + Name)}));
-    QDir().mkpath(ImagesDir);
-    Published = TSysUtils::CopyFile(Source, Target);
+    Published = CopyOut(Source, Target);
   }
   if (Published)
     FPublishedImages.insert(Target, Source);
@@ -416,12 +392,9 @@ void TCompilerModule::Deliver(const TRecordedEvents& Events)
 
 bool TCompilerModule::CheckCancelled()
 {
-  if (FCancelled && !FOutputDirPath.isEmpty()) {
-    for (const char* RelPath : MarkerFiles) {
-      const QString Path = FOutputDirPath + QLatin1String(RelPath);
-      if (QFileInfo::exists(Path))
-        QFile::remove(Path);
-    }
+  if (FCancelled && FDoor) {
+    for (const char* RelPath : MarkerFiles)
+      FDoor->RemoveFile(FOutputDirPath + QLatin1String(RelPath));
   }
   return FCancelled;
 }
@@ -447,22 +420,29 @@ void TCompilerModule::ReplaceInOutputFile(const QString& RelPath, const QString&
 
 void TCompilerModule::WriteOutputFile(const QString& RelPath, const QString& Text)
 {
-  const QString Path = FOutputDirPath + RelPath;
   // Written whole or not at all: a half-written index.html or app.js would be
   // served by the preview as if it were the app.
-  TCompilerCache::ReplaceFile(Path, TCompilerText::EncodeFile(Text));
+  WriteOutputBytes(FOutputDirPath + RelPath, TCompilerText::EncodeFile(Text));
 }
 
 void TCompilerModule::WriteOutputJsonFile(const QString& RelPath, const QString& Text)
 {
-  TCompilerCache::ReplaceFile(FOutputDirPath + RelPath, TCompilerText::EncodeJsonFile(Text));
+  WriteOutputBytes(FOutputDirPath + RelPath, TCompilerText::EncodeJsonFile(Text));
+}
+
+void TCompilerModule::WriteOutputBytes(const QString& Path, const QByteArray& Bytes, bool Executable)
+{
+  // Derived, regenerable data: no flush to the disk and no other work per
+  // file. A refusal is the door's to report.
+  if (const int Error = FDoor->WriteFile(Path, Bytes, Executable); Error > 0)
+    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, TOutputDoor::ErrorText(Error)}));
 }
 
 void TCompilerModule::AppendOutputFile(const QString& RelPath, const QString& Text)
 {
-  const QString Path = FOutputDirPath + RelPath;
-  if (QFileInfo(Path).isFile())
-    WriteOutputFile(RelPath, ReadTextFile(Path) + Text);
+  QByteArray Bytes;
+  if (FDoor->ReadFile(FOutputDirPath + RelPath, Bytes) == 0)
+    WriteOutputFile(RelPath, TCompilerText::DecodeFile(Bytes) + Text);
   else
     WriteOutputFile(RelPath, Text);
 }
@@ -470,13 +450,168 @@ void TCompilerModule::AppendOutputFile(const QString& RelPath, const QString& Te
 bool TCompilerModule::ReadOutputFile(const QString& RelPath, QString& Text)
 {
   const QString Path = FOutputDirPath + RelPath;
-  if (!QFileInfo(Path).isFile()) {
+  Text.clear();
+  QByteArray Bytes;
+  const int Error = FDoor->ReadFile(Path, Bytes);
+  if (Error == TOutputDoor::Refused)
+    return false;
+  if (Error == ENOENT || Error == EINVAL || Error == EISDIR) {
     DoFatalError(Format(Translate(QStringLiteral("Fatal error. Missing app file: %s")), {Path}));
-    Text.clear();
     return false;
   }
-  Text = ReadTextFile(Path);
+  if (Error != 0)
+    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {Path, TOutputDoor::ErrorText(Error)}));
+  Text = TCompilerText::DecodeFile(Bytes);
   return true;
+}
+
+// ---- The doors -------------------------------------------------------------
+
+QString TCompilerModule::ProjectFolder() const
+{
+  return QFileInfo(FAppFilePath).absolutePath();
+}
+
+bool TCompilerModule::PrepareCache()
+{
+  if (FDoor->MakeFolder(FCacheDir) != 0) {
+    // What stands in the way, named (a link, a file), then the run's end.
+    ReportRefusals();
+    DoError(QStringLiteral("Can't create the compiler cache directory"));
+    return false;
+  }
+  const QString Own = QFileInfo(FAppFilePath).fileName();
+  QByteArray Kept;
+  const int Error = FDoor->ReadFile(FCacheDir + CacheStampName, Kept);
+  if (Error == TOutputDoor::Refused)
+    return false;
+  const QString Owner = Error == 0 ? TCompilerText::DecodeFile(Kept).trimmed() : QString();
+  if (Owner == Own)
+    return true;
+  // A fragment of another project file of the folder would be taken for
+  // this one's (its functions' code, with this one's routes).
+  if (!QDir(FCacheDir).isEmpty()) {
+    DoStatus(Owner.isEmpty()
+               ? Format(Translate(QStringLiteral("The compiler cache belongs to no known project file: it is started "
+                                                 "afresh for \"%s\".")),
+                        {Own})
+               : Format(Translate(QStringLiteral("The compiler cache holds the fragments of \"%s\": it is started "
+                                                 "afresh for \"%s\".")),
+                        {Owner, Own}));
+    TFileFailure Failure;
+    if (FDoor->RemoveFolder(FCacheDir, &Failure) > 0 || FDoor->MakeFolder(FCacheDir) != 0) {
+      DoError(Format(Translate(QStringLiteral("The compiler cache could not be removed: \"%s\": %s")),
+                     {Failure.Path, Failure.Reason}));
+      return false;
+    }
+  }
+  TCompilerCache::WriteCacheFile(*FDoor, FCacheDir + CacheStampName, Own);
+  return true;
+}
+
+bool TCompilerModule::ReportRefusals()
+{
+  if (!FDoor)
+    return false;
+  const QStringList Refusals = FDoor->TakeRefusals();
+  for (const QString& Msg : Refusals)
+    DoFatalError(Msg);
+  return !Refusals.isEmpty();
+}
+
+QString TCompilerModule::AdmitProjectFile(const QString& Path)
+{
+  QString Link;
+  const QString Admitted = TInputDoor::Admit(Path, {ProjectFolder()}, Link);
+  if (!Link.isEmpty())
+    ReportLeftOutLinks({Link});
+  return Admitted;
+}
+
+QString TCompilerModule::ProjectPicture(const QString& Text)
+{
+  // An empty text resolves to the project folder itself: only a file counts.
+  const QString Path = ResolveProjectPath(Text);
+  return !Text.isEmpty() && QFileInfo(Path).isFile() ? AdmitProjectFile(Path) : QString();
+}
+
+void TCompilerModule::ReportLeftOutLinks(const QStringList& Links)
+{
+  for (const QString& Link : Links) {
+    MarkFailed();
+    DoError(Format(Translate(QStringLiteral("\"%s\" is a link to a folder or to a place outside the project folder, "
+                                            "which a compile never copies: it is left out.")),
+                   {Link}));
+  }
+}
+
+bool TCompilerModule::CopyTree(const QString& Source, const QString& Target, const QStringList& Within,
+                               bool TakeOver, TFileFailure* Failure)
+{
+  QStringList Folders{ProjectFolder()};
+  Folders += Within;
+  const TInputDoor::TPlan Plan = TInputDoor::PlanTree(Source, Folders);
+  ReportLeftOutLinks(Plan.LeftOut);
+  if (Plan.Root.isEmpty()) {
+    if (Failure && Failure->Path.isEmpty())
+      *Failure = {Source, TOutputDoor::ErrorText(ENOENT)};
+    return false;
+  }
+  return CopyPlanned(Plan, Target, TakeOver, Failure);
+}
+
+bool TCompilerModule::TargetIsCurrent(const TInputDoor::TPlan::TFile& File, const QString& Target)
+{
+  const TOutputDoor::TEntry There = FDoor->Look(Target);
+  return There.Kind == TOutputDoor::TKind::File && There.Size == File.Size && There.ModifiedMs == File.ModifiedMs;
+}
+
+bool TCompilerModule::PlanIsCurrent(const TInputDoor::TPlan& Plan, const QString& Target)
+{
+  const QString Folder = WithoutTrailingSlash(Target);
+  return std::all_of(Plan.Files.begin(), Plan.Files.end(), [&](const TInputDoor::TPlan::TFile& File) {
+    return TargetIsCurrent(File, Folder + QLatin1Char('/') + File.Target);
+  });
+}
+
+bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& Target, bool TakeOver,
+                                  TFileFailure* Failure)
+{
+  const auto Fail = [Failure](const QString& Path, int Error) {
+    if (Failure && Failure->Path.isEmpty())
+      *Failure = {Path, TOutputDoor::ErrorText(Error)};
+    return false;
+  };
+  const QString Folder = WithoutTrailingSlash(Target);
+  if (const int Error = FDoor->MakeFolder(Folder, TakeOver))
+    return Fail(Target, Error);
+  bool Copied = true;
+  for (const QString& Below : Plan.Folders)
+    if (const int Error = FDoor->MakeFolder(Folder + QLatin1Char('/') + Below, TakeOver))
+      Copied = Fail(Folder + QLatin1Char('/') + Below, Error);
+  for (const TInputDoor::TPlan::TFile& File : Plan.Files) {
+    const QString To = Folder + QLatin1Char('/') + File.Target;
+    if (TargetIsCurrent(File, To))
+      continue;
+    if (const int Error = FDoor->CopyFile(File.Source, To))
+      Copied = Fail(To, Error);
+  }
+  return Copied;
+}
+
+bool TCompilerModule::CopyOut(const QString& Source, const QString& Target, TFileFailure* Failure,
+                              const QStringList& Within)
+{
+  // What a copy reads passes the one input door as well: a source behind a
+  // link out of its folder (or the project folder) is left out.
+  QString Link;
+  const QString Read = TInputDoor::Admit(Source, QStringList{ProjectFolder()} + Within, Link);
+  if (!Link.isEmpty())
+    ReportLeftOutLinks({Link});
+  const int Error = Read.isEmpty() ? ENOENT : FDoor->CopyFile(Read, Target);
+  if (Error != 0 && Failure && Failure->Path.isEmpty())
+    *Failure = {Error == ENOENT || Error == EINVAL ? Source : Target, TOutputDoor::ErrorText(Error)};
+  return Error == 0;
 }
 
 QString TCompilerModule::GetCacheFilePath(const QString& FileName)

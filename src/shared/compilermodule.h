@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/compilerxml.h"
+#include "shared/inputdoor.h"
 #include "shared/sysutils.h"
 
 #include <QHash>
@@ -26,6 +27,7 @@ struct TViewFile;
 struct TFileFailure;
 
 class TPublishedPictures;
+class TOutputDoor;
 
 // A message or an action of a step that runs aside from the run's thread (a
 // unit compiled on another core), kept for the run's thread to deliver in
@@ -176,11 +178,15 @@ private:
   // occurrence of Placeholder (case compared) and writes the file back. A
   // missing file: "Fatal error. Missing app file: %s" and nothing else.
   void ReplaceInOutputFile(const QString& RelPath, const QString& Placeholder, const QString& Replacement);
-  // Writes Text as the whole file FOutputDirPath + RelPath (its folder must
-  // exist; raises EFileError otherwise).
+  // Writes Text as the whole file FOutputDirPath + RelPath (raises
+  // EFileError when it cannot be written).
   void WriteOutputFile(const QString& RelPath, const QString& Text);
   // As WriteOutputFile, for a JSON file: without the byte-order mark.
   void WriteOutputJsonFile(const QString& RelPath, const QString& Text);
+  // Bytes as the whole file at the full path Path, through the door (its
+  // missing folders made); Executable adds the execute permissions. Raises
+  // EFileError when it cannot be written.
+  void WriteOutputBytes(const QString& Path, const QByteArray& Bytes, bool Executable = false);
   // The file's text followed directly by Text; as WriteOutputFile when the
   // file does not exist.
   void AppendOutputFile(const QString& RelPath, const QString& Text);
@@ -198,14 +204,50 @@ private:
   // How many bytes the cache file name FileName is longer than the cache
   // folder takes; 0 or less when it fits.
   qsizetype CacheFileNameExcess(const QString& FileName) const;
-  // One walk of the cache folder, the output folder and the output folders
-  // the compiler writes into (every folder below those it fills): the first
-  // of them, or of the folders below, that is a link, and the temporary
-  // files the writes of a killed earlier run left there. A compile writes,
-  // replaces and deletes only inside the project's own tree, so it must not
-  // start while a link stands there, and sweeps the leftovers only while
-  // it holds the project lock.
-  TSysUtils::TFolderSurvey SurveyWrittenFolders() const;
+  // ---- The doors (compilermodule.cpp) ----
+  // Every file the run creates, replaces, deletes or reads back of what it
+  // made goes through FDoor (outputdoor.h); everything it copies of what it
+  // did not make is read through TInputDoor (inputdoor.h).
+  //
+  // Makes the cache folder, and starts it afresh when it holds the
+  // fragments of another project file than this one (or of one it cannot
+  // tell): stamped with its project file's name, it never gives one
+  // project another's fragments. False when the run cannot go on.
+  bool PrepareCache();
+  // Reports what the door refused since the last call: each an error that
+  // ends the run at the next step boundary. True when it reported any.
+  bool ReportRefusals();
+  // The path to read an app's own file or folder Path from (a file the
+  // project names), or "" when there is none or a link leads out of the
+  // project folder; the link is reported as left out, and the run fails.
+  QString AdmitProjectFile(const QString& Path);
+  // The file a project element names by Text (a splash, an icon), read
+  // through AdmitProjectFile; "" when Text is empty or names no file.
+  QString ProjectPicture(const QString& Text);
+  // Each an error naming a link left out of a copy; the run fails.
+  void ReportLeftOutLinks(const QStringList& Links);
+  // Copies the folder Source into the folder Target (made when missing and
+  // merged with what it holds), every file and folder of it decided before
+  // the first is written (TInputDoor::PlanTree, links may lead into
+  // Within); a file whose copy there is current is not copied again.
+  // TakeOver: files where the copy needs folders are the run's own earlier
+  // output, replaced. False, with Failure the first thing that failed, when
+  // not all was copied; links left out are reported.
+  bool CopyTree(const QString& Source, const QString& Target, const QStringList& Within, bool TakeOver,
+                TFileFailure* Failure = nullptr);
+  // The copy of a planned folder into the folder Target, as CopyTree.
+  bool CopyPlanned(const TInputDoor::TPlan& Plan, const QString& Target, bool TakeOver, TFileFailure* Failure);
+  // True when every file of Plan has a current copy below Target.
+  bool PlanIsCurrent(const TInputDoor::TPlan& Plan, const QString& Target);
+  // The file at Target is a file of its own of File's size and time.
+  bool TargetIsCurrent(const TInputDoor::TPlan::TFile& File, const QString& Target);
+  // Copies the file Source to Target through the door, Source read
+  // through the input door (links may lead into the project folder or
+  // Within); false with Failure set when it could not.
+  bool CopyOut(const QString& Source, const QString& Target, TFileFailure* Failure = nullptr,
+               const QStringList& Within = {});
+  // The project folder, without a trailing '/'.
+  QString ProjectFolder() const;
   // Copies the template into a new output folder, or refreshes www/app and
   // index.html of an earlier one; false with Failure set when it could not.
   bool CopyTemplate(TFileFailure& Failure);
@@ -299,11 +341,14 @@ private:
   // The app's own files of one list of the project file that a compile
   // copies into one output folder, planned before any is copied: per target
   // name the later file wins; a folder, a file whose target the compiler
-  // itself writes there, and a file of an app folder's name are refused.
+  // itself writes there, a file of an app folder's name and a link out of
+  // the project folder are refused.
   struct TAppFileCopy
   {
     pugi::xml_node Node;
     QString Source;
+    // What is read: Source, with the links on its way resolved.
+    QString Read;
     QString Name;
     // Another file of the list has the same name: copied whatever the
     // unchanged test says, as the target may hold the other one.
@@ -316,10 +361,15 @@ private:
   // The catalogue's plug-ins (in catalogue order) that the project includes.
   std::vector<TAppPlugin*> GetIncludedPlugins() const;
   // www/app/plugins/<Vendor>/<Name>/ + SubDir in the output, created.
-  QString GetPluginOutputDir(const TAppPlugin& Plugin, const QString& SubDir) const;
-  // The unchanged test of the incremental copies.
-  static bool FileIsUnchanged(const QString& SourcePath, const QString& TargetPath);
-  static bool DirIsUnchanged(const QString& SourceDirPath, const QString& TargetDirPath);
+  QString GetPluginOutputDir(const TAppPlugin& Plugin, const QString& SubDir);
+  // True when the name Name in www/app/images/ belongs to another file
+  // than the control picture Source: an app image of another file, or what
+  // the compiler writes there (names compared without case).
+  bool ImageNameTaken(const QString& Name, const QString& Source) const;
+  // The unchanged test of the incremental copies: the same size and
+  // last-write time, the target a file of its own (a link there is never
+  // current); both missing count as unchanged.
+  bool FileIsUnchanged(const QString& SourcePath, const QString& TargetPath);
   // Copies one theme's style sheet (and then its right-to-left variant) when
   // changed. Detail makes the copying statuses detail statuses.
   void CopyTheme(const QString& Theme, bool Detail);
@@ -328,15 +378,20 @@ private:
   // The resolved Path of an entry of the app's folders, without a trailing
   // '/'; "" for an empty Path.
   QString AppFolderSource(const pugi::xml_node& Node) const;
-  // Copies one of the app's own files (Folder: a folder, into the folder
-  // Target) to Target; false, with an error naming it and a failed run,
-  // when nothing or not all was copied.
-  bool CopyAppFile(const QString& Source, const QString& Target, bool Folder);
-  // Copies one of Plugin's own files (Folder: a folder, as CopyDirectory
-  // does) to Target; false, with an error naming it and the plug-in and a
-  // failed run, when nothing or not all was copied: an app without a file
-  // its plug-in needs is no success.
-  bool CopyPluginFile(const TAppPlugin& Plugin, const QString& Source, const QString& Target, bool Folder);
+  // One app or plug-in folder copied by its plan, or skipped when its copy
+  // at Target is current, with the statuses that say which. A copy that
+  // fails is reported, naming Plugin when it is one of its folders.
+  void CopyPlannedFolder(const TInputDoor::TPlan& Plan, const QString& Target, const QString& Name,
+                         const TAppPlugin* Plugin);
+  // Copies one of the app's own files to Target; false, with an error
+  // naming it and a failed run, when it was not copied.
+  bool CopyAppFile(const QString& Source, const QString& Target);
+  // Copies one of Plugin's own files to Target; false, with an error naming
+  // it and the plug-in and a failed run, when it was not copied.
+  bool CopyPluginFile(const TAppPlugin& Plugin, const QString& Source, const QString& Target);
+  // Reports an app file or folder (Plugin: one of that plug-in's) that
+  // could not be copied; the run fails.
+  void ReportCopyFailure(const QString& Source, const TFileFailure& Failure, const TAppPlugin* Plugin = nullptr);
   // A file or folder of the app's own lists that does not exist: the error
   // Text (translated, %s the resolved path) and a failed run.
   void ReportMissingAppFile(const QString& Text, const QString& Source);
@@ -408,6 +463,13 @@ private:
   int FThreadCount = -1;
   // See SetProjectLock.
   std::shared_ptr<TCompileLock> FProjectLock;
+  // The door of this run's writes (see PrepareCache); made by
+  // CompileFromFile.
+  std::shared_ptr<TOutputDoor> FDoor;
+  // The project file's last-write time (milliseconds since the epoch),
+  // looked at once per run: a cached fragment of the functions, languages
+  // or resources older than it is made again.
+  qint64 FProjectFileMs = 0;
   // The recording of this thread, if any (TRecording).
   static thread_local TRecordedEvents* FRecording;
 };

@@ -8,6 +8,9 @@
 #include "shared/apppluginsmodule.h"
 #include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
+#include "shared/iconresizermodule.h"
+#include "shared/inputdoor.h"
+#include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
@@ -64,21 +67,19 @@ QString ScriptTag(const QString& Reference, const QString& Type)
 bool TCompilerModule::FileIsUnchanged(const QString& SourcePath, const QString& TargetPath)
 {
   // Sizes first: a missing file measures -1, so a missing target is copied
-  // unless the source is missing too, and the date test (which needs both
-  // files) only runs when both exist.
-  const qint64 SourceSize = TSysUtils::GetSizeOfFile(SourcePath);
-  const qint64 TargetSize = TSysUtils::GetSizeOfFile(TargetPath);
+  // unless the source is missing too, and the times are compared only when
+  // both exist. The target is looked at itself: a link there is no copy.
+  const QFileInfo Source(SourcePath);
+  const qint64 SourceSize = Source.isFile() ? Source.size() : Source.exists() ? 0 : -1;
+  const TOutputDoor::TEntry Target = FDoor->Look(TargetPath);
+  const qint64 TargetSize = Target.Kind == TOutputDoor::TKind::File     ? Target.Size
+                            : Target.Kind == TOutputDoor::TKind::Missing ? -1
+                                                                          : -2;
   if (SourceSize != TargetSize)
     return false;
   if (TargetSize < 0)
     return true;
-  return TSysUtils::FilesHaveSameDateTime(SourcePath, TargetPath);
-}
-
-bool TCompilerModule::DirIsUnchanged(const QString& SourceDirPath, const QString& TargetDirPath)
-{
-  return QFileInfo(TargetDirPath).isDir() &&
-         TSysUtils::GetSizeOfDir(SourceDirPath, true) == TSysUtils::GetSizeOfDir(TargetDirPath, true);
+  return Source.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch() == Target.ModifiedMs;
 }
 
 QString TCompilerModule::ResolveProjectPath(const QString& Path) const
@@ -102,37 +103,39 @@ void TCompilerModule::ReportMissingAppFile(const QString& Text, const QString& S
   DoError(Format(Translate(Text), {Source}));
 }
 
-bool TCompilerModule::CopyAppFile(const QString& Source, const QString& Target, bool Folder)
+bool TCompilerModule::CopyAppFile(const QString& Source, const QString& Target)
 {
   TFileFailure Failure;
   // A copy made into a folder of the target's name would land inside it
   // (an earlier compile's copy of a folder that is a file now).
   bool Copied = false;
-  if (Folder)
-    Copied = TSysUtils::CopyDirectory(Source, Target, &Failure);
-  else if (QFileInfo(Target).isDir())
+  if (FDoor->Look(Target).Kind == TOutputDoor::TKind::Folder)
     Failure = {Target, qt_error_string(EISDIR)};
   else
-    Copied = TSysUtils::CopyFile(Source, Target, &Failure);
-  if (!Copied) {
-    MarkFailed();
-    DoError(Format(Translate(QStringLiteral("Error: can't copy the app's \"%s\": %s: %s")),
-                   {Source, Failure.Path, Failure.Reason}));
-  }
+    Copied = CopyOut(Source, Target, &Failure);
+  if (!Copied)
+    ReportCopyFailure(Source, Failure);
   return Copied;
 }
 
-bool TCompilerModule::CopyPluginFile(const TAppPlugin& Plugin, const QString& Source, const QString& Target,
-                                     bool Folder)
+void TCompilerModule::ReportCopyFailure(const QString& Source, const TFileFailure& Failure, const TAppPlugin* Plugin)
+{
+  // An app without a file it or its plug-in needs is no success.
+  MarkFailed();
+  if (Plugin)
+    DoError(Format(Translate(QStringLiteral("Error: can't copy \"%s\" of the plug-in \"%s\": %s: %s")),
+                   {Source, Plugin->Name, Failure.Path, Failure.Reason}));
+  else
+    DoError(Format(Translate(QStringLiteral("Error: can't copy the app's \"%s\": %s: %s")),
+                   {Source, Failure.Path, Failure.Reason}));
+}
+
+bool TCompilerModule::CopyPluginFile(const TAppPlugin& Plugin, const QString& Source, const QString& Target)
 {
   TFileFailure Failure;
-  const bool Copied = Folder ? TSysUtils::CopyDirectory(Source, Target, &Failure)
-                             : TSysUtils::CopyFile(Source, Target, &Failure);
-  if (!Copied) {
-    MarkFailed();
-    DoError(Format(Translate(QStringLiteral("Error: can't copy \"%s\" of the plug-in \"%s\": %s: %s")),
-                   {Source, Plugin.Name, Failure.Path, Failure.Reason}));
-  }
+  const bool Copied = CopyOut(Source, Target, &Failure, {Plugin.DirPath});
+  if (!Copied)
+    ReportCopyFailure(Source, Failure, &Plugin);
   return Copied;
 }
 
@@ -175,8 +178,15 @@ std::vector<TCompilerModule::TAppFileCopy> TCompilerModule::PlanAppFiles(const c
                                                      "app's folders. The file is left out.")),
                             {WithoutTrailingSlash(File.Source)}));
       } else if (QFileInfo(File.Source).isFile()) {
-        Last.insert(File.Name, qsizetype(Files.size()));
-        ++Count[File.Name];
+        // Decided here, before any copy: a link out of the project folder is
+        // left out, and the file of that name before it wins.
+        File.Read = AdmitProjectFile(File.Source);
+        if (File.Read.isEmpty()) {
+          File.Node = pugi::xml_node();
+        } else {
+          Last.insert(File.Name, qsizetype(Files.size()));
+          ++Count[File.Name];
+        }
       }
     }
     Files.push_back(File);
@@ -217,12 +227,28 @@ std::vector<TAppPlugin*> TCompilerModule::GetIncludedPlugins() const
   return Result;
 }
 
-QString TCompilerModule::GetPluginOutputDir(const TAppPlugin& Plugin, const QString& SubDir) const
+QString TCompilerModule::GetPluginOutputDir(const TAppPlugin& Plugin, const QString& SubDir)
 {
   const QString Dir = FOutputDirPath + QLatin1String("www/app/plugins/") + Plugin.Vendor + QLatin1Char('/') +
                       Plugin.Name + QLatin1Char('/') + SubDir + QLatin1Char('/');
-  QDir().mkpath(Dir);
+  FDoor->MakeFolder(Dir);
   return Dir;
+}
+
+bool TCompilerModule::ImageNameTaken(const QString& Name, const QString& Source) const
+{
+  if (!TAppFileNames::CompilerOwnedFile(TAppFileNames::ImagesFolder, Name, AppThemes()).isEmpty())
+    return true;
+  // The later app image of a name is the one copied there; the same file
+  // shown by a control is the same picture.
+  QString Copied;
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, "//Vantaro/App/Files/Images/File")) {
+    const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
+    const QString File = Path.isEmpty() ? QString() : ResolveProjectPath(Path);
+    if (QFileInfo(File).fileName().compare(Name, Qt::CaseInsensitive) == 0 && QFileInfo(File).isFile())
+      Copied = File;
+  }
+  return !Copied.isEmpty() && Copied != Source;
 }
 
 // ---- Themes ----------------------------------------------------------------
@@ -277,7 +303,7 @@ void TCompilerModule::CopyTheme(const QString& Theme, bool Detail)
     return;
   }
   Copying(Format(QStringLiteral("Copying the \"%s\" theme CSS file."), {Theme}));
-  TSysUtils::CopyFile(Source, Target);
+  CopyOut(Source, Target);
 
   // The right-to-left variant is looked at only when the main sheet changed.
   const QString RtlSource = TAppFileNames::RightToLeftSheet(Source);
@@ -287,7 +313,7 @@ void TCompilerModule::CopyTheme(const QString& Theme, bool Detail)
     return;
   }
   Copying(Format(QStringLiteral("Copying the \"%s\" theme RTL CSS file."), {Theme}));
-  TSysUtils::CopyFile(RtlSource, RtlTarget);
+  CopyOut(RtlSource, RtlTarget);
 }
 
 // ---- App files and folders ---------------------------------------------------
@@ -311,6 +337,14 @@ void TCompilerModule::PrepareFolders()
 {
   const QString FilesDir = FOutputDirPath + QLatin1String("www/app/files/");
   DoStatus(QStringLiteral("Preparing the app included folders"));
+  // Every file of every folder is decided before the first is copied: a
+  // link in one that leads out is left out, never copied and then refused.
+  struct TFolderCopy
+  {
+    QString Name;
+    TInputDoor::TPlan Plan;
+  };
+  std::vector<TFolderCopy> Copies;
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, "//Vantaro/App/Files/Folders/File")) {
     if (CheckCancelled())
       return;
@@ -333,15 +367,18 @@ void TCompilerModule::PrepareFolders()
                      {Source, QDir::cleanPath(FOutputDirPath)}));
       continue;
     }
-    if (DirIsUnchanged(Source, FilesDir + Name)) {
-      DoStatus(Format(Translate(QStringLiteral("Skipping unmodified \"%s\" folder")), {Name}));
-    } else {
-      DoStatus(Format(Translate(QStringLiteral("Copying \"%s\" folder")), {Name}));
-      // Into files/ under its own name, merging with an earlier copy; files/
-      // must exist for that rule, or the copy would become files/ itself.
-      QDir().mkpath(FilesDir);
-      CopyAppFile(Source, FilesDir, true);
-    }
+    TInputDoor::TPlan Plan = TInputDoor::PlanTree(Source, {ProjectFolder()});
+    ReportLeftOutLinks(Plan.LeftOut);
+    if (!Plan.Root.isEmpty())
+      Copies.push_back({Name, std::move(Plan)});
+  }
+  for (const TFolderCopy& Copy : Copies) {
+    if (CheckCancelled())
+      return;
+    // Into files/ under its own name, merging with an earlier copy. A file
+    // of that name there is an earlier compile's copy of an app file: the
+    // folder takes its place.
+    CopyPlannedFolder(Copy.Plan, FilesDir + Copy.Name, Copy.Name, nullptr);
   }
 
   DoStatus(QStringLiteral("Preparing the app plugins included folders"));
@@ -359,14 +396,25 @@ void TCompilerModule::PrepareFolders()
       // The copy lands under the entry's last component, so that is where
       // the unchanged test looks (an entry of several components would
       // otherwise be copied at every compile).
-      if (DirIsUnchanged(Source, PluginFilesDir + Name)) {
-        DoStatus(Format(Translate(QStringLiteral("Skipping unmodified \"%s\" folder")), {Name}));
-      } else {
-        DoStatus(Format(Translate(QStringLiteral("Copying \"%s\" folder")), {Name}));
-        CopyPluginFile(*Plugin, Source, PluginFilesDir, true);
-      }
+      const TInputDoor::TPlan Plan = TInputDoor::PlanTree(Source, {ProjectFolder(), Plugin->DirPath});
+      ReportLeftOutLinks(Plan.LeftOut);
+      if (!Plan.Root.isEmpty())
+        CopyPlannedFolder(Plan, PluginFilesDir + Name, Name, Plugin);
     }
   }
+}
+
+void TCompilerModule::CopyPlannedFolder(const TInputDoor::TPlan& Plan, const QString& Target, const QString& Name,
+                                        const TAppPlugin* Plugin)
+{
+  if (FDoor->Look(Target).Kind == TOutputDoor::TKind::Folder && PlanIsCurrent(Plan, Target)) {
+    DoStatus(Format(Translate(QStringLiteral("Skipping unmodified \"%s\" folder")), {Name}));
+    return;
+  }
+  DoStatus(Format(Translate(QStringLiteral("Copying \"%s\" folder")), {Name}));
+  TFileFailure Failure;
+  if (!CopyPlanned(Plan, Target, true, &Failure))
+    ReportCopyFailure(Plan.Root, Failure, Plugin);
 }
 
 void TCompilerModule::PrepareStyleFiles()
@@ -418,14 +466,13 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
       ReportMissingAppFile(MissingText, Source);
       continue;
     }
-    if (!File.Shared && FileIsUnchanged(Source, TargetDir + Name)) {
+    if (!File.Shared && FileIsUnchanged(File.Read, TargetDir + Name)) {
       DoStatus(Format(Translate(SkippingText), {Name}));
     } else {
       DoStatus(Format(Translate(Scripts ? QStringLiteral("Copying \"%s\" JS file")
                                         : QStringLiteral("Copying and linking \"%s\" CSS file")),
                       {Name}));
-      QDir().mkpath(TargetDir);
-      if (!CopyAppFile(Source, TargetDir + Name, false))
+      if (!CopyAppFile(File.Read, TargetDir + Name))
         continue;
     }
     if (Scripts)
@@ -469,7 +516,7 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
         DoStatus(Format(Translate(Scripts ? QStringLiteral("Copying and linking \"%s\" JS file")
                                           : QStringLiteral("Copying and linking \"%s\" CSS file")),
                         {Name}));
-        CopyPluginFile(*Plugin, Source, PluginDir + Name, false);
+        CopyPluginFile(*Plugin, Source, PluginDir + Name);
       }
       const QString Ref =
           Format(QStringLiteral("app/plugins/%s/%s/%s/%s"), {Plugin->Vendor, Plugin->Name, SubDir, Name});
@@ -509,9 +556,9 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
     } else {
       DoStatus(Format(Translate(CopyingText), {Name}));
       if (Plugin)
-        CopyPluginFile(*Plugin, Source, Target, false);
+        CopyPluginFile(*Plugin, Source, Target);
       else
-        CopyAppFile(Source, Target, false);
+        CopyAppFile(Source, Target);
     }
   };
 
@@ -532,8 +579,7 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
       continue;
     }
     // Copies flatten: a source in a subfolder lands under its file name.
-    QDir().mkpath(TargetDir);
-    CopyWhenChanged(Source, TargetDir + Name, Name, nullptr, File.Shared);
+    CopyWhenChanged(File.Read, TargetDir + Name, Name, nullptr, File.Shared);
   }
 
   DoStatus(Images ? QStringLiteral("Preparing the app plugins images files")

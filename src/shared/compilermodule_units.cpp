@@ -19,6 +19,7 @@ void ReadViewFile(TViewFile& File)
   File.Exists = Info.exists() || Info.isSymLink();
   if (!File.Exists)
     return;
+  File.ModifiedMs = Info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
   File.Document = std::make_shared<pugi::xml_document>();
   if (!TCompilerXml::LoadFile(*File.Document, File.Path, File.LoadError))
     return;

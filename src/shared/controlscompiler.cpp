@@ -565,10 +565,11 @@ bool TControlsCompiler::HasProblems(const pugi::xml_node& ViewNode, const QStrin
 // ---- The script walk ----------------------------------------------------------------
 
 void TControlsCompiler::GetViewControlsScript(QString& Script, const pugi::xml_node& ViewNode, const QString& ViewName,
-                                              bool IsFrame, bool IsDialog)
+                                              bool IsFrame, bool IsDialog, qint64 SourceMs)
 {
   FViewNode = ViewNode;
   FViewName = ViewName;
+  FSourceMs = SourceMs;
   FIsFrame = IsFrame;
   FIsDialog = IsDialog;
   FUnitProblems = false;
@@ -619,7 +620,7 @@ void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent)
     // control keep rules left from an earlier compile.
     if (Visual)
       GetControlStyle(Node);
-    TCompilerCache::WriteCacheFile(CachePath, CacheText);
+    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, CacheText);
     if (Role == ControlRole::Container)
       WalkControlsScript(Node);
   }
@@ -628,7 +629,7 @@ void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent)
 QString TControlsCompiler::ReadControlCache(const QString& ViewName, const QString& ControlName)
 {
   const QString Path = M.FCacheDir + TCompilerNames::ControlCacheFileName(ViewName, ControlName, "control.js");
-  if (!TCompilerCache::CacheFileExists(Path))
+  if (!TCompilerCache::CacheFileIsCurrent(Path, FSourceMs))
     return QString();
   return TCompilerCache::ReadCacheFragment(Path);
 }
@@ -659,8 +660,10 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
 
   const QString FixedPath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "fixed.css");
   const QString ScaledPath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "scaled.css");
-  if (TCompilerCache::CacheFileExists(M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js")) &&
-      TCompilerCache::CacheFileExists(FixedPath) && TCompilerCache::CacheFileExists(ScaledPath)) {
+  if (TCompilerCache::CacheFileIsCurrent(M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js"),
+                                         FSourceMs) &&
+      TCompilerCache::CacheFileIsCurrent(FixedPath, FSourceMs) &&
+      TCompilerCache::CacheFileIsCurrent(ScaledPath, FSourceMs)) {
     FStyles->Fixed += TCompilerCache::ReadCacheFragment(FixedPath);
     FStyles->Scaled += TCompilerCache::ReadCacheFragment(ScaledPath);
     return;
@@ -719,8 +722,8 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
   }
   FStyles->Fixed += Fixed;
   FStyles->Scaled += Scaled;
-  TCompilerCache::WriteCacheFile(FixedPath, Fixed);
-  TCompilerCache::WriteCacheFile(ScaledPath, Scaled);
+  TCompilerCache::WriteCacheFile(*M.FDoor, FixedPath, Fixed);
+  TCompilerCache::WriteCacheFile(*M.FDoor, ScaledPath, Scaled);
 }
 
 // ---- The tag walk -------------------------------------------------------------------

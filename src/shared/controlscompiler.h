@@ -103,9 +103,11 @@ public:
 
   // Appends the script objects of the unit's controls to Script and their
   // style rules to the unit style texts of the module. Reports every control
-  // it leaves out. ViewName is the unit's name.
+  // it leaves out. ViewName is the unit's name; SourceMs the last change
+  // of its view file: a control's cache files written before it are not
+  // used.
   void GetViewControlsScript(QString& Script, const pugi::xml_node& ViewNode, const QString& ViewName, bool IsFrame,
-                             bool IsDialog);
+                             bool IsDialog, qint64 SourceMs);
   // Appends the tags of the controls of the unit that the last
   // GetViewControlsScript walked to Html.
   void AppendViewControlTags(QString& Html, const pugi::xml_node& ViewNode);
@@ -292,6 +294,8 @@ private:
   // The unit being walked.
   pugi::xml_node FViewNode;
   QString FViewName;
+  // See GetViewControlsScript.
+  qint64 FSourceMs = 0;
   bool FIsFrame = false;
   bool FIsDialog = false;
   QString* FScript = nullptr;

@@ -9,10 +9,8 @@
 #include "shared/compilermodule.h"
 #include "shared/compilerxml.h"
 #include "shared/iconresizermodule.h"
-#include "shared/sysutils.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFileInfo>
 #include <initializer_list>
 #include <utility>
@@ -195,9 +193,9 @@ void TCordovaProjectWriter::WriteConfigXml(pugi::xml_node App, pugi::xml_node Co
              {{"src", QStringLiteral("res/icons/electron/installer.png")}, {"target", QStringLiteral("installer")}});
   AddPreference(Electron, "ElectronSettingsFilePath", QStringLiteral("electron_settings.json"));
 
-  const QString BackgroundIcon = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Android, "BackgroundIcon"));
-  const QString ForegroundIcon = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Android, "ForegroundIcon"));
-  const bool Adaptive = QFileInfo(BackgroundIcon).isFile() && QFileInfo(ForegroundIcon).isFile();
+  const QString BackgroundIcon = FCompiler.ProjectPicture(TCompilerXml::ReadText(Android, "BackgroundIcon"));
+  const QString ForegroundIcon = FCompiler.ProjectPicture(TCompilerXml::ReadText(Android, "ForegroundIcon"));
+  const bool Adaptive = !BackgroundIcon.isEmpty() && !ForegroundIcon.isEmpty();
   if (Adaptive)
     PrepareAdaptiveIcons(BackgroundIcon, ForegroundIcon);
   for (const char* Platform : {"android", "amazon-fireos"}) {
@@ -255,14 +253,13 @@ void TCordovaProjectWriter::PrepareAdaptiveIcons(const QString& BackgroundSource
   if (MarkerIsCurrent(BackgroundSource, BackgroundMarker) && MarkerIsCurrent(ForegroundSource, ForegroundMarker)) {
     FCompiler.DoStatus(QStringLiteral("Skipping unmodified adaptative icons app for Android."));
     // Pictures removed from res/icons since the last conversion come back.
-    if (TIconResizerModule::MissingAdaptativeIcons(IconsDir).isEmpty())
+    if (FCompiler.FIconResizer->MissingAdaptativeIcons(IconsDir).isEmpty())
       return;
     OnlyMissing = true;
   } else {
     FCompiler.DoStatus(QStringLiteral("Preparing the adaptative icons app for Android."));
-    QDir().mkpath(CordovaPath(QStringLiteral("res")));
-    TSysUtils::CopyFile(BackgroundSource, BackgroundMarker);
-    TSysUtils::CopyFile(ForegroundSource, ForegroundMarker);
+    FCompiler.CopyOut(BackgroundSource, BackgroundMarker);
+    FCompiler.CopyOut(ForegroundSource, ForegroundMarker);
   }
   FCompiler.FIconResizer->ConvertAndroidAdaptativeIcon(ForegroundSource, BackgroundSource, IconsDir, OnlyMissing);
 }

@@ -11,15 +11,13 @@
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/iconresizermodule.h"
+#include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/splashresizermodule.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Vantaro::Shared {
 
@@ -81,19 +79,15 @@ QString TCordovaProjectWriter::CordovaPath(const QString& Name) const
   return FCompiler.FOutputDirPath + CordovaDir + Name;
 }
 
-void TCordovaProjectWriter::WriteLinesFile(const QString& Name, const QStringList& Lines, const QString& Eol, bool Bom)
+void TCordovaProjectWriter::WriteLinesFile(const QString& Name, const QStringList& Lines, const QString& Eol, bool Bom,
+                                           bool Executable)
 {
   QByteArray Bytes;
   if (Bom)
     Bytes += QByteArray("\xEF\xBB\xBF");
   for (const QString& Line : Lines)
     Bytes += (Line + Eol).toUtf8();
-  const QString Path = CordovaPath(Name);
-  QSaveFile File(Path);
-  if (!File.open(QIODevice::WriteOnly))
-    throw EFileError(Format(QStringLiteral("Cannot create file \"%s\": %s"), {Path, File.errorString()}));
-  if (File.write(Bytes) != Bytes.size() || !File.commit())
-    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, File.errorString()}));
+  FCompiler.WriteOutputBytes(CordovaPath(Name), Bytes, Executable);
 }
 
 // ---- Plug-in objects ------------------------------------------------------
@@ -117,9 +111,7 @@ void TCordovaProjectWriter::PrepareCordovaPackageJson(pugi::xml_node App)
 {
   if (FCompiler.FInDebugMode && !FCompiler.FInCommandLineMode)
     return;
-  const QString PackagePath = CordovaPath(QStringLiteral("package.json"));
-  if (QFileInfo::exists(PackagePath))
-    QFile::remove(PackagePath);
+  FCompiler.FDoor->RemoveFile(CordovaPath(QStringLiteral("package.json")));
 
   FCordova = App.child("Cordova");
   if (!FCordova) {
@@ -143,7 +135,6 @@ void TCordovaProjectWriter::PrepareCordovaPackageJson(pugi::xml_node App)
       Format(QStringLiteral(" \"description\": \"%s\""), {Value("Description", "Another Quorvel Vantaro app")}),
       QStringLiteral("}"),
   };
-  QDir().mkpath(FCompiler.FOutputDirPath + CordovaDir);
   FCompiler.WriteOutputJsonFile(CordovaDir + QStringLiteral("package.json"), TCompilerText::JoinLines(Lines));
 }
 
@@ -168,20 +159,19 @@ void TCordovaProjectWriter::PrepareCordovaProject(pugi::xml_node App)
   const QString FallbackImage = Out + WebAppIconRelPath;
 
   // www is rebuilt whole on every run, so nothing deleted from the app
-  // lingers in the Cordova copy.
-  QDir().mkpath(Out + CordovaDir);
-  if (QFileInfo(CordovaPath(QStringLiteral("www"))).exists())
-    TSysUtils::DeleteDirectory(CordovaPath(QStringLiteral("www")));
-  TSysUtils::CopyFile(Out + QStringLiteral("www"), Out + QStringLiteral("cordova"));
+  // lingers in the Cordova copy. A file or a link in its place is refused.
+  if (FCompiler.FDoor->RemoveFolder(CordovaPath(QStringLiteral("www"))) == TOutputDoor::Refused)
+    return;
+  FCompiler.CopyTree(Out + QStringLiteral("www"), CordovaPath(QStringLiteral("www")), {}, false);
   LinkCordovaScript();
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Apache Cordova app")));
 
   const pugi::xml_node Splash = FCordova.child("Splash");
-  QString SplashSource = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Splash, "Image"));
-  if (!QFileInfo(SplashSource).isFile())
+  QString SplashSource = FCompiler.ProjectPicture(TCompilerXml::ReadText(Splash, "Image"));
+  if (SplashSource.isEmpty())
     SplashSource = FallbackImage;
-  QString DarkSplashSource = FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Splash, "DarkImage"));
-  if (!QFileInfo(DarkSplashSource).isFile())
+  QString DarkSplashSource = FCompiler.ProjectPicture(TCompilerXml::ReadText(Splash, "DarkImage"));
+  if (DarkSplashSource.isEmpty())
     DarkSplashSource = SplashSource;
 
   // Debug builds too: config.xml names every splash screen and icon, and
@@ -220,11 +210,10 @@ void TCordovaProjectWriter::PrepareCordovaProject(pugi::xml_node App)
 
 void TCordovaProjectWriter::LinkCordovaScript()
 {
-  QFile Index(CordovaPath(QStringLiteral("www/index.html")));
-  if (!Index.open(QIODevice::ReadOnly))
+  const QString Index = CordovaPath(QStringLiteral("www/index.html"));
+  QByteArray Html;
+  if (FCompiler.FDoor->ReadFile(Index, Html) != 0)
     return;
-  QByteArray Html = Index.readAll();
-  Index.close();
   static const QByteArray Tag = QByteArrayLiteral("<script src=\"cordova.js\"></script>");
   if (Html.contains(Tag))
     return;
@@ -235,22 +224,19 @@ void TCordovaProjectWriter::LinkCordovaScript()
     return;
   const bool Crlf = Html.contains("\r\n");
   Html.insert(At, Tag + (Crlf ? QByteArrayLiteral("\r\n  ") : QByteArrayLiteral("\n  ")));
-  QSaveFile Target(Index.fileName());
-  if (Target.open(QIODevice::WriteOnly) && Target.write(Html) == Html.size())
-    Target.commit();
+  FCompiler.FDoor->WriteFile(Index, Html);
 }
 
-bool TCordovaProjectWriter::MarkerIsCurrent(const QString& Source, const QString& Target)
+bool TCordovaProjectWriter::MarkerIsCurrent(const QString& Source, const QString& Target) const
 {
-  // FilesHaveSameDateTime raises for a missing file: a missing source is
-  // never current, and its conversion reports it.
-  return QFileInfo(Target).isFile() && QFileInfo(Source).isFile() && TSysUtils::FilesHaveSameDateTime(Source, Target) &&
-         TSysUtils::GetSizeOfFile(Source) == TSysUtils::GetSizeOfFile(Target);
+  // A missing source is never current, and its conversion reports it.
+  return QFileInfo(Source).isFile() && FCompiler.FDoor->IsFile(Target) && FCompiler.FileIsUnchanged(Source, Target);
 }
 
 TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QString& Source, bool Dark)
 {
-  QDir().mkpath(CordovaPath(QStringLiteral("res")));
+  // A file where res/ must be is refused naming it (the run then stops).
+  FCompiler.FDoor->MakeFolder(CordovaPath(QStringLiteral("res")));
   TSplashPlan Plan;
   Plan.Source = Source;
   Plan.Dark = Dark;
@@ -271,11 +257,11 @@ TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QStri
     // (a first build, or a cancelled one): converted whole, in every mode.
     // A cancel later in the run deletes the marker again (CheckCancelled).
     Plan.OnlyMissing = false;
-    TSysUtils::CopyFile(Source, Marker);
+    FCompiler.CopyOut(Source, Marker);
   }
   Plan.NothingToMake =
-    Plan.OnlyMissing && TSplashResizerModule::MissingSplashes(ScreensDir, skPortrait, smCordovaIOS, Dark).isEmpty() &&
-    TSplashResizerModule::MissingSplashes(ScreensDir, skLandscape, smCordovaIOS, Dark).isEmpty();
+    Plan.OnlyMissing && FCompiler.FSplashResizer->MissingSplashes(ScreensDir, skPortrait, smCordovaIOS, Dark).isEmpty() &&
+    FCompiler.FSplashResizer->MissingSplashes(ScreensDir, skLandscape, smCordovaIOS, Dark).isEmpty();
   return Plan;
 }
 
@@ -345,7 +331,7 @@ bool TCordovaProjectWriter::PrepareIconSets()
       FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
     // As with the splash screens: an unchanged icon still gets back the
     // sets that were removed from res/icons since the last conversion.
-    if (TIconResizerModule::MissingIcons(IconsDir, imCordovaElectron | imCordovaAndroid | imCordovaIOS).isEmpty())
+    if (FCompiler.FIconResizer->MissingIcons(IconsDir, imCordovaElectron | imCordovaAndroid | imCordovaIOS).isEmpty())
       return true;
     OnlyMissing = true;
   }

@@ -91,7 +91,7 @@ private:
   // otherwise only the missing icons. False when cancelled.
   bool PrepareIconSets();
   // True when Target exists with Source's date, time and size.
-  static bool MarkerIsCurrent(const QString& Source, const QString& Target);
+  bool MarkerIsCurrent(const QString& Source, const QString& Target) const;
 
   // ---- Signing and Electron build files (cordovasigningfiles.cpp) ----
   void WriteCordovaAndroidSignJson(pugi::xml_node Android);
@@ -127,8 +127,10 @@ private:
   // <out>cordova/ + Name.
   QString CordovaPath(const QString& Name) const;
   // Writes Lines to cordova/<Name>, each followed by Eol, UTF-8 with or
-  // without byte-order mark, replacing the file atomically.
-  void WriteLinesFile(const QString& Name, const QStringList& Lines, const QString& Eol, bool Bom);
+  // without byte-order mark, replacing the file atomically through the
+  // compile's door; Executable adds the execute permissions.
+  void WriteLinesFile(const QString& Name, const QStringList& Lines, const QString& Eol, bool Bom,
+                      bool Executable = false);
   // The flag of one standard plug-in under Cordova/Plugins.
   bool PluginChosen(const TPluginDef& Plugin) const;
 

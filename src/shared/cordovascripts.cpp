@@ -384,10 +384,7 @@ void TCordovaProjectWriter::WriteCordovaShellFile(const QString& Platform, const
 
   // Always line feeds, whatever Config/ShellEOL asks: with a lone carriage
   // return no shell sees more than one (commented-out) line.
-  WriteLinesFile(FileName, FLines, QStringLiteral("\n"), false);
-  QFile Script(CordovaPath(FileName));
-  Script.setPermissions(Script.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup |
-                        QFileDevice::ExeOther);
+  WriteLinesFile(FileName, FLines, QStringLiteral("\n"), false, true);
   FLines.clear();
 }
 

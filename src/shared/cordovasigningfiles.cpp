@@ -11,21 +11,15 @@
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
+#include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/textformat.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace Vantaro::Shared {
 
 namespace {
-
-void RemoveFile(const QString& Path)
-{
-  if (QFileInfo::exists(Path))
-    QFile::remove(Path);
-}
 
 // The element Prefix + Suffix (a name of the Android, Electron or IOS node).
 QByteArray ElementName(const char* Prefix, const char* Suffix)
@@ -49,7 +43,7 @@ void TCordovaProjectWriter::WriteCordovaAndroidSignJson(pugi::xml_node Android)
   // Without any keystore an earlier file stays: the scripts go on using it.
   if (DebugKeystore.isEmpty() && ReleaseKeystore.isEmpty())
     return;
-  RemoveFile(CordovaPath(QStringLiteral("android_sign.json")));
+  FCompiler.FDoor->RemoveFile(CordovaPath(QStringLiteral("android_sign.json")));
 
   FCompiler.DoStatus(Translate(QStringLiteral("Writing the Cordova's signing JSON for Android")));
   QStringList Lines = {QStringLiteral("{"), QStringLiteral("  \"android\": {")};
@@ -79,7 +73,7 @@ void TCordovaProjectWriter::WriteCordovaAndroidSignJson(pugi::xml_node Android)
 
 void TCordovaProjectWriter::WriteElectronSettingsJson(pugi::xml_node Electron)
 {
-  RemoveFile(CordovaPath(QStringLiteral("electron_settings.json")));
+  FCompiler.FDoor->RemoveFile(CordovaPath(QStringLiteral("electron_settings.json")));
   FCompiler.DoStatus(QStringLiteral("Writing the Cordova settings file for Electron"));
   QString Settings = TCompilerXml::ReadCData(Electron, "Settings");
   if (TCompilerText::Trim(Settings).isEmpty()) {
@@ -93,7 +87,7 @@ void TCordovaProjectWriter::WriteElectronSettingsJson(pugi::xml_node Electron)
 
 void TCordovaProjectWriter::WriteElectronWinBuildJson(pugi::xml_node Electron)
 {
-  RemoveFile(CordovaPath(QStringLiteral("electron_win_build.json")));
+  FCompiler.FDoor->RemoveFile(CordovaPath(QStringLiteral("electron_win_build.json")));
   const QString DebugCertificate =
       FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Electron, "DebugWindowsSignCertFilePath"));
   const QString ReleaseCertificate =
@@ -130,7 +124,7 @@ void TCordovaProjectWriter::WriteElectronWinBuildJson(pugi::xml_node Electron)
 
 void TCordovaProjectWriter::WriteElectronMacBuildJson(pugi::xml_node Electron)
 {
-  RemoveFile(CordovaPath(QStringLiteral("electron_mac_build.json")));
+  FCompiler.FDoor->RemoveFile(CordovaPath(QStringLiteral("electron_mac_build.json")));
   const auto Value = [&](const char* Block, const char* Member) {
     return TCompilerXml::ReadText(Electron, ElementName(ElementName("SignMac", Block).constData(), Member).constData());
   };
@@ -170,7 +164,7 @@ void TCordovaProjectWriter::WriteElectronMacBuildJson(pugi::xml_node Electron)
 
 void TCordovaProjectWriter::WriteCordovaIOSSignJson(pugi::xml_node IOS, int ShellEOL)
 {
-  RemoveFile(CordovaPath(QStringLiteral("ios_sign.json")));
+  FCompiler.FDoor->RemoveFile(CordovaPath(QStringLiteral("ios_sign.json")));
   // The release identity alone makes no file.
   if (TCompilerXml::ReadText(IOS, "DebugSignCodeIdentity").isEmpty())
     return;

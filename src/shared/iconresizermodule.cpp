@@ -88,7 +88,7 @@ const TIconRow* TIconResizerModule::IconMaps() { return Rows; }
 void TIconResizerModule::ConvertIcon(const QString& OriginalIconPath, const QString& OutputBaseDir,
                                      TIconsMaps IncludedIconsMaps, bool OnlyMissing)
 {
-  if (!ForceDirectory(OutputBaseDir)) {
+  if (!ForceDirectory(Door().get(), OutputBaseDir)) {
     RowNotMade(Translate(QStringLiteral("Cannot create the icons output directory.")));
     return;
   }
@@ -108,7 +108,7 @@ void TIconResizerModule::ConvertAndroidAdaptativeIcon(const QString& OriginalFgI
                                                       const QString& OriginalBgIconPath, const QString& OutputBaseDir,
                                                       bool OnlyMissing)
 {
-  if (!ForceDirectory(OutputBaseDir)) {
+  if (!ForceDirectory(Door().get(), OutputBaseDir)) {
     RowNotMade(Translate(QStringLiteral("Cannot create the icons output directory.")));
     return;
   }
@@ -136,22 +136,22 @@ QStringList TIconResizerModule::GroupIcons(TIconsMaps IncludedIconsMaps)
   return Icons;
 }
 
-QStringList TIconResizerModule::MissingIcons(const QString& OutputBaseDir, TIconsMaps IncludedIconsMaps)
+QStringList TIconResizerModule::MissingIcons(const QString& OutputBaseDir, TIconsMaps IncludedIconsMaps) const
 {
   const QString BaseDir = WithTrailingSlash(OutputBaseDir);
   QStringList Missing;
   for (const QString& Icon : GroupIcons(IncludedIconsMaps))
-    if (!QFileInfo::exists(BaseDir + Icon))
+    if (!OutputExists(BaseDir + Icon))
       Missing.append(Icon);
   return Missing;
 }
 
-QStringList TIconResizerModule::MissingAdaptativeIcons(const QString& OutputBaseDir)
+QStringList TIconResizerModule::MissingAdaptativeIcons(const QString& OutputBaseDir) const
 {
   const QString BaseDir = WithTrailingSlash(OutputBaseDir);
   QStringList Missing;
   for (int Index = 9; Index <= 20; ++Index)
-    if (!QFileInfo::exists(BaseDir + QLatin1String(Rows[Index].RelPath)))
+    if (!OutputExists(BaseDir + QLatin1String(Rows[Index].RelPath)))
       Missing.append(QLatin1String(Rows[Index].RelPath));
   return Missing;
 }
@@ -165,7 +165,7 @@ void TIconResizerModule::ConvertRows(const QString& Source, const QString& Outpu
       return;
     const QString Target = BaseDir + QLatin1String(Rows[Index].RelPath);
     // A row made ahead was missing when it was planned.
-    if (OnlyMissing && !Prepared(Target) && QFileInfo::exists(Target))
+    if (OnlyMissing && !Prepared(Target) && OutputExists(Target))
       continue;
     ConvertRow(Source, BaseDir, Rows[Index]);
   }
@@ -192,7 +192,7 @@ std::vector<TPictureRecipe> TIconResizerModule::Plan(const QString& OriginalIcon
       continue;
     for (int Index = Range.First; Index <= Range.Last; ++Index) {
       const QString Target = BaseDir + QLatin1String(Rows[Index].RelPath);
-      if (!OnlyMissing || !QFileInfo::exists(Target))
+      if (!OnlyMissing || !OutputExists(Target))
         Recipes.push_back(Recipe(OriginalIconPath, Target, 0, Rows[Index].Width, Rows[Index].Height));
     }
   }

@@ -66,9 +66,9 @@ public:
   static QStringList GroupIcons(TIconsMaps IncludedIconsMaps);
   // Those of them whose files are missing under OutputBaseDir; empty when
   // all exist.
-  static QStringList MissingIcons(const QString& OutputBaseDir, TIconsMaps IncludedIconsMaps);
+  QStringList MissingIcons(const QString& OutputBaseDir, TIconsMaps IncludedIconsMaps) const;
   // The same for the twelve adaptive rows.
-  static QStringList MissingAdaptativeIcons(const QString& OutputBaseDir);
+  QStringList MissingAdaptativeIcons(const QString& OutputBaseDir) const;
 
   // The 42 rows, in table order.
   static const TIconRow* IconMaps();

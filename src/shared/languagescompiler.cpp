@@ -10,12 +10,14 @@
 #include "shared/controlscompiler.h"
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
+#include "shared/outputdoor.h"
 #include "shared/scriptcheck.h"
 #include "shared/textformat.h"
 #include "shared/unitscompiler.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 
 namespace Vantaro::Shared {
 
@@ -121,7 +123,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
   if (CachePath.isEmpty())
     return;
   // The cached text already holds the template's text before the entry.
-  if (TCompilerCache::CacheFileExists(CachePath)) {
+  if (TCompilerCache::CacheFileIsCurrent(CachePath, M.FProjectFileMs)) {
     M.FAppLangsJavascript = TCompilerCache::ReadCacheFragment(CachePath);
     return;
   }
@@ -175,7 +177,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
 
   M.FAppLangsJavascript += Text;
   if (!FIncomplete)
-    TCompilerCache::WriteCacheFile(CachePath, M.FAppLangsJavascript);
+    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, M.FAppLangsJavascript);
 }
 
 // ---- Translation languages ----------------------------------------------------------
@@ -232,7 +234,8 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
   const QString CachePath = M.GetCacheFilePath(Format(QStringLiteral("%s_language.js"), {Code}));
   if (CachePath.isEmpty())
     return QString();
-  if (TCompilerCache::CacheFileExists(CachePath))
+  // Made of the project file and of every view file.
+  if (TCompilerCache::CacheFileIsCurrent(CachePath, TranslationsSourceMs()))
     return TCompilerCache::ReadCacheFragment(CachePath);
 
   M.DoStatus(Format(QStringLiteral("Preparing \"%s\" app language"), {Name}));
@@ -305,8 +308,26 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
   Text += EntryEnd(Code);
 
   if (!FIncomplete)
-    TCompilerCache::WriteCacheFile(CachePath, Text);
+    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, Text);
   return Text;
+}
+
+qint64 TLanguagesCompiler::TranslationsSourceMs()
+{
+  if (FTranslationsMs >= 0)
+    return FTranslationsMs;
+  QStringList Units;
+  for (const char* ListPath : {"//Vantaro/App/Views/View", "//Vantaro/App/Dialogs/Dialog", "//Vantaro/App/Frames/Frame"})
+    for (const pugi::xml_node& Unit : TCompilerXml::SelectNodes(M.FXMLDoc, ListPath)) {
+      const QString UnitName = TCompilerXml::ReadAttribute(Unit, "Name");
+      if (!UnitName.isEmpty() && TCompilerNames::UnitNameProblem(UnitName).isEmpty())
+        Units.append(UnitName);
+    }
+  M.LoadViewFiles(Units);
+  FTranslationsMs = M.FProjectFileMs;
+  for (const QString& UnitName : Units)
+    FTranslationsMs = std::max(FTranslationsMs, M.ViewFile(UnitName).ModifiedMs);
+  return FTranslationsMs;
 }
 
 QString TLanguagesCompiler::GetUnitsTranslations(const char* ListPath, const QString& Code, bool& Cancelled)

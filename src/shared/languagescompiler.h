@@ -48,6 +48,10 @@ private:
                               const QString& ViewName, QString& Text);
   // The view objects of the units of one list ("//Vantaro/App/Views/View", ...).
   QString GetUnitsTranslations(const char* ListPath, const QString& Code, bool& Cancelled);
+  // The last change of what a translation entry is made of: the project
+  // file and the view files of every unit (read here, on the run's
+  // threads, once for this step and the unit steps).
+  qint64 TranslationsSourceMs();
 
   // "\r    header: ..." and the rest of a sidebar object's member lines.
   static QString SidebarLines(const QString& Header, const QString& Image, const QString& Items, bool ItemsAlways);
@@ -63,6 +67,8 @@ private:
   TCompilerModule& M;
   // Something was left out of the entry being built.
   bool FIncomplete = false;
+  // TranslationsSourceMs, once known (-1 until then).
+  qint64 FTranslationsMs = -1;
 };
 
 } // namespace Vantaro::Shared

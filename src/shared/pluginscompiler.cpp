@@ -12,6 +12,7 @@
 #include "shared/controlscompiler.h"
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
+#include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/textformat.h"
 
@@ -114,7 +115,7 @@ void TPluginsCompiler::PreparePluginsControls()
   const QString TemplateDir = TProgramPaths::GetAppTemplateDir();
   for (const char* RelPath : {PluginsScriptPath, PluginsStylePath})
     if (!QFileInfo(TemplateDir + QLatin1String(RelPath)).isFile())
-      QFile::remove(M.FOutputDirPath + QLatin1String(RelPath));
+      M.FDoor->RemoveFile(M.FOutputDirPath + QLatin1String(RelPath));
 
   QString Scripts;
   QString Styles;

@@ -41,7 +41,8 @@ void TPublishedPictures::Load(const QString& CacheDir)
     const QString Source = Line.mid(At + 1);
     // A line a hand edit broke, or a second claim on a name, is left out:
     // the picture then gets a name again.
-    if (At <= 0 || Source.isEmpty() || FNames.contains(Source) || FOwners.contains(Name))
+    if (At <= 0 || Source.isEmpty() || FNames.contains(Source) || FOwners.contains(Name) ||
+        (FTaken && FTaken(Name, Source)))
       continue;
     FNames.insert(Source, Name);
     FOwners.insert(Name, Source);
@@ -55,7 +56,7 @@ void TPublishedPictures::Assign(const QString& Source)
     return;
   QString Name = QFileInfo(Source).fileName();
   // A digest that another picture's name happens to equal gets a salt.
-  for (int Salt = 0; FOwners.contains(Name); ++Salt)
+  for (int Salt = 0; FOwners.contains(Name) || (FTaken && FTaken(Name, Source)); ++Salt)
     Name = WithDigest(Source, Salt);
   FNames.insert(Source, Name);
   FOwners.insert(Name, Source);
@@ -69,7 +70,7 @@ bool TPublishedPictures::Renamed(const QString& Source) const
   return It != FNames.constEnd() && It.value() != QFileInfo(Source).fileName();
 }
 
-void TPublishedPictures::Save(const QString& CacheDir) const
+void TPublishedPictures::Save(TOutputDoor& Door, const QString& CacheDir) const
 {
   if (!FChanged)
     return;
@@ -81,7 +82,7 @@ void TPublishedPictures::Save(const QString& CacheDir) const
   QString Text;
   for (const QString& Source : FOrder)
     Text += FNames.value(Source) + Tab + Source + QLatin1Char('\n');
-  TCompilerCache::WriteCacheFile(CacheDir + QLatin1String(NamesFileName), Text);
+  TCompilerCache::WriteCacheFile(Door, CacheDir + QLatin1String(NamesFileName), Text);
 }
 
 } // namespace Vantaro::Shared

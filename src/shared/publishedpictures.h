@@ -3,8 +3,11 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace Vantaro::Shared {
+
+class TOutputDoor;
 
 // The names under which the pictures of controls (image buttons, images,
 // figures, video posters) are published into the app's www/app/images/:
@@ -12,8 +15,9 @@ namespace Vantaro::Shared {
 // file name from different folders each keep their picture.
 //
 // A picture goes by its file name, unless another picture file already
-// took that name; it then goes by its file name with a digest of its path
-// added ("logo-3fa2c1d0.png"). Cached script objects name their pictures,
+// took that name, or another owner has it in www/app/images/ (an app image
+// of another file, the app's icon); it then goes by its file name with a
+// digest of its path added ("logo-3fa2c1d0.png"). Cached script objects name their pictures,
 // so once two pictures have shared a file name, every name given so far is
 // kept in the cache folder (NamesFileName) and stays the same in later
 // compiles, whichever unit comes first; without such a clash nothing is
@@ -26,14 +30,19 @@ public:
   // files can have (theirs begin with the unit's name, an identifier).
   static constexpr const char* NamesFileName = "@pictures.txt";
 
-  // Takes the names kept in CacheDir (a folder path ending with '/').
+  // Taken(Name, Source): the name belongs to another owner than the
+  // picture Source.
+  using TTaken = std::function<bool(const QString& Name, const QString& Source)>;
+  explicit TPublishedPictures(TTaken Taken = {}) : FTaken(std::move(Taken)) {}
+  // Takes the names kept in CacheDir (a folder path ending with '/'); a
+  // kept name another owner has now is left out.
   void Load(const QString& CacheDir);
   // Gives Source (the absolute path of an existing picture file) its name,
   // unless it has one.
   void Assign(const QString& Source);
   // Keeps the names in CacheDir when a clash made them worth keeping and
   // they changed; raises EFileError when the file cannot be written.
-  void Save(const QString& CacheDir) const;
+  void Save(TOutputDoor& Door, const QString& CacheDir) const;
 
   // The name of Source; empty when it has none.
   QString NameOf(const QString& Source) const { return FNames.value(Source); }
@@ -46,6 +55,7 @@ private:
   QHash<QString, QString> FNames;
   QHash<QString, QString> FOwners;
   QStringList FOrder;
+  TTaken FTaken;
   bool FKept = false;
   bool FChanged = false;
 };

@@ -1,13 +1,13 @@
 #include "shared/resizermodule.h"
 
+#include "shared/outputdoor.h"
 #include "shared/splashresizermodule.h"
 
+#include <QBuffer>
 #include <QColorSpace>
-#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -44,11 +44,14 @@ void TResizerModule::DoProgress(const QString& Name)
     OnResizerProgress(this, Name);
 }
 
-bool TResizerModule::ForceDirectory(const QString& DirPath)
+bool TResizerModule::ForceDirectory(TOutputDoor* Door, const QString& DirPath)
 {
-  if (!QFileInfo(DirPath).isDir())
-    QDir().mkpath(DirPath);
-  return QFileInfo(DirPath).isDir();
+  return Door && Door->MakeFolder(DirPath) == 0;
+}
+
+bool TResizerModule::OutputExists(const QString& Path) const
+{
+  return FDoor && FDoor->IsFile(Path);
 }
 
 QImage TResizerModule::LoadPicture(const QString& FilePath)
@@ -74,7 +77,7 @@ QImage TResizerModule::LoadPicture(const QString& FilePath)
 bool TResizerModule::PrepareTargetDir(const QString& Target, const QString& CreateDirError)
 {
   const QString Dir = QFileInfo(Target).absolutePath();
-  if (ForceDirectory(Dir))
+  if (ForceDirectory(FDoor.get(), Dir))
     return true;
   // Without a handler the row is not skipped: the save fails by itself.
   if (!OnResizerError)
@@ -85,7 +88,7 @@ bool TResizerModule::PrepareTargetDir(const QString& Target, const QString& Crea
 
 bool TResizerModule::SavePng(const QImage& Picture, const QString& Target) const
 {
-  return SavePngAt(Picture, Target, FCompressionLevel);
+  return SavePngAt(FDoor.get(), Picture, Target, FCompressionLevel);
 }
 
 TPictureRecipe TResizerModule::Recipe(const QString& Source, const QString& Target, int Side, int Width,
@@ -128,26 +131,24 @@ void TResizerModule::MakeRow(const TPictureRecipe& Recipe, const QString& RelPat
     RowNotMade(SaveError);
 }
 
-bool TResizerModule::SavePngAt(const QImage& Picture, const QString& Target, int Level)
+bool TResizerModule::SavePngAt(TOutputDoor* Door, const QImage& Picture, const QString& Target, int Level)
 {
-  if (Picture.isNull())
+  if (Picture.isNull() || !Door)
     return false;
-  // A half-written PNG would stay behind as a valid-looking target that the
-  // next build takes for finished work.
-  QSaveFile File(Target);
-  if (!File.open(QIODevice::WriteOnly))
-    return false;
-  QImageWriter Writer(&File, "png");
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  QImageWriter Writer(&Buffer, "png");
   // Qt's PNG writer takes the zlib level from the quality: level =
   // (100 - quality) * 9 / 91, rounded down; this quality gives back exactly
   // the module's level. (Its compression option must stay unset: in this Qt
   // any value of it stores the pixels uncompressed.)
   Writer.setQuality(100 - (Level * 91 + 8) / 9);
-  if (!Writer.write(Picture)) {
-    File.cancelWriting();
+  if (!Writer.write(Picture))
     return false;
-  }
-  return File.commit();
+  // Replaced whole: a half-written PNG would stay behind as a valid-looking
+  // target that the next build takes for finished work.
+  return Door->WriteFile(Target, Bytes) == 0;
 }
 
 QString TResizerModule::WithTrailingSlash(const QString& DirPath)
@@ -180,7 +181,8 @@ QImage CropView(const QImage& Square, int Left, int Top, int Width, int Height)
 
 } // namespace
 
-TPreparedPictures::TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads)
+TPreparedPictures::TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads, std::shared_ptr<TOutputDoor> Door)
+    : FDoor(std::move(Door))
 {
   const auto Count = [](std::map<TPictureKey, std::shared_ptr<TShared>>& Pictures, const TPictureKey& Key) {
     std::shared_ptr<TShared>& Shared = Pictures[Key];
@@ -310,7 +312,7 @@ TPictureOutcome TPreparedPictures::Make(const TPictureRecipe& Recipe)
   const std::shared_ptr<TShared> Source = Acquire(FSources, SourceKey);
   std::call_once(Source->Once, [&] { Source->Image = TResizerModule::LoadPicture(Recipe.Source); });
   TPictureOutcome Outcome = TPictureOutcome::NoFolder;
-  if (TResizerModule::ForceDirectory(QFileInfo(Recipe.Target).absolutePath())) {
+  if (TResizerModule::ForceDirectory(FDoor.get(), QFileInfo(Recipe.Target).absolutePath())) {
     QImage Made;
     if (Recipe.Side > 0) {
       // The pixels of TSplashResizerModule::CropSplash: the square of the
@@ -327,7 +329,7 @@ TPictureOutcome TPreparedPictures::Make(const TPictureRecipe& Recipe)
         const int Top = Recipe.Width > Recipe.Height ? (Recipe.Width - Recipe.Height) / 2 : 0;
         Made = CropView(Square->Image, Left, Top, Recipe.Width, Recipe.Height);
       }
-      Outcome = TResizerModule::SavePngAt(Made, Recipe.Target, Recipe.CompressionLevel) ? TPictureOutcome::Saved
+      Outcome = TResizerModule::SavePngAt(FDoor.get(), Made, Recipe.Target, Recipe.CompressionLevel) ? TPictureOutcome::Saved
                                                                                         : TPictureOutcome::NotSaved;
       Made = QImage();
       Release(FSquares, SquareKey);
@@ -335,7 +337,7 @@ TPictureOutcome TPreparedPictures::Make(const TPictureRecipe& Recipe)
       Made = Source->Image;
       if (!Made.isNull() && Recipe.Width != -1 && Recipe.Height != -1)
         Made = Made.scaled(Recipe.Width, Recipe.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      Outcome = TResizerModule::SavePngAt(Made, Recipe.Target, Recipe.CompressionLevel) ? TPictureOutcome::Saved
+      Outcome = TResizerModule::SavePngAt(FDoor.get(), Made, Recipe.Target, Recipe.CompressionLevel) ? TPictureOutcome::Saved
                                                                                         : TPictureOutcome::NotSaved;
     }
   } else if (Recipe.Side > 0) {
@@ -349,7 +351,7 @@ TPreparedScope::TPreparedScope(TResizerModule& Module, std::vector<TPictureRecip
     : FModule(Module), FActive(Threads > 1 && !Recipes.empty())
 {
   if (FActive)
-    FModule.SetPrepared(std::make_shared<TPreparedPictures>(std::move(Recipes), Threads));
+    FModule.SetPrepared(std::make_shared<TPreparedPictures>(std::move(Recipes), Threads, FModule.Door()));
 }
 
 TPreparedScope::~TPreparedScope()

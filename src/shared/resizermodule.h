@@ -14,6 +14,7 @@
 
 namespace Vantaro::Shared {
 
+class TOutputDoor;
 class TResizerModule;
 
 // What makes one output picture: the source file, the target file, the
@@ -46,7 +47,8 @@ enum class TPictureOutcome { Saved, NoFolder, NotSaved, Skipped };
 class TPreparedPictures
 {
 public:
-  TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads);
+  // Door: where every picture is written (TOutputDoor).
+  TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads, std::shared_ptr<TOutputDoor> Door);
   ~TPreparedPictures();
   TPreparedPictures(const TPreparedPictures&) = delete;
   TPreparedPictures& operator=(const TPreparedPictures&) = delete;
@@ -89,6 +91,7 @@ private:
   // Sources by (path, 0) and splash squares by (path, side).
   std::map<std::pair<QString, int>, std::shared_ptr<TShared>> FSources;
   std::map<std::pair<QString, int>, std::shared_ptr<TShared>> FSquares;
+  std::shared_ptr<TOutputDoor> FDoor;
   std::vector<std::thread> FThreads;
 };
 
@@ -100,8 +103,10 @@ using TOnResizerProgress = std::function<void(TResizerModule* Sender, const QStr
 
 // What the icon and the splash generators share: the cancel flag, the two
 // events and the PNG writing at the module's own compression level. The
-// modules know nothing of projects; they never raise: every failure leaves
-// through OnResizerError (silently when no handler is set).
+// modules know nothing of projects: their caller hands them the door every
+// picture is written through (SetDoor), and without one they write nothing.
+// They never raise: every failure leaves through OnResizerError (silently
+// when no handler is set).
 class TResizerModule
 {
 public:
@@ -129,16 +134,21 @@ public:
   // Pictures made ahead for the coming conversions (null: none); a row
   // found there is taken from it.
   void SetPrepared(std::shared_ptr<TPreparedPictures> Prepared) { FPrepared = std::move(Prepared); }
+  // The door every picture, and every folder for one, is made through; it
+  // also answers which pictures exist.
+  void SetDoor(std::shared_ptr<TOutputDoor> Door) { FDoor = std::move(Door); }
+  const std::shared_ptr<TOutputDoor>& Door() const { return FDoor; }
 
   // The picture file in any format Qt reads, as 32-bit ARGB; a null image
   // when the file cannot be read as a picture.
   static QImage LoadPicture(const QString& FilePath);
-  // Writes Picture as PNG at zlib Level; false on any failure (a null
-  // picture included). The file is replaced whole or not at all.
-  static bool SavePngAt(const QImage& Picture, const QString& Target, int Level);
-  // OutputBaseDir created with its missing parents; false when it still does
-  // not exist afterwards.
-  static bool ForceDirectory(const QString& DirPath);
+  // Writes Picture as PNG at zlib Level through Door; false on any failure
+  // (a null picture or no door included). The file is replaced whole or not
+  // at all.
+  static bool SavePngAt(TOutputDoor* Door, const QImage& Picture, const QString& Target, int Level);
+  // DirPath made through Door with its missing parents; false when it
+  // could not be (or there is no door).
+  static bool ForceDirectory(TOutputDoor* Door, const QString& DirPath);
 
 protected:
   explicit TResizerModule(int CompressionLevel);
@@ -166,11 +176,14 @@ protected:
   // all.
   bool SavePng(const QImage& Picture, const QString& Target) const;
   static QString WithTrailingSlash(const QString& DirPath);
+  // True when a picture (a file of its own) stands at Path.
+  bool OutputExists(const QString& Path) const;
 
 private:
   bool FCancelled = false;
   int FCompressionLevel = 5;
   std::shared_ptr<TPreparedPictures> FPrepared;
+  std::shared_ptr<TOutputDoor> FDoor;
 };
 
 // For its lifetime, Module's conversions take the pictures of Recipes made

@@ -71,7 +71,7 @@ void TSplashResizerModule::ConvertDarkSplash(const QString& OriginalSplashPath, 
 }
 
 QStringList TSplashResizerModule::MissingSplashes(const QString& OutputBaseDir, TSplashKind SplashKind,
-                                                  TSplashMaps IncludedSplashMaps, bool Dark)
+                                                  TSplashMaps IncludedSplashMaps, bool Dark) const
 {
   QStringList Missing;
   if (!IncludedSplashMaps.testFlag(smCordovaIOS))
@@ -79,7 +79,7 @@ QStringList TSplashResizerModule::MissingSplashes(const QString& OutputBaseDir, 
   const QString BaseDir = WithTrailingSlash(OutputBaseDir);
   const TSplashRow* Table = SplashMaps(Dark);
   for (int Index = 0; Index < SplashMapsCount; ++Index)
-    if (Table[Index].Kind == SplashKind && !QFileInfo::exists(BaseDir + QLatin1String(Table[Index].RelPath)))
+    if (Table[Index].Kind == SplashKind && !OutputExists(BaseDir + QLatin1String(Table[Index].RelPath)))
       Missing.append(QLatin1String(Table[Index].RelPath));
   return Missing;
 }
@@ -87,7 +87,7 @@ QStringList TSplashResizerModule::MissingSplashes(const QString& OutputBaseDir, 
 void TSplashResizerModule::Convert(bool Dark, const QString& OriginalSplashPath, const QString& OutputBaseDir,
                                    TSplashKind SplashKind, TSplashMaps IncludedSplashMaps, bool OnlyMissing)
 {
-  if (!ForceDirectory(OutputBaseDir)) {
+  if (!ForceDirectory(Door().get(), OutputBaseDir)) {
     RowNotMade(Dark ? Translate(QStringLiteral("Cannot create the dark splash output directory."))
                  : Translate(QStringLiteral("Cannot create the splash output directory.")));
     return;
@@ -109,7 +109,7 @@ void TSplashResizerModule::Convert(bool Dark, const QString& OriginalSplashPath,
       continue;
     // A row made ahead was missing when it was planned.
     const QString Target = BaseDir + QLatin1String(Row.RelPath);
-    if (OnlyMissing && !Prepared(Target) && QFileInfo::exists(Target))
+    if (OnlyMissing && !Prepared(Target) && OutputExists(Target))
       continue;
     ConvertRow(OriginalSplashPath, BaseDir, Row);
   }
@@ -128,7 +128,7 @@ std::vector<TPictureRecipe> TSplashResizerModule::Plan(bool Dark, const QString&
   for (int Index = 0; Index < SplashMapsCount; ++Index) {
     const TSplashRow& Row = Table[Index];
     const QString Target = BaseDir + QLatin1String(Row.RelPath);
-    if (Row.Kind == SplashKind && (!OnlyMissing || !QFileInfo::exists(Target)))
+    if (Row.Kind == SplashKind && (!OnlyMissing || !OutputExists(Target)))
       Recipes.push_back(Recipe(OriginalSplashPath, Target, qMax(Row.Width, Row.Height), Row.Width, Row.Height));
   }
   return Recipes;

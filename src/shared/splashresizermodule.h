@@ -51,8 +51,8 @@ public:
 
   // The relative paths of the rows a conversion with these arguments would
   // write whose files are missing under OutputBaseDir; empty when all exist.
-  static QStringList MissingSplashes(const QString& OutputBaseDir, TSplashKind SplashKind,
-                                     TSplashMaps IncludedSplashMaps, bool Dark);
+  QStringList MissingSplashes(const QString& OutputBaseDir, TSplashKind SplashKind, TSplashMaps IncludedSplashMaps,
+                              bool Dark) const;
 
   // The pictures that ConvertSplash (or, with Dark, ConvertDarkSplash) with
   // these arguments will write, for making them ahead (TPreparedPictures).

@@ -184,30 +184,6 @@ bool MakePath(const QString& DirPath, TFileFailure* Failure)
   return Fail(Failure, DirPath, Error ? Error.value() : EIO);
 }
 
-// Writes the whole of the open file In to Out from its start, then gives Out
-// the permissions and times of In (Info): a copy the incremental copies
-// take for unchanged. Re-runnable, as ReplaceFileWith may call it twice.
-bool CopyContent(int In, const struct stat& Info, int Out)
-{
-  static constexpr qsizetype BlockSize = 256 * 1024;
-  QByteArray Block(BlockSize, Qt::Uninitialized);
-  off_t Offset = 0;
-  while (true) {
-    const ssize_t Got = ::pread(In, Block.data(), size_t(BlockSize), Offset);
-    if (Got < 0 && errno == EINTR)
-      continue;
-    if (Got < 0)
-      return false;
-    if (Got == 0)
-      break;
-    if (!TSysUtils::WriteAll(Out, Block.constData(), Got))
-      return false;
-    Offset += Got;
-  }
-  const struct timespec Times[2] = {Info.st_atim, Info.st_mtim};
-  return ::fchmod(Out, Info.st_mode & 07777) == 0 && ::futimens(Out, Times) == 0;
-}
-
 // One file, replacing a same-named file whole, keeping the permissions and
 // time stamps.
 bool CopyOneFile(const QString& Source, const QString& Target, TFileFailure* Failure)
@@ -226,7 +202,7 @@ bool CopyOneFile(const QString& Source, const QString& Target, TFileFailure* Fai
       ::close(In);
     return Fail(Failure, Source, Error);
   }
-  const int Error = TSysUtils::ReplaceFileWith(Target, [&](int Out) { return CopyContent(In, Info, Out); });
+  const int Error = TSysUtils::ReplaceFileWith(Target, [In](int Out) { return TSysUtils::CopyFileContent(In, Out); });
   ::close(In);
   return Error == 0 || Fail(Failure, Target, Error);
 }
@@ -584,6 +560,30 @@ bool TSysUtils::DeleteDirectory(const QString& DirPath, TFileFailure* Failure)
   if (info.canonicalFilePath() == QLatin1String("/"))
     return Fail(Failure, DirPath, EBUSY);
   return RemoveTree(path, Failure);
+}
+
+bool TSysUtils::CopyFileContent(int In, int Out)
+{
+  struct stat Info{};
+  if (::fstat(In, &Info) != 0)
+    return false;
+  static constexpr qsizetype BlockSize = 256 * 1024;
+  QByteArray Block(BlockSize, Qt::Uninitialized);
+  off_t Offset = 0;
+  while (true) {
+    const ssize_t Got = ::pread(In, Block.data(), size_t(BlockSize), Offset);
+    if (Got < 0 && errno == EINTR)
+      continue;
+    if (Got < 0)
+      return false;
+    if (Got == 0)
+      break;
+    if (!WriteAll(Out, Block.constData(), Got))
+      return false;
+    Offset += Got;
+  }
+  const struct timespec Times[2] = {Info.st_atim, Info.st_mtim};
+  return ::fchmod(Out, Info.st_mode & 07777) == 0 && ::futimens(Out, Times) == 0;
 }
 
 // --- Paths ---------------------------------------------------------------------

@@ -112,6 +112,11 @@ public:
   // to a folder is removed itself; what it points to is left alone. Goes
   // on past what it cannot delete.
   static bool DeleteDirectory(const QString& DirPath, TFileFailure* Failure = nullptr);
+  // Writes the whole of the open file In to the open file Out from its
+  // start, then gives Out the permissions and times of In: a copy the
+  // incremental copies take for unchanged. False with errno set when it
+  // could not; it may run a second time on a new Out (ReplaceFileWith).
+  static bool CopyFileContent(int In, int Out);
 
   // --- Whole-file replacement (sysutils_replace.cpp) -----------------------
   // Replaces the file at Path by a new file that Write fills through the
@@ -125,6 +130,10 @@ public:
   // nothing is left behind and the old file is as it was. A link at Path is
   // replaced itself, never what it points to. Safe from several threads.
   static int ReplaceFileWith(const QString& Path, const std::function<bool(int Handle)>& Write);
+  // ReplaceFileWith for the entry Name (one name, no '/') of the open folder
+  // DirFd: whatever the folder's path leads to meanwhile, the file is made
+  // in that folder.
+  static int ReplaceFileAt(int DirFd, const QByteArray& Name, const std::function<bool(int Handle)>& Write);
   // Writes Size bytes from Data to the open Handle, all of them; false with
   // errno set when it could not.
   static bool WriteAll(int Handle, const char* Data, qsizetype Size);
@@ -134,26 +143,6 @@ public:
   static QByteArray TemporaryFileName(const QByteArray& Name);
   // A name TemporaryFileName makes, for whatever process and thread.
   static bool IsTemporaryFileName(const QString& Name);
-  // Removes the regular files directly in DirPath (and, with Recursive, in
-  // its subfolders), following no link (DirPath included), that
-  // IsTemporaryFileName names:
-  // what the writes of killed processes left. Only for folders no running
-  // writer uses.
-  static void RemoveTemporaryFiles(const QString& DirPath, bool Recursive);
-  // What walks of folders found (SurveyFolder).
-  struct TFolderSurvey
-  {
-    // The first link met where a folder is walked: the folder itself, or
-    // (walked with Recursive) a link below it to a folder or to nothing;
-    // empty when none.
-    QString Link;
-    // The regular files that IsTemporaryFileName names, links left aside.
-    QStringList TemporaryFiles;
-  };
-  // Walks DirPath (with Recursive, its subfolders too) once, following no
-  // link, and adds what it finds to Survey: one look serves both the test
-  // for links and the sweep of leftovers.
-  static void SurveyFolder(const QString& DirPath, bool Recursive, TFolderSurvey& Survey);
 
   // --- Paths ---------------------------------------------------------------
   // BaseDir + '/' + FileName for a relative FileName (backslashes in it read

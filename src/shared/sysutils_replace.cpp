@@ -2,13 +2,9 @@
 // and the temporary files a killed writer leaves are recognised by name.
 #include "shared/sysutils.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,22 +19,23 @@ namespace {
 // tell a leftover's target by eye.
 constexpr qsizetype TemporaryNameKeeps = 64;
 
-// Names a new file Path through the process's own link to its open Handle:
-// no privilege is needed, unlike naming the handle itself.
-bool LinkOpenFile(int Handle, const QByteArray& Path)
+// Names a new file Name in the folder DirFd through the process's own link
+// to its open Handle: no privilege is needed, unlike naming the handle
+// itself.
+bool LinkOpenFile(int Handle, int DirFd, const QByteArray& Name)
 {
   const QByteArray Self = "/proc/self/fd/" + QByteArray::number(Handle);
-  return ::linkat(AT_FDCWD, Self.constData(), AT_FDCWD, Path.constData(), AT_SYMLINK_FOLLOW) == 0;
+  return ::linkat(AT_FDCWD, Self.constData(), DirFd, Name.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Renames Temporary over Target; 0, or the error number after the temporary
-// file is removed.
-int Commit(const QByteArray& Temporary, const QByteArray& Target)
+// Renames Temporary over Target (both in DirFd); 0, or the error number
+// after the temporary file is removed.
+int Commit(int DirFd, const QByteArray& Temporary, const QByteArray& Target)
 {
-  if (std::rename(Temporary.constData(), Target.constData()) == 0)
+  if (::renameat(DirFd, Temporary.constData(), DirFd, Target.constData()) == 0)
     return 0;
   const int Error = errno;
-  ::unlink(Temporary.constData());
+  ::unlinkat(DirFd, Temporary.constData(), 0);
   return Error;
 }
 
@@ -46,13 +43,11 @@ int Commit(const QByteArray& Temporary, const QByteArray& Target)
 // file system (or a kernel) that cannot, which the named way then serves.
 enum class TUnnamed { Done, Failed, Unsupported };
 
-TUnnamed WriteUnnamed(const QByteArray& Target, const QByteArray& Temporary,
+TUnnamed WriteUnnamed(int DirFd, const QByteArray& Target, const QByteArray& Temporary,
                       const std::function<bool(int)>& Write, int& Error)
 {
 #ifdef O_TMPFILE
-  const qsizetype Slash = Target.lastIndexOf('/');
-  const QByteArray Dir = Slash < 0 ? QByteArray(".") : Target.left(Slash + 1);
-  const int Handle = ::open(Dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  const int Handle = ::openat(DirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (Handle < 0) {
     Error = errno;
     // Missing folder, no permission, no space: the named way fails alike.
@@ -61,7 +56,7 @@ TUnnamed WriteUnnamed(const QByteArray& Target, const QByteArray& Temporary,
   TUnnamed Result = TUnnamed::Failed;
   if (!Write(Handle)) {
     Error = errno;
-  } else if (LinkOpenFile(Handle, Target)) {
+  } else if (LinkOpenFile(Handle, DirFd, Target)) {
     // The target did not exist: it is there now, whole, in one change of
     // its folder (the threads of a compile writing into one folder wait on
     // each other for every change).
@@ -69,9 +64,9 @@ TUnnamed WriteUnnamed(const QByteArray& Target, const QByteArray& Temporary,
   } else if (errno == EEXIST) {
     // Named beside the target and renamed over it. A leftover of this
     // process and thread under that name is an interrupted earlier write.
-    ::unlink(Temporary.constData());
-    if (LinkOpenFile(Handle, Temporary)) {
-      Error = Commit(Temporary, Target);
+    ::unlinkat(DirFd, Temporary.constData(), 0);
+    if (LinkOpenFile(Handle, DirFd, Temporary)) {
+      Error = Commit(DirFd, Temporary, Target);
       Result = Error == 0 ? TUnnamed::Done : TUnnamed::Failed;
     } else {
       Error = errno;
@@ -83,6 +78,7 @@ TUnnamed WriteUnnamed(const QByteArray& Target, const QByteArray& Temporary,
   ::close(Handle);
   return Result;
 #else
+  Q_UNUSED(DirFd);
   Q_UNUSED(Target);
   Q_UNUSED(Temporary);
   Q_UNUSED(Write);
@@ -91,10 +87,11 @@ TUnnamed WriteUnnamed(const QByteArray& Target, const QByteArray& Temporary,
 #endif
 }
 
-int WriteNamed(const QByteArray& Target, const QByteArray& Temporary, const std::function<bool(int)>& Write)
+int WriteNamed(int DirFd, const QByteArray& Target, const QByteArray& Temporary, const std::function<bool(int)>& Write)
 {
   // A leftover under this name is replaced; a link there is not followed.
-  const int Handle = ::open(Temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  const int Handle =
+    ::openat(DirFd, Temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (Handle < 0)
     return errno;
   const bool Written = Write(Handle);
@@ -102,10 +99,10 @@ int WriteNamed(const QByteArray& Target, const QByteArray& Temporary, const std:
   if (::close(Handle) != 0 && Error == 0)
     Error = errno;
   if (Error != 0) {
-    ::unlink(Temporary.constData());
+    ::unlinkat(DirFd, Temporary.constData(), 0);
     return Error;
   }
-  return Commit(Temporary, Target);
+  return Commit(DirFd, Temporary, Target);
 }
 
 } // namespace
@@ -114,9 +111,20 @@ int TSysUtils::ReplaceFileWith(const QString& Path, const std::function<bool(int
 {
   const QByteArray Target = QFile::encodeName(Path);
   const qsizetype Slash = Target.lastIndexOf('/');
-  const QByteArray Temporary = Target.left(Slash + 1) + TemporaryFileName(Target.mid(Slash + 1));
+  const QByteArray Dir = Slash < 0 ? QByteArray(".") : Slash == 0 ? QByteArray("/") : Target.left(Slash);
+  const int DirFd = ::open(Dir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (DirFd < 0)
+    return errno;
+  const int Error = ReplaceFileAt(DirFd, Target.mid(Slash + 1), Write);
+  ::close(DirFd);
+  return Error;
+}
+
+int TSysUtils::ReplaceFileAt(int DirFd, const QByteArray& Name, const std::function<bool(int Handle)>& Write)
+{
+  const QByteArray Temporary = TemporaryFileName(Name);
   int Error = 0;
-  switch (WriteUnnamed(Target, Temporary, Write, Error)) {
+  switch (WriteUnnamed(DirFd, Name, Temporary, Write, Error)) {
   case TUnnamed::Done:
     return 0;
   case TUnnamed::Failed:
@@ -124,7 +132,7 @@ int TSysUtils::ReplaceFileWith(const QString& Path, const std::function<bool(int
   case TUnnamed::Unsupported:
     break;
   }
-  return WriteNamed(Target, Temporary, Write);
+  return WriteNamed(DirFd, Name, Temporary, Write);
 }
 
 bool TSysUtils::WriteAll(int Handle, const char* Data, qsizetype Size)
@@ -171,46 +179,6 @@ bool TSysUtils::IsTemporaryFileName(const QString& Name)
     if (I != Dash && (Ids.at(I) < QLatin1Char('0') || Ids.at(I) > QLatin1Char('9')))
       return false;
   return true;
-}
-
-void TSysUtils::RemoveTemporaryFiles(const QString& DirPath, bool Recursive)
-{
-  TFolderSurvey Survey;
-  SurveyFolder(DirPath, Recursive, Survey);
-  for (const QString& Path : std::as_const(Survey.TemporaryFiles))
-    ::unlink(QFile::encodeName(Path).constData());
-}
-
-void TSysUtils::SurveyFolder(const QString& DirPath, bool Recursive, TFolderSurvey& Survey)
-{
-  // Without its trailing '/', which would make the look follow a link.
-  const QString Dir = QDir::cleanPath(DirPath);
-  struct stat Info;
-  if (::lstat(QFile::encodeName(Dir).constData(), &Info) != 0)
-    return;
-  if (S_ISLNK(Info.st_mode)) {
-    if (Survey.Link.isEmpty())
-      Survey.Link = Dir;
-    return;
-  }
-  // A cache folder holds thousands of files: each name is looked at
-  // before anything else of its entry.
-  QDirIterator It(Dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  while (It.hasNext()) {
-    It.next();
-    const bool Temporary = IsTemporaryFileName(It.fileName());
-    if (!Temporary && !Recursive)
-      continue;
-    const QFileInfo Entry = It.fileInfo();
-    if (Entry.isSymLink()) {
-      if (Recursive && !Entry.isFile() && Survey.Link.isEmpty())
-        Survey.Link = Entry.filePath();
-    } else if (Temporary && Entry.isFile()) {
-      Survey.TemporaryFiles.append(Entry.filePath());
-    } else if (Recursive && Entry.isDir()) {
-      SurveyFolder(Entry.filePath(), true, Survey);
-    }
-  }
 }
 
 } // namespace Vantaro::Shared

@@ -10,6 +10,7 @@
 #include "shared/compilerxml.h"
 #include "shared/controlscompiler.h"
 #include "shared/i18nmodule.h"
+#include "shared/outputdoor.h"
 #include "shared/parallelwork.h"
 #include "shared/publishedpictures.h"
 #include "shared/scriptcheck.h"
@@ -100,23 +101,34 @@ const TUnitLists& TUnitsCompiler::Units()
 
 void TUnitsCompiler::NamePictures(const TUnitLists& Lists)
 {
-  auto Pictures = std::make_shared<TPublishedPictures>();
+  // A control's picture has a name of its own in www/app/images/: one that an
+  // app image of another file or the app's icon has there would be
+  // replaced by it.
+  TCompilerModule& Module = M;
+  auto Pictures = std::make_shared<TPublishedPictures>(
+    [&Module](const QString& Name, const QString& Source) { return Module.ImageNameTaken(Name, Source); });
   Pictures->Load(M.FCacheDir);
   // In pipeline order: frames, views, dialogs, each unit's controls in
   // document order, as the unit steps publish them.
+  QSet<QString> Seen;
   for (const std::vector<TUnit>* Kind : {&Lists.Frames, &Lists.Views, &Lists.Dialogs}) {
     for (const TUnit& Unit : *Kind) {
       QStringList Paths;
       TControlsCompiler::CollectPicturePaths(Unit.ViewNode, Paths);
       for (const QString& Path : Paths) {
         const QString Source = M.ResolveProjectPath(Path);
-        if (QFileInfo(Source).isFile())
+        if (Seen.contains(Source))
+          continue;
+        Seen.insert(Source);
+        // A picture behind a link out of the project folder gets no name:
+        // its controls name no published file.
+        if (QFileInfo(Source).isFile() && !M.AdmitProjectFile(Source).isEmpty())
           Pictures->Assign(Source);
       }
     }
   }
   // Kept before any unit names its pictures in a cache file.
-  Pictures->Save(M.FCacheDir);
+  Pictures->Save(*M.FDoor, M.FCacheDir);
   M.FPictures = std::move(Pictures);
 }
 
@@ -245,6 +257,7 @@ TUnitLists TUnitsCompiler::CollectUnits()
       }
       Unit.Document = File.Document;
       Unit.ViewNode = File.ViewNode;
+      Unit.SourceMs = File.ModifiedMs;
       Kind.Units->push_back(std::move(Unit));
     }
   }
@@ -429,7 +442,7 @@ void TUnitsCompiler::CompileFrame(const TUnit& Unit, const TFrameViews& Frames, 
   QString& Script = Result.Script;
   GetFrameHeader(Name, Script);
   TControlsCompiler Controls(M, Frames, &Result.Styles);
-  Controls.GetViewControlsScript(Script, Unit.ViewNode, Name, true, false);
+  Controls.GetViewControlsScript(Script, Unit.ViewNode, Name, true, false, Unit.SourceMs);
   if (Script.endsWith(QLatin1Char(',')))
     Script.chop(1);
   Script += TCompilerXml::SelectNodes(Unit.ViewNode, "Controls/Control").empty() ? QStringLiteral("};")
@@ -499,7 +512,7 @@ void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const TFrameV
   QStringList Problems;
   GetViewHeader(Name, ViewNode, Html, Script, IsDialog, Problems);
   TControlsCompiler Controls(M, Frames, &Result.Styles);
-  Controls.GetViewControlsScript(Script, ViewNode, Name, false, IsDialog);
+  Controls.GetViewControlsScript(Script, ViewNode, Name, false, IsDialog, Unit.SourceMs);
   if (Script.endsWith(QLatin1Char(',')))
     Script.chop(1);
   Controls.AppendViewControlTags(Html, ViewNode);
@@ -529,8 +542,11 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
   const QString ScriptPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "view.js");
   const QString FixedPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "fixed.css");
   const QString ScaledPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "scaled.css");
-  if (!TCompilerCache::CacheFileExists(ScriptPath) || !TCompilerCache::CacheFileExists(FixedPath) ||
-      !TCompilerCache::CacheFileExists(ScaledPath))
+  // Written after the view file last changed, or made again: an edit by
+  // hand or a pull must reach the app.
+  if (!TCompilerCache::CacheFileIsCurrent(ScriptPath, Unit.SourceMs) ||
+      !TCompilerCache::CacheFileIsCurrent(FixedPath, Unit.SourceMs) ||
+      !TCompilerCache::CacheFileIsCurrent(ScaledPath, Unit.SourceMs))
     return false;
   TControlsCompiler Controls(M, Frames);
   // Only a unit without problems was cached. One that has some now (a frame
@@ -559,12 +575,12 @@ void TUnitsCompiler::WriteUnitCache(const QString& Name, const TUnitResult& Resu
   const QString Prefix =
     IsFrame ? QStringLiteral("Caching the \"%s\" app frame ") : QStringLiteral("Caching the \"%s\" ");
   M.DoStatus(Format(Prefix + QLatin1String("Javascript."), {Name}));
-  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Result.Script);
+  TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Result.Script);
   M.DoStatus(Format(Prefix + QLatin1String("fixed style."), {Name}));
-  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"),
+  TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"),
                                  Result.Styles.Fixed);
   M.DoStatus(Format(Prefix + QLatin1String("scaled style."), {Name}));
-  TCompilerCache::WriteCacheFile(M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "scaled.css"),
+  TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "scaled.css"),
                                  Result.Styles.Scaled);
 }
 

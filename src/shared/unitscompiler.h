@@ -21,6 +21,10 @@ struct TViewFile
 {
   QString Path;
   bool Exists = false;
+  // The file's last-write time (milliseconds since the epoch), from the one
+  // look that finds it: the cached fragments of its unit and controls
+  // written before it are made again.
+  qint64 ModifiedMs = 0;
   // The parser's description when the file is not well-formed XML.
   QString LoadError;
   std::shared_ptr<pugi::xml_document> Document;
@@ -45,6 +49,8 @@ struct TUnitLists
     QString Name;
     std::shared_ptr<pugi::xml_document> Document;
     pugi::xml_node ViewNode;
+    // Its view file's ModifiedMs.
+    qint64 SourceMs = 0;
   };
   std::vector<TUnit> Views;
   std::vector<TUnit> Frames;

@@ -6,12 +6,10 @@
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/programpaths.h"
-#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -80,8 +78,7 @@ void TWebExtensionWriter::Run(pugi::xml_node App)
                {QStringLiteral("__APP_WIDTH__"), QStringLiteral("__APP_HEIGHT__")},
                {QString::number(X::ReadInteger(App, "Width", 320)),
                 QString::number(X::ReadInteger(App, "Height", 480))});
-  TSysUtils::CopyFile(TemplateDir + QStringLiteral("ReadMe.txt"),
-                      FCompiler.FOutputDirPath + QStringLiteral("ReadMe.txt"));
+  FCompiler.CopyOut(TemplateDir + QStringLiteral("ReadMe.txt"), FCompiler.FOutputDirPath + QStringLiteral("ReadMe.txt"));
 }
 
 void TWebExtensionWriter::FillTemplate(const QString& TemplateDir, const QString& FileName,
@@ -98,15 +95,12 @@ void TWebExtensionWriter::FillTemplate(const QString& TemplateDir, const QString
     Text = TCompilerText::JoinLines(
         TCompilerText::SplitLines(TCompilerText::ReplaceAllIgnoreCase(Text, Placeholders[Index], Values[Index])));
 
-  const QString TargetPath = FCompiler.FOutputDirPath + FileName;
-  QSaveFile Target(TargetPath);
   // A manifest is JSON, which browsers read as UTF-8 without a byte-order
   // mark, whatever the template was kept in; other files keep its encoding.
   const QByteArray Bytes = FileName.endsWith(QLatin1String(".json"))
                                ? TCompilerText::EncodeJsonFile(Text)
                                : EncodeLikeTemplate(Text, Template.Bom);
-  if (!Target.open(QIODevice::WriteOnly) || Target.write(Bytes) != Bytes.size() || !Target.commit())
-    throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {TargetPath, Target.errorString()}));
+  FCompiler.WriteOutputBytes(FCompiler.FOutputDirPath + FileName, Bytes);
 }
 
 TWebExtensionWriter::TTextFile TWebExtensionWriter::DecodeTemplate(const QByteArray& Bytes)

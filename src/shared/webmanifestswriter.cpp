@@ -86,7 +86,7 @@ void TWebManifestsWriter::PrepareManifestIcons(TIconsMaps Icons, const QString& 
   // them is missing (deleted by hand, or removed when the master icon was
   // replaced by a run that was cancelled before getting here).
   const QString ImagesDir = FCompiler.FOutputDirPath + QStringLiteral("www/app/images/");
-  if (FCompiler.FAppIconHasChanged || !TIconResizerModule::MissingIcons(ImagesDir, Icons).isEmpty()) {
+  if (FCompiler.FAppIconHasChanged || !FCompiler.FIconResizer->MissingIcons(ImagesDir, Icons).isEmpty()) {
     FCompiler.DoStatus(PreparingText);
     FCompiler.FIconResizer->ConvertIcon(ImagesDir + QStringLiteral("icon.png"), ImagesDir, Icons);
   } else {

@@ -272,6 +272,13 @@ bool ReadDoctype(const QByteArray& Bytes, qsizetype Start, QHash<QByteArray, TEn
   }
 }
 
+// An expansion may make a file this many times as large as it is, once it
+// passes ExpansionFloor: the bound common XML readers keep against a small
+// file that expands into a huge document (a 58 KB view made a 100 MB
+// app.js).
+constexpr qint64 ExpansionFactor = 100;
+constexpr qint64 ExpansionFloor = qint64(8) * 1024 * 1024;
+
 // Every reference after the document type declaration to an entity it
 // declares replaced by that entity's text. Comments, CDATA sections and
 // processing instructions hold no references.
@@ -296,7 +303,8 @@ bool ExpandEntities(QByteArray& Bytes, QString& Problem)
   std::vector<TReference> References;
   // The size the document takes once expanded, counted before anything is
   // built: references to a long text add up without limit otherwise.
-  qint64 Size = Bytes.size();
+  const qint64 OwnSize = Bytes.size();
+  qint64 Size = OwnSize;
   while (I < Bytes.size()) {
     if (At(Bytes, I, "<!--"))
       I = Past(Bytes, I + 4, "-->");
@@ -322,6 +330,12 @@ bool ExpandEntities(QByteArray& Bytes, QString& Problem)
           return false;
         }
         Size += Found->Replacement.size() - (Stop + 1 - I);
+        if (Size > ExpansionFloor && Size > ExpansionFactor * OwnSize) {
+          Problem = Format(Translate(QStringLiteral("the entity \"%s\" at line %d makes it expand past %s, more than "
+                                                    "%d times its own size")),
+                           {Name, LineAt(Bytes, I), TSysUtils::FormatByteSize(ExpansionFloor), ExpansionFactor});
+          return false;
+        }
         if (Size > TSysUtils::MaxProjectFileSize) {
           Problem = Format(Translate(QStringLiteral("its entities would make it larger than %s")),
                            {TSysUtils::FormatByteSize(TSysUtils::MaxProjectFileSize)});
@@ -405,6 +419,29 @@ QString ForbiddenReference(const QByteArray& Bytes)
   return QString();
 }
 
+// The first character of Utf8 that XML does not allow anywhere, not even
+// in a section or a comment, as "line <n> (U+XXXX)"; "" when there is
+// none. The parser would take a NUL for the end of the document, and pass
+// the others on as they are, while their references are refused.
+QString ForbiddenCharacter(const QByteArray& Utf8)
+{
+  const qsizetype Size = Utf8.size();
+  for (qsizetype I = 0; I < Size; ++I) {
+    const auto Byte = static_cast<unsigned char>(Utf8.at(I));
+    uint Character = 0;
+    if (Byte < 0x20 && Byte != 0x09 && Byte != 0x0A && Byte != 0x0D)
+      Character = Byte;
+    else if (Byte == 0xEF && I + 2 < Size && static_cast<unsigned char>(Utf8.at(I + 1)) == 0xBF &&
+             (static_cast<unsigned char>(Utf8.at(I + 2)) & 0xFE) == 0xBE)
+      Character = 0xFFFE | (static_cast<unsigned char>(Utf8.at(I + 2)) & 1);
+    else
+      continue;
+    return Format(QStringLiteral("line %d (U+%s)"),
+                  {LineAt(Utf8, I), QString::number(Character, 16).rightJustified(4, QLatin1Char('0')).toUpper()});
+  }
+  return QString();
+}
+
 } // namespace
 
 bool TXmlSource::Decode(const QByteArray& Bytes, QByteArray& Utf8, QString& Problem)
@@ -446,6 +483,12 @@ bool TXmlSource::Decode(const QByteArray& Bytes, QByteArray& Utf8, QString& Prob
 bool TXmlSource::Resolve(QByteArray& Utf8, QString& Problem)
 {
   Problem.clear();
+  // Refused as its reference is, at its place in the file as written.
+  const QString Character = ForbiddenCharacter(Utf8);
+  if (!Character.isEmpty()) {
+    Problem = Format(Translate(QStringLiteral("a character that XML does not allow, at %s")), {Character});
+    return false;
+  }
   if (!ExpandEntities(Utf8, Problem))
     return false;
   const QString Forbidden = ForbiddenReference(Utf8);

@@ -33,9 +33,11 @@ public:
   // take literally or must not read: an external one (nothing outside the
   // file is ever read), one whose text holds markup or refers to another
   // entity, a parameter entity, or references that together would make the
-  // document larger than a project file may be. A reference to a character
-  // that XML does not allow is refused with its line. References to
-  // undeclared entities and the five predefined ones stay as they are.
+  // document larger than a project file may be, or past 8 MB more than 100
+  // times its own size (naming the entity that does). A character that XML
+  // does not allow (a NUL, a control character), written as it is or as a
+  // reference, is refused with its line. References to undeclared entities
+  // and the five predefined ones stay as they are.
   static bool Resolve(QByteArray& Utf8, QString& Problem);
 };
 

@@ -189,10 +189,18 @@ TEST_F(CliEncodings, WhatCannotBeReadIsRefusedNamingTheFile)
                      "<!DOCTYPE Vantaro [<!ENTITY % decl \"<!ENTITY greet 'Hi'>\"> %decl;]>\r\n<Vantaro>");
      },
      QStringLiteral("the parameter entity \"decl\" at line 2 is not read")},
-    {"references that would outgrow a project file", Gallery,
+    // A small file that expands into a huge one: refused once past 8 MB at a
+    // hundred times its own size, naming the entity that goes past.
+    {"references that expand a file a hundredfold", Gallery,
      [&](const QString& Path) {
        ReplaceInFile(Path, "<Vantaro>", Long);
        ReplaceInFile(Path, "<![CDATA[Gallery]]>", QByteArray("&long;").repeated(300));
+     },
+     QStringLiteral("the entity \"long\" at line 19 makes it expand past 8 MB, more than 100 times its own size")},
+    {"references that would outgrow a project file", Gallery,
+     [&](const QString& Path) {
+       ReplaceInFile(Path, "<Vantaro>", Long.repeated(1).replace(QByteArray(1 << 20, 'x'), QByteArray(3 << 20, 'x')));
+       ReplaceInFile(Path, "<![CDATA[Gallery]]>", QByteArray("&long;").repeated(90));
      },
      QStringLiteral("its entities would make it larger than 256 MB")},
     {"a project file in an encoding no decoder knows", Project,

@@ -497,12 +497,6 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
      [](const QString& Dir) { ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>greet</Name>", "<Name>gr eet</Name>"); },
      QStringLiteral("Invalid name \"gr eet\" of an app function: a function name must be a JavaScript identifier. The "
                     "function is left out.")},
-    {"a function name with a control character",
-     [](const QString& Dir) {
-       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Name>greet</Name>", "<Name>gr\x01" "eet</Name>");
-     },
-     QStringLiteral("Invalid name \"gr\x01" "eet\" of an app function: a function name must be a JavaScript "
-                    "identifier. The function is left out.")},
     {"two arguments of one name",
      [](const QString& Dir) {
        ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "</Arguments>",
@@ -606,6 +600,19 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
      [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Name>galleryTitle</Name>", "<Name>gallery&#x1F;Title</Name>"); },
      QStringLiteral("Can't load the view file of \"Gallery\": %1: a reference to a character that XML does not allow, "
                     "at line 10 (&#x1F;). The view is left out.")},
+    // Written as they are, they are refused as their references are: the
+    // parser took a NUL for the end of the file ("Start-end tags mismatch"),
+    // and let a control character through into app.js.
+    {"a control character written as it is",
+     [&](const QString& Dir) { ReplaceInFile(Dir + Gallery, "<Name>galleryTitle</Name>", "<Name>gallery\x01Title</Name>"); },
+     QStringLiteral("Can't load the view file of \"Gallery\": %1: a character that XML does not allow, at line 10 "
+                    "(U+0001). The view is left out.")},
+    {"a NUL written as it is",
+     [&](const QString& Dir) {
+       ReplaceInFile(Dir + Gallery, "<Name>galleryTitle</Name>", QByteArray("<Name>gallery\0Title</Name>", 26));
+     },
+     QStringLiteral("Can't load the view file of \"Gallery\": %1: a character that XML does not allow, at line 10 "
+                    "(U+0000). The view is left out.")},
     {"a view file that is missing",
      [&](const QString& Dir) { ASSERT_TRUE(QFile::remove(Dir + Gallery)); },
      QStringLiteral("Missing view file of \"Gallery\": %1. The view is left out.")},
@@ -759,18 +766,6 @@ TEST_F(CliCompile, AppFilesFoldersAndLanguagesThatCannotBeCompiledAsAskedAreRefu
      QStringLiteral("The app folder \"%1/compiled/www/app\" and the output folder \"%1/compiled\" lie one in the "
                     "other: the folder would be copied into itself. It is left out."),
      nullptr},
-    {"an app folder where an earlier compile copied a file of its name",
-     [&](const QString& Dir) {
-       WriteBytes(Dir + QStringLiteral("/other/notes"), "a file");
-       Files(Dir, "Others", "<File Path=\"other/notes\" />");
-       ASSERT_EQ(RunCli({Dir + QStringLiteral("/Hello.kov")}).ExitCode, 0);
-       ReplaceInFile(Dir + QStringLiteral("/Hello.kov"), "<Others><File Path=\"other/notes\" /></Others>",
-                     "<Others />");
-       Files(Dir, "Folders", "<File Path=\"data/notes\" />");
-       WriteBytes(Dir + QStringLiteral("/data/notes/inside.txt"), "inside");
-     },
-     QStringLiteral("Error: can't copy the app's \"%1/data/notes\": %1/compiled/www/app/files/notes: *"),
-     nullptr},
     {"a second translation language of one code",
      Languages,
      QStringLiteral("The translation language \"Breton\" has the code \"fr\" of the translation language \"French\". "
@@ -805,6 +800,31 @@ TEST_F(CliCompile, AppFilesFoldersAndLanguagesThatCannotBeCompiledAsAskedAreRefu
       if (Case.Check)
         Case.Check(Dir.path() + QStringLiteral("/compiled/www/"));
     }
+  }
+}
+
+// A file an earlier compile copied into app/files/ is its own output: an
+// app folder of that name now takes its place, on every compile (it was
+// refused as "Not a directory", /fresh included).
+TEST_F(CliCompile, AnAppFolderTakesThePlaceOfAFileAnEarlierCompileCopied)
+{
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString Project = CopyExample(Dir.path());
+  WriteBytes(Dir.path() + QStringLiteral("/other/notes"), "a file");
+  ReplaceInFile(Project, "<Others />", "<Others><File Path=\"other/notes\" /></Others>");
+  ASSERT_EQ(RunCli({Project}).ExitCode, 0);
+  const QString Copied = Dir.path() + QStringLiteral("/compiled/www/app/files/notes");
+  ASSERT_EQ(ReadBytes(Copied), QByteArray("a file"));
+
+  ReplaceInFile(Project, "<Others><File Path=\"other/notes\" /></Others>", "<Others />");
+  ReplaceInFile(Project, "<Folders />", "<Folders><File Path=\"data/notes\" /></Folders>");
+  WriteBytes(Dir.path() + QStringLiteral("/data/notes/inside.txt"), "inside");
+  for (const QStringList& Switches : {QStringList{}, QStringList{QStringLiteral("/fresh")}}) {
+    const TRun Run = RunCli(QStringList{Project} + Switches);
+    ASSERT_EQ(Run.ExitCode, 0) << Describe(Run).toStdString();
+    ExpectOutcome(Run, QStringLiteral("Success."));
+    EXPECT_EQ(ReadBytes(Copied + QStringLiteral("/inside.txt")), QByteArray("inside"));
   }
 }
 

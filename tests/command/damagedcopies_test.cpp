@@ -3,17 +3,28 @@
 //
 //   exit 0: every unit, control and function of the source is in the output
 //           under its name (a function with its own code, and no other method
-//           of that name), every script of the app parses, and every app file
-//           and folder is copied, the later of one name winning;
+//           of that name), every script of the app parses, every app file
+//           and folder is copied, the later of one name winning, every
+//           control picture is published under a name of its own, and a view
+//           file edited after a compile reaches the app at the next one;
 //   exit 1: a message names everything of the source the output lacks, and
 //           every file, folder or language code it refused;
 //   refused: an app file named like a file the compiler writes or like an app
 //           folder, a folder given as a file or holding the output, units whose
-//           names differ only in case, a reference to a character XML forbids,
-//           a second translation language of one code;
+//           names differ only in case, a character XML forbids (written as it
+//           is or as a reference), a second translation language of one code,
+//           a link at a folder the compile writes in, and a link in an app
+//           folder (or at an app file) that leads out of the project;
 //   never:  a crash or a hang, anything changed outside the copy's folder
-//           (links out of it are refused), or a second compile without
-//           /fresh that writes other files than the first.
+//           (links to it stand at every place the compile writes and in app
+//           folders), what lies there in the output, another project file's
+//           fragments in the app, or a second compile without /fresh that
+//           writes other files than the first.
+//
+// A part of the copies is made from the sample with every platform project
+// on (Cordova, Capacitor, the manifests, the web extension), compiled once so
+// that its copies start from its output and cache; the others from the
+// sample with them off.
 //
 // Named cases get mended one by one while their neighbours slip through; the
 // generator makes the neighbours. Each copy is built from a seed of its own,
@@ -23,20 +34,25 @@
 //   VANTARO_GENERATOR_SEED=<seed>    one round from that seed (default fixed)
 //   VANTARO_GENERATOR_SEEDS=<n>      n more rounds from fresh seeds (make fuzz)
 //
-// A few copies that compiled are loaded in Chromium, every view shown, and
-// must report no problem in the page.
+// Of the copies that compiled and kept the rule, five per round (those whose
+// units, controls or functions were changed first) are loaded in Chromium,
+// every view shown, and must report no problem in the page.
 #include "command/clitesting.h"
 #include "shared/compilertesting.h"
 #include "shared/compilerxml.h"
 #include "support/generatorseeds.h"
 #include "shared/controltypes.h"
+#include "shared/xmlsource.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -81,16 +97,53 @@ QStringList XmlFiles(const QString& Dir)
   return Files;
 }
 
-// The sample: the bundled example without its platform projects, which
-// take most of a compile and hold none of the app's units.
-void MakeSample(const QString& Dir)
+// A sample: the bundled example with its platform projects off (they take
+// most of a compile and hold none of the app's units), or on.
+void MakeSample(const QString& Dir, bool Platforms)
 {
   CopyExample(Dir);
+  if (Platforms)
+    return;
   QByteArray Project = ReadBytes(Dir + QLatin1Char('/') + ProjectFile);
   Project.replace("<CreateConfig>1</CreateConfig>", "<CreateConfig>0</CreateConfig>");
   Project.replace("<CreateManifest>1</CreateManifest>", "<CreateManifest>0</CreateManifest>");
   WriteBytes(Dir + QLatin1Char('/') + ProjectFile, Project);
 }
+
+// Every file and folder a compile of Dir wrote (its output and its cache),
+// relative to Dir; folders end with '/'.
+QStringList WrittenPlaces(const QString& Dir)
+{
+  QStringList Places;
+  for (const char* Top : {"compiled", "__cache"}) {
+    Places.append(QLatin1String(Top) + QLatin1Char('/'));
+    QDirIterator It(Dir + QLatin1Char('/') + QLatin1String(Top), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+      const QString Path = It.next();
+      Places.append(QDir(Dir).relativeFilePath(Path) + (It.fileInfo().isDir() ? QStringLiteral("/") : QString()));
+    }
+  }
+  Places.sort();
+  return Places;
+}
+
+// The two samples, and the places their compiles write.
+struct TSamples
+{
+  QString Plain;
+  QString Platforms;
+  QStringList PlainPlaces;
+  QStringList PlatformPlaces;
+  // The folders every compile writes in, whatever its platforms: a link
+  // there must be refused; and the template's files, which a link at must
+  // not survive a compile that exits 0.
+  QSet<QString> AlwaysWritten;
+};
+TSamples Samples;
+
+// Of the copies, those made from the sample with every platform on.
+constexpr int PlatformsPercent = 25;
 
 // ---- A copy and what was done to it ------------------------------------------------
 
@@ -114,6 +167,34 @@ struct TCopy
   QString SavedFile;
   QString Carried;
   bool Readable = true;
+  // Made from the sample with every platform on.
+  bool Platforms = false;
+  // Links planted where the compile writes (LinkOut), relative to the
+  // copy, to the folder beside it (Folder) or to the sentinel file in it.
+  struct TLink
+  {
+    QString Place;
+    bool Folder;
+  };
+  QList<TLink> Links;
+  // Links in an app folder, or app files and folders that are links, that
+  // lead out of the project: each must be left out, naming it.
+  QStringList LeftOut;
+  // Control pictures published under a name another owner has in
+  // app/images: the control's name, its view file, the picture's path as
+  // the view file names it, and the picture's bytes.
+  struct TPlanted
+  {
+    QString Name;
+    QString File;
+    QString Path;
+    QByteArray Bytes;
+  };
+  QList<TPlanted> Pictures;
+  // Another project file of the copy's folder, compiled before it.
+  QString Twin;
+  // A view file edited between the first and the second compile.
+  bool EditBetween = false;
 };
 
 // The element tree of one XML file of a copy, edited and written back. A
@@ -645,6 +726,27 @@ QString FunctionOfOneName(TContext& C)
 QString ControlCharacter(TContext& C)
 {
   const QString File = C.AnyXmlFile();
+  if (C.R.Chance(60)) {
+    // Written as it is, as another program may: refused like its reference.
+    // In a name, or in a text or code section, where no rule about names
+    // refuses it first.
+    QByteArray Bytes = ReadBytes(C.File(File));
+    QList<qsizetype> Places;
+    for (const QByteArray& Opening : {QByteArrayLiteral("<Name>"), QByteArrayLiteral("<![CDATA[")})
+      for (qsizetype At = Bytes.indexOf(Opening); At >= 0; At = Bytes.indexOf(Opening, At + 1))
+        Places.append(At + Opening.size());
+    if (Places.isEmpty())
+      return QStringLiteral("no name or section for a raw control character in %1").arg(File);
+    static const char Raw[] = {'\x00', '\x01', '\x08', '\x0B', '\x0C', '\x1B', '\x1F'};
+    const char Byte = Raw[C.R.Below(std::size(Raw))];
+    const qsizetype At = C.R.Pick(Places);
+    Bytes.insert(At, Byte);
+    WriteBytes(C.File(File), Bytes);
+    return QStringLiteral("U+%1 written as it is at %2 of %3")
+      .arg(int(Byte), 4, 16, QLatin1Char('0'))
+      .arg(At)
+      .arg(File);
+  }
   TXmlEdit Xml(C.Copy.Dir, File);
   QList<pugi::xml_node> Names = Xml.Elements("Name");
   if (!Xml.Ok() || Names.isEmpty())
@@ -713,10 +815,18 @@ QString OtherEncoding(TContext& C)
 // ---- Links out of the copy ----------------------------------------------------------
 
 // The folder beside a copy that nothing of its compile may create, change or
-// delete in: every copy's run is held to that, and the links of LinkOut
-// point there. It holds what a compile through a link would delete or
-// sweep: a platform project's www and a file named like a leftover.
+// delete in: every copy's run is held to that, and the links of LinkOut and
+// LinkOutOfAnAppFolder point there. It holds what a compile through a link
+// would delete or sweep (a platform project's www and a file named like a
+// leftover), and a sentinel file whose bytes must never reach the copy.
 QString OutsideOf(const QString& CopyDir) { return CopyDir + QStringLiteral("-outside"); }
+
+QByteArray SentinelOf(const QString& CopyDir)
+{
+  return "SENTINEL-" + QCryptographicHash::hash(CopyDir.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+}
+
+QString SentinelFile(const QString& CopyDir) { return OutsideOf(CopyDir) + QStringLiteral("/sentinel.txt"); }
 
 void MakeOutside(const QString& CopyDir)
 {
@@ -726,21 +836,51 @@ void MakeOutside(const QString& CopyDir)
   WriteBytes(Outside + QStringLiteral("/www/precious.txt"), "kept");
   WriteBytes(Outside + QStringLiteral("/app/scripts/app.js"), "// not the compiler's");
   WriteBytes(Outside + QStringLiteral("/.app.js.123-456.tmp"), "named like a leftover");
+  WriteBytes(SentinelFile(CopyDir), SentinelOf(CopyDir));
 }
 
+// True when Place (relative to Dir) or a folder above it is a link.
+bool LinkOnTheWay(const QString& Dir, const QString& Place)
+{
+  QString Walked = Dir;
+  for (const QString& Part : Place.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    Walked += QLatin1Char('/') + Part;
+    if (QFileInfo(Walked).isSymLink())
+      return true;
+  }
+  return false;
+}
+
+// Links at one to three of the places a compile of the copy's sample writes
+// (files and folders of its output and cache), to the folder beside the
+// copy or to its sentinel file.
 QString LinkOut(TContext& C)
 {
-  static const char* const Places[] = {"compiled",           "compiled/www",       "compiled/www/app",
-                                       "compiled/www/app/scripts", "compiled/cordova", "compiled/cordova/www",
-                                       "compiled/capacitor", "compiled/capacitor/www", "__cache"};
-  const QString Place = QLatin1String(Places[C.R.Below(std::size(Places))]);
   MakeOutside(C.Copy.Dir);
-  const QString At = C.File(Place);
-  QDir(At).removeRecursively();
-  QDir().mkpath(QFileInfo(At).absolutePath());
-  QFile::link(OutsideOf(C.Copy.Dir), At);
-  C.Copy.MustRefuse.insert(QStringLiteral("link:") + Place);
-  return Place + QStringLiteral(" a link to the folder beside the copy");
+  // Folders and files alike, of the output and of the cache alike: the
+  // cache alone holds most of the files.
+  QList<QStringList> Groups(4);
+  for (const QString& Place : C.Copy.Platforms ? Samples.PlatformPlaces : Samples.PlainPlaces)
+    Groups[(Place.endsWith(QLatin1Char('/')) ? 0 : 2) + (Place.startsWith(QLatin1String("__cache/")) ? 1 : 0)].append(Place);
+  Groups.removeAll(QStringList());
+  QStringList Done;
+  for (int I = 0, Count = 1 + C.R.Below(3); I < Count; ++I) {
+    const QString Place = C.R.Pick(C.R.Pick(Groups));
+    const bool Folder = Place.endsWith(QLatin1Char('/'));
+    const QString Relative = Folder ? Place.chopped(1) : Place;
+    if (LinkOnTheWay(C.Copy.Dir, Relative))
+      continue;
+    const QString At = C.File(Relative);
+    if (QFileInfo(At).isDir())
+      QDir(At).removeRecursively();
+    else
+      QFile::remove(At);
+    QDir().mkpath(QFileInfo(At).absolutePath());
+    QFile::link(Folder ? OutsideOf(C.Copy.Dir) : SentinelFile(C.Copy.Dir), At);
+    C.Copy.Links.append({Relative, Folder});
+    Done.append(Relative + (Folder ? QStringLiteral(" (a folder)") : QStringLiteral(" (a file)")));
+  }
+  return QStringLiteral("links to the folder beside the copy at ") + Done.join(QStringLiteral(", "));
 }
 
 // ---- Declared encodings and entities -------------------------------------------------
@@ -921,6 +1061,20 @@ QString AppFilesOfOneName(TContext& C)
   return QStringLiteral("app folder \"%1\"").arg(Folder);
 }
 
+// An app folder where an earlier compile copied an app file of its name:
+// that file is the compiler's own output, and gives way to the folder.
+QString EarlierCopyInAnAppFoldersPlace(TContext& C)
+{
+  WriteBytes(C.File(QStringLiteral("data/notes/inside.txt")), "inside");
+  WriteBytes(C.File(QStringLiteral("data/notes/deeper/more.txt")), "more");
+  // The folder itself, or a folder in it, was a file then.
+  const bool Deeper = C.R.Chance(50);
+  WriteBytes(C.File(Deeper ? QStringLiteral("compiled/www/app/files/notes/deeper") : QStringLiteral("compiled/www/app/files/notes")),
+             "an earlier compile's copy of a file");
+  AddAppFile(C, "Folders", QStringLiteral("data/notes"));
+  return QStringLiteral("an app folder where an earlier compile copied a file of its name");
+}
+
 // A unit renamed, with its view file, to a view's name in another letter
 // case: of two views the router finds both at one address; a frame or a
 // dialog has no address.
@@ -1015,6 +1169,110 @@ QString LanguageOfOneCode(TContext& C)
   return QStringLiteral("a translation language of the code \"%1\"").arg(Code);
 }
 
+// An app folder (or an app file, or the folder itself) holding a link: to
+// the sentinel or the folder beside the copy, or to a folder, is left out
+// naming it; to a file of the project, is copied as that file.
+QString LinkOutOfAnAppFolder(TContext& C)
+{
+  MakeOutside(C.Copy.Dir);
+  WriteBytes(C.File(QStringLiteral("shots/a.txt")), "a");
+  WriteBytes(C.File(QStringLiteral("shots/deep/b.txt")), "b");
+  const struct
+  {
+    const char* Name;
+    const char* At;
+    // To: "sentinel", "outside", "logo" (a file of the project), "shots".
+    const char* To;
+    bool Out;
+  } Forms[] = {
+    {"a link to the sentinel", "shots/key", "sentinel", true},
+    {"a link to the folder beside the copy", "shots/deep/etc", "outside", true},
+    {"a link to a file of the project", "shots/logo.png", "logo", false},
+    {"a link to a folder of the app folder", "shots/deep/loop", "shots", true},
+    {"an app file that is a link to the sentinel", "other/key.txt", "sentinel", true},
+    {"an app folder that is a link to the folder beside the copy", "mirror", "outside", true},
+  };
+  const auto& Form = Forms[C.R.Below(std::size(Forms))];
+  const QString At = C.File(QLatin1String(Form.At));
+  const QString To = !std::strcmp(Form.To, "sentinel") ? SentinelFile(C.Copy.Dir)
+                     : !std::strcmp(Form.To, "outside") ? OutsideOf(C.Copy.Dir)
+                     : !std::strcmp(Form.To, "logo")    ? C.File(QStringLiteral("files/logo.png"))
+                                                         : C.File(QStringLiteral("shots"));
+  QDir().mkpath(QFileInfo(At).absolutePath());
+  QFile::link(To, At);
+  const QString Listed = QLatin1String(Form.At);
+  if (Listed.startsWith(QLatin1String("other/")))
+    AddAppFile(C, "Others", Listed);
+  else if (Listed == QLatin1String("mirror"))
+    AddAppFile(C, "Folders", Listed);
+  AddAppFile(C, "Folders", QStringLiteral("shots"));
+  if (Form.Out)
+    C.Copy.LeftOut.append(At);
+  return QStringLiteral("%1 at %2").arg(QLatin1String(Form.Name), Listed);
+}
+
+// A control's picture of a name another owner has in app/images: an app
+// image of another file (later in the list, or the one the control showed
+// now listed after another of its name), or a picture the compiler writes.
+QString PictureOfAnotherOwnersName(TContext& C)
+{
+  QStringList Files;
+  for (const QString& View : XmlFiles(C.Copy.Dir).mid(1))
+    if (ReadBytes(C.File(View)).contains("Role=\"3003\""))
+      Files.append(View);
+  if (Files.isEmpty())
+    return QStringLiteral("no image button in the view files");
+  const QString File = C.R.Pick(Files);
+  TXmlEdit Xml(C.Copy.Dir, File);
+  QList<pugi::xml_node> Buttons;
+  for (const pugi::xml_node& Control : Xml.Elements("Control"))
+    if (Control.attribute("Role").as_int() == ControlRole::ImagePush && !TCompilerXml::ReadText(Control, "Name").isEmpty())
+      Buttons.append(Control);
+  if (!Xml.Ok() || Buttons.isEmpty())
+    return QStringLiteral("no image button in %1").arg(File);
+  pugi::xml_node Button = C.R.Pick(Buttons);
+  // A picture of its own bytes, told apart by its colour.
+  QImage Picture(8, 8, QImage::Format_ARGB32);
+  Picture.fill(QColor::fromRgb(QRgb(0xFF000000u | quint32(C.Copy.Seed & 0xFFFFFF))));
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  Picture.save(&Buffer, "PNG");
+  static const char* const Names[] = {"other/logo.png", "pics/icon.png", "pics/icon-192.png", "pics/webappicon.png"};
+  const int Form = C.R.Below(int(std::size(Names)) + 1);
+  QString Path;
+  if (Form < int(std::size(Names))) {
+    Path = QLatin1String(Names[Form]);
+    WriteBytes(C.File(Path), Bytes);
+    SetText(Child(Button, "Image"), Path);
+    Xml.Save();
+  } else {
+    // The control keeps its picture; a later app image takes its name.
+    Path = TCompilerXml::ReadText(Button, "Image");
+    if (Path.isEmpty() || !QFileInfo(C.File(Path)).isFile())
+      return QStringLiteral("no picture of the image button in %1").arg(File);
+    Bytes = ReadBytes(C.File(Path));
+    WriteBytes(C.File(QStringLiteral("more/") + QFileInfo(Path).fileName()), "another picture of that name");
+    AddAppFile(C, "Images", QStringLiteral("more/") + QFileInfo(Path).fileName());
+  }
+  const QString Name = TCompilerXml::ReadText(Button, "Name");
+  // What an earlier damage planted for this control is what it shows no more.
+  C.Copy.Pictures.removeIf([&Name](const TCopy::TPlanted& Planted) { return Planted.Name == Name; });
+  C.Copy.Pictures.append({Name, File, Path, Bytes});
+  return QStringLiteral("the picture of \"%1\" in %2 is %3").arg(Name, File, Path);
+}
+
+// A second project file in the copy's folder, of other function and event
+// code, compiled before the copy's own: their cache folder is one.
+QString SecondProjectFile(TContext& C)
+{
+  QByteArray Bytes = ReadBytes(C.File(ProjectFile));
+  Bytes.replace("<![CDATA[", "<![CDATA[/* twin */ ");
+  WriteBytes(C.File(QStringLiteral("Twin.kov")), Bytes);
+  C.Copy.Twin = QStringLiteral("Twin.kov");
+  return QStringLiteral("Twin.kov beside it, compiled first");
+}
+
 struct TCategory
 {
   const char* Name;
@@ -1037,10 +1295,14 @@ const TCategory Categories[] = {
   {"odd name", 12, OddName},
   {"run-time name", 6, RunTimeName},
   {"function of one name", 4, FunctionOfOneName},
-  {"control character", 4, ControlCharacter},
+  {"control character", 6, ControlCharacter},
   {"missing file", 3, MissingFile},
   {"other encoding", 5, OtherEncoding},
-  {"link out", 4, LinkOut},
+  {"link out", 8, LinkOut},
+  {"link out of an app folder", 6, LinkOutOfAnAppFolder},
+  {"picture of another owner's name", 10, PictureOfAnotherOwnersName},
+  {"second project file", 4, SecondProjectFile},
+  {"earlier copy in an app folder's place", 4, EarlierCopyInAnAppFoldersPlace},
   {"declared encodings", 10, DeclaredEncodings},
   {"app file named like a generated one", 4, AppFileNamedLikeGenerated},
   {"app files of one name", 4, AppFilesOfOneName},
@@ -1049,11 +1311,25 @@ const TCategory Categories[] = {
   {"language of one code", 3, LanguageOfOneCode},
 };
 
-// Builds the copy of Seed from the sample: one to three damages.
-void MakeCopy(TCopy& Copy, const QString& Sample)
+// A whole folder tree as it stands, times included: a copy of the sample
+// with its platforms on starts from that sample's output as it was made.
+void CopyKeepingTimes(const QString& From, const QString& To)
 {
-  CopyTree(Sample, Copy.Dir);
+  QProcess Cp;
+  Cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), From, To});
+  Cp.waitForFinished(120000);
+}
+
+// Builds the copy of Seed from a sample: one to three damages.
+void MakeCopy(TCopy& Copy)
+{
   TGeneratorRandom R(Copy.Seed);
+  Copy.Platforms = R.Chance(PlatformsPercent);
+  Copy.EditBetween = R.Chance(30);
+  if (Copy.Platforms)
+    CopyKeepingTimes(Samples.Platforms, Copy.Dir);
+  else
+    CopyTree(Samples.Plain, Copy.Dir);
   TContext C{Copy, R};
   int Total = 0;
   for (const TCategory& Category : Categories)
@@ -1070,6 +1346,8 @@ void MakeCopy(TCopy& Copy, const QString& Sample)
   }
   if (Copy.SavedLast)
     Copy.Mutations.append(Copy.SavedLast());
+  if (Copy.Platforms)
+    Copy.Mutations.prepend(QStringLiteral("made from the sample with every platform on"));
 }
 
 // ---- The run ---------------------------------------------------------------------
@@ -1077,28 +1355,145 @@ void MakeCopy(TCopy& Copy, const QString& Sample)
 // A run that has not ended after this long is a hang.
 constexpr int RunLimitMs = 120000;
 
+QStringList Messages(const TRun& Run);
+bool Named(const QStringList& Messages, const QString& Name);
+
+// The links a run refused: the places its messages name as links to
+// another place (a refused link stops the run at the next step).
+QStringList RefusedLinks(const TRun& Run)
+{
+  static const QRegularExpression Refusal(QStringLiteral("^\"(.*)\" is a link to another place"));
+  QStringList Links;
+  for (const QString& Text : TimedTexts(Run)) {
+    const QRegularExpressionMatch Match = Refusal.match(Text);
+    if (Match.hasMatch())
+      Links.append(Match.captured(1));
+  }
+  return Links;
+}
+
+// The regular files below Dir (links neither followed nor read) that hold
+// Bytes.
+QStringList FilesHolding(const QString& Dir, const QByteArray& Bytes)
+{
+  QStringList Found;
+  QDirIterator It(Dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (It.hasNext()) {
+    const QString Path = It.next();
+    if (!It.fileInfo().isSymLink() && ReadBytes(Path).contains(Bytes))
+      Found.append(QDir(Dir).relativeFilePath(Path));
+  }
+  return Found;
+}
+
+// What the run of Copy did at the edge of the copy's folder: a refusal of
+// a link that was not planted, a link at a folder every compile writes in
+// that was not refused, a link at a file of the template that a compile
+// that exited 0 left in place, a link of an app folder or file leading out
+// that was not left out naming it, or the sentinel's bytes anywhere in the
+// copy. "" when it kept the edge.
+QString EdgeViolations(const TCopy& Copy, const TRun& Run)
+{
+  if (!Run.Finished)
+    return QStringLiteral("the run did not end by itself (a crash or a hang)");
+  QStringList Problems;
+  QStringList Planted;
+  for (const TCopy::TLink& Link : Copy.Links)
+    Planted.append(Copy.Dir + QLatin1Char('/') + Link.Place);
+  const QStringList Refused = RefusedLinks(Run);
+  for (const QString& Link : Refused)
+    if (!Planted.contains(Link))
+      Problems.append(QStringLiteral("a refusal of \"%1\", which is no link planted").arg(Link));
+  const bool AlwaysWrittenFolder = std::any_of(Copy.Links.begin(), Copy.Links.end(), [](const TCopy::TLink& Link) {
+    return Link.Folder && Samples.AlwaysWritten.contains(Link.Place + QLatin1Char('/'));
+  });
+  if (AlwaysWrittenFolder && Refused.isEmpty())
+    Problems.append(QStringLiteral("exit %1 without refusing a link at a folder every compile writes in")
+                      .arg(Run.ExitCode));
+  for (const TCopy::TLink& Link : Copy.Links)
+    if (!Link.Folder && Run.ExitCode == 0 && Samples.AlwaysWritten.contains(Link.Place) &&
+        QFileInfo(Copy.Dir + QLatin1Char('/') + Link.Place).isSymLink())
+      Problems.append(QStringLiteral("exit 0 and the link at %1, which every compile writes, still there").arg(Link.Place));
+
+  const QStringList Said = Messages(Run);
+  for (const QString& Link : Copy.LeftOut) {
+    if (Run.ExitCode == 0)
+      Problems.append(QStringLiteral("exit 0 with the link %1 leading out of the project").arg(Link));
+    else if (Refused.isEmpty() && Run.Out.contains(QLatin1String("Preparing the app files and folders")) &&
+             !Named(Said, Link))
+      Problems.append(QStringLiteral("exit 1 without a message naming the link %1").arg(Link));
+  }
+  const QStringList Reached = FilesHolding(Copy.Dir, SentinelOf(Copy.Dir));
+  if (!Reached.isEmpty())
+    Problems.append(QStringLiteral("the sentinel beside the copy reached ") + Reached.join(QStringLiteral(", ")));
+  return Problems.join(QLatin1Char('\n'));
+}
+
+// What the run of Copy did against one owner for every output file and one
+// cache for every project file: a control picture published under a name
+// another file took, or the other project file's code in the app. "" when
+// neither.
+QString OwnerViolations(const TCopy& Copy, const TRun& Run)
+{
+  if (Run.ExitCode != 0)
+    return QString();
+  QStringList Problems;
+  const QString Www = Copy.Dir + QStringLiteral("/compiled/www/");
+  const QString AppJs = QString::fromUtf8(ReadBytes(Www + QStringLiteral("app/scripts/app.js")));
+  static const QRegularExpression Image(QStringLiteral("image: \"app/images/([^\"]+)\""));
+  for (const auto& [Name, File, Path, Bytes] : Copy.Pictures) {
+    // A later damage that changed the path (an entity or a piece put into
+    // it) left the control another picture, or none.
+    if (!ReadBytes(Copy.Dir + QLatin1Char('/') + File).contains(Path.toUtf8()))
+      continue;
+    // The control's object, up to the next member of its unit.
+    const qsizetype From = AppJs.indexOf(QStringLiteral("\n          ") + Name + QStringLiteral(": {"));
+    if (From < 0)
+      continue;
+    const qsizetype To = AppJs.indexOf(QStringLiteral("\n          }"), From);
+    const QRegularExpressionMatch Match = Image.match(AppJs.mid(From, To < 0 ? -1 : To - From));
+    if (!Match.hasMatch())
+      Problems.append(QStringLiteral("exit 0 and \"%1\" shows no picture of the app").arg(Name));
+    else if (ReadBytes(Www + QStringLiteral("app/images/") + Match.captured(1)) != Bytes)
+      Problems.append(QStringLiteral("exit 0 and app/images/%1, shown by \"%2\", holds another picture")
+                        .arg(Match.captured(1), Name));
+  }
+  if (!Copy.Twin.isEmpty() && AppJs.contains(QLatin1String("/* twin */")))
+    Problems.append(QStringLiteral("exit 0 with the code of %1, the other project file of the folder").arg(Copy.Twin));
+  return Problems.join(QLatin1Char('\n'));
+}
+
+// A text of a label in a view file of Copy that stands in app.js as it is,
+// changed by hand to one of its own; the text it now has, "" when there is
+// none to change.
+QString EditAViewFile(const TCopy& Copy)
+{
+  const QString AppJs = QString::fromUtf8(ReadBytes(Copy.Dir + QStringLiteral("/compiled/www/app/scripts/app.js")));
+  static const QRegularExpression Text(QStringLiteral("<Text>\\s*<!\\[CDATA\\[([A-Za-z][A-Za-z0-9 ,.!]{2,})\\]\\]>"));
+  const QString Edited = QStringLiteral("Edited by hand %1").arg(Copy.Seed);
+  for (const QString& File : XmlFiles(Copy.Dir).mid(1)) {
+    const QString Path = Copy.Dir + QLatin1Char('/') + File;
+    QString Xml = QString::fromUtf8(ReadBytes(Path));
+    QRegularExpressionMatchIterator It = Text.globalMatch(Xml);
+    while (It.hasNext()) {
+      const QRegularExpressionMatch Match = It.next();
+      if (!AppJs.contains(QLatin1Char('"') + Match.captured(1) + QLatin1Char('"')) ||
+          Xml.count(Match.captured(1)) != 1)
+        continue;
+      Xml.replace(Match.capturedStart(1), Match.capturedLength(1), Edited);
+      WriteBytes(Path, Xml.toUtf8());
+      return Edited;
+    }
+  }
+  return QString();
+}
+
 // What the run of Copy did that a compile must never do: anything outside
 // its folder changed (Before: the folder beside it as it was), or, when it
 // compiled, a second compile without /fresh that writes other files than
 // the first (the random part of the names of frame controls made afresh
-// aside). "" when neither.
-// A copy that carries a link out must be refused, saying so, whatever else
-// was done to it: its compile writes nothing.
-bool CarriesLinkOut(const TCopy& Copy)
-{
-  return std::any_of(Copy.MustRefuse.begin(), Copy.MustRefuse.end(),
-                     [](const QString& Entry) { return Entry.startsWith(QLatin1String("link:")); });
-}
-
-QString LinkOutViolations(const TRun& Run)
-{
-  if (!Run.Finished)
-    return QStringLiteral("the run did not end by itself (a crash or a hang)");
-  if (Run.ExitCode != 1 || !Run.Out.contains(QLatin1String("is a link to another place")))
-    return QStringLiteral("a link out of the copy was not refused");
-  return QString();
-}
-
+// aside), or, with a view file edited by hand between the two, that does
+// not carry the edit into app.js. "" when neither.
 QString OutsideOrSecondRunViolations(const TCopy& Copy, const QMap<QString, QByteArray>& Before, const TRun& Run)
 {
   QStringList Problems;
@@ -1117,16 +1512,21 @@ QString OutsideOrSecondRunViolations(const TCopy& Copy, const QMap<QString, QByt
     return Files;
   };
   const QMap<QString, QByteArray> First = Output();
+  const QString Edited = Copy.EditBetween ? EditAViewFile(Copy) : QString();
   const TRun Second = RunCli({Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
   if (Second.ExitCode != 0) {
     Problems.append(QStringLiteral("a second compile failed"));
   } else {
     const QMap<QString, QByteArray> Again = Output();
     for (const QString& File : (First.keys() + Again.keys()))
-      if (First.value(File) != Again.value(File)) {
+      if (First.value(File) != Again.value(File) && (Edited.isEmpty() || !File.endsWith(QLatin1String("/app.js")))) {
         Problems.append(QStringLiteral("a second compile wrote another ") + File);
         break;
       }
+    if (!Edited.isEmpty() && !Again.value(QStringLiteral("www/app/scripts/app.js")).contains(Edited.toUtf8()))
+      Problems.append(QStringLiteral("a view file edited by hand after the first compile, and the second left \"%1\" "
+                                     "out of app.js")
+                        .arg(Edited));
   }
   if (FileContents(OutsideOf(Copy.Dir)) != Before)
     Problems.append(QStringLiteral("the folder beside the copy was changed by a second compile"));
@@ -1304,10 +1704,19 @@ int MethodHeads(const QString& AppJs, const QString& Name)
   return Count;
 }
 
-// The first reference in the markup of Bytes to a character XML forbids
-// ("&#0;", "&#xD800;", ...); "" when there is none.
+// The first character XML forbids in Bytes, written as it is anywhere
+// ("U+0001"), or as a reference in the markup ("&#0;", "&#xD800;", ...); ""
+// when there is none.
 QString ForbiddenReferenceIn(const QByteArray& Bytes)
 {
+  // Read in the encoding it is written in (a NUL is half of many a UTF-16
+  // letter).
+  QByteArray Utf8;
+  QString Problem;
+  if (TXmlSource::Decode(Bytes, Utf8, Problem))
+    for (const char Byte : Utf8)
+      if (uchar(Byte) < 0x20 && Byte != '\t' && Byte != '\n' && Byte != '\r')
+        return QStringLiteral("U+%1").arg(int(uchar(Byte)), 4, 16, QLatin1Char('0'));
   static const QRegularExpression Reference(QStringLiteral("&#(x[0-9A-Fa-f]+|[0-9]+);"));
   for (const QPair<qsizetype, qsizetype>& Range : MarkupRanges(Bytes)) {
     QRegularExpressionMatchIterator It =
@@ -1376,14 +1785,21 @@ QStringList ProjectListProblems(const QString& Dir, const TRun& Run, const QStri
     }
     const QString Name = QFileInfo(Source).fileName();
     FolderNames.insert(Name);
-    if (Success) {
+    // Its own files are copied whenever the step runs, whatever else fails
+    // (a link in it is left out, and so is a folder that is one).
+    const bool Copied = Success || (Run.Out.contains(QLatin1String(FilesStep)) && RefusedLinks(Run).isEmpty());
+    if (Copied && !QFileInfo(Source).isSymLink()) {
       const QMap<QString, QByteArray> Copy = FileContents(Dir + QStringLiteral("/compiled/www/app/files/") + Name);
-      const QMap<QString, QByteArray> Files = FileContents(Source);
-      for (auto It = Files.begin(); It != Files.end(); ++It)
-        if (Copy.value(It.key()) != It.value()) {
-          Problems.append(QStringLiteral("exit 0 without the file %1 of the app folder %2").arg(It.key(), Source));
+      QDirIterator It(Source, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+      while (It.hasNext()) {
+        const QString File = It.next();
+        const QString Relative = QDir(Source).relativeFilePath(File);
+        if (!It.fileInfo().isSymLink() && Copy.value(Relative) != ReadBytes(File)) {
+          Problems.append(QStringLiteral("exit %1 without the file %2 of the app folder %3")
+                            .arg(QString::number(Run.ExitCode), Relative, Source));
           break;
         }
+      }
     }
   }
 
@@ -1469,6 +1885,17 @@ QString Violations(const TCopy& Copy, const TSource& Source, const TRun& Run)
   if (AppJs.startsWith(QChar(0xFEFF)))
     AppJs.remove(0, 1);
   AppJs.prepend(QLatin1Char('\n'));
+  // Whatever else the run did, a character XML forbids never reaches the
+  // app: the file that holds it, written as it is or as a reference, is
+  // refused.
+  for (const QChar Character : std::as_const(AppJs))
+    if (Character.unicode() < 0x20 && Character != QLatin1Char('\t') && Character != QLatin1Char('\n') &&
+        Character != QLatin1Char('\r')) {
+      Problems.append(QStringLiteral("exit %1 and app.js holds U+%2")
+                        .arg(Run.ExitCode)
+                        .arg(Character.unicode(), 4, 16, QLatin1Char('0')));
+      break;
+    }
   const QStringList Said = Messages(Run);
   const bool Success = Run.ExitCode == 0;
   // An item the output lacks: with exit 0 a fault; with exit 1 it must be named
@@ -1644,7 +2071,7 @@ quint64 EnvironmentNumber(const char* Name, quint64 Default)
 // Builds and checks the copies of Seeds on all processors. A copy that did
 // not compile, or broke the rule, is removed once checked unless Keep: only
 // the others can be shown in the browser.
-std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Sample, const QString& Work, bool Keep)
+std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Work, bool Keep)
 {
   std::vector<TChecked> Results(size_t(Seeds.size()));
   std::atomic<int> Next{0};
@@ -1656,15 +2083,23 @@ std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Sa
         TChecked& Checked = Results[size_t(I)];
         Checked.Copy.Seed = Seeds[I];
         Checked.Copy.Dir = Work + QLatin1Char('/') + QString::number(Seeds[I]);
-        MakeCopy(Checked.Copy, Sample);
+        MakeCopy(Checked.Copy);
         const TSource Source = ReadSource(Checked.Copy.Dir);
         MakeOutside(Checked.Copy.Dir);
         const QMap<QString, QByteArray> Outside = FileContents(OutsideOf(Checked.Copy.Dir));
+        if (!Checked.Copy.Twin.isEmpty())
+          RunCli({Checked.Copy.Dir + QLatin1Char('/') + Checked.Copy.Twin}, QString(), RunLimitMs);
         Checked.Run = RunCli({Checked.Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
-        Checked.Violations = CarriesLinkOut(Checked.Copy) ? LinkOutViolations(Checked.Run)
-                                                          : Violations(Checked.Copy, Source, Checked.Run);
-        if (Checked.Violations.isEmpty() && !CarriesLinkOut(Checked.Copy))
+        // A refused link stops the run: what it did not reach, it names not.
+        const bool Stopped = !RefusedLinks(Checked.Run).isEmpty();
+        if (!Stopped)
+          Checked.Violations = Violations(Checked.Copy, Source, Checked.Run);
+        if (Checked.Violations.isEmpty() && !Stopped)
           Checked.Violations = DeclaredEncodingViolations(Checked.Copy, Source, Checked.Run);
+        if (Checked.Violations.isEmpty())
+          Checked.Violations = EdgeViolations(Checked.Copy, Checked.Run);
+        if (Checked.Violations.isEmpty())
+          Checked.Violations = OwnerViolations(Checked.Copy, Checked.Run);
         if (Checked.Violations.isEmpty())
           Checked.Violations = OutsideOrSecondRunViolations(Checked.Copy, Outside, Checked.Run);
         if (!Keep && (!Checked.Violations.isEmpty() || Checked.Run.ExitCode != 0))
@@ -1674,6 +2109,22 @@ std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Sa
   for (std::thread& Thread : Threads)
     Thread.join();
   return Results;
+}
+
+// True when app.js in Www names a control picture that is no file there: a
+// path naming no file is passed on to the page as it stands (it may be an
+// address), so a damage that changed a picture's path (an entity put into
+// it) shows only as a missing image.
+bool NamesAMissingPicture(const QString& Www)
+{
+  static const QRegularExpression Image(QStringLiteral("\n\\s+image: \"([^\"]+)\","));
+  const QString AppJs = QString::fromUtf8(ReadBytes(Www + QStringLiteral("/app/scripts/app.js")));
+  for (QRegularExpressionMatchIterator It = Image.globalMatch(AppJs); It.hasNext();) {
+    const QString Path = It.next().captured(1);
+    if (!Path.contains(QLatin1String("://")) && !QFileInfo(Www + QLatin1Char('/') + Path).isFile())
+      return true;
+  }
+  return false;
 }
 
 // The www folders of a few copies that compiled and kept the rule: first
@@ -1687,9 +2138,13 @@ QStringList ShownCopies(const std::vector<TChecked>& Results)
     for (const TChecked& Checked : Results) {
       const bool Changing = std::any_of(Checked.Copy.Mutations.begin(), Checked.Copy.Mutations.end(),
                                         [](const QString& Mutation) { return Changed.match(Mutation).hasMatch(); });
+      // A name carried into a file saved last renames a function or a
+      // control that the app's code still calls by its old name.
+      const bool Renamed = Checked.Copy.Mutations.join(QLatin1Char('\n')).contains(QLatin1String("carrying the name"));
+      const QString Www = Checked.Copy.Dir + QStringLiteral("/compiled/www");
       if (Checked.Violations.isEmpty() && Checked.Run.ExitCode == 0 && Changing == Changes &&
-          Folders.size() < BrowserCopies)
-        Folders.append(Checked.Copy.Dir + QStringLiteral("/compiled/www"));
+          Folders.size() < BrowserCopies && !Renamed && !NamesAMissingPicture(Www))
+        Folders.append(Www);
     }
   return Folders;
 }
@@ -1726,13 +2181,42 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FWork.isValid());
-    FSample = FWork.path() + QStringLiteral("/sample");
-    MakeSample(FSample);
+    Samples = TSamples();
+    Samples.Plain = FWork.path() + QStringLiteral("/sample");
+    Samples.Platforms = FWork.path() + QStringLiteral("/platforms");
+    MakeSample(Samples.Plain, false);
+    MakeSample(Samples.Platforms, true);
     // The first run sets up the user folder; the test plug-in goes into it
     // for the plug-in controls the generator adds.
     ASSERT_TRUE(RunCli({}, QString(), RunLimitMs).Finished);
     CopyTree(TestDataDir(QStringLiteral("pluginscompile/plugins/Testware/Gauge")),
              FHome.UserFolder() + QStringLiteral("Plugins/Testware/Gauge"));
+    // Where the compiles of each sample write: the places its copies get
+    // links at. The sample with every platform keeps its output and cache,
+    // which its copies start from.
+    const QString Scratch = FWork.path() + QStringLiteral("/scratch");
+    CopyTree(Samples.Plain, Scratch);
+    ASSERT_EQ(RunCli({Scratch + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs).ExitCode, 0);
+    Samples.PlainPlaces = WrittenPlaces(Scratch);
+    QDir(Scratch).removeRecursively();
+    ASSERT_EQ(RunCli({Samples.Platforms + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs).ExitCode, 0);
+    Samples.PlatformPlaces = WrittenPlaces(Samples.Platforms);
+    const QString Template = FHome.UserFolder() + QStringLiteral("Template/www/");
+    for (const QString& Place : Samples.PlainPlaces) {
+      if (!Samples.PlatformPlaces.contains(Place))
+        continue;
+      // The folders of both, but the app's own (its files, its plug-ins);
+      // of the files, the template's.
+      const bool Folder = Place.endsWith(QLatin1Char('/'));
+      const bool AppsOwn = Place.startsWith(QLatin1String("compiled/www/app/files/")) ||
+                           Place.startsWith(QLatin1String("compiled/www/app/plugins/"));
+      const QString InTemplate = Template + Place.mid(int(std::strlen("compiled/www/")));
+      if ((Folder && !AppsOwn) ||
+          (Place.startsWith(QLatin1String("compiled/www/")) && QFileInfo(InTemplate).isFile()))
+        Samples.AlwaysWritten.insert(Place);
+    }
+    ASSERT_TRUE(Samples.AlwaysWritten.contains(QStringLiteral("compiled/www/app/scripts/")));
+    ASSERT_TRUE(Samples.PlatformPlaces.contains(QStringLiteral("compiled/cordova/res/")));
   }
 
   TTempHome FHome;
@@ -1741,7 +2225,6 @@ protected:
   QTemporaryDir FWork{QFileInfo(QStringLiteral("/dev/shm")).isWritable()
                         ? QStringLiteral("/dev/shm/vantaro-damaged-XXXXXX")
                         : QDir::tempPath() + QStringLiteral("/vantaro-damaged-XXXXXX")};
-  QString FSample;
 };
 
 TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerated)
@@ -1751,7 +2234,7 @@ TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerat
     // One copy rebuilt from its seed, kept for a look.
     FWork.setAutoRemove(false);
     TBrowser Browser;
-    const std::vector<TChecked> Results = CheckCopies({OnlyCopy}, FSample, FWork.path(), true);
+    const std::vector<TChecked> Results = CheckCopies({OnlyCopy}, FWork.path(), true);
     std::printf("%s\n", qPrintable(Report(Results.front())));
     EXPECT_TRUE(Results.front().Violations.isEmpty());
     const QString Problems = Browser.Load(ShownCopies(Results));
@@ -1764,7 +2247,7 @@ TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerat
       Seeds.append(CaseSeed(Round, I));
     const QString Work = FWork.path() + QStringLiteral("/round") + QString::number(Round);
     TBrowser Browser;
-    const std::vector<TChecked> Results = CheckCopies(Seeds, FSample, Work, false);
+    const std::vector<TChecked> Results = CheckCopies(Seeds, Work, false);
     QStringList Reports;
     int Compiled = 0;
     for (const TChecked& Checked : Results) {

@@ -407,7 +407,7 @@ TEST_F(CompilerAppStepsTest, EventBodiesAreReplacedInRowOrder)
 
 // ---- User functions -------------------------------------------------------
 
-TEST_F(CompilerAppStepsTest, FunctionsComeFromTheCacheUntilItsFileIsDeleted)
+TEST_F(CompilerAppStepsTest, FunctionsComeFromTheCacheUntilItsFileIsDeletedOrTheProjectChanges)
 {
   UseShopProject();
   ASSERT_TRUE(Compile());
@@ -423,16 +423,25 @@ TEST_F(CompilerAppStepsTest, FunctionsComeFromTheCacheUntilItsFileIsDeleted)
                                  "    },\r\n"));
   ASSERT_TRUE(QFileInfo::exists(CacheFile(QStringLiteral("greet_function.js"))));
 
-  // Both functions change in the project; the cache still holds the old
-  // texts, which are used as they are, without caching statuses.
-  EditProject(QStringLiteral("return a + b;"), QStringLiteral("return a - b;"));
-  EditProject(QStringLiteral("return \"Hello \" + who;"), QStringLiteral("return \"Bye \" + who;"));
+  // Nothing changed: every function from the cache, assembled as it was
+  // made (no empty line more).
   ASSERT_TRUE(Compile());
   EXPECT_TRUE(FStatuses.filter(QLatin1String("Caching")).isEmpty());
-  // A cached method is assembled as it was made: no empty line more.
   EXPECT_EQ(AppJsBetween(QStringLiteral("// ---- user functions ----"),
                          QStringLiteral("// ---- end of user functions ----")),
             ReadGolden(QStringLiteral("functions.js")));
+
+  // The project file changed after the cache files were written (by hand,
+  // by a pull): the functions are made again from it.
+  EditProject(QStringLiteral("return a + b;"), QStringLiteral("return a - b;"));
+  EditProject(QStringLiteral("return \"Hello \" + who;"), QStringLiteral("return \"Bye \" + who;"));
+  ASSERT_TRUE(Compile());
+  EXPECT_EQ(FStatuses.filter(QLatin1String("Caching")),
+            (QStringList{QStringLiteral("Caching the \"sum\" app function."),
+                         QStringLiteral("Caching the \"greet\" app function.")}));
+  EXPECT_TRUE(AppJs().contains(QLatin1String("return a - b;")));
+  EXPECT_TRUE(AppJs().contains(QLatin1String("return \"Bye \" + who;")));
+  const QByteArray NewSumCache = ReadBytes(CacheFile(QStringLiteral("sum_function.js")));
 
   // The environment deletes the cache file of a function the user changed:
   // only that one is generated again.
@@ -440,9 +449,9 @@ TEST_F(CompilerAppStepsTest, FunctionsComeFromTheCacheUntilItsFileIsDeleted)
   ASSERT_TRUE(Compile());
   EXPECT_EQ(FStatuses.filter(QLatin1String("Caching")),
             QStringList(QStringLiteral("Caching the \"greet\" app function.")));
-  EXPECT_TRUE(AppJs().contains(QLatin1String("return a + b;")));
+  EXPECT_TRUE(AppJs().contains(QLatin1String("return a - b;")));
   EXPECT_TRUE(AppJs().contains(QLatin1String("return \"Bye \" + who;")));
-  EXPECT_EQ(ReadBytes(CacheFile(QStringLiteral("sum_function.js"))), SumCache);
+  EXPECT_EQ(ReadBytes(CacheFile(QStringLiteral("sum_function.js"))), NewSumCache);
   EXPECT_EQ(NodeSyntaxError(Out("www/app/scripts/app.js")), QString());
 }
 

@@ -3,6 +3,7 @@
 #include "shared/compilercache.h"
 #include "shared/compilertext.h"
 #include "shared/exceptions.h"
+#include "shared/outputdoor.h"
 
 #include "compilertesting.h"
 #include "support/foreignentries.h"
@@ -12,10 +13,12 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerCache;
 using Vantaro::Shared::TCompilerText;
+using Vantaro::Shared::TOutputDoor;
 
 namespace {
 
@@ -40,11 +43,12 @@ TEST(CompilerCacheTest, WriteSplitsLinesAndWritesUtf8WithBomAndCrLf)
       {QString(), QByteArray("\xEF\xBB\xBF")},
   };
   QTemporaryDir Dir;
+  TOutputDoor Door({Dir.path()}, false);
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Content.toStdString());
     // The folder is created with its missing parents.
     const QString Path = Dir.path() + QStringLiteral("/__cache/deeper/x_function.js");
-    TCompilerCache::WriteCacheFile(Path, Case.Content);
+    TCompilerCache::WriteCacheFile(Door, Path, Case.Content);
     EXPECT_EQ(ReadBytes(Path), Case.OnDisk);
   }
 }
@@ -78,18 +82,20 @@ TEST(CompilerCacheTest, ReadSkipsTheBomAndRejoinsLinesWithCrLf)
 TEST(CompilerCacheTest, FragmentReadBackDiffersOnlyInItsLineBreaks)
 {
   QTemporaryDir Dir;
+  TOutputDoor Door({Dir.path()}, false);
   const QString Path = Dir.path() + QStringLiteral("/Home_view.js");
   const QString Fragment = QStringLiteral("\rconst Home = {\r  data() {},\r};");
-  TCompilerCache::WriteCacheFile(Path, Fragment);
+  TCompilerCache::WriteCacheFile(Door, Path, Fragment);
   EXPECT_EQ(TCompilerCache::ReadCacheFile(Path), QStringLiteral("\r\nconst Home = {\r\n  data() {},\r\n};\r\n"));
 }
 
 TEST(CompilerCacheTest, AWriteLeavesOnlyItsFileWithTheUsualPermissions)
 {
   QTemporaryDir Dir;
+  TOutputDoor Door({Dir.path()}, false);
   const QString Path = Dir.path() + QStringLiteral("/Home_view.js");
-  TCompilerCache::WriteCacheFile(Path, QStringLiteral("old"));
-  TCompilerCache::WriteCacheFile(Path, QStringLiteral("new"));
+  TCompilerCache::WriteCacheFile(Door, Path, QStringLiteral("old"));
+  TCompilerCache::WriteCacheFile(Door, Path, QStringLiteral("new"));
   EXPECT_EQ(TCompilerCache::ReadCacheFile(Path), QStringLiteral("new\r\n"));
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Home_view.js")})
       << "no temporary file is left behind";
@@ -105,11 +111,12 @@ TEST(CompilerCacheTest, AnEmptyFileIsNoCacheFile)
   // Every cache file holds its byte-order mark at least; an empty one is
   // what a crash leaves of a file whose data never reached the disk.
   QTemporaryDir Dir;
+  TOutputDoor Door({Dir.path()}, false);
   const QString Path = Dir.path() + QStringLiteral("/x_fixed.css");
   EXPECT_FALSE(TCompilerCache::CacheFileExists(Path));
   WriteBytes(Path, QByteArray());
   EXPECT_FALSE(TCompilerCache::CacheFileExists(Path));
-  TCompilerCache::WriteCacheFile(Path, QString());
+  TCompilerCache::WriteCacheFile(Door, Path, QString());
   EXPECT_TRUE(TCompilerCache::CacheFileExists(Path));
   EXPECT_FALSE(TCompilerCache::CacheFileExists(Dir.path()));
 }
@@ -121,6 +128,7 @@ TEST(CompilerCacheTest, OnlyARegularFileOfItsOwnIsReadAndAWriteReplacesAnythingE
   // of the cache's own in the entry's place, leaving what it pointed at as
   // it was.
   QTemporaryDir Dir;
+  TOutputDoor Door({Dir.path()}, false);
   const QString Secret = Dir.path() + QStringLiteral("/private/key.pem");
   WriteBytes(Secret, "PRIVATE KEY BYTES");
   const QString CacheDir = Dir.path() + QStringLiteral("/__cache");
@@ -133,7 +141,7 @@ TEST(CompilerCacheTest, OnlyARegularFileOfItsOwnIsReadAndAWriteReplacesAnythingE
     if (QFileInfo(Path).isSymLink() || QFileInfo(Path).isDir() || QFileInfo(Path).size() > 0)
       EXPECT_THROW(TCompilerCache::ReadCacheFile(Path), Vantaro::Shared::EFileError);
 
-    TCompilerCache::WriteCacheFile(Path, QStringLiteral("const Home = {};"));
+    TCompilerCache::WriteCacheFile(Door, Path, QStringLiteral("const Home = {};"));
     struct stat Info;
     ASSERT_EQ(::lstat(QFile::encodeName(Path).constData(), &Info), 0);
     EXPECT_TRUE(S_ISREG(Info.st_mode));
@@ -149,14 +157,41 @@ TEST(CompilerCacheTest, OnlyARegularFileOfItsOwnIsReadAndAWriteReplacesAnythingE
   }
 }
 
-TEST(CompilerCacheTest, FailuresRaise)
+TEST(CompilerCacheTest, FailuresRaiseAndRefusalsAreKeptForTheCompile)
 {
   QTemporaryDir Dir;
+  TOutputDoor Door({Dir.path()}, false);
   EXPECT_THROW(TCompilerCache::ReadCacheFile(Dir.path() + QStringLiteral("/missing.js")), Vantaro::Shared::EFileError);
-  // A file where the cache folder should be.
+  // A folder that cannot be written in.
+  ASSERT_TRUE(QDir().mkpath(Dir.path() + QStringLiteral("/closed")));
+  ASSERT_EQ(::chmod(QFile::encodeName(Dir.path() + QStringLiteral("/closed")).constData(), 0500), 0);
+  if (::geteuid() != 0)
+    EXPECT_THROW(TCompilerCache::WriteCacheFile(Door, Dir.path() + QStringLiteral("/closed/x.js"), QStringLiteral("x")),
+                 Vantaro::Shared::EFileError);
+  // A file where the cache folder should be: no write, and the refusal
+  // names it for the compile to report.
   WriteBytes(Dir.path() + QStringLiteral("/blocked"), "file");
-  EXPECT_THROW(TCompilerCache::WriteCacheFile(Dir.path() + QStringLiteral("/blocked/x.js"), QStringLiteral("x")),
-               Vantaro::Shared::EFileError);
+  EXPECT_NO_THROW(TCompilerCache::WriteCacheFile(Door, Dir.path() + QStringLiteral("/blocked/x.js"), QStringLiteral("x")));
+  const QStringList Refusals = Door.TakeRefusals();
+  ASSERT_EQ(Refusals.size(), 1);
+  EXPECT_TRUE(Refusals.first().contains(QLatin1Char('"') + Dir.path() + QStringLiteral("/blocked\""))) << Refusals.first().toStdString();
+  EXPECT_EQ(ReadBytes(Dir.path() + QStringLiteral("/blocked")), QByteArray("file"));
+}
+
+TEST(CompilerCacheTest, AFragmentIsCurrentOnlyWhenWrittenAfterItsSourceChanged)
+{
+  // The source changed after the fragment was written (an edit by hand, a
+  // pull): the fragment is made again; in the same millisecond, too, as the
+  // change may have come just after the write.
+  QTemporaryDir Dir;
+  TOutputDoor Door({Dir.path()}, false);
+  const QString Path = Dir.path() + QStringLiteral("/Home_view.js");
+  TCompilerCache::WriteCacheFile(Door, Path, QStringLiteral("const Home = {};"));
+  const qint64 Written = QFileInfo(Path).fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+  EXPECT_TRUE(TCompilerCache::CacheFileIsCurrent(Path, Written - 1));
+  EXPECT_FALSE(TCompilerCache::CacheFileIsCurrent(Path, Written));
+  EXPECT_FALSE(TCompilerCache::CacheFileIsCurrent(Path, Written + 60000));
+  EXPECT_FALSE(TCompilerCache::CacheFileIsCurrent(Dir.path() + QStringLiteral("/missing.js"), 0));
 }
 
 TEST(CompilerTextTest, JavascriptStringsKeepLineBreaksOutOfTheLiteral)

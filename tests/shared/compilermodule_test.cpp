@@ -147,7 +147,9 @@ TEST_F(CompilerModuleTest, FolderThatCannotBeCreatedEndsTheRunBeforeTheCopy)
     QStringList Events;
   };
   const TCase Cases[] = {
-      {"App/__cache", {QStringLiteral("error: Can't create the compiler cache directory")}},
+      {"App/__cache",
+       {QStringLiteral("error: \"%1/App/__cache\" is a file where the compile needs a folder: move the file away."),
+        QStringLiteral("error: Can't create the compiler cache directory")}},
       {"out",
        {QStringLiteral("status: Compiling \"TestApp\" app"), QStringLiteral("status: Start to copy Vantaro fresh files"),
         QStringLiteral("error: Error: can't copy the app template to \"%1/out/\": %2")}},

@@ -592,6 +592,58 @@ TEST_F(ControlsCompilerTest, SameNamedPicturesFromDifferentFoldersKeepTheirOwnNa
   EXPECT_EQ(Images(), QStringLiteral("[\"app/images/%1\",\"app/images/%1\",\"app/images/logo.png\"]").arg(NameOfB));
 }
 
+TEST_F(ControlsCompilerTest, AControlPictureNeverTakesANameAnotherOwnerHasInTheImages)
+{
+  // app.js showed the app image files/logo.png for a control whose picture
+  // is other/logo.png, and a control picture named icon.png was replaced by
+  // the app's icon. The picture of the very file an app image copies is
+  // that image, under its name.
+  const struct
+  {
+    const char* Picture;
+    const char* AppImages;
+    bool OwnName;
+  } Cases[] = {
+    {"other/logo.png", "<File Path=\"files/logo.png\" />", true},
+    {"pics/icon.png", "", true},
+    {"pics/ICON.png", "", true},
+    {"pics/icon-192.png", "", true},
+    {"files/logo.png", "<File Path=\"files/logo.png\" />", false},
+    // A later app image of the name is the one copied there.
+    {"files/logo.png", "<File Path=\"files/logo.png\" /><File Path=\"more/logo.png\" />", true},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Picture) + " beside " + Case.AppImages);
+    QDir(Dir()).removeRecursively();
+    QDir(Out()).removeRecursively();
+    WriteBytes(Dir() + QStringLiteral("/files/logo.png"), "the app image");
+    WriteBytes(Dir() + QStringLiteral("/more/logo.png"), "the later app image");
+    if (!QFileInfo::exists(Dir() + QLatin1Char('/') + QLatin1String(Case.Picture)))
+      WriteBytes(Dir() + QLatin1Char('/') + QLatin1String(Case.Picture), "the control's picture");
+    const QByteArray Shown = ReadBytes(Dir() + QLatin1Char('/') + QLatin1String(Case.Picture));
+    WriteHome(ControlXml(3003, QStringLiteral("pic"), QStringLiteral("<Image>%1</Image>").arg(QLatin1String(Case.Picture))),
+              QStringLiteral("<Files><Images>%1</Images></Files>").arg(QLatin1String(Case.AppImages)));
+
+    const TCompileRecord Record = Run();
+    ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+    const TNodeResult Node = RunAppJs(Out(), QStringLiteral("console.log(Home.data.call({}).pic.image);"));
+    ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+    const QString Name = Node.Output.trimmed().mid(QStringLiteral("app/images/").size());
+    const QString FileName = QFileInfo(QLatin1String(Case.Picture)).fileName();
+    if (Case.OwnName)
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QFileInfo(FileName).completeBaseName() +
+                                     QStringLiteral("-[0-9a-f]{8}\\.png$"))
+                    .match(Name)
+                    .hasMatch())
+        << Name.toStdString();
+    else
+      EXPECT_EQ(Name, FileName);
+    EXPECT_EQ(ReadBytes(Out() + QStringLiteral("www/app/images/") + Name), Shown);
+    if (QByteArray(Case.AppImages).contains("more/"))
+      EXPECT_EQ(ReadBytes(Out() + QStringLiteral("www/app/images/logo.png")), QByteArray("the later app image"));
+  }
+}
+
 // ---- Controls that cannot stand in the script ------------------------------------------
 
 TEST_F(ControlsCompilerTest, ControlsThatCannotStandInTheScriptAreReportedAndLeftOut)

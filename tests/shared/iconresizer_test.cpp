@@ -2,6 +2,7 @@
 // path, the centre crop of the splash screens, cancellation, the failures
 // they report, the compression levels, and the "only missing" conversions.
 #include "shared/iconresizermodule.h"
+#include "shared/outputdoor.h"
 #include "shared/programconfig.h"
 #include "shared/splashresizermodule.h"
 
@@ -75,6 +76,8 @@ protected:
 
   Vantaro::Tests::TTempHome Home;
   QTemporaryDir Work;
+  // Every picture is written through a door, as a compile's are.
+  std::shared_ptr<TOutputDoor> Door = std::make_shared<TOutputDoor>(QStringList{Work.path()}, false);
 };
 
 struct TIconCase
@@ -102,6 +105,7 @@ TEST_F(ResizerTest, EveryGroupWritesItsIconsAtTheirSizesInTableOrder)
 {
   const QString Icon = SavePicture(Source(QStringLiteral("icon.png")), Plain(300, 300, Qt::red));
   TIconResizerModule Resizer;
+  Resizer.SetDoor(Door);
   Resizer.SetCompressionLevel(1);
   TEvents Events;
   Events.Attach(Resizer);
@@ -140,16 +144,18 @@ TEST_F(ResizerTest, EachGroupAloneWritesOnlyItsOwnFiles)
     SCOPED_TRACE(Case.Files.first().toStdString());
     QTemporaryDir CaseOut;
     TIconResizerModule Resizer;
+    Resizer.SetDoor(std::make_shared<TOutputDoor>(QStringList{CaseOut.path()}, false));
     Resizer.ConvertIcon(Icon, CaseOut.path(), Case.Group);
     QStringList Expected = Case.Files;
     Expected.sort();
     EXPECT_EQ(FilesBelow(CaseOut.path()), Expected);
   }
   QTemporaryDir AndroidOut;
+  QTemporaryDir IosOut;
   TIconResizerModule Resizer;
+  Resizer.SetDoor(std::make_shared<TOutputDoor>(QStringList{AndroidOut.path(), IosOut.path()}, false));
   Resizer.ConvertIcon(Icon, AndroidOut.path(), imCordovaAndroid);
   EXPECT_EQ(FilesBelow(AndroidOut.path()).size(), 6);
-  QTemporaryDir IosOut;
   Resizer.ConvertIcon(Icon, IosOut.path(), imCordovaIOS);
   EXPECT_EQ(FilesBelow(IosOut.path()).size(), 18);
 }
@@ -159,6 +165,7 @@ TEST_F(ResizerTest, AdaptiveIconsTakeForegroundAndBackgroundFromTheirOwnPictures
   const QString Fg = SavePicture(Source(QStringLiteral("fg.png")), Plain(200, 200, Qt::green));
   const QString Bg = SavePicture(Source(QStringLiteral("bg.png")), Plain(200, 200, Qt::yellow));
   TIconResizerModule Resizer;
+  Resizer.SetDoor(Door);
   TEvents Events;
   Events.Attach(Resizer);
 
@@ -188,6 +195,7 @@ TEST_F(ResizerTest, SplashKindsWriteTheirRowsAtTheirSizes)
 {
   const QString Splash = SavePicture(Source(QStringLiteral("splash.png")), Plain(400, 400, Qt::cyan));
   TSplashResizerModule Resizer;
+  Resizer.SetDoor(Door);
   Resizer.SetCompressionLevel(1);
   TEvents Events;
   Events.Attach(Resizer);
@@ -227,6 +235,7 @@ TEST_F(ResizerTest, CapacitorSplashesAreLeftToCapacitor)
 {
   const QString Splash = SavePicture(Source(QStringLiteral("splash.png")), Plain(40, 40, Qt::cyan));
   TSplashResizerModule Resizer;
+  Resizer.SetDoor(Door);
   TEvents Events;
   Events.Attach(Resizer);
   Resizer.ConvertSplash(Splash, Out(), skPortrait, smCapacitor);
@@ -291,6 +300,7 @@ TEST(SplashCrop, ANonSquareSourceIsStretchedBeforeTheCrop)
 TEST_F(ResizerTest, MissingSourcesAndUnreadablePicturesAreReportedNotRaised)
 {
   TIconResizerModule Icons;
+  Icons.SetDoor(Door);
   TEvents IconEvents;
   IconEvents.Attach(Icons);
   Icons.ConvertIcon(Source(QStringLiteral("none.png")), Out(), imWebApp);
@@ -315,6 +325,8 @@ TEST_F(ResizerTest, MissingSourcesAndUnreadablePicturesAreReportedNotRaised)
   EXPECT_TRUE(FilesBelow(Out()).isEmpty());
 
   TSplashResizerModule Splashes;
+
+  Splashes.SetDoor(Door);
   TEvents SplashEvents;
   SplashEvents.Attach(Splashes);
   Splashes.ConvertDarkSplash(Source(QStringLiteral("none.png")), Out(), skPortrait, smCordovaIOS);
@@ -343,6 +355,7 @@ TEST_F(ResizerTest, ACancelledModuleStopsBeforeItsNextFileAndStaysCancelled)
 {
   const QString Icon = SavePicture(Source(QStringLiteral("icon.png")), Plain(64, 64, Qt::red));
   TIconResizerModule Resizer;
+  Resizer.SetDoor(Door);
   TEvents Events;
   Events.Attach(Resizer);
   // A cancel that arrives while the third file is being reported.
@@ -362,6 +375,8 @@ TEST_F(ResizerTest, ACancelledModuleStopsBeforeItsNextFileAndStaysCancelled)
   EXPECT_EQ(Events.Errors, QStringList{QStringLiteral("The original icon path do not exists.")});
 
   TSplashResizerModule Splashes;
+
+  Splashes.SetDoor(Door);
   Splashes.SetCancelled(true);
   Splashes.ConvertSplash(Icon, Out() + QStringLiteral("screens"), skLandscape, smCordovaIOS);
   EXPECT_TRUE(FilesBelow(Out() + QStringLiteral("screens")).isEmpty());
@@ -372,14 +387,15 @@ TEST_F(ResizerTest, OnlyMissingConversionsRemakeDeletedFilesAndNothingElse)
 {
   const QString Icon = SavePicture(Source(QStringLiteral("icon.png")), Plain(64, 64, Qt::red));
   TIconResizerModule Resizer;
+  Resizer.SetDoor(Door);
   TEvents Events;
   Events.Attach(Resizer);
   Resizer.ConvertIcon(Icon, Out(), imCordovaElectron | imCordovaAndroid);
-  EXPECT_TRUE(TIconResizerModule::MissingIcons(Out(), imCordovaElectron | imCordovaAndroid).isEmpty());
-  EXPECT_EQ(TIconResizerModule::MissingIcons(Out(), imWebApp), QStringList{QStringLiteral("webappicon.png")});
+  EXPECT_TRUE(Resizer.MissingIcons(Out(), imCordovaElectron | imCordovaAndroid).isEmpty());
+  EXPECT_EQ(Resizer.MissingIcons(Out(), imWebApp), QStringList{QStringLiteral("webappicon.png")});
 
   QFile::remove(Out() + QStringLiteral("android/hdpi.png"));
-  EXPECT_EQ(TIconResizerModule::MissingIcons(Out(), imCordovaElectron | imCordovaAndroid),
+  EXPECT_EQ(Resizer.MissingIcons(Out(), imCordovaElectron | imCordovaAndroid),
             QStringList{QStringLiteral("android/hdpi.png")});
   Events.Progress.clear();
   Resizer.ConvertIcon(Icon, Out(), imCordovaElectron | imCordovaAndroid, true);
@@ -388,11 +404,12 @@ TEST_F(ResizerTest, OnlyMissingConversionsRemakeDeletedFilesAndNothingElse)
 
   const QString Splash = SavePicture(Source(QStringLiteral("splash.png")), Plain(40, 40, Qt::cyan));
   TSplashResizerModule Splashes;
+  Splashes.SetDoor(Door);
   TEvents SplashEvents;
   SplashEvents.Attach(Splashes);
   Splashes.SetCompressionLevel(1);
-  EXPECT_EQ(TSplashResizerModule::MissingSplashes(Out(), skLandscape, smCordovaIOS, true).size(), 4);
-  EXPECT_TRUE(TSplashResizerModule::MissingSplashes(Out(), skLandscape, smCapacitor, true).isEmpty());
+  EXPECT_EQ(Splashes.MissingSplashes(Out(), skLandscape, smCordovaIOS, true).size(), 4);
+  EXPECT_TRUE(Splashes.MissingSplashes(Out(), skLandscape, smCapacitor, true).isEmpty());
   Splashes.ConvertDarkSplash(Splash, Out(), skLandscape, smCordovaIOS);
   QFile::remove(Out() + QStringLiteral("ios/Default@2x~iphone~comcom~dark.png"));
   SplashEvents.Progress.clear();
@@ -401,10 +418,10 @@ TEST_F(ResizerTest, OnlyMissingConversionsRemakeDeletedFilesAndNothingElse)
 
   QFile::remove(Out() + QStringLiteral("android/hdpi_fg.png"));
   const QString Fg = SavePicture(Source(QStringLiteral("fg.png")), Plain(20, 20, Qt::green));
-  EXPECT_EQ(TIconResizerModule::MissingAdaptativeIcons(Out()).size(), 12);
+  EXPECT_EQ(Resizer.MissingAdaptativeIcons(Out()).size(), 12);
   Resizer.ConvertAndroidAdaptativeIcon(Fg, Fg, Out());
   QFile::remove(Out() + QStringLiteral("android/hdpi_bg.png"));
-  EXPECT_EQ(TIconResizerModule::MissingAdaptativeIcons(Out()), QStringList{QStringLiteral("android/hdpi_bg.png")});
+  EXPECT_EQ(Resizer.MissingAdaptativeIcons(Out()), QStringList{QStringLiteral("android/hdpi_bg.png")});
 }
 
 TEST_F(ResizerTest, EachModuleWritesAtItsOwnCompressionLevelFromTheSettings)
@@ -415,7 +432,9 @@ TEST_F(ResizerTest, EachModuleWritesAtItsOwnCompressionLevelFromTheSettings)
   Config->Behaviour.SplashCompressionLevel = 9;
   // The splash module first: creating the icon module must not change it.
   TSplashResizerModule Splashes;
+  Splashes.SetDoor(Door);
   TIconResizerModule Icons;
+  Icons.SetDoor(Door);
   delete Config;
   EXPECT_EQ(Icons.CompressionLevel(), 0);
   EXPECT_EQ(Splashes.CompressionLevel(), 9);

@@ -134,31 +134,33 @@ TEST_F(LanguagesCompilerTest, ProjectWithoutResourcesOrTranslations)
                                        "// End of appLangs[\"en\"] = {\n"));
 }
 
-TEST_F(LanguagesCompilerTest, CachedLanguagesAreReadAsTheyAreUntilDeleted)
+TEST_F(LanguagesCompilerTest, CachedLanguagesAreReadUntilDeletedOrTheirFilesChange)
 {
   CopyFixture();
   ASSERT_EQ(Run().Errors, FixtureLeftOut());
   const QString First = AppLangs();
 
-  // A changed template and a changed translation are not seen while the
-  // language cache files exist.
+  // A changed template is not seen while the language cache files exist; a
+  // translation changed in a view file after them is: every translation
+  // entry holds the translations of every view, and is made again.
   WriteBytes(Home.UserFolder() + QStringLiteral("Template/www/app/scripts/applangs.js"), "// Changed template\n");
   const QString ViewPath = Dir() + QStringLiteral("/__project/views/Bar.xml");
   WriteBytes(ViewPath, ReadBytes(ViewPath).replace("\"Barre\"", "\"Barre neuve\""));
   TCompileRecord Record = Run();
   ASSERT_EQ(Record.Errors, FixtureLeftOut());
-  EXPECT_EQ(WithoutEmptyLines(AppLangs()), WithoutEmptyLines(First));
+  QString Translated = First;
+  Translated.replace(QStringLiteral("\"Barre\""), QStringLiteral("\"Barre neuve\""));
+  EXPECT_EQ(WithoutEmptyLines(AppLangs()), WithoutEmptyLines(Translated));
   EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing app resources")));
-  EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing \"Français\" app language")));
+  EXPECT_TRUE(Record.HasStatus(QStringLiteral("Preparing \"Français\" app language")));
   EXPECT_TRUE(Record.HasStatus(QStringLiteral("Preparing app languages")));
 
   ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("en_language.js"))));
   ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("fr_language.js"))));
   Record = Run();
   ASSERT_EQ(Record.Errors, FixtureLeftOut());
-  QString Updated = First;
+  QString Updated = Translated;
   Updated.replace(QStringLiteral("// The app's languages\n"), QStringLiteral("// Changed template\n"));
-  Updated.replace(QStringLiteral("\"Barre\""), QStringLiteral("\"Barre neuve\""));
   EXPECT_EQ(WithoutEmptyLines(AppLangs()), WithoutEmptyLines(Updated));
   EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing \"Deutsch\" app language")));
 }

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "shared/exceptions.h"
+#include "shared/outputdoor.h"
 #include "shared/sysutils.h"
 #include "support/generatorseeds.h"
 #include "support/immutable.h"
@@ -534,7 +535,8 @@ TEST(SysUtilsReplace, TemporaryNamesAreToldFromEveryOtherNameGenerated)
   // temporary name is made of: each one's temporary name fits the shortest
   // file name limit met (143 bytes), stays UTF-8 and is recognised, while a
   // name one step away from the form is not; and a sweep of a tree removes
-  // exactly the recognised regular files, following no link.
+  // exactly the recognised regular files of other processes, following no
+  // link.
   const QStringList alphabet = {U("a"), U("b"), U("."), U("-"), U("0"), U("1"), U("9"), U("_"), U(" "),
                                 U("\u00e9"), U("\u540d"), U("\U0001F600")};
   for (const quint32 seed : Vantaro::Tests::GeneratorSeeds(36017)) {
@@ -577,26 +579,26 @@ TEST(SysUtilsReplace, TemporaryNamesAreToldFromEveryOtherNameGenerated)
       temporary.append(Write(folder + madeName, "t"));
       others.append(Write(folder + nearby.at(int(random.bounded(uint(nearby.size())))), "o"));
     }
-    // Through a link, nothing is touched.
+    // A compile's door sweeps each folder it opens, once, and no folder
+    // through a link: it refuses the link.
     ASSERT_TRUE(QFile::link(dir.path() + U("/top/deeper"), dir.path() + U("/link")));
     const QString behind = Write(dir.path() + U("/top/deeper/.x.1-1.tmp"), "t");
-    TSysUtils::RemoveTemporaryFiles(dir.path() + U("/link"), true);
+    TOutputDoor door({dir.path()}, true);
+    EXPECT_EQ(door.MakeFolder(dir.path() + U("/link/below")), TOutputDoor::Refused);
     EXPECT_TRUE(QFileInfo::exists(behind));
-    // The one walk that sweeps also finds the link, below or where it starts,
-    // and a walk of names only looks at no link below.
-    for (const auto& [start, recursive, link] : {std::tuple{U(""), true, U("/link")}, std::tuple{U("/link"), false, U("/link")},
-                                                 std::tuple{U(""), false, U("")}}) {
-      TSysUtils::TFolderSurvey survey;
-      TSysUtils::SurveyFolder(dir.path() + start, recursive, survey);
-      EXPECT_EQ(survey.Link, link.isEmpty() ? link : dir.path() + link) << start.toStdString();
-    }
-
-    TSysUtils::RemoveTemporaryFiles(dir.path() + U("/top"), false);
+    temporary.append(behind);
+    // What this process names its own writes with may be a write under way:
+    // left alone.
+    const auto swept = [](const QString& path) {
+      const QString ids = QFileInfo(path).fileName().section(QLatin1Char('.'), -2, -2);
+      return ids.section(QLatin1Char('-'), 0, 0).toLongLong() != qint64(::getpid());
+    };
+    door.Look(dir.path() + U("/top/x"));
     for (const QString& path : temporary)
-      EXPECT_EQ(QFileInfo::exists(path), path.contains(U("/deeper/"))) << path.toStdString();
-    TSysUtils::RemoveTemporaryFiles(dir.path() + U("/top"), true);
+      EXPECT_EQ(QFileInfo::exists(path), path.contains(U("/deeper/")) || !swept(path)) << path.toStdString();
+    door.Look(dir.path() + U("/top/deeper/x"));
     for (const QString& path : temporary)
-      EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+      EXPECT_EQ(QFileInfo::exists(path), !swept(path)) << path.toStdString();
     for (const QString& path : others)
       EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
   }

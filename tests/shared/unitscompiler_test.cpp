@@ -319,6 +319,32 @@ TEST_F(UnitsCompilerTest, CacheFilesLeftEmptyByACrashAreGeneratedAgain)
                 .Output.endsWith(QStringLiteral("box,inner,b1,f1")));
 }
 
+TEST_F(UnitsCompilerTest, AViewFileChangedAfterItsCacheFilesIsCompiledAgainWithItsControls)
+{
+  // An edit by hand, or a pull of a version control, after a compile: the
+  // unit and every control of its file are made again from the file as it
+  // is; the other units, whose files did not change, come from the cache.
+  WriteSmallProject();
+  ASSERT_TRUE(Run().Success);
+  const QString HomeFile = Dir() + QStringLiteral("/__project/views/Home.xml");
+  WriteBytes(HomeFile, ReadBytes(HomeFile).replace("<![CDATA[Inner]]>", "<![CDATA[Changed by hand]]>"));
+
+  const TCompileRecord Second = Run();
+  ASSERT_TRUE(Second.Success) << Second.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Second.HasStatus(QStringLiteral("Preparing the \"Home\"")));
+  for (const char* Status : {"Skipping unmodified \"About\"", "Skipping unmodified \"ConfirmDelete\"",
+                             "Skipping unmodified \"Bar\" frame"})
+    EXPECT_TRUE(Second.HasStatus(QLatin1String(Status))) << Status;
+  EXPECT_TRUE(AppJs().contains(QStringLiteral("\"Changed by hand\"")));
+  EXPECT_FALSE(AppJs().contains(QStringLiteral("\"Inner\"")));
+  EXPECT_TRUE(ReadNormalized(Cache(QStringLiteral("Home-inner_control.js"))).contains(QStringLiteral("Changed by hand")));
+
+  // Made again, its cache files are the newer: the next compile takes them.
+  const TCompileRecord Third = Run();
+  EXPECT_TRUE(Third.HasStatus(QStringLiteral("Skipping unmodified \"Home\"")));
+  EXPECT_TRUE(AppJs().contains(QStringLiteral("\"Changed by hand\"")));
+}
+
 // ---- Units that cannot stand in the script ----------------------------------------
 
 TEST_F(UnitsCompilerTest, MissingViewFilesAreReportedAndTheirUnitsLeftOut)

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace Vantaro::Shared {
+
+struct TFileFailure;
+
+// The one way a compile creates, replaces, deletes and reads back the files
+// it makes: its cache, its output and the platform projects in it. Every
+// operation acts only on an entry inside the own tree of one of its roots
+// (the project folder, and an output folder the caller chose outside it),
+// and never through a link: each folder on the way from the root is opened
+// without following one, and the entry is then made, replaced or removed in
+// that open folder, so a link put anywhere on the way, even meanwhile, never
+// leads a write elsewhere.
+//
+// What stands on the way decides:
+// - a link at a folder on the way, or where a folder is asked for, is
+//   refused naming it, and nothing is done;
+// - a file where a folder is needed is refused naming it, unless the caller
+//   says the place is its own output (TakeOverFile);
+// - a link at a file's own place is replaced by the file (or removed), and
+//   what it points to is left alone.
+// A refusal returns Refused and is kept, once per entry, for the compile to
+// report (TakeRefusals): a step that ignores the result of a write still
+// cannot end in a success.
+//
+// With Sweep, every folder below a root that the door opens in its lifetime
+// is first rid, once, of the temporary files that the writes of killed
+// processes left there (TSysUtils::IsTemporaryFileName): only a compile that
+// holds the project lock may do that, as no other one is writing.
+//
+// Safe to use from several threads at once.
+class TOutputDoor
+{
+public:
+  // Roots: absolute folder paths. A root that does not exist is created,
+  // at the first write into it, with its missing parents: it is the
+  // caller's own choice of place.
+  TOutputDoor(const QStringList& Roots, bool Sweep);
+  ~TOutputDoor();
+  TOutputDoor(const TOutputDoor&) = delete;
+  TOutputDoor& operator=(const TOutputDoor&) = delete;
+
+  // What the operations return besides 0 (done) and the system's error
+  // numbers: the door refused, and keeps the refusal.
+  static constexpr int Refused = -1;
+
+  enum class TKind { Missing, File, Folder, Other };
+  struct TEntry
+  {
+    // Other: a link, a device, a pipe: nothing the compile made.
+    TKind Kind = TKind::Missing;
+    // A file's size and last-write time (milliseconds since the epoch).
+    qint64 Size = -1;
+    qint64 ModifiedMs = 0;
+    // Refused when a link or a file stands on the way (kept as a refusal).
+    int Error = 0;
+  };
+  // What stands at Path, the entry itself (a link is Other).
+  TEntry Look(const QString& Path);
+  bool IsFile(const QString& Path) { return Look(Path).Kind == TKind::File; }
+
+  // Replaces the file at Path by a new one that Write fills through the
+  // handle it is given (see TSysUtils::ReplaceFileWith), making the missing
+  // folders on the way.
+  int ReplaceFile(const QString& Path, const std::function<bool(int Handle)>& Write);
+  // ReplaceFile with Bytes; Executable adds the execute permissions.
+  int WriteFile(const QString& Path, const QByteArray& Bytes, bool Executable = false);
+  // ReplaceFile with a copy of the regular file Source (read as its path
+  // says: the caller decided it may be read), keeping its permissions and
+  // times.
+  int CopyFile(const QString& Source, const QString& Target);
+  // The whole of the file at Path; a link there is refused.
+  int ReadFile(const QString& Path, QByteArray& Bytes);
+  // Removes the file (or the link) at Path; nothing there is done too. A
+  // folder there is left, with EISDIR.
+  int RemoveFile(const QString& Path);
+  // Makes the folder Path with its missing parents. TakeOverFile: a file
+  // at Path itself is the caller's own earlier output, replaced by the
+  // folder.
+  int MakeFolder(const QString& Path, bool TakeOverFile = false);
+  // Removes the folder Path with everything in it, following no link in it;
+  // nothing there is done too. A link or a file at Path is refused. Goes on
+  // past what it cannot remove; Failure gets the first of them.
+  int RemoveFolder(const QString& Path, TFileFailure* Failure = nullptr);
+
+  // The refusals kept since the last call (translated messages, each
+  // naming its entry), in the order they came.
+  QStringList TakeRefusals();
+  // The system's text for an error number this class returned.
+  static QString ErrorText(int Error);
+
+private:
+  struct TPlace
+  {
+    int Root = -1;
+    // The components below the root.
+    QList<QByteArray> Parts;
+  };
+  class TFd;
+  bool Place(const QString& Path, TPlace& Result);
+  // Opens the root (made first when missing and Create); 0 or the error.
+  int OpenRoot(int Root, bool Create);
+  // Opens the folder of the first Count components of Where below its root.
+  int OpenFolder(const TPlace& Where, qsizetype Count, bool Create, bool TakeOverLast, TFd& Folder);
+  // Opens the folder that holds Where's last component.
+  int OpenParent(const TPlace& Where, bool Create, TFd& Folder);
+  // Place and OpenParent of Path: Refused outside the roots.
+  int Reach(const QString& Path, bool Create, TPlace& Where, TFd& Parent);
+  // Where's first Count components as a path, for a message.
+  QString PathOf(const TPlace& Where, qsizetype Count) const;
+  int Refuse(const QString& Message);
+  void SweepOnce(int FolderFd, const QString& Key);
+  int RemoveTreeAt(int ParentFd, const QByteArray& Name, const QString& Path, TFileFailure* Failure);
+
+  QStringList FRoots;
+  std::vector<int> FRootFds;
+  bool FSweep = false;
+  std::mutex FLock;
+  QSet<QString> FSwept;
+  QSet<QString> FRefused;
+  QStringList FRefusals;
+};
+
+} // namespace Vantaro::Shared

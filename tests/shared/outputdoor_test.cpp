@@ -1,0 +1,266 @@
+// The two doors of a compile: every file it creates, replaces, deletes or
+// reads back goes through TOutputDoor, which acts only inside its roots and
+// never through a link; everything it copies of what it did not make is
+// read as TInputDoor decides, never through a link out of the folder copied.
+#include "shared/inputdoor.h"
+#include "shared/outputdoor.h"
+
+#include "compilertesting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
+
+namespace {
+
+QString U(const char* Text) { return QString::fromUtf8(Text); }
+
+// The file the copies copy.
+QString SourceFile;
+
+// A project folder and, beside it, a folder outside whose files nothing may
+// touch.
+class DoorTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(FWork.isValid());
+    QDir().mkpath(Root());
+    WriteBytes(Outside() + U("/secret.txt"), "secret");
+    WriteBytes(Outside() + U("/b/file"), "outside file");
+    SourceFile = FWork.path() + U("/source.txt");
+    WriteBytes(SourceFile, "source");
+  }
+  QString Root() const { return FWork.path() + U("/project"); }
+  QString Outside() const { return FWork.path() + U("/outside"); }
+  QMap<QString, QByteArray> OutsideNow() const
+  {
+    QMap<QString, QByteArray> Files;
+    for (const QString& Name : {U("/secret.txt"), U("/b/file")})
+      Files.insert(Name, ReadBytes(Outside() + Name));
+    Files.insert(U("entries"), QDir(Outside()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                                 .join(QLatin1Char(' '))
+                                 .toUtf8());
+    return Files;
+  }
+
+  QTemporaryDir FWork;
+};
+
+// Removes what stands at Path: a link itself, never what it points to.
+void Clear(const QString& Path)
+{
+  if (QFileInfo(Path).isSymLink())
+    QFile::remove(Path);
+  else
+    QDir(Path).removeRecursively();
+}
+
+// Every operation of the door.
+const struct
+{
+  const char* Name;
+  std::function<int(TOutputDoor&, const QString&)> Do;
+} Operations[] = {
+  {"write", [](TOutputDoor& Door, const QString& Path) { return Door.WriteFile(Path, "new"); }},
+  {"copy", [](TOutputDoor& Door, const QString& Path) { return Door.CopyFile(SourceFile, Path); }},
+  {"remove a file", [](TOutputDoor& Door, const QString& Path) { return Door.RemoveFile(Path); }},
+  {"make a folder", [](TOutputDoor& Door, const QString& Path) { return Door.MakeFolder(Path); }},
+  {"remove a folder", [](TOutputDoor& Door, const QString& Path) { return Door.RemoveFolder(Path); }},
+  {"read",
+   [](TOutputDoor& Door, const QString& Path) {
+     QByteArray Bytes;
+     return Door.ReadFile(Path, Bytes);
+   }},
+  {"look", [](TOutputDoor& Door, const QString& Path) { return Door.Look(Path).Error; }},
+};
+
+TEST_F(DoorTest, ALinkOnTheWayIsRefusedNamingItAndNothingElsewhereChanges)
+{
+  // The link stands at the first or the second folder below the root; the
+  // path goes on below it to a file (or folder) that exists behind it.
+  for (const char* LinkAt : {"compiled", "compiled/www"}) {
+    for (const auto& Operation : Operations) {
+      SCOPED_TRACE(std::string(LinkAt) + ": " + Operation.Name);
+      Clear(Root() + U("/compiled"));
+      QDir().mkpath(QFileInfo(Root() + U("/") + U(LinkAt)).absolutePath());
+      ASSERT_TRUE(QFile::link(Outside(), Root() + U("/") + U(LinkAt)));
+      const QMap<QString, QByteArray> Before = OutsideNow();
+
+      TOutputDoor Door({Root()}, true);
+      EXPECT_EQ(Operation.Do(Door, Root() + U("/") + U(LinkAt) + U("/b/file")), TOutputDoor::Refused);
+      EXPECT_EQ(Door.TakeRefusals(),
+                QStringList{U("\"%1/%2\" is a link to another place, and a compile writes only inside the project "
+                              "folder: replace the link by a real folder.")
+                              .arg(Root(), U(LinkAt))});
+      EXPECT_EQ(OutsideNow(), Before);
+      EXPECT_TRUE(QFileInfo(Root() + U("/") + U(LinkAt)).isSymLink());
+    }
+  }
+}
+
+TEST_F(DoorTest, ALinkAtTheFilesOwnPlaceIsReplacedOrRemovedNeverFollowed)
+{
+  const QString Path = Root() + U("/compiled/manifest.json");
+  const auto PutLink = [&] {
+    QDir().mkpath(Root() + U("/compiled"));
+    QFile::remove(Path);
+    ASSERT_TRUE(QFile::link(Outside() + U("/secret.txt"), Path));
+  };
+  TOutputDoor Door({Root()}, false);
+
+  PutLink();
+  EXPECT_EQ(Door.Look(Path).Kind, TOutputDoor::TKind::Other);
+  EXPECT_EQ(Door.WriteFile(Path, "{}"), 0);
+  EXPECT_FALSE(QFileInfo(Path).isSymLink());
+  EXPECT_EQ(ReadBytes(Path), QByteArray("{}"));
+
+  PutLink();
+  EXPECT_EQ(Door.CopyFile(SourceFile, Path), 0);
+  EXPECT_EQ(ReadBytes(Path), QByteArray("source"));
+
+  PutLink();
+  EXPECT_EQ(Door.RemoveFile(Path), 0);
+  EXPECT_FALSE(QFileInfo(Path).isSymLink() || QFileInfo::exists(Path));
+
+  // Read back, a link is refused naming it: what it points to is not the
+  // compile's own file.
+  PutLink();
+  QByteArray Bytes;
+  EXPECT_EQ(Door.ReadFile(Path, Bytes), TOutputDoor::Refused);
+  EXPECT_TRUE(Bytes.isEmpty());
+  EXPECT_EQ(Door.TakeRefusals(),
+            QStringList{U("\"%1\" is a link to another place, and a compile reads its own files only inside the "
+                          "project folder: remove the link.")
+                          .arg(Path)});
+  EXPECT_EQ(ReadBytes(Outside() + U("/secret.txt")), QByteArray("secret"));
+}
+
+TEST_F(DoorTest, AFileWhereAFolderIsNeededIsRefusedUnlessItIsTheCallersOwn)
+{
+  const QString Www = Root() + U("/compiled/cordova/www");
+  WriteBytes(Www, "a file");
+  const QString Says = U("\"%1\" is a file where the compile needs a folder: move the file away.").arg(Www);
+  for (const auto& Operation : Operations) {
+    if (QByteArray(Operation.Name) == "remove a file")
+      continue;
+    SCOPED_TRACE(Operation.Name);
+    TOutputDoor Door({Root()}, false);
+    const QString Path = QByteArray(Operation.Name) == "remove a folder" ? Www : Www + U("/index.html");
+    if (QByteArray(Operation.Name) == "read" || QByteArray(Operation.Name) == "look") {
+      // Nothing is made there: a file on the way is only what is missing.
+      Operation.Do(Door, Path);
+      continue;
+    }
+    EXPECT_EQ(Operation.Do(Door, Path), TOutputDoor::Refused);
+    EXPECT_EQ(Door.TakeRefusals(), QStringList{Says});
+    EXPECT_EQ(ReadBytes(Www), QByteArray("a file"));
+  }
+  // The caller's own earlier output gives way.
+  TOutputDoor Door({Root()}, false);
+  EXPECT_EQ(Door.MakeFolder(Www, true), 0);
+  EXPECT_TRUE(QFileInfo(Www).isDir());
+  EXPECT_TRUE(Door.TakeRefusals().isEmpty());
+}
+
+TEST_F(DoorTest, PathsOutsideTheRootsAreRefusedAndAMissingRootIsMadeOnlyByAWrite)
+{
+  const QString Elsewhere = Root() + U("/../outside/new.txt");
+  TOutputDoor Door({Root(), FWork.path() + U("/chosen/out")}, false);
+  EXPECT_EQ(Door.WriteFile(Elsewhere, "x"), TOutputDoor::Refused);
+  EXPECT_EQ(Door.TakeRefusals(),
+            QStringList{U("\"%1\" lies outside the project folder, and a compile writes only inside it.")
+                          .arg(Outside() + U("/new.txt"))});
+  EXPECT_FALSE(QFileInfo::exists(Outside() + U("/new.txt")));
+
+  EXPECT_EQ(Door.Look(FWork.path() + U("/chosen/out/www")).Kind, TOutputDoor::TKind::Missing);
+  EXPECT_FALSE(QFileInfo::exists(FWork.path() + U("/chosen")));
+  EXPECT_EQ(Door.WriteFile(FWork.path() + U("/chosen/out/www/index.html"), "<html>"), 0);
+  EXPECT_EQ(ReadBytes(FWork.path() + U("/chosen/out/www/index.html")), QByteArray("<html>"));
+}
+
+TEST_F(DoorTest, ARemovedFolderTakesNothingThroughItsLinks)
+{
+  const QString Folder = Root() + U("/compiled/capacitor/www");
+  WriteBytes(Folder + U("/app/index.html"), "x");
+  ASSERT_TRUE(QFile::link(Outside(), Folder + U("/app/out")));
+  ASSERT_TRUE(QFile::link(Outside() + U("/secret.txt"), Folder + U("/secret")));
+  ::chmod(QFile::encodeName(Folder + U("/app")).constData(), 0500);
+  const QMap<QString, QByteArray> Before = OutsideNow();
+  TOutputDoor Door({Root()}, false);
+  EXPECT_EQ(Door.RemoveFolder(Folder), 0);
+  EXPECT_FALSE(QFileInfo::exists(Folder));
+  EXPECT_EQ(OutsideNow(), Before);
+}
+
+// ---- The input door ------------------------------------------------------------------
+
+TEST_F(DoorTest, ACopyNeverFollowsALinkOutOfTheFolderItCopies)
+{
+  const QString Folder = Root() + U("/data/notes");
+  WriteBytes(Folder + U("/a.txt"), "a");
+  WriteBytes(Folder + U("/sub/b.txt"), "b");
+  WriteBytes(Root() + U("/shared.txt"), "shared");
+  ASSERT_TRUE(QFile::link(U("a.txt"), Folder + U("/again.txt")));
+  ASSERT_TRUE(QFile::link(Root() + U("/shared.txt"), Folder + U("/shared.txt")));
+  ASSERT_TRUE(QFile::link(Outside() + U("/secret.txt"), Folder + U("/keys")));
+  ASSERT_TRUE(QFile::link(Outside(), Folder + U("/etc")));
+  ASSERT_TRUE(QFile::link(Folder + U("/sub"), Folder + U("/loop")));
+  ASSERT_TRUE(QFile::link(Folder + U("/gone"), Folder + U("/dangling")));
+
+  const TInputDoor::TPlan Plan = TInputDoor::PlanTree(Folder, {Root()});
+  EXPECT_EQ(Plan.Root, QFileInfo(Folder).canonicalFilePath());
+  EXPECT_EQ(Plan.Folders, QStringList{U("sub")});
+  QStringList Copies;
+  for (const TInputDoor::TPlan::TFile& File : Plan.Files)
+    Copies.append(File.Target + U(" <- ") + QFileInfo(File.Source).fileName());
+  EXPECT_EQ(Copies, (QStringList{U("a.txt <- a.txt"), U("again.txt <- a.txt"), U("shared.txt <- shared.txt"),
+                                 U("sub/b.txt <- b.txt")}));
+  EXPECT_EQ(Plan.LeftOut, (QStringList{Folder + U("/etc"), Folder + U("/keys"), Folder + U("/loop")}));
+
+  // Without the project folder among the places a link may lead, the link
+  // to its file leads out of the folder copied.
+  EXPECT_TRUE(TInputDoor::PlanTree(Folder, {}).LeftOut.contains(Folder + U("/shared.txt")));
+}
+
+TEST_F(DoorTest, AFileIsReadWhereItsPathSaysOrThroughALinkThatStaysInside)
+{
+  WriteBytes(Root() + U("/files/logo.png"), "png");
+  ASSERT_TRUE(QFile::link(Outside(), Root() + U("/files/keys")));
+  ASSERT_TRUE(QFile::link(Root() + U("/files"), Root() + U("/pictures")));
+  ASSERT_TRUE(QFile::link(Outside() + U("/secret.txt"), Outside() + U("/b/lure.png")));
+  const struct
+  {
+    QString Path;
+    QString Read; // "" when refused or missing
+    QString Link;
+  } Cases[] = {
+    {Root() + U("/files/logo.png"), Root() + U("/files/logo.png"), QString()},
+    {Root() + U("/pictures/logo.png"), Root() + U("/files/logo.png"), QString()},
+    {Root() + U("/files/keys/secret.txt"), QString(), Root() + U("/files/keys")},
+    {Root() + U("/files/missing.png"), QString(), QString()},
+    // A file the project names outside its folder is read where it is; a
+    // link there may lead only into its own folder.
+    {Outside() + U("/secret.txt"), Outside() + U("/secret.txt"), QString()},
+    {Outside() + U("/b/lure.png"), QString(), Outside() + U("/b/lure.png")},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Path.toStdString());
+    QString Link;
+    const QString Read = TInputDoor::Admit(Case.Path, {Root()}, Link);
+    EXPECT_EQ(Read, Case.Read.isEmpty() ? QString() : QFileInfo(Case.Read).canonicalFilePath());
+    EXPECT_EQ(Link, Case.Link);
+  }
+}
+
+} // namespace
