@@ -343,6 +343,16 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
   }
   for (auto& client : stalled)
     ASSERT_TRUE(client->WaitForAnswer(AnswerPatience));
+  // A page asked for with a long cookie, kept alive: its head is read as
+  // far as the server reads any, found whole and answered at once, without
+  // room, as every answer given without room is (its connection closed
+  // after it); not left to wait for the room a stalled client leaves.
+  TClientSocket page(port);
+  page.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: id=" + std::string(5000, 'c') + "\r\n\r\n");
+  EXPECT_TRUE(page.WaitForEnd(AnswerPatience));
+  EXPECT_EQ(page.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << page.Received().substr(0, 100);
+  EXPECT_NE(page.Received().find("Connection: close\r\n"), std::string::npos) << page.Received().substr(0, 400);
+  EXPECT_TRUE(page.Received().ends_with("\r\n\r\n" + FIndex.toStdString()));
   for (size_t i = 0; i < std::size(requests); ++i) {
     SCOPED_TRACE(requests[i].substr(0, 60));
     const TRawReply reply = RawRequest(port, requests[i]);
