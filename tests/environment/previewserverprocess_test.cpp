@@ -353,6 +353,15 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
   EXPECT_EQ(page.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << page.Received().substr(0, 100);
   EXPECT_NE(page.Received().find("Connection: close\r\n"), std::string::npos) << page.Received().substr(0, 400);
   EXPECT_TRUE(page.Received().ends_with("\r\n\r\n" + FIndex.toStdString()));
+  // The same for a request with another pipelined behind it, left to the
+  // client to ask again. Both come before a stalled client's allowance has
+  // run out, which would make room.
+  TClientSocket pipelining(port);
+  pipelining.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  EXPECT_TRUE(pipelining.WaitForEnd(AnswerPatience));
+  EXPECT_EQ(pipelining.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+  EXPECT_NE(pipelining.Received().find("Connection: close\r\n"), std::string::npos);
+  EXPECT_TRUE(pipelining.Received().ends_with("\r\n\r\n" + FIndex.toStdString())) << pipelining.Received();
   for (size_t i = 0; i < std::size(requests); ++i) {
     SCOPED_TRACE(requests[i].substr(0, 60));
     const TRawReply reply = RawRequest(port, requests[i]);
@@ -380,12 +389,6 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
     EXPECT_EQ(client.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << client.Received().substr(0, 100);
     EXPECT_TRUE(client.Received().ends_with("\r\n\r\n" + FIndex.toStdString()));
   }
-  TClientSocket pipelining(port);
-  pipelining.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-  EXPECT_TRUE(pipelining.WaitForEnd(AnswerPatience));
-  EXPECT_EQ(pipelining.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
-  EXPECT_NE(pipelining.Received().find("Connection: close\r\n"), std::string::npos);
-  EXPECT_TRUE(pipelining.Received().ends_with("\r\n\r\n" + FIndex.toStdString())) << pipelining.Received();
   EXPECT_TRUE(host.Alive());
 }
 
