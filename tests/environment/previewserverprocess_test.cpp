@@ -57,8 +57,11 @@ public:
       ::setrlimit(RLIMIT_NOFILE, &limit);
     });
     FProcess.start();
-    FProcess.waitForStarted(10000);
-    const QString ready = ReadLine(10000);
+    // A busy machine may take its time to start a process: the server's
+    // rules are what is tested, not its start.
+    const int patience = static_cast<int>(std::chrono::milliseconds(AnswerPatience).count());
+    FProcess.waitForStarted(patience);
+    const QString ready = ReadLine(patience);
     if (ready.startsWith(QStringLiteral("READY ")))
       FPort = ready.mid(6).toInt();
   }
@@ -78,7 +81,7 @@ public:
   QString Command(const QString& Line)
   {
     FProcess.write((Line + QLatin1Char('\n')).toUtf8());
-    return ReadLine(15000);
+    return ReadLine(static_cast<int>(std::chrono::milliseconds(AnswerPatience).count()));
   }
 
   // Descriptors the process holds now, as the kernel counts them.
@@ -340,6 +343,25 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
   }
   for (auto& client : stalled)
     ASSERT_TRUE(client->WaitForAnswer(AnswerPatience));
+  // A page asked for with a long cookie, kept alive: its head is read as
+  // far as the server reads any, found whole and answered at once, without
+  // room, as every answer given without room is (its connection closed
+  // after it); not left to wait for the room a stalled client leaves.
+  TClientSocket page(port);
+  page.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: id=" + std::string(5000, 'c') + "\r\n\r\n");
+  EXPECT_TRUE(page.WaitForEnd(AnswerPatience));
+  EXPECT_EQ(page.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << page.Received().substr(0, 100);
+  EXPECT_NE(page.Received().find("Connection: close\r\n"), std::string::npos) << page.Received().substr(0, 400);
+  EXPECT_TRUE(page.Received().ends_with("\r\n\r\n" + FIndex.toStdString()));
+  // The same for a request with another pipelined behind it, left to the
+  // client to ask again. Both come before a stalled client's allowance has
+  // run out, which would make room.
+  TClientSocket pipelining(port);
+  pipelining.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  EXPECT_TRUE(pipelining.WaitForEnd(AnswerPatience));
+  EXPECT_EQ(pipelining.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+  EXPECT_NE(pipelining.Received().find("Connection: close\r\n"), std::string::npos);
+  EXPECT_TRUE(pipelining.Received().ends_with("\r\n\r\n" + FIndex.toStdString())) << pipelining.Received();
   for (size_t i = 0; i < std::size(requests); ++i) {
     SCOPED_TRACE(requests[i].substr(0, 60));
     const TRawReply reply = RawRequest(port, requests[i]);
@@ -367,21 +389,17 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
     EXPECT_EQ(client.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << client.Received().substr(0, 100);
     EXPECT_TRUE(client.Received().ends_with("\r\n\r\n" + FIndex.toStdString()));
   }
-  TClientSocket pipelining(port);
-  pipelining.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /app/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-  EXPECT_TRUE(pipelining.WaitForEnd(AnswerPatience));
-  EXPECT_EQ(pipelining.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
-  EXPECT_NE(pipelining.Received().find("Connection: close\r\n"), std::string::npos);
-  EXPECT_TRUE(pipelining.Received().ends_with("\r\n\r\n" + FIndex.toStdString())) << pipelining.Received();
   EXPECT_TRUE(host.Alive());
 }
 
 // Clients that take answers far larger than their sockets' buffers at a
 // steady pace (a phone's, some 1.6 MB a second), asking again once each has
 // come whole, hold the whole budget under a limit of 256: each socket is
-// full most of the time while its client takes it. Newcomers come whose
-// requests need room: no answer under way is cut to make it. The newcomers
-// wait, and are answered once the readers go.
+// full most of the time while its client takes it. Newcomers whose
+// requests need room keep coming: no answer under way is cut to make it (an
+// answer cut shows as a connection ended before the bytes its
+// Content-Length names). The newcomers wait, and are answered once the
+// readers go.
 TEST_F(PreviewServerProcessTest, AnAnswerUnderWayIsNeverCutToMakeRoom)
 {
   THost host(FWww, 256, 256);
@@ -398,10 +416,10 @@ TEST_F(PreviewServerProcessTest, AnAnswerUnderWayIsNeverCutToMakeRoom)
       client->Send(request);
       return client;
     };
-    // Takes what has come, Most bytes at most; true when the client is done
+    // Takes what has come, Most bytes at most (0: all); true when the client is done
     // with its connection (ended, or told it will end).
     const auto take = [&](std::unique_ptr<TClientSocket>& Client, size_t Most) {
-      const bool ended = Most == 0 ? Client->Poll(std::chrono::milliseconds(20)) : Client->Take(Most);
+      const bool ended = Most == 0 ? Client->Poll() : Client->Take(Most);
       int count = 0;
       const size_t taken = EndOfWholeAnswers(Client->Received(), 0, &count);
       whole += count;
@@ -425,20 +443,32 @@ TEST_F(PreviewServerProcessTest, AnAnswerUnderWayIsNeverCutToMakeRoom)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     // Each takes the rest of the answer it has begun, at once: whole, or
-    // ended short.
-    for (auto& client : clients) {
-      const auto until = TClock::now() + AnswerPatience;
-      while (!client->Received().empty() && TClock::now() < until && !take(client, 0).first) {
+    // ended short. All take theirs together: one after the other, the last
+    // would take nothing while the others finish, and on a busy machine an
+    // answer its client leaves alone for the stall allowance may be ended.
+    const auto until = TClock::now() + AnswerPatience;
+    std::vector<bool> over(clients.size());
+    for (bool taking = true; taking && TClock::now() < until;) {
+      taking = false;
+      for (size_t i = 0; i < clients.size(); ++i) {
+        over[i] = over[i] || clients[i]->Received().empty() || take(clients[i], 0).first;
+        taking = taking || !over[i];
       }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Newcomers keep coming while the readers hold on, so that room is asked
+  // for at every moment a reader's socket is full, not only once.
   std::vector<std::unique_ptr<TClientSocket>> newcomers;
-  for (int i = 0; i < 30; ++i) {
-    newcomers.push_back(std::make_unique<TClientSocket>(port));
-    newcomers.back()->Send("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-9\r\n\r\n");
+  for (int tick = 0; tick < 25; ++tick) {
+    const auto start = TClock::now();
+    for (int i = 0; i < 4; ++i) {
+      newcomers.push_back(std::make_unique<TClientSocket>(port));
+      newcomers.back()->Send("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-9\r\n\r\n");
+    }
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(100));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   done = true;
   readers.join();
   EXPECT_EQ(cut, 0) << "answers cut short, beside " << whole << " whole ones";
