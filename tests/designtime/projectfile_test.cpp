@@ -9,6 +9,7 @@
 #include "support/temphome.h"
 
 #include <QDate>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -948,7 +949,22 @@ TEST_F(ProjectFileTest, ASavedProjectCompilesWithTheCommandLineCompiler)
   App.CapacitorOptions.CreateConfig = false;
   App.BeforeBuildExec.clear();
   App.AfterBuildExec.clear();
+  // The app's icon is published as app/images/icon.png: an app image of
+  // that name is refused.
+  App.ImagesFiles.removeAll(QStringLiteral("files/icon.png"));
   SaveNew(App, QStringLiteral("Compiled"));
+  // The files the app lists are there: a listed file that is missing fails
+  // the compile.
+  const QString Files = WorkPath(QStringLiteral("Compiled/files/"));
+  ASSERT_TRUE(QDir().mkpath(Files + QStringLiteral("data")));
+  WriteBytes(Files + QStringLiteral("data/notes.txt"), "notes");
+  WriteBytes(Files + QStringLiteral("a.css"), "body { margin: 0; }");
+  WriteBytes(Files + QStringLiteral("a.js"), "export const a = 1;");
+  WriteBytes(Files + QStringLiteral("readme.txt"), "read me");
+  QImage Picture(64, 64, QImage::Format_ARGB32);
+  Picture.fill(Qt::darkCyan);
+  for (const char* Name : {"icon.png", "side.png"})
+    ASSERT_TRUE(Picture.save(Files + QLatin1String(Name)));
 
   QProcess Cli;
   Cli.setProgram(StagedCliPath());

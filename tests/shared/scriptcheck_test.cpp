@@ -33,7 +33,7 @@ const TBodyCase BodyCases[] = {
   {"return a + b;", 0},
   {"const f = async () => { await fetch('x'); };\nreturn f;", 0},
   {"let { x, ...rest } = a;\ntry { b(); } catch { }", 0},
-  {"a ??= b?.c ?? 1;\nclass K { #p = 1; static { } get p() { return this.#p; } }", 0},
+  {"a ?\?= b?.c ?? 1;\nclass K { #p = 1; static { } get p() { return this.#p; } }", 0},
   {"return 10n ** 2n + 1_000;", 0},
   {"// only a comment", 0},
   {"return (;", 1},
