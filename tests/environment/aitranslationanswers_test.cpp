@@ -59,6 +59,41 @@ protected:
     ASSERT_EQ(Tabs->currentIndex(), Index);
   }
 
+  // Saves App with Ctrl+S in the main window and compiles the saved project
+  // of Folder with VantaroCLI: exit 0, and every script it wrote parses.
+  void SaveAndCompile(TAppModule* App, const QString& Folder)
+  {
+    Window->activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Qt::Key_S,
+                    Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([App] { return !App->IsModified(); })) << "Ctrl+S saved nothing";
+    const TRun Run = RunCli({Folder + QStringLiteral("/Panels.kov")});
+    ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Describe(Run).toStdString();
+    EXPECT_EQ(ScriptsThatDoNotParse(Folder + QStringLiteral("/compiled/")).toStdString(), "");
+  }
+
+  // Opens a copy of the panels' sample app as Folder, shows its languages
+  // panel on the resources tab with "farewell" selected, and gives the app
+  // and the panel (null when a step failed).
+  void OpenFarewell(const QString& Folder, TAppModule*& App, TAppLanguagesDockForm*& Panel)
+  {
+    App = nullptr;
+    Panel = nullptr;
+    ASSERT_TRUE(Vantaro::Shared::TSysUtils::CopyDirectory(TestDataDir(QStringLiteral("apppanels/app")), Folder));
+    Window->OpenAppOrFile(Folder + QStringLiteral("/Panels.kov"));
+    TAppModule* Opened = AppsModule->CurrentApp();
+    ASSERT_NE(Opened, nullptr);
+    ClickMenuItem("AppLanguagesDockViewAction");
+    TAppLanguagesDockForm* Shown = AppsModule->DockFormOf(Opened)->AppLanguagesDockForm();
+    ASSERT_TRUE(WaitUntil([Shown] { return Shown->isVisible(); }));
+    ClickTab(Shown->PageControl(), 1);
+    Click(Shown->ResourcesListBox(), QStringLiteral("farewell"));
+    App = Opened;
+    Panel = Shown;
+  }
+
   TFakeAIServer Server;
 };
 
@@ -74,17 +109,10 @@ QString NoValue(const char* Reason, const QString& Answer)
 TEST_F(AITranslationAnswersTest, AnAnswerIsStoredOnlyWhenItIsAJavaScriptValueAndNotEmpty)
 {
   const QString folder = HomePath() + QStringLiteral("/Projects/Answers");
-  ASSERT_TRUE(Vantaro::Shared::TSysUtils::CopyDirectory(TestDataDir(QStringLiteral("apppanels/app")), folder));
-  const QString project = folder + QStringLiteral("/Panels.kov");
-  Window->OpenAppOrFile(project);
-  TAppModule* app = AppsModule->CurrentApp();
-  ASSERT_NE(app, nullptr);
-  ClickMenuItem("AppLanguagesDockViewAction");
-  TAppLanguagesDockForm* panel = AppsModule->DockFormOf(app)->AppLanguagesDockForm();
-  ASSERT_TRUE(WaitUntil([panel] { return panel->isVisible(); }, 3000));
-
-  ClickTab(panel->PageControl(), 1);
-  Click(panel->ResourcesListBox(), QStringLiteral("farewell"));
+  TAppModule* app = nullptr;
+  TAppLanguagesDockForm* panel = nullptr;
+  OpenFarewell(folder, app, panel);
+  ASSERT_NE(panel, nullptr);
   const QString earlier = QStringLiteral("\"Adi\u00f3s\"");
   ASSERT_EQ(panel->ResTranslationEditor()->toPlainText(), earlier);
   auto* button = panel->findChild<QPushButton*>(QStringLiteral("TranslateResourceButton"));
@@ -156,15 +184,7 @@ TEST_F(AITranslationAnswersTest, AnAnswerIsStoredOnlyWhenItIsAJavaScriptValueAnd
               title->GetLanguageProperty(QStringLiteral("es"), QStringLiteral("text"), QString()) == before);
 
   // What the panel kept compiles into an app whose every script parses.
-  Window->activateWindow();
-  ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000));
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Qt::Key_S,
-                  Qt::ControlModifier);
-  ASSERT_TRUE(WaitUntil([app] { return !app->IsModified(); }, 5000)) << "Ctrl+S saved nothing";
-  const TRun run = RunCli({project});
-  ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
-  EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
-  EXPECT_EQ(ScriptsThatDoNotParse(folder + QStringLiteral("/compiled/")), QString());
+  ASSERT_NO_FATAL_FAILURE(SaveAndCompile(app, folder));
   EXPECT_TRUE(ReadBytes(folder + QStringLiteral("/compiled/www/app/scripts/applangs.js")).contains("\"Hasta luego\""));
 }
 
@@ -294,16 +314,10 @@ TEST_F(AITranslationAnswersTest, WhateverAnAnswerStoresCompilesGenerated)
                  " builds it again)");
     TGeneratorRandom random(seed);
     const QString folder = HomePath() + QStringLiteral("/Projects/Generated%1").arg(seed);
-    ASSERT_TRUE(Vantaro::Shared::TSysUtils::CopyDirectory(TestDataDir(QStringLiteral("apppanels/app")), folder));
-    const QString project = folder + QStringLiteral("/Panels.kov");
-    Window->OpenAppOrFile(project);
-    TAppModule* app = AppsModule->CurrentApp();
-    ASSERT_NE(app, nullptr);
-    ClickMenuItem("AppLanguagesDockViewAction");
-    TAppLanguagesDockForm* panel = AppsModule->DockFormOf(app)->AppLanguagesDockForm();
-    ASSERT_TRUE(WaitUntil([panel] { return panel->isVisible(); }, 3000));
-    ClickTab(panel->PageControl(), 1);
-    Click(panel->ResourcesListBox(), QStringLiteral("farewell"));
+    TAppModule* app = nullptr;
+    TAppLanguagesDockForm* panel = nullptr;
+    OpenFarewell(folder, app, panel);
+    ASSERT_NE(panel, nullptr);
     auto* button = panel->findChild<QPushButton*>(QStringLiteral("TranslateResourceButton"));
     ASSERT_NE(button, nullptr);
     TAppResourceDefinition* farewell = app->AppResources.First();
@@ -323,8 +337,9 @@ TEST_F(AITranslationAnswersTest, WhateverAnAnswerStoresCompilesGenerated)
                                        refusal.isEmpty() ? QStringLiteral("taken") : QStringLiteral("refused"));
       cases.append(described);
       SCOPED_TRACE(described.toStdString());
-      if (answer.trimmed().isEmpty() || Vantaro::Shared::TJavascriptValue::IsEmpty(answer))
+      if (answer.trimmed().isEmpty() || Vantaro::Shared::TJavascriptValue::IsEmpty(answer)) {
         EXPECT_FALSE(refusal.isEmpty());
+      }
       if (i < Sample) {
         // Streamed in pieces cut anywhere.
         QStringList pieces;
@@ -355,15 +370,7 @@ TEST_F(AITranslationAnswersTest, WhateverAnAnswerStoresCompilesGenerated)
     app->MarkEdited(TDesignObject(app));
     SCOPED_TRACE(cases.join(QLatin1Char('\n')).toStdString());
 
-    Window->activateWindow();
-    ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Qt::Key_S,
-                    Qt::ControlModifier);
-    ASSERT_TRUE(WaitUntil([app] { return !app->IsModified(); }, 5000)) << "Ctrl+S saved nothing";
-    const TRun run = RunCli({project});
-    ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
-    EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
-    EXPECT_EQ(ScriptsThatDoNotParse(folder + QStringLiteral("/compiled/")).toStdString(), "");
+    ASSERT_NO_FATAL_FAILURE(SaveAndCompile(app, folder));
     // Every answer taken is in the app, under its resource.
     const QByteArray langs = ReadBytes(folder + QStringLiteral("/compiled/www/app/scripts/applangs.js"));
     for (const QString& name : taken)
