@@ -74,10 +74,10 @@ protected:
     // The window the window manager gives the keys back to once the last
     // dialog closed.
     Window->activateWindow();
-    ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000));
+    ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Qt::Key_S,
                     Qt::ControlModifier);
-    ASSERT_TRUE(WaitUntil([App] { return !App->IsModified(); }, 5000)) << "Ctrl+S saved nothing";
+    ASSERT_TRUE(WaitUntil([App] { return !App->IsModified(); })) << "Ctrl+S saved nothing";
     Run = RunCli({Project});
     ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
     EXPECT_EQ(Run.ExitCode, 0) << Describe(Run).toStdString();
@@ -127,7 +127,7 @@ TEST_F(PanelNamesTest, FunctionAndArgumentNamesTheCompilerRefusesKeepOKDisabledW
   ASSERT_NE(app, nullptr);
   ClickMenuItem("ShowAppFunctionsManagerAction");
   TAppFunctionsDockForm* panel = Host()->AppFunctionsDockForm();
-  ASSERT_TRUE(WaitUntil([panel] { return panel->isVisible(); }, 3000));
+  ASSERT_TRUE(WaitUntil([panel] { return panel->isVisible(); }));
 
   const qsizetype limit = NameMax() - 12;
   const QString fits = QStringLiteral("f") + QString(limit - 1, QLatin1Char('n'));
@@ -194,7 +194,7 @@ TEST_F(PanelNamesTest, ResourceNamesAndLanguageCodesTheCompilerRefusesKeepOKDisa
   ASSERT_NE(app, nullptr);
   ClickMenuItem("AppResourcesDockViewAction");
   TAppResourcesDockForm* resources = Host()->AppResourcesDockForm();
-  ASSERT_TRUE(WaitUntil([resources] { return resources->isVisible(); }, 3000));
+  ASSERT_TRUE(WaitUntil([resources] { return resources->isVisible(); }));
   TModalScript resource({[](QDialog* Dialog) {
     ExpectRefused(Dialog, QStringLiteral("Resource name"), {QStringLiteral("__proto__")}, [](const QString& Name) {
       return Invalid(Name, "a resource name must be a JavaScript identifier");
@@ -209,7 +209,7 @@ TEST_F(PanelNamesTest, ResourceNamesAndLanguageCodesTheCompilerRefusesKeepOKDisa
 
   ClickMenuItem("AppLanguagesDockViewAction");
   TAppLanguagesDockForm* languages = Host()->AppLanguagesDockForm();
-  ASSERT_TRUE(WaitUntil([languages] { return languages->isVisible(); }, 3000));
+  ASSERT_TRUE(WaitUntil([languages] { return languages->isVisible(); }));
   const qsizetype limit = NameMax() - 12;
   TModalScript language({[&](QDialog* Dialog) {
     TModalScript::Type(Dialog, QStringLiteral("Language name"), QStringLiteral("Spanish"));
@@ -250,7 +250,7 @@ TEST_F(PanelNamesTest, TheFilesManagerListsNoFileTheCompilerWouldLeaveOutWhateve
     WriteBytes(Folder() + QLatin1Char('/') + QLatin1String(file), QByteArray("/* ") + file + " */\n");
   ClickMenuItem("ShowAppFilesManagerAction");
   TAppFilesDockForm* panel = Host()->AppFilesDockForm();
-  ASSERT_TRUE(WaitUntil([panel] { return panel->isVisible(); }, 3000));
+  ASSERT_TRUE(WaitUntil([panel] { return panel->isVisible(); }));
   QAction* add = panel->Action(QStringLiteral("AddFileAction"));
 
   // Scripts: the picker's OK stays disabled for a script named like the
@@ -617,7 +617,7 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
       if (first && c.Kind == TKind::Script) {
         SCOPED_TRACE(c.Describe().toStdString());
         ClickMenuItem("ShowAppFilesManagerAction");
-        ASSERT_TRUE(WaitUntil([files] { return files->isVisible(); }, 3000));
+        ASSERT_TRUE(WaitUntil([files] { return files->isVisible(); }));
         QTabBar* tabs = files->FilesTabs();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TAppFilesDockForm::ScriptsTab).center());
         TModalScript script({[&](QDialog* Dialog) {
@@ -662,7 +662,7 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
           field = QStringLiteral("Language code");
           break;
         }
-        ASSERT_TRUE(WaitUntil([panel] { return panel->isVisible(); }, 3000));
+        ASSERT_TRUE(WaitUntil([panel] { return panel->isVisible(); }));
         TModalScript script({[&](QDialog* Dialog) {
           if (c.Kind == TKind::Argument)
             TModalScript::Type(Dialog, QStringLiteral("Argument description"), QStringLiteral("drawn"));
