@@ -213,7 +213,8 @@ int TOutputDoor::OpenFolder(const TPlace& Where, qsizetype Count, bool Create, b
     if (Next < 0)
       return errno;
     Current.Reset(Next);
-    SweepOnce(Current.Get(), QString::number(Where.Root) + QLatin1Char(':') + PathOf(Where, I + 1));
+    if (FSweep)
+      SweepOnce(Current.Get(), QString::number(Where.Root) + QLatin1Char(':') + PathOf(Where, I + 1));
   }
   Folder.Reset(Current.Release());
   return 0;

@@ -88,8 +88,8 @@ protected:
     ClickMenuItem("AppLanguagesDockViewAction");
     TAppLanguagesDockForm* Shown = AppsModule->DockFormOf(Opened)->AppLanguagesDockForm();
     ASSERT_TRUE(WaitUntil([Shown] { return Shown->isVisible(); }));
-    ClickTab(Shown->PageControl(), 1);
-    Click(Shown->ResourcesListBox(), QStringLiteral("farewell"));
+    ASSERT_NO_FATAL_FAILURE(ClickTab(Shown->PageControl(), 1));
+    ASSERT_NO_FATAL_FAILURE(Click(Shown->ResourcesListBox(), QStringLiteral("farewell")));
     App = Opened;
     Panel = Shown;
   }
@@ -111,7 +111,7 @@ TEST_F(AITranslationAnswersTest, AnAnswerIsStoredOnlyWhenItIsAJavaScriptValueAnd
   const QString folder = HomePath() + QStringLiteral("/Projects/Answers");
   TAppModule* app = nullptr;
   TAppLanguagesDockForm* panel = nullptr;
-  OpenFarewell(folder, app, panel);
+  ASSERT_NO_FATAL_FAILURE(OpenFarewell(folder, app, panel));
   ASSERT_NE(panel, nullptr);
   const QString earlier = QStringLiteral("\"Adi\u00f3s\"");
   ASSERT_EQ(panel->ResTranslationEditor()->toPlainText(), earlier);
@@ -164,10 +164,10 @@ TEST_F(AITranslationAnswersTest, AnAnswerIsStoredOnlyWhenItIsAJavaScriptValueAnd
   EXPECT_EQ(panel->ResTranslationEditor()->toPlainText(), QStringLiteral("\"Hasta luego\""));
 
   // The interface tab follows the same rule.
-  ClickTab(panel->PageControl(), 0);
-  Click(panel->ViewsListBox(), QStringLiteral("Main"));
-  Click(panel->ControlsListBox(), QStringLiteral("Title"));
-  Click(panel->PropertiesListBox(), QStringLiteral("text"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab(panel->PageControl(), 0));
+  ASSERT_NO_FATAL_FAILURE(Click(panel->ViewsListBox(), QStringLiteral("Main")));
+  ASSERT_NO_FATAL_FAILURE(Click(panel->ControlsListBox(), QStringLiteral("Title")));
+  ASSERT_NO_FATAL_FAILURE(Click(panel->PropertiesListBox(), QStringLiteral("text")));
   const QString shown = panel->TranslationEditor()->toPlainText();
   TControlBase* title = app->GetViewByName(QStringLiteral("Main"))->Controls.GetControlByName(QStringLiteral("Title"));
   const QString before = title->GetLanguageProperty(QStringLiteral("es"), QStringLiteral("text"), QStringLiteral("<none>"));
@@ -316,7 +316,7 @@ TEST_F(AITranslationAnswersTest, WhateverAnAnswerStoresCompilesGenerated)
     const QString folder = HomePath() + QStringLiteral("/Projects/Generated%1").arg(seed);
     TAppModule* app = nullptr;
     TAppLanguagesDockForm* panel = nullptr;
-    OpenFarewell(folder, app, panel);
+    ASSERT_NO_FATAL_FAILURE(OpenFarewell(folder, app, panel));
     ASSERT_NE(panel, nullptr);
     auto* button = panel->findChild<QPushButton*>(QStringLiteral("TranslateResourceButton"));
     ASSERT_NE(button, nullptr);
@@ -373,6 +373,7 @@ TEST_F(AITranslationAnswersTest, WhateverAnAnswerStoresCompilesGenerated)
     ASSERT_NO_FATAL_FAILURE(SaveAndCompile(app, folder));
     // Every answer taken is in the app, under its resource.
     const QByteArray langs = ReadBytes(folder + QStringLiteral("/compiled/www/app/scripts/applangs.js"));
+    ASSERT_FALSE(taken.isEmpty()) << "no answer of the round was taken";
     for (const QString& name : taken)
       EXPECT_TRUE(langs.contains(QByteArray("\n    " + name.toUtf8() + ": "))) << name.toStdString();
     app->SetIsModified(false);

@@ -128,6 +128,8 @@ protected:
   {
     TMessageBoxClicks Clicks(Dialog, {QStringLiteral("OK")});
     TypeIntoRow(View, Name, Text);
+    if (::testing::Test::HasFatalFailure())
+      return QStringLiteral("<typing into %1 failed>").arg(Name);
     if (!WaitUntil([&] { return !Clicks.Texts.isEmpty(); }))
       return QString();
     EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));

@@ -676,7 +676,7 @@ TEST_F(InspectorsTest, StyleEditsInEveryStateAreBookedAndRedrawTheControl)
   PressEditButton(StyleForm()->HoverStyleInspector(), QStringLiteral("BackgroundColor"));
   ASSERT_TRUE(WaitUntil([&] {
     return Button->GetPropValue(QStringLiteral("HoverStyle.BackgroundColor")).toString() == QStringLiteral("#008000");
-  }, 5000));
+  }));
   EXPECT_TRUE(View1->IsModified) << "a colour row marks its view, so the save writes it";
   EXPECT_EQ(SavedView(View1)->Controls.GetControlByName(QStringLiteral("button1"))
               ->GetPropValue(QStringLiteral("HoverStyle.BackgroundColor")).toString(),

@@ -184,7 +184,7 @@ TEST_F(PanelNamesTest, FunctionAndArgumentNamesTheCompilerRefusesKeepOKDisabledW
   ASSERT_EQ(app->AppFunctions.Count(), 2);
   EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
 
-  SaveAndCompile(app);
+  ASSERT_NO_FATAL_FAILURE(SaveAndCompile(app));
   EXPECT_TRUE(Compiled("app/scripts/app.js").contains(QByteArray("    " + fits.toUtf8() + "(a, b) {")));
 }
 
@@ -235,7 +235,7 @@ TEST_F(PanelNamesTest, ResourceNamesAndLanguageCodesTheCompilerRefusesKeepOKDisa
   EXPECT_EQ(app->Translations.Codes(), QStringList{QStringLiteral("es")});
   EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
 
-  SaveAndCompile(app);
+  ASSERT_NO_FATAL_FAILURE(SaveAndCompile(app));
   const QByteArray langs = Compiled("app/scripts/applangs.js");
   EXPECT_TRUE(langs.contains("appLangs[\"es\"] = {")) << langs.toStdString();
   EXPECT_TRUE(langs.contains("class: \"First class\"")) << langs.toStdString();
@@ -319,7 +319,7 @@ TEST_F(PanelNamesTest, TheFilesManagerListsNoFileTheCompilerWouldLeaveOutWhateve
   EXPECT_EQ(app->OthersFiles, QStringList{QStringLiteral("o2/notes")});
   EXPECT_EQ(app->ImagesFiles, (QStringList{QStringLiteral("files/logo.png"), QStringLiteral("art/photo.png")}));
 
-  SaveAndCompile(app);
+  ASSERT_NO_FATAL_FAILURE(SaveAndCompile(app));
   EXPECT_EQ(Compiled("app/scripts/tools.js"), QByteArray("/* lib/tools.js */\n"));
   EXPECT_EQ(Compiled("app/files/data/inside.txt"), QByteArray("/* f/data/inside.txt */\n"));
   EXPECT_EQ(Compiled("app/files/notes"), QByteArray("/* o2/notes */\n"));
@@ -693,11 +693,12 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
     app->MarkEdited(TDesignObject(app));
     SCOPED_TRACE(cases.join(QLatin1Char('\n')).toStdString());
 
-    SaveAndCompile(app);
+    ASSERT_NO_FATAL_FAILURE(SaveAndCompile(app));
     if (HasFailure())
       return;
     const QByteArray appJs = Compiled("app/scripts/app.js");
     const QByteArray langs = Compiled("app/scripts/applangs.js");
+    ASSERT_FALSE(taken_.isEmpty()) << "no name of the round was taken";
     for (const TCandidate& c : taken_) {
       SCOPED_TRACE(c.Describe().toStdString());
       const QByteArray name = c.Name.toUtf8();

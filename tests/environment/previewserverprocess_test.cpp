@@ -630,6 +630,8 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
           std::this_thread::sleep_until(tick + std::chrono::milliseconds(100));
         }
       }
+      // A server that answers no reader at all cuts nothing either.
+      EXPECT_GT(whole, 0) << "no reader of the crowd got a whole answer";
       EXPECT_EQ(cut, 0) << "answers cut short, beside " << whole << " whole ones";
       EXPECT_EQ(unanswered, 0) << "requests closed unanswered, beside " << whole << " whole answers";
       const double took = Probe(port, FIndex.toStdString());

@@ -73,11 +73,15 @@ void TAppOptionsDockForm::AddOptionRule(const char* FieldName, std::function<QSt
     const int Row = RowOf(Form, Field);
     Form->insertRow(Row < 0 ? Form->rowCount() : Row + 1, Label);
   }
+  // A key typed in a field asks its own rule only: a rule reads its field
+  // and the platform switches, and a picture's rule reads the file.
+  const qsizetype Index = FOptionRules.size();
   FOptionRules.append({Field, Label, std::move(Problem)});
+  const auto CheckThis = [this, Index] { CheckOptionRule(FOptionRules.at(Index)); };
   if (auto* Edit = qobject_cast<QLineEdit*>(Field))
-    connect(Edit, &QLineEdit::textChanged, this, [this] { CheckOptionRules(); });
+    connect(Edit, &QLineEdit::textChanged, this, CheckThis);
   else if (auto* Memo = qobject_cast<QPlainTextEdit*>(Field))
-    connect(Memo, &QPlainTextEdit::textChanged, this, [this] { CheckOptionRules(); });
+    connect(Memo, &QPlainTextEdit::textChanged, this, CheckThis);
 }
 
 void TAppOptionsDockForm::AddOptionRules()
@@ -157,17 +161,20 @@ void TAppOptionsDockForm::AddOptionRules()
 
 void TAppOptionsDockForm::CheckOptionRules()
 {
-  for (const TOptionRule& Rule : FOptionRules) {
-    const QString Problem = Rule.Problem(ValueOf(Rule.Field));
-    Rule.Label->setText(Problem);
-    Rule.Label->setAccessibleName(Problem);
-    Rule.Label->setVisible(!Problem.isEmpty());
-    // Marked with a frame of the rule's colour; the accessible description
-    // carries the rule to a screen reader.
-    Rule.Field->setProperty("optionRuleBroken", !Problem.isEmpty());
-    Rule.Field->setStyleSheet(Problem.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c01c28;"));
-    Rule.Field->setAccessibleDescription(Problem);
-  }
+  for (const TOptionRule& Rule : FOptionRules)
+    CheckOptionRule(Rule);
+}
+
+void TAppOptionsDockForm::CheckOptionRule(const TOptionRule& Rule)
+{
+  const QString Problem = Rule.Problem(ValueOf(Rule.Field));
+  Rule.Label->setText(Problem);
+  Rule.Label->setAccessibleName(Problem);
+  Rule.Label->setVisible(!Problem.isEmpty());
+  // Marked with a frame of the rule's colour; the accessible description
+  // carries the rule to a screen reader.
+  Rule.Field->setStyleSheet(Problem.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c01c28;"));
+  Rule.Field->setAccessibleDescription(Problem);
 }
 
 } // namespace Vantaro::Designtime

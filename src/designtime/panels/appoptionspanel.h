@@ -196,6 +196,7 @@ private:
   void AddOptionRule(const char* FieldName, std::function<QString(const QString& Value)> Problem);
   void AddOptionRules();
   void CheckOptionRules();
+  void CheckOptionRule(const TOptionRule& Rule);
   QList<TOptionRule> FOptionRules;
 
   void FillThemeLists();

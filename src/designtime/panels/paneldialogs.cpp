@@ -91,13 +91,11 @@ void TPanelDialog::SetTip(const QString& Text)
 void TPanelDialog::SetApp(TAppModule* App)
 {
   FApp = App;
+  // Asked at every key: the file system is asked once, when the dialog gets
+  // its app (the cache folder does not move while a dialog is open).
+  FFileNameMax = FApp && !FApp->CacheDirPath().isEmpty() ? Shared::TCompilerNames::FileNameMax(FApp->CacheDirPath())
+                                                         : Shared::TCompilerNames::DefaultFileNameMax;
   UpdateOkButton();
-}
-
-qsizetype TPanelDialog::FileNameMax() const
-{
-  return FApp && !FApp->CacheDirPath().isEmpty() ? Shared::TCompilerNames::FileNameMax(FApp->CacheDirPath())
-                                                  : Shared::TCompilerNames::DefaultFileNameMax;
 }
 
 void TPanelDialog::UpdateOkButton()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designtime/widgets/formutils.h"
+#include "shared/compilernames.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,9 +50,10 @@ protected:
   // asked of TPanelNames; "" for an acceptable or an empty name.
   virtual QString Problem() const { return QString(); }
   // The longest name, in bytes, a file of the app's cache folder takes.
-  qsizetype FileNameMax() const;
+  qsizetype FileNameMax() const { return FFileNameMax; }
 
   TAppModule* FApp = nullptr;
+  qsizetype FFileNameMax = Shared::TCompilerNames::DefaultFileNameMax;
 
 private:
   QFormLayout* FFields;
