@@ -392,6 +392,75 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
   EXPECT_TRUE(host.Alive());
 }
 
+// A client may send its request late, or pause inside it (a phone's lost
+// packet, a browser's connection opened ahead of its request): one whose
+// head comes whole within the head deadline is answered, however full the
+// server is meanwhile. Under a limit of 256: more clients that connect and
+// send nothing than the server holds descriptors and lobby places (the
+// system keeps them until their first bytes), and clients that send half a
+// head at once and pause longer than any grace the server gives a quiet
+// client, while newcomers whose requests need room keep asking for it.
+// The pause is a wait for the rule, not a bound: every wait for an answer
+// is for a hang only.
+TEST_F(PreviewServerProcessTest, ARequestThatComesLateButInTimeIsAnsweredWithoutRoom)
+{
+  THost host(FWww, 256, 256);
+  ASSERT_GT(host.Port(), 0);
+  const int port = host.Port();
+  const std::string late = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  const size_t half = late.size() / 2;
+  // Half a head each, fewer than the budget holds: each is taken in, its
+  // bytes read, and then it is quiet.
+  std::vector<std::unique_ptr<TClientSocket>> pausing;
+  for (int i = 0; i < 40; ++i) {
+    pausing.push_back(std::make_unique<TClientSocket>(port));
+    pausing.back()->Send(std::string_view(late).substr(0, half));
+  }
+  std::vector<std::unique_ptr<TClientSocket>> silent;
+  for (int i = 0; i < 300; ++i)
+    silent.push_back(std::make_unique<TClientSocket>(port));
+  // Longer than the server lets any quiet client be, short of the head
+  // deadline.
+  std::this_thread::sleep_for(std::chrono::milliseconds(TPreviewServer::HeadDeadlineSeconds * 1000 / 4));
+  // Requests no answer given at once serves (a range), more than the room
+  // left: each asks for room while the pausing clients are quiet.
+  std::vector<std::unique_ptr<TClientSocket>> needingRoom;
+  for (int i = 0; i < 60; ++i) {
+    needingRoom.push_back(std::make_unique<TClientSocket>(port));
+    needingRoom.back()->Send("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-8\r\n\r\n");
+  }
+  // The ranges are answered as far as there is room, all of them only when
+  // room is made by ending pausing clients; they are given a while for that,
+  // so that a server that ends them shows it, well before the head deadline.
+  const auto until = TClock::now() + std::chrono::milliseconds(TPreviewServer::HeadDeadlineSeconds * 1000 / 5);
+  for (size_t answered = 0; answered < needingRoom.size() && TClock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    answered = static_cast<size_t>(std::count_if(needingRoom.begin(), needingRoom.end(), [](auto& Client) {
+      Client->Poll();
+      return Client->Received().find("<!DOCTYPE") != std::string::npos;
+    }));
+  }
+  for (size_t i = 0; i < pausing.size(); ++i)
+    EXPECT_FALSE(pausing[i]->Poll()) << "pausing client " << i << " closed inside its head deadline";
+  for (auto& client : pausing)
+    client->Send(std::string_view(late).substr(half));
+  for (auto& client : silent)
+    client->Send(late);
+  const auto answeredWhole = [this](TClientSocket& Client) {
+    return Client.WaitForEnd(AnswerPatience) && Client.Received().rfind("HTTP/1.1 200 OK\r\n", 0) == 0 &&
+           Client.Received().ends_with("\r\n\r\n" + FIndex.toStdString());
+  };
+  for (size_t i = 0; i < pausing.size(); ++i)
+    EXPECT_TRUE(answeredWhole(*pausing[i])) << "pausing client " << i << ": " << pausing[i]->Received().substr(0, 60);
+  for (size_t i = 0; i < silent.size(); ++i)
+    EXPECT_TRUE(answeredWhole(*silent[i])) << "silent client " << i << ": " << silent[i]->Received().substr(0, 60);
+  for (size_t i = 0; i < needingRoom.size(); ++i) {
+    EXPECT_TRUE(needingRoom[i]->WaitFor("<!DOCTYPE", AnswerPatience)) << "range " << i;
+    EXPECT_EQ(needingRoom[i]->Received().rfind("HTTP/1.1 206", 0), 0u) << needingRoom[i]->Received().substr(0, 60);
+  }
+  EXPECT_TRUE(host.Alive());
+}
+
 // Clients that take answers far larger than their sockets' buffers at a
 // steady pace (a phone's, some 1.6 MB a second), asking again once each has
 // come whole, hold the whole budget under a limit of 256: each socket is

@@ -34,11 +34,13 @@ constexpr auto OutOfDescriptorsPause = std::chrono::milliseconds(100);
 // it is never ended to make room.
 constexpr auto ReadingGrace = std::chrono::milliseconds(50);
 // Nor one whose client has sent something this recently: its owner may
-// hold a whole request it has read and not yet answered. One that sent
-// part of a head and then nothing for this long has stopped.
+// hold a whole request it has read and not yet answered (pipelined behind
+// the answer that just ended).
 constexpr auto HeardGrace = std::chrono::seconds(1);
-// How far a newcomer's bytes are looked at for the end of its head.
-constexpr size_t HeadLook = 16 * 1024;
+// The system's clock of a socket's last bytes counts in its ticks (1 to 10
+// ms): bytes that came this little after a wait began may have come before
+// it.
+constexpr auto ReceiveClockGrain = std::chrono::milliseconds(10);
 // How long a newcomer without a whole request head may send nothing (since
 // its handshake or its last bytes) before it loses its place in a full
 // lobby to a new one.
@@ -248,9 +250,7 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
       ::close(newcomer.Fd);
       continue;
     }
-    if (!full) {
-      newcomer.Ready = HeadCame(newcomer.Fd);
-    } else {
+    if (full) {
       // Counted while it is looked at, as the descriptor it is.
       ++FConnections;
       Lock.unlock();
@@ -355,21 +355,23 @@ TPreviewConnections::TClock::duration TPreviewConnections::SilenceOf(int Fd)
   return silence;
 }
 
-// Whether a newcomer's request head has come whole (as far as HeadLook).
-bool TPreviewConnections::HeadCame(int Fd)
+// Whether the client of a waiting connection has sent nothing of a request
+// it waits for: it has had an answer (a new connection comes with its head
+// begun, the system sees to that: AcceptDeferral), and nothing came since
+// that answer ended, nor within HeardGrace. Only such a one may be ended to
+// make room: a client whose head is under way may finish it at any moment
+// of its head deadline, however long it has paused (a lost packet, a
+// phone's radio), and is answered then. Unknown: not idle.
+bool TPreviewConnections::Idle(const TEntry& Entry, TClock::time_point Now)
 {
-  char head[HeadLook];
-  const ssize_t got = ::recv(Fd, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
-  return got > 0 && std::string_view(head, static_cast<size_t>(got)).find("\r\n\r\n") != std::string_view::npos;
-}
-
-// Whether the client of Fd has sent anything within HeardGrace.
-bool TPreviewConnections::HeardLately(int Fd)
-{
+  if (!Entry.Answered || Entry.Fd < 0)
+    return false;
   tcp_info info{};
   socklen_t size = sizeof info;
-  return ::getsockopt(Fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
-         std::chrono::milliseconds(info.tcpi_last_data_recv) < HeardGrace;
+  if (::getsockopt(Entry.Fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+    return false;
+  const auto quiet = std::chrono::milliseconds(info.tcpi_last_data_recv);
+  return quiet >= HeardGrace && quiet + ReceiveClockGrain >= Now - Entry.Since;
 }
 
 // Under the lock. The lobby's newcomers whose requests have come, the first
@@ -406,7 +408,7 @@ void TPreviewConnections::AdmitLobby(std::unique_lock<std::mutex>& Lock)
 // counted among the connections already.
 void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer)
 {
-  FHandedOver[Newcomer.Fd] = {TClock::now(), Newcomer.Ready};
+  FHandedOver[Newcomer.Fd] = TClock::now();
   // Its start may be reported before this returns, on another thread.
   Lock.unlock();
   const bool taken = FHandOver(Newcomer.Fd, reinterpret_cast<const sockaddr*>(&Newcomer.Address),
@@ -423,7 +425,7 @@ void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNe
 void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
 {
   for (auto handed = FHandedOver.begin(); handed != FHandedOver.end();) {
-    if (Now - handed->second.When >= HandOverExpiry) {
+    if (Now - handed->second >= HandOverExpiry) {
       --FConnections;
       handed = FHandedOver.erase(handed);
     } else {
@@ -458,9 +460,10 @@ void TPreviewConnections::CloseLate(TClock::time_point Now)
   }
 }
 
-// Under the lock. The connection that has waited longest for a whole request
-// head, else the oldest answer whose client has taken none of it for
-// TLimits::Stall. Except is the connection asking. One whose socket holds
+// Under the lock. The connection kept alive longest after its answer whose
+// client has sent nothing since (Idle), else the oldest answer whose client
+// has taken none of it for TLimits::Stall. Except is the connection asking.
+// One whose socket holds
 // bytes its owner has yet to read has sent its request (or more of it) a
 // moment ago, and one whose socket holds the end of its last answer for a
 // client taking it is still answering: both are kept.
@@ -474,9 +477,8 @@ bool TPreviewConnections::MakeRoom(const void* Except)
     if (entry.Since > justNow)
       break;
     char next;
-    if (connection == Except || entry.Asked ||
-        (entry.Fd >= 0 && (::recv(entry.Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) > 0 || HeardLately(entry.Fd) ||
-                           Taking(entry.Fd, false))))
+    if (connection == Except || !Idle(entry, now) ||
+        ::recv(entry.Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) > 0 || Taking(entry.Fd, false))
       continue;
     ShutDown(entry);
     return true;
@@ -564,7 +566,6 @@ void TPreviewConnections::Started(const void* Connection, int Fd)
 {
   const std::lock_guard<std::mutex> lock(FLock);
   const auto handed = FHandedOver.find(Fd);
-  const bool asked = handed != FHandedOver.end() && handed->second.Asked;
   if (handed != FHandedOver.end()) {
     FHandedOver.erase(handed);
   } else {
@@ -573,7 +574,6 @@ void TPreviewConnections::Started(const void* Connection, int Fd)
   }
   TEntry& entry = FEntries[Connection];
   entry.Fd = Fd;
-  entry.Asked = asked;
   entry.State = TState::Closing; // in no list yet
   Relist(entry, Connection, TState::Waiting);
 }
@@ -597,10 +597,8 @@ void TPreviewConnections::AnswerBegins(const void* Connection)
 {
   const std::lock_guard<std::mutex> lock(FLock);
   const auto found = FEntries.find(Connection);
-  if (found != FEntries.end() && found->second.State == TState::Waiting) {
-    found->second.Asked = false;
+  if (found != FEntries.end() && found->second.State == TState::Waiting)
     Relist(found->second, Connection, TState::Answering);
-  }
 }
 
 void TPreviewConnections::AnswerEnded(const void* Connection)
@@ -611,6 +609,7 @@ void TPreviewConnections::AnswerEnded(const void* Connection)
     const auto found = FEntries.find(Connection);
     if (found == FEntries.end() || found->second.State != TState::Answering)
       return;
+    found->second.Answered = true;
     Relist(found->second, Connection, TState::Waiting);
     // A connection between requests may make room.
     if (FWaitingForRoom)

@@ -23,23 +23,23 @@ namespace Vantaro::Designtime {
 //    pages, the tools it starts); the process never reaches its limit
 //    because of the server.
 //  - When the budget (or the connection cap) is full, room for a new
-//    connection is made by shutting down the connection that has waited
-//    longest without sending a request head (nothing for a while, or a part
-//    that stopped coming), else the oldest answer whose client has taken
-//    none of it for TLimits::Stall; never by leaving new clients waiting in
-//    the backlog behind a crowd of idle ones. An answer under way is never
-//    cut otherwise, however slowly its client takes it: a download larger
-//    than the socket's buffer leaves the socket full for moments while its
-//    client reads at once, and cut there it would end a page's style sheet
-//    or script short. Nor is the one a
-//    connection whose request has arrived: it is about to be answered, and
-//    may be a page the user waits for. Its owner may have read the request
-//    long before it answers (under load, a second and more), so a socket
-//    with nothing left to read tells nothing: a connection handed over with
-//    its head whole is never the one, nor one whose client has sent
-//    something lately, nor one that began waiting a moment ago, nor one
-//    whose socket still holds the end of its last answer for a client
-//    taking it.
+//    connection is made by shutting down the connection kept alive longest
+//    after its answer whose client has sent nothing since, else the oldest
+//    answer whose client has taken none of it for TLimits::Stall; never by
+//    leaving new clients waiting in the backlog behind a crowd of idle ones.
+//    An answer under way is never cut otherwise, however slowly its client
+//    takes it: a download larger than the socket's buffer leaves the socket
+//    full for moments while its client reads at once, and cut there it
+//    would end a page's style sheet or script short. Nor is the one a
+//    connection whose request is under way, however long its client has
+//    paused inside its head deadline (a new connection comes with its head
+//    begun: AcceptDeferral), nor one whose request has arrived: it is about
+//    to be answered, and may be a page the user waits for. Its owner may
+//    have read the request long before it answers (under load, a second and
+//    more), so a socket with nothing left to read tells nothing: one whose
+//    client has sent something since its last answer, or lately, is never
+//    the one, nor one that began waiting a moment ago, nor one whose socket
+//    still holds the end of its last answer for a client taking it.
 //  - New clients are taken from the backlog even when there is no room:
 //    the backlog is first come, first served, and a page asked for behind a
 //    crowd would wait for the whole crowd to be ended one by one (and, the
@@ -159,9 +159,9 @@ private:
     TState State = TState::Waiting;
     TClock::time_point Since;
     std::list<const void*>::iterator Place;
-    // Handed over with its request head whole: the owner has a request to
-    // answer, whether it has read it yet or not.
-    bool Asked = false;
+    // It has had an answer: its wait is for a next request, which its
+    // client may never send.
+    bool Answered = false;
   };
 
   void Run();
@@ -190,14 +190,8 @@ private:
     // Its request head has come whole.
     bool Ready = false;
   };
-  struct THandedOver
-  {
-    TClock::time_point When;
-    bool Asked = false;
-  };
   static TClock::duration SilenceOf(int Fd);
-  static bool HeadCame(int Fd);
-  static bool HeardLately(int Fd);
+  static bool Idle(const TEntry& Entry, TClock::time_point Now);
   bool Taking(int Fd, bool Full) const;
   void AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
   bool RoomForNewcomer();
@@ -236,7 +230,7 @@ private:
   std::list<const void*> FAnswering;
   // Sockets handed over whose start has not been reported yet, with the
   // time they were handed over: they hold a descriptor already.
-  std::unordered_map<int, THandedOver> FHandedOver;
+  std::unordered_map<int, TClock::time_point> FHandedOver;
   // Accepted without room and kept by the book (each counted among the
   // connections), the first come first; closed here when never admitted.
   std::deque<TNewcomer> FLobby;

@@ -34,9 +34,10 @@ namespace Vantaro::Designtime {
 //    connection costs a socket and a little memory, never a thread; the
 //    descriptors of all connections and of the files they are sent from
 //    stay within a budget that leaves DescriptorReserve of the process's
-//    limit to the environment; when the budget is full, the connection that
-//    has waited longest for its request head (then an answer whose client
-//    has taken none of it for StalledAnswerSeconds) makes room for a new
+//    limit to the environment; when the budget is full, the connection kept
+//    alive longest after an answer without a word from its client since
+//    (then an answer whose client has taken none of it for
+//    StalledAnswerSeconds) makes room for a new
 //    one, and a new one that asks for a large file is answered 503 at once,
 //    so that one asking for a small file never waits behind a crowd of
 //    them; one that asks plainly for a file whose answer its socket takes
@@ -45,7 +46,8 @@ namespace Vantaro::Designtime {
 //    it. A request head (with a small body), of any length the server
 //    accepts, must arrive whole within HeadDeadlineSeconds of the moment the
 //    connection began waiting for it (a deadline, not a timer that each
-//    byte restarts), and one that does is answered, with room or without;
+//    byte restarts), and one that does is answered, with room or without:
+//    a client whose request is under way is never ended to make room;
 //    and a request body is never kept: one of up to BodyLimit bytes is read
 //    and dropped, a larger or chunked one is not read at all (the page is
 //    answered at once and the connection closed).
