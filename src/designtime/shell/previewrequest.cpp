@@ -326,42 +326,49 @@ TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timesp
   return version;
 }
 
-bool IfMatchHolds(std::string_view Header, const TVersion& Version)
-{
-  std::string_view rest = Header;
-  while (!rest.empty()) {
-    const size_t comma = rest.find(',');
-    const std::string_view item = Trimmed(rest.substr(0, comma));
-    if (item == "*" || item == Version.Tag)
-      return true;
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-  }
-  return false;
-}
+namespace {
 
-bool IfNoneMatchHolds(std::string_view Header, const TVersion& Version)
+// Whether an If-Match or If-None-Match value names Version: by "*", or by
+// one of its entity tags (each quoted, weak or not; a comma may stand
+// inside the quotes) equal to the version's own. Weak sets a "W/" before a
+// tag aside (the weak comparison, RFC 9110, 8.8.3.2); otherwise a weak tag
+// never names it. A value that is no list of tags names nothing.
+bool TagsName(std::string_view Header, const TVersion& Version, bool Weak)
 {
   const std::string_view own = std::string_view(Version.Tag);
   std::string_view rest = Trimmed(Header);
   if (rest == "*")
-    return false;
-  // A list of entity tags, each quoted, weak or not; a comma may stand
-  // inside the quotes.
+    return true;
   while (!rest.empty()) {
     while (!rest.empty() && (rest.front() == ',' || rest.front() == ' ' || rest.front() == '\t'))
       rest.remove_prefix(1);
-    if (rest.starts_with("W/"))
+    if (rest.empty())
+      break;
+    const bool weak = rest.starts_with("W/");
+    if (weak)
       rest.remove_prefix(2);
     if (rest.empty() || rest.front() != '"')
-      return true; // no entity tag: nothing this version could be
+      return false;
     const size_t close = rest.find('"', 1);
     if (close == std::string_view::npos)
-      return true;
-    if (rest.substr(0, close + 1) == own)
       return false;
+    if ((Weak || !weak) && rest.substr(0, close + 1) == own)
+      return true;
     rest.remove_prefix(close + 1);
   }
-  return true;
+  return false;
+}
+
+} // namespace
+
+bool IfMatchHolds(std::string_view Header, const TVersion& Version)
+{
+  return TagsName(Header, Version, false);
+}
+
+bool IfNoneMatchHolds(std::string_view Header, const TVersion& Version)
+{
+  return !TagsName(Header, Version, true);
 }
 
 bool IfModifiedSinceHolds(std::string_view Header, std::time_t Modified)
