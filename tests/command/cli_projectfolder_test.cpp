@@ -8,6 +8,7 @@
 #include "support/generatorseeds.h"
 #include "support/immutable.h"
 #include "support/temphome.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,8 +32,6 @@ using namespace Vantaro::Tests;
 
 namespace {
 
-QString U(const char* Text) { return QString::fromUtf8(Text); }
-
 // A whole folder tree as it stands, links and times included.
 void CopyFolder(const QString& From, const QString& To)
 {
@@ -42,7 +41,7 @@ void CopyFolder(const QString& From, const QString& To)
 }
 
 // The files below Dir that hold Bytes.
-QStringList FilesHolding(const QString& Dir, const QByteArray& Bytes)
+QStringList FilesContaining(const QString& Dir, const QByteArray& Bytes)
 {
   QStringList Found;
   QDirIterator It(Dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -201,7 +200,7 @@ TEST_F(CliProjectFolder, CacheEntriesThatAreNoRegularFilesOfTheirOwnAreNeverRead
       SCOPED_TRACE(Trace);
 
       ExpectSuccess(RunCli({Project}));
-      EXPECT_EQ(FilesHolding(Output(Project), Marker), QStringList());
+      EXPECT_EQ(FilesContaining(Output(Project), Marker), QStringList());
       ExpectTheWholeApp(Project);
       for (const QString& Name : Replaced) {
         struct stat Info;

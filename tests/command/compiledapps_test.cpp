@@ -20,7 +20,7 @@ using namespace Vantaro::Tests;
 
 namespace {
 
-constexpr quint32 DefaultSeed = 4901;
+constexpr quint32 AppsSeed = 4901;
 constexpr int CasesPerRound = 16;
 
 // Generated code: a fragment joined from pieces that parse, with, when
@@ -87,7 +87,7 @@ QString XmlText(const QString& Text) { return Text.toHtmlEscaped(); }
 // One generated copy: the example with its code, values and option values
 // (each drawn from those its platform takes and those just outside them)
 // replaced; Bodies and Values are the scripts put in, for the judge.
-struct TCopy
+struct TAppCopy
 {
   QString Dir;
   QJsonArray Bodies;
@@ -96,10 +96,10 @@ struct TCopy
   int Broken = 0;
 };
 
-TCopy MakeCopy(const QString& Dir, quint64 Seed)
+TAppCopy MakeAppCopy(const QString& Dir, quint64 Seed)
 {
   TGeneratorRandom R(Seed);
-  TCopy Copy;
+  TAppCopy Copy;
   Copy.Dir = Dir;
   const QString Project = CopyExample(Dir);
 
@@ -266,13 +266,13 @@ TEST_F(CompiledApps, ExitZeroMeansEveryScriptParsesAndEveryPlatformFilePassesIts
   const QString Tools = QStringLiteral(VANTARO_SOURCE_DIR "/tests/platform/node_modules");
   ASSERT_TRUE(QFileInfo(Tools + QStringLiteral("/@capacitor/cli/dist/common.js")).isFile())
     << "the platform tools are missing: run tools/install-deps.sh";
-  for (const quint32 Round : GeneratorSeeds(DefaultSeed)) {
+  for (const quint32 Round : GeneratorSeeds(AppsSeed)) {
     QJsonArray Copies;
-    std::vector<TCopy> Made;
+    std::vector<TAppCopy> Made;
     int Compiled = 0;
     for (int I = 0; I < CasesPerRound; ++I) {
       const quint64 Seed = CaseSeed(Round, I);
-      TCopy Copy = MakeCopy(FWork.path() + QStringLiteral("/round%1/%2").arg(Round).arg(I), Seed);
+      TAppCopy Copy = MakeAppCopy(FWork.path() + QStringLiteral("/round%1/%2").arg(Round).arg(I), Seed);
       const TRun Run = RunCli({Copy.Dir + QStringLiteral("/Hello.kov")});
       ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
       Compiled += Run.ExitCode == 0 ? 1 : 0;

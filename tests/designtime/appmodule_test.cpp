@@ -55,7 +55,7 @@ protected:
   TAppModule App;
 };
 
-QStringList L(std::initializer_list<const char*> Items)
+QStringList Sorted(std::initializer_list<const char*> Items)
 {
   QStringList List;
   for (const char* Item : Items)
@@ -170,7 +170,7 @@ TEST_F(AppModuleTest, CacheOperationsDropExactlyTheirFragments)
   App.CreateNewView(false, false);
   App.CreateNewView(true, false);
   Save();
-  const QStringList All = L({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
+  const QStringList All = Sorted({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
                              "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js",
                              "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"});
   struct TCase
@@ -181,28 +181,28 @@ TEST_F(AppModuleTest, CacheOperationsDropExactlyTheirFragments)
   };
   const QList<TCase> Cases = {
     {"control", [&] { App.RemoveControlCache(QStringLiteral("view1"), QStringLiteral("button1")); },
-     L({"view10_view.js", "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
+     Sorted({"view10_view.js", "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
     {"control without files",
      [&] { App.RemoveControlCache(QStringLiteral("view1"), QStringLiteral("none")); },
-     L({"view1-button1_control.js", "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js",
+     Sorted({"view1-button1_control.js", "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js",
         "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
     {"everything of view1", [&] { App.RemoveAllViewCache(QStringLiteral("view1")); },
-     L({"frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
+     Sorted({"frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
     {"scripts of views", [&] { App.RemoveAllViewsJsCache(); },
-     L({"view1_fixed.css", "view1_scaled.css", "view1-button1_control.js", "view1-button1_fixed.css",
+     Sorted({"view1_fixed.css", "view1_scaled.css", "view1-button1_control.js", "view1-button1_fixed.css",
         "view1-button1_scaled.css", "view10_view.js", "frame1_view.js", "frame1_fixed.css", "greet_function.js",
         "fr_language.js"})},
     {"function", [&] { App.RemoveFunctionCache(QStringLiteral("greet")); },
-     L({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
+     Sorted({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
         "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js", "frame1_view.js",
         "frame1_fixed.css", "fr_language.js"})},
     {"modified, frame1 current", [&] { App.SetIsModified(true); },
-     L({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
+     Sorted({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
         "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js", "greet_function.js",
         "fr_language.js"})},
     {"not modified", [&] { App.SetIsModified(false); }, All},
     {"view marked modified", [&] { App.SetViewModifiedState(QStringLiteral("view1"), true); },
-     L({"view1-button1_control.js", "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js",
+     Sorted({"view1-button1_control.js", "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js",
         "greet_function.js", "fr_language.js"})},
   };
   for (const TCase& Case : Cases) {
@@ -231,7 +231,7 @@ TEST_F(AppModuleTest, AnEditMarksTheObjectsOwnViewAndDropsWhatItMakesStale)
   EXPECT_EQ(App.ViewOfControl(Label), View);
   EXPECT_EQ(App.ViewOfControl(Framed), Frame);
 
-  const QStringList All = L({"view1_view.js", "view1_fixed.css", "view1-label1_control.js", "view1-box_control.js",
+  const QStringList All = Sorted({"view1_view.js", "view1_fixed.css", "view1-label1_control.js", "view1-box_control.js",
                              "view2_view.js", "frame1_view.js", "frame1-label1_control.js"});
   TAppModule Stranger;
   const struct
@@ -244,12 +244,12 @@ TEST_F(AppModuleTest, AnEditMarksTheObjectsOwnViewAndDropsWhatItMakesStale)
     // The current view (view2) is dropped by the app's modified mark, as
     // every edit's; the edited control's own view is what the edit marks.
     {"control in a container", Label,
-     L({"view1-box_control.js", "frame1_view.js", "frame1-label1_control.js"}), View},
-    {"view", View, L({"view1-label1_control.js", "view1-box_control.js", "frame1_view.js", "frame1-label1_control.js"}),
+     Sorted({"view1-box_control.js", "frame1_view.js", "frame1-label1_control.js"}), View},
+    {"view", View, Sorted({"view1-label1_control.js", "view1-box_control.js", "frame1_view.js", "frame1-label1_control.js"}),
      View},
     // A frame's change reaches every view's and dialog's script.
-    {"control in a frame", Framed, L({"view1_fixed.css", "view1-label1_control.js", "view1-box_control.js"}), Frame},
-    {"app", &App, L({"view1_view.js", "view1_fixed.css", "view1-label1_control.js", "view1-box_control.js",
+    {"control in a frame", Framed, Sorted({"view1_fixed.css", "view1-label1_control.js", "view1-box_control.js"}), Frame},
+    {"app", &App, Sorted({"view1_view.js", "view1_fixed.css", "view1-label1_control.js", "view1-box_control.js",
                      "frame1_view.js", "frame1-label1_control.js"}),
      nullptr},
     {"another app's object", &Stranger, All, nullptr},
@@ -327,7 +327,7 @@ TEST_F(AppModuleTest, RemovingAViewDropsItsFileAndCacheAndSavesTheProject)
   App.CreateNewView(true, false);
   Save();
   const QString Views = App.ProjectViewsDirPath();
-  Touch(L({"view1_view.js", "view1-x_control.js", "view10_view.js", "view2_view.js"}));
+  Touch(Sorted({"view1_view.js", "view1-x_control.js", "view10_view.js", "view2_view.js"}));
   QStringList Removed;
   App.OnViewRemove = [&](TAppModule* Sender, TViewDocument* View) {
     EXPECT_EQ(Sender->GetViewByName(View->Name()), View); // still in the list
@@ -353,7 +353,7 @@ TEST_F(AppModuleTest, RemovingAViewDropsItsFileAndCacheAndSavesTheProject)
   App.RemoveViewByName(QStringLiteral("view2"));
   EXPECT_EQ(App.CurrentView(), nullptr);
   EXPECT_TRUE(App.ViewsList().IsEmpty());
-  Touch(L({"view3_view.js"}));
+  Touch(Sorted({"view3_view.js"}));
   App.SetIsModified(true);
   EXPECT_EQ(CacheFiles(), QStringList{QStringLiteral("view3_view.js")});
   App.RemoveViewByName(QStringLiteral("unknown"));

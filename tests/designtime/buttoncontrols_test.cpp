@@ -3,6 +3,7 @@
 // interface, inspectors, translatable values and designer look, and the
 // image button's picture, which never fails.
 #include "controlcases.h"
+#include "controltesting.h"
 #include "designtime/controls/buttoncontrols.h"
 #include "designtime/controls/viewcontrols.h"
 #include "designtime/project/appmodule.h"
@@ -19,8 +20,6 @@ using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 
 namespace {
-
-const QRect ViewRect(0, 0, 360, 640);
 
 template <class C>
 std::unique_ptr<C> Named(const QString& Name)

@@ -15,8 +15,6 @@ namespace Shared = Vantaro::Shared;
 
 namespace {
 
-const QRect ViewRect(0, 0, 360, 640);
-
 std::unique_ptr<TContainerControl> NewContainer(const QString& Name)
 {
   auto Container = std::make_unique<TContainerControl>(ViewRect);

@@ -25,8 +25,6 @@ namespace Shared = Vantaro::Shared;
 
 namespace {
 
-const QRect ViewRect(0, 0, 360, 640);
-
 QString LoadedThenSaved(const QString& Text, bool NonVisual = false)
 {
   pugi::xml_document Doc;

@@ -3,6 +3,7 @@
 // translations) and writing them back byte for byte, the paste factory's
 // naming and placement, and the insert factory's first values.
 #include "controlcases.h"
+#include "controltesting.h"
 #include "designtime/controls/buttoncontrols.h"
 #include "designtime/controls/containercontrol.h"
 #include "designtime/controls/controlcreation.h"
@@ -25,8 +26,6 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
-
-const QRect ViewRect(0, 0, 360, 640);
 
 // A factory with this library's control types only, so the tests keep
 // their meaning whichever other control types a program links.

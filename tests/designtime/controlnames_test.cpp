@@ -12,8 +12,6 @@ namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
 
-const QRect ViewRect(0, 0, 360, 640);
-
 // A view named "Main" with its controls in a holder, as a designer has it.
 class ControlNames : public ::testing::Test
 {

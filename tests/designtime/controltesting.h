@@ -24,6 +24,9 @@ namespace Vantaro::Tests {
 
 using namespace Vantaro::Designtime;
 
+// The size of the view the control tests lay their controls out on.
+inline const QRect ViewRect(0, 0, 360, 640);
+
 // A control type as the control Parts describe one: a translatable text, a
 // value list that redraws the box, a plain Boolean, a tab index, an event.
 class TTestVisualControl : public TVisualControl

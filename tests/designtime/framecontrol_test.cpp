@@ -2,6 +2,7 @@
 // included), its published interface and inspectors, its translatable key
 // and its fixed box.
 #include "controlcases.h"
+#include "controltesting.h"
 #include "designtime/controls/framecontrol.h"
 
 using namespace Vantaro::Designtime;
@@ -9,8 +10,6 @@ using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 
 namespace {
-
-const QRect ViewRect(0, 0, 360, 640);
 
 std::unique_ptr<TFrameControl> NewFrame()
 {

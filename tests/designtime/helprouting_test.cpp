@@ -2,6 +2,7 @@
 // its controls for the property panel, the events editor and the style
 // panel, in the interface language; the plug-in control's own page.
 #include "designtime/controls/plugincontrols.h"
+#include "controltesting.h"
 #include "designtime/controls/viewcontrols.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/helprouting.h"
@@ -18,8 +19,6 @@ using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 
 namespace {
-
-const QRect ViewRect(0, 0, 360, 640);
 
 class HelpRoutingTest : public ::testing::Test
 {

@@ -10,8 +10,6 @@ using namespace Vantaro::Tests;
 
 namespace {
 
-const QRect ViewRect(0, 0, 360, 640);
-
 // "Name:Type:Category" for every published property, in walk order.
 QStringList Walk(const TPublishedObject& Object)
 {

@@ -2,6 +2,7 @@
 // property, their published interface and inspectors, their translatable
 // keys, and the look of their boxes.
 #include "controlcases.h"
+#include "controltesting.h"
 #include "designtime/controls/labelcontrols.h"
 
 #include <functional>
@@ -12,10 +13,8 @@ namespace Shared = Vantaro::Shared;
 
 namespace {
 
-const QRect ViewRect(0, 0, 360, 640);
-
 template <class C>
-std::unique_ptr<C> Named(const QString& Name)
+std::unique_ptr<C> NamedLabel(const QString& Name)
 {
   auto Control = std::make_unique<C>(ViewRect);
   Control->SetName(Name);
@@ -31,7 +30,7 @@ const QStringList MouseEvents = {
 
 TEST(LabelControls, NewControlsWriteOnlyWhatDiffersFromTheirDefaults)
 {
-  auto Label = Named<TLabelControl>(QStringLiteral("label1"));
+  auto Label = NamedLabel<TLabelControl>(QStringLiteral("label1"));
   Label->Text = Label->Name();
   EXPECT_EQ(SavedText(*Label).toStdString(), "<Control Role=\"1010\">\n"
                                              "  <Name>label1</Name>\n"
@@ -46,7 +45,7 @@ TEST(LabelControls, NewControlsWriteOnlyWhatDiffersFromTheirDefaults)
                                              "</Control>\n");
   EXPECT_EQ(Snapshot(*ReadBack(*Label)), Snapshot(*Label));
 
-  auto Html = Named<THtmlControl>(QStringLiteral("html1"));
+  auto Html = NamedLabel<THtmlControl>(QStringLiteral("html1"));
   EXPECT_EQ(SavedText(*Html).toStdString(), "<Control Role=\"1003\">\n"
                                             "  <Name>html1</Name>\n"
                                             "  <Top>30</Top>\n"
@@ -59,7 +58,7 @@ TEST(LabelControls, NewControlsWriteOnlyWhatDiffersFromTheirDefaults)
 
 TEST(LabelControls, OwnElementsAreWrittenInTheirOrder)
 {
-  auto Label = Named<TLabelControl>(QStringLiteral("l"));
+  auto Label = NamedLabel<TLabelControl>(QStringLiteral("l"));
   Label->Title = QStringLiteral("t");
   Label->RightIcon = QStringLiteral("r");
   Label->LeftIcon = QStringLiteral("l");
@@ -82,17 +81,17 @@ TEST(LabelControls, EveryPropertyChangedReadsBackEqual)
 {
   {
     SCOPED_TRACE("label");
-    ExpectEveryPropertyReadsBack(*Named<TLabelControl>(QStringLiteral("c1")));
+    ExpectEveryPropertyReadsBack(*NamedLabel<TLabelControl>(QStringLiteral("c1")));
   }
   {
     SCOPED_TRACE("html");
-    ExpectEveryPropertyReadsBack(*Named<THtmlControl>(QStringLiteral("c1")));
+    ExpectEveryPropertyReadsBack(*NamedLabel<THtmlControl>(QStringLiteral("c1")));
   }
 }
 
 TEST(LabelControls, HtmlIsKeptAsItStandsAndPlainTextsAreTrimmed)
 {
-  auto Html = Named<THtmlControl>(QStringLiteral("html1"));
+  auto Html = NamedLabel<THtmlControl>(QStringLiteral("html1"));
   Html->Html = QStringLiteral("  <div class=\"a\">\r\n    it's <b>bold</b> & ]]> done\r\n  </div>\r\n");
   Html->Title = QStringLiteral("  padded title\t");
   const auto Copy = ReadBack(*Html);
@@ -184,7 +183,7 @@ TEST(LabelControls, APartlyTranslatedLabelSavesBackTheSameAfterAReload)
 {
   // Translated for "text" only: a reload adds no empty "title", so the next
   // save writes the same bytes, and the missing key still answers the default.
-  auto Label = Named<TLabelControl>(QStringLiteral("l"));
+  auto Label = NamedLabel<TLabelControl>(QStringLiteral("l"));
   Label->Title = QStringLiteral("t");
   Label->SetLanguageProperty(QStringLiteral("es"), QStringLiteral("text"), QStringLiteral("\"Hola\""));
   const auto Copy = ReadBack(*Label);

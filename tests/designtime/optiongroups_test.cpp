@@ -62,7 +62,7 @@ QStringList ElementPaths(const pugi::xml_node& Root)
   return Paths;
 }
 
-QStringList Split(const char* Text) { return QString::fromLatin1(Text).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+QStringList Spaced(const char* Text) { return QString::fromLatin1(Text).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 
 // Writes Options into a fresh App element and returns the file text.
 template <class T>
@@ -233,9 +233,9 @@ TEST_F(OptionGroupsTest, DefaultsWriteOnlyTheGroupElements)
   EXPECT_EQ(ElementPaths(pugi::xml_document().append_child("x")), QStringList()); // helper sanity
   pugi::xml_document Doc;
   EXPECT_EQ(ElementPaths(SavedGroup(TCordovaOptions(), Doc, "Cordova")),
-            Split("General Plugins Electron Android IOS Platforms Splash Config Paths"));
+            Spaced("General Plugins Electron Android IOS Platforms Splash Config Paths"));
   EXPECT_EQ(ElementPaths(SavedGroup(TCapacitorOptions(), Doc, "Capacitor")),
-            Split("General Config Plugins Platforms Splash Android IOS"));
+            Spaced("General Config Plugins Platforms Splash Android IOS"));
   for (const char* Name : {"Webapp", "ProWebApp", "WebExtension"}) {
     pugi::xml_document Web;
     pugi::xml_node App = TXmlIO::AddElement(TXmlIO::NewDocument(Web, "Vantaro"), "App");
@@ -252,7 +252,7 @@ TEST_F(OptionGroupsTest, ChangedCordovaWritesEveryElementInOrderAndReadsBackEqua
   TCordovaOptions Changed;
   ChangeCordova(Changed);
   pugi::xml_document Doc;
-  const QStringList Expected = Split(
+  const QStringList Expected = Spaced(
     "General/CreateConfig General/FullScreen General/OverScroll General/Orientation General/StatusBarStyle "
     "General/StatusBarBgColor General/StatusBarOverlay "
     "Plugins/DevicePlugin Plugins/FilesPlugin Plugins/Media Plugins/NetworkPlugin Plugins/CameraPlugin "
@@ -309,7 +309,7 @@ TEST_F(OptionGroupsTest, ChangedCapacitorWritesEveryElementInOrderAndReadsBackEq
   ChangeCapacitor(Changed);
   pugi::xml_document Doc;
   EXPECT_EQ(ElementPaths(SavedGroup(Changed, Doc, "Capacitor")),
-            Split("General/CreateConfig Config/JsonConfig Config/BatchStart Config/BatchEnd Config/BatchAfter "
+            Spaced("General/CreateConfig Config/JsonConfig Config/BatchStart Config/BatchEnd Config/BatchAfter "
                   "Config/BatchStartIOS Config/BatchEndIOS Config/BatchAfterIOS Config/ShellStart Config/ShellAfter "
                   "Config/ShellEnd Plugins/DevicePlugin Plugins/DialogsPlugin Plugins/SystemBarsPlugin "
                   "Plugins/InAppBrowserPlugin Plugins/OrientationPlugin Plugins/Custom Platforms/IOS "
@@ -342,7 +342,7 @@ TEST_F(OptionGroupsTest, ChangedWebGroupsWriteTheirElementsAndReadBackEqual)
   Webapp.SaveToXML(App);
   Pwa.SaveToXML(App);
   WebExt.SaveToXML(App);
-  EXPECT_EQ(ElementPaths(App), Split("Webapp/FullScreen Webapp/CreateManifest ProWebApp/CreateManifest "
+  EXPECT_EQ(ElementPaths(App), Spaced("Webapp/FullScreen Webapp/CreateManifest ProWebApp/CreateManifest "
                                      "ProWebApp/Display ProWebApp/Orientation ProWebApp/BgColor "
                                      "ProWebApp/ThemeColor WebExtension/CreateManifest"));
 

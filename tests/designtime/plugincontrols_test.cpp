@@ -13,8 +13,6 @@ namespace Shared = Vantaro::Shared;
 
 namespace {
 
-const QRect ViewRect(0, 0, 360, 640);
-
 class PluginControls : public ::testing::Test
 {
 protected:

@@ -101,20 +101,6 @@ inline QMap<QString, QByteArray> TreeDigest(const QString& Dir)
   return Result;
 }
 
-inline void CopyTree(const QString& From, const QString& To)
-{
-  QDir().mkpath(To);
-  QDirIterator It(From, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-  while (It.hasNext()) {
-    const QString Path = It.next();
-    const QString Target = To + QLatin1Char('/') + QDir(From).relativeFilePath(Path);
-    if (It.fileInfo().isDir())
-      QDir().mkpath(Target);
-    else
-      QFile::copy(Path, Target);
-  }
-}
-
 // The repository's examples folder.
 inline QString ExamplesDir()
 {

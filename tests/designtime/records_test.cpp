@@ -13,7 +13,7 @@ using namespace Vantaro::Designtime;
 namespace {
 
 // Saves Doc in the file form and parses it again, as a save and a load do.
-void Reload(const pugi::xml_document& Doc, pugi::xml_document& Into)
+void ReloadInto(const pugi::xml_document& Doc, pugi::xml_document& Into)
 {
   QString Error;
   ASSERT_TRUE(TXmlIO::LoadFromBytes(Into, TXmlIO::SaveToBytes(Doc), &Error)) << Error.toStdString();
@@ -82,7 +82,7 @@ TEST(RecordsTest, FunctionsWriteInOrderAndReadBackEqual)
   EXPECT_EQ(ChildNames(First.next_sibling("Function")).size(), 4);
 
   pugi::xml_document Loaded;
-  Reload(Doc, Loaded);
+  ReloadInto(Doc, Loaded);
   TAppFunctions Read;
   Read.Add()->Name = QStringLiteral("stale"); // loading replaces the list
   LoadFunctionsFromXML(Read, Children(Loaded.child("App").child("Functions"), "Function"));
@@ -142,7 +142,7 @@ TEST(RecordsTest, TranslationsKeepOnlyLanguagesWithCodeAndName)
   TXmlIO::WriteText(TXmlIO::AddElement(Element, "Language"), "Name", QStringLiteral("Nameless"));
 
   pugi::xml_document Loaded;
-  Reload(Doc, Loaded);
+  ReloadInto(Doc, Loaded);
   TAppTranslations Read;
   Read.LoadFromXML(Loaded.child("App").child("Translations"));
   EXPECT_EQ(Read.Codes(), QStringList({QStringLiteral("es"), QStringLiteral("de")}));
@@ -183,7 +183,7 @@ TEST(RecordsTest, SidebarLanguagesWriteRulesAndLanguageFilter)
   EXPECT_STREQ(Written[3].attribute("Code").value(), "");
 
   pugi::xml_document Loaded;
-  Reload(Doc, Loaded);
+  ReloadInto(Doc, Loaded);
   TAppSidebarLanguages Read;
   Read.LoadFromXML(Loaded.child("Sidebar").child("Languages"), Translations);
   ASSERT_EQ(Read.Languages.Count(), 2);
@@ -222,7 +222,7 @@ TEST(RecordsTest, ResourcesKeepNonBlankTranslationsOfKnownLanguagesUntrimmed)
   EXPECT_EQ(Children(Element.child("Languages"), "Language").size(), 2u); // the blank one is not written
 
   pugi::xml_document Loaded;
-  Reload(Doc, Loaded);
+  ReloadInto(Doc, Loaded);
   TAppResourceDefinition Read;
   Read.LoadFromXML(Loaded.child("Resources").child("Resource"), 1, Translations);
   EXPECT_EQ(Read.Name, QStringLiteral("greeting"));
@@ -246,7 +246,7 @@ TEST(RecordsTest, ControlLanguageEntryWritesEveryPairAndReadsTheGivenKeys)
   Nameless.SaveToXML(Languages);
 
   pugi::xml_document Loaded;
-  Reload(Doc, Loaded);
+  ReloadInto(Doc, Loaded);
   const std::vector<pugi::xml_node> Elements = Children(Loaded.child("Languages"), "Language");
   ASSERT_EQ(Elements.size(), 2u);
   EXPECT_EQ(ChildNames(Elements[0]), QStringList({QStringLiteral("text"), QStringLiteral("title")}));

@@ -48,7 +48,7 @@ const QString UnreadQuestion =
                  "folder of the app.");
 
 // Questions as one text, for readable failures.
-std::string Joined(const QStringList& Texts)
+std::string JoinedLines(const QStringList& Texts)
 {
   return Texts.join(QStringLiteral("\n")).toStdString();
 }
@@ -174,7 +174,7 @@ TEST_F(SaveDecisionTest, AFileTheAppNeverReadIsAskedAboutAndOnYesKeptInTheHistor
       Modify();
       EXPECT_EQ(App.Save(), Case.Answer);
     }
-    EXPECT_EQ(Joined(Prompts.Questions), Joined(QStringList{UnreadQuestion.arg(ViewFile(Name))}));
+    EXPECT_EQ(JoinedLines(Prompts.Questions), JoinedLines(QStringList{UnreadQuestion.arg(ViewFile(Name))}));
     EXPECT_EQ(View->IsModified, !Case.Answer);
     if (Case.Answer) {
       EXPECT_NE(ReadBytes(ViewFile(Name)), Foreign());
@@ -186,7 +186,7 @@ TEST_F(SaveDecisionTest, AFileTheAppNeverReadIsAskedAboutAndOnYesKeptInTheHistor
       Prompts.Questions.clear();
       Prompts.Answer = true;
       EXPECT_TRUE(App.Save());
-      EXPECT_EQ(Joined(Prompts.Questions), Joined(QStringList{UnreadQuestion.arg(ViewFile(Name))}));
+      EXPECT_EQ(JoinedLines(Prompts.Questions), JoinedLines(QStringList{UnreadQuestion.arg(ViewFile(Name))}));
     }
     // Written by the app now: the next save asks nothing.
     Prompts.Questions.clear();
@@ -269,8 +269,8 @@ TEST_F(SaveDecisionTest, AFileChangedWhileAQuestionIsOnScreenIsAskedAboutBeforeI
     };
     EXPECT_EQ(App.Save(), Case.Result);
     Prompts.OnConfirm = nullptr;
-    EXPECT_EQ(Joined(Prompts.Questions),
-              Joined(QStringList({ChangedQuestion.arg(View), ChangedQuestion.arg(App.FilePath())})));
+    EXPECT_EQ(JoinedLines(Prompts.Questions),
+              JoinedLines(QStringList({ChangedQuestion.arg(View), ChangedQuestion.arg(App.FilePath())})));
     EXPECT_EQ(ReadBytes(App.FilePath()) == ProjectOutside, !Case.ProjectAnswer);
     EXPECT_EQ(ReadBytes(View) == ViewOutside, !(Case.ViewAnswer && Case.ProjectAnswer));
     const QMultiMap<QString, QByteArray> Kept = KeptOutside(Root);
@@ -296,7 +296,7 @@ TEST_F(SaveDecisionTest, AFileChangedAfterTheQuestionsJustBeforeTheWriteIsAskedA
   Prompts.Answer = false;
   Modify();
   EXPECT_FALSE(App.Save());
-  EXPECT_EQ(Joined(Prompts.Questions), Joined(QStringList{ChangedQuestion.arg(App.FilePath())}));
+  EXPECT_EQ(JoinedLines(Prompts.Questions), JoinedLines(QStringList{ChangedQuestion.arg(App.FilePath())}));
   EXPECT_EQ(ReadBytes(App.FilePath()), Outside);
   EXPECT_TRUE(App.IsModified());
 }
@@ -335,7 +335,7 @@ TEST_F(SaveDecisionTest, TheSaveSaysHowManyCharactersItLeftOutInTheSingularForOn
     App.AuthorName = Case.Value;
     App.SetIsModified(true);
     EXPECT_TRUE(App.Save());
-    EXPECT_EQ(Joined(Notices), Joined(Case.Notice.isEmpty() ? QStringList() : QStringList{Case.Notice}));
+    EXPECT_EQ(JoinedLines(Notices), JoinedLines(Case.Notice.isEmpty() ? QStringList() : QStringList{Case.Notice}));
   }
   // Counted over every file the save writes.
   Notices.clear();
@@ -343,7 +343,7 @@ TEST_F(SaveDecisionTest, TheSaveSaysHowManyCharactersItLeftOutInTheSingularForOn
   App.ViewsList()[0]->IsModified = true;
   App.SetIsModified(true);
   EXPECT_TRUE(App.Save());
-  EXPECT_EQ(Joined(Notices), Joined(QStringList{QStringLiteral("4 characters that an XML file cannot hold (control "
+  EXPECT_EQ(JoinedLines(Notices), JoinedLines(QStringList{QStringLiteral("4 characters that an XML file cannot hold (control "
                                                               "characters) were left out of the saved files of the "
                                                               "app \"Shop\".")}));
 }

@@ -16,13 +16,13 @@ using namespace Vantaro::Tests;
 
 namespace {
 
-QByteArray ProjectWith(const QByteArray& Before, const QByteArray& AppChildren)
+QByteArray ProjectWithBefore(const QByteArray& Before, const QByteArray& AppChildren)
 {
   return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n" + Before + "<Vantaro><App>" + AppChildren +
          "<Views><View Name=\"Main\" /></Views></App></Vantaro>\r\n";
 }
 
-const QByteArray PlainProject = ProjectWith("", "<Name>Shop</Name>");
+const QByteArray PlainProject = ProjectWithBefore("", "<Name>Shop</Name>");
 
 QByteArray ViewWith(const QByteArray& Before, const QByteArray& ViewChildren)
 {
@@ -89,7 +89,7 @@ TEST_F(SaveKeepsTest, WhatNoReaderTakesIsWrittenBackWhereItStoodAndTheNextSaveCh
 {
   const QList<TCase> Cases = {
     {"comments of the project file",
-     ProjectWith("<!-- by hand -->\r\n",
+     ProjectWithBefore("<!-- by hand -->\r\n",
                  "<!-- the name --><Name>Shop</Name><Style><![CDATA[a {]]><!-- in the style --><![CDATA[}]]></Style>"
                  "<Functions><Function><Name>f</Name><Code><![CDATA[return 1;]]></Code><!-- last in f --></Function>"
                  "</Functions><!-- last in the app -->"),
@@ -117,7 +117,7 @@ TEST_F(SaveKeepsTest, WhatNoReaderTakesIsWrittenBackWhereItStoodAndTheNextSaveCh
       {"<!-- last in second -->", "</Control>"},
       {"<!-- last of the view -->", "</Controls>", "</View>"}}},
     {"a control's texts in a language the app never listed, and under a key its class does not have",
-     ProjectWith("", "<Translations><Language><Code>fr</Code><Name>French</Name></Language></Translations>"),
+     ProjectWithBefore("", "<Translations><Language><Code>fr</Code><Name>French</Name></Language></Translations>"),
      ViewWith("", "<Controls>" +
                     Label("greeting", "<Text>Hello</Text><Languages><Language Code=\"de\"><text><![CDATA[\"Hallo\"]]>"
                                       "</text></Language><Language Code=\"fr\"><later><![CDATA[\"Plus tard\"]]></later>"

@@ -25,7 +25,7 @@ QStringList Names(const TPublishedObject& Object)
   return Result;
 }
 
-QStringList Split(const char* Text)
+QStringList NameList(const char* Text)
 {
   return QString::fromLatin1(Text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
@@ -70,11 +70,11 @@ protected:
 TEST_F(ViewNamesTest, ViewsAndTheAppPublishTheirValuesInOrder)
 {
   EXPECT_EQ(Names(*View1),
-            Split("Name Classes FrameWidth FrameHeight Size Fullscreen InAnimation OutAnimation TransitionName "
+            NameList("Name Classes FrameWidth FrameHeight Size Fullscreen InAnimation OutAnimation TransitionName "
                   "TransitionMode EventOnShow EventOnHide EventOnCreated EventOnClick EventOnDblClick "
                   "EventOnSwipeRight EventOnSwipeLeft EventOnMouseUp EventOnMouseMove EventOnMouseDown "
                   "EventOnMouseEnter EventOnMouseLeave EventOnContextMenu"));
-  QStringList AppNames = Split("Language LanguageName AppName Version LargeName ShortName Description TextDirection "
+  QStringList AppNames = NameList("Language LanguageName AppName Version LargeName ShortName Description TextDirection "
                                "Width Height MaxWidth MaxHeight ID Scale Theme ThemeColor BuildNumber "
                                "AutoincrementBuild Style Metatags AuthorUrl AuthorName AuthorEmail SidebarHeader "
                                "SidebarDirection SidebarImageUrl SidebarItems SidebarHeaderKind SidebarHeaderAlign");
@@ -116,17 +116,17 @@ TEST_F(ViewNamesTest, EachKindOfDocumentAndTheAppFillTheirCategories)
     QList<QPair<QString, QStringList>> Props;
     QStringList StyleCategories;
   };
-  const QStringList ViewStyle = Split("Color Interface Font Text Background Border Box Layout");
+  const QStringList ViewStyle = NameList("Color Interface Font Text Background Border Box Layout");
   const TCase Cases[] = {
-    {"view", View1, {{QStringLiteral("Designtime"), Split("Name Classes InAnimation OutAnimation TransitionName TransitionMode")}}, ViewStyle},
-    {"frame", Frame, {{QStringLiteral("Designtime"), Split("Name FrameWidth FrameHeight")}}, {}},
-    {"dialog", Dialog, {{QStringLiteral("Designtime"), Split("Name Size Fullscreen Classes")}}, ViewStyle},
+    {"view", View1, {{QStringLiteral("Designtime"), NameList("Name Classes InAnimation OutAnimation TransitionName TransitionMode")}}, ViewStyle},
+    {"frame", Frame, {{QStringLiteral("Designtime"), NameList("Name FrameWidth FrameHeight")}}, {}},
+    {"dialog", Dialog, {{QStringLiteral("Designtime"), NameList("Name Size Fullscreen Classes")}}, ViewStyle},
     {"app", &App,
-     {{QStringLiteral("General"), Split("ID AppName ShortName Description Scale Theme ThemeColor Width Height MaxWidth "
+     {{QStringLiteral("General"), NameList("ID AppName ShortName Description Scale Theme ThemeColor Width Height MaxWidth "
                                          "MaxHeight Style Metatags TextDirection Language LanguageName")},
-      {QStringLiteral("Sidebar"), Split("SidebarDirection SidebarImageUrl SidebarHeader SidebarHeaderKind "
+      {QStringLiteral("Sidebar"), NameList("SidebarDirection SidebarImageUrl SidebarHeader SidebarHeaderKind "
                                          "SidebarHeaderAlign SidebarItems")}},
-     Split("Color Interface Font Background Border")},
+     NameList("Color Interface Font Background Border")},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Label);
@@ -147,7 +147,7 @@ TEST_F(ViewNamesTest, EachKindOfDocumentAndTheAppFillTheirCategories)
   TRecordingStyleInspectors ViewStyles;
   View1->FillStyleInspectors(ViewStyles);
   EXPECT_EQ(ViewStyles.Entries.at(6).Props,
-            Split("Overflow OverflowX OverflowY Padding PaddingTop PaddingRight PaddingBottom PaddingLeft"));
+            NameList("Overflow OverflowX OverflowY Padding PaddingTop PaddingRight PaddingBottom PaddingLeft"));
   EXPECT_EQ(ViewStyles.Entries.at(7).Props.last(), QStringLiteral("MinWidth"));
   EXPECT_EQ(ViewStyles.Entries.at(0).Style, &View1->NormalStyle);
   EXPECT_EQ(ViewStyles.Entries.at(8).Style, &View1->HoverStyle);

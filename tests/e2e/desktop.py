@@ -90,6 +90,11 @@ class Desktop:
             'QT_ACCESSIBILITY': '1',
             'QTWEBENGINE_DISABLE_SANDBOX': '1',
             'QTWEBENGINE_CHROMIUM_FLAGS': '--disable-gpu',
+            # Xvfb's OpenGL is drawn by the processor: the web views' scene
+            # graph drawn through it costs the program more than half its
+            # time at every frame, where the software scene graph costs a
+            # fraction of it.
+            'QT_QUICK_BACKEND': 'software',
             'NO_AT_BRIDGE': '0',
         })
         os.makedirs(env['XDG_RUNTIME_DIR'], mode=0o700, exist_ok=True)

@@ -14,6 +14,7 @@
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFileDialogScript;
+using Vantaro::Tests::ReadOrMissing;
 
 namespace {
 
@@ -31,12 +32,6 @@ public:
 public slots:
   void Open(const QUrl& Url) { Urls.append(Url); }
 };
-
-QByteArray ReadAll(const QString& FilePath)
-{
-  QFile file(FilePath);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 class BatFileTest : public Vantaro::Tests::TEnvironmentTest
 {
@@ -88,7 +83,7 @@ TEST_F(BatFileTest, TextFollowsTheOptionsLineByLine)
     module.SetPause(test.Pause);
     const QString file = dir.filePath(QStringLiteral("Hello.bat"));
     module.WriteBatFile(file);
-    EXPECT_EQ(ReadAll(file), head + test.Tail);
+    EXPECT_EQ(ReadOrMissing(file), head + test.Tail);
   }
   // A new module has the defaults of the dialog's settings group.
   const TBatFileModule fresh(app);
@@ -113,7 +108,7 @@ TEST_F(BatFileTest, PathsCannotBreakOutOfTheirQuotes)
     TBatFileModule module(path);
     EXPECT_THROW(module.WriteBatFile(file), Vantaro::Shared::EArgumentError);
   }
-  EXPECT_EQ(ReadAll(file), QByteArray("old"));
+  EXPECT_EQ(ReadOrMissing(file), QByteArray("old"));
 
   // A file that cannot be written is an error, not a silent success.
   TBatFileModule module(QStringLiteral("/data/a.kov"));
@@ -159,8 +154,8 @@ TEST_F(BatFileTest, DialogStoresTheOptionsAndWritesTheFile)
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bat")}), QStringList({QStringLiteral("Build it.bat")}));
-  EXPECT_TRUE(ReadAll(bat).contains("\r\n%COMPILER% %APP% /debug /minimize\r\n\r\n"));
-  EXPECT_FALSE(ReadAll(bat).contains("PAUSE"));
+  EXPECT_TRUE(ReadOrMissing(bat).contains("\r\n%COMPILER% %APP% /debug /minimize\r\n\r\n"));
+  EXPECT_FALSE(ReadOrMissing(bat).contains("PAUSE"));
   // Its folder is shown in the file manager.
   ASSERT_EQ(opened.Urls.size(), 1);
   EXPECT_EQ(opened.Urls.constFirst(), QUrl::fromLocalFile(dir.path()));
@@ -184,3 +179,4 @@ TEST_F(BatFileTest, DialogComesBackWhereItWas)
 } // namespace
 
 #include "batfile_test.moc"
+#include "support/testfiles.h"

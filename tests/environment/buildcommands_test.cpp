@@ -18,16 +18,9 @@
 
 using namespace Vantaro::Designtime;
 
-namespace {
+using Vantaro::Tests::CompilationLines;
 
-// The lines under "Compilation" without their time stamps.
-QStringList CompilationLines()
-{
-  QStringList Lines = Vantaro::Tests::MessageLines(QStringLiteral("Compilation"));
-  for (QString& Line : Lines)
-    Line = Line.section(QStringLiteral(" :: "), 1);
-  return Lines;
-}
+namespace {
 
 class BuildCommandsTest : public Vantaro::Tests::TMainWindowTest
 {

@@ -3,6 +3,7 @@
 // the first file the minifier rejects with its error in the window.
 #include "designtime/shell/codeminimizerform.h"
 #include "environment/environmenttesting.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,14 +15,9 @@
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramPaths;
+using Vantaro::Tests::ReadOrMissing;
 
 namespace {
-
-QByteArray ReadAll(const QString& FilePath)
-{
-  QFile file(FilePath);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 void WriteAll(const QString& FilePath, const QByteArray& Contents)
 {
@@ -46,7 +42,7 @@ protected:
     WriteAll(TProgramPaths::GetPluginComponentsJSFilePath(Output), "var pluginsComps = {\n};\n");
     WriteAll(TProgramPaths::GetPluginComponentsCSSFilePath(Output), ".plugin {\n  margin : 0 ;\n}\n");
     for (const QString& file : TCodeMinimizerForm::FilesToMinimize(Output))
-      Original.append(ReadAll(file));
+      Original.append(ReadOrMissing(file));
   }
 
   QTemporaryDir Dir;
@@ -72,11 +68,11 @@ TEST_F(CodeMinimizerFormTest, MinimizesEveryFileInOrderAndCloses)
   EXPECT_EQ(Dialog->Texts, QStringList({QStringLiteral("Your app code has been minimized!")}));
   for (qsizetype i = 0; i < files.size(); ++i) {
     SCOPED_TRACE(files.at(i).toStdString());
-    const QByteArray minified = ReadAll(files.at(i));
+    const QByteArray minified = ReadOrMissing(files.at(i));
     EXPECT_LT(minified.size(), Original.at(i).size());
   }
-  EXPECT_TRUE(ReadAll(files.at(0)).contains("function hello("));
-  EXPECT_TRUE(ReadAll(files.at(2)).contains(".view{color:red}"));
+  EXPECT_TRUE(ReadOrMissing(files.at(0)).contains("function hello("));
+  EXPECT_TRUE(ReadOrMissing(files.at(2)).contains(".view{color:red}"));
 }
 
 TEST_F(CodeMinimizerFormTest, StopsAtTheFirstRejectedFileAndShowsWhy)
@@ -84,7 +80,7 @@ TEST_F(CodeMinimizerFormTest, StopsAtTheFirstRejectedFileAndShowsWhy)
   const QStringList files = TCodeMinimizerForm::FilesToMinimize(Output);
   // An unterminated comment is an error for the minifier, not a warning.
   WriteAll(files.at(2), ".view {\n  color : red ;\n}\n/* never closed\n");
-  const QByteArray brokenCss = ReadAll(files.at(2));
+  const QByteArray brokenCss = ReadOrMissing(files.at(2));
 
   TCodeMinimizerForm form(Output);
   form.show();
@@ -107,11 +103,11 @@ TEST_F(CodeMinimizerFormTest, StopsAtTheFirstRejectedFileAndShowsWhy)
   EXPECT_TRUE(form.TipLabel()->text().startsWith(QStringLiteral("An error occur while minimizing the app code.")));
 
   // The files before it are minified, it and the ones after are untouched.
-  EXPECT_LT(ReadAll(files.at(0)).size(), Original.at(0).size());
-  EXPECT_LT(ReadAll(files.at(1)).size(), Original.at(1).size());
-  EXPECT_EQ(ReadAll(files.at(2)), brokenCss);
+  EXPECT_LT(ReadOrMissing(files.at(0)).size(), Original.at(0).size());
+  EXPECT_LT(ReadOrMissing(files.at(1)).size(), Original.at(1).size());
+  EXPECT_EQ(ReadOrMissing(files.at(2)), brokenCss);
   for (int i = 3; i < 6; ++i)
-    EXPECT_EQ(ReadAll(files.at(i)), Original.at(i)) << files.at(i).toStdString();
+    EXPECT_EQ(ReadOrMissing(files.at(i)), Original.at(i)) << files.at(i).toStdString();
   form.reject();
 }
 
@@ -124,8 +120,8 @@ TEST_F(CodeMinimizerFormTest, AMissingOutputFileFollowsTheMinifiersReport)
   form.OkButton()->click();
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(form.OutputMemo()->toPlainText().startsWith(QStringLiteral("Error in \"pluginscomps.js\"")));
-  EXPECT_LT(ReadAll(files.at(3)).size(), Original.at(3).size());
-  EXPECT_EQ(ReadAll(files.at(5)), Original.at(5));
+  EXPECT_LT(ReadOrMissing(files.at(3)).size(), Original.at(3).size());
+  EXPECT_EQ(ReadOrMissing(files.at(5)), Original.at(5));
   form.reject();
 }
 

@@ -56,20 +56,12 @@ using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::CoarseTimerLeastMs;
 using Vantaro::Tests::MessageLines;
+using Vantaro::Tests::CompilationLines;
 using Vantaro::Tests::TFileDialogScript;
 using Vantaro::Tests::TShownAt;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
-
-// The lines under "Compilation" without their time stamps.
-QStringList CompilationLines()
-{
-  QStringList lines = MessageLines(QStringLiteral("Compilation"));
-  for (QString& line : lines)
-    line = line.section(QStringLiteral(" :: "), 1);
-  return lines;
-}
 
 int FreePort()
 {
@@ -78,7 +70,7 @@ int FreePort()
   return probe.serverPort();
 }
 
-bool PortIsFree(int Port)
+bool PortCanBeBound(int Port)
 {
   QTcpServer probe;
   return probe.listen(QHostAddress::LocalHost, quint16(Port));
@@ -219,7 +211,7 @@ TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFr
   ASSERT_TRUE(Trigger("StopRunAppAction"));
   EXPECT_FALSE(Commands->IsServing());
   EXPECT_FALSE(Commands->IsAppRunning());
-  EXPECT_TRUE(PortIsFree(Port));
+  EXPECT_TRUE(PortCanBeBound(Port));
   EXPECT_FALSE(panel->PanelVisible()) << "Stop closes the debugger panel";
   EXPECT_TRUE(WaitUntil([&] {
     return debugger->BrowserForm()->Browser()->url() == QUrl(QStringLiteral("about:blank"));
@@ -603,11 +595,11 @@ TEST_F(CompileCommandsTest, PortInUseIsReportedAndLeavesNoHalfOpenDebuggerPanel)
   ProgramConfig->Debugger.ServerPort = otherPort;
   EXPECT_TRUE(Commands->RunApp(app));
   EXPECT_EQ(Commands->PreviewServer().Port(), otherPort);
-  EXPECT_TRUE(PortIsFree(Port));
+  EXPECT_TRUE(PortCanBeBound(Port));
   EXPECT_EQ(HttpGet(otherPort, QStringLiteral("/")).Status, 200);
   EXPECT_TRUE(panel->PanelVisible());
   Commands->StopApp();
-  EXPECT_TRUE(PortIsFree(otherPort));
+  EXPECT_TRUE(PortCanBeBound(otherPort));
 }
 
 TEST_F(CompileCommandsTest, DebugRunsTheAppItCompiledWhateverBecomesCurrentMeanwhile)
@@ -642,7 +634,7 @@ TEST_F(CompileCommandsTest, DebugRunsTheAppItCompiledWhateverBecomesCurrentMeanw
     EXPECT_TRUE(AppsModule->DockFormOf(compiled)->AppDebuggerDockPanel()->PanelVisible());
     EXPECT_FALSE(AppsModule->DockFormOf(other)->AppDebuggerDockPanel()->PanelVisible());
     Commands->StopApp();
-    EXPECT_TRUE(PortIsFree(Port));
+    EXPECT_TRUE(PortCanBeBound(Port));
   }
 }
 
@@ -670,7 +662,7 @@ TEST_F(CompileCommandsTest, ClosingTheProgramWhileAnAppIsPreviewedAsksFirst)
     EXPECT_EQ(Window->close(), test.Closes);
     EXPECT_EQ(Dialog->Texts, QStringList({QStringLiteral("Hello is running. Confirm close the program?")}));
     EXPECT_EQ(Window->isVisible(), !test.Closes);
-    EXPECT_EQ(PortIsFree(Port), test.Closes);
+    EXPECT_EQ(PortCanBeBound(Port), test.Closes);
     if (test.Closes) {
       EXPECT_EQ(AppsModule, nullptr);
     } else {
@@ -699,7 +691,7 @@ TEST_F(CompileCommandsTest, ClosingTheDebuggerPanelStopsOnlyItsOwnAppsPreview)
 
   AppsModule->DockFormOf(first)->AppDebuggerDockPanel()->Close();
   EXPECT_FALSE(Commands->IsServing());
-  EXPECT_TRUE(PortIsFree(Port));
+  EXPECT_TRUE(PortCanBeBound(Port));
 
   // Closing the previewed app itself ends its preview on the way out.
   ASSERT_TRUE(Commands->RunApp(first));
@@ -707,7 +699,7 @@ TEST_F(CompileCommandsTest, ClosingTheDebuggerPanelStopsOnlyItsOwnAppsPreview)
   ASSERT_TRUE(AppsModule->CloseApp(first));
   EXPECT_FALSE(Commands->IsServing());
   EXPECT_EQ(Commands->RunningApp(), nullptr);
-  EXPECT_TRUE(PortIsFree(Port));
+  EXPECT_TRUE(PortCanBeBound(Port));
   EXPECT_FALSE(Enabled("StopRunAppAction"));
 }
 

@@ -12,21 +12,13 @@
 #include <QTimer>
 
 using namespace Vantaro::Designtime;
+using Vantaro::Tests::CompilationLines;
 using Vantaro::Tests::MessageLines;
 using Vantaro::Tests::StagedCliPath;
 
 namespace {
 
 const QString BusyMessage = QStringLiteral("The project is being compiled by another process.");
-
-// The lines under "Compilation" without their time stamps.
-QStringList CompilationLines()
-{
-  QStringList Lines = MessageLines(QStringLiteral("Compilation"));
-  for (QString& Line : Lines)
-    Line = Line.section(QStringLiteral(" :: "), 1);
-  return Lines;
-}
 
 class CompileLockTest : public Vantaro::Tests::TMainWindowTest
 {

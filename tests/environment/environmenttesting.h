@@ -143,6 +143,15 @@ inline QStringList MessageLines(const QString& Group)
   return lines;
 }
 
+// The lines under "Compilation" without their time stamps.
+inline QStringList CompilationLines()
+{
+  QStringList Lines = MessageLines(QStringLiteral("Compilation"));
+  for (QString& Line : Lines)
+    Line = Line.section(QStringLiteral(" :: "), 1);
+  return Lines;
+}
+
 // A message box that shows nothing: it records every text and answers with
 // the next queued result, or with the box's default button when none is
 // queued (so an unexpected question never blocks a test).

@@ -3,6 +3,7 @@
 // again, and the quoting of the program path in the desktop entry.
 #include "designtime/shell/fileassociation.h"
 #include "environment/environmenttesting.h"
+#include "support/testfiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,14 +12,9 @@
 #include <QStandardPaths>
 
 using namespace Vantaro::Designtime;
+using Vantaro::Tests::ReadOrMissing;
 
 namespace {
-
-QByteArray ReadAll(const QString& FilePath)
-{
-  QFile file(FilePath);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 class FileAssociationTest : public Vantaro::Tests::TEnvironmentTest
 {
@@ -40,13 +36,13 @@ TEST_F(FileAssociationTest, AssociatingWritesTheThreeFilesOfTheUser)
   EXPECT_EQ(TExtensionAssociation::IconFilePath(),
             DataHome() + QStringLiteral("icons/hicolor/256x256/mimetypes/application-x-quorvel-vantaro-app.png"));
 
-  const QByteArray mime = ReadAll(TExtensionAssociation::MimePackageFilePath());
+  const QByteArray mime = ReadOrMissing(TExtensionAssociation::MimePackageFilePath());
   EXPECT_TRUE(mime.contains("<mime-type type=\"application/x-quorvel-vantaro-app\">"));
   EXPECT_TRUE(mime.contains("<comment>Quorvel Vantaro app</comment>"));
   EXPECT_TRUE(mime.contains("<glob pattern=\"*.kov\""));
   EXPECT_TRUE(mime.contains("<icon name=\"application-x-quorvel-vantaro-app\"/>"));
 
-  const QString desktop = QString::fromUtf8(ReadAll(TExtensionAssociation::DesktopFilePath()));
+  const QString desktop = QString::fromUtf8(ReadOrMissing(TExtensionAssociation::DesktopFilePath()));
   EXPECT_TRUE(desktop.startsWith(QStringLiteral("[Desktop Entry]\n")));
   EXPECT_TRUE(desktop.contains(QStringLiteral("\nExec=\"") + QCoreApplication::applicationFilePath() +
                                QStringLiteral("\" %f\n")));
@@ -78,9 +74,9 @@ TEST_F(FileAssociationTest, OnlyAMissingPartOrAForcedAssociationWritesAgain)
   // All three present: a start changes nothing (a moved program keeps its
   // old path until the user associates again).
   TExtensionAssociation::AssociateFileExt(false);
-  EXPECT_TRUE(ReadAll(desktop).contains("/old/place/Vantaro"));
+  EXPECT_TRUE(ReadOrMissing(desktop).contains("/old/place/Vantaro"));
   TExtensionAssociation::AssociateFileExt(true);
-  EXPECT_FALSE(ReadAll(desktop).contains("/old/place/Vantaro"));
+  EXPECT_FALSE(ReadOrMissing(desktop).contains("/old/place/Vantaro"));
 
   // One part missing: not associated, and the next start rewrites them all.
   QFile::remove(TExtensionAssociation::IconFilePath());
@@ -90,7 +86,7 @@ TEST_F(FileAssociationTest, OnlyAMissingPartOrAForcedAssociationWritesAgain)
   EXPECT_FALSE(TExtensionAssociation::IsAssociated());
   TExtensionAssociation::AssociateFileExt(false);
   EXPECT_TRUE(TExtensionAssociation::IsAssociated());
-  EXPECT_FALSE(ReadAll(desktop).contains("/old/place/Vantaro"));
+  EXPECT_FALSE(ReadOrMissing(desktop).contains("/old/place/Vantaro"));
 }
 
 TEST_F(FileAssociationTest, DeassociatingRemovesEveryPart)

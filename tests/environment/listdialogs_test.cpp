@@ -31,7 +31,7 @@ using namespace Vantaro::Tests;
 namespace {
 
 // A JSON text as the dialogs write it, from lines joined by CR LF.
-QString Lines(std::initializer_list<const char*> Parts)
+QString CrLfLines(std::initializer_list<const char*> Parts)
 {
   QStringList Result;
   for (const char* Part : Parts)
@@ -59,7 +59,7 @@ void Press(QWidget* Dialog, QAction* Action)
   QTest::mouseClick(Button, Qt::LeftButton);
 }
 
-void Type(QLineEdit* Box, const QString& Text)
+void TypeInto(QLineEdit* Box, const QString& Text)
 {
   Box->selectAll();
   QTest::keyClicks(Box, Text);
@@ -86,23 +86,23 @@ TEST_F(ListDialogsTest, EachDialogWritesBackWhatItReadsMemberForMember)
   };
   const TCase Cases[] = {
     {"media", [] { return std::make_unique<TMediaSourcesForm>(); },
-     Lines({"[", "  {", "    \"url\": \"clip \\\"one\\\".mp4\",", "    \"type\": \"video/mp4; codecs=\\\"avc1\\\"\"",
+     CrLfLines({"[", "  {", "    \"url\": \"clip \\\"one\\\".mp4\",", "    \"type\": \"video/mp4; codecs=\\\"avc1\\\"\"",
             "  },", "  {", "    \"url\": \"https://cdn.example/two.webm\",", "    \"type\": \"\"", "  }", "]"})},
     {"carousel", [] { return std::make_unique<TCarouselSourcesForm>(); },
-     Lines({"[", "  {", "    \"url\": \"app/images/a.png\",", "    \"caption\": \"Día \\\\ noche\"", "  }", "]"})},
+     CrLfLines({"[", "  {", "    \"url\": \"app/images/a.png\",", "    \"caption\": \"Día \\\\ noche\"", "  }", "]"})},
     {"dropdown", [] { return std::make_unique<TDropdownItemsForm>(); },
-     Lines({"[", "  {", "    \"class\": \"header\",", "    \"text\": \"Files\",", "    \"actived\": false,",
+     CrLfLines({"[", "  {", "    \"class\": \"header\",", "    \"text\": \"Files\",", "    \"actived\": false,",
             "    \"disabled\": false", "  },", "  {", "    \"class\": \"item\",", "    \"text\": \"Open\",",
             "    \"actived\": true,", "    \"disabled\": true", "  },", "  {", "    \"class\": \"divider\",",
             "    \"text\": \"\",", "    \"actived\": false,", "    \"disabled\": false", "  }", "]"})},
     {"navbar", [] { return std::make_unique<TNavbarItemsForm>(); },
-     Lines({"[", "  {", "    \"text\": \"Home\",", "    \"class\": \"fw-bold\",", "    \"icon\": \"bi bi-house\",",
+     CrLfLines({"[", "  {", "    \"text\": \"Home\",", "    \"class\": \"fw-bold\",", "    \"icon\": \"bi bi-house\",",
             "    \"items\": []", "  },", "  {", "    \"text\": \"Shop\",", "    \"class\": \"\",", "    \"icon\": \"\",",
             "    \"items\": [", "      {", "        \"text\": \"Cart\",", "        \"class\": \"\",",
             "        \"icon\": \"bi bi-cart\",", "        \"actived\": true,", "        \"disabled\": false", "      }",
             "    ]", "  }", "]"})},
     {"sidebar", [] { return std::make_unique<TSidebarItemsForm>(); },
-     Lines({"[", "  {", "    \"text\": \"Start\",", "    \"kind\": \"primary\",", "    \"class\": \"\",",
+     CrLfLines({"[", "  {", "    \"text\": \"Start\",", "    \"kind\": \"primary\",", "    \"class\": \"\",",
             "    \"icon\": \"bi bi-play\",", "    \"actived\": false,", "    \"disabled\": true,", "    \"items\": [",
             "      {", "        \"text\": \"Now\",", "        \"kind\": \"none\",", "        \"class\": \"x\",",
             "        \"icon\": \"\",", "        \"actived\": true,", "        \"disabled\": false", "      }", "    ]",
@@ -196,26 +196,26 @@ TEST_F(ListDialogsTest, SourcesAreAddedTrimmedUniqueUpdatedRemovedAndMoved)
   TMediaSourcesForm Form;
   Form.show();
   EXPECT_FALSE(Form.AddAction->isEnabled()) << "no URL yet";
-  Type(Form.UrlEdit(), QStringLiteral("  a.mp4 "));
-  Type(Form.SecondEdit(), QStringLiteral(" video/mp4 "));
+  TypeInto(Form.UrlEdit(), QStringLiteral("  a.mp4 "));
+  TypeInto(Form.SecondEdit(), QStringLiteral(" video/mp4 "));
   Press(&Form, Form.AddAction);
-  Type(Form.UrlEdit(), QStringLiteral("b.mp4"));
+  TypeInto(Form.UrlEdit(), QStringLiteral("b.mp4"));
   Press(&Form, Form.AddAction);
   EXPECT_EQ(RowTexts(Form.ListView()), (QStringList{QStringLiteral("a.mp4|video/mp4"), QStringLiteral("b.mp4|")}));
   EXPECT_EQ(Form.ListView()->currentItem(), Form.ListView()->topLevelItem(1)) << "the new row is selected";
 
   // A URL that is there already (once trimmed) cannot be added; another
   // letter case can.
-  Type(Form.UrlEdit(), QStringLiteral(" a.mp4"));
+  TypeInto(Form.UrlEdit(), QStringLiteral(" a.mp4"));
   EXPECT_FALSE(Form.AddAction->isEnabled());
-  Type(Form.UrlEdit(), QStringLiteral("A.mp4"));
+  TypeInto(Form.UrlEdit(), QStringLiteral("A.mp4"));
   EXPECT_TRUE(Form.AddAction->isEnabled());
 
   ClickRow(Form.ListView(), 0);
   EXPECT_EQ(Form.UrlEdit()->text(), QStringLiteral("a.mp4"));
   EXPECT_EQ(Form.SecondEdit()->text(), QStringLiteral("video/mp4"));
   EXPECT_FALSE(Form.UpItemAction->isEnabled());
-  Type(Form.UrlEdit(), QStringLiteral("b.mp4"));
+  TypeInto(Form.UrlEdit(), QStringLiteral("b.mp4"));
   Press(&Form, Form.UpdateAction);
   EXPECT_EQ(RowTexts(Form.ListView()), (QStringList{QStringLiteral("b.mp4|video/mp4"), QStringLiteral("b.mp4|")}))
     << "Update does not check for duplicates";
@@ -238,13 +238,13 @@ TEST_F(ListDialogsTest, DropdownHeadersAndDividersCarryNoFlags)
   Form.ClassComboBox()->setCurrentText(QStringLiteral("header"));
   EXPECT_FALSE(Form.ActivedCheckBox()->isEnabled());
   EXPECT_FALSE(Form.AddAction->isEnabled()) << "a header needs a text";
-  Type(Form.ItemTextEdit(), QStringLiteral(" Section "));
+  TypeInto(Form.ItemTextEdit(), QStringLiteral(" Section "));
   Press(&Form, Form.AddAction);
   Form.ClassComboBox()->setCurrentText(QStringLiteral("divider"));
   EXPECT_FALSE(Form.ItemTextEdit()->isEnabled());
   Press(&Form, Form.AddAction);
   Form.ClassComboBox()->setCurrentText(QStringLiteral("item"));
-  Type(Form.ItemTextEdit(), QStringLiteral("Open"));
+  TypeInto(Form.ItemTextEdit(), QStringLiteral("Open"));
   QTest::mouseClick(Form.DisabledCheckBox(), Qt::LeftButton);
   Press(&Form, Form.AddAction);
   EXPECT_EQ(RowTexts(Form.ListView()),
@@ -271,10 +271,10 @@ TEST_F(ListDialogsTest, MenuItemsAndTheirSubitemsAreEditedLevelByLevel)
   EXPECT_FALSE(Sub.Text->isEnabled()) << "sub-items wait for an item";
   EXPECT_FALSE(Form.AddSubitemAction->isEnabled());
 
-  Type(Item.Text, QStringLiteral("First"));
+  TypeInto(Item.Text, QStringLiteral("First"));
   Item.Kind->setCurrentText(QStringLiteral("success"));
   Press(&Form, Form.AddItemAction);
-  Type(Item.Text, QStringLiteral("Second"));
+  TypeInto(Item.Text, QStringLiteral("Second"));
   QTest::mouseClick(Item.Disabled, Qt::LeftButton);
   Press(&Form, Form.AddItemAction);
   EXPECT_EQ(RowTexts(Form.ListView()), (QStringList{QStringLiteral("First|success|||False|False"),
@@ -283,10 +283,10 @@ TEST_F(ListDialogsTest, MenuItemsAndTheirSubitemsAreEditedLevelByLevel)
   ClickRow(Form.ListView(), 0);
   EXPECT_TRUE(Sub.Text->isEnabled());
   EXPECT_EQ(Item.Text->text(), QStringLiteral("First"));
-  Type(Sub.Text, QStringLiteral("Child"));
-  Type(Sub.Icon, QStringLiteral("bi bi-star"));
+  TypeInto(Sub.Text, QStringLiteral("Child"));
+  TypeInto(Sub.Icon, QStringLiteral("bi bi-star"));
   Press(&Form, Form.AddSubitemAction);
-  Type(Sub.Text, QStringLiteral("Child 2"));
+  TypeInto(Sub.Text, QStringLiteral("Child 2"));
   Press(&Form, Form.AddSubitemAction);
   EXPECT_EQ(RowTexts(Form.SubitemsListView()), (QStringList{QStringLiteral("Child|none||bi bi-star|False|False"),
                                                            QStringLiteral("Child 2|none||bi bi-star|False|False")}));
@@ -299,7 +299,7 @@ TEST_F(ListDialogsTest, MenuItemsAndTheirSubitemsAreEditedLevelByLevel)
   EXPECT_EQ(Form.SubitemsListView()->topLevelItemCount(), 0);
   ClickRow(Form.ListView(), 0);
   EXPECT_EQ(Form.SubitemsListView()->topLevelItemCount(), 2);
-  Type(Item.Text, QStringLiteral("Renamed"));
+  TypeInto(Item.Text, QStringLiteral("Renamed"));
   Press(&Form, Form.UpdateItemAction);
   EXPECT_EQ(Form.Items().at(0).Text, QStringLiteral("Renamed"));
   EXPECT_EQ(Form.Items().at(0).Items.size(), 2);

@@ -22,26 +22,7 @@ namespace {
 
 const QString ForHtml5 = QStringLiteral("Prepare the app icon for HTML5");
 const QString MakingWebAppIcon = QStringLiteral("Preparing the app icon for webapps.");
-const QString SkippingIcon = QStringLiteral("Skipping unmodified app icon to be processed.");
 const QString WebAppIconWritten = QStringLiteral("Preparing the \"webappicon.png\" app icon.");
-
-QByteArray PngOf(QColor Colour, int Side = 64)
-{
-  QImage Picture(Side, Side, QImage::Format_ARGB32);
-  Picture.fill(Colour);
-  QByteArray Bytes;
-  QBuffer Buffer(&Bytes);
-  Buffer.open(QIODevice::WriteOnly);
-  Picture.save(&Buffer, "PNG");
-  return Bytes;
-}
-
-void SetModified(const QString& Path, const QDateTime& Time)
-{
-  QFile File(Path);
-  ASSERT_TRUE(File.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(File.setFileTime(Time, QFileDevice::FileModificationTime));
-}
 
 QDateTime Modified(const QString& Path) { return QFileInfo(Path).lastModified(); }
 
@@ -80,7 +61,7 @@ protected:
 
 TEST_F(AppIconTest, AnUnchangedIconIsCopiedOnceAndItsWebAppIconMadeOnce)
 {
-  WriteBytes(Logo(), PngOf(Qt::red));
+  WriteBytes(Logo(), PngOf(Qt::red, 64));
   const QString App = Project();
 
   const TCompileRecord First = Build(App);
@@ -104,7 +85,7 @@ TEST_F(AppIconTest, AnUnchangedIconIsCopiedOnceAndItsWebAppIconMadeOnce)
 
 TEST_F(AppIconTest, ANewTimeCopiesAgainButSameSizeAndTimeDoNot)
 {
-  WriteBytes(Logo(), PngOf(Qt::red));
+  WriteBytes(Logo(), PngOf(Qt::red, 64));
   const QString App = Project();
   ASSERT_TRUE(Build(App).Success);
 
@@ -116,7 +97,7 @@ TEST_F(AppIconTest, ANewTimeCopiesAgainButSameSizeAndTimeDoNot)
 
   // Other pixels of exactly the same file size and time: taken for the same file.
   const QByteArray Red = ReadBytes(Logo());
-  const QByteArray Blue = PngOf(Qt::blue);
+  const QByteArray Blue = PngOf(Qt::blue, 64);
   ASSERT_EQ(Blue.size(), Red.size());
   const QDateTime Time = Modified(Logo());
   WriteBytes(Logo(), Blue);
@@ -128,7 +109,7 @@ TEST_F(AppIconTest, ANewTimeCopiesAgainButSameSizeAndTimeDoNot)
 
 TEST_F(AppIconTest, AMissingWebAppIconIsMadeAgainThoughTheIconDidNotChange)
 {
-  WriteBytes(Logo(), PngOf(Qt::red));
+  WriteBytes(Logo(), PngOf(Qt::red, 64));
   const QString App = Project();
   ASSERT_TRUE(Build(App).Success);
   ASSERT_TRUE(QFile::remove(OutWebAppIcon()));
@@ -142,12 +123,12 @@ TEST_F(AppIconTest, AMissingWebAppIconIsMadeAgainThoughTheIconDidNotChange)
 
 TEST_F(AppIconTest, ABuildCancelledAfterTheIconCopyMakesTheWebAppIconNextTime)
 {
-  WriteBytes(Logo(), PngOf(Qt::red));
+  WriteBytes(Logo(), PngOf(Qt::red, 64));
   const QString App = Project();
   ASSERT_TRUE(Build(App).Success);
 
   // The new icon is copied, then the build stops before the manifest step.
-  WriteBytes(Logo(), PngOf(Qt::blue));
+  WriteBytes(Logo(), PngOf(Qt::blue, 64));
   SetModified(Logo(), Modified(Logo()).addSecs(60));
   const TCompileRecord Cancelled = Build(App, ForHtml5);
   EXPECT_TRUE(Cancelled.Cancelled);
@@ -192,7 +173,7 @@ TEST_F(AppIconTest, WithoutADefaultIconTheBuildGoesOnWithoutIcon)
 TEST_F(AppIconTest, AnAbsoluteIconPathIsUsedAsItIs)
 {
   const QString Elsewhere = Work.path() + QStringLiteral("/elsewhere/brand.png");
-  WriteBytes(Elsewhere, PngOf(Qt::green));
+  WriteBytes(Elsewhere, PngOf(Qt::green, 64));
   const TCompileRecord Run = Build(Project(QStringLiteral("<Icon>") + Elsewhere + QStringLiteral("</Icon>")));
   ASSERT_TRUE(Run.Success);
   EXPECT_EQ(ReadBytes(OutIcon()), ReadBytes(Elsewhere));
@@ -223,7 +204,7 @@ TEST_F(AppIconTest, CordovaAndCapacitorGetTheirOwnMasterIcon)
        {QStringLiteral("Non existing app icon. Use the default one."),
         QStringLiteral("Prepare the app icon for Capacitor")}},
   };
-  WriteBytes(Logo(), PngOf(Qt::red));
+  WriteBytes(Logo(), PngOf(Qt::red, 64));
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(std::string(Case.Platform) + (Case.WithIcon ? " with icon" : " without icon"));
     QTemporaryDir CaseOut;

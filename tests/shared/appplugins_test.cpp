@@ -1,23 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "shared/appplugins.h"
+#include "support/testfiles.h"
 
 #include <QCryptographicHash>
 #include <pugixml.hpp>
 
 using namespace Vantaro::Shared;
+using Vantaro::Tests::DigestPart;
 
 namespace {
 
-// The identifier recipe written out independently of the code under test:
-// SHA-256 over the given bytes, lower-case hexadecimal, characters 12 to 23.
-QString DigestPart(const QByteArray& Bytes)
-{
-  return QString::fromLatin1(QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex().mid(11, 12));
-}
-
 // Reads a plugin.xml text held in the test; Language picks the descriptions.
-std::unique_ptr<TAppPlugin> Read(const char* Xml, const QString& Language = QStringLiteral("en-US"))
+std::unique_ptr<TAppPlugin> ReadPlugin(const char* Xml, const QString& Language = QStringLiteral("en-US"))
 {
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_string(Xml);
@@ -31,7 +26,7 @@ std::unique_ptr<TAppPlugin> ReadComponent(const std::string& ComponentXml)
 {
   const std::string xml = "<AppPlugin><Name>P</Name><Vendor>V</Vendor><Components><Component>" + ComponentXml +
                           "</Component></Components></AppPlugin>";
-  return Read(xml.c_str());
+  return ReadPlugin(xml.c_str());
 }
 
 } // namespace
@@ -40,7 +35,7 @@ TEST(AppPluginIds, FollowTheDigestRecipe)
 {
   // The published digest of "abc" is ba7816bf8f01cfea414140de...; Vendor "a"
   // plus Name "bc" hashes the same three bytes.
-  auto plugin = Read("<AppPlugin><Name>bc</Name><Vendor>a</Vendor>"
+  auto plugin = ReadPlugin("<AppPlugin><Name>bc</Name><Vendor>a</Vendor>"
                      "<Components><Component><Name>abc</Name></Component></Components></AppPlugin>");
   ASSERT_TRUE(plugin);
   EXPECT_EQ(plugin->ID, QStringLiteral("1cfea414140d"));
@@ -53,7 +48,7 @@ TEST(AppPluginIds, HashUtf8BytesOfTheTrimmedNamesNotTheFolders)
 {
   // Non-ASCII names must give the same ID on every machine: UTF-8 bytes,
   // whatever the locale. The folders passed in play no part.
-  auto plugin = Read("<AppPlugin><Name> Jauge </Name><Vendor>\n B\xC3\xA9ta \t</Vendor>"
+  auto plugin = ReadPlugin("<AppPlugin><Name> Jauge </Name><Vendor>\n B\xC3\xA9ta \t</Vendor>"
                      "<Components><Component><Name>\xC3\x89" "cran</Name></Component></Components></AppPlugin>");
   ASSERT_TRUE(plugin);
   EXPECT_EQ(plugin->Name, QStringLiteral("Jauge"));
@@ -84,7 +79,7 @@ TEST(AppPluginXml, NameAndVendorAreRequired)
     {"<AppPlugin><Vendor>V</Vendor><Name/></AppPlugin>", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Read(c.xml) != nullptr, c.loads) << c.xml;
+    EXPECT_EQ(ReadPlugin(c.xml) != nullptr, c.loads) << c.xml;
 }
 
 TEST(AppPluginXml, ComponentDefaultsApplyOnlyToAbsentElements)
@@ -155,14 +150,14 @@ TEST(AppPluginXml, DescriptionsFollowTheLanguageThenEnUs)
                     "<de-DE><![CDATA[   ]]></de-DE>"
                     "<fr-FR>plain text is not read</fr-FR>"
                     "</Description></AppPlugin>";
-  EXPECT_EQ(Read(xml, QStringLiteral("es-ES"))->Description, QString::fromUtf8("Espa\xC3\xB1ol"));
-  EXPECT_EQ(Read(xml, QStringLiteral("en-US"))->Description, QStringLiteral("English"));
-  EXPECT_EQ(Read(xml, QStringLiteral("de-DE"))->Description, QStringLiteral("English"));
-  EXPECT_EQ(Read(xml, QStringLiteral("fr-FR"))->Description, QStringLiteral("English"));
-  EXPECT_EQ(Read(xml, QStringLiteral("it-IT"))->Description, QStringLiteral("English"));
+  EXPECT_EQ(ReadPlugin(xml, QStringLiteral("es-ES"))->Description, QString::fromUtf8("Espa\xC3\xB1ol"));
+  EXPECT_EQ(ReadPlugin(xml, QStringLiteral("en-US"))->Description, QStringLiteral("English"));
+  EXPECT_EQ(ReadPlugin(xml, QStringLiteral("de-DE"))->Description, QStringLiteral("English"));
+  EXPECT_EQ(ReadPlugin(xml, QStringLiteral("fr-FR"))->Description, QStringLiteral("English"));
+  EXPECT_EQ(ReadPlugin(xml, QStringLiteral("it-IT"))->Description, QStringLiteral("English"));
 
   // Without CDATA even the en-US text reads as empty.
-  EXPECT_EQ(Read("<AppPlugin><Name>N</Name><Vendor>V</Vendor><Description><en-US>text</en-US></Description>"
+  EXPECT_EQ(ReadPlugin("<AppPlugin><Name>N</Name><Vendor>V</Vendor><Description><en-US>text</en-US></Description>"
                  "</AppPlugin>")
               ->Description,
             QString());
@@ -170,7 +165,7 @@ TEST(AppPluginXml, DescriptionsFollowTheLanguageThenEnUs)
 
 TEST(AppPluginXml, FileListsKeepOrderAndSkipBlankPaths)
 {
-  auto plugin = Read("<AppPlugin><Name>N</Name><Vendor>V</Vendor><Files>"
+  auto plugin = ReadPlugin("<AppPlugin><Name>N</Name><Vendor>V</Vendor><Files>"
                      "<Styles><File Path=' a.css ' Query=' v=1 '/><File Path='  '/><File Path='b.css'/></Styles>"
                      "<Scripts><File Path='a.js' Type=' module ' Query='x'/><File/><File Path='b.js'/></Scripts>"
                      "<Images><File Path='i1.png'/><File Path=''/><File Path='i2.png'/></Images>"
@@ -234,7 +229,7 @@ TEST(AppPluginXml, PropertiesAndEvents)
 
 TEST(AppPluginXml, NamelessComponentsAreSkippedInOrder)
 {
-  auto plugin = Read("<AppPlugin><Name>N</Name><Vendor>V</Vendor><Components>"
+  auto plugin = ReadPlugin("<AppPlugin><Name>N</Name><Vendor>V</Vendor><Components>"
                      "<Component><Name>B</Name></Component>"
                      "<Component><Name><![CDATA[Hidden]]></Name></Component>"
                      "<Component/>"

@@ -22,15 +22,9 @@ using namespace Vantaro::Shared;
 using Vantaro::Tests::WriteBytes;
 using Vantaro::Tests::TestDataDir;
 using Vantaro::Tests::TTempHome;
+using Vantaro::Tests::DigestPart;
 
 namespace {
-
-// The identifier recipe written out independently: SHA-256 of the UTF-8
-// bytes, lower-case hexadecimal, characters 12 to 23.
-QString DigestPart(const QByteArray& Bytes)
-{
-  return QString::fromLatin1(QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex().mid(11, 12));
-}
 
 QString CatalogueRoot() { return TestDataDir(QStringLiteral("plugins/catalogue/")); }
 

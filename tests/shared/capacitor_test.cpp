@@ -26,35 +26,14 @@ using Vantaro::Shared::TProgramPaths;
 
 namespace {
 
-const QString InvalidConfig = QStringLiteral("Invalid information for Capacitor config");
-const QString SkippingSplash = QStringLiteral("Skipping unmodified app splash screens");
-const QString SkippingDarkSplash = QStringLiteral("Skipping unmodified app dark splash screens");
-const QString SkippingIcon = QStringLiteral("Skipping unmodified app icon to be processed.");
+const QString InvalidCapacitorConfig = QStringLiteral("Invalid information for Capacitor config");
 // Every icon file the resizer writes is reported with this ending.
 const QString IconWritten = QStringLiteral("\" app icon.");
 const QString IconOnlyWritten = QStringLiteral("Preparing the \"icon-only.png\" app icon.");
 
-void SetModified(const QString& Path, const QDateTime& Time)
-{
-  QFile File(Path);
-  ASSERT_TRUE(File.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(File.setFileTime(Time, QFileDevice::FileModificationTime));
-}
-
-QByteArray PngOf(QColor Colour, int Side = 32)
-{
-  QImage Picture(Side, Side, QImage::Format_ARGB32);
-  Picture.fill(Colour);
-  QByteArray Bytes;
-  QBuffer Buffer(&Bytes);
-  Buffer.open(QIODevice::WriteOnly);
-  Picture.save(&Buffer, "PNG");
-  return Bytes;
-}
-
 // The app.js of the fake template with the Capacitor placeholder on a line of
 // its own (and once more in another letter case).
-const char* AppJsWithPlaceholder()
+const char* CapacitorAppJs()
 {
   return "// head\n"
          "//__CAPACITOR_PLUGINS_OBJECTS__\n"
@@ -63,7 +42,7 @@ const char* AppJsWithPlaceholder()
          "// tail\n";
 }
 
-QJsonObject ParseJson(const QString& Text, QString* Error = nullptr)
+QJsonObject CapacitorJson(const QString& Text, QString* Error = nullptr)
 {
   QJsonParseError Parse;
   const QJsonDocument Document = QJsonDocument::fromJson(Text.toUtf8(), &Parse);
@@ -78,7 +57,7 @@ protected:
   void SetUp() override
   {
     WriteFakeTemplate(Home);
-    WriteBytes(Home.UserFolder() + QStringLiteral("Template/www/app/scripts/app.js"), AppJsWithPlaceholder());
+    WriteBytes(Home.UserFolder() + QStringLiteral("Template/www/app/scripts/app.js"), CapacitorAppJs());
     TProgramPaths::SetProgramFolderOverride(StagedProgramDir());
   }
   void TearDown() override { TProgramPaths::SetProgramFolderOverride(QString()); }
@@ -198,7 +177,7 @@ TEST_F(CapacitorTest, ValuesThatBreakJsonAreEscapedInBothJsonFiles)
     const QString Value = QString::fromUtf8(Case.Value);
 
     QString Error;
-    const QJsonObject Config = ParseJson(ReadText(Cap(QStringLiteral("capacitor.config.json"))), &Error);
+    const QJsonObject Config = CapacitorJson(ReadText(Cap(QStringLiteral("capacitor.config.json"))), &Error);
     ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
     EXPECT_EQ(Config.value(QStringLiteral("appId")).toString(), QStringLiteral("com.quorvel.escaping"));
     EXPECT_EQ(Config.value(QStringLiteral("appName")).toString(), Value);
@@ -207,7 +186,7 @@ TEST_F(CapacitorTest, ValuesThatBreakJsonAreEscapedInBothJsonFiles)
     EXPECT_EQ(Signing.value(QStringLiteral("keystorePassword")).toString(), Value);
     EXPECT_EQ(Signing.value(QStringLiteral("keystoreAlias")).toString(), Value);
 
-    const QJsonObject Package = ParseJson(ReadText(Cap(QStringLiteral("package.json"))), &Error);
+    const QJsonObject Package = CapacitorJson(ReadText(Cap(QStringLiteral("package.json"))), &Error);
     ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
     for (const char* Member : {"displayName", "description"})
       EXPECT_EQ(Package.value(QLatin1String(Member)).toString(), Value) << Member;
@@ -232,20 +211,20 @@ TEST_F(CapacitorTest, TheConfigurationComesFromTheProjectOrTheProgramTemplate)
   ASSERT_TRUE(Build(CapacitorProject(QString())).Success);
   QString Error;
   const QString Text = ReadText(Cap(QStringLiteral("capacitor.config.json")));
-  const QJsonObject Config = ParseJson(Text, &Error);
+  const QJsonObject Config = CapacitorJson(Text, &Error);
   ASSERT_TRUE(Error.isEmpty()) << Error.toStdString() << "\n" << Text.toStdString();
   EXPECT_EQ(Config.value(QStringLiteral("appId")).toString(), QStringLiteral("com.quorvel.vantaro"));
   EXPECT_EQ(Config.value(QStringLiteral("appName")).toString(), QStringLiteral("New app"));
   EXPECT_EQ(Config.value(QStringLiteral("webDir")).toString(), QStringLiteral("www"));
   EXPECT_FALSE(Config.value(QStringLiteral("android")).toObject().contains(QStringLiteral("buildOptions")));
   EXPECT_FALSE(Text.contains(QLatin1Char('_')));
-  EXPECT_EQ(ParseJson(ReadText(Cap(QStringLiteral("package.json")))).value(QStringLiteral("name")).toString(),
+  EXPECT_EQ(CapacitorJson(ReadText(Cap(QStringLiteral("package.json")))).value(QStringLiteral("name")).toString(),
             QStringLiteral("com.quorvel.vantaro"));
 
   // An element without a CDATA section counts as absent; an empty section is
   // the user's empty text.
   ASSERT_TRUE(Build(CapacitorProject(QStringLiteral("<Config><JsonConfig/></Config>"))).Success);
-  EXPECT_EQ(ParseJson(ReadText(Cap(QStringLiteral("capacitor.config.json")))).value(QStringLiteral("webDir")),
+  EXPECT_EQ(CapacitorJson(ReadText(Cap(QStringLiteral("capacitor.config.json")))).value(QStringLiteral("webDir")),
             QStringLiteral("www"));
   // The user's empty text is no configuration Capacitor can read: refused,
   // naming the field, and no configuration written.
@@ -295,7 +274,7 @@ TEST_F(CapacitorTest, TheSigningBlockNeedsAnExistingKeyStore)
                                        QStringLiteral("</Android>")))
                     .Success);
     QString Error;
-    const QJsonObject Android = ParseJson(ReadText(Cap(QStringLiteral("capacitor.config.json"))), &Error)
+    const QJsonObject Android = CapacitorJson(ReadText(Cap(QStringLiteral("capacitor.config.json"))), &Error)
                                     .value(QStringLiteral("android"))
                                     .toObject();
     ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
@@ -357,7 +336,7 @@ TEST_F(CapacitorTest, AMissingCapacitorElementIsReportedTwiceAndRemovesAnOldPack
   WriteBytes(Cap(QStringLiteral("package.json")), "{}");
   const TCompileRecord Run = Build(Project(QStringLiteral("<Name>App</Name>")));
   ASSERT_TRUE(Run.Success);
-  EXPECT_EQ(Run.Statuses.count(InvalidConfig), 2);
+  EXPECT_EQ(Run.Statuses.count(InvalidCapacitorConfig), 2);
   EXPECT_FALSE(QFileInfo::exists(Cap(QStringLiteral("package.json"))));
 }
 
@@ -376,7 +355,7 @@ TEST_F(CapacitorTest, CreateConfigOffWritesNothingAndRemovesAnOldPackageJson)
                                                 "</DevicePlugin></Plugins></Capacitor>")),
                 CaseOut);
     ASSERT_TRUE(Run.Success);
-    EXPECT_FALSE(Run.HasStatus(InvalidConfig));
+    EXPECT_FALSE(Run.HasStatus(InvalidCapacitorConfig));
     EXPECT_EQ(QDir(CaseOut + QStringLiteral("capacitor")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_TRUE(ReadText(CaseOut + QStringLiteral("www/app/scripts/app.js")).contains(ObjectOf("device")));

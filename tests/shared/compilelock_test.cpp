@@ -3,6 +3,7 @@
 #include "shared/compilelock.h"
 
 #include "support/immutable.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,9 @@
 #include <gtest/gtest.h>
 
 using Vantaro::Shared::TCompileLock;
+using Vantaro::Tests::U;
 
 namespace {
-
-QString U(const char* Text) { return QString::fromUtf8(Text); }
 
 TEST(CompileLockTest, OneCompileOfAProjectFolderAtATime)
 {

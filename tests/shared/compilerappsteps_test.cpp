@@ -8,6 +8,7 @@
 #include "support/programfolder.h"
 #include "support/temphome.h"
 #include "support/testfiles.h"
+#include "shared/compilertesting.h"
 
 #include <QDate>
 #include <QDir>
@@ -30,21 +31,9 @@ using Vantaro::Tests::TTempHome;
 
 QString FixtureDir() { return TestDataDir(QStringLiteral("compilerapp")) + QLatin1Char('/'); }
 
-void CopyTree(const QString& From, const QString& To)
-{
-  QDir().mkpath(To);
-  QDirIterator It(From, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (It.hasNext()) {
-    const QString Source = It.next();
-    const QString Target = To + QLatin1Char('/') + QDir(From).relativeFilePath(Source);
-    QDir().mkpath(QFileInfo(Target).absolutePath());
-    QFile::copy(Source, Target);
-  }
-}
-
 // A written text file as the tests compare it: byte-order mark dropped, CR LF
 // as LF. A raw CR left inside a line would survive as a CR and show up.
-QString ReadNormalized(const QString& Path)
+QString ReadWithoutMark(const QString& Path)
 {
   QByteArray Bytes = ReadBytes(Path);
   if (Bytes.startsWith("\xEF\xBB\xBF"))
@@ -54,7 +43,7 @@ QString ReadNormalized(const QString& Path)
 
 QString ReadGolden(const QString& Name)
 {
-  return ReadNormalized(FixtureDir() + QLatin1String("expected/") + Name)
+  return ReadWithoutMark(FixtureDir() + QLatin1String("expected/") + Name)
     .replace(QLatin1String("%YEAR%"), QString::number(QDate::currentDate().year()));
 }
 
@@ -130,8 +119,8 @@ protected:
   }
 
   QString Out(const char* RelPath) const { return FOutDir + QLatin1String(RelPath); }
-  QString AppJs() const { return ReadNormalized(Out("www/app/scripts/app.js")); }
-  QString IndexHtml() const { return ReadNormalized(Out("www/index.html")); }
+  QString AppJs() const { return ReadWithoutMark(Out("www/app/scripts/app.js")); }
+  QString IndexHtml() const { return ReadWithoutMark(Out("www/index.html")); }
   QString CacheFile(const QString& Name) const { return FWork.path() + QLatin1String("/app/__cache/") + Name; }
 
   // The lines of the written app.js between the line holding Start and the
@@ -181,9 +170,9 @@ TEST_F(CompilerAppStepsTest, ShopProjectGivesTheGoldenTexts)
   EXPECT_TRUE(QFileInfo::exists(Out("www/app/scripts/builder.min.js")));
   EXPECT_FALSE(QFileInfo::exists(Out("www/app/scripts/builder.debug.min.js")));
 
-  EXPECT_EQ(ReadNormalized(Out("www/app/styles/fixed.css")), ReadGolden(QStringLiteral("fixed.css")));
-  EXPECT_EQ(ReadNormalized(Out("www/app/styles/scaled.css")), ReadGolden(QStringLiteral("scaled.css")));
-  EXPECT_EQ(ReadNormalized(Out("www/app/styles/shared.css")), ReadGolden(QStringLiteral("shared.css")));
+  EXPECT_EQ(ReadWithoutMark(Out("www/app/styles/fixed.css")), ReadGolden(QStringLiteral("fixed.css")));
+  EXPECT_EQ(ReadWithoutMark(Out("www/app/styles/scaled.css")), ReadGolden(QStringLiteral("scaled.css")));
+  EXPECT_EQ(ReadWithoutMark(Out("www/app/styles/shared.css")), ReadGolden(QStringLiteral("shared.css")));
 
   EXPECT_TRUE(FStatuses.contains(QLatin1String("Preparing app theme color")));
   EXPECT_TRUE(FStatuses.contains(QLatin1String("Preparing app index.html HTML metatags")));
@@ -274,10 +263,10 @@ TEST_F(CompilerAppStepsTest, EmptyAppGivesTheDefaults)
   EXPECT_TRUE(IndexHtml().contains(QLatin1String("<!-- USER_METATAGS -->")));
   EXPECT_TRUE(IndexHtml().contains(QLatin1String("data-bs-theme=\"light\"")));
 
-  EXPECT_EQ(ReadNormalized(Out("www/app/styles/fixed.css")), ReadGolden(QStringLiteral("fixed_defaults.css")));
-  EXPECT_EQ(ReadNormalized(Out("www/app/styles/scaled.css")), ReadGolden(QStringLiteral("scaled_defaults.css")));
+  EXPECT_EQ(ReadWithoutMark(Out("www/app/styles/fixed.css")), ReadGolden(QStringLiteral("fixed_defaults.css")));
+  EXPECT_EQ(ReadWithoutMark(Out("www/app/styles/scaled.css")), ReadGolden(QStringLiteral("scaled_defaults.css")));
   // No body styles and no app style: one line break after the template text.
-  EXPECT_EQ(ReadNormalized(Out("www/app/styles/shared.css")),
+  EXPECT_EQ(ReadWithoutMark(Out("www/app/styles/shared.css")),
             QStringLiteral("/* shared styles (test template) */\n\n"));
 }
 
@@ -609,10 +598,10 @@ TEST_F(CompilerAppStepsTest, ScaledLayoutCapsTheViewArea)
     SCOPED_TRACE(Case.AppXml);
     WriteProject(QString::fromUtf8(Case.AppXml));
     ASSERT_TRUE(Compile());
-    EXPECT_TRUE(ReadNormalized(Out("www/app/styles/scaled.css"))
+    EXPECT_TRUE(ReadWithoutMark(Out("www/app/styles/scaled.css"))
                   .endsWith(QLatin1String("html, body { width: 320px; height: 480px; }\n") +
                             QString::fromUtf8(Case.ExpectedTail)))
-      << ReadNormalized(Out("www/app/styles/scaled.css")).toStdString();
+      << ReadWithoutMark(Out("www/app/styles/scaled.css")).toStdString();
   }
 }
 

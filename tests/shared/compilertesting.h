@@ -8,11 +8,14 @@
 #include "support/temphome.h"
 #include "support/testfiles.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,22 +31,6 @@ inline QString ReadText(const QString& Path)
   if (Bytes.startsWith("\xEF\xBB\xBF"))
     Bytes.remove(0, 3);
   return QString::fromUtf8(Bytes);
-}
-
-// A copy of a whole folder tree (the fixtures are never compiled in place:
-// a compile writes __cache/ beside the project).
-inline void CopyTree(const QString& From, const QString& To)
-{
-  QDirIterator It(From, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-  QDir().mkpath(To);
-  while (It.hasNext()) {
-    const QString Source = It.next();
-    const QString Target = To + QLatin1Char('/') + QDir(From).relativeFilePath(Source);
-    if (It.fileInfo().isDir())
-      QDir().mkpath(Target);
-    else
-      QFile::copy(Source, Target);
-  }
 }
 
 // The placeholders of the fake template's index.html and app.js: every one
@@ -161,6 +148,23 @@ inline TCompileRecord Compile(const QString& AppFilePath, const QString& OutputD
   Record.Success = Compiler.Success();
   Record.Cancelled = Compiler.Cancelled();
   return Record;
+}
+
+// The compiler's words for pictures it did not need to make again.
+inline const QString SkippingSplash = QStringLiteral("Skipping unmodified app splash screens");
+inline const QString SkippingDarkSplash = QStringLiteral("Skipping unmodified app dark splash screens");
+inline const QString SkippingIcon = QStringLiteral("Skipping unmodified app icon to be processed.");
+
+// A square PNG picture of one colour, Side pixels wide.
+inline QByteArray PngOf(QColor Colour, int Side = 32)
+{
+  QImage Picture(Side, Side, QImage::Format_ARGB32);
+  Picture.fill(Colour);
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  Picture.save(&Buffer, "PNG");
+  return Bytes;
 }
 
 } // namespace Vantaro::Tests

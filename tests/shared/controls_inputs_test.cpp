@@ -15,7 +15,7 @@ using namespace Vantaro::Tests;
 
 namespace {
 
-QString Golden(const QString& Name)
+QString InputsGolden(const QString& Name)
 {
   return ReadNormalized(TestDataDir(QStringLiteral("inputs")) + QStringLiteral("/expected/") + Name);
 }
@@ -130,14 +130,14 @@ TEST_F(ControlsInputsTest, EachRoleWritesItsMembersAndHandlersInItsOrder)
   for (const char* Name : {"text1", "number1", "date1", "time1", "color1", "notes1", "switch1", "check1", "radio1",
                            "range1", "progress1", "iframe1", "timer1", "http1"})
     EXPECT_EQ(CacheText(QStringLiteral("Home"), QLatin1String(Name)),
-              Golden(QLatin1String(Name) + QStringLiteral(".js")))
+              InputsGolden(QLatin1String(Name) + QStringLiteral(".js")))
       << Name;
   for (const char* Name : {"ws1", "http2", "timer2"})
     EXPECT_EQ(CacheText(QStringLiteral("Box"), QLatin1String(Name)),
-              Golden(QLatin1String(Name) + QStringLiteral(".js")))
+              InputsGolden(QLatin1String(Name) + QStringLiteral(".js")))
       << Name;
   EXPECT_EQ(WithoutRandomSuffixes(CacheText(QStringLiteral("Bar"), QStringLiteral("barRange"))),
-            Golden(QStringLiteral("barRange.js")));
+            InputsGolden(QStringLiteral("barRange.js")));
 }
 
 TEST_F(ControlsInputsTest, ValueFormsFollowWhatTheNodeHolds)

@@ -15,7 +15,7 @@ using namespace Vantaro::Tests;
 
 namespace {
 
-QString Golden(const QString& Name)
+QString MediaGolden(const QString& Name)
 {
   return ReadNormalized(TestDataDir(QStringLiteral("mediacontrols")) + QLatin1Char('/') + Name);
 }
@@ -146,7 +146,7 @@ TEST_F(MediaControlsTest, EachRoleWritesItsMembersMethodsAndHandlersInItsOrder)
   ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
   for (const char* Name : FullNames)
     EXPECT_EQ(CacheText(QStringLiteral("Home-") + QLatin1String(Name) + QStringLiteral("_control.js")),
-              Golden(QLatin1String(Name) + QStringLiteral(".js")))
+              MediaGolden(QLatin1String(Name) + QStringLiteral(".js")))
       << Name;
   // Every object is part of a script that strict code accepts, and its
   // values come back as written.

@@ -28,25 +28,12 @@ using Vantaro::Shared::TProgramPaths;
 
 namespace {
 
-const QString SkippingSplash = QStringLiteral("Skipping unmodified app splash screens");
-const QString SkippingDarkSplash = QStringLiteral("Skipping unmodified app dark splash screens");
 const QString SkippingIcons = QStringLiteral("Skipping unmodified app icon to be processed.");
 const QString SkippingAdaptive = QStringLiteral("Skipping unmodified adaptative icons app for Android.");
-const QString InvalidConfig = QStringLiteral("Invalid information for Apache Cordova config");
-
-QByteArray PngOf(QColor Colour, int Side = 32)
-{
-  QImage Picture(Side, Side, QImage::Format_ARGB32);
-  Picture.fill(Colour);
-  QByteArray Bytes;
-  QBuffer Buffer(&Bytes);
-  Buffer.open(QIODevice::WriteOnly);
-  Picture.save(&Buffer, "PNG");
-  return Bytes;
-}
+const QString InvalidCordovaConfig = QStringLiteral("Invalid information for Apache Cordova config");
 
 // The placeholder on a line of its own, and once more in another letter case.
-const char* AppJsWithPlaceholder()
+const char* CordovaAppJs()
 {
   return "// head\n"
          "//__CORDOVA_PLUGINS_OBJECTS__\n"
@@ -55,7 +42,7 @@ const char* AppJsWithPlaceholder()
          "// tail\n";
 }
 
-QJsonDocument ParseJson(const QByteArray& Bytes, QString* Error)
+QJsonDocument CordovaJson(const QByteArray& Bytes, QString* Error)
 {
   QJsonParseError Parse;
   const QJsonDocument Document = QJsonDocument::fromJson(Bytes, &Parse);
@@ -69,7 +56,7 @@ protected:
   void SetUp() override
   {
     WriteFakeTemplate(Home);
-    WriteBytes(Home.UserFolder() + QStringLiteral("Template/www/app/scripts/app.js"), AppJsWithPlaceholder());
+    WriteBytes(Home.UserFolder() + QStringLiteral("Template/www/app/scripts/app.js"), CordovaAppJs());
     TProgramPaths::SetProgramFolderOverride(StagedProgramDir());
   }
   void TearDown() override { TProgramPaths::SetProgramFolderOverride(QString()); }
@@ -244,12 +231,12 @@ TEST_F(CordovaTest, ProjectValuesThatBreakJsonOrXmlAreEscapedInEveryFile)
     };
 
     QString Error;
-    const QJsonObject Package = ParseJson(ReadBytes(File("package.json")), &Error).object();
+    const QJsonObject Package = CordovaJson(ReadBytes(File("package.json")), &Error).object();
     ASSERT_TRUE(Error.isEmpty()) << "package.json: " << Error.toStdString();
     for (const char* Member : {"displayName", "description"})
       EXPECT_EQ(Package.value(QLatin1String(Member)).toString(), Value) << Member;
 
-    const QJsonObject Release = ParseJson(ReadBytes(File("android_sign.json")), &Error)
+    const QJsonObject Release = CordovaJson(ReadBytes(File("android_sign.json")), &Error)
                                     .object()[QStringLiteral("android")][QStringLiteral("release")]
                                     .toObject();
     ASSERT_TRUE(Error.isEmpty()) << "android_sign.json: " << Error.toStdString();
@@ -257,21 +244,21 @@ TEST_F(CordovaTest, ProjectValuesThatBreakJsonOrXmlAreEscapedInEveryFile)
     EXPECT_EQ(Release[QStringLiteral("alias")].toString(), Value);
     EXPECT_EQ(Release[QStringLiteral("keystore")].toString(), Dir + QStringLiteral("/release.jks"));
 
-    const QJsonObject Windows = ParseJson(ReadBytes(File("electron_win_build.json")), &Error)
+    const QJsonObject Windows = CordovaJson(ReadBytes(File("electron_win_build.json")), &Error)
                                     .object()[QStringLiteral("electron")][QStringLiteral("windows")]
                                     .toObject();
     ASSERT_TRUE(Error.isEmpty()) << "electron_win_build.json: " << Error.toStdString();
     EXPECT_EQ(
         Windows[QStringLiteral("signing")][QStringLiteral("release")][QStringLiteral("certificatePassword")].toString(),
         Value);
-    const QJsonObject Mac = ParseJson(ReadBytes(File("electron_mac_build.json")), &Error).object();
+    const QJsonObject Mac = CordovaJson(ReadBytes(File("electron_mac_build.json")), &Error).object();
     ASSERT_TRUE(Error.isEmpty()) << "electron_mac_build.json: " << Error.toStdString();
     EXPECT_EQ(Mac[QStringLiteral("electron")][QStringLiteral("mac")][QStringLiteral("signing")][QStringLiteral("store")]
                  [QStringLiteral("identity")]
                      .toString(),
               Value);
 
-    const QJsonObject IOSDebug = ParseJson(ReadBytes(File("ios_sign.json")), &Error)
+    const QJsonObject IOSDebug = CordovaJson(ReadBytes(File("ios_sign.json")), &Error)
                                      .object()[QStringLiteral("ios")][QStringLiteral("debug")]
                                      .toObject();
     ASSERT_TRUE(Error.isEmpty()) << "ios_sign.json: " << Error.toStdString();
@@ -371,14 +358,14 @@ TEST_F(CordovaTest, ThePreviewAndAProjectWithoutCordovaLeaveTheCordovaFolderAlon
   // rest stays.
   const TCompileRecord Without = Build(Project(QString()));
   ASSERT_TRUE(Without.Success);
-  EXPECT_EQ(Without.Statuses.count(InvalidConfig), 2);
+  EXPECT_EQ(Without.Statuses.count(InvalidCordovaConfig), 2);
   EXPECT_FALSE(QFileInfo::exists(Cdv(QStringLiteral("package.json"))));
   EXPECT_TRUE(QFileInfo::exists(Cdv(QStringLiteral("config.xml"))));
 
   // CreateConfig off: silently the same.
   const TCompileRecord Off = Build(Project(QStringLiteral("<Cordova><General /></Cordova>")));
   ASSERT_TRUE(Off.Success);
-  EXPECT_FALSE(Off.HasStatus(InvalidConfig));
+  EXPECT_FALSE(Off.HasStatus(InvalidCordovaConfig));
   EXPECT_TRUE(QFileInfo::exists(Cdv(QStringLiteral("config.xml"))));
   EXPECT_TRUE(QFileInfo::exists(Cdv(QStringLiteral("cordova_electron_run.sh"))));
 }
@@ -519,7 +506,7 @@ TEST_F(CordovaTest, SigningAndElectronFilesFollowTheirInputs)
                      "<IOS><ReleaseSignCodeIdentity>iPhone Distribution</ReleaseSignCodeIdentity></IOS>"));
   ASSERT_TRUE(Build(App).Success);
   QString Error;
-  const QJsonObject Android = ParseJson(ReadBytes(Cdv(QStringLiteral("android_sign.json"))), &Error)
+  const QJsonObject Android = CordovaJson(ReadBytes(Cdv(QStringLiteral("android_sign.json"))), &Error)
                                   .object()[QStringLiteral("android")]
                                   .toObject();
   ASSERT_TRUE(Error.isEmpty());

@@ -14,18 +14,15 @@
 #include "shared/textformat.h"
 #include "support/programfolder.h"
 #include "support/temphome.h"
+#include "support/testfiles.h"
 
 using namespace Vantaro::Shared;
 using Vantaro::Tests::StagedProgramDir;
 using Vantaro::Tests::TestDataDir;
 using Vantaro::Tests::TTempHome;
+using Vantaro::Tests::U;
 
 namespace {
-
-QString U(const char* Text)
-{
-  return QString::fromUtf8(Text);
-}
 
 QString FixtureCatalogue()
 {

@@ -6,6 +6,7 @@
 #include "shared/outputdoor.h"
 
 #include "compilertesting.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,6 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
-
-QString U(const char* Text) { return QString::fromUtf8(Text); }
 
 // The file the copies copy.
 QString SourceFile;

@@ -38,7 +38,7 @@ QByteArray PluginsAppJs()
          QByteArray(UnitsAppJs()).replace("\"use strict\";\nconst KovComponents = {};\n", "");
 }
 
-QString Golden(const QString& Name)
+QString PluginsGolden(const QString& Name)
 {
   return ReadNormalized(TestDataDir(QStringLiteral("pluginscompile")) + QStringLiteral("/expected/") + Name);
 }
@@ -229,18 +229,18 @@ TEST_F(PluginsCompilerTest, ControlScriptObjectsAndTagsOnViewsContainersFramesAn
   ASSERT_EQ(Record.Errors, QStringList{QStringLiteral("The control \"tickerInBox\" in \"Home\" can't stand inside a "
                                                       "container. The control is left out.")});
 
-  EXPECT_EQ(CacheText(QStringLiteral("Home-g1_control.js")), Golden(QStringLiteral("g1.js")));
-  EXPECT_EQ(CacheText(QStringLiteral("Home-t1_control.js")), Golden(QStringLiteral("t1.js")));
+  EXPECT_EQ(CacheText(QStringLiteral("Home-g1_control.js")), PluginsGolden(QStringLiteral("g1.js")));
+  EXPECT_EQ(CacheText(QStringLiteral("Home-t1_control.js")), PluginsGolden(QStringLiteral("t1.js")));
   // Without a Properties element no property is written; without an Events
   // element the user-code placeholders stay; a component without a methods
   // file gets its members only.
-  EXPECT_EQ(CacheText(QStringLiteral("Home-g2_control.js")), Golden(QStringLiteral("g2.js")));
+  EXPECT_EQ(CacheText(QStringLiteral("Home-g2_control.js")), PluginsGolden(QStringLiteral("g2.js")));
   EXPECT_EQ(CacheText(QStringLiteral("Home-s1_control.js")),
             QStringLiteral("\n          s1: {\n            name: \"s1\",\n            classes: \"\",\n"
                            "            event: null,\n          },\n"));
   // On a frame: the name with its random suffix, the frame's class and the
   // frames form of self; in a dialog the dialogs form.
-  EXPECT_EQ(WithoutRandomSuffixes(CacheText(QStringLiteral("Bar-fg_control.js"))), Golden(QStringLiteral("fg.js")));
+  EXPECT_EQ(WithoutRandomSuffixes(CacheText(QStringLiteral("Bar-fg_control.js"))), PluginsGolden(QStringLiteral("fg.js")));
   EXPECT_EQ(CacheText(QStringLiteral("Dlg-dg_control.js")).count(QStringLiteral("    self = dialogs[\"Dlg\"].dg;\n")),
             3);
   EXPECT_FALSE(QFileInfo::exists(Dir() + QStringLiteral("/__cache/Home-tickerInBox_control.js")));

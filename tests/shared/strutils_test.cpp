@@ -11,11 +11,12 @@
 
 #include "shared/exceptions.h"
 #include "shared/strutils.h"
+#include "support/testfiles.h"
 
 using namespace Vantaro::Shared;
+using Vantaro::Tests::U;
 
 namespace {
-QString U(const char* Text) { return QString::fromUtf8(Text); }
 } // namespace
 
 TEST(StrUtils, QuoteJavascriptEscapesQuotesOnly)

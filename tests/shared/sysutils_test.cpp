@@ -28,12 +28,13 @@
 #include "support/generatorseeds.h"
 #include "support/immutable.h"
 #include "support/pipewatch.h"
+#include "support/testfiles.h"
 
 using namespace Vantaro::Shared;
+using Vantaro::Tests::U;
+using Vantaro::Tests::ReadOrMissing;
 
 namespace {
-
-QString U(const char* Text) { return QString::fromUtf8(Text); }
 
 QString Write(const QString& Path, const QByteArray& Bytes)
 {
@@ -42,14 +43,6 @@ QString Write(const QString& Path, const QByteArray& Bytes)
   EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Path.toStdString();
   file.write(Bytes);
   return Path;
-}
-
-QByteArray Read(const QString& Path)
-{
-  QFile file(Path);
-  if (!file.open(QIODevice::ReadOnly))
-    return QByteArray("<missing>");
-  return file.readAll();
 }
 
 // Sets the modification time to the nanosecond.
@@ -148,14 +141,14 @@ TEST(SysUtilsText, SetFileContentsWritesCrLfUtf8WithoutBom)
   QTemporaryDir dir;
   const QString path = dir.path() + U("/out.txt");
   TSysUtils::SetFileContents(path, U("caf\u00e9\nline2\r\n\rend"));
-  EXPECT_EQ(Read(path), QByteArray("caf\xC3\xA9\r\nline2\r\n\r\nend\r\n"));
+  EXPECT_EQ(ReadOrMissing(path), QByteArray("caf\xC3\xA9\r\nline2\r\n\r\nend\r\n"));
   TSysUtils::SetFileContents(path, QString());
-  EXPECT_EQ(Read(path), QByteArray());
+  EXPECT_EQ(ReadOrMissing(path), QByteArray());
   // Written through a link, the linked file changes and the link stays.
   ASSERT_TRUE(QFile::link(path, dir.path() + U("/link.txt")));
   TSysUtils::SetFileContents(dir.path() + U("/link.txt"), U("via link"));
   EXPECT_TRUE(QFileInfo(dir.path() + U("/link.txt")).isSymLink());
-  EXPECT_EQ(Read(path), QByteArray("via link\r\n"));
+  EXPECT_EQ(ReadOrMissing(path), QByteArray("via link\r\n"));
   EXPECT_THROW(TSysUtils::SetFileContents(dir.path() + U("/no/such/folder/x.txt"), U("x")), EFileError);
 }
 
@@ -165,11 +158,11 @@ TEST(SysUtilsText, RemoveUtf8BomRemovesOnlyTheFirstMark)
   const QByteArray bom("\xEF\xBB\xBF");
   const QString twice = Write(dir.path() + U("/twice"), bom + bom + "x");
   TSysUtils::RemoveUTFBoomFromFile(twice);
-  EXPECT_EQ(Read(twice), bom + "x");
+  EXPECT_EQ(ReadOrMissing(twice), bom + "x");
 
   const QString plain = Write(dir.path() + U("/plain"), "\xEF\xBB-x");
   TSysUtils::RemoveUTFBoomFromFile(plain);
-  EXPECT_EQ(Read(plain), QByteArray("\xEF\xBB-x"));
+  EXPECT_EQ(ReadOrMissing(plain), QByteArray("\xEF\xBB-x"));
 
   EXPECT_THROW(TSysUtils::RemoveUTFBoomFromFile(Write(dir.path() + U("/short"), "ab")), EFileError);
   EXPECT_THROW(TSysUtils::RemoveUTFBoomFromFile(dir.path() + U("/missing")), EFileError);
@@ -339,7 +332,7 @@ TEST_F(SysUtilsCopy, FolderToMissingTargetBecomesTheCopyWithTimesKept)
   const QString out = Root + U("/Out");
   ASSERT_TRUE(TSysUtils::CopyDirectory(Template, out));
   for (const char* file : {"/index.html", "/www/app/a.js", "/www/app/sub/b.css"}) {
-    EXPECT_EQ(Read(out + U(file)), Read(Template + U(file))) << file;
+    EXPECT_EQ(ReadOrMissing(out + U(file)), ReadOrMissing(Template + U(file))) << file;
     EXPECT_TRUE(TSysUtils::FilesHaveSameDateTime(Template + U(file), out + U(file))) << file;
   }
   EXPECT_FALSE(QFileInfo::exists(out + U("/Template")));
@@ -355,8 +348,8 @@ TEST_F(SysUtilsCopy, FolderIntoExistingTargetMergesUnderItsOwnName)
 
   // The later compile: the template's www/app copied into the existing www.
   ASSERT_TRUE(TSysUtils::CopyDirectory(Template + U("/www/app/"), out + U("/www")));
-  EXPECT_EQ(Read(out + U("/www/app/a.js")), QByteArray("var a = 2;"));
-  EXPECT_EQ(Read(out + U("/www/app/extra.txt")), QByteArray("mine"));
+  EXPECT_EQ(ReadOrMissing(out + U("/www/app/a.js")), QByteArray("var a = 2;"));
+  EXPECT_EQ(ReadOrMissing(out + U("/www/app/extra.txt")), QByteArray("mine"));
   EXPECT_TRUE(TSysUtils::FilesHaveSameDateTime(Template + U("/www/app/a.js"), out + U("/www/app/a.js")));
   EXPECT_FALSE(QFileInfo::exists(out + U("/www/app/app")));
 }
@@ -369,7 +362,7 @@ TEST_F(SysUtilsCopy, FolderCopyFailures)
   EXPECT_FALSE(TSysUtils::CopyDirectory(QString(), Root + U("/Out")));
   // Into its own parent: the copy would be the source itself.
   EXPECT_FALSE(TSysUtils::CopyDirectory(Template, Root));
-  EXPECT_EQ(Read(Template + U("/www/app/a.js")), QByteArray("var a;"));
+  EXPECT_EQ(ReadOrMissing(Template + U("/www/app/a.js")), QByteArray("var a;"));
 
   // A target inside the source would make the copy feed on itself.
   EXPECT_FALSE(TSysUtils::CopyDirectory(Template, Template + U("/www")));
@@ -385,7 +378,7 @@ TEST_F(SysUtilsCopy, ReadOnlyTargetFilesAreReplaced)
   QFile::setPermissions(parent + U("/Template/index.html"), QFileDevice::ReadOwner);
   Write(Template + U("/index.html"), "<html lang>");
   ASSERT_TRUE(TSysUtils::CopyDirectory(Template + U("/"), parent));
-  EXPECT_EQ(Read(parent + U("/Template/index.html")), QByteArray("<html lang>"));
+  EXPECT_EQ(ReadOrMissing(parent + U("/Template/index.html")), QByteArray("<html lang>"));
 }
 
 TEST_F(SysUtilsCopy, FileCopyTargets)
@@ -394,18 +387,18 @@ TEST_F(SysUtilsCopy, FileCopyTargets)
   // To a file path, replacing the file there.
   const QString renamed = Write(Root + U("/copy.html"), "old and longer");
   ASSERT_TRUE(TSysUtils::CopyFile(source, renamed));
-  EXPECT_EQ(Read(renamed), QByteArray("<html>"));
+  EXPECT_EQ(ReadOrMissing(renamed), QByteArray("<html>"));
   EXPECT_TRUE(TSysUtils::FilesHaveSameDateTime(source, renamed));
   // Into an existing folder, keeping its name.
   QDir().mkpath(Root + U("/folder"));
   ASSERT_TRUE(TSysUtils::CopyFile(source, Root + U("/folder")));
-  EXPECT_EQ(Read(Root + U("/folder/index.html")), QByteArray("<html>"));
+  EXPECT_EQ(ReadOrMissing(Root + U("/folder/index.html")), QByteArray("<html>"));
   // To a path in folders that do not exist yet.
   ASSERT_TRUE(TSysUtils::CopyFile(source, Root + U("/new/deep/i.html")));
-  EXPECT_EQ(Read(Root + U("/new/deep/i.html")), QByteArray("<html>"));
+  EXPECT_EQ(ReadOrMissing(Root + U("/new/deep/i.html")), QByteArray("<html>"));
   // A folder source follows the folder rules: into the existing folder.
   ASSERT_TRUE(TSysUtils::CopyFile(Template + U("/www"), Root + U("/folder")));
-  EXPECT_EQ(Read(Root + U("/folder/www/app/sub/b.css")), QByteArray("b{}"));
+  EXPECT_EQ(ReadOrMissing(Root + U("/folder/www/app/sub/b.css")), QByteArray("b{}"));
 
   EXPECT_FALSE(TSysUtils::CopyFile(Root + U("/missing.html"), Root + U("/x.html")));
   EXPECT_FALSE(QFileInfo::exists(Root + U("/x.html")));
@@ -429,10 +422,10 @@ TEST_F(SysUtilsCopy, CopyOntoItselfKeepsTheFile)
 {
   const QString source = Template + U("/index.html");
   EXPECT_FALSE(TSysUtils::CopyFile(source, source));
-  EXPECT_EQ(Read(source), QByteArray("<html>"));
+  EXPECT_EQ(ReadOrMissing(source), QByteArray("<html>"));
   ASSERT_TRUE(QFile::link(source, Root + U("/link.html")));
   EXPECT_FALSE(TSysUtils::CopyFile(source, Root + U("/link.html")));
-  EXPECT_EQ(Read(source), QByteArray("<html>"));
+  EXPECT_EQ(ReadOrMissing(source), QByteArray("<html>"));
 }
 
 TEST_F(SysUtilsCopy, DeleteDirectory)
@@ -465,7 +458,7 @@ TEST_F(SysUtilsCopy, FailuresNameWhatFailedAndTheSystemsReason)
   EXPECT_FALSE(TSysUtils::CopyDirectory(Template + U("/"), Root + U("/Out"), &failure));
   EXPECT_EQ(failure.Path, Root + U("/Out/Template/index.html"));
   EXPECT_EQ(failure.Reason, qt_error_string(EISDIR));
-  EXPECT_EQ(Read(Root + U("/Out/Template/www/app/a.js")), QByteArray("var a;"));
+  EXPECT_EQ(ReadOrMissing(Root + U("/Out/Template/www/app/a.js")), QByteArray("var a;"));
 
   // A file where a folder must be made.
   Write(Root + U("/blocker"), "x");
@@ -508,11 +501,11 @@ TEST(SysUtilsReplace, TheOldFileOrTheWholeNewOneAndNothingElse)
 
   // A write that fails part-way (a full disk) leaves the old file.
   EXPECT_EQ(TSysUtils::ReplaceFileWith(path, writeThen("half of the new", ENOSPC)), ENOSPC);
-  EXPECT_EQ(Read(path), QByteArray("old"));
+  EXPECT_EQ(ReadOrMissing(path), QByteArray("old"));
   EXPECT_EQ(entries(), only);
 
   EXPECT_EQ(TSysUtils::ReplaceFileWith(path, writeThen("new", 0)), 0);
-  EXPECT_EQ(Read(path), QByteArray("new"));
+  EXPECT_EQ(ReadOrMissing(path), QByteArray("new"));
   EXPECT_EQ(entries(), only);
 
   // A link is replaced itself; what it points to stays as it was.
@@ -521,8 +514,8 @@ TEST(SysUtilsReplace, TheOldFileOrTheWholeNewOneAndNothingElse)
   ASSERT_TRUE(QFile::link(elsewhere, path));
   EXPECT_EQ(TSysUtils::ReplaceFileWith(path, writeThen("newer", 0)), 0);
   EXPECT_FALSE(QFileInfo(path).isSymLink());
-  EXPECT_EQ(Read(path), QByteArray("newer"));
-  EXPECT_EQ(Read(elsewhere), QByteArray("mine"));
+  EXPECT_EQ(ReadOrMissing(path), QByteArray("newer"));
+  EXPECT_EQ(ReadOrMissing(elsewhere), QByteArray("mine"));
   QFile::remove(elsewhere);
 
   EXPECT_EQ(TSysUtils::ReplaceFileWith(dir.path() + U("/missing/x.js"), writeThen("x", 0)), ENOENT);
@@ -785,7 +778,7 @@ TEST(SysUtilsProcess, ProgramsStartedGetTheOpenFilesLimitTheCallerStartedWith)
   };
   const auto readBack = [&dir](const char* Name) -> QString {
     const QString path = dir.path() + U("/") + U(Name);
-    return WaitForFile(path) ? QString::fromUtf8(Read(path)).trimmed() : U("<not written>");
+    return WaitForFile(path) ? QString::fromUtf8(ReadOrMissing(path)).trimmed() : U("<not written>");
   };
 
   EXPECT_EQ(TSysUtils::RunAndCapture(U("/bin/sh"), {U("-c"), limits}).Output.trimmed(), expected);
@@ -831,7 +824,7 @@ protected:
   {
     if (!WaitForFile(Log))
       return U("<nothing opened>");
-    QString text = QString::fromUtf8(Read(Log));
+    QString text = QString::fromUtf8(ReadOrMissing(Log));
     QFile::remove(Log);
     return text;
   }
@@ -865,7 +858,7 @@ TEST_F(SysUtilsShell, ExecStartsProgramsWithTheirArguments)
       WriteScript(Dir.path() + U("/tool.sh"), "printf '%s|' \"$@\" > '" + output.toUtf8() + "'\n");
   ASSERT_TRUE(TSysUtils::ShellExec(script, U("a \"b c\"")));
   ASSERT_TRUE(WaitForFile(output));
-  EXPECT_EQ(Read(output), QByteArray("a|b c|"));
+  EXPECT_EQ(ReadOrMissing(output), QByteArray("a|b c|"));
 
   // A document with the executable bit is still a document.
   const QString document = Write(Dir.path() + U("/picture.png"), "not a program");

@@ -20,7 +20,7 @@ QString GoldenDir()
   return TestDataDir(QStringLiteral("units")) + QStringLiteral("/expected/");
 }
 
-QString Golden(const QString& Name)
+QString UnitsGolden(const QString& Name)
 {
   return ReadNormalized(GoldenDir() + Name);
 }
@@ -145,26 +145,26 @@ TEST_F(UnitsCompilerTest, SmallProjectGivesTheExactTexts)
 
   // The unit texts, as cached and as placed in app.js (frames, then views,
   // then dialogs, each at its own placeholder).
-  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_view.js"))), Golden(QStringLiteral("Home_view.js")));
+  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_view.js"))), UnitsGolden(QStringLiteral("Home_view.js")));
   EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("ConfirmDelete_view.js"))),
-            Golden(QStringLiteral("ConfirmDelete_view.js")));
+            UnitsGolden(QStringLiteral("ConfirmDelete_view.js")));
   EXPECT_EQ(WithoutRandomSuffixes(ReadNormalized(Cache(QStringLiteral("Bar_view.js")))),
-            Golden(QStringLiteral("Bar_view.js")));
-  EXPECT_TRUE(Script.contains(Golden(QStringLiteral("Home_view.js"))));
+            UnitsGolden(QStringLiteral("Bar_view.js")));
+  EXPECT_TRUE(Script.contains(UnitsGolden(QStringLiteral("Home_view.js"))));
   EXPECT_LT(Script.indexOf(QStringLiteral("const Bar = {")), Script.indexOf(QStringLiteral("const Home = {")));
   EXPECT_LT(Script.indexOf(QStringLiteral("const About = {")),
             Script.indexOf(QStringLiteral("const ConfirmDelete = {")));
 
   // View rules, then the rules of the controls in walk order.
-  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_fixed.css"))), Golden(QStringLiteral("Home_fixed.css")));
-  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_scaled.css"))), Golden(QStringLiteral("Home_scaled.css")));
+  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_fixed.css"))), UnitsGolden(QStringLiteral("Home_fixed.css")));
+  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_scaled.css"))), UnitsGolden(QStringLiteral("Home_scaled.css")));
   EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Bar_scaled.css"))),
             QStringLiteral("\n.Bar-barLabel { position: absolute; top: 50.00%; left: 25.00%; width: 50.00%; height: "
                            "30.00%; }\n"));
   EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("ConfirmDelete_fixed.css"))).section(QLatin1Char('\n'), 1, 1),
             QStringLiteral("#ConfirmDelete .modal-content { padding: 0; }"));
   EXPECT_TRUE(ReadNormalized(Out() + QStringLiteral("www/app/styles/scaled.css"))
-                .contains(Golden(QStringLiteral("Home_scaled.css"))));
+                .contains(UnitsGolden(QStringLiteral("Home_scaled.css"))));
 
   // The script runs, and each unit's data holds its controls.
   const TNodeResult Node = RunAppJs(

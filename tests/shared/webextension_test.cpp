@@ -23,7 +23,7 @@ const char* const ExtensionFiles[] = {"manifest.json", "manifest_firefox.json", 
 
 const char* const ExtensionOn = "<WebExtension><CreateManifest>1</CreateManifest></WebExtension>";
 
-QJsonObject ParseJson(const QByteArray& Bytes, const QString& What)
+QJsonObject ExtensionJson(const QByteArray& Bytes, const QString& What)
 {
   QJsonParseError Error;
   const QJsonDocument Document = QJsonDocument::fromJson(Bytes, &Error);
@@ -99,7 +99,7 @@ TEST_F(WebExtensionTest, QuotesAndAmpersandsInTheAppsTextsStillGiveValidManifest
   ASSERT_TRUE(Run.Success);
   for (const char* File : {"manifest.json", "manifest_firefox.json"}) {
     SCOPED_TRACE(File);
-    const QJsonObject Manifest = ParseJson(ReadBytes(Out() + QLatin1String(File)), QLatin1String(File));
+    const QJsonObject Manifest = ExtensionJson(ReadBytes(Out() + QLatin1String(File)), QLatin1String(File));
     EXPECT_EQ(Manifest[QStringLiteral("name")].toString(), Name);
     EXPECT_EQ(Manifest[QStringLiteral("description")].toString(), QStringLiteral("Line \"one\"\nline two"));
     EXPECT_EQ(Manifest[QStringLiteral("version")].toString(), QStringLiteral("1.0.0"));

@@ -37,7 +37,7 @@ const char* const EveryOptionChanged = "<Version>2.3.4</Version>"
 const char* const BothManifestsOn =
     "<Webapp><CreateManifest>1</CreateManifest></Webapp><ProWebApp><CreateManifest>1</CreateManifest></ProWebApp>";
 
-QJsonObject ParseJson(const QString& Path)
+QJsonObject ManifestJson(const QString& Path)
 {
   // Read strictly: JSON has no byte-order mark, and a reader may refuse one.
   const QByteArray Bytes = ReadBytes(Path);
@@ -82,7 +82,7 @@ TEST_F(WebManifestsTest, AbsentElementsGiveTheDefaults)
   const TCompileRecord Run = Compile(Project(QLatin1String(BothManifestsOn)), Out());
   ASSERT_TRUE(Run.Success);
 
-  const QJsonObject WebAppJson = ParseJson(WebApp());
+  const QJsonObject WebAppJson = ManifestJson(WebApp());
   EXPECT_EQ(WebAppJson[QStringLiteral("version")].toString(), QStringLiteral("1.0.0"));
   EXPECT_EQ(WebAppJson[QStringLiteral("name")].toString(), QStringLiteral("New app"));
   EXPECT_EQ(WebAppJson[QStringLiteral("description")].toString(), QStringLiteral("Another Quorvel Vantaro app"));
@@ -91,7 +91,7 @@ TEST_F(WebManifestsTest, AbsentElementsGiveTheDefaults)
   EXPECT_EQ(Developer[QStringLiteral("url")].toString(), QStringLiteral("https://www.quorvel.com"));
   EXPECT_EQ(WebAppJson[QStringLiteral("fullscreen")].toString(), QStringLiteral("false")); // stored only when on
 
-  const QJsonObject Pwa = ParseJson(ProWebApp());
+  const QJsonObject Pwa = ManifestJson(ProWebApp());
   EXPECT_EQ(Pwa[QStringLiteral("short_name")].toString(), QStringLiteral("New app"));
   EXPECT_EQ(Pwa[QStringLiteral("name")].toString(), QStringLiteral("Another Quorvel Vantaro app"));
   EXPECT_EQ(Pwa[QStringLiteral("theme_color")].toString(), QStringLiteral("#ffffff"));
@@ -115,7 +115,7 @@ TEST_F(WebManifestsTest, OnlyTrueOrOneTurnFullScreenOn)
                                          QStringLiteral("</Webapp>"));
     ASSERT_TRUE(Compile(App, CaseOut).Success);
     const bool On = Value && (qstrcmp(Value, "1") == 0 || qstrcmp(Value, "true") == 0);
-    EXPECT_EQ(ParseJson(CaseOut + QStringLiteral("www/manifest.webapp"))[QStringLiteral("fullscreen")].toString(),
+    EXPECT_EQ(ManifestJson(CaseOut + QStringLiteral("www/manifest.webapp"))[QStringLiteral("fullscreen")].toString(),
               On ? QStringLiteral("true") : QStringLiteral("false"));
   }
 }
@@ -150,12 +150,12 @@ TEST_F(WebManifestsTest, QuotesAmpersandsAndBackslashesStillGiveValidJson)
               Out());
   ASSERT_TRUE(Run.Success);
 
-  const QJsonObject WebAppJson = ParseJson(WebApp());
+  const QJsonObject WebAppJson = ManifestJson(WebApp());
   EXPECT_EQ(WebAppJson[QStringLiteral("name")].toString(), Name);
   EXPECT_EQ(WebAppJson[QStringLiteral("description")].toString(), Description);
   EXPECT_EQ(WebAppJson[QStringLiteral("developer")].toObject()[QStringLiteral("name")].toString(),
             QStringLiteral("A \"B\" <C>"));
-  const QJsonObject Pwa = ParseJson(ProWebApp());
+  const QJsonObject Pwa = ManifestJson(ProWebApp());
   EXPECT_EQ(Pwa[QStringLiteral("short_name")].toString(), Name);
   EXPECT_EQ(Pwa[QStringLiteral("name")].toString(), Description);
   EXPECT_EQ(Pwa[QStringLiteral("theme_color")].toString(), QStringLiteral("#\"0"));
@@ -236,7 +236,7 @@ TEST_F(WebManifestsTest, AManifestRewrittenOnAnUnchangedIconKeepsItsIcon)
   const QString Renamed = Project(QLatin1String(BothManifestsOn) + QStringLiteral("<Name>Second</Name>"));
   const TCompileRecord Run = Compile(Renamed, Out());
   ASSERT_TRUE(Run.Success);
-  EXPECT_EQ(ParseJson(WebApp())[QStringLiteral("name")].toString(), QStringLiteral("Second"));
+  EXPECT_EQ(ManifestJson(WebApp())[QStringLiteral("name")].toString(), QStringLiteral("Second"));
   EXPECT_EQ(ReadBytes(WebAppIcon), Icon);
   EXPECT_EQ(QFileInfo(WebAppIcon).lastModified(), IconTime);
 }
@@ -254,7 +254,7 @@ TEST_F(WebManifestsTest, TheProgressiveManifestNamesIconsOfTheSizesItDeclares)
   ASSERT_TRUE(First.Success) << First.Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(First.HasStatus(QStringLiteral("Preparing the app icon for progressive webapps.")));
 
-  const QJsonArray Icons = ParseJson(ProWebApp())[QStringLiteral("icons")].toArray();
+  const QJsonArray Icons = ManifestJson(ProWebApp())[QStringLiteral("icons")].toArray();
   ASSERT_EQ(Icons.size(), 2);
   QStringList Files;
   for (const QJsonValue& Icon : Icons) {

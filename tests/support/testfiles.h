@@ -3,7 +3,10 @@
 // A file's bytes read and written whole, for the tests.
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -19,6 +22,14 @@ inline QByteArray ReadBytes(const QString& Path)
   return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }
 
+// The bytes of the file at Path, or "<missing>" when it cannot be read, so
+// that a missing file never equals an empty one.
+inline QByteArray ReadOrMissing(const QString& Path)
+{
+  QFile File(Path);
+  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
+}
+
 // Writes Bytes as the whole file at Path, making its folders, as another
 // program would.
 inline void WriteBytes(const QString& Path, const QByteArray& Bytes)
@@ -27,6 +38,39 @@ inline void WriteBytes(const QString& Path, const QByteArray& Bytes)
   QFile File(Path);
   ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Path.toStdString();
   File.write(Bytes);
+}
+
+// Copies the tree below From to To, hidden entries and empty folders
+// included.
+inline void CopyTree(const QString& From, const QString& To)
+{
+  QDirIterator It(From, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  QDir().mkpath(To);
+  while (It.hasNext()) {
+    const QString Source = It.next();
+    const QString Target = To + QLatin1Char('/') + QDir(From).relativeFilePath(Source);
+    if (It.fileInfo().isDir())
+      QDir().mkpath(Target);
+    else
+      QFile::copy(Source, Target);
+  }
+}
+
+// A string literal of the test's source (UTF-8) as text.
+inline QString U(const char* Text) { return QString::fromUtf8(Text); }
+
+// The part of a file's SHA-256 the compiler names a copy of it by.
+inline QString DigestPart(const QByteArray& Bytes)
+{
+  return QString::fromLatin1(QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex().mid(11, 12));
+}
+
+// Sets the time the file at Path was last changed, as a later edit would.
+inline void SetModified(const QString& Path, const QDateTime& Time)
+{
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::ReadWrite)) << Path.toStdString();
+  ASSERT_TRUE(File.setFileTime(Time, QFileDevice::FileModificationTime)) << Path.toStdString();
 }
 
 } // namespace Vantaro::Tests
