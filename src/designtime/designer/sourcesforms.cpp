@@ -23,12 +23,12 @@ using Shared::Translate;
 
 namespace {
 
-const QString TrueText = QStringLiteral("True");
-const QString FalseText = QStringLiteral("False");
+const QString TrueWord = QStringLiteral("True");
+const QString FalseWord = QStringLiteral("False");
 
-QString FlagText(bool Value)
+QString FlagWord(bool Value)
 {
-  return Value ? TrueText : FalseText;
+  return Value ? TrueWord : FalseWord;
 }
 
 } // namespace
@@ -341,18 +341,18 @@ QStringList TDropdownItemsForm::EditedRow() const
 {
   const QString Class = ClassText();
   if (Class == ItemClass)
-    return {Class, FItemTextEdit->text().trimmed(), FlagText(FActivedCheckBox->isChecked()),
-            FlagText(FDisabledCheckBox->isChecked())};
+    return {Class, FItemTextEdit->text().trimmed(), FlagWord(FActivedCheckBox->isChecked()),
+            FlagWord(FDisabledCheckBox->isChecked())};
   if (Class == HeaderClass)
-    return {Class, FItemTextEdit->text().trimmed(), FalseText, FalseText};
-  return {Class, QString(), FalseText, FalseText};
+    return {Class, FItemTextEdit->text().trimmed(), FalseWord, FalseWord};
+  return {Class, QString(), FalseWord, FalseWord};
 }
 
 void TDropdownItemsForm::ShowFlags(int Row)
 {
   const QTreeWidgetItem* Item = ListView()->topLevelItem(Row);
-  FActivedCheckBox->setChecked(Item && Item->text(2) == TrueText);
-  FDisabledCheckBox->setChecked(Item && Item->text(3) == TrueText);
+  FActivedCheckBox->setChecked(Item && Item->text(2) == TrueWord);
+  FDisabledCheckBox->setChecked(Item && Item->text(3) == TrueWord);
 }
 
 void TDropdownItemsForm::ClassChanged()

@@ -36,7 +36,7 @@ using Shared::Translate;
 
 namespace {
 
-const QString HelpTopic = QStringLiteral("app-user-functions.html");
+const QString FunctionsHelpTopic = QStringLiteral("app-user-functions.html");
 
 } // namespace
 
@@ -107,7 +107,7 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(QWidget* Parent) : QWidget(Parent)
   };
   editor->OnChange = [this](TMonacoEditor*) { StoreEditorCode(); };
   editor->OnCreated = [this](TMonacoEditor*) { CodeEditorCreated(); };
-  connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this, [] { ShowProgramHelpTopic(HelpTopic); });
+  connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this, [] { ShowProgramHelpTopic(FunctionsHelpTopic); });
 
   auto* descriptionLabel = new QLabel(Translate(QStringLiteral("Function description")), this);
   FDescriptionMemo = new QPlainTextEdit(this);
@@ -207,7 +207,7 @@ bool TAppFunctionsDockForm::event(QEvent* Event)
 
 void TAppFunctionsDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(HelpTopic); }))
+  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(FunctionsHelpTopic); }))
     QWidget::keyReleaseEvent(Event);
 }
 

@@ -61,7 +61,7 @@ QLabel* NewTranslationTip(QWidget* Page)
   return tip;
 }
 
-const QString HelpTopic = QStringLiteral("app-languages.html");
+const QString LanguagesHelpTopic = QStringLiteral("app-languages.html");
 
 TAppLanguagesDockForm::TSidebarItemsEditor& SidebarItemsEditor()
 {
@@ -424,7 +424,7 @@ bool TAppLanguagesDockForm::event(QEvent* Event)
 
 void TAppLanguagesDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(HelpTopic); }))
+  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(LanguagesHelpTopic); }))
     QWidget::keyReleaseEvent(Event);
 }
 

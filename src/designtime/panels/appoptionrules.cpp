@@ -42,7 +42,7 @@ int RowOf(QFormLayout* Form, QWidget* Field)
 }
 
 // The value as the compiler reads it: a line trimmed, a text as it stands.
-QString ValueOf(const QWidget* Field)
+QString FieldValue(const QWidget* Field)
 {
   if (const auto* Edit = qobject_cast<const QLineEdit*>(Field))
     return Edit->text().trimmed();
@@ -167,7 +167,7 @@ void TAppOptionsDockForm::CheckOptionRules()
 
 void TAppOptionsDockForm::CheckOptionRule(const TOptionRule& Rule)
 {
-  const QString Problem = Rule.Problem(ValueOf(Rule.Field));
+  const QString Problem = Rule.Problem(FieldValue(Rule.Field));
   Rule.Label->setText(Problem);
   Rule.Label->setAccessibleName(Problem);
   Rule.Label->setVisible(!Problem.isEmpty());

@@ -42,7 +42,7 @@ using Shared::Translate;
 
 namespace {
 
-const QString HelpTopic = QStringLiteral("app-search.html");
+const QString SearchHelpTopic = QStringLiteral("app-search.html");
 
 QToolButton* NewToggle(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Hint)
 {
@@ -128,7 +128,7 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
     Sender->Options().Placeholder.clear();
     Sender->UpdateOptions();
   };
-  connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this, [] { ShowProgramHelpTopic(HelpTopic); });
+  connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this, [] { ShowProgramHelpTopic(SearchHelpTopic); });
   auto* editorLayout = new QVBoxLayout(editorPanel);
   editorLayout->setContentsMargins(0, 0, 0, 0);
   editorLayout->addWidget(FSearchResultLabel);
@@ -191,7 +191,7 @@ bool TAppSearchDockForm::event(QEvent* Event)
 
 void TAppSearchDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(HelpTopic); }))
+  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(SearchHelpTopic); }))
     QWidget::keyReleaseEvent(Event);
 }
 

@@ -20,12 +20,12 @@ using Shared::Translate;
 
 namespace {
 
-std::filesystem::path FsPath(const QString& Path)
+std::filesystem::path NativePath(const QString& Path)
 {
   return std::filesystem::path(QFile::encodeName(Path).toStdString());
 }
 
-QString WithSlash(const QString& Path)
+QString FolderWithSlash(const QString& Path)
 {
   return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
 }
@@ -36,7 +36,7 @@ QString WithSlash(const QString& Path)
     Format(Translate(QStringLiteral("Cannot copy the file \"%s\" to \"%s\". %s")), {From, To, Reason}));
 }
 
-void MakeFolder(const QString& Path)
+void MakeBackupFolder(const QString& Path)
 {
   if (QFileInfo(Path).isDir())
     return;
@@ -75,7 +75,7 @@ void CopyFileReplacing(const QString& From, const QString& To)
     FailCopy(From, To, Translate(QStringLiteral("The path is not a file.")));
   }
   std::error_code Error;
-  std::filesystem::rename(FsPath(Temp), FsPath(To), Error);
+  std::filesystem::rename(NativePath(Temp), NativePath(To), Error);
   if (Error) {
     QFile::remove(Temp);
     FailCopy(From, To, QString::fromLocal8Bit(Error.message().c_str()));
@@ -84,12 +84,12 @@ void CopyFileReplacing(const QString& From, const QString& To)
 
 void CopyTree(const QString& FromDir, const QString& ToDir)
 {
-  MakeFolder(ToDir);
+  MakeBackupFolder(ToDir);
   const QFileInfoList Entries =
     QDir(FromDir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                                 QDir::Name | QDir::DirsFirst);
   for (const QFileInfo& Entry : Entries) {
-    const QString Target = WithSlash(ToDir) + Entry.fileName();
+    const QString Target = FolderWithSlash(ToDir) + Entry.fileName();
     if (Entry.isDir()) {
       // A linked folder may lead anywhere, even into the backup itself.
       if (!Entry.isSymLink())
@@ -118,7 +118,7 @@ QString TAppBackup::BackupStamp(const QDateTime& LocalNow, const QString& Langua
 
 QString TAppBackup::HistoryDirPath(const QString& FilePath)
 {
-  return WithSlash(QFileInfo(FilePath).absolutePath()) + QLatin1String("__history/");
+  return FolderWithSlash(QFileInfo(FilePath).absolutePath()) + QLatin1String("__history/");
 }
 
 QString TAppBackup::MakeBackup(const QString& FilePath, const QString& ProjectDirPath, const QString& Stamp,
@@ -141,24 +141,24 @@ QString TAppBackup::MakeBackup(const QString& FilePath, const QString& ProjectDi
   const QString Target = InPlace ? BackupDir
                                  : History + QLatin1String(".unfinished-") +
                                      QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('/');
-  MakeFolder(Target);
+  MakeBackupFolder(Target);
   const QString ProjectCopy = Target + QLatin1String("__project/");
   if (!ProjectDirPath.isEmpty() && QFileInfo(ProjectDirPath).isDir())
     CopyTree(ProjectDirPath, ProjectCopy);
   else
-    MakeFolder(ProjectCopy);
+    MakeBackupFolder(ProjectCopy);
   const QDir Root(QFileInfo(FilePath).absolutePath());
   for (const QString& Path : Also) {
     const QString Relative = Root.relativeFilePath(Path);
     if (Relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(Relative))
       continue;
-    MakeFolder(QFileInfo(Target + Relative).absolutePath());
+    MakeBackupFolder(QFileInfo(Target + Relative).absolutePath());
     CopyFileReplacing(Path, Target + Relative);
   }
   CopyFileReplacing(FilePath, Target + QFileInfo(FilePath).fileName());
   if (!InPlace) {
     std::error_code Error;
-    std::filesystem::rename(FsPath(Target.chopped(1)), FsPath(BackupDir.chopped(1)), Error);
+    std::filesystem::rename(NativePath(Target.chopped(1)), NativePath(BackupDir.chopped(1)), Error);
     if (Error) {
       // The stamp was taken meanwhile (another save within the same
       // second): the whole copy joins it file by file.

@@ -6,7 +6,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
-const QString Latest = QStringLiteral("latest");
+const QString LatestRelease = QStringLiteral("latest");
 const QString VersionOne = QStringLiteral("1.0.0");
 } // namespace
 
@@ -60,7 +60,7 @@ void TCapacitorOptions::SaveToXML(pugi::xml_node AppElement) const
 
   G = TXmlIO::AddElement(Root, "Android");
   TXmlIO::WriteTextIfNot(G, "VersionCode", Android.VersionCode, VersionOne);
-  TXmlIO::WriteTextIfNot(G, "CapacitorVersion", Android.CapacitorVersion, Latest);
+  TXmlIO::WriteTextIfNot(G, "CapacitorVersion", Android.CapacitorVersion, LatestRelease);
   TXmlIO::WriteTextIfNotEmpty(G, "BackgroundIcon", Android.BackgroundIconPath);
   TXmlIO::WriteTextIfNotEmpty(G, "ForegroundIcon", Android.ForegroundIconPath);
   TXmlIO::WriteTextIfNotEmpty(G, "ReleaseSignKeystorePath", Android.BuildSign.KeyStoreFilePath);
@@ -70,7 +70,7 @@ void TCapacitorOptions::SaveToXML(pugi::xml_node AppElement) const
   TXmlIO::WriteIntegerIfNot(G, "ReleaseSignPackageType", Android.BuildSign.PackageType, 0);
 
   G = TXmlIO::AddElement(Root, "IOS");
-  TXmlIO::WriteTextIfNot(G, "CapacitorVersion", IOS.CapacitorVersion, Latest);
+  TXmlIO::WriteTextIfNot(G, "CapacitorVersion", IOS.CapacitorVersion, LatestRelease);
 }
 
 void TCapacitorOptions::LoadFromXML(const pugi::xml_node& AppElement)
@@ -120,7 +120,7 @@ void TCapacitorOptions::LoadFromXML(const pugi::xml_node& AppElement)
 
   if (const pugi::xml_node G = Root.child("Android")) {
     Android.VersionCode = TXmlIO::ReadText(G, "VersionCode", VersionOne);
-    Android.CapacitorVersion = TXmlIO::ReadText(G, "CapacitorVersion", Latest);
+    Android.CapacitorVersion = TXmlIO::ReadText(G, "CapacitorVersion", LatestRelease);
     Android.BackgroundIconPath = TXmlIO::ReadText(G, "BackgroundIcon");
     Android.ForegroundIconPath = TXmlIO::ReadText(G, "ForegroundIcon");
     Android.BuildSign.KeyStoreFilePath = TXmlIO::ReadText(G, "ReleaseSignKeystorePath");
@@ -131,7 +131,7 @@ void TCapacitorOptions::LoadFromXML(const pugi::xml_node& AppElement)
   }
 
   if (const pugi::xml_node G = Root.child("IOS"))
-    IOS.CapacitorVersion = TXmlIO::ReadText(G, "CapacitorVersion", Latest);
+    IOS.CapacitorVersion = TXmlIO::ReadText(G, "CapacitorVersion", LatestRelease);
 }
 
 } // namespace Vantaro::Designtime

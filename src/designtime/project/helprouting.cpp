@@ -21,7 +21,7 @@ using Shared::Format;
 
 namespace {
 
-QString InterfaceLanguage()
+QString HelpLanguage()
 {
   return Shared::ProgramConfig ? Shared::ProgramConfig->GUI.Language : QStringLiteral("en-US");
 }
@@ -99,7 +99,7 @@ THelpPage THelpRouting::ProgramHelpPage(const QString& Topic, const QString& Anc
   Page.Kind = THelpPage::TKind::Program;
   Page.Topic = Topic;
   Page.FilePath = Shared::TProgramPaths::GetProgramHelpFilePath(
-    InterfaceLanguage(), Topic.isEmpty() ? QStringLiteral("index.html") : Topic);
+    HelpLanguage(), Topic.isEmpty() ? QStringLiteral("index.html") : Topic);
   Page.Anchor = Anchor;
   return Page;
 }
@@ -153,7 +153,7 @@ THelpPage THelpRouting::AppPluginControlHelp(const THelpObject& Object, const QS
   QString PluginDir = Component->PluginRef->DirPath;
   if (!PluginDir.endsWith(QLatin1Char('/')))
     PluginDir += QLatin1Char('/');
-  QString IndexPath = Format(QStringLiteral("%shelp/%s/index.html"), {PluginDir, InterfaceLanguage()});
+  QString IndexPath = Format(QStringLiteral("%shelp/%s/index.html"), {PluginDir, HelpLanguage()});
   if (!QFileInfo::exists(IndexPath))
     IndexPath = Format(QStringLiteral("%shelp/%s/index.html"), {PluginDir, QStringLiteral("en-US")});
 

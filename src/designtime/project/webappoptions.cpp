@@ -5,7 +5,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
-const QString White = QStringLiteral("#ffffff");
+const QString WhiteColour = QStringLiteral("#ffffff");
 } // namespace
 
 void TWebappOptions::SaveToXML(pugi::xml_node AppElement) const
@@ -30,8 +30,8 @@ void TProWebAppOptions::SaveToXML(pugi::xml_node AppElement) const
   TXmlIO::WriteBooleanIfNot(Group, "CreateManifest", CreateWebappManifest, false);
   TXmlIO::WriteIntegerIfNot(Group, "Display", DisplayMode, 1);
   TXmlIO::WriteIntegerIfNot(Group, "Orientation", OrientationMode, 6);
-  TXmlIO::WriteTextIfNot(Group, "BgColor", BgColor, White);
-  TXmlIO::WriteTextIfNot(Group, "ThemeColor", ThemeColor, White);
+  TXmlIO::WriteTextIfNot(Group, "BgColor", BgColor, WhiteColour);
+  TXmlIO::WriteTextIfNot(Group, "ThemeColor", ThemeColor, WhiteColour);
 }
 
 void TProWebAppOptions::LoadFromXML(const pugi::xml_node& AppElement)
@@ -42,8 +42,8 @@ void TProWebAppOptions::LoadFromXML(const pugi::xml_node& AppElement)
   CreateWebappManifest = TXmlIO::ReadBoolean(Group, "CreateManifest", false);
   DisplayMode = TXmlIO::ReadInteger(Group, "Display", 1);
   OrientationMode = TXmlIO::ReadInteger(Group, "Orientation", 6);
-  BgColor = TXmlIO::ReadText(Group, "BgColor", White);
-  ThemeColor = TXmlIO::ReadText(Group, "ThemeColor", White);
+  BgColor = TXmlIO::ReadText(Group, "BgColor", WhiteColour);
+  ThemeColor = TXmlIO::ReadText(Group, "ThemeColor", WhiteColour);
 }
 
 void TWebExtOptions::SaveToXML(pugi::xml_node AppElement) const

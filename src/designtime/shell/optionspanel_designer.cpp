@@ -26,7 +26,7 @@ using Shared::Translate;
 
 namespace {
 
-QString Tr(const char* English) { return Translate(QString::fromLatin1(English)); }
+QString Translated(const char* English) { return Translate(QString::fromLatin1(English)); }
 
 constexpr int MinimumGridSize = TDesignerPainting::MinimumGridSize;
 constexpr int MaximumGridSize = 200;
@@ -48,7 +48,7 @@ void TDesignerPreview::Setup()
     return;
   const QRect places[] = {QRect(20, 20, 120, 40), QRect(20, 80, 120, 40)};
   for (const QRect& place : places) {
-    auto* button = new QPushButton(Tr("Sample button"), this);
+    auto* button = new QPushButton(Translated("Sample button"), this);
     button->setObjectName(QStringLiteral("SampleButton"));
     button->setGeometry(place);
     button->setFocusPolicy(Qt::NoFocus);
@@ -94,8 +94,8 @@ QWidget* TProgramOptionsDockForm::CreateDesignerPage()
 {
   FDesignerTabs = new QTabWidget();
   FDesignerTabs->setObjectName(QStringLiteral("DesignerPage"));
-  FDesignerTabs->addTab(CreateDesignerScheme(false, FLight), Tr("Light theme"));
-  FDesignerTabs->addTab(CreateDesignerScheme(true, FDark), Tr("Dark theme"));
+  FDesignerTabs->addTab(CreateDesignerScheme(false, FLight), Translated("Light theme"));
+  FDesignerTabs->addTab(CreateDesignerScheme(true, FDark), Translated("Dark theme"));
   return FDesignerTabs;
 }
 
@@ -111,15 +111,15 @@ QWidget* TProgramOptionsDockForm::CreateDesignerScheme(bool Dark, TDesignerOptio
     Widget->setObjectName(prefix + QString::fromLatin1(Name));
   };
   const auto group = [scheme, options](const char* Caption) {
-    auto* box = new QGroupBox(Tr(Caption), scheme);
+    auto* box = new QGroupBox(Translated(Caption), scheme);
     auto* form = new QFormLayout(box);
     options->addWidget(box);
     return form;
   };
   const auto colorBox = [&](QFormLayout* Form, const char* Name, const char* Caption) {
-    auto* box = new TColorBox(Tr(Caption), scheme);
+    auto* box = new TColorBox(Translated(Caption), scheme);
     name(box, Name);
-    Form->addRow(Tr(Caption), box);
+    Form->addRow(Translated(Caption), box);
     return box;
   };
 
@@ -132,8 +132,8 @@ QWidget* TProgramOptionsDockForm::CreateDesignerScheme(bool Dark, TDesignerOptio
   Controls.GridColorColorBox = colorBox(grid, "GridColorColorBox", "Color");
   Controls.GridStyleComboBox = new QComboBox(scheme);
   name(Controls.GridStyleComboBox, "GridStyleComboBox");
-  Controls.GridStyleComboBox->addItems({Tr("Dot"), Tr("Line"), Tr("Horizontal line"), Tr("Vertical line")});
-  grid->addRow(Tr("Style"), Controls.GridStyleComboBox);
+  Controls.GridStyleComboBox->addItems({Translated("Dot"), Translated("Line"), Translated("Horizontal line"), Translated("Vertical line")});
+  grid->addRow(Translated("Style"), Controls.GridStyleComboBox);
   Controls.GridColumnSizeEdit = new QSpinBox(scheme);
   name(Controls.GridColumnSizeEdit, "GridColumnSizeEdit");
   Controls.GridRowSizeEdit = new QSpinBox(scheme);
@@ -146,11 +146,11 @@ QWidget* TProgramOptionsDockForm::CreateDesignerScheme(bool Dark, TDesignerOptio
         edit->setValue(MinimumGridSize);
     });
   }
-  grid->addRow(Tr("Column size"), Controls.GridColumnSizeEdit);
-  grid->addRow(Tr("Row size"), Controls.GridRowSizeEdit);
-  Controls.GridVisibleCheckBox = new QCheckBox(Tr("Visible grid (recommended)"), scheme);
+  grid->addRow(Translated("Column size"), Controls.GridColumnSizeEdit);
+  grid->addRow(Translated("Row size"), Controls.GridRowSizeEdit);
+  Controls.GridVisibleCheckBox = new QCheckBox(Translated("Visible grid (recommended)"), scheme);
   name(Controls.GridVisibleCheckBox, "GridVisibleCheckBox");
-  Controls.GridSnapCheckBox = new QCheckBox(Tr("Snap to grid (recommended)"), scheme);
+  Controls.GridSnapCheckBox = new QCheckBox(Translated("Snap to grid (recommended)"), scheme);
   name(Controls.GridSnapCheckBox, "GridSnapCheckBox");
   grid->addRow(Controls.GridVisibleCheckBox);
   grid->addRow(Controls.GridSnapCheckBox);
@@ -163,7 +163,7 @@ QWidget* TProgramOptionsDockForm::CreateDesignerScheme(bool Dark, TDesignerOptio
   Controls.HandlingControlsBrushColorBox = colorBox(multiple, "HandlingControlsBrushColorBox", "Brush color");
   options->addStretch(1);
 
-  auto* previewGroup = new QGroupBox(Tr("Preview"), scheme);
+  auto* previewGroup = new QGroupBox(Translated("Preview"), scheme);
   auto* previewLayout = new QVBoxLayout(previewGroup);
   Controls.Preview = new TDesignerPreview(previewGroup);
   name(Controls.Preview, "DesignerPreview");
