@@ -12,6 +12,7 @@
 #include "shared/compilermodule.h"
 #include "shared/optionrules.h"
 #include "support/generatorseeds.h"
+#include "support/optionproblems.h"
 #include "support/programfolder.h"
 
 #include <QCheckBox>
@@ -61,6 +62,17 @@ protected:
     Xml.replace(From, To);
     File.resize(0);
     File.write(Xml);
+  }
+
+  // VantaroCLI on Project: its exit code and what it printed.
+  static std::pair<int, QString> CompileWithCli(const QString& Project)
+  {
+    QProcess Cli;
+    Cli.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    Cli.start(Vantaro::Tests::StagedCliPath(), {Project});
+    Cli.closeWriteChannel();
+    EXPECT_TRUE(Cli.waitForFinished(120000));
+    return {Cli.exitCode(), QString::fromUtf8(Cli.readAllStandardOutput())};
   }
 
   static void SetChecked(TAppOptionsDockForm& Panel, const char* Name, bool Checked)
@@ -206,19 +218,7 @@ TEST_F(OptionRulesPanelTest, WhatThePageTakesCompilesAndWhatItMarksDoesNotGenera
       ASSERT_TRUE(Saved.load_file(QFile::encodeName(Project).constData()));
       const pugi::xml_node AppNode = Saved.child("Vantaro").child("App");
       const TOptionRules::TOptionScope Scope = TOptionRules::ProjectScope(AppNode);
-      QStringList Compiler;
-      const struct
-      {
-        bool On, Cordova, Capacitor, Extension;
-      } Targets[] = {{true, false, false, false},
-                     {Scope.Cordova, true, false, false},
-                     {Scope.Capacitor, false, true, false},
-                     {Scope.Extension, false, false, true}};
-      for (const auto& Target : Targets)
-        if (Target.On)
-          for (const auto& Problem :
-               TOptionRules::ProjectProblems(AppNode, Target.Cordova, Target.Capacitor, Target.Extension, Resolve))
-            Compiler << Problem.Problem;
+      const QStringList Compiler = Vantaro::Tests::CompileOptionProblems(AppNode, Scope, Resolve);
       const auto Describe = [&] {
         return testing::Message() << "seed " << Seed << " case " << Index << ": " << Sample.Control << " = \""
                                   << Value.toStdString() << "\"; the page says \"" << Page.toStdString()
@@ -227,7 +227,8 @@ TEST_F(OptionRulesPanelTest, WhatThePageTakesCompilesAndWhatItMarksDoesNotGenera
       };
       ASSERT_EQ(Page.isEmpty(), Compiler.isEmpty()) << Describe();
       if (!Page.isEmpty())
-        ASSERT_TRUE(Compiler.contains(Page)) << Describe();
+        ASSERT_TRUE(Compiler.contains(TOptionRules::FieldCaption(Sample.Row) + QStringLiteral(": ") + Page))
+          << Describe();
       (Page.isEmpty() ? Taken : Marked) += 1;
 
       if (Index + 1 < Cases) {
@@ -236,13 +237,8 @@ TEST_F(OptionRulesPanelTest, WhatThePageTakesCompilesAndWhatItMarksDoesNotGenera
       }
       // The last case as VantaroCLI compiles it: exit 0 exactly when the page
       // marked nothing, and the rule it showed named otherwise.
-      QProcess Cli;
-      Cli.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-      Cli.start(Vantaro::Tests::StagedCliPath(), {Project});
-      Cli.closeWriteChannel();
-      ASSERT_TRUE(Cli.waitForFinished(120000));
-      const QString Printed = QString::fromUtf8(Cli.readAllStandardOutput());
-      EXPECT_EQ(Cli.exitCode(), Page.isEmpty() ? 0 : 1) << Describe() << "\n" << Printed.toStdString();
+      const auto [Exit, Printed] = CompileWithCli(Project);
+      EXPECT_EQ(Exit, Page.isEmpty() ? 0 : 1) << Describe() << "\n" << Printed.toStdString();
       if (!Page.isEmpty())
         EXPECT_TRUE(Printed.contains(Page)) << Describe() << "\n" << Printed.toStdString();
       GiveValue(*Panel, Control, Before, QString());
@@ -268,13 +264,8 @@ TEST_F(OptionRulesPanelTest, CodeThatDoesNotParseFailsTheBuildWithTheCompilersMe
   });
   ASSERT_NE(Said, Lines.end()) << Lines.join(QLatin1Char('\n')).toStdString();
   // VantaroCLI on the same project says the same, and exits 1.
-  QProcess Cli;
-  Cli.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-  Cli.start(Vantaro::Tests::StagedCliPath(), {Project});
-  Cli.closeWriteChannel();
-  ASSERT_TRUE(Cli.waitForFinished(120000));
-  const QString Printed = QString::fromUtf8(Cli.readAllStandardOutput());
-  EXPECT_EQ(Cli.exitCode(), 1) << Printed.toStdString();
+  const auto [Exit, Printed] = CompileWithCli(Project);
+  EXPECT_EQ(Exit, 1) << Printed.toStdString();
   EXPECT_TRUE(Printed.contains(Said->mid(int(qstrlen("Error: ")))))
     << Said->toStdString() << "\n" << Printed.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "shared/optionrules.h"
 #include "shared/compilertesting.h"
 #include "support/generatorseeds.h"
+#include "support/optionproblems.h"
 
 #include <gtest/gtest.h>
 
@@ -299,21 +300,11 @@ TEST(OptionRulesTest, ThePagesAnswerForAFieldIsTheCompilersForTheSavedProjectGen
       // What the page says at the key, and what the compile of each file
       // it writes says (none: the web app alone, whose icon is asked too).
       const QString Page = TOptionRules::FieldProblem(Field.Field, Value, Scope, Resolve);
-      QStringList Compiler;
-      const struct
-      {
-        bool On, Cordova, Capacitor, Extension;
-      } Targets[] = {{true, false, false, false},
-                     {Scope.Cordova, true, false, false},
-                     {Scope.Capacitor, false, true, false},
-                     {Scope.Extension, false, false, true}};
-      for (const auto& Target : Targets)
-        if (Target.On)
-          for (const auto& Problem :
-               TOptionRules::ProjectProblems(App, Target.Cordova, Target.Capacitor, Target.Extension, Resolve)) {
-            EXPECT_EQ(Problem.Field, TOptionRules::FieldCaption(Field.Field)) << "seed " << Seed << " case " << Index;
-            Compiler << Problem.Problem;
-          }
+      const QStringList Compiler = CompileOptionProblems(App, Scope, Resolve);
+      // Each problem is the drawn field's: the others hold their defaults.
+      for (const QString& Problem : Compiler)
+        EXPECT_TRUE(Problem.startsWith(TOptionRules::FieldCaption(Field.Field) + QStringLiteral(": ")))
+          << "seed " << Seed << " case " << Index << ": " << Problem.toStdString();
       const auto Describe = [&] {
         return testing::Message() << "seed " << Seed << " case " << Index << ": field \"" << Field.Path
                                   << "\" = \"" << Value.toStdString() << "\", Cordova " << Scope.Cordova
@@ -326,7 +317,8 @@ TEST(OptionRulesTest, ThePagesAnswerForAFieldIsTheCompilersForTheSavedProjectGen
       };
       ASSERT_EQ(Page.isEmpty(), Compiler.isEmpty()) << Describe();
       if (!Page.isEmpty())
-        ASSERT_TRUE(Compiler.contains(Page)) << Describe();
+        ASSERT_TRUE(Compiler.contains(TOptionRules::FieldCaption(Field.Field) + QStringLiteral(": ") + Page))
+          << Describe();
       (Page.isEmpty() ? Taken : Refused) += 1;
     }
     // A round that met only one answer proves half the rule.
