@@ -29,6 +29,7 @@ DECLARATION = re.compile(r'^(?:inline |static |constexpr |const )*[A-Za-z_][\w:<
                          r'(?P<name>[A-Za-z_]\w*)\s*\(.*\)[^;{]*;\s*$')
 TYPE = re.compile(r'^(?:template\s*<[^>]*>\s*)?(?:class|struct|enum(?: class)?)\s+(?P<name>\w+)\b(?!\s*;)')
 CONSTANT = re.compile(r'^(?:inline |static |constexpr |const )+[\w:<>,\s*&]*?\s(?P<name>\w+)\s*(?:=|\{|\()')
+VARIABLE = re.compile(r'^[A-Za-z_][\w:<>,\s*&]*?[\s*&](?P<name>[A-Za-z_]\w*)\s*(?:=[^=]|\{.*\};\s*$|;\s*$)')
 INCLUDE = re.compile(r'^#include "(?P<path>[^"]+)"')
 NOT_NAMES = {'TEST', 'TEST_F', 'TEST_P', 'TYPED_TEST', 'INSTANTIATE_TEST_SUITE_P', 'Q_DECLARE_METATYPE',
              'Q_DECLARE_FLAGS', 'Q_DECLARE_OPERATORS_FOR_FLAGS', 'if', 'for', 'while', 'switch', 'return',
@@ -37,7 +38,7 @@ NOT_NAMES = {'TEST', 'TEST_F', 'TEST_P', 'TYPED_TEST', 'INSTANTIATE_TEST_SUITE_P
 
 def names_in(path, header=False):
     found = set()
-    patterns = (TYPE, FUNCTION, CONSTANT) + ((DECLARATION,) if header else ())
+    patterns = (TYPE, FUNCTION, CONSTANT) + ((DECLARATION,) if header else (VARIABLE,))
     with open(path, encoding='utf-8', errors='replace') as source:
         for line in source:
             if not line[:1].isalpha() or line.startswith(('namespace', 'using', 'public', 'private', 'protected')):

@@ -10,6 +10,7 @@
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
+#include "shared/javascriptvalue.h"
 #include "shared/outputdoor.h"
 #include "shared/scriptcheck.h"
 #include "shared/strutils.h"
@@ -340,7 +341,7 @@ void TCompilerModule::PrepareAppData(pugi::xml_node App)
   // that does not parse (edited by hand) is refused, as it would stop app.js.
   QString ItemsValue = TCompilerText::Trim(Items);
   if (!ItemsValue.isEmpty()) {
-    const TScriptProblem Problem = TScriptCheck::MemberValue(Items);
+    const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Items);
     if (!Problem.IsEmpty()) {
       MarkFailed();
       DoError(Format(Translate(QStringLiteral("The sidebar items do not parse, line %d: %s. They are left out.")),

@@ -1,6 +1,7 @@
 #include "shared/javascriptvalue.h"
 
 #include "shared/i18nmodule.h"
+#include "shared/scriptcheck.h"
 
 #include <QRegularExpression>
 
@@ -17,6 +18,9 @@ class TLiteralReader
 {
 public:
   explicit TLiteralReader(const QString& Text) : S(Text) {}
+
+  // The line of the text the problem Read found stands on (1 for the first).
+  int ProblemLine() const { return FLine; }
 
   QString Read()
   {
@@ -40,8 +44,13 @@ private:
   // The first reason found stands.
   bool Fail(const char* Reason)
   {
-    if (FProblem.isEmpty())
+    if (FProblem.isEmpty()) {
       FProblem = Translate(QString::fromLatin1(Reason));
+      FLine = 1;
+      for (qsizetype I = 0; I < qMin(P, S.size()); ++I)
+        if (IsLineEnd(S.at(I)) && !(S.at(I) == u'\r' && I + 1 < S.size() && S.at(I + 1) == u'\n'))
+          ++FLine;
+    }
     return false;
   }
 
@@ -319,6 +328,7 @@ private:
   const QString& S;
   qsizetype P = 0;
   QString FProblem;
+  int FLine = 0;
   bool FLineCommentAfter = false;
 };
 
@@ -335,7 +345,17 @@ QString TJavascriptValue::Problem(const QString& Text)
 {
   if (IsEmpty(Text))
     return Translate(QStringLiteral("it is empty"));
-  return TLiteralReader(Text).Read();
+  return WrittenProblem(Text).Message;
+}
+
+TScriptProblem TJavascriptValue::WrittenProblem(const QString& Text)
+{
+  TLiteralReader Reader(Text);
+  if (const QString Problem = Reader.Read(); !Problem.isEmpty())
+    return {Reader.ProblemLine(), Problem};
+  // The grammar's literals are the parser's too; asked all the same, so that
+  // no value the grammar takes by a fault of its own can stop the script.
+  return TScriptCheck::MemberValue(Text);
 }
 
 } // namespace Vantaro::Shared

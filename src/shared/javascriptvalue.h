@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/scriptcheck.h"
+
 #include <QString>
 
 namespace Vantaro::Shared {
@@ -23,6 +25,12 @@ public:
   // Read by the grammar of JavaScript's literals, escapes of strings and
   // forms of numbers included, never run.
   static QString Problem(const QString& Text);
+  // The one check of a text written as it stands as a value into the app's
+  // script, whichever path it came by (an AI answer, a panel, the project
+  // file edited by hand): the grammar above, then the script parser in the
+  // value's place (TScriptCheck::MemberValue). An empty text is judged as
+  // none; the caller decides whether a blank one counts as missing.
+  static TScriptProblem WrittenProblem(const QString& Text);
   // Blanks only, or an empty string literal ("", '', ``) among blanks.
   static bool IsEmpty(const QString& Text);
 };

@@ -10,6 +10,7 @@
 #include "shared/controlscompiler.h"
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
+#include "shared/javascriptvalue.h"
 #include "shared/outputdoor.h"
 #include "shared/scriptcheck.h"
 #include "shared/textformat.h"
@@ -86,7 +87,7 @@ QString TLanguagesCompiler::CheckedSidebarItems(const QString& Items, const QStr
 {
   if (TCompilerText::Trim(Items).isEmpty())
     return Items;
-  const TScriptProblem Problem = TScriptCheck::MemberValue(Items);
+  const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Items);
   if (Problem.IsEmpty())
     return Items;
   ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" sidebar items do not parse, line %d: %s. They are left "
@@ -155,7 +156,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
       Value = QStringLiteral("\"\"");
     // A value is a JavaScript value written as it stands: one that does not
     // parse would stop applangs.js, and every language of the app with it.
-    if (const TScriptProblem Problem = TScriptCheck::MemberValue(Value); !Problem.IsEmpty()) {
+    if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value); !Problem.IsEmpty()) {
       ReportLeftOut(Format(Translate(QStringLiteral("The value of the resource \"%s\" does not parse, line %d: %s. The "
                                                     "resource is left out.")),
                            {ResourceName, Problem.Line, Problem.Message}));
@@ -259,7 +260,7 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
       // A blank value would leave nothing after the colon.
       if (TCompilerText::Trim(Value).isEmpty())
         break;
-      if (const TScriptProblem Problem = TScriptCheck::MemberValue(Value); !Problem.IsEmpty())
+      if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value); !Problem.IsEmpty())
         ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" translation of the resource \"%s\" does not parse, "
                                                       "line %d: %s. The translation is left out.")),
                              {Name, ResourceName, Problem.Line, Problem.Message}));
@@ -431,7 +432,7 @@ void TLanguagesCompiler::AddControlTranslations(const pugi::xml_node& Control, c
       // A blank value would leave nothing after the colon.
       if (TCompilerText::Trim(Value).isEmpty())
         continue;
-      if (const TScriptProblem Problem = TScriptCheck::MemberValue(Value); !Problem.IsEmpty()) {
+      if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value); !Problem.IsEmpty()) {
         ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" translation of the property \"%s\" of the control "
                                                       "\"%s\" in \"%s\" does not parse, line %d: %s. The translation "
                                                       "is left out.")),

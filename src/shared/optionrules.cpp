@@ -14,6 +14,9 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <array>
+#include <iterator>
+
 namespace Vantaro::Shared {
 
 namespace {
@@ -182,110 +185,205 @@ QString TOptionRules::PictureProblem(const QString& FilePath)
   return Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, Reader.errorString()});
 }
 
-QList<TOptionRules::TFieldProblem> TOptionRules::ProjectProblems(
-  const pugi::xml_node& App, bool ForCordova, bool ForCapacitor, bool ForExtension,
-  const std::function<QString(const QString&)>& ResolvePath)
+namespace {
+
+using TOptionField = TOptionRules::TOptionField;
+using TOptionScope = TOptionRules::TOptionScope;
+
+// How a row's value is read from the project: a line (trimmed), a text as
+// it stands, a text that counts only as a CDATA section (without one the
+// program's own template holds), or a project path of a picture.
+enum class TRead { Line, Text, Section, Picture };
+
+// One row of the table: where the value stands below the App element, its
+// default while the element is absent, which files carry it, and its rule.
+struct TRow
+{
+  TOptionField Field;
+  const char* Caption;
+  std::array<const char*, 3> Path;
+  TRead Read;
+  const char* Default;
+  bool (*Applies)(const TOptionScope&);
+  QString (*Rule)(const QString& Value, const TOptionScope& Scope);
+};
+
+bool Always(const TOptionScope&) { return true; }
+bool ForCordova(const TOptionScope& S) { return S.Cordova; }
+bool ForCapacitor(const TOptionScope& S) { return S.Capacitor; }
+bool ForProject(const TOptionScope& S) { return S.Cordova || S.Capacitor; }
+QString NoRule(const QString&, const TOptionScope&) { return QString(); }
+QString OptionalAppId(const QString& Id, const TOptionScope&)
+{
+  return Id.isEmpty() ? QString() : TOptionRules::AppIdProblem(Id);
+}
+QString PlatformVersion(const QString& Value, const TOptionScope&)
+{
+  return TOptionRules::PlatformVersionProblem(Value);
+}
+QString WindowsFolder(const QString& Value, const TOptionScope&) { return TOptionRules::WindowsFolderProblem(Value); }
+QString CustomPlugins(const QString& Value, const TOptionScope&) { return TOptionRules::CustomPluginsProblem(Value); }
+
+using R = TOptionRules;
+using F = TOptionField;
+
+// The one table of the option values the platform tools hold to a rule, in
+// the order of the enumeration (FieldProblem indexes it by the field).
+const TRow Rows[] = {
+  {F::AppId, "App ID", {"ID"}, TRead::Line, "com.quorvel.vantaro", ForProject,
+   [](const QString& V, const TOptionScope&) { return R::AppIdProblem(V); }},
+  {F::AppName, "App name", {"Name"}, TRead::Line, "New app",
+   [](const TOptionScope& S) { return S.Capacitor || S.Extension; },
+   [](const QString& V, const TOptionScope& S) {
+     const QString Problem = S.Capacitor ? R::AppNameProblem(V) : QString();
+     return Problem.isEmpty() && S.Extension ? R::ExtensionNameProblem(V) : Problem;
+   }},
+  {F::AppVersion, "App version", {"Version"}, TRead::Line, "1.0.0",
+   [](const TOptionScope& S) { return S.Cordova || S.Capacitor || S.Extension; },
+   [](const QString& V, const TOptionScope& S) {
+     const QString Problem = S.Cordova || S.Capacitor ? R::PackageVersionProblem(V) : QString();
+     return Problem.isEmpty() && S.Extension ? R::ExtensionVersionProblem(V) : Problem;
+   }},
+  {F::AppDescription, "App description", {"Description"}, TRead::Line, "Another Quorvel Vantaro app",
+   [](const TOptionScope& S) { return S.Extension; },
+   [](const QString& V, const TOptionScope&) { return R::ExtensionDescriptionProblem(V); }},
+  // Every compile makes the web app's icons from it.
+  {F::Icon, "Icon", {"Icon"}, TRead::Picture, "", Always, NoRule},
+  {F::CordovaAndroidId, "App ID (Android)", {"Cordova", "Android", "ID"}, TRead::Line, "", ForCordova, OptionalAppId},
+  {F::CordovaIOSId, "App ID (iOS)", {"Cordova", "IOS", "ID"}, TRead::Line, "", ForCordova, OptionalAppId},
+  {F::CordovaAndroidVersion, "Cordova version (Android)", {"Cordova", "Android", "CordovaVersion"}, TRead::Line,
+   "latest", [](const TOptionScope& S) { return S.Cordova && S.CordovaAndroid; }, PlatformVersion},
+  {F::CordovaIOSVersion, "Cordova version (iOS)", {"Cordova", "IOS", "CordovaVersion"}, TRead::Line, "latest",
+   [](const TOptionScope& S) { return S.Cordova && S.CordovaIOS; }, PlatformVersion},
+  {F::CordovaElectronVersion, "Cordova version (Electron)", {"Cordova", "Electron", "CordovaVersion"}, TRead::Line,
+   "latest", [](const TOptionScope& S) { return S.Cordova && S.CordovaElectron; }, PlatformVersion},
+  {F::JavaHome, "Java home", {"Cordova", "Paths", "JavaHome"}, TRead::Line, "", ForCordova, WindowsFolder},
+  {F::AntHome, "Ant home", {"Cordova", "Paths", "AntHome"}, TRead::Line, "", ForCordova, WindowsFolder},
+  {F::AndroidHome, "Android home", {"Cordova", "Paths", "AndroidHome"}, TRead::Line, "", ForCordova, WindowsFolder},
+  {F::CordovaPlugins, "Custom plugins", {"Cordova", "Plugins", "Custom"}, TRead::Text, "", ForCordova, CustomPlugins},
+  {F::CordovaExtraXml, "Extra XML", {"Cordova", "Config", "ExtraXML"}, TRead::Text, "", ForCordova,
+   [](const QString& V, const TOptionScope&) { return R::CordovaExtraXmlProblem(V); }},
+  {F::ElectronSettings, "Electron settings", {"Cordova", "Electron", "Settings"}, TRead::Text, "",
+   [](const TOptionScope& S) { return S.Cordova && S.CordovaElectron; },
+   [](const QString& V, const TOptionScope&) { return R::ElectronSettingsProblem(V); }},
+  {F::CordovaSplash, "Splash screen file path (Cordova)", {"Cordova", "Splash", "Image"}, TRead::Picture, "",
+   ForCordova, NoRule},
+  {F::CordovaDarkSplash, "Dark splash screen file path (Cordova)", {"Cordova", "Splash", "DarkImage"}, TRead::Picture,
+   "", ForCordova, NoRule},
+  {F::CordovaBackgroundIcon, "Background icon path (Cordova)", {"Cordova", "Android", "BackgroundIcon"},
+   TRead::Picture, "", ForCordova, NoRule},
+  {F::CordovaForegroundIcon, "Foreground icon path (Cordova)", {"Cordova", "Android", "ForegroundIcon"},
+   TRead::Picture, "", ForCordova, NoRule},
+  {F::CapacitorConfig, "JSON configuration", {"Capacitor", "Config", "JsonConfig"}, TRead::Section, "", ForCapacitor,
+   [](const QString& V, const TOptionScope&) { return R::CapacitorConfigProblem(V); }},
+  {F::CapacitorVersionCode, "Version code (Capacitor Android)", {"Capacitor", "Android", "VersionCode"}, TRead::Line,
+   "1.0.0", [](const TOptionScope& S) { return S.Capacitor && (S.CapacitorAndroid || S.CapacitorIOS); },
+   [](const QString& V, const TOptionScope&) { return R::PackageVersionProblem(V); }},
+  {F::CapacitorAndroidVersion, "Capacitor version (Android)", {"Capacitor", "Android", "CapacitorVersion"},
+   TRead::Line, "latest", [](const TOptionScope& S) { return S.Capacitor && S.CapacitorAndroid; }, PlatformVersion},
+  {F::CapacitorIOSVersion, "Capacitor version (iOS)", {"Capacitor", "IOS", "CapacitorVersion"}, TRead::Line, "latest",
+   [](const TOptionScope& S) { return S.Capacitor && S.CapacitorIOS; }, PlatformVersion},
+  {F::CapacitorPlugins, "Custom plugins", {"Capacitor", "Plugins", "Custom"}, TRead::Text, "", ForCapacitor,
+   CustomPlugins},
+  {F::CapacitorSplash, "Splash screen file path (Capacitor)", {"Capacitor", "Splash", "Image"}, TRead::Picture, "",
+   ForCapacitor, NoRule},
+  {F::CapacitorDarkSplash, "Dark splash screen file path (Capacitor)", {"Capacitor", "Splash", "DarkImage"},
+   TRead::Picture, "", ForCapacitor, NoRule},
+  {F::CapacitorBackgroundIcon, "Background icon path (Capacitor)", {"Capacitor", "Android", "BackgroundIcon"},
+   TRead::Picture, "", ForCapacitor, NoRule},
+  {F::CapacitorForegroundIcon, "Foreground icon path (Capacitor)", {"Capacitor", "Android", "ForegroundIcon"},
+   TRead::Picture, "", ForCapacitor, NoRule},
+};
+static_assert(std::size(Rows) == size_t(F::Count), "one row per option field");
+
+const TRow& RowOf(TOptionField Field)
+{
+  const TRow& Row = Rows[size_t(Field)];
+  Q_ASSERT(Row.Field == Field);
+  return Row;
+}
+
+// The element of Row below App (null when it is absent).
+pugi::xml_node ElementOf(const pugi::xml_node& App, const TRow& Row)
+{
+  pugi::xml_node Node = App;
+  for (const char* Name : Row.Path)
+    if (Name)
+      Node = Node.child(Name);
+  return Node;
+}
+
+bool HasSection(const pugi::xml_node& Element)
+{
+  for (pugi::xml_node Child = Element.first_child(); Child; Child = Child.next_sibling())
+    if (Child.type() == pugi::node_cdata)
+      return true;
+  return false;
+}
+
+} // namespace
+
+TOptionRules::TOptionScope TOptionRules::ProjectScope(const pugi::xml_node& App)
 {
   using X = TCompilerXml;
-  QList<TFieldProblem> Problems;
-  const auto Check = [&Problems](const char* Field, const QString& Value, const QString& Problem) {
-    if (!Problem.isEmpty())
-      Problems.append({Translate(QLatin1String(Field)), Value, Problem});
-  };
+  const pugi::xml_node Cordova = App.child("Cordova");
+  const pugi::xml_node Capacitor = App.child("Capacitor");
+  TOptionScope Scope;
+  Scope.Cordova = X::ReadBoolean(Cordova.child("General"), "CreateConfig", false);
+  Scope.Capacitor = X::ReadBoolean(Capacitor.child("General"), "CreateConfig", false);
+  Scope.Extension = X::ReadBoolean(App.child("WebExtension"), "CreateManifest", false);
+  Scope.CordovaAndroid = X::ReadBoolean(Cordova.child("Platforms"), "Android", false);
+  Scope.CordovaIOS = X::ReadBoolean(Cordova.child("Platforms"), "IOS", false);
+  Scope.CordovaElectron = X::ReadBoolean(Cordova.child("Platforms"), "Electron", false);
+  Scope.CapacitorAndroid = X::ReadBoolean(Capacitor.child("Platforms"), "Android", false);
+  Scope.CapacitorIOS = X::ReadBoolean(Capacitor.child("Platforms"), "IOS", false);
+  return Scope;
+}
+
+QString TOptionRules::FieldCaption(TOptionField Field)
+{
+  return Translate(QLatin1String(RowOf(Field).Caption));
+}
+
+QString TOptionRules::FieldProblem(TOptionField Field, const QString& Value, const TOptionScope& Scope,
+                                   const TResolvePath& ResolvePath)
+{
+  const TRow& Row = RowOf(Field);
+  if (!Row.Applies(Scope))
+    return QString();
+  // Read as the compiler reads the saved element: a line without the blanks
+  // and control characters around it.
+  const QString Read = Row.Read == TRead::Line || Row.Read == TRead::Picture ? TCompilerText::Trim(Value) : Value;
+  if (Row.Read != TRead::Picture)
+    return Row.Rule(Read, Scope);
   // A picture that is given and exists must be one; a missing one has its
   // fallback (the app icon, the program's icon).
-  const auto CheckPicture = [&](const char* Field, const pugi::xml_node& Node, const char* Element) {
-    const QString Path = X::ReadText(Node, Element);
-    const QString File = Path.isEmpty() ? QString() : ResolvePath(Path);
-    if (!File.isEmpty() && QFileInfo(File).isFile())
-      Check(Field, Path, PictureProblem(File));
-  };
-  const QString Version = X::ReadText(App, "Version", QStringLiteral("1.0.0"));
-  if (ForCordova || ForCapacitor) {
-    Check("App ID", X::ReadText(App, "ID", QStringLiteral("com.quorvel.vantaro")),
-          AppIdProblem(X::ReadText(App, "ID", QStringLiteral("com.quorvel.vantaro"))));
-    Check("App version", Version, PackageVersionProblem(Version));
-    CheckPicture("Icon", App, "Icon");
-  }
-  if (ForCordova) {
-    const pugi::xml_node Cordova = App.child("Cordova");
-    const pugi::xml_node Platforms = Cordova.child("Platforms");
-    const pugi::xml_node Android = Cordova.child("Android");
-    const pugi::xml_node IOS = Cordova.child("IOS");
-    const pugi::xml_node Electron = Cordova.child("Electron");
-    for (const auto& [Field, Node] : {std::pair{"App ID (Android)", Android}, std::pair{"App ID (iOS)", IOS}})
-      if (const QString Id = X::ReadText(Node, "ID"); !Id.isEmpty())
-        Check(Field, Id, AppIdProblem(Id));
-    const struct
-    {
-      const char* Flag;
-      const char* Field;
-      pugi::xml_node Node;
-    } Versions[] = {{"Android", "Cordova version (Android)", Android},
-                    {"IOS", "Cordova version (iOS)", IOS},
-                    {"Electron", "Cordova version (Electron)", Electron}};
-    for (const auto& Row : Versions)
-      if (X::ReadBoolean(Platforms, Row.Flag, false)) {
-        const QString Value = X::ReadText(Row.Node, "CordovaVersion", QStringLiteral("latest"));
-        Check(Row.Field, Value, PlatformVersionProblem(Value));
-      }
-    for (const auto& [Field, Element] :
-         {std::pair{"Java home", "JavaHome"}, std::pair{"Ant home", "AntHome"}, std::pair{"Android home", "AndroidHome"}}) {
-      const QString Value = X::ReadText(Cordova.child("Paths"), Element);
-      Check(Field, Value, WindowsFolderProblem(Value));
-    }
-    const QString Plugins = X::ReadCData(Cordova.child("Plugins"), "Custom");
-    Check("Custom plugins", Plugins, CustomPluginsProblem(Plugins));
-    const QString ExtraXml = X::ReadCData(Cordova.child("Config"), "ExtraXML");
-    Check("Extra XML", ExtraXml, CordovaExtraXmlProblem(ExtraXml));
-    if (X::ReadBoolean(Platforms, "Electron", false)) {
-      const QString Settings = X::ReadCData(Electron, "Settings");
-      Check("Electron settings", Settings, ElectronSettingsProblem(Settings));
-    }
-    CheckPicture("Splash screen file path (Cordova)", Cordova.child("Splash"), "Image");
-    CheckPicture("Dark splash screen file path (Cordova)", Cordova.child("Splash"), "DarkImage");
-    CheckPicture("Background icon path (Cordova)", Android, "BackgroundIcon");
-    CheckPicture("Foreground icon path (Cordova)", Android, "ForegroundIcon");
-  }
-  if (ForCapacitor) {
-    const pugi::xml_node Capacitor = App.child("Capacitor");
-    const pugi::xml_node Platforms = Capacitor.child("Platforms");
-    const pugi::xml_node Android = Capacitor.child("Android");
-    Check("App name", X::ReadText(App, "Name", QStringLiteral("New app")),
-          AppNameProblem(X::ReadText(App, "Name", QStringLiteral("New app"))));
+  const QString File = Read.isEmpty() ? QString() : ResolvePath(Read);
+  return !File.isEmpty() && QFileInfo(File).isFile() ? PictureProblem(File) : QString();
+}
+
+QList<TOptionRules::TFieldProblem> TOptionRules::ProjectProblems(const pugi::xml_node& App, bool ForCordova,
+                                                                 bool ForCapacitor, bool ForExtension,
+                                                                 const TResolvePath& ResolvePath)
+{
+  TOptionScope Scope = ProjectScope(App);
+  Scope.Cordova = ForCordova;
+  Scope.Capacitor = ForCapacitor;
+  Scope.Extension = ForExtension;
+  QList<TFieldProblem> Problems;
+  for (const TRow& Row : Rows) {
+    if (!Row.Applies(Scope))
+      continue;
+    const pugi::xml_node Element = ElementOf(App, Row);
     // Only a CDATA section holds the user's configuration; without one the
     // program's own template is used.
-    const pugi::xml_node JsonConfig = Capacitor.child("Config").child("JsonConfig");
-    for (pugi::xml_node Child = JsonConfig.first_child(); Child; Child = Child.next_sibling())
-      if (Child.type() == pugi::node_cdata) {
-        const QString Config = X::ReadCData(Capacitor.child("Config"), "JsonConfig");
-        Check("JSON configuration", Config, CapacitorConfigProblem(Config));
-        break;
-      }
-    if (X::ReadBoolean(Platforms, "Android", false) || X::ReadBoolean(Platforms, "IOS", false)) {
-      const QString Code = X::ReadText(Android, "VersionCode", QStringLiteral("1.0.0"));
-      Check("Version code (Capacitor Android)", Code, PackageVersionProblem(Code));
-    }
-    for (const auto& [Flag, Field, Node] :
-         {std::tuple{"Android", "Capacitor version (Android)", Android},
-          std::tuple{"IOS", "Capacitor version (iOS)", Capacitor.child("IOS")}})
-      if (X::ReadBoolean(Platforms, Flag, false)) {
-        const QString Value = X::ReadText(Node, "CapacitorVersion", QStringLiteral("latest"));
-        Check(Field, Value, PlatformVersionProblem(Value));
-      }
-    const QString Plugins = X::ReadCData(Capacitor.child("Plugins"), "Custom");
-    Check("Custom plugins", Plugins, CustomPluginsProblem(Plugins));
-    CheckPicture("Splash screen file path (Capacitor)", Capacitor.child("Splash"), "Image");
-    CheckPicture("Dark splash screen file path (Capacitor)", Capacitor.child("Splash"), "DarkImage");
-    CheckPicture("Background icon path (Capacitor)", Android, "BackgroundIcon");
-    CheckPicture("Foreground icon path (Capacitor)", Android, "ForegroundIcon");
-  }
-  if (ForExtension) {
-    Check("App version", Version, ExtensionVersionProblem(Version));
-    const QString Name = X::ReadText(App, "Name", QStringLiteral("New app"));
-    Check("App name", Name, ExtensionNameProblem(Name));
-    const QString Description = X::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app"));
-    Check("App description", Description, ExtensionDescriptionProblem(Description));
+    if (Row.Read == TRead::Section && !HasSection(Element))
+      continue;
+    const QString Value = Row.Read == TRead::Line || Row.Read == TRead::Picture
+                            ? TCompilerXml::ElementText(Element, QLatin1String(Row.Default))
+                            : TCompilerXml::ElementCData(Element, QLatin1String(Row.Default));
+    if (const QString Problem = FieldProblem(Row.Field, Value, Scope, ResolvePath); !Problem.isEmpty())
+      Problems.append({FieldCaption(Row.Field), Value, Problem});
   }
   return Problems;
 }

@@ -60,6 +60,46 @@ public:
   // picture reader can read, whatever its size. FilePath is absolute.
   static QString PictureProblem(const QString& FilePath);
 
+  // The platform files a compile writes, each of which holds the values it
+  // carries to its tool's rule: the projects (Cordova, Capacitor, the browser
+  // extension) and, within a project, its platforms.
+  struct TOptionScope
+  {
+    bool Cordova = false;
+    bool Capacitor = false;
+    bool Extension = false;
+    bool CordovaAndroid = false;
+    bool CordovaIOS = false;
+    bool CordovaElectron = false;
+    bool CapacitorAndroid = false;
+    bool CapacitorIOS = false;
+  };
+  // The scope the project App (its App element) asks a compile for.
+  static TOptionScope ProjectScope(const pugi::xml_node& App);
+
+  // Every option value held to a rule: one row each of the table that both
+  // the compiler (ProjectProblems) and the options page (FieldProblem, at
+  // each key) ask, so that a value the page takes compiles and a value it
+  // marks does not.
+  enum class TOptionField {
+    AppId, AppName, AppVersion, AppDescription, Icon,
+    CordovaAndroidId, CordovaIOSId, CordovaAndroidVersion, CordovaIOSVersion, CordovaElectronVersion,
+    JavaHome, AntHome, AndroidHome, CordovaPlugins, CordovaExtraXml, ElectronSettings,
+    CordovaSplash, CordovaDarkSplash, CordovaBackgroundIcon, CordovaForegroundIcon,
+    CapacitorConfig, CapacitorVersionCode, CapacitorAndroidVersion, CapacitorIOSVersion, CapacitorPlugins,
+    CapacitorSplash, CapacitorDarkSplash, CapacitorBackgroundIcon, CapacitorForegroundIcon,
+    Count
+  };
+  using TResolvePath = std::function<QString(const QString&)>;
+  // The field's caption (translated) as the options page shows it.
+  static QString FieldCaption(TOptionField Field);
+  // The rule Value (as typed: a line is read trimmed, as the compiler reads
+  // it) of Field breaks when the files of Scope are written; "" when it
+  // breaks none or no file of Scope carries it. ResolvePath turns a project
+  // path into an absolute one.
+  static QString FieldProblem(TOptionField Field, const QString& Value, const TOptionScope& Scope,
+                              const TResolvePath& ResolvePath);
+
   // One value of the project that breaks its rule, with the field's caption
   // (translated) as the options page shows it.
   struct TFieldProblem
@@ -69,11 +109,11 @@ public:
     QString Problem;
   };
   // The values of App (the project's App element) that the platform files
-  // about to be written carry, each checked by its rule: Cordova when
-  // ForCordova, Capacitor when ForCapacitor, the browser extension when
-  // ForExtension. ResolvePath turns a project path into an absolute one.
+  // about to be written carry, each checked by its row of the table:
+  // Cordova when ForCordova, Capacitor when ForCapacitor, the browser
+  // extension when ForExtension.
   static QList<TFieldProblem> ProjectProblems(const pugi::xml_node& App, bool ForCordova, bool ForCapacitor,
-                                              bool ForExtension, const std::function<QString(const QString&)>& ResolvePath);
+                                              bool ForExtension, const TResolvePath& ResolvePath);
   // "Invalid <field> "<value>": <problem>." for the compiler's messages.
   static QString Message(const TFieldProblem& Problem);
 };

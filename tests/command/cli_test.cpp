@@ -869,6 +869,90 @@ TEST_F(CliCompile, ValuesInPiecesOrAsPlainTextCompileWholeUnderTheirOwnNames)
   }
 }
 
+TEST_F(CliCompile, ATranslationTypedByHandIsHeldToTheRuleOfAnAIAnswerOnEveryPathIntoTheApp)
+{
+  // A value is written as it stands after "<key>: " in applangs.js. A word
+  // without quotes parses there and stops the app when it runs (no such
+  // variable), so each path (the resource's own value, its translation, a
+  // control's translated property) asks the one value rule the languages
+  // panel holds an AI answer to; the characters a string may hold pass.
+  const struct
+  {
+    const char* Case;
+    QByteArray Value;
+    bool Compiles;
+  } Values[] = {
+    {"a quote and a backslash", R"("it's \"q\" \\ done")", true},
+    {"a line separator", "\"one\xE2\x80\xA8two\"", true},
+    {"a closing script tag", "'</script><b>x</b>'", true},
+    {"a template without substitutions", "`a \\` b`", true},
+    {"an array of texts", "[\"a\", 'b']", true},
+    {"a word without quotes", "Hola", false},
+    {"two words without quotes", "Hola mundo", false},
+    {"a call", "alert(1)", false},
+    {"an assignment", "window.x = \"y\"", false},
+    {"a cut string", "\"Hola", false},
+    {"a template with a substitution", "`${alert(1)}`", false},
+    {"a line comment after the value", "\"a\" // b", false},
+  };
+  const auto Translations = [](const QString& Folder) {
+    ReplaceInFile(Folder + QStringLiteral("/Hello.kov"), "<Translations />",
+                  "<Translations><Language><Code>es</Code><Name>Espa\xC3\xB1ol</Name></Language></Translations>");
+  };
+  // Each value as the own value of a resource and as its translation.
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const TRun run = CompileDamagedCopy(Dir.path(), [&](const QString& Folder) {
+    Translations(Folder);
+    QByteArray Resources = "<Resources>";
+    for (qsizetype I = 0; I < qsizetype(std::size(Values)); ++I)
+      Resources += "<Resource><Name>r" + QByteArray::number(I) + "</Name><Value><![CDATA[" + Values[I].Value +
+                   "]]></Value><Languages><Language Code=\"es\"><Value><![CDATA[" + Values[I].Value +
+                   "]]></Value></Language></Languages></Resource>";
+    ReplaceInFile(Folder + QStringLiteral("/Hello.kov"), "<Resources />", Resources + "</Resources>");
+  });
+  ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
+  EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
+  const QByteArray Langs = ReadBytes(Dir.path() + QStringLiteral("/compiled/www/app/scripts/applangs.js"));
+  for (qsizetype I = 0; I < qsizetype(std::size(Values)); ++I) {
+    SCOPED_TRACE(Values[I].Case);
+    const QString Name = QStringLiteral("\"r%1\"").arg(I);
+    const bool Own = run.Out.contains(QStringLiteral("The value of the resource ") + Name);
+    const bool Translated = run.Out.contains(QStringLiteral("The \"Espa\u00f1ol\" translation of the resource ") + Name);
+    EXPECT_EQ(Own, !Values[I].Compiles) << Describe(run).toStdString();
+    EXPECT_EQ(Translated, !Values[I].Compiles) << Describe(run).toStdString();
+    EXPECT_EQ(Langs.count(QByteArray("r" + QByteArray::number(I) + ": " + Values[I].Value)),
+              Values[I].Compiles ? 2 : 0)
+      << Langs.toStdString();
+  }
+
+  // A control's translated property: the characters together, then a word
+  // without quotes.
+  for (const QByteArray& Property : {QByteArray(R"("it's \"q\" \\ one)" "\xE2\x80\xA8" R"(two </script>")"),
+                                     QByteArray("Hola")}) {
+    SCOPED_TRACE(Property.toStdString());
+    QTemporaryDir PropertyDir;
+    ASSERT_TRUE(PropertyDir.isValid());
+    const TRun translated = CompileDamagedCopy(PropertyDir.path(), [&](const QString& Folder) {
+      Translations(Folder);
+      ReplaceInFile(Folder + QStringLiteral("/__project/views/Gallery.xml"),
+                    "<Classes>hello-title</Classes>\r\n        <Languages />",
+                    "<Classes>hello-title</Classes>\r\n        <Languages><Language Code=\"es\"><text><![CDATA[" +
+                      Property + "]]></text></Language></Languages>");
+    });
+    ASSERT_TRUE(translated.Finished) << Describe(translated).toStdString();
+    const bool Compiles = Property != "Hola";
+    EXPECT_EQ(translated.ExitCode, Compiles ? 0 : 1) << Describe(translated).toStdString();
+    EXPECT_EQ(translated.Out.contains(
+                QStringLiteral("The \"es\" translation of the property \"text\" of the control \"galleryTitle\"")),
+              !Compiles)
+      << Describe(translated).toStdString();
+    EXPECT_EQ(ReadBytes(PropertyDir.path() + QStringLiteral("/compiled/www/app/scripts/applangs.js"))
+                .contains(QByteArray("text: " + Property)),
+              Compiles);
+  }
+}
+
 TEST_F(CliCompile, DamagedPluginIsReportedOnceAndTheCompileGoesOn)
 {
   // The first run sets up the user folder with the bundled plug-ins.

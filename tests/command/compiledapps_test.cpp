@@ -54,17 +54,19 @@ QString Code(TGeneratorRandom& R, bool Broken)
 }
 
 // A resource value or translation: a JavaScript value or, when Broken, what
-// a model or a hand may give instead.
+// a model or a hand may give instead (the one rule of both refuses it).
 QString Value(TGeneratorRandom& R, bool Broken)
 {
   static const QStringList Good = {
-    QStringLiteral("\"Hola mundo\""), QStringLiteral("'it\\'s'"),  QStringLiteral("`t ${1 + 1}`"),
+    QStringLiteral("\"Hola mundo\""), QStringLiteral("'it\\'s'"),  QStringLiteral("`t 2`"),
     QStringLiteral("42"),             QStringLiteral("[1, \"a\"]"), QStringLiteral("{ a: \"b\" }"),
     QStringLiteral("\"a\\nb\""),
   };
   static const QStringList Bad = {
     QStringLiteral("Hola mundo"), QStringLiteral("\"open"), QStringLiteral("\"x\" // note"),
     QStringLiteral("1}); ({y: 2"), QStringLiteral("<b>bold</b>"),
+    // Parses, but runs code when the languages load: no value, whoever typed it.
+    QStringLiteral("`t ${1 + 1}`"), QStringLiteral("Hola"),
   };
   return R.Pick(Broken ? Bad : Good);
 }

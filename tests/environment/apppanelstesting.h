@@ -136,6 +136,14 @@ public:
     auto* label = Dialog->findChild<QLabel*>(QStringLiteral("ProblemLabel"));
     return label && label->isVisibleTo(Dialog) ? label->text() : QString();
   }
+  // What assistive technology is told about the field of that accessible
+  // name (its accessible description).
+  static QString Described(QDialog* Dialog, const QString& Field)
+  {
+    auto* widget = Named<QLineEdit>(Dialog, Field);
+    EXPECT_NE(widget, nullptr) << Field.toStdString();
+    return widget ? widget->accessibleDescription() : QStringLiteral("<no field>");
+  }
 
 private:
   static TModalScript*& Latest()

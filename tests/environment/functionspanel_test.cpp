@@ -158,9 +158,15 @@ TEST_F(FunctionsPanelTest, AFunctionIsNamedCodedDescribedAndArgued)
   EXPECT_EQ(Panel->ArgumentsListView()->currentItem()->text(0), QStringLiteral("n")) << "the selection travels";
   EXPECT_FALSE(QFile::exists(Cache(QStringLiteral("shout"))));
 
-  // Another argument's name keeps the edited one's name; type and
-  // description change.
-  TModalScript edit({Argument(QStringLiteral("s"), QStringLiteral("mixed"), QStringLiteral("Count"))});
+  // Another argument's name is refused, saying why, and OK stays disabled;
+  // with its own name kept, type and description change.
+  TModalScript edit({[](QDialog* Dialog) {
+    TModalScript::Type(Dialog, QStringLiteral("Argument name"), QStringLiteral("s"));
+    EXPECT_FALSE(TModalScript::Enabled(Dialog, QStringLiteral("OK")));
+    EXPECT_EQ(TModalScript::Problem(Dialog),
+              QStringLiteral("Invalid name \"s\": another argument of the function has this name."));
+    Argument(QStringLiteral("n"), QStringLiteral("mixed"), QStringLiteral("Count"))(Dialog);
+  }});
   Panel->Action(QStringLiteral("EditArgumentNameAction"))->trigger();
   ASSERT_TRUE(edit.Done());
   EXPECT_EQ(edit.Titles.value(0), QStringLiteral("Edit \"n\" argument"));

@@ -1,6 +1,7 @@
 // Values the platform tools refuse, typed into the app options: the field is
-// marked and the rule said under it, by the rule the compiler refuses the
-// value with; and a build command that prints much, run from the environment:
+// marked and the rule said under it, by the compiler's own row of the field
+// under the platforms switched on, so that what the page takes compiles;
+// and a build command that prints much, run from the environment:
 // its output comes at the speed it is printed, the messages stay bounded and
 // the whole of it is kept in a file the messages name.
 #include "designtime/panels/appoptionspanel.h"
@@ -10,6 +11,8 @@
 #include "environment/mainwindowtesting.h"
 #include "shared/compilermodule.h"
 #include "shared/optionrules.h"
+#include "support/generatorseeds.h"
+#include "support/optionproblems.h"
 #include "support/programfolder.h"
 
 #include <QCheckBox>
@@ -18,6 +21,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTest>
+
+#include <pugixml.hpp>
 
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::TOptionRules;
@@ -58,6 +64,17 @@ protected:
     File.write(Xml);
   }
 
+  // VantaroCLI on Project: its exit code and what it printed.
+  static std::pair<int, QString> CompileWithCli(const QString& Project)
+  {
+    QProcess Cli;
+    Cli.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    Cli.start(Vantaro::Tests::StagedCliPath(), {Project});
+    Cli.closeWriteChannel();
+    EXPECT_TRUE(Cli.waitForFinished(120000));
+    return {Cli.exitCode(), QString::fromUtf8(Cli.readAllStandardOutput())};
+  }
+
   static void SetChecked(TAppOptionsDockForm& Panel, const char* Name, bool Checked)
   {
     auto* Box = qobject_cast<QCheckBox*>(Field(Panel, Name));
@@ -75,6 +92,8 @@ TEST_F(OptionRulesPanelTest, AValueItsPlatformRefusesIsMarkedWhereItIsTypedWithT
   SetChecked(*Panel, "CordovaCreateConfigCheckBox", true);
   SetChecked(*Panel, "CapacitorCreateConfigCheckBox", true);
   SetChecked(*Panel, "WebExtCreateManifestCheckBox", true);
+  SetChecked(*Panel, "CordovaIOSCheckBox", true);
+  SetChecked(*Panel, "CordovaElectronCheckBox", true);
   struct TCase
   {
     const char* Field;
@@ -117,6 +136,116 @@ TEST_F(OptionRulesPanelTest, AValueItsPlatformRefusesIsMarkedWhereItIsTypedWithT
   EXPECT_FALSE(RuleShown(*Panel, "AppIDEdit").isEmpty()) << "Capacitor still needs it";
   SetChecked(*Panel, "CapacitorCreateConfigCheckBox", false);
   EXPECT_TRUE(RuleShown(*Panel, "AppIDEdit").isEmpty());
+  // A platform's version answers to its rule only while that platform is
+  // built, as the compiler asks it.
+  SetChecked(*Panel, "CordovaCreateConfigCheckBox", true);
+  ASSERT_FALSE(RuleShown(*Panel, "CordovaIOSCordovaVersionEdit").isEmpty());
+  SetChecked(*Panel, "CordovaIOSCheckBox", false);
+  EXPECT_TRUE(RuleShown(*Panel, "CordovaIOSCordovaVersionEdit").isEmpty());
+  EXPECT_TRUE(Field(*Panel, "CordovaIOSCordovaVersionEdit")->accessibleDescription().isEmpty());
+}
+
+// Whatever value the options page takes for a field compiles, and whatever
+// it marks the compiler refuses with the same rule: values of every field
+// typed into the real page under platforms switched at random, saved with
+// Ctrl+S, judged by the compiler's rules on the saved project and, at the
+// end, by VantaroCLI.
+TEST_F(OptionRulesPanelTest, WhatThePageTakesCompilesAndWhatItMarksDoesNotGenerated)
+{
+  using F = TOptionRules::TOptionField;
+  struct TSample
+  {
+    const char* Control;
+    F Row;
+    QStringList Values;
+  };
+  const QString Long = QStringLiteral("com.") + QString(252, QLatin1Char('a'));
+  const QStringList Versions = {QStringLiteral("1.0.0"), QStringLiteral("1.0"), QStringLiteral("v1"),
+                                QStringLiteral("1\"2"), QStringLiteral("2"), QStringLiteral(" 3.0.0 "),
+                                QStringLiteral("1.0.0\u2003")};
+  const QStringList Platform = {QStringLiteral("8.1.1\""), QStringLiteral("latest"), QStringLiteral("$(x)"),
+                                QStringLiteral("^8.1.1"), QString()};
+  const TSample Samples[] = {
+    {"AppIDEdit", F::AppId, {QStringLiteral("com.my app"), QStringLiteral("com.example.shop"), Long,
+                             QStringLiteral(" com.example.shop "), QStringLiteral("com.example.shop\u00a0")}},
+    {"AppNameEdit", F::AppName, {QString(46, QLatin1Char('n')), QStringLiteral("Shop"), QStringLiteral(" ")}},
+    {"AppVersionEdit", F::AppVersion, Versions},
+    {"AppDescriptionEdit", F::AppDescription, {QString(251, QLatin1Char('d')), QStringLiteral("A shop")}},
+    {"CordovaIOSCordovaVersionEdit", F::CordovaIOSVersion, Platform},
+    {"CordovaElectronCordovaVersionEdit", F::CordovaElectronVersion, Platform},
+    {"CapacitorAndroidCapacitorVersionEdit", F::CapacitorAndroidVersion, Platform},
+    {"CapacitorAndroidVersionCodeEdit", F::CapacitorVersionCode, Versions},
+    {"CordovaJavaHomeEdit", F::JavaHome, {QStringLiteral("C:\\Tools & SDKs"), QStringLiteral("C:\\a\"b")}},
+    {"CordovaExtraXMLMemo", F::CordovaExtraXml, {QStringLiteral("<preference name=\"a\">"), QStringLiteral("<x:y/>"),
+                                                 QStringLiteral("<preference name=\"a\" value=\"b\"/>")}},
+    {"CordovaElectronSettingsMemo", F::ElectronSettings, {QStringLiteral("{width: 1}"), QStringLiteral("{\"w\": 1}")}},
+    {"CapacitorCustomPluginsMemo", F::CapacitorPlugins, {QStringLiteral("p\""), QStringLiteral("p@1\nq")}},
+  };
+  const char* Boxes[] = {"CordovaCreateConfigCheckBox", "CapacitorCreateConfigCheckBox", "WebExtCreateManifestCheckBox",
+                         "CordovaAndroidCheckBox",      "CordovaIOSCheckBox",            "CordovaElectronCheckBox",
+                         "CapacitorAndroidCheckBox",    "CapacitorIOSCheckBox"};
+
+  TAppOptionsDockForm* Panel = ShowOptions();
+  ASSERT_NE(Panel, nullptr);
+  TAppModule* App = AppsModule->CurrentApp();
+  const QString Project = App->FilePath();
+  const auto Resolve = [&Project](const QString& Path) { return QFileInfo(Project).absolutePath() + u'/' + Path; };
+  for (const quint32 Seed : Vantaro::Tests::GeneratorSeeds(4902)) {
+    int Marked = 0;
+    int Taken = 0;
+    constexpr int Cases = 12;
+    for (int Index = 0; Index < Cases; ++Index) {
+      Vantaro::Tests::TGeneratorRandom Draw(Vantaro::Tests::CaseSeed(Seed, Index));
+      for (const char* Box : Boxes)
+        ASSERT_NO_FATAL_FAILURE(SetChecked(*Panel, Box, Draw.Chance(50)));
+      const TSample& Sample = Samples[Draw.Below(std::size(Samples))];
+      const QString Value = Draw.Pick(Sample.Values);
+      QWidget* Control = Field(*Panel, Sample.Control);
+      ASSERT_NE(Control, nullptr);
+      const QVariant Before = Vantaro::Tests::ShownValue(Control);
+      GiveValue(*Panel, Control, Value, QString());
+      const QString Page = RuleShown(*Panel, Sample.Control);
+      EXPECT_EQ(Control->accessibleDescription(), Page);
+
+      // Saved as a person saves, and judged by the compiler's rules on what
+      // was saved, for each file the saved project asks for.
+      Window->activateWindow();
+      ASSERT_TRUE(Vantaro::Tests::WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Qt::Key_S,
+                      Qt::ControlModifier);
+      ASSERT_TRUE(Vantaro::Tests::WaitUntil([App] { return !App->IsModified(); })) << "Ctrl+S saved nothing";
+      pugi::xml_document Saved;
+      ASSERT_TRUE(Saved.load_file(QFile::encodeName(Project).constData()));
+      const pugi::xml_node AppNode = Saved.child("Vantaro").child("App");
+      const TOptionRules::TOptionScope Scope = TOptionRules::ProjectScope(AppNode);
+      const QStringList Compiler = Vantaro::Tests::CompileOptionProblems(AppNode, Scope, Resolve);
+      const auto Describe = [&] {
+        return testing::Message() << "seed " << Seed << " case " << Index << ": " << Sample.Control << " = \""
+                                  << Value.toStdString() << "\"; the page says \"" << Page.toStdString()
+                                  << "\", the compiler \"" << Compiler.join(QStringLiteral("\" \"")).toStdString()
+                                  << "\"";
+      };
+      ASSERT_EQ(Page.isEmpty(), Compiler.isEmpty()) << Describe();
+      if (!Page.isEmpty())
+        ASSERT_TRUE(Compiler.contains(TOptionRules::FieldCaption(Sample.Row) + QStringLiteral(": ") + Page))
+          << Describe();
+      (Page.isEmpty() ? Taken : Marked) += 1;
+
+      if (Index + 1 < Cases) {
+        GiveValue(*Panel, Control, Before, QString());
+        continue;
+      }
+      // The last case as VantaroCLI compiles it: exit 0 exactly when the page
+      // marked nothing, and the rule it showed named otherwise.
+      const auto [Exit, Printed] = CompileWithCli(Project);
+      EXPECT_EQ(Exit, Page.isEmpty() ? 0 : 1) << Describe() << "\n" << Printed.toStdString();
+      if (!Page.isEmpty())
+        EXPECT_TRUE(Printed.contains(Page)) << Describe() << "\n" << Printed.toStdString();
+      GiveValue(*Panel, Control, Before, QString());
+    }
+    EXPECT_GT(Marked, 0) << "seed " << Seed << ": no value of the round was marked";
+    EXPECT_GT(Taken, 0) << "seed " << Seed << ": no value of the round was taken";
+  }
 }
 
 TEST_F(OptionRulesPanelTest, CodeThatDoesNotParseFailsTheBuildWithTheCompilersMessage)
@@ -135,13 +264,8 @@ TEST_F(OptionRulesPanelTest, CodeThatDoesNotParseFailsTheBuildWithTheCompilersMe
   });
   ASSERT_NE(Said, Lines.end()) << Lines.join(QLatin1Char('\n')).toStdString();
   // VantaroCLI on the same project says the same, and exits 1.
-  QProcess Cli;
-  Cli.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-  Cli.start(Vantaro::Tests::StagedCliPath(), {Project});
-  Cli.closeWriteChannel();
-  ASSERT_TRUE(Cli.waitForFinished(120000));
-  const QString Printed = QString::fromUtf8(Cli.readAllStandardOutput());
-  EXPECT_EQ(Cli.exitCode(), 1) << Printed.toStdString();
+  const auto [Exit, Printed] = CompileWithCli(Project);
+  EXPECT_EQ(Exit, 1) << Printed.toStdString();
   EXPECT_TRUE(Printed.contains(Said->mid(int(qstrlen("Error: ")))))
     << Said->toStdString() << "\n" << Printed.toStdString();
 }

@@ -2,7 +2,7 @@
 // the functions, resources and languages panels ask the compiler's own rule
 // of each name before they enable OK and say why in its words (reserved
 // words and the method's own variables as arguments, a second argument of
-// one name, names too long for their cache files, language codes the
+// one name, whether added or renamed, names too long for their cache files, language codes the
 // run-time's list of languages already has), and the files manager asks
 // it before it lists a file, whatever tab is open (a script named like the
 // app's own, an other file named like an app folder). What they took,
@@ -99,6 +99,7 @@ protected:
       TModalScript::Type(Dialog, Field, name);
       EXPECT_FALSE(TModalScript::Enabled(Dialog, QStringLiteral("OK")));
       EXPECT_EQ(TModalScript::Problem(Dialog), Message(name));
+      EXPECT_EQ(TModalScript::Described(Dialog, Field), Message(name)) << "not told to assistive technology";
     }
   }
 
@@ -146,6 +147,7 @@ TEST_F(PanelNamesTest, FunctionAndArgumentNamesTheCompilerRefusesKeepOKDisabledW
     EXPECT_FALSE(TModalScript::Enabled(Dialog, QStringLiteral("OK")));
     TModalScript::Type(Dialog, QStringLiteral("Function name"), fits);
     EXPECT_EQ(TModalScript::Problem(Dialog), QString());
+    EXPECT_EQ(TModalScript::Described(Dialog, QStringLiteral("Function name")), QString()) << "a good name clears it";
     TModalScript::Click(Dialog, QStringLiteral("OK"));
   }});
   ClickTool(panel, panel->Action(QStringLiteral("NewFunctionAction")));
@@ -184,8 +186,31 @@ TEST_F(PanelNamesTest, FunctionAndArgumentNamesTheCompilerRefusesKeepOKDisabledW
   ASSERT_EQ(app->AppFunctions.Count(), 2);
   EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
 
+  // Editing "b": the other argument's name is refused, saying why, and the
+  // row's own name is not; the name given at last is the one kept.
+  QTreeWidget* arguments = panel->ArgumentsListView();
+  ASSERT_EQ(arguments->topLevelItemCount(), 2);
+  QTreeWidgetItem* b = arguments->topLevelItem(1);
+  QTest::mouseClick(arguments->viewport(), Qt::LeftButton, {}, arguments->visualItemRect(b).center());
+  ASSERT_TRUE(b->isSelected());
+  TModalScript edit({[](QDialog* Dialog) {
+    ExpectRefused(Dialog, QStringLiteral("Argument name"), {QStringLiteral("a")}, [](const QString& Typed) {
+      return Invalid(Typed, "another argument of the function has this name");
+    });
+    for (const QString& name : {QStringLiteral("b"), QStringLiteral("c")}) {
+      TModalScript::Type(Dialog, QStringLiteral("Argument name"), name);
+      EXPECT_TRUE(TModalScript::Enabled(Dialog, QStringLiteral("OK"))) << name.toStdString();
+      EXPECT_EQ(TModalScript::Problem(Dialog), QString());
+      EXPECT_EQ(TModalScript::Described(Dialog, QStringLiteral("Argument name")), QString());
+    }
+    TModalScript::Click(Dialog, QStringLiteral("OK"));
+  }});
+  ClickTool(panel, panel->Action(QStringLiteral("EditArgumentNameAction")));
+  ASSERT_TRUE(edit.Done());
+  EXPECT_EQ(arguments->topLevelItem(1)->text(0), QStringLiteral("c"));
+
   ASSERT_NO_FATAL_FAILURE(SaveAndCompile(app));
-  EXPECT_TRUE(Compiled("app/scripts/app.js").contains(QByteArray("    " + fits.toUtf8() + "(a, b) {")));
+  EXPECT_TRUE(Compiled("app/scripts/app.js").contains(QByteArray("    " + fits.toUtf8() + "(a, c) {")));
 }
 
 TEST_F(PanelNamesTest, ResourceNamesAndLanguageCodesTheCompilerRefusesKeepOKDisabledWithItsMessage)
@@ -624,6 +649,7 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
           TModalScript::Type(Dialog, QStringLiteral("Path or URL"), c.Path);
           EXPECT_EQ(TModalScript::Enabled(Dialog, QStringLiteral("OK")), c.Refusal.isEmpty());
           EXPECT_EQ(TModalScript::Problem(Dialog), c.Refusal);
+          EXPECT_EQ(TModalScript::Described(Dialog, QStringLiteral("Path or URL")), c.Refusal);
           TModalScript::Click(Dialog, c.Taken ? QStringLiteral("OK") : QStringLiteral("Cancel"));
         }});
         ClickTool(files, files->Action(QStringLiteral("AddFileAction")));
@@ -672,6 +698,7 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
           const bool enabled = TModalScript::Enabled(Dialog, QStringLiteral("OK"));
           EXPECT_EQ(enabled, !c.Name.isEmpty() && c.Refusal.isEmpty());
           EXPECT_EQ(TModalScript::Problem(Dialog), c.Refusal);
+          EXPECT_EQ(TModalScript::Described(Dialog, field), c.Refusal);
           // A name taken elsewhere is the panel's to refuse after OK: it
           // stays out of the sample.
           TModalScript::Click(Dialog, c.Taken ? QStringLiteral("OK") : QStringLiteral("Cancel"));

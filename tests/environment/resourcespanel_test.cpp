@@ -6,7 +6,9 @@
 #include "designtime/panels/appresourcespanel.h"
 #include "designtime/panels/panelutils.h"
 #include "environment/apppanelstesting.h"
+#include "shared/javascriptvalue.h"
 
+#include <QLabel>
 #include <QListWidget>
 
 using namespace Vantaro::Designtime;
@@ -144,6 +146,34 @@ TEST_F(ResourcesPanelTest, ValuesAreStoredTrimmedAndEveryChangeDropsTheLanguageC
   QTest::keyClick(Panel->FilterEdit(), Qt::Key_Escape);
   EXPECT_TRUE(Panel->FilterEdit()->text().isEmpty());
   EXPECT_EQ(Panel->ValueEditor()->toPlainText(), QStringLiteral("\"See you\""));
+}
+
+TEST_F(ResourcesPanelTest, AValueTheCompileWouldLeaveOutIsSaidUnderTheEditorByTheOneValueRule)
+{
+  auto* label = Panel->findChild<QLabel*>(QStringLiteral("ValueProblemLabel"));
+  ASSERT_NE(label, nullptr);
+  const struct
+  {
+    QString Typed;
+    bool Refused;
+  } Cases[] = {{QStringLiteral("Hola"), true},
+               {QStringLiteral("\"a\" // b"), true},
+               {QStringLiteral("\"it's \\\"q\\\" </script>\""), false},
+               {QStringLiteral("   "), false}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Typed.toStdString());
+    Panel->ValueEditor()->selectAll();
+    QTest::keyClick(Panel->ValueEditor(), Qt::Key_Delete);
+    QTest::keyClicks(Panel->ValueEditor(), Case.Typed);
+    const Vantaro::Shared::TScriptProblem rule = Vantaro::Shared::TJavascriptValue::WrittenProblem(Case.Typed);
+    const QString said = Case.Refused ? QStringLiteral("This is no JavaScript value, line %1: %2. The compile leaves it out.")
+                                          .arg(rule.Line)
+                                          .arg(rule.Message)
+                                      : QString();
+    EXPECT_EQ(label->isVisibleTo(Panel), Case.Refused);
+    EXPECT_EQ(label->isVisibleTo(Panel) ? label->text() : QString(), said);
+    EXPECT_EQ(Panel->ValueEditor()->accessibleDescription(), said);
+  }
 }
 
 TEST_F(ResourcesPanelTest, RemovingAsksFirstAndEmptiesTheEditorWithTheLastOne)

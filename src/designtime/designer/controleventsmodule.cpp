@@ -29,7 +29,7 @@ using Shared::Translate;
 
 namespace {
 
-int PanelCounter = 0;
+int EventsPanelCounter = 0;
 
 // A sheet of script: grey lines of code, red ones when the event holds code.
 QIcon ScriptPicture(const QColor& Ink)
@@ -160,7 +160,7 @@ bool TControlEventsForm::eventFilter(QObject* Watched, QEvent* Event)
 // ---- The module ----------------------------------------------------------------------
 
 TControlEventsModule::TControlEventsModule(TAppDesignerHost* Host, const TDesignObject& Control, QObject* Parent)
-  : TCodeDocumentModule(Host, Control, QStringLiteral("ControlEventsDockPanel%1").arg(++PanelCounter), Parent)
+  : TCodeDocumentModule(Host, Control, QStringLiteral("ControlEventsDockPanel%1").arg(++EventsPanelCounter), Parent)
 {
   FControlEventsForm = new TControlEventsForm(Control);
   FControlEventsForm->OnCurrentEventChange = [this](TControlEventsForm*) { LoadCurrentText(); };

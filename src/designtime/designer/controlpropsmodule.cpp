@@ -21,7 +21,7 @@ using Shared::Translate;
 
 namespace {
 
-int PanelCounter = 0;
+int PropsPanelCounter = 0;
 
 } // namespace
 
@@ -63,7 +63,7 @@ QString TControlPropsForm::EditorLanguage(TEditorKind Kind)
 
 TControlPropsModule::TControlPropsModule(TAppDesignerHost* Host, const TDesignObject& Control, const QString& PropName,
                                          TEditorKind EditorKind, QObject* Parent)
-  : TCodeDocumentModule(Host, Control, QStringLiteral("ControlPropsDockPanel%1").arg(++PanelCounter), Parent)
+  : TCodeDocumentModule(Host, Control, QStringLiteral("ControlPropsDockPanel%1").arg(++PropsPanelCounter), Parent)
 {
   FControlPropsForm = new TControlPropsForm(Control, PropName, EditorKind);
   SetForm(FControlPropsForm, FControlPropsForm->CodeEditorForm());

@@ -2,6 +2,7 @@
 
 #include "designtime/panels/appoptionfields.h"
 #include "designtime/panels/filepickers.h"
+#include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
 #include "designtime/widgets/formutils.h"
@@ -9,7 +10,6 @@
 #include "designtime/widgets/messagedialog.h"
 #include "shared/appfilenames.h"
 #include "shared/i18nmodule.h"
-#include "shared/strutils.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
@@ -41,12 +41,6 @@ namespace {
 enum TColumn { PathColumn = 0, AppPathColumn = 1 };
 
 bool IsLinkedTab(int Tab) { return Tab == TAppFilesDockForm::ScriptsTab || Tab == TAppFilesDockForm::StylesTab; }
-
-// A reference stored as typed: app-relative or an URL.
-bool IsReference(const QString& Path)
-{
-  return Shared::TStrUtils::FilePathIsAppRelative(Path) || Shared::TStrUtils::FilePathIsHttpUrl(Path);
-}
 
 struct TTabTexts
 {
@@ -199,21 +193,21 @@ QString TAppFilesDockForm::ProjectFolder() const
 
 QString TAppFilesDockForm::Caption(const QString& StoredPath) const
 {
-  if (IsLinkedTab(Tab()) && IsReference(StoredPath))
+  if (IsLinkedTab(Tab()) && TPanelUtils::IsReference(StoredPath))
     return StoredPath;
   return FAppModuleRef ? TProjectPaths::Absolute(*FAppModuleRef, StoredPath) : StoredPath;
 }
 
 QString TAppFilesDockForm::StoredPath(const QString& Caption) const
 {
-  if (IsLinkedTab(Tab()) && IsReference(Caption))
+  if (IsLinkedTab(Tab()) && TPanelUtils::IsReference(Caption))
     return Caption;
   return FAppModuleRef ? TProjectPaths::Relative(*FAppModuleRef, Caption) : Caption;
 }
 
 QString TAppFilesDockForm::AppPathOf(int Tab, const QString& Path)
 {
-  if (IsLinkedTab(Tab) && IsReference(Path))
+  if (IsLinkedTab(Tab) && TPanelUtils::IsReference(Path))
     return Path;
   static const char* const Folders[] = {"app/scripts/", "app/styles/", "app/images/", "app/files/", "app/files/"};
   QString name = TProjectPaths::WithSlashes(Path);
@@ -374,7 +368,7 @@ void TAppFilesDockForm::UpdateActions()
   enable("OpenFileAction", single && !caption.isEmpty() && file.exists());
   enable("ExploreFolderAction",
          single && !caption.isEmpty() && (file.isDir() || QFileInfo(file.absolutePath()).isDir()) &&
-           !IsReference(caption));
+           !TPanelUtils::IsReference(caption));
   enable("MoveUpAction", hasApp && linked && single && index > 0);
   enable("MoveDownAction", hasApp && linked && single && index >= 0 && index < FFilesListView->topLevelItemCount() - 1);
   enable("DeleteAction", hasApp && !selected.isEmpty());
@@ -417,7 +411,7 @@ void TAppFilesDockForm::AddLinkedFile()
       type.clear();
   }
   const QString query = picker->FileQueryEdit()->text();
-  const QString caption = IsReference(typed) ? typed : Caption(typed);
+  const QString caption = TPanelUtils::IsReference(typed) ? typed : Caption(typed);
   AddRow(caption, appPath, type, query);
   const QString path = StoredPath(caption);
   if (scripts)
@@ -494,7 +488,7 @@ void TAppFilesDockForm::EditFileProps()
   if (picker->exec() != QDialog::Accepted)
     return;
   const QString typed = picker->FilePathEdit()->text();
-  row->setText(PathColumn, IsReference(typed) ? typed : Caption(typed));
+  row->setText(PathColumn, TPanelUtils::IsReference(typed) ? typed : Caption(typed));
   row->setText(AppPathColumn, AppPathOf(Tab(), typed));
   if (scripts) {
     const QString type = static_cast<TJavaScriptPickerForm*>(picker.get())->FileTypeComboBox()->currentText();

@@ -127,6 +127,8 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(QWidget* Parent) : QWidget(Parent)
   FArgumentsListView->setHeaderLabels({Translate(QStringLiteral("Argument Name")), Translate(QStringLiteral("Argument Type")),
                                        Translate(QStringLiteral("Argument Description"))});
   connect(FArgumentsListView, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
+  // A click on the current row selects it without making it current again.
+  connect(FArgumentsListView, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
   connect(FArgumentsListView, &QTreeWidget::itemDoubleClicked, this, [this] { EditArgument(); });
 
   // The shared context menus.
@@ -468,15 +470,17 @@ void TAppFunctionsDockForm::EditArgument()
   dialog.ArgumentNameEdit()->setText(row->text(0));
   dialog.ArgumentTypeComboBox()->setCurrentText(row->text(1));
   dialog.ArgumentDescEdit()->setText(row->text(2));
+  // The dialog refuses, saying why, the name of another argument (the
+  // row's own name stays acceptable), as a new argument's dialog does.
+  const int index = FArgumentsListView->indexOfTopLevelItem(row);
+  QStringList others;
+  for (int i = 0; i < FArgumentsListView->topLevelItemCount(); ++i)
+    if (i != index)
+      others.append(FArgumentsListView->topLevelItem(i)->text(0));
+  dialog.SetOtherArguments(others);
   if (dialog.exec() != QDialog::Accepted)
     return;
-  const QString name = dialog.ArgumentNameEdit()->text();
-  bool nameTaken = false;
-  for (const auto& argument : function->Arguments)
-    nameTaken = nameTaken || argument->Name == name;
-  // A name another argument has already keeps the row's own name.
-  if (!nameTaken)
-    row->setText(0, name);
+  row->setText(0, dialog.ArgumentNameEdit()->text());
   row->setText(1, dialog.ArgumentType());
   row->setText(2, dialog.ArgumentDescEdit()->text());
   StoreArgumentsFromList();

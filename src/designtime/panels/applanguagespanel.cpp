@@ -225,6 +225,9 @@ QWidget* TAppLanguagesDockForm::CreateInterfacePage()
   FTranslationLabel->setBuddy(FTranslationEditor);
   for (QPlainTextEdit* editor : {FOriginalEditor, FTranslationEditor})
     TPanelUtils::SetupCodeBox(editor);
+  auto* translationProblem = TPanelUtils::NewProblemLabel(page, QStringLiteral("TranslationProblemLabel"));
+  connect(FTranslationEditor, &QPlainTextEdit::textChanged, translationProblem,
+          [this, translationProblem] { TPanelUtils::ShowValueProblem(translationProblem, FTranslationEditor); });
   connect(FTranslationEditor, &QPlainTextEdit::textChanged, this, [this] {
     if (FLoading || (FInterfaceTranslation && FInterfaceTranslation->IsTranslating()))
       return;
@@ -257,6 +260,7 @@ QWidget* TAppLanguagesDockForm::CreateInterfacePage()
   editorsLayout->addWidget(FOriginalEditor, 1);
   editorsLayout->addWidget(FTranslationLabel);
   editorsLayout->addWidget(FTranslationEditor, 1);
+  editorsLayout->addWidget(translationProblem);
   editorsLayout->addWidget(tip);
   editorsLayout->addWidget(aiRow);
   auto* splitter = new QSplitter(Qt::Vertical, page);
@@ -290,6 +294,10 @@ QWidget* TAppLanguagesDockForm::CreateResourcesPage()
   FResTranslationEditor->setAccessibleName(translationLabel->text());
   for (QPlainTextEdit* editor : {FResOriginalEditor, FResTranslationEditor})
     TPanelUtils::SetupCodeBox(editor);
+  auto* resTranslationProblem = TPanelUtils::NewProblemLabel(page, QStringLiteral("ResTranslationProblemLabel"));
+  connect(FResTranslationEditor, &QPlainTextEdit::textChanged, resTranslationProblem, [this, resTranslationProblem] {
+    TPanelUtils::ShowValueProblem(resTranslationProblem, FResTranslationEditor);
+  });
   connect(FResTranslationEditor, &QPlainTextEdit::textChanged, this, [this] {
     if (FLoading || (FResourceTranslation && FResourceTranslation->IsTranslating()))
       return;
@@ -327,6 +335,7 @@ QWidget* TAppLanguagesDockForm::CreateResourcesPage()
   rightLayout->addWidget(FResOriginalEditor, 1);
   rightLayout->addWidget(translationLabel);
   rightLayout->addWidget(FResTranslationEditor, 1);
+  rightLayout->addWidget(resTranslationProblem);
   rightLayout->addWidget(tip);
   rightLayout->addWidget(aiRow);
   auto* splitter = new QSplitter(page);

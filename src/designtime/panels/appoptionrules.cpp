@@ -5,12 +5,12 @@
 #include "designtime/panels/appoptionspanel.h"
 
 #include "designtime/panels/appoptionfields.h"
+#include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
 #include "shared/i18nmodule.h"
 #include "shared/optionrules.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -41,11 +41,11 @@ int RowOf(QFormLayout* Form, QWidget* Field)
   return -1;
 }
 
-// The value as the compiler reads it: a line trimmed, a text as it stands.
+// The value as typed; the rule reads it as the compiler reads it saved.
 QString FieldValue(const QWidget* Field)
 {
   if (const auto* Edit = qobject_cast<const QLineEdit*>(Field))
-    return Edit->text().trimmed();
+    return Edit->text();
   if (const auto* Memo = qobject_cast<const QPlainTextEdit*>(Field))
     return Memo->toPlainText();
   return QString();
@@ -53,7 +53,7 @@ QString FieldValue(const QWidget* Field)
 
 } // namespace
 
-void TAppOptionsDockForm::AddOptionRule(const char* FieldName, std::function<QString(const QString& Value)> Problem)
+void TAppOptionsDockForm::AddOptionRule(const char* FieldName, TOptionRules::TOptionField Row)
 {
   auto* Field = findChild<QWidget*>(QString::fromLatin1(FieldName));
   Q_ASSERT(Field);
@@ -61,22 +61,18 @@ void TAppOptionsDockForm::AddOptionRule(const char* FieldName, std::function<QSt
     return;
   auto* Group = qobject_cast<QGroupBox*>(Field->parentWidget());
   auto* Form = Group ? qobject_cast<QFormLayout*>(Group->layout()) : nullptr;
-  auto* Label = new QLabel(Field->parentWidget());
-  Label->setObjectName(Field->objectName() + QStringLiteral("Rule"));
-  Label->setWordWrap(true);
-  Label->setTextFormat(Qt::PlainText);
+  auto* Label = TPanelUtils::NewProblemLabel(Field->parentWidget(), Field->objectName() + QStringLiteral("Rule"));
   QPalette Palette = Label->palette();
   Palette.setColor(QPalette::WindowText, QColor(0xc0, 0x1c, 0x28));
   Label->setPalette(Palette);
-  Label->hide();
   if (Form) {
-    const int Row = RowOf(Form, Field);
-    Form->insertRow(Row < 0 ? Form->rowCount() : Row + 1, Label);
+    const int At = RowOf(Form, Field);
+    Form->insertRow(At < 0 ? Form->rowCount() : At + 1, Label);
   }
   // A key typed in a field asks its own rule only: a rule reads its field
   // and the platform switches, and a picture's rule reads the file.
   const qsizetype Index = FOptionRules.size();
-  FOptionRules.append({Field, Label, std::move(Problem)});
+  FOptionRules.append({Field, Label, Row});
   const auto CheckThis = [this, Index] { CheckOptionRule(FOptionRules.at(Index)); };
   if (auto* Edit = qobject_cast<QLineEdit*>(Field))
     connect(Edit, &QLineEdit::textChanged, this, CheckThis);
@@ -86,77 +82,67 @@ void TAppOptionsDockForm::AddOptionRule(const char* FieldName, std::function<QSt
 
 void TAppOptionsDockForm::AddOptionRules()
 {
-  // What the compiler will write, as the panel shows it now: a value is held
-  // to a platform's rule only when that platform's files are made.
+  using F = TOptionRules::TOptionField;
+  // Each field of the compiler's table of rules, by the control that edits it.
+  const std::pair<const char*, F> Fields[] = {
+    {"AppIDEdit", F::AppId},
+    {"AppNameEdit", F::AppName},
+    {"AppVersionEdit", F::AppVersion},
+    {"AppDescriptionEdit", F::AppDescription},
+    {"IconFilePathEdit", F::Icon},
+    {"CordovaAndroidAppIDEdit", F::CordovaAndroidId},
+    {"CordovaIOSAppIDEdit", F::CordovaIOSId},
+    {"CordovaAndroidCordovaVersionEdit", F::CordovaAndroidVersion},
+    {"CordovaIOSCordovaVersionEdit", F::CordovaIOSVersion},
+    {"CordovaElectronCordovaVersionEdit", F::CordovaElectronVersion},
+    {"CordovaJavaHomeEdit", F::JavaHome},
+    {"CordovaAntHomeEdit", F::AntHome},
+    {"CordovaAndroidHomeEdit", F::AndroidHome},
+    {"CordovaCustomPluginsMemo", F::CordovaPlugins},
+    {"CordovaExtraXMLMemo", F::CordovaExtraXml},
+    {"CordovaElectronSettingsMemo", F::ElectronSettings},
+    {"CordovaSplashImageEdit", F::CordovaSplash},
+    {"CordovaDarkSplashImageEdit", F::CordovaDarkSplash},
+    {"CordovaAndroidBackgroundIconEdit", F::CordovaBackgroundIcon},
+    {"CordovaAndroidForegroundIconEdit", F::CordovaForegroundIcon},
+    {"CapacitorJSONConfigurationMemo", F::CapacitorConfig},
+    {"CapacitorAndroidVersionCodeEdit", F::CapacitorVersionCode},
+    {"CapacitorAndroidCapacitorVersionEdit", F::CapacitorAndroidVersion},
+    {"CapacitorIOSCapacitorVersionEdit", F::CapacitorIOSVersion},
+    {"CapacitorCustomPluginsMemo", F::CapacitorPlugins},
+    {"CapacitorSplashImageEdit", F::CapacitorSplash},
+    {"CapacitorDarkSplashImageEdit", F::CapacitorDarkSplash},
+    {"CapacitorAndroidBackgroundIconEdit", F::CapacitorBackgroundIcon},
+    {"CapacitorAndroidForegroundIconEdit", F::CapacitorForegroundIcon},
+  };
+  static_assert(std::size(Fields) == size_t(F::Count), "every row of the table has its field on the panel");
+  for (const auto& [Name, Row] : Fields)
+    AddOptionRule(Name, Row);
+  // A platform switched on or off changes which rules hold.
+  for (const char* Name :
+       {"CordovaCreateConfigCheckBox", "CapacitorCreateConfigCheckBox", "WebExtCreateManifestCheckBox",
+        "CordovaAndroidCheckBox", "CordovaIOSCheckBox", "CordovaElectronCheckBox", "CapacitorAndroidCheckBox",
+        "CapacitorIOSCheckBox"})
+    if (auto* Box = findChild<QCheckBox*>(QString::fromLatin1(Name)))
+      connect(Box, &QCheckBox::toggled, this, [this] { CheckOptionRules(); });
+}
+
+TOptionRules::TOptionScope TAppOptionsDockForm::OptionScope() const
+{
   const auto Checked = [this](const char* Name) {
     auto* Box = findChild<QCheckBox*>(QString::fromLatin1(Name));
     return Box && Box->isChecked();
   };
-  const auto Cordova = [Checked] { return Checked("CordovaCreateConfigCheckBox"); };
-  const auto Capacitor = [Checked] { return Checked("CapacitorCreateConfigCheckBox"); };
-  const auto Extension = [Checked] { return Checked("WebExtCreateManifestCheckBox"); };
-  const auto Picture = [this](const QString& Value) {
-    const QString File = FAppModuleRef && !Value.isEmpty() ? TProjectPaths::Absolute(*FAppModuleRef, Value) : QString();
-    return !File.isEmpty() && QFileInfo(File).isFile() ? TOptionRules::PictureProblem(File) : QString();
-  };
-
-  AddOptionRule("AppIDEdit", [=](const QString& Value) {
-    return Cordova() || Capacitor() ? TOptionRules::AppIdProblem(Value) : QString();
-  });
-  AddOptionRule("AppNameEdit", [=](const QString& Value) {
-    if (Capacitor())
-      if (const QString Problem = TOptionRules::AppNameProblem(Value); !Problem.isEmpty())
-        return Problem;
-    return Extension() ? TOptionRules::ExtensionNameProblem(Value) : QString();
-  });
-  AddOptionRule("AppVersionEdit", [=](const QString& Value) {
-    if (Cordova() || Capacitor())
-      if (const QString Problem = TOptionRules::PackageVersionProblem(Value); !Problem.isEmpty())
-        return Problem;
-    return Extension() ? TOptionRules::ExtensionVersionProblem(Value) : QString();
-  });
-  AddOptionRule("AppDescriptionEdit", [=](const QString& Value) {
-    return Extension() ? TOptionRules::ExtensionDescriptionProblem(Value) : QString();
-  });
-  for (const char* Name : {"CordovaAndroidAppIDEdit", "CordovaIOSAppIDEdit"})
-    AddOptionRule(Name, [=](const QString& Value) {
-      return Cordova() && !Value.isEmpty() ? TOptionRules::AppIdProblem(Value) : QString();
-    });
-  for (const char* Name :
-       {"CordovaAndroidCordovaVersionEdit", "CordovaIOSCordovaVersionEdit", "CordovaElectronCordovaVersionEdit"})
-    AddOptionRule(Name, [=](const QString& Value) {
-      return Cordova() ? TOptionRules::PlatformVersionProblem(Value) : QString();
-    });
-  for (const char* Name : {"CapacitorAndroidCapacitorVersionEdit", "CapacitorIOSCapacitorVersionEdit"})
-    AddOptionRule(Name, [=](const QString& Value) {
-      return Capacitor() ? TOptionRules::PlatformVersionProblem(Value) : QString();
-    });
-  AddOptionRule("CapacitorAndroidVersionCodeEdit", [=](const QString& Value) {
-    return Capacitor() ? TOptionRules::PackageVersionProblem(Value) : QString();
-  });
-  for (const char* Name : {"CordovaJavaHomeEdit", "CordovaAntHomeEdit", "CordovaAndroidHomeEdit"})
-    AddOptionRule(Name, [](const QString& Value) { return TOptionRules::WindowsFolderProblem(Value); });
-  AddOptionRule("CordovaCustomPluginsMemo", [=](const QString& Value) {
-    return Cordova() ? TOptionRules::CustomPluginsProblem(Value) : QString();
-  });
-  AddOptionRule("CapacitorCustomPluginsMemo", [=](const QString& Value) {
-    return Capacitor() ? TOptionRules::CustomPluginsProblem(Value) : QString();
-  });
-  AddOptionRule("CordovaExtraXMLMemo", [](const QString& Value) { return TOptionRules::CordovaExtraXmlProblem(Value); });
-  AddOptionRule("CordovaElectronSettingsMemo",
-                [](const QString& Value) { return TOptionRules::ElectronSettingsProblem(Value); });
-  AddOptionRule("CapacitorJSONConfigurationMemo", [=](const QString& Value) {
-    return Capacitor() ? TOptionRules::CapacitorConfigProblem(Value) : QString();
-  });
-  for (const char* Name : {"IconFilePathEdit", "CordovaSplashImageEdit", "CordovaDarkSplashImageEdit",
-                           "CordovaAndroidBackgroundIconEdit", "CordovaAndroidForegroundIconEdit",
-                           "CapacitorSplashImageEdit", "CapacitorDarkSplashImageEdit",
-                           "CapacitorAndroidBackgroundIconEdit", "CapacitorAndroidForegroundIconEdit"})
-    AddOptionRule(Name, Picture);
-  // A platform switched on or off changes which rules hold.
-  for (const char* Name : {"CordovaCreateConfigCheckBox", "CapacitorCreateConfigCheckBox", "WebExtCreateManifestCheckBox"})
-    if (auto* Box = findChild<QCheckBox*>(QString::fromLatin1(Name)))
-      connect(Box, &QCheckBox::toggled, this, [this] { CheckOptionRules(); });
+  TOptionRules::TOptionScope Scope;
+  Scope.Cordova = Checked("CordovaCreateConfigCheckBox");
+  Scope.Capacitor = Checked("CapacitorCreateConfigCheckBox");
+  Scope.Extension = Checked("WebExtCreateManifestCheckBox");
+  Scope.CordovaAndroid = Checked("CordovaAndroidCheckBox");
+  Scope.CordovaIOS = Checked("CordovaIOSCheckBox");
+  Scope.CordovaElectron = Checked("CordovaElectronCheckBox");
+  Scope.CapacitorAndroid = Checked("CapacitorAndroidCheckBox");
+  Scope.CapacitorIOS = Checked("CapacitorIOSCheckBox");
+  return Scope;
 }
 
 void TAppOptionsDockForm::CheckOptionRules()
@@ -167,14 +153,13 @@ void TAppOptionsDockForm::CheckOptionRules()
 
 void TAppOptionsDockForm::CheckOptionRule(const TOptionRule& Rule)
 {
-  const QString Problem = Rule.Problem(FieldValue(Rule.Field));
-  Rule.Label->setText(Problem);
-  Rule.Label->setAccessibleName(Problem);
-  Rule.Label->setVisible(!Problem.isEmpty());
-  // Marked with a frame of the rule's colour; the accessible description
-  // carries the rule to a screen reader.
+  const auto Resolve = [this](const QString& Path) {
+    return FAppModuleRef ? TProjectPaths::Absolute(*FAppModuleRef, Path) : QString();
+  };
+  const QString Problem = TOptionRules::FieldProblem(Rule.Row, FieldValue(Rule.Field), OptionScope(), Resolve);
+  TPanelUtils::ShowProblem(Rule.Label, Rule.Field, Problem);
+  // Marked with a frame of the rule's colour as well.
   Rule.Field->setStyleSheet(Problem.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c01c28;"));
-  Rule.Field->setAccessibleDescription(Problem);
 }
 
 } // namespace Vantaro::Designtime

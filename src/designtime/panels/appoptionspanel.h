@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designtime/panels/appoptionfields.h"
+#include "shared/optionrules.h"
 
 #include <QList>
 #include <QPointer>
@@ -185,16 +186,19 @@ private:
   void CopySigning(const QList<QLineEdit*>& From, const QList<QLineEdit*>& To);
 
   // Values held to a platform's rule (appoptionrules.cpp): the field named
-  // FieldName is marked and the rule said under it while Problem (given its
-  // value as the compiler reads it) answers one.
+  // FieldName is marked and the rule said under it while the compiler's row
+  // of the field (TOptionRules::FieldProblem) answers one for its value and
+  // the platforms the panel's boxes switch on.
   struct TOptionRule
   {
     QWidget* Field;
     QLabel* Label;
-    std::function<QString(const QString& Value)> Problem;
+    Shared::TOptionRules::TOptionField Row;
   };
-  void AddOptionRule(const char* FieldName, std::function<QString(const QString& Value)> Problem);
+  void AddOptionRule(const char* FieldName, Shared::TOptionRules::TOptionField Row);
   void AddOptionRules();
+  // The platforms whose files the compile writes, as the boxes show them.
+  Shared::TOptionRules::TOptionScope OptionScope() const;
   void CheckOptionRules();
   void CheckOptionRule(const TOptionRule& Rule);
   QList<TOptionRule> FOptionRules;

@@ -72,6 +72,9 @@ TAppResourcesDockForm::TAppResourcesDockForm(QWidget* Parent) : QWidget(Parent)
   FValueEditor->setAccessibleName(Translate(QStringLiteral("Resource value")));
   TPanelUtils::SetupCodeBox(FValueEditor);
   connect(FValueEditor, &QPlainTextEdit::textChanged, this, &TAppResourcesDockForm::ValueEdited);
+  auto* valueProblem = TPanelUtils::NewProblemLabel(this, QStringLiteral("ValueProblemLabel"));
+  connect(FValueEditor, &QPlainTextEdit::textChanged, valueProblem,
+          [this, valueProblem] { TPanelUtils::ShowValueProblem(valueProblem, FValueEditor); });
 
   auto* tip = new QLabel(Translate(QStringLiteral(
                              "Remember that the value of an app resource must be a piece of Javascript, so, for "
@@ -93,6 +96,7 @@ TAppResourcesDockForm::TAppResourcesDockForm(QWidget* Parent) : QWidget(Parent)
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->addWidget(FValueEditor, 1);
+  rightLayout->addWidget(valueProblem);
   rightLayout->addWidget(tip);
   auto* splitter = new QSplitter(this);
   splitter->addWidget(left);

@@ -1,9 +1,9 @@
 #include "designtime/panels/filepickers.h"
 
+#include "designtime/panels/panelutils.h"
 #include "designtime/widgets/helpservice.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
-#include "shared/strutils.h"
 #include "shared/sysutils.h"
 
 #include <QComboBox>
@@ -50,12 +50,7 @@ TFilePickerForm::TFilePickerForm(TConfigEntry Entry, const TKind& Kind, QWidget*
   FFileQueryEdit->setPlaceholderText(QStringLiteral("variable1=value&variable2=value"));
   FForm->addRow(Translate(QStringLiteral("Query string")), FFileQueryEdit);
 
-  // Its text is what a screen reader reads, so it names itself.
-  FProblemLabel = new QLabel(this);
-  FProblemLabel->setObjectName(QStringLiteral("ProblemLabel"));
-  FProblemLabel->setWordWrap(true);
-  FProblemLabel->setTextFormat(Qt::PlainText);
-  FProblemLabel->setVisible(false);
+  FProblemLabel = TPanelUtils::NewProblemLabel(this, QStringLiteral("ProblemLabel"));
 
   auto* tip = new QLabel(Translate(QString::fromLatin1(Kind.Tip)), this);
   tip->setObjectName(QStringLiteral("TipLabel"));
@@ -100,11 +95,6 @@ void TFilePickerForm::SetNameRule(std::function<QString(const QString& FilePath)
 
 namespace {
 
-bool IsReference(const QString& Path)
-{
-  return Shared::TStrUtils::FilePathIsAppRelative(Path) || Shared::TStrUtils::FilePathIsHttpUrl(Path);
-}
-
 QString LocalFile(const QString& Path, const QString& BaseDir)
 {
   return BaseDir.isEmpty() ? Path : Shared::TSysUtils::ExpandFileNameRelBaseDir(Path, BaseDir);
@@ -116,7 +106,7 @@ bool TFilePickerForm::IsAcceptablePath(const QString& Path, const QString& BaseD
 {
   if (Path.isEmpty())
     return false;
-  return IsReference(Path) || QFileInfo(LocalFile(Path, BaseDir)).isFile();
+  return TPanelUtils::IsReference(Path) || QFileInfo(LocalFile(Path, BaseDir)).isFile();
 }
 
 void TFilePickerForm::UpdateOkButton()
@@ -125,9 +115,9 @@ void TFilePickerForm::UpdateOkButton()
   const bool acceptable = IsAcceptablePath(path, FBaseDir);
   // References are linked as they stand; only a copied file has a name the
   // compiler may refuse.
-  const QString problem = acceptable && FNameRule && !IsReference(path) ? FNameRule(LocalFile(path, FBaseDir)) : QString();
-  FProblemLabel->setText(problem);
-  FProblemLabel->setVisible(!problem.isEmpty());
+  const QString problem =
+    acceptable && FNameRule && !TPanelUtils::IsReference(path) ? FNameRule(LocalFile(path, FBaseDir)) : QString();
+  TPanelUtils::ShowProblem(FProblemLabel, FFilePathEdit, problem);
   FOkButton->setEnabled(acceptable && problem.isEmpty());
 }
 

@@ -32,12 +32,7 @@ TPanelDialog::TPanelDialog(TConfigEntry Entry, const QString& Name, const QStrin
   setWindowTitle(Caption);
   setAccessibleName(Caption);
   FFields = new QFormLayout();
-  // Its text is what a screen reader reads, so it names itself.
-  FProblemLabel = new QLabel(this);
-  FProblemLabel->setObjectName(QStringLiteral("ProblemLabel"));
-  FProblemLabel->setWordWrap(true);
-  FProblemLabel->setTextFormat(Qt::PlainText);
-  FProblemLabel->setVisible(false);
+  FProblemLabel = TPanelUtils::NewProblemLabel(this, QStringLiteral("ProblemLabel"));
   FTip = new QLabel(this);
   FTip->setObjectName(QStringLiteral("TipLabel"));
   FTip->setWordWrap(true);
@@ -62,6 +57,12 @@ TPanelDialog::TPanelDialog(TConfigEntry Entry, const QString& Name, const QStrin
   layout->addStretch(1);
   layout->addWidget(buttons);
   setMinimumWidth(460);
+}
+
+QLineEdit* TPanelDialog::AddNameEdit(const QString& Name, const QString& Label)
+{
+  FNameEdit = AddEdit(Name, Label);
+  return FNameEdit;
 }
 
 QLineEdit* TPanelDialog::AddEdit(const QString& Name, const QString& Label)
@@ -101,8 +102,7 @@ void TPanelDialog::SetApp(TAppModule* App)
 void TPanelDialog::UpdateOkButton()
 {
   const QString problem = Problem();
-  FProblemLabel->setText(problem);
-  FProblemLabel->setVisible(!problem.isEmpty());
+  TPanelUtils::ShowProblem(FProblemLabel, FNameEdit, problem);
   FOkButton->setEnabled(problem.isEmpty() && Acceptable());
 }
 
@@ -151,7 +151,7 @@ TNewAppFunctionForm::TNewAppFunctionForm(QWidget* Parent)
                    QStringLiteral("NewAppFunctionForm"), Translate(QStringLiteral("New app function")),
                    QStringLiteral("app-user-functions.html"), Parent)
 {
-  FFunctionNameEdit = AddEdit(QStringLiteral("FunctionNameEdit"), Translate(QStringLiteral("Function name")));
+  FFunctionNameEdit = AddNameEdit(QStringLiteral("FunctionNameEdit"), Translate(QStringLiteral("Function name")));
   SetTip(Translate(QStringLiteral("Take care with the name of the function: the function name must be a sequence of "
                                   "letters, digits, or underscores. Letters are limited to A-Z and a-z, case "
                                   "sensitive. The first character cannot be a digit.")));
@@ -198,7 +198,7 @@ TFunctionArgumentsForm::TFunctionArgumentsForm(QWidget* Parent)
                    QStringLiteral("FunctionArgumentsForm"), Translate(QStringLiteral("Function argument")),
                    QStringLiteral("app-user-functions.html"), Parent)
 {
-  FArgumentNameEdit = AddEdit(QStringLiteral("ArgumentNameEdit"), Translate(QStringLiteral("Argument name")));
+  FArgumentNameEdit = AddNameEdit(QStringLiteral("ArgumentNameEdit"), Translate(QStringLiteral("Argument name")));
   FArgumentTypeComboBox = new QComboBox(this);
   FArgumentTypeComboBox->setObjectName(QStringLiteral("ArgumentTypeComboBox"));
   FArgumentTypeComboBox->setEditable(true);
@@ -240,7 +240,7 @@ TNewAppResourceForm::TNewAppResourceForm(QWidget* Parent)
                    QStringLiteral("NewAppResourceForm"), Translate(QStringLiteral("New app resource")),
                    QStringLiteral("app-resources.html"), Parent)
 {
-  FResourceNameEdit = AddEdit(QStringLiteral("ResourceNameEdit"), Translate(QStringLiteral("Resource name")));
+  FResourceNameEdit = AddNameEdit(QStringLiteral("ResourceNameEdit"), Translate(QStringLiteral("Resource name")));
   SetTip(Translate(QStringLiteral("Take care with the name of the resource: the resource name must be a sequence of "
                                   "letters, digits, or underscores. Letters are limited to A-Z and a-z, case "
                                   "sensitive. The first character cannot be a digit.")));
@@ -258,7 +258,7 @@ TNewAppTranslationForm::TNewAppTranslationForm(QWidget* Parent)
           QStringLiteral("NewAppTranslationForm"), Translate(QStringLiteral("New app language")),
           QStringLiteral("app-languages.html"), Parent)
 {
-  FLanguageCodeEdit = AddEdit(QStringLiteral("LanguageCodeEdit"), Translate(QStringLiteral("Language code")));
+  FLanguageCodeEdit = AddNameEdit(QStringLiteral("LanguageCodeEdit"), Translate(QStringLiteral("Language code")));
   FLanguageNameEdit = AddEdit(QStringLiteral("LanguageNameEdit"), Translate(QStringLiteral("Language name")));
   FFlagImage = new QLabel(this);
   FFlagImage->setObjectName(QStringLiteral("FlagImage"));

@@ -39,6 +39,9 @@ protected:
   // A labelled line edit (accessible by its label) that re-checks OK on
   // every change.
   QLineEdit* AddEdit(const QString& Name, const QString& Label);
+  // AddEdit for the field whose name Problem() judges: the problem shown is
+  // its accessible description too.
+  QLineEdit* AddNameEdit(const QString& Name, const QString& Label);
   void AddField(const QString& Label, QWidget* Field);
   // The tip under the fields; call after the fields.
   void SetTip(const QString& Text);
@@ -58,6 +61,7 @@ protected:
 private:
   QFormLayout* FFields;
   QLabel* FProblemLabel;
+  QLineEdit* FNameEdit = nullptr;
   QLabel* FTip;
   QPushButton* FOkButton;
 };

@@ -10,10 +10,14 @@
 #include "designtime/widgets/formutils.h"
 #include "editor/highlightersmodule.h"
 #include "shared/i18nmodule.h"
+#include "shared/javascriptvalue.h"
 #include "shared/programconfig.h"
+#include "shared/strutils.h"
+#include "shared/textformat.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -23,6 +27,41 @@
 namespace Vantaro::Designtime {
 
 using Shared::Translate;
+
+bool TPanelUtils::IsReference(const QString& Path)
+{
+  return Shared::TStrUtils::FilePathIsAppRelative(Path) || Shared::TStrUtils::FilePathIsHttpUrl(Path);
+}
+
+QLabel* TPanelUtils::NewProblemLabel(QWidget* Parent, const QString& Name)
+{
+  auto* Label = new QLabel(Parent);
+  Label->setObjectName(Name);
+  Label->setWordWrap(true);
+  Label->setTextFormat(Qt::PlainText);
+  Label->setVisible(false);
+  return Label;
+}
+
+void TPanelUtils::ShowProblem(QLabel* Label, QWidget* Field, const QString& Problem)
+{
+  Label->setText(Problem);
+  Label->setVisible(!Problem.isEmpty());
+  if (Field)
+    Field->setAccessibleDescription(Problem);
+}
+
+void TPanelUtils::ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor)
+{
+  const QString text = Editor->toPlainText();
+  QString problem;
+  if (!text.trimmed().isEmpty())
+    if (const Shared::TScriptProblem found = Shared::TJavascriptValue::WrittenProblem(text); !found.IsEmpty())
+      problem = Shared::Format(Shared::Translate(QStringLiteral("This is no JavaScript value, line %d: %s. The compile "
+                                                                "leaves it out.")),
+                               {found.Line, found.Message});
+  ShowProblem(Label, Editor, problem);
+}
 
 bool TPanelUtils::IsIdentifier(const QString& Text)
 {

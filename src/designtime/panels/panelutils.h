@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QToolBar;
@@ -25,6 +26,21 @@ public:
 
   // Letters A-Z and a-z, digits and underscores, not starting with a digit.
   static bool IsIdentifier(const QString& Text);
+  // A path stored as typed, never copied: app-relative or an URL.
+  static bool IsReference(const QString& Path);
+  // The label under a field that says why its value is refused: plain
+  // text (it holds the user's name), wrapped, hidden while it says nothing.
+  // Its text is what a screen reader reads, so it names itself.
+  static QLabel* NewProblemLabel(QWidget* Parent, const QString& Name);
+  // Says Problem ("" for none) in Label, and gives it to assistive
+  // technology as Field's accessible description, which is cleared with it:
+  // the field must never keep describing a problem the label no longer shows.
+  static void ShowProblem(QLabel* Label, QWidget* Field, const QString& Problem);
+  // Says under Editor why its text, a value the compiler writes as it stands
+  // into the app's script (a resource's value, a translation), would be left
+  // out, by the rule every path into the app asks (TJavascriptValue); a
+  // blank text says nothing.
+  static void ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor);
   // Names (letter case ignored) holds Name at another index than Except.
   static bool NameTaken(const QStringList& Names, const QString& Name, int Except = -1);
 
