@@ -485,8 +485,8 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
       continue;
     }
     Names.insert(Name);
-    const qsizetype Excess = M.CacheFileNameExcess(
-      TCompilerNames::LongestCacheFileName(TCompilerNames::TNameKind::Control, Name, ViewName));
+    const qsizetype Excess =
+      TCompilerNames::CacheNameExcess(TCompilerNames::TNameKind::Control, Name, M.FCacheNameMax, ViewName);
     if (Excess > 0) {
       const qsizetype Bytes = (ViewName + Name).toUtf8().size();
       LeaveOut(Problems, Node, ViewName,

@@ -388,9 +388,14 @@ bool IsXmlChar(quint64 C)
 QString ForbiddenReference(const QByteArray& Bytes)
 {
   const qsizetype Size = Bytes.size();
+  const char* const Data = Bytes.constData();
   for (qsizetype I = 0; I < Size; ++I) {
-    if (Bytes.at(I) == '<') {
-      const char* Close = Bytes.mid(I, 9) == "<![CDATA[" ? "]]>" : Bytes.mid(I, 4) == "<!--" ? "-->" : nullptr;
+    // Every view file is read at every compile: the bytes between the marks
+    // are passed over without a look at the mark's neighbours.
+    if (Data[I] != '<' && Data[I] != '&')
+      continue;
+    if (Data[I] == '<') {
+      const char* Close = At(Bytes, I, "<![CDATA[") ? "]]>" : At(Bytes, I, "<!--") ? "-->" : nullptr;
       if (Close) {
         const qsizetype End = Bytes.indexOf(Close, I + 4);
         if (End < 0)
@@ -426,8 +431,12 @@ QString ForbiddenReference(const QByteArray& Bytes)
 QString ForbiddenCharacter(const QByteArray& Utf8)
 {
   const qsizetype Size = Utf8.size();
+  const auto* const Data = reinterpret_cast<const unsigned char*>(Utf8.constData());
   for (qsizetype I = 0; I < Size; ++I) {
-    const auto Byte = static_cast<unsigned char>(Utf8.at(I));
+    const unsigned char Byte = Data[I];
+    // Nearly every byte: neither a control character nor the lead of U+FFFE.
+    if (Byte >= 0x20 && Byte != 0xEF)
+      continue;
     uint Character = 0;
     if (Byte < 0x20 && Byte != 0x09 && Byte != 0x0A && Byte != 0x0D)
       Character = Byte;
