@@ -331,6 +331,11 @@ void TOutputDoor::Sweep(int FolderFd)
   }
   const qint64 Self = qint64(::getpid());
   while (const dirent* Entry = ::readdir(Dir)) {
+    // Most folders hold no temporary file, and some hold thousands of
+    // others (the icon set): a name is decoded only when it may be one.
+    const size_t Length = std::strlen(Entry->d_name);
+    if (Entry->d_name[0] != '.' || Length < 4 || std::strcmp(Entry->d_name + Length - 4, ".tmp") != 0)
+      continue;
     const QString Name = QFile::decodeName(Entry->d_name);
     // A write of this process may be under way in the folder.
     if (!TSysUtils::IsTemporaryFileName(Name) || WriterOf(Name) == Self)

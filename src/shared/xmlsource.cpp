@@ -10,8 +10,12 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Vantaro::Shared {
 
@@ -389,11 +393,21 @@ QString ForbiddenReference(const QByteArray& Bytes)
 {
   const qsizetype Size = Bytes.size();
   const char* const Data = Bytes.constData();
+  // Every view file is read at every compile: the search goes from one "<"
+  // or "&" to the next (each found by memchr), never byte by byte.
+  qsizetype NextLt = -1, NextAmp = -1;
+  const auto Find = [Data, Size](char C, qsizetype From) {
+    const void* Found = From < Size ? std::memchr(Data + From, C, size_t(Size - From)) : nullptr;
+    return Found ? qsizetype(static_cast<const char*>(Found) - Data) : Size;
+  };
   for (qsizetype I = 0; I < Size; ++I) {
-    // Every view file is read at every compile: the bytes between the marks
-    // are passed over without a look at the mark's neighbours.
-    if (Data[I] != '<' && Data[I] != '&')
-      continue;
+    if (NextLt < I)
+      NextLt = Find('<', I);
+    if (NextAmp < I)
+      NextAmp = Find('&', I);
+    I = std::min(NextLt, NextAmp);
+    if (I >= Size)
+      break;
     if (Data[I] == '<') {
       const char* Close = At(Bytes, I, "<![CDATA[") ? "]]>" : At(Bytes, I, "<!--") ? "-->" : nullptr;
       if (Close) {
@@ -433,6 +447,23 @@ QString ForbiddenCharacter(const QByteArray& Utf8)
   const qsizetype Size = Utf8.size();
   const auto* const Data = reinterpret_cast<const unsigned char*>(Utf8.constData());
   for (qsizetype I = 0; I < Size; ++I) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while none is a control character other than
+    // a tab or a line break, nor the lead byte of U+FFFE and U+FFFF (0xEF).
+    while (I + 16 <= Size) {
+      const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + I));
+      const __m128i Control = _mm_cmpeq_epi8(_mm_min_epu8(Bytes, _mm_set1_epi8(0x1F)), Bytes);
+      const __m128i Allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(Bytes, _mm_set1_epi8(0x09)),
+                                                        _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(0x0A))),
+                                           _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(0x0D)));
+      const __m128i Lead = _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(char(0xEF)));
+      if (_mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(Allowed, Control), Lead)) != 0)
+        break;
+      I += 16;
+    }
+    if (I >= Size)
+      break;
+#endif
     const unsigned char Byte = Data[I];
     // Nearly every byte: neither a control character nor the lead of U+FFFE.
     if (Byte >= 0x20 && Byte != 0xEF)
