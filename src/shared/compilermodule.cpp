@@ -225,7 +225,12 @@ void TCompilerModule::CompileApp()
       [&] { PrepareRoutes(); },
       [&] { PrepareFrames(); },
       [&] { PrepareViews(); },
-      [&] { PrepareDialogs(); },
+      [&] {
+        PrepareDialogs();
+        // The last step that parses a script: the engines' memory is given
+        // back before the pictures of the platforms take theirs.
+        TScriptCheck::ReleaseEngines();
+      },
       [&] { PrepareAppStyle(App); },
       [&] { PrepareCordovaPluginsJavascript(App); },
       [&] { PrepareCapacitorPluginsJavascript(App); },
