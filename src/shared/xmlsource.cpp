@@ -1,5 +1,6 @@
 #include "shared/xmlsource.h"
 
+#include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
@@ -504,6 +505,14 @@ bool TXmlSource::Decode(const QByteArray& Bytes, QByteArray& Utf8, QString& Prob
     Problem = Format(Translate(QStringLiteral("it declares the encoding \"%s\", in which it is not written")),
                      {QString::fromLatin1(Declared)});
     return false;
+  }
+  // Nearly every project file is UTF-8 holding only ASCII: its bytes are
+  // already what the decoding would give back, past the mark.
+  const qsizetype Mark = Marked ? QStringConverter::Utf8 == *Marked ? 3 : -1 : 0;
+  const bool IsUtf8 = Mark > 0 || (Mark == 0 && Known && *Known == QStringConverter::Utf8);
+  if (IsUtf8 && TCompilerText::IsAscii(QByteArrayView(Bytes).sliced(Mark))) {
+    Utf8 = Bytes.sliced(Mark);
+    return true;
   }
   const QString Text = Decoder.decode(Bytes);
   if (Decoder.hasError()) {

@@ -200,10 +200,10 @@ TEST(CompilerXmlLoadTest, DamagedFilesAreReportedWithoutThrowing)
   EXPECT_FALSE(TCompilerXml::SelectNode(Doc, "App"));
 }
 
-// A reference to a character XML forbids is refused with its line, where the
-// parser would cut the text at it; the characters XML allows, and the same
-// text inside a CDATA section or a comment, read as before.
-TEST(CompilerXmlLoadTest, ReferencesToCharactersXmlForbidsAreRefusedWithTheirLine)
+// A character XML forbids, raw or referenced, is refused with its line, where
+// the parser would cut the text at it; the characters XML allows, and the
+// same text inside a CDATA section or a comment, read as before.
+TEST(CompilerXmlLoadTest, CharactersXmlForbidsAreRefusedWithTheirLineWhereverTheyStand)
 {
   QTemporaryDir Dir;
   const QString Path = Dir.path() + QStringLiteral("/p.kov");
@@ -229,17 +229,10 @@ TEST(CompilerXmlLoadTest, ReferencesToCharactersXmlForbidsAreRefusedWithTheirLin
       EXPECT_EQ(Error, Path + QStringLiteral(": a reference to a character that XML does not allow, at line 3 (") +
                          QLatin1String(Case.Refused) + QLatin1Char(')'));
   }
-}
 
-// The file is scanned many bytes at a time: a forbidden character, raw or
-// referenced, is found at any place in a long text, and the tabs and line
-// breaks around it are no such character.
-TEST(CompilerXmlLoadTest, AForbiddenCharacterIsFoundWhereverItStands)
-{
-  QTemporaryDir Dir;
-  const QString Path = Dir.path() + QStringLiteral("/p.kov");
-  pugi::xml_document Doc;
-  QString Error;
+  // The file is scanned many bytes at a time: a forbidden character, raw or
+  // referenced, is found at any place in a long text, and the tabs and line
+  // breaks around it are no such character.
   const struct
   {
     QByteArray Piece;
