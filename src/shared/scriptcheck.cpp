@@ -6,6 +6,7 @@
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QRegularExpression>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -22,15 +23,26 @@ struct TEngine
 };
 
 // The engines no check is using. A check takes one (or makes one when none
-// is idle) and gives it back; ReleaseEngines frees the idle ones. Kept for
-// the whole program and never destroyed: a check on a thread that outlives
-// the end of main would give its engine back into a destroyed list.
+// is idle and fewer than MaxEngines are made) and gives it back;
+// ReleaseEngines frees the idle ones. Kept for the whole program and never
+// destroyed: a check on a thread that outlives the end of main would give
+// its engine back into a destroyed list.
 std::mutex PoolLock;
+std::condition_variable EngineBack;
+int MadeEngines = 0;
 std::vector<TEngine>& IdleEngines()
 {
   static auto* Idle = new std::vector<TEngine>();
   return *Idle;
 }
+
+// The engines at most at once. Each beyond the first holds more than a
+// megabyte to the end of the run (one per thread of eight made a cold
+// compile's peak 5 MB larger), while a check is about a seventh of the work
+// of a compile's thread: two engines take the checks of eight threads with
+// little waiting, and one lock for all had made the checks the slowest part
+// of a cold compile.
+constexpr int MaxEngines = 2;
 
 // One engine for the life of the object, used by this thread alone.
 class TEngineLease
@@ -39,21 +51,26 @@ public:
   TEngineLease()
   {
     {
-      const std::lock_guard<std::mutex> Guard(PoolLock);
+      std::unique_lock<std::mutex> Guard(PoolLock);
       std::vector<TEngine>& Idle = IdleEngines();
+      EngineBack.wait(Guard, [&Idle] { return !Idle.empty() || MadeEngines < MaxEngines; });
       if (!Idle.empty()) {
         FEngine = Idle.back();
         Idle.pop_back();
         return;
       }
+      ++MadeEngines;
     }
     FEngine.Group = JSContextGroupCreate();
     FEngine.Context = JSGlobalContextCreateInGroup(FEngine.Group, nullptr);
   }
   ~TEngineLease()
   {
-    const std::lock_guard<std::mutex> Guard(PoolLock);
-    IdleEngines().push_back(FEngine);
+    {
+      const std::lock_guard<std::mutex> Guard(PoolLock);
+      IdleEngines().push_back(FEngine);
+    }
+    EngineBack.notify_one();
   }
   TEngineLease(const TEngineLease&) = delete;
   TEngineLease& operator=(const TEngineLease&) = delete;
@@ -187,6 +204,7 @@ void TScriptCheck::ReleaseEngines()
   {
     const std::lock_guard<std::mutex> Guard(PoolLock);
     Idle.swap(IdleEngines());
+    MadeEngines -= int(Idle.size());
   }
   for (const TEngine& Engine : Idle) {
     JSGlobalContextRelease(Engine.Context);

@@ -27,8 +27,8 @@ struct TScriptProblem
 // opens another, "}, x() {", is refused), and a member value must be one
 // value whatever follows it on its line.
 //
-// Safe to call from any thread; checks on several threads run at once, each
-// in an engine of its own.
+// Safe to call from any thread; checks on two threads run at once, each in an
+// engine of its own, and one on a third thread waits for either.
 class TScriptCheck
 {
 public:

@@ -104,9 +104,17 @@ TEST(ScriptCheckTest, AMemberValueIsOneValueWhateverFollowsIt)
   }
 }
 
+// More threads than engines, and engines given back meanwhile (as a compile
+// that ends while another one checks): every check is judged right, none
+// waits for ever, and no engine in use is freed.
 TEST(ScriptCheckTest, ChecksFromManyThreadsAtOnceAgree)
 {
   std::atomic<int> Wrong{0};
+  std::atomic<bool> Done{false};
+  std::thread Releasing([&Done] {
+    while (!Done)
+      TScriptCheck::ReleaseEngines();
+  });
   std::vector<std::thread> Threads;
   for (int T = 0; T < 8; ++T)
     Threads.emplace_back([&Wrong, T] {
@@ -120,6 +128,8 @@ TEST(ScriptCheckTest, ChecksFromManyThreadsAtOnceAgree)
     });
   for (std::thread& Thread : Threads)
     Thread.join();
+  Done = true;
+  Releasing.join();
   EXPECT_EQ(Wrong.load(), 0);
 }
 
