@@ -237,9 +237,10 @@ QString TCompilerModule::GetPluginOutputDir(const TAppPlugin& Plugin, const QStr
 
 std::function<bool(const QString& Name, const QString& Source)> TCompilerModule::ImageNameTaken() const
 {
-  // Names folded to lower case: the keys of the compiler's own names and of
-  // the app image copied under each, the later app image of a name (the one
-  // copied there; the same file shown by a control is the same picture).
+  // Looked at once for all the pictures: the compiler's own names in the
+  // folder, and under each name the app image copied there (the later one
+  // of a name; the same file shown by a control is the same picture). Names
+  // compare without case, folded.
   QSet<QString> Owned;
   for (const QString& Name : TAppFileNames::CompilerOwnedNames(TAppFileNames::ImagesFolder, AppThemes()))
     Owned.insert(Name.toCaseFolded());
