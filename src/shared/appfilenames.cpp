@@ -15,29 +15,29 @@ namespace Vantaro::Shared {
 
 QString TAppFileNames::CompilerOwnedFile(const QString& Folder, const QString& Name, const QStringList& Themes)
 {
-  const auto Among = [&Name](const QStringList& Names) { return Names.contains(Name, Qt::CaseInsensitive); };
-  const QString Owned = QLatin1String("app/") + Folder + QLatin1Char('/') + Name;
+  return CompilerOwnedNames(Folder, Themes).contains(Name, Qt::CaseInsensitive)
+           ? QLatin1String("app/") + Folder + QLatin1Char('/') + Name
+           : QString();
+}
+
+QStringList TAppFileNames::CompilerOwnedNames(const QString& Folder, const QStringList& Themes)
+{
   // The run-time's and the template's files, copied at every compile.
-  const QString Template = TProgramPaths::GetAppAppTemplateDir() + Folder;
-  if (Among(QDir(Template).entryList(QDir::Files | QDir::Hidden)))
-    return Owned;
+  QStringList Names = QDir(TProgramPaths::GetAppAppTemplateDir() + Folder).entryList(QDir::Files | QDir::Hidden);
   if (Folder == StylesFolder) {
     for (const QString& Theme : Themes) {
       if (Theme.isEmpty())
         continue;
       const QString Sheet = QFileInfo(TProgramPaths::GetAppOutputThemeFilePath(Theme, QString())).fileName();
-      if (Among({Sheet, RightToLeftSheet(Sheet)}))
-        return Owned;
+      Names << Sheet << RightToLeftSheet(Sheet);
     }
   }
   if (Folder == ImagesFolder) {
-    QStringList Icons = {QStringLiteral("icon.png")};
+    Names.append(QStringLiteral("icon.png"));
     for (const QString& Icon : TIconResizerModule::GroupIcons(TIconsMaps(imWebApp | imProWebApp)))
-      Icons.append(QFileInfo(Icon).fileName());
-    if (Among(Icons))
-      return Owned;
+      Names.append(QFileInfo(Icon).fileName());
   }
-  return QString();
+  return Names;
 }
 
 QString TAppFileNames::RightToLeftSheet(const QString& Path)

@@ -32,6 +32,9 @@ public:
   // ignored: the output may be served from, or copied to, a file system
   // that ignores it.
   static QString CompilerOwnedFile(const QString& Folder, const QString& Name, const QStringList& Themes);
+  // The names CompilerOwnedFile finds in Folder, for a caller that asks of
+  // many names (one listing of the template's folder for all of them).
+  static QStringList CompilerOwnedNames(const QString& Folder, const QStringList& Themes);
 
   // The themes whose style sheets an app copies: the theme it shows
   // (Theme) and those it may switch to (Themes, separated by commas).

@@ -9,6 +9,7 @@
 #include "shared/compilernames.h"
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
+#include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/javascriptvalue.h"
 #include "shared/outputdoor.h"
@@ -20,6 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <algorithm>
 
 namespace Vantaro::Shared {
@@ -252,7 +256,7 @@ void TCompilerModule::PrepareAppEvents(pugi::xml_node App)
     // parse, so that the rest of app.js still runs.
     if (!TCompilerText::Trim(Body).isEmpty()) {
       const QStringList Params = QString::fromLatin1(Event.Params).split(QLatin1Char(','), Qt::SkipEmptyParts);
-      const TScriptProblem Problem = TScriptCheck::FunctionBody(Params, Prelude, Body);
+      const TScriptProblem Problem = CheckAppFunctionBody(Params, Prelude, Body);
       if (!Problem.IsEmpty()) {
         MarkFailed();
         DoError(Format(Translate(QStringLiteral("The app event \"%s\" does not parse, line %d: %s. The event is left "
@@ -278,6 +282,81 @@ void TCompilerModule::PrepareAppEvents(pugi::xml_node App)
         TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, QLatin1String(Event.AttachPlaceholder), AttachLine);
     }
   }
+}
+
+// ---- The app's own scripts, checked -------------------------------------
+
+namespace {
+
+// The cache file of the app's scripts that parsed: a name no unit's cache
+// files can have (theirs begin with the unit's name, an identifier).
+const QString ParsedScriptsName = QStringLiteral("@parsed.json");
+
+// A piece of script as it was judged: its kind, and every text the check
+// took. U+0001 parts them: XML refuses it in any text of the project.
+QString ParsedKey(const char* Kind, const QStringList& Parts)
+{
+  return QLatin1String(Kind) + QChar(1) + Parts.join(QChar(1));
+}
+
+// The pieces that parsed at the last compile, read at the first check of a
+// run as any cache file is read (never through a link, nor a file of two
+// names): anything else there, or no list, only means a parse.
+void LoadParsed(std::optional<QSet<QString>>& Parsed, const QString& CacheDir)
+{
+  if (Parsed)
+    return;
+  Parsed.emplace();
+  const QString Path = CacheDir + ParsedScriptsName;
+  if (!TCompilerCache::CacheFileExists(Path))
+    return;
+  try {
+    const QJsonDocument Document = QJsonDocument::fromJson(TCompilerCache::ReadCacheFragment(Path).toUtf8());
+    for (const QJsonValue& Value : Document.array())
+      Parsed->insert(Value.toString());
+  } catch (const EFileError&) {
+  }
+}
+
+// Parse's answer for the piece Key, unless it parsed at the last compile;
+// the pieces that parse go into Now.
+TScriptProblem Judged(const QString& Key, std::optional<QSet<QString>>& Before, QSet<QString>& Now,
+                      const QString& CacheDir, const std::function<TScriptProblem()>& Parse)
+{
+  LoadParsed(Before, CacheDir);
+  const TScriptProblem Problem = Before->contains(Key) ? TScriptProblem() : Parse();
+  if (Problem.IsEmpty())
+    Now.insert(Key);
+  return Problem;
+}
+
+} // namespace
+
+TScriptProblem TCompilerModule::CheckAppFunctionBody(const QStringList& Params, const QString& Prelude,
+                                                     const QString& Body)
+{
+  return Judged(ParsedKey("body", {Params.join(QLatin1Char(',')), Prelude, Body}), FParsedBefore, FParsedNow,
+                FCacheDir, [&] { return TScriptCheck::FunctionBody(Params, Prelude, Body); });
+}
+
+TScriptProblem TCompilerModule::CheckAppMemberValue(const QString& Value)
+{
+  return Judged(ParsedKey("value", {Value}), FParsedBefore, FParsedNow, FCacheDir,
+                [&] { return TJavascriptValue::WrittenProblem(Value); });
+}
+
+void TCompilerModule::KeepParsedAppScripts()
+{
+  if (FParsedBefore && *FParsedBefore == FParsedNow)
+    return;
+  if (!FParsedBefore && FParsedNow.isEmpty())
+    return;
+  // JSON: the pieces' line breaks stay escaped, as the cache's own reading
+  // and writing would make every break of the file CR LF.
+  QStringList Keys(FParsedNow.begin(), FParsedNow.end());
+  Keys.sort();
+  const QByteArray Json = QJsonDocument(QJsonArray::fromStringList(Keys)).toJson(QJsonDocument::Compact);
+  TCompilerCache::WriteCacheFile(*FDoor, FCacheDir + ParsedScriptsName, QString::fromUtf8(Json));
 }
 
 // ---- App data ---------------------------------------------------------
@@ -341,7 +420,7 @@ void TCompilerModule::PrepareAppData(pugi::xml_node App)
   // that does not parse (edited by hand) is refused, as it would stop app.js.
   QString ItemsValue = TCompilerText::Trim(Items);
   if (!ItemsValue.isEmpty()) {
-    const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Items);
+    const TScriptProblem Problem = CheckAppMemberValue(Items);
     if (!Problem.IsEmpty()) {
       MarkFailed();
       DoError(Format(Translate(QStringLiteral("The sidebar items do not parse, line %d: %s. They are left out.")),

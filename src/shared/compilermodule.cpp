@@ -12,6 +12,7 @@
 #include "shared/outputdoor.h"
 #include "shared/parallelwork.h"
 #include "shared/publishedpictures.h"
+#include "shared/scriptcheck.h"
 #include "shared/programpaths.h"
 #include "shared/splashresizermodule.h"
 #include "shared/sysutils.h"
@@ -29,11 +30,6 @@ namespace Vantaro::Shared {
 
 namespace {
 
-QString WithTrailingSlash(const QString& Path)
-{
-  return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
-}
-
 // The copies that the Cordova and Capacitor steps keep as markers of their
 // last converted icon and splash sources. Each is copied before its
 // conversion runs, so a cancel part-way must delete every one of them: the
@@ -47,11 +43,6 @@ const char* const MarkerFiles[] = {TAppIconStep::CordovaIconRelPath,  "cordova/r
 // unit's cache files can have (theirs begin with the unit's name, an
 // identifier).
 const QString CacheStampName = QStringLiteral("@project.txt");
-
-QString WithoutTrailingSlash(const QString& Path)
-{
-  return Path.size() > 1 && Path.endsWith(QLatin1Char('/')) ? Path.chopped(1) : Path;
-}
 
 } // namespace
 
@@ -129,6 +120,12 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
     return;
   }
   DoStatus(Translate(QStringLiteral("All required files has been copied")));
+  // The parse checks' engines hold memory the rest of a program's life
+  // (an environment that compiles once an hour) would not get back.
+  struct TEnginesBack
+  {
+    ~TEnginesBack() { TScriptCheck::ReleaseEngines(); }
+  } EnginesBack;
   CompileApp();
 }
 
@@ -184,6 +181,9 @@ void TCompilerModule::CompileApp()
   FPublishedImages.clear();
   FPictures.reset();
   FReportedOptions.clear();
+  FOptionsPassed = {};
+  FParsedBefore.reset();
+  FParsedNow.clear();
   FScale = TCompilerXml::ReadBoolean(App, "Scale", true);
   FAppWidth = TCompilerXml::ReadInteger(App, "Width", 320);
   FAppHeight = TCompilerXml::ReadInteger(App, "Height", 480);
@@ -216,6 +216,7 @@ void TCompilerModule::CompileApp()
       [&] { PrepareThemes(App); },
       [&] { PrepareAppEvents(App); },
       [&] { PrepareAppData(App); },
+      [&] { KeepParsedAppScripts(); },
       [&] { PrepareUserFunctions(); },
       [&] { PrepareResources(App); },
       [&] { PrepareLanguages(App); },
@@ -224,7 +225,12 @@ void TCompilerModule::CompileApp()
       [&] { PrepareRoutes(); },
       [&] { PrepareFrames(); },
       [&] { PrepareViews(); },
-      [&] { PrepareDialogs(); },
+      [&] {
+        PrepareDialogs();
+        // The last step that parses a script: the engines' memory is given
+        // back before the pictures of the platforms take theirs.
+        TScriptCheck::ReleaseEngines();
+      },
       [&] { PrepareAppStyle(App); },
       [&] { PrepareCordovaPluginsJavascript(App); },
       [&] { PrepareCapacitorPluginsJavascript(App); },
@@ -560,22 +566,21 @@ bool TCompilerModule::CopyTree(const QString& Source, const QString& Target, con
   return CopyPlanned(Plan, Target, TakeOver, Failure);
 }
 
-bool TCompilerModule::TargetIsCurrent(const TInputDoor::TPlan::TFile& File, const QString& Target)
-{
-  const TOutputDoor::TEntry There = FDoor->Look(Target);
-  return There.Kind == TOutputDoor::TKind::File && There.Size == File.Size && There.ModifiedMs == File.ModifiedMs;
-}
-
-bool TCompilerModule::PlanIsCurrent(const TInputDoor::TPlan& Plan, const QString& Target)
+std::vector<const TInputDoor::TPlan::TFile*> TCompilerModule::StaleFiles(const TInputDoor::TPlan& Plan,
+                                                                        const QString& Target)
 {
   const QString Folder = WithoutTrailingSlash(Target);
-  return std::all_of(Plan.Files.begin(), Plan.Files.end(), [&](const TInputDoor::TPlan::TFile& File) {
-    return TargetIsCurrent(File, Folder + QLatin1Char('/') + File.Target);
-  });
+  std::vector<const TInputDoor::TPlan::TFile*> Stale;
+  for (const TInputDoor::TPlan::TFile& File : Plan.Files) {
+    const TOutputDoor::TEntry There = FDoor->Look(Folder + QLatin1Char('/') + File.Target);
+    if (There.Kind != TOutputDoor::TKind::File || There.Size != File.Size || There.ModifiedMs != File.ModifiedMs)
+      Stale.push_back(&File);
+  }
+  return Stale;
 }
 
 bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& Target, bool TakeOver,
-                                  TFileFailure* Failure)
+                                  TFileFailure* Failure, const std::vector<const TInputDoor::TPlan::TFile*>* Stale)
 {
   const auto Fail = [Failure](const QString& Path, int Error) {
     if (Failure && Failure->Path.isEmpty())
@@ -589,11 +594,11 @@ bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& 
   for (const QString& Below : Plan.Folders)
     if (const int Error = FDoor->MakeFolder(Folder + QLatin1Char('/') + Below, TakeOver))
       Copied = Fail(Folder + QLatin1Char('/') + Below, Error);
-  for (const TInputDoor::TPlan::TFile& File : Plan.Files) {
-    const QString To = Folder + QLatin1Char('/') + File.Target;
-    if (TargetIsCurrent(File, To))
-      continue;
-    if (const int Error = FDoor->CopyFile(File.Source, To))
+  // Unless the caller looked already, looked at once the folders are made.
+  const std::vector<const TInputDoor::TPlan::TFile*> Looked = Stale ? *Stale : StaleFiles(Plan, Folder);
+  for (const TInputDoor::TPlan::TFile* File : Looked) {
+    const QString To = Folder + QLatin1Char('/') + File->Target;
+    if (const int Error = FDoor->CopyFile(File->Source, To))
       Copied = Fail(To, Error);
   }
   return Copied;
@@ -616,25 +621,11 @@ bool TCompilerModule::CopyOut(const QString& Source, const QString& Target, TFil
 
 QString TCompilerModule::GetCacheFilePath(const QString& FileName)
 {
+  // Its length was refused before by the name's own rule
+  // (TCompilerNames::NameLengthMessage), which every caller asks first.
   if (!CheckFileNamePart(FileName))
     return QString();
-  // A valid name may still be too long for a file name: say so, as for
-  // every name left out, rather than failing on the file.
-  const qsizetype Excess = CacheFileNameExcess(FileName);
-  if (Excess > 0) {
-    const QString Name = FileName.left(FileName.lastIndexOf(QLatin1Char('_')));
-    const qsizetype Bytes = Name.toUtf8().size();
-    DoFatalError(Format(Translate(QStringLiteral("The name \"%s\" is too long for its cache file: at most %d bytes "
-                                                 "in UTF-8, and it has %d.")),
-                        {Name, Bytes - Excess, Bytes}));
-    return QString();
-  }
   return FCacheDir + FileName;
-}
-
-qsizetype TCompilerModule::CacheFileNameExcess(const QString& FileName) const
-{
-  return QFile::encodeName(FileName).size() - FCacheNameMax;
 }
 
 bool TCompilerModule::CheckFileNamePart(const QString& Name)

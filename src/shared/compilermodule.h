@@ -8,12 +8,16 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <vector>
 
 namespace Vantaro::Shared {
+
+struct TScriptProblem;
 
 class TCompilerModule;
 // Owned resizers of the icon and splash generation (created by that work;
@@ -201,9 +205,9 @@ private:
   // True when Name may be put into a cache or output file name; otherwise
   // reports the fatal error naming it and returns false.
   bool CheckFileNamePart(const QString& Name);
-  // How many bytes the cache file name FileName is longer than the cache
-  // folder takes; 0 or less when it fits.
-  qsizetype CacheFileNameExcess(const QString& FileName) const;
+  // Path without its trailing separators ("/" stays "/"), and Path with one.
+  static QString WithoutTrailingSlash(QString Path);
+  static QString WithTrailingSlash(const QString& Path);
   // ---- The doors (compilermodule.cpp) ----
   // Every file the run creates, replaces, deletes or reads back of what it
   // made goes through FDoor (outputdoor.h); everything it copies of what it
@@ -235,12 +239,14 @@ private:
   // not all was copied; links left out are reported.
   bool CopyTree(const QString& Source, const QString& Target, const QStringList& Within, bool TakeOver,
                 TFileFailure* Failure = nullptr);
-  // The copy of a planned folder into the folder Target, as CopyTree.
-  bool CopyPlanned(const TInputDoor::TPlan& Plan, const QString& Target, bool TakeOver, TFileFailure* Failure);
-  // True when every file of Plan has a current copy below Target.
-  bool PlanIsCurrent(const TInputDoor::TPlan& Plan, const QString& Target);
-  // The file at Target is a file of its own of File's size and time.
-  bool TargetIsCurrent(const TInputDoor::TPlan::TFile& File, const QString& Target);
+  // The copy of a planned folder into the folder Target, as CopyTree: the
+  // files of Plan without a current copy there (StaleFiles; Stale when the
+  // caller has them already).
+  bool CopyPlanned(const TInputDoor::TPlan& Plan, const QString& Target, bool TakeOver, TFileFailure* Failure,
+                   const std::vector<const TInputDoor::TPlan::TFile*>* Stale = nullptr);
+  // The files of Plan whose copy below Target is not a file of its own of
+  // their size and time, each looked at once.
+  std::vector<const TInputDoor::TPlan::TFile*> StaleFiles(const TInputDoor::TPlan& Plan, const QString& Target);
   // Copies the file Source to Target through the door, Source read
   // through the input door (links may lead into the project folder or
   // Within); false with Failure set when it could not.
@@ -272,6 +278,16 @@ private:
   // 5.7 - 5.9 app events, app data, user functions (compilerappsteps.cpp)
   void PrepareAppEvents(pugi::xml_node App);
   void PrepareAppData(pugi::xml_node App);
+  // The app's own scripts that are no cached fragment (its events, its
+  // sidebar items) are judged at every compile as TScriptCheck judges them;
+  // one that parsed at the last compile, exactly as it stands now (its
+  // parameters and the compiler's lines before it included), is not parsed
+  // again. The pieces that parsed are kept in the cache (ParsedScriptsName).
+  TScriptProblem CheckAppFunctionBody(const QStringList& Params, const QString& Prelude, const QString& Body);
+  TScriptProblem CheckAppMemberValue(const QString& Value);
+  // Keeps the pieces that parsed in this run for the next one, when they
+  // are not what the cache holds already.
+  void KeepParsedAppScripts();
   void PrepareUserFunctions();
   // 5.10 - 5.11 resources and languages (compilermodule_later.cpp)
   void PrepareResources(pugi::xml_node App);
@@ -312,7 +328,8 @@ private:
   // True when every option value those files carry passes its platform's
   // rule (TOptionRules); otherwise each broken rule is reported (once per
   // run, though two targets share a value) and the run fails: no platform
-  // file is written with a value its tool refuses.
+  // file is written with a value its tool refuses. Judged once a run per
+  // target: each writer of a platform asks, and the rules read pictures.
   bool OptionsPass(pugi::xml_node App, TOptionTarget Target);
   // Msg as an error of the run, once per run, and the run failed.
   void ReportOptionProblem(const QString& Msg);
@@ -362,10 +379,11 @@ private:
   std::vector<TAppPlugin*> GetIncludedPlugins() const;
   // www/app/plugins/<Vendor>/<Name>/ + SubDir in the output, created.
   QString GetPluginOutputDir(const TAppPlugin& Plugin, const QString& SubDir);
-  // True when the name Name in www/app/images/ belongs to another file
-  // than the control picture Source: an app image of another file, or what
-  // the compiler writes there (names compared without case).
-  bool ImageNameTaken(const QString& Name, const QString& Source) const;
+  // Whether the name Name in www/app/images/ belongs to another file than
+  // the control picture Source: an app image of another file, or what the
+  // compiler writes there (names compared without case). The folder and the
+  // app images are looked at once, when the test is made.
+  std::function<bool(const QString& Name, const QString& Source)> ImageNameTaken() const;
   // The unchanged test of the incremental copies: the same size and
   // last-write time, the target a file of its own (a link there is never
   // current); both missing count as unchanged.
@@ -439,8 +457,14 @@ private:
   qsizetype FCacheNameMax = 255;
   std::shared_ptr<TIconResizerModule> FIconResizer;
   std::shared_ptr<TSplashResizerModule> FSplashResizer;
+  // The app's scripts that parsed at the last compile (read at the first
+  // check of a run) and in this run (CheckAppFunctionBody).
+  std::optional<QSet<QString>> FParsedBefore;
+  QSet<QString> FParsedNow;
   // The option problems reported in this run (ReportOptionProblem).
   QSet<QString> FReportedOptions;
+  // OptionsPass's answer per target in this run (index: the target).
+  std::array<std::optional<bool>, 3> FOptionsPassed;
   // Set by DoFatalError; the pipeline ends at its next check.
   bool FFatalError = false;
   // Set by a step that left part of the app out (a view file missing, a name

@@ -5,6 +5,7 @@
 #include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
 #include "shared/optionrules.h"
+#include "shared/outputdoor.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
@@ -83,6 +84,10 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
       return !FCancelled;
     });
   Flush();
+  // The command may have removed and made again a folder the door keeps
+  // open: the next writes open their way afresh.
+  if (FDoor)
+    FDoor->ForgetFolders();
   // A command that did not do its part ends the build with its reason: the
   // user's own step of the build failed, and "Success." would hide it. A
   // cancel is no failure of the command (the run stops as cancelled).
@@ -100,12 +105,16 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
 
 bool TCompilerModule::OptionsPass(pugi::xml_node App, TOptionTarget Target)
 {
+  std::optional<bool>& Passed = FOptionsPassed[size_t(Target)];
+  if (Passed)
+    return *Passed;
   const QList<TOptionRules::TFieldProblem> Problems = TOptionRules::ProjectProblems(
     App, Target == TOptionTarget::Cordova, Target == TOptionTarget::Capacitor, Target == TOptionTarget::Extension,
     [this](const QString& Path) { return ResolveProjectPath(Path); });
   for (const TOptionRules::TFieldProblem& Problem : Problems)
     ReportOptionProblem(TOptionRules::Message(Problem));
-  return Problems.isEmpty();
+  Passed = Problems.isEmpty();
+  return *Passed;
 }
 
 void TCompilerModule::ReportOptionProblem(const QString& Msg)

@@ -27,18 +27,6 @@ namespace {
 
 const QString IndexHtml = QStringLiteral("www/index.html");
 
-QString WithoutTrailingSlash(QString Path)
-{
-  while (Path.size() > 1 && (Path.endsWith(QLatin1Char('/')) || Path.endsWith(QLatin1Char('\\'))))
-    Path.chop(1);
-  return Path;
-}
-
-QString WithTrailingSlash(const QString& Path)
-{
-  return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
-}
-
 // The reference put into a tag: the path, with "?" and the query when set.
 // The user's text goes into an attribute of index.html, hence escaped there.
 QString Reference(const QString& Path, const QString& Query)
@@ -80,6 +68,18 @@ bool TCompilerModule::FileIsUnchanged(const QString& SourcePath, const QString& 
   if (TargetSize < 0)
     return true;
   return Source.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch() == Target.ModifiedMs;
+}
+
+QString TCompilerModule::WithoutTrailingSlash(QString Path)
+{
+  while (Path.size() > 1 && (Path.endsWith(QLatin1Char('/')) || Path.endsWith(QLatin1Char('\\'))))
+    Path.chop(1);
+  return Path;
+}
+
+QString TCompilerModule::WithTrailingSlash(const QString& Path)
+{
+  return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
 }
 
 QString TCompilerModule::ResolveProjectPath(const QString& Path) const
@@ -235,20 +235,29 @@ QString TCompilerModule::GetPluginOutputDir(const TAppPlugin& Plugin, const QStr
   return Dir;
 }
 
-bool TCompilerModule::ImageNameTaken(const QString& Name, const QString& Source) const
+std::function<bool(const QString& Name, const QString& Source)> TCompilerModule::ImageNameTaken() const
 {
-  if (!TAppFileNames::CompilerOwnedFile(TAppFileNames::ImagesFolder, Name, AppThemes()).isEmpty())
-    return true;
-  // The later app image of a name is the one copied there; the same file
-  // shown by a control is the same picture.
-  QString Copied;
+  // Looked at once for all the pictures: the compiler's own names in the
+  // folder, and under each name the app image copied there (the later one
+  // of a name; the same file shown by a control is the same picture). Names
+  // compare without case, folded.
+  QSet<QString> Owned;
+  for (const QString& Name : TAppFileNames::CompilerOwnedNames(TAppFileNames::ImagesFolder, AppThemes()))
+    Owned.insert(Name.toCaseFolded());
+  QHash<QString, QString> Copied;
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, "//Vantaro/App/Files/Images/File")) {
     const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
     const QString File = Path.isEmpty() ? QString() : ResolveProjectPath(Path);
-    if (QFileInfo(File).fileName().compare(Name, Qt::CaseInsensitive) == 0 && QFileInfo(File).isFile())
-      Copied = File;
+    if (!File.isEmpty() && QFileInfo(File).isFile())
+      Copied.insert(QFileInfo(File).fileName().toCaseFolded(), File);
   }
-  return !Copied.isEmpty() && Copied != Source;
+  return [Owned, Copied](const QString& Name, const QString& Source) {
+    const QString Key = Name.toCaseFolded();
+    if (Owned.contains(Key))
+      return true;
+    const QString File = Copied.value(Key);
+    return !File.isEmpty() && File != Source;
+  };
 }
 
 // ---- Themes ----------------------------------------------------------------
@@ -407,13 +416,19 @@ void TCompilerModule::PrepareFolders()
 void TCompilerModule::CopyPlannedFolder(const TInputDoor::TPlan& Plan, const QString& Target, const QString& Name,
                                         const TAppPlugin* Plugin)
 {
-  if (FDoor->Look(Target).Kind == TOutputDoor::TKind::Folder && PlanIsCurrent(Plan, Target)) {
+  // Each file looked at once: the stale ones found here are the ones
+  // copied.
+  const bool There = FDoor->Look(Target).Kind == TOutputDoor::TKind::Folder;
+  std::vector<const TInputDoor::TPlan::TFile*> Stale;
+  if (There)
+    Stale = StaleFiles(Plan, Target);
+  if (There && Stale.empty()) {
     DoStatus(Format(Translate(QStringLiteral("Skipping unmodified \"%s\" folder")), {Name}));
     return;
   }
   DoStatus(Format(Translate(QStringLiteral("Copying \"%s\" folder")), {Name}));
   TFileFailure Failure;
-  if (!CopyPlanned(Plan, Target, true, &Failure))
+  if (!CopyPlanned(Plan, Target, true, &Failure, There ? &Stale : nullptr))
     ReportCopyFailure(Plan.Root, Failure, Plugin);
 }
 

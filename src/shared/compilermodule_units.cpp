@@ -5,7 +5,9 @@
 #include "shared/textformat.h"
 #include "shared/unitscompiler.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace Vantaro::Shared {
 
@@ -14,12 +16,19 @@ namespace {
 void ReadViewFile(TViewFile& File)
 {
   // Anything at the path, a link leading nowhere included, is read, so that
-  // a device, a pipe or a loop of links is reported as what it is.
-  const QFileInfo Info(File.Path);
-  File.Exists = Info.exists() || Info.isSymLink();
+  // a device, a pipe or a loop of links is reported as what it is. One look
+  // at the file as its path leads, for its freshness too; the entry itself
+  // is looked at only when nothing is there.
+  const QByteArray Path = QFile::encodeName(File.Path);
+  struct stat Status;
+  if (::stat(Path.constData(), &Status) == 0) {
+    File.Exists = true;
+    File.ModifiedMs = qint64(Status.st_mtim.tv_sec) * 1000 + Status.st_mtim.tv_nsec / 1000000;
+  } else {
+    File.Exists = ::lstat(Path.constData(), &Status) == 0;
+  }
   if (!File.Exists)
     return;
-  File.ModifiedMs = Info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
   File.Document = std::make_shared<pugi::xml_document>();
   if (!TCompilerXml::LoadFile(*File.Document, File.Path, File.LoadError))
     return;

@@ -85,14 +85,37 @@ bool BytesInForm(const char* Data, qsizetype Length)
 
 } // namespace
 
+bool TCompilerText::IsAscii(QByteArrayView Bytes)
+{
+  const char* const Data = Bytes.data();
+  const qsizetype Length = Bytes.size();
+  qsizetype I = 0;
+#if defined(__SSE2__)
+  for (; I + 16 <= Length; I += 16)
+    if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + I))) != 0)
+      return false;
+#endif
+  for (; I < Length; ++I)
+    if (static_cast<unsigned char>(Data[I]) >= 0x80)
+      return false;
+  return true;
+}
+
 QString TCompilerText::DecodeFile(const QByteArray& Bytes)
 {
   const QByteArrayView Body =
     Bytes.startsWith(Utf8Bom) ? QByteArrayView(Bytes).sliced(Utf8Bom.size()) : QByteArrayView(Bytes);
   // Exactly one mark is skipped: a decoder that dropped a second one would
   // hide it from the text (QString::fromUtf8 drops a leading mark itself).
-  QStringDecoder Decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-  const QString Text = Decoder.decode(Body);
+  // A warm compile decodes megabytes of cached fragments, nearly all of
+  // them plain ASCII: those take the decoding without state.
+  QString Text;
+  if (IsAscii(Body)) {
+    Text = QString::fromLatin1(Body);
+  } else {
+    QStringDecoder Decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    Text = Decoder.decode(Body);
+  }
   return BytesInForm(Body.data(), Body.size()) ? Text : NormalizeLineBreaks(Text);
 }
 

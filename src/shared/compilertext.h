@@ -22,6 +22,9 @@ public:
   // The bytes of a text file as the compiler reads it: UTF-8 (a leading
   // UTF-8 byte-order mark skipped), lines rejoined with CR LF after each.
   static QString DecodeFile(const QByteArray& Bytes);
+  // Whether every byte of Bytes is below 0x80: the same characters in UTF-8
+  // as in Latin-1, decoded without state or check.
+  static bool IsAscii(QByteArrayView Bytes);
   // JoinLines(SplitLines(Text)) in one pass: every line break (CR LF, lone
   // CR, lone LF) becomes CR LF, and a last line without one gets one.
   static QString NormalizeLineBreaks(const QString& Text);

@@ -54,14 +54,14 @@ QString SelfLetBlock(bool IsFrame, bool IsDialog, const QString& ViewName, const
   const QLatin1String Owner = IsFrame    ? QLatin1String("frames")
                               : IsDialog ? QLatin1String("dialogs")
                                          : QLatin1String("views");
-  QString Text = CR + QLatin1String("              let");
-  Text += CR + QLatin1String("                view = app._getCurrentView(),");
-  Text += CR + QLatin1String("                views = app._getLoadedViews(),");
-  Text += CR + QLatin1String("                frames = app._getLoadedFrames(),");
-  Text += CR + QLatin1String("                dialogs = app._getLoadedDialogs(),");
-  Text += CR + QLatin1String("                self = ") + Owner + QLatin1String("[\"") + ViewName +
-          QLatin1String("\"].") + ControlName + QLatin1Char(';');
-  return Text;
+  // One expression, sized once: a cold compile writes this block for every
+  // handler of every control.
+  return CR + QLatin1String("              let") + CR + QLatin1String("                view = app._getCurrentView(),") +
+         CR + QLatin1String("                views = app._getLoadedViews(),") + CR +
+         QLatin1String("                frames = app._getLoadedFrames(),") + CR +
+         QLatin1String("                dialogs = app._getLoadedDialogs(),") + CR +
+         QLatin1String("                self = ") + Owner + QLatin1String("[\"") + ViewName + QLatin1String("\"].") +
+         ControlName + QLatin1Char(';');
 }
 
 // The control walk generating a control on this thread: where the code of
@@ -485,8 +485,8 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
       continue;
     }
     Names.insert(Name);
-    const qsizetype Excess = M.CacheFileNameExcess(
-      TCompilerNames::LongestCacheFileName(TCompilerNames::TNameKind::Control, Name, ViewName));
+    const qsizetype Excess =
+      TCompilerNames::CacheNameExcess(TCompilerNames::TNameKind::Control, Name, M.FCacheNameMax, ViewName);
     if (Excess > 0) {
       const qsizetype Bytes = (ViewName + Name).toUtf8().size();
       LeaveOut(Problems, Node, ViewName,

@@ -1,5 +1,7 @@
 #include "shared/inputdoor.h"
 
+#include "shared/sysutils.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,15 +18,10 @@ QString Clean(const QString& Path)
   return QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
 }
 
-bool IsSameOrInside(const QString& Path, const QString& Folder)
-{
-  return Path == Folder || Path.startsWith(Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/'));
-}
-
 bool InsideAny(const QString& Path, const QStringList& Folders)
 {
   return std::any_of(Folders.begin(), Folders.end(), [&Path](const QString& Folder) {
-    return IsSameOrInside(Path, Folder);
+    return TSysUtils::IsSameOrInside(Path, Folder);
   });
 }
 
@@ -69,7 +66,7 @@ QString TInputDoor::Admit(const QString& Path, const QStringList& Within, QStrin
   QStringList Allowed;
   for (const QString& Folder : Within) {
     const QString Cleaned = Clean(Folder);
-    if (IsSameOrInside(Target, Cleaned) && Cleaned.size() > Base.size())
+    if (TSysUtils::IsSameOrInside(Target, Cleaned) && Cleaned.size() > Base.size())
       Base = Cleaned;
     const QString Canonical = QFileInfo(Cleaned).canonicalFilePath();
     if (!Canonical.isEmpty())

@@ -59,6 +59,36 @@ void NoteFailure(TFileFailure* Failure, const QString& Path, int Error)
     *Failure = {Path, TOutputDoor::ErrorText(Error)};
 }
 
+// Whether the open folder Fd was removed (its last name is gone).
+bool IsRemoved(int Fd)
+{
+  struct stat Status;
+  return ::fstat(Fd, &Status) == 0 && Status.st_nlink == 0;
+}
+
+// Whether Path is absolute and QDir::cleanPath would leave it as it is.
+bool IsCleanAbsolute(const QString& Path)
+{
+  if (!Path.startsWith(QLatin1Char('/')))
+    return false;
+  if (Path.size() == 1)
+    return true;
+  if (Path.endsWith(QLatin1Char('/')))
+    return false;
+  // Each component after a slash: neither empty, nor "." nor "..".
+  const qsizetype Size = Path.size();
+  for (qsizetype I = 0; I < Size; ++I) {
+    if (Path.at(I) != QLatin1Char('/'))
+      continue;
+    const QStringView Rest = QStringView(Path).sliced(I + 1);
+    const qsizetype Slash = Rest.indexOf(QLatin1Char('/'));
+    const QStringView Part = Slash < 0 ? Rest : Rest.first(Slash);
+    if (Part.isEmpty() || Part == QLatin1String(".") || Part == QLatin1String(".."))
+      return false;
+  }
+  return true;
+}
+
 } // namespace
 
 // An open file handle, closed with its object.
@@ -87,36 +117,52 @@ private:
   int FFd = -1;
 };
 
-TOutputDoor::TOutputDoor(const QStringList& Roots, bool Sweep) : FSweep(Sweep)
+TOutputDoor::TFolder::~TFolder()
 {
-  for (const QString& Root : Roots) {
-    FRoots.append(QDir::cleanPath(QFileInfo(Root).absoluteFilePath()));
-    FRootFds.push_back(-1);
-  }
+  ::close(Fd);
 }
 
-int TOutputDoor::OpenRoot(int Root, bool Create)
+TOutputDoor::TOutputDoor(const QStringList& Roots, bool Sweep) : FSweep(Sweep)
 {
-  const std::lock_guard<std::mutex> Guard(FLock);
-  int& Fd = FRootFds[size_t(Root)];
-  if (Fd >= 0)
+  for (const QString& Root : Roots)
+    FRoots.append(QDir::cleanPath(QFileInfo(Root).absoluteFilePath()));
+  FFolders.resize(size_t(FRoots.size()));
+}
+
+TOutputDoor::~TOutputDoor() = default;
+
+TOutputDoor::TFolderRef TOutputDoor::KeptFolder(int Root, const QByteArray& Key) const
+{
+  const QHash<QByteArray, TFolderRef>& Kept = FFolders[size_t(Root)];
+  const auto Found = Kept.constFind(Key);
+  return Found == Kept.constEnd() ? nullptr : *Found;
+}
+
+int TOutputDoor::OpenRoot(int Root, bool Create, TFolderRef& Folder)
+{
+  {
+    const std::lock_guard<std::mutex> Guard(FLock);
+    Folder = KeptFolder(Root, QByteArray());
+  }
+  if (Folder)
     return 0;
   // Opened at its first use, and made only for a write: a run that ends
   // before it writes leaves no folder behind.
   const QByteArray Path = QFile::encodeName(FRoots.at(Root));
-  Fd = ::open(Path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int Fd = ::open(Path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (Fd < 0 && errno == ENOENT && Create) {
     QDir().mkpath(FRoots.at(Root));
     Fd = ::open(Path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
-  return Fd < 0 ? errno : 0;
-}
-
-TOutputDoor::~TOutputDoor()
-{
-  for (const int Fd : FRootFds)
-    if (Fd >= 0)
-      ::close(Fd);
+  if (Fd < 0)
+    return errno;
+  auto Opened = std::make_shared<const TFolder>(Fd);
+  const std::lock_guard<std::mutex> Guard(FLock);
+  TFolderRef& Kept = FFolders[size_t(Root)][QByteArray()];
+  if (!Kept)
+    Kept = std::move(Opened);
+  Folder = Kept;
+  return 0;
 }
 
 QString TOutputDoor::ErrorText(int Error)
@@ -145,12 +191,14 @@ QStringList TOutputDoor::TakeRefusals()
 
 bool TOutputDoor::Place(const QString& Path, TPlace& Result)
 {
-  const QString Clean = QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+  // Every write of a compile asks here: a path the compiler put together
+  // (absolute, no "." or ".." in it, no doubled or trailing slash) is taken
+  // as it stands, and only another one is made absolute and clean first.
+  const QString Clean = IsCleanAbsolute(Path) ? Path : QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
   qsizetype Longest = -1;
   for (qsizetype I = 0; I < FRoots.size(); ++I) {
     const QString& Root = FRoots.at(I);
-    const bool Inside = Clean == Root || Clean.startsWith(Root.endsWith(QLatin1Char('/')) ? Root : Root + QLatin1Char('/'));
-    if (Inside && (Longest < 0 || Root.size() > FRoots.at(Longest).size()))
+    if (TSysUtils::IsSameOrInside(Clean, Root) && (Longest < 0 || Root.size() > FRoots.at(Longest).size()))
       Longest = I;
   }
   if (Longest < 0) {
@@ -172,34 +220,60 @@ QString TOutputDoor::PathOf(const TPlace& Where, qsizetype Count) const
   return Path;
 }
 
-int TOutputDoor::OpenFolder(const TPlace& Where, qsizetype Count, bool Create, bool TakeOverLast, TFd& Folder)
+int TOutputDoor::OpenFolder(const TPlace& Where, qsizetype Count, bool Create, bool TakeOverLast, TFolderRef& Folder)
 {
-  if (const int Error = OpenRoot(Where.Root, Create))
-    return Error;
-  TFd Current;
-  Current.Reset(::fcntl(FRootFds[size_t(Where.Root)], F_DUPFD_CLOEXEC, 0));
-  if (Current.Get() < 0)
-    return errno;
+  // The keys of the folders on the way: Ends[I] is the length of the key of
+  // the first I components.
+  QByteArray Key;
+  std::vector<qsizetype> Ends{0};
   for (qsizetype I = 0; I < Count; ++I) {
+    if (I > 0)
+      Key += '/';
+    Key += Where.Parts.at(I);
+    Ends.push_back(Key.size());
+  }
+  // The deepest folder on the way kept open; each folder below it is opened
+  // from the one above, following no link, and kept.
+  TFolderRef Current;
+  qsizetype Start = Count;
+  {
+    const std::lock_guard<std::mutex> Guard(FLock);
+    for (; Start > 0 && !Current; --Start)
+      Current = KeptFolder(Where.Root, Key.left(Ends[size_t(Start)]));
+    if (Current)
+      ++Start;
+  }
+  // A kept folder that another program removed meanwhile (with everything
+  // in it) takes no write: the way is opened again from the root, where a
+  // new folder may stand.
+  if (Current && IsRemoved(Current->Fd)) {
+    ForgetFolders();
+    Current.reset();
+    Start = 0;
+  }
+  if (!Current)
+    if (const int Error = OpenRoot(Where.Root, Create, Current))
+      return Error;
+  for (qsizetype I = Start; I < Count; ++I) {
     const char* Name = Where.Parts.at(I).constData();
     int Next = -1;
     // A few rounds: another process may make or remove the entry meanwhile.
     for (int Round = 0; Round < 4 && Next < 0; ++Round) {
-      Next = ::openat(Current.Get(), Name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      Next = ::openat(Current->Fd, Name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (Next >= 0)
         break;
       const int Error = errno;
       if (Error == ENOENT) {
         if (!Create)
           return ENOENT;
-        if (::mkdirat(Current.Get(), Name, 0777) != 0 && errno != EEXIST)
+        if (::mkdirat(Current->Fd, Name, 0777) != 0 && errno != EEXIST)
           return errno;
         continue;
       }
       if (Error != ENOTDIR && Error != ELOOP)
         return Error;
       struct stat Status;
-      if (::fstatat(Current.Get(), Name, &Status, AT_SYMLINK_NOFOLLOW) != 0)
+      if (::fstatat(Current->Fd, Name, &Status, AT_SYMLINK_NOFOLLOW) != 0)
         continue;
       if (S_ISLNK(Status.st_mode))
         return Refuse(Format(LinkOnTheWayText(), {PathOf(Where, I + 1)}));
@@ -207,43 +281,46 @@ int TOutputDoor::OpenFolder(const TPlace& Where, qsizetype Count, bool Create, b
         continue;
       if (!(TakeOverLast && I == Count - 1 && S_ISREG(Status.st_mode)))
         return Refuse(Format(FileWhereFolderText(), {PathOf(Where, I + 1)}));
-      if (::unlinkat(Current.Get(), Name, 0) != 0 && errno != ENOENT)
+      if (::unlinkat(Current->Fd, Name, 0) != 0 && errno != ENOENT)
         return errno;
     }
     if (Next < 0)
       return errno;
-    Current.Reset(Next);
-    if (FSweep)
-      SweepOnce(Current.Get(), QString::number(Where.Root) + QLatin1Char(':') + PathOf(Where, I + 1));
+    auto Opened = std::make_shared<const TFolder>(Next);
+    bool New = false;
+    {
+      const std::lock_guard<std::mutex> Guard(FLock);
+      TFolderRef& Kept = FFolders[size_t(Where.Root)][Key.left(Ends[size_t(I + 1)])];
+      New = !Kept;
+      if (New)
+        Kept = std::move(Opened);
+      Current = Kept;
+    }
+    // Swept when it is first kept: another thread that opened it meanwhile
+    // takes the kept one.
+    if (New && FSweep)
+      Sweep(Current->Fd);
   }
-  Folder.Reset(Current.Release());
+  Folder = std::move(Current);
   return 0;
 }
 
-int TOutputDoor::OpenParent(const TPlace& Where, bool Create, TFd& Folder)
+int TOutputDoor::OpenParent(const TPlace& Where, bool Create, TFolderRef& Folder)
 {
   if (Where.Parts.isEmpty())
     return EINVAL;
   return OpenFolder(Where, Where.Parts.size() - 1, Create, false, Folder);
 }
 
-int TOutputDoor::Reach(const QString& Path, bool Create, TPlace& Where, TFd& Parent)
+int TOutputDoor::Reach(const QString& Path, bool Create, TPlace& Where, TFolderRef& Parent)
 {
   if (!Place(Path, Where))
     return Refused;
   return OpenParent(Where, Create, Parent);
 }
 
-void TOutputDoor::SweepOnce(int FolderFd, const QString& Key)
+void TOutputDoor::Sweep(int FolderFd)
 {
-  if (!FSweep)
-    return;
-  {
-    const std::lock_guard<std::mutex> Guard(FLock);
-    if (FSwept.contains(Key))
-      return;
-    FSwept.insert(Key);
-  }
   const int ReadFd = ::openat(FolderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (ReadFd < 0)
     return;
@@ -254,6 +331,11 @@ void TOutputDoor::SweepOnce(int FolderFd, const QString& Key)
   }
   const qint64 Self = qint64(::getpid());
   while (const dirent* Entry = ::readdir(Dir)) {
+    // Most folders hold no temporary file, and some hold thousands of
+    // others (the icon set): a name is decoded only when it may be one.
+    const size_t Length = std::strlen(Entry->d_name);
+    if (Entry->d_name[0] != '.' || Length < 4 || std::strcmp(Entry->d_name + Length - 4, ".tmp") != 0)
+      continue;
     const QString Name = QFile::decodeName(Entry->d_name);
     // A write of this process may be under way in the folder.
     if (!TSysUtils::IsTemporaryFileName(Name) || WriterOf(Name) == Self)
@@ -275,11 +357,12 @@ TOutputDoor::TEntry TOutputDoor::Look(const QString& Path)
   }
   struct stat Status;
   if (Where.Parts.isEmpty()) {
-    if (OpenRoot(Where.Root, false) == 0)
+    TFolderRef Root;
+    if (OpenRoot(Where.Root, false, Root) == 0)
       Entry.Kind = TKind::Folder;
     return Entry;
   }
-  TFd Parent;
+  TFolderRef Parent;
   Entry.Error = OpenParent(Where, false, Parent);
   if (Entry.Error != 0) {
     // A missing folder on the way: nothing there.
@@ -287,7 +370,7 @@ TOutputDoor::TEntry TOutputDoor::Look(const QString& Path)
       Entry.Error = 0;
     return Entry;
   }
-  if (::fstatat(Parent.Get(), Where.Parts.last().constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
+  if (::fstatat(Parent->Fd, Where.Parts.last().constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
     return Entry;
   if (S_ISREG(Status.st_mode)) {
     Entry.Kind = TKind::File;
@@ -302,10 +385,10 @@ TOutputDoor::TEntry TOutputDoor::Look(const QString& Path)
 int TOutputDoor::ReplaceFile(const QString& Path, const std::function<bool(int Handle)>& Write)
 {
   TPlace Where;
-  TFd Parent;
+  TFolderRef Parent;
   if (const int Error = Reach(Path, true, Where, Parent))
     return Error;
-  return TSysUtils::ReplaceFileAt(Parent.Get(), Where.Parts.last(), Write);
+  return TSysUtils::ReplaceFileAt(Parent->Fd, Where.Parts.last(), Write);
 }
 
 int TOutputDoor::WriteFile(const QString& Path, const QByteArray& Bytes, bool Executable)
@@ -339,11 +422,11 @@ int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
 {
   Bytes.clear();
   TPlace Where;
-  TFd Parent;
+  TFolderRef Parent;
   if (const int Error = Reach(Path, false, Where, Parent))
     return Error;
   TFd File;
-  File.Reset(::openat(Parent.Get(), Where.Parts.last().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  File.Reset(::openat(Parent->Fd, Where.Parts.last().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (File.Get() < 0)
     return errno == ELOOP ? Refuse(Format(LinkToReadText(), {PathOf(Where, Where.Parts.size())})) : errno;
   struct stat Status;
@@ -375,10 +458,10 @@ int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
 int TOutputDoor::RemoveFile(const QString& Path)
 {
   TPlace Where;
-  TFd Parent;
+  TFolderRef Parent;
   if (const int Error = Reach(Path, false, Where, Parent))
     return Error == ENOENT ? 0 : Error;
-  if (::unlinkat(Parent.Get(), Where.Parts.last().constData(), 0) != 0 && errno != ENOENT)
+  if (::unlinkat(Parent->Fd, Where.Parts.last().constData(), 0) != 0 && errno != ENOENT)
     return errno;
   return 0;
 }
@@ -388,32 +471,42 @@ int TOutputDoor::MakeFolder(const QString& Path, bool TakeOverFile)
   TPlace Where;
   if (!Place(Path, Where))
     return Refused;
-  TFd Folder;
+  TFolderRef Folder;
   return OpenFolder(Where, Where.Parts.size(), true, TakeOverFile, Folder);
 }
 
 int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
 {
   TPlace Where;
-  TFd Parent;
+  TFolderRef Parent;
   if (const int Error = Reach(Path, false, Where, Parent))
     return Error == ENOENT ? 0 : Error;
   const QByteArray& Name = Where.Parts.last();
   struct stat Status;
-  if (::fstatat(Parent.Get(), Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
+  if (::fstatat(Parent->Fd, Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? 0 : errno;
   const QString Full = PathOf(Where, Where.Parts.size());
   if (S_ISLNK(Status.st_mode))
     return Refuse(Format(LinkOnTheWayText(), {Full}));
   if (!S_ISDIR(Status.st_mode))
     return Refuse(Format(FileWhereFolderText(), {Full}));
-  const int Error = RemoveTreeAt(Parent.Get(), Name, Full, Failure);
-  // The folders below are new ones from now on.
-  const QString Key = QString::number(Where.Root) + QLatin1Char(':') + Full;
+  const int Error = RemoveTreeAt(Parent->Fd, Name, Full, Failure);
+  // The folder and those below it are new ones from now on (and swept
+  // again): one kept open would take writes into a removed folder.
+  const QByteArray Key = Where.Parts.join('/');
+  const QByteArray Below = Key + '/';
   const std::lock_guard<std::mutex> Guard(FLock);
-  for (auto It = FSwept.begin(); It != FSwept.end();)
-    It = (*It == Key || It->startsWith(Key + QLatin1Char('/'))) ? FSwept.erase(It) : std::next(It);
+  QHash<QByteArray, TFolderRef>& Kept = FFolders[size_t(Where.Root)];
+  for (auto It = Kept.begin(); It != Kept.end();)
+    It = (It.key() == Key || It.key().startsWith(Below)) ? Kept.erase(It) : std::next(It);
   return Error;
+}
+
+void TOutputDoor::ForgetFolders()
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  for (QHash<QByteArray, TFolderRef>& Kept : FFolders)
+    Kept.clear();
 }
 
 int TOutputDoor::RemoveTreeAt(int ParentFd, const QByteArray& Name, const QString& Path, TFileFailure* Failure)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -19,7 +21,11 @@ struct TFileFailure;
 // and never through a link: each folder on the way from the root is opened
 // without following one, and the entry is then made, replaced or removed in
 // that open folder, so a link put anywhere on the way, even meanwhile, never
-// leads a write elsewhere.
+// leads a write elsewhere. A folder opened so is kept open for the door's
+// lifetime and the next entry of it is reached from there: a link put in
+// its place meanwhile is never followed, and the door forgets the folder
+// when it removes it (RemoveFolder), finds it removed by another program, or
+// is told that another program may have changed the tree (ForgetFolders).
 //
 // What stands on the way decides:
 // - a link at a folder on the way, or where a folder is asked for, is
@@ -33,7 +39,7 @@ struct TFileFailure;
 // cannot end in a success.
 //
 // With Sweep, every folder below a root that the door opens in its lifetime
-// is first rid, once, of the temporary files that the writes of killed
+// is first rid, once each time it is opened anew, of the temporary files that the writes of killed
 // processes left there (TSysUtils::IsTemporaryFileName): only a compile that
 // holds the project lock may do that, as no other one is writing.
 //
@@ -91,6 +97,11 @@ public:
   // nothing there is done too. A link or a file at Path is refused. Goes on
   // past what it cannot remove; Failure gets the first of them.
   int RemoveFolder(const QString& Path, TFileFailure* Failure = nullptr);
+  // Closes every folder the door keeps open, so that the next operation
+  // opens its way again from the root. Called after another program (a
+  // build command) ran: a folder it removed and made again is a new one,
+  // and a write into the one kept open would be lost.
+  void ForgetFolders();
 
   // The refusals kept since the last call (translated messages, each
   // naming its entry), in the order they came.
@@ -106,26 +117,40 @@ private:
     QList<QByteArray> Parts;
   };
   class TFd;
+  // A folder kept open (O_PATH), closed when the door and every operation
+  // under way have let go of it.
+  struct TFolder
+  {
+    explicit TFolder(int Handle) : Fd(Handle) {}
+    ~TFolder();
+    TFolder(const TFolder&) = delete;
+    TFolder& operator=(const TFolder&) = delete;
+    const int Fd;
+  };
+  using TFolderRef = std::shared_ptr<const TFolder>;
   bool Place(const QString& Path, TPlace& Result);
-  // Opens the root (made first when missing and Create); 0 or the error.
-  int OpenRoot(int Root, bool Create);
-  // Opens the folder of the first Count components of Where below its root.
-  int OpenFolder(const TPlace& Where, qsizetype Count, bool Create, bool TakeOverLast, TFd& Folder);
-  // Opens the folder that holds Where's last component.
-  int OpenParent(const TPlace& Where, bool Create, TFd& Folder);
+  // The open root (made first when missing and Create); 0 or the error.
+  int OpenRoot(int Root, bool Create, TFolderRef& Folder);
+  // The open folder of the first Count components of Where below its root.
+  int OpenFolder(const TPlace& Where, qsizetype Count, bool Create, bool TakeOverLast, TFolderRef& Folder);
+  // The open folder that holds Where's last component.
+  int OpenParent(const TPlace& Where, bool Create, TFolderRef& Folder);
   // Place and OpenParent of Path: Refused outside the roots.
-  int Reach(const QString& Path, bool Create, TPlace& Where, TFd& Parent);
+  int Reach(const QString& Path, bool Create, TPlace& Where, TFolderRef& Parent);
+  // The folder kept for Key (the components joined by "/", "" for the
+  // root) below Root; null when none is. Under FLock.
+  TFolderRef KeptFolder(int Root, const QByteArray& Key) const;
   // Where's first Count components as a path, for a message.
   QString PathOf(const TPlace& Where, qsizetype Count) const;
   int Refuse(const QString& Message);
-  void SweepOnce(int FolderFd, const QString& Key);
+  void Sweep(int FolderFd);
   int RemoveTreeAt(int ParentFd, const QByteArray& Name, const QString& Path, TFileFailure* Failure);
 
   QStringList FRoots;
-  std::vector<int> FRootFds;
   bool FSweep = false;
   std::mutex FLock;
-  QSet<QString> FSwept;
+  // Per root: the folders kept open, by their key (see KeptFolder).
+  std::vector<QHash<QByteArray, TFolderRef>> FFolders;
   QSet<QString> FRefused;
   QStringList FRefusals;
 };

@@ -6,6 +6,7 @@
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QRegularExpression>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -13,15 +14,71 @@ namespace Vantaro::Shared {
 
 namespace {
 
-// One engine for the whole program, made at the first check and never freed:
-// checks run on the compile's threads, which come and go, and an engine
-// freed while a program ends would race with them.
-std::mutex EngineLock;
-JSGlobalContextRef Engine()
+// An engine: a context in a group of its own, that is a machine of its own
+// with its own lock, so that checks on several threads run at once.
+struct TEngine
 {
-  static JSGlobalContextRef Context = JSGlobalContextCreate(nullptr);
-  return Context;
+  JSContextGroupRef Group = nullptr;
+  JSGlobalContextRef Context = nullptr;
+};
+
+// The engines no check is using. A check takes one (or makes one when none
+// is idle and fewer than MaxEngines are made) and gives it back;
+// ReleaseEngines frees the idle ones. Kept for the whole program and never
+// destroyed: a check on a thread that outlives the end of main would give
+// its engine back into a destroyed list.
+std::mutex PoolLock;
+std::condition_variable EngineBack;
+int MadeEngines = 0;
+std::vector<TEngine>& IdleEngines()
+{
+  static auto* Idle = new std::vector<TEngine>();
+  return *Idle;
 }
+
+// The engines at most at once. Each beyond the first holds more than a
+// megabyte to the end of the run (one per thread of eight made a cold
+// compile's peak 5 MB larger), while a check is about a seventh of the work
+// of a compile's thread: two engines take the checks of eight threads with
+// little waiting, and one lock for all had made the checks the slowest part
+// of a cold compile.
+constexpr int MaxEngines = 2;
+
+// One engine for the life of the object, used by this thread alone.
+class TEngineLease
+{
+public:
+  TEngineLease()
+  {
+    {
+      std::unique_lock<std::mutex> Guard(PoolLock);
+      std::vector<TEngine>& Idle = IdleEngines();
+      EngineBack.wait(Guard, [&Idle] { return !Idle.empty() || MadeEngines < MaxEngines; });
+      if (!Idle.empty()) {
+        FEngine = Idle.back();
+        Idle.pop_back();
+        return;
+      }
+      ++MadeEngines;
+    }
+    FEngine.Group = JSContextGroupCreate();
+    FEngine.Context = JSGlobalContextCreateInGroup(FEngine.Group, nullptr);
+  }
+  ~TEngineLease()
+  {
+    {
+      const std::lock_guard<std::mutex> Guard(PoolLock);
+      IdleEngines().push_back(FEngine);
+    }
+    EngineBack.notify_one();
+  }
+  TEngineLease(const TEngineLease&) = delete;
+  TEngineLease& operator=(const TEngineLease&) = delete;
+  JSGlobalContextRef Context() const { return FEngine.Context; }
+
+private:
+  TEngine FEngine;
+};
 
 struct TJsString
 {
@@ -85,8 +142,8 @@ TScriptProblem InPiece(TScriptProblem Problem, int Shift, const QString& Piece)
 
 TScriptProblem CheckScript(const QString& Text)
 {
-  const std::lock_guard<std::mutex> Guard(EngineLock);
-  const JSGlobalContextRef Context = Engine();
+  const TEngineLease Engine;
+  const JSGlobalContextRef Context = Engine.Context();
   const TJsString Source(Text);
   JSValueRef Exception = nullptr;
   if (JSCheckScriptSyntax(Context, Source.Ref, nullptr, 1, &Exception))
@@ -103,8 +160,8 @@ TScriptProblem TScriptCheck::FunctionBody(const QStringList& Params, const QStri
   // that is never called.
   const QString Source = Prelude.isEmpty() ? Body : Prelude + QLatin1Char('\n') + Body;
   const int BodyShift = Prelude.isEmpty() ? 0 : LineBreaks(Prelude + QLatin1Char('\n'));
-  const std::lock_guard<std::mutex> Guard(EngineLock);
-  const JSGlobalContextRef Context = Engine();
+  const TEngineLease Engine;
+  const JSGlobalContextRef Context = Engine.Context();
   std::vector<JSStringRef> Names;
   for (const QString& Param : Params)
     Names.push_back(JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(Param.utf16()), size_t(Param.size())));
@@ -139,6 +196,20 @@ TScriptProblem TScriptCheck::Script(const QString& Text)
 {
   const TScriptProblem Problem = CheckScript(Text);
   return Problem.IsEmpty() ? Problem : InPiece(Problem, 0, Text);
+}
+
+void TScriptCheck::ReleaseEngines()
+{
+  std::vector<TEngine> Idle;
+  {
+    const std::lock_guard<std::mutex> Guard(PoolLock);
+    Idle.swap(IdleEngines());
+    MadeEngines -= int(Idle.size());
+  }
+  for (const TEngine& Engine : Idle) {
+    JSGlobalContextRelease(Engine.Context);
+    JSContextGroupRelease(Engine.Group);
+  }
 }
 
 QStringList TScriptCheck::HeadParams(const QString& Head)

@@ -27,7 +27,8 @@ struct TScriptProblem
 // opens another, "}, x() {", is refused), and a member value must be one
 // value whatever follows it on its line.
 //
-// Safe to call from any thread (the parser is shared and serialised).
+// Safe to call from any thread; checks on two threads run at once, each in an
+// engine of its own, and one on a third thread waits for either.
 class TScriptCheck
 {
 public:
@@ -45,6 +46,10 @@ public:
   static TScriptProblem MemberValue(const QString& Value);
   // Text as a whole classic script.
   static TScriptProblem Script(const QString& Text);
+
+  // Frees the engines no check is using, and the memory they hold: called
+  // when a compile is done. The next check makes one again.
+  static void ReleaseEngines();
 
   // The parameter names of a method head such as "clickHandler(event, item) {".
   static QStringList HeadParams(const QString& Head);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -207,11 +208,6 @@ bool CopyOneFile(const QString& Source, const QString& Target, TFileFailure* Fai
   return Error == 0 || Fail(Failure, Target, Error);
 }
 
-bool IsSameOrInside(const QString& Path, const QString& Folder)
-{
-  return Path == Folder || Path.startsWith(WithSlash(Folder));
-}
-
 // The canonical form of a path that may not exist yet: its deepest existing
 // ancestor resolved, the rest appended.
 QString CanonicalOfPossiblyMissing(const QString& Path)
@@ -240,7 +236,8 @@ bool CopyTree(const QString& Source, const QString& Target, const QString& Targe
   const QString canonical = QFileInfo(Source).canonicalFilePath();
   if (canonical.isEmpty())
     return Fail(Failure, Source, ENOENT);
-  if (Visiting.contains(canonical) || IsSameOrInside(TargetRoot, canonical) || IsSameOrInside(canonical, TargetRoot))
+  if (Visiting.contains(canonical) || TSysUtils::IsSameOrInside(TargetRoot, canonical) ||
+      TSysUtils::IsSameOrInside(canonical, TargetRoot))
     return Fail(Failure, Source, ELOOP);
   if (!MakePath(Target, Failure))
     return false;
@@ -310,41 +307,55 @@ bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteAr
 {
   Bytes.clear();
   Error.clear();
-  const QFileInfo info(FilePath);
-  if (!info.exists()) {
-    MissingReason(FilePath, Error);
+  // Opened without waiting and looked at through the open handle: opening a
+  // named pipe waits for a writer that may never come, and a compile reads
+  // every view file this way, one look each.
+  const int Handle = ::open(QFile::encodeName(FilePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (Handle < 0) {
+    if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)
+      MissingReason(FilePath, Error);
+    else
+      Error = qt_error_string(errno);
     return false;
   }
-  // Checked before the file is opened: opening a named pipe waits for a
-  // writer that may never come.
-  if (!info.isFile()) {
+  const auto Close = qScopeGuard([Handle] { ::close(Handle); });
+  struct stat Status;
+  if (::fstat(Handle, &Status) != 0) {
+    Error = qt_error_string(errno);
+    return false;
+  }
+  if (!S_ISREG(Status.st_mode)) {
     Error = Translate(QStringLiteral("It is not a regular file."));
     return false;
   }
-  if (info.size() > MaxSize) {
+  if (qint64(Status.st_size) > MaxSize) {
     Error = Format(Translate(QStringLiteral("It is larger than %s.")), {FormatByteSize(MaxSize)});
     return false;
   }
-  QFile file(FilePath);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Error = file.errorString();
-    return false;
-  }
-  // The size it had at the check, one byte more to notice a file that grew
+  // The size it had at the look, one byte more to notice a file that grew
   // since; a grown file is read on in pieces, never past the limit. (A read
   // of the limit itself would reserve the whole limit for every file.)
-  Bytes = file.read(info.size() + 1);
-  while (Bytes.size() <= MaxSize && !file.atEnd() && file.error() == QFileDevice::NoError) {
-    const QByteArray More = file.read(qMin<qint64>(qint64(1) << 20, MaxSize + 1 - Bytes.size()));
-    if (More.isEmpty())
+  Bytes.resize(qsizetype(Status.st_size) + 1);
+  qsizetype Done = 0;
+  while (true) {
+    if (Done == Bytes.size()) {
+      if (Done > MaxSize)
+        break;
+      Bytes.resize(qMin<qint64>(Done + (qint64(1) << 20), MaxSize + 1));
+    }
+    const ssize_t Got = ::read(Handle, Bytes.data() + Done, size_t(Bytes.size() - Done));
+    if (Got < 0 && errno == EINTR)
+      continue;
+    if (Got < 0) {
+      Error = qt_error_string(errno);
+      Bytes.clear();
+      return false;
+    }
+    if (Got == 0)
       break;
-    Bytes += More;
+    Done += Got;
   }
-  if (file.error() != QFileDevice::NoError) {
-    Error = file.errorString();
-    Bytes.clear();
-    return false;
-  }
+  Bytes.truncate(Done);
   if (Bytes.size() > MaxSize) {
     Error = Format(Translate(QStringLiteral("It is larger than %s.")), {FormatByteSize(MaxSize)});
     Bytes.clear();
@@ -482,44 +493,6 @@ qint64 TSysUtils::GetSubdirectoriesCount(const QString& DirPath)
 
 // --- Copy and delete -----------------------------------------------------------
 
-bool TSysUtils::CopyFile(const QString& FromPath, const QString& ToPath, TFileFailure* Failure)
-{
-  if (FromPath.isEmpty() || ToPath.isEmpty())
-    return Fail(Failure, FromPath.isEmpty() ? FromPath : ToPath, ENOENT);
-  const QFileInfo from(WithoutSlash(FromPath));
-  const QFileInfo to(ToPath);
-
-  if (HasWildcard(from.fileName())) {
-    // Files only: matching folders are left out.
-    QStringList files;
-    if (from.path().isEmpty() || !QFileInfo(from.path()).isDir())
-      return Fail(Failure, FromPath, ENOENT);
-    ListEntries(from.path(), from.fileName(), nullptr, &files);
-    if (files.isEmpty())
-      return Fail(Failure, FromPath, ENOENT);
-    if (to.exists() && !to.isDir())
-      return Fail(Failure, ToPath, ENOTDIR);
-    if (!MakePath(ToPath, Failure))
-      return false;
-    bool ok = true;
-    for (const QString& file : files)
-      ok = CopyOneFile(file, WithSlash(ToPath) + QFileInfo(file).fileName(), Failure) && ok;
-    return ok;
-  }
-  if (from.isDir())
-    return CopyDirectory(FromPath, ToPath, Failure);
-  if (!from.isFile())
-    return Fail(Failure, FromPath, from.exists() ? EINVAL : ENOENT);
-
-  // A target ending with '/' names a folder, even one that does not exist yet.
-  QString target = ToPath;
-  if (to.isDir() || ToPath.endsWith(QLatin1Char('/')))
-    target = WithSlash(ToPath) + from.fileName();
-  if (!MakePath(QFileInfo(target).path(), Failure))
-    return false;
-  return CopyOneFile(from.filePath(), target, Failure);
-}
-
 bool TSysUtils::CopyDirectory(const QString& FromDirPath, const QString& ToDirPath, TFileFailure* Failure)
 {
   if (FromDirPath.isEmpty() || ToDirPath.isEmpty())
@@ -587,6 +560,11 @@ bool TSysUtils::CopyFileContent(int In, int Out)
 }
 
 // --- Paths ---------------------------------------------------------------------
+
+bool TSysUtils::IsSameOrInside(const QString& Path, const QString& Folder)
+{
+  return Path == Folder || Path.startsWith(WithSlash(Folder));
+}
 
 QString TSysUtils::ExpandFileNameRelBaseDir(const QString& FileName, const QString& BaseDir)
 {

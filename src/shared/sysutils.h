@@ -98,12 +98,9 @@ public:
   // Each takes an optional Failure, which receives the first thing that
   // could not be copied or deleted and the system's reason.
   //
-  // FromPath: a file, a wildcard (matching files only) or a folder (copied
-  // by the rules of CopyDirectory). ToPath: a file path (replaced without
-  // asking) or an existing folder (the copy keeps its name inside it). A
-  // copied file replaces its target whole (ReplaceFileWith), with the
+  // A copied file replaces its target whole (ReplaceFileWith), with the
   // source's permissions and times.
-  static bool CopyFile(const QString& FromPath, const QString& ToPath, TFileFailure* Failure = nullptr);
+  //
   // ToDirPath missing: it is created and becomes the copy. ToDirPath
   // existing: FromDirPath is copied into it as a subfolder of its own name,
   // merging with what is there (same-named files replaced, others kept).
@@ -145,6 +142,9 @@ public:
   static bool IsTemporaryFileName(const QString& Name);
 
   // --- Paths ---------------------------------------------------------------
+  // Whether the clean absolute Path is the folder Folder or lies inside it
+  // (compared as written: no link is resolved).
+  static bool IsSameOrInside(const QString& Path, const QString& Folder);
   // BaseDir + '/' + FileName for a relative FileName (backslashes in it read
   // as separators, as in projects written on Windows), else FileName; then
   // "." and ".." resolved without file access. A trailing '/' is kept.

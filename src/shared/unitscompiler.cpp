@@ -104,9 +104,7 @@ void TUnitsCompiler::NamePictures(const TUnitLists& Lists)
   // A control's picture has a name of its own in www/app/images/: one that an
   // app image of another file or the app's icon has there would be
   // replaced by it.
-  TCompilerModule& Module = M;
-  auto Pictures = std::make_shared<TPublishedPictures>(
-    [&Module](const QString& Name, const QString& Source) { return Module.ImageNameTaken(Name, Source); });
+  auto Pictures = std::make_shared<TPublishedPictures>(M.ImageNameTaken());
   Pictures->Load(M.FCacheDir);
   // In pipeline order: frames, views, dialogs, each unit's controls in
   // document order, as the unit steps publish them.
@@ -190,7 +188,7 @@ TUnitLists TUnitsCompiler::CollectUnits()
                                      {Unit.Name, Translate(Problem), Word}));
         continue;
       }
-      const qsizetype Excess = M.CacheFileNameExcess(TCompilerNames::LongestCacheFileName(Kind.NameKind, Unit.Name));
+      const qsizetype Excess = TCompilerNames::CacheNameExcess(Kind.NameKind, Unit.Name, M.FCacheNameMax);
       if (Excess > 0) {
         const qsizetype Bytes = Unit.Name.toUtf8().size();
         Kind.Problems->append(Format(Translate(QStringLiteral("The name \"%s\" is too long for its cache files: at "

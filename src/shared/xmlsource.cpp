@@ -1,5 +1,6 @@
 #include "shared/xmlsource.h"
 
+#include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
@@ -10,8 +11,12 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Vantaro::Shared {
 
@@ -388,9 +393,24 @@ bool IsXmlChar(quint64 C)
 QString ForbiddenReference(const QByteArray& Bytes)
 {
   const qsizetype Size = Bytes.size();
+  const char* const Data = Bytes.constData();
+  // Every view file is read at every compile: the search goes from one "<"
+  // or "&" to the next (each found by memchr), never byte by byte.
+  qsizetype NextLt = -1, NextAmp = -1;
+  const auto Find = [Data, Size](char C, qsizetype From) {
+    const void* Found = From < Size ? std::memchr(Data + From, C, size_t(Size - From)) : nullptr;
+    return Found ? qsizetype(static_cast<const char*>(Found) - Data) : Size;
+  };
   for (qsizetype I = 0; I < Size; ++I) {
-    if (Bytes.at(I) == '<') {
-      const char* Close = Bytes.mid(I, 9) == "<![CDATA[" ? "]]>" : Bytes.mid(I, 4) == "<!--" ? "-->" : nullptr;
+    if (NextLt < I)
+      NextLt = Find('<', I);
+    if (NextAmp < I)
+      NextAmp = Find('&', I);
+    I = std::min(NextLt, NextAmp);
+    if (I >= Size)
+      break;
+    if (Data[I] == '<') {
+      const char* Close = At(Bytes, I, "<![CDATA[") ? "]]>" : At(Bytes, I, "<!--") ? "-->" : nullptr;
       if (Close) {
         const qsizetype End = Bytes.indexOf(Close, I + 4);
         if (End < 0)
@@ -426,8 +446,29 @@ QString ForbiddenReference(const QByteArray& Bytes)
 QString ForbiddenCharacter(const QByteArray& Utf8)
 {
   const qsizetype Size = Utf8.size();
+  const auto* const Data = reinterpret_cast<const unsigned char*>(Utf8.constData());
   for (qsizetype I = 0; I < Size; ++I) {
-    const auto Byte = static_cast<unsigned char>(Utf8.at(I));
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while none is a control character other than
+    // a tab or a line break, nor the lead byte of U+FFFE and U+FFFF (0xEF).
+    while (I + 16 <= Size) {
+      const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + I));
+      const __m128i Control = _mm_cmpeq_epi8(_mm_min_epu8(Bytes, _mm_set1_epi8(0x1F)), Bytes);
+      const __m128i Allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(Bytes, _mm_set1_epi8(0x09)),
+                                                        _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(0x0A))),
+                                           _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(0x0D)));
+      const __m128i Lead = _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(char(0xEF)));
+      if (_mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(Allowed, Control), Lead)) != 0)
+        break;
+      I += 16;
+    }
+    if (I >= Size)
+      break;
+#endif
+    const unsigned char Byte = Data[I];
+    // Nearly every byte: neither a control character nor the lead of U+FFFE.
+    if (Byte >= 0x20 && Byte != 0xEF)
+      continue;
     uint Character = 0;
     if (Byte < 0x20 && Byte != 0x09 && Byte != 0x0A && Byte != 0x0D)
       Character = Byte;
@@ -464,6 +505,14 @@ bool TXmlSource::Decode(const QByteArray& Bytes, QByteArray& Utf8, QString& Prob
     Problem = Format(Translate(QStringLiteral("it declares the encoding \"%s\", in which it is not written")),
                      {QString::fromLatin1(Declared)});
     return false;
+  }
+  // Nearly every project file is UTF-8 holding only ASCII: its bytes are
+  // already what the decoding would give back, past the mark.
+  const qsizetype Mark = Marked ? QStringConverter::Utf8 == *Marked ? 3 : -1 : 0;
+  const bool IsUtf8 = Mark > 0 || (Mark == 0 && Known && *Known == QStringConverter::Utf8);
+  if (IsUtf8 && TCompilerText::IsAscii(QByteArrayView(Bytes).sliced(Mark))) {
+    Utf8 = Bytes.sliced(Mark);
+    return true;
   }
   const QString Text = Decoder.decode(Bytes);
   if (Decoder.hasError()) {

@@ -200,10 +200,10 @@ TEST(CompilerXmlLoadTest, DamagedFilesAreReportedWithoutThrowing)
   EXPECT_FALSE(TCompilerXml::SelectNode(Doc, "App"));
 }
 
-// A reference to a character XML forbids is refused with its line, where the
-// parser would cut the text at it; the characters XML allows, and the same
-// text inside a CDATA section or a comment, read as before.
-TEST(CompilerXmlLoadTest, ReferencesToCharactersXmlForbidsAreRefusedWithTheirLine)
+// A character XML forbids, raw or referenced, is refused with its line, where
+// the parser would cut the text at it; the characters XML allows, and the
+// same text inside a CDATA section or a comment, read as before.
+TEST(CompilerXmlLoadTest, CharactersXmlForbidsAreRefusedWithTheirLineWhereverTheyStand)
 {
   QTemporaryDir Dir;
   const QString Path = Dir.path() + QStringLiteral("/p.kov");
@@ -229,8 +229,37 @@ TEST(CompilerXmlLoadTest, ReferencesToCharactersXmlForbidsAreRefusedWithTheirLin
       EXPECT_EQ(Error, Path + QStringLiteral(": a reference to a character that XML does not allow, at line 3 (") +
                          QLatin1String(Case.Refused) + QLatin1Char(')'));
   }
-}
 
+  // The file is scanned many bytes at a time: a forbidden character, raw or
+  // referenced, is found at any place in a long text, and the tabs and line
+  // breaks around it are no such character.
+  const struct
+  {
+    QByteArray Piece;
+    const char* Said; // "" when the piece is allowed
+  } Pieces[] = {
+    {"\x01", "a character that XML does not allow, at line 3 (U+0001)"},
+    {"\x0B", "a character that XML does not allow, at line 3 (U+000B)"},
+    {"\x1F", "a character that XML does not allow, at line 3 (U+001F)"},
+    {"\xEF\xBF\xBE", "a character that XML does not allow, at line 3 (U+FFFE)"},
+    {"&#1;", "a reference to a character that XML does not allow, at line 3 (&#1;)"},
+    {"\t", ""},
+    {"\xEF\xBC\xA1", ""}, // U+FF21: the same lead byte, an allowed character
+    {"&amp;&#65;<b/>", ""},
+  };
+  const QByteArray Text(40, 'x');
+  for (const auto& Piece : Pieces) {
+    for (int At = 0; At <= Text.size(); ++At) {
+      SCOPED_TRACE(Piece.Piece.toHex().toStdString() + " at " + std::to_string(At));
+      Vantaro::Tests::WriteBytes(Path, QByteArray("<Vantaro>\n<App>\n<Name>") + Text.left(At) + Piece.Piece +
+                                         Text.mid(At) + "</Name>\t\r\n</App></Vantaro>");
+      const bool Loaded = TCompilerXml::LoadFile(Doc, Path, Error);
+      EXPECT_EQ(Loaded, !*Piece.Said) << Error.toStdString();
+      if (*Piece.Said)
+        EXPECT_EQ(Error, Path + QStringLiteral(": ") + QString::fromUtf8(Piece.Said));
+    }
+  }
+}
 
 // Entities of a document type declaration go in place of their references
 // in texts and attribute values alike, as the first declaration of a name

@@ -172,6 +172,50 @@ TEST_F(DoorTest, AFileWhereAFolderIsNeededIsRefusedUnlessItIsTheCallersOwn)
   EXPECT_TRUE(Door.TakeRefusals().isEmpty());
 }
 
+TEST_F(DoorTest, AFolderKeptOpenIsNeverLeftForALinkAndIsOpenedAgainOnceRemovedOrForgotten)
+{
+  const QString Www = Root() + U("/compiled/www");
+  TOutputDoor Door({Root()}, false);
+  ASSERT_EQ(Door.WriteFile(Www + U("/a.txt"), "a"), 0);
+
+  // Removed by the door: the next write makes the folder again and lands in
+  // it, not in the removed one that the door had kept open.
+  ASSERT_EQ(Door.RemoveFolder(Www), 0);
+  ASSERT_EQ(Door.WriteFile(Www + U("/b.txt"), "b"), 0);
+  EXPECT_EQ(ReadBytes(Www + U("/b.txt")), QByteArray("b"));
+
+  // Removed by another program: the door sees its kept folder gone.
+  QDir(Www).removeRecursively();
+  ASSERT_EQ(Door.WriteFile(Www + U("/c.txt"), "c"), 0);
+  EXPECT_EQ(ReadBytes(Www + U("/c.txt")), QByteArray("c"));
+
+  // Moved away and made again by another program (a build command): once
+  // the door forgets its folders, writes land in the new one.
+  ASSERT_TRUE(QDir().rename(Www, Www + U(".old")));
+  QDir().mkpath(Www);
+  Door.ForgetFolders();
+  ASSERT_EQ(Door.WriteFile(Www + U("/d.txt"), "d"), 0);
+  EXPECT_EQ(ReadBytes(Www + U("/d.txt")), QByteArray("d"));
+  EXPECT_FALSE(QFileInfo::exists(Www + U(".old/d.txt")));
+
+  // A link put in the place of a kept folder meanwhile is not followed by a
+  // write, kept folder or not, and is refused by name once the folder is
+  // opened again.
+  const QMap<QString, QByteArray> Before = OutsideNow();
+  QDir(Www).removeRecursively();
+  ASSERT_TRUE(QFile::link(Outside(), Www));
+  for (const char* Name : {"x.txt", "b/file"})
+    Door.WriteFile(Www + U("/") + U(Name), "x");
+  EXPECT_EQ(OutsideNow(), Before);
+  Door.ForgetFolders();
+  EXPECT_EQ(Door.WriteFile(Www + U("/e.txt"), "e"), TOutputDoor::Refused);
+  EXPECT_EQ(Door.TakeRefusals().value(0),
+            U("\"%1\" is a link to another place, and a compile writes only inside the project folder: replace the "
+              "link by a real folder.")
+              .arg(Www));
+  EXPECT_EQ(OutsideNow(), Before);
+}
+
 TEST_F(DoorTest, PathsOutsideTheRootsAreRefusedAndAMissingRootIsMadeOnlyByAWrite)
 {
   const QString Elsewhere = Root() + U("/../outside/new.txt");

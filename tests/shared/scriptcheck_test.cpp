@@ -104,9 +104,17 @@ TEST(ScriptCheckTest, AMemberValueIsOneValueWhateverFollowsIt)
   }
 }
 
+// More threads than engines, and engines given back meanwhile (as a compile
+// that ends while another one checks): every check is judged right, none
+// waits for ever, and no engine in use is freed.
 TEST(ScriptCheckTest, ChecksFromManyThreadsAtOnceAgree)
 {
   std::atomic<int> Wrong{0};
+  std::atomic<bool> Done{false};
+  std::thread Releasing([&Done] {
+    while (!Done)
+      TScriptCheck::ReleaseEngines();
+  });
   std::vector<std::thread> Threads;
   for (int T = 0; T < 8; ++T)
     Threads.emplace_back([&Wrong, T] {
@@ -120,6 +128,8 @@ TEST(ScriptCheckTest, ChecksFromManyThreadsAtOnceAgree)
     });
   for (std::thread& Thread : Threads)
     Thread.join();
+  Done = true;
+  Releasing.join();
   EXPECT_EQ(Wrong.load(), 0);
 }
 
@@ -224,6 +234,40 @@ TEST_F(ScriptsThatDoNotParseTest, EachPieceIsNamedWithItsLineAndTheAppThatIsWrit
     EXPECT_TRUE(App.contains(QStringLiteral("app.go();")));
     EXPECT_FALSE(App.contains(QStringLiteral("evil")));
     EXPECT_TRUE(ReadText(Out() + QStringLiteral("www/app/scripts/applangs.js")).contains(QStringLiteral("hello: \"Hello\"")));
+  }
+}
+
+// The app's events and sidebar items are checked at every compile; one
+// that parsed before is taken as it was judged, so only the very same text
+// may pass unparsed: any change, a parameter or a line break included, is
+// judged again.
+TEST_F(ScriptsThatDoNotParseTest, AnAppScriptIsJudgedAgainWheneverItsTextChanges)
+{
+  const QString Dir = Work.path() + QStringLiteral("/App");
+  const struct
+  {
+    const char* Event;
+    const char* Items;
+    bool Parses;
+  } Rounds[] = {
+    {"app.ok();", "[1, 2]", true},
+    {"app.ok();\n}, evil() {", "[1, 2]", false},
+    {"app.ok();", "[1, 2]", true},
+    {"app.ok();", "[1, 2", false},
+    {"app.ok(\n);", "[1, 2]", true},
+    {"app.ok(\n", "[1, 2]", false},
+  };
+  for (const auto& Round : Rounds) {
+    SCOPED_TRACE(std::string(Round.Event) + " / " + Round.Items);
+    const QString Project =
+      WriteProject(Dir, UnitListsXml({QStringLiteral("Main")}) +
+                          QStringLiteral("<Events><MountedEvent><![CDATA[%1]]></MountedEvent></Events>"
+                                         "<Sidebar><Items><![CDATA[%2]]></Items></Sidebar>")
+                            .arg(QString::fromUtf8(Round.Event), QString::fromUtf8(Round.Items)));
+    WriteView(Dir, QStringLiteral("Main"), QString(), QString());
+    const TCompileRecord Record = Compile(Project, Out());
+    EXPECT_EQ(Record.Success, Round.Parses) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Record.Errors.isEmpty(), Round.Parses) << Record.Errors.join(QLatin1Char('\n')).toStdString();
   }
 }
 

@@ -381,53 +381,6 @@ TEST_F(SysUtilsCopy, ReadOnlyTargetFilesAreReplaced)
   EXPECT_EQ(ReadOrMissing(parent + U("/Template/index.html")), QByteArray("<html lang>"));
 }
 
-TEST_F(SysUtilsCopy, FileCopyTargets)
-{
-  const QString source = Template + U("/index.html");
-  // To a file path, replacing the file there.
-  const QString renamed = Write(Root + U("/copy.html"), "old and longer");
-  ASSERT_TRUE(TSysUtils::CopyFile(source, renamed));
-  EXPECT_EQ(ReadOrMissing(renamed), QByteArray("<html>"));
-  EXPECT_TRUE(TSysUtils::FilesHaveSameDateTime(source, renamed));
-  // Into an existing folder, keeping its name.
-  QDir().mkpath(Root + U("/folder"));
-  ASSERT_TRUE(TSysUtils::CopyFile(source, Root + U("/folder")));
-  EXPECT_EQ(ReadOrMissing(Root + U("/folder/index.html")), QByteArray("<html>"));
-  // To a path in folders that do not exist yet.
-  ASSERT_TRUE(TSysUtils::CopyFile(source, Root + U("/new/deep/i.html")));
-  EXPECT_EQ(ReadOrMissing(Root + U("/new/deep/i.html")), QByteArray("<html>"));
-  // A folder source follows the folder rules: into the existing folder.
-  ASSERT_TRUE(TSysUtils::CopyFile(Template + U("/www"), Root + U("/folder")));
-  EXPECT_EQ(ReadOrMissing(Root + U("/folder/www/app/sub/b.css")), QByteArray("b{}"));
-
-  EXPECT_FALSE(TSysUtils::CopyFile(Root + U("/missing.html"), Root + U("/x.html")));
-  EXPECT_FALSE(QFileInfo::exists(Root + U("/x.html")));
-}
-
-TEST_F(SysUtilsCopy, WildcardCopiesMatchingFilesOnly)
-{
-  const QString images = Root + U("/images");
-  Write(images + U("/a.png"), "a");
-  Write(images + U("/B.PNG"), "b");
-  Write(images + U("/c.jpg"), "c");
-  Write(images + U("/folder.png/inner.png"), "i");
-  ASSERT_TRUE(TSysUtils::CopyFile(images + U("/*.png"), Root + U("/out")));
-  QStringList copied = QDir(Root + U("/out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-  copied.sort();
-  EXPECT_EQ(copied, (QStringList{U("B.PNG"), U("a.png")}));
-  EXPECT_FALSE(TSysUtils::CopyFile(images + U("/*.gif"), Root + U("/out")));
-}
-
-TEST_F(SysUtilsCopy, CopyOntoItselfKeepsTheFile)
-{
-  const QString source = Template + U("/index.html");
-  EXPECT_FALSE(TSysUtils::CopyFile(source, source));
-  EXPECT_EQ(ReadOrMissing(source), QByteArray("<html>"));
-  ASSERT_TRUE(QFile::link(source, Root + U("/link.html")));
-  EXPECT_FALSE(TSysUtils::CopyFile(source, Root + U("/link.html")));
-  EXPECT_EQ(ReadOrMissing(source), QByteArray("<html>"));
-}
-
 TEST_F(SysUtilsCopy, DeleteDirectory)
 {
   // A folder without write permission is still deleted with what it holds.
@@ -463,7 +416,7 @@ TEST_F(SysUtilsCopy, FailuresNameWhatFailedAndTheSystemsReason)
   // A file where a folder must be made.
   Write(Root + U("/blocker"), "x");
   failure = {};
-  EXPECT_FALSE(TSysUtils::CopyFile(Template + U("/index.html"), Root + U("/blocker/deep/i.html"), &failure));
+  EXPECT_FALSE(TSysUtils::CopyDirectory(Template + U("/www"), Root + U("/blocker/deep"), &failure));
   EXPECT_EQ(failure.Path, Root + U("/blocker/deep"));
   EXPECT_FALSE(failure.Reason.isEmpty());
 
