@@ -28,8 +28,8 @@ FUNCTION = re.compile(r'^(?:template\s*<[^>]*>\s*)?(?:inline |static |constexpr 
 DECLARATION = re.compile(r'^(?:inline |static |constexpr |const )*[A-Za-z_][\w:<>,\s*&]*?[\s*&]'
                          r'(?P<name>[A-Za-z_]\w*)\s*\(.*\)[^;{]*;\s*$')
 TYPE = re.compile(r'^(?:template\s*<[^>]*>\s*)?(?:class|struct|enum(?: class)?)\s+(?P<name>\w+)\b(?!\s*;)')
-CONSTANT = re.compile(r'^(?:inline |static |constexpr |const )+[\w:<>,\s*&]*?\s(?P<name>\w+)\s*(?:=|\{|\()')
-VARIABLE = re.compile(r'^[A-Za-z_][\w:<>,\s*&]*?[\s*&](?P<name>[A-Za-z_]\w*)\s*(?:=[^=]|\{.*\};\s*$|;\s*$)')
+CONSTANT = re.compile(r'^(?:inline |static |constexpr |const )+[\w:<>,\s*&]*?\s(?P<name>\w+)\s*(?:\[[^\]]*\]\s*)?(?:=|\{|\()')
+VARIABLE = re.compile(r'^[A-Za-z_][\w:<>,\s*&]*?[\s*&](?P<name>[A-Za-z_]\w*)\s*(?:\[[^\]]*\]\s*)?(?:=[^=]|\{.*\};\s*$|;\s*$)')
 INCLUDE = re.compile(r'^#include "(?P<path>[^"]+)"')
 NOT_NAMES = {'TEST', 'TEST_F', 'TEST_P', 'TYPED_TEST', 'INSTANTIATE_TEST_SUITE_P', 'Q_DECLARE_METATYPE',
              'Q_DECLARE_FLAGS', 'Q_DECLARE_OPERATORS_FOR_FLAGS', 'if', 'for', 'while', 'switch', 'return',

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLatin1String>
+
 namespace Vantaro::Shared::AppMaker {
 
 // The maker's names and addresses: the defaults of an app's author members
@@ -12,3 +14,10 @@ inline constexpr char StoreAddress[] = "https://www.quorvel.com/store";
 inline constexpr char Email[] = "support@quorvel.com";
 
 } // namespace Vantaro::Shared::AppMaker
+
+namespace Vantaro::Shared {
+
+inline constexpr QLatin1String MakerWebAddress(AppMaker::WebAddress);
+inline constexpr QLatin1String MakerEmail(AppMaker::Email);
+
+} // namespace Vantaro::Shared

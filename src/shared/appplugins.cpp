@@ -54,7 +54,7 @@ QString NodeCData(const pugi::xml_node& Node)
 }
 
 // Defaults apply only to an absent element; a present empty one reads as "".
-QString ReadText(const pugi::xml_node& Parent, const char* Name, const QString& Default = QString())
+QString ReadChildText(const pugi::xml_node& Parent, const char* Name, const QString& Default = QString())
 {
   const pugi::xml_node node = Parent.child(Name);
   return node ? NodeText(node) : Default;
@@ -75,7 +75,7 @@ bool ReadBool(const pugi::xml_node& Parent, const char* Name, bool Default)
 int ReadInt(const pugi::xml_node& Parent, const char* Name, int Default)
 {
   bool ok = false;
-  const int value = ReadText(Parent, Name).toInt(&ok, 10);
+  const int value = ReadChildText(Parent, Name).toInt(&ok, 10);
   return ok ? value : Default;
 }
 
@@ -111,28 +111,28 @@ QStringList ReadPaths(const pugi::xml_node& Files, const char* Group)
 
 void ReadComponent(const pugi::xml_node& Node, TAppPluginComponent& Comp, const QString& Language)
 {
-  Comp.InsertName = ReadText(Node, "InsertName", Comp.Name);
-  Comp.ModelProperty = ReadText(Node, "ModelProperty");
-  Comp.HtmlName = ReadText(Node, "HtmlName", Comp.Name);
+  Comp.InsertName = ReadChildText(Node, "InsertName", Comp.Name);
+  Comp.ModelProperty = ReadChildText(Node, "ModelProperty");
+  Comp.HtmlName = ReadChildText(Node, "HtmlName", Comp.Name);
   Comp.IsVisual = ReadBool(Node, "IsVisual", true);
   Comp.Width = ReadInt(Node, "Width", 200);
   Comp.Height = ReadInt(Node, "Height", 200);
   Comp.UseLargeImage = ReadBool(Node, "UseLargeImage", true);
-  Comp.DegradeToColor = ReadText(Node, "DegradeToColor", QStringLiteral("#ffffff"));
-  Comp.DegradeFromColor = ReadText(Node, "DegradeFromColor", QStringLiteral("#cccccc"));
-  Comp.BevelShadowColor = ReadText(Node, "BevelShadowColor", QStringLiteral("#eeeeee"));
-  Comp.BevelHighlightColor = ReadText(Node, "BevelHighlightColor", QStringLiteral("#dddddd"));
+  Comp.DegradeToColor = ReadChildText(Node, "DegradeToColor", QStringLiteral("#ffffff"));
+  Comp.DegradeFromColor = ReadChildText(Node, "DegradeFromColor", QStringLiteral("#cccccc"));
+  Comp.BevelShadowColor = ReadChildText(Node, "BevelShadowColor", QStringLiteral("#eeeeee"));
+  Comp.BevelHighlightColor = ReadChildText(Node, "BevelHighlightColor", QStringLiteral("#dddddd"));
   Comp.Description = ReadDescription(Node, Language);
 
   for (const pugi::xml_node& propNode : Node.child("Properties").children("Property")) {
     TPluginCompProp prop;
-    prop.Name = ReadText(propNode, "Name");
+    prop.Name = ReadChildText(propNode, "Name");
     if (prop.Name.isEmpty())
       continue;
-    prop.AType = ReadText(propNode, "Type", QStringLiteral("string"));
+    prop.AType = ReadChildText(propNode, "Type", QStringLiteral("string"));
     prop.DefaultValue = ReadCData(propNode, "Value");
     prop.ListValue = ReadCData(propNode, "ListValue");
-    prop.InsertName = ReadText(propNode, "InsertName", prop.Name);
+    prop.InsertName = ReadChildText(propNode, "InsertName", prop.Name);
     prop.Translatable = ReadBool(propNode, "Translatable", false);
     prop.RuntimeOnly = ReadBool(propNode, "RuntimeOnly", false);
     Comp.Properties.append(prop);
@@ -140,7 +140,7 @@ void ReadComponent(const pugi::xml_node& Node, TAppPluginComponent& Comp, const 
 
   for (const pugi::xml_node& eventNode : Node.child("Events").children("Event")) {
     TPluginCompEvent event;
-    event.Name = ReadText(eventNode, "Name");
+    event.Name = ReadChildText(eventNode, "Name");
     if (!event.Name.isEmpty())
       Comp.Events.append(event);
   }
@@ -179,14 +179,14 @@ TAppPlugin::TAppPlugin(const QString& VendorDirPath, const QString& PluginDirPat
 std::unique_ptr<TAppPlugin> TAppPlugin::FromXml(const pugi::xml_node& Root, const QString& VendorDirPath,
                                                 const QString& PluginDirPath, const QString& Language)
 {
-  const QString name = ReadText(Root, "Name");
-  const QString vendor = ReadText(Root, "Vendor");
+  const QString name = ReadChildText(Root, "Name");
+  const QString vendor = ReadChildText(Root, "Vendor");
   if (name.isEmpty() || vendor.isEmpty())
     return nullptr;
 
   auto plugin = std::make_unique<TAppPlugin>(VendorDirPath, PluginDirPath, name, vendor);
   plugin->Description = ReadDescription(Root, Language);
-  plugin->VendorUrl = ReadText(Root, "VendorUrl");
+  plugin->VendorUrl = ReadChildText(Root, "VendorUrl");
 
   const pugi::xml_node files = Root.child("Files");
   for (const pugi::xml_node& file : files.child("Styles").children("File")) {
@@ -209,7 +209,7 @@ std::unique_ptr<TAppPlugin> TAppPlugin::FromXml(const pugi::xml_node& Root, cons
   plugin->FoldersPaths = ReadPaths(files, "Folders");
 
   for (const pugi::xml_node& compNode : Root.child("Components").children("Component")) {
-    const QString compName = ReadText(compNode, "Name");
+    const QString compName = ReadChildText(compNode, "Name");
     if (compName.isEmpty())
       continue;
     auto comp = std::make_unique<TAppPluginComponent>(plugin.get(), compName);

@@ -21,7 +21,7 @@ QByteArray LockPathOf(const QString& AppFilePath)
   return QFile::encodeName(QFileInfo(AppFilePath).absolutePath() + QLatin1String("/__compile.lock"));
 }
 
-bool SameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
+bool SameInode(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
 
 } // namespace
 
@@ -52,7 +52,7 @@ TCompileLock::TCompileLock(const QString& AppFilePath) : FPath(LockPathOf(AppFil
       return;
     }
     struct stat Opened, Named;
-    if (::fstat(Handle, &Opened) == 0 && ::stat(FPath.constData(), &Named) == 0 && SameFile(Opened, Named)) {
+    if (::fstat(Handle, &Opened) == 0 && ::stat(FPath.constData(), &Named) == 0 && SameInode(Opened, Named)) {
       FHandle = Handle;
       return;
     }

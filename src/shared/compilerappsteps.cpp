@@ -30,13 +30,10 @@ namespace Vantaro::Shared {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
 
 // The maker's contact data: defaults of the author members and the address
 // in the generator tag and the style sheet banner.
-const QLatin1String MakerWebAddress(AppMaker::WebAddress);
-const QLatin1String MakerEmail(AppMaker::Email);
-const QLatin1String IndexHtml("www/index.html");
+const QLatin1String IndexHtmlFile("www/index.html");
 
 // One app event: the element of App/Events holding its body, the placeholder
 // of app.js the body replaces and, for the hardware buttons, the placeholder
@@ -94,14 +91,6 @@ const TAppEventDef AppEvents[] = {
   {"ColorSchemeChangeEvent", "//__APP_COLOR_SCHEME_CHANGE_EVENT__", nullptr, nullptr},
 };
 
-// User text between the double quotes of a data member: quotes escaped and
-// raw line breaks written as escapes, so no value can end the literal or
-// split it over two lines (which would stop the whole app.js from parsing).
-QString Quoted(const QString& Value)
-{
-  return TCompilerText::EscapeJavascriptString(Value);
-}
-
 // The members text is a sequence of lines, each preceded by one CR.
 void AddLine(QString& Text, const QString& Line)
 {
@@ -130,7 +119,7 @@ void TCompilerModule::PrepareBuilderScript()
   const QString ScriptsDir = FOutputDirPath + QLatin1String("www/app/scripts/");
   const QString Unused = FInDebugMode ? QStringLiteral("builder.min.js") : QStringLiteral("builder.debug.min.js");
   FDoor->RemoveFile(ScriptsDir + Unused);
-  ReplaceInOutputFile(IndexHtml, QStringLiteral("<!-- BUILDER_JS -->"),
+  ReplaceInOutputFile(IndexHtmlFile, QStringLiteral("<!-- BUILDER_JS -->"),
                       FInDebugMode ? QStringLiteral("<script src=\"app/scripts/builder.debug.min.js\"></script>")
                                    : QStringLiteral("<script src=\"app/scripts/builder.min.js\"></script>"));
 }
@@ -141,7 +130,7 @@ void TCompilerModule::PrepareThemeColor(pugi::xml_node App)
   // The colour lands in an attribute of the page: escaped, so a quote in a
   // hand-edited project cannot end the attribute.
   const QString ThemeColor = TCompilerXml::ReadText(App, "ThemeColor", QStringLiteral("light")).toLower();
-  ReplaceInOutputFile(IndexHtml, QStringLiteral("THEME_COLOR"), TCompilerText::EscapeHtml(ThemeColor));
+  ReplaceInOutputFile(IndexHtmlFile, QStringLiteral("THEME_COLOR"), TCompilerText::EscapeHtml(ThemeColor));
 }
 
 void TCompilerModule::PrepareMetaTags(pugi::xml_node App)
@@ -175,7 +164,7 @@ void TCompilerModule::PrepareMetaTags(pugi::xml_node App)
     for (const QString& Line : TCompilerText::SplitLines(Custom))
       Head += CR + QLatin1String("   ") + Line;
   }
-  ReplaceInOutputFile(IndexHtml, QStringLiteral("<!-- USER_METATAGS -->"), Head);
+  ReplaceInOutputFile(IndexHtmlFile, QStringLiteral("<!-- USER_METATAGS -->"), Head);
 }
 
 void TCompilerModule::PrepareAppStylesHeader(pugi::xml_node App)

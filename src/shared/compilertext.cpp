@@ -15,9 +15,7 @@
 namespace Vantaro::Shared {
 
 namespace {
-const QChar CR = QLatin1Char('\r');
 const QChar LF = QLatin1Char('\n');
-const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 } // namespace
 
 QStringList TCompilerText::SplitLines(const QString& Text)

@@ -6,6 +6,11 @@
 
 namespace Vantaro::Shared {
 
+// The line end of the files the compiler writes, and the mark of UTF-8 some
+// of them begin with.
+inline const QChar CR = QLatin1Char('\r');
+inline const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
 // Text conventions of everything the compiler reads and writes, and the
 // escapings that keep user text from breaking the generated page and script.
 // Stateless; never instantiated.
@@ -98,5 +103,11 @@ public:
 private:
   static QByteArray Encode(const QString& Text, bool WithBom);
 };
+
+// Value as the text of a JavaScript string literal.
+inline QString Quoted(const QString& Value)
+{
+  return TCompilerText::EscapeJavascriptString(Value);
+}
 
 } // namespace Vantaro::Shared

@@ -5,12 +5,12 @@
 // data onto the object before the user's code runs.
 
 #include "shared/controlscompiler.h"
+#include "shared/compilertext.h"
 
 namespace Vantaro::Shared {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
 
 QString MethodsText()
 {

@@ -4,12 +4,12 @@
 // methods that change the list at run time.
 
 #include "shared/controlscompiler.h"
+#include "shared/compilertext.h"
 
 namespace Vantaro::Shared {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
 
 QString ListMethodsText()
 {

@@ -13,7 +13,6 @@ namespace Vantaro::Shared {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
 
 // Selects take the keyboard focus: blur and focus come before the mouse set.
 void AddFocusAndMouseHandlers(TScriptObject& Object, const pugi::xml_node& Node)

@@ -5,6 +5,7 @@
 // that state up to date before the user's code runs.
 
 #include "shared/controlscompiler.h"
+#include "shared/compilertext.h"
 
 #include <cmath>
 
@@ -12,7 +13,6 @@ namespace Vantaro::Shared {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
 
 enum class TPlayer { Audio, Video };
 
@@ -28,7 +28,7 @@ QString ReadVolume(const pugi::xml_node& Node)
   return QString::number(Volume, 'g', 15);
 }
 
-QString MethodsText(TPlayer Player)
+QString PlayerMethodsText(TPlayer Player)
 {
   const QLatin1String Kind = Player == TPlayer::Audio ? QLatin1String("Audio") : QLatin1String("Video");
   const QString Element = QStringLiteral("window.document.getElementById(this.name)");
@@ -123,7 +123,7 @@ QString PlayerScript(const pugi::xml_node& Node, const QString& Name, const QStr
   Object.AddQuoted("title", C::ReadText(Node, "Title"));
   Object.AddBoolean("hidden", C::ReadBoolean(Node, "Hidden", false));
   Object.AddEventMember();
-  Object.AddText(MethodsText(Player));
+  Object.AddText(PlayerMethodsText(Player));
   AddMediaHandlers(Object, Node, Player);
   Object.AddHandler(Node, "CanPlayThroughEvent", "canplaythrough");
   Object.AddHandler(Node, "EndedEvent", "ended");

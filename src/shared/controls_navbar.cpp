@@ -5,12 +5,12 @@
 // items' links before the user's code runs.
 
 #include "shared/controlscompiler.h"
+#include "shared/compilertext.h"
 
 namespace Vantaro::Shared {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
 
 } // namespace
 

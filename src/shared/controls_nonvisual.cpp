@@ -13,7 +13,6 @@ namespace Vantaro::Shared {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
 
 // A generated line at the indentation of a member (12 blanks), of a method's
 // body (14) or of a nested block (16).

@@ -4,12 +4,12 @@
 // template, so its markup sees `record` and `index`.
 
 #include "shared/controlscompiler.h"
+#include "shared/compilertext.h"
 
 namespace Vantaro::Shared {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
 
 } // namespace
 

@@ -26,7 +26,6 @@ namespace Vantaro::Shared {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
 
 // The element names of the eight mouse handlers, in the order of the set.
 struct TEventPair

@@ -19,8 +19,6 @@ namespace Vantaro::Shared {
 
 namespace {
 
-const QLatin1String MakerWebAddress(AppMaker::WebAddress);
-const QLatin1String MakerEmail(AppMaker::Email);
 
 const char* const AndroidDensities[] = {"ldpi", "mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"};
 

@@ -25,7 +25,6 @@ namespace Vantaro::Shared {
 
 namespace {
 
-const QLatin1String MakerWebAddress(AppMaker::WebAddress);
 const QLatin1String NodeDownloadPage("https://nodejs.org/en/download");
 
 enum TScriptKind

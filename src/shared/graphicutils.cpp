@@ -19,44 +19,44 @@ namespace Vantaro::Shared {
 
 namespace {
 
-constexpr TColor Rgb(unsigned Red, unsigned Green, unsigned Blue) { return TColor(Red | (Green << 8) | (Blue << 16)); }
+constexpr TColor RgbOf(unsigned Red, unsigned Green, unsigned Blue) { return TColor(Red | (Green << 8) | (Blue << 16)); }
 
 // The light desktop palette that designs made on other machines were made
 // against; indexes are those of the system colour constants. It serves where
 // there is no palette (the command-line program) and for the elements that a
 // palette has no colour for.
 constexpr std::array<TColor, 31> SystemColors = {
-    Rgb(0xC8, 0xC8, 0xC8), // 0 scroll bar
-    Rgb(0x00, 0x00, 0x00), // 1 desktop background
-    Rgb(0x99, 0xB4, 0xD1), // 2 active caption
-    Rgb(0xBF, 0xCD, 0xDB), // 3 inactive caption
-    Rgb(0xF0, 0xF0, 0xF0), // 4 menu
-    Rgb(0xFF, 0xFF, 0xFF), // 5 window
-    Rgb(0x64, 0x64, 0x64), // 6 window frame
-    Rgb(0x00, 0x00, 0x00), // 7 menu text
-    Rgb(0x00, 0x00, 0x00), // 8 window text
-    Rgb(0x00, 0x00, 0x00), // 9 caption text
-    Rgb(0xB4, 0xB4, 0xB4), // 10 active border
-    Rgb(0xF4, 0xF7, 0xFC), // 11 inactive border
-    Rgb(0xAB, 0xAB, 0xAB), // 12 application work space
-    Rgb(0x00, 0x78, 0xD7), // 13 highlight
-    Rgb(0xFF, 0xFF, 0xFF), // 14 highlight text
-    Rgb(0xF0, 0xF0, 0xF0), // 15 button face
-    Rgb(0xA0, 0xA0, 0xA0), // 16 button shadow
-    Rgb(0x6D, 0x6D, 0x6D), // 17 grey text
-    Rgb(0x00, 0x00, 0x00), // 18 button text
-    Rgb(0x00, 0x00, 0x00), // 19 inactive caption text
-    Rgb(0xFF, 0xFF, 0xFF), // 20 button highlight
-    Rgb(0x69, 0x69, 0x69), // 21 3D dark shadow
-    Rgb(0xE3, 0xE3, 0xE3), // 22 3D light
-    Rgb(0x00, 0x00, 0x00), // 23 tooltip text
-    Rgb(0xFF, 0xFF, 0xE1), // 24 tooltip background
-    Rgb(0x00, 0x00, 0x00), // 25 (no element)
-    Rgb(0x00, 0x66, 0xCC), // 26 hot-tracked item
-    Rgb(0xB9, 0xD1, 0xEA), // 27 gradient of the active caption
-    Rgb(0xD7, 0xE4, 0xF2), // 28 gradient of the inactive caption
-    Rgb(0x33, 0x99, 0xFF), // 29 menu highlight
-    Rgb(0xF0, 0xF0, 0xF0), // 30 menu bar
+    RgbOf(0xC8, 0xC8, 0xC8), // 0 scroll bar
+    RgbOf(0x00, 0x00, 0x00), // 1 desktop background
+    RgbOf(0x99, 0xB4, 0xD1), // 2 active caption
+    RgbOf(0xBF, 0xCD, 0xDB), // 3 inactive caption
+    RgbOf(0xF0, 0xF0, 0xF0), // 4 menu
+    RgbOf(0xFF, 0xFF, 0xFF), // 5 window
+    RgbOf(0x64, 0x64, 0x64), // 6 window frame
+    RgbOf(0x00, 0x00, 0x00), // 7 menu text
+    RgbOf(0x00, 0x00, 0x00), // 8 window text
+    RgbOf(0x00, 0x00, 0x00), // 9 caption text
+    RgbOf(0xB4, 0xB4, 0xB4), // 10 active border
+    RgbOf(0xF4, 0xF7, 0xFC), // 11 inactive border
+    RgbOf(0xAB, 0xAB, 0xAB), // 12 application work space
+    RgbOf(0x00, 0x78, 0xD7), // 13 highlight
+    RgbOf(0xFF, 0xFF, 0xFF), // 14 highlight text
+    RgbOf(0xF0, 0xF0, 0xF0), // 15 button face
+    RgbOf(0xA0, 0xA0, 0xA0), // 16 button shadow
+    RgbOf(0x6D, 0x6D, 0x6D), // 17 grey text
+    RgbOf(0x00, 0x00, 0x00), // 18 button text
+    RgbOf(0x00, 0x00, 0x00), // 19 inactive caption text
+    RgbOf(0xFF, 0xFF, 0xFF), // 20 button highlight
+    RgbOf(0x69, 0x69, 0x69), // 21 3D dark shadow
+    RgbOf(0xE3, 0xE3, 0xE3), // 22 3D light
+    RgbOf(0x00, 0x00, 0x00), // 23 tooltip text
+    RgbOf(0xFF, 0xFF, 0xE1), // 24 tooltip background
+    RgbOf(0x00, 0x00, 0x00), // 25 (no element)
+    RgbOf(0x00, 0x66, 0xCC), // 26 hot-tracked item
+    RgbOf(0xB9, 0xD1, 0xEA), // 27 gradient of the active caption
+    RgbOf(0xD7, 0xE4, 0xF2), // 28 gradient of the inactive caption
+    RgbOf(0x33, 0x99, 0xFF), // 29 menu highlight
+    RgbOf(0xF0, 0xF0, 0xF0), // 30 menu bar
 };
 
 // The palette colour that stands for a system colour where the window
@@ -91,7 +91,7 @@ constexpr TPaletteColor PaletteColors[] = {
 
 bool HasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
-bool IsHexDigit(QChar Ch)
+bool IsHexCharacter(QChar Ch)
 {
   const char16_t c = Ch.unicode();
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -113,7 +113,7 @@ TColor TGraphicUtils::HtmlToColor(const QString& Value, TColor Default)
   if (digits.isEmpty())
     return Default;
   for (const QChar ch : digits)
-    if (!IsHexDigit(ch))
+    if (!IsHexCharacter(ch))
       return Default;
   return TColor(digits.toUInt(nullptr, 16));
 }
@@ -142,7 +142,7 @@ TColor TGraphicUtils::ColorToRGB(TColor Color)
       for (const TPaletteColor& Entry : PaletteColors)
         if (quint32(Entry.Index) == index) {
           const QColor Current = Palette.color(Entry.Group, Entry.Role);
-          return Rgb(unsigned(Current.red()), unsigned(Current.green()), unsigned(Current.blue()));
+          return RgbOf(unsigned(Current.red()), unsigned(Current.green()), unsigned(Current.blue()));
         }
     }
     return index < SystemColors.size() ? SystemColors[index] : clBlack;
@@ -250,8 +250,8 @@ TColor TGraphicUtils::ColorUnderCursor()
   const QImage Pixel = Screen->grabWindow(0, Local.x(), Local.y(), 1, 1).toImage();
   if (Pixel.isNull() || Pixel.width() < 1 || Pixel.height() < 1)
     return clBlack;
-  const QRgb Rgb = Pixel.pixel(0, 0);
-  return TColor(quint32(qRed(Rgb)) | (quint32(qGreen(Rgb)) << 8) | (quint32(qBlue(Rgb)) << 16));
+  const QRgb Value = Pixel.pixel(0, 0);
+  return TColor(quint32(qRed(Value)) | (quint32(qGreen(Value)) << 8) | (quint32(qBlue(Value)) << 16));
 }
 
 } // namespace Vantaro::Shared

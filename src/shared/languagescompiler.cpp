@@ -24,17 +24,11 @@ namespace Vantaro::Shared {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
 
 void ChopComma(QString& Text)
 {
   if (Text.endsWith(QLatin1Char(',')))
     Text.chop(1);
-}
-
-QString Quoted(const QString& Value)
-{
-  return TCompilerText::EscapeJavascriptString(Value);
 }
 
 // "appLangs[\"<code>\"] = {" and its closing comment name the entry by its

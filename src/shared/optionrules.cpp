@@ -27,7 +27,7 @@ bool Matches(const QString& Pattern, const QString& Text)
 }
 
 // The line of the character at Offset of Text (1 for the first).
-int LineAt(const QString& Text, qsizetype Offset)
+int LineOfOffset(const QString& Text, qsizetype Offset)
 {
   return int(Text.left(Offset).count(QLatin1Char('\n'))) + 1;
 }
@@ -40,7 +40,7 @@ QString JsonObjectProblem(const QString& Text)
   const QJsonDocument Document = QJsonDocument::fromJson(Bytes, &Error);
   if (Error.error != QJsonParseError::NoError)
     return Format(Translate(QStringLiteral("line %d: %s")),
-                  {LineAt(QString::fromUtf8(Bytes.left(Error.offset)), Error.offset), Error.errorString()});
+                  {LineOfOffset(QString::fromUtf8(Bytes.left(Error.offset)), Error.offset), Error.errorString()});
   if (!Document.isObject())
     return Translate(QStringLiteral("the text is no JSON object ({ ... })"));
   return QString();
@@ -229,7 +229,7 @@ using F = TOptionField;
 
 // The one table of the option values the platform tools hold to a rule, in
 // the order of the enumeration (FieldProblem indexes it by the field).
-const TRow Rows[] = {
+const TRow OptionRows[] = {
   {F::AppId, "App ID", {"ID"}, TRead::Line, "com.quorvel.vantaro", ForProject,
    [](const QString& V, const TOptionScope&) { return R::AppIdProblem(V); }},
   {F::AppName, "App name", {"Name"}, TRead::Line, "New app",
@@ -294,11 +294,11 @@ const TRow Rows[] = {
   {F::CapacitorForegroundIcon, "Foreground icon path (Capacitor)", {"Capacitor", "Android", "ForegroundIcon"},
    TRead::Picture, "", ForCapacitor, NoRule},
 };
-static_assert(std::size(Rows) == size_t(F::Count), "one row per option field");
+static_assert(std::size(OptionRows) == size_t(F::Count), "one row per option field");
 
 const TRow& RowOf(TOptionField Field)
 {
-  const TRow& Row = Rows[size_t(Field)];
+  const TRow& Row = OptionRows[size_t(Field)];
   Q_ASSERT(Row.Field == Field);
   return Row;
 }
@@ -371,7 +371,7 @@ QList<TOptionRules::TFieldProblem> TOptionRules::ProjectProblems(const pugi::xml
   Scope.Capacitor = ForCapacitor;
   Scope.Extension = ForExtension;
   QList<TFieldProblem> Problems;
-  for (const TRow& Row : Rows) {
+  for (const TRow& Row : OptionRows) {
     if (!Row.Applies(Scope))
       continue;
     const pugi::xml_node Element = ElementOf(App, Row);

@@ -27,11 +27,6 @@ namespace {
 const char* const PluginsScriptPath = "www/app/scripts/pluginscomps.js";
 const char* const PluginsStylePath = "www/app/styles/pluginscomps.css";
 
-QString Quoted(const QString& Value)
-{
-  return TCompilerText::EscapeJavascriptString(Value);
-}
-
 // The letters a to z raised, nothing else (the placeholder of an event).
 QString AsciiUpper(const QString& Text)
 {
@@ -51,7 +46,7 @@ QString AsciiLower(const QString& Text)
   return Result;
 }
 
-QString ReadText(const pugi::xml_node& Node, const char* Name)
+QString ReadPluginText(const pugi::xml_node& Node, const char* Name)
 {
   return TCompilerXml::ReadText(Node, Name);
 }
@@ -187,14 +182,14 @@ QString TPluginsCompiler::GetPluginControlScript(const pugi::xml_node& ControlNo
                                                  const TAppPluginComponent& Component, const QString& ViewName,
                                                  bool IsFrame, bool IsDialog)
 {
-  const QString Name = ReadText(ControlNode, "Name");
+  const QString Name = ReadPluginText(ControlNode, "Name");
   const int Role = TControlsCompiler::ReadRole(ControlNode);
   if (Name.isEmpty() || Role == -1)
     return QString();
 
   TScriptObject Object(Name, ViewName, IsFrame, IsDialog);
   if (Role == ControlRole::PluginVisual)
-    Object.AddClasses(ReadText(ControlNode, "Classes"));
+    Object.AddClasses(ReadPluginText(ControlNode, "Classes"));
   Object.AddEventMember();
 
   if (const pugi::xml_node Properties = ControlNode.child("Properties")) {
@@ -241,7 +236,7 @@ QString TPluginsCompiler::GetPluginControlScript(const pugi::xml_node& ControlNo
 QString TPluginsCompiler::GetPluginControlTag(const pugi::xml_node& ControlNode, const TAppPluginComponent& Component,
                                               const QString& FrameControlName)
 {
-  const QString Name = ReadText(ControlNode, "Name");
+  const QString Name = ReadPluginText(ControlNode, "Name");
   const QString& Element = Component.HtmlName;
   const QString& Model = Component.ModelProperty;
   QString Tag;
@@ -264,7 +259,7 @@ QString TPluginsCompiler::GetPluginNonVisualControlTag(const pugi::xml_node& Con
                                                        const TAppPluginComponent& Component)
 {
   return Format(QStringLiteral("<%s v-bind=\"%s\"></%s>"),
-                {Component.HtmlName, ReadText(ControlNode, "Name"), Component.HtmlName});
+                {Component.HtmlName, ReadPluginText(ControlNode, "Name"), Component.HtmlName});
 }
 
 } // namespace Vantaro::Shared

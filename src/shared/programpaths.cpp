@@ -97,7 +97,7 @@ QString ReadLines(const QString& FilePath)
 }
 
 // Trims white space and control characters (everything up to U+0020).
-QString TrimControls(const QString& Text)
+QString TrimmedOfControls(const QString& Text)
 {
   qsizetype first = 0;
   qsizetype last = Text.size();
@@ -299,7 +299,7 @@ QString TProgramPaths::GetCapacitorPluginObjectJavascript(const QString& PluginN
 
 QString TProgramPaths::GetCapacitorDefaultJSONConfigurationFileContents()
 {
-  return TrimControls(ReadLines(P() + QStringLiteral("Capacitor/capacitor.config.json")));
+  return TrimmedOfControls(ReadLines(P() + QStringLiteral("Capacitor/capacitor.config.json")));
 }
 
 // User data.

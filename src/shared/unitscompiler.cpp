@@ -25,7 +25,6 @@ namespace Vantaro::Shared {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
 
 const QLatin1String ViewsPlaceholder("//__APP_VIEWS__");
 const QLatin1String DialogsPlaceholder("//__APP_DIALOGS__");

@@ -19,7 +19,6 @@ namespace {
 
 using X = TCompilerXml;
 
-const QByteArray Utf8Bom("\xEF\xBB\xBF");
 const QByteArray Utf16LeBom("\xFF\xFE");
 const QByteArray Utf16BeBom("\xFE\xFF");
 

@@ -17,7 +17,7 @@ namespace {
 using X = TCompilerXml;
 
 const QString ProgressiveWebAppPlaceholder = QStringLiteral("<!-- PROGRESSIVE_WEBAPP -->");
-const QString IndexHtml = QStringLiteral("www/index.html");
+const QString IndexHtmlPage = QStringLiteral("www/index.html");
 
 // The App texts both manifests use, with their defaults.
 QString AppVersion(pugi::xml_node App) { return X::ReadText(App, "Version", QStringLiteral("1.0.0")); }
@@ -76,7 +76,7 @@ void TWebManifestsWriter::WriteProWebAppManifest(pugi::xml_node App)
   PrepareManifestIcons(imProWebApp, Translate(QStringLiteral("Preparing the app icon for progressive webapps.")));
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Progressive WebApp manifest")));
   FCompiler.WriteOutputJsonFile(QStringLiteral("www/manifest.json"), TCompilerText::JoinLines(ProWebAppManifestLines(App)));
-  FCompiler.ReplaceInOutputFile(IndexHtml, ProgressiveWebAppPlaceholder,
+  FCompiler.ReplaceInOutputFile(IndexHtmlPage, ProgressiveWebAppPlaceholder,
                                 QStringLiteral("<link rel=\"manifest\" href=\"manifest.json\">"));
 }
 
@@ -96,7 +96,7 @@ void TWebManifestsWriter::PrepareManifestIcons(TIconsMaps Icons, const QString& 
 
 void TWebManifestsWriter::RemoveProgressiveWebAppPlaceholder()
 {
-  FCompiler.ReplaceInOutputFile(IndexHtml, ProgressiveWebAppPlaceholder, QString());
+  FCompiler.ReplaceInOutputFile(IndexHtmlPage, ProgressiveWebAppPlaceholder, QString());
 }
 
 QStringList TWebManifestsWriter::WebAppManifestLines(pugi::xml_node App)
