@@ -191,6 +191,18 @@ protected:
     EXPECT_TRUE(Host.Alive());
   }
 
+  // More clients than a server under a limit of 256 holds, each stalled on
+  // the large file once its answer has begun: it has no room left.
+  void Stall(int Port, std::vector<std::unique_ptr<TClientSocket>>& Stalled)
+  {
+    for (int i = 0; i < 300; ++i) {
+      Stalled.push_back(std::make_unique<TClientSocket>(Port, 4096));
+      Stalled.back()->Send("GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    }
+    for (auto& client : Stalled)
+      ASSERT_TRUE(client->WaitForAnswer(AnswerPatience));
+  }
+
   QTemporaryDir FBase;
   QString FWww;
   const QByteArray FIndex = "<!DOCTYPE html><html><body>flooded preview</body></html>";
@@ -343,12 +355,7 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
     withRoom.push_back(RawRequest(port, request));
 
   std::vector<std::unique_ptr<TClientSocket>> stalled;
-  for (int i = 0; i < 300; ++i) {
-    stalled.push_back(std::make_unique<TClientSocket>(port, 4096));
-    stalled.back()->Send("GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-  }
-  for (auto& client : stalled)
-    ASSERT_TRUE(client->WaitForAnswer(AnswerPatience));
+  ASSERT_NO_FATAL_FAILURE(Stall(port, stalled));
   // A page asked for with a long cookie, kept alive: its head is read as
   // far as the server reads any, found whole and answered at once, without
   // room, as every answer given without room is (its connection closed
@@ -414,12 +421,7 @@ TEST_F(PreviewServerProcessTest, AnAnswerGivenWithoutRoomIsNeverClosedBeforeItsE
   ASSERT_GT(host.Port(), 0);
   const int port = host.Port();
   std::vector<std::unique_ptr<TClientSocket>> stalled;
-  for (int i = 0; i < 300; ++i) {
-    stalled.push_back(std::make_unique<TClientSocket>(port, 4096));
-    stalled.back()->Send("GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-  }
-  for (auto& client : stalled)
-    ASSERT_TRUE(client->WaitForAnswer(AnswerPatience));
+  ASSERT_NO_FATAL_FAILURE(Stall(port, stalled));
   const std::string request = "GET /app/style.css HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   std::vector<std::unique_ptr<TClientSocket>> readers;
   for (int i = 0; i < 6; ++i) {
