@@ -575,7 +575,7 @@ TEST_F(PreviewServerTest, IdleAndTricklingClientsKeepNobodyWaiting)
       if (attack.Trickles && tick % 2 == 0)
         for (auto& client : held)
           client->Send(std::string_view(trickled).substr(static_cast<size_t>(tick / 2), 1));
-      const double took = Probe(port, FIndex.toStdString());
+      const TProbeTime took = Probe(port, FIndex.toStdString());
       ASSERT_TRUE(bound.Holds(took)) << "tick " << tick << ": " << bound.Describe(took);
       std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(250));
     }
@@ -586,7 +586,7 @@ TEST_F(PreviewServerTest, IdleAndTricklingClientsKeepNobodyWaiting)
 
     held.clear();
     for (int i = 0; i < 5; ++i) {
-      const double took = Probe(port, FIndex.toStdString());
+      const TProbeTime took = Probe(port, FIndex.toStdString());
       EXPECT_TRUE(bound.Holds(took)) << "after the attack, request " << i << ": " << bound.Describe(took);
     }
   }

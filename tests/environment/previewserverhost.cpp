@@ -9,18 +9,51 @@
 //                "failed <why>"
 //   limit        "limit <soft limit of open files>"
 // and ends at the end of its input.
+// With PREVIEW_HOST_SEND_PIECE=<bytes> in its environment, no send of the
+// process takes more than that many bytes at once, as a socket's does under
+// the system's memory pressure whatever room it was given: what a sender
+// does with the rest is then seen every time.
 #include "designtime/shell/previewserver.h"
 #include "shared/sysutils.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
+
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using Vantaro::Designtime::TPreviewServer;
+
+namespace {
+
+size_t SendPiece()
+{
+  static const size_t piece = [] {
+    const char* text = std::getenv("PREVIEW_HOST_SEND_PIECE");
+    return text ? static_cast<size_t>(std::strtoul(text, nullptr, 10)) : size_t(0);
+  }();
+  return piece;
+}
+
+} // namespace
+
+// Every send of the process comes here: the executable's own definition is
+// the one the server's code and the libraries it loads are bound to.
+extern "C" ssize_t send(int Fd, const void* Data, size_t Size, int Flags)
+{
+  const size_t piece = SendPiece();
+  if (piece > 0)
+    Size = std::min(Size, piece);
+  return ::syscall(SYS_sendto, Fd, Data, Size, Flags, nullptr, 0);
+}
 
 namespace {
 

@@ -40,13 +40,19 @@ constexpr rlim_t DesktopSoftLimit = 1024;
 
 // The server's process, started with the open-files limits a desktop
 // session gives: Soft, and Hard (0: the hard limit of this process).
+// SendPiece, when not 0, is the most any send of the process takes at once.
 class THost
 {
 public:
-  THost(const QString& Www, rlim_t Soft, rlim_t Hard)
+  THost(const QString& Www, rlim_t Soft, rlim_t Hard, int SendPiece = 0)
   {
     FProcess.setProgram(QStringLiteral(VANTARO_PREVIEWSERVER_HOST));
     FProcess.setArguments({Www});
+    if (SendPiece > 0) {
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert(QStringLiteral("PREVIEW_HOST_SEND_PIECE"), QString::number(SendPiece));
+      FProcess.setProcessEnvironment(environment);
+    }
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FProcess.setChildProcessModifier([Soft, Hard] {
       rlimit limit{};
@@ -117,7 +123,7 @@ public:
       : FBound(Bound), FThread([this, Port, Page] {
           while (!FDone) {
             const auto start = TClock::now();
-            const double took = Probe(Port, Page);
+            const TProbeTime took = Probe(Port, Page);
             {
               const std::lock_guard<std::mutex> lock(FLock);
               FTimes.push_back(took);
@@ -146,7 +152,7 @@ private:
   const TProbeBound FBound;
   std::atomic<bool> FDone{false};
   std::mutex FLock;
-  std::vector<double> FTimes;
+  std::vector<TProbeTime> FTimes;
   std::thread FThread;
 };
 
@@ -183,6 +189,18 @@ protected:
     EXPECT_EQ(Host.Command(QStringLiteral("save ") + saved), QStringLiteral("saved"));
     EXPECT_TRUE(QFile::exists(saved));
     EXPECT_TRUE(Host.Alive());
+  }
+
+  // More clients than a server under a limit of 256 holds, each stalled on
+  // the large file once its answer has begun: it has no room left.
+  void Stall(int Port, std::vector<std::unique_ptr<TClientSocket>>& Stalled)
+  {
+    for (int i = 0; i < 300; ++i) {
+      Stalled.push_back(std::make_unique<TClientSocket>(Port, 4096));
+      Stalled.back()->Send("GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    }
+    for (auto& client : Stalled)
+      ASSERT_TRUE(client->WaitForAnswer(AnswerPatience));
   }
 
   QTemporaryDir FBase;
@@ -227,11 +245,11 @@ TEST_F(PreviewServerProcessTest, ClientsThatStallOnALargeFileLeaveTheEnvironment
         ++answered;
     EXPECT_GT(answered, 100u);
     ExpectTheEnvironmentKeepsItsDescriptors(host, limit);
-    const double during = Probe(host.Port(), FIndex.toStdString());
+    const TProbeTime during = Probe(host.Port(), FIndex.toStdString());
     EXPECT_TRUE(bound.Holds(during)) << "while the crowd held on: " << bound.Describe(during);
 
     stalled.clear();
-    const double after = Probe(host.Port(), FIndex.toStdString());
+    const TProbeTime after = Probe(host.Port(), FIndex.toStdString());
     EXPECT_TRUE(bound.Holds(after)) << "after the crowd went: " << bound.Describe(after);
     EXPECT_TRUE(host.Alive());
   }
@@ -266,14 +284,14 @@ TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
   EXPECT_LT(host.OpenDescriptors(), 5000);
   for (int tick = 0; tick < 12; ++tick) {
     const auto tickStart = TClock::now();
-    const double took = Probe(port, FIndex.toStdString());
+    const TProbeTime took = Probe(port, FIndex.toStdString());
     EXPECT_TRUE(bound.Holds(took)) << "tick " << tick << ": " << bound.Describe(took);
     std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(250));
   }
   done = true;
   flood.join();
   ExpectTheEnvironmentKeepsItsDescriptors(host, host.Limit());
-  const double after = Probe(port, FIndex.toStdString());
+  const TProbeTime after = Probe(port, FIndex.toStdString());
   EXPECT_TRUE(bound.Holds(after)) << "after the flood: " << bound.Describe(after);
 }
 
@@ -337,12 +355,7 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
     withRoom.push_back(RawRequest(port, request));
 
   std::vector<std::unique_ptr<TClientSocket>> stalled;
-  for (int i = 0; i < 300; ++i) {
-    stalled.push_back(std::make_unique<TClientSocket>(port, 4096));
-    stalled.back()->Send("GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-  }
-  for (auto& client : stalled)
-    ASSERT_TRUE(client->WaitForAnswer(AnswerPatience));
+  ASSERT_NO_FATAL_FAILURE(Stall(port, stalled));
   // A page asked for with a long cookie, kept alive: its head is read as
   // far as the server reads any, found whole and answered at once, without
   // room, as every answer given without room is (its connection closed
@@ -388,6 +401,61 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
     EXPECT_TRUE(client.WaitForEnd(AnswerPatience));
     EXPECT_EQ(client.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << client.Received().substr(0, 100);
     EXPECT_TRUE(client.Received().ends_with("\r\n\r\n" + FIndex.toStdString()));
+  }
+  EXPECT_TRUE(host.Alive());
+}
+
+// An answer given without room is sent whole, however little of it the
+// system takes at once (under memory pressure, less than the room it gave
+// the socket): the rest goes out as the client takes it, and only then is
+// the connection closed. Every send of the server's process here takes at
+// most 16 KB, so each answer of the style sheet leaves a rest, for clients
+// that read at once and for one that reads a little at a time.
+TEST_F(PreviewServerProcessTest, AnAnswerGivenWithoutRoomIsNeverClosedBeforeItsEnd)
+{
+  QByteArray sheet(232 * 1024, Qt::Uninitialized);
+  for (int i = 0; i < sheet.size(); ++i)
+    sheet[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+  WriteBytes(FWww + QStringLiteral("/app/style.css"), sheet);
+  THost host(FWww, 256, 256, 16 * 1024);
+  ASSERT_GT(host.Port(), 0);
+  const int port = host.Port();
+  std::vector<std::unique_ptr<TClientSocket>> stalled;
+  ASSERT_NO_FATAL_FAILURE(Stall(port, stalled));
+  const std::string request = "GET /app/style.css HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  std::vector<std::unique_ptr<TClientSocket>> readers;
+  for (int i = 0; i < 6; ++i) {
+    readers.push_back(std::make_unique<TClientSocket>(port));
+    readers.back()->Send(request);
+  }
+  TClientSocket slow(port, 4096);
+  slow.Send(request);
+  std::vector<TClientSocket*> all;
+  for (auto& reader : readers)
+    all.push_back(reader.get());
+  all.push_back(&slow);
+  // The slow reader takes 4 KB every tick, less than its socket holds, and
+  // all of it well within the stall allowance; the others all there is.
+  const auto deadline = TClock::now() + AnswerPatience;
+  while (TClock::now() < deadline &&
+         !std::all_of(all.begin(), all.end(), [](TClientSocket* Each) { return Each->Ended(); })) {
+    for (auto& reader : readers)
+      reader->Poll();
+    slow.Take(4096);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  for (size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(i == all.size() - 1 ? std::string("the slow reader") : "reader " + std::to_string(i));
+    const std::string& received = all[i]->Received();
+    EXPECT_TRUE(all[i]->Ended());
+    EXPECT_EQ(received.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << received.substr(0, 100);
+    // Answered without room: the connection closed after the answer.
+    EXPECT_NE(received.find("Connection: close\r\n"), std::string::npos) << received.substr(0, 400);
+    const size_t headEnd = received.find("\r\n\r\n");
+    ASSERT_NE(headEnd, std::string::npos);
+    EXPECT_NE(received.find("Content-Length: " + std::to_string(sheet.size()) + "\r\n"), std::string::npos);
+    EXPECT_EQ(received.size() - headEnd - 4, static_cast<size_t>(sheet.size()));
+    EXPECT_TRUE(received.substr(headEnd + 4) == sheet.toStdString()) << "the body differs from the file";
   }
   EXPECT_TRUE(host.Alive());
 }
@@ -703,7 +771,7 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       EXPECT_GT(whole, 0) << "no reader of the crowd got a whole answer";
       EXPECT_EQ(cut, 0) << "answers cut short, beside " << whole << " whole ones";
       EXPECT_EQ(unanswered, 0) << "requests closed unanswered, beside " << whole << " whole answers";
-      const double took = Probe(port, FIndex.toStdString());
+      const TProbeTime took = Probe(port, FIndex.toStdString());
       EXPECT_TRUE(bounds[which].Holds(took)) << "after the crowd: " << bounds[which].Describe(took);
       ExpectTheEnvironmentKeepsItsDescriptors(host, limit);
       if (::testing::Test::HasFailure())

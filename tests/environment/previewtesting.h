@@ -256,18 +256,28 @@ private:
   std::string FReceived;
 };
 
-// A normal request on a new connection; its time in milliseconds, or -1 when
-// it was not answered with the page within Timeout.
-inline double Probe(int Port, const std::string& Page, std::chrono::milliseconds Timeout = AnswerPatience)
+// The times of a normal request on a new connection, in milliseconds: its
+// handshake, and from its end to the page; Answer is -1 when the page did
+// not come within Timeout.
+struct TProbeTime
 {
+  double Handshake = -1;
+  double Answer = -1;
+};
+
+inline TProbeTime Probe(int Port, const std::string& Page, std::chrono::milliseconds Timeout = AnswerPatience)
+{
+  TProbeTime time;
   const auto start = TClock::now();
   TClientSocket client(Port);
+  time.Handshake = MillisecondsSince(start);
   if (!client.Connected())
-    return -1;
+    return time;
+  const auto connected = TClock::now();
   client.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-  if (!client.WaitFor(Page, Timeout))
-    return -1;
-  return MillisecondsSince(start);
+  if (client.WaitFor(Page, Timeout))
+    time.Answer = MillisecondsSince(connected);
+  return time;
 }
 
 // How long a normal request may take while a crowd arrives or holds on, set
@@ -278,8 +288,15 @@ inline double Probe(int Port, const std::string& Page, std::chrono::milliseconds
 // that waits behind the crowd, for room made by ending one of its members
 // or for a member's deadline, waits for what is left of that time once the
 // crowd has held on for a second and a half, at least that long; what the
-// crowd costs the machine meanwhile stays within it. The absolute figures
-// are the benchmark's.
+// crowd costs the machine meanwhile stays within it. The time is counted
+// from the end of the request's handshake, which is the system's: when a
+// crowd of thousands arrives at once, more than the listener's backlog
+// holds, the system drops the handshakes it has no place for and the client
+// tries again after one second, then two more, with any server (it is the
+// same for a server that never waits). From the handshake's end the
+// connection is in the backlog, where a server that leaves new clients
+// waiting until it has room keeps it behind the crowd. Every request must
+// be answered all the same. The absolute figures are the benchmark's.
 class TProbeBound
 {
 public:
@@ -287,16 +304,17 @@ public:
       : FMargin(Vantaro::Designtime::TPreviewServer::StalledAnswerSeconds * 1000.0 * 3 / 5)
   {
     for (int i = 0; i < Count; ++i)
-      FBaseline = std::max(FBaseline, Probe(Port, Page));
+      FBaseline = std::max(FBaseline, Probe(Port, Page).Answer);
   }
 
   double Limit() const { return FBaseline + FMargin; }
-  // True when Took (a probe's time, -1 when unanswered) is answered within the bound.
-  bool Holds(double Took) const { return Took >= 0 && Took < Limit(); }
-  std::string Describe(double Took) const
+  // True when Took is answered within the bound.
+  bool Holds(const TProbeTime& Took) const { return Took.Answer >= 0 && Took.Answer < Limit(); }
+  std::string Describe(const TProbeTime& Took) const
   {
-    return std::to_string(Took) + " ms against " + std::to_string(Limit()) + " ms (slowest without the crowd " +
-           std::to_string(FBaseline) + " ms)";
+    return std::to_string(Took.Answer) + " ms after a handshake of " + std::to_string(Took.Handshake) +
+           " ms against " + std::to_string(Limit()) + " ms (slowest without the crowd " + std::to_string(FBaseline) +
+           " ms)";
   }
 
 private:

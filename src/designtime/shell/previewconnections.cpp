@@ -51,6 +51,11 @@ constexpr auto StallLook = std::chrono::milliseconds(100);
 // A socket handed over whose start has not been reported after this long was
 // closed by its new owner without starting it: it holds nothing any more.
 constexpr auto HandOverExpiry = std::chrono::seconds(5);
+// What a socket about to be closed still holds from its client is taken
+// first, at most this many reads of ReadSinkSize: a socket closed with bytes
+// unread is reset, and its client would lose the answer queued before.
+constexpr int ReadSinkReads = 8;
+constexpr size_t ReadSinkSize = 16384;
 
 // Span in whole milliseconds, rounded up, at most a day: a poll's timeout.
 int Milliseconds(TPreviewConnections::TClock::duration Span)
@@ -94,7 +99,18 @@ bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver H
   FFiles = 0;
   FConnections = 0;
   FClosing = 0;
+  {
+    const std::lock_guard<std::mutex> unfinished(FUnfinishedLock);
+    FFinishWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (FFinishWakeFd < 0) {
+      ::close(FWakeFd);
+      FWakeFd = -1;
+      return false;
+    }
+    FFinishStopping = false;
+  }
   FThread = std::thread([this] { Run(); });
+  FFinisher = std::thread([this] { FinishAnswers(); });
   return true;
 }
 
@@ -107,6 +123,26 @@ void TPreviewConnections::Stop()
       Wake();
     }
     FThread.join();
+  }
+  // Only the book's thread begins unfinished answers: none begins from here on.
+  if (FFinisher.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(FUnfinishedLock);
+      FFinishStopping = true;
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t written = ::write(FFinishWakeFd, &one, sizeof one);
+    }
+    FFinisher.join();
+  }
+  {
+    const std::lock_guard<std::mutex> lock(FUnfinishedLock);
+    for (const TUnfinished& answer : FUnfinished)
+      ::close(answer.Fd);
+    FUnfinished.clear();
+    FUnfinishedPlaces = 0;
+    if (FFinishWakeFd >= 0)
+      ::close(FFinishWakeFd);
+    FFinishWakeFd = -1;
   }
   // The owner closes what it was handed and reports it after this; those
   // notices only update the book. What was never handed over is closed here.
@@ -626,6 +662,106 @@ void TPreviewConnections::AnswerEnded(const void* Connection)
   char next;
   if (fd >= 0 && ::recv(fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
     ::shutdown(fd, SHUT_RD);
+}
+
+void TPreviewConnections::CloseAnswered(int Fd)
+{
+  char sink[ReadSinkSize];
+  for (int i = 0; i < ReadSinkReads && ::recv(Fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+  }
+  ::close(Fd);
+}
+
+bool TPreviewConnections::AnswerAndClose(int Fd, std::string Answer, std::shared_ptr<void> Held)
+{
+  // FLimits is written only by Start, before the book's thread (the one
+  // caller) runs.
+  if (FUnfinishedPlaces.fetch_add(1) >= FLimits.Unfinished) {
+    --FUnfinishedPlaces;
+    return false;
+  }
+  ssize_t sent;
+  do
+    sent = ::send(Fd, Answer.data(), Answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  while (sent < 0 && errno == EINTR);
+  const bool full = sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  if (static_cast<size_t>(std::max<ssize_t>(sent, 0)) == Answer.size() || (sent < 0 && !full)) {
+    // Whole, or its client has gone.
+    CloseAnswered(Fd);
+    --FUnfinishedPlaces;
+    return true;
+  }
+  // The system took part of it, or none (a socket's room is the system's to
+  // give, and under memory pressure it gives less than it was asked for):
+  // closed now, the client would get a body shorter than its length says.
+  const std::lock_guard<std::mutex> lock(FUnfinishedLock);
+  FUnfinished.push_back({Fd, std::move(Answer), std::move(Held), static_cast<size_t>(std::max<ssize_t>(sent, 0)), TClock::now()});
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = ::write(FFinishWakeFd, &one, sizeof one);
+  return true;
+}
+
+// The finisher's thread: sends the rest of each unfinished answer as its
+// socket makes room, and closes it once all has been taken by the system;
+// one whose client made no room for TLimits::Stall is closed unfinished.
+// Answers are only added behind the others by AnswerAndClose, and only
+// taken out here, so the places of this round's poll stay the answers'.
+void TPreviewConnections::FinishAnswers()
+{
+  std::unique_lock<std::mutex> lock(FUnfinishedLock);
+  std::vector<pollfd> events;
+  while (!FFinishStopping) {
+    const TClock::time_point now = TClock::now();
+    const auto ended = std::remove_if(FUnfinished.begin(), FUnfinished.end(), [&](const TUnfinished& Each) {
+      if (now < Each.Progress + FLimits.Stall)
+        return false;
+      ::close(Each.Fd);
+      --FUnfinishedPlaces;
+      return true;
+    });
+    FUnfinished.erase(ended, FUnfinished.end());
+    events.assign(1, {FFinishWakeFd, POLLIN, 0});
+    int timeout = -1;
+    for (const TUnfinished& answer : FUnfinished) {
+      events.push_back({answer.Fd, POLLOUT, 0});
+      const int left = MillisecondsUntil(answer.Progress + FLimits.Stall, now);
+      timeout = timeout < 0 ? left : std::min(timeout, left);
+    }
+    lock.unlock();
+    ::poll(events.data(), events.size(), timeout);
+    lock.lock();
+    if (events[0].revents & POLLIN) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t read = ::read(FFinishWakeFd, &count, sizeof count);
+    }
+    for (size_t i = 1; i < events.size(); ++i) {
+      if (events[i].revents == 0)
+        continue;
+      TUnfinished& answer = FUnfinished[i - 1];
+      bool gone = false;
+      while (answer.Sent < answer.Answer.size()) {
+        const ssize_t sent = ::send(answer.Fd, answer.Answer.data() + answer.Sent, answer.Answer.size() - answer.Sent,
+                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+          answer.Sent += static_cast<size_t>(sent);
+          answer.Progress = TClock::now();
+        } else if (sent < 0 && errno == EINTR) {
+          continue;
+        } else {
+          gone = sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+          break;
+        }
+      }
+      if (gone || answer.Sent == answer.Answer.size()) {
+        CloseAnswered(answer.Fd);
+        answer.Fd = -1;
+      }
+    }
+    const auto done =
+        std::remove_if(FUnfinished.begin(), FUnfinished.end(), [](const TUnfinished& Each) { return Each.Fd < 0; });
+    FUnfinishedPlaces -= static_cast<int>(FUnfinished.end() - done);
+    FUnfinished.erase(done, FUnfinished.end());
+  }
 }
 
 bool TPreviewConnections::TakeFile(const void* Connection)

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <sys/socket.h>
 #include <unordered_map>
+#include <vector>
 
 namespace Vantaro::Designtime {
 
@@ -47,7 +51,9 @@ namespace Vantaro::Designtime {
 //    again a second later). A newcomer that finds no room is shown to the
 //    owner's triage first, which answers and closes at once one that asks
 //    for an answer that would hold much (a large file) or that it gives at
-//    once (a small file asked for plainly); any other waits in
+//    once (a small file asked for plainly), the rest of such an answer that
+//    its socket did not take at once sent on by the book before the close
+//    (AnswerAndClose); any other waits in
 //    a small lobby for the room made for it, those whose requests have come
 //    first. A full lobby gives the place of one without a whole request
 //    head to a new one whose head has come, or that has sent something more
@@ -97,8 +103,11 @@ public:
     int FileMargin = 64;
     // Newcomers held, without room, until room is made for them.
     int Lobby = 64;
+    // Answers given without room whose sockets did not take them whole at
+    // once, held until their clients have taken the rest (AnswerAndClose).
+    int Unfinished = 64;
     // All that may come on top of the budget while room is being made.
-    int Overshoot() const { return ClosesInFlight + FileMargin + Lobby; }
+    int Overshoot() const { return ClosesInFlight + FileMargin + Lobby + Unfinished; }
   };
 
   // Receives each accepted socket (non-blocking, closed on exec) and owns it
@@ -139,6 +148,18 @@ public:
   void Closed(const void* Connection);
   void AnswerBegins(const void* Connection);
   void AnswerEnded(const void* Connection);
+
+  // Sends Answer, whole, on the newcomer Fd (never handed over), whose
+  // request has come, and closes it: at once when its socket takes it all,
+  // else once its client has taken the rest, which the book sends as its
+  // socket makes room. An answer that has begun is never cut: only a client
+  // that takes none of the rest for TLimits::Stall, or has gone, is closed
+  // before its end. False, with nothing sent and Fd left to the caller,
+  // when the book already holds TLimits::Unfinished such answers. Held is
+  // let go with the answer's bytes (what they count against). Only the
+  // book's thread calls it (its triage and refusal), which may hold the
+  // book's lock: it never takes it.
+  bool AnswerAndClose(int Fd, std::string Answer, std::shared_ptr<void> Held = {});
 
   // One descriptor more, for an answer of Connection sent from an open file;
   // false when the budget has none, even beyond its margin. Taking the last
@@ -205,6 +226,27 @@ private:
     return std::all_of(FLobby.begin(), FLobby.end(), [](const TNewcomer& Each) { return Each.Ready; });
   }
   void ForgetStaleHandOvers(TClock::time_point Now);
+
+  // Answers given without room that their sockets have yet to take whole,
+  // sent on by a thread of their own, under a lock of their own.
+  struct TUnfinished
+  {
+    int Fd = -1;
+    std::string Answer;
+    std::shared_ptr<void> Held;
+    size_t Sent = 0;
+    // When its client last made room for more (or the answer began).
+    TClock::time_point Progress;
+  };
+  void FinishAnswers();
+  static void CloseAnswered(int Fd);
+  std::mutex FUnfinishedLock;
+  std::vector<TUnfinished> FUnfinished;
+  // Places taken by AnswerAndClose, FUnfinished's and those being sent.
+  std::atomic<int> FUnfinishedPlaces{0};
+  int FFinishWakeFd = -1;
+  bool FFinishStopping = false;
+  std::thread FFinisher;
 
   mutable std::mutex FLock;
   int FListener = -1;

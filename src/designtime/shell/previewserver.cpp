@@ -173,7 +173,8 @@ bool ReadWhole(int Fd, qint64 Offset, qint64 Size, char* Data)
 
 // Makes room on the newcomer Fd for Size bytes of answer, queued at once
 // however little its client reads; false when the system gives a socket
-// less room than that.
+// less room than that. Room given is no promise: under memory pressure the
+// system takes less at once all the same (the book finishes the rest).
 bool RoomToQueue(int Fd, size_t Size)
 {
   const int wanted = static_cast<int>(std::min<size_t>(Size, INT_MAX / 2));
@@ -185,19 +186,6 @@ bool RoomToQueue(int Fd, size_t Size)
   // The system doubles what it is asked for, to make room for its own
   // bookkeeping: half of what it gives is the room for bytes.
   return ::getsockopt(Fd, SOL_SOCKET, SO_SNDBUF, &given, &length) == 0 && given / 2 >= wanted;
-}
-
-// Sends Answer (RoomToQueue has made room for it) on the newcomer Fd,
-// whose request has come whole, and closes it. What the client sent is
-// taken first: a socket closed with bytes unread is reset, and the client
-// would never see the answer.
-void CloseAfter(int Fd, std::string_view Answer)
-{
-  char sink[16384];
-  for (int i = 0; i < 8 && ::recv(Fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
-  }
-  [[maybe_unused]] const ssize_t sent = ::send(Fd, Answer.data(), Answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-  ::close(Fd);
 }
 
 // The bytes of a file's version (or of a part of it) read whole, counted
@@ -420,6 +408,7 @@ TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
   limits.ClosesInFlight = static_cast<int>(std::clamp<rlim_t>(room / 16, 4, limits.ClosesInFlight));
   limits.FileMargin = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.FileMargin));
   limits.Lobby = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.Lobby));
+  limits.Unfinished = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.Unfinished));
   const rlim_t own = 3 * Threads + 8 + static_cast<rlim_t>(limits.Overshoot());
   limits.Descriptors = static_cast<int>(std::clamp<rlim_t>(room > own ? room - own : 0, 16, INT_MAX));
   return limits;
@@ -834,9 +823,10 @@ MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
 // asking for large files nor one that holds answers unread keeps a page
 // waiting for room:
 //  - a plain GET or HEAD (PreviewRequest::IsPlainHead) of a file inside the
-//    folder whose answer its socket takes at once: its answer, the
-//    connection closed after it (requests pipelined behind it are left to
-//    the client to ask again, as after any close);
+//    folder whose answer its socket makes room for: its answer, the
+//    connection closed after its last byte (the book sends what the socket
+//    did not take at once as the client takes it; requests pipelined behind
+//    it are left to the client to ask again, as after any close);
 //  - a GET or POST of a file over SmallAnswerLimit, whose answer would hold
 //    a connection and a file for long: 503 (try again in a second),
 //    without reading the file.
@@ -885,16 +875,18 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
 void TPreviewServer::TImpl::Refuse(int Fd)
 {
   NoteRequest();
-  if (RoomToQueue(Fd, FUnavailable.size()))
-    CloseAfter(Fd, FUnavailable);
-  else
+  RoomToQueue(Fd, FUnavailable.size());
+  // With every place for unfinished answers taken, it is closed before
+  // its answer begins.
+  if (!FBook.AnswerAndClose(Fd, FUnavailable))
     ::close(Fd);
 }
 
 // The whole answer to a plain GET or HEAD of Document, sent and the
-// connection closed, when it is a file inside the folder (no link on its
-// way) of at most SmallAnswerLimit bytes (any size for HEAD) and the
-// socket takes the answer at once; false, having sent nothing, otherwise.
+// connection closed after it, when it is a file inside the folder (no link
+// on its way) of at most SmallAnswerLimit bytes (any size for HEAD), the
+// socket has room for the answer and the answers read whole have room for
+// its bytes until the last is sent; false, having sent nothing, otherwise.
 bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Method, const std::string& Document)
 {
   TOpenFile file{OpenWithoutLinks(FRoot + Document)};
@@ -919,13 +911,16 @@ bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Method, const 
   answer += "\r\n";
   const size_t headSize = answer.size();
   const size_t size = headSize + (body ? static_cast<size_t>(info.st_size) : 0);
-  if (!RoomToQueue(Fd, size))
+  if (!RoomToQueue(Fd, size) || !TWholeAnswer::Reserve(FWholeHeld, size))
     return false;
+  // Held until the book has sent the last byte.
+  const std::shared_ptr<void> held(nullptr, [this, size](void*) { FWholeHeld -= static_cast<qint64>(size); });
   answer.resize(size);
   if (body && !ReadWhole(file.Fd, 0, info.st_size, answer.data() + headSize))
     return false;
+  if (!FBook.AnswerAndClose(Fd, std::move(answer), held))
+    return false;
   NoteRequest();
-  CloseAfter(Fd, answer);
   return true;
 }
 

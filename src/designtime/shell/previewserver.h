@@ -40,10 +40,11 @@ namespace Vantaro::Designtime {
 //    StalledAnswerSeconds) makes room for a new
 //    one, and a new one that asks for a large file is answered 503 at once,
 //    so that one asking for a small file never waits behind a crowd of
-//    them; one that asks plainly for a file whose answer its socket takes
-//    at once is answered then and there, and its connection closed. An
-//    answer that has begun is never cut to make room while its client takes
-//    it. A request head (with a small body), of any length the server
+//    them; one that asks plainly for a file whose answer its socket has
+//    room for is answered then and there, and its connection closed after
+//    the answer's last byte. An answer that has begun is never cut while
+//    its client takes it, to make room or because the system took less of
+//    it at once than it gave room for. A request head (with a small body), of any length the server
 //    accepts, must arrive whole within HeadDeadlineSeconds of the moment the
 //    connection began waiting for it (a deadline, not a timer that each
 //    byte restarts), and one that does is answered, with room or without:
