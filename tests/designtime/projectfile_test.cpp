@@ -251,13 +251,14 @@ void FillRichApp(TAppModule& App)
 
   TAppResourceDefinition* Title = App.AppResources.Add();
   Title->Name = QStringLiteral("title");
-  Title->Value = QStringLiteral("Hola");
+  // Values are script values, written into the app as they stand.
+  Title->Value = QStringLiteral("\"Hola\"");
   TAppResourceLanguage* TitleFr = Title->Languages.Add();
   TitleFr->Code = QStringLiteral("fr");
-  TitleFr->Value = QStringLiteral(" Bonjour ");
+  TitleFr->Value = QStringLiteral(" \"Bonjour\" ");
   TAppResourceLanguage* TitleEn = Title->Languages.Add();
   TitleEn->Code = QStringLiteral("en");
-  TitleEn->Value = QStringLiteral("Hello");
+  TitleEn->Value = QStringLiteral("\"Hello\"");
 
   App.IncludedAppPlugins = {QStringLiteral("vendor.one"), QStringLiteral("vendor.two")};
   App.StyleFiles.append({QStringLiteral("files/a.css"), QStringLiteral("v=1")});

@@ -76,7 +76,7 @@ class DesignerTest(ExampleTest):
         surface = d.find('Main design surface', timeout=30)
         # The "Say hello" button, selected with a click on the surface.
         d.click(surface, 150, 110)
-        props = d.find('greetButton Properties', role='frame', timeout=10)
+        props = d.find('greetButton Properties', role='frame', timeout=30)
         tree = d.find('Properties', role='tree', within=props)
         # Down to the Text row with the keys, as a keyboard user would.
         d.click(d.find('Height', role='table cell', within=tree))

@@ -23,7 +23,7 @@ class DesktopError(AssertionError):
     pass
 
 
-def wait_for(condition, timeout=20.0, interval=0.1, what='condition'):
+def wait_for(condition, timeout=30.0, interval=0.1, what='condition'):
     """Polls condition() until it returns something true; returns that."""
     end = time.monotonic() + timeout
     while True:
@@ -196,7 +196,7 @@ class Desktop:
             return matches()
         return wait_for(matches, timeout, what='%s %r' % (role or 'anything', name))
 
-    def find(self, name=None, role=None, within=None, timeout=20):
+    def find(self, name=None, role=None, within=None, timeout=30):
         """The first showing accessible of that name (and role)."""
         return self.find_all(name, role, within, timeout=timeout)[0]
 

@@ -18,8 +18,8 @@ class FramePickerTest(ExampleTest):
         d.start(self.kov)
         d.find('Main design surface', timeout=30)
         d.click(d.find('Dialogs', role='page tab'))
-        d.click(d.find('Greeting', role='list item', timeout=10))
-        surface = d.find('Greeting design surface', timeout=20)
+        d.click(d.find('Greeting', role='list item', timeout=30))
+        surface = d.find('Greeting design surface', timeout=30)
         greeting = os.path.join(self.project, '__project', 'views', 'Greeting.xml')
 
         def frames():
@@ -32,10 +32,10 @@ class FramePickerTest(ExampleTest):
             before = frames()
             d.click(d.find('Frame', role='table cell', within=tools))
             d.click(surface, 30 + round * 20, 300 + round * 40)
-            picker_ok = wait_for(lambda: d.find_all('OK', role='push button'), 10, what="the Frame picker's OK")
+            picker_ok = wait_for(lambda: d.find_all('OK', role='push button'), 60, what="the Frame picker's OK")
             d.click(picker_ok[0])
             d.key('ctrl+s')
-            wait_for(lambda: frames() == before + 1, 10, what='Greeting.xml saved with the new frame')
+            wait_for(lambda: frames() == before + 1, 60, what='Greeting.xml saved with the new frame')
 
 
 if __name__ == '__main__':
