@@ -252,10 +252,18 @@ describe("run-time", () => {
       await waitForTrace(page, "show:Home");
       await page.mouse.click(300, 600);
       await page.keyboard.press("KeyQ");
-      await page.mouse.move(300, 500);
-      await page.mouse.down();
-      await page.mouse.move(150, 505, { steps: 4 });
-      await page.mouse.up();
+      // A swipe is a quick drag: made in the page at once, so that a busy
+      // machine delivering the mouse's steps slowly does not make it a slow
+      // drag, which is no swipe.
+      await page.evaluate(() => {
+        const at = (type, x, y) =>
+          document.elementFromPoint(300, 500).dispatchEvent(
+            new PointerEvent(type, { bubbles: true, clientX: x, clientY: y, pointerType: "mouse", isPrimary: true }),
+          );
+        at("pointerdown", 300, 500);
+        at("pointermove", 225, 503);
+        at("pointerup", 150, 505);
+      });
       const events = await trace(page);
       for (const entry of ["app-click", "view-click:Home", "keydown:q", "app-swipe-left", "view-swipe-left:Home"]) {
         assert.ok(events.includes(entry), `missing ${entry} in ${events}`);
