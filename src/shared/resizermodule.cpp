@@ -49,6 +49,12 @@ bool TResizerModule::ForceDirectory(TOutputDoor* Door, const QString& DirPath)
   return Door && Door->MakeFolder(DirPath) == 0;
 }
 
+void TResizerModule::SetDoor(std::shared_ptr<TOutputDoor> Door)
+{
+  FDoor = std::move(Door);
+  FEncoded = std::make_shared<TEncodedPictures>();
+}
+
 bool TResizerModule::OutputExists(const QString& Path) const
 {
   return FDoor && FDoor->IsFile(Path);
@@ -86,11 +92,6 @@ bool TResizerModule::PrepareTargetDir(const QString& Target, const QString& Crea
   return false;
 }
 
-bool TResizerModule::SavePng(const QImage& Picture, const QString& Target) const
-{
-  return SavePngAt(FDoor.get(), Picture, Target, FCompressionLevel);
-}
-
 TPictureRecipe TResizerModule::Recipe(const QString& Source, const QString& Target, int Side, int Width,
                                       int Height) const
 {
@@ -111,30 +112,56 @@ void TResizerModule::MakeRow(const TPictureRecipe& Recipe, const QString& RelPat
     case TPictureOutcome::Skipped: break;
     }
   }
-  // Loaded again for every row: the rows are few, and a source that changes
-  // between two builds is never mixed with one held from earlier.
-  const QImage Picture = LoadPicture(Recipe.Source);
   if (!PrepareTargetDir(Recipe.Target, CreateDirError))
     return;
-  QImage Made;
-  if (Recipe.Side > 0) {
-    Made = TSplashResizerModule::CropSplash(Picture, Recipe.Width, Recipe.Height);
-  } else {
+  // Loaded again for every picture not encoded yet: the rows are few, and a
+  // source that changes between two builds is never mixed with one held
+  // from earlier.
+  const auto Produce = [&Recipe] {
+    const QImage Picture = LoadPicture(Recipe.Source);
+    if (Recipe.Side > 0)
+      return TSplashResizerModule::CropSplash(Picture, Recipe.Width, Recipe.Height);
     // The aspect ratio is not kept: an icon source is expected to be square.
-    Made = Picture;
-    if (!Made.isNull() && Recipe.Width != -1 && Recipe.Height != -1)
-      Made = Made.scaled(Recipe.Width, Recipe.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  }
-  if (SavePng(Made, Recipe.Target))
+    if (!Picture.isNull() && Recipe.Width != -1 && Recipe.Height != -1)
+      return Picture.scaled(Recipe.Width, Recipe.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return Picture;
+  };
+  if (SavePictureAt(FDoor.get(), *FEncoded, Recipe, Produce))
     DoProgress(RelPath);
   else
     RowNotMade(SaveError);
 }
 
-bool TResizerModule::SavePngAt(TOutputDoor* Door, const QImage& Picture, const QString& Target, int Level)
+QByteArray TEncodedPictures::Bytes(const TPictureRecipe& Recipe, const std::function<QImage()>& Produce)
 {
-  if (Picture.isNull() || !Door)
+  std::shared_ptr<TEntry> Entry;
+  {
+    const std::lock_guard<std::mutex> Guard(FLock);
+    std::shared_ptr<TEntry>& Slot =
+      FEntries[{Recipe.Source, Recipe.Side, Recipe.Width, Recipe.Height, Recipe.CompressionLevel}];
+    if (!Slot)
+      Slot = std::make_shared<TEntry>();
+    Entry = Slot;
+  }
+  std::call_once(Entry->Once, [&] { Entry->Bytes = TResizerModule::EncodePng(Produce(), Recipe.CompressionLevel); });
+  return Entry->Bytes;
+}
+
+bool TResizerModule::SavePictureAt(TOutputDoor* Door, TEncodedPictures& Encoded, const TPictureRecipe& Recipe,
+                                   const std::function<QImage()>& Produce)
+{
+  if (!Door)
     return false;
+  const QByteArray Bytes = Encoded.Bytes(Recipe, Produce);
+  // Replaced whole: a half-written PNG would stay behind as a valid-looking
+  // target that the next build takes for finished work.
+  return !Bytes.isEmpty() && Door->WriteFile(Recipe.Target, Bytes) == 0;
+}
+
+QByteArray TResizerModule::EncodePng(const QImage& Picture, int Level)
+{
+  if (Picture.isNull())
+    return {};
   QByteArray Bytes;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::WriteOnly);
@@ -145,10 +172,8 @@ bool TResizerModule::SavePngAt(TOutputDoor* Door, const QImage& Picture, const Q
   // any value of it stores the pixels uncompressed.)
   Writer.setQuality(100 - (Level * 91 + 8) / 9);
   if (!Writer.write(Picture))
-    return false;
-  // Replaced whole: a half-written PNG would stay behind as a valid-looking
-  // target that the next build takes for finished work.
-  return Door->WriteFile(Target, Bytes) == 0;
+    return {};
+  return Bytes;
 }
 
 QString TResizerModule::WithTrailingSlash(const QString& DirPath)
@@ -181,8 +206,9 @@ QImage CropView(const QImage& Square, int Left, int Top, int Width, int Height)
 
 } // namespace
 
-TPreparedPictures::TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads, std::shared_ptr<TOutputDoor> Door)
-    : FDoor(std::move(Door))
+TPreparedPictures::TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads, std::shared_ptr<TOutputDoor> Door,
+                                     std::shared_ptr<TEncodedPictures> Encoded)
+    : FDoor(std::move(Door)), FEncoded(std::move(Encoded))
 {
   const auto Count = [](std::map<TPictureKey, std::shared_ptr<TShared>>& Pictures, const TPictureKey& Key) {
     std::shared_ptr<TShared>& Shared = Pictures[Key];
@@ -309,14 +335,21 @@ TPictureOutcome TPreparedPictures::Make(const TPictureRecipe& Recipe)
 {
   const TPictureKey SourceKey{Recipe.Source, 0};
   const TPictureKey SquareKey{Recipe.Source, Recipe.Side};
-  const std::shared_ptr<TShared> Source = Acquire(FSources, SourceKey);
-  std::call_once(Source->Once, [&] { Source->Image = TResizerModule::LoadPicture(Recipe.Source); });
   TPictureOutcome Outcome = TPictureOutcome::NoFolder;
   if (TResizerModule::ForceDirectory(FDoor.get(), QFileInfo(Recipe.Target).absolutePath())) {
-    QImage Made;
-    if (Recipe.Side > 0) {
+    // The source and the square are made only for a picture the compile
+    // has not encoded yet (under another name).
+    const auto Produce = [&]() -> QImage {
+      const std::shared_ptr<TShared> Source = Acquire(FSources, SourceKey);
+      std::call_once(Source->Once, [&] { Source->Image = TResizerModule::LoadPicture(Recipe.Source); });
+      if (Recipe.Side <= 0) {
+        if (!Source->Image.isNull() && Recipe.Width != -1 && Recipe.Height != -1)
+          return Source->Image.scaled(Recipe.Width, Recipe.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return Source->Image;
+      }
       // The pixels of TSplashResizerModule::CropSplash: the square of the
-      // larger side, converted once, and the row's centre of it.
+      // larger side, converted once, and the row's centre of it. The view
+      // is encoded before this row releases the square.
       const std::shared_ptr<TShared> Square = Acquire(FSquares, SquareKey);
       std::call_once(Square->Once, [&] {
         if (!Source->Image.isNull())
@@ -324,25 +357,17 @@ TPictureOutcome TPreparedPictures::Make(const TPictureRecipe& Recipe)
                             .scaled(Recipe.Side, Recipe.Side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                             .convertToFormat(QImage::Format_ARGB32);
       });
-      if (!Square->Image.isNull() && Recipe.Width > 0 && Recipe.Height > 0) {
-        const int Left = Recipe.Height > Recipe.Width ? (Recipe.Height - Recipe.Width) / 2 : 0;
-        const int Top = Recipe.Width > Recipe.Height ? (Recipe.Width - Recipe.Height) / 2 : 0;
-        Made = CropView(Square->Image, Left, Top, Recipe.Width, Recipe.Height);
-      }
-      Outcome = TResizerModule::SavePngAt(FDoor.get(), Made, Recipe.Target, Recipe.CompressionLevel) ? TPictureOutcome::Saved
-                                                                                        : TPictureOutcome::NotSaved;
-      Made = QImage();
-      Release(FSquares, SquareKey);
-    } else {
-      Made = Source->Image;
-      if (!Made.isNull() && Recipe.Width != -1 && Recipe.Height != -1)
-        Made = Made.scaled(Recipe.Width, Recipe.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      Outcome = TResizerModule::SavePngAt(FDoor.get(), Made, Recipe.Target, Recipe.CompressionLevel) ? TPictureOutcome::Saved
-                                                                                        : TPictureOutcome::NotSaved;
-    }
-  } else if (Recipe.Side > 0) {
-    Release(FSquares, SquareKey);
+      if (Square->Image.isNull() || Recipe.Width <= 0 || Recipe.Height <= 0)
+        return QImage();
+      const int Left = Recipe.Height > Recipe.Width ? (Recipe.Height - Recipe.Width) / 2 : 0;
+      const int Top = Recipe.Width > Recipe.Height ? (Recipe.Width - Recipe.Height) / 2 : 0;
+      return CropView(Square->Image, Left, Top, Recipe.Width, Recipe.Height);
+    };
+    Outcome = TResizerModule::SavePictureAt(FDoor.get(), *FEncoded, Recipe, Produce) ? TPictureOutcome::Saved
+                                                                                     : TPictureOutcome::NotSaved;
   }
+  if (Recipe.Side > 0)
+    Release(FSquares, SquareKey);
   Release(FSources, SourceKey);
   return Outcome;
 }
@@ -351,7 +376,8 @@ TPreparedScope::TPreparedScope(TResizerModule& Module, std::vector<TPictureRecip
     : FModule(Module), FActive(Threads > 1 && !Recipes.empty())
 {
   if (FActive)
-    FModule.SetPrepared(std::make_shared<TPreparedPictures>(std::move(Recipes), Threads, FModule.Door()));
+    FModule.SetPrepared(
+      std::make_shared<TPreparedPictures>(std::move(Recipes), Threads, FModule.Door(), FModule.Encoded()));
 }
 
 TPreparedScope::~TPreparedScope()

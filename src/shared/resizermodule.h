@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,32 @@ struct TPictureRecipe
 // How making a picture ended.
 enum class TPictureOutcome { Saved, NoFolder, NotSaved, Skipped };
 
+// The PNG bytes of the pictures one compile makes, by what makes them (the
+// recipe without its target). The platforms ask for one picture under
+// several names (the light and the dark splash screens of one source, one
+// size in several folders: two thirds of the pixels of a first build), and
+// encoding is most of what a picture costs, so each is made and encoded
+// once. A module starts a new one for every compile (SetDoor): a source
+// file may have changed since the last one.
+class TEncodedPictures
+{
+public:
+  // Recipe's PNG: Produce's picture encoded at the recipe's level by the
+  // first caller, the same bytes for every later one (callers of one recipe
+  // at the same time wait for the first); empty when the picture is null or
+  // cannot be encoded.
+  QByteArray Bytes(const TPictureRecipe& Recipe, const std::function<QImage()>& Produce);
+
+private:
+  struct TEntry
+  {
+    std::once_flag Once;
+    QByteArray Bytes;
+  };
+  std::mutex FLock;
+  std::map<std::tuple<QString, int, int, int, int>, std::shared_ptr<TEntry>> FEntries;
+};
+
 // Pictures made ahead, on several threads at once, by a step that knows the
 // rows its coming conversions will write (the Cordova step: its splash
 // screens and icon sets, the slowest work of a first build). The
@@ -47,8 +74,10 @@ enum class TPictureOutcome { Saved, NoFolder, NotSaved, Skipped };
 class TPreparedPictures
 {
 public:
-  // Door: where every picture is written (TOutputDoor).
-  TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads, std::shared_ptr<TOutputDoor> Door);
+  // Door: where every picture is written (TOutputDoor); Encoded: the
+  // compile's pictures already encoded.
+  TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads, std::shared_ptr<TOutputDoor> Door,
+                    std::shared_ptr<TEncodedPictures> Encoded);
   ~TPreparedPictures();
   TPreparedPictures(const TPreparedPictures&) = delete;
   TPreparedPictures& operator=(const TPreparedPictures&) = delete;
@@ -92,6 +121,7 @@ private:
   std::map<std::pair<QString, int>, std::shared_ptr<TShared>> FSources;
   std::map<std::pair<QString, int>, std::shared_ptr<TShared>> FSquares;
   std::shared_ptr<TOutputDoor> FDoor;
+  std::shared_ptr<TEncodedPictures> FEncoded;
   std::vector<std::thread> FThreads;
 };
 
@@ -135,17 +165,23 @@ public:
   // found there is taken from it.
   void SetPrepared(std::shared_ptr<TPreparedPictures> Prepared) { FPrepared = std::move(Prepared); }
   // The door every picture, and every folder for one, is made through; it
-  // also answers which pictures exist.
-  void SetDoor(std::shared_ptr<TOutputDoor> Door) { FDoor = std::move(Door); }
+  // also answers which pictures exist. A compile sets its own, and with it
+  // starts its own encoded pictures.
+  void SetDoor(std::shared_ptr<TOutputDoor> Door);
   const std::shared_ptr<TOutputDoor>& Door() const { return FDoor; }
+  const std::shared_ptr<TEncodedPictures>& Encoded() const { return FEncoded; }
 
   // The picture file in any format Qt reads, as 32-bit ARGB; a null image
   // when the file cannot be read as a picture.
   static QImage LoadPicture(const QString& FilePath);
-  // Writes Picture as PNG at zlib Level through Door; false on any failure
-  // (a null picture or no door included). The file is replaced whole or not
-  // at all.
-  static bool SavePngAt(TOutputDoor* Door, const QImage& Picture, const QString& Target, int Level);
+  // Picture as PNG at zlib Level; empty when it is null or cannot be encoded.
+  static QByteArray EncodePng(const QImage& Picture, int Level);
+  // Writes Recipe's picture through Door, its bytes taken from Encoded
+  // (Produce makes the picture when the compile has not encoded it yet);
+  // false on any failure (a null picture or no door included). The file is
+  // replaced whole or not at all.
+  static bool SavePictureAt(TOutputDoor* Door, TEncodedPictures& Encoded, const TPictureRecipe& Recipe,
+                            const std::function<QImage()>& Produce);
   // DirPath made through Door with its missing parents; false when it
   // could not be (or there is no door).
   static bool ForceDirectory(TOutputDoor* Door, const QString& DirPath);
@@ -171,10 +207,6 @@ protected:
   // reports CreateDirError (when a handler is set) and returns false, so the
   // caller skips the row.
   bool PrepareTargetDir(const QString& Target, const QString& CreateDirError);
-  // Writes Picture as PNG at the module's compression level; false on any
-  // failure (a null picture included). The file is replaced whole or not at
-  // all.
-  bool SavePng(const QImage& Picture, const QString& Target) const;
   static QString WithTrailingSlash(const QString& DirPath);
   // True when a picture (a file of its own) stands at Path.
   bool OutputExists(const QString& Path) const;
@@ -184,6 +216,7 @@ private:
   int FCompressionLevel = 5;
   std::shared_ptr<TPreparedPictures> FPrepared;
   std::shared_ptr<TOutputDoor> FDoor;
+  std::shared_ptr<TEncodedPictures> FEncoded = std::make_shared<TEncodedPictures>();
 };
 
 // For its lifetime, Module's conversions take the pictures of Recipes made

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace Vantaro::Shared;
 
 namespace {
@@ -453,6 +457,64 @@ TEST_F(ResizerTest, EachModuleWritesAtItsOwnCompressionLevelFromTheSettings)
   // Without settings, the default level.
   EXPECT_EQ(TIconResizerModule().CompressionLevel(), 5);
   EXPECT_EQ(TSplashResizerModule().CompressionLevel(), 5);
+}
+
+// The platforms ask for one picture under several names (the light and the
+// dark splash screens of one source): a compile encodes it once, on however
+// many threads it is asked for, and a new compile reads its source again.
+TEST_F(ResizerTest, APictureAskedUnderSeveralNamesIsEncodedOnceAndANewCompileReadsItsSourceAgain)
+{
+  TEncodedPictures Encoded;
+  std::atomic<int> Made = 0;
+  const auto Produce = [&Made] {
+    ++Made;
+    return Plain(40, 30, Qt::green);
+  };
+  std::vector<QByteArray> Bytes(8);
+  std::vector<std::thread> Threads;
+  for (size_t I = 0; I < Bytes.size(); ++I)
+    Threads.emplace_back([&, I] {
+      Bytes[I] = Encoded.Bytes({QStringLiteral("s.png"), QStringLiteral("t%1.png").arg(I), 40, 40, 30, 5}, Produce);
+    });
+  for (std::thread& Thread : Threads)
+    Thread.join();
+  EXPECT_EQ(Made, 1);
+  EXPECT_FALSE(Bytes.front().isEmpty());
+  for (const QByteArray& Each : Bytes)
+    EXPECT_EQ(Each, Bytes.front());
+  // Any other part of the recipe is another picture.
+  for (const TPictureRecipe& Other : {TPictureRecipe{QStringLiteral("r.png"), {}, 40, 40, 30, 5},
+                                      TPictureRecipe{QStringLiteral("s.png"), {}, 0, 40, 30, 5},
+                                      TPictureRecipe{QStringLiteral("s.png"), {}, 40, 30, 40, 5},
+                                      TPictureRecipe{QStringLiteral("s.png"), {}, 40, 40, 30, 9}})
+    Encoded.Bytes(Other, Produce);
+  EXPECT_EQ(Made, 5);
+
+  // Through a module: every dark splash screen of the light one's source is
+  // the light one's file; the next compile (a door of its own) sees the
+  // source's new pixels.
+  const QString Splash = SavePicture(Source(QStringLiteral("splash.png")), Plain(90, 60, Qt::red));
+  TSplashResizerModule Splashes;
+  Splashes.SetCompressionLevel(1);
+  Splashes.SetDoor(Door);
+  Splashes.ConvertSplash(Splash, Out() + QStringLiteral("light"), skPortrait, smCordovaIOS);
+  Splashes.ConvertDarkSplash(Splash, Out() + QStringLiteral("dark"), skPortrait, smCordovaIOS);
+  const QStringList Light = FilesBelow(Out() + QStringLiteral("light"));
+  const QStringList Dark = FilesBelow(Out() + QStringLiteral("dark"));
+  ASSERT_FALSE(Light.isEmpty());
+  ASSERT_EQ(Light.size(), Dark.size());
+  for (qsizetype I = 0; I < Light.size(); ++I) {
+    QFile LightFile(Out() + QStringLiteral("light/") + Light[I]);
+    QFile DarkFile(Out() + QStringLiteral("dark/") + Dark[I]);
+    ASSERT_TRUE(LightFile.open(QIODevice::ReadOnly) && DarkFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(LightFile.readAll(), DarkFile.readAll()) << Light[I].toStdString();
+  }
+  SavePicture(Splash, Plain(90, 60, Qt::blue));
+  Splashes.SetDoor(std::make_shared<TOutputDoor>(QStringList{Work.path()}, false));
+  Splashes.ConvertSplash(Splash, Out() + QStringLiteral("again"), skPortrait, smCordovaIOS);
+  const QImage Again(Out() + QStringLiteral("again/") + Light.front());
+  ASSERT_FALSE(Again.isNull());
+  EXPECT_EQ(Again.pixelColor(Again.width() / 2, Again.height() / 2), QColor(Qt::blue));
 }
 
 } // namespace
