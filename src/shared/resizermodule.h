@@ -56,9 +56,11 @@ enum class TPictureOutcome { Saved, NoFolder, NotSaved, Skipped };
 class TPreparedPictures
 {
 public:
-  // The largest square (30 MB) and the smaller ones beside it, never two of
-  // the largest: with it a compile with every platform on stays well under
-  // 100 MB.
+  // The two largest splash squares at once (28.5 and 18.6 MiB), the small
+  // ones as those go: a compile with every platform on stays under 100 MB
+  // and as fast as with every square at once. Below 48 MiB the two largest
+  // are made one after the other, and the splash screens take a sixth
+  // longer.
   static constexpr qint64 DefaultBudget = 48ll << 20;
 
   // Door: where every picture is written (TOutputDoor). Budget: the bytes

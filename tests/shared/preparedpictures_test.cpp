@@ -146,8 +146,9 @@ TEST_F(PreparedPicturesTest, EveryBudgetGivesThePicturesOfOneThreadGenerated)
         TPreparedPictures Prepared(Recipes, Threads, Door, Budget);
         QSet<QString> Taken;
         for (const TPictureRecipe& Recipe : Recipes) {
-          if (!Taken.contains(Recipe.Target))
+          if (!Taken.contains(Recipe.Target)) {
             ASSERT_EQ(Prepared.Take(Recipe.Target), TPictureOutcome::Saved) << Context;
+          }
           Taken.insert(Recipe.Target);
           EXPECT_FALSE(Prepared.Has(Recipe.Target)) << Context;
         }
