@@ -179,8 +179,6 @@ QString TResizerModule::WithTrailingSlash(const QString& DirPath)
 
 namespace {
 
-using TPictureKey = std::pair<QString, int>;
-
 // The Width by Height view into Square at (Left, Top), with the square's
 // metadata, as QImage::copy would give it but without copying the pixels:
 // a splash square is 30 MB, and every thread would hold a copy.
@@ -198,19 +196,16 @@ QImage CropView(const QImage& Square, int Left, int Top, int Width, int Height)
   return View;
 }
 
-} // namespace
-
-namespace {
-
 // The bytes of a Width by Height picture of 32 bits a pixel.
 qint64 PictureBytes(int Width, int Height)
 {
   return qint64(qMax(Width, 0)) * qMax(Height, 0) * 4;
 }
 
-// The bytes an icon row scales, while it is under way: the scaled picture,
-// and before it the premultiplied copy of the source that smooth scaling
-// makes (SourceBytes). Nothing when the row keeps the source's size.
+// The bytes an icon row holds while it is under way: the scaled picture, and
+// beside it the premultiplied copy of the source that smooth scaling makes
+// (SourceBytes) or, while it is written, a converted copy of the scaled
+// picture. Nothing when the row keeps the source's size.
 qint64 IconScaling(const TPictureRecipe& Recipe, qint64 SourceBytes)
 {
   if (Recipe.Width == -1 || Recipe.Height == -1)

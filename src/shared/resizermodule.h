@@ -90,10 +90,12 @@ private:
   {
     std::once_flag Once;
     QImage Image;
-    // Rows (for a square) or rows and squares (for a source) still to use it.
+    // Rows (for a square) or icon rows and squares (for a source) still to
+    // use it.
     int Uses = 0;
-    // Counted in FHeld from the first row that needs it until its last use:
-    // the size it will have, then the size it has.
+    // Counted in FHeld from the first row that needs it until its last use
+    // (Bytes: the size it will have, then the size it has). Made: the
+    // square is scaled.
     bool Held = false;
     bool Made = false;
     qint64 Bytes = 0;
@@ -107,7 +109,7 @@ private:
     TPictureRecipe Recipe;
     TState State = TState::Pending;
     TPictureOutcome Outcome = TPictureOutcome::Skipped;
-    // The scaled icon's bytes, counted while the row is under way.
+    // The bytes an icon row scales, counted while it is under way.
     qint64 Scaling = 0;
   };
   using TKey = std::pair<QString, int>;
@@ -126,10 +128,12 @@ private:
   void Count(qint64 Delta);
   // Wakes the threads waiting for a row or for bytes; under FLock.
   void Changed();
+  // The entry of Key (taking FLock).
   std::shared_ptr<TShared> Shared(std::map<TKey, std::shared_ptr<TShared>>& Pictures, const TKey& Key);
-  // One use of Key ends; after the last one the picture and its bytes go.
+  // One use of Key ends; after the last one the picture and its bytes go;
+  // under FLock.
   void Release(std::map<TKey, std::shared_ptr<TShared>>& Pictures, const TKey& Key);
-  // The source of Recipe, read once; Shared is its entry.
+  // Reads the source at Path into its entry once, and counts its real size.
   void Load(TShared& Source, const QString& Path);
 
   std::vector<TRow> FRows;
