@@ -71,13 +71,30 @@ private:
 // Cancel, or the end of the object, stops the rows not begun; it waits for
 // the rows under way, so no picture is left half written by a thread that
 // outlives its step.
+//
+// The pictures held at once (sources, squares, and the copies that scaling
+// makes for a moment) stay within a budget of bytes: a splash square of 2732
+// pixels is 30 MB, and the threads would otherwise hold every square at
+// once. A thread that cannot begin a new
+// picture within it takes a row of a picture already held, or waits for a
+// row under way to end; when no row is under way, the first row left is
+// begun whatever it needs, so one picture larger than the budget is still
+// made (alone).
 class TPreparedPictures
 {
 public:
-  // Door: where every picture is written (TOutputDoor); Encoded: the
-  // compile's pictures already encoded.
+  // The two largest splash squares at once (28.5 and 18.6 MiB), the small
+  // ones as those go: a compile with every platform on stays under 100 MB
+  // and as fast as with every square at once. Below 48 MiB the two largest
+  // are made one after the other, and the splash screens take a sixth
+  // longer.
+  static constexpr qint64 DefaultBudget = 48ll << 20;
+
+  // Door: where every picture is written (TOutputDoor). Budget: the bytes
+  // of pictures held at once. Encoded: the compile's pictures already
+  // encoded (null: none yet).
   TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads, std::shared_ptr<TOutputDoor> Door,
-                    std::shared_ptr<TEncodedPictures> Encoded);
+                    qint64 Budget = DefaultBudget, std::shared_ptr<TEncodedPictures> Encoded = nullptr);
   ~TPreparedPictures();
   TPreparedPictures(const TPreparedPictures&) = delete;
   TPreparedPictures& operator=(const TPreparedPictures&) = delete;
@@ -89,37 +106,81 @@ public:
   TPictureOutcome Take(const QString& Target);
   void Cancel();
 
+  // The most bytes of pictures held at once so far, the threads waiting now
+  // for a row to end or for bytes to be given back, and the rows under way
+  // (for tests).
+  qint64 MostHeld() const;
+  int Waiting() const;
+  int Busy() const;
+
 private:
   struct TShared
   {
     std::once_flag Once;
     QImage Image;
+    // Rows (for a square) or icon rows and squares (for a source) still to
+    // use it.
     int Uses = 0;
+    // Counted in FHeld from the first row that needs it until its last use
+    // (Bytes: the size it will have, then the size it has). Made: the
+    // square is scaled.
+    bool Held = false;
+    bool Made = false;
+    qint64 Bytes = 0;
+    // The copy of the source that scaling a square makes, counted until the
+    // square is made.
+    qint64 Scaling = 0;
   };
+  enum class TState { Pending, Busy, Done };
   struct TRow
   {
     TPictureRecipe Recipe;
-    bool Done = false;
+    TState State = TState::Pending;
     TPictureOutcome Outcome = TPictureOutcome::Skipped;
+    // The bytes an icon row scales, counted while it is under way.
+    qint64 Scaling = 0;
   };
+  using TKey = std::pair<QString, int>;
+
   void Work();
-  TPictureOutcome Make(const TPictureRecipe& Recipe);
-  // The shared picture of Key (made by Produce at its first use), and its
-  // release after a row's last use.
-  std::shared_ptr<TShared> Acquire(std::map<std::pair<QString, int>, std::shared_ptr<TShared>>& Pictures,
-                                   const std::pair<QString, int>& Key);
-  void Release(std::map<std::pair<QString, int>, std::shared_ptr<TShared>>& Pictures,
-               const std::pair<QString, int>& Key);
+  TPictureOutcome Make(TRow& Row);
+  // The row a free thread begins now (FRows.size() when none may begin);
+  // under FLock.
+  size_t Pick() const;
+  // The bytes Row adds to those held when it begins; under FLock.
+  qint64 Need(const TRow& Row) const;
+  // Marks Row begun and counts the pictures it begins to hold; under FLock.
+  void Begin(TRow& Row);
+  // Changes the bytes held by Delta, and wakes the threads waiting for them;
+  // under FLock.
+  void Count(qint64 Delta);
+  // Wakes the threads waiting for a row or for bytes; under FLock.
+  void Changed();
+  // The entry of Key (taking FLock).
+  std::shared_ptr<TShared> Shared(std::map<TKey, std::shared_ptr<TShared>>& Pictures, const TKey& Key);
+  // One use of Key ends; after the last one the picture and its bytes go;
+  // under FLock.
+  void Release(std::map<TKey, std::shared_ptr<TShared>>& Pictures, const TKey& Key);
+  // Reads the source at Path into its entry once, and counts its real size.
+  void Load(TShared& Source, const QString& Path);
 
   std::vector<TRow> FRows;
   QHash<QString, size_t> FIndex;
-  size_t FNext = 0;
+  // Rows not begun, in the order they are preferred.
+  std::vector<size_t> FPending;
+  int FBusy = 0;
+  int FWaiting = 0;
+  // Changes whenever bytes are given back or a row ends.
+  quint64 FChanges = 0;
   bool FStop = false;
+  qint64 FBudget;
+  qint64 FHeld = 0;
+  qint64 FMostHeld = 0;
   mutable std::mutex FLock;
   std::condition_variable FDone;
   // Sources by (path, 0) and splash squares by (path, side).
-  std::map<std::pair<QString, int>, std::shared_ptr<TShared>> FSources;
-  std::map<std::pair<QString, int>, std::shared_ptr<TShared>> FSquares;
+  std::map<TKey, std::shared_ptr<TShared>> FSources;
+  std::map<TKey, std::shared_ptr<TShared>> FSquares;
   std::shared_ptr<TOutputDoor> FDoor;
   std::shared_ptr<TEncodedPictures> FEncoded;
   std::vector<std::thread> FThreads;
@@ -174,6 +235,9 @@ public:
   // The picture file in any format Qt reads, as 32-bit ARGB; a null image
   // when the file cannot be read as a picture.
   static QImage LoadPicture(const QString& FilePath);
+  // The size LoadPicture gives the file, read from its header alone; an
+  // invalid size when the header does not tell.
+  static QSize LoadedSize(const QString& FilePath);
   // Picture as PNG at zlib Level; empty when it is null or cannot be encoded.
   static QByteArray EncodePng(const QImage& Picture, int Level);
   // Writes Recipe's picture through Door, its bytes taken from Encoded
