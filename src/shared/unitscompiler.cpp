@@ -263,25 +263,29 @@ TUnitLists TUnitsCompiler::CollectUnits()
   return Lists;
 }
 
-void TUnitsCompiler::InsertAtPlaceholder(const QString& Placeholder, const QString& Text)
+void TUnitsCompiler::InsertAtPlaceholder(const QString& Placeholder, const TCompilerCache::TFragment& Text)
 {
-  FPendingInserts[Placeholder].append(Text);
+  FPendingInserts[Placeholder].push_back(Text);
 }
 
 void TUnitsCompiler::FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder)
 {
-  QStringList Texts = FPendingInserts.take(Placeholder);
+  std::vector<TCompilerCache::TFragment> Texts = FPendingInserts.take(Placeholder);
   QString& Script = M.FAppJavascript;
   const qsizetype Pos = Script.indexOf(Placeholder, 0, Qt::CaseSensitive);
   if (Pos < 0)
     return;
   if (KeepPlaceholder)
-    Texts.append(Placeholder);
+    Texts.push_back({{}, Placeholder});
   qsizetype Size = Script.size() - Placeholder.size();
-  for (const QString& Text : Texts)
-    Size += Text.size();
+  for (const TCompilerCache::TFragment& Text : Texts)
+    Size += Text.Size();
   if (Size <= Script.capacity()) {
-    Script.replace(Pos, Placeholder.size(), Texts.join(QString()));
+    QString Joined;
+    Joined.reserve(Size - Script.size() + Placeholder.size());
+    for (const TCompilerCache::TFragment& Text : Texts)
+      Text.AppendTo(Joined);
+    Script.replace(Pos, Placeholder.size(), Joined);
     return;
   }
   // The app script is built here once with room to spare: the steps after
@@ -290,8 +294,8 @@ void TUnitsCompiler::FlushPlaceholder(const QString& Placeholder, bool KeepPlace
   QString Result;
   Result.reserve(Size + Size / 4);
   Result.append(Script.constData(), Pos);
-  for (const QString& Text : Texts)
-    Result += Text;
+  for (const TCompilerCache::TFragment& Text : Texts)
+    Text.AppendTo(Result);
   Result.append(Script.constData() + Pos + Placeholder.size(), Script.size() - Pos - Placeholder.size());
   Script = std::move(Result);
 }
@@ -436,7 +440,7 @@ void TUnitsCompiler::CompileFrame(const TUnit& Unit, const TFrameViews& Frames, 
 
   // A frame has no rules of its own, only its controls'.
   M.DoStatus(Format(QStringLiteral("Preparing the app \"%s\" frame"), {Name}));
-  QString& Script = Result.Script;
+  QString& Script = Result.Script.Text;
   GetFrameHeader(Name, Script);
   TControlsCompiler Controls(M, Frames, &Result.Styles);
   Controls.GetViewControlsScript(Script, Unit.ViewNode, Name, true, false, Unit.SourceMs);
@@ -505,7 +509,7 @@ void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const TFrameV
   M.DoStatus(Format(QStringLiteral("Preparing the \"%s\""), {Name}));
   GetViewStyle(Name, ViewNode, IsDialog, Result.Styles);
   QString Html;
-  QString& Script = Result.Script;
+  QString& Script = Result.Script.Text;
   QStringList Problems;
   GetViewHeader(Name, ViewNode, Html, Script, IsDialog, Problems);
   TControlsCompiler Controls(M, Frames, &Result.Styles);
@@ -551,7 +555,7 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
   // still use) is compiled again, which reports them.
   if (Controls.HasProblems(Unit.ViewNode, Unit.Name, IsFrame))
     return false;
-  QString Script = TCompilerCache::ReadCacheFragment(ScriptPath);
+  TCompilerCache::TFragment Script = TCompilerCache::ReadCacheFragmentKept(ScriptPath);
   // Nor may it name a picture by a name the picture no longer has.
   if (!Controls.CachedPicturesFit(Unit.ViewNode, Script))
     return false;
@@ -572,7 +576,7 @@ void TUnitsCompiler::WriteUnitCache(const QString& Name, const TUnitResult& Resu
   const QString Prefix =
     IsFrame ? QStringLiteral("Caching the \"%s\" app frame ") : QStringLiteral("Caching the \"%s\" ");
   M.DoStatus(Format(Prefix + QLatin1String("Javascript."), {Name}));
-  TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Result.Script);
+  TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Result.Script.Text);
   M.DoStatus(Format(Prefix + QLatin1String("fixed style."), {Name}));
   TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"),
                                  Result.Styles.Fixed);
