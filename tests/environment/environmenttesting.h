@@ -90,9 +90,12 @@ private:
   qint64 FMs = -1;
 };
 
-// The least time a coarse Qt timer set to Ms may run before it fires: such
-// a timer may run out up to 5 % early.
-constexpr qint64 CoarseTimerLeastMs(qint64 Ms) { return Ms - Ms / 20; }
+// The least time, in whole milliseconds as QElapsedTimer counts them, a
+// coarse Qt timer set to Ms may run before it fires: such a timer may run
+// out up to 5 % early, and the timer rounds its time to whole milliseconds
+// as the clock does, so one more may be missing (a timer of 800 ms was
+// seen to fire at 759).
+constexpr qint64 CoarseTimerLeastMs(qint64 Ms) { return Ms - Ms / 20 - 1; }
 
 // Answers the modal file dialogs in turn: a path is typed into the dialog
 // as the user would (its folder, then the name in the name box, as the
