@@ -114,11 +114,11 @@ QString BuildNumberText(const QString& Value)
 
 void TCompilerModule::PrepareBuilderScript()
 {
-  // The build of the run-time this build does not link is not copied with
-  // the template (CopyTemplate); one an earlier build left is deleted so it
-  // is not shipped.
+  // Both builds of the run-time come with every refresh of www/app; the one
+  // this build does not link is deleted so it is not shipped.
   const QString ScriptsDir = FOutputDirPath + QLatin1String("www/app/scripts/");
-  FDoor->RemoveFile(ScriptsDir + UnusedBuilderScript());
+  const QString Unused = FInDebugMode ? QStringLiteral("builder.min.js") : QStringLiteral("builder.debug.min.js");
+  FDoor->RemoveFile(ScriptsDir + Unused);
   ReplaceInOutputFile(IndexHtmlFile, QStringLiteral("<!-- BUILDER_JS -->"),
                       FInDebugMode ? QStringLiteral("<script src=\"app/scripts/builder.debug.min.js\"></script>")
                                    : QStringLiteral("<script src=\"app/scripts/builder.min.js\"></script>"));

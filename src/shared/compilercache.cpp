@@ -59,9 +59,7 @@ bool TCompilerCache::CacheFileIsCurrent(const QString& Path, qint64 SourceMs)
   return LookAtCacheFile(Path, Info) && qint64(Info.st_mtim.tv_sec) * 1000 + Info.st_mtim.tv_nsec / 1000000 > SourceMs;
 }
 
-namespace {
-
-QByteArray ReadCacheBytes(const QString& Path)
+QString TCompilerCache::ReadCacheFile(const QString& Path)
 {
   // Read whole with the system's calls: a warm compile reads hundreds of
   // these, and each took several times the calls through QFile. Opened
@@ -93,14 +91,7 @@ QByteArray ReadCacheBytes(const QString& Path)
   }
   ::close(Handle);
   Bytes.truncate(Done);
-  return Bytes;
-}
-
-} // namespace
-
-QString TCompilerCache::ReadCacheFile(const QString& Path)
-{
-  return TCompilerText::DecodeFile(ReadCacheBytes(Path));
+  return TCompilerText::DecodeFile(Bytes);
 }
 
 QString TCompilerCache::ReadCacheFragment(const QString& Path)
@@ -109,34 +100,6 @@ QString TCompilerCache::ReadCacheFragment(const QString& Path)
   if (Text.endsWith(QLatin1String("\r\n")))
     Text.chop(2);
   return Text;
-}
-
-TCompilerCache::TFragment TCompilerCache::ReadCacheFragmentKept(const QString& Path)
-{
-  TFragment Fragment;
-  QByteArray Bytes = ReadCacheBytes(Path);
-  const qsizetype Bom = Bytes.startsWith(Utf8Bom) ? Utf8Bom.size() : 0;
-  if (!TCompilerText::IsAsciiInForm(QByteArrayView(Bytes).sliced(Bom))) {
-    Fragment.Text = TCompilerText::DecodeFile(Bytes);
-    if (Fragment.Text.endsWith(QLatin1String("\r\n")))
-      Fragment.Text.chop(2);
-    return Fragment;
-  }
-  // As ReadCacheFragment: the mark skipped, the last line break dropped.
-  Bytes.remove(0, Bom);
-  if (Bytes.endsWith("\r\n"))
-    Bytes.chop(2);
-  // An empty fragment stays empty text either way.
-  Fragment.Ascii = std::move(Bytes);
-  return Fragment;
-}
-
-void TCompilerCache::TFragment::AppendTo(QString& To) const
-{
-  if (Ascii.isEmpty())
-    To += Text;
-  else
-    To.append(QLatin1StringView(Ascii.constData(), Ascii.size()));
 }
 
 void TCompilerCache::WriteCacheFile(TOutputDoor& Door, const QString& Path, const QString& Content)

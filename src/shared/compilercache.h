@@ -43,25 +43,6 @@ public:
   // from the cache assembles the same text as one that made every
   // fragment (the empty lines between fragments differed).
   static QString ReadCacheFragment(const QString& Path);
-  // A fragment as ReadCacheFragment gives it, kept as the file's bytes when
-  // those are its characters one each (TCompilerText::IsAsciiInForm, nearly
-  // every fragment): Ascii holds them and Text is empty. Otherwise Text
-  // holds the decoded fragment and Ascii is empty. A warm compile reads
-  // megabytes of fragments only to put them into app.js: kept so, they are
-  // converted once, straight into their place, and never held twice.
-  struct TFragment
-  {
-    QByteArray Ascii;
-    QString Text;
-    qsizetype Size() const { return Ascii.isEmpty() ? Text.size() : Ascii.size(); }
-    // Appends the fragment to To, converting the kept bytes in place.
-    void AppendTo(QString& To) const;
-    bool Contains(const QString& Needle) const
-    {
-      return Ascii.isEmpty() ? Text.contains(Needle) : QLatin1StringView(Ascii.constData(), Ascii.size()).contains(Needle);
-    }
-  };
-  static TFragment ReadCacheFragmentKept(const QString& Path);
   // Writes Content split into lines at CR LF, CR or LF, each followed by
   // CR LF, UTF-8 with byte-order mark, creating the file's folder (with
   // missing parents) when it is missing. Whatever stood at Path (a link, a

@@ -44,10 +44,6 @@ const char* const MarkerFiles[] = {TAppIconStep::CordovaIconRelPath,  "cordova/r
 // identifier).
 const QString CacheStampName = QStringLiteral("@project.txt");
 
-// The app's two scripts that the compile fills in, below www/app.
-const char* const AppScriptRelPath = "scripts/app.js";
-const char* const AppLangsScriptRelPath = "scripts/applangs.js";
-
 } // namespace
 
 TCompilerModule::TCompilerModule()
@@ -139,19 +135,13 @@ bool TCompilerModule::CopyTemplate(TFileFailure& Failure)
   const QString AppTemplateDir = TProgramPaths::GetAppAppTemplateDir();
   const QString WwwDir = FOutputDirPath + QLatin1String("www/");
   const QString WwwAppDir = WwwDir + QLatin1String("app/");
-  // The build of the run-time this build does not link is never shipped
-  // (PrepareBuilderScript deletes one an earlier build left).
-  const QString Unused = QLatin1String("scripts/") + UnusedBuilderScript();
   if (FDoor->Look(WwwAppDir).Kind == TOutputDoor::TKind::Folder) {
     // An earlier compile: refresh www/app and index.html from the template,
-    // keeping everything else (platform folders, copied app files). The two
-    // scripts the compile fills in are read from the template (ReadAppTemplates)
-    // and written whole at the end: the earlier app.js stays until then, and
-    // when its bytes come out the same it is not written at all.
+    // keeping everything else (platform folders, copied app files).
+    FDoor->RemoveFile(WwwAppDir + QLatin1String("scripts/app.js"));
     DoStatus(Translate(QStringLiteral("Start to copy app fresh files")));
     // Merged with www/app: the template's files replace theirs, others stay.
-    if (!CopyTree(AppTemplateDir, WwwAppDir, {}, false, &Failure,
-                  {QLatin1String(AppScriptRelPath), QLatin1String(AppLangsScriptRelPath), Unused}))
+    if (!CopyTree(AppTemplateDir, WwwAppDir, {}, false, &Failure))
       return false;
     CopyOut(TemplateDir + QLatin1String("www/index.html"), WwwDir + QLatin1String("index.html"));
     return true;
@@ -161,47 +151,7 @@ bool TCompilerModule::CopyTemplate(TFileFailure& Failure)
   // existing one without www/app (a fresh folder the user chose, or one an
   // earlier run left incomplete) receives the template's content itself,
   // where the steps look for it.
-  return CopyTree(TemplateDir, FOutputDirPath, {}, false, &Failure, {QLatin1String("www/app/") + Unused});
-}
-
-QString TCompilerModule::UnusedBuilderScript() const
-{
-  return FInDebugMode ? QStringLiteral("builder.min.js") : QStringLiteral("builder.debug.min.js");
-}
-
-void TCompilerModule::ReadAppTemplates(pugi::xml_node App)
-{
-  const QString TemplateDir = TProgramPaths::GetAppAppTemplateDir();
-  const QString Scripts[] = {QLatin1String(AppScriptRelPath), QLatin1String(AppLangsScriptRelPath)};
-  QString* const Texts[] = {&FAppJavascript, &FAppLangsJavascript};
-  // A before-build command may still change the output's app.js and
-  // applangs.js: it finds the template's there, and the two are read only
-  // once it is done.
-  if (BuildCommandRuns(App, "BeforeBuild")) {
-    for (const QString& Script : Scripts)
-      CopyOut(TemplateDir + Script, FOutputDirPath + QLatin1String("www/app/") + Script);
-    RunBeforeBuildCommand(App);
-    if (RunMustStop())
-      return;
-    for (int I = 0; I < 2; ++I)
-      ReadOutputFile(QLatin1String("www/app/") + Scripts[I], *Texts[I]);
-    return;
-  }
-  for (int I = 0; I < 2; ++I) {
-    Texts[I]->clear();
-    QString Link;
-    const QString Path = TemplateDir + Scripts[I];
-    const QString Read = TInputDoor::Admit(Path, {WithoutTrailingSlash(TemplateDir)}, Link);
-    if (!Link.isEmpty())
-      ReportLeftOutLinks({Link});
-    if (Read.isEmpty() || !QFileInfo(Read).isFile()) {
-      // Named as the output's file, which the template gives every compile.
-      DoFatalError(Format(Translate(QStringLiteral("Fatal error. Missing app file: %s")),
-                          {QString(FOutputDirPath + QLatin1String("www/app/") + Scripts[I])}));
-      return;
-    }
-    *Texts[I] = ReadTextFile(Read);
-  }
+  return CopyTree(TemplateDir, FOutputDirPath, {}, false, &Failure);
 }
 
 void TCompilerModule::CompileApp()
@@ -244,9 +194,14 @@ void TCompilerModule::CompileApp()
       FIncludedAppPlugins.append(ID);
   }
 
-  // The before-build command runs in here, when the project has one.
-  ReadAppTemplates(App);
+  // The before-build command is waited for and may still change the output's
+  // app.js and applangs.js: the two templates are read only once it is done.
+  RunBeforeBuildCommand(App);
   if (RunMustStop())
+    return;
+  ReadOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
+  ReadOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
+  if (FFatalError)
     return;
 
   // The rest of the pipeline. Each step decides by itself whether it runs in
@@ -317,8 +272,8 @@ void TCompilerModule::CompileApp()
 
 void TCompilerModule::WriteAppTexts()
 {
-  WriteOutputFile(QLatin1String("www/app/") + QLatin1String(AppScriptRelPath), FAppJavascript);
-  WriteOutputFile(QLatin1String("www/app/") + QLatin1String(AppLangsScriptRelPath), FAppLangsJavascript);
+  WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
+  WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
   WriteOutputFile(QStringLiteral("www/app/styles/fixed.css"), FAppFixedStyle);
   WriteOutputFile(QStringLiteral("www/app/styles/scaled.css"), FAppScaledStyle);
   AppendOutputFile(QStringLiteral("www/app/styles/shared.css"), FAppSharedStyle);
@@ -597,19 +552,17 @@ void TCompilerModule::ReportLeftOutLinks(const QStringList& Links)
 }
 
 bool TCompilerModule::CopyTree(const QString& Source, const QString& Target, const QStringList& Within,
-                               bool TakeOver, TFileFailure* Failure, const QStringList& LeaveOut)
+                               bool TakeOver, TFileFailure* Failure)
 {
   QStringList Folders{ProjectFolder()};
   Folders += Within;
-  TInputDoor::TPlan Plan = TInputDoor::PlanTree(Source, Folders);
+  const TInputDoor::TPlan Plan = TInputDoor::PlanTree(Source, Folders);
   ReportLeftOutLinks(Plan.LeftOut);
   if (Plan.Root.isEmpty()) {
     if (Failure && Failure->Path.isEmpty())
       *Failure = {Source, TOutputDoor::ErrorText(ENOENT)};
     return false;
   }
-  if (!LeaveOut.isEmpty())
-    std::erase_if(Plan.Files, [&LeaveOut](const TInputDoor::TPlan::TFile& File) { return LeaveOut.contains(File.Target); });
   return CopyPlanned(Plan, Target, TakeOver, Failure);
 }
 

@@ -237,9 +237,8 @@ private:
   // TakeOver: files where the copy needs folders are the run's own earlier
   // output, replaced. False, with Failure the first thing that failed, when
   // not all was copied; links left out are reported.
-  // LeaveOut: files of Source (relative, '/'-separated) not copied.
   bool CopyTree(const QString& Source, const QString& Target, const QStringList& Within, bool TakeOver,
-                TFileFailure* Failure = nullptr, const QStringList& LeaveOut = {});
+                TFileFailure* Failure = nullptr);
   // The copy of a planned folder into the folder Target, as CopyTree: the
   // files of Plan without a current copy there (StaleFiles; Stale when the
   // caller has them already).
@@ -258,14 +257,6 @@ private:
   // Copies the template into a new output folder, or refreshes www/app and
   // index.html of an earlier one; false with Failure set when it could not.
   bool CopyTemplate(TFileFailure& Failure);
-  // The name (in www/app/scripts) of the run-time's build this build does
-  // not link.
-  QString UnusedBuilderScript() const;
-  // The template's app.js and applangs.js into FAppJavascript and
-  // FAppLangsJavascript, read from the template itself; with a before-build
-  // command (which runs in here) from the output, where the command may
-  // change them. A missing one is the fatal "Missing app file" error.
-  void ReadAppTemplates(pugi::xml_node App);
   // The view file of the unit UnitName, read and parsed at its first use in
   // the run (compilermodule_units.cpp): the language steps and the unit
   // steps both read view files, and each is parsed once per compile.
@@ -352,8 +343,6 @@ private:
   // it holds. Waits for it, reporting each line it prints as a status as it
   // comes; a cancel ends it.
   void RunBuildCommand(pugi::xml_node App, const char* ElementName, const QString& StatusText);
-  // Whether RunBuildCommand runs a command for ElementName in this mode.
-  bool BuildCommandRuns(pugi::xml_node App, const char* ElementName) const;
 
   // ---- Themes, app files and folders (compilermodule_files.cpp) ----
   void PrepareFolders();

@@ -30,16 +30,13 @@ QString TCompilerModule::ExpandBuildCommand(const QString& Word) const
   return TCompilerText::ReplaceAllIgnoreCase(Result, QStringLiteral("$OUTPUT_DIR$"), FOutputDirPath);
 }
 
-bool TCompilerModule::BuildCommandRuns(pugi::xml_node App, const char* ElementName) const
-{
-  return !(FInDebugMode && !FInCommandLineMode) && !TCompilerXml::ReadText(App, ElementName).isEmpty();
-}
-
 void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementName, const QString& StatusText)
 {
-  if (!BuildCommandRuns(App, ElementName))
+  if (FInDebugMode && !FInCommandLineMode)
     return;
   const QString Command = TCompilerXml::ReadText(App, ElementName);
+  if (Command.isEmpty())
+    return;
   DoStatus(StatusText);
   // No command interpreter: the line is split into words first and the
   // markers replaced within each, so a path holding blanks, quotes, ";" or

@@ -99,11 +99,6 @@ bool TCompilerText::IsAscii(QByteArrayView Bytes)
   return true;
 }
 
-bool TCompilerText::IsAsciiInForm(QByteArrayView Body)
-{
-  return IsAscii(Body) && BytesInForm(Body.data(), Body.size());
-}
-
 QString TCompilerText::DecodeFile(const QByteArray& Bytes)
 {
   const QByteArrayView Body =

@@ -30,9 +30,6 @@ public:
   // Whether every byte of Bytes is below 0x80: the same characters in UTF-8
   // as in Latin-1, decoded without state or check.
   static bool IsAscii(QByteArrayView Bytes);
-  // Whether DecodeFile gives the bytes Body (without a byte-order mark)
-  // back one character each: plain ASCII whose lines all end with CR LF.
-  static bool IsAsciiInForm(QByteArrayView Body);
   // JoinLines(SplitLines(Text)) in one pass: every line break (CR LF, lone
   // CR, lone LF) becomes CR LF, and a last line without one gets one.
   static QString NormalizeLineBreaks(const QString& Text);

@@ -642,7 +642,7 @@ bool TControlsCompiler::CachedScriptFits(const pugi::xml_node& Node, int Role, c
     return FrameView.isEmpty() || FrameIsKnown(FrameView);
   }
   const TRoleGenerators* Generators = FindGenerators(Role);
-  return !Generators || PictureNamesFit(Node, *Generators, {{}, Cached});
+  return !Generators || PictureNamesFit(Node, *Generators, Cached);
 }
 
 // ---- Styles -------------------------------------------------------------------------
@@ -822,16 +822,15 @@ QString TControlsCompiler::RenamedPictureReference(const pugi::xml_node& Node,
 }
 
 bool TControlsCompiler::PictureNamesFit(const pugi::xml_node& Node, const TRoleGenerators& Generators,
-                                        const TCompilerCache::TFragment& Cached) const
+                                        const QString& Cached) const
 {
   // Only a renamed picture can be missing from a cached text: a picture
   // keeps its file name until another picture file of that name comes.
   const QString Reference = RenamedPictureReference(Node, Generators);
-  return Reference.isEmpty() || Cached.Contains(QLatin1Char('"') + Reference + QLatin1Char('"'));
+  return Reference.isEmpty() || Cached.contains(QLatin1Char('"') + Reference + QLatin1Char('"'));
 }
 
-bool TControlsCompiler::CachedPicturesFit(const pugi::xml_node& ViewNode,
-                                          const TCompilerCache::TFragment& CachedScript) const
+bool TControlsCompiler::CachedPicturesFit(const pugi::xml_node& ViewNode, const QString& CachedScript) const
 {
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(ViewNode, "Controls/Control")) {
     const int Role = ReadRole(Node);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shared/compilercache.h"
-
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -119,7 +117,7 @@ public:
   // False when a control of the unit shows a picture whose name the cached
   // unit text CachedScript does not hold: a text cached before the picture
   // had to give up its file name to another one.
-  bool CachedPicturesFit(const pugi::xml_node& ViewNode, const TCompilerCache::TFragment& CachedScript) const;
+  bool CachedPicturesFit(const pugi::xml_node& ViewNode, const QString& CachedScript) const;
   // The picture paths (as the project holds them) of every control of the
   // unit, containers included, in document order.
   static void CollectPicturePaths(const pugi::xml_node& ViewNode, QStringList& Paths);
@@ -225,8 +223,7 @@ private:
   void GetControlStyle(const pugi::xml_node& ControlNode);
   void PublishImagesOf(const pugi::xml_node& Parent);
   // False when a picture of the control goes by a name that Cached lacks.
-  bool PictureNamesFit(const pugi::xml_node& Node, const TRoleGenerators& Generators,
-                       const TCompilerCache::TFragment& Cached) const;
+  bool PictureNamesFit(const pugi::xml_node& Node, const TRoleGenerators& Generators, const QString& Cached) const;
   // The reference the control's picture is written with, quoted as in the
   // script; empty when the control shows no renamed picture.
   QString RenamedPictureReference(const pugi::xml_node& Node, const TRoleGenerators& Generators) const;

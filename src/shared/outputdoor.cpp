@@ -59,39 +59,6 @@ void NoteFailure(TFileFailure* Failure, const QString& Path, int Error)
     *Failure = {Path, TOutputDoor::ErrorText(Error)};
 }
 
-// Whether the entry Name of the open folder DirFd is a regular file of its
-// own (no link, no second name) holding exactly Bytes, executable by all
-// when Executable and by none otherwise; when it is, its last-write time is
-// set to now. Read in blocks and compared as it goes: the first difference
-// ends the reading.
-bool HoldsAlready(int DirFd, const QByteArray& Name, const QByteArray& Bytes, bool Executable)
-{
-  const int Fd = ::openat(DirFd, Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (Fd < 0)
-    return false;
-  struct stat Status;
-  const mode_t ExecuteBits = S_IXUSR | S_IXGRP | S_IXOTH;
-  bool Same = ::fstat(Fd, &Status) == 0 && S_ISREG(Status.st_mode) && Status.st_nlink == 1 &&
-              qint64(Status.st_size) == Bytes.size() &&
-              (Status.st_mode & ExecuteBits) == (Executable ? ExecuteBits : 0);
-  static constexpr qsizetype BlockSize = 64 * 1024;
-  QByteArray Block(Same && !Bytes.isEmpty() ? BlockSize : 0, Qt::Uninitialized);
-  qsizetype Done = 0;
-  while (Same && Done < Bytes.size()) {
-    const ssize_t Got = ::read(Fd, Block.data(), size_t(qMin(BlockSize, Bytes.size() - Done)));
-    if (Got < 0 && errno == EINTR)
-      continue;
-    Same = Got > 0 && std::memcmp(Block.constData(), Bytes.constData() + Done, size_t(Got)) == 0;
-    Done += Got > 0 ? Got : 0;
-  }
-  // Nothing after the bytes either (the file grew meanwhile), and the time
-  // stamped; a file this process may not stamp is written anew.
-  char Past;
-  Same = Same && ::read(Fd, &Past, 1) == 0 && ::futimens(Fd, nullptr) == 0;
-  ::close(Fd);
-  return Same;
-}
-
 // Whether the open folder Fd was removed (its last name is gone).
 bool IsRemoved(int Fd)
 {
@@ -426,19 +393,7 @@ int TOutputDoor::ReplaceFile(const QString& Path, const std::function<bool(int H
 
 int TOutputDoor::WriteFile(const QString& Path, const QByteArray& Bytes, bool Executable)
 {
-  TPlace Where;
-  TFolderRef Parent;
-  if (const int Error = Reach(Path, true, Where, Parent))
-    return Error;
-  // A warm compile writes megabytes that are there already (app.js): a file
-  // of its own that holds exactly these bytes, with the execute permissions
-  // asked for, is kept and only stamped with the time of this write, which
-  // the cache's "written after its source" test and the incremental copies
-  // read as the write itself. Whatever another program changed in it is
-  // seen by the comparison and replaced.
-  if (HoldsAlready(Parent->Fd, Where.Parts.last(), Bytes, Executable))
-    return 0;
-  return TSysUtils::ReplaceFileAt(Parent->Fd, Where.Parts.last(), [&Bytes, Executable](int Handle) {
+  return ReplaceFile(Path, [&Bytes, Executable](int Handle) {
     if (!TSysUtils::WriteAll(Handle, Bytes.constData(), Bytes.size()))
       return false;
     struct stat Status;

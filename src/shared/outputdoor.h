@@ -78,9 +78,7 @@ public:
   // handle it is given (see TSysUtils::ReplaceFileWith), making the missing
   // folders on the way.
   int ReplaceFile(const QString& Path, const std::function<bool(int Handle)>& Write);
-  // ReplaceFile with Bytes; Executable adds the execute permissions. A
-  // file of its own at Path that holds these bytes already (and the execute
-  // permissions asked for) is kept, its last-write time set to now.
+  // ReplaceFile with Bytes; Executable adds the execute permissions.
   int WriteFile(const QString& Path, const QByteArray& Bytes, bool Executable = false);
   // ReplaceFile with a copy of the regular file Source (read as its path
   // says: the caller decided it may be read), keeping its permissions and

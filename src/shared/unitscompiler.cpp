@@ -263,29 +263,25 @@ TUnitLists TUnitsCompiler::CollectUnits()
   return Lists;
 }
 
-void TUnitsCompiler::InsertAtPlaceholder(const QString& Placeholder, const TCompilerCache::TFragment& Text)
+void TUnitsCompiler::InsertAtPlaceholder(const QString& Placeholder, const QString& Text)
 {
-  FPendingInserts[Placeholder].push_back(Text);
+  FPendingInserts[Placeholder].append(Text);
 }
 
 void TUnitsCompiler::FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder)
 {
-  std::vector<TCompilerCache::TFragment> Texts = FPendingInserts.take(Placeholder);
+  QStringList Texts = FPendingInserts.take(Placeholder);
   QString& Script = M.FAppJavascript;
   const qsizetype Pos = Script.indexOf(Placeholder, 0, Qt::CaseSensitive);
   if (Pos < 0)
     return;
   if (KeepPlaceholder)
-    Texts.push_back({{}, Placeholder});
+    Texts.append(Placeholder);
   qsizetype Size = Script.size() - Placeholder.size();
-  for (const TCompilerCache::TFragment& Text : Texts)
-    Size += Text.Size();
+  for (const QString& Text : Texts)
+    Size += Text.size();
   if (Size <= Script.capacity()) {
-    QString Joined;
-    Joined.reserve(Size - Script.size() + Placeholder.size());
-    for (const TCompilerCache::TFragment& Text : Texts)
-      Text.AppendTo(Joined);
-    Script.replace(Pos, Placeholder.size(), Joined);
+    Script.replace(Pos, Placeholder.size(), Texts.join(QString()));
     return;
   }
   // The app script is built here once with room to spare: the steps after
@@ -294,8 +290,8 @@ void TUnitsCompiler::FlushPlaceholder(const QString& Placeholder, bool KeepPlace
   QString Result;
   Result.reserve(Size + Size / 4);
   Result.append(Script.constData(), Pos);
-  for (const TCompilerCache::TFragment& Text : Texts)
-    Text.AppendTo(Result);
+  for (const QString& Text : Texts)
+    Result += Text;
   Result.append(Script.constData() + Pos + Placeholder.size(), Script.size() - Pos - Placeholder.size());
   Script = std::move(Result);
 }
@@ -440,7 +436,7 @@ void TUnitsCompiler::CompileFrame(const TUnit& Unit, const TFrameViews& Frames, 
 
   // A frame has no rules of its own, only its controls'.
   M.DoStatus(Format(QStringLiteral("Preparing the app \"%s\" frame"), {Name}));
-  QString& Script = Result.Script.Text;
+  QString& Script = Result.Script;
   GetFrameHeader(Name, Script);
   TControlsCompiler Controls(M, Frames, &Result.Styles);
   Controls.GetViewControlsScript(Script, Unit.ViewNode, Name, true, false, Unit.SourceMs);
@@ -509,7 +505,7 @@ void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const TFrameV
   M.DoStatus(Format(QStringLiteral("Preparing the \"%s\""), {Name}));
   GetViewStyle(Name, ViewNode, IsDialog, Result.Styles);
   QString Html;
-  QString& Script = Result.Script.Text;
+  QString& Script = Result.Script;
   QStringList Problems;
   GetViewHeader(Name, ViewNode, Html, Script, IsDialog, Problems);
   TControlsCompiler Controls(M, Frames, &Result.Styles);
@@ -555,7 +551,7 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
   // still use) is compiled again, which reports them.
   if (Controls.HasProblems(Unit.ViewNode, Unit.Name, IsFrame))
     return false;
-  TCompilerCache::TFragment Script = TCompilerCache::ReadCacheFragmentKept(ScriptPath);
+  QString Script = TCompilerCache::ReadCacheFragment(ScriptPath);
   // Nor may it name a picture by a name the picture no longer has.
   if (!Controls.CachedPicturesFit(Unit.ViewNode, Script))
     return false;
@@ -576,7 +572,7 @@ void TUnitsCompiler::WriteUnitCache(const QString& Name, const TUnitResult& Resu
   const QString Prefix =
     IsFrame ? QStringLiteral("Caching the \"%s\" app frame ") : QStringLiteral("Caching the \"%s\" ");
   M.DoStatus(Format(Prefix + QLatin1String("Javascript."), {Name}));
-  TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Result.Script.Text);
+  TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Result.Script);
   M.DoStatus(Format(Prefix + QLatin1String("fixed style."), {Name}));
   TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"),
                                  Result.Styles.Fixed);

@@ -67,8 +67,7 @@ struct TUnitLists
 // the run's thread to deliver in order) and the exception that ended it.
 struct TUnitResult
 {
-  // Made (in Script.Text) or read from the cache.
-  TCompilerCache::TFragment Script;
+  QString Script;
   TUnitStyles Styles;
   TRecordedEvents Events;
   std::exception_ptr Failure;
@@ -160,7 +159,7 @@ private:
   // collected and put in place once per step (FlushPlaceholder): inserting
   // each unit into the whole app.js text made a compile quadratic in the
   // number of units.
-  void InsertAtPlaceholder(const QString& Placeholder, const TCompilerCache::TFragment& Text);
+  void InsertAtPlaceholder(const QString& Placeholder, const QString& Text);
   // Puts the collected texts in place of Placeholder, keeping the placeholder
   // itself when KeepPlaceholder (a run that stops part-way).
   void FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder);
@@ -169,7 +168,7 @@ private:
   // Placeholder -> the unit texts for it, in order. Kept apart until the
   // flush, which copies each once: a text grown by appending was copied
   // again at every growth of its buffer.
-  QHash<QString, std::vector<TCompilerCache::TFragment>> FPendingInserts;
+  QHash<QString, QStringList> FPendingInserts;
 };
 
 } // namespace Vantaro::Shared

@@ -22,7 +22,6 @@
 #include <QThread>
 
 #include <string>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,21 +84,6 @@ QString Comparable(const QByteArray& Script)
       Lines.append(Line.replace(RandomPart, U("\\1#\"")));
   }
   return Lines.join(QLatin1Char('\n'));
-}
-
-// The files below Dir that are not as Files holds them (changed, missing,
-// or there besides), by relative path.
-QStringList FilesNotAsIn(const QString& Dir, const QMap<QString, QByteArray>& Files)
-{
-  const QMap<QString, QByteArray> Now = FileContents(Dir);
-  QStringList Differing;
-  for (auto It = Files.cbegin(); It != Files.cend(); ++It)
-    if (Now.value(It.key()) != It.value() || !Now.contains(It.key()))
-      Differing.append(It.key());
-  for (auto It = Now.cbegin(); It != Now.cend(); ++It)
-    if (!Files.contains(It.key()))
-      Differing.append(It.key());
-  return Differing;
 }
 
 // A compile the run says succeeded, every line where it belongs.
@@ -649,97 +633,4 @@ TEST_F(CliProjectFolder, TheFirstCompileWritesWhatTheSecondAndAFreshOneWrite)
     EXPECT_EQ(QString::fromUtf8(ReadBytes(Out + U(File))).replace(RandomPart, U("\\1#\"")),
               QString::fromUtf8(First.value(U(File))).replace(RandomPart, U("\\1#\"")));
   }
-}
-
-TEST_F(CliProjectFolder, AWarmCompileRewritesOnlyWhatDiffersFromWhatItWouldWrite)
-{
-  // A warm compile comes to the bytes that are there already (app.js runs
-  // to megabytes): a file of its own holding exactly them is kept, and one
-  // that another program changed, removed, replaced by a link or gave a
-  // second name, or whose execute permission it changed, is written again.
-  const QString Out = Output(FProject);
-  ExpectSuccess(RunCli({FProject}));
-  const QMap<QString, QByteArray> Written = FileContents(Out);
-  const QString Outside = FDir.path() + U("/outside.txt");
-  const QByteArray OutsideBytes = "the user's own file\n";
-  const auto InodeOf = [](const QString& Path) {
-    struct stat Status{};
-    return ::lstat(QFile::encodeName(Path).constData(), &Status) == 0 ? Status.st_ino : ino_t(0);
-  };
-  const auto Execute = [](const QString& Path) {
-    struct stat Status{};
-    return ::lstat(QFile::encodeName(Path).constData(), &Status) == 0 ? (Status.st_mode & 0111) : ~mode_t(0);
-  };
-  struct TCase
-  {
-    const char* Name;
-    const char* File;
-    std::function<void(const QString& Path)> Change;
-    bool Kept;
-  };
-  const TCase Cases[] = {
-      {"nothing changed", "www/app/scripts/app.js", [](const QString&) {}, true},
-      {"one byte changed, same size", "www/app/scripts/app.js",
-       [](const QString& Path) {
-         QByteArray Bytes = ReadBytes(Path);
-         Bytes[Bytes.size() / 2] = Bytes[Bytes.size() / 2] == 'x' ? 'y' : 'x';
-         WriteBytes(Path, Bytes);
-       },
-       false},
-      {"grown", "www/app/styles/fixed.css",
-       [](const QString& Path) { WriteBytes(Path, ReadBytes(Path) + "/* more */"); }, false},
-      {"removed", "www/app/scripts/app.js", [](const QString& Path) { QFile::remove(Path); }, false},
-      {"a link to a file outside", "www/app/scripts/applangs.js",
-       [&](const QString& Path) {
-         WriteBytes(Outside, OutsideBytes);
-         QFile::remove(Path);
-         ASSERT_TRUE(QFile::link(Outside, Path));
-       },
-       false},
-      {"a second name outside", "www/index.html",
-       [&](const QString& Path) {
-         QFile::remove(Outside);
-         ASSERT_EQ(::link(QFile::encodeName(Path).constData(), QFile::encodeName(Outside).constData()), 0);
-       },
-       false},
-      {"made executable", "www/app/scripts/app.js",
-       [](const QString& Path) { ::chmod(QFile::encodeName(Path).constData(), 0755); }, false},
-      {"no longer executable", "cordova/cordova_electron_run.sh",
-       [](const QString& Path) { ::chmod(QFile::encodeName(Path).constData(), 0644); }, false},
-  };
-  for (const TCase& Case : Cases) {
-    SCOPED_TRACE(Case.Name);
-    const QString Path = Out + U(Case.File);
-    const mode_t WrittenExecute = Execute(Path);
-    Case.Change(Path);
-    const QByteArray OutsideBefore = ReadOrMissing(Outside);
-    const ino_t Changed = InodeOf(Path);
-    ExpectSuccess(RunCli({FProject}));
-    EXPECT_EQ(FilesNotAsIn(Out, Written).join(U(", ")).toStdString(), "");
-    EXPECT_EQ(InodeOf(Path) == Changed, Case.Kept);
-    EXPECT_FALSE(QFileInfo(Path).isSymLink());
-    EXPECT_EQ(Execute(Path), WrittenExecute);
-    EXPECT_EQ(ReadOrMissing(Outside), OutsideBefore) << "nothing is written through a link or a second name";
-  }
-
-  // A view file saved again unchanged is newer than its fragments: the view
-  // is made again once, and its fragments, kept as they were, carry the time
-  // of that compile, so the next one takes them from the cache.
-  const auto Age = [](const QString& Path, time_t Seconds) {
-    const struct timespec Times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - Seconds, 0}};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, 0) == 0;
-  };
-  const QDir Cache(FolderOf(FProject) + U("__cache"));
-  const QStringList Fragments = Cache.entryList({U("About_*")}, QDir::Files);
-  ASSERT_FALSE(Fragments.isEmpty());
-  for (const QString& Fragment : Fragments)
-    ASSERT_TRUE(Age(Cache.filePath(Fragment), 20));
-  ASSERT_TRUE(Age(FolderOf(FProject) + U("__project/views/About.xml"), 10));
-  TRun Run = RunCli({FProject});
-  ExpectSuccess(Run);
-  EXPECT_TRUE(TimedTexts(Run).contains(U("Preparing the \"About\""))) << Describe(Run).toStdString();
-  Run = RunCli({FProject});
-  ExpectSuccess(Run);
-  EXPECT_TRUE(TimedTexts(Run).contains(U("Skipping unmodified \"About\""))) << Describe(Run).toStdString();
-  EXPECT_EQ(FilesNotAsIn(Out, Written).join(U(", ")).toStdString(), "");
 }

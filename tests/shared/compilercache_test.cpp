@@ -79,54 +79,6 @@ TEST(CompilerCacheTest, ReadSkipsTheBomAndRejoinsLinesWithCrLf)
   }
 }
 
-TEST(CompilerCacheTest, AFragmentKeptAsItsBytesIsTheTextReadCacheFragmentGives)
-{
-  // A fragment that is plain ASCII in form is kept as its bytes and turned
-  // into text only where it is put into app.js; every other one is decoded
-  // as ReadCacheFragment does. Both must give the same text.
-  struct TCase
-  {
-    QByteArray OnDisk;
-    bool KeptAsBytes;
-  };
-  const TCase Cases[] = {
-      {QByteArray("\xEF\xBB\xBF\r\nconst Home = {\r\n  data() {},\r\n};\r\n"), true},
-      {QByteArray("no mark\r\n"), true},
-      {QByteArray("\xEF\xBB\xBF"
-                  "a\r\n\r\n"),
-       true},
-      // Written by hand or by another program: line breaks not in form.
-      {QByteArray("\xEF\xBB\xBF"
-                  "a\nb"),
-       false},
-      {QByteArray("a\rb\r\n"), false},
-      {QByteArray("a\r\nb"), false},
-      {QByteArray("\xEF\xBB\xBF"
-                  "caf\xC3\xA9 \xE2\x80\x94\r\n"),
-       false},
-      {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n"), false},
-      // Empty either way.
-      {QByteArray("\xEF\xBB\xBF\r\n"), false},
-      {QByteArray("\xEF\xBB\xBF"), false},
-  };
-  QTemporaryDir Dir;
-  const QString Path = Dir.path() + QStringLiteral("/Home_view.js");
-  for (const TCase& Case : Cases) {
-    SCOPED_TRACE(Case.OnDisk.toStdString());
-    WriteBytes(Path, Case.OnDisk);
-    const QString Text = TCompilerCache::ReadCacheFragment(Path);
-    const TCompilerCache::TFragment Kept = TCompilerCache::ReadCacheFragmentKept(Path);
-    EXPECT_EQ(!Kept.Ascii.isEmpty(), Case.KeptAsBytes);
-    EXPECT_EQ(Kept.Size(), Text.size());
-    QString Appended = QStringLiteral("before ");
-    Kept.AppendTo(Appended);
-    EXPECT_EQ(Appended, QStringLiteral("before ") + Text);
-    for (const QString& Needle : {QStringLiteral("data()"), QStringLiteral("a\r\nb"), QStringLiteral("\u00e9"),
-                                  QStringLiteral("missing")})
-      EXPECT_EQ(Kept.Contains(Needle), Text.contains(Needle)) << Needle.toStdString();
-  }
-}
-
 TEST(CompilerCacheTest, FragmentReadBackDiffersOnlyInItsLineBreaks)
 {
   QTemporaryDir Dir;
