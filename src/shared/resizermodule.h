@@ -75,11 +75,10 @@ private:
 // The pictures held at once (sources, squares, and the copies that scaling
 // makes for a moment) stay within a budget of bytes: a splash square of 2732
 // pixels is 30 MB, and the threads would otherwise hold every square at
-// once. A thread that cannot begin a new
-// picture within it takes a row of a picture already held, or waits for a
-// row under way to end; when no row is under way, the first row left is
-// begun whatever it needs, so one picture larger than the budget is still
-// made (alone).
+// once. A thread that cannot begin a new picture within it takes a row of a
+// picture already held, or waits for a row under way to end; when no row is
+// under way, the first row left is begun whatever it needs, so one picture
+// larger than the budget is still made (alone).
 class TPreparedPictures
 {
 public:
