@@ -628,7 +628,8 @@ TEST(VantaroProgram, StartsOpensTheExampleAndWritesItsFilesAtExit)
   environment.insert(QStringLiteral("VANTARO_TEST_QUIT_AFTER_MS"), QStringLiteral("1500"));
   process.setProcessEnvironment(environment);
   process.start(program, {project + QStringLiteral("/Hello.kov")});
-  ASSERT_TRUE(process.waitForFinished(60000)) << process.readAllStandardError().toStdString();
+  // A hang guard past the program's own (two minutes for the close).
+  ASSERT_TRUE(process.waitForFinished(180000)) << process.readAllStandardError().toStdString();
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
   // The test hook lists the open documents of the dock site before closing.
@@ -693,7 +694,7 @@ TEST(VantaroProgram, EndsWithItsFatalMessageAndNoWindowWhenTheBrowserEngineIsMis
   environment.insert(QStringLiteral("VANTARO_TEST_QUIT_AFTER_MS"), QStringLiteral("500"));
   process.setProcessEnvironment(environment);
   process.start(program, {});
-  ASSERT_TRUE(process.waitForFinished(30000));
+  ASSERT_TRUE(process.waitForFinished(180000));
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 0);
   const QString errors = QString::fromUtf8(process.readAllStandardError());

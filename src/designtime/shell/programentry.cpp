@@ -4,6 +4,7 @@
 #include "designtime/controls/controlbase.h"
 #include "designtime/project/appeditormetadata.h"
 
+#include "designtime/widgets/busyoperations.h"
 #include "designtime/widgets/dockutils.h"
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/fileassociation.h"
@@ -49,6 +50,32 @@ void TProgramEntry::PrepareBrowserEngineEnvironment()
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
+namespace {
+
+// The test hook's close, as the user's, but once no operation is under way:
+// a close during one asks whether to cancel it, and nobody answers a run's
+// question (a start at a load of 40 was still busy at the hook's time, and
+// the run waited on the question until its guard ended it).
+void CloseWhenIdle(const QPointer<TVtIdeMainForm>& Window, const QString& Screenshot)
+{
+  if (!Window)
+    return;
+  if (Window->BusyOperations() && Window->BusyOperations()->IsBusy()) {
+    QTimer::singleShot(100, qApp, [Window, Screenshot] { CloseWhenIdle(Window, Screenshot); });
+    return;
+  }
+  if (!Screenshot.isEmpty() && !Window->grab().save(Screenshot, "PNG"))
+    std::fputs("The screenshot could not be saved.\n", stderr);
+  for (const TDockPanel* panel : Window->DockSite()->Panels())
+    if (panel->ClientKind() == TDockClientKind::Document && panel->PanelVisible())
+      std::fprintf(stdout, "Open tab: %s\n", panel->Caption().toUtf8().constData());
+  std::fflush(stdout);
+  QTimer::singleShot(120000, qApp, [] { QCoreApplication::exit(3); });
+  Window->close();
+}
+
+} // namespace
+
 void TProgramEntry::InstallTestHook(TVtIdeMainForm* MainWindow)
 {
   bool ok = false;
@@ -56,19 +83,8 @@ void TProgramEntry::InstallTestHook(TVtIdeMainForm* MainWindow)
   if (!ok || quitAfter < 0)
     return;
   const QString screenshot = qEnvironmentVariable("VANTARO_TEST_SCREENSHOT");
-  QPointer<TVtIdeMainForm> window = MainWindow;
-  QTimer::singleShot(quitAfter, qApp, [window, screenshot] {
-    if (!window)
-      return;
-    if (!screenshot.isEmpty() && !window->grab().save(screenshot, "PNG"))
-      std::fputs("The screenshot could not be saved.\n", stderr);
-    for (const TDockPanel* panel : window->DockSite()->Panels())
-      if (panel->ClientKind() == TDockClientKind::Document && panel->PanelVisible())
-        std::fprintf(stdout, "Open tab: %s\n", panel->Caption().toUtf8().constData());
-    std::fflush(stdout);
-    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(3); });
-    window->close();
-  });
+  const QPointer<TVtIdeMainForm> window = MainWindow;
+  QTimer::singleShot(quitAfter, qApp, [window, screenshot] { CloseWhenIdle(window, screenshot); });
 }
 
 int TProgramEntry::Run(int& argc, char** argv)

@@ -34,12 +34,13 @@ public:
 
   // Test hooks of the whole program, read from the environment:
   // VANTARO_TEST_QUIT_AFTER_MS=<n> closes the main window n ms after it was
-  // shown (as the user would), after saving its picture to the PNG file
-  // named by VANTARO_TEST_SCREENSHOT when that is set and writing one line
+  // shown (as the user would), or once the operations under way then have
+  // ended, after saving its picture to the PNG file named by
+  // VANTARO_TEST_SCREENSHOT when that is set and writing one line
   // "Open tab: <caption>" per open document of the program dock site to
   // standard output. Should a question block the close, the run ends with
-  // exit code 3 thirty seconds later (a close on a busy machine, with its
-  // pages shutting down, has taken more than ten).
+  // exit code 3 two minutes later (a guard for a hang only: a close at a
+  // load of 40 takes a few seconds).
   // VANTARO_TEST_CONSOLE_DIALOGS=1 keeps the console message box (a line on
   // standard error, the default button answered) in place of the windowed
   // one, so a run without anyone to answer never waits on a question.
