@@ -251,7 +251,7 @@ TColor TGraphicUtils::ColorUnderCursor()
   if (Pixel.isNull() || Pixel.width() < 1 || Pixel.height() < 1)
     return clBlack;
   const QRgb Value = Pixel.pixel(0, 0);
-  return TColor(quint32(qRed(Value)) | (quint32(qGreen(Value)) << 8) | (quint32(qBlue(Value)) << 16));
+  return RgbOf(unsigned(qRed(Value)), unsigned(qGreen(Value)), unsigned(qBlue(Value)));
 }
 
 } // namespace Vantaro::Shared

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <utility>
+
 namespace Vantaro::Designtime {
 
 using Shared::TOptionRules;
@@ -50,6 +52,18 @@ QString FieldValue(const QWidget* Field)
     return Memo->toPlainText();
   return QString();
 }
+
+// The platform switches of the panel and the part of the scope each sets.
+const std::pair<const char*, bool TOptionRules::TOptionScope::*> ScopeBoxes[] = {
+  {"CordovaCreateConfigCheckBox", &TOptionRules::TOptionScope::Cordova},
+  {"CapacitorCreateConfigCheckBox", &TOptionRules::TOptionScope::Capacitor},
+  {"WebExtCreateManifestCheckBox", &TOptionRules::TOptionScope::Extension},
+  {"CordovaAndroidCheckBox", &TOptionRules::TOptionScope::CordovaAndroid},
+  {"CordovaIOSCheckBox", &TOptionRules::TOptionScope::CordovaIOS},
+  {"CordovaElectronCheckBox", &TOptionRules::TOptionScope::CordovaElectron},
+  {"CapacitorAndroidCheckBox", &TOptionRules::TOptionScope::CapacitorAndroid},
+  {"CapacitorIOSCheckBox", &TOptionRules::TOptionScope::CapacitorIOS},
+};
 
 } // namespace
 
@@ -119,29 +133,18 @@ void TAppOptionsDockForm::AddOptionRules()
   for (const auto& [Name, Row] : Fields)
     AddOptionRule(Name, Row);
   // A platform switched on or off changes which rules hold.
-  for (const char* Name :
-       {"CordovaCreateConfigCheckBox", "CapacitorCreateConfigCheckBox", "WebExtCreateManifestCheckBox",
-        "CordovaAndroidCheckBox", "CordovaIOSCheckBox", "CordovaElectronCheckBox", "CapacitorAndroidCheckBox",
-        "CapacitorIOSCheckBox"})
-    if (auto* Box = findChild<QCheckBox*>(QString::fromLatin1(Name)))
-      connect(Box, &QCheckBox::toggled, this, [this] { CheckOptionRules(); });
+  for (const auto& Box : ScopeBoxes)
+    if (auto* Switch = findChild<QCheckBox*>(QString::fromLatin1(Box.first)))
+      connect(Switch, &QCheckBox::toggled, this, [this] { CheckOptionRules(); });
 }
 
 TOptionRules::TOptionScope TAppOptionsDockForm::OptionScope() const
 {
-  const auto Checked = [this](const char* Name) {
-    auto* Box = findChild<QCheckBox*>(QString::fromLatin1(Name));
-    return Box && Box->isChecked();
-  };
   TOptionRules::TOptionScope Scope;
-  Scope.Cordova = Checked("CordovaCreateConfigCheckBox");
-  Scope.Capacitor = Checked("CapacitorCreateConfigCheckBox");
-  Scope.Extension = Checked("WebExtCreateManifestCheckBox");
-  Scope.CordovaAndroid = Checked("CordovaAndroidCheckBox");
-  Scope.CordovaIOS = Checked("CordovaIOSCheckBox");
-  Scope.CordovaElectron = Checked("CordovaElectronCheckBox");
-  Scope.CapacitorAndroid = Checked("CapacitorAndroidCheckBox");
-  Scope.CapacitorIOS = Checked("CapacitorIOSCheckBox");
+  for (const auto& [Name, Part] : ScopeBoxes) {
+    auto* Box = findChild<QCheckBox*>(QString::fromLatin1(Name));
+    Scope.*Part = Box && Box->isChecked();
+  }
   return Scope;
 }
 

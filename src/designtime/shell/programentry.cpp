@@ -60,8 +60,10 @@ void CloseWhenIdle(const QPointer<TVtIdeMainForm>& Window, const QString& Screen
 {
   if (!Window)
     return;
-  if (Window->BusyOperations() && Window->BusyOperations()->IsBusy()) {
-    QTimer::singleShot(100, qApp, [Window, Screenshot] { CloseWhenIdle(Window, Screenshot); });
+  if (TBusyOperations* Busy = Window->BusyOperations(); Busy && Busy->IsBusy()) {
+    QObject::connect(
+      Busy, &TBusyOperations::Finished, Window, [Window, Screenshot] { CloseWhenIdle(Window, Screenshot); },
+      Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     return;
   }
   if (!Screenshot.isEmpty() && !Window->grab().save(Screenshot, "PNG"))
