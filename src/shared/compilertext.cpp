@@ -10,6 +10,8 @@
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace Vantaro::Shared {
@@ -162,6 +164,24 @@ QByteArray TCompilerText::EncodeJsonFile(const QString& Text)
   return Encode(Text, false);
 }
 
+void TCompilerText::AdviseLargeBuffer(void* Data, qsizetype Bytes)
+{
+#if defined(MADV_HUGEPAGE)
+  // A large page spans 2 MiB: a smaller buffer cannot hold one.
+  constexpr qsizetype LargePage = qsizetype(2) << 20;
+  if (Bytes < LargePage)
+    return;
+  const auto PageSize = quintptr(::sysconf(_SC_PAGESIZE));
+  const auto Start = (quintptr(Data) + PageSize - 1) & ~(PageSize - 1);
+  const auto End = (quintptr(Data) + quintptr(Bytes)) & ~(PageSize - 1);
+  if (End > Start)
+    ::madvise(reinterpret_cast<void*>(Start), size_t(End - Start), MADV_HUGEPAGE);
+#else
+  Q_UNUSED(Data);
+  Q_UNUSED(Bytes);
+#endif
+}
+
 QByteArray TCompilerText::Encode(const QString& Text, bool WithBom)
 {
   // NormalizeLineBreaks and the UTF-8 encoding in one pass straight into the
@@ -173,6 +193,7 @@ QByteArray TCompilerText::Encode(const QString& Text, bool WithBom)
   // At most three bytes a UTF-16 unit (a lone CR or LF becomes two), and the
   // last line's break.
   Bytes.resize(Utf8Bom.size() + 3 * Length + 2);
+  AdviseLargeBuffer(Bytes.data(), Bytes.size());
   char* Out = WithBom ? std::copy(Utf8Bom.cbegin(), Utf8Bom.cend(), Bytes.data()) : Bytes.data();
   qsizetype I = 0;
   while (I < Length) {

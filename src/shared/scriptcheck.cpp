@@ -2,17 +2,84 @@
 // (JavaScriptCore), used through its C interface to parse without running.
 
 #include "shared/scriptcheck.h"
+#include "shared/textformat.h"
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <QLibrary>
 #include <QRegularExpression>
 #include <condition_variable>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace Vantaro::Shared {
 
 namespace {
+
+// The engine's C interface, from its library loaded at the first check and
+// kept to the end of the program. A compile whose scripts all come from its
+// cache checks none, and the library with the ones it needs took a sixth of
+// such a compile when the program loaded it at its start.
+struct TEngineApi
+{
+  decltype(&JSContextGroupCreate) ContextGroupCreate = nullptr;
+  decltype(&JSContextGroupRelease) ContextGroupRelease = nullptr;
+  decltype(&JSGlobalContextCreateInGroup) GlobalContextCreateInGroup = nullptr;
+  decltype(&JSGlobalContextRelease) GlobalContextRelease = nullptr;
+  decltype(&JSStringCreateWithCharacters) StringCreateWithCharacters = nullptr;
+  decltype(&JSStringRelease) StringRelease = nullptr;
+  decltype(&JSStringGetCharactersPtr) StringGetCharactersPtr = nullptr;
+  decltype(&JSStringGetLength) StringGetLength = nullptr;
+  decltype(&JSValueToStringCopy) ValueToStringCopy = nullptr;
+  decltype(&JSValueToObject) ValueToObject = nullptr;
+  decltype(&JSValueToNumber) ValueToNumber = nullptr;
+  decltype(&JSObjectGetProperty) ObjectGetProperty = nullptr;
+  decltype(&JSObjectMakeFunction) ObjectMakeFunction = nullptr;
+  decltype(&JSCheckScriptSyntax) CheckScriptSyntax = nullptr;
+  // Why the engine cannot be used; empty when every function was found.
+  QString Error;
+};
+
+const TEngineApi& Api()
+{
+  static const TEngineApi Api = [] {
+    TEngineApi Found;
+    static QLibrary Library(QStringLiteral("javascriptcoregtk-4.1"), 0);
+    if (!Library.load()) {
+      Found.Error = Library.errorString();
+      return Found;
+    }
+    auto Take = [&Found](auto& Function, const char* Name) {
+      Function = reinterpret_cast<std::remove_reference_t<decltype(Function)>>(Library.resolve(Name));
+      if (!Function && Found.Error.isEmpty())
+        Found.Error = Library.errorString();
+    };
+    Take(Found.ContextGroupCreate, "JSContextGroupCreate");
+    Take(Found.ContextGroupRelease, "JSContextGroupRelease");
+    Take(Found.GlobalContextCreateInGroup, "JSGlobalContextCreateInGroup");
+    Take(Found.GlobalContextRelease, "JSGlobalContextRelease");
+    Take(Found.StringCreateWithCharacters, "JSStringCreateWithCharacters");
+    Take(Found.StringRelease, "JSStringRelease");
+    Take(Found.StringGetCharactersPtr, "JSStringGetCharactersPtr");
+    Take(Found.StringGetLength, "JSStringGetLength");
+    Take(Found.ValueToStringCopy, "JSValueToStringCopy");
+    Take(Found.ValueToObject, "JSValueToObject");
+    Take(Found.ValueToNumber, "JSValueToNumber");
+    Take(Found.ObjectGetProperty, "JSObjectGetProperty");
+    Take(Found.ObjectMakeFunction, "JSObjectMakeFunction");
+    Take(Found.CheckScriptSyntax, "JSCheckScriptSyntax");
+    return Found;
+  }();
+  return Api;
+}
+
+// A piece the parser could not judge is refused, never passed: the reason
+// names the missing engine.
+TScriptProblem EngineMissing()
+{
+  return {1, Format(QStringLiteral("the JavaScript parser could not be loaded (%s)"), {Api().Error})};
+}
 
 // An engine: a context in a group of its own, that is a machine of its own
 // with its own lock, so that checks on several threads run at once.
@@ -61,8 +128,8 @@ public:
       }
       ++MadeEngines;
     }
-    FEngine.Group = JSContextGroupCreate();
-    FEngine.Context = JSGlobalContextCreateInGroup(FEngine.Group, nullptr);
+    FEngine.Group = Api().ContextGroupCreate();
+    FEngine.Context = Api().GlobalContextCreateInGroup(FEngine.Group, nullptr);
   }
   ~TEngineLease()
   {
@@ -83,10 +150,10 @@ private:
 struct TJsString
 {
   explicit TJsString(const QString& Text)
-      : Ref(JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(Text.utf16()), size_t(Text.size())))
+      : Ref(Api().StringCreateWithCharacters(reinterpret_cast<const JSChar*>(Text.utf16()), size_t(Text.size())))
   {
   }
-  ~TJsString() { JSStringRelease(Ref); }
+  ~TJsString() { Api().StringRelease(Ref); }
   TJsString(const TJsString&) = delete;
   TJsString& operator=(const TJsString&) = delete;
   JSStringRef Ref;
@@ -94,24 +161,26 @@ struct TJsString
 
 QString ToQString(JSStringRef Text)
 {
-  return QString(reinterpret_cast<const QChar*>(JSStringGetCharactersPtr(Text)), qsizetype(JSStringGetLength(Text)));
+  return QString(reinterpret_cast<const QChar*>(Api().StringGetCharactersPtr(Text)),
+                 qsizetype(Api().StringGetLength(Text)));
 }
 
 // The message and line of the syntax error Exception.
 TScriptProblem Describe(JSContextRef Context, JSValueRef Exception)
 {
   TScriptProblem Problem;
-  if (JSStringRef Text = JSValueToStringCopy(Context, Exception, nullptr)) {
+  if (JSStringRef Text = Api().ValueToStringCopy(Context, Exception, nullptr)) {
     Problem.Message = ToQString(Text);
-    JSStringRelease(Text);
+    Api().StringRelease(Text);
   }
   // Said after a colon in a sentence of its own.
   Problem.Message.remove(QRegularExpression(QStringLiteral("^SyntaxError: |\\.$")));
   if (Problem.Message.isEmpty())
     Problem.Message = QStringLiteral("Syntax error");
-  if (JSObjectRef Object = JSValueToObject(Context, Exception, nullptr)) {
+  if (JSObjectRef Object = Api().ValueToObject(Context, Exception, nullptr)) {
     const TJsString Name(QStringLiteral("line"));
-    Problem.Line = int(JSValueToNumber(Context, JSObjectGetProperty(Context, Object, Name.Ref, nullptr), nullptr));
+    const JSValueRef Line = Api().ObjectGetProperty(Context, Object, Name.Ref, nullptr);
+    Problem.Line = int(Api().ValueToNumber(Context, Line, nullptr));
   }
   return Problem;
 }
@@ -142,11 +211,13 @@ TScriptProblem InPiece(TScriptProblem Problem, int Shift, const QString& Piece)
 
 TScriptProblem CheckScript(const QString& Text)
 {
+  if (!Api().Error.isEmpty())
+    return EngineMissing();
   const TEngineLease Engine;
   const JSGlobalContextRef Context = Engine.Context();
   const TJsString Source(Text);
   JSValueRef Exception = nullptr;
-  if (JSCheckScriptSyntax(Context, Source.Ref, nullptr, 1, &Exception))
+  if (Api().CheckScriptSyntax(Context, Source.Ref, nullptr, 1, &Exception))
     return {};
   return Describe(Context, Exception);
 }
@@ -160,17 +231,20 @@ TScriptProblem TScriptCheck::FunctionBody(const QStringList& Params, const QStri
   // that is never called.
   const QString Source = Prelude.isEmpty() ? Body : Prelude + QLatin1Char('\n') + Body;
   const int BodyShift = Prelude.isEmpty() ? 0 : LineBreaks(Prelude + QLatin1Char('\n'));
+  if (!Api().Error.isEmpty())
+    return EngineMissing();
   const TEngineLease Engine;
   const JSGlobalContextRef Context = Engine.Context();
   std::vector<JSStringRef> Names;
   for (const QString& Param : Params)
-    Names.push_back(JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(Param.utf16()), size_t(Param.size())));
+    Names.push_back(
+      Api().StringCreateWithCharacters(reinterpret_cast<const JSChar*>(Param.utf16()), size_t(Param.size())));
   const TJsString Text(Source);
   JSValueRef Exception = nullptr;
   const JSObjectRef Function =
-    JSObjectMakeFunction(Context, nullptr, unsigned(Names.size()), Names.data(), Text.Ref, nullptr, 1, &Exception);
+    Api().ObjectMakeFunction(Context, nullptr, unsigned(Names.size()), Names.data(), Text.Ref, nullptr, 1, &Exception);
   for (JSStringRef Name : Names)
-    JSStringRelease(Name);
+    Api().StringRelease(Name);
   if (Function && !Exception)
     return {};
   // The engine counts the lines of its own wrapper: "(function anonymous(" with
@@ -207,8 +281,8 @@ void TScriptCheck::ReleaseEngines()
     MadeEngines -= int(Idle.size());
   }
   for (const TEngine& Engine : Idle) {
-    JSGlobalContextRelease(Engine.Context);
-    JSContextGroupRelease(Engine.Group);
+    Api().GlobalContextRelease(Engine.Context);
+    Api().ContextGroupRelease(Engine.Group);
   }
 }
 

@@ -289,6 +289,7 @@ void TUnitsCompiler::FlushPlaceholder(const QString& Placeholder, bool KeepPlace
   // ReplaceAllIgnoreCaseIn), without a new buffer of megabytes each.
   QString Result;
   Result.reserve(Size + Size / 4);
+  TCompilerText::AdviseLargeBuffer(Result.data(), Result.capacity() * qsizetype(sizeof(QChar)));
   Result.append(Script.constData(), Pos);
   for (const QString& Text : Texts)
     Result += Text;
