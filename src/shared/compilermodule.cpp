@@ -427,8 +427,15 @@ void TCompilerModule::ReplaceInOutputFile(const QString& RelPath, const QString&
 void TCompilerModule::WriteOutputFile(const QString& RelPath, const QString& Text)
 {
   // Written whole or not at all: a half-written index.html or app.js would be
-  // served by the preview as if it were the app.
-  WriteOutputBytes(FOutputDirPath + RelPath, TCompilerText::EncodeFile(Text));
+  // served by the preview as if it were the app. Encoded as it is written,
+  // without a copy of megabytes between.
+  const QString Path = FOutputDirPath + RelPath;
+  const int Error = FDoor->ReplaceFile(Path, [&Text](int Handle) {
+    return TCompilerText::EncodeInPieces(Text, true, [Handle](const char* Piece, qsizetype Size) {
+      return TSysUtils::WriteAll(Handle, Piece, Size);
+    });
+  });
+  RaiseOutputError(Path, Error);
 }
 
 void TCompilerModule::WriteOutputJsonFile(const QString& RelPath, const QString& Text)
@@ -440,7 +447,12 @@ void TCompilerModule::WriteOutputBytes(const QString& Path, const QByteArray& By
 {
   // Derived, regenerable data: no flush to the disk and no other work per
   // file. A refusal is the door's to report.
-  if (const int Error = FDoor->WriteFile(Path, Bytes, Executable); Error > 0)
+  RaiseOutputError(Path, FDoor->WriteFile(Path, Bytes, Executable));
+}
+
+void TCompilerModule::RaiseOutputError(const QString& Path, int Error)
+{
+  if (Error > 0)
     throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, TOutputDoor::ErrorText(Error)}));
 }
 

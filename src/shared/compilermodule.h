@@ -191,6 +191,9 @@ private:
   // missing folders made); Executable adds the execute permissions. Raises
   // EFileError when it cannot be written.
   void WriteOutputBytes(const QString& Path, const QByteArray& Bytes, bool Executable = false);
+  // EFileError for the error number of a write of the door at Path (a
+  // refusal, -1, is the door's to report).
+  static void RaiseOutputError(const QString& Path, int Error);
   // The file's text followed directly by Text; as WriteOutputFile when the
   // file does not exist.
   void AppendOutputFile(const QString& RelPath, const QString& Text);

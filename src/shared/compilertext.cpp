@@ -184,24 +184,46 @@ void TCompilerText::AdviseLargeBuffer(void* Data, qsizetype Bytes)
 
 QByteArray TCompilerText::Encode(const QString& Text, bool WithBom)
 {
-  // NormalizeLineBreaks and the UTF-8 encoding in one pass straight into the
-  // bytes: app.js runs to megabytes, and a normalised copy of it before its
-  // encoding cost a second pass and a second large buffer.
+  QByteArray Bytes;
+  // Enough for a text of ASCII, which is nearly every text; more comes as
+  // needed.
+  Bytes.reserve(Utf8Bom.size() + Text.size() + Text.size() / 16 + 2);
+  EncodeInPieces(Text, WithBom, [&Bytes](const char* Piece, qsizetype Size) {
+    Bytes.append(Piece, Size);
+    return true;
+  });
+  return Bytes;
+}
+
+bool TCompilerText::EncodeInPieces(const QString& Text, bool WithBom,
+                                   const std::function<bool(const char* Piece, qsizetype Size)>& Put)
+{
+  // NormalizeLineBreaks and the UTF-8 encoding in one pass, through one
+  // small buffer: app.js runs to megabytes, and a whole encoded copy of it
+  // before its write cost a new buffer of megabytes, each of whose pages is
+  // a fault of its own.
+  constexpr qsizetype PieceSize = 64 * 1024;
+  // Room kept at the end of the buffer: one step below writes at most
+  // eight bytes (an ASCII run) once past End, and the last line's break
+  // two more.
+  constexpr qsizetype StepMost = 16;
+  char Buffer[PieceSize];
+  char* const End = Buffer + PieceSize - StepMost;
   const qsizetype Length = Text.size();
   const char16_t* const Data = reinterpret_cast<const char16_t*>(Text.constData());
-  QByteArray Bytes;
-  // At most three bytes a UTF-16 unit (a lone CR or LF becomes two), and the
-  // last line's break.
-  Bytes.resize(Utf8Bom.size() + 3 * Length + 2);
-  AdviseLargeBuffer(Bytes.data(), Bytes.size());
-  char* Out = WithBom ? std::copy(Utf8Bom.cbegin(), Utf8Bom.cend(), Bytes.data()) : Bytes.data();
+  char* Out = WithBom ? std::copy(Utf8Bom.cbegin(), Utf8Bom.cend(), Buffer) : Buffer;
   qsizetype I = 0;
   while (I < Length) {
+    if (Out >= End) {
+      if (!Put(Buffer, Out - Buffer))
+        return false;
+      Out = Buffer;
+    }
 #if defined(__SSE2__)
     // Eight characters at a time while they are plain ASCII (0x0E to 0x7F:
     // no line break, nothing to encode), which is nearly all of the text.
     // The compares are signed: a unit from 0x8000 up is negative and fails.
-    while (I + 8 <= Length) {
+    while (I + 8 <= Length && Out < End) {
       const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + I));
       const __m128i Plain =
         _mm_and_si128(_mm_cmpgt_epi16(Units, _mm_set1_epi16(0x0D)), _mm_cmplt_epi16(Units, _mm_set1_epi16(0x80)));
@@ -211,8 +233,8 @@ QByteArray TCompilerText::Encode(const QString& Text, bool WithBom)
       Out += 8;
       I += 8;
     }
-    if (I == Length)
-      break;
+    if (I == Length || Out >= End)
+      continue;
 #endif
     const char16_t C = Data[I];
     if (C >= 0x80) {
@@ -251,8 +273,7 @@ QByteArray TCompilerText::Encode(const QString& Text, bool WithBom)
     *Out++ = '\r';
     *Out++ = '\n';
   }
-  Bytes.truncate(Out - Bytes.constData());
-  return Bytes;
+  return Out == Buffer || Put(Buffer, Out - Buffer);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Vantaro::Shared {
 
 // The line end of the files the compiler writes, and the mark of UTF-8 some
@@ -40,6 +42,12 @@ public:
   // compiler generates. JSON forbids producing the mark, and the platform
   // tools that read these files with a plain JSON parser refuse it.
   static QByteArray EncodeJsonFile(const QString& Text);
+  // The bytes of EncodeFile (WithBom) or EncodeJsonFile, handed to Put a
+  // piece of at most 64 KiB at a time, for a text of megabytes that goes
+  // straight into its file. Stops at the first piece Put refuses, and
+  // returns whether every piece was taken.
+  static bool EncodeInPieces(const QString& Text, bool WithBom,
+                             const std::function<bool(const char* Piece, qsizetype Size)>& Put);
   // Asks the system to back the untouched buffer of Bytes bytes at Data
   // with large pages: a text of megabytes (app.js as it is assembled and
   // encoded) is then filled with a few faults instead of one per small

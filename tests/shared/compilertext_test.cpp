@@ -147,6 +147,41 @@ TEST(CompilerTextTest, EncodingAgreesWithNormalizingFirst)
   EXPECT_EQ(TCompilerText::EncodeFile(Long), Bom + TCompilerText::NormalizeLineBreaks(Long).toUtf8());
 }
 
+TEST(CompilerTextTest, TheBytesInPiecesAreTheBytesWholeWhereverAPieceEnds)
+{
+  // Texts past one piece, each of another length, so that a piece ends in
+  // a run of ASCII, between CR and LF, inside a character of several bytes,
+  // and just before the last line's break added at the end.
+  const char16_t Alphabet[] = {u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'\r', u'\n',
+                               0xE9, 0x4E2D, 0xD83D, 0xDE00, 0xD83D, 0x7F};
+  std::mt19937 Random(20261215);
+  std::uniform_int_distribution<size_t> Length(20000, 3 * 65536);
+  for (int Round = 0; Round < 60; ++Round) {
+    const std::u16string Units = RandomText(Random, Alphabet, Length(Random));
+    const QString Text = QString::fromUtf16(Units.data(), qsizetype(Units.size()));
+    for (const bool WithBom : {true, false}) {
+      QByteArray Joined;
+      qsizetype Largest = 0;
+      ASSERT_TRUE(TCompilerText::EncodeInPieces(Text, WithBom, [&](const char* Piece, qsizetype Size) {
+        Joined.append(Piece, Size);
+        Largest = std::max(Largest, Size);
+        return true;
+      }));
+      const QByteArray Whole = WithBom ? TCompilerText::EncodeFile(Text) : TCompilerText::EncodeJsonFile(Text);
+      ASSERT_EQ(Joined, Whole) << "round " << Round;
+      ASSERT_EQ(Whole, (WithBom ? Bom : QByteArray()) + TCompilerText::NormalizeLineBreaks(Text).toUtf8());
+      ASSERT_LE(Largest, 64 * 1024);
+    }
+  }
+  // A piece the receiver refuses ends the encoding: no piece after it.
+  int Pieces = 0;
+  EXPECT_FALSE(TCompilerText::EncodeInPieces(QString(200000, QLatin1Char('x')), true, [&](const char*, qsizetype) {
+    ++Pieces;
+    return false;
+  }));
+  EXPECT_EQ(Pieces, 1);
+}
+
 TEST(CompilerTextTest, DecodingAgreesWithNormalizingAfter)
 {
   const char Alphabet[] = {'a', ' ', '\r', '\n', '\r', '\n', '\xC3', '\xA9', '\xE2', '\x82', '\xAC', '\xF0',
