@@ -260,13 +260,18 @@ private:
   // Copies the template into a new output folder, or refreshes www/app and
   // index.html of an earlier one; false with Failure set when it could not.
   bool CopyTemplate(TFileFailure& Failure);
-  // The view file of the unit UnitName, read and parsed at its first use in
-  // the run (compilermodule_units.cpp): the language steps and the unit
-  // steps both read view files, and each is parsed once per compile.
+  // The view file of the unit UnitName as the run found it: looked at (its
+  // existence and last change) at its first use in the run, parsed only
+  // when a step needs its content (compilermodule_units.cpp). The language
+  // steps and the unit steps share it: each file is looked at once and
+  // parsed at most once per compile.
+  std::shared_ptr<TViewFile> ViewFileEntry(const QString& UnitName);
+  // ViewFileEntry, parsed.
   const TViewFile& ViewFile(const QString& UnitName);
-  // Reads and parses the view files of UnitNames not read yet, on the run's
-  // threads.
-  void LoadViewFiles(const QStringList& UnitNames);
+  // Parses File unless it is parsed already; never raises.
+  static void ParseViewFile(TViewFile& File);
+  // ViewFile of each of UnitNames, parsed on the run's threads.
+  void ParseViewFiles(const QStringList& UnitNames);
 
   // ---- Pipeline steps, in pipeline order ----
   // 5.1 before-build command (compilermodule_build.cpp)

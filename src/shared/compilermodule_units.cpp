@@ -7,13 +7,15 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace Vantaro::Shared {
 
 namespace {
 
-void ReadViewFile(TViewFile& File)
+void LookAtViewFile(TViewFile& File)
 {
   // Anything at the path, a link leading nowhere included, is read, so that
   // a device, a pipe or a loop of links is reported as what it is. One look
@@ -27,6 +29,15 @@ void ReadViewFile(TViewFile& File)
   } else {
     File.Exists = ::lstat(Path.constData(), &Status) == 0;
   }
+}
+
+} // namespace
+
+void TCompilerModule::ParseViewFile(TViewFile& File)
+{
+  if (File.Parsed)
+    return;
+  File.Parsed = true;
   if (!File.Exists)
     return;
   File.Document = std::make_shared<pugi::xml_document>();
@@ -44,32 +55,35 @@ void ReadViewFile(TViewFile& File)
     File.LoadError = Format(QStringLiteral("%s: %s"), {File.Path, Problem});
 }
 
-} // namespace
-
-const TViewFile& TCompilerModule::ViewFile(const QString& UnitName)
+std::shared_ptr<TViewFile> TCompilerModule::ViewFileEntry(const QString& UnitName)
 {
   std::shared_ptr<TViewFile>& File = FViewFiles[UnitName];
-  if (File)
-    return *File;
-  File = std::make_shared<TViewFile>();
-  File->Path = FAppProjectDirPath + QLatin1String("views/") + UnitName + QLatin1String(".xml");
-  ReadViewFile(*File);
-  return *File;
+  if (!File) {
+    File = std::make_shared<TViewFile>();
+    File->Path = FAppProjectDirPath + QLatin1String("views/") + UnitName + QLatin1String(".xml");
+    LookAtViewFile(*File);
+  }
+  return File;
 }
 
-void TCompilerModule::LoadViewFiles(const QStringList& UnitNames)
+void TCompilerModule::ParseViewFiles(const QStringList& UnitNames)
 {
   std::vector<std::shared_ptr<TViewFile>> Files;
   for (const QString& Name : UnitNames) {
-    std::shared_ptr<TViewFile>& File = FViewFiles[Name];
-    if (File)
-      continue;
-    File = std::make_shared<TViewFile>();
-    File->Path = FAppProjectDirPath + QLatin1String("views/") + Name + QLatin1String(".xml");
-    Files.push_back(File);
+    std::shared_ptr<TViewFile> File = ViewFileEntry(Name);
+    // A name listed twice is one file, parsed once.
+    if (!File->Parsed && std::find(Files.begin(), Files.end(), File) == Files.end())
+      Files.push_back(std::move(File));
   }
-  // Each file on its own: reading one never raises, nor touches another.
-  TParallelWork::For(int(Files.size()), ThreadCount(), [&Files](int I) { ReadViewFile(*Files[size_t(I)]); });
+  // Each file on its own: parsing one never raises, nor touches another.
+  TParallelWork::For(int(Files.size()), ThreadCount(), [&Files](int I) { ParseViewFile(*Files[size_t(I)]); });
+}
+
+const TViewFile& TCompilerModule::ViewFile(const QString& UnitName)
+{
+  const std::shared_ptr<TViewFile> File = ViewFileEntry(UnitName);
+  ParseViewFile(*File);
+  return *File;
 }
 
 void TCompilerModule::PrepareRoutes()

@@ -30,13 +30,12 @@ const TAppPluginComponent* UsableComponent(const pugi::xml_node& Node)
 
 } // namespace
 
-QString TControlsCompiler::PluginControlProblem(const pugi::xml_node& Node, const QString& Name,
+QString TControlsCompiler::PluginControlProblem(const QString& ID, const QString& Name,
                                                const QString& ViewName) const
 {
   // Each of these leaves the control without a member and without an
   // element: refused with its reason before any walk, so that the style and
   // a cached script object do not stay behind without it.
-  const QString ID = ReadText(Node, "ID");
   if (ID.isEmpty())
     return Format(Translate(QStringLiteral("The plug-in control \"%s\" in \"%s\" names no plug-in component. The "
                                            "control is left out.")),

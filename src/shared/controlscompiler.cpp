@@ -19,6 +19,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <charconv>
 #include <cmath>
 
@@ -524,7 +527,7 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
       continue;
     }
     if (Role == ControlRole::PluginVisual || Role == ControlRole::PluginNonVisual) {
-      const QString PluginProblem = PluginControlProblem(Node, Name, ViewName);
+      const QString PluginProblem = PluginControlProblem(ReadText(Node, "ID"), Name, ViewName);
       if (!PluginProblem.isEmpty()) {
         Problems.append(PluginProblem);
         continue;
@@ -554,11 +557,15 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
   }
 }
 
-bool TControlsCompiler::HasProblems(const pugi::xml_node& ViewNode, const QString& ViewName, bool IsFrame) const
+bool TControlsCompiler::RefsHaveProblems(const TUnitRefs& Refs) const
 {
-  QStringList Problems;
-  CollectAcceptedControls(ViewNode, ViewName, IsFrame, Problems);
-  return !Problems.isEmpty();
+  for (const QString& Frame : Refs.Frames)
+    if (Frame.isEmpty() || !FrameIsKnown(Frame))
+      return true;
+  for (const QString& Component : Refs.Components)
+    if (!PluginControlProblem(Component, QString(), QString()).isEmpty())
+      return true;
+  return false;
 }
 
 // ---- The script walk ----------------------------------------------------------------
@@ -775,72 +782,102 @@ QString TControlsCompiler::PublishControlImage(const QString& ImagePath)
   return QLatin1String("app/images/") + Name;
 }
 
-void TControlsCompiler::PublishUnitImages(const pugi::xml_node& ViewNode)
+void TControlsCompiler::PublishUnitImages(const TUnitRefs& Refs)
 {
-  PublishImagesOf(ViewNode);
+  for (const QString& Path : Refs.Pictures)
+    PublishControlImage(Path);
 }
 
-void TControlsCompiler::PublishImagesOf(const pugi::xml_node& Parent)
+bool TControlsCompiler::PictureNameFits(const QString& Path, const QString& Cached) const
 {
-  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
-    const int Role = ReadRole(Node);
-    const TRoleGenerators* Generators = FindGenerators(Role);
-    if (Generators && Generators->Picture && !ReadText(Node, "Name").isEmpty())
-      PublishControlImage(ReadText(Node, Generators->Picture));
-    if (Role == ControlRole::Container)
-      PublishImagesOf(Node);
-  }
-}
-
-void TControlsCompiler::CollectPicturePaths(const pugi::xml_node& ViewNode, QStringList& Paths)
-{
-  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(ViewNode, "Controls/Control")) {
-    const int Role = ReadRole(Node);
-    const TRoleGenerators* Generators = FindGenerators(Role);
-    if (Generators && Generators->Picture && !ReadText(Node, "Name").isEmpty()) {
-      const QString Path = ReadText(Node, Generators->Picture);
-      if (!Path.isEmpty())
-        Paths.append(Path);
-    }
-    if (Role == ControlRole::Container)
-      CollectPicturePaths(Node, Paths);
-  }
-}
-
-QString TControlsCompiler::RenamedPictureReference(const pugi::xml_node& Node,
-                                                   const TRoleGenerators& Generators) const
-{
-  if (!Generators.Picture || !M.FPictures)
-    return QString();
-  const QString Path = ReadText(Node, Generators.Picture);
-  if (Path.isEmpty())
-    return QString();
+  if (Path.isEmpty() || !M.FPictures)
+    return true;
   const QString Source = M.ResolveProjectPath(Path);
   if (!M.FPictures->Renamed(Source))
-    return QString();
-  return QuoteText(QLatin1String("app/images/") + M.FPictures->NameOf(Source));
+    return true;
+  const QString Reference = QuoteText(QLatin1String("app/images/") + M.FPictures->NameOf(Source));
+  return Cached.contains(QLatin1Char('"') + Reference + QLatin1Char('"'));
 }
 
 bool TControlsCompiler::PictureNamesFit(const pugi::xml_node& Node, const TRoleGenerators& Generators,
                                         const QString& Cached) const
 {
-  // Only a renamed picture can be missing from a cached text: a picture
-  // keeps its file name until another picture file of that name comes.
-  const QString Reference = RenamedPictureReference(Node, Generators);
-  return Reference.isEmpty() || Cached.contains(QLatin1Char('"') + Reference + QLatin1Char('"'));
+  return !Generators.Picture || PictureNameFits(ReadText(Node, Generators.Picture), Cached);
 }
 
-bool TControlsCompiler::CachedPicturesFit(const pugi::xml_node& ViewNode, const QString& CachedScript) const
+bool TControlsCompiler::CachedPicturesFit(const TUnitRefs& Refs, const QString& CachedScript) const
 {
-  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(ViewNode, "Controls/Control")) {
-    const int Role = ReadRole(Node);
-    const TRoleGenerators* Generators = FindGenerators(Role);
-    if (Generators && !ReadText(Node, "Name").isEmpty() && !PictureNamesFit(Node, *Generators, CachedScript))
+  for (const QString& Path : Refs.Pictures)
+    if (!PictureNameFits(Path, CachedScript))
       return false;
-    if (Role == ControlRole::Container && !CachedPicturesFit(Node, CachedScript))
-      return false;
-  }
   return true;
+}
+
+// ---- What a unit takes from beyond its view file ------------------------------------
+
+namespace {
+
+const QString FramesKey = QStringLiteral("frames");
+const QString ComponentsKey = QStringLiteral("components");
+const QString PicturesKey = QStringLiteral("pictures");
+
+} // namespace
+
+void TControlsCompiler::CollectRefs(const pugi::xml_node& Parent, TUnitRefs& Refs)
+{
+  for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
+    const int Role = ReadRole(Node);
+    if (Role == ControlRole::Frame)
+      Refs.Frames.append(ReadText(Node, "FrameView"));
+    else if (Role == ControlRole::PluginVisual || Role == ControlRole::PluginNonVisual)
+      Refs.Components.append(ReadText(Node, "ID"));
+    const TRoleGenerators* Generators = FindGenerators(Role);
+    if (Generators && Generators->Picture && !ReadText(Node, "Name").isEmpty()) {
+      const QString Path = ReadText(Node, Generators->Picture);
+      if (!Path.isEmpty())
+        Refs.Pictures.append(Path);
+    }
+    if (Role == ControlRole::Container)
+      CollectRefs(Node, Refs);
+  }
+}
+
+TUnitRefs TUnitRefs::Of(const pugi::xml_node& ViewNode)
+{
+  TUnitRefs Refs;
+  TControlsCompiler::CollectRefs(ViewNode, Refs);
+  return Refs;
+}
+
+QString TUnitRefs::ToText() const
+{
+  QJsonObject Object;
+  Object.insert(FramesKey, QJsonArray::fromStringList(Frames));
+  Object.insert(ComponentsKey, QJsonArray::fromStringList(Components));
+  Object.insert(PicturesKey, QJsonArray::fromStringList(Pictures));
+  return QString::fromUtf8(QJsonDocument(Object).toJson(QJsonDocument::Compact));
+}
+
+bool TUnitRefs::FromText(const QString& Text, TUnitRefs& Refs)
+{
+  QJsonParseError Error;
+  const QJsonDocument Document = QJsonDocument::fromJson(Text.toUtf8(), &Error);
+  if (Error.error != QJsonParseError::NoError || !Document.isObject())
+    return false;
+  const QJsonObject Object = Document.object();
+  const auto Take = [&Object](const QString& Key, QStringList& List) {
+    const QJsonValue Value = Object.value(Key);
+    if (!Value.isArray())
+      return false;
+    List.clear();
+    for (const QJsonValue& Item : Value.toArray()) {
+      if (!Item.isString())
+        return false;
+      List.append(Item.toString());
+    }
+    return true;
+  };
+  return Take(FramesKey, Refs.Frames) && Take(ComponentsKey, Refs.Components) && Take(PicturesKey, Refs.Pictures);
 }
 
 } // namespace Vantaro::Shared

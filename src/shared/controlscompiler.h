@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <pugixml.hpp>
 
 namespace Vantaro::Shared {
@@ -13,6 +14,24 @@ struct TScriptProblem;
 // Frame name -> the frame's View element, in its view file as the compile
 // loaded it.
 using TFrameViews = QHash<QString, pugi::xml_node>;
+
+// What a unit's compiled texts take from beyond its own view file: the frame
+// each frame control shows, the plug-in component of each plug-in control,
+// and the picture each control shows (as the project holds its path), in
+// document order, containers included. The unit cache keeps them beside
+// the texts, so that a unit whose texts are current is checked against
+// this compile's app without its view file being parsed.
+struct TUnitRefs
+{
+  QStringList Frames;
+  QStringList Components;
+  QStringList Pictures;
+
+  static TUnitRefs Of(const pugi::xml_node& ViewNode);
+  QString ToText() const;
+  // False when Text is not what ToText wrote.
+  static bool FromText(const QString& Text, TUnitRefs& Refs);
+};
 
 // The style texts of the unit being compiled, which its controls' rules
 // extend.
@@ -113,19 +132,18 @@ public:
   void AppendViewControlTags(QString& Html, const pugi::xml_node& ViewNode);
   // Copies the pictures that the unit's controls show into the app, for a
   // unit taken from the cache, whose generators do not run.
-  void PublishUnitImages(const pugi::xml_node& ViewNode);
+  void PublishUnitImages(const TUnitRefs& Refs);
   // False when a control of the unit shows a picture whose name the cached
   // unit text CachedScript does not hold: a text cached before the picture
   // had to give up its file name to another one.
-  bool CachedPicturesFit(const pugi::xml_node& ViewNode, const QString& CachedScript) const;
-  // The picture paths (as the project holds them) of every control of the
-  // unit, containers included, in document order.
-  static void CollectPicturePaths(const pugi::xml_node& ViewNode, QStringList& Paths);
-  // True when the acceptance of the unit's controls finds anything to report
-  // (a frame control showing a frame this compile does not have, a plug-in
-  // component gone, a view file changed by hand): the unit's cached text was
+  bool CachedPicturesFit(const TUnitRefs& Refs, const QString& CachedScript) const;
+  // True when the unit's controls name a frame this compile does not have
+  // or a plug-in component it cannot use: the unit's cached text was
   // written when all was well, and the unit is compiled again to say what.
-  bool HasProblems(const pugi::xml_node& ViewNode, const QString& ViewName, bool IsFrame) const;
+  // Nothing else about its controls can have changed while its cached
+  // text is current: that text was written from the view file as it is,
+  // and only for a unit without problems.
+  bool RefsHaveProblems(const TUnitRefs& Refs) const;
   // True when the last GetViewControlsScript reported a control: such a unit
   // is not cached, so the next compile reports it again.
   bool UnitHadProblems() const { return FUnitProblems; }
@@ -196,6 +214,9 @@ private:
     const char* Picture;
   };
   static const TRoleGenerators* FindGenerators(int Role);
+  friend struct TUnitRefs;
+  // TUnitRefs::Of of the controls below Parent, appended to Refs.
+  static void CollectRefs(const pugi::xml_node& Parent, TUnitRefs& Refs);
 
   // Node identities (pugi's internal pointers) of the controls the walks write.
   using TAccepted = QSet<const void*>;
@@ -221,12 +242,13 @@ private:
   // Appends the control's fixed and scaled rules to the unit styles, from
   // the cache or computed and then cached.
   void GetControlStyle(const pugi::xml_node& ControlNode);
-  void PublishImagesOf(const pugi::xml_node& Parent);
   // False when a picture of the control goes by a name that Cached lacks.
   bool PictureNamesFit(const pugi::xml_node& Node, const TRoleGenerators& Generators, const QString& Cached) const;
-  // The reference the control's picture is written with, quoted as in the
-  // script; empty when the control shows no renamed picture.
-  QString RenamedPictureReference(const pugi::xml_node& Node, const TRoleGenerators& Generators) const;
+  // False when the picture at Path (as the project holds it) goes by a name
+  // that Cached lacks: only a renamed picture can be missing from a cached
+  // text, as a picture keeps its file name until another picture file of
+  // that name comes.
+  bool PictureNameFits(const QString& Path, const QString& Cached) const;
   bool FrameIsKnown(const QString& FrameName) const { return FFrames.contains(FrameName); }
 
   // ---- Generators (controls_*.cpp) ----
@@ -258,7 +280,7 @@ private:
   // ---- end of the inputs block ----
   // Plug-in controls (controls_plugin.cpp): one script generator for both roles.
   // Why the plug-in control Node cannot be written, or "" when it can.
-  QString PluginControlProblem(const pugi::xml_node& Node, const QString& Name, const QString& ViewName) const;
+  QString PluginControlProblem(const QString& ID, const QString& Name, const QString& ViewName) const;
   QString GetPluginControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
   void AppendPluginControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);
   void AppendPluginNonVisualControlTag(const pugi::xml_node& Node, const QString& FrameControlName, QString& Html);

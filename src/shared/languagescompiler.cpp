@@ -318,16 +318,25 @@ qint64 TLanguagesCompiler::TranslationsSourceMs()
       if (!UnitName.isEmpty() && TCompilerNames::UnitNameProblem(UnitName).isEmpty())
         Units.append(UnitName);
     }
-  M.LoadViewFiles(Units);
+  // Their last changes only: a current entry reads no view file.
   FTranslationsMs = M.FProjectFileMs;
   for (const QString& UnitName : Units)
-    FTranslationsMs = std::max(FTranslationsMs, M.ViewFile(UnitName).ModifiedMs);
+    FTranslationsMs = std::max(FTranslationsMs, M.ViewFileEntry(UnitName)->ModifiedMs);
   return FTranslationsMs;
 }
 
 QString TLanguagesCompiler::GetUnitsTranslations(const char* ListPath, const QString& Code, bool& Cancelled)
 {
   QString Text;
+  // Parsed on all threads first, once for every language and for the unit
+  // steps.
+  QStringList Names;
+  for (const pugi::xml_node& Unit : TCompilerXml::SelectNodes(M.FXMLDoc, ListPath)) {
+    const QString UnitName = TCompilerXml::ReadAttribute(Unit, "Name");
+    if (!UnitName.isEmpty() && TCompilerNames::UnitNameProblem(UnitName).isEmpty())
+      Names.append(UnitName);
+  }
+  M.ParseViewFiles(Names);
   for (const pugi::xml_node& Unit : TCompilerXml::SelectNodes(M.FXMLDoc, ListPath)) {
     if (M.CheckCancelled()) {
       Cancelled = true;

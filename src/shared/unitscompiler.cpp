@@ -9,6 +9,7 @@
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
 #include "shared/controlscompiler.h"
+#include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/outputdoor.h"
 #include "shared/parallelwork.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QUrl>
+#include <optional>
 #include <iterator>
 
 namespace Vantaro::Shared {
@@ -85,6 +87,31 @@ QString DataMember(const char* Member, const QString& Value)
 
 } // namespace
 
+namespace {
+
+// Why the unit Name (a Word: view, frame or dialog) cannot be compiled from
+// its looked-at and parsed view file File; empty when it can.
+QString ViewFileProblem(const QString& Name, const TViewFile& File, const QString& Word)
+{
+  if (!File.Exists)
+    return Format(Translate(QStringLiteral("Missing view file of \"%s\": %s. The %s is left out.")),
+                  {Name, File.Path, Word});
+  if (!File.LoadError.isEmpty())
+    return Format(Translate(QStringLiteral("Can't load the view file of \"%s\": %s. The %s is left out.")),
+                  {Name, File.LoadError, Word});
+  if (File.NestsTooDeeply)
+    return Format(Translate(QStringLiteral("The controls of \"%s\" are nested too deeply: more than %d containers "
+                                           "inside each other. The %s is left out.")),
+                  {Name, TCompilerXml::MaxContainerNesting, Word});
+  if (!File.ViewNode)
+    return Format(
+      Translate(QStringLiteral("The view file of \"%s\" holds no \"View\" element: %s. The %s is left out.")),
+      {Name, File.Path, Word});
+  return QString();
+}
+
+} // namespace
+
 TUnitsCompiler::TUnitsCompiler(TCompilerModule& Module) : M(Module) {}
 
 // ---- The units of the compile ---------------------------------------------------
@@ -110,9 +137,7 @@ void TUnitsCompiler::NamePictures(const TUnitLists& Lists)
   QSet<QString> Seen;
   for (const std::vector<TUnit>* Kind : {&Lists.Frames, &Lists.Views, &Lists.Dialogs}) {
     for (const TUnit& Unit : *Kind) {
-      QStringList Paths;
-      TControlsCompiler::CollectPicturePaths(Unit.ViewNode, Paths);
-      for (const QString& Path : Paths) {
+      for (const QString& Path : Unit.Refs.Pictures) {
         const QString Source = M.ResolveProjectPath(Path);
         if (Seen.contains(Source))
           continue;
@@ -164,15 +189,40 @@ TUnitLists TUnitsCompiler::CollectUnits()
     {false, TCompilerNames::TNameKind::Frame, "//Vantaro/App/Frames/Frame", "frame", &Lists.Frames, &Lists.FrameProblems},
     {true, TCompilerNames::TNameKind::Dialog, "//Vantaro/App/Dialogs/Dialog", "dialog", &Lists.Dialogs, &Lists.DialogProblems},
   };
-  // The view files of the listed units are parsed first, on all threads.
-  QStringList Listed;
+  // The view files of the listed units are looked at first. Then, on all
+  // threads, each is parsed, unless its unit's refs in the cache were
+  // written after its last change: the unit's texts are then most likely
+  // current too, and its file is parsed only if they turn out not to fit
+  // (ViewNodeOf). A frame is always parsed: the views compiled now read it.
+  QStringList Names;
+  QSet<QString> FrameNames;
+  std::vector<std::shared_ptr<TViewFile>> Files;
   for (const TKindList& Kind : Kinds)
     for (const pugi::xml_node& Element : TCompilerXml::SelectNodes(M.FXMLDoc, Kind.Path)) {
       const QString Name = TCompilerXml::ReadAttribute(Element, "Name", QStringLiteral("View"));
-      if (TCompilerNames::UnitNameProblem(Name).isEmpty())
-        Listed.append(Name);
+      if (!TCompilerNames::UnitNameProblem(Name).isEmpty())
+        continue;
+      if (Kind.Units == &Lists.Frames)
+        FrameNames.insert(Name);
+      if (!Names.contains(Name)) {
+        Names.append(Name);
+        Files.push_back(M.ViewFileEntry(Name));
+      }
     }
-  M.LoadViewFiles(Listed);
+  std::vector<std::optional<TUnitRefs>> Cached(Files.size());
+  TParallelWork::For(int(Files.size()), M.ThreadCount(), [&](int I) {
+    TViewFile& File = *Files[size_t(I)];
+    TUnitRefs Refs;
+    if (File.Exists && !File.Parsed && !FrameNames.contains(Names.at(I)) &&
+        ReadCachedRefs(Names.at(I), File.ModifiedMs, Refs))
+      Cached[size_t(I)] = std::move(Refs);
+    else
+      TCompilerModule::ParseViewFile(File);
+  });
+  QHash<QString, TUnitRefs> CachedRefs;
+  for (size_t I = 0; I < Files.size(); ++I)
+    if (Cached[I])
+      CachedRefs.insert(Names.at(qsizetype(I)), *Cached[I]);
 
   for (const TKindList& Kind : Kinds) {
     const QString Word = Translate(QLatin1String(Kind.Word));
@@ -227,39 +277,26 @@ TUnitLists TUnitsCompiler::CollectUnits()
       if (Kind.IsDialog)
         TakenElements.insert(TagName, Unit.Name);
 
-      const TViewFile& File = M.ViewFile(Unit.Name);
-      if (!File.Exists) {
-        Kind.Problems->append(Format(Translate(QStringLiteral("Missing view file of \"%s\": %s. The %s is left out.")),
-                                     {Unit.Name, File.Path, Word}));
-        continue;
+      const std::shared_ptr<TViewFile> File = M.ViewFileEntry(Unit.Name);
+      if (const auto Found = CachedRefs.constFind(Unit.Name); Found != CachedRefs.cend()) {
+        Unit.Refs = *Found;
+        Unit.RefsFromCache = true;
+      } else {
+        TCompilerModule::ParseViewFile(*File);
+        const QString Problem = ViewFileProblem(Unit.Name, *File, Word);
+        if (!Problem.isEmpty()) {
+          Kind.Problems->append(Problem);
+          continue;
+        }
+        Unit.Refs = TUnitRefs::Of(File->ViewNode);
       }
-      if (!File.LoadError.isEmpty()) {
-        Kind.Problems->append(
-          Format(Translate(QStringLiteral("Can't load the view file of \"%s\": %s. The %s is left out.")),
-                 {Unit.Name, File.LoadError, Word}));
-        continue;
-      }
-      if (File.NestsTooDeeply) {
-        Kind.Problems->append(Format(Translate(QStringLiteral("The controls of \"%s\" are nested too deeply: more "
-                                                              "than %d containers inside each other. The %s is left "
-                                                              "out.")),
-                                     {Unit.Name, TCompilerXml::MaxContainerNesting, Word}));
-        continue;
-      }
-      if (!File.ViewNode) {
-        Kind.Problems->append(Format(
-          Translate(QStringLiteral("The view file of \"%s\" holds no \"View\" element: %s. The %s is left out.")),
-          {Unit.Name, File.Path, Word}));
-        continue;
-      }
-      Unit.Document = File.Document;
-      Unit.ViewNode = File.ViewNode;
-      Unit.SourceMs = File.ModifiedMs;
+      Unit.File = File;
+      Unit.SourceMs = File->ModifiedMs;
       Kind.Units->push_back(std::move(Unit));
     }
   }
   for (const TUnit& Frame : Lists.Frames)
-    Lists.FrameViews.insert(Frame.Name, Frame.ViewNode);
+    Lists.FrameViews.insert(Frame.Name, Frame.File->ViewNode);
   return Lists;
 }
 
@@ -435,18 +472,21 @@ void TUnitsCompiler::CompileFrame(const TUnit& Unit, const TFrameViews& Frames, 
   if (UseUnitCache(Unit, true, Frames, Result))
     return;
 
+  const pugi::xml_node ViewNode = ViewNodeOf(Unit, "frame");
+  if (!ViewNode)
+    return;
   // A frame has no rules of its own, only its controls'.
   M.DoStatus(Format(QStringLiteral("Preparing the app \"%s\" frame"), {Name}));
   QString& Script = Result.Script;
   GetFrameHeader(Name, Script);
   TControlsCompiler Controls(M, Frames, &Result.Styles);
-  Controls.GetViewControlsScript(Script, Unit.ViewNode, Name, true, false, Unit.SourceMs);
+  Controls.GetViewControlsScript(Script, ViewNode, Name, true, false, Unit.SourceMs);
   if (Script.endsWith(QLatin1Char(',')))
     Script.chop(1);
-  Script += TCompilerXml::SelectNodes(Unit.ViewNode, "Controls/Control").empty() ? QStringLiteral("};")
-                                                                                 : QStringLiteral("\r};");
+  Script += TCompilerXml::SelectNodes(ViewNode, "Controls/Control").empty() ? QStringLiteral("};")
+                                                                            : QStringLiteral("\r};");
   if (!Controls.UnitHadProblems())
-    WriteUnitCache(Name, Result, true);
+    WriteUnitCache(Unit, Result, true);
 }
 
 void TUnitsCompiler::GetFrameHeader(const QString& Name, QString& Script)
@@ -499,8 +539,10 @@ void TUnitsCompiler::PrepareDialogsContainers(const TUnitLists& Lists)
 void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const TFrameViews& Frames, TUnitResult& Result)
 {
   const QString& Name = Unit.Name;
-  const pugi::xml_node& ViewNode = Unit.ViewNode;
   if (UseUnitCache(Unit, false, Frames, Result))
+    return;
+  const pugi::xml_node ViewNode = ViewNodeOf(Unit, IsDialog ? "dialog" : "view");
+  if (!ViewNode)
     return;
 
   M.DoStatus(Format(QStringLiteral("Preparing the \"%s\""), {Name}));
@@ -532,7 +574,7 @@ void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const TFrameV
   // so that the problem is reported again rather than hidden behind the
   // cache.
   if (!Controls.UnitHadProblems() && Problems.isEmpty())
-    WriteUnitCache(Name, Result, false);
+    WriteUnitCache(Unit, Result, false);
 }
 
 bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameViews& Frames, TUnitResult& Result)
@@ -550,11 +592,11 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
   // Only a unit without problems was cached. One that has some now (a frame
   // or a plug-in component the app no longer has, whose names its text would
   // still use) is compiled again, which reports them.
-  if (Controls.HasProblems(Unit.ViewNode, Unit.Name, IsFrame))
+  if (Controls.RefsHaveProblems(Unit.Refs))
     return false;
   QString Script = TCompilerCache::ReadCacheFragment(ScriptPath);
   // Nor may it name a picture by a name the picture no longer has.
-  if (!Controls.CachedPicturesFit(Unit.ViewNode, Script))
+  if (!Controls.CachedPicturesFit(Unit.Refs, Script))
     return false;
 
   M.DoStatus(IsFrame ? Format(QStringLiteral("Skipping unmodified \"%s\" frame"), {Unit.Name})
@@ -564,12 +606,18 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
   Result.Styles.Scaled = TCompilerCache::ReadCacheFragment(ScaledPath);
   // The output folder may be new (a fresh build from an old cache): the
   // pictures of the unit's controls go into it all the same.
-  Controls.PublishUnitImages(Unit.ViewNode);
+  Controls.PublishUnitImages(Unit.Refs);
+  // Texts whose refs are missing, older than the view file or unreadable (a
+  // cache an earlier compiler wrote, a damaged file) get them again, so that
+  // the next compile reads them instead of the view file.
+  if (TUnitRefs Kept; !Unit.RefsFromCache && !ReadCachedRefs(Unit.Name, Unit.SourceMs, Kept))
+    WriteUnitRefs(Unit);
   return true;
 }
 
-void TUnitsCompiler::WriteUnitCache(const QString& Name, const TUnitResult& Result, bool IsFrame)
+void TUnitsCompiler::WriteUnitCache(const TUnit& Unit, const TUnitResult& Result, bool IsFrame)
 {
+  const QString& Name = Unit.Name;
   const QString Prefix =
     IsFrame ? QStringLiteral("Caching the \"%s\" app frame ") : QStringLiteral("Caching the \"%s\" ");
   M.DoStatus(Format(Prefix + QLatin1String("Javascript."), {Name}));
@@ -580,6 +628,46 @@ void TUnitsCompiler::WriteUnitCache(const QString& Name, const TUnitResult& Resu
   M.DoStatus(Format(Prefix + QLatin1String("scaled style."), {Name}));
   TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "scaled.css"),
                                  Result.Styles.Scaled);
+  WriteUnitRefs(Unit);
+}
+
+QString TUnitsCompiler::RefsCachePath(const QString& Name) const
+{
+  return M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "refs.json");
+}
+
+void TUnitsCompiler::WriteUnitRefs(const TUnit& Unit)
+{
+  TCompilerCache::WriteCacheFile(*M.FDoor, RefsCachePath(Unit.Name), Unit.Refs.ToText());
+}
+
+bool TUnitsCompiler::ReadCachedRefs(const QString& Name, qint64 SourceMs, TUnitRefs& Refs) const
+{
+  const QString Path = RefsCachePath(Name);
+  if (!TCompilerCache::CacheFileIsCurrent(Path, SourceMs))
+    return false;
+  // A file that cannot be read or holds anything else counts as absent: the
+  // view file is parsed, and the refs written again.
+  try {
+    return TUnitRefs::FromText(TCompilerCache::ReadCacheFragment(Path), Refs);
+  } catch (const EVantaroError&) {
+    return false;
+  }
+}
+
+pugi::xml_node TUnitsCompiler::ViewNodeOf(const TUnit& Unit, const char* Word)
+{
+  TViewFile& File = *Unit.File;
+  if (!File.Parsed) {
+    TCompilerModule::ParseViewFile(File);
+    // Read whole when the compile began; changed on the way since.
+    const QString Problem = ViewFileProblem(Unit.Name, File, Translate(QLatin1String(Word)));
+    if (!Problem.isEmpty()) {
+      ReportProblems({Problem});
+      return pugi::xml_node();
+    }
+  }
+  return File.ViewNode;
 }
 
 // ---- View styles ----------------------------------------------------------------------

@@ -25,6 +25,9 @@ struct TViewFile
   // look that finds it: the cached fragments of its unit and controls
   // written before it are made again.
   qint64 ModifiedMs = 0;
+  // Whether the file was parsed (TCompilerModule::ParseViewFile): the
+  // members below are its findings.
+  bool Parsed = false;
   // The parser's description when the file is not well-formed XML.
   QString LoadError;
   std::shared_ptr<pugi::xml_document> Document;
@@ -47,10 +50,16 @@ struct TUnitLists
   struct TUnit
   {
     QString Name;
-    std::shared_ptr<pugi::xml_document> Document;
-    pugi::xml_node ViewNode;
+    // Its view file; parsed unless the unit's texts are current in the
+    // cache (TUnitsCompiler::ViewNodeOf parses it when they turn out not to
+    // fit).
+    std::shared_ptr<TViewFile> File;
     // Its view file's ModifiedMs.
     qint64 SourceMs = 0;
+    // What its texts take from the rest of the app: from the cache beside
+    // them (RefsFromCache), or from the parsed file.
+    TUnitRefs Refs;
+    bool RefsFromCache = false;
   };
   std::vector<TUnit> Views;
   std::vector<TUnit> Frames;
@@ -138,7 +147,19 @@ private:
   // The unit cache: when the unit's three files exist and still fit, takes
   // them and returns true.
   bool UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameViews& Frames, TUnitResult& Result);
-  void WriteUnitCache(const QString& Name, const TUnitResult& Result, bool IsFrame);
+  // The unit's texts and what they take from the rest of the app.
+  void WriteUnitCache(const TUnit& Unit, const TUnitResult& Result, bool IsFrame);
+  // Writes the unit's TUnitRefs into the cache.
+  void WriteUnitRefs(const TUnit& Unit);
+  // The cache file of the unit Name's TUnitRefs.
+  QString RefsCachePath(const QString& Name) const;
+  // Whether the cache holds Name's texts and refs, each written after
+  // SourceMs; Refs then holds the refs.
+  bool ReadCachedRefs(const QString& Name, qint64 SourceMs, TUnitRefs& Refs) const;
+  // The unit's View element, its view file parsed first when it was not;
+  // null (the problem reported) when the file can no longer be read.
+  // Word: the unit's kind as the messages name it (view, frame, dialog).
+  pugi::xml_node ViewNodeOf(const TUnit& Unit, const char* Word);
 
   void GetViewStyle(const QString& Name, const pugi::xml_node& ViewNode, bool IsDialog, TUnitStyles& Styles);
   // These four write the unit's own event code, each checked in its place;

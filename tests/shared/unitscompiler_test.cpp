@@ -3,6 +3,7 @@
 // cannot stand in the script (missing view files, unusable or taken names),
 // which are reported and left out while the rest of the app still runs.
 
+#include "shared/compilercache.h"
 #include "shared/unitscompiler.h"
 
 #include "unitstesting.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 using namespace Vantaro::Tests;
+using Vantaro::Shared::TCompilerCache;
+using Vantaro::Shared::TUnitRefs;
 using Vantaro::Shared::TUnitsCompiler;
 
 namespace {
@@ -343,6 +346,68 @@ TEST_F(UnitsCompilerTest, AViewFileChangedAfterItsCacheFilesIsCompiledAgainWithI
   const TCompileRecord Third = Run();
   EXPECT_TRUE(Third.HasStatus(QStringLiteral("Skipping unmodified \"Home\"")));
   EXPECT_TRUE(AppJs().contains(QStringLiteral("\"Changed by hand\"")));
+}
+
+TEST_F(UnitsCompilerTest, AUnitWhoseTextsAreCurrentIsCheckedByItsRefsAndParsedOnlyWhenTheyNoLongerFit)
+{
+  WriteSmallProject();
+  ASSERT_TRUE(Run().Success);
+  const QString HomeFile = Dir() + QStringLiteral("/__project/views/Home.xml");
+  const QString Refs = Cache(QStringLiteral("Home_refs.json"));
+  auto ReadRefs = [&Refs](TUnitRefs& Into) {
+    return TUnitRefs::FromText(TCompilerCache::ReadCacheFragment(Refs), Into);
+  };
+  // What Home's texts take from the rest of the app: the frame its frame
+  // control shows.
+  TUnitRefs Kept;
+  ASSERT_TRUE(ReadRefs(Kept));
+  EXPECT_EQ(Kept.Frames, QStringList({QStringLiteral("Bar")}));
+  EXPECT_TRUE(Kept.Components.isEmpty());
+
+  // Texts written after the view file last changed are taken without the
+  // file being read: one that would not even parse, left with the time of
+  // the one they were made from, is not looked into.
+  const QByteArray Original = ReadBytes(HomeFile);
+  const QDateTime Changed = QFileInfo(HomeFile).lastModified();
+  auto PutBack = [&HomeFile, &Changed](const QByteArray& Bytes) {
+    WriteBytes(HomeFile, Bytes);
+    QFile File(HomeFile);
+    ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(File.setFileTime(Changed, QFileDevice::FileModificationTime));
+  };
+  PutBack("<Vantaro><View>");
+  TCompileRecord Record = Run();
+  ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Record.HasStatus(QStringLiteral("Skipping unmodified \"Home\"")));
+  PutBack(Original);
+
+  // The frame gone from the app, Home's file untouched: its refs name the
+  // frame, so Home is parsed and compiled again, which reports it.
+  WriteApp(UnitListsXml({QStringLiteral("Home"), QStringLiteral("About")}, {}, {QStringLiteral("ConfirmDelete")}));
+  Record = Run();
+  EXPECT_FALSE(Record.Success);
+  EXPECT_TRUE(Record.HasStatus(QStringLiteral("Preparing the \"Home\"")));
+  EXPECT_EQ(Record.Errors, QStringList({QStringLiteral("The frame control \"f1\" in \"Home\" shows \"Bar\", which is "
+                                                       "not a frame of the app.")}));
+
+  // Back again: Home is compiled and cached again. Refs that do not read,
+  // or none (a cache an earlier compiler wrote), cost a parse of the file
+  // once: the texts are taken, and the refs written again.
+  WriteApp(UnitListsXml({QStringLiteral("Home"), QStringLiteral("About")}, {QStringLiteral("Bar")},
+                        {QStringLiteral("ConfirmDelete")}));
+  ASSERT_TRUE(Run().Success);
+  for (const QByteArray& Damage : {QByteArray("{\"frames\": 5}"), QByteArray()}) {
+    if (Damage.isEmpty())
+      ASSERT_TRUE(QFile::remove(Refs));
+    else
+      WriteBytes(Refs, Damage);
+    Record = Run();
+    ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Record.HasStatus(QStringLiteral("Skipping unmodified \"Home\""))) << Damage.toStdString();
+    TUnitRefs Again;
+    ASSERT_TRUE(ReadRefs(Again)) << Damage.toStdString();
+    EXPECT_EQ(Again.Frames, Kept.Frames);
+  }
 }
 
 // ---- Units that cannot stand in the script ----------------------------------------
