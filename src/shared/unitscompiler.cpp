@@ -20,8 +20,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QUrl>
-#include <optional>
 #include <iterator>
+#include <optional>
 
 namespace Vantaro::Shared {
 
@@ -84,10 +84,6 @@ QString DataMember(const char* Member, const QString& Value)
   return CR + QLatin1String("          ") + QLatin1String(Member) + QLatin1String(": \"") +
          TControlsCompiler::QuoteText(Value) + QLatin1String("\",");
 }
-
-} // namespace
-
-namespace {
 
 // Why the unit Name (a Word: view, frame or dialog) cannot be compiled from
 // its looked-at and parsed view file File; empty when it can.
@@ -660,7 +656,9 @@ pugi::xml_node TUnitsCompiler::ViewNodeOf(const TUnit& Unit, const char* Word)
   TViewFile& File = *Unit.File;
   if (!File.Parsed) {
     TCompilerModule::ParseViewFile(File);
-    // Read whole when the compile began; changed on the way since.
+    // Its refs stood for it so far. A file that does not read now was
+    // changed after its texts were cached without getting a newer time, or
+    // during the compile.
     const QString Problem = ViewFileProblem(Unit.Name, File, Translate(QLatin1String(Word)));
     if (!Problem.isEmpty()) {
       ReportProblems({Problem});
