@@ -59,7 +59,7 @@ bool TCompilerCache::CacheFileIsCurrent(const QString& Path, qint64 SourceMs)
   return LookAtCacheFile(Path, Info) && qint64(Info.st_mtim.tv_sec) * 1000 + Info.st_mtim.tv_nsec / 1000000 > SourceMs;
 }
 
-QString TCompilerCache::ReadCacheFile(const QString& Path)
+QByteArray TCompilerCache::ReadCacheBytes(const QString& Path)
 {
   // Read whole with the system's calls: a warm compile reads hundreds of
   // these, and each took several times the calls through QFile. Opened
@@ -91,15 +91,63 @@ QString TCompilerCache::ReadCacheFile(const QString& Path)
   }
   ::close(Handle);
   Bytes.truncate(Done);
-  return TCompilerText::DecodeFile(Bytes);
+  return Bytes;
+}
+
+QString TCompilerCache::ReadCacheFile(const QString& Path)
+{
+  return TCompilerText::DecodeFile(ReadCacheBytes(Path));
 }
 
 QString TCompilerCache::ReadCacheFragment(const QString& Path)
 {
-  QString Text = ReadCacheFile(Path);
+  return ReadFragment(Path).ToString();
+}
+
+TCachedFragment TCompilerCache::ReadFragment(const QString& Path)
+{
+  QByteArray Bytes = ReadCacheBytes(Path);
+  const qsizetype Mark = Bytes.startsWith(Utf8Bom) ? Utf8Bom.size() : 0;
+  if (TCompilerText::IsAsciiInForm(QByteArrayView(Bytes).sliced(Mark))) {
+    Bytes.remove(0, Mark);
+    if (Bytes.endsWith("\r\n"))
+      Bytes.chop(2);
+    return TCachedFragment::FromAscii(std::move(Bytes));
+  }
+  QString Text = TCompilerText::DecodeFile(Bytes);
   if (Text.endsWith(QLatin1String("\r\n")))
     Text.chop(2);
-  return Text;
+  return TCachedFragment(std::move(Text));
+}
+
+TCachedFragment TCachedFragment::FromAscii(QByteArray Ascii)
+{
+  TCachedFragment Fragment;
+  Fragment.FAscii = std::move(Ascii);
+  Fragment.FIsAscii = true;
+  return Fragment;
+}
+
+void TCachedFragment::AppendTo(QString& Target) const
+{
+  if (FIsAscii)
+    Target.append(QLatin1StringView(FAscii));
+  else
+    Target.append(FText);
+}
+
+bool TCachedFragment::Contains(const QString& Needle) const
+{
+  if (!FIsAscii)
+    return FText.contains(Needle);
+  // A needle beyond ASCII cannot stand in an ASCII text.
+  const QByteArray Bytes = Needle.toUtf8();
+  return TCompilerText::IsAscii(Bytes) && FAscii.contains(Bytes);
+}
+
+QString TCachedFragment::ToString() const
+{
+  return FIsAscii ? QString::fromLatin1(FAscii) : FText;
 }
 
 void TCompilerCache::WriteCacheFile(TOutputDoor& Door, const QString& Path, const QString& Content)

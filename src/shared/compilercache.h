@@ -7,6 +7,29 @@ namespace Vantaro::Shared {
 
 class TOutputDoor;
 
+// A fragment as TCompilerCache::ReadCacheFragment gives it, kept as its bytes
+// when they are plain ASCII already in form, as nearly every fragment is:
+// such a text goes into app.js with one widening copy, instead of being made
+// a text of twice its size first.
+class TCachedFragment
+{
+public:
+  TCachedFragment() = default;
+  explicit TCachedFragment(QString Text) : FText(std::move(Text)) {}
+  // Ascii: the text's own bytes, every one below 0x80.
+  static TCachedFragment FromAscii(QByteArray Ascii);
+
+  qsizetype Size() const { return FIsAscii ? FAscii.size() : FText.size(); }
+  void AppendTo(QString& Target) const;
+  bool Contains(const QString& Needle) const;
+  QString ToString() const;
+
+private:
+  QByteArray FAscii;
+  QString FText;
+  bool FIsAscii = false;
+};
+
 // The file operations of the compiler cache (<project folder>__cache/).
 // A cache file is used unchanged by the steps, without any content test,
 // when it was written after its source file (the view file, or the project
@@ -43,11 +66,17 @@ public:
   // from the cache assembles the same text as one that made every
   // fragment (the empty lines between fragments differed).
   static QString ReadCacheFragment(const QString& Path);
+  // ReadCacheFragment, as the bytes read when they are ASCII in form.
+  static TCachedFragment ReadFragment(const QString& Path);
   // Writes Content split into lines at CR LF, CR or LF, each followed by
   // CR LF, UTF-8 with byte-order mark, creating the file's folder (with
   // missing parents) when it is missing. Whatever stood at Path (a link, a
   // folder) is replaced by the file.
   static void WriteCacheFile(TOutputDoor& Door, const QString& Path, const QString& Content);
+
+private:
+  // The bytes of the file at Path, read as ReadCacheFile reads them.
+  static QByteArray ReadCacheBytes(const QString& Path);
 };
 
 } // namespace Vantaro::Shared

@@ -119,6 +119,11 @@ QString TCompilerText::DecodeFile(const QByteArray& Bytes)
   return BytesInForm(Body.data(), Body.size()) ? Text : NormalizeLineBreaks(Text);
 }
 
+bool TCompilerText::IsAsciiInForm(QByteArrayView Bytes)
+{
+  return IsAscii(Bytes) && BytesInForm(Bytes.data(), Bytes.size());
+}
+
 QString TCompilerText::NormalizeLineBreaks(const QString& Text)
 {
   // One pass, no list of lines: a read file whose bytes are not in form

@@ -32,6 +32,9 @@ public:
   // Whether every byte of Bytes is below 0x80: the same characters in UTF-8
   // as in Latin-1, decoded without state or check.
   static bool IsAscii(QByteArrayView Bytes);
+  // IsAscii, and every line of Bytes ends with CR LF: the text DecodeFile
+  // makes of Bytes (without a byte-order mark) is Bytes widened as they are.
+  static bool IsAsciiInForm(QByteArrayView Bytes);
   // JoinLines(SplitLines(Text)) in one pass: every line break (CR LF, lone
   // CR, lone LF) becomes CR LF, and a last line without one gets one.
   static QString NormalizeLineBreaks(const QString& Text);

@@ -788,28 +788,31 @@ void TControlsCompiler::PublishUnitImages(const TUnitRefs& Refs)
     PublishControlImage(Path);
 }
 
-bool TControlsCompiler::PictureNameFits(const QString& Path, const QString& Cached) const
+QString TControlsCompiler::RenamedPictureReference(const QString& Path) const
 {
   if (Path.isEmpty() || !M.FPictures)
-    return true;
+    return QString();
   const QString Source = M.ResolveProjectPath(Path);
   if (!M.FPictures->Renamed(Source))
-    return true;
-  const QString Reference = QuoteText(QLatin1String("app/images/") + M.FPictures->NameOf(Source));
-  return Cached.contains(QLatin1Char('"') + Reference + QLatin1Char('"'));
+    return QString();
+  return QLatin1Char('"') + QuoteText(QLatin1String("app/images/") + M.FPictures->NameOf(Source)) +
+         QLatin1Char('"');
 }
 
 bool TControlsCompiler::PictureNamesFit(const pugi::xml_node& Node, const TRoleGenerators& Generators,
                                         const QString& Cached) const
 {
-  return !Generators.Picture || PictureNameFits(ReadText(Node, Generators.Picture), Cached);
+  const QString Reference = Generators.Picture ? RenamedPictureReference(ReadText(Node, Generators.Picture)) : QString();
+  return Reference.isEmpty() || Cached.contains(Reference);
 }
 
-bool TControlsCompiler::CachedPicturesFit(const TUnitRefs& Refs, const QString& CachedScript) const
+bool TControlsCompiler::CachedPicturesFit(const TUnitRefs& Refs, const TCachedFragment& CachedScript) const
 {
-  for (const QString& Path : Refs.Pictures)
-    if (!PictureNameFits(Path, CachedScript))
+  for (const QString& Path : Refs.Pictures) {
+    const QString Reference = RenamedPictureReference(Path);
+    if (!Reference.isEmpty() && !CachedScript.Contains(Reference))
       return false;
+  }
   return true;
 }
 

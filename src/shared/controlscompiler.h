@@ -8,6 +8,7 @@
 
 namespace Vantaro::Shared {
 
+class TCachedFragment;
 class TCompilerModule;
 struct TScriptProblem;
 
@@ -136,7 +137,7 @@ public:
   // False when a control of the unit shows a picture whose name the cached
   // unit text CachedScript does not hold: a text cached before the picture
   // had to give up its file name to another one.
-  bool CachedPicturesFit(const TUnitRefs& Refs, const QString& CachedScript) const;
+  bool CachedPicturesFit(const TUnitRefs& Refs, const TCachedFragment& CachedScript) const;
   // True when the unit's controls name a frame this compile does not have
   // or a plug-in component it cannot use: the unit's cached text was
   // written when all was well, and the unit is compiled again to say what.
@@ -244,11 +245,11 @@ private:
   void GetControlStyle(const pugi::xml_node& ControlNode);
   // False when a picture of the control goes by a name that Cached lacks.
   bool PictureNamesFit(const pugi::xml_node& Node, const TRoleGenerators& Generators, const QString& Cached) const;
-  // False when the picture at Path (as the project holds it) goes by a name
-  // that Cached lacks: only a renamed picture can be missing from a cached
-  // text, as a picture keeps its file name until another picture file of
-  // that name comes.
-  bool PictureNameFits(const QString& Path, const QString& Cached) const;
+  // The reference to the picture at Path (as the project holds it), quoted
+  // as the script writes it, when the picture was renamed; empty otherwise.
+  // Only a renamed picture can be missing from a cached text, as a picture
+  // keeps its file name until another picture file of that name comes.
+  QString RenamedPictureReference(const QString& Path) const;
   bool FrameIsKnown(const QString& FrameName) const { return FFrames.contains(FrameName); }
 
   // ---- Generators (controls_*.cpp) ----

@@ -296,25 +296,29 @@ TUnitLists TUnitsCompiler::CollectUnits()
   return Lists;
 }
 
-void TUnitsCompiler::InsertAtPlaceholder(const QString& Placeholder, const QString& Text)
+void TUnitsCompiler::InsertAtPlaceholder(const QString& Placeholder, TCachedFragment Text)
 {
-  FPendingInserts[Placeholder].append(Text);
+  FPendingInserts[Placeholder].append(std::move(Text));
 }
 
 void TUnitsCompiler::FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder)
 {
-  QStringList Texts = FPendingInserts.take(Placeholder);
+  QList<TCachedFragment> Texts = FPendingInserts.take(Placeholder);
   QString& Script = M.FAppJavascript;
   const qsizetype Pos = Script.indexOf(Placeholder, 0, Qt::CaseSensitive);
   if (Pos < 0)
     return;
   if (KeepPlaceholder)
-    Texts.append(Placeholder);
+    Texts.append(TCachedFragment(Placeholder));
   qsizetype Size = Script.size() - Placeholder.size();
-  for (const QString& Text : Texts)
-    Size += Text.size();
+  for (const TCachedFragment& Text : Texts)
+    Size += Text.Size();
   if (Size <= Script.capacity()) {
-    Script.replace(Pos, Placeholder.size(), Texts.join(QString()));
+    QString Joined;
+    Joined.reserve(Size - Script.size() + Placeholder.size());
+    for (const TCachedFragment& Text : Texts)
+      Text.AppendTo(Joined);
+    Script.replace(Pos, Placeholder.size(), Joined);
     return;
   }
   // The app script is built here once with room to spare: the steps after
@@ -324,8 +328,8 @@ void TUnitsCompiler::FlushPlaceholder(const QString& Placeholder, bool KeepPlace
   Result.reserve(Size + Size / 4);
   TCompilerText::AdviseLargeBuffer(Result.data(), Result.capacity() * qsizetype(sizeof(QChar)));
   Result.append(Script.constData(), Pos);
-  for (const QString& Text : Texts)
-    Result += Text;
+  for (const TCachedFragment& Text : Texts)
+    Text.AppendTo(Result);
   Result.append(Script.constData() + Pos + Placeholder.size(), Script.size() - Pos - Placeholder.size());
   Script = std::move(Result);
 }
@@ -457,7 +461,8 @@ void TUnitsCompiler::ApplyUnit(TUnitResult& Result, const QString& Placeholder)
   M.Deliver(Result.Events);
   if (Result.Failure)
     std::rethrow_exception(Result.Failure);
-  InsertAtPlaceholder(Placeholder, Result.Script);
+  InsertAtPlaceholder(Placeholder, Result.FromCache ? std::move(Result.CachedScript)
+                                                   : TCachedFragment(std::move(Result.Script)));
   M.FAppFixedStyle += Result.Styles.Fixed;
   M.FAppScaledStyle += Result.Styles.Scaled;
 }
@@ -590,14 +595,15 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
   // still use) is compiled again, which reports them.
   if (Controls.RefsHaveProblems(Unit.Refs))
     return false;
-  QString Script = TCompilerCache::ReadCacheFragment(ScriptPath);
+  TCachedFragment Script = TCompilerCache::ReadFragment(ScriptPath);
   // Nor may it name a picture by a name the picture no longer has.
   if (!Controls.CachedPicturesFit(Unit.Refs, Script))
     return false;
 
   M.DoStatus(IsFrame ? Format(QStringLiteral("Skipping unmodified \"%s\" frame"), {Unit.Name})
                      : Format(QStringLiteral("Skipping unmodified \"%s\""), {Unit.Name}));
-  Result.Script = std::move(Script);
+  Result.CachedScript = std::move(Script);
+  Result.FromCache = true;
   Result.Styles.Fixed = TCompilerCache::ReadCacheFragment(FixedPath);
   Result.Styles.Scaled = TCompilerCache::ReadCacheFragment(ScaledPath);
   // The output folder may be new (a fresh build from an old cache): the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/compilercache.h"
 #include "shared/compilermodule.h"
 #include "shared/controlscompiler.h"
 
@@ -77,6 +78,9 @@ struct TUnitLists
 struct TUnitResult
 {
   QString Script;
+  // The unit's text when it was taken from the cache (FromCache), as read.
+  TCachedFragment CachedScript;
+  bool FromCache = false;
   TUnitStyles Styles;
   TRecordedEvents Events;
   std::exception_ptr Failure;
@@ -180,7 +184,7 @@ private:
   // collected and put in place once per step (FlushPlaceholder): inserting
   // each unit into the whole app.js text made a compile quadratic in the
   // number of units.
-  void InsertAtPlaceholder(const QString& Placeholder, const QString& Text);
+  void InsertAtPlaceholder(const QString& Placeholder, TCachedFragment Text);
   // Puts the collected texts in place of Placeholder, keeping the placeholder
   // itself when KeepPlaceholder (a run that stops part-way).
   void FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder);
@@ -189,7 +193,7 @@ private:
   // Placeholder -> the unit texts for it, in order. Kept apart until the
   // flush, which copies each once: a text grown by appending was copied
   // again at every growth of its buffer.
-  QHash<QString, QStringList> FPendingInserts;
+  QHash<QString, QList<TCachedFragment>> FPendingInserts;
 };
 
 } // namespace Vantaro::Shared
