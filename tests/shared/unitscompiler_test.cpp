@@ -410,6 +410,36 @@ TEST_F(UnitsCompilerTest, AUnitWhoseTextsAreCurrentIsCheckedByItsRefsAndParsedOn
   }
 }
 
+TEST_F(UnitsCompilerTest, ACachedUnitWhosePictureGaveUpItsNameIsCompiledAgainThoughItsFileIsUnchanged)
+{
+  WriteBytes(Dir() + QStringLiteral("/pics/a/logo.png"), "picture A");
+  WriteBytes(Dir() + QStringLiteral("/pics/b/logo.png"), "picture B");
+  WriteApp(UnitListsXml({QStringLiteral("Home")}, {QStringLiteral("Bar")}, {}));
+  WriteView(Dir(), QStringLiteral("Home"), QString(),
+            ControlXml(3003, QStringLiteral("two"), QStringLiteral("<Image>pics/b/logo.png</Image>")));
+  WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<IsFrame>1</IsFrame>"));
+  ASSERT_TRUE(Run().Success);
+  const auto HomeImage = [this] {
+    const TNodeResult Node = RunAppJs(Out(), QStringLiteral("console.log(Home.data.call({}).two.image);"));
+    EXPECT_TRUE(Node.Ok) << Node.Output.toStdString();
+    return Node.Output.trimmed();
+  };
+  EXPECT_EQ(HomeImage(), QStringLiteral("app/images/logo.png"));
+
+  // The frame, named before every view, now shows A, which takes the file
+  // name. Home's file is as it was and its refs are current, but its cached
+  // text names B by the name B gave up: Home is compiled again.
+  WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<IsFrame>1</IsFrame>"),
+            ControlXml(1008, QStringLiteral("pic"), QStringLiteral("<Url>pics/a/logo.png</Url>")));
+  const TCompileRecord Record = Run();
+  ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Record.HasStatus(QStringLiteral("Preparing the \"Home\"")));
+  const QString Shown = HomeImage();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^app/images/logo-[0-9a-f]{8}\\.png$")).match(Shown).hasMatch())
+    << Shown.toStdString();
+  EXPECT_EQ(ReadBytes(Out() + QStringLiteral("www/") + Shown), QByteArray("picture B"));
+}
+
 // ---- Units that cannot stand in the script ----------------------------------------
 
 TEST_F(UnitsCompilerTest, MissingViewFilesAreReportedAndTheirUnitsLeftOut)
