@@ -46,8 +46,13 @@ QString Code(TGeneratorRandom& R, bool Broken)
   };
   QStringList Lines;
   const int Count = 1 + R.Below(3);
-  for (int I = 0; I < Count; ++I)
-    Lines.append(R.Pick(Good));
+  for (int I = 0; I < Count; ++I) {
+    // Each piece once: a declaration made twice in one scope (of "a", of
+    // "f") does not parse, and such code is no code that parses.
+    const QString Piece = R.Pick(Good);
+    if (!Lines.contains(Piece))
+      Lines.append(Piece);
+  }
   if (Broken)
     Lines.insert(R.Below(Lines.size() + 1), R.Pick(Bad));
   return Lines.join(QLatin1Char('\n'));

@@ -1067,10 +1067,15 @@ QString EarlierCopyInAnAppFoldersPlace(TContext& C)
 {
   WriteBytes(C.File(QStringLiteral("data/notes/inside.txt")), "inside");
   WriteBytes(C.File(QStringLiteral("data/notes/deeper/more.txt")), "more");
-  // The folder itself, or a folder in it, was a file then.
+  // The folder itself, or a folder in it, was a file then. What the same
+  // damage left there when it came to this copy before gives way.
   const bool Deeper = C.R.Chance(50);
-  WriteBytes(C.File(Deeper ? QStringLiteral("compiled/www/app/files/notes/deeper") : QStringLiteral("compiled/www/app/files/notes")),
-             "an earlier compile's copy of a file");
+  const QString Earlier = C.File(QStringLiteral("compiled/www/app/files/notes"));
+  if (!QFileInfo(Earlier).isSymLink()) {
+    QDir(Earlier).removeRecursively();
+    QFile::remove(Earlier);
+  }
+  WriteBytes(Deeper ? Earlier + QStringLiteral("/deeper") : Earlier, "an earlier compile's copy of a file");
   AddAppFile(C, "Folders", QStringLiteral("data/notes"));
   return QStringLiteral("an app folder where an earlier compile copied a file of its name");
 }
