@@ -103,7 +103,12 @@ struct TAppCopy
   int Broken = 0;
 };
 
-TAppCopy MakeAppCopy(const QString& Dir, quint64 Seed)
+// What a case of a round breaks: as its seed draws, or, for the first two
+// cases of every round, nothing and one thing, so that every round judges
+// both sides.
+enum class TSide { Drawn, Nothing, Something };
+
+TAppCopy MakeAppCopy(const QString& Dir, quint64 Seed, TSide Side)
 {
   TGeneratorRandom R(Seed);
   TAppCopy Copy;
@@ -111,7 +116,11 @@ TAppCopy MakeAppCopy(const QString& Dir, quint64 Seed)
   const QString Project = CopyExample(Dir);
 
   // Nothing broken in one case of four, one thing in the others.
-  const int Broken = R.Chance(25) ? bkNothing : 1 + R.Below(bkCount - 1);
+  int Broken = R.Chance(25) ? bkNothing : 1 + R.Below(bkCount - 1);
+  if (Side == TSide::Nothing)
+    Broken = bkNothing;
+  else if (Side == TSide::Something && Broken == bkNothing)
+    Broken = 1 + R.Below(bkCount - 1);
   const QString Function = Code(R, Broken == bkFunction);
   const QString Event = Code(R, Broken == bkAppEvent);
   const QString Show = Code(R, Broken == bkViewEvent);
@@ -279,7 +288,8 @@ TEST_F(CompiledApps, ExitZeroMeansEveryScriptParsesAndEveryPlatformFilePassesIts
     int Compiled = 0;
     for (int I = 0; I < CasesPerRound; ++I) {
       const quint64 Seed = CaseSeed(Round, I);
-      TAppCopy Copy = MakeAppCopy(FWork.path() + QStringLiteral("/round%1/%2").arg(Round).arg(I), Seed);
+      const TSide Side = I == 0 ? TSide::Nothing : I == 1 ? TSide::Something : TSide::Drawn;
+      TAppCopy Copy = MakeAppCopy(FWork.path() + QStringLiteral("/round%1/%2").arg(Round).arg(I), Seed, Side);
       const TRun Run = RunCli({Copy.Dir + QStringLiteral("/Hello.kov")});
       ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
       Compiled += Run.ExitCode == 0 ? 1 : 0;

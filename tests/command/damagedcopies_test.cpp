@@ -1523,8 +1523,14 @@ QString OutsideOrSecondRunViolations(const TCopy& Copy, const QMap<QString, QByt
     Problems.append(QStringLiteral("a second compile failed"));
   } else {
     const QMap<QString, QByteArray> Again = Output();
+    // The edit reaches app.js, and any copy of the edited file itself (an
+    // app folder that holds the project's own folder).
+    const auto CarriesTheEdit = [&](const QString& File) {
+      return !Edited.isEmpty() &&
+             (File.endsWith(QLatin1String("/app.js")) || Again.value(File).contains(Edited.toUtf8()));
+    };
     for (const QString& File : (First.keys() + Again.keys()))
-      if (First.value(File) != Again.value(File) && (Edited.isEmpty() || !File.endsWith(QLatin1String("/app.js")))) {
+      if (First.value(File) != Again.value(File) && !CarriesTheEdit(File)) {
         Problems.append(QStringLiteral("a second compile wrote another ") + File);
         break;
       }
