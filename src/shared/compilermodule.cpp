@@ -499,11 +499,18 @@ bool TCompilerModule::PrepareCache()
     return false;
   }
   const QString Own = QFileInfo(FAppFilePath).fileName();
-  QByteArray Kept;
-  const int Error = FDoor->ReadFile(FCacheDir + CacheStampName, Kept);
-  if (Error == TOutputDoor::Refused)
-    return false;
-  const QString Owner = Error == 0 ? TCompilerText::DecodeFile(Kept).trimmed() : QString();
+  // Read as every file of the cache is: anything but a regular file of its
+  // own in its place (a link, a folder) names no owner, and the cache is
+  // started afresh.
+  const QString StampPath = FCacheDir + CacheStampName;
+  QString Owner;
+  if (TCompilerCache::CacheFileExists(StampPath)) {
+    try {
+      Owner = TCompilerCache::ReadCacheFile(StampPath).trimmed();
+    } catch (const EFileError&) {
+      Owner.clear();
+    }
+  }
   if (Owner == Own)
     return true;
   // A fragment of another project file of the folder would be taken for
@@ -523,7 +530,7 @@ bool TCompilerModule::PrepareCache()
       return false;
     }
   }
-  TCompilerCache::WriteCacheFile(*FDoor, FCacheDir + CacheStampName, Own);
+  TCompilerCache::WriteCacheFile(*FDoor, StampPath, Own);
   return true;
 }
 

@@ -212,6 +212,28 @@ TEST_F(CliProjectFolder, CacheEntriesThatAreNoRegularFilesOfTheirOwnAreNeverRead
       QDir(FolderOf(Project)).removeRecursively();
     }
   }
+
+  // The cache's stamp, which the compile reads before any step, as every
+  // kind of entry: it names no owner, so the cache starts afresh; a link
+  // there failed the compile, and a second name of the secret showed the
+  // secret in the message about the cache's owner.
+  for (const TForeignEntry& Entry : ForeignEntries) {
+    SCOPED_TRACE(std::string("@project.txt is ") + Entry.Kind);
+    const QString Project = CopyOfCompiled(U("stamp"));
+    const QString Stamp = FolderOf(Project) + U("__cache/@project.txt");
+    ASSERT_TRUE(QFile::remove(Stamp));
+    ASSERT_TRUE(Entry.Put(Stamp, Secret));
+    const TRun Run = RunCli({Project});
+    ExpectSuccess(Run);
+    EXPECT_FALSE(Run.Out.contains(QString::fromLatin1(Marker))) << Describe(Run).toStdString();
+    ExpectTheWholeApp(Project);
+    struct stat Info;
+    ASSERT_EQ(::lstat(QFile::encodeName(Stamp).constData(), &Info), 0);
+    EXPECT_TRUE(S_ISREG(Info.st_mode) && Info.st_nlink == 1);
+    EXPECT_EQ(ReadBytes(Stamp).trimmed().right(9), QByteArray("Hello.kov"));
+    EXPECT_TRUE(ReadBytes(Secret).contains(Marker));
+    QDir(FolderOf(Project)).removeRecursively();
+  }
 }
 
 TEST_F(CliProjectFolder, ASecondCompileOfTheProjectSaysItIsBusyAndTouchesNothing)
