@@ -1478,7 +1478,10 @@ QString EditAViewFile(const TCopy& Copy)
   const QString Edited = QStringLiteral("Edited by hand %1").arg(Copy.Seed);
   for (const QString& File : XmlFiles(Copy.Dir).mid(1)) {
     const QString Path = Copy.Dir + QLatin1Char('/') + File;
-    QString Xml = QString::fromUtf8(ReadBytes(Path));
+    // Byte for byte, as an editor keeps a file's own encoding: the text
+    // changed is plain ASCII, and a file declared in another encoding than
+    // UTF-8 was broken by a round trip through UTF-8.
+    QString Xml = QString::fromLatin1(ReadBytes(Path));
     QRegularExpressionMatchIterator It = Text.globalMatch(Xml);
     while (It.hasNext()) {
       const QRegularExpressionMatch Match = It.next();
@@ -1486,7 +1489,7 @@ QString EditAViewFile(const TCopy& Copy)
           Xml.count(Match.captured(1)) != 1)
         continue;
       Xml.replace(Match.capturedStart(1), Match.capturedLength(1), Edited);
-      WriteBytes(Path, Xml.toUtf8());
+      WriteBytes(Path, Xml.toLatin1());
       return Edited;
     }
   }
@@ -1520,7 +1523,9 @@ QString OutsideOrSecondRunViolations(const TCopy& Copy, const QMap<QString, QByt
   const QString Edited = Copy.EditBetween ? EditAViewFile(Copy) : QString();
   const TRun Second = RunCli({Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
   if (Second.ExitCode != 0) {
-    Problems.append(QStringLiteral("a second compile failed"));
+    Problems.append(QStringLiteral("a second compile failed, saying:\n      ") +
+                    TimedTexts(Second).filter(QRegularExpression(QStringLiteral("^(?!Prepar|Copy|Caching|Skipping|Writing)")))
+                      .join(QStringLiteral("\n      ")));
   } else {
     const QMap<QString, QByteArray> Again = Output();
     // The edit reaches app.js, and any copy of the edited file itself (an
