@@ -10,6 +10,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/optionspanel.h"
+#include "environment/apppanelstesting.h"
 #include "environment/mainwindowtesting.h"
 #include "shared/graphicutils.h"
 #include "shared/programpaths.h"
@@ -396,7 +397,8 @@ inline void GiveValue(Designtime::TAppOptionsDockForm& Panel, QWidget* Control, 
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, Value.toString());
+    // A value beyond ASCII is typed as a keyboard that has its letters does.
+    TypeText(edit, Value.toString());
     return;
   }
   if (auto* memo = qobject_cast<QPlainTextEdit*>(Control)) {
@@ -407,7 +409,7 @@ inline void GiveValue(Designtime::TAppOptionsDockForm& Panel, QWidget* Control, 
     for (qsizetype i = 0; i < lines.size(); ++i) {
       if (i > 0)
         QTest::keyClick(memo, Qt::Key_Return);
-      QTest::keyClicks(memo, lines.at(i));
+      TypeText(memo, lines.at(i));
     }
     return;
   }
