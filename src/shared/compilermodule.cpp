@@ -508,7 +508,7 @@ bool TCompilerModule::PrepareCache()
     try {
       Owner = TCompilerCache::ReadCacheFile(StampPath).trimmed();
     } catch (const EFileError&) {
-      Owner.clear();
+      // Gone or unreadable since the look: no owner either.
     }
   }
   if (Owner == Own)

@@ -6,8 +6,7 @@
 #include "shared/unitscompiler.h"
 
 #include <QFile>
-
-#include <algorithm>
+#include <QSet>
 
 #include <sys/stat.h>
 
@@ -69,11 +68,14 @@ std::shared_ptr<TViewFile> TCompilerModule::ViewFileEntry(const QString& UnitNam
 void TCompilerModule::ParseViewFiles(const QStringList& UnitNames)
 {
   std::vector<std::shared_ptr<TViewFile>> Files;
+  QSet<const TViewFile*> Taken;
   for (const QString& Name : UnitNames) {
     std::shared_ptr<TViewFile> File = ViewFileEntry(Name);
     // A name listed twice is one file, parsed once.
-    if (!File->Parsed && std::find(Files.begin(), Files.end(), File) == Files.end())
+    if (!File->Parsed && !Taken.contains(File.get())) {
+      Taken.insert(File.get());
       Files.push_back(std::move(File));
+    }
   }
   // Each file on its own: parsing one never raises, nor touches another.
   TParallelWork::For(int(Files.size()), ThreadCount(), [&Files](int I) { ParseViewFile(*Files[size_t(I)]); });

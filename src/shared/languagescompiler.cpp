@@ -311,18 +311,23 @@ qint64 TLanguagesCompiler::TranslationsSourceMs()
 {
   if (FTranslationsMs >= 0)
     return FTranslationsMs;
-  QStringList Units;
-  for (const char* ListPath : {"//Vantaro/App/Views/View", "//Vantaro/App/Dialogs/Dialog", "//Vantaro/App/Frames/Frame"})
-    for (const pugi::xml_node& Unit : TCompilerXml::SelectNodes(M.FXMLDoc, ListPath)) {
-      const QString UnitName = TCompilerXml::ReadAttribute(Unit, "Name");
-      if (!UnitName.isEmpty() && TCompilerNames::UnitNameProblem(UnitName).isEmpty())
-        Units.append(UnitName);
-    }
   // Their last changes only: a current entry reads no view file.
   FTranslationsMs = M.FProjectFileMs;
-  for (const QString& UnitName : Units)
-    FTranslationsMs = std::max(FTranslationsMs, M.ViewFileEntry(UnitName)->ModifiedMs);
+  for (const char* ListPath : {"//Vantaro/App/Views/View", "//Vantaro/App/Dialogs/Dialog", "//Vantaro/App/Frames/Frame"})
+    for (const QString& UnitName : ReadableUnitNames(ListPath))
+      FTranslationsMs = std::max(FTranslationsMs, M.ViewFileEntry(UnitName)->ModifiedMs);
   return FTranslationsMs;
+}
+
+QStringList TLanguagesCompiler::ReadableUnitNames(const char* ListPath) const
+{
+  QStringList Names;
+  for (const pugi::xml_node& Unit : TCompilerXml::SelectNodes(M.FXMLDoc, ListPath)) {
+    const QString UnitName = TCompilerXml::ReadAttribute(Unit, "Name");
+    if (!UnitName.isEmpty() && TCompilerNames::UnitNameProblem(UnitName).isEmpty())
+      Names.append(UnitName);
+  }
+  return Names;
 }
 
 QString TLanguagesCompiler::GetUnitsTranslations(const char* ListPath, const QString& Code, bool& Cancelled)
@@ -330,13 +335,7 @@ QString TLanguagesCompiler::GetUnitsTranslations(const char* ListPath, const QSt
   QString Text;
   // Parsed on all threads first, once for every language and for the unit
   // steps.
-  QStringList Names;
-  for (const pugi::xml_node& Unit : TCompilerXml::SelectNodes(M.FXMLDoc, ListPath)) {
-    const QString UnitName = TCompilerXml::ReadAttribute(Unit, "Name");
-    if (!UnitName.isEmpty() && TCompilerNames::UnitNameProblem(UnitName).isEmpty())
-      Names.append(UnitName);
-  }
-  M.ParseViewFiles(Names);
+  M.ParseViewFiles(ReadableUnitNames(ListPath));
   for (const pugi::xml_node& Unit : TCompilerXml::SelectNodes(M.FXMLDoc, ListPath)) {
     if (M.CheckCancelled()) {
       Cancelled = true;

@@ -49,9 +49,12 @@ private:
   // The view objects of the units of one list ("//Vantaro/App/Views/View", ...).
   QString GetUnitsTranslations(const char* ListPath, const QString& Code, bool& Cancelled);
   // The last change of what a translation entry is made of: the project
-  // file and the view files of every unit (read here, on the run's
-  // threads, once for this step and the unit steps).
+  // file and the view files of every unit (looked at once for this step
+  // and the unit steps; none is read for it).
   qint64 TranslationsSourceMs();
+  // The names of the units listed at ListPath whose view files may be read:
+  // a name the unit steps refuse (and report) names no file.
+  QStringList ReadableUnitNames(const char* ListPath) const;
 
   // "\r    header: ..." and the rest of a sidebar object's member lines.
   static QString SidebarLines(const QString& Header, const QString& Image, const QString& Items, bool ItemsAlways);

@@ -92,6 +92,13 @@ QImage TResizerModule::LoadPicture(const QString& FilePath)
   return Picture.convertToFormat(QImage::Format_ARGB32);
 }
 
+QImage TResizerModule::IconPicture(const QImage& Source, const TPictureRecipe& Recipe)
+{
+  if (Source.isNull() || Recipe.Width == -1 || Recipe.Height == -1)
+    return Source;
+  return Source.scaled(Recipe.Width, Recipe.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QSize TResizerModule::LoadedSize(const QString& FilePath)
 {
   QImageReader Reader(FilePath);
@@ -140,10 +147,7 @@ void TResizerModule::MakeRow(const TPictureRecipe& Recipe, const QString& RelPat
     const QImage Picture = LoadPicture(Recipe.Source);
     if (Recipe.Side > 0)
       return TSplashResizerModule::CropSplash(Picture, Recipe.Width, Recipe.Height);
-    // The aspect ratio is not kept: an icon source is expected to be square.
-    if (!Picture.isNull() && Recipe.Width != -1 && Recipe.Height != -1)
-      return Picture.scaled(Recipe.Width, Recipe.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return Picture;
+    return IconPicture(Picture, Recipe);
   };
   if (SavePictureAt(FDoor.get(), *FEncoded, Recipe, Produce))
     DoProgress(RelPath);
@@ -511,9 +515,7 @@ TPictureOutcome TPreparedPictures::Make(TRow& Row)
       if (Recipe.Side <= 0) {
         std::shared_ptr<TShared> Source = Shared(FSources, SourceKey);
         Load(*Source, Recipe.Source);
-        if (!Source->Image.isNull() && Recipe.Width != -1 && Recipe.Height != -1)
-          return Source->Image.scaled(Recipe.Width, Recipe.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return Source->Image;
+        return TResizerModule::IconPicture(Source->Image, Recipe);
       }
       // The pixels of TSplashResizerModule::CropSplash: the square of the
       // larger side, converted once, and the row's centre of it. The view

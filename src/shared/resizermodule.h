@@ -237,6 +237,10 @@ public:
   // The size LoadPicture gives the file, read from its header alone; an
   // invalid size when the header does not tell.
   static QSize LoadedSize(const QString& FilePath);
+  // The icon row Recipe of the loaded Source: scaled to the row's size, the
+  // aspect ratio not kept (an icon source is expected to be square), or
+  // Source itself when the row keeps its size.
+  static QImage IconPicture(const QImage& Source, const TPictureRecipe& Recipe);
   // Picture as PNG at zlib Level; empty when it is null or cannot be encoded.
   static QByteArray EncodePng(const QImage& Picture, int Level);
   // Writes Recipe's picture through Door, its bytes taken from Encoded
