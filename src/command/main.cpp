@@ -3,6 +3,7 @@
 #include "command/mainmodule.h"
 #include "shared/exceptions.h"
 #include "shared/sharedmodules.h"
+#include "shared/sysutils.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -34,14 +35,10 @@ void ReportEscapedException(const QString& ClassName, const QString& Message)
   std::fflush(stderr);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The whole run: every object of it, the application's included, is gone
+// when it returns.
+int Run(int argc, char** argv)
 {
-  // A closed output pipe becomes a write error the program reports, instead
-  // of a silent death by signal.
-  std::signal(SIGPIPE, SIG_IGN);
-
   QCoreApplication application(argc, argv);
   const QStringList arguments = application.arguments().mid(1);
   const QString programName = QFileInfo(application.applicationFilePath()).fileName();
@@ -64,4 +61,23 @@ int main(int argc, char** argv)
     exitCode = 1;
   }
   return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  // A compile fills tens of megabytes once and ends.
+  Vantaro::Shared::TSysUtils::UseLargePagesForHeap();
+  // A closed output pipe becomes a write error the program reports, instead
+  // of a silent death by signal.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  const int exitCode = Run(argc, argv);
+  // Everything is written, the settings saved and the lock let go: what is
+  // left are the libraries' own exit handlers, which free memory the system
+  // takes back anyway and fault in code never run before (some milliseconds
+  // of every compile). Only the output streams still hold something.
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
 }

@@ -32,8 +32,15 @@ TCompileLock::TCompileLock(const QString& AppFilePath) : FPath(LockPathOf(AppFil
   // the name still gives. A few rounds settle any race.
   for (int Round = 0; Round < 100; ++Round) {
     // Never through a link: a project from elsewhere may carry one here.
-    const int Handle = ::open(FPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // Made anew, or else found: left by a run that did not finish, or held.
+    int Handle = ::open(FPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const bool Found = Handle < 0 && errno == EEXIST;
+    if (Found)
+      Handle = ::open(FPath.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (Handle < 0) {
+      // Gone between the two opens: the holder let go.
+      if (Found && errno == ENOENT)
+        continue;
       if (errno == ELOOP && ::unlink(FPath.constData()) == 0)
         continue;
       // A folder there made every compile run unlocked, two at once among
@@ -54,6 +61,7 @@ TCompileLock::TCompileLock(const QString& AppFilePath) : FPath(LockPathOf(AppFil
     struct stat Opened, Named;
     if (::fstat(Handle, &Opened) == 0 && ::stat(FPath.constData(), &Named) == 0 && SameInode(Opened, Named)) {
       FHandle = Handle;
+      FTakenOver = Found;
       return;
     }
     ::close(Handle);

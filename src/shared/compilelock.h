@@ -36,6 +36,11 @@ public:
   // without locks): the compile then runs without one, as it always did,
   // and must not touch what another compile may be writing.
   bool Held() const { return FHandle >= 0; }
+  // The lock's file was there when this object took the lock: the compile
+  // before ended without letting go (killed, the system stopped) and may
+  // have left half-written files behind. Only then is there anything to
+  // sweep: a compile that ends removes the file, whatever its outcome.
+  bool TakenOverFromAnUnfinishedRun() const { return FTakenOver; }
   // Why a compile must not run (translated): BusyMessage, or the entry
   // that blocks the lock named; empty when it may run.
   QString Refusal() const;
@@ -49,6 +54,7 @@ private:
   int FHandle = -1;
   bool FBusy = false;
   bool FBlocked = false;
+  bool FTakenOver = false;
 };
 
 } // namespace Vantaro::Shared

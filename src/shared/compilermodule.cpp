@@ -91,12 +91,12 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   // elsewhere), never through a link: a zip or a checkout may carry a link
   // that would lead a write elsewhere (a link at compiled/capacitor to the
   // home folder deleted its www). What the writes of a killed earlier run
-  // left is swept only by a compile that holds the lock: then no other one
-  // is writing.
+  // left is swept by the compile that takes its lock over: then no other
+  // one is writing, and after a run that ended there is nothing to sweep.
   QStringList Roots{WithoutTrailingSlash(AppDirPath)};
   if (!FOutputDirPath.startsWith(AppDirPath))
     Roots.append(WithoutTrailingSlash(FOutputDirPath));
-  FDoor = std::make_shared<TOutputDoor>(Roots, Lock->Held());
+  FDoor = std::make_shared<TOutputDoor>(Roots, Lock->Held() && Lock->TakenOverFromAnUnfinishedRun());
   FIconResizer->SetDoor(FDoor);
   FSplashResizer->SetDoor(FDoor);
   if (!PrepareCache()) {

@@ -10,8 +10,6 @@
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 namespace Vantaro::Shared {
@@ -167,24 +165,6 @@ QByteArray TCompilerText::EncodeFile(const QString& Text)
 QByteArray TCompilerText::EncodeJsonFile(const QString& Text)
 {
   return Encode(Text, false);
-}
-
-void TCompilerText::AdviseLargeBuffer(void* Data, qsizetype Bytes)
-{
-#if defined(MADV_HUGEPAGE)
-  // A large page spans 2 MiB: a smaller buffer cannot hold one.
-  constexpr qsizetype LargePage = qsizetype(2) << 20;
-  if (Bytes < LargePage)
-    return;
-  const auto PageSize = quintptr(::sysconf(_SC_PAGESIZE));
-  const auto Start = (quintptr(Data) + PageSize - 1) & ~(PageSize - 1);
-  const auto End = (quintptr(Data) + quintptr(Bytes)) & ~(PageSize - 1);
-  if (End > Start)
-    ::madvise(reinterpret_cast<void*>(Start), size_t(End - Start), MADV_HUGEPAGE);
-#else
-  Q_UNUSED(Data);
-  Q_UNUSED(Bytes);
-#endif
 }
 
 QByteArray TCompilerText::Encode(const QString& Text, bool WithBom)

@@ -51,12 +51,6 @@ public:
   // returns whether every piece was taken.
   static bool EncodeInPieces(const QString& Text, bool WithBom,
                              const std::function<bool(const char* Piece, qsizetype Size)>& Put);
-  // Asks the system to back the untouched buffer of Bytes bytes at Data
-  // with large pages: a text of megabytes (app.js as it is assembled and
-  // encoded) is then filled with a few faults instead of one per small
-  // page, which on a virtual machine cost as much as the filling itself.
-  // Only a hint: nothing changes where the system does not take it.
-  static void AdviseLargeBuffer(void* Data, qsizetype Bytes);
 
   // For user text placed between the quotes of a generated JavaScript string:
   // quotes become \x27 and \x22 (as TStrUtils::QuoteJavascript writes them),

@@ -174,10 +174,10 @@ TI18nModule::TI18nModule(const QString& CatalogueFilePath, const QString& System
 
 TI18nModule::~TI18nModule() = default;
 
+const QString TI18nModule::KeysLanguage = QStringLiteral("en-US");
+
 void TI18nModule::DataModuleCreate(const QString& SystemLocaleName)
 {
-  LoadCatalogue();
-
   // First run for this user: the system's language stands for the one an
   // installer would ask for. Only then, so that a language picked later in
   // the options is never overridden. A locale the catalogue cannot serve
@@ -188,13 +188,22 @@ void TI18nModule::DataModuleCreate(const QString& SystemLocaleName)
       ProgramConfig->GUI.Language = Language;
   }
 
-  SetCurrentLanguage(ProgramConfig ? ProgramConfig->GUI.Language : QStringLiteral("en-US"));
-
-  if (!FCatalogueError.isEmpty())
-    qWarning().noquote() << FCatalogueError;
+  SetCurrentLanguage(ProgramConfig ? ProgramConfig->GUI.Language : KeysLanguage);
 }
 
-void TI18nModule::LoadCatalogue()
+void TI18nModule::NeedCatalogue() const
+{
+  std::call_once(FCatalogueRead, [this] {
+    FCatalogueTried = true;
+    LoadCatalogue();
+    if (!FCatalogueError.isEmpty())
+      qWarning().noquote() << FCatalogueError;
+    if (!FTranslations.contains(FCurrentLanguage))
+      FCurrentLanguage.clear();
+  });
+}
+
+void TI18nModule::LoadCatalogue() const
 {
   FCatalogueLoaded = false;
   FCatalogueError.clear();
@@ -333,16 +342,25 @@ void TI18nModule::SetInputDialog(std::unique_ptr<IInputDialog> Dialog)
 
 const QList<TI18nLanguage>& TI18nModule::Languages() const
 {
+  NeedCatalogue();
   return FLanguages;
 }
 
 QString TI18nModule::CurrentLanguage() const
 {
+  NeedCatalogue();
   return FCurrentLanguage;
 }
 
 bool TI18nModule::SetCurrentLanguage(const QString& Code)
 {
+  // English is shown as it is: the catalogue waits until it is asked about.
+  if (Code == KeysLanguage && !FCatalogueTried) {
+    FCurrentLanguage = Code;
+    FCurrentTexts.clear();
+    return true;
+  }
+  NeedCatalogue();
   const auto It = FTranslations.constFind(Code);
   if (It == FTranslations.constEnd()) {
     FCurrentLanguage.clear();
@@ -356,6 +374,7 @@ bool TI18nModule::SetCurrentLanguage(const QString& Code)
 
 QString TI18nModule::CatalogueLanguageForLocale(const QString& LocaleName) const
 {
+  NeedCatalogue();
   // "es_ES.UTF-8@euro" and "es-ES" name the same language.
   QString Tag = LocaleName.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0).trimmed();
   Tag.replace(QLatin1Char('_'), QLatin1Char('-'));
@@ -380,11 +399,13 @@ QString TI18nModule::CatalogueFilePath() const
 
 bool TI18nModule::CatalogueLoaded() const
 {
+  NeedCatalogue();
   return FCatalogueLoaded;
 }
 
 QString TI18nModule::CatalogueError() const
 {
+  NeedCatalogue();
   return FCatalogueError;
 }
 

@@ -29,6 +29,10 @@
 //   the shipped catalogue for this).
 // - A missing or unreadable catalogue leaves every text in English; the module
 //   says so once (a warning on standard error, and CatalogueError()).
+// - The language of the keys needs no table: while it is the current one, the
+//   catalogue is read only when something asks about it (Languages(),
+//   CurrentLanguage(), another language...), so a run in English never reads
+//   the catalogue's 140 KB.
 
 #include <QFlags>
 #include <QHash>
@@ -37,6 +41,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 namespace Vantaro::Shared {
 
@@ -208,6 +213,9 @@ public:
   const QList<TI18nLanguage>& Languages() const;
   // Code of the current language; empty when none is in effect (English).
   QString CurrentLanguage() const;
+  // The language of the keys: the first of the catalogue, which needs no
+  // translations.
+  static const QString KeysLanguage;
   // Makes the catalogue language Code current; an unknown code leaves none in
   // effect (everything in English) and returns false.
   bool SetCurrentLanguage(const QString& Code);
@@ -223,15 +231,22 @@ public:
 
 private:
   void DataModuleCreate(const QString& SystemLocaleName);
-  void LoadCatalogue();
+  // Reads the catalogue the first time it is needed; from any thread.
+  void NeedCatalogue() const;
+  void LoadCatalogue() const;
 
   QString FCatalogueFilePath;
-  bool FCatalogueLoaded = false;
-  QString FCatalogueError;
-  QList<TI18nLanguage> FLanguages;
+  // Read on first need (NeedCatalogue): what callers see does not change.
+  mutable std::once_flag FCatalogueRead;
+  mutable bool FCatalogueTried = false;
+  mutable bool FCatalogueLoaded = false;
+  mutable QString FCatalogueError;
+  mutable QList<TI18nLanguage> FLanguages;
   // Language code -> (English -> translation).
-  QHash<QString, QHash<QString, QString>> FTranslations;
-  QString FCurrentLanguage;
+  mutable QHash<QString, QHash<QString, QString>> FTranslations;
+  // The keys' language is taken before the catalogue is read; a catalogue
+  // that then does not list it leaves none in effect.
+  mutable QString FCurrentLanguage;
   QHash<QString, QString> FCurrentTexts; // shared copy of the current language's table
   std::unique_ptr<IMessageDialog> FMessageDlg;
   std::unique_ptr<IInputDialog> FInputDialog;

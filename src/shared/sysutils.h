@@ -207,6 +207,21 @@ public:
   // helpers above.
   static void UseStartLimits(QProcess& Process, std::function<void()> Also = {});
 
+  // --- Memory ----------------------------------------------------------------
+  // Asks the system to back the untouched memory of Bytes bytes at Data with
+  // large pages (2 MiB): a buffer of megabytes is then filled with a few
+  // faults instead of one per small page, which on a virtual machine cost as
+  // much as the filling itself. Only a hint: nothing changes where the system
+  // does not take it, and a range smaller than a large page is left alone.
+  static void AdviseLargePages(void* Data, qsizetype Bytes);
+  // For a short process that fills tens of megabytes once and ends (the
+  // command-line compiler): its heap grows in steps of 64 MiB backed by large
+  // pages, every thread allocates from it, and memory freed stays there for
+  // the next block instead of going back to the system and faulting in again.
+  // Called once, first thing in main, before any thread runs. Not for the
+  // environment, which lives long and frees what it no longer needs.
+  static void UseLargePagesForHeap();
+
   // --- Shell ---------------------------------------------------------------
   // Opens FilePath: a program is started with Arguments; a document, folder
   // or address goes to its default application. True when accepted.

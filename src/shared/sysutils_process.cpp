@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <csignal>
 #include <limits>
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -391,6 +393,54 @@ void TSysUtils::UseStartLimits(QProcess& Process, std::function<void()> Also)
     if (Also)
       Also();
   });
+}
+
+// --- Memory ----------------------------------------------------------------------
+
+void TSysUtils::AdviseLargePages(void* Data, qsizetype Bytes)
+{
+#if defined(MADV_HUGEPAGE)
+  constexpr qsizetype LargePage = qsizetype(2) << 20;
+  if (Bytes < LargePage)
+    return;
+  // The system backs the whole large pages inside the range; the range only
+  // has to start and end on small ones.
+  const auto PageSize = quintptr(::sysconf(_SC_PAGESIZE));
+  const auto Start = (quintptr(Data) + PageSize - 1) & ~(PageSize - 1);
+  const auto End = (quintptr(Data) + quintptr(Bytes)) & ~(PageSize - 1);
+  if (End > Start)
+    ::madvise(reinterpret_cast<void*>(Start), size_t(End - Start), MADV_HUGEPAGE);
+#else
+  Q_UNUSED(Data);
+  Q_UNUSED(Bytes);
+#endif
+}
+
+void TSysUtils::UseLargePagesForHeap()
+{
+#if defined(__GLIBC__)
+  constexpr int Step = 64 << 20;
+  // The threads' own heaps would be small pages again: one heap for all.
+  // Their blocks are few and large (a file's bytes, a unit's text), so they
+  // seldom wait for one another.
+  ::mallopt(M_ARENA_MAX, 1);
+  // Blocks of megabytes come from the heap too, not each from a mapping of
+  // its own that is faulted in and given back.
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TOP_PAD, Step);
+  ::mallopt(M_TRIM_THRESHOLD, 2 * Step);
+  // Grow the heap by a step now, while it is small, and advise all of it
+  // from the free room at its top on, where the probe is taken from.
+  auto* const Before = static_cast<char*>(::sbrk(0));
+  // Volatile: a block freed unused may otherwise never be asked for.
+  char* volatile Probe = static_cast<char*>(std::malloc(size_t(1) << 20));
+  auto* const After = static_cast<char*>(::sbrk(0));
+  char* const Taken = Probe;
+  char* const From = Taken && Taken < Before ? Taken : Before;
+  std::free(Taken);
+  if (Before != reinterpret_cast<char*>(-1) && After > Before)
+    AdviseLargePages(From, After - From);
+#endif
 }
 
 // --- Shell -----------------------------------------------------------------------

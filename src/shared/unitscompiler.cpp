@@ -15,6 +15,7 @@
 #include "shared/parallelwork.h"
 #include "shared/publishedpictures.h"
 #include "shared/scriptcheck.h"
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QFileInfo>
@@ -326,7 +327,7 @@ void TUnitsCompiler::FlushPlaceholder(const QString& Placeholder, bool KeepPlace
   // ReplaceAllIgnoreCaseIn), without a new buffer of megabytes each.
   QString Result;
   Result.reserve(Size + Size / 4);
-  TCompilerText::AdviseLargeBuffer(Result.data(), Result.capacity() * qsizetype(sizeof(QChar)));
+  TSysUtils::AdviseLargePages(Result.data(), Result.capacity() * qsizetype(sizeof(QChar)));
   Result.append(Script.constData(), Pos);
   for (const TCachedFragment& Text : Texts)
     Text.AppendTo(Result);

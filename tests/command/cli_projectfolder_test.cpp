@@ -374,6 +374,11 @@ TEST_F(CliProjectFolder, WhatKilledCompilesLeftIsGoneAfterTheNextGenerated)
       Kept.append(Near);
     }
     SCOPED_TRACE(Trace);
+    // Such leftovers come with the lock's file a killed run leaves (the
+    // last run may have been killed before it took the lock, and the one
+    // before it ended).
+    if (!QFileInfo::exists(Folder + U("__compile.lock")))
+      WriteBytes(Folder + U("__compile.lock"), "");
 
     ExpectSuccess(RunCli({Project}));
     for (const QString& Path : Planted)
@@ -591,6 +596,8 @@ TEST_F(CliProjectFolder, LinksAtTheCacheOrTheOutputAreRefusedAndNothingElsewhere
     WriteBytes(Outside + U("/www/precious.txt"), "kept");
     WriteBytes(Outside + U("/.app.js.123-456.tmp"), "named like a leftover");
     ASSERT_TRUE(QFile::link(Outside, At));
+    // After a killed run, which left the lock's file: this compile sweeps.
+    WriteBytes(FolderOf(Project) + U("__compile.lock"), "");
     const QMap<QString, QByteArray> Before = FileContents(Outside);
 
     const TRun Run = RunCli({Project});

@@ -1351,6 +1351,13 @@ void MakeCopy(TCopy& Copy)
   }
   if (Copy.SavedLast)
     Copy.Mutations.append(Copy.SavedLast());
+  // A killed run left the lock's file: this compile sweeps every folder it
+  // opens, links on the way included.
+  const QString Lock = Copy.Dir + QStringLiteral("/__compile.lock");
+  if (R.Chance(50) && !QFileInfo(Lock).exists() && !QFileInfo(Lock).isSymLink()) {
+    WriteBytes(Lock, "");
+    Copy.Mutations.append(QStringLiteral("the lock's file a killed run leaves"));
+  }
   if (Copy.Platforms)
     Copy.Mutations.prepend(QStringLiteral("made from the sample with every platform on"));
 }

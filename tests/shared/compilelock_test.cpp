@@ -39,7 +39,25 @@ TEST(CompileLockTest, OneCompileOfAProjectFolderAtATime)
     EXPECT_FALSE(First.Covers(Dir.path() + U("/sub/App.kov")));
   }
   EXPECT_FALSE(QFileInfo::exists(LockFile)) << "the file goes with the lock";
-  EXPECT_TRUE(TCompileLock(App).Held());
+  {
+    const TCompileLock Next(App);
+    EXPECT_TRUE(Next.Held());
+    EXPECT_FALSE(Next.TakenOverFromAnUnfinishedRun()) << "the run before let go";
+  }
+  // A run that was killed leaves its file: the next one takes it over and
+  // knows it may have to sweep; the one after does not.
+  {
+    QFile Left(LockFile);
+    ASSERT_TRUE(Left.open(QIODevice::WriteOnly));
+  }
+  {
+    const TCompileLock Next(App);
+    EXPECT_TRUE(Next.Held());
+    EXPECT_TRUE(Next.TakenOverFromAnUnfinishedRun());
+    EXPECT_FALSE(TCompileLock(App).TakenOverFromAnUnfinishedRun()) << "busy, not taken";
+  }
+  EXPECT_FALSE(QFileInfo::exists(LockFile));
+  EXPECT_FALSE(TCompileLock(App).TakenOverFromAnUnfinishedRun());
 
   // A link a project brought in the lock file's place is not followed: it
   // gives way to the lock's own file, and what it points to stays.

@@ -202,6 +202,41 @@ TEST_F(I18nModuleTest, MissingOrDamagedCatalogueLeavesEnglishAndSaysSoOnce)
   }
 }
 
+// English needs no table: a run in English does not read the catalogue
+// until something asks about it, and then finds what an eager read finds.
+TEST_F(I18nModuleTest, InEnglishTheCatalogueIsReadOnlyWhenAskedAbout)
+{
+  QTemporaryDir dir;
+  const QString damaged = dir.filePath(QStringLiteral("damaged.i18n"));
+  QFile file(damaged);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({ "Languages": [ { "Code": "en-US" )");
+  file.close();
+
+  TWarningCapture warnings;
+  const auto english = Make(TI18nModule::KeysLanguage, 1, QStringLiteral("C"), damaged);
+  I18nModule = english.get();
+  EXPECT_EQ(Translate(QStringLiteral("Yes")), QStringLiteral("Yes"));
+  EXPECT_TRUE(warnings.Messages().isEmpty()) << warnings.Messages().join(QLatin1Char('\n')).toStdString();
+  // Asked about, it is read, said once, and English turns out not served.
+  EXPECT_FALSE(english->CatalogueLoaded());
+  EXPECT_EQ(english->CurrentLanguage(), QString());
+  EXPECT_TRUE(english->CatalogueError().contains(QStringLiteral("is damaged")));
+  EXPECT_EQ(warnings.Messages(), QStringList({english->CatalogueError()}));
+  I18nModule = nullptr;
+
+  // A whole catalogue read on the switch to another language.
+  const auto switched = Make(TI18nModule::KeysLanguage);
+  EXPECT_EQ(switched->GetText(QStringLiteral("Yes")), QStringLiteral("Yes"));
+  ASSERT_TRUE(switched->SetCurrentLanguage(QStringLiteral("es-ES")));
+  EXPECT_EQ(switched->GetText(QStringLiteral("Yes")), U("Sí"));
+  ASSERT_TRUE(switched->SetCurrentLanguage(TI18nModule::KeysLanguage));
+  EXPECT_EQ(switched->GetText(QStringLiteral("Yes")), QStringLiteral("Yes"));
+  EXPECT_EQ(switched->CurrentLanguage(), TI18nModule::KeysLanguage);
+  EXPECT_FALSE(switched->SetCurrentLanguage(QStringLiteral("xx-XX")));
+  EXPECT_EQ(switched->CurrentLanguage(), QString());
+}
+
 TEST_F(I18nModuleTest, MalformedEntriesCostOnlyThemselves)
 {
   QTemporaryDir dir;

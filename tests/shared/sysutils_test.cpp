@@ -16,10 +16,12 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <tuple>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "shared/exceptions.h"
@@ -698,6 +700,47 @@ TEST(SysUtilsProcess, ExecCmdWaitsOrNot)
 
   TSysUtils::ExecCmd(U("/no/such/program"), true); // nothing happens, nothing throws
   TSysUtils::ExecCmd(U("/no/such/program"), false);
+}
+
+// The command-line compiler's heap: a block of megabytes comes from the heap
+// (not a mapping of its own), in memory advised for large pages. Run in a
+// child process: the setting is for the process's whole life.
+TEST(SysUtilsProcess, TheCompilersHeapIsOneHeapOfLargePages)
+{
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TSysUtils::UseLargePagesForHeap();
+    const size_t size = size_t(8) << 20;
+    auto* const block = static_cast<char*>(std::malloc(size));
+    std::memset(block, 1, size);
+    // The mapping that holds the block, and its flags ("hg": advised).
+    QFile maps(U("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly))
+      ::_exit(10);
+    bool inside = false, heap = false;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+      const QList<QByteArray> fields = line.simplified().split(' ');
+      const QList<QByteArray> range = fields.value(0).split('-');
+      if (range.size() == 2 && !line.startsWith("VmFlags")) {
+        bool okStart = false, okEnd = false;
+        const quintptr start = range[0].toULongLong(&okStart, 16), end = range[1].toULongLong(&okEnd, 16);
+        // The block's first bytes may lie just below the advised room.
+        const quintptr middle = quintptr(block) + size / 2;
+        inside = okStart && okEnd && middle >= start && middle < end;
+        heap = line.endsWith("[heap]");
+      } else if (inside && line.startsWith("VmFlags:")) {
+        ::_exit(!heap ? 1 : line.split(' ').contains("hg") ? 0 : 2);
+      }
+    }
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const char* const says[] = {"", "the block is not in the heap", "the heap is not advised for large pages",
+                              "no mapping holds the block"};
+  EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) < 4 ? says[WEXITSTATUS(status)] : "no smaps");
 }
 
 // The environment raises its open-files limit once, at its start; every
