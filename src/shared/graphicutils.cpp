@@ -2,18 +2,9 @@
 
 #include <array>
 
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
-#include <QBuffer>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QImage>
-#include <QPainter>
-#include <QPalette>
-#include <QPixmap>
-#include <QScreen>
-#include <cmath>
 
 namespace Vantaro::Shared {
 
@@ -59,38 +50,6 @@ constexpr std::array<TColor, 31> SystemColors = {
     RgbOf(0xF0, 0xF0, 0xF0), // 30 menu bar
 };
 
-// The palette colour that stands for a system colour where the window
-// system's palette has one (index as in SystemColors); the caption, border,
-// scroll bar and desktop colours have none and keep the fixed value.
-struct TPaletteColor
-{
-  int Index;
-  QPalette::ColorGroup Group;
-  QPalette::ColorRole Role;
-};
-constexpr TPaletteColor PaletteColors[] = {
-    {4, QPalette::Active, QPalette::Window},            // menu
-    {5, QPalette::Active, QPalette::Base},              // window (the background of text fields and lists)
-    {7, QPalette::Active, QPalette::WindowText},        // menu text
-    {8, QPalette::Active, QPalette::Text},              // window text
-    {13, QPalette::Active, QPalette::Highlight},        // highlight
-    {14, QPalette::Active, QPalette::HighlightedText},  // highlight text
-    {15, QPalette::Active, QPalette::Button},           // button face
-    {16, QPalette::Active, QPalette::Dark},             // button shadow
-    {17, QPalette::Disabled, QPalette::Text},           // grey text
-    {18, QPalette::Active, QPalette::ButtonText},       // button text
-    {20, QPalette::Active, QPalette::Light},            // button highlight
-    {21, QPalette::Active, QPalette::Shadow},           // 3D dark shadow
-    {22, QPalette::Active, QPalette::Midlight},         // 3D light
-    {23, QPalette::Active, QPalette::ToolTipText},      // tooltip text
-    {24, QPalette::Active, QPalette::ToolTipBase},      // tooltip background
-    {26, QPalette::Active, QPalette::Link},             // hot-tracked item
-    {29, QPalette::Active, QPalette::Highlight},        // menu highlight
-    {30, QPalette::Active, QPalette::Window},           // menu bar
-};
-
-bool HasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
-
 bool IsHexCharacter(QChar Ch)
 {
   const char16_t c = Ch.unicode();
@@ -124,12 +83,6 @@ QString TGraphicUtils::ColorToHtml(TColor Color)
   return Format(QStringLiteral("#%.2x%.2x%.2x"), {rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF}).toLower();
 }
 
-QColor TGraphicUtils::ToQColor(TColor Color)
-{
-  const auto rgb = quint32(ColorToRGB(Color));
-  return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
-}
-
 TColor TGraphicUtils::ColorToRGB(TColor Color)
 {
   const auto value = quint32(Color);
@@ -137,121 +90,14 @@ TColor TGraphicUtils::ColorToRGB(TColor Color)
     const quint32 index = value & 0xFFu;
     // The current palette, as the user's desktop (or the program's theme)
     // sets it; the command-line program has none and uses the fixed table.
-    if (HasGuiApplication()) {
-      const QPalette Palette = QGuiApplication::palette();
-      for (const TPaletteColor& Entry : PaletteColors)
-        if (quint32(Entry.Index) == index) {
-          const QColor Current = Palette.color(Entry.Group, Entry.Role);
-          return RgbOf(unsigned(Current.red()), unsigned(Current.green()), unsigned(Current.blue()));
-        }
-    }
+    TColor Current = clBlack;
+    if (PaletteColorOf && TSysUtils::HasGuiApplication() && PaletteColorOf(index, Current))
+      return Current;
     return index < SystemColors.size() ? SystemColors[index] : clBlack;
   }
   return TColor(value & 0xFFFFFFu);
 }
 
-void TGraphicUtils::Icon2Bitmap(const QIcon& Icon, QImage& Bitmap)
-{
-  // Pictures of an icon exist only with a GUI application; without one the
-  // icon's information cannot be read, which leaves Bitmap as it was.
-  if (!HasGuiApplication() || Icon.isNull())
-    return;
-  QSize Largest;
-  for (const QSize& Size : Icon.availableSizes())
-    if (Size.width() * Size.height() > Largest.width() * Largest.height())
-      Largest = Size;
-  if (Largest.isEmpty())
-    Largest = QSize(StandardIconSize, StandardIconSize);
-  const QImage Picture = Icon.pixmap(Largest).toImage();
-  if (!Picture.isNull())
-    Bitmap = Picture;
-}
-
-QImage TGraphicUtils::IconPicture(const QImage* Bitmap)
-{
-  QImage Picture(StandardIconSize, StandardIconSize, QImage::Format_RGB888);
-  Picture.fill(ToQColor(clBtnFace));
-  if (Bitmap && !Bitmap->isNull() && Bitmap->width() > 0) {
-    // Drawn over the face colour: a picture with transparent parts still
-    // gives a fully opaque icon, as the all-opaque mask demands.
-    QPainter Painter(&Picture);
-    Painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    Painter.drawImage(QRect(0, 0, StandardIconSize, StandardIconSize), *Bitmap);
-  }
-  return Picture;
-}
-
-bool TGraphicUtils::BitmapToIcon(const QImage* Bitmap, QIcon* Icon)
-{
-  if (!Icon)
-    return false;
-  if (!HasGuiApplication())
-    return false;
-  *Icon = QIcon(QPixmap::fromImage(IconPicture(Bitmap)));
-  return !Icon->isNull();
-}
-
-void TGraphicUtils::GetGrayscaleOf(QImage& SourceBitmap, QImage& GrayScaledBitmap)
-{
-  SourceBitmap = SourceBitmap.convertToFormat(QImage::Format_RGB888);
-  GrayScaledBitmap = QImage(SourceBitmap.size(), QImage::Format_RGB888);
-  for (int Y = 0; Y < SourceBitmap.height(); ++Y) {
-    const uchar* From = SourceBitmap.constScanLine(Y);
-    uchar* To = GrayScaledBitmap.scanLine(Y);
-    for (int X = 0; X < SourceBitmap.width(); ++X) {
-      // The weights add up to 1, so white stays 255.
-      const double Level = 0.3 * From[3 * X] + 0.59 * From[3 * X + 1] + 0.11 * From[3 * X + 2];
-      const auto Grey = uchar(qMin(255L, std::lround(Level)));
-      To[3 * X] = To[3 * X + 1] = To[3 * X + 2] = Grey;
-    }
-  }
-}
-
-namespace {
-
-QString Base64Of(const QImage& Picture, const char* Format)
-{
-  QByteArray Bytes;
-  QBuffer Buffer(&Bytes);
-  Buffer.open(QIODevice::WriteOnly);
-  if (!Picture.save(&Buffer, Format))
-    return QString();
-  return QString::fromLatin1(Bytes.toBase64());
-}
-
-} // namespace
-
-QString TGraphicUtils::Base64FromBitmap(const QImage& Bitmap) { return Base64Of(Bitmap, "BMP"); }
-
-QString TGraphicUtils::Base64FromJpeg(const QImage& Jpeg) { return Base64Of(Jpeg, "JPEG"); }
-
-void TGraphicUtils::PaintControl(const TPrintControl& PrintControl, const QPoint& Position, QPainter& Canvas,
-                                 int OffsetX, int OffsetY)
-{
-  if (!PrintControl)
-    return;
-  // Whatever the control does to the canvas (pen, clip, transformation) ends
-  // with it: the caller's state is restored, as it was before the call.
-  Canvas.save();
-  Canvas.translate(Position.x() + OffsetX, Position.y() + OffsetY);
-  PrintControl(Canvas);
-  Canvas.restore();
-}
-
-TColor TGraphicUtils::ColorUnderCursor()
-{
-  if (!HasGuiApplication())
-    return clBlack;
-  const QPoint Position = QCursor::pos();
-  QScreen* Screen = QGuiApplication::screenAt(Position);
-  if (!Screen)
-    return clBlack;
-  const QPoint Local = Position - Screen->geometry().topLeft();
-  const QImage Pixel = Screen->grabWindow(0, Local.x(), Local.y(), 1, 1).toImage();
-  if (Pixel.isNull() || Pixel.width() < 1 || Pixel.height() < 1)
-    return clBlack;
-  const QRgb Value = Pixel.pixel(0, 0);
-  return RgbOf(unsigned(qRed(Value)), unsigned(qGreen(Value)), unsigned(qBlue(Value)));
-}
+TGraphicUtils::TPaletteColorOf TGraphicUtils::PaletteColorOf = nullptr;
 
 } // namespace Vantaro::Shared

@@ -81,6 +81,13 @@ public:
   // and an unknown index gives black. Any other value keeps its low three
   // bytes.
   static TColor ColorToRGB(TColor Color);
+  // The current palette's colour for the system colour of index Index:
+  // false when the palette has none. Set by the programs that hold the
+  // desktop picture functions; null in the command-line program.
+  using TPaletteColorOf = bool (*)(quint32 Index, TColor& Color);
+  static TPaletteColorOf PaletteColorOf;
+  // The functions below are the desktop picture functions', in the programs
+  // that hold them (not the command line).
   // The colour as Qt paints it (system colours resolved as ColorToRGB does).
   static QColor ToQColor(TColor Color);
 

@@ -5,7 +5,6 @@
 #include "shared/textformat.h"
 
 #include <QFileInfo>
-#include <QImage>
 
 namespace Vantaro::Shared {
 

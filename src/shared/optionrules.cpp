@@ -5,10 +5,10 @@
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
+#include "shared/pictureengine.h"
 #include "shared/textformat.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -178,11 +178,10 @@ QString TOptionRules::CustomPluginsProblem(const QString& Lines)
 
 QString TOptionRules::PictureProblem(const QString& FilePath)
 {
-  // The header is enough: the resizers read a large picture scaled down.
-  QImageReader Reader(FilePath);
-  if (Reader.canRead() && Reader.size().isValid())
-    return QString();
-  return Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, Reader.errorString()});
+  const TPictureFunctions* Pictures = TPictureEngine::Functions();
+  if (!Pictures)
+    return Format(QStringLiteral("\"%s\" cannot be checked. %s"), {FilePath, TPictureEngine::Problem()});
+  return Pictures->PictureProblem(FilePath);
 }
 
 namespace {

@@ -210,6 +210,8 @@ QString TProgramPaths::GetSSLLibrariesPath() { return P() + QStringLiteral("Bina
 
 QString TProgramPaths::GetAppMinimizerPath() { return P() + QStringLiteral("Binaries/Minimizer/esbuild"); }
 
+QString TProgramPaths::GetPictureLibraryFile() { return P() + QStringLiteral("Binaries/libvantaropictures.so"); }
+
 QString TProgramPaths::GetI18nEditorPath() { return P() + QStringLiteral("Binaries/I18nEditor/i18nEditor"); }
 
 QString TProgramPaths::GetProgramCLIPath() { return P() + QStringLiteral("VantaroCLI"); }

@@ -45,6 +45,8 @@ public:
   // Installation files and folders.
   static QString GetSSLLibrariesPath();
   static QString GetAppMinimizerPath();
+  // The picture library (pictureengine.h) of the programs that do not hold it.
+  static QString GetPictureLibraryFile();
   static QString GetI18nEditorPath();
   static QString GetProgramCLIPath();
   static QString GetI18nDirPath();

@@ -45,11 +45,10 @@ enum class TPictureOutcome { Saved, NoFolder, NotSaved, Skipped };
 class TEncodedPictures
 {
 public:
-  // Recipe's PNG: Produce's picture encoded at the recipe's level by the
-  // first caller, the same bytes for every later one (callers of one recipe
-  // at the same time wait for the first); empty when the picture is null or
-  // cannot be encoded.
-  QByteArray Bytes(const TPictureRecipe& Recipe, const std::function<QImage()>& Produce);
+  // Recipe's PNG: what ProducePng gives the first caller, the same bytes
+  // for every later one (callers of one recipe at the same time wait for the
+  // first); empty when the picture is null or cannot be encoded.
+  QByteArray Bytes(const TPictureRecipe& Recipe, const std::function<QByteArray()>& ProducePng);
 
 private:
   struct TEntry
@@ -59,6 +58,19 @@ private:
   };
   std::mutex FLock;
   std::map<std::tuple<QString, int, int, int, int>, std::shared_ptr<TEntry>> FEntries;
+};
+
+// What a conversion asks of the pictures made ahead for it.
+class IPreparedPictures
+{
+public:
+  virtual ~IPreparedPictures() = default;
+  // True when the picture of Target is made here and not taken yet.
+  virtual bool Has(const QString& Target) const = 0;
+  // Waits for the picture of Target and returns its outcome; Skipped when
+  // it is not made here (or was cancelled before it began).
+  virtual TPictureOutcome Take(const QString& Target) = 0;
+  virtual void Cancel() = 0;
 };
 
 // Pictures made ahead, on several threads at once, by a step that knows the
@@ -79,7 +91,7 @@ private:
 // picture already held, or waits for a row under way to end; when no row is
 // under way, the first row left is begun whatever it needs, so one picture
 // larger than the budget is still made (alone).
-class TPreparedPictures
+class TPreparedPictures : public IPreparedPictures
 {
 public:
   // The two largest splash squares at once (28.5 and 18.6 MiB), the small
@@ -94,16 +106,13 @@ public:
   // encoded (null: none yet).
   TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads, std::shared_ptr<TOutputDoor> Door,
                     qint64 Budget = DefaultBudget, std::shared_ptr<TEncodedPictures> Encoded = nullptr);
-  ~TPreparedPictures();
+  ~TPreparedPictures() override;
   TPreparedPictures(const TPreparedPictures&) = delete;
   TPreparedPictures& operator=(const TPreparedPictures&) = delete;
 
-  // True when the picture of Target is made here and not taken yet.
-  bool Has(const QString& Target) const;
-  // Waits for the picture of Target and returns its outcome; Skipped when
-  // it is not made here (or was cancelled before it began).
-  TPictureOutcome Take(const QString& Target);
-  void Cancel();
+  bool Has(const QString& Target) const override;
+  TPictureOutcome Take(const QString& Target) override;
+  void Cancel() override;
 
   // The most bytes of pictures held at once so far, the threads waiting now
   // for a row to end or for bytes to be given back, and the rows under way
@@ -223,7 +232,7 @@ public:
 
   // Pictures made ahead for the coming conversions (null: none); a row
   // found there is taken from it.
-  void SetPrepared(std::shared_ptr<TPreparedPictures> Prepared) { FPrepared = std::move(Prepared); }
+  void SetPrepared(std::shared_ptr<IPreparedPictures> Prepared) { FPrepared = std::move(Prepared); }
   // The door every picture, and every folder for one, is made through; it
   // also answers which pictures exist. A compile sets its own, and with it
   // starts its own encoded pictures.
@@ -231,6 +240,8 @@ public:
   const std::shared_ptr<TOutputDoor>& Door() const { return FDoor; }
   const std::shared_ptr<TEncodedPictures>& Encoded() const { return FEncoded; }
 
+  // The pixel work below is the picture library's (pictureengine.h): it is
+  // reached through TPictureEngine where a program may not hold it.
   // The picture file in any format Qt reads, as 32-bit ARGB; a null image
   // when the file cannot be read as a picture.
   static QImage LoadPicture(const QString& FilePath);
@@ -243,12 +254,16 @@ public:
   static QImage IconPicture(const QImage& Source, const TPictureRecipe& Recipe);
   // Picture as PNG at zlib Level; empty when it is null or cannot be encoded.
   static QByteArray EncodePng(const QImage& Picture, int Level);
+  // Recipe's picture made from its source, as PNG at the recipe's level:
+  // a splash screen (Side > 0, TSplashResizerModule::CropSplash) or an icon
+  // row (IconPicture); empty when the source is no picture.
+  static QByteArray RowPng(const TPictureRecipe& Recipe);
   // Writes Recipe's picture through Door, its bytes taken from Encoded
-  // (Produce makes the picture when the compile has not encoded it yet);
-  // false on any failure (a null picture or no door included). The file is
-  // replaced whole or not at all.
+  // (ProducePng makes them when the compile has not encoded it yet); false
+  // on any failure (no bytes or no door included). The file is replaced
+  // whole or not at all.
   static bool SavePictureAt(TOutputDoor* Door, TEncodedPictures& Encoded, const TPictureRecipe& Recipe,
-                            const std::function<QImage()>& Produce);
+                            const std::function<QByteArray()>& ProducePng);
   // DirPath made through Door with its missing parents; false when it
   // could not be (or there is no door).
   static bool ForceDirectory(TOutputDoor* Door, const QString& DirPath);
@@ -281,7 +296,7 @@ protected:
 private:
   bool FCancelled = false;
   int FCompressionLevel = 5;
-  std::shared_ptr<TPreparedPictures> FPrepared;
+  std::shared_ptr<IPreparedPictures> FPrepared;
   std::shared_ptr<TOutputDoor> FDoor;
   std::shared_ptr<TEncodedPictures> FEncoded = std::make_shared<TEncodedPictures>();
 };

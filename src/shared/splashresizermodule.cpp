@@ -5,7 +5,6 @@
 #include "shared/textformat.h"
 
 #include <QFileInfo>
-#include <QImage>
 
 namespace Vantaro::Shared {
 
@@ -132,22 +131,6 @@ std::vector<TPictureRecipe> TSplashResizerModule::Plan(bool Dark, const QString&
       Recipes.push_back(Recipe(OriginalSplashPath, Target, qMax(Row.Width, Row.Height), Row.Width, Row.Height));
   }
   return Recipes;
-}
-
-QImage TSplashResizerModule::CropSplash(const QImage& Source, int Width, int Height)
-{
-  if (Source.isNull() || Width <= 0 || Height <= 0)
-    return QImage();
-  const int Side = qMax(Width, Height);
-  // A non-square source is stretched: the square is what the crop is cut from.
-  const QImage Square = Source.scaled(Side, Side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  int Left = 0;
-  int Top = 0;
-  if (Height > Width)
-    Left = (Height - Width) / 2;
-  else if (Width > Height)
-    Top = (Width - Height) / 2;
-  return Square.copy(Left, Top, Width, Height).convertToFormat(QImage::Format_ARGB32);
 }
 
 void TSplashResizerModule::ConvertRow(const QString& Source, const QString& BaseDir, const TSplashRow& Row)

@@ -8,6 +8,7 @@
 
 class QFont;
 class QImage;
+class QUrl;
 class QProcess;
 
 namespace Vantaro::Shared {
@@ -246,6 +247,17 @@ public:
   static QString GetSystemAppsDirPath();
 
   // --- Desktop (need a GUI application; inert without one) -----------------
+  // A GUI application object exists (the environment, not the command line).
+  static bool HasGuiApplication();
+  // A file that the system would run rather than open with an application
+  // (an ELF program or a script); the executable bit alone says little.
+  static bool IsProgramFile(const QString& Path);
+  // Opens an address with the desktop's services; set by the programs that
+  // hold the desktop functions below (their picture functions), null in the
+  // others, which start xdg-open.
+  static bool (*DesktopOpener)(const QUrl& Url);
+  // The three below are the desktop picture functions', in the programs that
+  // hold them (not the command line).
   // Sends a press and a release of a Windows virtual-key code to the focused
   // window.
   static void PressKey(quint32 VirtualKey);

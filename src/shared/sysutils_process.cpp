@@ -3,21 +3,13 @@
 #include "shared/sysutils.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QImage>
-#include <QImageReader>
-#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
-#include <QWindow>
 
 #include <algorithm>
 #include <csignal>
@@ -39,10 +31,6 @@ QString FolderOrRoot(const QString& Path)
   return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
 }
 
-bool HaveGuiApplication()
-{
-  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
 
 // The open-files limit the program was started with, and whether it was
 // raised since. Written once, at the program's start before any thread
@@ -88,28 +76,11 @@ bool StartDetached(const QString& Program, const QStringList& Arguments)
   return process.startDetached();
 }
 
-// A file that the system would run rather than open with an application.
-// The executable bit alone says little: files on shared or removable disks
-// often carry it.
-bool IsProgramFile(const QString& Path)
-{
-  const QFileInfo info(Path);
-  if (!info.isFile() || !info.isExecutable())
-    return false;
-  QFile file(Path);
-  if (!file.open(QIODevice::ReadOnly))
-    return false;
-  const QByteArray head = file.read(4);
-  return head.startsWith("\x7F"
-                         "ELF") ||
-         head.startsWith("#!");
-}
-
 QString FindProgram(const QString& FilePath)
 {
   if (!FilePath.contains(QLatin1Char('/')))
     return QStandardPaths::findExecutable(FilePath);
-  return IsProgramFile(FilePath) ? QFileInfo(FilePath).absoluteFilePath() : QString();
+  return TSysUtils::IsProgramFile(FilePath) ? QFileInfo(FilePath).absoluteFilePath() : QString();
 }
 
 // An existing path is a file even if it looks like "name:rest"; anything
@@ -129,61 +100,12 @@ bool OpenWithDesktop(const QUrl& Url)
 {
   if (Url.isLocalFile() && !QFileInfo::exists(Url.toLocalFile()))
     return false;
-  if (HaveGuiApplication())
-    return QDesktopServices::openUrl(Url);
+  if (TSysUtils::DesktopOpener && TSysUtils::HasGuiApplication())
+    return TSysUtils::DesktopOpener(Url);
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   if (opener.isEmpty())
     return false;
   return StartDetached(opener, {Url.isLocalFile() ? Url.toLocalFile() : Url.toString(QUrl::FullyEncoded)});
-}
-
-// Windows virtual-key codes (the values callers pass) to Qt keys.
-Qt::Key KeyOfVirtualKey(quint32 VirtualKey)
-{
-  if (VirtualKey >= 0x30 && VirtualKey <= 0x39)
-    return Qt::Key(Qt::Key_0 + int(VirtualKey - 0x30));
-  if (VirtualKey >= 0x41 && VirtualKey <= 0x5A)
-    return Qt::Key(Qt::Key_A + int(VirtualKey - 0x41));
-  if (VirtualKey >= 0x60 && VirtualKey <= 0x69)
-    return Qt::Key(Qt::Key_0 + int(VirtualKey - 0x60));
-  if (VirtualKey >= 0x70 && VirtualKey <= 0x87)
-    return Qt::Key(Qt::Key_F1 + int(VirtualKey - 0x70));
-  switch (VirtualKey) {
-  case 0x08: return Qt::Key_Backspace;
-  case 0x09: return Qt::Key_Tab;
-  case 0x0C: return Qt::Key_Clear;
-  case 0x0D: return Qt::Key_Return;
-  case 0x10: return Qt::Key_Shift;
-  case 0x11: return Qt::Key_Control;
-  case 0x12: return Qt::Key_Alt;
-  case 0x13: return Qt::Key_Pause;
-  case 0x14: return Qt::Key_CapsLock;
-  case 0x1B: return Qt::Key_Escape;
-  case 0x20: return Qt::Key_Space;
-  case 0x21: return Qt::Key_PageUp;
-  case 0x22: return Qt::Key_PageDown;
-  case 0x23: return Qt::Key_End;
-  case 0x24: return Qt::Key_Home;
-  case 0x25: return Qt::Key_Left;
-  case 0x26: return Qt::Key_Up;
-  case 0x27: return Qt::Key_Right;
-  case 0x28: return Qt::Key_Down;
-  case 0x2C: return Qt::Key_Print;
-  case 0x2D: return Qt::Key_Insert;
-  case 0x2E: return Qt::Key_Delete;
-  case 0x2F: return Qt::Key_Help;
-  case 0x5B:
-  case 0x5C: return Qt::Key_Meta;
-  case 0x5D: return Qt::Key_Menu;
-  case 0x6A: return Qt::Key_Asterisk;
-  case 0x6B: return Qt::Key_Plus;
-  case 0x6D: return Qt::Key_Minus;
-  case 0x6E: return Qt::Key_Period;
-  case 0x6F: return Qt::Key_Slash;
-  case 0x90: return Qt::Key_NumLock;
-  case 0x91: return Qt::Key_ScrollLock;
-  default: return Qt::Key_unknown;
-  }
 }
 
 } // namespace
@@ -596,63 +518,30 @@ QString TSysUtils::GetSystemAppsDirPath()
 
 // --- Desktop ---------------------------------------------------------------------
 
-void TSysUtils::PressKey(quint32 VirtualKey)
+bool (*TSysUtils::DesktopOpener)(const QUrl& Url) = nullptr;
+
+bool TSysUtils::HasGuiApplication()
 {
-  if (!HaveGuiApplication())
-    return;
-  QObject* target = QGuiApplication::focusObject();
-  if (!target)
-    target = QGuiApplication::focusWindow();
-  if (!target)
-    return;
-  const Qt::Key key = KeyOfVirtualKey(VirtualKey);
-  const Qt::KeyboardModifiers modifiers =
-      VirtualKey >= 0x60 && VirtualKey <= 0x6F ? Qt::KeypadModifier : Qt::NoModifier;
-  QString text;
-  if ((key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space)
-    text = QChar(char16_t(key));
-  else if (key >= Qt::Key_A && key <= Qt::Key_Z)
-    text = QChar(char16_t(key - Qt::Key_A + 'a'));
-  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-  QCoreApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-  QCoreApplication::sendEvent(target, &release);
+  return QCoreApplication::instance() && QCoreApplication::instance()->inherits("QGuiApplication");
 }
 
-bool TSysUtils::ExtractExeIcon(const QString& FilePath, QImage& Bitmap)
+// A file that the system would run rather than open with an application.
+// The executable bit alone says little: files on shared or removable disks
+// often carry it.
+bool TSysUtils::IsProgramFile(const QString& Path)
 {
-  const QFileInfo info(FilePath);
-  if (!info.isFile())
+  const QFileInfo info(Path);
+  if (!info.isFile() || !info.isExecutable())
     return false;
-  if (!IsProgramFile(FilePath)) {
-    QImageReader reader(FilePath);
-    QImage image;
-    if (reader.canRead() && reader.read(&image) && !image.isNull()) {
-      Bitmap = image;
-      return true;
-    }
-  }
-  // Programs carry no pictures here; the desktop theme names icons after them.
-  if (!HaveGuiApplication())
+  QFile file(Path);
+  if (!file.open(QIODevice::ReadOnly))
     return false;
-  const QIcon icon = QIcon::fromTheme(info.completeBaseName());
-  if (icon.isNull())
-    return false;
-  const QList<QSize> sizes = icon.availableSizes();
-  const QSize size = sizes.isEmpty() ? QSize(32, 32) : sizes.first();
-  const QImage image = icon.pixmap(size).toImage();
-  if (image.isNull())
-    return false;
-  Bitmap = image;
-  return true;
+  const QByteArray head = file.read(4);
+  return head.startsWith("\x7F"
+                         "ELF") ||
+         head.startsWith("#!");
 }
 
-int TSysUtils::TrueFontWidth(const QFont& AFont, const QString& Str)
-{
-  if (!HaveGuiApplication())
-    return 0;
-  return QFontMetrics(AFont).horizontalAdvance(Str);
-}
 
 bool TSysUtils::CheckEdgeIsInstalled(const QString& EngineProcessPath)
 {

@@ -86,14 +86,6 @@ QString Comparable(const QByteArray& Script)
   return Lines.join(QLatin1Char('\n'));
 }
 
-// A compile the run says succeeded, every line where it belongs.
-void ExpectSuccess(const TRun& Run)
-{
-  ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
-  EXPECT_EQ(Run.ExitCode, 0) << Describe(Run).toStdString();
-  ExpectOutcome(Run, U("Success."));
-}
-
 // A compile that failed saying Says.
 void ExpectFailureSaying(const TRun& Run, const QString& Says)
 {

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 
 #include <cstring>
@@ -1063,6 +1064,61 @@ TEST_F(CliCompile, EveryMinimizerFailureIsCollectedAndTheRunFails)
     << Describe(run).toStdString();
   EXPECT_TRUE(run.Out.contains(QLatin1String(" :: Failed.\n")));
   EXPECT_FALSE(run.Out.contains(QLatin1String("has been minimized")));
+}
+
+// The picture library is loaded at the first picture a compile makes: a
+// compile that makes none does without it, and one that must make a picture
+// without it fails naming the library and why, the library's files left
+// alone.
+TEST_F(CliCompile, OnlyACompileThatMakesAPictureNeedsThePictureLibraryAndFailsNamingItWithoutIt)
+{
+  TProgramFolderCopy program;
+  const QString library = program.Path() + QStringLiteral("Binaries/libvantaropictures.so");
+  const QByteArray bytes = ReadBytes(library);
+  ASSERT_FALSE(bytes.isEmpty());
+  const QString icon = FOutput + QStringLiteral("www/app/images/icon-192.png");
+  ExpectSuccess(RunProgram(program.CliPath(), {FProject}));
+  ASSERT_TRUE(QFileInfo(icon).isFile());
+
+  struct Case
+  {
+    const char* name;
+    std::function<void()> damage;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", [&] { QFile::remove(library); }, "the file is missing"},
+      {"no library", [&] { WriteBytes(library, QByteArray(4096, 'x')); }, "invalid ELF header"},
+      {"a program", [&] { QFile::remove(library); QFile::copy(StagedCliPath(), library); }, "executable"},
+      // A library, but not this one: it holds no picture functions.
+      {"another library",
+       [&] {
+         QFile::remove(library);
+         QFile::copy(QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libz.so.1"), library);
+       },
+       "VantaroPictureFunctions"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.damage();
+    ExpectSuccess(RunProgram(program.CliPath(), {FProject}));
+
+    ASSERT_TRUE(QFile::remove(icon));
+    const TRun run = RunProgram(program.CliPath(), {FProject});
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
+    ExpectOutcome(run, QStringLiteral("Failed."));
+    const QString says = QStringLiteral("The picture library \"%1\" could not be loaded: ").arg(library);
+    EXPECT_TRUE(run.Out.contains(says)) << Describe(run).toStdString();
+    EXPECT_TRUE(run.Out.contains(QString::fromUtf8(c.reason))) << Describe(run).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(icon));
+
+    QFile::remove(library);
+    WriteBytes(library, bytes);
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ExpectSuccess(RunProgram(program.CliPath(), {FProject}));
+    EXPECT_TRUE(QFileInfo(icon).isFile());
+  }
 }
 
 TEST(CliFailure, AnEscapingExceptionIsOneLineOnStandardErrorAndExitCodeOne)

@@ -195,6 +195,14 @@ inline void ExpectOutcome(const TRun& Run, const QString& Verdict)
   ExpectEveryLineIndented(Run);
 }
 
+// A compile the run says succeeded, every line where it belongs.
+inline void ExpectSuccess(const TRun& Run)
+{
+  ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
+  EXPECT_EQ(Run.ExitCode, 0) << Describe(Run).toStdString();
+  ExpectOutcome(Run, QStringLiteral("Success."));
+}
+
 // What node printed when Arguments failed; empty when it ended with 0.
 inline QString NodeProblems(const QStringList& Arguments)
 {

@@ -468,7 +468,7 @@ TEST_F(ResizerTest, APictureAskedUnderSeveralNamesIsEncodedOnceAndANewCompileRea
   std::atomic<int> Made = 0;
   const auto Produce = [&Made] {
     ++Made;
-    return Plain(40, 30, Qt::green);
+    return TResizerModule::EncodePng(Plain(40, 30, Qt::green), 5);
   };
   std::vector<QByteArray> Bytes(8);
   std::vector<std::thread> Threads;

@@ -86,6 +86,7 @@ TEST_F(ProgramPathsTest, PathsOfTheInstallationUserFolderAndOutput)
      p + QStringLiteral("Capacitor/%s/es-ES/declarations.d.ts")},
     {TProgramPaths::GetSSLLibrariesPath, p + QStringLiteral("Binaries/Win64/")},
     {TProgramPaths::GetI18nEditorPath, p + QStringLiteral("Binaries/I18nEditor/i18nEditor")},
+    {TProgramPaths::GetPictureLibraryFile, p + QStringLiteral("Binaries/libvantaropictures.so")},
     {TProgramPaths::GetProgramCLIPath, p + QStringLiteral("VantaroCLI")},
     {TProgramPaths::GetProgramI18nFile, p + QStringLiteral("I18n/Vantaro.i18n")},
     {TProgramPaths::GetI18nDirPath, p + QStringLiteral("I18n/")},

@@ -1,0 +1,490 @@
+// The pixel work of the resizers: the picture library's functions
+// (pictureengine.h), held by the environment and loaded by the command-line
+// compiler at its first picture.
+#include "shared/i18nmodule.h"
+#include "shared/outputdoor.h"
+#include "shared/pictureengine.h"
+#include "shared/resizermodule.h"
+#include "shared/splashresizermodule.h"
+#include "shared/textformat.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <algorithm>
+#include <tuple>
+
+namespace Vantaro::Shared {
+
+namespace {
+
+// No row is larger than the largest splash screen: a larger picture is read
+// scaled down to it, keeping its shape. Read whole, a valid picture of
+// 10,000 pixels square would pass the reader's memory limit and give no row
+// at all.
+QSize ReadSize(const QSize& Size)
+{
+  constexpr int LargestSide = 2732;
+  if (Size.isValid() && (Size.width() > LargestSide || Size.height() > LargestSide))
+    return Size.scaled(LargestSide, LargestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+  return Size;
+}
+
+} // namespace
+
+QImage TResizerModule::LoadPicture(const QString& FilePath)
+{
+  QImageReader Reader(FilePath);
+  // The pixels as stored: a picture's rotation tag would turn a square icon's
+  // content sideways on some platforms and not on others.
+  Reader.setAutoTransform(false);
+  const QSize Size = Reader.size();
+  if (ReadSize(Size) != Size)
+    Reader.setScaledSize(ReadSize(Size));
+  const QImage Picture = Reader.read();
+  if (Picture.isNull())
+    return Picture;
+  return Picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage TResizerModule::IconPicture(const QImage& Source, const TPictureRecipe& Recipe)
+{
+  if (Source.isNull() || Recipe.Width == -1 || Recipe.Height == -1)
+    return Source;
+  return Source.scaled(Recipe.Width, Recipe.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QSize TResizerModule::LoadedSize(const QString& FilePath)
+{
+  QImageReader Reader(FilePath);
+  Reader.setAutoTransform(false);
+  return ReadSize(Reader.size());
+}
+
+QByteArray TResizerModule::EncodePng(const QImage& Picture, int Level)
+{
+  if (Picture.isNull())
+    return {};
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  QImageWriter Writer(&Buffer, "png");
+  // Qt's PNG writer takes the zlib level from the quality: level =
+  // (100 - quality) * 9 / 91, rounded down; this quality gives back exactly
+  // the module's level. (Its compression option must stay unset: in this Qt
+  // any value of it stores the pixels uncompressed.)
+  Writer.setQuality(100 - (Level * 91 + 8) / 9);
+  if (!Writer.write(Picture))
+    return {};
+  return Bytes;
+}
+
+// ---- Pictures made ahead ------------------------------------------------------
+
+namespace {
+
+// The Width by Height view into Square at (Left, Top), with the square's
+// metadata, as QImage::copy would give it but without copying the pixels:
+// a splash square is 30 MB, and every thread would hold a copy.
+QImage CropView(const QImage& Square, int Left, int Top, int Width, int Height)
+{
+  QImage View(Square.constBits() + qsizetype(Top) * Square.bytesPerLine() + qsizetype(Left) * 4, Width, Height,
+              Square.bytesPerLine(), Square.format());
+  View.setDotsPerMeterX(Square.dotsPerMeterX());
+  View.setDotsPerMeterY(Square.dotsPerMeterY());
+  View.setDevicePixelRatio(Square.devicePixelRatio());
+  View.setOffset(Square.offset());
+  View.setColorSpace(Square.colorSpace());
+  for (const QString& Key : Square.textKeys())
+    View.setText(Key, Square.text(Key));
+  return View;
+}
+
+// The bytes of a Width by Height picture of 32 bits a pixel.
+qint64 PictureBytes(int Width, int Height)
+{
+  return qint64(qMax(Width, 0)) * qMax(Height, 0) * 4;
+}
+
+// The bytes an icon row holds while it is under way: the scaled picture, and
+// beside it the premultiplied copy of the source that smooth scaling makes
+// (SourceBytes) or, while it is written, a converted copy of the scaled
+// picture. Nothing when the row keeps the source's size.
+qint64 IconScaling(const TPictureRecipe& Recipe, qint64 SourceBytes)
+{
+  if (Recipe.Width == -1 || Recipe.Height == -1)
+    return 0;
+  const qint64 Scaled = PictureBytes(Recipe.Width, Recipe.Height);
+  return Scaled + qMax(SourceBytes, Scaled);
+}
+
+} // namespace
+
+TPreparedPictures::TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads, std::shared_ptr<TOutputDoor> Door,
+                                     qint64 Budget, std::shared_ptr<TEncodedPictures> Encoded)
+    : FBudget(Budget), FDoor(std::move(Door)),
+      FEncoded(Encoded ? std::move(Encoded) : std::make_shared<TEncodedPictures>())
+{
+  const auto Use = [](std::map<TKey, std::shared_ptr<TShared>>& Pictures, const TKey& Key) -> TShared& {
+    std::shared_ptr<TShared>& Shared = Pictures[Key];
+    if (!Shared)
+      Shared = std::make_shared<TShared>();
+    ++Shared->Uses;
+    return *Shared;
+  };
+  FRows.reserve(Recipes.size());
+  for (TPictureRecipe& Recipe : Recipes) {
+    // A target asked for twice is made once, by its first recipe.
+    if (FIndex.contains(Recipe.Target))
+      continue;
+    // A source is used by each of its icon rows and by each of its squares
+    // (not by the squares' rows: once the squares are made it can go).
+    if (Recipe.Side <= 0 || Use(FSquares, {Recipe.Source, Recipe.Side}).Uses == 1)
+      Use(FSources, {Recipe.Source, 0});
+    FIndex.insert(Recipe.Target, FRows.size());
+    FRows.push_back({std::move(Recipe)});
+  }
+  // What a source will hold, read from its header: the budget is kept before
+  // the pixels exist. The count is set right once the source is read.
+  for (auto& Source : FSources) {
+    const QSize Size = TResizerModule::LoadedSize(Source.first.first);
+    Source.second->Bytes = Size.isValid() ? PictureBytes(Size.width(), Size.height()) : 0;
+  }
+  // Splash rows square by square, the largest first, and within a square
+  // the largest rows first; then the icons, the largest first: each row is
+  // one thread's work, and one begun last would end the batch long after
+  // the others. Pick prefers the rows of squares already made.
+  FPending.resize(FRows.size());
+  for (size_t I = 0; I < FRows.size(); ++I)
+    FPending[I] = I;
+  std::stable_sort(FPending.begin(), FPending.end(), [this](size_t A, size_t B) {
+    const TPictureRecipe& X = FRows[A].Recipe;
+    const TPictureRecipe& Y = FRows[B].Recipe;
+    if ((X.Side > 0) != (Y.Side > 0))
+      return X.Side > 0;
+    return std::tuple(X.Side, X.Source, qint64(X.Width) * X.Height) >
+           std::tuple(Y.Side, Y.Source, qint64(Y.Width) * Y.Height);
+  });
+  const int Workers = qMin(qMax(Threads, 1), int(FRows.size()));
+  for (int I = 0; I < Workers; ++I)
+    FThreads.emplace_back([this] { Work(); });
+}
+
+TPreparedPictures::~TPreparedPictures()
+{
+  Cancel();
+  for (std::thread& Thread : FThreads)
+    Thread.join();
+}
+
+void TPreparedPictures::Cancel()
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  FStop = true;
+  // The rows not begun are done: skipped.
+  for (const size_t I : FPending)
+    FRows[I].State = TState::Done;
+  FPending.clear();
+  FDone.notify_all();
+}
+
+bool TPreparedPictures::Has(const QString& Target) const
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  return FIndex.contains(Target);
+}
+
+TPictureOutcome TPreparedPictures::Take(const QString& Target)
+{
+  std::unique_lock<std::mutex> Guard(FLock);
+  const auto It = FIndex.constFind(Target);
+  if (It == FIndex.constEnd())
+    return TPictureOutcome::Skipped;
+  TRow& Row = FRows[It.value()];
+  FDone.wait(Guard, [&Row] { return Row.State == TState::Done; });
+  FIndex.remove(Target);
+  return Row.Outcome;
+}
+
+qint64 TPreparedPictures::MostHeld() const
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  return FMostHeld;
+}
+
+int TPreparedPictures::Waiting() const
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  return FWaiting;
+}
+
+int TPreparedPictures::Busy() const
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  return FBusy;
+}
+
+qint64 TPreparedPictures::Need(const TRow& Row) const
+{
+  const TPictureRecipe& Recipe = Row.Recipe;
+  // The source of a square already begun may be gone.
+  if (Recipe.Side > 0 && FSquares.at({Recipe.Source, Recipe.Side})->Held)
+    return 0;
+  const TShared& Source = *FSources.at({Recipe.Source, 0});
+  const qint64 SourceBytes = Source.Held ? 0 : Source.Bytes;
+  if (Recipe.Side <= 0)
+    return SourceBytes + IconScaling(Recipe, Source.Bytes);
+  // The square, and while it is scaled the premultiplied copy of the source
+  // that smooth scaling makes.
+  return SourceBytes + PictureBytes(Recipe.Side, Recipe.Side) + Source.Bytes;
+}
+
+size_t TPreparedPictures::Pick() const
+{
+  size_t Fits = FRows.size();
+  size_t Joins = FRows.size();
+  for (const size_t I : FPending) {
+    const TRow& Row = FRows[I];
+    const qint64 Need = this->Need(Row);
+    if (Need == 0) {
+      // A row of a square still being scaled would wait for it: a row of a
+      // square made, or one that begins a picture, is better work.
+      if (Row.Recipe.Side > 0 && !FSquares.at({Row.Recipe.Source, Row.Recipe.Side})->Made) {
+        if (Joins == FRows.size())
+          Joins = I;
+        continue;
+      }
+      return I;
+    }
+    if (Fits == FRows.size() && FHeld + Need <= FBudget)
+      Fits = I;
+  }
+  if (Fits != FRows.size())
+    return Fits;
+  if (Joins != FRows.size())
+    return Joins;
+  // Nothing under way will give bytes back: the first row begins whatever
+  // it needs. Waiting here would wait for rows behind it in the queue.
+  if (FBusy == 0 && !FPending.empty())
+    return FPending.front();
+  return FRows.size();
+}
+
+void TPreparedPictures::Count(qint64 Delta)
+{
+  FHeld += Delta;
+  FMostHeld = qMax(FMostHeld, FHeld);
+  if (Delta < 0)
+    Changed();
+}
+
+void TPreparedPictures::Changed()
+{
+  ++FChanges;
+  FDone.notify_all();
+}
+
+void TPreparedPictures::Begin(TRow& Row)
+{
+  const TPictureRecipe& Recipe = Row.Recipe;
+  if (Recipe.Side > 0) {
+    TShared& Square = *FSquares.at({Recipe.Source, Recipe.Side});
+    if (!Square.Held) {
+      TShared& Source = *FSources.at({Recipe.Source, 0});
+      if (!Source.Held) {
+        Source.Held = true;
+        Count(Source.Bytes);
+      }
+      Square.Held = true;
+      Square.Bytes = PictureBytes(Recipe.Side, Recipe.Side);
+      Square.Scaling = Source.Bytes;
+      Count(Square.Bytes + Square.Scaling);
+    }
+  } else {
+    TShared& Source = *FSources.at({Recipe.Source, 0});
+    if (!Source.Held) {
+      Source.Held = true;
+      Count(Source.Bytes);
+    }
+    Row.Scaling = IconScaling(Recipe, Source.Bytes);
+    Count(Row.Scaling);
+  }
+  Row.State = TState::Busy;
+  ++FBusy;
+}
+
+void TPreparedPictures::Work()
+{
+  for (;;) {
+    TRow* Row;
+    {
+      std::unique_lock<std::mutex> Guard(FLock);
+      size_t Index;
+      for (;;) {
+        if (FStop || FPending.empty())
+          return;
+        Index = Pick();
+        if (Index != FRows.size())
+          break;
+        const quint64 Seen = FChanges;
+        ++FWaiting;
+        FDone.wait(Guard, [this, Seen] { return FStop || FChanges != Seen; });
+        --FWaiting;
+      }
+      FPending.erase(std::find(FPending.begin(), FPending.end(), Index));
+      Row = &FRows[Index];
+      Begin(*Row);
+    }
+    const TPictureOutcome Outcome = Make(*Row);
+    const std::lock_guard<std::mutex> Guard(FLock);
+    Row->Outcome = Outcome;
+    Row->State = TState::Done;
+    --FBusy;
+    Changed();
+  }
+}
+
+std::shared_ptr<TPreparedPictures::TShared> TPreparedPictures::Shared(std::map<TKey, std::shared_ptr<TShared>>& Pictures,
+                                                                      const TKey& Key)
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  return Pictures.at(Key);
+}
+
+void TPreparedPictures::Release(std::map<TKey, std::shared_ptr<TShared>>& Pictures, const TKey& Key)
+{
+  const auto It = Pictures.find(Key);
+  if (It == Pictures.end() || --It->second->Uses > 0)
+    return;
+  // After its last use the picture goes, so only the pictures of the rows
+  // under way (and of rows still to come) are held. A square never made
+  // still held one use of its source.
+  const std::shared_ptr<TShared> Picture = It->second;
+  Pictures.erase(It);
+  Count(-(Picture->Bytes + Picture->Scaling));
+  if (&Pictures == &FSquares && !Picture->Made)
+    Release(FSources, {Key.first, 0});
+}
+
+void TPreparedPictures::Load(TShared& Source, const QString& Path)
+{
+  std::call_once(Source.Once, [&] {
+    QImage Image = TResizerModule::LoadPicture(Path);
+    const std::lock_guard<std::mutex> Guard(FLock);
+    Count(Image.sizeInBytes() - Source.Bytes);
+    Source.Bytes = Image.sizeInBytes();
+    Source.Image = std::move(Image);
+  });
+}
+
+TPictureOutcome TPreparedPictures::Make(TRow& Row)
+{
+  const TPictureRecipe& Recipe = Row.Recipe;
+  const TKey SourceKey{Recipe.Source, 0};
+  const TKey SquareKey{Recipe.Source, Recipe.Side};
+  TPictureOutcome Outcome = TPictureOutcome::NoFolder;
+  if (TResizerModule::ForceDirectory(FDoor.get(), QFileInfo(Recipe.Target).absolutePath())) {
+    // The source and the square are made only for a picture the compile
+    // has not encoded yet (under another name).
+    const auto Produce = [&]() -> QImage {
+      if (Recipe.Side <= 0) {
+        std::shared_ptr<TShared> Source = Shared(FSources, SourceKey);
+        Load(*Source, Recipe.Source);
+        return TResizerModule::IconPicture(Source->Image, Recipe);
+      }
+      // The pixels of TSplashResizerModule::CropSplash: the square of the
+      // larger side, converted once, and the row's centre of it. The view
+      // is encoded before this row releases the square.
+      const std::shared_ptr<TShared> Square = Shared(FSquares, SquareKey);
+      std::call_once(Square->Once, [&] {
+        std::shared_ptr<TShared> Source = Shared(FSources, SourceKey);
+        Load(*Source, Recipe.Source);
+        QImage Image;
+        if (!Source->Image.isNull()) {
+          Image = Source->Image.scaled(Recipe.Side, Recipe.Side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+          // In place: the square is the largest picture, and a converted
+          // copy would hold it twice for a moment (beyond the budget).
+          Image.convertTo(QImage::Format_ARGB32);
+        }
+        Source.reset();
+        const std::lock_guard<std::mutex> Guard(FLock);
+        Count(Image.sizeInBytes() - Square->Bytes - Square->Scaling);
+        Square->Bytes = Image.sizeInBytes();
+        Square->Scaling = 0;
+        Square->Image = std::move(Image);
+        Square->Made = true;
+        Changed();
+        Release(FSources, SourceKey);
+      });
+      if (Square->Image.isNull() || Recipe.Width <= 0 || Recipe.Height <= 0)
+        return QImage();
+      const int Left = Recipe.Height > Recipe.Width ? (Recipe.Height - Recipe.Width) / 2 : 0;
+      const int Top = Recipe.Width > Recipe.Height ? (Recipe.Width - Recipe.Height) / 2 : 0;
+      return CropView(Square->Image, Left, Top, Recipe.Width, Recipe.Height);
+    };
+    const auto ProducePng = [&] { return TResizerModule::EncodePng(Produce(), Recipe.CompressionLevel); };
+    Outcome = TResizerModule::SavePictureAt(FDoor.get(), *FEncoded, Recipe, ProducePng) ? TPictureOutcome::Saved
+                                                                                     : TPictureOutcome::NotSaved;
+  }
+  const std::lock_guard<std::mutex> Guard(FLock);
+  Release(Recipe.Side > 0 ? FSquares : FSources, Recipe.Side > 0 ? SquareKey : SourceKey);
+  Count(-Row.Scaling);
+  Row.Scaling = 0;
+  return Outcome;
+}
+
+QImage TSplashResizerModule::CropSplash(const QImage& Source, int Width, int Height)
+{
+  if (Source.isNull() || Width <= 0 || Height <= 0)
+    return QImage();
+  const int Side = qMax(Width, Height);
+  // A non-square source is stretched: the square is what the crop is cut from.
+  const QImage Square = Source.scaled(Side, Side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  int Left = 0;
+  int Top = 0;
+  if (Height > Width)
+    Left = (Height - Width) / 2;
+  else if (Width > Height)
+    Top = (Width - Height) / 2;
+  return Square.copy(Left, Top, Width, Height).convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray TResizerModule::RowPng(const TPictureRecipe& Recipe)
+{
+  const QImage Picture = LoadPicture(Recipe.Source);
+  return EncodePng(Recipe.Side > 0 ? TSplashResizerModule::CropSplash(Picture, Recipe.Width, Recipe.Height)
+                                   : IconPicture(Picture, Recipe),
+                   Recipe.CompressionLevel);
+}
+
+} // namespace Vantaro::Shared
+
+namespace {
+
+using namespace Vantaro::Shared;
+
+QString PictureProblem(const QString& FilePath)
+{
+  // The header is enough: the resizers read a large picture scaled down.
+  QImageReader Reader(FilePath);
+  if (Reader.canRead() && Reader.size().isValid())
+    return QString();
+  return Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, Reader.errorString()});
+}
+
+std::shared_ptr<IPreparedPictures> Prepare(std::vector<TPictureRecipe> Recipes, int Threads,
+                                           std::shared_ptr<TOutputDoor> Door, std::shared_ptr<TEncodedPictures> Encoded)
+{
+  return std::make_shared<TPreparedPictures>(std::move(Recipes), Threads, std::move(Door),
+                                             TPreparedPictures::DefaultBudget, std::move(Encoded));
+}
+
+} // namespace
+
+extern "C" {
+extern const TPictureFunctions VantaroPictureFunctions;
+const TPictureFunctions VantaroPictureFunctions = {&TResizerModule::RowPng, &Prepare, &PictureProblem};
+}
