@@ -79,17 +79,20 @@ edited=$(printf 'View%0*d' "${#views}" $(((views + 1) / 2)))
 edited_file=$project/__project/views/$edited.xml
 [[ -f $edited_file ]] || { echo "compiler: the generator wrote no $edited_file" >&2; exit 1; }
 
-now_ns() { date +%s%N; }
+# The clock in microseconds, read by the shell itself: a date process (and a
+# subshell) per reading cost a few milliseconds of every figure, a tenth of
+# a warm compile's.
+now_us() { printf -v "$1" '%s' "${EPOCHREALTIME//[!0-9]/}"; }
 
 # Compiles a project once (label, project file; the bench project when none
 # is given); sets $elapsed_ms and $peak_kb. Any failure ends the benchmark
 # with the compiler's last lines.
 compile() {
   local label=$1 kov=${2:-$kov} out=$work/out.txt rc=0 start end
-  start=$(now_ns)
+  now_us start
   if [[ -n $gnu_time ]]; then
     "$gnu_time" -f '%M' -o "$work/mem.txt" "$cli" "$kov" </dev/null >"$out" 2>&1 || rc=$?
-    end=$(now_ns)
+    now_us end
     peak_kb=$(tail -n 1 "$work/mem.txt")
   else
     # Without GNU time: poll the high-water mark until the process ends.
@@ -101,9 +104,9 @@ compile() {
       sleep 0.01
     done
     wait "$pid" || rc=$?
-    end=$(now_ns)
+    now_us end
   fi
-  elapsed_ms=$(((end - start) / 1000000))
+  elapsed_ms=$(((end - start) / 1000))
   if ((rc != 0)) || ! grep -q ':: Success\.$' "$out"; then
     echo "compiler: the $label compile failed (exit code $rc):" >&2
     tail -n 25 "$out" >&2
@@ -123,11 +126,11 @@ vue_summary=$(python3 "$here/genvueapp.py" "$work/vue" --views "$views" --contro
 ln -s "$(cd "$here/../.." && pwd)/node_modules" "$work/vue/node_modules"
 bundle() {
   local start end
-  start=$(now_ns)
+  now_us start
   (cd "$work/vue" && "$esbuild" src/main.js --bundle --format=iife --outfile=out/app.js --log-level=warning) ||
     { echo "compiler: esbuild failed" >&2; exit 1; }
-  end=$(now_ns)
-  elapsed_ms=$(((end - start) / 1000000))
+  now_us end
+  elapsed_ms=$(((end - start) / 1000))
 }
 
 # Set-up: the first start prepares the user folder; this compile also brings
@@ -169,10 +172,10 @@ for round in $(seq 1 "$rounds"); do
 
   dest=$work/floor-copy
   rm -rf "$dest"
-  start=$(now_ns)
+  now_us start
   cp -a "$project/compiled" "$dest"
-  end=$(now_ns)
-  floor+=($(((end - start) / 1000000)))
+  now_us end
+  floor+=($(((end - start) / 1000)))
   rm -rf "$dest"
 
   bundle
