@@ -5,7 +5,6 @@
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
-
 namespace Vantaro::Shared {
 
 namespace {

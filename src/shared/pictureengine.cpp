@@ -43,7 +43,8 @@ const TLoaded& Loaded()
     } else {
       Loaded.Functions = static_cast<const TPictureFunctions*>(
           reinterpret_cast<const void*>(Library.resolve("VantaroPictureFunctions")));
-      Reason = QStringLiteral("it holds no VantaroPictureFunctions");
+      if (!Loaded.Functions)
+        Reason = QStringLiteral("it holds no VantaroPictureFunctions");
     }
     if (!Loaded.Functions)
       Loaded.Problem = Format(QStringLiteral("The picture library \"%s\" could not be loaded: %s."), {File, Reason});

@@ -13,8 +13,8 @@ class TOutputDoor;
 struct TPictureRecipe;
 
 // The work on pixels: reading a picture, scaling or cropping it, encoding it.
-// It takes the toolkit's image library, whose loading is a sixth of the start
-// of a compile that makes no picture (a warm one): the command-line compiler
+// It takes the toolkit's GUI library, whose loading was a third of a compile
+// that makes no picture (a warm one): the command-line compiler
 // loads it, from the picture library of the program folder
 // (TProgramPaths::GetPictureLibraryFile), at its first picture. The
 // environment and the tests hold these functions themselves.

@@ -31,7 +31,6 @@ QString FolderOrRoot(const QString& Path)
   return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
 }
 
-
 // The open-files limit the program was started with, and whether it was
 // raised since. Written once, at the program's start before any thread
 // runs; read in started children between fork and exec, where nothing may

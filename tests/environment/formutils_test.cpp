@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 using namespace Vantaro::Designtime;
@@ -131,6 +133,39 @@ TEST(VclUtils, FormFontSizeReachesEveryWidget)
   EXPECT_EQ(form.font().pointSize(), 17);
   EXPECT_EQ(label->font().pointSize(), 17);
   EXPECT_EQ(button->font().pointSize(), 17);
+}
+
+// A value read from an editor is the value typed: no-break spaces, line
+// separators and lone surrogates stay, lines are joined by line feeds, as
+// whatever way the text came in (set whole, typed, inserted in pieces).
+TEST(VclUtils, AnEditorsTextIsTheTextItHolds)
+{
+  const QString cases[] = {
+      QStringLiteral("Bonjour\u00a0!\u00a0\u00a0Voici"),
+      QStringLiteral("'line\u2028separator'"),
+      QStringLiteral("two\nlines\n"),
+      QStringLiteral("\n"),
+      QString(),
+      QStringLiteral("'\xd83d\\\"\u2028\xde00'"),
+  };
+  for (const QString& text : cases) {
+    SCOPED_TRACE(text.toStdString());
+    QPlainTextEdit editor;
+    editor.setPlainText(text);
+    EXPECT_EQ(TVclUtils::EditorText(&editor), text);
+    editor.clear();
+    QTextCursor cursor(editor.document());
+    for (qsizetype i = 0; i < text.size(); i += 2) {
+      cursor.movePosition(QTextCursor::End);
+      cursor.insertText(text.mid(i, 2));
+    }
+    EXPECT_EQ(TVclUtils::EditorText(&editor), text);
+  }
+  // A paragraph separator is a line break like any other.
+  QPlainTextEdit editor;
+  editor.setPlainText(QStringLiteral("a\u2029b"));
+  EXPECT_EQ(TVclUtils::EditorText(&editor), QStringLiteral("a\nb"));
+  EXPECT_EQ(TVclUtils::EditorText(nullptr), QString());
 }
 
 TEST(RoundedCorners, PreferenceValuesFollowTheFormThenTheProgramDefault)

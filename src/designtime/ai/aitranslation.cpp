@@ -88,7 +88,7 @@ void TAITranslation::Execute()
   }
   // The entry shown now is the one translated, and the one stored into.
   const TTarget target = FCurrentTarget ? FCurrentTarget() : TTarget();
-  const QString originalText = FControls.Target->toPlainText();
+  const QString originalText = TVclUtils::EditorText(FControls.Target);
   const QString prompt = TranslationPrompt(FLanguageName ? FLanguageName() : QString(), FControls.Source->toPlainText());
   QString answer;
   const auto show = [this, &target](const QString& Text) {

@@ -1,6 +1,7 @@
 #include "designtime/designer/arraypropertyform.h"
 
 #include "designtime/designer/dialogparts.h"
+#include "designtime/widgets/formutils.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 
@@ -67,7 +68,7 @@ void TArrayPropertyForm::SetArrayText(const QString& Value)
 QString TArrayPropertyForm::ArrayText() const
 {
   QString Text;
-  for (const QString& Line : FArrayItemsMemo->toPlainText().split(QLatin1Char('\n')))
+  for (const QString& Line : TVclUtils::EditorText(FArrayItemsMemo).split(QLatin1Char('\n')))
     if (!Line.isEmpty())
       Text += Line + QStringLiteral("\r\n");
   return Text;

@@ -362,7 +362,7 @@ void TAppFunctionsDockForm::DescriptionEdited()
   TAppFunctionDefinition* function = SelectedFunction();
   if (!function)
     return;
-  QString text = FDescriptionMemo->toPlainText();
+  QString text = TVclUtils::EditorText(FDescriptionMemo);
   if (text.size() > MaxDescriptionLength) {
     text.truncate(MaxDescriptionLength);
     FLoading = true;

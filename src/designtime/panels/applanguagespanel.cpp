@@ -233,7 +233,7 @@ QWidget* TAppLanguagesDockForm::CreateInterfacePage()
       return;
     const TEntry entry = InterfaceEntry();
     if (entry.Store)
-      entry.Store(FTranslationEditor->toPlainText());
+      entry.Store(TVclUtils::EditorText(FTranslationEditor));
   });
 
   QLabel* tip = NewTranslationTip(page);
@@ -303,7 +303,7 @@ QWidget* TAppLanguagesDockForm::CreateResourcesPage()
       return;
     const TEntry entry = ResourceEntry();
     if (entry.Store)
-      entry.Store(FResTranslationEditor->toPlainText());
+      entry.Store(TVclUtils::EditorText(FResTranslationEditor));
   });
   QLabel* tip = NewTranslationTip(page);
   QComboBox* box = nullptr;

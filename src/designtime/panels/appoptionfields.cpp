@@ -2,6 +2,7 @@
 
 #include "designtime/project/appmodule.h"
 #include "designtime/widgets/colorbox.h"
+#include "designtime/widgets/formutils.h"
 #include "shared/graphicutils.h"
 #include "shared/sysutils.h"
 
@@ -74,7 +75,7 @@ void TOptionFields::Memo(QPlainTextEdit* Editor, TGet<QString> Get, TSet<QString
     QString text = Get(App);
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   };
-  Add({Editor, [Editor] { return QVariant(Editor->toPlainText()); },
+  Add({Editor, [Editor] { return QVariant(TVclUtils::EditorText(Editor)); },
        [Editor](const QVariant& Value) { Editor->setPlainText(Value.toString()); }, ReadAs(std::move(lines)),
        WriteAs(std::move(Set))},
       Editor, &QPlainTextEdit::textChanged);

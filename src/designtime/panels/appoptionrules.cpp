@@ -7,6 +7,7 @@
 #include "designtime/panels/appoptionfields.h"
 #include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
+#include "designtime/widgets/formutils.h"
 #include "shared/i18nmodule.h"
 #include "shared/optionrules.h"
 
@@ -49,7 +50,7 @@ QString FieldValue(const QWidget* Field)
   if (const auto* Edit = qobject_cast<const QLineEdit*>(Field))
     return Edit->text();
   if (const auto* Memo = qobject_cast<const QPlainTextEdit*>(Field))
-    return Memo->toPlainText();
+    return TVclUtils::EditorText(Memo);
   return QString();
 }
 

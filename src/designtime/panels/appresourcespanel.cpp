@@ -212,7 +212,7 @@ void TAppResourcesDockForm::ValueEdited()
   if (index < 0)
     return;
   TAppResourceDefinition* resource = FAppModuleRef->AppResources[index];
-  const QString value = FValueEditor->toPlainText().trimmed();
+  const QString value = TVclUtils::EditorText(FValueEditor).trimmed();
   if (resource->Value == value)
     return;
   resource->Value = value;

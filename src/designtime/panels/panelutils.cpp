@@ -53,7 +53,7 @@ void TPanelUtils::ShowProblem(QLabel* Label, QWidget* Field, const QString& Prob
 
 void TPanelUtils::ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor)
 {
-  const QString text = Editor->toPlainText();
+  const QString text = TVclUtils::EditorText(Editor);
   QString problem;
   if (!text.trimmed().isEmpty())
     if (const Shared::TScriptProblem found = Shared::TJavascriptValue::WrittenProblem(text); !found.IsEmpty())

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QMap>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -182,6 +184,15 @@ QString TVclUtils::LiteralCaption(const QString& UserText)
   QString Result = UserText;
   Result.replace(QLatin1Char('&'), QLatin1String("&&"));
   return Result;
+}
+
+QString TVclUtils::EditorText(const QPlainTextEdit* Editor)
+{
+  if (!Editor)
+    return QString();
+  QString Text = Editor->document()->toRawText();
+  Text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return Text;
 }
 
 void TVclUtils::SetFormComponentsFontSize(QWidget* Form, int FontSize)

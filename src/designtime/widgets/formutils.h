@@ -10,6 +10,7 @@ class QEvent;
 class QKeyEvent;
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QRect;
 class QTimer;
 class QTreeWidget;
@@ -63,6 +64,12 @@ public:
   // Window titles and labels show text as it is and need no such caption;
   // dock panels take their literal caption through TDockPanel::SetCaption.
   static QString LiteralCaption(const QString& UserText);
+  // The text of Editor exactly as it holds it, lines joined by line feeds:
+  // the text of a value stored or checked from the editor. Its
+  // toPlainText() gives a no-break space as a plain one and a line
+  // separator (U+2028) as a line feed, and the value would change with every
+  // keystroke (the no-break spaces of a French translation).
+  static QString EditorText(const QPlainTextEdit* Editor);
 
   // Sets the point size of the form's font and of the font of every widget
   // inside it.
