@@ -56,7 +56,7 @@ QString TAITranslation::TranslationPrompt(const QString& LanguageName, const QSt
 
 void TAITranslation::UpdateEnabled()
 {
-  const bool enabled = SourceIsTranslatable(FControls.Source->toPlainText());
+  const bool enabled = SourceIsTranslatable(TVclUtils::EditorText(FControls.Source));
   FControls.Action->setEnabled(enabled);
   if (FControls.Button)
     FControls.Button->setEnabled(enabled);
@@ -89,7 +89,7 @@ void TAITranslation::Execute()
   // The entry shown now is the one translated, and the one stored into.
   const TTarget target = FCurrentTarget ? FCurrentTarget() : TTarget();
   const QString originalText = TVclUtils::EditorText(FControls.Target);
-  const QString prompt = TranslationPrompt(FLanguageName ? FLanguageName() : QString(), FControls.Source->toPlainText());
+  const QString prompt = TranslationPrompt(FLanguageName ? FLanguageName() : QString(), TVclUtils::EditorText(FControls.Source));
   QString answer;
   const auto show = [this, &target](const QString& Text) {
     if (Showing(target.Key))

@@ -130,7 +130,7 @@ void TProgramAIChatConvDockForm::ShowFailure(const QString& Text)
 
 void TProgramAIChatConvDockForm::ChatConversationActionExecute()
 {
-  const QString prompt = FPromptMemo->toPlainText().trimmed();
+  const QString prompt = TVclUtils::EditorText(FPromptMemo).trimmed();
   if (prompt.isEmpty()) {
     FPromptMemo->setFocus();
     return;

@@ -155,7 +155,7 @@ void TProgramAICodGenDockForm::AppendResponse(const QString& Piece)
 
 void TProgramAICodGenDockForm::FenceCleanUp()
 {
-  QString text = FResponseEditor->toPlainText();
+  QString text = TVclUtils::EditorText(FResponseEditor);
   const TSynLanguage language = CleanFences(text);
   if (language == TSynLanguage::None)
     return;
@@ -167,7 +167,7 @@ void TProgramAICodGenDockForm::ShowWarning(const QString& Text) { MessageDlg().S
 
 void TProgramAICodGenDockForm::CodeGenerationActionExecute()
 {
-  const QString trimmed = FPromptMemo->toPlainText().trimmed();
+  const QString trimmed = TVclUtils::EditorText(FPromptMemo).trimmed();
   if (trimmed.isEmpty()) {
     FPromptMemo->setFocus();
     return;
@@ -189,7 +189,7 @@ void TProgramAICodGenDockForm::CodeGenerationActionExecute()
     FResponseEditor->setReadOnly(true);
     SetButtonLook(true);
     FResponseEditor->clear();
-    const TSynLanguage asked = LanguageFromPrompt(FPromptMemo->toPlainText());
+    const TSynLanguage asked = LanguageFromPrompt(TVclUtils::EditorText(FPromptMemo));
     if (asked != TSynLanguage::None)
       SetHighlighter(asked);
   };

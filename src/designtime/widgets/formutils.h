@@ -65,7 +65,8 @@ public:
   // dock panels take their literal caption through TDockPanel::SetCaption.
   static QString LiteralCaption(const QString& UserText);
   // The text of Editor exactly as it holds it, lines joined by line feeds:
-  // the text of a value stored or checked from the editor. Its
+  // every text the environment reads from an editor (a value stored or
+  // checked, a prompt, an answer cleaned up in place). Its
   // toPlainText() gives a no-break space as a plain one and a line
   // separator (U+2028) as a line feed, and the value would change with every
   // keystroke (the no-break spaces of a French translation).
