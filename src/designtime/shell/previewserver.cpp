@@ -391,7 +391,8 @@ ssize_t NoBody(void*, uint64_t, char*, size_t)
 // The descriptors the connections and their files may hold together: the
 // soft limit in force, less the environment's reserve and what the server
 // holds itself (an event set and a wake-up channel a thread, the listener,
-// the book's wake-up, a file read whole on each thread at once, and what
+// the book's wake-ups and its lobby's event set, a file read whole on each
+// thread at once, and what
 // may come on top of the budget while room is being made). Under a small
 // limit the margins shrink with the room: kept whole, they would leave the
 // connections a handful of descriptors, and a crowd would be let in only
@@ -428,9 +429,11 @@ TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
 // ours and never stands in the backlog before a request that came with its
 // connection, and a client that sends its request late, within its
 // deadline, comes with it whether the server has room or not. One that
-// comes without bytes has been silent for all that time
-// (TPreviewConnections::SilenceOf). A browser's connection opened ahead of
-// its request is taken as soon as the request comes.
+// comes without bytes after all that time is past its deadline
+// (TPreviewConnections::DeferredSilent); one the system makes from a SYN
+// cookie comes before its bytes, and is kept like any other. A browser's
+// connection opened ahead of its request is taken as soon as the request
+// comes.
 int OpenListener(int Port)
 {
   int sock = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -518,7 +521,7 @@ public:
   void AddCommonHeaders(MHD_Response* Response, const std::string& Now);
   TPreviewConnections::TVerdict TriageWithoutRoom(int Fd);
   bool AnswerAtOnce(int Fd, std::string_view Method, const std::string& Document);
-  void Refuse(int Fd);
+  bool Refuse(int Fd);
 
   TPreviewServer* FOwner;
   MHD_Daemon* FDaemon = nullptr;
@@ -866,20 +869,22 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
   if ((method != "GET" && method != "POST") || ::stat((FRoot + document).c_str(), &info) != 0 ||
       !S_ISREG(info.st_mode) || info.st_size <= SmallAnswerLimit)
     return TVerdict::Ready;
-  Refuse(Fd);
-  return TVerdict::Answered;
+  // With every place for unfinished answers taken, it waits for room as
+  // any other request does.
+  return Refuse(Fd) ? TVerdict::Answered : TVerdict::Ready;
 }
 
 // 503 (try again in a second) to a newcomer whose request has come, and
-// its connection closed.
-void TPreviewServer::TImpl::Refuse(int Fd)
+// its connection closed; false, with nothing sent, while every place for
+// unfinished answers is taken: a request that has come is never closed
+// without its answer.
+bool TPreviewServer::TImpl::Refuse(int Fd)
 {
-  NoteRequest();
   RoomToQueue(Fd, FUnavailable.size());
-  // With every place for unfinished answers taken, it is closed before
-  // its answer begins.
   if (!FBook.AnswerAndClose(Fd, FUnavailable))
-    ::close(Fd);
+    return false;
+  NoteRequest();
+  return true;
 }
 
 // The whole answer to a plain GET or HEAD of Document, sent and the
@@ -1131,7 +1136,7 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
     return MHD_add_connection(impl->FDaemon, Fd, Address, static_cast<socklen_t>(Size)) == MHD_YES;
   };
   const auto triage = [impl](int Fd) { return impl->TriageWithoutRoom(Fd); };
-  const auto refuse = [impl](int Fd) { impl->Refuse(Fd); };
+  const auto refuse = [impl](int Fd) { return impl->Refuse(Fd); };
   if (!impl->FDaemon || !impl->FBook.Start(listener, limits, handOver, triage, refuse)) {
     const int error = errno;
     ::close(listener);
