@@ -4,6 +4,7 @@
 // staged binary started, its output, exit code and the files it leaves.
 #include "support/programfolder.h"
 #include "support/testfiles.h"
+#include "support/hangguard.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -42,7 +43,7 @@ inline std::unique_ptr<QProcess> StartProgram(const QString& Program, const QStr
   if (!WorkDir.isEmpty())
     process->setWorkingDirectory(WorkDir);
   process->start();
-  if (!process->waitForStarted(30000))
+  if (!process->waitForStarted(HangGuardMs))
     return nullptr;
   process->closeWriteChannel();
   return process;
@@ -209,7 +210,7 @@ inline QString NodeProblems(const QStringList& Arguments)
   QProcess Node;
   Node.setProcessChannelMode(QProcess::MergedChannels);
   Node.start(QStringLiteral("node"), Arguments);
-  if (!Node.waitForFinished(300000))
+  if (!Node.waitForFinished(HangGuardMs))
     return QStringLiteral("node did not finish");
   const QString Output = QString::fromUtf8(Node.readAll());
   return Node.exitStatus() == QProcess::NormalExit && Node.exitCode() == 0 ? QString() : Output;

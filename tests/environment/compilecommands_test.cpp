@@ -196,7 +196,7 @@ TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFr
   TAppDebuggerDockForm* debugger = host->AppDebuggerDockForm();
   EXPECT_EQ(debugger->AppModuleRef(), app);
   EXPECT_EQ(debugger->BrowserPanel()->size(), QSize(360 + 120, 640 + 180));
-  ASSERT_TRUE(WaitUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }, 30000))
+  ASSERT_TRUE(WaitUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }))
       << PageText(debugger).toStdString();
   EXPECT_TRUE(Commands->IsAppRunning()) << "the page's requests reached the server";
   // The page paints a moment after its text exists.
@@ -295,7 +295,7 @@ TEST_F(CompileCommandsTest, AClickInThePreviewTakesTheFocusIntoTheDebuggerPanel)
   TAppModule* app = OpenExample();
   ASSERT_TRUE(Trigger("DebugAppAction"));
   TAppDebuggerDockForm* debugger = AppsModule->DockFormOf(app)->AppDebuggerDockForm();
-  ASSERT_TRUE(WaitUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }));
   QWebEngineView* view = debugger->BrowserForm()->Browser();
   ASSERT_TRUE(WaitUntil([&] { return ColourCount(view->grab().toImage()) > 8; }));
 
