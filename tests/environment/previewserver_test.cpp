@@ -1029,6 +1029,77 @@ TEST_F(PreviewServerTest, AClientHoldingTheFilesVersionGetsNotModified)
   EXPECT_FALSE(kept.Ended());
 }
 
+// What a client may send to name the version it holds: its date in any of
+// the three forms of RFC 9110 (5.6.7), its tags spread over several lines
+// of a list field. And a file written again in place, its old modification
+// time given back (as cp -p, touch -r and unpackers do), is another
+// version: the client holding the old one gets the new bytes and a new tag,
+// never a 304 for what it no longer is. (The requests are sent as written:
+// the HTTP client library of the tests reads a 304 that names its length,
+// as RFC 9110 8.6 allows, as a body cut short.)
+TEST_F(PreviewServerTest, AClientNamesItsVersionInEveryFormHttpAllows)
+{
+  const int port = StartServer();
+  const QString path = FWww + QStringLiteral("/index.html");
+  const QDateTime old(QDate(2021, 6, 1), QTime(8, 0), QTimeZone::utc());
+  const auto setOldTime = [&path, &old] {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime);
+  };
+  ASSERT_TRUE(setOldTime());
+  const TRawReply plain = RawGet(port, "/index.html");
+  const std::string tag = HeaderOf(plain, "ETag");
+  ASSERT_EQ(HeaderOf(plain, "Last-Modified"), "Tue, 01 Jun 2021 08:00:00 GMT");
+  struct TCase
+  {
+    const char* Name;
+    std::string Fields;
+    int Status;
+  };
+  const TCase cases[] = {
+      {"its date", "If-Modified-Since: Tue, 01 Jun 2021 08:00:00 GMT\r\n", 304},
+      {"its date, RFC 850", "If-Modified-Since: Tuesday, 01-Jun-21 08:00:00 GMT\r\n", 304},
+      {"its date, asctime", "If-Modified-Since: Tue Jun  1 08:00:00 2021\r\n", 304},
+      {"a later date, RFC 850", "If-Modified-Since: Wednesday, 02-Jun-21 08:00:00 GMT\r\n", 200},
+      {"a later date, asctime", "If-Modified-Since: Wed Jun  2 08:00:00 2021\r\n", 200},
+      {"unmodified since before, asctime", "If-Unmodified-Since: Mon May 31 08:00:00 2021\r\n", 412},
+      {"unmodified since its date, RFC 850", "If-Unmodified-Since: Tuesday, 01-Jun-21 08:00:00 GMT\r\n", 200},
+      {"its tag on a second line", "If-None-Match: \"other\"\r\nIf-None-Match: " + tag + "\r\n", 304},
+      {"its tag on a third line", "If-None-Match: \"a\", \"b\"\r\nIf-None-Match: \"c\"\r\nif-none-match: " + tag + "\r\n",
+       304},
+      {"other tags on two lines", "If-None-Match: \"a\"\r\nIf-None-Match: W/\"b\"\r\n", 200},
+      {"If-Match of its tag on a second line", "If-Match: \"other\"\r\nIf-Match: " + tag + "\r\n", 200},
+      {"If-Match of other tags on two lines", "If-Match: \"a\"\r\nIf-Match: \"b\"\r\n", 412},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRawReply reply =
+        RawRequest(port, "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + c.Fields + "\r\n");
+    EXPECT_EQ(reply.Status, c.Status) << reply.Head;
+    EXPECT_EQ(reply.Body, c.Status == 200 ? FIndex.toStdString() : reply.Body);
+    if (c.Status == 304)
+      EXPECT_TRUE(reply.Body.empty());
+  }
+
+  // Written again in place, of the same size, its time given back: an HTTP
+  // client holding the old version gets the new one.
+  const QByteArray again = QByteArray(FIndex).replace("preview index", "PREVIEW INDEX");
+  ASSERT_EQ(again.size(), FIndex.size());
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(again), again.size());
+  }
+  ASSERT_TRUE(setOldTime());
+  httplib::Client client("127.0.0.1", port);
+  const auto rewritten = client.Get("/index.html", {{"If-None-Match", tag}});
+  ASSERT_TRUE(rewritten) << httplib::to_string(rewritten.error()) << " (a 304 for the old version?)";
+  EXPECT_EQ(rewritten->status, 200);
+  EXPECT_EQ(rewritten->body, again.toStdString());
+  EXPECT_NE(rewritten->get_header_value("ETag"), tag);
+  EXPECT_EQ(rewritten->get_header_value("Last-Modified"), "Tue, 01 Jun 2021 08:00:00 GMT");
+}
+
 // A client that sends its request in one write and closes its side at once
 // is answered and its connection closed at once, every time: the end of its
 // stream may come with the request, and must not be missed until the head
@@ -1489,6 +1560,47 @@ TEST(PreviewRequestDocument, TargetsNeverNameADocumentOutsideTheFolderGenerated)
       ASSERT_EQ(DocumentOf(origins[random() % std::size(origins)] + path, absolute), status);
       ASSERT_EQ(absolute, status == 0 ? document : std::string());
     }
+  }
+}
+
+// A date in any of the three forms RFC 9110 (5.6.7) asks a recipient to
+// read names the same moment; a two-digit year that would lie more than 50
+// years ahead is the century before. Anything else is no date.
+TEST(PreviewRequestDate, ReadsEachFormOfAnHttpDate)
+{
+  using Vantaro::Designtime::PreviewRequest::ParseHttpDate;
+  struct TCase
+  {
+    const char* Text;
+    bool Date;
+    std::time_t Time;
+  };
+  const TCase cases[] = {
+      {"Sun, 06 Nov 1994 08:49:37 GMT", true, 784111777},
+      {"Sunday, 06-Nov-94 08:49:37 GMT", true, 784111777},
+      {"Sun Nov  6 08:49:37 1994", true, 784111777},
+      {"  Sun, 06 Nov 1994 08:49:37 GMT ", true, 784111777},
+      {"Thu Jun 10 08:00:00 2021", true, 1623312000},
+      {"Friday, 01-Jan-99 00:00:00 GMT", true, 915148800},
+      {"Tuesday, 01-Jan-30 00:00:00 GMT", true, 1893456000},
+      {"Sun, 06 Nov 1994 08:49:37 UTC", false, 0},
+      {"Sun, 6 Nov 1994 08:49:37 GMT", false, 0},
+      {"Sunday, 06-Nov-1994 08:49:37 GMT", false, 0},
+      {"Sun, 06-Nov-94 08:49:37 GMT", false, 0},
+      {"Sun Nov 6 08:49:37 1994", false, 0},
+      {"Sun Nov  6 08:49:37 1994 GMT", false, 0},
+      {"Sun, 06 Nov 1994 24:49:37 GMT", false, 0},
+      {"Sun, 06 Nov 1994 08:49 GMT", false, 0},
+      {"Xyz, 06 Nov 1994 08:49:37 GMT", false, 0},
+      {"yesterday", false, 0},
+      {"", false, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    std::time_t time = -1;
+    EXPECT_EQ(ParseHttpDate(c.Text, time), c.Date);
+    if (c.Date)
+      EXPECT_EQ(time, c.Time);
   }
 }
 

@@ -645,6 +645,34 @@ TByteRange RequestedRange(MHD_Connection* Connection, qint64 Size, const TVersio
   return RangeOf(range, Size);
 }
 
+// The value of a field whose value is a list, its lines joined as one
+// (RFC 9110, 5.3): a client may send the tags it holds on several lines.
+// False when the head has no such line.
+bool ListField(MHD_Connection* Connection, const char* Name, std::string& Value)
+{
+  struct TJoined
+  {
+    const char* Name;
+    std::string* Value;
+    bool Found = false;
+  } joined{Name, &Value};
+  Value.clear();
+  MHD_get_connection_values(
+      Connection, MHD_HEADER_KIND,
+      [](void* Cls, MHD_ValueKind, const char* Key, const char* Line) {
+        auto* into = static_cast<TJoined*>(Cls);
+        if (::strcasecmp(Key, into->Name) == 0) {
+          if (into->Found)
+            into->Value->append(", ");
+          into->Value->append(Line ? Line : "");
+          into->Found = true;
+        }
+        return MHD_YES;
+      },
+      &joined);
+  return joined.Found;
+}
+
 // What the request's conditions call for, in the order of RFC 9110, 13.2.2:
 // 412 when it asks for a version other than the file's (If-Match, else
 // If-Unmodified-Since); then, when it holds this version already (If-None-
@@ -657,7 +685,9 @@ unsigned ConditionsStatus(MHD_Connection* Connection, std::string_view Method, c
   const auto field = [Connection](const char* Name) {
     return MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, Name);
   };
-  if (const char* match = field(MHD_HTTP_HEADER_IF_MATCH)) {
+  std::string match;
+  std::string noneMatch;
+  if (ListField(Connection, MHD_HTTP_HEADER_IF_MATCH, match)) {
     if (!IfMatchHolds(match, Version))
       return MHD_HTTP_PRECONDITION_FAILED;
   } else if (const char* since = field(MHD_HTTP_HEADER_IF_UNMODIFIED_SINCE)) {
@@ -665,7 +695,7 @@ unsigned ConditionsStatus(MHD_Connection* Connection, std::string_view Method, c
       return MHD_HTTP_PRECONDITION_FAILED;
   }
   const bool read = Method == "GET" || Method == "HEAD";
-  if (const char* noneMatch = field(MHD_HTTP_HEADER_IF_NONE_MATCH)) {
+  if (ListField(Connection, MHD_HTTP_HEADER_IF_NONE_MATCH, noneMatch)) {
     if (!IfNoneMatchHolds(noneMatch, Version))
       return read ? MHD_HTTP_NOT_MODIFIED : MHD_HTTP_PRECONDITION_FAILED;
   } else if (const char* since = read ? field(MHD_HTTP_HEADER_IF_MODIFIED_SINCE) : nullptr) {
@@ -902,7 +932,7 @@ bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Method, const 
   if (body && info.st_size > SmallAnswerLimit)
     return false;
   const std::time_t now = std::time(nullptr);
-  const TVersion version = VersionOf(info.st_dev, info.st_ino, info.st_size, info.st_mtim, now);
+  const TVersion version = VersionOf(info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, now);
   const std::string date = HttpDate(now);
   std::string answer = "HTTP/1.1 200 OK\r\n";
   TFields fields = CommonFields(date);
@@ -979,7 +1009,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   const qint64 size = info.st_size;
   const std::string sizeText = std::to_string(size);
   const std::time_t now = std::time(nullptr);
-  const TVersion version = VersionOf(info.st_dev, info.st_ino, size, info.st_mtim, now);
+  const TVersion version = VersionOf(info.st_dev, info.st_ino, size, info.st_mtim, info.st_ctim, now);
   if ((Status = ConditionsStatus(Connection, Method, version, info.st_mtime)) == MHD_HTTP_NOT_MODIFIED) {
     // No body, and of the representation's fields only those that name
     // the version the client keeps (RFC 9110, 15.4.5); a length, which the
