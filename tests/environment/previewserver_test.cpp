@@ -4,6 +4,7 @@
 #include "designtime/shell/previewrequest.h"
 #include "designtime/shell/previewserver.h"
 #include "environment/previewtesting.h"
+#include "support/machineaddresses.h"
 
 #include <gtest/gtest.h>
 
@@ -280,8 +281,11 @@ TEST_F(PreviewServerTest, MissingFilesAndFoldersAnswerNotFound)
 }
 
 // One socket listens for IPv6 and IPv4 clients alike where the machine has
-// IPv6 (a phone may reach it by either), an IPv4 one where it has none;
-// the tests connect over IPv4 only.
+// IPv6 (a phone may reach it by either), an IPv4 one where it has none. The
+// server names the addresses it answers on (the run message and the
+// settings show them, so that a user on a shared network knows the app is
+// open to it): 127.0.0.1 first, then every address of the machine as the
+// system lists its interfaces, and each of them serves the page.
 TEST_F(PreviewServerTest, AnswersOnEveryLocalAddress)
 {
   const int port = StartServer();
@@ -302,6 +306,30 @@ TEST_F(PreviewServerTest, AnswersOnEveryLocalAddress)
     EXPECT_EQ(reply.Body, FIndex.toStdString());
   }
   EXPECT_EQ(FServer.Url(), QStringLiteral("http://127.0.0.1:%1").arg(port));
+
+  const QStringList urls = FServer.Urls();
+  const std::vector<std::string> machine = MachineNetworkAddresses();
+  ASSERT_FALSE(urls.isEmpty());
+  EXPECT_EQ(urls.constFirst(), FServer.Url());
+  for (const std::string& address : machine)
+    EXPECT_TRUE(urls.contains(QString::fromStdString("http://" + address + ":" + std::to_string(port))))
+        << address << " is not named: " << urls.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(static_cast<size_t>(urls.size()), machine.size() + 1) << urls.join(QLatin1Char(' ')).toStdString();
+  for (const QString& url : urls) {
+    SCOPED_TRACE(url.toStdString());
+    const QString host = url.mid(7, url.lastIndexOf(QLatin1Char(':')) - 7);
+    httplib::Client client(host.mid(host.startsWith(QLatin1Char('[')) ? 1 : 0,
+                                    host.startsWith(QLatin1Char('[')) ? host.size() - 2 : host.size())
+                               .toStdString(),
+                           port);
+    const auto reply = client.Get("/");
+    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->body, FIndex.toStdString());
+  }
+  FServer.Stop();
+  EXPECT_TRUE(FServer.Urls().isEmpty());
+  EXPECT_EQ(TPreviewServer::MachineAddresses().constFirst(), QStringLiteral("127.0.0.1"));
 }
 
 // None of these may answer with a file outside the served folder; each is

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkInterface>
 
 #include <microhttpd.h>
 
@@ -1222,6 +1223,39 @@ QString TPreviewServer::Url() const
   if (!FImpl->FDaemon)
     return QString();
   return Format(QStringLiteral("http://%s:%d"), {QString::fromLatin1(LoopbackAddress), FImpl->FPort});
+}
+
+QStringList TPreviewServer::MachineAddresses()
+{
+  const QString loopback = QString::fromLatin1(LoopbackAddress);
+  QStringList addresses{loopback};
+  for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
+    if (!face.flags().testFlag(QNetworkInterface::IsUp) || face.flags().testFlag(QNetworkInterface::IsLoopBack))
+      continue;
+    for (const QNetworkAddressEntry& entry : face.addressEntries()) {
+      const QHostAddress address = entry.ip();
+      if (address.isLoopback() || (address.isLinkLocal() && address.protocol() == QAbstractSocket::IPv6Protocol))
+        continue;
+      QString text;
+      if (address.protocol() == QAbstractSocket::IPv4Protocol)
+        text = address.toString();
+      else if (address.protocol() == QAbstractSocket::IPv6Protocol)
+        text = QLatin1Char('[') + address.toString() + QLatin1Char(']');
+      if (!text.isEmpty() && !addresses.contains(text))
+        addresses.append(text);
+    }
+  }
+  return addresses;
+}
+
+QStringList TPreviewServer::Urls() const
+{
+  QStringList urls;
+  if (!FImpl->FDaemon)
+    return urls;
+  for (const QString& address : MachineAddresses())
+    urls.append(Format(QStringLiteral("http://%s:%d"), {address, FImpl->FPort}));
+  return urls;
 }
 
 bool TPreviewServer::RequestServed() const
