@@ -784,24 +784,33 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
     bool Answered = false;
     // Its request has been sent whole.
     bool Whole = false;
-    // When its connection was made.
-    TClock::time_point Connected = TClock::now();
+    // When its connection began.
+    TClock::time_point Connecting;
+    // Its request was sent whole within the head deadline of its connection
+    // (a busy machine may hold this test back longer: the server need not
+    // answer a head that came late).
+    bool InTime = true;
   };
   const auto connect = [&kinds](int Port, size_t Kind) {
     // A browser's connection takes what the system gives it; the others
     // hold little, as clients that mean to hold the server do.
     const TKind& of = kinds[Kind];
+    const auto connecting = TClock::now();
     auto client = std::make_unique<TClientSocket>(Port, of.Again || of.Late ? 0 : 4096);
     const std::string_view request = of.Request;
     const size_t first = of.Late ? request.size() / 2 : request.size();
     const bool whole = client->Send(request.substr(0, first)) == request.size();
-    return TMember{std::move(client), Kind, false, whole};
+    return TMember{std::move(client), Kind, false, whole, connecting};
   };
   // The rest of a late client's request, a second after its connection.
-  const auto sendLate = [&kinds](TMember& Member) {
+  int outOfTime = 0;
+  const auto sendLate = [&kinds, &outOfTime](TMember& Member) {
     const TKind& of = kinds[Member.Kind];
-    if (!of.Late || Member.Whole || TClock::now() - Member.Connected < std::chrono::seconds(1))
+    const auto since = TClock::now() - Member.Connecting;
+    if (!of.Late || Member.Whole || since < std::chrono::seconds(1))
       return;
+    Member.InTime = since < std::chrono::seconds(TPreviewServer::HeadDeadlineSeconds);
+    outOfTime += Member.InTime ? 0 : 1;
     const std::string_view rest = std::string_view(of.Request).substr(of.Request.size() / 2);
     Member.Whole = Member.Client->Send(rest) == rest.size();
   };
@@ -827,6 +836,7 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       int cut = 0;
       int unanswered = 0;
       std::vector<int> unansweredOf(kinds.size());
+      outOfTime = 0;
       {
         TProber arrival(port, FIndex.toStdString());
         // Shuffled, as clients of every kind come at once.
@@ -882,7 +892,7 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
         // (for a hang only).
         for (TMember& member : crowd) {
           const TKind& of = kinds[member.Kind];
-          if (of.Reads != AtOnce || member.Answered || !member.Whole)
+          if (of.Reads != AtOnce || member.Answered || !member.Whole || !member.InTime)
             continue;
           TClientSocket& client = *member.Client;
           const auto until = TClock::now() + AnswerPatience;
@@ -906,7 +916,8 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       for (const int count : unansweredOf)
         ofEach += std::to_string(count) + ' ';
       EXPECT_EQ(unanswered, 0) << "requests closed unanswered, beside " << whole
-                               << " whole answers; of each kind: " << ofEach;
+                               << " whole answers; of each kind: " << ofEach << "(" << outOfTime
+                               << " late heads this test sent after their deadline, not counted)";
       EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "after the crowd";
       ExpectTheEnvironmentKeepsItsDescriptors(host, limit);
       if (::testing::Test::HasFailure())

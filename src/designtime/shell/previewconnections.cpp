@@ -511,9 +511,12 @@ void TPreviewConnections::CloseLate(std::unique_lock<std::mutex>& Lock, TClock::
     TEntry& entry = FEntries.at(connection);
     if (Now < entry.Since + FLimits.HeadDeadline)
       break;
-    // Its client still takes its last answer: its wait for a new request
-    // begins again.
-    if (entry.Fd >= 0 && Taking(entry.Fd, false))
+    // Its client still takes its last answer, or has sent bytes its owner
+    // has yet to read (on a busy machine the owner may be seconds behind):
+    // it has done its part, and its wait begins again.
+    char unread;
+    if (entry.Fd >= 0 &&
+        (Taking(entry.Fd, false) || ::recv(entry.Fd, &unread, 1, MSG_PEEK | MSG_DONTWAIT) > 0))
       Relist(entry, connection, TState::Waiting);
     else
       ShutDown(entry);

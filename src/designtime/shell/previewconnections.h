@@ -31,8 +31,10 @@ namespace Vantaro::Designtime {
 //    one it has no place for stays in the system's listen queue, never
 //    accepted to be dropped. A connection waiting for a request head (its
 //    first, or the next after an answer) is kept until HeadDeadline from the
-//    moment its wait began, however long its client pauses inside it; one
-//    whose head has come is answered, its page or 503 with Retry-After, never
+//    moment its wait began, however long its client pauses inside it, and
+//    longer while its socket holds bytes its owner has yet to read (on a
+//    busy machine the owner may be seconds behind its clients); one whose
+//    head has come is answered, its page or 503 with Retry-After, never
 //    closed without a word. An answer under way is kept while its client
 //    takes any of it: a download larger than the socket's buffer leaves the
 //    socket full for moments while its client reads at once, and cut there
@@ -103,7 +105,7 @@ public:
     // while the room they made is being freed.
     int FileMargin = 64;
     // Newcomers held, without room, until room is made for them or their
-    // deadline.
+    // deadline; their descriptors come on top of the budget.
     int Lobby = 64;
     // Answers given without room whose sockets did not take them whole at
     // once, held until their clients have taken the rest (AnswerAndClose).

@@ -409,7 +409,7 @@ TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
   TPreviewConnections::TLimits limits;
   limits.ClosesInFlight = static_cast<int>(std::clamp<rlim_t>(room / 16, 4, limits.ClosesInFlight));
   limits.FileMargin = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.FileMargin));
-  limits.Lobby = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.Lobby));
+  limits.Lobby = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, TPreviewServer::NewcomerLimit));
   limits.Unfinished = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.Unfinished));
   const rlim_t own = 3 * Threads + 8 + static_cast<rlim_t>(limits.Overshoot());
   limits.Descriptors = static_cast<int>(std::clamp<rlim_t>(room > own ? room - own : 0, 16, INT_MAX));

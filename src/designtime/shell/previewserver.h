@@ -77,11 +77,16 @@ public:
   // leaves to the environment: its projects, pages and help, the compiler
   // and the tools it starts. With a limit below twice this, half of it.
   static constexpr int DescriptorReserve = 1024;
+  // Newcomers the server holds at most, beside its connections, while they
+  // wait for room or for the rest of their request heads (what the limit in
+  // force leaves for them, an eighth of the room, up to this many): each
+  // costs a socket and what its client sent, nothing else.
+  static constexpr int NewcomerLimit = 1024;
   // The open-files limit the program raises itself to at its start (within
   // its hard limit), so that ConnectionLimit connections, each sending a
-  // file, fit beside the reserve. The server budgets whatever limit is in
-  // force at Start.
-  static constexpr int OpenFilesWanted = 2 * ConnectionLimit + DescriptorReserve + 256;
+  // file, fit beside the reserve and NewcomerLimit newcomers. The server
+  // budgets whatever limit is in force at Start.
+  static constexpr int OpenFilesWanted = 2 * ConnectionLimit + DescriptorReserve + NewcomerLimit + 256;
   // Time for a whole request head, from the connection's start or the end of
   // its previous answer.
   static constexpr int HeadDeadlineSeconds = 10;
