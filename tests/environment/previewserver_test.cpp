@@ -1442,8 +1442,12 @@ TEST_F(PreviewServerTest, AFileCutShortWhileItIsSentEndsItsConnectionAtOnce)
   {
     const char* Name;
     int Size;
-    // Clients that read nothing of the same file first, holding the budget
-    // of answers read whole: the file then goes out from the open file.
+    // Clients that read nothing of files of the same size first, holding
+    // the budget of answers read whole: the file then goes out from the open
+    // file. Each asks a file of its own: a version read whole once is kept
+    // and sent again from the same bytes once it has settled (as it has on a
+    // busy machine by the last holders), and then holds no more of the
+    // budget.
     int BudgetHolders;
   };
   const int wholeLimit = static_cast<int>(TPreviewServer::WholeReadLimit);
@@ -1459,13 +1463,13 @@ TEST_F(PreviewServerTest, AFileCutShortWhileItIsSentEndsItsConnectionAtOnce)
     const std::string request = "GET /app/files/cut.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     std::vector<std::unique_ptr<TClientSocket>> holders;
     for (int i = 0; i < c.BudgetHolders; ++i) {
+      const std::string name = "/app/files/held" + std::to_string(i) + ".bin";
+      WriteBytes(FWww + QString::fromStdString(name), Filled('h', c.Size));
+      const std::string held = "GET " + name + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
       holders.push_back(std::make_unique<TClientSocket>(port, 16 * 1024));
-      ASSERT_EQ(holders.back()->Send(request), request.size());
+      ASSERT_EQ(holders.back()->Send(held), held.size());
       ASSERT_TRUE(holders.back()->WaitForAnswer(AnswerPatience));
     }
-    // Written again: a version the server has kept in memory (once it has
-    // not changed for a while, as on a busy machine by now) is no longer it.
-    WriteBytes(path, Filled('c', c.Size));
     // The answer has begun, and the reader has taken none of it: what is
     // under way fills a few buffers, far from the whole file.
     TClientSocket reader(port, 16 * 1024);
@@ -1627,8 +1631,9 @@ TEST(PreviewRequestDate, ReadsEachFormOfAnHttpDate)
     SCOPED_TRACE(c.Text);
     std::time_t time = -1;
     EXPECT_EQ(ParseHttpDate(c.Text, time), c.Date);
-    if (c.Date)
+    if (c.Date) {
       EXPECT_EQ(time, c.Time);
+    }
   }
 }
 
