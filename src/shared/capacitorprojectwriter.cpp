@@ -232,11 +232,13 @@ QString TCapacitorProjectWriter::BuildConfigText(const QString& Template, const 
                                        : QStringLiteral("     \"releaseType\": \"AAB\",")) +
                      QStringLiteral("\n     \"signingType\": \"jarsigner\"\n   },");
   }
-  QString Text = Template;
-  Text.replace(QStringLiteral("_APP_ID_"), TCompilerText::EscapeJsonString(AppID), Qt::CaseSensitive);
-  Text.replace(QStringLiteral("_APP_NAME_"), TCompilerText::EscapeJsonString(AppName), Qt::CaseSensitive);
-  Text.replace(QStringLiteral("_SIGNING_OPTIONS_"), SigningOptions, Qt::CaseSensitive);
-  return Text;
+  // Filled in one pass: the ID, the name and the signing values are never
+  // read again for placeholders.
+  return TCompilerText::FillPlaceholders(Template,
+                                         {{QStringLiteral("_APP_ID_"), TCompilerText::EscapeJsonString(AppID)},
+                                          {QStringLiteral("_APP_NAME_"), TCompilerText::EscapeJsonString(AppName)},
+                                          {QStringLiteral("_SIGNING_OPTIONS_"), SigningOptions}},
+                                         Qt::CaseSensitive);
 }
 
 void TCapacitorProjectWriter::WriteConfig(pugi::xml_node App, pugi::xml_node Capacitor)

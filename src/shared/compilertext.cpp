@@ -554,6 +554,35 @@ QString TCompilerText::ReplaceFirst(const QString& Text, const QString& Placehol
   return Result;
 }
 
+QString TCompilerText::FillPlaceholders(const QString& Template, const QList<TFill>& Fills,
+                                       Qt::CaseSensitivity Case)
+{
+  QString Result;
+  Result.reserve(Template.size());
+  qsizetype From = 0;
+  for (;;) {
+    // The placeholder found nearest ahead; of two at one place, the first.
+    qsizetype At = -1;
+    const TFill* Found = nullptr;
+    for (const TFill& Fill : Fills) {
+      if (Fill.Placeholder.isEmpty())
+        continue;
+      const qsizetype Pos = Template.indexOf(Fill.Placeholder, From, Case);
+      if (Pos >= 0 && (At < 0 || Pos < At)) {
+        At = Pos;
+        Found = &Fill;
+      }
+    }
+    if (!Found)
+      break;
+    Result.append(Template.constData() + From, At - From);
+    Result += Found->Value;
+    From = At + Found->Placeholder.size();
+  }
+  Result.append(Template.constData() + From, Template.size() - From);
+  return Result;
+}
+
 QString TCompilerText::Trim(const QString& Text)
 {
   qsizetype Start = 0;

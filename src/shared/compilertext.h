@@ -102,6 +102,18 @@ public:
   // the capacity of Text nothing is allocated.
   static void ReplaceAllIgnoreCaseIn(QString& Text, const QString& Placeholder, const QString& Replacement);
   static void ReplaceFirstIn(QString& Text, const QString& Placeholder, const QString& Replacement);
+  // A template with its placeholders filled in one pass from its start: at
+  // each place, the first placeholder of Fills that begins there is replaced
+  // by its value and the search goes on after it. A value's own text is never
+  // searched again, so an app ID "com.example.x_APP_NAME_" is written as it
+  // stands and a name holding "_SIGNING_OPTIONS_" is not cut; a sequence of
+  // replacements over the whole text would fill the earlier values too.
+  struct TFill
+  {
+    QString Placeholder;
+    QString Value;
+  };
+  static QString FillPlaceholders(const QString& Template, const QList<TFill>& Fills, Qt::CaseSensitivity Case);
 
   // Text with the characters up to U+0020 (blanks, line breaks, control
   // characters) removed at both ends; the trimming of every project value.

@@ -89,10 +89,13 @@ void TWebExtensionWriter::FillTemplate(const QString& TemplateDir, const QString
     throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {SourcePath, Source.errorString()}));
   const TTextFile Template = DecodeTemplate(Source.readAll());
 
-  QString Text = TCompilerText::JoinLines(TCompilerText::SplitLines(Template.Text));
+  // Filled in one pass, so an app's name that holds "__APP_DESCRIPTION__"
+  // stays its name; every line break then becomes CR LF.
+  QList<TCompilerText::TFill> Fills;
   for (qsizetype Index = 0; Index < Placeholders.size(); ++Index)
-    Text = TCompilerText::JoinLines(
-        TCompilerText::SplitLines(TCompilerText::ReplaceAllIgnoreCase(Text, Placeholders[Index], Values[Index])));
+    Fills.append({Placeholders[Index], Values[Index]});
+  const QString Text = TCompilerText::JoinLines(TCompilerText::SplitLines(
+      TCompilerText::FillPlaceholders(Template.Text, Fills, Qt::CaseInsensitive)));
 
   // A manifest is JSON, which browsers read as UTF-8 without a byte-order
   // mark, whatever the template was kept in; other files keep its encoding.

@@ -475,6 +475,11 @@ QString PictureProblem(const QString& FilePath)
   return Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, Reader.errorString()});
 }
 
+QSize PictureSize(const QString& FilePath)
+{
+  return QImageReader(FilePath).size();
+}
+
 std::shared_ptr<IPreparedPictures> Prepare(std::vector<TPictureRecipe> Recipes, int Threads,
                                            std::shared_ptr<TOutputDoor> Door, std::shared_ptr<TEncodedPictures> Encoded)
 {
@@ -486,5 +491,5 @@ std::shared_ptr<IPreparedPictures> Prepare(std::vector<TPictureRecipe> Recipes, 
 
 extern "C" {
 extern const TPictureFunctions VantaroPictureFunctions;
-const TPictureFunctions VantaroPictureFunctions = {&TResizerModule::RowPng, &Prepare, &PictureProblem};
+const TPictureFunctions VantaroPictureFunctions = {&TResizerModule::RowPng, &Prepare, &PictureProblem, &PictureSize};
 }
