@@ -56,8 +56,9 @@ public:
   // Adds the controls of Text to Holder, all or none: visual controls into
   // Target (null: onto the view), non-visual ones onto the view, a
   // container with its children (non-visual children left out); names
-  // taken on the view are replaced by generated ones (containers always get
-  // one), positions are those of the text. In a frame (IsFrame) frame
+  // taken on the view, or by a view, frame or dialog of Holder's app, are
+  // replaced by generated ones (containers always get one), positions are
+  // those of the text. In a frame (IsFrame) frame
   // controls are refused with a message, as is a control whose value names
   // no document of Holder's app (TUnitReferences::ControlProblem: a frame
   // control showing another app's frame). When anything fails half-way the

@@ -338,6 +338,13 @@ public:
   // The view document whose controls hold Control (at any depth); null when
   // it is on none of this app's documents.
   TViewDocument* ViewOfControl(const TControlBase* Control) const;
+  // The view, frame or dialog whose name a control named ControlName would
+  // bear, and the control (at any depth) of any document whose name a
+  // unit named UnitName would bear (Shared::TCompilerNames::ElementIdKey:
+  // the page finds both by that id); null when none. On, when given, is
+  // set to the control's document.
+  TViewDocument* UnitNamedLike(const QString& ControlName) const;
+  TControlBase* ControlNamedLike(const QString& UnitName, TViewDocument** On = nullptr) const;
   // Why NewName cannot be the new name of Object (a control or a view
   // document of this app), as the message the user reads; empty when it
   // can. A name must be an identifier (letters A-Z, a-z, digits and
@@ -345,9 +352,10 @@ public:
   // kind (Shared::TCompilerNames::NameProblem, with its message), no view,
   // frame or dialog of the app may bear it (a view's new name in no letter
   // case), no control of the view the object lies on (a view: its own
-  // controls), nor (for a view) any entry of the views folder, in any letter
-  // case, but its own file. The object's current name is always fine. The
-  // current view plays no part.
+  // controls), for a view no control of any other document either
+  // (UnitNamedLike, ControlNamedLike), nor (for a view) any entry of the
+  // views folder, in any letter case, but its own file. The object's
+  // current name is always fine. The current view plays no part.
   QString NameProblem(const TDesignObject& Object, const QString& NewName) const;
   // The kind of name a control or a view document bears, for the compiler's rules.
   static Shared::TCompilerNames::TNameKind NameKindOf(const TDesignObject& Object);
