@@ -248,6 +248,46 @@ TEST_F(UnitReferencesTest, AViewFileThatStillNamesWhatAChangeTakesAwayIsWrittenW
   }
 }
 
+// The controls kept for the undo of a deletion follow a rename as the live
+// ones do: brought back after the frame took a new name, they show it under
+// that name, even when a new frame took the old one meanwhile.
+TEST_F(UnitReferencesTest, ControlsKeptForUndoShowARenamedFrameUnderItsNewName)
+{
+  TViewDocument* View2 = App.GetViewByName(QStringLiteral("view2"));
+  const QList<TControlBase*> Taken = View2->Controls.TopLevelControls();
+  const QString Kept = TControlsClipboard::GetSelectionXML(Taken, &App);
+  TControlsUndoList Undo;
+  Undo.AddHistory(QStringLiteral("<QuorvelVantaroControls>") +
+                  QStringLiteral("<Control Role=\"1010\"><Name>note</Name><Text><![CDATA[frame1]]></Text></Control>") +
+                  QStringLiteral("</QuorvelVantaroControls>"));
+  Undo.AddHistory(Kept);
+  for (TControlBase* Control : Taken)
+    View2->Controls.RemoveControl(Control);
+
+  App.RenameView(App.GetViewByName(QStringLiteral("frame1")), QStringLiteral("header"));
+  Undo.RenameDocument(TUnitReferences::TNameKind::Frame, QStringLiteral("frame1"), QStringLiteral("header"));
+  // A name that is no frame's is left alone, and so is text that only
+  // reads like one.
+  Undo.RenameDocument(TUnitReferences::TNameKind::View, QStringLiteral("frame2"), QStringLiteral("other"));
+  App.RenameView(App.CreateNewView(true, false), QStringLiteral("frame1"));
+
+  TControlsUndoList::TUndoItem Item;
+  ASSERT_TRUE(Undo.GetUndo(Item));
+  TControlNames Names([View2] { return TControlCreation::NamesInUse(View2->Controls, View2->Name()); });
+  const auto Result =
+    TControlsClipboard::AddControlsFromXML(Item.ItemData, View2->Controls, nullptr, Names, false, TPasteMode::Undo);
+  App.MarkEdited(TDesignObject(View2));
+  EXPECT_TRUE(Result.Error.isEmpty()) << Result.Error.toStdString();
+  EXPECT_TRUE(Result.Messages.isEmpty()) << Result.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Shown(App), (QStringList{QStringLiteral("view1.top=header"), QStringLiteral("view2.inner=header"),
+                                  QStringLiteral("view2.other=frame2")}));
+  Undo.RemoveUndo();
+  ASSERT_TRUE(Undo.GetUndo(Item));
+  EXPECT_TRUE(Item.ItemData.contains(QStringLiteral("<![CDATA[frame1]]>")));
+  ASSERT_TRUE(App.Save());
+  EXPECT_EQ(CompileErrors(), QString());
+}
+
 TEST_F(UnitReferencesTest, APasteOrAnUndoNeverBringsInAFrameControlThatShowsNoFrameOfTheApp)
 {
   const QString Missing = QStringLiteral("The frame control \"%1\" in \"view1\" shows \"%2\", which is not a frame of "

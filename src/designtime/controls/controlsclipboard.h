@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designtime/controls/controlcreation.h"
+#include "shared/compilernames.h"
 
 #include <QList>
 #include <QString>
@@ -100,6 +101,11 @@ public:
   void RemoveUndo();
   bool CanUndo() const { return !FHistory.isEmpty(); }
   int Count() const { return int(FHistory.count()); }
+  // The document OldName of Kind is called NewName now: every value of
+  // the kept controls that named it names NewName
+  // (TUnitReferences::RenamedInControlsText), so an undo brings them back
+  // showing what they showed.
+  void RenameDocument(Shared::TCompilerNames::TNameKind Kind, const QString& OldName, const QString& NewName);
 
   // The parent an entry's controls go back into: the same container when
   // it still lives, else the container of that name on Holder's view, else
