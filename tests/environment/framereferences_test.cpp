@@ -2,10 +2,11 @@
 // renamed in the inspector is shown under its new name by every frame
 // control that showed it, App > Remove frame names those controls and takes
 // them along only on Yes, and a frame typed into a frame control's row must
-// be a frame of the app, and a frame control deleted and brought back by
-// Ctrl+Z after its frame was renamed shows the frame under its new name.
-// After each, VantaroCLI compiles the project. A view, frame or dialog
-// renamed gives its design panel and surface their accessible names anew.
+// be a frame of the app, a frame control deleted and brought back by Ctrl+Z
+// after its frame was renamed shows the frame under its new name, and a
+// rename asks about a view file another program made show the frame. After
+// each, VantaroCLI compiles the project. A view, frame or dialog renamed
+// gives its design panel and surface their accessible names anew.
 #include "designtime/designer/designcontrolwidget.h"
 #include "designtime/designer/designercommands.h"
 #include "designtime/designer/inspectorview.h"
@@ -228,6 +229,59 @@ TEST_F(FrameReferencesTest, UndoAfterAFrameRenameBringsTheControlBackShowingTheR
 
   ASSERT_TRUE(Trigger("SaveAction"));
   EXPECT_TRUE(ReadBytes(Views + QStringLiteral("Main.xml")).contains("<FrameView>hdr2</FrameView>"));
+  const auto [Exit, Output] = CompileWithCli();
+  EXPECT_EQ(Exit, 0) << Output.toStdString();
+}
+
+// Another program adds to a view file a frame control showing Footer; the
+// rename of Footer then reads that file as it is on disk and asks about it,
+// naming the file and the frame: on No nothing is saved, on Yes (a save
+// later) the app's version is written. The project compiles all along.
+TEST_F(FrameReferencesTest, AFrameRenameAsksAboutAViewFileAnotherProgramMadeShowIt)
+{
+  TAppModule* App = OpenExample();
+  ASSERT_NE(App, nullptr);
+  const QString Gallery = Views + QStringLiteral("Gallery.xml");
+  QByteArray Outside = ReadBytes(Gallery);
+  const qsizetype Controls = Outside.indexOf("<Controls>");
+  ASSERT_GE(Controls, 0);
+  Outside.insert(Controls + 10, "<Control Role=\"1002\"><Name>frameOut</Name><Top>500</Top><Left>0</Left>"
+                                "<Width>360</Width><Height>80</Height><FrameView>Footer</FrameView></Control>");
+  WriteBytes(Gallery, Outside);
+  {
+    const auto [Exit, Output] = CompileWithCli();
+    ASSERT_EQ(Exit, 0) << Output.toStdString();
+  }
+  const QByteArray ProjectBefore = ReadBytes(Project);
+
+  ClickListEntry(Hub(App)->AppFramesListDockForm(), QStringLiteral("Frames"), QStringLiteral("Footer"));
+  TInspectorView* Shown = InspectorShowing(QStringLiteral("Name"), QStringLiteral("Footer"));
+  ASSERT_NE(Shown, nullptr);
+  {
+    TMessageBoxClicks Clicks(Dialog, {QStringLiteral("No")});
+    TypeIntoRow(Shown, QStringLiteral("Name"), QStringLiteral("hdr5"));
+    ASSERT_TRUE(WaitUntil([&] { return App->ViewExists(QStringLiteral("hdr5")); }));
+    ASSERT_EQ(Clicks.Texts.size(), 1);
+    EXPECT_TRUE(Clicks.Texts.first().contains(Gallery)) << Clicks.Texts.first().toStdString();
+    EXPECT_TRUE(Clicks.Texts.first().contains(QStringLiteral("the file names \"Footer\", which the app no longer has")))
+      << Clicks.Texts.first().toStdString();
+  }
+  EXPECT_TRUE(App->IsModified());
+  EXPECT_EQ(ReadBytes(Project), ProjectBefore);
+  EXPECT_EQ(ReadBytes(Gallery), Outside);
+  {
+    const auto [Exit, Output] = CompileWithCli();
+    EXPECT_EQ(Exit, 0) << Output.toStdString();
+  }
+
+  {
+    TMessageBoxClicks Clicks(Dialog, {QStringLiteral("Yes")});
+    ASSERT_TRUE(Trigger("SaveAction"));
+    ASSERT_TRUE(WaitUntil([&] { return !App->IsModified(); }));
+    EXPECT_EQ(Clicks.Texts.size(), 1);
+  }
+  EXPECT_TRUE(ReadBytes(Project).contains("<Frame Name=\"hdr5\" />"));
+  EXPECT_FALSE(ReadBytes(Gallery).contains("Footer"));
   const auto [Exit, Output] = CompileWithCli();
   EXPECT_EQ(Exit, 0) << Output.toStdString();
 }

@@ -453,11 +453,13 @@ private:
   QString ViewFileNameProblem(const QString& OldName, const QString& NewName) const;
   TViewDocument* AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog);
   void ConfirmAndRemove(const QString& SelectedName, const char* Question);
-  // True when the view file at Path, as this document last read or wrote
-  // it, names a document the project file on disk lists and the app no
-  // longer has (renamed or removed since): a project file written without
-  // that file would list a project that does not compile.
-  bool LosesReference(const QString& Path) const;
+  // The document that the view file at Path, as it is on disk, names and
+  // the project file on disk lists while the app no longer has it (renamed
+  // or removed since): a project file written without that file would list
+  // a project that does not compile. Empty when it names none. A file
+  // that is this document's own last version is judged by what it named
+  // then; one another program changed is read.
+  QString LostReference(const QString& Path) const;
   // Deletes the view file of Name unless a document of the app bears that
   // name or the file is not the version the app read or wrote there (see
   // TFileStamps::MayReplace); nothing while never saved.
@@ -510,7 +512,7 @@ private:
   // the files of names it no longer lists.
   QSet<QString> FListedViewNames;
   // What each view file names of the app's documents, by path, as this
-  // document last read or wrote it (see LosesReference).
+  // document last read or wrote it (see LostReference).
   QHash<QString, QList<TUnitReferences::TTarget>> FFileReferences;
   IAppPrompts* FPrompts = nullptr;
   IAppSaveDialog* FSaveDialog = nullptr;

@@ -6,6 +6,7 @@
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
 #include "designtime/project/viewdocument.h"
+#include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
@@ -172,6 +173,17 @@ QString TUnitReferences::RenamedInControlsText(const QString& Text, TNameKind Ki
   TControlsTextWriter Writer;
   Document.save(Writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return QString::fromStdString(Writer.Text);
+}
+
+QList<TUnitReferences::TTarget> TUnitReferences::TargetsOfViewFile(const QByteArray& Bytes, const QString& SourceName)
+{
+  TViewDocument Read(QString(), 0, 0, false, false);
+  try {
+    Read.LoadFromBytes(Bytes, SourceName, false);
+  } catch (const Shared::EVantaroError&) {
+    return {};
+  }
+  return Targets(Read);
 }
 
 QString TUnitReferences::ValueProblem(const TAppModule& App, const QString& ViewName, const TControlBase& Control,

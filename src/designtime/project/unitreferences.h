@@ -61,6 +61,9 @@ public:
     QString Name;
   };
   static QList<TTarget> Targets(TViewDocument& View);
+  // The same of a view file's Bytes, read as the app reads a view file;
+  // empty for bytes that do not read as one.
+  static QList<TTarget> TargetsOfViewFile(const QByteArray& Bytes, const QString& SourceName);
 
   // Text, a controls text (the clipboard's form, as the undo of a deletion
   // keeps the controls it took), with every value that names the document
