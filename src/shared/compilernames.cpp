@@ -776,6 +776,11 @@ QString TCompilerNames::ViewRouteKey(const QString& Name)
   return Name.toCaseFolded();
 }
 
+QString TCompilerNames::ElementIdKey(const QString& Name)
+{
+  return Name;
+}
+
 QString TCompilerNames::FunctionNameProblem(const QString& Name)
 {
   if (!IsIdentifier(Name))

@@ -289,6 +289,7 @@ TUnitLists TUnitsCompiler::CollectUnits()
       }
       Unit.File = File;
       Unit.SourceMs = File->ModifiedMs;
+      Lists.UnitNames.insert(TCompilerNames::ElementIdKey(Unit.Name), TUnitName{Unit.Name, Kind.Word});
       Kind.Units->push_back(std::move(Unit));
     }
   }

@@ -70,6 +70,8 @@ struct TUnitLists
   QStringList DialogProblems;
   // The frames that frame controls may show.
   TFrameViews FrameViews;
+  // Every unit above, whose name no control may bear.
+  TUnitNames UnitNames;
 };
 
 // What compiling one unit gives: its object text and its style texts, and,
