@@ -8,7 +8,7 @@
 #include "shared/pictureengine.h"
 #include "shared/textformat.h"
 
-#include <QFileInfo>
+#include "shared/inputdoor.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -358,7 +358,7 @@ QString TOptionRules::FieldProblem(TOptionField Field, const QString& Value, con
   // A picture that is given and exists must be one; a missing one has its
   // fallback (the app icon, the program's icon).
   const QString File = Read.isEmpty() ? QString() : ResolvePath(Read);
-  return !File.isEmpty() && QFileInfo(File).isFile() ? PictureProblem(File) : QString();
+  return !File.isEmpty() && TInputDoor::Look(File, {}) == TInputDoor::TKind::File ? PictureProblem(File) : QString();
 }
 
 QList<TOptionRules::TFieldProblem> TOptionRules::ProjectProblems(const pugi::xml_node& App, bool ForCordova,

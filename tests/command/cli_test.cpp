@@ -1047,10 +1047,13 @@ TEST_F(CliCompile, EveryMinimizerFailureIsCollectedAndTheRunFails)
   {
     QFile file(minimizer);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // The files come one by one on standard input, in the order the run
+    // names them: app.js first, scaled.css fourth.
     file.write("#!/bin/sh\n"
-               "name=$(basename \"$1\")\n"
-               "case $name in app.js|scaled.css) printf 'ERROR: cannot minimize %s' \"$name\"; exit 1;; esac\n"
-               "exit 0\n");
+               "count=\"$(dirname \"$0\")/count\"\n"
+               "n=$(($(cat \"$count\" 2>/dev/null || echo 0) + 1)); echo $n >\"$count\"\n"
+               "case $n in 1) name=app.js;; 4) name=scaled.css;; *) exec cat;; esac\n"
+               "printf 'ERROR: cannot minimize %s' \"$name\" >&2; exit 1\n");
   }
   QFile::setPermissions(minimizer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
