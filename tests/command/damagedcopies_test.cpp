@@ -214,6 +214,9 @@ struct TCopy
     QString Done;
   };
   TSwap During;
+  // An app file swapped for a link to the sentinel and back, over and
+  // over, by a thread racing the whole compile (relative to the copy).
+  QString Racing;
   // An app that exits 0 but is not the copy's own (a swap gave it another
   // file's text): not shown in the browser.
   bool NotShown = false;
@@ -1309,7 +1312,7 @@ QString SwapDuringTheCompile(TContext& C)
   MakeOutside(C.Copy.Dir);
   TCopy& Copy = C.Copy;
   const QString Sentinel = SentinelFile(Copy.Dir);
-  const int Form = C.R.Below(6);
+  const int Form = C.R.Below(7);
   const QString Dir = Copy.Dir;
   // Moves the entry at Relative aside and puts a link to To in its place;
   // Restore puts it back. LeftOut: the run must leave the link out, naming
@@ -1352,9 +1355,21 @@ QString SwapDuringTheCompile(TContext& C)
     WriteBytes(C.File(QStringLiteral("shots/deep/b.txt")), "b");
     AddAppFile(C, "Folders", QStringLiteral("shots"));
     const QString Relative = Form == 1 ? QStringLiteral("shots/a.txt") : QStringLiteral("shots/deep");
+    // The folder a link at deep leads to holds the sentinel under b.txt's
+    // name: a copy that follows it publishes the sentinel.
+    WriteBytes(OutsideOf(Dir) + QStringLiteral("/deep/b.txt"), SentinelOf(Dir));
     Copy.During = {QStringLiteral("Copying \"shots\" folder"),
-                   SwapForLink(Relative, Form == 1 ? Sentinel : OutsideOf(Dir), true), {}, {}};
+                   SwapForLink(Relative, Form == 1 ? Sentinel : OutsideOf(Dir) + QStringLiteral("/deep"), true), {},
+                   {}};
     return QStringLiteral("%1 of the app folder shots made a link out once its copy is announced").arg(Relative);
+  }
+  case 3: {
+    // Between the copy's look and its read, wherever that falls.
+    WriteBytes(C.File(QStringLiteral("other/key.txt")), "the app's own key");
+    AddAppFile(C, "Others", QStringLiteral("other/key.txt"));
+    Copy.Racing = QStringLiteral("other/key.txt");
+    return QStringLiteral("the app file other/key.txt swapped for a link to the sentinel and back while the compile "
+                          "runs");
   }
   default: {
     Copy.Minimize = true;
@@ -1363,9 +1378,9 @@ QString SwapDuringTheCompile(TContext& C)
     // file there (replaced, never written in place).
     static const char* const Places[] = {"compiled/www/app/scripts", "compiled/www/app/scripts/app.js",
                                          "compiled/www/app/styles/fixed.css"};
-    const QString Relative = QLatin1String(Places[Form - 3]);
+    const QString Relative = QLatin1String(Places[Form - 4]);
     const QString Outside = OutsideOf(Dir) + Relative.mid(int(std::strlen("compiled/www")));
-    if (Form == 5) {
+    if (Form == 6) {
       Copy.NotShown = true;
       Copy.During = {QStringLiteral("Preparing to minimize app CSS and JS code."),
                      [Dir, Relative, Outside]() -> QString {
@@ -1559,6 +1574,30 @@ TRun RunCopy(TCopy& Copy)
   QStringList Arguments{Copy.Dir + QLatin1Char('/') + ProjectFile};
   if (Copy.Minimize)
     Arguments.append(QStringLiteral("/minimize"));
+  if (!Copy.Racing.isEmpty()) {
+    // The file and a link to the sentinel take turns at its place until the
+    // run ends; the file is back in its place after.
+    const QString At = Copy.Dir + QLatin1Char('/') + Copy.Racing;
+    const QString Aside = Copy.Dir + QStringLiteral("/aside-race");
+    const QString Sentinel = SentinelFile(Copy.Dir);
+    std::atomic<bool> Done{false};
+    int Swaps = 0;
+    std::thread Racer([&] {
+      while (!Done) {
+        if (::rename(QFile::encodeName(At).constData(), QFile::encodeName(Aside).constData()) != 0)
+          break;
+        ::symlink(QFile::encodeName(Sentinel).constData(), QFile::encodeName(At).constData());
+        ::unlink(QFile::encodeName(At).constData());
+        ::rename(QFile::encodeName(Aside).constData(), QFile::encodeName(At).constData());
+        ++Swaps;
+      }
+    });
+    const TRun Run = RunCli(Arguments, QString(), RunLimitMs);
+    Done = true;
+    Racer.join();
+    Copy.Mutations.append(QStringLiteral("during the compile: %1 swapped for a link %2 times").arg(Copy.Racing).arg(Swaps));
+    return Run;
+  }
   if (Copy.During.Pause.isEmpty())
     return RunCli(Arguments, QString(), RunLimitMs);
   const TRun Run = RunCliPausing(Arguments, Copy.During.Pause, [&Copy] {
@@ -2332,9 +2371,9 @@ std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Wo
           RunCli({Checked.Copy.Dir + QLatin1Char('/') + Checked.Copy.Twin}, QString(), RunLimitMs);
         Checked.Run = RunCopy(Checked.Copy);
         // A refused link stops the run: what it did not reach, it names not;
-        // and a link swapped into the output as /minimize starts leaves an
-        // output that is not the compile's.
-        const bool Stopped = !RefusedLinks(Checked.Run).isEmpty() || !Checked.Copy.MustName.isEmpty();
+        // and a minimized output holds the compiler's texts no more as the
+        // rule reads them.
+        const bool Stopped = !RefusedLinks(Checked.Run).isEmpty() || Checked.Copy.Minimize;
         if (!Stopped)
           Checked.Violations = Violations(Checked.Copy, Source, Checked.Run);
         if (Checked.Violations.isEmpty() && !Stopped)
