@@ -129,7 +129,10 @@ int TMainModule::Init()
   };
 
   const QString appFilePath = FArguments.value(0);
-  if (appFilePath.isEmpty() || TInputDoor::Look(appFilePath, {}) != TInputDoor::TKind::File) {
+  // A project file reached through a link is compiled where the link
+  // stands, as before.
+  const QString projectFile = appFilePath.isEmpty() ? QString() : TInputDoor::Canonical(appFilePath);
+  if (projectFile.isEmpty() || TInputDoor::Look(projectFile, {}) != TInputDoor::TKind::File) {
     ShowUsage();
     ShowFooter();
     WaitForInputLine();

@@ -79,11 +79,10 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   }
 
   FAppProjectDirPath = AppDirPath + QLatin1String("__project/");
-  TInputDoor::TLink ProjectLink;
-  if (TInputDoor::Look(FAppProjectDirPath, {ProjectFolder()}, &ProjectLink) != TInputDoor::TKind::Folder) {
-    // A link out is named for what it is: the view files are read only
-    // inside the project folder.
-    DoError(ProjectLink.IsEmpty() ? QStringLiteral("Missing app project directory") : LeftOutText(ProjectLink));
+  // Where the project's views folder leads, as the view files are read.
+  const QString ProjectDir = TInputDoor::Canonical(FAppProjectDirPath);
+  if (ProjectDir.isEmpty() || TInputDoor::Look(ProjectDir, {}) != TInputDoor::TKind::Folder) {
+    DoError(QStringLiteral("Missing app project directory"));
     return;
   }
 
