@@ -17,9 +17,11 @@
 //           folder (or at an app file) that leads out of the project;
 //   never:  a crash or a hang, anything changed outside the copy's folder
 //           (links to it stand at every place the compile writes and in app
-//           folders), what lies there in the output, another project file's
-//           fragments in the app, or a second compile without /fresh that
-//           writes other files than the first.
+//           folders, and are swapped in while it runs: at an app file or
+//           folder it has decided on, and at the minimizer's files), what
+//           lies there in the output, a link left at the output at exit 0,
+//           another project file's fragments in the app, or a second
+//           compile without /fresh that writes other files than the first.
 //
 // A part of the copies is made from the sample with every platform project
 // on (Cordova, Capacitor, the manifests, the web extension), compiled once so
