@@ -16,10 +16,8 @@
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
+#include "shared/outputdoor.h"
 #include "shared/textformat.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace Vantaro::Shared {
 
@@ -152,7 +150,7 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
 
   if (!IsIOS) {
     const QString SignFile = CordovaPath(QStringLiteral("android_sign.json"));
-    const bool Signed = Platform == QLatin1String("android") && QFileInfo(SignFile).isFile();
+    const bool Signed = Platform == QLatin1String("android") && FCompiler.FDoor->IsFile(SignFile);
     FLines << QString();
     switch (Kind) {
     case skRun:
@@ -363,7 +361,7 @@ void TCordovaProjectWriter::WriteCordovaShellFile(const QString& Platform, const
   FLines << QString() << Format(QStringLiteral("# Build our app for the %s platform"), {Display});
   if (IsIOS) {
     // Named relative to the folder the script runs from.
-    const bool Signed = QFileInfo(CordovaPath(QStringLiteral("ios_sign.json"))).isFile();
+    const bool Signed = FCompiler.FDoor->IsFile(CordovaPath(QStringLiteral("ios_sign.json")));
     const bool Release = Kind == skRelease;
     if (Signed)
       FLines << (Release ? QStringLiteral("npx cordova build ios --release --buildConfig \"ios_sign.json\"")

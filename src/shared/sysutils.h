@@ -168,6 +168,12 @@ public:
                                       const QString& WorkDir = QString(),
                                       const std::optional<QProcessEnvironment>& Environment = std::nullopt,
                                       bool ForwardInput = false);
+  // RunAndCapture for a filter: the program reads Input on its standard
+  // input and writes its result on standard output, which Result gets
+  // whole; the returned Output holds only what it printed on standard
+  // error. No file is named to it: the caller reads and writes the files.
+  static TProcessOutput RunFilter(const QString& Program, const QStringList& Arguments, const QByteArray& Input,
+                                  QByteArray& Result);
   // RunAndCapture for a program that may run long: every line it prints
   // (at CR LF, CR or LF; standard output and error as written) goes to
   // OnLine as soon as it is complete, and Poll is called about every

@@ -96,10 +96,16 @@ QString ViewFileProblem(const QString& Name, const TViewFile& File, const QStrin
   if (!File.LoadError.isEmpty())
     return Format(Translate(QStringLiteral("Can't load the view file of \"%s\": %s. The %s is left out.")),
                   {Name, File.LoadError, Word});
-  if (File.NestsTooDeeply)
+  if (File.Nesting == TCompilerXml::TNesting::Containers)
     return Format(Translate(QStringLiteral("The controls of \"%s\" are nested too deeply: more than %d containers "
                                            "inside each other. The %s is left out.")),
                   {Name, TCompilerXml::MaxContainerNesting, Word});
+  // Elements no view reads, nested past what any view holds: they are no
+  // containers, and are not called so.
+  if (File.Nesting == TCompilerXml::TNesting::Elements)
+    return Format(Translate(QStringLiteral("The view file of \"%s\" nests its elements too deeply for a view: %s. "
+                                           "The %s is left out.")),
+                  {Name, File.Path, Word});
   if (!File.ViewNode)
     return Format(
       Translate(QStringLiteral("The view file of \"%s\" holds no \"View\" element: %s. The %s is left out.")),
@@ -141,7 +147,7 @@ void TUnitsCompiler::NamePictures(const TUnitLists& Lists)
         Seen.insert(Source);
         // A picture behind a link out of the project folder gets no name:
         // its controls name no published file.
-        if (QFileInfo(Source).isFile() && !M.AdmitProjectFile(Source).isEmpty())
+        if (!M.ProjectPicture(Source).isEmpty())
           Pictures->Assign(Source);
       }
     }

@@ -381,32 +381,48 @@ TEST_F(CliCompile, EveryLineABuildCommandPrintsIsATimedLine)
 
 TEST_F(CliCompile, AViewNestingThirtyThousandContainersIsRefusedNamingIt)
 {
-  // The Gallery view holds 30,000 containers, each inside the one before.
-  QByteArray Nested;
+  // The Gallery view holds 30,000 containers, each inside the one before;
+  // or 5,000 elements no view reads, which are no containers and are not
+  // called so.
+  QByteArray Containers;
   for (int I = 1; I <= 30000; ++I)
-    Nested += "<Control Role=\"1001\"><Name>box" + QByteArray::number(I) + "</Name><Controls>";
+    Containers += "<Control Role=\"1001\"><Name>box" + QByteArray::number(I) + "</Name><Controls>";
   for (int I = 1; I <= 30000; ++I)
-    Nested += "</Controls></Control>";
+    Containers += "</Controls></Control>";
   const QString View = FDir.path() + QStringLiteral("/__project/views/Gallery.xml");
-  QByteArray Xml = ReadBytes(View);
-  const qsizetype Start = Xml.indexOf("<Controls>");
-  ASSERT_GE(Start, 0);
-  Xml.insert(Start + qsizetype(std::strlen("<Controls>")), Nested);
+  const QByteArray Pristine = ReadBytes(View);
+  const struct
   {
-    QFile File(View);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write(Xml);
+    const char* Name;
+    QByteArray Nested;
+    QString Says;
+  } Cases[] = {
+    {"containers", Containers,
+     QStringLiteral("The controls of \"Gallery\" are nested too deeply: more than 100 containers inside each other. "
+                    "The view is left out.")},
+    {"unknown elements", QByteArray("<Unknown>").repeated(5000) + QByteArray("</Unknown>").repeated(5000),
+     QStringLiteral("The view file of \"Gallery\" nests its elements too deeply for a view: %1. The view is left out.")
+       .arg(View)},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QByteArray Xml = Pristine;
+    const qsizetype Start = Xml.indexOf("<Controls>");
+    ASSERT_GE(Start, 0);
+    Xml.insert(Start + qsizetype(std::strlen("<Controls>")), Case.Nested);
+    {
+      QFile File(View);
+      ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      File.write(Xml);
+    }
+    const TRun run = RunCli({FProject});
+    ASSERT_TRUE(run.Finished) << "ended by a signal: " << Describe(run).toStdString();
+    EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
+    ExpectOutcome(run, QStringLiteral("Failed."));
+    EXPECT_TRUE(TimedTexts(run).contains(Case.Says)) << Describe(run).toStdString();
+    // The other views are compiled all the same.
+    EXPECT_TRUE(ReadBytes(FOutput + QStringLiteral("www/app/scripts/app.js")).contains("const Greeting = {"));
   }
-  const TRun run = RunCli({FProject});
-  ASSERT_TRUE(run.Finished) << "ended by a signal: " << Describe(run).toStdString();
-  EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
-  ExpectOutcome(run, QStringLiteral("Failed."));
-  EXPECT_TRUE(TimedTexts(run).contains(QStringLiteral(
-    "The controls of \"Gallery\" are nested too deeply: more than 100 containers inside each other. The view is "
-    "left out.")))
-    << Describe(run).toStdString();
-  // The other views are compiled all the same.
-  EXPECT_TRUE(ReadBytes(FOutput + QStringLiteral("www/app/scripts/app.js")).contains("const Greeting = {"));
 }
 
 // Copies the example into Dir, damages it and compiles it: the run ends by
@@ -1047,10 +1063,13 @@ TEST_F(CliCompile, EveryMinimizerFailureIsCollectedAndTheRunFails)
   {
     QFile file(minimizer);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // The files come one by one on standard input, in the order the run
+    // names them: app.js first, scaled.css fourth.
     file.write("#!/bin/sh\n"
-               "name=$(basename \"$1\")\n"
-               "case $name in app.js|scaled.css) printf 'ERROR: cannot minimize %s' \"$name\"; exit 1;; esac\n"
-               "exit 0\n");
+               "count=\"$(dirname \"$0\")/count\"\n"
+               "n=$(($(cat \"$count\" 2>/dev/null || echo 0) + 1)); echo $n >\"$count\"\n"
+               "case $n in 1) name=app.js;; 4) name=scaled.css;; *) exec cat;; esac\n"
+               "printf 'ERROR: cannot minimize %s' \"$name\" >&2; exit 1\n");
   }
   QFile::setPermissions(minimizer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 

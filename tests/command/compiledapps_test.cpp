@@ -169,7 +169,12 @@ TAppCopy MakeAppCopy(const QString& Dir, quint64 Seed, TSide Side)
     Copy.Description.append(QStringLiteral("code=") + Body);
   Copy.Description << QStringLiteral("value=") + Resource << QStringLiteral("translation=") + Translation;
 
-  const auto Cdata = [](const QString& Text) -> QString { return QStringLiteral("<![CDATA[") + Text + QStringLiteral("]]>"); };
+  // Inside a CDATA section, as a project file writer keeps it: a "]]>" of
+  // the text would end the section, so the section is split inside it.
+  const auto InCdata = [](QString Text) { return Text.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>")); };
+  const auto Cdata = [&InCdata](const QString& Text) -> QString {
+    return QStringLiteral("<![CDATA[") + InCdata(Text) + QStringLiteral("]]>");
+  };
   // The first From in File replaced by To.
   const auto Replace = [](const QString& File, const QString& From, const QString& To) {
     QFile Text(File);
@@ -193,7 +198,7 @@ TAppCopy MakeAppCopy(const QString& Dir, quint64 Seed, TSide Side)
           QStringLiteral("<Version>") + XmlText(Version) + QStringLiteral("</Version><Description>") +
             XmlText(Description) + QStringLiteral("</Description>"));
   Replace(Project, QStringLiteral("<![CDATA[      name = String"),
-          QStringLiteral("<![CDATA[") + Function + QStringLiteral("]]><![CDATA[\n      name = String"));
+          QStringLiteral("<![CDATA[") + InCdata(Function) + QStringLiteral("]]><![CDATA[\n      name = String"));
   Replace(Project, QStringLiteral("<MountedEvent><![CDATA[console.log(app.greet(\"world\"));]]>"),
           QStringLiteral("<MountedEvent>") + Cdata(Event));
   Replace(Project, QStringLiteral("<Resources />"),
@@ -211,8 +216,10 @@ TAppCopy MakeAppCopy(const QString& Dir, quint64 Seed, TSide Side)
           QStringLiteral("<Config><ExtraXML>") + Cdata(ExtraXml) + QStringLiteral("</ExtraXML></Config>\r\n      <Paths><JavaHome>") +
             XmlText(JavaHome) + QStringLiteral("</JavaHome></Paths>"));
   const QString Main = Dir + QStringLiteral("/__project/views/Main.xml");
-  Replace(Main, QStringLiteral("<![CDATA[app.mainShown"), QStringLiteral("<![CDATA[") + Show + QStringLiteral("\napp.mainShown"));
-  Replace(Main, QStringLiteral("<![CDATA[view.greeting.text"), QStringLiteral("<![CDATA[") + Click + QStringLiteral("\nview.greeting.text"));
+  Replace(Main, QStringLiteral("<![CDATA[app.mainShown"),
+          QStringLiteral("<![CDATA[") + InCdata(Show) + QStringLiteral("\napp.mainShown"));
+  Replace(Main, QStringLiteral("<![CDATA[view.greeting.text"),
+          QStringLiteral("<![CDATA[") + InCdata(Click) + QStringLiteral("\nview.greeting.text"));
   return Copy;
 }
 

@@ -7,6 +7,7 @@
 #include "designtime/widgets/progresswindow.h"
 #include "environment/mainwindowtesting.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace Vantaro::Designtime;
 
@@ -93,6 +95,58 @@ TEST_F(BuildCommandsTest, ACommandThatDoesNotEndKeepsTheWindowAliveAndCancelEnds
     QThread::msleep(20);
   EXPECT_NE(::kill(Command, 0), 0) << "the command still runs";
   EXPECT_FALSE(QFileInfo::exists(Finished)) << "the compile waited for the command to end by itself";
+}
+
+} // namespace
+
+namespace {
+
+// The log of the build commands' output goes through the compile's door: a
+// link or another name of a file outside, put at its place, is replaced,
+// and what it leads to keeps its bytes.
+TEST_F(BuildCommandsTest, TheCommandsLogReplacesWhatStandsAtItsPlaceNeverWritingThrough)
+{
+  for (const bool Link : {true, false}) {
+    SCOPED_TRACE(Link ? "a link" : "another name");
+    const QString Project = CopyExample(Link ? QStringLiteral("Linked") : QStringLiteral("Named"));
+    const QString Folder = QFileInfo(Project).absolutePath();
+    const QString Outside = Folder + QStringLiteral("-outside.txt");
+    {
+      QFile File(Outside);
+      ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+      File.write("the user's own file\n");
+    }
+    {
+      QFile File(Project);
+      ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+      QByteArray Xml = File.readAll();
+      Xml.replace("<App>", "<App><BeforeBuild>echo printed by the command</BeforeBuild>");
+      File.resize(0);
+      File.write(Xml);
+    }
+    const QString Log = Folder + QStringLiteral("/compiled/build-commands.log");
+    ASSERT_TRUE(QDir().mkpath(Folder + QStringLiteral("/compiled")));
+    if (Link)
+      ASSERT_TRUE(QFile::link(Outside, Log));
+    else
+      ASSERT_EQ(::link(QFile::encodeName(Outside).constData(), QFile::encodeName(Log).constData()), 0);
+
+    Window->OpenAppOrFile(Project);
+    ASSERT_NE(AppsModule->CurrentApp(), nullptr);
+    ASSERT_TRUE(Trigger("CompileAppAction"));
+    const QStringList Lines = CompilationLines();
+    EXPECT_TRUE(Lines.contains(QStringLiteral("Build success."))) << Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Window->CompileCommands()->CommandLogPath(), Log);
+
+    QFile Kept(Outside);
+    ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Kept.readAll(), QByteArray("the user's own file\n"));
+    EXPECT_FALSE(QFileInfo(Log).isSymLink());
+    QFile Written(Log);
+    ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Written.readAll(), QByteArray("printed by the command\n"));
+    Trigger("CloseAllAction");
+  }
 }
 
 } // namespace
