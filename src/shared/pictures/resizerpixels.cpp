@@ -502,7 +502,11 @@ QString PictureProblem(const QString& FilePath)
 
 QSize PictureSize(const QString& FilePath)
 {
-  return QImageReader(FilePath).size();
+  TInputDoor::TSource Source;
+  QFile File;
+  if (OpenPicture(FilePath, Source, File))
+    return QSize();
+  return QImageReader(&File).size();
 }
 
 std::shared_ptr<IPreparedPictures> Prepare(std::vector<TPictureRecipe> Recipes, int Threads,
