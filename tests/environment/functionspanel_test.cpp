@@ -4,6 +4,7 @@
 // description and its typed, described arguments; renaming and removing;
 // each change of code, name or arguments drops the function's compiled
 // fragment.
+#include "command/clitesting.h"
 #include "designtime/panels/appfunctionspanel.h"
 #include "designtime/panels/panelutils.h"
 #include "editor/monacoeditor.h"
@@ -177,6 +178,24 @@ TEST_F(FunctionsPanelTest, AFunctionIsNamedCodedDescribedAndArgued)
   Panel->Action(QStringLiteral("RemoveArgumentAction"))->trigger();
   EXPECT_EQ(Arguments(QStringLiteral("shout")), QStringList{QStringLiteral("n:mixed:Count")});
   EXPECT_EQ(Panel->ArgumentsListView()->topLevelItem(0)->text(1), QStringLiteral("mixed"));
+}
+
+// Code typed into the function's editor that the target browser runs and
+// the compiler's own parser is older than (`super` in the method, `using`)
+// compiles: VantaroCLI takes it into app.js (the compiled app runs it in
+// browser.expressions).
+TEST_F(FunctionsPanelTest, CodeTheBrowserRunsTypedInTheEditorCompiles)
+{
+  ASSERT_TRUE(WaitUntil([this] { return Panel->CodeEditorIsCreated(); }));
+  const QString typed = QStringLiteral("{ using r = { [Symbol.dispose]() {} }; }\nreturn super.toString.call(who);\n");
+  Panel->CodeEditorForm()->Editor()->InsertText(typed);
+  ASSERT_TRUE(WaitUntil([this] { return Function(QStringLiteral("greet"))->Code.contains(QStringLiteral("super")); }));
+  App->SaveToFile(App->FilePath());
+  const TRun run = RunCli({App->FilePath()});
+  ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
+  EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+  EXPECT_TRUE(ReadFile(QFileInfo(App->FilePath()).absolutePath() + QStringLiteral("/compiled/www/app/scripts/app.js"))
+                .contains("return super.toString.call(who);"));
 }
 
 TEST_F(FunctionsPanelTest, RenamingAndRemovingKeepNamesUniqueAndDropTheCache)

@@ -3,10 +3,10 @@
 // values typed into its editor (stored trimmed), renaming and removing with
 // the question first; every change drops the compiled texts of the app's
 // language.
+#include "command/clitesting.h"
 #include "designtime/panels/appresourcespanel.h"
 #include "designtime/panels/panelutils.h"
 #include "environment/apppanelstesting.h"
-#include "command/clitesting.h"
 
 #include <QRegularExpression>
 
