@@ -63,12 +63,13 @@ QString ViewCode(const pugi::xml_node& ViewNode, const char* Name)
 // of a function with Params after the compiler's lines Prelude: then "" and
 // the problem, naming the unit, is added to Problems.
 QString CheckedViewCode(const QString& UnitName, const pugi::xml_node& ViewNode, const char* Element,
-                        const QStringList& Params, const QString& Prelude, QStringList& Problems)
+                        const QStringList& Params, const QString& Prelude, QStringList& Problems,
+                        TScriptCheck::TBodyPlace Place = TScriptCheck::TBodyPlace::Method)
 {
   const QString Code = ViewCode(ViewNode, Element);
   if (TCompilerText::Trim(Code).isEmpty())
     return Code;
-  const TScriptProblem Problem = TScriptCheck::FunctionBody(Params, Prelude, Code);
+  const TScriptProblem Problem = TScriptCheck::FunctionBody(Params, Prelude, Code, Place);
   if (Problem.IsEmpty())
     return Code;
   Problems.append(Format(Translate(QStringLiteral("The \"%s\" event of \"%s\" does not parse, line %d: %s. The event "
@@ -786,7 +787,9 @@ QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& V
   Text += Scope;
   Text += QStringLiteral("\r          app.activeDialog = self;");
   Text += QStringLiteral("\r          app._setViewEvents(self);");
-  Text += CR + CheckedViewCode(Name, ViewNode, "ShowEvent", {}, Scope, Problems);
+  // The handlers of the modal's events are function expressions, not
+  // methods: `super` has no place in them.
+  Text += CR + CheckedViewCode(Name, ViewNode, "ShowEvent", {}, Scope, Problems, TScriptCheck::TBodyPlace::Function);
   Text += QStringLiteral("\r        });");
   Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"hide.bs.modal\", function () {"), {Name});
   Text += QStringLiteral("\r          // Avoid accessibility warning");
@@ -797,7 +800,7 @@ QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& V
   Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"hidden.bs.modal\", function () {"), {Name});
   Text += Scope;
   Text += QStringLiteral("\r          app.activeDialog = app._getActiveDialog();");
-  Text += CR + CheckedViewCode(Name, ViewNode, "HideEvent", {}, Scope, Problems);
+  Text += CR + CheckedViewCode(Name, ViewNode, "HideEvent", {}, Scope, Problems, TScriptCheck::TBodyPlace::Function);
   Text += QStringLiteral("\r        });");
   Text += QStringLiteral("\r      },");
   Text += QStringLiteral("\r      methods: {");

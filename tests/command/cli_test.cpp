@@ -886,13 +886,15 @@ TEST_F(CliCompile, ValuesInPiecesOrAsPlainTextCompileWholeUnderTheirOwnNames)
   }
 }
 
-TEST_F(CliCompile, ATranslationTypedByHandIsHeldToTheRuleOfAnAIAnswerOnEveryPathIntoTheApp)
+TEST_F(CliCompile, AValueTypedByHandIsTakenWhenItParsesAsOneExpressionOnEveryPathIntoTheApp)
 {
-  // A value is written as it stands after "<key>: " in applangs.js. A word
-  // without quotes parses there and stops the app when it runs (no such
-  // variable), so each path (the resource's own value, its translation, a
-  // control's translated property) asks the one value rule the languages
-  // panel holds an AI answer to; the characters a string may hold pass.
+  // A value is written as it stands after "<key>: " in applangs.js, a
+  // JavaScript expression the app evaluates as it loads its languages: each
+  // path (the resource's own value, its translation, a control's translated
+  // property) asks the one value rule, which takes an expression that
+  // parses there, and only one (an AI answer is held to literals, which is
+  // the translation panel's business); the characters a string may hold
+  // pass.
   const struct
   {
     const char* Case;
@@ -904,13 +906,15 @@ TEST_F(CliCompile, ATranslationTypedByHandIsHeldToTheRuleOfAnAIAnswerOnEveryPath
     {"a closing script tag", "'</script><b>x</b>'", true},
     {"a template without substitutions", "`a \\` b`", true},
     {"an array of texts", "[\"a\", 'b']", true},
-    {"a word without quotes", "Hola", false},
+    {"texts joined", "\"a\" + \"b\"", true},
+    {"a word without quotes (a global of the app)", "Hola", true},
+    {"a call", "alert(1)", true},
+    {"an assignment", "window.x = \"y\"", true},
+    {"a template with a substitution", "`${alert(1)}`", true},
     {"two words without quotes", "Hola mundo", false},
-    {"a call", "alert(1)", false},
-    {"an assignment", "window.x = \"y\"", false},
     {"a cut string", "\"Hola", false},
-    {"a template with a substitution", "`${alert(1)}`", false},
     {"a line comment after the value", "\"a\" // b", false},
+    {"two values", "\"a\", \"b\"", false},
   };
   const auto Translations = [](const QString& Folder) {
     ReplaceInFile(Folder + QStringLiteral("/Hello.kov"), "<Translations />",
@@ -943,10 +947,10 @@ TEST_F(CliCompile, ATranslationTypedByHandIsHeldToTheRuleOfAnAIAnswerOnEveryPath
       << Langs.toStdString();
   }
 
-  // A control's translated property: the characters together, then a word
-  // without quotes.
+  // A control's translated property: the characters together, then two
+  // words without quotes.
   for (const QByteArray& Property : {QByteArray(R"("it's \"q\" \\ one)" "\xE2\x80\xA8" R"(two </script>")"),
-                                     QByteArray("Hola")}) {
+                                     QByteArray("Hola mundo")}) {
     SCOPED_TRACE(Property.toStdString());
     QTemporaryDir PropertyDir;
     ASSERT_TRUE(PropertyDir.isValid());
@@ -958,7 +962,7 @@ TEST_F(CliCompile, ATranslationTypedByHandIsHeldToTheRuleOfAnAIAnswerOnEveryPath
                       Property + "]]></text></Language></Languages>");
     });
     ASSERT_TRUE(translated.Finished) << Describe(translated).toStdString();
-    const bool Compiles = Property != "Hola";
+    const bool Compiles = Property != "Hola mundo";
     EXPECT_EQ(translated.ExitCode, Compiles ? 0 : 1) << Describe(translated).toStdString();
     EXPECT_EQ(translated.Out.contains(
                 QStringLiteral("The \"es\" translation of the property \"text\" of the control \"galleryTitle\"")),

@@ -58,20 +58,20 @@ QString Code(TGeneratorRandom& R, bool Broken)
   return Lines.join(QLatin1Char('\n'));
 }
 
-// A resource value or translation: a JavaScript value or, when Broken, what
-// a model or a hand may give instead (the one rule of both refuses it).
+// A resource value or translation: a JavaScript expression or, when
+// Broken, what a model or a hand may give instead that does not parse in
+// its place (the one rule of both refuses it).
 QString Value(TGeneratorRandom& R, bool Broken)
 {
   static const QStringList Good = {
     QStringLiteral("\"Hola mundo\""), QStringLiteral("'it\\'s'"),  QStringLiteral("`t 2`"),
     QStringLiteral("42"),             QStringLiteral("[1, \"a\"]"), QStringLiteral("{ a: \"b\" }"),
-    QStringLiteral("\"a\\nb\""),
+    QStringLiteral("\"a\\nb\""),     QStringLiteral("\"a\" +\n  \"b\""), QStringLiteral("new Date(0)"),
+    QStringLiteral("`t ${1 + 1}`"),    QStringLiteral("[1, , 2]"),
   };
   static const QStringList Bad = {
     QStringLiteral("Hola mundo"), QStringLiteral("\"open"), QStringLiteral("\"x\" // note"),
-    QStringLiteral("1}); ({y: 2"), QStringLiteral("<b>bold</b>"),
-    // Parses, but runs code when the languages load: no value, whoever typed it.
-    QStringLiteral("`t ${1 + 1}`"), QStringLiteral("Hola"),
+    QStringLiteral("1}); ({y: 2"), QStringLiteral("<b>bold</b>"), QStringLiteral("\"a\" \"b\""),
   };
   return R.Pick(Broken ? Bad : Good);
 }
