@@ -371,11 +371,18 @@ private:
   // ---- Build commands (compilermodule_build.cpp) ----
   // Word with every "$APP_PATH$" and "$OUTPUT_DIR$" (any case) replaced.
   QString ExpandBuildCommand(const QString& Word) const;
+  // Where a marker may stand, the one rule every build command passes: a
+  // word of Command that holds a marker beside anything but the text of a
+  // path (a blank, a quote, "$", ";" ...) is a script some program may run,
+  // with the path pasted into its code; the refusal names the safe forms.
+  // Empty when Word may be run.
+  static QString BuildCommandWordProblem(const QString& Command, const QString& Word);
   // Runs one build command, its line split into a program and arguments
   // without a command interpreter (TStrUtils::SplitCommandLine) and the
   // markers replaced within each word, so a path is one argument whatever
-  // it holds. Waits for it, reporting each line it prints as a status as it
-  // comes; a cancel ends it.
+  // it holds; the paths also reach it as the environment variables APP_PATH
+  // and OUTPUT_DIR. Waits for it, reporting each line it prints as a status
+  // as it comes; a cancel ends it.
   void RunBuildCommand(pugi::xml_node App, const char* ElementName, const QString& StatusText);
 
   // ---- Themes, app files and folders (compilermodule_files.cpp) ----

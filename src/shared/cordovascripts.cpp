@@ -143,7 +143,7 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
       TCompilerXml::ReadText(FCordova.child(PlatformNodeName(Platform)), "CordovaVersion", QStringLiteral("latest"));
   FLines << QString() << Format(Translate(QStringLiteral("REM Add the %s platform for our app")), {Display})
          << QStringLiteral("CALL NPX cordova platform add ") +
-              TCompilerText::QuoteBatchWord(CordovaVersion.isEmpty() ? Platform
+              TCompilerText::QuoteBatchCallWord(CordovaVersion.isEmpty() ? Platform
                                                                      : Platform + QLatin1Char('@') + CordovaVersion);
   AddBatchAfterCommands(Platform);
   AddBatchPlugins();
@@ -157,7 +157,7 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
       FLines << Format(Translate(QStringLiteral("REM Run our app for the %s platform")), {Display});
       if (Signed)
         FLines << Format(QStringLiteral("CALL NPX cordova run %s --buildConfig %s"),
-                         {Platform, TCompilerText::QuoteBatchWord(SignFile)});
+                         {Platform, TCompilerText::QuoteBatchCallWord(SignFile)});
       else if (Platform == QLatin1String("electron"))
         FLines << Format(QStringLiteral("CALL NPX cordova run %s --nobuild"), {Platform});
       else
@@ -173,7 +173,7 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
       if (Signed)
         FLines << Format(Release ? QStringLiteral("CALL NPX cordova build %s --release --buildConfig %s")
                                  : QStringLiteral("CALL NPX cordova build %s --buildConfig %s"),
-                         {Platform, TCompilerText::QuoteBatchWord(SignFile)});
+                         {Platform, TCompilerText::QuoteBatchCallWord(SignFile)});
       else
         FLines << Format(Release ? QStringLiteral("CALL NPX cordova build %s --release")
                                  : QStringLiteral("CALL NPX cordova build %s"),
@@ -184,7 +184,7 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
       FLines << Format(Translate(QStringLiteral("REM Simulate our app for the %s platform")), {Display});
       if (Signed)
         FLines << Format(QStringLiteral("CALL NPX cordova build %s --buildConfig %s"),
-                         {Platform, TCompilerText::QuoteBatchWord(SignFile)});
+                         {Platform, TCompilerText::QuoteBatchCallWord(SignFile)});
       else
         FLines << Format(QStringLiteral("CALL NPX cordova build %s"), {Platform});
       FLines << QString() << QStringLiteral("REM Installing Apache Cordova simulate")
@@ -281,7 +281,7 @@ void TCordovaProjectWriter::AddBatchPlugins()
   const pugi::xml_node Plugins = FCordova.child("Plugins");
   for (const QString& Line : TCompilerText::SplitLines(TCompilerXml::ReadCData(Plugins, "Custom")))
     FLines << QString() << Format(Translate(QStringLiteral("REM Add the custom \"%s\" plugin for our app")), {Line})
-           << QStringLiteral("CALL NPX cordova plugin add ") + TCompilerText::QuoteBatchWords(Line);
+           << QStringLiteral("CALL NPX cordova plugin add ") + TCompilerText::QuoteBatchCallWords(Line);
   for (const TPluginDef* Plugin : PluginsInScriptOrder()) {
     if (!PluginChosen(*Plugin))
       continue;

@@ -181,9 +181,11 @@ public:
   // process it started are ended (asked to end, then killed when they have
   // not after a grace period), and Stopped is set; they end too when the
   // calling thread ends. Output holds nothing: the lines went to OnLine.
+  // Variables are set in the program's environment on top of the caller's.
   static TProcessOutput RunWatched(const QString& Program, const QStringList& Arguments,
                                    const std::function<void(const QString& Line)>& OnLine,
-                                   const std::function<bool()>& Poll, int PollMs = 50);
+                                   const std::function<bool()>& Poll, int PollMs = 50,
+                                   const QList<std::pair<QString, QString>>& Variables = {});
   // Runs "/bin/sh -c CommandLine" in Work and returns everything it printed;
   // empty when the shell could not be started.
   static QString GetDosOutput(const QString& CommandLine, const QString& Work);

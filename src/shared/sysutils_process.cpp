@@ -181,12 +181,19 @@ TProcessOutput TSysUtils::RunFilter(const QString& Program, const QStringList& A
 
 TProcessOutput TSysUtils::RunWatched(const QString& Program, const QStringList& Arguments,
                                     const std::function<void(const QString& Line)>& OnLine,
-                                    const std::function<bool()>& Poll, int PollMs)
+                                    const std::function<bool()>& Poll, int PollMs,
+                                    const QList<std::pair<QString, QString>>& Variables)
 {
   TProcessOutput result;
   QProcess process;
   process.setProgram(Program);
   process.setArguments(Arguments);
+  if (!Variables.isEmpty()) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : Variables)
+      environment.insert(name, value);
+    process.setProcessEnvironment(environment);
+  }
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.setStandardInputFile(QProcess::nullDevice());
   // A process group of its own, so that stopping it reaches whatever it

@@ -379,6 +379,40 @@ TEST_F(CliCompile, EveryLineABuildCommandPrintsIsATimedLine)
                                                    QStringLiteral("Success.")}));
 }
 
+TEST_F(CliCompile, ABuildCommandGetsThePathsAsDataInAFolderNamedLikeCode)
+{
+  // The project in a folder whose name runs commands wherever it is pasted
+  // into a script; the command writes what it got, byte for byte.
+  const QString Folder = FDir.path() + QStringLiteral("/x $(touch ran) `touch ran2`; touch ran3 \"q\" 'a' %PATH% "
+                                                      "$APP_PATH$ \u00e9");
+  const QString Project = CopyExample(Folder);
+  const QString Seen = FDir.path() + QStringLiteral("/seen");
+  ASSERT_TRUE(QDir().mkpath(Seen));
+  const QByteArray Command = "/bin/sh -c 'printf %s \"$APP_PATH\" &gt; \"$0/env\"; printf %s \"$1\" &gt; \"$0/arg\"' '" +
+                             QFile::encodeName(Seen) + "' \"$OUTPUT_DIR$\"";
+  ReplaceInFile(Project, "<App>", "<App><BeforeBuild>" + Command + "</BeforeBuild>");
+  const TRun Run = RunCli({Project});
+  ASSERT_TRUE(Run.Finished);
+  EXPECT_EQ(Run.ExitCode, 0) << Describe(Run).toStdString();
+  ExpectOutcome(Run, QStringLiteral("Success."));
+  EXPECT_EQ(ReadBytes(Seen + QStringLiteral("/env")), QFile::encodeName(QFileInfo(Project).absoluteFilePath()));
+  EXPECT_EQ(ReadBytes(Seen + QStringLiteral("/arg")), QFile::encodeName(Folder + QStringLiteral("/compiled/")));
+  for (const QString& Where : {FDir.path(), Folder})
+    for (const char* File : {"/ran", "/ran2", "/ran3"})
+      EXPECT_FALSE(QFileInfo::exists(Where + QLatin1String(File))) << Where.toStdString() << File;
+
+  // The marker pasted into the script is refused, and nothing runs.
+  QFile::remove(Seen + QStringLiteral("/env"));
+  ReplaceInFile(Project, "\"$0/env\"; printf", "\"$0/env\" $APP_PATH$; printf");
+  const TRun Refused = RunCli({Project});
+  ASSERT_TRUE(Refused.Finished);
+  EXPECT_EQ(Refused.ExitCode, 1) << Describe(Refused).toStdString();
+  ExpectOutcome(Refused, QStringLiteral("Failed."));
+  EXPECT_TRUE(Refused.Out.contains(QStringLiteral("the marker $APP_PATH$ stands inside the word"))) << Describe(Refused).toStdString();
+  EXPECT_TRUE(Refused.Out.contains(QStringLiteral("(\"$APP_PATH\" in a shell script)"))) << Describe(Refused).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Seen + QStringLiteral("/env")));
+}
+
 TEST_F(CliCompile, AViewNestingThirtyThousandContainersIsRefusedNamingIt)
 {
   // The Gallery view holds 30,000 containers, each inside the one before;
