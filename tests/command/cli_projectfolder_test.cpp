@@ -785,7 +785,7 @@ TEST_F(CliProjectFolder, AProjectAtAPathOfFourThousandBytesCompilesWhole)
     QProcess Find;
     Find.setWorkingDirectory(Deep + U("/compiled"));
     Find.start(U("sh"), {U("-c"), U("cd '%1' && find . -type f | sort").arg(U(Folder))});
-    Find.waitForFinished(60000);
+    Find.waitForFinished(Vantaro::Tests::HangGuardMs);
     return QString::fromUtf8(Find.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   };
   const QStringList Www = Files("www");
@@ -803,7 +803,7 @@ TEST_F(CliProjectFolder, AProjectAtAPathOfFourThousandBytesCompilesWhole)
   QProcess Remove;
   Remove.setWorkingDirectory(FDir.path());
   Remove.start(U("rm"), {U("-rf"), QFileInfo(Deep).absoluteFilePath().mid(FDir.path().size() + 1).section(QLatin1Char('/'), 0, 0)});
-  Remove.waitForFinished(60000);
+  Remove.waitForFinished(Vantaro::Tests::HangGuardMs);
 }
 
 TEST_F(CliProjectFolder, AnAppFolderOrFileThatCannotBeReadFailsTheCompileNamingIt)
@@ -813,7 +813,7 @@ TEST_F(CliProjectFolder, AnAppFolderOrFileThatCannotBeReadFailsTheCompileNamingI
   QProcess Probe;
   Probe.start(U("setpriv"), {U("--bounding-set=-dac_override,-dac_read_search"), U("true")});
   const bool Dropping = ::geteuid() == 0;
-  if (Dropping && (!Probe.waitForFinished(30000) || Probe.exitCode() != 0))
+  if (Dropping && (!Probe.waitForFinished(Vantaro::Tests::HangGuardMs) || Probe.exitCode() != 0))
     GTEST_SKIP() << "setpriv cannot drop root's right to read every folder here";
   const QString Project = CopyOfCompiled(U("closed"));
   const QString Folder = FolderOf(Project);

@@ -101,7 +101,7 @@ inline TRun RunCliPausing(const QStringList& Arguments, const QString& Pause, co
   Environment.insert(QStringLiteral("VANTARO_TEST_PAUSE_AT"), Pause);
   Process.setProcessEnvironment(Environment);
   Process.start();
-  if (!Process.waitForStarted(30000))
+  if (!Process.waitForStarted(HangGuardMs))
     return TRun();
   QByteArray Out;
   QElapsedTimer Waited;

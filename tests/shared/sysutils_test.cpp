@@ -57,7 +57,7 @@ void SetTime(const QString& Path, qint64 Seconds, long Nanoseconds)
 
 // A hang guard only: a passing test never waits long, and a busy machine
 // may take seconds to start a program.
-bool WaitForFile(const QString& Path, int Milliseconds = 60000)
+bool WaitForFile(const QString& Path, int Milliseconds = Vantaro::Tests::HangGuardMs)
 {
   QElapsedTimer timer;
   timer.start();
