@@ -5,15 +5,13 @@
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
 #include "shared/iconresizermodule.h"
+#include "shared/inputdoor.h"
 #include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/splashresizermodule.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace Vantaro::Shared {
 
@@ -71,7 +69,7 @@ bool TCapacitorProjectWriter::CopyIsCurrent(const QString& Source, const QString
 {
   // A missing source is never current, so it is copied (which fails) and
   // the resizer reports it.
-  return QFileInfo(Source).isFile() && FCompiler.FDoor->IsFile(Target) && FCompiler.FileIsUnchanged(Source, Target);
+  return FCompiler.FDoor->IsFile(Target) && FCompiler.FileIsUnchanged(Source, Target);
 }
 
 void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
@@ -98,7 +96,12 @@ void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
   TOutputDoor& Door = *FCompiler.FDoor;
   if (Door.RemoveFolder(CapacitorPath(QStringLiteral("www"))) == TOutputDoor::Refused)
     return;
-  FCompiler.CopyTree(FCompiler.FOutputDirPath + QStringLiteral("www"), CapacitorPath(QStringLiteral("www")), {}, false);
+  // A file left out of the copy would be missing from the built app: the
+  // compile fails naming it.
+  TFileFailure Failure;
+  if (!FCompiler.CopyTree(FCompiler.FOutputDirPath + QStringLiteral("www"), CapacitorPath(QStringLiteral("www")), {},
+                          false, &Failure))
+    FCompiler.ReportCopyFailure(FCompiler.FOutputDirPath + QStringLiteral("www"), Failure);
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Capacitor app")));
 
   const pugi::xml_node Splash = Capacitor.child("Splash");
@@ -196,7 +199,8 @@ bool TCapacitorProjectWriter::PrepareIconSet(const QString& FallbackImage, bool 
   const QString IconOnly = CapacitorPath(QStringLiteral("assets/icon-only.png"));
   if (!FCompiler.FInDebugMode)
     FCompiler.DoStatus(Translate(QStringLiteral("Preparing the app icon for different platforms.")));
-  if (!IconCopied && QFileInfo(IconOnly).isFile()) {
+  // The entry itself: a link there is no picture the compile made.
+  if (!IconCopied && FCompiler.FDoor->IsFile(IconOnly)) {
     if (!FCompiler.FInDebugMode)
       FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
     return true;
@@ -258,7 +262,8 @@ void TCapacitorProjectWriter::WriteConfig(pugi::xml_node App, pugi::xml_node Cap
   if (Android) {
     const QString PathText = TCompilerXml::ReadText(Android, "ReleaseSignKeystorePath");
     const QString Resolved = FCompiler.ResolveProjectPath(PathText);
-    if (!PathText.isEmpty() && QFileInfo(Resolved).isFile())
+    if (!PathText.isEmpty() &&
+        TInputDoor::Look(Resolved, {FCompiler.ProjectFolder()}) == TInputDoor::TKind::File)
       KeystorePath = Resolved;
   }
   const QString Text = BuildConfigText(

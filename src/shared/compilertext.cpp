@@ -728,6 +728,13 @@ QString TCompilerText::QuoteBatchWord(const QString& Value)
   return QLatin1Char('"') + Result + QLatin1Char('"');
 }
 
+QString TCompilerText::QuoteBatchCallWord(const QString& Value)
+{
+  QString Result = Value;
+  Result.replace(QLatin1Char('%'), QLatin1String("%%%%"));
+  return QLatin1Char('"') + Result + QLatin1Char('"');
+}
+
 namespace {
 
 QString QuoteWords(const QString& Line, QString (*Quote)(const QString&))
@@ -743,5 +750,7 @@ QString QuoteWords(const QString& Line, QString (*Quote)(const QString&))
 QString TCompilerText::QuoteShellWords(const QString& Line) { return QuoteWords(Line, &QuoteShellWord); }
 
 QString TCompilerText::QuoteBatchWords(const QString& Line) { return QuoteWords(Line, &QuoteBatchWord); }
+
+QString TCompilerText::QuoteBatchCallWords(const QString& Line) { return QuoteWords(Line, &QuoteBatchCallWord); }
 
 } // namespace Vantaro::Shared

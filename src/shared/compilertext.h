@@ -82,11 +82,17 @@ public:
   // file writer quotes its values here; "SET " + QuoteBatchWord("NAME=" +
   // Value) is the form that keeps the whole assignment one word.
   static QString QuoteBatchWord(const QString& Value);
+  // A value as one word of a CALL line of a generated batch file: CALL
+  // expands the line's percent signs a second time, so each % is written
+  // %%%% (the file's reading leaves %%, the CALL's %). Every CALL line
+  // quotes its values here, QuoteBatchWord every other line.
+  static QString QuoteBatchCallWord(const QString& Value);
   // A line of values separated by blanks (a plug-in identifier with its
   // options) as words of a shell script or a batch file: each word quoted
   // as above, so none of them is run or expanded; a blank line gives "".
   static QString QuoteShellWords(const QString& Line);
   static QString QuoteBatchWords(const QString& Line);
+  static QString QuoteBatchCallWords(const QString& Line);
   // For user text placed inside a quoted HTML attribute or element text of
   // index.html: & < > " and ' as character references.
   static QString EscapeHtml(const QString& Value);

@@ -6,10 +6,10 @@
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
+#include "shared/inputdoor.h"
 #include "shared/pictureengine.h"
 #include "shared/textformat.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -568,7 +568,8 @@ QString TOptionRules::FieldProblem(TOptionField Field, const QString& Value, con
   // A picture that is given and exists must be one; a missing one has its
   // fallback (the app icon, the program's icon).
   const QString File = Read.isEmpty() ? QString() : ResolvePath(Read);
-  return !File.isEmpty() && QFileInfo(File).isFile() ? Row.Rule(File, Scope, ReadOther) : QString();
+  return !File.isEmpty() && TInputDoor::Look(File, {}) == TInputDoor::TKind::File ? Row.Rule(File, Scope, ReadOther)
+                                                                                 : QString();
 }
 
 QString TOptionRules::ProjectValue(const pugi::xml_node& App, TOptionField Field)

@@ -292,6 +292,12 @@ protected:
   static QString WithTrailingSlash(const QString& DirPath);
   // True when a picture (a file of its own) stands at Path.
   bool OutputExists(const QString& Path) const;
+  // Whether a picture source is a file a read may take (TInputDoor): a link
+  // at it that leads out of its folder is none.
+  static bool IsPictureFile(const QString& Path);
+  // Why the picture at Target was not saved, when what stands there tells
+  // (a folder), with a blank before it; "" otherwise.
+  QString WhyNotSaved(const QString& Target) const;
 
 private:
   bool FCancelled = false;
