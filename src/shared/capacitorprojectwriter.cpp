@@ -50,7 +50,7 @@ void TCapacitorProjectWriter::PrepareCapacitorPluginsJavascript(pugi::xml_node A
     if (TCompilerXml::ReadBoolean(PluginsNode, Plugin.Element, false))
       Objects += TProgramPaths::GetCapacitorPluginObjectJavascript(QLatin1String(Plugin.ObjectFolder));
   }
-  TCompilerText::ReplaceAllIgnoreCaseIn(FCompiler.FAppJavascript, PluginsPlaceholder, Objects);
+  FCompiler.FAppJavascript.Fill(PluginsPlaceholder, Objects);
 }
 
 // ---- The project ----------------------------------------------------------

@@ -50,8 +50,9 @@ struct TAppEventDef
   const char* Params = "event";
 };
 
-// The order matters: a later row's placeholder written inside an earlier
-// body is replaced by the later body too.
+// Rows in the order of the project's events; each body goes where its own
+// placeholder stands in app.js, and another row's placeholder written inside
+// a body stays there as written.
 const TAppEventDef AppEvents[] = {
   {"JavascriptErrorEvent", "//__APP_JAVASCRIPT_ERROR_EVENT__", nullptr, nullptr},
   {"RenderErrorEvent", "//__APP_RENDER_ERROR_EVENT__", nullptr, nullptr, "error,instance,info"},
@@ -263,13 +264,12 @@ void TCompilerModule::PrepareAppEvents(pugi::xml_node App)
       Body = QStringLiteral("window.console.info(self.error.message, self.error.url, self.error.lineNumber);") + CR +
              Body;
     }
-    FAppJavascript = TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, Placeholder, Body);
+    FAppJavascript.Fill(Placeholder, Body);
 
     if (Event.AttachPlaceholder != nullptr) {
       // Any character, white space included, counts as a body worth a listener.
       const QString AttachLine = Body.isEmpty() ? QString() : QLatin1String(Event.AttachLine);
-      FAppJavascript =
-        TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, QLatin1String(Event.AttachPlaceholder), AttachLine);
+      FAppJavascript.Fill(QLatin1String(Event.AttachPlaceholder), AttachLine);
     }
   }
 }
@@ -424,7 +424,7 @@ void TCompilerModule::PrepareAppData(pugi::xml_node App)
   AddLine(Members, QStringLiteral("        headerClickHandler: this._appEventOnSidebarHeaderClick"));
   AddLine(Members, QStringLiteral("      },"));
 
-  FAppJavascript = TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, QStringLiteral("//__APP_DATA__"), Members);
+  FAppJavascript.Fill(QStringLiteral("//__APP_DATA__"), Members);
 }
 
 // ---- User functions ---------------------------------------------------
@@ -545,8 +545,7 @@ void TCompilerModule::PrepareUserFunctions()
     TCompilerCache::WriteCacheFile(*FDoor, CachePath, Method);
   }
 
-  FAppJavascript =
-    TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, QStringLiteral("//__APP_USER_FUNCTIONS__"), Collected);
+  FAppJavascript.Fill(QStringLiteral("//__APP_USER_FUNCTIONS__"), Collected);
 }
 
 } // namespace Vantaro::Shared

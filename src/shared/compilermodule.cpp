@@ -194,6 +194,7 @@ void TCompilerModule::CompileApp()
   FOptionsPassed = {};
   FParsedBefore.reset();
   FParsedNow.clear();
+  FFilledOutputs.clear();
   FScale = TCompilerXml::ReadBoolean(App, "Scale", true);
   FAppWidth = TCompilerXml::ReadInteger(App, "Width", 320);
   FAppHeight = TCompilerXml::ReadInteger(App, "Height", 480);
@@ -209,7 +210,9 @@ void TCompilerModule::CompileApp()
   RunBeforeBuildCommand(App);
   if (RunMustStop())
     return;
-  ReadOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
+  QString AppScript;
+  ReadOutputFile(QStringLiteral("www/app/scripts/app.js"), AppScript);
+  FAppJavascript = TTemplateFill(std::move(AppScript), Qt::CaseInsensitive);
   ReadOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
   if (FFatalError)
     return;
@@ -275,14 +278,15 @@ void TCompilerModule::CompileApp()
   FAppFixedStyle.clear();
   FAppScaledStyle.clear();
   FAppSharedStyle.clear();
-  FAppJavascript.clear();
+  FAppJavascript = TTemplateFill();
+  FFilledOutputs.clear();
   FPublishedImages.clear();
   FPictures.reset();
 }
 
 void TCompilerModule::WriteAppTexts()
 {
-  WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
+  WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript.Text());
   WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
   WriteOutputFile(QStringLiteral("www/app/styles/fixed.css"), FAppFixedStyle);
   WriteOutputFile(QStringLiteral("www/app/styles/scaled.css"), FAppScaledStyle);
@@ -435,9 +439,17 @@ void TCompilerModule::ReplaceInOutputFile(const QString& RelPath, const QString&
   QString Text;
   if (!ReadOutputFile(RelPath, Text))
     return;
-  if (!Placeholder.isEmpty())
-    Text.replace(Placeholder, Replacement, Qt::CaseSensitive);
-  WriteOutputFile(RelPath, Text);
+  // The file as the last fill left it goes on from its template with one
+  // value more: a value an earlier step put in (the user's head lines, a
+  // description) is never searched for this placeholder. A file no fill has
+  // written yet, or one written anew since, is a template of its own.
+  TFilledOutput& Filled = FFilledOutputs[RelPath];
+  if (Filled.Written.isNull() || Text != Filled.Written)
+    Filled = {TTemplateFill(Text, Qt::CaseSensitive), QString()};
+  Filled.Fill.Fill(Placeholder, Replacement);
+  const QString Result = Filled.Fill.Text();
+  WriteOutputFile(RelPath, Result);
+  Filled.Written = TCompilerText::DecodeFile(TCompilerText::EncodeFile(Result));
 }
 
 void TCompilerModule::WriteOutputFile(const QString& RelPath, const QString& Text)

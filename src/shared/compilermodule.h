@@ -3,6 +3,7 @@
 #include "shared/compilerxml.h"
 #include "shared/inputdoor.h"
 #include "shared/sysutils.h"
+#include "shared/templatefill.h"
 
 #include <QHash>
 #include <QSet>
@@ -191,7 +192,10 @@ private:
   QString ReadTextFile(const QString& FilePath, const QStringList& Within = {});
   // In FOutputDirPath + RelPath (a '/'-separated path), replaces every
   // occurrence of Placeholder (case compared) and writes the file back. A
-  // missing file: "Fatal error. Missing app file: %s" and nothing else.
+  // missing file: "Fatal error. Missing app file: %s" and nothing else. The
+  // file's text as this run first read it is its template: the values of
+  // the placeholders filled before are never searched for this one (see
+  // FFilledOutputs).
   void ReplaceInOutputFile(const QString& RelPath, const QString& Placeholder, const QString& Replacement);
   // Writes Text as the whole file FOutputDirPath + RelPath (raises
   // EFileError when it cannot be written).
@@ -486,7 +490,9 @@ private:
   QString FAppProjectDirPath;
   bool FInDebugMode = false;
   pugi::xml_document FXMLDoc;
-  QString FAppJavascript;
+  // app.js: the template as read at the start of the run, and the values the
+  // steps give its placeholders; made into its text when it is written.
+  TTemplateFill FAppJavascript;
   QString FAppLangsJavascript;
   QString FAppFixedStyle;
   QString FAppScaledStyle;
@@ -511,6 +517,17 @@ private:
   QSet<QString> FReportedOptions;
   // OptionsPass's answer per target in this run (index: the target).
   std::array<std::optional<bool>, 3> FOptionsPassed;
+  // The output files ReplaceInOutputFile filled in this run, by relative
+  // path: the file as first read (the template) with the values given so
+  // far, and the text the last fill wrote, as it reads back. A file found
+  // otherwise than that fill left it (written anew by a step) is a template
+  // of its own again.
+  struct TFilledOutput
+  {
+    TTemplateFill Fill;
+    QString Written;
+  };
+  QHash<QString, TFilledOutput> FFilledOutputs;
   // Set by DoFatalError; the pipeline ends at its next check.
   bool FFatalError = false;
   // Set by a step that left part of the app out (a view file missing, a name

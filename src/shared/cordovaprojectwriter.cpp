@@ -100,8 +100,7 @@ void TCordovaProjectWriter::PrepareCordovaPluginsJavascript(pugi::xml_node App)
     if (PluginChosen(Plugin))
       Objects += TProgramPaths::GetCordovaPluginObjectJavascript(QLatin1String(Plugin.ObjectFolder));
   }
-  TCompilerText::ReplaceAllIgnoreCaseIn(FCompiler.FAppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"),
-                                        Objects);
+  FCompiler.FAppJavascript.Fill(QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"), Objects);
 }
 
 // ---- package.json ---------------------------------------------------------

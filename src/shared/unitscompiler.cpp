@@ -15,7 +15,6 @@
 #include "shared/parallelwork.h"
 #include "shared/publishedpictures.h"
 #include "shared/scriptcheck.h"
-#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QFileInfo>
@@ -313,34 +312,11 @@ void TUnitsCompiler::InsertAtPlaceholder(const QString& Placeholder, TCachedFrag
 void TUnitsCompiler::FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder)
 {
   QList<TCachedFragment> Texts = FPendingInserts.take(Placeholder);
-  QString& Script = M.FAppJavascript;
-  const qsizetype Pos = Script.indexOf(Placeholder, 0, Qt::CaseSensitive);
-  if (Pos < 0)
-    return;
   if (KeepPlaceholder)
     Texts.append(TCachedFragment(Placeholder));
-  qsizetype Size = Script.size() - Placeholder.size();
-  for (const TCachedFragment& Text : Texts)
-    Size += Text.Size();
-  if (Size <= Script.capacity()) {
-    QString Joined;
-    Joined.reserve(Size - Script.size() + Placeholder.size());
-    for (const TCachedFragment& Text : Texts)
-      Text.AppendTo(Joined);
-    Script.replace(Pos, Placeholder.size(), Joined);
-    return;
-  }
-  // The app script is built here once with room to spare: the steps after
-  // this one put their texts into it in place (the dialogs, ReplaceFirstIn,
-  // ReplaceAllIgnoreCaseIn), without a new buffer of megabytes each.
-  QString Result;
-  Result.reserve(Size + Size / 4);
-  TSysUtils::AdviseLargePages(Result.data(), Result.capacity() * qsizetype(sizeof(QChar)));
-  Result.append(Script.constData(), Pos);
-  for (const TCachedFragment& Text : Texts)
-    Text.AppendTo(Result);
-  Result.append(Script.constData() + Pos + Placeholder.size(), Script.size() - Pos - Placeholder.size());
-  Script = std::move(Result);
+  // Copied once, into app.js as it is written; until then a text read from
+  // the cache stays its bytes.
+  M.FAppJavascript.FillFirst(Placeholder, std::move(Texts));
 }
 
 QString TUnitsCompiler::DialogNameToTagName(const QString& Name)
@@ -393,8 +369,8 @@ void TUnitsCompiler::PrepareRoutes()
                                     "$.isEmptyObject(route.query) ? false : route.query; } }"),
                      {Path, Alias, Name, Name, Name});
   }
-  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_ROUTES__"), Routes);
-  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_VIEWS_NAMES"), Names);
+  M.FAppJavascript.Fill(QStringLiteral("//__APP_ROUTES__"), Routes);
+  M.FAppJavascript.Fill(QStringLiteral("//__APP_VIEWS_NAMES"), Names);
 }
 
 // ---- Frames ---------------------------------------------------------------------------
@@ -413,7 +389,7 @@ void TUnitsCompiler::PrepareFrames()
       Map += QLatin1Char(',');
     Map += Format(QStringLiteral("\"%s\": %s"), {Frame.Name, Frame.Name});
   }
-  TCompilerText::ReplaceFirstIn(M.FAppJavascript, QStringLiteral("//__APP_FRAMES_NAMES"), Map);
+  M.FAppJavascript.FillFirst(QStringLiteral("//__APP_FRAMES_NAMES"), Map);
 }
 
 bool TUnitsCompiler::CompileUnits(const std::vector<TUnit>& Units, TUnitKind Kind, const TFrameViews& Frames,
@@ -542,7 +518,7 @@ void TUnitsCompiler::PrepareDialogsContainers(const TUnitLists& Lists)
     Names += Dialog.Name;
     Containers += Format(QStringLiteral("\r   <%s ref=\"%s\"></%s>"), {Tag, Dialog.Name, Tag});
   }
-  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_DIALOGS_NAMES"), Names);
+  M.FAppJavascript.Fill(QStringLiteral("//__APP_DIALOGS_NAMES"), Names);
   M.ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- DIALOGS -->"), Containers);
 }
 

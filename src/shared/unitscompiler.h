@@ -188,14 +188,16 @@ private:
   // each unit into the whole app.js text made a compile quadratic in the
   // number of units.
   void InsertAtPlaceholder(const QString& Placeholder, TCachedFragment Text);
-  // Puts the collected texts in place of Placeholder, keeping the placeholder
-  // itself when KeepPlaceholder (a run that stops part-way).
+  // Gives the collected texts to the first Placeholder of the app.js
+  // template, followed by the placeholder itself when KeepPlaceholder (a run
+  // that stops part-way). The units' code is never searched for the
+  // placeholders filled after it.
   void FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder);
 
   TCompilerModule& M;
-  // Placeholder -> the unit texts for it, in order. Kept apart until the
-  // flush, which copies each once: a text grown by appending was copied
-  // again at every growth of its buffer.
+  // Placeholder -> the unit texts for it, in order. Kept apart, and handed
+  // to app.js as they are, which copies each once when it is made: a text
+  // grown by appending was copied again at every growth of its buffer.
   QHash<QString, QList<TCachedFragment>> FPendingInserts;
 };
 

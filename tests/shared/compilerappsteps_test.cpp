@@ -378,20 +378,21 @@ TEST_F(CompilerAppStepsTest, HardwareButtonListenersOnlyForWrittenBodies)
   }
 }
 
-TEST_F(CompilerAppStepsTest, EventBodiesAreReplacedInRowOrder)
+TEST_F(CompilerAppStepsTest, AnEventBodyNamingAnotherEventsPlaceholderIsWrittenAsTyped)
 {
-  // The dom-ready body (row 7) names the click placeholder (row 22), which is
-  // replaced later by the click body; the click body names the dom-ready
-  // placeholder, which was replaced before and stays.
+  // The dom-ready body (row 7) names the click placeholder (row 22), filled
+  // later; the click body names the dom-ready placeholder, filled before.
+  // Each body stays as typed, in its own method only.
   WriteProject(QStringLiteral("<Events>"
                               "<DomReadyEvent><![CDATA[ready();\n//__APP_CLICK_EVENT__]]></DomReadyEvent>"
                               "<ClickEvent><![CDATA[clicked();\n//__app_dom_ready_event__]]></ClickEvent>"
                               "</Events>"));
   ASSERT_TRUE(Compile());
   EXPECT_EQ(AppJsBetween(QStringLiteral("_appEventOnDomReady("), QStringLiteral("_appEventOnDeviceReady(")),
-            QStringLiteral("      ready();\nclicked();\n//__app_dom_ready_event__\n    },\n"));
+            QStringLiteral("      ready();\n//__APP_CLICK_EVENT__\n    },\n"));
   EXPECT_EQ(AppJsBetween(QStringLiteral("_appEventOnClick("), QStringLiteral("_appEventOnDblClick(")),
             QStringLiteral("      clicked();\n//__app_dom_ready_event__\n    },\n"));
+  EXPECT_EQ(AppJs().count(QStringLiteral("clicked();")), 1);
 }
 
 // ---- User functions -------------------------------------------------------
