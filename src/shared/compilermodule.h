@@ -219,7 +219,9 @@ private:
   // Makes the cache folder, and starts it afresh when it holds the
   // fragments of another project file than this one (or of one it cannot
   // tell): stamped with its project file's name, it never gives one
-  // project another's fragments. False when the run cannot go on.
+  // project another's fragments. Starting afresh removes the files a
+  // compile wrote there (TCompilerCache::IsCacheFileHead) and nothing
+  // else. False when the run cannot go on.
   bool PrepareCache();
   // Reports what the door refused since the last call: each an error that
   // ends the run at the next step boundary. True when it reported any.
@@ -498,10 +500,12 @@ private:
   // The door of this run's writes (see PrepareCache); made by
   // CompileFromFile.
   std::shared_ptr<TOutputDoor> FDoor;
-  // The project file's last-write time (milliseconds since the epoch),
-  // looked at once per run: a cached fragment of the functions, languages
-  // or resources older than it is made again.
-  qint64 FProjectFileMs = 0;
+  // The identity of the project file as this run read it
+  // (TFileIdentity::Key; empty when it changed while it was read): the
+  // source key of the cached fragments of the functions, the resources and
+  // the languages, which are taken only while it is the one they were made
+  // with.
+  QByteArray FProjectFileKey;
   // The recording of this thread, if any (TRecording).
   static thread_local TRecordedEvents* FRecording;
 };

@@ -89,6 +89,31 @@ bool IsCleanAbsolute(const QString& Path)
   return true;
 }
 
+// The whole of the open file Fd, whose look is Status, into Bytes; 0 or the
+// error.
+int ReadOpenFile(int Fd, const struct stat& Status, QByteArray& Bytes)
+{
+  Bytes.resize(qsizetype(Status.st_size));
+  qsizetype Done = 0;
+  while (true) {
+    if (Done == Bytes.size())
+      Bytes.resize(Bytes.size() + 65536);
+    const ssize_t Got = ::read(Fd, Bytes.data() + Done, size_t(Bytes.size() - Done));
+    if (Got < 0 && errno == EINTR)
+      continue;
+    if (Got < 0) {
+      const int Error = errno;
+      Bytes.clear();
+      return Error;
+    }
+    if (Got == 0)
+      break;
+    Done += Got;
+  }
+  Bytes.truncate(Done);
+  return 0;
+}
+
 } // namespace
 
 // An open file handle, closed with its object.
@@ -434,25 +459,28 @@ int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
     return errno;
   if (!S_ISREG(Status.st_mode))
     return EINVAL;
-  Bytes.resize(qsizetype(Status.st_size));
-  qsizetype Done = 0;
-  while (true) {
-    if (Done == Bytes.size())
-      Bytes.resize(Bytes.size() + 65536);
-    const ssize_t Got = ::read(File.Get(), Bytes.data() + Done, size_t(Bytes.size() - Done));
-    if (Got < 0 && errno == EINTR)
-      continue;
-    if (Got < 0) {
-      const int Error = errno;
-      Bytes.clear();
-      return Error;
-    }
-    if (Got == 0)
-      break;
-    Done += Got;
-  }
-  Bytes.truncate(Done);
-  return 0;
+  return ReadOpenFile(File.Get(), Status, Bytes);
+}
+
+int TOutputDoor::ReadPlainFile(const QString& Path, QByteArray& Bytes)
+{
+  Bytes.clear();
+  TPlace Where;
+  TFolderRef Parent;
+  if (const int Error = Reach(Path, false, Where, Parent))
+    return Error;
+  // The entry itself, never what a link there leads to: the folder kept
+  // open is read from, whatever its path leads to now.
+  TFd File;
+  File.Reset(::openat(Parent->Fd, Where.Parts.last().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (File.Get() < 0)
+    return errno == ELOOP || errno == ENXIO ? ENOENT : errno;
+  struct stat Status;
+  if (::fstat(File.Get(), &Status) != 0)
+    return errno;
+  if (!S_ISREG(Status.st_mode) || Status.st_nlink != 1)
+    return ENOENT;
+  return ReadOpenFile(File.Get(), Status, Bytes);
 }
 
 int TOutputDoor::RemoveFile(const QString& Path)
@@ -500,6 +528,53 @@ int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
   for (auto It = Kept.begin(); It != Kept.end();)
     It = (It.key() == Key || It.key().startsWith(Below)) ? Kept.erase(It) : std::next(It);
   return Error;
+}
+
+int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
+                                    int* Removed)
+{
+  if (Removed)
+    *Removed = 0;
+  TPlace Where;
+  if (!Place(Path, Where))
+    return Refused;
+  TFolderRef Folder;
+  if (const int Error = OpenFolder(Where, Where.Parts.size(), false, false, Folder))
+    return Error == ENOENT ? 0 : Error;
+  const int ReadFd = ::openat(Folder->Fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (ReadFd < 0)
+    return errno;
+  DIR* Dir = ::fdopendir(ReadFd);
+  if (!Dir) {
+    const int Error = errno;
+    ::close(ReadFd);
+    return Error;
+  }
+  QList<QByteArray> Names;
+  while (const dirent* Entry = ::readdir(Dir))
+    if (std::strcmp(Entry->d_name, ".") != 0 && std::strcmp(Entry->d_name, "..") != 0)
+      Names.append(QByteArray(Entry->d_name));
+  int First = 0;
+  for (const QByteArray& Name : Names) {
+    TFd File;
+    File.Reset(::openat(::dirfd(Dir), Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat Status;
+    if (File.Get() < 0 || ::fstat(File.Get(), &Status) != 0 || !S_ISREG(Status.st_mode) || Status.st_nlink != 1)
+      continue;
+    QByteArray Head(64, Qt::Uninitialized);
+    const ssize_t Got = ::pread(File.Get(), Head.data(), size_t(Head.size()), 0);
+    Head.truncate(Got < 0 ? 0 : qsizetype(Got));
+    if (!Written(Head))
+      continue;
+    if (::unlinkat(::dirfd(Dir), Name.constData(), 0) == 0) {
+      if (Removed)
+        ++*Removed;
+    } else if (errno != ENOENT && First == 0) {
+      First = errno;
+    }
+  }
+  ::closedir(Dir);
+  return First;
 }
 
 void TOutputDoor::ForgetFolders()

@@ -86,6 +86,11 @@ public:
   int CopyFile(const QString& Source, const QString& Target);
   // The whole of the file at Path; a link there is refused.
   int ReadFile(const QString& Path, QByteArray& Bytes);
+  // The whole of the regular file at Path when it stands there under its
+  // one name, as every file the door writes does; anything else there (a
+  // link, a folder, a device, a second name of another file) is read as
+  // nothing (ENOENT), without a refusal: its caller makes the file again.
+  int ReadPlainFile(const QString& Path, QByteArray& Bytes);
   // Removes the file (or the link) at Path; nothing there is done too. A
   // folder there is left, with EISDIR.
   int RemoveFile(const QString& Path);
@@ -97,6 +102,13 @@ public:
   // nothing there is done too. A link or a file at Path is refused. Goes on
   // past what it cannot remove; Failure gets the first of them.
   int RemoveFolder(const QString& Path, TFileFailure* Failure = nullptr);
+  // Removes, of the entries directly in the folder Path, the regular
+  // files under their one name whose first bytes (up to 64) Written says
+  // are a kind of file its caller writes; everything else is left, links,
+  // folders and the files of others alike. Removed gets the count.
+  int RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
+                         int* Removed = nullptr);
+
   // Closes every folder the door keeps open, so that the next operation
   // opens its way again from the root. Called after another program (a
   // build command) ran: a folder it removed and made again is a new one,

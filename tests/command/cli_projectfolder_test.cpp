@@ -3,6 +3,7 @@
 // killed compile leaves, a cache /fresh cannot remove, a full disk, and names
 // too long for their cache files.
 #include "command/clitesting.h"
+#include "shared/compilertesting.h"
 #include "shared/sysutils.h"
 #include "support/foreignentries.h"
 #include "support/generatorseeds.h"
@@ -22,6 +23,7 @@
 #include <QThread>
 
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -628,6 +630,36 @@ TEST_F(CliProjectFolder, AFolderAtTheLocksNameKeepsEveryCompileOut)
   ASSERT_TRUE(QDir().rmdir(Lock));
   ExpectSuccess(RunCli({FProject}));
   ExpectTheWholeApp(FProject);
+}
+
+TEST_F(CliProjectFolder, ACacheFolderThatLostItsStampKeepsWhatNoCompileWrote)
+{
+  // A compile killed before it stamped the cache left it without a stamp;
+  // the user then kept a file of their own there. The next compile started
+  // the cache afresh by removing the folder whole.
+  const QString Project = CopyOfCompiled(U("unstamped"));
+  const QString Cache = FolderOf(Project) + U("__cache/");
+  ASSERT_TRUE(QFile::remove(Cache + U("@project.txt")));
+  const QStringList Theirs = {U("notes.txt"), U("Main_view.js.bak"), U("Main_view.js.1-2.tmp")};
+  for (const QString& Name : Theirs)
+    WriteBytes(Cache + Name, "the user's");
+  ASSERT_TRUE(QDir().mkpath(Cache + U("drafts")));
+  WriteBytes(Cache + U("drafts/Main_view.js"), "the user's");
+  // A fragment of another compile, which must not be taken.
+  QByteArray Fragment = ReadBytes(Cache + U("Main_view.js"));
+  ASSERT_TRUE(Fragment.contains("Hello from Vantaro!"));
+  WriteBytes(Cache + U("Main_view.js"), Fragment.replace("Hello from Vantaro!", "Not this project's"));
+
+  const TRun Run = RunCli({Project});
+  ExpectSuccess(Run);
+  EXPECT_TRUE(Run.Out.contains(U("The compiler cache belongs to no known project file: it is started afresh for "
+                                 "\"Hello.kov\".")))
+    << Describe(Run).toStdString();
+  for (const QString& Name : Theirs)
+    EXPECT_EQ(ReadBytes(Cache + Name), QByteArray("the user's")) << Name.toStdString();
+  EXPECT_EQ(ReadBytes(Cache + U("drafts/Main_view.js")), QByteArray("the user's"));
+  ExpectTheWholeApp(Project);
+  QDir(FolderOf(Project)).removeRecursively();
 }
 
 TEST_F(CliProjectFolder, TheFirstCompileWritesWhatTheSecondAndAFreshOneWrite)

@@ -8,6 +8,7 @@
 #include "compilertesting.h"
 #include "support/compiledtree.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -25,6 +26,17 @@ std::string FirstDifference(const QStringList& Actual, const QStringList& Expect
       return "event " + std::to_string(I) + ": \"" + Actual.value(I).toStdString() + "\", expected \"" +
              Expected.value(I).toStdString() + "\"";
   return std::string();
+}
+
+// CompiledTree of a cache folder, without what tells one project folder's
+// files from another's: each cache file's first line names the identities
+// of the files it was made of.
+QMap<QString, QByteArray> CachedTree(const QString& Dir)
+{
+  QMap<QString, QByteArray> Files = CompiledTree(Dir);
+  for (auto It = Files.begin(); It != Files.end(); ++It)
+    It.value() = It.value().mid(It.value().indexOf('\n') + 1);
+  return Files;
 }
 
 class CompilerThreadsTest : public ::testing::Test
@@ -85,9 +97,10 @@ TEST_F(CompilerThreadsTest, AllCoresGiveTheBytesAndEventsOfOneThread)
     }
 
     for (const char* Folder : {"compiled", "__cache"}) {
-      const QMap<QString, QByteArray> Expected = CompiledTree(QFileInfo(Sequential).absolutePath() + QLatin1Char('/') +
+      const auto Tree = QLatin1String(Folder) == QLatin1String("__cache") ? &CachedTree : &CompiledTree;
+      const QMap<QString, QByteArray> Expected = Tree(QFileInfo(Sequential).absolutePath() + QLatin1Char('/') +
                                                       QLatin1String(Folder));
-      const QMap<QString, QByteArray> Actual = CompiledTree(QFileInfo(Parallel).absolutePath() + QLatin1Char('/') +
+      const QMap<QString, QByteArray> Actual = Tree(QFileInfo(Parallel).absolutePath() + QLatin1Char('/') +
                                                     QLatin1String(Folder));
       EXPECT_EQ(Actual.keys(), Expected.keys()) << Folder;
       for (auto It = Expected.cbegin(); It != Expected.cend(); ++It)

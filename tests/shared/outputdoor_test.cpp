@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,15 @@ const struct
      return Door.ReadFile(Path, Bytes);
    }},
   {"look", [](TOutputDoor& Door, const QString& Path) { return Door.Look(Path).Error; }},
+  {"read a plain file",
+   [](TOutputDoor& Door, const QString& Path) {
+     QByteArray Bytes;
+     return Door.ReadPlainFile(Path, Bytes);
+   }},
+  {"remove written files",
+   [](TOutputDoor& Door, const QString& Path) {
+     return Door.RemoveWrittenFiles(QFileInfo(Path).path(), [](const QByteArray&) { return true; });
+   }},
 };
 
 TEST_F(DoorTest, ALinkOnTheWayIsRefusedNamingItAndNothingElsewhereChanges)
@@ -214,6 +224,32 @@ TEST_F(DoorTest, AFolderKeptOpenIsNeverLeftForALinkAndIsOpenedAgainOnceRemovedOr
               "link by a real folder.")
               .arg(Www));
   EXPECT_EQ(OutsideNow(), Before);
+}
+
+TEST_F(DoorTest, OfAFoldersFilesOnlyThoseTheCallerWroteAreRemoved)
+{
+  const QString Folder = Root() + U("/__cache");
+  WriteBytes(Folder + U("/mine.js"), "MINE: a fragment");
+  WriteBytes(Folder + U("/theirs.txt"), "the user's notes");
+  WriteBytes(Folder + U("/drafts/mine.js"), "MINE: in a folder of the user's");
+  WriteBytes(Outside() + U("/mine.js"), "MINE: outside");
+  ASSERT_TRUE(QFile::link(Outside() + U("/mine.js"), Folder + U("/link.js")));
+  ASSERT_EQ(::link(QFile::encodeName(Outside() + U("/mine.js")).constData(),
+                   QFile::encodeName(Folder + U("/second.js")).constData()),
+            0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Folder + U("/pipe")).constData(), 0600), 0);
+  TOutputDoor Door({Root()}, false);
+  int Removed = -1;
+  EXPECT_EQ(Door.RemoveWrittenFiles(Folder, [](const QByteArray& Head) { return Head.startsWith("MINE"); }, &Removed),
+            0);
+  EXPECT_EQ(Removed, 1);
+  QStringList Left = QDir(Folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+  Left.sort();
+  EXPECT_EQ(Left, (QStringList{U("drafts"), U("link.js"), U("pipe"), U("second.js"), U("theirs.txt")}));
+  EXPECT_EQ(ReadBytes(Outside() + U("/mine.js")), QByteArray("MINE: outside"));
+  EXPECT_EQ(ReadBytes(Folder + U("/drafts/mine.js")), QByteArray("MINE: in a folder of the user's"));
+  // A missing folder holds nothing to remove.
+  EXPECT_EQ(Door.RemoveWrittenFiles(Root() + U("/missing"), [](const QByteArray&) { return true; }), 0);
 }
 
 TEST_F(DoorTest, PathsOutsideTheRootsAreRefusedAndAMissingRootIsMadeOnlyByAWrite)
