@@ -44,6 +44,9 @@ const char* const MarkerFiles[] = {TAppIconStep::CordovaIconRelPath,  "cordova/r
 // unit's cache files can have (theirs begin with the unit's name, an
 // identifier).
 const QString CacheStampName = QStringLiteral("@project.txt");
+// The pictures the compiles made, each with the identity of the file as
+// written (TOutputDoor::IsOwned).
+const QString OwnedPicturesName = QStringLiteral("@made.txt");
 
 } // namespace
 
@@ -105,6 +108,7 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
     return;
   }
   FCacheNameMax = TCompilerNames::FileNameMax(FCacheDir);
+  LoadOwnedPictures();
 
   DoStatus(Format(Translate(QStringLiteral("Compiling \"%s\" app")), {AppFile.completeBaseName()}));
 
@@ -127,6 +131,7 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
     ~TEnginesBack() { TScriptCheck::ReleaseEngines(); }
   } EnginesBack;
   CompileApp();
+  KeepOwnedPictures();
 }
 
 bool TCompilerModule::CopyTemplate(TFileFailure& Failure)
@@ -536,6 +541,19 @@ bool TCompilerModule::PrepareCache()
   return true;
 }
 
+void TCompilerModule::LoadOwnedPictures()
+{
+  QString Records;
+  if (TCompilerCache::ReadCacheFile(*FDoor, FCacheDir + OwnedPicturesName, Records))
+    FDoor->TakeOwned(Records.toUtf8());
+}
+
+void TCompilerModule::KeepOwnedPictures()
+{
+  if (FDoor && FDoor->OwnedChanged())
+    TCompilerCache::WriteCacheFile(*FDoor, FCacheDir + OwnedPicturesName, QString::fromUtf8(FDoor->OwnedRecords()));
+}
+
 bool TCompilerModule::ReportRefusals()
 {
   if (!FDoor)
@@ -623,6 +641,20 @@ bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& 
       Copied = Fail(To, Error);
   }
   return Copied;
+}
+
+bool TCompilerModule::PictureCopyIsCurrent(const QString& SourcePath, const QString& TargetPath)
+{
+  return FileIsUnchanged(SourcePath, TargetPath) && FDoor->IsOwned(TargetPath);
+}
+
+bool TCompilerModule::CopyPictureOut(const QString& Source, const QString& Target)
+{
+  QString Link;
+  const QString Read = TInputDoor::Admit(Source, {ProjectFolder()}, Link);
+  if (!Link.isEmpty())
+    ReportLeftOutLinks({Link});
+  return !Read.isEmpty() && FDoor->CopyOwned(Read, Target) == 0;
 }
 
 bool TCompilerModule::CopyOut(const QString& Source, const QString& Target, TFileFailure* Failure,

@@ -223,6 +223,18 @@ private:
   // compile wrote there (TCompilerCache::IsCacheFileHead) and nothing
   // else. False when the run cannot go on.
   bool PrepareCache();
+  // Gives the door the records of the pictures earlier runs made
+  // (TOutputDoor::IsOwned), and keeps the door's records after a run that
+  // changed them, in the cache beside the fragments.
+  void LoadOwnedPictures();
+  void KeepOwnedPictures();
+  // FileIsUnchanged, and the file at TargetPath is the copy the door made
+  // there (TOutputDoor::IsOwned): the master copies of the app icon and of
+  // the splash and adaptive icon sources, which the pictures of the
+  // platforms are made from.
+  bool PictureCopyIsCurrent(const QString& SourcePath, const QString& TargetPath);
+  // CopyOut, the copy remembered as the door's own (TOutputDoor::CopyOwned).
+  bool CopyPictureOut(const QString& Source, const QString& Target);
   // Reports what the door refused since the last call: each an error that
   // ends the run at the next step boundary. True when it reported any.
   bool ReportRefusals();

@@ -230,7 +230,7 @@ void TCordovaProjectWriter::LinkCordovaScript()
 bool TCordovaProjectWriter::MarkerIsCurrent(const QString& Source, const QString& Target) const
 {
   // A missing source is never current, and its conversion reports it.
-  return QFileInfo(Source).isFile() && FCompiler.FDoor->IsFile(Target) && FCompiler.FileIsUnchanged(Source, Target);
+  return QFileInfo(Source).isFile() && FCompiler.PictureCopyIsCurrent(Source, Target);
 }
 
 TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QString& Source, bool Dark)
@@ -257,7 +257,7 @@ TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QStri
     // (a first build, or a cancelled one): converted whole, in every mode.
     // A cancel later in the run deletes the marker again (CheckCancelled).
     Plan.OnlyMissing = false;
-    FCompiler.CopyOut(Source, Marker);
+    FCompiler.CopyPictureOut(Source, Marker);
   }
   Plan.NothingToMake =
     Plan.OnlyMissing && FCompiler.FSplashResizer->MissingSplashes(ScreensDir, skPortrait, smCordovaIOS, Dark).isEmpty() &&

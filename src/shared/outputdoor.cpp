@@ -577,6 +577,101 @@ int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<boo
   return First;
 }
 
+QString TOutputDoor::RecordPath(const QString& Path)
+{
+  return IsCleanAbsolute(Path) ? Path : QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+}
+
+int TOutputDoor::ReplaceOwned(const QString& Path, const std::function<bool(int Handle)>& Write)
+{
+  // The written file is looked at through a handle of its own once it has
+  // its name (naming it changes its change time): a program that puts
+  // another file at the place meanwhile is not taken for the door.
+  TFd Written;
+  const int Error = ReplaceFile(Path, [&Write, &Written](int Handle) {
+    if (!Write(Handle))
+      return false;
+    Written.Reset(::fcntl(Handle, F_DUPFD_CLOEXEC, 0));
+    return Written.Get() >= 0;
+  });
+  struct stat Status;
+  const bool Known = Error == 0 && ::fstat(Written.Get(), &Status) == 0;
+  const QString Record = RecordPath(Path);
+  const std::lock_guard<std::mutex> Guard(FLock);
+  if (Known)
+    FOwned.insert(Record, TFileIdentity::Of(Status));
+  else
+    FOwned.remove(Record);
+  FOwnedChanged = true;
+  return Error;
+}
+
+int TOutputDoor::WriteOwned(const QString& Path, const QByteArray& Bytes)
+{
+  return ReplaceOwned(Path, [&Bytes](int Handle) { return TSysUtils::WriteAll(Handle, Bytes.constData(), Bytes.size()); });
+}
+
+int TOutputDoor::CopyOwned(const QString& Source, const QString& Target)
+{
+  TFd In;
+  In.Reset(::open(QFile::encodeName(Source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (In.Get() < 0)
+    return errno;
+  struct stat Status;
+  if (::fstat(In.Get(), &Status) != 0)
+    return errno;
+  if (!S_ISREG(Status.st_mode))
+    return EINVAL;
+  const int Handle = In.Get();
+  return ReplaceOwned(Target, [Handle](int Out) { return TSysUtils::CopyFileContent(Handle, Out); });
+}
+
+bool TOutputDoor::IsOwned(const QString& Path)
+{
+  TPlace Where;
+  TFolderRef Parent;
+  if (Reach(Path, false, Where, Parent) != 0)
+    return false;
+  struct stat Status;
+  if (::fstatat(Parent->Fd, Where.Parts.last().constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(Status.st_mode))
+    return false;
+  const QString Record = RecordPath(Path);
+  const std::lock_guard<std::mutex> Guard(FLock);
+  const auto Found = FOwned.constFind(Record);
+  return Found != FOwned.constEnd() && *Found == TFileIdentity::Of(Status);
+}
+
+QByteArray TOutputDoor::OwnedRecords()
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  QStringList Paths = FOwned.keys();
+  Paths.sort();
+  QByteArray Text;
+  for (const QString& Path : Paths)
+    Text += FOwned.value(Path).Key() + '\t' + Path.toUtf8().toPercentEncoding("/") + '\n';
+  return Text;
+}
+
+bool TOutputDoor::OwnedChanged()
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  return FOwnedChanged;
+}
+
+void TOutputDoor::TakeOwned(const QByteArray& Records)
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  for (const QByteArray& Line : Records.split('\n')) {
+    const qsizetype Tab = Line.indexOf('\t');
+    const TFileIdentity Identity = TFileIdentity::FromKey(Line.left(Tab < 0 ? 0 : Tab));
+    const QString Path = QString::fromUtf8(QByteArray::fromPercentEncoding(Line.mid(Tab + 1).trimmed()));
+    if (Tab > 0 && Identity.Known && IsCleanAbsolute(Path))
+      FOwned.insert(Path, Identity);
+  }
+  FOwnedChanged = false;
+}
+
 void TOutputDoor::ForgetFolders()
 {
   const std::lock_guard<std::mutex> Guard(FLock);

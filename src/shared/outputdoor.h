@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/fileidentity.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -109,6 +111,24 @@ public:
   int RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
                          int* Removed = nullptr);
 
+  // Owned files: what the caller keeps from one run to the next only while
+  // it is the very file the door wrote (a picture made from a source that
+  // did not change). Each is remembered by the identity of the file as
+  // written (TFileIdentity); another program's file at the place, or a
+  // second name of a file elsewhere, is not it, however it looks.
+  // WriteFile and CopyFile that remember what they wrote.
+  int WriteOwned(const QString& Path, const QByteArray& Bytes);
+  int CopyOwned(const QString& Source, const QString& Target);
+  // Whether the entry at Path is the file the door last wrote there as
+  // owned (in this run, or in a run whose records TakeOwned was given).
+  bool IsOwned(const QString& Path);
+  // The records as one text (to be kept by the caller between runs), and
+  // whether they changed since TakeOwned; TakeOwned adds the records of
+  // such a text (lines it cannot read are left out).
+  QByteArray OwnedRecords();
+  bool OwnedChanged();
+  void TakeOwned(const QByteArray& Records);
+
   // Closes every folder the door keeps open, so that the next operation
   // opens its way again from the root. Called after another program (a
   // build command) ran: a folder it removed and made again is a new one,
@@ -157,6 +177,10 @@ private:
   int Refuse(const QString& Message);
   void Sweep(int FolderFd);
   int RemoveTreeAt(int ParentFd, const QByteArray& Name, const QString& Path, TFileFailure* Failure);
+  // ReplaceFile, remembering the file written at Path as owned.
+  int ReplaceOwned(const QString& Path, const std::function<bool(int Handle)>& Write);
+  // Path as the records name it: absolute and clean.
+  static QString RecordPath(const QString& Path);
 
   QStringList FRoots;
   bool FSweep = false;
@@ -165,6 +189,9 @@ private:
   std::vector<QHash<QByteArray, TFolderRef>> FFolders;
   QSet<QString> FRefused;
   QStringList FRefusals;
+  // The owned files by their RecordPath.
+  QHash<QString, TFileIdentity> FOwned;
+  bool FOwnedChanged = false;
 };
 
 } // namespace Vantaro::Shared

@@ -54,7 +54,7 @@ void TResizerModule::SetDoor(std::shared_ptr<TOutputDoor> Door)
 
 bool TResizerModule::OutputExists(const QString& Path) const
 {
-  return FDoor && FDoor->IsFile(Path);
+  return FDoor && FDoor->IsOwned(Path);
 }
 
 bool TResizerModule::PrepareTargetDir(const QString& Target, const QString& CreateDirError)
@@ -128,7 +128,7 @@ bool TResizerModule::SavePictureAt(TOutputDoor* Door, TEncodedPictures& Encoded,
   const QByteArray Bytes = Encoded.Bytes(Recipe, ProducePng);
   // Replaced whole: a half-written PNG would stay behind as a valid-looking
   // target that the next build takes for finished work.
-  return !Bytes.isEmpty() && Door->WriteFile(Recipe.Target, Bytes) == 0;
+  return !Bytes.isEmpty() && Door->WriteOwned(Recipe.Target, Bytes) == 0;
 }
 
 QString TResizerModule::WithTrailingSlash(const QString& DirPath)

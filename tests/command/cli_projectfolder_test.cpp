@@ -632,6 +632,82 @@ TEST_F(CliProjectFolder, AFolderAtTheLocksNameKeepsEveryCompileOut)
   ExpectTheWholeApp(FProject);
 }
 
+TEST_F(CliProjectFolder, AGeneratedPictureIsKeptOnlyWhileItIsTheFileTheCompileMade)
+{
+  // Another program's file at the place of a picture the compile makes, of
+  // the size and time of the one it replaced, or a second name of a picture
+  // outside the project: it was kept, and copied into both platform
+  // projects, even by /fresh. Each place of the table is one way a compile
+  // decides to keep a picture.
+  const QString Outside = FDir.path() + U("/outside/photo.png");
+  const QByteArray OutsideBytes = PngOf(QColor(200, 10, 10), 48);
+  WriteBytes(Outside, OutsideBytes);
+  struct TPlace
+  {
+    const char* Path;
+    bool SecondName;
+  };
+  const TPlace Places[] = {
+    {"www/app/images/icon.png", false},                           // the web app's copy of the icon
+    {"www/app/images/webappicon.png", true},                      // a manifest's icon
+    {"cordova/res/icon.png", true},                               // Cordova's copy of the icon
+    {"cordova/res/splash.png", false},                            // the copy of the splash source
+    {"cordova/res/icons/android/mdpi.png", false},                // an icon of a set
+    {"cordova/res/screens/ios/Default@2x~iphone~comany.png", true}, // a splash screen
+    {"capacitor/res/icon.png", false},                            // Capacitor's copy of the icon
+    {"capacitor/assets/icon-only.png", true},                     // the icon Capacitor's tool works from
+    {"capacitor/assets/splash.png", false},                       // the splash Capacitor's tool works from
+  };
+  for (const bool Fresh : {false, true}) {
+    SCOPED_TRACE(Fresh ? "with /fresh" : "without /fresh");
+    const QString Project = CopyOfCompiled(U("planted"));
+    const QString Out = Output(Project);
+    QList<QByteArray> Planted;
+    for (const TPlace& Place : Places) {
+      const QString Path = Out + U(Place.Path);
+      struct stat Made;
+      ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Made), 0) << Place.Path;
+      ASSERT_TRUE(QFile::remove(Path));
+      if (Place.SecondName) {
+        ASSERT_EQ(::link(QFile::encodeName(Outside).constData(), QFile::encodeName(Path).constData()), 0);
+        continue;
+      }
+      // Other pixels in a file of the same size and time.
+      QByteArray Bytes = PngOf(QColor(10, 200, 10), 48);
+      Bytes.resize(qsizetype(Made.st_size), '\0');
+      WriteBytes(Path, Bytes);
+      const struct timespec Times[2] = {Made.st_atim, Made.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, 0), 0);
+      Planted.append(Bytes);
+    }
+    Planted.append(OutsideBytes);
+
+    ExpectSuccess(RunCli(Fresh ? QStringList{Project, U("/fresh")} : QStringList{Project}));
+    for (const TPlace& Place : Places) {
+      SCOPED_TRACE(Place.Path);
+      struct stat Now;
+      ASSERT_EQ(::lstat(QFile::encodeName(Out + U(Place.Path)).constData(), &Now), 0);
+      EXPECT_TRUE(S_ISREG(Now.st_mode) && Now.st_nlink == 1);
+    }
+    // Nowhere in the output, the platforms' copies of www included.
+    QDirIterator It(Out, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+      const QString Path = It.next();
+      EXPECT_FALSE(Planted.contains(ReadBytes(Path))) << Path.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(Outside), OutsideBytes);
+    struct stat Kept;
+    ASSERT_EQ(::stat(QFile::encodeName(Outside).constData(), &Kept), 0);
+    EXPECT_EQ(Kept.st_nlink, 1u);
+    // The pictures made now are kept by the next compile.
+    const TRun Again = RunCli({Project});
+    ExpectSuccess(Again);
+    EXPECT_TRUE(Again.Out.contains(U("Skipping unmodified app icon to be processed."))) << Describe(Again).toStdString();
+    EXPECT_FALSE(Again.Out.contains(U("Preparing the \"android/mdpi.png\" app icon."))) << Describe(Again).toStdString();
+    QDir(FolderOf(Project)).removeRecursively();
+  }
+}
+
 TEST_F(CliProjectFolder, ACacheFolderThatLostItsStampKeepsWhatNoCompileWrote)
 {
   // A compile killed before it stamped the cache left it without a stamp;

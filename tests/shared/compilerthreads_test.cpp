@@ -30,12 +30,24 @@ std::string FirstDifference(const QStringList& Actual, const QStringList& Expect
 
 // CompiledTree of a cache folder, without what tells one project folder's
 // files from another's: each cache file's first line names the identities
-// of the files it was made of.
+// of the files it was made of, and the records of the pictures made name
+// their paths and identities (only the names below the project folder are
+// kept of them).
 QMap<QString, QByteArray> CachedTree(const QString& Dir)
 {
   QMap<QString, QByteArray> Files = CompiledTree(Dir);
-  for (auto It = Files.begin(); It != Files.end(); ++It)
-    It.value() = It.value().mid(It.value().indexOf('\n') + 1);
+  const QByteArray Project = QFile::encodeName(QFileInfo(Dir).absolutePath()).toPercentEncoding("/") + '/';
+  for (auto It = Files.begin(); It != Files.end(); ++It) {
+    QByteArray& Bytes = It.value();
+    Bytes = Bytes.mid(Bytes.indexOf('\n') + 1);
+    if (It.key() != QLatin1String("@made.txt"))
+      continue;
+    QByteArrayList Paths;
+    for (const QByteArray& Line : Bytes.split('\n'))
+      if (Line.contains('\t'))
+        Paths.append(Line.mid(Line.indexOf('\t') + 1).trimmed().replace(Project, QByteArray()));
+    Bytes = Paths.join('\n');
+  }
   return Files;
 }
 

@@ -88,6 +88,8 @@ const struct
      QByteArray Bytes;
      return Door.ReadPlainFile(Path, Bytes);
    }},
+  {"write owned", [](TOutputDoor& Door, const QString& Path) { return Door.WriteOwned(Path, "new"); }},
+  {"copy owned", [](TOutputDoor& Door, const QString& Path) { return Door.CopyOwned(SourceFile, Path); }},
   {"remove written files",
    [](TOutputDoor& Door, const QString& Path) {
      return Door.RemoveWrittenFiles(QFileInfo(Path).path(), [](const QByteArray&) { return true; });
@@ -224,6 +226,79 @@ TEST_F(DoorTest, AFolderKeptOpenIsNeverLeftForALinkAndIsOpenedAgainOnceRemovedOr
               "link by a real folder.")
               .arg(Www));
   EXPECT_EQ(OutsideNow(), Before);
+}
+
+TEST_F(DoorTest, AFileIsOwnedOnlyWhileItIsTheVeryFileTheDoorWrote)
+{
+  // What another program may do at the place of a picture a compile made:
+  // whatever the bytes, the size and the times, it is no longer the file
+  // the door wrote.
+  const QString Secret = Outside() + U("/secret.txt");
+  struct TCase
+  {
+    const char* Name;
+    std::function<void(const QString& Path)> Do;
+    bool Owned;
+  };
+  const TCase Cases[] = {
+    {"left alone", [](const QString&) {}, true},
+    {"written again in place, the same bytes", [](const QString& Path) {
+       QFile File(Path);
+       ASSERT_TRUE(File.open(QIODevice::ReadWrite | QIODevice::Truncate));
+       File.write("made");
+     }, false},
+    {"a copy with the same bytes and times renamed over it", [](const QString& Path) {
+       struct stat Made;
+       ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Made), 0);
+       WriteBytes(Path + U(".new"), "made");
+       const struct timespec Times[2] = {Made.st_atim, Made.st_mtim};
+       ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path + U(".new")).constData(), Times, 0), 0);
+       ASSERT_EQ(::rename(QFile::encodeName(Path + U(".new")).constData(), QFile::encodeName(Path).constData()), 0);
+     }, false},
+    {"given its own times again", [](const QString& Path) {
+       struct stat Made;
+       ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Made), 0);
+       const struct timespec Times[2] = {Made.st_atim, Made.st_mtim};
+       ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, 0), 0);
+     }, false},
+    {"a second name of a file outside", [Secret](const QString& Path) {
+       ASSERT_TRUE(QFile::remove(Path));
+       ASSERT_EQ(::link(QFile::encodeName(Secret).constData(), QFile::encodeName(Path).constData()), 0);
+     }, false},
+    {"a link to a file outside", [Secret](const QString& Path) {
+       ASSERT_TRUE(QFile::remove(Path));
+       ASSERT_TRUE(QFile::link(Secret, Path));
+     }, false},
+    {"removed", [](const QString& Path) { ASSERT_TRUE(QFile::remove(Path)); }, false},
+  };
+  for (const bool Copied : {false, true})
+    for (const TCase& Case : Cases) {
+      SCOPED_TRACE(std::string(Case.Name) + (Copied ? ", copied" : ", written"));
+      const QString Path = Root() + U("/compiled/res/icon.png");
+      Clear(Root() + U("/compiled"));
+      WriteBytes(SourceFile, "made");
+      QByteArray Records;
+      {
+        TOutputDoor Door({Root()}, false);
+        ASSERT_EQ(Copied ? Door.CopyOwned(SourceFile, Path) : Door.WriteOwned(Path, "made"), 0);
+        EXPECT_TRUE(Door.IsOwned(Path));
+        // What the door wrote without owning it is none of its own.
+        ASSERT_EQ(Door.WriteFile(Root() + U("/compiled/res/other.png"), "made"), 0);
+        EXPECT_FALSE(Door.IsOwned(Root() + U("/compiled/res/other.png")));
+        EXPECT_TRUE(Door.OwnedChanged());
+        Records = Door.OwnedRecords();
+      }
+      const QMap<QString, QByteArray> Before = OutsideNow();
+      Case.Do(Path);
+      // The next run knows its files by the records the last one kept.
+      TOutputDoor Next({Root()}, false);
+      EXPECT_FALSE(Next.IsOwned(Path));
+      Next.TakeOwned(Records);
+      EXPECT_FALSE(Next.OwnedChanged());
+      EXPECT_EQ(Next.IsOwned(Path), Case.Owned);
+      EXPECT_EQ(OutsideNow(), Before);
+      EXPECT_TRUE(Next.TakeRefusals().isEmpty());
+    }
 }
 
 TEST_F(DoorTest, OfAFoldersFilesOnlyThoseTheCallerWroteAreRemoved)
