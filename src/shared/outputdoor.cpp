@@ -90,14 +90,18 @@ bool IsCleanAbsolute(const QString& Path)
 }
 
 // The whole of the open file Fd, whose look is Status, into Bytes; 0 or the
-// error.
-int ReadOpenFile(int Fd, const struct stat& Status, QByteArray& Bytes)
+// error. Grow: read on past the size it had at the look (a file that grew
+// since); otherwise that size is all that is read, in one buffer.
+int ReadOpenFile(int Fd, const struct stat& Status, QByteArray& Bytes, bool Grow)
 {
   Bytes.resize(qsizetype(Status.st_size));
   qsizetype Done = 0;
   while (true) {
-    if (Done == Bytes.size())
+    if (Done == Bytes.size()) {
+      if (!Grow)
+        break;
       Bytes.resize(Bytes.size() + 65536);
+    }
     const ssize_t Got = ::read(Fd, Bytes.data() + Done, size_t(Bytes.size() - Done));
     if (Got < 0 && errno == EINTR)
       continue;
@@ -459,7 +463,7 @@ int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
     return errno;
   if (!S_ISREG(Status.st_mode))
     return EINVAL;
-  return ReadOpenFile(File.Get(), Status, Bytes);
+  return ReadOpenFile(File.Get(), Status, Bytes, true);
 }
 
 int TOutputDoor::ReadPlainFile(const QString& Path, QByteArray& Bytes)
@@ -480,7 +484,9 @@ int TOutputDoor::ReadPlainFile(const QString& Path, QByteArray& Bytes)
     return errno;
   if (!S_ISREG(Status.st_mode) || Status.st_nlink != 1)
     return ENOENT;
-  return ReadOpenFile(File.Get(), Status, Bytes);
+  // A warm compile reads hundreds of these: the size they had at the look,
+  // without a second buffer.
+  return ReadOpenFile(File.Get(), Status, Bytes, false);
 }
 
 int TOutputDoor::RemoveFile(const QString& Path)
