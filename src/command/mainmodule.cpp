@@ -6,6 +6,7 @@
 #include "shared/compilermodule.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
+#include "shared/inputdoor.h"
 #include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/requisitesmodule.h"
@@ -128,7 +129,10 @@ int TMainModule::Init()
   };
 
   const QString appFilePath = FArguments.value(0);
-  if (appFilePath.isEmpty() || !QFileInfo(appFilePath).isFile()) {
+  // A project file reached through a link is compiled where the link
+  // stands, as before.
+  const QString projectFile = appFilePath.isEmpty() ? QString() : TInputDoor::Canonical(appFilePath);
+  if (projectFile.isEmpty() || TInputDoor::Look(projectFile, {}) != TInputDoor::TKind::File) {
     ShowUsage();
     ShowFooter();
     WaitForInputLine();
@@ -155,20 +159,31 @@ int TMainModule::Init()
     // would pass for fresh ones.
     compiler->SetProjectLock(lock);
     compiler->SetInCommandLineMode(true);
-    compiler->CompileFromFile(appFilePath, outputDir);
+    try {
+      compiler->CompileFromFile(appFilePath, outputDir);
+    } catch (const EVantaroError& E) {
+      // A file the compile could not read or write ends the run as every
+      // failed run ends: said, and followed by "Failed.".
+      WriteTimedLine(Format(QStringLiteral("%s: %s"), {E.ClassName(), E.Message()}));
+    }
     compiled = compiler->Success();
   }
 
   QString minimizerErrors;
   if (compiled && HasSwitch(QStringLiteral("minimize"))) {
     WriteTimedLine(Translate(QStringLiteral("Preparing to minimize app CSS and JS code.")));
+    // Through a door of the project folder, as the compile writes: the
+    // output files are read and replaced, never written through a link.
+    TOutputDoor door({QFileInfo(QDir::cleanPath(projectDir.isEmpty() ? QStringLiteral(".") : projectDir))
+                        .absoluteFilePath()},
+                     false);
     const QString files[] = {
       TProgramPaths::GetAppJSFilePath(outputDir),           TProgramPaths::GetAppLangsJSFilePath(outputDir),
       TProgramPaths::GetAppFixedCSSFilePath(outputDir),     TProgramPaths::GetAppScaledCSSFilePath(outputDir),
       TProgramPaths::GetPluginComponentsJSFilePath(outputDir), TProgramPaths::GetPluginComponentsCSSFilePath(outputDir),
     };
     for (const QString& file : files) {
-      const QString result = TCodeMinimizer::MinimizeFile(file);
+      const QString result = TCodeMinimizer::MinimizeFile(door, file);
       if (!result.isEmpty())
         minimizerErrors += QStringLiteral("\r\r") + result;
     }
@@ -197,11 +212,13 @@ int TMainModule::Init()
 
 bool TMainModule::DeleteCacheIfFresh(const QString& CacheDir)
 {
-  if (!HasSwitch(QStringLiteral("fresh")) || !QFileInfo(CacheDir).isDir())
+  if (!HasSwitch(QStringLiteral("fresh")))
     return true;
   // Through the door every compile writes by: nothing outside the project
   // folder is removed, and a link at the cache is refused naming it.
   TOutputDoor door({QFileInfo(QDir::cleanPath(CacheDir)).absolutePath()}, false);
+  if (door.Look(CacheDir).Kind == TOutputDoor::TKind::Missing)
+    return true;
   TFileFailure failure;
   const int error = door.RemoveFolder(CacheDir, &failure);
   for (const QString& refusal : door.TakeRefusals())
@@ -290,6 +307,14 @@ void TMainModule::WriteErrorLine(const QString& Text)
 void TMainModule::WriteTimedLine(const QString& Text)
 {
   WriteLine(Format(QStringLiteral("%s :: %s"), {QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")), Text}));
+  PauseForTest(Text);
+}
+
+void TMainModule::PauseForTest(const QString& Text)
+{
+  static const QString Pause = qEnvironmentVariable("VANTARO_TEST_PAUSE_AT");
+  if (!Pause.isEmpty() && Text.contains(Pause))
+    WaitForInputLine();
 }
 
 void TMainModule::WaitForInputLine()

@@ -69,6 +69,11 @@ private:
   // Waits for one line on standard input; an exhausted or closed input ends
   // the wait at once.
   void WaitForInputLine();
+  // A test's hook: with VANTARO_TEST_PAUSE_AT set, a timed line holding its
+  // text is followed by a wait for one line on standard input, so that a
+  // test changes files at that point of the run (after a status, before the
+  // work it announces) and then lets the run go on.
+  void PauseForTest(const QString& Text);
 
   QStringList FArguments;
   QString FProgramName;

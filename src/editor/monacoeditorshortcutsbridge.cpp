@@ -25,25 +25,35 @@ bool RunMainAction(const char* Name)
   return true;
 }
 
-} // namespace
-
-bool HandleEditorShortcut(const QString& EventJSON, TMonacoEditor* Editor)
+// The commands of the page's key event, in the order they are tried (the
+// first enabled one runs); none for any other key, and for a key held down,
+// which repeats: its command runs once.
+QList<const char*> EditorShortcutCommands(const QString& EventJSON)
 {
   const QJsonObject event = QJsonDocument::fromJson(EventJSON.toUtf8()).object();
   const bool ctrl = event.value(QStringLiteral("ctrlKey")).toBool(false);
   const QString code = event.value(QStringLiteral("code")).toString().toLower();
-  // A key held down repeats: its command runs once.
   if (event.value(QStringLiteral("repeat")).toBool(false))
-    return false;
-
-  // The commands in the order they are tried: the first enabled one runs.
-  QList<const char*> commands;
+    return {};
   if (ctrl && code == QLatin1String("keys"))
-    commands = {"SaveAction"};
-  else if (code == QLatin1String("f9"))
-    commands = ctrl ? QList<const char*>{"CompileAppAction", "DebugAppAction"} : QList<const char*>{"DebugAppAction"};
-  else if (code == QLatin1String("f8"))
-    commands = {"RunAppAction"};
+    return {"SaveAction"};
+  if (code == QLatin1String("f9"))
+    return ctrl ? QList<const char*>{"CompileAppAction", "DebugAppAction"} : QList<const char*>{"DebugAppAction"};
+  if (code == QLatin1String("f8"))
+    return {"RunAppAction"};
+  return {};
+}
+
+} // namespace
+
+bool IsEditorShortcutEvent(const QString& EventJSON)
+{
+  return !EditorShortcutCommands(EventJSON).isEmpty();
+}
+
+bool HandleEditorShortcut(const QString& EventJSON, TMonacoEditor* Editor)
+{
+  const QList<const char*> commands = EditorShortcutCommands(EventJSON);
   if (commands.isEmpty() || !ProgramCommands())
     return false;
   const auto run = [commands] {

@@ -25,6 +25,9 @@ namespace Vantaro::Designtime {
 // the text at each key release asks first, so Ctrl+S right after the last
 // letter saves that letter too. True then means the key is such a command.
 bool HandleEditorShortcut(const QString& EventJSON, class TMonacoEditor* Editor = nullptr);
+// True for a page's key event HandleEditorShortcut runs a command for: a
+// host that holds text back until it is committed commits it first.
+bool IsEditorShortcutEvent(const QString& EventJSON);
 
 // True for a key HandleEditorShortcut runs a command for (Ctrl+S, F8, F9,
 // Ctrl+F9). An editor page claims such a key before the main window's

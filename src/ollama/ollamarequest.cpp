@@ -1,5 +1,6 @@
 #include "ollama/ollamarequest.h"
 
+#include "ollama/answergate.h"
 #include "ollama/ollamaerror.h"
 #include "ollama/streamedpost.h"
 #include "ollama/utf8utils.h"
@@ -64,6 +65,7 @@ void TOllamaRequest::Post(const QString& Url, const QByteArray& Body, const TChu
   const qint32 connectSeconds = qMax(0, FConnectionTimeout) + qMax(0, FSendTimeout);
   FTransfer->ConnectionTimeoutMs = connectSeconds * 1000;
   FTransfer->ResponseTimeoutMs = qMax(0, FResponseTimeout) * 1000;
+  FTransfer->OnWaiting = FOnWaiting;
 
   const TStreamedPost::TOutcome outcome =
       FTransfer->Run(request, Body, [&](const QByteArray& Line) { return DeliverLine(Line, Handler); });
@@ -72,9 +74,11 @@ void TOllamaRequest::Post(const QString& Url, const QByteArray& Body, const TChu
     return;
   // A failed exchange that was asked to stop is no error: the user ended it.
   const bool failed = outcome.TimedOut != TStreamedPost::TTimeout::None || !outcome.NetworkError.isEmpty() ||
-                      outcome.HttpStatus >= 400;
+                      outcome.HttpStatus >= 400 || outcome.TooLong;
   if (failed && FStopped)
     return;
+  if (outcome.TooLong)
+    throw EAnswerRefused(TAnswerGate::TooLongText());
   if (outcome.TimedOut == TStreamedPost::TTimeout::Connection)
     throw EOllamaError(Shared::Format(QStringLiteral("The Ollama server at %s did not take the request within %d seconds."),
                                       {Url, connectSeconds}));

@@ -55,6 +55,10 @@ public:
 
   static constexpr qint32 StopGraceMs = 1500;
 
+  // Called, during an exchange, each time every chunk that arrived has been
+  // delivered and the request waits for the server (TStreamedPost::OnWaiting).
+  void SetOnWaiting(std::function<void()> Value) { FOnWaiting = std::move(Value); }
+
 protected:
   // Called with each chunk of the answer, in order. Abort starts as the stop
   // flag on entry; setting it ends the transfer after this chunk.
@@ -65,7 +69,8 @@ protected:
   // cannot be reached or times out, when it answers with an HTTP error that is
   // not an error object, or with a line that is not a JSON object; an error
   // object ({"error": "..."}) goes to FResponseErrorProc, or raises when none
-  // is set. After a stop nothing more is reported.
+  // is set. Raises EAnswerRefused when a line of the answer is longer than
+  // TAnswerGate::MaxLineBytes. After a stop nothing more is reported.
   void Post(const QString& Url, const QByteArray& Body, const TChunkHandler& Handler);
 
   bool FStopped = false;
@@ -89,6 +94,7 @@ private:
   qint32 FResponseTimeout = 300;
   QString FApiUrl;
   TCustomHeaders FCustomHeaders;
+  std::function<void()> FOnWaiting;
   // The exchange under way, so that Stop can cut a stalled one off.
   std::unique_ptr<TStreamedPost> FTransfer;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ollama/answergate.h"
+
 #include <QByteArray>
 #include <QNetworkRequest>
 #include <QString>
@@ -18,9 +20,13 @@ namespace Vantaro::Ollama {
 //
 // Run() spins a local event loop that lets every window message through, so a
 // Cancel button can be pressed while it waits; the line handler runs inside
-// that loop on the caller's thread. The handler may itself let messages
-// through (QCoreApplication::processEvents): data arriving meanwhile waits in
-// the reply and is handed over, in order, once the handler has returned.
+// that loop on the caller's thread. Lines are handed over in slices of about
+// SliceBytes, the loop turning between two slices: an answer of megabytes
+// that arrives at once keeps the window answering and a Cancel reachable,
+// and the time it takes grows with its size only (each byte is looked at a
+// fixed number of times). The handler may itself let messages through
+// (QCoreApplication::processEvents): data arriving meanwhile waits and is
+// handed over, in order, once the handler has returned.
 //
 // An exception thrown by the handler ends the transfer and leaves Run() after
 // the reply has been torn down; nothing propagates through Qt's event loop.
@@ -46,6 +52,9 @@ public:
     // The transfer was ended on purpose: the handler returned false or
     // EndSoon() ran out.
     bool Ended = false;
+    // The transfer was ended because a line (or an error answer) grew past
+    // MaxLineBytes; the rest of the answer was not read.
+    bool TooLong = false;
   };
 
   // Returns false to end the transfer after this line. The line comes without
@@ -54,9 +63,19 @@ public:
 
   // Time-outs in milliseconds, 0 or less for none. The connection time-out
   // runs until the request has been sent; the response time-out is the
-  // longest silence allowed afterwards.
+  // longest silence of the server afterwards, counted only while every
+  // byte it sent has been handed over (never while lines wait their turn).
   qint32 ConnectionTimeoutMs = 10000;
   qint32 ResponseTimeoutMs = 300000;
+  // The longest line, or error answer, taken; a longer one ends the
+  // transfer as soon as it is that long (TOutcome::TooLong).
+  qsizetype MaxLineBytes = TAnswerGate::MaxLineBytes;
+  // The bytes of lines handed over before the loop turns.
+  static constexpr qsizetype SliceBytes = 64 * 1024;
+  // Called each time every line that arrived has been handed over and the
+  // transfer waits for the server to send more: the moment a reader that
+  // gathers lines shows what it has.
+  std::function<void()> OnWaiting;
 
   TOutcome Run(const QNetworkRequest& Request, const QByteArray& Body, const TLineHandler& Handler);
 

@@ -2,11 +2,11 @@
 
 #include "shared/iconresizermodule.h"
 #include "shared/i18nmodule.h"
+#include "shared/inputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/strutils.h"
 #include "shared/textformat.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -23,7 +23,7 @@ QString TAppFileNames::CompilerOwnedFile(const QString& Folder, const QString& N
 QStringList TAppFileNames::CompilerOwnedNames(const QString& Folder, const QStringList& Themes)
 {
   // The run-time's and the template's files, copied at every compile.
-  QStringList Names = QDir(TProgramPaths::GetAppAppTemplateDir() + Folder).entryList(QDir::Files | QDir::Hidden);
+  QStringList Names = TInputDoor::FileNames(TProgramPaths::GetAppAppTemplateDir() + Folder);
   if (Folder == StylesFolder) {
     for (const QString& Theme : Themes) {
       if (Theme.isEmpty())

@@ -3,6 +3,7 @@
 #include "shared/compilermodule.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
+#include "shared/inputdoor.h"
 #include "shared/optionrules.h"
 #include "shared/iconresizermodule.h"
 #include "shared/outputdoor.h"
@@ -11,9 +12,6 @@
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace Vantaro::Shared {
 
@@ -74,7 +72,7 @@ bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
     Source = Admitted;
   } else {
     const QString DefaultIcon = TProgramPaths::GetAppDefaultIconPath();
-    if (!QFileInfo(DefaultIcon).isFile()) {
+    if (TInputDoor::Look(DefaultIcon, {}) != TInputDoor::TKind::File) {
       FCompiler.DoStatus(QStringLiteral("Missing default icon. Reinstall Quorvel Vantaro!"));
       return false;
     }

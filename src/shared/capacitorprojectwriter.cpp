@@ -5,15 +5,13 @@
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
 #include "shared/iconresizermodule.h"
+#include "shared/inputdoor.h"
 #include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/splashresizermodule.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace Vantaro::Shared {
 
@@ -71,7 +69,7 @@ bool TCapacitorProjectWriter::CopyIsCurrent(const QString& Source, const QString
 {
   // A missing source is never current, so it is copied (which fails) and
   // the resizer reports it.
-  return QFileInfo(Source).isFile() && FCompiler.PictureCopyIsCurrent(Source, Target);
+  return FCompiler.PictureCopyIsCurrent(Source, Target);
 }
 
 void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
@@ -98,7 +96,12 @@ void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
   TOutputDoor& Door = *FCompiler.FDoor;
   if (Door.RemoveFolder(CapacitorPath(QStringLiteral("www"))) == TOutputDoor::Refused)
     return;
-  FCompiler.CopyTree(FCompiler.FOutputDirPath + QStringLiteral("www"), CapacitorPath(QStringLiteral("www")), {}, false);
+  // A file left out of the copy would be missing from the built app: the
+  // compile fails naming it.
+  TFileFailure Failure;
+  if (!FCompiler.CopyTree(FCompiler.FOutputDirPath + QStringLiteral("www"), CapacitorPath(QStringLiteral("www")), {},
+                          false, &Failure))
+    FCompiler.ReportCopyFailure(FCompiler.FOutputDirPath + QStringLiteral("www"), Failure);
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Capacitor app")));
 
   const pugi::xml_node Splash = Capacitor.child("Splash");
@@ -196,7 +199,8 @@ bool TCapacitorProjectWriter::PrepareIconSet(const QString& FallbackImage, bool 
   const QString IconOnly = CapacitorPath(QStringLiteral("assets/icon-only.png"));
   if (!FCompiler.FInDebugMode)
     FCompiler.DoStatus(Translate(QStringLiteral("Preparing the app icon for different platforms.")));
-  // Kept only while it is the picture a compile made there.
+  // Kept only while it is the picture a compile made there (a link there is
+  // none).
   if (!IconCopied && FCompiler.FDoor->IsOwned(IconOnly)) {
     if (!FCompiler.FInDebugMode)
       FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
@@ -233,11 +237,13 @@ QString TCapacitorProjectWriter::BuildConfigText(const QString& Template, const 
                                        : QStringLiteral("     \"releaseType\": \"AAB\",")) +
                      QStringLiteral("\n     \"signingType\": \"jarsigner\"\n   },");
   }
-  QString Text = Template;
-  Text.replace(QStringLiteral("_APP_ID_"), TCompilerText::EscapeJsonString(AppID), Qt::CaseSensitive);
-  Text.replace(QStringLiteral("_APP_NAME_"), TCompilerText::EscapeJsonString(AppName), Qt::CaseSensitive);
-  Text.replace(QStringLiteral("_SIGNING_OPTIONS_"), SigningOptions, Qt::CaseSensitive);
-  return Text;
+  // Filled in one pass: the ID, the name and the signing values are never
+  // read again for placeholders.
+  return TCompilerText::FillPlaceholders(Template,
+                                         {{QStringLiteral("_APP_ID_"), TCompilerText::EscapeJsonString(AppID)},
+                                          {QStringLiteral("_APP_NAME_"), TCompilerText::EscapeJsonString(AppName)},
+                                          {QStringLiteral("_SIGNING_OPTIONS_"), SigningOptions}},
+                                         Qt::CaseSensitive);
 }
 
 void TCapacitorProjectWriter::WriteConfig(pugi::xml_node App, pugi::xml_node Capacitor)
@@ -257,7 +263,8 @@ void TCapacitorProjectWriter::WriteConfig(pugi::xml_node App, pugi::xml_node Cap
   if (Android) {
     const QString PathText = TCompilerXml::ReadText(Android, "ReleaseSignKeystorePath");
     const QString Resolved = FCompiler.ResolveProjectPath(PathText);
-    if (!PathText.isEmpty() && QFileInfo(Resolved).isFile())
+    if (!PathText.isEmpty() &&
+        TInputDoor::Look(Resolved, {FCompiler.ProjectFolder()}) == TInputDoor::TKind::File)
       KeystorePath = Resolved;
   }
   const QString Text = BuildConfigText(

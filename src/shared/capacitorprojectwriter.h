@@ -51,8 +51,9 @@ public:
   static const std::vector<TPluginDef>& StandardPlugins();
 
   // capacitor.config.json from its template: "_APP_ID_", "_APP_NAME_" and
-  // "_SIGNING_OPTIONS_" replaced (all, case compared). KeystorePath empty
-  // gives an empty signing block.
+  // "_SIGNING_OPTIONS_" replaced (all, case compared, in one pass: a value
+  // is never searched for placeholders). KeystorePath empty gives an empty
+  // signing block. The option rules judge the configuration as filled here.
   static QString BuildConfigText(const QString& Template, const QString& AppID, const QString& AppName,
                                  const QString& KeystorePath, const QString& KeystorePass, const QString& KeyAlias,
                                  const QString& KeyPass, int PackageType);

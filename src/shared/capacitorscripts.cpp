@@ -97,7 +97,7 @@ void TCapacitorProjectWriter::WriteCapacitorBatchFile(const QString& PlatformKey
       TCompilerXml::ReadText(FCapacitor.child(VersionParent), "CapacitorVersion", QStringLiteral("latest"));
   const QString Package = QStringLiteral("@capacitor/") + PlatformKey;
   FLines << QStringLiteral("CALL NPM install ") +
-              TCompilerText::QuoteBatchWord(Version.isEmpty() ? Package : Package + QLatin1Char('@') + Version);
+              TCompilerText::QuoteBatchCallWord(Version.isEmpty() ? Package : Package + QLatin1Char('@') + Version);
 
   AddBatchBanner(Format(QStringLiteral("ECHO Adding the %s platform..."), {PlatformCaption}));
   FLines << Format(QStringLiteral("CALL NPX cap add %s"), {PlatformKey});
@@ -112,7 +112,7 @@ void TCapacitorProjectWriter::WriteCapacitorBatchFile(const QString& PlatformKey
   // Both platforms take the version from the Android options.
   FLines << QStringLiteral("CALL NPM install @capawesome/capver")
          << QStringLiteral("CALL NPX @capawesome/capver set ") +
-              TCompilerText::QuoteBatchWord(
+              TCompilerText::QuoteBatchCallWord(
                 TCompilerXml::ReadText(FCapacitor.child("Android"), "VersionCode", QStringLiteral("1.0.0")));
   AddBatchBanner(Format(QStringLiteral("ECHO Preparing assets for the %s platform..."), {PlatformCaption}));
   FLines << QStringLiteral("CALL NPM install @capacitor/assets")
@@ -182,7 +182,7 @@ void TCapacitorProjectWriter::AddCapacitorBatchPlugins()
 {
   for (const QString& Line : TCompilerText::SplitLines(TCompilerXml::ReadCData(FCapacitor.child("Plugins"), "Custom")))
     FLines << QString() << Format(Translate(QStringLiteral("REM Add the custom \"%s\" plugin for our app")), {Line})
-           << QStringLiteral("CALL NPM install ") + TCompilerText::QuoteBatchWords(Line);
+           << QStringLiteral("CALL NPM install ") + TCompilerText::QuoteBatchCallWords(Line);
   for (const TPluginDef& Plugin : StandardPlugins()) {
     if (!Plugin.Package || !PluginChosen(Plugin))
       continue;

@@ -1,5 +1,6 @@
 #include "shared/codeminimizer.h"
 
+#include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
@@ -8,31 +9,45 @@
 
 namespace Vantaro::Shared {
 
-QString TCodeMinimizer::MinimizeFile(const QString& Path)
+namespace {
+
+// What the door refused, or the system's reason for Error, after What.
+QString DoorProblem(TOutputDoor& Door, const QString& What, const QString& Path, int Error)
+{
+  const QStringList Refusals = Door.TakeRefusals();
+  if (!Refusals.isEmpty())
+    return Refusals.join(QLatin1Char('\n'));
+  return Format(What, {Path, TOutputDoor::ErrorText(Error)});
+}
+
+} // namespace
+
+QString TCodeMinimizer::MinimizeFile(TOutputDoor& Door, const QString& Path)
 {
   const QString minimizer = TProgramPaths::GetAppMinimizerPath();
   const QFileInfo file(Path);
-  // An absolute path can never be taken for one of the minifier's options.
   const QString filePath = file.absoluteFilePath();
-  const QString suffix = file.suffix();
-  const QString loader =
-    suffix.compare(QLatin1String("css"), Qt::CaseInsensitive) == 0 ? QStringLiteral("css") : QStringLiteral("js");
+  const bool styleSheet = file.suffix().compare(QLatin1String("css"), Qt::CaseInsensitive) == 0;
 
-  QStringList arguments = {filePath, QStringLiteral("--minify"), QStringLiteral("--charset=utf8"),
-                           QStringLiteral("--log-level=error"), QStringLiteral("--allow-overwrite"),
-                           QStringLiteral("--outfile=") + filePath};
-  // The minifier picks its loader by the file's extension; name it for the
-  // extension at hand so that any generated name is read the intended way.
-  if (!suffix.isEmpty() && !suffix.contains(QLatin1Char('=')))
-    arguments.append(Format(QStringLiteral("--loader:.%s=%s"), {suffix, loader}));
+  QByteArray source;
+  if (const int error = Door.ReadFile(filePath, source))
+    return DoorProblem(Door, QStringLiteral("Error: the file \"%s\" could not be read for the code minimizer: %s"),
+                       filePath, error);
 
-  const TProcessOutput result = TSysUtils::RunAndCapture(minimizer, arguments);
+  // The bytes go through the minifier's standard input and output: it is
+  // given no file name to open or to write by.
+  const QStringList arguments = {QStringLiteral("--minify"), QStringLiteral("--charset=utf8"),
+                                 QStringLiteral("--log-level=error"),
+                                 styleSheet ? QStringLiteral("--loader=css") : QStringLiteral("--loader=js")};
+  QByteArray minified;
+  const TProcessOutput result = TSysUtils::RunFilter(minimizer, arguments, source, minified);
   if (!result.Started)
     return Format(QStringLiteral("Error: the code minimizer \"%s\" could not be started. %s"),
                   {minimizer, result.ErrorText})
       .trimmed();
-  // With --log-level=error a successful run prints nothing, so any mention of
-  // an error, as well as a failed exit, is a failure.
+  // With --log-level=error a successful run prints nothing beside the
+  // minified code, so any mention of an error, as well as a failed exit, is
+  // a failure.
   if (!result.Succeeded() || result.Output.contains(QLatin1String("error"), Qt::CaseInsensitive)) {
     if (!result.Output.trimmed().isEmpty())
       return result.Output;
@@ -43,6 +58,8 @@ QString TCodeMinimizer::MinimizeFile(const QString& Path)
     return Format(QStringLiteral("Error: the code minimizer failed on \"%s\" (exit code %d)."),
                   {filePath, result.ExitCode});
   }
+  if (const int error = Door.WriteFile(filePath, minified))
+    return DoorProblem(Door, QStringLiteral("Error: the minimized \"%s\" could not be written: %s"), filePath, error);
   return QString();
 }
 

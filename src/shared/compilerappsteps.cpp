@@ -16,6 +16,7 @@
 #include "shared/scriptcheck.h"
 #include "shared/strutils.h"
 #include "shared/textformat.h"
+#include "shared/userfunctioncode.h"
 
 #include <QDate>
 #include <QFile>
@@ -488,17 +489,11 @@ void TCompilerModule::PrepareUserFunctions()
       DoError(Problem);
       continue;
     }
-    QString Prelude;
-    AddLine(Prelude, QStringLiteral("      let"));
-    AddLine(Prelude, QStringLiteral("        view = this._getCurrentView(),"));
-    AddLine(Prelude, QStringLiteral("        views = this._getLoadedViews(),"));
-    AddLine(Prelude, QStringLiteral("        frames = this._getLoadedFrames(),"));
-    AddLine(Prelude, QStringLiteral("        dialogs = this._getLoadedDialogs();"));
     const QString Code = TCompilerXml::ReadCData(Function, "Code");
     QString Method;
     AddLine(Method, Format(QStringLiteral("    %s("), {Name}) + Arguments.join(QLatin1String(", ")) +
                       QLatin1String(") {"));
-    Method += Prelude;
+    Method += TUserFunctionCode::Prelude();
     AddLine(Method, Code);
     AddLine(Method, QStringLiteral("    },"));
     const auto Earlier = Methods.constFind(Name);
@@ -536,12 +531,10 @@ void TCompilerModule::PrepareUserFunctions()
 
     // Checked when generated, so a cached function is one that parses: a
     // body that does not would stop the whole of app.js.
-    const TScriptProblem CodeProblem = TScriptCheck::FunctionBody(Arguments, Prelude, Code);
+    const TScriptProblem CodeProblem = TUserFunctionCode::Problem(Arguments, Code);
     if (!CodeProblem.IsEmpty()) {
       MarkFailed();
-      DoError(Format(Translate(QStringLiteral("The code of the app function \"%s\" does not parse, line %d: %s. The "
-                                              "function is left out.")),
-                     {Name, CodeProblem.Line, CodeProblem.Message}));
+      DoError(TUserFunctionCode::Message(Name, CodeProblem));
       continue;
     }
     Collected += Method;

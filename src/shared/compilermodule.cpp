@@ -83,7 +83,9 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   }
 
   FAppProjectDirPath = AppDirPath + QLatin1String("__project/");
-  if (!QFileInfo(FAppProjectDirPath).isDir()) {
+  // Where the project's views folder leads, as the view files are read.
+  const QString ProjectDir = TInputDoor::Canonical(FAppProjectDirPath);
+  if (ProjectDir.isEmpty() || TInputDoor::Look(ProjectDir, {}) != TInputDoor::TKind::Folder) {
     DoError(QStringLiteral("Missing app project directory"));
     return;
   }
@@ -97,10 +99,8 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   // home folder deleted its www). What the writes of a killed earlier run
   // left is swept by the compile that takes its lock over: then no other
   // one is writing, and after a run that ended there is nothing to sweep.
-  QStringList Roots{WithoutTrailingSlash(AppDirPath)};
-  if (!FOutputDirPath.startsWith(AppDirPath))
-    Roots.append(WithoutTrailingSlash(FOutputDirPath));
-  FDoor = std::make_shared<TOutputDoor>(Roots, Lock->Held() && Lock->TakenOverFromAnUnfinishedRun());
+  FDoor = std::make_shared<TOutputDoor>(OutputRoots(FAppFilePath, FOutputDirPath),
+                                        Lock->Held() && Lock->TakenOverFromAnUnfinishedRun());
   FIconResizer->SetDoor(FDoor);
   FSplashResizer->SetDoor(FDoor);
   if (!PrepareCache()) {
@@ -132,6 +132,16 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   } EnginesBack;
   CompileApp();
   KeepOwnedPictures();
+}
+
+QStringList TCompilerModule::OutputRoots(const QString& AppFilePath, const QString& OutputDir)
+{
+  const QString AppDirPath = WithTrailingSlash(QFileInfo(AppFilePath).absolutePath());
+  const QString OutputDirPath = WithTrailingSlash(QFileInfo(OutputDir).absoluteFilePath());
+  QStringList Roots{WithoutTrailingSlash(AppDirPath)};
+  if (!OutputDirPath.startsWith(AppDirPath))
+    Roots.append(WithoutTrailingSlash(OutputDirPath));
+  return Roots;
 }
 
 bool TCompilerModule::CopyTemplate(TFileFailure& Failure)
@@ -378,12 +388,13 @@ void TCompilerModule::PublishPicture(const QString& Source, const QString& Name)
   if (FPublishedImages.value(Target) == Source)
     return;
   // Copied when missing or changed, so the app never shows an older picture
-  // than the project holds.
-  bool Published = FileIsUnchanged(Source, Target);
-  if (!Published) {
+  // than the project holds; compared and copied on one handle.
+  TInputDoor::TSource Picture;
+  bool Published = OpenSource(Source, Picture) == 0 && IsCurrentCopy(Picture, Target);
+  if (!Published && Picture.IsOpen()) {
     DoStatus(Format(Translate(QStringLiteral("Copy \"%s\" file to \"%s\"")),
                     {Source, QString(QLatin1String("app/images/") + Name)}));
-    Published = CopyOut(Source, Target);
+    Published = CopySource(Picture, Target);
   }
   if (Published)
     FPublishedImages.insert(Target, Source);
@@ -415,12 +426,17 @@ bool TCompilerModule::CheckCancelled()
   return FCancelled;
 }
 
-QString TCompilerModule::ReadTextFile(const QString& FilePath)
+QString TCompilerModule::ReadTextFile(const QString& FilePath, const QStringList& Within)
 {
-  QFile File(FilePath);
-  if (!File.open(QIODevice::ReadOnly))
-    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {FilePath, File.errorString()}));
-  return TCompilerText::DecodeFile(File.readAll());
+  QByteArray Bytes;
+  TInputDoor::TLink Link;
+  const int Error = TInputDoor::ReadFile(FilePath, QStringList{ProjectFolder()} + Within, Bytes, Link);
+  if (!Link.IsEmpty())
+    ReportLeftOutLink(Link);
+  if (Error != 0)
+    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"),
+                            {FilePath, Error == TInputDoor::Refused ? LeftOutText(Link) : TOutputDoor::ErrorText(Error)}));
+  return TCompilerText::DecodeFile(Bytes);
 }
 
 void TCompilerModule::ReplaceInOutputFile(const QString& RelPath, const QString& Placeholder,
@@ -462,6 +478,12 @@ void TCompilerModule::WriteOutputBytes(const QString& Path, const QByteArray& By
 
 void TCompilerModule::RaiseOutputError(const QString& Path, int Error)
 {
+  // A folder is never replaced by a file: what stands there is said, not
+  // only the system's "Is a directory".
+  if (Error == EISDIR && FDoor->Look(Path).Kind == TOutputDoor::TKind::Folder) {
+    DoFatalError(TOutputDoor::FolderInTheWay(Path));
+    return;
+  }
   if (Error > 0)
     throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, TOutputDoor::ErrorText(Error)}));
 }
@@ -566,28 +588,57 @@ bool TCompilerModule::ReportRefusals()
 
 QString TCompilerModule::AdmitProjectFile(const QString& Path)
 {
-  QString Link;
+  TInputDoor::TLink Link;
   const QString Admitted = TInputDoor::Admit(Path, {ProjectFolder()}, Link);
-  if (!Link.isEmpty())
-    ReportLeftOutLinks({Link});
+  if (!Link.IsEmpty())
+    ReportLeftOutLink(Link);
   return Admitted;
 }
 
 QString TCompilerModule::ProjectPicture(const QString& Text)
 {
   // An empty text resolves to the project folder itself: only a file counts.
+  if (Text.isEmpty())
+    return QString();
   const QString Path = ResolveProjectPath(Text);
-  return !Text.isEmpty() && QFileInfo(Path).isFile() ? AdmitProjectFile(Path) : QString();
+  TInputDoor::TLink Link;
+  if (TInputDoor::Look(Path, {ProjectFolder()}, &Link) != TInputDoor::TKind::File) {
+    if (!Link.IsEmpty())
+      ReportLeftOutLink(Link);
+    return QString();
+  }
+  return AdmitProjectFile(Path);
 }
 
-void TCompilerModule::ReportLeftOutLinks(const QStringList& Links)
+QString TCompilerModule::LeftOutText(const TInputDoor::TLink& Link)
 {
-  for (const QString& Link : Links) {
-    MarkFailed();
-    DoError(Format(Translate(QStringLiteral("\"%s\" is a link to a folder or to a place outside the project folder, "
-                                            "which a compile never copies: it is left out.")),
-                   {Link}));
+  using K = TInputDoor::TLink::TKind;
+  switch (Link.Kind) {
+  case K::Folder:
+    return Format(Translate(QStringLiteral("\"%s\" is a link to a folder, which a compile never copies: it is left "
+                                           "out.")),
+                  {Link.Path});
+  case K::Other:
+    return Format(Translate(QStringLiteral("\"%s\" is a link to something that is neither a file nor a folder, "
+                                           "which a compile never copies: it is left out.")),
+                  {Link.Path});
+  case K::Outside: break;
   }
+  return Format(Translate(QStringLiteral("\"%s\" is a link to a place outside the project folder, which a compile "
+                                         "never reads: it is left out.")),
+                {Link.Path});
+}
+
+void TCompilerModule::ReportLeftOutLink(const TInputDoor::TLink& Link)
+{
+  MarkFailed();
+  DoError(LeftOutText(Link));
+}
+
+void TCompilerModule::ReportLeftOutLinks(const std::vector<TInputDoor::TLink>& Links)
+{
+  for (const TInputDoor::TLink& Link : Links)
+    ReportLeftOutLink(Link);
 }
 
 bool TCompilerModule::CopyTree(const QString& Source, const QString& Target, const QStringList& Within,
@@ -621,24 +672,39 @@ std::vector<const TInputDoor::TPlan::TFile*> TCompilerModule::StaleFiles(const T
 bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& Target, bool TakeOver,
                                   TFileFailure* Failure, const std::vector<const TInputDoor::TPlan::TFile*>* Stale)
 {
-  const auto Fail = [Failure](const QString& Path, int Error) {
+  const auto Fail = [Failure](const QString& Path, const QString& Reason) {
     if (Failure && Failure->Path.isEmpty())
-      *Failure = {Path, TOutputDoor::ErrorText(Error)};
+      *Failure = {Path, Reason};
     return false;
   };
   const QString Folder = WithoutTrailingSlash(Target);
   if (const int Error = FDoor->MakeFolder(Folder, TakeOver))
-    return Fail(Target, Error);
+    return Fail(Target, TOutputDoor::ErrorText(Error));
+  // A folder that could not be read would be copied empty: the copy is not
+  // whole, and the source is named.
   bool Copied = true;
+  for (const TFileFailure& Unreadable : Plan.Unreadable)
+    Copied = Fail(Unreadable.Path, Unreadable.Reason);
   for (const QString& Below : Plan.Folders)
     if (const int Error = FDoor->MakeFolder(Folder + QLatin1Char('/') + Below, TakeOver))
-      Copied = Fail(Folder + QLatin1Char('/') + Below, Error);
+      Copied = Fail(Folder + QLatin1Char('/') + Below, TOutputDoor::ErrorText(Error));
   // Unless the caller looked already, looked at once the folders are made.
   const std::vector<const TInputDoor::TPlan::TFile*> Looked = Stale ? *Stale : StaleFiles(Plan, Folder);
+  TInputDoor::TTreeReader Reader(Plan);
   for (const TInputDoor::TPlan::TFile* File : Looked) {
+    // Copied from the handle it is judged on: a file swapped for a link
+    // since the plan is left out, naming it.
+    TInputDoor::TSource Source;
+    TInputDoor::TLink Link;
+    if (const int Error = Reader.Open(*File, Source, Link)) {
+      if (Error == TInputDoor::Refused)
+        ReportLeftOutLink(Link);
+      Copied = Fail(Plan.PathOf(*File), Error == TInputDoor::Refused ? LeftOutText(Link) : TOutputDoor::ErrorText(Error));
+      continue;
+    }
     const QString To = Folder + QLatin1Char('/') + File->Target;
-    if (const int Error = FDoor->CopyFile(File->Source, To))
-      Copied = Fail(To, Error);
+    if (const int Error = FDoor->CopyFrom(Source.Handle(), To))
+      Copied = Fail(To, TOutputDoor::ErrorText(Error));
   }
   return Copied;
 }
@@ -650,26 +716,52 @@ bool TCompilerModule::PictureCopyIsCurrent(const QString& SourcePath, const QStr
 
 bool TCompilerModule::CopyPictureOut(const QString& Source, const QString& Target)
 {
-  QString Link;
-  const QString Read = TInputDoor::Admit(Source, {ProjectFolder()}, Link);
-  if (!Link.isEmpty())
-    ReportLeftOutLinks({Link});
-  return !Read.isEmpty() && FDoor->CopyOwned(Read, Target) == 0;
+  // Read through the input door and copied from the handle it opened, as
+  // CopyOut copies.
+  TInputDoor::TSource Opened;
+  return OpenSource(Source, Opened) == 0 && FDoor->CopyOwnedFrom(Opened.Handle(), Target) == 0;
+}
+
+int TCompilerModule::OpenSource(const QString& Path, TInputDoor::TSource& Source, const QStringList& Within)
+{
+  TInputDoor::TLink Link;
+  const int Error = TInputDoor::Open(Path, QStringList{ProjectFolder()} + Within, Source, Link);
+  if (Error == TInputDoor::Refused)
+    ReportLeftOutLink(Link);
+  return Error;
+}
+
+bool TCompilerModule::IsCurrentCopy(const TInputDoor::TSource& Source, const QString& Target)
+{
+  // The target is looked at itself: a link there is no copy.
+  const TOutputDoor::TEntry There = FDoor->Look(Target);
+  return There.Kind == TOutputDoor::TKind::File && There.Size == Source.Size() &&
+         There.ModifiedMs == Source.ModifiedMs();
+}
+
+bool TCompilerModule::CopySource(const TInputDoor::TSource& Source, const QString& Target, TFileFailure* Failure)
+{
+  const int Error = FDoor->CopyFrom(Source.Handle(), Target);
+  if (Error != 0 && Failure && Failure->Path.isEmpty())
+    *Failure = {Target, TOutputDoor::ErrorText(Error)};
+  return Error == 0;
 }
 
 bool TCompilerModule::CopyOut(const QString& Source, const QString& Target, TFileFailure* Failure,
                               const QStringList& Within)
 {
-  // What a copy reads passes the one input door as well: a source behind a
-  // link out of its folder (or the project folder) is left out.
-  QString Link;
-  const QString Read = TInputDoor::Admit(Source, QStringList{ProjectFolder()} + Within, Link);
-  if (!Link.isEmpty())
-    ReportLeftOutLinks({Link});
-  const int Error = Read.isEmpty() ? ENOENT : FDoor->CopyFile(Read, Target);
-  if (Error != 0 && Failure && Failure->Path.isEmpty())
-    *Failure = {Error == ENOENT || Error == EINVAL ? Source : Target, TOutputDoor::ErrorText(Error)};
-  return Error == 0;
+  // What a copy reads passes the one input door as well, and is copied from
+  // the handle it opened: a source behind a link out of its folder (or the
+  // project folder) is left out, naming the link.
+  TInputDoor::TSource Opened;
+  const int Error = OpenSource(Source, Opened, Within);
+  if (Error != 0) {
+    // A source that cannot be read is named, not the copy's target.
+    if (Failure && Failure->Path.isEmpty())
+      *Failure = {Source, TOutputDoor::ErrorText(Error)};
+    return false;
+  }
+  return CopySource(Opened, Target, Failure);
 }
 
 QString TCompilerModule::GetCacheFilePath(const QString& FileName)

@@ -99,6 +99,15 @@ public:
   // run even in debug mode.
   bool InCommandLineMode() const { return FInCommandLineMode; }
   void SetInCommandLineMode(bool Value) { FInCommandLineMode = Value; }
+  // The door the last run wrote through (null before a run made it): a
+  // host that writes beside the output after the run (the environment's
+  // command log) writes through it.
+  std::shared_ptr<TOutputDoor> OutputDoor() const { return FDoor; }
+  // The project file of the last run, absolute.
+  QString AppFilePath() const { return FAppFilePath; }
+  // The roots of a compile's output door: the project folder, and the
+  // output folder when it lies outside it.
+  static QStringList OutputRoots(const QString& AppFilePath, const QString& OutputDir);
   // The threads that compile the views, frames and dialogs, read the view
   // files and make the icon and splash sets: 0 (the default) for every core.
   // 1 is the sequential compile, everything on the caller's thread in
@@ -176,8 +185,10 @@ private:
   // marker files so that the next run converts the icon and splash again.
   bool CheckCancelled();
   // The whole file as text (UTF-8, BOM skipped, lines rejoined with CR LF
-  // after each). Raises EFileError when the file cannot be opened.
-  QString ReadTextFile(const QString& FilePath);
+  // after each), read through the input door (links may lead into the
+  // project folder or Within; one that leads out is reported). Raises
+  // EFileError when the file cannot be read.
+  QString ReadTextFile(const QString& FilePath, const QStringList& Within = {});
   // In FOutputDirPath + RelPath (a '/'-separated path), replaces every
   // occurrence of Placeholder (case compared) and writes the file back. A
   // missing file: "Fatal error. Missing app file: %s" and nothing else.
@@ -192,8 +203,9 @@ private:
   // EFileError when it cannot be written.
   void WriteOutputBytes(const QString& Path, const QByteArray& Bytes, bool Executable = false);
   // EFileError for the error number of a write of the door at Path (a
-  // refusal, -1, is the door's to report).
-  static void RaiseOutputError(const QString& Path, int Error);
+  // refusal, -1, is the door's to report). A folder at Path is named for
+  // what it is, an error that ends the run at the next step boundary.
+  void RaiseOutputError(const QString& Path, int Error);
   // The file's text followed directly by Text; as WriteOutputFile when the
   // file does not exist.
   void AppendOutputFile(const QString& RelPath, const QString& Text);
@@ -233,7 +245,7 @@ private:
   // the splash and adaptive icon sources, which the pictures of the
   // platforms are made from.
   bool PictureCopyIsCurrent(const QString& SourcePath, const QString& TargetPath);
-  // CopyOut, the copy remembered as the door's own (TOutputDoor::CopyOwned).
+  // CopyOut, the copy remembered as the door's own (TOutputDoor::CopyOwnedFrom).
   bool CopyPictureOut(const QString& Source, const QString& Target);
   // Reports what the door refused since the last call: each an error that
   // ends the run at the next step boundary. True when it reported any.
@@ -245,8 +257,21 @@ private:
   // The file a project element names by Text (a splash, an icon), read
   // through AdmitProjectFile; "" when Text is empty or names no file.
   QString ProjectPicture(const QString& Text);
-  // Each an error naming a link left out of a copy; the run fails.
-  void ReportLeftOutLinks(const QStringList& Links);
+  // The message that names a link left out of a read, and what it leads to.
+  static QString LeftOutText(const TInputDoor::TLink& Link);
+  // Each an error naming a link left out of a read; the run fails.
+  void ReportLeftOutLink(const TInputDoor::TLink& Link);
+  void ReportLeftOutLinks(const std::vector<TInputDoor::TLink>& Links);
+  // Opens the file Path for a copy or a read through the input door (links
+  // may lead into the project folder or Within), reporting a link left out.
+  // 0 or what TInputDoor::Open returns.
+  int OpenSource(const QString& Path, TInputDoor::TSource& Source, const QStringList& Within = {});
+  // Whether Target holds a current copy of the open Source: a file of its
+  // own (a link there is never current) of its size and last-write time.
+  bool IsCurrentCopy(const TInputDoor::TSource& Source, const QString& Target);
+  // Copies the open Source to Target through the door; false with Failure
+  // naming the target when it could not be written.
+  bool CopySource(const TInputDoor::TSource& Source, const QString& Target, TFileFailure* Failure = nullptr);
   // Copies the folder Source into the folder Target (made when missing and
   // merged with what it holds), every file and folder of it decided before
   // the first is written (TInputDoor::PlanTree, links may lead into
@@ -264,9 +289,10 @@ private:
   // The files of Plan whose copy below Target is not a file of its own of
   // their size and time, each looked at once.
   std::vector<const TInputDoor::TPlan::TFile*> StaleFiles(const TInputDoor::TPlan& Plan, const QString& Target);
-  // Copies the file Source to Target through the door, Source read
-  // through the input door (links may lead into the project folder or
-  // Within); false with Failure set when it could not.
+  // Copies the file Source to Target through the door, Source opened
+  // through the input door (OpenSource) and copied from that handle; false
+  // with Failure set when it could not, naming the source when it could not
+  // be read.
   bool CopyOut(const QString& Source, const QString& Target, TFileFailure* Failure = nullptr,
                const QStringList& Within = {});
   // The project folder, without a trailing '/'.
@@ -359,11 +385,18 @@ private:
   // ---- Build commands (compilermodule_build.cpp) ----
   // Word with every "$APP_PATH$" and "$OUTPUT_DIR$" (any case) replaced.
   QString ExpandBuildCommand(const QString& Word) const;
+  // Where a marker may stand, the one rule every build command passes: a
+  // word of Command that holds a marker beside anything but the text of a
+  // path (a blank, a quote, "$", ";" ...) is a script some program may run,
+  // with the path pasted into its code; the refusal names the safe forms.
+  // Empty when Word may be run.
+  static QString BuildCommandWordProblem(const QString& Command, const QString& Word);
   // Runs one build command, its line split into a program and arguments
   // without a command interpreter (TStrUtils::SplitCommandLine) and the
   // markers replaced within each word, so a path is one argument whatever
-  // it holds. Waits for it, reporting each line it prints as a status as it
-  // comes; a cancel ends it.
+  // it holds; the paths also reach it as the environment variables APP_PATH
+  // and OUTPUT_DIR. Waits for it, reporting each line it prints as a status
+  // as it comes; a cancel ends it.
   void RunBuildCommand(pugi::xml_node App, const char* ElementName, const QString& StatusText);
 
   // ---- Themes, app files and folders (compilermodule_files.cpp) ----
@@ -386,8 +419,6 @@ private:
   {
     pugi::xml_node Node;
     QString Source;
-    // What is read: Source, with the links on its way resolved.
-    QString Read;
     QString Name;
     // Another file of the list has the same name: copied whatever the
     // unchanged test says, as the target may hold the other one.
@@ -406,9 +437,10 @@ private:
   // compiler writes there (names compared without case). The folder and the
   // app images are looked at once, when the test is made.
   std::function<bool(const QString& Name, const QString& Source)> ImageNameTaken() const;
-  // The unchanged test of the incremental copies: the same size and
-  // last-write time, the target a file of its own (a link there is never
-  // current); both missing count as unchanged.
+  // The unchanged test of the incremental copies: the source read through
+  // the input door, the target a file of its own (a link there is never
+  // current) of the same size and last-write time. A source that cannot be
+  // read is never unchanged.
   bool FileIsUnchanged(const QString& SourcePath, const QString& TargetPath);
   // Copies one theme's style sheet (and then its right-to-left variant) when
   // changed. Detail makes the copying statuses detail statuses.
@@ -423,12 +455,18 @@ private:
   // fails is reported, naming Plugin when it is one of its folders.
   void CopyPlannedFolder(const TInputDoor::TPlan& Plan, const QString& Target, const QString& Name,
                          const TAppPlugin* Plugin);
-  // Copies one of the app's own files to Target; false, with an error
-  // naming it and a failed run, when it was not copied.
-  bool CopyAppFile(const QString& Source, const QString& Target);
+  // Copies one of the app's own files, open as Opened from Source, to
+  // Target; false, with an error naming it and a failed run, when it was
+  // not copied.
+  bool CopyAppFile(const TInputDoor::TSource& Opened, const QString& Source, const QString& Target);
   // Copies one of Plugin's own files to Target; false, with an error naming
   // it and the plug-in and a failed run, when it was not copied.
-  bool CopyPluginFile(const TAppPlugin& Plugin, const QString& Source, const QString& Target);
+  bool CopyPluginFile(const TAppPlugin& Plugin, const TInputDoor::TSource& Opened, const QString& Source,
+                      const QString& Target);
+  // Opens one of the app's (or Plugin's) own files Source for its copy: 0,
+  // or the error after it is reported (a link left out, a file that cannot
+  // be read, named). A missing file is not reported: ENOENT.
+  int OpenAppFile(const QString& Source, TInputDoor::TSource& Opened, const TAppPlugin* Plugin = nullptr);
   // Reports an app file or folder (Plugin: one of that plug-in's) that
   // could not be copied; the run fails.
   void ReportCopyFailure(const QString& Source, const TFileFailure& Failure, const TAppPlugin* Plugin = nullptr);

@@ -10,6 +10,8 @@
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace Vantaro::Shared {
@@ -24,10 +26,74 @@ void TCompilerModule::RunAfterBuildCommand(pugi::xml_node App)
   RunBuildCommand(App, "AfterBuild", Translate(QStringLiteral("Launching after build configured executable")));
 }
 
+namespace {
+
+// The markers of a build command, each with the environment variable that
+// hands the same path to the command as data.
+struct TBuildCommandMarker
+{
+  QLatin1String Marker;
+  QLatin1String Variable;
+};
+const TBuildCommandMarker BuildCommandMarkers[] = {{QLatin1String("$APP_PATH$"), QLatin1String("APP_PATH")},
+                                                   {QLatin1String("$OUTPUT_DIR$"), QLatin1String("OUTPUT_DIR")}};
+
+// What may stand beside a marker in its word: the text of a path or of an
+// option's name ("--out=", "www/index.html"). Anything else (a blank, a
+// quote, ";", "$", "(", a backslash) makes the word read like a script for
+// some interpreter, where a path pasted in would be read as code.
+bool IsPathTextBesideMarker(QChar C)
+{
+  return C.isLetterOrNumber() || QStringView(u"/._-+=@,:").contains(C);
+}
+
+} // namespace
+
 QString TCompilerModule::ExpandBuildCommand(const QString& Word) const
 {
-  QString Result = TCompilerText::ReplaceAllIgnoreCase(Word, QStringLiteral("$APP_PATH$"), FAppFilePath);
-  return TCompilerText::ReplaceAllIgnoreCase(Result, QStringLiteral("$OUTPUT_DIR$"), FOutputDirPath);
+  // In one pass: a project folder named "$OUTPUT_DIR$" stays its name, where
+  // replacing one marker after the other would replace inside the first path.
+  const QString Paths[] = {FAppFilePath, FOutputDirPath};
+  static_assert(std::size(BuildCommandMarkers) == std::size(Paths));
+  QString Result;
+  Result.reserve(Word.size());
+  for (qsizetype I = 0; I < Word.size();) {
+    const QStringView Rest = QStringView(Word).mid(I);
+    const auto Marker = std::find_if(std::cbegin(BuildCommandMarkers), std::cend(BuildCommandMarkers),
+                                     [Rest](const TBuildCommandMarker& M) {
+                                       return Rest.startsWith(M.Marker, Qt::CaseInsensitive);
+                                     });
+    if (Marker == std::cend(BuildCommandMarkers)) {
+      Result += Word.at(I++);
+      continue;
+    }
+    Result += Paths[Marker - std::cbegin(BuildCommandMarkers)];
+    I += Marker->Marker.size();
+  }
+  return Result;
+}
+
+QString TCompilerModule::BuildCommandWordProblem(const QString& Command, const QString& Word)
+{
+  QString Rest = Word;
+  const TBuildCommandMarker* First = nullptr;
+  qsizetype FirstAt = -1;
+  for (const TBuildCommandMarker& Marker : BuildCommandMarkers) {
+    const qsizetype At = Word.indexOf(Marker.Marker, 0, Qt::CaseInsensitive);
+    if (At >= 0 && (FirstAt < 0 || At < FirstAt)) {
+      First = &Marker;
+      FirstAt = At;
+    }
+    Rest = TCompilerText::ReplaceAllIgnoreCase(Rest, Marker.Marker, QString());
+  }
+  if (!First || std::all_of(Rest.cbegin(), Rest.cend(), IsPathTextBesideMarker))
+    return QString();
+  return Format(Translate(QStringLiteral("The build command \"%s\" can't be run: the marker %s stands inside the "
+                                         "word \"%s\", which a program may read as code (as a shell reads the script "
+                                         "after -c), and the path would then run as a command. Give the marker as a "
+                                         "word of its own, or use the environment variable %s that the command gets "
+                                         "(\"$%s\" in a shell script).")),
+                {Command, Word.mid(FirstAt, First->Marker.size()), Word, QString(First->Variable), QString(First->Variable)});
 }
 
 void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementName, const QString& StatusText)
@@ -49,8 +115,18 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
   }
   if (Words.isEmpty())
     return;
+  for (const QString& Word : Words) {
+    if (const QString Refusal = BuildCommandWordProblem(Command, Word); !Refusal.isEmpty()) {
+      DoFatalError(Refusal);
+      return;
+    }
+  }
   for (QString& Word : Words)
     Word = ExpandBuildCommand(Word);
+  // The paths as data too: a script reads them from its environment
+  // ("$APP_PATH"), never from its own text.
+  const QList<std::pair<QString, QString>> Variables = {{BuildCommandMarkers[0].Variable, FAppFilePath},
+                                                         {BuildCommandMarkers[1].Variable, FOutputDirPath}};
   // The compile waits for the command: a before-build command that prepares
   // files must be done before the steps that read the output start. One
   // status per printed line: a host shows each status as one line of its own
@@ -82,7 +158,8 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
       if (OnCompilerWait)
         OnCompilerWait(this, FCancelled);
       return !FCancelled;
-    });
+    },
+    50, Variables);
   Flush();
   // The command may have removed and made again a folder the door keeps
   // open: the next writes open their way afresh.

@@ -54,20 +54,11 @@ QString ScriptTag(const QString& Reference, const QString& Type)
 
 bool TCompilerModule::FileIsUnchanged(const QString& SourcePath, const QString& TargetPath)
 {
-  // Sizes first: a missing file measures -1, so a missing target is copied
-  // unless the source is missing too, and the times are compared only when
-  // both exist. The target is looked at itself: a link there is no copy.
-  const QFileInfo Source(SourcePath);
-  const qint64 SourceSize = Source.isFile() ? Source.size() : Source.exists() ? 0 : -1;
-  const TOutputDoor::TEntry Target = FDoor->Look(TargetPath);
-  const qint64 TargetSize = Target.Kind == TOutputDoor::TKind::File     ? Target.Size
-                            : Target.Kind == TOutputDoor::TKind::Missing ? -1
-                                                                          : -2;
-  if (SourceSize != TargetSize)
-    return false;
-  if (TargetSize < 0)
-    return true;
-  return Source.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch() == Target.ModifiedMs;
+  // Only looked at: the copy that may follow opens the source itself, and
+  // reports a link that leads out.
+  TInputDoor::TSource Source;
+  TInputDoor::TLink Link;
+  return TInputDoor::Open(SourcePath, {ProjectFolder()}, Source, Link) == 0 && IsCurrentCopy(Source, TargetPath);
 }
 
 QString TCompilerModule::WithoutTrailingSlash(QString Path)
@@ -103,7 +94,7 @@ void TCompilerModule::ReportMissingAppFile(const QString& Text, const QString& S
   DoError(Format(Translate(Text), {Source}));
 }
 
-bool TCompilerModule::CopyAppFile(const QString& Source, const QString& Target)
+bool TCompilerModule::CopyAppFile(const TInputDoor::TSource& Opened, const QString& Source, const QString& Target)
 {
   TFileFailure Failure;
   // A copy made into a folder of the target's name would land inside it
@@ -112,10 +103,21 @@ bool TCompilerModule::CopyAppFile(const QString& Source, const QString& Target)
   if (FDoor->Look(Target).Kind == TOutputDoor::TKind::Folder)
     Failure = {Target, qt_error_string(EISDIR)};
   else
-    Copied = CopyOut(Source, Target, &Failure);
+    Copied = CopySource(Opened, Target, &Failure);
   if (!Copied)
     ReportCopyFailure(Source, Failure);
   return Copied;
+}
+
+int TCompilerModule::OpenAppFile(const QString& Source, TInputDoor::TSource& Opened, const TAppPlugin* Plugin)
+{
+  const int Error = OpenSource(Source, Opened, Plugin ? QStringList{Plugin->DirPath} : QStringList());
+  // A link left out is reported by its own message; a missing file by the
+  // caller's. Anything else that keeps the file from being read (no
+  // permission, a folder or a pipe in its place) names the file.
+  if (Error != 0 && Error != TInputDoor::Refused && Error != ENOENT)
+    ReportCopyFailure(Source, {Source, TOutputDoor::ErrorText(Error)}, Plugin);
+  return Error;
 }
 
 void TCompilerModule::ReportCopyFailure(const QString& Source, const TFileFailure& Failure, const TAppPlugin* Plugin)
@@ -130,10 +132,11 @@ void TCompilerModule::ReportCopyFailure(const QString& Source, const TFileFailur
                    {Source, Failure.Path, Failure.Reason}));
 }
 
-bool TCompilerModule::CopyPluginFile(const TAppPlugin& Plugin, const QString& Source, const QString& Target)
+bool TCompilerModule::CopyPluginFile(const TAppPlugin& Plugin, const TInputDoor::TSource& Opened,
+                                     const QString& Source, const QString& Target)
 {
   TFileFailure Failure;
-  const bool Copied = CopyOut(Source, Target, &Failure, {Plugin.DirPath});
+  const bool Copied = CopySource(Opened, Target, &Failure);
   if (!Copied)
     ReportCopyFailure(Source, Failure, &Plugin);
   return Copied;
@@ -154,7 +157,8 @@ std::vector<TCompilerModule::TAppFileCopy> TCompilerModule::PlanAppFiles(const c
   QStringList Folders;
   if (OutputFolder == TAppFileNames::FilesFolder)
     for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, "//Vantaro/App/Files/Folders/File"))
-      if (const QString Source = AppFolderSource(Node); QFileInfo(Source).isDir())
+      if (const QString Source = AppFolderSource(Node);
+          !Source.isEmpty() && TInputDoor::Look(Source, {ProjectFolder()}) == TInputDoor::TKind::Folder)
         Folders.append(Source);
   const QStringList Themes = AppThemes();
 
@@ -173,20 +177,21 @@ std::vector<TCompilerModule::TAppFileCopy> TCompilerModule::PlanAppFiles(const c
     if (!Path.isEmpty() && !TStrUtils::FilePathIsHttpUrl(Path) && !TStrUtils::FilePathIsAppRelative(Path)) {
       File.Source = ResolveProjectPath(Path);
       File.Name = QFileInfo(File.Source).fileName();
-      if (QFileInfo(File.Source).isDir()) {
+      // Decided here, before any copy: a link out of the project folder is
+      // left out, and the file of that name before it wins. The copy judges
+      // the file again on the handle it reads.
+      TInputDoor::TLink Link;
+      const TInputDoor::TKind Kind = TInputDoor::Look(File.Source, {ProjectFolder()}, &Link);
+      if (Kind == TInputDoor::TKind::Folder) {
         Refuse(File, Format(Translate(QStringLiteral("The app file \"%s\" is a folder: a folder is copied from the "
                                                      "app's folders. The file is left out.")),
                             {WithoutTrailingSlash(File.Source)}));
-      } else if (QFileInfo(File.Source).isFile()) {
-        // Decided here, before any copy: a link out of the project folder is
-        // left out, and the file of that name before it wins.
-        File.Read = AdmitProjectFile(File.Source);
-        if (File.Read.isEmpty()) {
-          File.Node = pugi::xml_node();
-        } else {
-          Last.insert(File.Name, qsizetype(Files.size()));
-          ++Count[File.Name];
-        }
+      } else if (!Link.IsEmpty()) {
+        ReportLeftOutLink(Link);
+        File.Node = pugi::xml_node();
+      } else if (Kind == TInputDoor::TKind::File) {
+        Last.insert(File.Name, qsizetype(Files.size()));
+        ++Count[File.Name];
       }
     }
     Files.push_back(File);
@@ -248,7 +253,7 @@ std::function<bool(const QString& Name, const QString& Source)> TCompilerModule:
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(FXMLDoc, "//Vantaro/App/Files/Images/File")) {
     const QString Path = TCompilerXml::ReadAttribute(Node, "Path");
     const QString File = Path.isEmpty() ? QString() : ResolveProjectPath(Path);
-    if (!File.isEmpty() && QFileInfo(File).isFile())
+    if (!File.isEmpty() && TInputDoor::Look(File, {ProjectFolder()}) == TInputDoor::TKind::File)
       Copied.insert(QFileInfo(File).fileName().toCaseFolded(), File);
   }
   return [Owned, Copied](const QString& Name, const QString& Source) {
@@ -301,28 +306,30 @@ void TCompilerModule::CopyTheme(const QString& Theme, bool Detail)
   const QString Target = TProgramPaths::GetAppOutputThemeFilePath(Theme, FOutputDirPath);
   const auto Copying = [&](const QString& Msg) { Detail ? DoStatusEx(Msg) : DoStatus(Msg); };
 
-  if (!QFileInfo(Source).isFile()) {
+  TInputDoor::TSource Sheet;
+  if (OpenSource(Source, Sheet) != 0) {
     // A theme the user's themes folder no longer holds: the app keeps an
     // earlier copy if it has one; the compile goes on.
     DoStatus(Format(Translate(QStringLiteral("Missing the \"%s\" theme CSS file.")), {Theme}));
     return;
   }
-  if (FileIsUnchanged(Source, Target)) {
+  if (IsCurrentCopy(Sheet, Target)) {
     DoStatus(Format(QStringLiteral("Skipping the unmodified \"%s\" theme CSS file."), {Theme}));
     return;
   }
   Copying(Format(QStringLiteral("Copying the \"%s\" theme CSS file."), {Theme}));
-  CopyOut(Source, Target);
+  CopySource(Sheet, Target);
 
   // The right-to-left variant is looked at only when the main sheet changed.
   const QString RtlSource = TAppFileNames::RightToLeftSheet(Source);
   const QString RtlTarget = TAppFileNames::RightToLeftSheet(Target);
-  if (!QFileInfo(RtlSource).isFile() || FileIsUnchanged(RtlSource, RtlTarget)) {
+  TInputDoor::TSource RtlSheet;
+  if (OpenSource(RtlSource, RtlSheet) != 0 || IsCurrentCopy(RtlSheet, RtlTarget)) {
     DoStatus(Format(QStringLiteral("Skipping the unmodified \"%s\" theme RTL CSS file."), {Theme}));
     return;
   }
   Copying(Format(QStringLiteral("Copying the \"%s\" theme RTL CSS file."), {Theme}));
-  CopyOut(RtlSource, RtlTarget);
+  CopySource(RtlSheet, RtlTarget);
 }
 
 // ---- App files and folders ---------------------------------------------------
@@ -361,14 +368,18 @@ void TCompilerModule::PrepareFolders()
     if (Source.isEmpty())
       continue;
     const QString Name = TAppFileNames::LandingName(Source);
-    if (!QFileInfo(Source).isDir()) {
-      ReportMissingAppFile(QStringLiteral("Error copying \"%s\" folder"), Source);
+    TInputDoor::TLink Link;
+    if (TInputDoor::Look(Source, {ProjectFolder()}, &Link) != TInputDoor::TKind::Folder) {
+      if (Link.IsEmpty())
+        ReportMissingAppFile(QStringLiteral("Error copying \"%s\" folder"), Source);
+      else
+        ReportLeftOutLink(Link);
       continue;
     }
     // The project folder, its parent or the output itself: a copy of the
     // output into itself, which copies nothing.
-    const QString Canonical = WithTrailingSlash(QFileInfo(Source).canonicalFilePath());
-    const QString Output = WithTrailingSlash(QFileInfo(FOutputDirPath).canonicalFilePath());
+    const QString Canonical = WithTrailingSlash(TInputDoor::Canonical(Source));
+    const QString Output = WithTrailingSlash(TInputDoor::Canonical(FOutputDirPath));
     if (Output.startsWith(Canonical) || Canonical.startsWith(Output)) {
       MarkFailed();
       DoError(Format(Translate(QStringLiteral("The app folder \"%s\" and the output folder \"%s\" lie one in the "
@@ -399,7 +410,7 @@ void TCompilerModule::PrepareFolders()
         return;
       const QString Source = WithoutTrailingSlash(Plugin->DirPath + Entry);
       const QString Name = TAppFileNames::LandingName(Source);
-      if (Name.isEmpty() || !QFileInfo(Source).isDir())
+      if (Name.isEmpty() || TInputDoor::Look(Source, {ProjectFolder(), Plugin->DirPath}) != TInputDoor::TKind::Folder)
         continue;
       const QString PluginFilesDir = GetPluginOutputDir(*Plugin, QStringLiteral("files"));
       // The copy lands under the entry's last component, so that is where
@@ -417,12 +428,12 @@ void TCompilerModule::CopyPlannedFolder(const TInputDoor::TPlan& Plan, const QSt
                                         const TAppPlugin* Plugin)
 {
   // Each file looked at once: the stale ones found here are the ones
-  // copied.
+  // copied. A folder that could not be read whole is never current.
   const bool There = FDoor->Look(Target).Kind == TOutputDoor::TKind::Folder;
   std::vector<const TInputDoor::TPlan::TFile*> Stale;
   if (There)
     Stale = StaleFiles(Plan, Target);
-  if (There && Stale.empty()) {
+  if (There && Stale.empty() && Plan.Unreadable.empty()) {
     DoStatus(Format(Translate(QStringLiteral("Skipping unmodified \"%s\" folder")), {Name}));
     return;
   }
@@ -477,17 +488,21 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
     }
     const QString Source = ResolveProjectPath(Path);
     const QString Name = QFileInfo(Source).fileName();
-    if (!QFileInfo(Source).isFile()) {
-      ReportMissingAppFile(MissingText, Source);
+    // Judged, compared and copied on one handle: what is copied is the file
+    // the test looked at.
+    TInputDoor::TSource Opened;
+    if (const int Error = OpenAppFile(Source, Opened)) {
+      if (Error == ENOENT)
+        ReportMissingAppFile(MissingText, Source);
       continue;
     }
-    if (!File.Shared && FileIsUnchanged(File.Read, TargetDir + Name)) {
+    if (!File.Shared && IsCurrentCopy(Opened, TargetDir + Name)) {
       DoStatus(Format(Translate(SkippingText), {Name}));
     } else {
       DoStatus(Format(Translate(Scripts ? QStringLiteral("Copying \"%s\" JS file")
                                         : QStringLiteral("Copying and linking \"%s\" CSS file")),
                       {Name}));
-      if (!CopyAppFile(File.Read, TargetDir + Name))
+      if (!CopyAppFile(Opened, Source, TargetDir + Name))
         continue;
     }
     if (Scripts)
@@ -519,19 +534,21 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
       }
       const QString Source = Plugin->DirPath + Definition.Path;
       const QString Name = QFileInfo(Source).fileName();
-      if (!QFileInfo(Source).isFile()) {
-        DoStatus(Format(Translate(MissingText), {Name}));
+      TInputDoor::TSource Opened;
+      if (const int Error = OpenAppFile(Source, Opened, Plugin)) {
+        if (Error == ENOENT)
+          DoStatus(Format(Translate(MissingText), {Name}));
         continue;
       }
       const QString SubDir = Scripts ? QStringLiteral("scripts") : QStringLiteral("styles");
       const QString PluginDir = GetPluginOutputDir(*Plugin, SubDir);
-      if (FileIsUnchanged(Source, PluginDir + Name)) {
+      if (IsCurrentCopy(Opened, PluginDir + Name)) {
         DoStatus(Format(Translate(SkippingText), {Name}));
       } else {
         DoStatus(Format(Translate(Scripts ? QStringLiteral("Copying and linking \"%s\" JS file")
                                           : QStringLiteral("Copying and linking \"%s\" CSS file")),
                         {Name}));
-        CopyPluginFile(*Plugin, Source, PluginDir + Name);
+        CopyPluginFile(*Plugin, Opened, Source, PluginDir + Name);
       }
       const QString Ref =
           Format(QStringLiteral("app/plugins/%s/%s/%s/%s"), {Plugin->Vendor, Plugin->Name, SubDir, Name});
@@ -563,17 +580,18 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
                                       : QStringLiteral("Skipping the unmodified \"%s\" file");
   const QString CopyingText =
       Images ? QStringLiteral("Copying \"%s\" image file") : QStringLiteral("Copying \"%s\" file");
-  // Plugin: one of that plug-in's files; else one of the app's own.
-  const auto CopyWhenChanged = [&](const QString& Source, const QString& Target, const QString& Name,
-                                   const TAppPlugin* Plugin = nullptr, bool Shared = false) {
-    if (!Shared && FileIsUnchanged(Source, Target)) {
+  // Plugin: one of that plug-in's files; else one of the app's own. Judged,
+  // compared and copied on the handle Opened.
+  const auto CopyWhenChanged = [&](const TInputDoor::TSource& Opened, const QString& Source, const QString& Target,
+                                   const QString& Name, const TAppPlugin* Plugin = nullptr, bool Shared = false) {
+    if (!Shared && IsCurrentCopy(Opened, Target)) {
       DoStatus(Format(Translate(SkippingText), {Name}));
     } else {
       DoStatus(Format(Translate(CopyingText), {Name}));
       if (Plugin)
-        CopyPluginFile(*Plugin, Source, Target);
+        CopyPluginFile(*Plugin, Opened, Source, Target);
       else
-        CopyAppFile(Source, Target);
+        CopyAppFile(Opened, Source, Target);
     }
   };
 
@@ -589,12 +607,14 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
       continue;
     const QString Source = ResolveProjectPath(Path);
     const QString Name = QFileInfo(Source).fileName();
-    if (!QFileInfo(Source).isFile()) {
-      ReportMissingAppFile(MissingText, Source);
+    TInputDoor::TSource Opened;
+    if (const int Error = OpenAppFile(Source, Opened)) {
+      if (Error == ENOENT)
+        ReportMissingAppFile(MissingText, Source);
       continue;
     }
     // Copies flatten: a source in a subfolder lands under its file name.
-    CopyWhenChanged(File.Read, TargetDir + Name, Name, nullptr, File.Shared);
+    CopyWhenChanged(Opened, Source, TargetDir + Name, Name, nullptr, File.Shared);
   }
 
   DoStatus(Images ? QStringLiteral("Preparing the app plugins images files")
@@ -609,9 +629,10 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
       const QString Name = QFileInfo(Source).fileName();
       const QString PluginDir =
           GetPluginOutputDir(*Plugin, Images ? QStringLiteral("images") : QStringLiteral("files"));
-      if (!QFileInfo(Source).isFile())
+      TInputDoor::TSource Opened;
+      if (OpenAppFile(Source, Opened, Plugin) != 0)
         continue;
-      CopyWhenChanged(Source, PluginDir + Name, Name, Plugin);
+      CopyWhenChanged(Opened, Source, PluginDir + Name, Name, Plugin);
     }
   }
 }

@@ -45,8 +45,8 @@ void TCompilerModule::ParseViewFile(TViewFile& File)
     return;
   // Refused before anything walks its controls: every walk recurses once
   // per container.
-  File.NestsTooDeeply = TCompilerXml::NestsTooDeeply(*File.Document);
-  if (File.NestsTooDeeply)
+  File.Nesting = TCompilerXml::Nesting(*File.Document);
+  if (File.Nesting != TCompilerXml::TNesting::Fits)
     return;
   QString Problem;
   File.ViewNode = TCompilerXml::ViewElement(*File.Document, Problem);

@@ -2,20 +2,17 @@
 
 #include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
+#include "shared/inputdoor.h"
 #include "shared/textformat.h"
 #include "shared/unitscompiler.h"
 
 #include <QChar>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
-
-#include <unistd.h>
 
 namespace Vantaro::Shared {
 
@@ -776,6 +773,11 @@ QString TCompilerNames::ViewRouteKey(const QString& Name)
   return Name.toCaseFolded();
 }
 
+QString TCompilerNames::ElementIdKey(const QString& Name)
+{
+  return Name;
+}
+
 QString TCompilerNames::FunctionNameProblem(const QString& Name)
 {
   if (!IsIdentifier(Name))
@@ -875,11 +877,8 @@ qsizetype TCompilerNames::FileNameMax(const QString& Dir)
 {
   // A folder a save or a compile makes later lies on the file system of
   // the nearest one that exists.
-  QString Existing = QFileInfo(Dir).absoluteFilePath();
-  while (!QFileInfo(Existing).isDir() && !QDir(Existing).isRoot() && !Existing.isEmpty())
-    Existing = QFileInfo(Existing).absolutePath();
-  const long NameMax = ::pathconf(QFile::encodeName(Existing).constData(), _PC_NAME_MAX);
-  return NameMax > 0 ? qsizetype(NameMax) : DefaultFileNameMax;
+  const qsizetype NameMax = TInputDoor::NameMax(Dir);
+  return NameMax > 0 ? NameMax : DefaultFileNameMax;
 }
 
 QString TCompilerNames::LongestCacheFileName(TNameKind Kind, const QString& Name, const QString& ViewName)

@@ -40,6 +40,16 @@ public:
   // two views of one key (Order and order) share one address and only the
   // first is ever reached by it. Views of one key are the caller's to refuse.
   static QString ViewRouteKey(const QString& Name);
+  // A control and a view, frame or dialog of one app never bear one name:
+  // the page finds a view's and a dialog's element, and a control's, by the
+  // id that is its name, so a dialog named like a button of its app took
+  // the button for its element when it was shown (the modal threw, and its
+  // backdrop covered the app until a reload). Two names clash when their
+  // keys are equal; the page tells ids apart exactly, letter case included
+  // (a dialog Greeting beside a control greeting is fine). Every path that
+  // names a unit or a control of an app, and the compiler, ask here; a
+  // clash is the caller's to refuse.
+  static QString ElementIdKey(const QString& Name);
   // A dialog name besides: no '$' (the dialog's element is found by an id
   // selector), and its container element (DialogNameToTagName) must be one
   // that the page parses as an element of its own, that neither the page's

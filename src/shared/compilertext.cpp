@@ -554,6 +554,35 @@ QString TCompilerText::ReplaceFirst(const QString& Text, const QString& Placehol
   return Result;
 }
 
+QString TCompilerText::FillPlaceholders(const QString& Template, const QList<TFill>& Fills,
+                                       Qt::CaseSensitivity Case)
+{
+  QString Result;
+  Result.reserve(Template.size());
+  qsizetype From = 0;
+  for (;;) {
+    // The placeholder found nearest ahead; of two at one place, the first.
+    qsizetype At = -1;
+    const TFill* Found = nullptr;
+    for (const TFill& Fill : Fills) {
+      if (Fill.Placeholder.isEmpty())
+        continue;
+      const qsizetype Pos = Template.indexOf(Fill.Placeholder, From, Case);
+      if (Pos >= 0 && (At < 0 || Pos < At)) {
+        At = Pos;
+        Found = &Fill;
+      }
+    }
+    if (!Found)
+      break;
+    Result.append(Template.constData() + From, At - From);
+    Result += Found->Value;
+    From = At + Found->Placeholder.size();
+  }
+  Result.append(Template.constData() + From, Template.size() - From);
+  return Result;
+}
+
 QString TCompilerText::Trim(const QString& Text)
 {
   qsizetype Start = 0;
@@ -635,6 +664,13 @@ QString TCompilerText::QuoteBatchWord(const QString& Value)
   return QLatin1Char('"') + Result + QLatin1Char('"');
 }
 
+QString TCompilerText::QuoteBatchCallWord(const QString& Value)
+{
+  QString Result = Value;
+  Result.replace(QLatin1Char('%'), QLatin1String("%%%%"));
+  return QLatin1Char('"') + Result + QLatin1Char('"');
+}
+
 namespace {
 
 QString QuoteWords(const QString& Line, QString (*Quote)(const QString&))
@@ -650,5 +686,7 @@ QString QuoteWords(const QString& Line, QString (*Quote)(const QString&))
 QString TCompilerText::QuoteShellWords(const QString& Line) { return QuoteWords(Line, &QuoteShellWord); }
 
 QString TCompilerText::QuoteBatchWords(const QString& Line) { return QuoteWords(Line, &QuoteBatchWord); }
+
+QString TCompilerText::QuoteBatchCallWords(const QString& Line) { return QuoteWords(Line, &QuoteBatchCallWord); }
 
 } // namespace Vantaro::Shared

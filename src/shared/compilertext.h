@@ -78,11 +78,17 @@ public:
   // file writer quotes its values here; "SET " + QuoteBatchWord("NAME=" +
   // Value) is the form that keeps the whole assignment one word.
   static QString QuoteBatchWord(const QString& Value);
+  // A value as one word of a CALL line of a generated batch file: CALL
+  // expands the line's percent signs a second time, so each % is written
+  // %%%% (the file's reading leaves %%, the CALL's %). Every CALL line
+  // quotes its values here, QuoteBatchWord every other line.
+  static QString QuoteBatchCallWord(const QString& Value);
   // A line of values separated by blanks (a plug-in identifier with its
   // options) as words of a shell script or a batch file: each word quoted
   // as above, so none of them is run or expanded; a blank line gives "".
   static QString QuoteShellWords(const QString& Line);
   static QString QuoteBatchWords(const QString& Line);
+  static QString QuoteBatchCallWords(const QString& Line);
   // For user text placed inside a quoted HTML attribute or element text of
   // index.html: & < > " and ' as character references.
   static QString EscapeHtml(const QString& Value);
@@ -102,6 +108,18 @@ public:
   // the capacity of Text nothing is allocated.
   static void ReplaceAllIgnoreCaseIn(QString& Text, const QString& Placeholder, const QString& Replacement);
   static void ReplaceFirstIn(QString& Text, const QString& Placeholder, const QString& Replacement);
+  // A template with its placeholders filled in one pass from its start: at
+  // each place, the first placeholder of Fills that begins there is replaced
+  // by its value and the search goes on after it. A value's own text is never
+  // searched again, so an app ID "com.example.x_APP_NAME_" is written as it
+  // stands and a name holding "_SIGNING_OPTIONS_" is not cut; a sequence of
+  // replacements over the whole text would fill the earlier values too.
+  struct TFill
+  {
+    QString Placeholder;
+    QString Value;
+  };
+  static QString FillPlaceholders(const QString& Template, const QList<TFill>& Fills, Qt::CaseSensitivity Case);
 
   // Text with the characters up to U+0020 (blanks, line breaks, control
   // characters) removed at both ends; the trimming of every project value.

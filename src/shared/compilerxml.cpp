@@ -173,7 +173,7 @@ pugi::xml_node TCompilerXml::SelectNode(const pugi::xml_node& Node, const char* 
   }
 }
 
-bool TCompilerXml::NestsTooDeeply(const pugi::xml_node& Node)
+TCompilerXml::TNesting TCompilerXml::Nesting(const pugi::xml_node& Node)
 {
   // A container adds two levels ("Control", "Controls"); a view file puts
   // its list three levels down, and a control's own values go three deep
@@ -192,14 +192,16 @@ bool TCompilerXml::NestsTooDeeply(const pugi::xml_node& Node)
   };
   pugi::xml_node Current = Node.first_child();
   if (!Current)
-    return false;
+    return TNesting::Fits;
   // The depth below Node, and the "Control" elements on the way there
   // (Current's own included): no recursion, whatever the document's depth.
   int Depth = 1;
   int Controls = IsControl(Current) ? 1 : 0;
   for (;;) {
-    if (Depth > MaxDepth || Controls > MaxContainerNesting)
-      return true;
+    if (Controls > MaxContainerNesting)
+      return TNesting::Containers;
+    if (Depth > MaxDepth)
+      return TNesting::Elements;
     if (const pugi::xml_node Child = Current.first_child()) {
       Current = Child;
       ++Depth;
@@ -217,7 +219,7 @@ bool TCompilerXml::NestsTooDeeply(const pugi::xml_node& Node)
       Current = Current.parent();
       --Depth;
       if (Current == Node)
-        return false;
+        return TNesting::Fits;
     }
   }
 }

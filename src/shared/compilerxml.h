@@ -68,12 +68,16 @@ public:
   // one level deeper per container, so a view nesting deeper is refused as
   // a whole rather than taking the program down.
   static constexpr int MaxContainerNesting = 100;
-  // True when more than MaxContainerNesting containers below Node lie
+  // Containers: more than MaxContainerNesting containers below Node lie
   // inside each other (a container: a "Control" of the container role, or
-  // one holding a "Controls" list), or the elements below Node
-  // nest deeper than that many containers and their deepest control's
-  // values take. Walks the tree without recursion.
-  static bool NestsTooDeeply(const pugi::xml_node& Node);
+  // one holding a "Controls" list); Elements: fewer containers, but the
+  // elements below Node nest deeper than that many containers and their
+  // deepest control's values take (elements no view reads). Walks the tree
+  // without recursion.
+  enum class TNesting { Fits, Containers, Elements };
+  static TNesting Nesting(const pugi::xml_node& Node);
+  // Nesting is not Fits.
+  static bool NestsTooDeeply(const pugi::xml_node& Node) { return Nesting(Node) != TNesting::Fits; }
 
   // The view element of a view file's Document: the document element when
   // it is named "View", else that element's first child "View"; null when

@@ -16,6 +16,7 @@
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
+#include "shared/unitscompiler.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -362,6 +363,16 @@ const TControlsCompiler::TRoleGenerators* TControlsCompiler::FindGenerators(int 
 TControlsCompiler::TControlsCompiler(TCompilerModule& Module, const TFrameViews& Frames, TUnitStyles* Styles)
     : M(Module), FFrames(Frames), FStyles(Styles)
 {
+  if (M.FUnitLists)
+    FUnitNames = std::shared_ptr<const TUnitNames>(M.FUnitLists, &M.FUnitLists->UnitNames);
+}
+
+const TUnitName* TControlsCompiler::UnitNamedLike(const QString& ControlName) const
+{
+  if (!FUnitNames)
+    return nullptr;
+  const auto Found = FUnitNames->constFind(TCompilerNames::ElementIdKey(ControlName));
+  return Found == FUnitNames->cend() ? nullptr : &*Found;
 }
 
 void TControlsCompiler::ReportEventCode(const QString& ControlName, const QString& EventName,
@@ -486,6 +497,16 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
                       {Name, ViewName}));
       continue;
     }
+    // The control is the one left out: the unit may be shown by code
+    // anywhere in the app, the control is missed on its own unit only.
+    if (const TUnitName* Unit = UnitNamedLike(Name)) {
+      LeaveOut(Problems, Node, ViewName,
+               Format(Translate(QStringLiteral("The control \"%s\" in \"%s\" bears the name of the %s \"%s\": a "
+                                               "control and a view, frame or dialog of the app need names of their "
+                                               "own. The control is left out.")),
+                      {Name, ViewName, Translate(QLatin1String(Unit->Word)), Unit->Name}));
+      continue;
+    }
     Names.insert(Name);
     const qsizetype Excess =
       TCompilerNames::CacheNameExcess(TCompilerNames::TNameKind::Control, Name, M.FCacheNameMax, ViewName);
@@ -564,6 +585,9 @@ bool TControlsCompiler::RefsHaveProblems(const TUnitRefs& Refs) const
       return true;
   for (const QString& Component : Refs.Components)
     if (!PluginControlProblem(Component, QString(), QString()).isEmpty())
+      return true;
+  for (const QString& Control : Refs.Controls)
+    if (UnitNamedLike(Control))
       return true;
   return false;
 }
@@ -828,6 +852,7 @@ namespace {
 const QString FramesKey = QStringLiteral("frames");
 const QString ComponentsKey = QStringLiteral("components");
 const QString PicturesKey = QStringLiteral("pictures");
+const QString ControlsKey = QStringLiteral("controls");
 
 } // namespace
 
@@ -835,12 +860,16 @@ void TControlsCompiler::CollectRefs(const pugi::xml_node& Parent, TUnitRefs& Ref
 {
   for (const pugi::xml_node& Node : TCompilerXml::SelectNodes(Parent, "Controls/Control")) {
     const int Role = ReadRole(Node);
+    // A designer note is no part of the app: its name takes no id.
+    const QString Name = ReadText(Node, "Name");
+    if (!Name.isEmpty() && Role != ControlRole::Comment)
+      Refs.Controls.append(Name);
     if (Role == ControlRole::Frame)
       Refs.Frames.append(ReadText(Node, "FrameView"));
     else if (Role == ControlRole::PluginVisual || Role == ControlRole::PluginNonVisual)
       Refs.Components.append(ReadText(Node, "ID"));
     const TRoleGenerators* Generators = FindGenerators(Role);
-    if (Generators && Generators->Picture && !ReadText(Node, "Name").isEmpty()) {
+    if (Generators && Generators->Picture && !Name.isEmpty()) {
       const QString Path = ReadText(Node, Generators->Picture);
       if (!Path.isEmpty())
         Refs.Pictures.append(Path);
@@ -863,6 +892,7 @@ QString TUnitRefs::ToText() const
   Object.insert(FramesKey, QJsonArray::fromStringList(Frames));
   Object.insert(ComponentsKey, QJsonArray::fromStringList(Components));
   Object.insert(PicturesKey, QJsonArray::fromStringList(Pictures));
+  Object.insert(ControlsKey, QJsonArray::fromStringList(Controls));
   return QString::fromUtf8(QJsonDocument(Object).toJson(QJsonDocument::Compact));
 }
 
@@ -885,7 +915,8 @@ bool TUnitRefs::FromText(const QString& Text, TUnitRefs& Refs)
     }
     return true;
   };
-  return Take(FramesKey, Refs.Frames) && Take(ComponentsKey, Refs.Components) && Take(PicturesKey, Refs.Pictures);
+  return Take(FramesKey, Refs.Frames) && Take(ComponentsKey, Refs.Components) && Take(PicturesKey, Refs.Pictures) &&
+         Take(ControlsKey, Refs.Controls);
 }
 
 } // namespace Vantaro::Shared

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <pugixml.hpp>
 
 namespace Vantaro::Shared {
@@ -16,17 +17,29 @@ struct TScriptProblem;
 // loaded it.
 using TFrameViews = QHash<QString, pugi::xml_node>;
 
+// The views, frames and dialogs a compile writes, by the key by which a
+// control's name clashes with theirs (TCompilerNames::ElementIdKey): each
+// unit's name and the word of its kind ("view", "frame", "dialog").
+struct TUnitName
+{
+  QString Name;
+  const char* Word = "view";
+};
+using TUnitNames = QHash<QString, TUnitName>;
+
 // What a unit's compiled texts take from beyond its own view file: the frame
 // each frame control shows, the plug-in component of each plug-in control,
-// and the picture each control shows (as the project holds its path), in
-// document order, containers included. The unit cache keeps them beside
-// the texts, so that a unit whose texts are current is checked against
-// this compile's app without its view file being parsed.
+// the picture each control shows (as the project holds its path), and the
+// name of every control, which no unit of the app may bear, in document
+// order, containers included. The unit cache keeps them beside the texts,
+// so that a unit whose texts are current is checked against this compile's
+// app without its view file being parsed.
 struct TUnitRefs
 {
   QStringList Frames;
   QStringList Components;
   QStringList Pictures;
+  QStringList Controls;
 
   static TUnitRefs Of(const pugi::xml_node& ViewNode);
   QString ToText() const;
@@ -108,7 +121,8 @@ private:
 //
 // Before its walks a unit's controls are checked once (the acceptance set):
 // a control whose name could not stand in the script (not an identifier, a
-// reserved word, a member its unit already has, a duplicate), whose role has
+// reserved word, a member its unit already has, a duplicate) or in the page
+// (the name of a view, frame or dialog of the app), whose role has
 // no generator, which cannot stand where it is, which holds controls without
 // being a container, or whose plug-in component cannot be used is reported
 // and left out of every walk together with the controls inside it, each of
@@ -139,7 +153,8 @@ public:
   // had to give up its file name to another one.
   bool CachedPicturesFit(const TUnitRefs& Refs, const TCachedFragment& CachedScript) const;
   // True when the unit's controls name a frame this compile does not have
-  // or a plug-in component it cannot use: the unit's cached text was
+  // or a plug-in component it cannot use, or one bears the name of a unit
+  // of this compile: the unit's cached text was
   // written when all was well, and the unit is compiled again to say what.
   // Nothing else about its controls can have changed while its cached
   // text is current: that text was written from the view file as it is,
@@ -251,6 +266,9 @@ private:
   // keeps its file name until another picture file of that name comes.
   QString RenamedPictureReference(const QString& Path) const;
   bool FrameIsKnown(const QString& FrameName) const { return FFrames.contains(FrameName); }
+  // The unit of this compile whose name a control named ControlName would
+  // bear (TCompilerNames::ElementIdKey); null when none does.
+  const TUnitName* UnitNamedLike(const QString& ControlName) const;
 
   // ---- Generators (controls_*.cpp) ----
   QString GetContainerControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame, bool IsDialog);
@@ -313,6 +331,9 @@ private:
   TCompilerModule& M;
   TFrameViews FFrames;
   TUnitStyles* FStyles;
+  // The units of the compile (the module's, kept while the unit steps
+  // run); null outside them.
+  std::shared_ptr<const TUnitNames> FUnitNames;
 
   // The unit being walked.
   pugi::xml_node FViewNode;

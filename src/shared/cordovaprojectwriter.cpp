@@ -17,7 +17,6 @@
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
-#include <QFileInfo>
 
 namespace Vantaro::Shared {
 
@@ -162,7 +161,11 @@ void TCordovaProjectWriter::PrepareCordovaProject(pugi::xml_node App)
   // lingers in the Cordova copy. A file or a link in its place is refused.
   if (FCompiler.FDoor->RemoveFolder(CordovaPath(QStringLiteral("www"))) == TOutputDoor::Refused)
     return;
-  FCompiler.CopyTree(Out + QStringLiteral("www"), CordovaPath(QStringLiteral("www")), {}, false);
+  // A file left out of the copy would be missing from the built app: the
+  // compile fails naming it.
+  TFileFailure Failure;
+  if (!FCompiler.CopyTree(Out + QStringLiteral("www"), CordovaPath(QStringLiteral("www")), {}, false, &Failure))
+    FCompiler.ReportCopyFailure(Out + QStringLiteral("www"), Failure);
   LinkCordovaScript();
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Apache Cordova app")));
 
@@ -230,7 +233,7 @@ void TCordovaProjectWriter::LinkCordovaScript()
 bool TCordovaProjectWriter::MarkerIsCurrent(const QString& Source, const QString& Target) const
 {
   // A missing source is never current, and its conversion reports it.
-  return QFileInfo(Source).isFile() && FCompiler.PictureCopyIsCurrent(Source, Target);
+  return FCompiler.PictureCopyIsCurrent(Source, Target);
 }
 
 TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QString& Source, bool Dark)
@@ -247,7 +250,7 @@ TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QStri
     // (a cleaned res/screens folder) are made again, or Cordova would stop at
     // the first splash screen config.xml names.
     Plan.MarkerCurrent = true;
-  } else if (FCompiler.FInDebugMode && QFileInfo(Marker).isFile()) {
+  } else if (FCompiler.FInDebugMode && FCompiler.FDoor->IsFile(Marker)) {
     // A debug build leaves a changed source unconverted (the slow part of a
     // build) and only makes the missing pictures, from the new source. The
     // marker keeps showing the old source, so the next full build converts

@@ -16,10 +16,8 @@
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
+#include "shared/outputdoor.h"
 #include "shared/textformat.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace Vantaro::Shared {
 
@@ -145,21 +143,21 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
       TCompilerXml::ReadText(FCordova.child(PlatformNodeName(Platform)), "CordovaVersion", QStringLiteral("latest"));
   FLines << QString() << Format(Translate(QStringLiteral("REM Add the %s platform for our app")), {Display})
          << QStringLiteral("CALL NPX cordova platform add ") +
-              TCompilerText::QuoteBatchWord(CordovaVersion.isEmpty() ? Platform
+              TCompilerText::QuoteBatchCallWord(CordovaVersion.isEmpty() ? Platform
                                                                      : Platform + QLatin1Char('@') + CordovaVersion);
   AddBatchAfterCommands(Platform);
   AddBatchPlugins();
 
   if (!IsIOS) {
     const QString SignFile = CordovaPath(QStringLiteral("android_sign.json"));
-    const bool Signed = Platform == QLatin1String("android") && QFileInfo(SignFile).isFile();
+    const bool Signed = Platform == QLatin1String("android") && FCompiler.FDoor->IsFile(SignFile);
     FLines << QString();
     switch (Kind) {
     case skRun:
       FLines << Format(Translate(QStringLiteral("REM Run our app for the %s platform")), {Display});
       if (Signed)
         FLines << Format(QStringLiteral("CALL NPX cordova run %s --buildConfig %s"),
-                         {Platform, TCompilerText::QuoteBatchWord(SignFile)});
+                         {Platform, TCompilerText::QuoteBatchCallWord(SignFile)});
       else if (Platform == QLatin1String("electron"))
         FLines << Format(QStringLiteral("CALL NPX cordova run %s --nobuild"), {Platform});
       else
@@ -175,7 +173,7 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
       if (Signed)
         FLines << Format(Release ? QStringLiteral("CALL NPX cordova build %s --release --buildConfig %s")
                                  : QStringLiteral("CALL NPX cordova build %s --buildConfig %s"),
-                         {Platform, TCompilerText::QuoteBatchWord(SignFile)});
+                         {Platform, TCompilerText::QuoteBatchCallWord(SignFile)});
       else
         FLines << Format(Release ? QStringLiteral("CALL NPX cordova build %s --release")
                                  : QStringLiteral("CALL NPX cordova build %s"),
@@ -186,7 +184,7 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
       FLines << Format(Translate(QStringLiteral("REM Simulate our app for the %s platform")), {Display});
       if (Signed)
         FLines << Format(QStringLiteral("CALL NPX cordova build %s --buildConfig %s"),
-                         {Platform, TCompilerText::QuoteBatchWord(SignFile)});
+                         {Platform, TCompilerText::QuoteBatchCallWord(SignFile)});
       else
         FLines << Format(QStringLiteral("CALL NPX cordova build %s"), {Platform});
       FLines << QString() << QStringLiteral("REM Installing Apache Cordova simulate")
@@ -283,7 +281,7 @@ void TCordovaProjectWriter::AddBatchPlugins()
   const pugi::xml_node Plugins = FCordova.child("Plugins");
   for (const QString& Line : TCompilerText::SplitLines(TCompilerXml::ReadCData(Plugins, "Custom")))
     FLines << QString() << Format(Translate(QStringLiteral("REM Add the custom \"%s\" plugin for our app")), {Line})
-           << QStringLiteral("CALL NPX cordova plugin add ") + TCompilerText::QuoteBatchWords(Line);
+           << QStringLiteral("CALL NPX cordova plugin add ") + TCompilerText::QuoteBatchCallWords(Line);
   for (const TPluginDef* Plugin : PluginsInScriptOrder()) {
     if (!PluginChosen(*Plugin))
       continue;
@@ -363,7 +361,7 @@ void TCordovaProjectWriter::WriteCordovaShellFile(const QString& Platform, const
   FLines << QString() << Format(QStringLiteral("# Build our app for the %s platform"), {Display});
   if (IsIOS) {
     // Named relative to the folder the script runs from.
-    const bool Signed = QFileInfo(CordovaPath(QStringLiteral("ios_sign.json"))).isFile();
+    const bool Signed = FCompiler.FDoor->IsFile(CordovaPath(QStringLiteral("ios_sign.json")));
     const bool Release = Kind == skRelease;
     if (Signed)
       FLines << (Release ? QStringLiteral("npx cordova build ios --release --buildConfig \"ios_sign.json\"")

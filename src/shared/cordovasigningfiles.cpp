@@ -15,7 +15,7 @@
 #include "shared/programpaths.h"
 #include "shared/textformat.h"
 
-#include <QFileInfo>
+#include "shared/inputdoor.h"
 
 namespace Vantaro::Shared {
 
@@ -80,7 +80,8 @@ void TCordovaProjectWriter::WriteElectronSettingsJson(pugi::xml_node Electron)
     const QString DefaultPath = TProgramPaths::GetDefaultElectronSettingJsonPath();
     // Cordova reads the file as JSON whenever config.xml names it: with no
     // settings at all it must still be an (empty) object, not an empty file.
-    Settings = QFileInfo(DefaultPath).isFile() ? FCompiler.ReadTextFile(DefaultPath) : QStringLiteral("{}");
+    Settings = TInputDoor::Look(DefaultPath, {}) == TInputDoor::TKind::File ? FCompiler.ReadTextFile(DefaultPath)
+                                                                             : QStringLiteral("{}");
   }
   FCompiler.WriteOutputJsonFile(QStringLiteral("cordova/electron_settings.json"), Settings);
 }
@@ -93,8 +94,9 @@ void TCordovaProjectWriter::WriteElectronWinBuildJson(pugi::xml_node Electron)
   const QString ReleaseCertificate =
       FCompiler.ResolveProjectPath(TCompilerXml::ReadText(Electron, "ReleaseWindowsSignCertFilePath"));
   FCompiler.DoStatus(QStringLiteral("Writing the Cordova's Electron build JSON for Windows"));
-  const bool HasDebug = QFileInfo(DebugCertificate).isFile();
-  const bool HasRelease = QFileInfo(ReleaseCertificate).isFile();
+  const QStringList Within{FCompiler.ProjectFolder()};
+  const bool HasDebug = TInputDoor::Look(DebugCertificate, Within) == TInputDoor::TKind::File;
+  const bool HasRelease = TInputDoor::Look(ReleaseCertificate, Within) == TInputDoor::TKind::File;
 
   QStringList Lines = {QStringLiteral("{"), QStringLiteral("  \"electron\": {"), QStringLiteral("    \"windows\": {"),
                        QStringLiteral("      \"package\": [\"nsis\"],")};

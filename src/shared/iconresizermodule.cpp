@@ -4,7 +4,6 @@
 #include "shared/programconfig.h"
 #include "shared/textformat.h"
 
-#include <QFileInfo>
 
 namespace Vantaro::Shared {
 
@@ -91,7 +90,7 @@ void TIconResizerModule::ConvertIcon(const QString& OriginalIconPath, const QStr
     RowNotMade(Translate(QStringLiteral("Cannot create the icons output directory.")));
     return;
   }
-  if (!QFileInfo(OriginalIconPath).isFile()) {
+  if (!IsPictureFile(OriginalIconPath)) {
     DoError(Translate(QStringLiteral("The original icon path do not exists.")));
     return;
   }
@@ -111,11 +110,11 @@ void TIconResizerModule::ConvertAndroidAdaptativeIcon(const QString& OriginalFgI
     RowNotMade(Translate(QStringLiteral("Cannot create the icons output directory.")));
     return;
   }
-  if (!QFileInfo(OriginalFgIconPath).isFile()) {
+  if (!IsPictureFile(OriginalFgIconPath)) {
     DoError(QStringLiteral("The original foreground icon path do not exists."));
     return;
   }
-  if (!QFileInfo(OriginalBgIconPath).isFile()) {
+  if (!IsPictureFile(OriginalBgIconPath)) {
     DoError(QStringLiteral("The original background icon path do not exists."));
     return;
   }
@@ -183,7 +182,7 @@ std::vector<TPictureRecipe> TIconResizerModule::Plan(const QString& OriginalIcon
 {
   std::vector<TPictureRecipe> Recipes;
   // ConvertIcon reports the missing source itself and writes nothing.
-  if (!QFileInfo(OriginalIconPath).isFile())
+  if (!IsPictureFile(OriginalIconPath))
     return Recipes;
   const QString BaseDir = WithTrailingSlash(OutputBaseDir);
   for (const TRange& Range : GroupRanges) {

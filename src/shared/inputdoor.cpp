@@ -7,117 +7,582 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Vantaro::Shared {
 
 namespace {
 
-QString Clean(const QString& Path)
+QString InputClean(const QString& Path)
 {
   return QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
 }
 
-bool InsideAny(const QString& Path, const QStringList& Folders)
+bool InputInsideAny(const QString& Path, const QStringList& Folders)
 {
   return std::any_of(Folders.begin(), Folders.end(), [&Path](const QString& Folder) {
     return TSysUtils::IsSameOrInside(Path, Folder);
   });
 }
 
-qint64 ModifiedMs(const QFileInfo& Info)
+qint64 InputMilliseconds(const struct timespec& Time)
 {
-  return Info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+  return qint64(Time.tv_sec) * 1000 + Time.tv_nsec / 1000000;
 }
 
-void Walk(const QString& Dir, const QString& Named, const QString& Relative, const QStringList& Allowed,
-          TInputDoor::TPlan& Plan)
+// An open handle, closed with its object.
+class TInputFd
 {
-  const QFileInfoList Entries =
-    QDir(Dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QFileInfo& Entry : Entries) {
-    const QString Target = Relative + Entry.fileName();
-    if (Entry.isSymLink()) {
-      const QString To = Entry.canonicalFilePath();
-      // A link that leads nowhere copies nothing.
-      if (To.isEmpty())
+public:
+  explicit TInputFd(int Fd = -1) : FFd(Fd) {}
+  ~TInputFd() { Reset(-1); }
+  TInputFd(const TInputFd&) = delete;
+  TInputFd& operator=(const TInputFd&) = delete;
+  int Get() const { return FFd; }
+  int Release()
+  {
+    const int Fd = FFd;
+    FFd = -1;
+    return Fd;
+  }
+  void Reset(int Fd)
+  {
+    if (FFd >= 0)
+      ::close(FFd);
+    FFd = Fd;
+  }
+
+private:
+  int FFd;
+};
+
+// Where the open Fd really is, every link resolved, as the system tells
+// (its own record of the open file); "" when it cannot (a path longer than
+// the system writes out).
+QString WhereItIs(int Fd)
+{
+  const QByteArray Self = "/proc/self/fd/" + QByteArray::number(Fd);
+  QByteArray Target(PATH_MAX, Qt::Uninitialized);
+  const ssize_t Size = ::readlink(Self.constData(), Target.data(), size_t(Target.size()));
+  if (Size <= 0 || Size >= Target.size())
+    return QString();
+  Target.truncate(Size);
+  // A file removed meanwhile is named "... (deleted)": no place it lies in.
+  if (!Target.startsWith('/') || Target.endsWith(" (deleted)"))
+    return QString();
+  return QFile::decodeName(Target);
+}
+
+// Whether the entry opened (through a link) as Fd lies in one of Allowed.
+bool StaysInside(int Fd, const QStringList& Allowed)
+{
+  const QString Where = WhereItIs(Fd);
+  return !Where.isEmpty() && InputInsideAny(Where, Allowed);
+}
+
+// The base of a read of Target and the folders a link may lead into (every
+// link of theirs resolved).
+struct TInputBase
+{
+  QString Base;
+  QStringList Allowed;
+};
+
+TInputBase BaseOf(const QString& Target, const QStringList& Within)
+{
+  TInputBase Result;
+  for (const QString& Folder : Within) {
+    const QString Cleaned = InputClean(Folder);
+    if (TSysUtils::IsSameOrInside(Target, Cleaned) && Cleaned.size() > Result.Base.size())
+      Result.Base = Cleaned;
+    const QString Canonical = QFileInfo(Cleaned).canonicalFilePath();
+    if (!Canonical.isEmpty())
+      Result.Allowed.append(Canonical);
+  }
+  if (Result.Base.isEmpty())
+    Result.Base = QFileInfo(Target).absolutePath();
+  const QString Canonical = QFileInfo(Result.Base).canonicalFilePath();
+  if (!Canonical.isEmpty())
+    Result.Allowed.append(Canonical);
+  return Result;
+}
+
+// The kind of link an entry opened through one is: out of Allowed, or a
+// folder or something else inside.
+TInputDoor::TLink LinkAt(const QString& Path, int Fd, const QStringList& Allowed)
+{
+  TInputDoor::TLink Link;
+  Link.Path = Path;
+  struct stat Status;
+  if (!StaysInside(Fd, Allowed) || ::fstat(Fd, &Status) != 0)
+    Link.Kind = TInputDoor::TLink::TKind::Outside;
+  else if (S_ISDIR(Status.st_mode))
+    Link.Kind = TInputDoor::TLink::TKind::Folder;
+  else
+    Link.Kind = TInputDoor::TLink::TKind::Other;
+  return Link;
+}
+
+// Opens the folder Name of the open folder Dir (O_PATH), or, when a link
+// stands there, the folder it leads to if that lies in Allowed. 0, Refused
+// with Link set (Path names it), or the system's error number.
+int OpenFolderBelow(int Dir, const QByteArray& Name, const QString& Path, const QStringList& Allowed,
+                    TInputFd& Folder, TInputDoor::TLink& Link)
+{
+  Folder.Reset(::openat(Dir, Name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (Folder.Get() >= 0)
+    return 0;
+  const int Error = errno;
+  if (Error != ENOTDIR && Error != ELOOP)
+    return Error;
+  struct stat Status;
+  if (::fstatat(Dir, Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno;
+  if (!S_ISLNK(Status.st_mode))
+    return ENOTDIR;
+  TInputFd Through(::openat(Dir, Name.constData(), O_PATH | O_CLOEXEC));
+  if (Through.Get() < 0)
+    return errno;
+  if (!StaysInside(Through.Get(), Allowed)) {
+    Link = LinkAt(Path, Through.Get(), Allowed);
+    return TInputDoor::Refused;
+  }
+  if (::fstat(Through.Get(), &Status) != 0)
+    return errno;
+  if (!S_ISDIR(Status.st_mode))
+    return ENOTDIR;
+  Folder.Reset(Through.Release());
+  return 0;
+}
+
+// The open folder (O_PATH) that holds the last component of Target when
+// Keep is 1, or Target itself when Keep is 0, reached from its base; Name
+// gets the last component. 0, Refused with Link set, or the error number.
+struct TInputWay
+{
+  TInputBase Base;
+  TInputFd Folder;
+  QByteArray Name;
+  QString Walked;
+};
+
+int OpenWay(const QString& Target, const QStringList& Within, int Keep, TInputWay& Way, TInputDoor::TLink& Link)
+{
+  Way.Base = BaseOf(Target, Within);
+  Way.Folder.Reset(::open(QFile::encodeName(Way.Base.Base).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (Way.Folder.Get() < 0)
+    return errno;
+  const QStringList Parts = Target.mid(Way.Base.Base.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  Way.Walked = Way.Base.Base == QLatin1String("/") ? QString() : Way.Base.Base;
+  if (Parts.size() < Keep)
+    return EISDIR;
+  for (qsizetype I = 0; I < Parts.size() - Keep; ++I) {
+    Way.Walked += QLatin1Char('/') + Parts.at(I);
+    TInputFd Next;
+    if (const int Error =
+          OpenFolderBelow(Way.Folder.Get(), QFile::encodeName(Parts.at(I)), Way.Walked, Way.Base.Allowed, Next, Link))
+      return Error;
+    Way.Folder.Reset(Next.Release());
+  }
+  if (Keep == 1) {
+    Way.Name = QFile::encodeName(Parts.last());
+    Way.Walked += QLatin1Char('/') + Parts.last();
+  }
+  return 0;
+}
+
+// Opens the entry Name of the open folder Dir for reading as a regular file
+// (see TInputDoor::Open); Path names it.
+int OpenEntryForReading(int Dir, const QByteArray& Name, const QString& Path, const QStringList& Allowed,
+                        TInputFd& File, TInputDoor::TLink& Link)
+{
+  // Without waiting: a named pipe put in a file's place never answers.
+  constexpr int Flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  File.Reset(::openat(Dir, Name.constData(), Flags | O_NOFOLLOW));
+  if (File.Get() < 0 && errno == ELOOP) {
+    // A link: followed only to look where it leads.
+    TInputFd Through(::openat(Dir, Name.constData(), O_PATH | O_CLOEXEC));
+    if (Through.Get() < 0)
+      return errno;
+    if (!StaysInside(Through.Get(), Allowed)) {
+      Link = LinkAt(Path, Through.Get(), Allowed);
+      return TInputDoor::Refused;
+    }
+    // The file the link led to when it was looked at, opened from that
+    // handle: a link changed meanwhile leads nowhere else.
+    const QByteArray Self = "/proc/self/fd/" + QByteArray::number(Through.Get());
+    File.Reset(::open(Self.constData(), Flags));
+  }
+  if (File.Get() < 0)
+    return errno;
+  struct stat Status;
+  if (::fstat(File.Get(), &Status) != 0)
+    return errno;
+  if (S_ISDIR(Status.st_mode))
+    return EISDIR;
+  if (!S_ISREG(Status.st_mode))
+    return EINVAL;
+  return 0;
+}
+
+} // namespace
+
+// ---- An open source ------------------------------------------------------------
+
+TInputDoor::TSource::~TSource()
+{
+  if (FHandle >= 0)
+    ::close(FHandle);
+}
+
+TInputDoor::TSource::TSource(TSource&& Other) noexcept
+    : FHandle(std::exchange(Other.FHandle, -1)), FSize(Other.FSize), FModifiedMs(Other.FModifiedMs)
+{
+}
+
+TInputDoor::TSource& TInputDoor::TSource::operator=(TSource&& Other) noexcept
+{
+  if (this != &Other) {
+    Take(std::exchange(Other.FHandle, -1), Other.FSize, Other.FModifiedMs);
+  }
+  return *this;
+}
+
+void TInputDoor::TSource::Take(int Handle, qint64 Size, qint64 ModifiedMs)
+{
+  if (FHandle >= 0)
+    ::close(FHandle);
+  FHandle = Handle;
+  FSize = Size;
+  FModifiedMs = ModifiedMs;
+}
+
+// ---- Files ----------------------------------------------------------------------
+
+int TInputDoor::Open(const QString& Path, const QStringList& Within, TSource& Source, TLink& Link)
+{
+  Link = {};
+  Source = TSource();
+  TInputWay Way;
+  if (const int Error = OpenWay(InputClean(Path), Within, 1, Way, Link))
+    return Error;
+  TInputFd File;
+  if (const int Error = OpenEntryForReading(Way.Folder.Get(), Way.Name, Way.Walked, Way.Base.Allowed, File, Link))
+    return Error;
+  struct stat Status;
+  if (::fstat(File.Get(), &Status) != 0)
+    return errno;
+  Source.Take(File.Release(), qint64(Status.st_size), InputMilliseconds(Status.st_mtim));
+  return 0;
+}
+
+int TInputDoor::ReadFile(const QString& Path, const QStringList& Within, QByteArray& Bytes, TLink& Link)
+{
+  Bytes.clear();
+  TSource Source;
+  if (const int Error = Open(Path, Within, Source, Link))
+    return Error;
+  Bytes.resize(qsizetype(Source.Size()));
+  qsizetype Done = 0;
+  while (true) {
+    if (Done == Bytes.size())
+      Bytes.resize(Bytes.size() + 65536);
+    const ssize_t Got = ::read(Source.Handle(), Bytes.data() + Done, size_t(Bytes.size() - Done));
+    if (Got < 0 && errno == EINTR)
+      continue;
+    if (Got < 0) {
+      const int Error = errno;
+      Bytes.clear();
+      return Error;
+    }
+    if (Got == 0)
+      break;
+    Done += Got;
+  }
+  Bytes.truncate(Done);
+  return 0;
+}
+
+QString TInputDoor::Canonical(const QString& Path)
+{
+  return QFileInfo(Path).canonicalFilePath();
+}
+
+QStringList TInputDoor::FileNames(const QString& Folder)
+{
+  QStringList Names;
+  const TPlan Plan = PlanTree(Folder, {});
+  for (const TPlan::TFile& File : Plan.Files)
+    if (!File.Target.contains(QLatin1Char('/')))
+      Names.append(File.Target);
+  return Names;
+}
+
+qsizetype TInputDoor::NameMax(const QString& Path)
+{
+  QString Existing = InputClean(Path);
+  while (true) {
+    TInputFd Folder(::open(QFile::encodeName(Existing).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (Folder.Get() >= 0) {
+      const long Max = ::fpathconf(Folder.Get(), _PC_NAME_MAX);
+      return Max > 0 ? qsizetype(Max) : -1;
+    }
+    if (Existing == QLatin1String("/"))
+      return -1;
+    Existing = QFileInfo(Existing).absolutePath();
+  }
+}
+
+TInputDoor::TKind TInputDoor::Look(const QString& Path, const QStringList& Within, TLink* Link)
+{
+  TLink Found;
+  TInputWay Way;
+  const QString Target = InputClean(Path);
+  int Error = OpenWay(Target, Within, 1, Way, Found);
+  struct stat Status;
+  if (Error == EISDIR) {
+    // The base itself.
+    Error = OpenWay(Target, Within, 0, Way, Found);
+    if (Error == 0 && ::fstat(Way.Folder.Get(), &Status) == 0)
+      return TKind::Folder;
+  }
+  if (Error != 0) {
+    if (Link)
+      *Link = Found;
+    return TKind::Missing;
+  }
+  if (::fstatat(Way.Folder.Get(), Way.Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
+    return TKind::Missing;
+  if (S_ISLNK(Status.st_mode)) {
+    TInputFd Through(::openat(Way.Folder.Get(), Way.Name.constData(), O_PATH | O_CLOEXEC));
+    if (Through.Get() < 0)
+      return TKind::Missing;
+    if (!StaysInside(Through.Get(), Way.Base.Allowed)) {
+      if (Link)
+        *Link = LinkAt(Way.Walked, Through.Get(), Way.Base.Allowed);
+      return TKind::Missing;
+    }
+    if (::fstat(Through.Get(), &Status) != 0)
+      return TKind::Missing;
+  }
+  return S_ISREG(Status.st_mode) ? TKind::File : S_ISDIR(Status.st_mode) ? TKind::Folder : TKind::Other;
+}
+
+QString TInputDoor::Admit(const QString& Path, const QStringList& Within, TLink& Link)
+{
+  Link = {};
+  const QString Target = InputClean(Path);
+  TInputWay Way;
+  int Error = OpenWay(Target, Within, 1, Way, Link);
+  if (Error == EISDIR)
+    Error = OpenWay(Target, Within, 0, Way, Link);
+  else if (Error == 0) {
+    TInputFd Entry;
+    if (const int Below = OpenFolderBelow(Way.Folder.Get(), Way.Name, Way.Walked, Way.Base.Allowed, Entry, Link);
+        Below == 0) {
+      Way.Folder.Reset(Entry.Release());
+    } else if (Below == ENOTDIR) {
+      // A file, or a link to one: the link must stay inside too.
+      Entry.Reset(::openat(Way.Folder.Get(), Way.Name.constData(), O_PATH | O_CLOEXEC));
+      if (Entry.Get() < 0)
+        return QString();
+      struct stat Status;
+      if (::fstatat(Way.Folder.Get(), Way.Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(Status.st_mode) && !StaysInside(Entry.Get(), Way.Base.Allowed)) {
+        Link = LinkAt(Way.Walked, Entry.Get(), Way.Base.Allowed);
+        return QString();
+      }
+      Way.Folder.Reset(Entry.Release());
+    } else {
+      Error = Below;
+    }
+  }
+  if (Error != 0)
+    return QString();
+  const QString Where = WhereItIs(Way.Folder.Get());
+  return Where.isEmpty() ? Target : Where;
+}
+
+// ---- Folders ----------------------------------------------------------------------
+
+// The folder a plan was made of, open (O_PATH), and the folders its links may
+// lead into.
+class TInputDoor::TPlanRoot
+{
+public:
+  TPlanRoot(int Fd, QStringList Allowed) : FFd(Fd), FAllowed(std::move(Allowed)) {}
+  ~TPlanRoot() { ::close(FFd); }
+  TPlanRoot(const TPlanRoot&) = delete;
+  TPlanRoot& operator=(const TPlanRoot&) = delete;
+  int Fd() const { return FFd; }
+  const QStringList& Allowed() const { return FAllowed; }
+
+private:
+  const int FFd;
+  const QStringList FAllowed;
+};
+
+QString TInputDoor::TPlan::PathOf(const TFile& File) const
+{
+  return Named + QLatin1Char('/') + File.Target;
+}
+
+namespace {
+
+void PlanFolder(int Folder, const QString& Relative, const QStringList& Allowed, TInputDoor::TPlan& Plan)
+{
+  const QString Here = Relative.isEmpty() ? Plan.Named : Plan.Named + QLatin1Char('/') + Relative.chopped(1);
+  // Listed whole before anything below it is opened: one listing open at a
+  // time, whatever the depth.
+  QList<QByteArray> Names;
+  {
+    const int ReadFd = ::openat(Folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* Dir = ReadFd < 0 ? nullptr : ::fdopendir(ReadFd);
+    if (!Dir) {
+      // A folder its owner may not read would be copied empty.
+      Plan.Unreadable.push_back({Here, qt_error_string(errno)});
+      if (ReadFd >= 0)
+        ::close(ReadFd);
+      return;
+    }
+    errno = 0;
+    while (const dirent* Entry = ::readdir(Dir))
+      if (std::strcmp(Entry->d_name, ".") != 0 && std::strcmp(Entry->d_name, "..") != 0)
+        Names.append(QByteArray(Entry->d_name));
+    const int Error = errno;
+    ::closedir(Dir);
+    if (Error != 0) {
+      Plan.Unreadable.push_back({Here, qt_error_string(Error)});
+      return;
+    }
+  }
+  std::sort(Names.begin(), Names.end());
+  for (const QByteArray& Name : Names) {
+    const QString Target = Relative + QFile::decodeName(Name);
+    const QString Path = Plan.Named + QLatin1Char('/') + Target;
+    struct stat Status;
+    if (::fstatat(Folder, Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
+      continue;
+    if (S_ISDIR(Status.st_mode)) {
+      const int Below = ::openat(Folder, Name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (Below < 0) {
+        Plan.Unreadable.push_back({Path, qt_error_string(errno)});
         continue;
-      const QFileInfo ToInfo(To);
-      if (ToInfo.isFile() && InsideAny(To, Allowed))
-        Plan.Files.push_back({To, Target, ToInfo.size(), ModifiedMs(ToInfo)});
-      else
-        Plan.LeftOut.append(Named + QLatin1Char('/') + Target);
-    } else if (Entry.isDir()) {
+      }
       Plan.Folders.append(Target);
-      Walk(Entry.filePath(), Named, Target + QLatin1Char('/'), Allowed, Plan);
-    } else if (Entry.isFile()) {
-      Plan.Files.push_back({Entry.filePath(), Target, Entry.size(), ModifiedMs(Entry)});
+      PlanFolder(Below, Target + QLatin1Char('/'), Allowed, Plan);
+      ::close(Below);
+    } else if (S_ISREG(Status.st_mode)) {
+      Plan.Files.push_back({Target, qint64(Status.st_size), InputMilliseconds(Status.st_mtim)});
+    } else if (S_ISLNK(Status.st_mode)) {
+      TInputFd Through(::openat(Folder, Name.constData(), O_PATH | O_CLOEXEC));
+      // A link that leads nowhere copies nothing.
+      if (Through.Get() < 0 || ::fstat(Through.Get(), &Status) != 0)
+        continue;
+      if (S_ISREG(Status.st_mode) && StaysInside(Through.Get(), Allowed))
+        Plan.Files.push_back({Target, qint64(Status.st_size), InputMilliseconds(Status.st_mtim)});
+      else
+        Plan.LeftOut.push_back(LinkAt(Path, Through.Get(), Allowed));
     }
   }
 }
 
 } // namespace
 
-QString TInputDoor::Admit(const QString& Path, const QStringList& Within, QString& Link)
-{
-  Link.clear();
-  const QString Target = Clean(Path);
-  QString Base;
-  QStringList Allowed;
-  for (const QString& Folder : Within) {
-    const QString Cleaned = Clean(Folder);
-    if (TSysUtils::IsSameOrInside(Target, Cleaned) && Cleaned.size() > Base.size())
-      Base = Cleaned;
-    const QString Canonical = QFileInfo(Cleaned).canonicalFilePath();
-    if (!Canonical.isEmpty())
-      Allowed.append(Canonical);
-  }
-  if (Base.isEmpty())
-    Base = QFileInfo(Target).absolutePath();
-  const QString CanonicalBase = QFileInfo(Base).canonicalFilePath();
-  if (CanonicalBase.isEmpty())
-    return QString();
-  Allowed.append(CanonicalBase);
-
-  // Each entry from the base on, by its name: a link among them is looked
-  // at itself, not through.
-  QString Walked = Base == QLatin1String("/") ? QString() : Base;
-  for (const QString& Part : Target.mid(Base.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    Walked += QLatin1Char('/') + Part;
-    struct stat Status;
-    if (::lstat(QFile::encodeName(Walked).constData(), &Status) != 0)
-      return QString();
-    if (!S_ISLNK(Status.st_mode))
-      continue;
-    const QString To = QFileInfo(Walked).canonicalFilePath();
-    if (To.isEmpty())
-      return QString();
-    if (!InsideAny(To, Allowed)) {
-      Link = Walked;
-      return QString();
-    }
-  }
-  return QFileInfo(Target).canonicalFilePath();
-}
-
 TInputDoor::TPlan TInputDoor::PlanTree(const QString& Folder, const QStringList& Within)
 {
   TPlan Plan;
-  QString Link;
-  const QString Root = Admit(Folder, Within, Link);
-  if (!Link.isEmpty())
-    Plan.LeftOut.append(Link);
-  if (Root.isEmpty() || !QFileInfo(Root).isDir())
+  const QString Target = InputClean(Folder);
+  Plan.Named = Target;
+  TLink Link;
+  TInputWay Way;
+  const int Error = OpenWay(Target, Within, 0, Way, Link);
+  if (!Link.IsEmpty())
+    Plan.LeftOut.push_back(Link);
+  if (Error != 0)
     return Plan;
-  Plan.Root = Root;
-  QStringList Allowed{Root};
-  for (const QString& Folder : Within) {
-    const QString Canonical = QFileInfo(Folder).canonicalFilePath();
-    if (!Canonical.isEmpty())
-      Allowed.append(Canonical);
-  }
-  Walk(Root, Clean(Folder), QString(), Allowed, Plan);
+  struct stat Status;
+  if (::fstat(Way.Folder.Get(), &Status) != 0 || !S_ISDIR(Status.st_mode))
+    return Plan;
+  const QString Where = WhereItIs(Way.Folder.Get());
+  Plan.Root = Where.isEmpty() ? Target : Where;
+  QStringList Allowed = Way.Base.Allowed;
+  if (!Where.isEmpty())
+    Allowed.append(Where);
+  PlanFolder(Way.Folder.Get(), QString(), Allowed, Plan);
+  Plan.Opened = std::make_shared<const TPlanRoot>(Way.Folder.Release(), Allowed);
   return Plan;
+}
+
+TInputDoor::TTreeReader::TTreeReader(const TPlan& Plan) : FPlan(Plan) {}
+
+TInputDoor::TTreeReader::~TTreeReader()
+{
+  for (const auto& Kept : FChain)
+    ::close(Kept.second);
+}
+
+int TInputDoor::TTreeReader::Open(const TPlan::TFile& File, TSource& Source, TLink& Link)
+{
+  Link = {};
+  Source = TSource();
+  if (!FPlan.Opened)
+    return ENOENT;
+  const QStringList& Allowed = FPlan.Opened->Allowed();
+  const QStringList Parts = File.Target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  if (Parts.isEmpty())
+    return ENOENT;
+  // The folders of the way kept from the last file, as far as they match.
+  qsizetype Kept = 0;
+  QString Relative;
+  for (; Kept < qsizetype(FChain.size()) && Kept < Parts.size() - 1; ++Kept) {
+    const QString Next = Relative.isEmpty() ? Parts.at(Kept) : Relative + QLatin1Char('/') + Parts.at(Kept);
+    if (FChain[size_t(Kept)].first != Next)
+      break;
+    Relative = Next;
+  }
+  while (qsizetype(FChain.size()) > Kept) {
+    ::close(FChain.back().second);
+    FChain.pop_back();
+  }
+  for (qsizetype I = Kept; I < Parts.size() - 1; ++I) {
+    const int Above = FChain.empty() ? FPlan.Opened->Fd() : FChain.back().second;
+    Relative = Relative.isEmpty() ? Parts.at(I) : Relative + QLatin1Char('/') + Parts.at(I);
+    const QByteArray Name = QFile::encodeName(Parts.at(I));
+    // A folder of the copy is a folder of its own: a link there now is left
+    // out, wherever it leads.
+    const int Below = ::openat(Above, Name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (Below < 0) {
+      const int Error = errno;
+      struct stat Status;
+      if ((Error == ELOOP || Error == ENOTDIR) && ::fstatat(Above, Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(Status.st_mode)) {
+        TInputFd Through(::openat(Above, Name.constData(), O_PATH | O_CLOEXEC));
+        Link.Path = FPlan.Named + QLatin1Char('/') + Relative;
+        if (Through.Get() >= 0)
+          Link = LinkAt(Link.Path, Through.Get(), Allowed);
+        return Refused;
+      }
+      return Error;
+    }
+    FChain.emplace_back(Relative, Below);
+  }
+  const int Folder = FChain.empty() ? FPlan.Opened->Fd() : FChain.back().second;
+  TInputFd Opened;
+  if (const int Error =
+        OpenEntryForReading(Folder, QFile::encodeName(Parts.last()), FPlan.PathOf(File), Allowed, Opened, Link))
+    return Error;
+  struct stat Status;
+  if (::fstat(Opened.Get(), &Status) != 0)
+    return errno;
+  Source.Take(Opened.Release(), qint64(Status.st_size), InputMilliseconds(Status.st_mtim));
+  return 0;
 }
 
 } // namespace Vantaro::Shared

@@ -19,9 +19,6 @@ class TLiteralReader
 public:
   explicit TLiteralReader(const QString& Text) : S(Text) {}
 
-  // The line of the text the problem Read found stands on (1 for the first).
-  int ProblemLine() const { return FLine; }
-
   QString Read()
   {
     SkipBlank();
@@ -44,13 +41,8 @@ private:
   // The first reason found stands.
   bool Fail(const char* Reason)
   {
-    if (FProblem.isEmpty()) {
+    if (FProblem.isEmpty())
       FProblem = Translate(QString::fromLatin1(Reason));
-      FLine = 1;
-      for (qsizetype I = 0; I < qMin(P, S.size()); ++I)
-        if (IsLineEnd(S.at(I)) && !(S.at(I) == u'\r' && I + 1 < S.size() && S.at(I + 1) == u'\n'))
-          ++FLine;
-    }
     return false;
   }
 
@@ -328,7 +320,6 @@ private:
   const QString& S;
   qsizetype P = 0;
   QString FProblem;
-  int FLine = 0;
   bool FLineCommentAfter = false;
 };
 
@@ -341,20 +332,20 @@ bool TJavascriptValue::IsEmpty(const QString& Text)
          Trimmed == QLatin1String("``");
 }
 
-QString TJavascriptValue::Problem(const QString& Text)
+QString TJavascriptValue::AnswerProblem(const QString& Text)
 {
   if (IsEmpty(Text))
     return Translate(QStringLiteral("it is empty"));
+  TLiteralReader Reader(Text);
+  if (const QString Problem = Reader.Read(); !Problem.isEmpty())
+    return Problem;
+  // The grammar's literals are the parser's too; asked all the same, so that
+  // no answer the grammar takes by a fault of its own can stop the script.
   return WrittenProblem(Text).Message;
 }
 
 TScriptProblem TJavascriptValue::WrittenProblem(const QString& Text)
 {
-  TLiteralReader Reader(Text);
-  if (const QString Problem = Reader.Read(); !Problem.isEmpty())
-    return {Reader.ProblemLine(), Problem};
-  // The grammar's literals are the parser's too; asked all the same, so that
-  // no value the grammar takes by a fault of its own can stop the script.
   return TScriptCheck::MemberValue(Text);
 }
 

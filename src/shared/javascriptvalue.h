@@ -6,31 +6,33 @@
 
 namespace Vantaro::Shared {
 
-// What the languages panel stores as a translated text or a resource's
-// translation: a JavaScript value written as a literal, the way the panel
-// shows every source value and the way the AI translation prompt asks for
-// one: a string ('...', "..." or a template without substitutions), a
-// number, true, false or null, or an array or object literal of such values,
-// with blanks and comments around. The compiler writes it as it stands
-// after "<key>: " in applangs.js, which every language of the app reads, so
-// text that is no value there (a word without quotes, markup, a cut string,
-// two values, code fenced for a chat) would stop the whole file.
+// The values the compiler writes as they stand after "<key>: " into the
+// app's scripts (a resource's value, a translation, a translated property,
+// the sidebar's items): JavaScript expressions, which the app evaluates when
+// it loads its languages. One that does not parse there would stop the
+// whole of applangs.js (or app.js), and every language of the app with it.
 class TJavascriptValue
 {
 public:
   TJavascriptValue() = delete;
 
-  // Why Text is no such value (in the user's language), "" when it is one. An empty text, or an
-  // empty string literal, is none: it would erase the text it replaces.
-  // Read by the grammar of JavaScript's literals, escapes of strings and
-  // forms of numbers included, never run.
-  static QString Problem(const QString& Text);
-  // The one check of a text written as it stands as a value into the app's
-  // script, whichever path it came by (an AI answer, a panel, the project
-  // file edited by hand): the grammar above, then the script parser in the
-  // value's place (TScriptCheck::MemberValue). An empty text is judged as
-  // none; the caller decides whether a blank one counts as missing.
+  // The one check of a value a person wrote, whichever path it came by (a
+  // panel, the project file edited by hand): one expression in the value's
+  // place, as the script parser judges it (TScriptCheck::MemberValue). An
+  // empty text is judged as none; the caller decides whether a blank one
+  // counts as missing.
   static TScriptProblem WrittenProblem(const QString& Text);
+  // Why an AI answer is no value to store as a translation (in the user's
+  // language), "" when it is one. An answer is untrusted text: taken only
+  // when it is a literal, the way the panel shows every source value and
+  // the prompt asks for one: a string ('...', "..." or a template without
+  // substitutions), a number, true, false or null, or an array or object
+  // literal of such values, with blanks and comments around; then judged as
+  // every value is (WrittenProblem). An empty text, or an empty string
+  // literal, is none: it would erase the text it replaces. Read by the
+  // grammar of JavaScript's literals, escapes of strings and forms of
+  // numbers included, never run.
+  static QString AnswerProblem(const QString& Text);
   // Blanks only, or an empty string literal ("", '', ``) among blanks.
   static bool IsEmpty(const QString& Text);
 };

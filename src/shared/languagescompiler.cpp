@@ -102,18 +102,35 @@ bool TLanguagesCompiler::CheckCodeLength(const QString& Code)
 
 // ---- The app's own language ---------------------------------------------------------
 
+QString TLanguagesCompiler::OwnCodeProblem(const QString& Code, qsizetype NameMax)
+{
+  if (const QString Problem = TCompilerNames::LanguageCodeProblem(Code); !Problem.isEmpty())
+    return Format(Translate(QStringLiteral("Invalid name \"%s\" of the app's language: %s.")),
+                  {Code, Translate(Problem)});
+  return TCompilerNames::NameLengthMessage(TCompilerNames::TNameKind::Language, Code, NameMax);
+}
+
+QString TLanguagesCompiler::SharedCodeProblem(const QString& Code, const QString& Name, const QString& OwnCode)
+{
+  // Its cache file would be the own language's, which holds the whole
+  // text: read as this entry, it would declare appLangs a second time and
+  // stop the file.
+  if (Code.isEmpty() || Name.isEmpty() || Code != OwnCode)
+    return QString();
+  return Format(Translate(QStringLiteral("The translation language \"%s\" has the code \"%s\" of the app's own "
+                                         "language. The translation is left out.")),
+                {Name, Code});
+}
+
 void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
 {
   const QString Code = TCompilerXml::ReadText(App, "LanguageCode", QStringLiteral("en"));
   // The entry declares the list every translation is added to: without it
   // no language of the app would load.
-  if (const QString Problem = TCompilerNames::LanguageCodeProblem(Code); !Problem.isEmpty()) {
-    M.DoFatalError(
-      Format(Translate(QStringLiteral("Invalid name \"%s\" of the app's language: %s.")), {Code, Translate(Problem)}));
+  if (const QString Problem = OwnCodeProblem(Code, M.FCacheNameMax); !Problem.isEmpty()) {
+    M.DoFatalError(Problem);
     return;
   }
-  if (!CheckCodeLength(Code))
-    return;
   const QString CachePath = M.GetCacheFilePath(Format(QStringLiteral("%s_language.js"), {Code}));
   if (CachePath.isEmpty())
     return;
@@ -195,14 +212,9 @@ void TLanguagesCompiler::PrepareLanguages(const pugi::xml_node& App)
     const QString Name = TCompilerXml::ReadText(Language, "Name");
     if (Code.isEmpty() || Name.isEmpty())
       continue;
-    // Its cache file would be the own language's, which holds the whole
-    // text: read as this entry, it would declare appLangs a second time and
-    // stop the file.
-    if (Code == OwnCode) {
+    if (const QString Problem = SharedCodeProblem(Code, Name, OwnCode); !Problem.isEmpty()) {
       M.MarkFailed();
-      M.DoError(Format(Translate(QStringLiteral("The translation language \"%s\" has the code \"%s\" of the app's "
-                                                "own language. The translation is left out.")),
-                       {Name, Code}));
+      M.DoError(Problem);
       continue;
     }
     if (Taken.contains(Code)) {

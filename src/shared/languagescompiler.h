@@ -34,6 +34,18 @@ public:
   // Step 5.11: one entry per translation language ("Translations/Language").
   void PrepareLanguages(const pugi::xml_node& App);
 
+  // The rules of a language code, which the options page asks where the
+  // code is typed. The compiler's message for the app's own language code
+  // Code (read trimmed) when it refuses it and ends the run: a name the list
+  // of languages holds already, or one too long for its cache file under
+  // NameMax; "" when it takes it.
+  static QString OwnCodeProblem(const QString& Code, qsizetype NameMax);
+  // The compiler's message for the translation language Name of the code
+  // Code when the app's own language has that code (the translation is left
+  // out and the compile fails); "" when it is taken. A translation without a
+  // code or a name is skipped, and so takes none.
+  static QString SharedCodeProblem(const QString& Code, const QString& Name, const QString& OwnCode);
+
 private:
   // One translation entry, from the cache or built (and cached when whole).
   // Empty when the code cannot stand in a cache file name (reported).

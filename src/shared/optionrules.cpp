@@ -2,13 +2,15 @@
 
 #include "shared/optionrules.h"
 
+#include "shared/capacitorprojectwriter.h"
 #include "shared/compilertext.h"
 #include "shared/compilerxml.h"
 #include "shared/i18nmodule.h"
+#include "shared/inputdoor.h"
 #include "shared/pictureengine.h"
 #include "shared/textformat.h"
 
-#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -46,6 +48,17 @@ QString JsonObjectProblem(const QString& Text)
   return QString();
 }
 
+// The characters of Text as the browsers and the extension stores count a
+// name: a pair of UTF-16 surrogates is one character (an emoji), not two.
+qsizetype CodePointCount(const QString& Text)
+{
+  qsizetype Count = 0;
+  for (qsizetype I = 0; I < Text.size(); ++I, ++Count)
+    if (Text.at(I).isHighSurrogate() && I + 1 < Text.size() && Text.at(I + 1).isLowSurrogate())
+      ++I;
+  return Count;
+}
+
 const QString SemverPattern = QStringLiteral(
   "(0|[1-9]\\d*)\\.(0|[1-9]\\d*)\\.(0|[1-9]\\d*)"
   "(-(0|[1-9]\\d*|\\d*[A-Za-z-][0-9A-Za-z-]*)(\\.(0|[1-9]\\d*|\\d*[A-Za-z-][0-9A-Za-z-]*))*)?"
@@ -65,6 +78,21 @@ QString TOptionRules::AppIdProblem(const QString& Id)
   return QString();
 }
 
+QString TOptionRules::AndroidPackageProblem(const QString& Id)
+{
+  if (const QString Problem = AppIdProblem(Id); !Problem.isEmpty())
+    return Problem;
+  const QStringList Parts = Id.split(QLatin1Char('.'));
+  if (Parts.first().size() < 2)
+    return Translate(QStringLiteral("an Android package name begins with a part of at least two characters, such as "
+                                    "com.example.app"));
+  for (const QString& Part : Parts)
+    if (Part == QLatin1String("class") || Part == QLatin1String("Class"))
+      return Translate(
+        QStringLiteral("an Android package name can't have the part \"class\" (a reserved word of Java)"));
+  return QString();
+}
+
 QString TOptionRules::AppNameProblem(const QString& Name)
 {
   return TCompilerText::Trim(Name).isEmpty() ? Translate(QStringLiteral("an app name is required")) : QString();
@@ -72,9 +100,20 @@ QString TOptionRules::AppNameProblem(const QString& Name)
 
 QString TOptionRules::PackageVersionProblem(const QString& Version)
 {
-  if (Matches(SemverPattern, Version))
-    return QString();
-  return Translate(QStringLiteral("a version has three numbers separated by dots, such as 1.0.0 or 1.0.0-beta.1"));
+  if (Version.size() > 256)
+    return Translate(QStringLiteral("a version has at most 256 characters"));
+  if (!Matches(SemverPattern, Version))
+    return Translate(QStringLiteral("a version has three numbers separated by dots, such as 1.0.0 or 1.0.0-beta.1"));
+  // npm reads the three numbers as numbers of JavaScript, exact only up to
+  // 2^53 - 1, and refuses a version beyond.
+  constexpr qulonglong MaxSafeInteger = 9007199254740991ull;
+  const QString Numbers = Version.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('+'), 0, 0);
+  for (const QString& Number : Numbers.split(QLatin1Char('.'))) {
+    bool Fits = false;
+    if (Number.toULongLong(&Fits) > MaxSafeInteger || !Fits)
+      return Translate(QStringLiteral("the numbers of a version are at most 9007199254740991"));
+  }
+  return QString();
 }
 
 QString TOptionRules::ExtensionVersionProblem(const QString& Version)
@@ -103,30 +142,30 @@ QString TOptionRules::ExtensionNameProblem(const QString& Name)
 {
   if (TCompilerText::Trim(Name).isEmpty())
     return Translate(QStringLiteral("a browser extension needs a name"));
-  if (Name.size() > 45)
+  const qsizetype Characters = CodePointCount(TCompilerText::Trim(Name));
+  if (Characters < 2)
+    return Translate(QStringLiteral("the name of a browser extension has at least 2 characters"));
+  if (Characters > 45)
     return Translate(QStringLiteral("the name of a browser extension has at most 45 characters"));
   return QString();
 }
 
 QString TOptionRules::ExtensionDescriptionProblem(const QString& Description)
 {
-  if (Description.size() > 250)
+  if (CodePointCount(Description) > 250)
     return Translate(QStringLiteral("the description of a browser extension has at most 250 characters"));
   return QString();
 }
 
-QString TOptionRules::CapacitorConfigProblem(const QString& Template)
+QString TOptionRules::CapacitorConfigProblem(const QString& Template, const QString& AppId, const QString& AppName)
 {
-  // Filled as the compiler fills it, with and without the signing block: the
-  // block ends with a comma, so the placeholder must stand where a member
-  // followed by further members fits, and where nothing fits too.
-  const QString SigningBlock =
-    QStringLiteral("\"buildOptions\": {\"keystorePath\": \"k\", \"releaseType\": \"APK\"},");
-  for (const QString& Block : {QString(), SigningBlock}) {
-    QString Text = Template;
-    Text.replace(QStringLiteral("_APP_ID_"), QStringLiteral("com.example.app"));
-    Text.replace(QStringLiteral("_APP_NAME_"), QStringLiteral("App"));
-    Text.replace(QStringLiteral("_SIGNING_OPTIONS_"), Block);
+  // Filled by the compiler's own filling, with and without the signing
+  // block: the block ends with a comma, so the placeholder must stand where a
+  // member followed by further members fits, and where nothing fits too.
+  for (const bool Signed : {false, true}) {
+    const QString Text = TCapacitorProjectWriter::BuildConfigText(
+      Template, AppId, AppName, Signed ? QStringLiteral("/keystore") : QString(), QStringLiteral("p"),
+      QStringLiteral("a"), QStringLiteral("p"), 0);
     if (const QString Problem = JsonObjectProblem(Text); !Problem.isEmpty())
       return Format(Translate(QStringLiteral("the Capacitor configuration is no JSON object: %s")), {Problem});
     const QJsonObject Config = QJsonDocument::fromJson(Text.toUtf8()).object();
@@ -135,6 +174,32 @@ QString TOptionRules::CapacitorConfigProblem(const QString& Template)
         return Format(Translate(QStringLiteral("the Capacitor configuration needs the member \"%s\" (\"_APP_ID_\" and "
                                                "\"_APP_NAME_\" give the app's own)")),
                       {QLatin1String(Member)});
+    // Capacitor's own checks of the app it adds, on the values it reads.
+    const QString Id = Config.value(QLatin1String("appId")).toString();
+    if (const QString Problem = AppIdProblem(Id); !Problem.isEmpty())
+      return Format(Translate(QStringLiteral("the appId \"%s\" of the Capacitor configuration: %s")), {Id, Problem});
+    if (Config.value(QLatin1String("appName")).toString().isEmpty())
+      return Translate(QStringLiteral("the appName of the Capacitor configuration is empty"));
+    // A missing or null webDir is "www"; any other is a path, which
+    // Capacitor resolves before it looks at it, and which must name a
+    // folder of its own unless the app is served from server.url.
+    const QJsonValue WebDir = Config.value(QLatin1String("webDir"));
+    if (WebDir.isUndefined() || WebDir.isNull())
+      continue;
+    if (!WebDir.isString())
+      return Translate(QStringLiteral("the webDir of the Capacitor configuration is a folder's name in quotes, such as "
+                                      "\"www\""));
+    const QJsonValue Url = Config.value(QLatin1String("server")).toObject().value(QLatin1String("url"));
+    const bool Served = Url.isBool() ? Url.toBool()
+                        : Url.isDouble() ? Url.toDouble() != 0
+                        : Url.isString() ? !Url.toString().isEmpty()
+                                         : Url.isObject() || Url.isArray();
+    const QStringList NoFolder = {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../"),
+                                  QStringLiteral("./")};
+    if (!Served && NoFolder.contains(WebDir.toString()))
+      return Format(Translate(QStringLiteral("the webDir \"%s\" of the Capacitor configuration names no folder of the "
+                                             "app, such as \"www\"")),
+                    {WebDir.toString()});
   }
   return QString();
 }
@@ -144,13 +209,75 @@ QString TOptionRules::CordovaExtraXmlProblem(const QString& Xml)
   QXmlStreamReader Reader(QStringLiteral("<widget xmlns=\"http://www.w3.org/ns/widgets\" "
                                          "xmlns:android=\"http://schemas.android.com/apk/res/android\">") +
                           Xml + QStringLiteral("</widget>"));
-  while (!Reader.atEnd())
-    Reader.readNext();
+  while (!Reader.atEnd()) {
+    // Cordova's XML reader refuses a document type declaration anywhere but
+    // before the widget element, and the extra XML stands inside it.
+    if (Reader.readNext() == QXmlStreamReader::DTD)
+      return Format(Translate(QStringLiteral("the extra XML holds a document type declaration (<!DOCTYPE ...>), "
+                                             "which config.xml can't hold inside its widget element, line %d")),
+                    {int(Reader.lineNumber())});
+  }
   if (!Reader.hasError())
     return QString();
   return Format(Translate(QStringLiteral("the extra XML is not well-formed, line %d: %s")),
                 {int(Reader.lineNumber()), Reader.errorString()});
 }
+
+namespace {
+
+// The members of Electron's settings that Cordova's Electron platform reads,
+// and the JSON type it reads each as: it merges the settings over its own
+// and sets browserWindow.webPreferences.devTools, the main script of the app
+// opens browserWindow with browserWindowInstance.loadURL.url, registers the
+// scheme and maps devToolsExtension. Another type stops the platform's
+// prepare or the app at its start (a member of a parent that is no object is
+// the parent's problem).
+struct TElectronMember
+{
+  const char* Path;
+  QJsonValue::Type Type;
+};
+const TElectronMember ElectronMembers[] = {
+  {"browserWindow", QJsonValue::Object},
+  {"browserWindow.webPreferences", QJsonValue::Object},
+  {"browserWindowInstance", QJsonValue::Object},
+  {"browserWindowInstance.loadURL", QJsonValue::Object},
+  {"browserWindowInstance.loadURL.url", QJsonValue::String},
+  {"scheme", QJsonValue::String},
+  // Read only when set: null, false, 0 and "" leave it out.
+  {"devToolsExtension", QJsonValue::Array},
+};
+
+// The schemes Electron's platform refuses to register (its list of reserved
+// schemes).
+const char* const ElectronReservedSchemes[] = {
+  "about", "data",  "dav",  "dns",   "example", "ftp",   "geo",   "http",   "https",  "im",   "imap",
+  "info",  "ldap",  "mailto", "news", "nfs",    "pkcs11", "pop",  "reload", "rtsp",   "s3",   "service",
+  "session", "sftp", "shttp", "sip", "sips",    "sms",   "svn",   "tag",    "tel",    "telnet", "tftp",
+  "tip",   "turn",  "turns", "tv",   "vnc",     "ws",    "wss",   "xmpp"};
+
+bool IsJsonTruthy(const QJsonValue& Value)
+{
+  switch (Value.type()) {
+  case QJsonValue::Bool: return Value.toBool();
+  case QJsonValue::Double: return Value.toDouble() != 0;
+  case QJsonValue::String: return !Value.toString().isEmpty();
+  case QJsonValue::Array:
+  case QJsonValue::Object: return true;
+  default: return false;
+  }
+}
+
+QString JsonTypeName(QJsonValue::Type Type)
+{
+  switch (Type) {
+  case QJsonValue::Object: return Translate(QStringLiteral("an object ({ ... })"));
+  case QJsonValue::Array: return Translate(QStringLiteral("a list ([ ... ])"));
+  default: return Translate(QStringLiteral("a text (\"...\")"));
+  }
+}
+
+} // namespace
 
 QString TOptionRules::ElectronSettingsProblem(const QString& Json)
 {
@@ -158,6 +285,24 @@ QString TOptionRules::ElectronSettingsProblem(const QString& Json)
     return QString();
   if (const QString Problem = JsonObjectProblem(Json); !Problem.isEmpty())
     return Format(Translate(QStringLiteral("the Electron settings are no JSON object: %s")), {Problem});
+  const QJsonObject Settings = QJsonDocument::fromJson(Json.toUtf8()).object();
+  for (const TElectronMember& Member : ElectronMembers) {
+    const QStringList Path = QString::fromLatin1(Member.Path).split(QLatin1Char('.'));
+    QJsonValue Value = Settings;
+    for (const QString& Name : Path)
+      Value = Value.isObject() ? Value.toObject().value(Name) : QJsonValue(QJsonValue::Undefined);
+    if (Value.isUndefined() || Value.type() == Member.Type)
+      continue;
+    if (Member.Type == QJsonValue::Array && !IsJsonTruthy(Value))
+      continue;
+    return Format(Translate(QStringLiteral("Cordova's Electron platform reads the setting \"%s\" as %s")),
+                  {QLatin1String(Member.Path), JsonTypeName(Member.Type)});
+  }
+  const QJsonValue Scheme = Settings.value(QLatin1String("scheme"));
+  for (const char* Reserved : ElectronReservedSchemes)
+    if (Scheme.toString() == QLatin1String(Reserved))
+      return Format(Translate(QStringLiteral("Electron reserves the scheme \"%s\"; choose another one")),
+                    {Scheme.toString()});
   return QString();
 }
 
@@ -184,10 +329,22 @@ QString TOptionRules::PictureProblem(const QString& FilePath)
   return Pictures->PictureProblem(FilePath);
 }
 
+QString TOptionRules::ExtensionIconProblem(const QString& FilePath)
+{
+  if (const QString Problem = PictureProblem(FilePath); !Problem.isEmpty())
+    return Problem;
+  const QSize Size = TPictureEngine::Functions()->PictureSize(FilePath);
+  if (Size.width() == Size.height())
+    return QString();
+  return Format(Translate(QStringLiteral("the icon of a browser extension is square, and this one is %d x %d pixels")),
+                {Size.width(), Size.height()});
+}
+
 namespace {
 
 using TOptionField = TOptionRules::TOptionField;
 using TOptionScope = TOptionRules::TOptionScope;
+using TValueOf = TOptionRules::TValueOf;
 
 // How a row's value is read from the project: a line (trimmed), a text as
 // it stands, a text that counts only as a CDATA section (without one the
@@ -204,24 +361,36 @@ struct TRow
   TRead Read;
   const char* Default;
   bool (*Applies)(const TOptionScope&);
-  QString (*Rule)(const QString& Value, const TOptionScope& Scope);
+  // For a picture, Value is the absolute path of the existing file.
+  QString (*Rule)(const QString& Value, const TOptionScope& Scope, const TOptionRules::TValueOf& ValueOf);
+  // The other fields the rule reads (Count: none).
+  std::array<TOptionField, 2> Reads = {TOptionField::Count, TOptionField::Count};
 };
 
 bool Always(const TOptionScope&) { return true; }
 bool ForCordova(const TOptionScope& S) { return S.Cordova; }
 bool ForCapacitor(const TOptionScope& S) { return S.Capacitor; }
 bool ForProject(const TOptionScope& S) { return S.Cordova || S.Capacitor; }
-QString NoRule(const QString&, const TOptionScope&) { return QString(); }
-QString OptionalAppId(const QString& Id, const TOptionScope&)
+QString PictureRule(const QString& File, const TOptionScope&, const TValueOf&)
+{
+  return TOptionRules::PictureProblem(File);
+}
+QString OptionalAppId(const QString& Id, const TOptionScope&, const TValueOf&)
 {
   return Id.isEmpty() ? QString() : TOptionRules::AppIdProblem(Id);
 }
-QString PlatformVersion(const QString& Value, const TOptionScope&)
+QString PlatformVersion(const QString& Value, const TOptionScope&, const TValueOf&)
 {
   return TOptionRules::PlatformVersionProblem(Value);
 }
-QString WindowsFolder(const QString& Value, const TOptionScope&) { return TOptionRules::WindowsFolderProblem(Value); }
-QString CustomPlugins(const QString& Value, const TOptionScope&) { return TOptionRules::CustomPluginsProblem(Value); }
+QString WindowsFolder(const QString& Value, const TOptionScope&, const TValueOf&)
+{
+  return TOptionRules::WindowsFolderProblem(Value);
+}
+QString CustomPlugins(const QString& Value, const TOptionScope&, const TValueOf&)
+{
+  return TOptionRules::CustomPluginsProblem(Value);
+}
 
 using R = TOptionRules;
 using F = TOptionField;
@@ -229,26 +398,38 @@ using F = TOptionField;
 // The one table of the option values the platform tools hold to a rule, in
 // the order of the enumeration (FieldProblem indexes it by the field).
 const TRow OptionRows[] = {
+  // Cordova's Android platform takes the app ID for its package unless the
+  // Android ID is given.
   {F::AppId, "App ID", {"ID"}, TRead::Line, "com.quorvel.vantaro", ForProject,
-   [](const QString& V, const TOptionScope&) { return R::AppIdProblem(V); }},
+   [](const QString& V, const TOptionScope& S, const TValueOf& ValueOf) {
+     return S.Cordova && S.CordovaAndroid && ValueOf(F::CordovaAndroidId).isEmpty() ? R::AndroidPackageProblem(V)
+                                                                                     : R::AppIdProblem(V);
+   },
+   {F::CordovaAndroidId, F::Count}},
   {F::AppName, "App name", {"Name"}, TRead::Line, "New app",
    [](const TOptionScope& S) { return S.Capacitor || S.Extension; },
-   [](const QString& V, const TOptionScope& S) {
+   [](const QString& V, const TOptionScope& S, const TValueOf&) {
      const QString Problem = S.Capacitor ? R::AppNameProblem(V) : QString();
      return Problem.isEmpty() && S.Extension ? R::ExtensionNameProblem(V) : Problem;
    }},
   {F::AppVersion, "App version", {"Version"}, TRead::Line, "1.0.0",
    [](const TOptionScope& S) { return S.Cordova || S.Capacitor || S.Extension; },
-   [](const QString& V, const TOptionScope& S) {
+   [](const QString& V, const TOptionScope& S, const TValueOf&) {
      const QString Problem = S.Cordova || S.Capacitor ? R::PackageVersionProblem(V) : QString();
      return Problem.isEmpty() && S.Extension ? R::ExtensionVersionProblem(V) : Problem;
    }},
   {F::AppDescription, "App description", {"Description"}, TRead::Line, "Another Quorvel Vantaro app",
    [](const TOptionScope& S) { return S.Extension; },
-   [](const QString& V, const TOptionScope&) { return R::ExtensionDescriptionProblem(V); }},
+   [](const QString& V, const TOptionScope&, const TValueOf&) { return R::ExtensionDescriptionProblem(V); }},
   // Every compile makes the web app's icons from it.
-  {F::Icon, "Icon", {"Icon"}, TRead::Picture, "", Always, NoRule},
-  {F::CordovaAndroidId, "App ID (Android)", {"Cordova", "Android", "ID"}, TRead::Line, "", ForCordova, OptionalAppId},
+  {F::Icon, "Icon", {"Icon"}, TRead::Picture, "", Always,
+   [](const QString& File, const TOptionScope& S, const TValueOf&) {
+     return S.Extension ? R::ExtensionIconProblem(File) : R::PictureProblem(File);
+   }},
+  {F::CordovaAndroidId, "App ID (Android)", {"Cordova", "Android", "ID"}, TRead::Line, "", ForCordova,
+   [](const QString& V, const TOptionScope& S, const TValueOf&) {
+     return V.isEmpty() ? QString() : S.CordovaAndroid ? R::AndroidPackageProblem(V) : R::AppIdProblem(V);
+   }},
   {F::CordovaIOSId, "App ID (iOS)", {"Cordova", "IOS", "ID"}, TRead::Line, "", ForCordova, OptionalAppId},
   {F::CordovaAndroidVersion, "Cordova version (Android)", {"Cordova", "Android", "CordovaVersion"}, TRead::Line,
    "latest", [](const TOptionScope& S) { return S.Cordova && S.CordovaAndroid; }, PlatformVersion},
@@ -261,23 +442,26 @@ const TRow OptionRows[] = {
   {F::AndroidHome, "Android home", {"Cordova", "Paths", "AndroidHome"}, TRead::Line, "", ForCordova, WindowsFolder},
   {F::CordovaPlugins, "Custom plugins", {"Cordova", "Plugins", "Custom"}, TRead::Text, "", ForCordova, CustomPlugins},
   {F::CordovaExtraXml, "Extra XML", {"Cordova", "Config", "ExtraXML"}, TRead::Text, "", ForCordova,
-   [](const QString& V, const TOptionScope&) { return R::CordovaExtraXmlProblem(V); }},
+   [](const QString& V, const TOptionScope&, const TValueOf&) { return R::CordovaExtraXmlProblem(V); }},
   {F::ElectronSettings, "Electron settings", {"Cordova", "Electron", "Settings"}, TRead::Text, "",
    [](const TOptionScope& S) { return S.Cordova && S.CordovaElectron; },
-   [](const QString& V, const TOptionScope&) { return R::ElectronSettingsProblem(V); }},
+   [](const QString& V, const TOptionScope&, const TValueOf&) { return R::ElectronSettingsProblem(V); }},
   {F::CordovaSplash, "Splash screen file path (Cordova)", {"Cordova", "Splash", "Image"}, TRead::Picture, "",
-   ForCordova, NoRule},
+   ForCordova, PictureRule},
   {F::CordovaDarkSplash, "Dark splash screen file path (Cordova)", {"Cordova", "Splash", "DarkImage"}, TRead::Picture,
-   "", ForCordova, NoRule},
+   "", ForCordova, PictureRule},
   {F::CordovaBackgroundIcon, "Background icon path (Cordova)", {"Cordova", "Android", "BackgroundIcon"},
-   TRead::Picture, "", ForCordova, NoRule},
+   TRead::Picture, "", ForCordova, PictureRule},
   {F::CordovaForegroundIcon, "Foreground icon path (Cordova)", {"Cordova", "Android", "ForegroundIcon"},
-   TRead::Picture, "", ForCordova, NoRule},
+   TRead::Picture, "", ForCordova, PictureRule},
   {F::CapacitorConfig, "JSON configuration", {"Capacitor", "Config", "JsonConfig"}, TRead::Section, "", ForCapacitor,
-   [](const QString& V, const TOptionScope&) { return R::CapacitorConfigProblem(V); }},
+   [](const QString& V, const TOptionScope&, const TValueOf& ValueOf) {
+     return R::CapacitorConfigProblem(V, ValueOf(F::AppId), ValueOf(F::AppName));
+   },
+   {F::AppId, F::AppName}},
   {F::CapacitorVersionCode, "Version code (Capacitor Android)", {"Capacitor", "Android", "VersionCode"}, TRead::Line,
    "1.0.0", [](const TOptionScope& S) { return S.Capacitor && (S.CapacitorAndroid || S.CapacitorIOS); },
-   [](const QString& V, const TOptionScope&) { return R::PackageVersionProblem(V); }},
+   [](const QString& V, const TOptionScope&, const TValueOf&) { return R::PackageVersionProblem(V); }},
   {F::CapacitorAndroidVersion, "Capacitor version (Android)", {"Capacitor", "Android", "CapacitorVersion"},
    TRead::Line, "latest", [](const TOptionScope& S) { return S.Capacitor && S.CapacitorAndroid; }, PlatformVersion},
   {F::CapacitorIOSVersion, "Capacitor version (iOS)", {"Capacitor", "IOS", "CapacitorVersion"}, TRead::Line, "latest",
@@ -285,13 +469,13 @@ const TRow OptionRows[] = {
   {F::CapacitorPlugins, "Custom plugins", {"Capacitor", "Plugins", "Custom"}, TRead::Text, "", ForCapacitor,
    CustomPlugins},
   {F::CapacitorSplash, "Splash screen file path (Capacitor)", {"Capacitor", "Splash", "Image"}, TRead::Picture, "",
-   ForCapacitor, NoRule},
+   ForCapacitor, PictureRule},
   {F::CapacitorDarkSplash, "Dark splash screen file path (Capacitor)", {"Capacitor", "Splash", "DarkImage"},
-   TRead::Picture, "", ForCapacitor, NoRule},
+   TRead::Picture, "", ForCapacitor, PictureRule},
   {F::CapacitorBackgroundIcon, "Background icon path (Capacitor)", {"Capacitor", "Android", "BackgroundIcon"},
-   TRead::Picture, "", ForCapacitor, NoRule},
+   TRead::Picture, "", ForCapacitor, PictureRule},
   {F::CapacitorForegroundIcon, "Foreground icon path (Capacitor)", {"Capacitor", "Android", "ForegroundIcon"},
-   TRead::Picture, "", ForCapacitor, NoRule},
+   TRead::Picture, "", ForCapacitor, PictureRule},
 };
 static_assert(std::size(OptionRows) == size_t(F::Count), "one row per option field");
 
@@ -320,6 +504,23 @@ bool HasSection(const pugi::xml_node& Element)
   return false;
 }
 
+// Value (as typed or saved) as the compiler reads the row's element: a line
+// without the blanks and control characters around it.
+QString ReadAsCompiled(const TRow& Row, const QString& Value)
+{
+  return Row.Read == TRead::Line || Row.Read == TRead::Picture ? TCompilerText::Trim(Value) : Value;
+}
+
+// The value of Row in the project App, as the compiler takes it (its default
+// while the element is absent).
+QString RowValue(const pugi::xml_node& App, const TRow& Row)
+{
+  const pugi::xml_node Element = ElementOf(App, Row);
+  return Row.Read == TRead::Line || Row.Read == TRead::Picture
+           ? TCompilerXml::ElementText(Element, QLatin1String(Row.Default))
+           : TCompilerXml::ElementCData(Element, QLatin1String(Row.Default));
+}
+
 } // namespace
 
 TOptionRules::TOptionScope TOptionRules::ProjectScope(const pugi::xml_node& App)
@@ -344,21 +545,36 @@ QString TOptionRules::FieldCaption(TOptionField Field)
   return Translate(QLatin1String(RowOf(Field).Caption));
 }
 
+QList<TOptionRules::TOptionField> TOptionRules::FieldsRead(TOptionField Field)
+{
+  QList<TOptionField> Fields;
+  for (const TOptionField Read : RowOf(Field).Reads)
+    if (Read != TOptionField::Count)
+      Fields.append(Read);
+  return Fields;
+}
+
 QString TOptionRules::FieldProblem(TOptionField Field, const QString& Value, const TOptionScope& Scope,
-                                   const TResolvePath& ResolvePath)
+                                   const TResolvePath& ResolvePath, const TValueOf& ValueOf)
 {
   const TRow& Row = RowOf(Field);
   if (!Row.Applies(Scope))
     return QString();
-  // Read as the compiler reads the saved element: a line without the blanks
-  // and control characters around it.
-  const QString Read = Row.Read == TRead::Line || Row.Read == TRead::Picture ? TCompilerText::Trim(Value) : Value;
+  const QString Read = ReadAsCompiled(Row, Value);
+  // The other fields a rule reads, read as the compiler reads them.
+  const TValueOf ReadOther = [&ValueOf](TOptionField Other) { return ReadAsCompiled(RowOf(Other), ValueOf(Other)); };
   if (Row.Read != TRead::Picture)
-    return Row.Rule(Read, Scope);
+    return Row.Rule(Read, Scope, ReadOther);
   // A picture that is given and exists must be one; a missing one has its
   // fallback (the app icon, the program's icon).
   const QString File = Read.isEmpty() ? QString() : ResolvePath(Read);
-  return !File.isEmpty() && QFileInfo(File).isFile() ? PictureProblem(File) : QString();
+  return !File.isEmpty() && TInputDoor::Look(File, {}) == TInputDoor::TKind::File ? Row.Rule(File, Scope, ReadOther)
+                                                                                 : QString();
+}
+
+QString TOptionRules::ProjectValue(const pugi::xml_node& App, TOptionField Field)
+{
+  return RowValue(App, RowOf(Field));
 }
 
 QList<TOptionRules::TFieldProblem> TOptionRules::ProjectProblems(const pugi::xml_node& App, bool ForCordova,
@@ -373,15 +589,13 @@ QList<TOptionRules::TFieldProblem> TOptionRules::ProjectProblems(const pugi::xml
   for (const TRow& Row : OptionRows) {
     if (!Row.Applies(Scope))
       continue;
-    const pugi::xml_node Element = ElementOf(App, Row);
     // Only a CDATA section holds the user's configuration; without one the
     // program's own template is used.
-    if (Row.Read == TRead::Section && !HasSection(Element))
+    if (Row.Read == TRead::Section && !HasSection(ElementOf(App, Row)))
       continue;
-    const QString Value = Row.Read == TRead::Line || Row.Read == TRead::Picture
-                            ? TCompilerXml::ElementText(Element, QLatin1String(Row.Default))
-                            : TCompilerXml::ElementCData(Element, QLatin1String(Row.Default));
-    if (const QString Problem = FieldProblem(Row.Field, Value, Scope, ResolvePath); !Problem.isEmpty())
+    const QString Value = RowValue(App, Row);
+    const auto ValueOf = [&App](TOptionField Other) { return RowValue(App, RowOf(Other)); };
+    if (const QString Problem = FieldProblem(Row.Field, Value, Scope, ResolvePath, ValueOf); !Problem.isEmpty())
       Problems.append({FieldCaption(Row.Field), Value, Problem});
   }
   return Problems;

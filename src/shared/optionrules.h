@@ -13,7 +13,10 @@ namespace Vantaro::Shared {
 // the field where the value is typed, both with the text these return.
 //
 // Each returns "" for a value that passes, otherwise the rule the value
-// breaks, translated ("an app ID has at least two segments ...").
+// breaks, translated ("an app ID has at least two segments ..."). A value is
+// judged as its tool will read it: in the file the compiler writes, with the
+// template's placeholders filled, and lengths counted in characters (code
+// points), as the extension stores and the browsers count them.
 class TOptionRules
 {
 public:
@@ -23,10 +26,15 @@ public:
   // form, at least two dot-separated segments, each a letter first and then
   // letters, digits and underscores (ASCII), at most 255 characters.
   static QString AppIdProblem(const QString& Id);
+  // The Android package name as Cordova's Android platform takes it (when it
+  // adds the platform): beyond the app ID's rule, a first segment of at
+  // least two characters and no segment "class" or "Class".
+  static QString AndroidPackageProblem(const QString& Id);
   // The app name: Capacitor refuses an empty one.
   static QString AppNameProblem(const QString& Name);
   // A version of an npm package (package.json, a Cordova project): three
-  // numbers, such as 1.0.0, with an optional pre-release and build part.
+  // numbers, such as 1.0.0, with an optional pre-release and build part; at
+  // most 256 characters and numbers up to 9007199254740991, as npm reads it.
   static QString PackageVersionProblem(const QString& Version);
   // The version of a browser extension: one to four numbers from 0 to 65535
   // without leading zeros, such as 1.0.0.
@@ -35,18 +43,24 @@ public:
   // (cordova-android@..., @capacitor/ios@...): empty for the default, a tag
   // such as latest, or a version such as 8.1.1 (a range of ^ or ~ included).
   static QString PlatformVersionProblem(const QString& Version);
-  // A browser extension's name (1 to 45 characters) and description (at
+  // A browser extension's name (2 to 45 characters) and description (at
   // most 250 characters), as the extension stores take them.
   static QString ExtensionNameProblem(const QString& Name);
   static QString ExtensionDescriptionProblem(const QString& Description);
-  // The Capacitor configuration template: with its placeholders filled (with
-  // and without a signing block) a JSON object with the members appId and
-  // appName.
-  static QString CapacitorConfigProblem(const QString& Template);
+  // The Capacitor configuration template as capacitor.config.json holds it,
+  // its placeholders filled with AppId and AppName as the compiler fills
+  // them (with and without a signing block): a JSON object whose appId keeps
+  // the app ID's rule, whose appName is a text that is not empty, and whose
+  // webDir, when given, is a folder's name (Capacitor's own checks).
+  static QString CapacitorConfigProblem(const QString& Template, const QString& AppId, const QString& AppName);
   // Cordova's extra XML: elements that stand well-formed inside the widget
-  // element of config.xml (its two namespace prefixes declared).
+  // element of config.xml (its two namespace prefixes declared), read as
+  // Cordova's XML reader reads config.xml (no document type declaration
+  // there) and as the platforms' XML readers read it.
   static QString CordovaExtraXmlProblem(const QString& Xml);
-  // Electron's settings: blank (the program's default) or a JSON object.
+  // Electron's settings: blank (the program's default) or a JSON object
+  // whose members that Cordova's Electron platform reads have the types it
+  // reads them as (browserWindow an object, and so on).
   static QString ElectronSettingsProblem(const QString& Json);
   // A folder a Windows batch file sets a variable to: none of the
   // characters a Windows path cannot hold (a double quote among them), no
@@ -59,6 +73,9 @@ public:
   // An existing file given as a picture (an icon, a splash screen): one the
   // picture reader can read, whatever its size. FilePath is absolute.
   static QString PictureProblem(const QString& FilePath);
+  // The icon of a browser extension (a picture the reader reads): square,
+  // as the extension stores take an icon.
+  static QString ExtensionIconProblem(const QString& FilePath);
 
   // The platform files a compile writes, each of which holds the values it
   // carries to its tool's rule: the projects (Cordova, Capacitor, the browser
@@ -91,14 +108,26 @@ public:
     Count
   };
   using TResolvePath = std::function<QString(const QString&)>;
+  // The value of another field, as typed (the options page) or as saved (the
+  // project); the rule reads it as the compiler does.
+  using TValueOf = std::function<QString(TOptionField)>;
   // The field's caption (translated) as the options page shows it.
   static QString FieldCaption(TOptionField Field);
+  // The other fields whose values the rule of Field reads (the Capacitor
+  // configuration is judged with the app's ID and name filled in): a change
+  // of one of them asks the rule of Field again.
+  static QList<TOptionField> FieldsRead(TOptionField Field);
   // The rule Value (as typed: a line is read trimmed, as the compiler reads
   // it) of Field breaks when the files of Scope are written; "" when it
   // breaks none or no file of Scope carries it. ResolvePath turns a project
-  // path into an absolute one.
+  // path into an absolute one; ValueOf gives the fields of FieldsRead.
   static QString FieldProblem(TOptionField Field, const QString& Value, const TOptionScope& Scope,
-                              const TResolvePath& ResolvePath);
+                              const TResolvePath& ResolvePath, const TValueOf& ValueOf);
+
+  // The value of Field in the project App as the compiler takes it: the
+  // element's text (a line as saved, untrimmed) or CDATA section, its
+  // default while the element is absent.
+  static QString ProjectValue(const pugi::xml_node& App, TOptionField Field);
 
   // One value of the project that breaks its rule, with the field's caption
   // (translated) as the options page shows it.

@@ -194,6 +194,12 @@ int TOutputDoor::OpenRoot(int Root, bool Create, TFolderRef& Folder)
   return 0;
 }
 
+QString TOutputDoor::FolderInTheWay(const QString& Path)
+{
+  return Format(Translate(QStringLiteral("\"%s\" is a folder where the compile writes a file: move the folder away.")),
+                {Path});
+}
+
 QString TOutputDoor::ErrorText(int Error)
 {
   // A refusal is reported by its own message; it stands for "not permitted".
@@ -431,20 +437,9 @@ int TOutputDoor::WriteFile(const QString& Path, const QByteArray& Bytes, bool Ex
   });
 }
 
-int TOutputDoor::CopyFile(const QString& Source, const QString& Target)
+int TOutputDoor::CopyFrom(int Source, const QString& Target)
 {
-  // Without waiting: a named pipe put in a file's place never answers.
-  TFd In;
-  In.Reset(::open(QFile::encodeName(Source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (In.Get() < 0)
-    return errno;
-  struct stat Status;
-  if (::fstat(In.Get(), &Status) != 0)
-    return errno;
-  if (!S_ISREG(Status.st_mode))
-    return EINVAL;
-  const int Handle = In.Get();
-  return ReplaceFile(Target, [Handle](int Out) { return TSysUtils::CopyFileContent(Handle, Out); });
+  return ReplaceFile(Target, [Source](int Out) { return TSysUtils::CopyFileContent(Source, Out); });
 }
 
 int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
@@ -617,19 +612,9 @@ int TOutputDoor::WriteOwned(const QString& Path, const QByteArray& Bytes)
   return ReplaceOwned(Path, [&Bytes](int Handle) { return TSysUtils::WriteAll(Handle, Bytes.constData(), Bytes.size()); });
 }
 
-int TOutputDoor::CopyOwned(const QString& Source, const QString& Target)
+int TOutputDoor::CopyOwnedFrom(int Source, const QString& Target)
 {
-  TFd In;
-  In.Reset(::open(QFile::encodeName(Source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (In.Get() < 0)
-    return errno;
-  struct stat Status;
-  if (::fstat(In.Get(), &Status) != 0)
-    return errno;
-  if (!S_ISREG(Status.st_mode))
-    return EINVAL;
-  const int Handle = In.Get();
-  return ReplaceOwned(Target, [Handle](int Out) { return TSysUtils::CopyFileContent(Handle, Out); });
+  return ReplaceOwned(Target, [Source](int Out) { return TSysUtils::CopyFileContent(Source, Out); });
 }
 
 bool TOutputDoor::IsOwned(const QString& Path)
@@ -688,11 +673,20 @@ void TOutputDoor::ForgetFolders()
 int TOutputDoor::RemoveTreeAt(int ParentFd, const QByteArray& Name, const QString& Path, TFileFailure* Failure)
 {
   // A permanent removal does not ask: a folder its owner may not write or
-  // read is opened up first.
+  // read is opened up first. The mode is changed on the folder opened here,
+  // never by its name again: a link put there meanwhile would lead the
+  // change to the folder it points to.
   struct stat Status;
-  if (::fstatat(ParentFd, Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(Status.st_mode))
-    ::fchmodat(ParentFd, Name.constData(), (Status.st_mode & 07777) | S_IRWXU, 0);
-  const int Fd = ::openat(ParentFd, Name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  TFd Opened;
+  Opened.Reset(::openat(ParentFd, Name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (Opened.Get() >= 0 && ::fstat(Opened.Get(), &Status) == 0 && (Status.st_mode & S_IRWXU) != S_IRWXU) {
+    // The system's own name of the open folder: the change reaches that
+    // folder and nothing a name may lead to.
+    const QByteArray Self = "/proc/self/fd/" + QByteArray::number(Opened.Get());
+    ::chmod(Self.constData(), (Status.st_mode & 07777) | S_IRWXU);
+  }
+  // Listed from the folder opened above, not by its name again.
+  const int Fd = Opened.Get() < 0 ? -1 : ::openat(Opened.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (Fd < 0) {
     const int Error = errno;
     NoteFailure(Failure, Path, Error);

@@ -35,7 +35,8 @@ struct TFileFailure;
 // - a file where a folder is needed is refused naming it, unless the caller
 //   says the place is its own output (TakeOverFile);
 // - a link at a file's own place is replaced by the file (or removed), and
-//   what it points to is left alone.
+//   what it points to is left alone; a folder there is never replaced: the
+//   write fails with EISDIR (FolderInTheWay names it).
 // A refusal returns Refused and is kept, once per entry, for the compile to
 // report (TakeRefusals): a step that ignores the result of a write still
 // cannot end in a success.
@@ -82,10 +83,9 @@ public:
   int ReplaceFile(const QString& Path, const std::function<bool(int Handle)>& Write);
   // ReplaceFile with Bytes; Executable adds the execute permissions.
   int WriteFile(const QString& Path, const QByteArray& Bytes, bool Executable = false);
-  // ReplaceFile with a copy of the regular file Source (read as its path
-  // says: the caller decided it may be read), keeping its permissions and
-  // times.
-  int CopyFile(const QString& Source, const QString& Target);
+  // ReplaceFile with a copy of the open regular file Source (as
+  // TInputDoor opened it), keeping its permissions and times.
+  int CopyFrom(int Source, const QString& Target);
   // The whole of the file at Path; a link there is refused.
   int ReadFile(const QString& Path, QByteArray& Bytes);
   // The whole of the regular file at Path when it stands there under its
@@ -116,9 +116,9 @@ public:
   // did not change). Each is remembered by the identity of the file as
   // written (TFileIdentity); another program's file at the place, or a
   // second name of a file elsewhere, is not it, however it looks.
-  // WriteFile and CopyFile that remember what they wrote.
+  // WriteFile and CopyFrom that remember what they wrote.
   int WriteOwned(const QString& Path, const QByteArray& Bytes);
-  int CopyOwned(const QString& Source, const QString& Target);
+  int CopyOwnedFrom(int Source, const QString& Target);
   // Whether the entry at Path is the file the door last wrote there as
   // owned (in this run, or in a run whose records TakeOwned was given).
   bool IsOwned(const QString& Path);
@@ -140,6 +140,9 @@ public:
   QStringList TakeRefusals();
   // The system's text for an error number this class returned.
   static QString ErrorText(int Error);
+  // The message for a folder standing at Path, where a write of the
+  // compile's file failed with EISDIR.
+  static QString FolderInTheWay(const QString& Path);
 
 private:
   struct TPlace

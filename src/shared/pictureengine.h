@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -32,6 +33,9 @@ struct TPictureFunctions
   // Why FilePath is no picture the resizers can read, translated; empty when
   // it is one (its header is enough).
   QString (*PictureProblem)(const QString& FilePath);
+  // The size of the picture FilePath as its header gives it (invalid when it
+  // is no picture).
+  QSize (*PictureSize)(const QString& FilePath);
 };
 
 class TPictureEngine

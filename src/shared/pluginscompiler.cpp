@@ -12,12 +12,11 @@
 #include "shared/controlscompiler.h"
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
+#include "shared/inputdoor.h"
 #include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/textformat.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace Vantaro::Shared {
@@ -91,8 +90,8 @@ void TPluginsCompiler::PreparePluginsObjects()
     if (M.CheckCancelled())
       return;
     const QString Path = Plugin->DirPath + QLatin1String("scripts/object.js");
-    if (QFileInfo(Path).isFile())
-      Objects += TCompilerText::Trim(M.ReadTextFile(Path)) + QLatin1String("\r\r");
+    if (TInputDoor::Look(Path, {Plugin->DirPath}) == TInputDoor::TKind::File)
+      Objects += TCompilerText::Trim(M.ReadTextFile(Path, {Plugin->DirPath})) + QLatin1String("\r\r");
   }
   TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_PLUGINS_OBJECTS__"), Objects);
 }
@@ -109,7 +108,7 @@ void TPluginsCompiler::PreparePluginsControls()
   // every component twice, which stops the page's scripts.
   const QString TemplateDir = TProgramPaths::GetAppTemplateDir();
   for (const char* RelPath : {PluginsScriptPath, PluginsStylePath})
-    if (!QFileInfo(TemplateDir + QLatin1String(RelPath)).isFile())
+    if (TInputDoor::Look(TemplateDir + QLatin1String(RelPath), {TemplateDir}) != TInputDoor::TKind::File)
       M.FDoor->RemoveFile(M.FOutputDirPath + QLatin1String(RelPath));
 
   QString Scripts;
@@ -132,14 +131,14 @@ void TPluginsCompiler::PreparePluginsControls()
       }
       const QString ScriptPath = Plugin->DirPath + QLatin1String("scripts/") + Component->InsertName +
                                  QLatin1String(".control.js");
-      if (QFileInfo(ScriptPath).isFile()) {
-        Scripts += M.ReadTextFile(ScriptPath);
+      if (TInputDoor::Look(ScriptPath, {Plugin->DirPath}) == TInputDoor::TKind::File) {
+        Scripts += M.ReadTextFile(ScriptPath, {Plugin->DirPath});
         HasScripts = true;
       }
       const QString StylePath = Plugin->DirPath + QLatin1String("styles/") + Component->InsertName +
                                 QLatin1String(".control.css");
-      if (QFileInfo(StylePath).isFile()) {
-        Styles += M.ReadTextFile(StylePath);
+      if (TInputDoor::Look(StylePath, {Plugin->DirPath}) == TInputDoor::TKind::File) {
+        Styles += M.ReadTextFile(StylePath, {Plugin->DirPath});
         HasStyles = true;
       }
       // The map follows the run-time's own entries at the placeholder: it
@@ -202,7 +201,9 @@ QString TPluginsCompiler::GetPluginControlScript(const pugi::xml_node& ControlNo
 
   const QString MethodsPath =
     Component.PluginRef->DirPath + QLatin1String("scripts/") + Component.InsertName + QLatin1String(".methods.js");
-  QString Methods = QFileInfo(MethodsPath).isFile() ? M.ReadTextFile(MethodsPath) : QString();
+  QString Methods = TInputDoor::Look(MethodsPath, {Component.PluginRef->DirPath}) == TInputDoor::TKind::File
+                      ? M.ReadTextFile(MethodsPath, {Component.PluginRef->DirPath})
+                      : QString();
   if (!Methods.isEmpty()) {
     if (const pugi::xml_node Events = ControlNode.child("Events")) {
       for (const TPluginCompEvent& Event : Component.Events) {

@@ -1,5 +1,6 @@
 #include "shared/resizermodule.h"
 
+#include "shared/inputdoor.h"
 #include "shared/outputdoor.h"
 #include "shared/pictureengine.h"
 
@@ -57,6 +58,19 @@ bool TResizerModule::OutputExists(const QString& Path) const
   return FDoor && FDoor->IsOwned(Path);
 }
 
+QString TResizerModule::WhyNotSaved(const QString& Target) const
+{
+  // What stands there, when it is what kept the picture out.
+  if (FDoor && FDoor->Look(Target).Kind == TOutputDoor::TKind::Folder)
+    return QLatin1Char(' ') + TOutputDoor::FolderInTheWay(Target);
+  return QString();
+}
+
+bool TResizerModule::IsPictureFile(const QString& Path)
+{
+  return TInputDoor::Look(Path, {}) == TInputDoor::TKind::File;
+}
+
 bool TResizerModule::PrepareTargetDir(const QString& Target, const QString& CreateDirError)
 {
   const QString Dir = QFileInfo(Target).absolutePath();
@@ -85,7 +99,7 @@ void TResizerModule::MakeRow(const TPictureRecipe& Recipe, const QString& RelPat
     // Without an error handler the row is not skipped, and its save fails
     // as silently.
     case TPictureOutcome::NoFolder: RowNotMade(CreateDirError); return;
-    case TPictureOutcome::NotSaved: RowNotMade(SaveError); return;
+    case TPictureOutcome::NotSaved: RowNotMade(SaveError + WhyNotSaved(Recipe.Target)); return;
     case TPictureOutcome::Skipped: break;
     }
   }
@@ -102,7 +116,7 @@ void TResizerModule::MakeRow(const TPictureRecipe& Recipe, const QString& RelPat
   if (SavePictureAt(FDoor.get(), *FEncoded, Recipe, [&Recipe, Pictures] { return Pictures->RowPng(Recipe); }))
     DoProgress(RelPath);
   else
-    RowNotMade(SaveError);
+    RowNotMade(SaveError + WhyNotSaved(Recipe.Target));
 }
 
 QByteArray TEncodedPictures::Bytes(const TPictureRecipe& Recipe, const std::function<QByteArray()>& ProducePng)

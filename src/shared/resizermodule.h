@@ -295,6 +295,12 @@ protected:
   // (TOutputDoor::IsOwned): another program's file, or a second name of a
   // file elsewhere, is made again like a missing one.
   bool OutputExists(const QString& Path) const;
+  // Whether a picture source is a file a read may take (TInputDoor): a link
+  // at it that leads out of its folder is none.
+  static bool IsPictureFile(const QString& Path);
+  // Why the picture at Target was not saved, when what stands there tells
+  // (a folder), with a blank before it; "" otherwise.
+  QString WhyNotSaved(const QString& Target) const;
 
 private:
   bool FCancelled = false;

@@ -2,13 +2,16 @@
 // (JavaScriptCore), used through its C interface to parse without running.
 
 #include "shared/scriptcheck.h"
+#include "shared/newersyntax.h"
 #include "shared/textformat.h"
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <QHash>
 #include <QLibrary>
 #include <QRegularExpression>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <type_traits>
 #include <vector>
@@ -222,17 +225,68 @@ TScriptProblem CheckScript(const QString& Text)
   return Describe(Context, Exception);
 }
 
-} // namespace
-
-TScriptProblem TScriptCheck::FunctionBody(const QStringList& Params, const QString& Prelude, const QString& Body)
+// Whether the engine reads the code point C in a name (at its start when
+// Start). Asked of the engine once per character and kept: a piece with an
+// unknown character asks about it and about the stand-ins tried for it.
+bool EngineKnowsIdentifierCharacter(char32_t C, bool Start)
 {
-  // The engine's own Function constructor: the body is parsed as a function
-  // body by itself, with the parameters as given, and made into a function
-  // that is never called.
+  static std::mutex Lock;
+  static QHash<quint64, bool> Known;
+  const quint64 Key = (quint64(C) << 1) | (Start ? 1 : 0);
+  {
+    const std::lock_guard<std::mutex> Guard(Lock);
+    if (const auto Found = Known.constFind(Key); Found != Known.constEnd())
+      return *Found;
+  }
+  const char32_t One[] = {C};
+  const QString Name = Start ? QString::fromUcs4(One, 1) : QLatin1Char('a') + QString::fromUcs4(One, 1);
+  const bool Takes = CheckScript(QStringLiteral("var ") + Name + QLatin1Char(';')).IsEmpty();
+  const std::lock_guard<std::mutex> Guard(Lock);
+  Known.insert(Key, Takes);
+  return Takes;
+}
+
+// Check's judgement of Piece; when it refuses, the judgement of the piece
+// with the forms the target browser reads and this engine cannot
+// (TNewerSyntax) rewritten to ones it reads, which then stands: the piece
+// is refused only for what is wrong with it in the browser too, on the
+// line the browser finds it, said in the piece's own characters.
+TScriptProblem JudgedAsTheTargetReads(const QString& Piece, const std::function<TScriptProblem(const QString&)>& Check)
+{
+  const TScriptProblem First = Check(Piece);
+  if (First.IsEmpty())
+    return First;
+  const TNewerSyntax::TRewritten Rewritten = TNewerSyntax::Rewrite(Piece, EngineKnowsIdentifierCharacter);
+  if (Rewritten.Text == Piece)
+    return First;
+  TScriptProblem Second = Check(Rewritten.Text);
+  for (const auto& [StandIn, Original] : Rewritten.StandIns)
+    Second.Message.replace(StandIn, Original);
+  return Second;
+}
+
+// The body a method has in the parse that judges whether a body is one by
+// itself: `super`, valid in a method and in no plain function, read as
+// `this`, which stands wherever `super` may (and where it may not, the
+// judgement in the body's place has refused it).
+QString SuperAsThis(const QString& Body)
+{
+  // Not within a longer name (a letter, digit, $, _, an escape or anything
+  // beyond ASCII next to it).
+  static const QRegularExpression Super(
+    QStringLiteral("(?<![\\w$\\\\\\x{80}-\\x{10FFFF}])super(?![\\w$\\\\\\x{80}-\\x{10FFFF}])"));
+  QString Text = Body;
+  return Text.replace(Super, QStringLiteral("this"));
+}
+
+// Body parsed by itself as the body of a plain function with Params after
+// Prelude, by the engine's Function constructor, which refuses a body that
+// closes its function early and opens another ("}, x() {"): one that would
+// parse in its place in an object, and change the object.
+TScriptProblem CheckAlone(const QStringList& Params, const QString& Prelude, const QString& Body)
+{
   const QString Source = Prelude.isEmpty() ? Body : Prelude + QLatin1Char('\n') + Body;
   const int BodyShift = Prelude.isEmpty() ? 0 : LineBreaks(Prelude + QLatin1Char('\n'));
-  if (!Api().Error.isEmpty())
-    return EngineMissing();
   const TEngineLease Engine;
   const JSGlobalContextRef Context = Engine.Context();
   std::vector<JSStringRef> Names;
@@ -252,18 +306,48 @@ TScriptProblem TScriptCheck::FunctionBody(const QStringList& Params, const QStri
   return InPiece(Describe(Context, Exception), 2 + BodyShift, Body);
 }
 
+} // namespace
+
+TScriptProblem TScriptCheck::FunctionBody(const QStringList& Params, const QString& Prelude, const QString& Body,
+                                          TBodyPlace Place)
+{
+  if (!Api().Error.isEmpty())
+    return EngineMissing();
+  return JudgedAsTheTargetReads(Body, [&Params, &Prelude, Place](const QString& Piece) {
+    // The Function constructor makes a function expression of a script:
+    // the body's place itself. A method's body differs from a function's
+    // only by `super` (valid in a method alone) and by its parameters,
+    // which must differ from each other (the compiler's are unique names):
+    // without the word, the one parse judges it as its place would.
+    if (Place == TBodyPlace::Function || !Piece.contains(QLatin1String("super")))
+      return CheckAlone(Params, Prelude, Piece);
+    // In its place: the body of a method of an object literal in a classic
+    // script, after the compiler's lines.
+    const QString Head = QStringLiteral("({ m(") + Params.join(QLatin1String(", ")) + QStringLiteral(") {\n") +
+                         (Prelude.isEmpty() ? QString() : Prelude + QLatin1Char('\n'));
+    const TScriptProblem InPlace = CheckScript(Head + Piece + QStringLiteral("\n} });"));
+    if (!InPlace.IsEmpty())
+      return InPiece(InPlace, LineBreaks(Head), Piece);
+    return CheckAlone(Params, Prelude, SuperAsThis(Piece));
+  });
+}
+
 TScriptProblem TScriptCheck::MemberValue(const QString& Value)
 {
-  // In its place first, with a comma and a further member after it, as a
-  // value stands among others. A value that closes the object itself
-  // ("1}); x({y: 2") would also parse there: within brackets as well it
-  // cannot, so it is refused too.
-  TScriptProblem Problem = CheckScript(QStringLiteral("({x: ") + Value + QStringLiteral(",\ny: 0});"));
-  if (Problem.IsEmpty())
-    Problem = CheckScript(QLatin1Char('[') + Value + QStringLiteral("\n];"));
-  if (Problem.IsEmpty())
-    return {};
-  return InPiece(Problem, 0, Value);
+  if (!Api().Error.isEmpty())
+    return EngineMissing();
+  return JudgedAsTheTargetReads(Value, [](const QString& Piece) {
+    // In its place first, with a comma and a further member after it, as a
+    // value stands among others. A value that closes the object itself
+    // ("1}); x({y: 2") would also parse there: within brackets as well it
+    // cannot, so it is refused too.
+    TScriptProblem Problem = CheckScript(QStringLiteral("({x: ") + Piece + QStringLiteral(",\ny: 0});"));
+    if (Problem.IsEmpty())
+      Problem = CheckScript(QLatin1Char('[') + Piece + QStringLiteral("\n];"));
+    if (Problem.IsEmpty())
+      return Problem;
+    return InPiece(Problem, 0, Piece);
+  });
 }
 
 TScriptProblem TScriptCheck::Script(const QString& Text)

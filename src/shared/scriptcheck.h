@@ -27,6 +27,11 @@ struct TScriptProblem
 // opens another, "}, x() {", is refused), and a member value must be one
 // value whatever follows it on its line.
 //
+// The engine (Debian's JavaScriptCore) is older than the target browser: a
+// piece it refuses is judged again with the forms the browser reads and it
+// cannot (TNewerSyntax) rewritten to ones it reads, so that no piece is
+// refused for what the browser parses.
+//
 // Safe to call from any thread; checks on two threads run at once, each in an
 // engine of its own, and one on a third thread waits for either.
 class TScriptCheck
@@ -34,12 +39,23 @@ class TScriptCheck
 public:
   TScriptCheck() = delete;
 
-  // Body as the body of a function with the parameters Params, as when it is
-  // the code of a method or an event handler. Prelude, the compiler's own
-  // lines that the method runs before Body (its let block), is parsed with
-  // it, so a body that declares one of their names again is refused; lines
-  // are counted from the first line of Body.
-  static TScriptProblem FunctionBody(const QStringList& Params, const QString& Prelude, const QString& Body);
+  // What a body is the body of in the generated script.
+  enum class TBodyPlace {
+    // A method of an object literal: user functions, the app's events, the
+    // hooks and handlers of views and controls (`super` is valid there).
+    Method,
+    // A function expression (a dialog's show and hide handlers).
+    Function,
+  };
+
+  // Body as the body of a method or function (Place) with the parameters
+  // Params (names that differ from each other), in a classic script, and as
+  // a body on its own. Prelude, the
+  // compiler's own lines that the method runs before Body (its let block),
+  // is parsed with it, so a body that declares one of their names again is
+  // refused; lines are counted from the first line of Body.
+  static TScriptProblem FunctionBody(const QStringList& Params, const QString& Prelude, const QString& Body,
+                                     TBodyPlace Place = TBodyPlace::Method);
   // Value as the value of a member of an object literal ("name: <Value>,"):
   // one expression, and nothing that would take the comma after it (a line
   // comment at its end) or leave the object.

@@ -4,7 +4,6 @@
 #include "shared/programconfig.h"
 #include "shared/textformat.h"
 
-#include <QFileInfo>
 
 namespace Vantaro::Shared {
 
@@ -91,7 +90,7 @@ void TSplashResizerModule::Convert(bool Dark, const QString& OriginalSplashPath,
                  : Translate(QStringLiteral("Cannot create the splash output directory.")));
     return;
   }
-  if (!QFileInfo(OriginalSplashPath).isFile()) {
+  if (!IsPictureFile(OriginalSplashPath)) {
     DoError(Dark ? Translate(QStringLiteral("The original dark splash path do not exists."))
                  : Translate(QStringLiteral("The original splash path do not exists.")));
     return;
@@ -120,7 +119,7 @@ std::vector<TPictureRecipe> TSplashResizerModule::Plan(bool Dark, const QString&
 {
   std::vector<TPictureRecipe> Recipes;
   // The conversion reports a missing source itself and writes nothing.
-  if (!QFileInfo(OriginalSplashPath).isFile() || !IncludedSplashMaps.testFlag(smCordovaIOS))
+  if (!IsPictureFile(OriginalSplashPath) || !IncludedSplashMaps.testFlag(smCordovaIOS))
     return Recipes;
   const QString BaseDir = WithTrailingSlash(OutputBaseDir);
   const TSplashRow* Table = SplashMaps(Dark);

@@ -175,6 +175,12 @@ public:
                                       const QString& WorkDir = QString(),
                                       const std::optional<QProcessEnvironment>& Environment = std::nullopt,
                                       bool ForwardInput = false);
+  // RunAndCapture for a filter: the program reads Input on its standard
+  // input and writes its result on standard output, which Result gets
+  // whole; the returned Output holds only what it printed on standard
+  // error. No file is named to it: the caller reads and writes the files.
+  static TProcessOutput RunFilter(const QString& Program, const QStringList& Arguments, const QByteArray& Input,
+                                  QByteArray& Result);
   // RunAndCapture for a program that may run long: every line it prints
   // (at CR LF, CR or LF; standard output and error as written) goes to
   // OnLine as soon as it is complete, and Poll is called about every
@@ -182,9 +188,11 @@ public:
   // process it started are ended (asked to end, then killed when they have
   // not after a grace period), and Stopped is set; they end too when the
   // calling thread ends. Output holds nothing: the lines went to OnLine.
+  // Variables are set in the program's environment on top of the caller's.
   static TProcessOutput RunWatched(const QString& Program, const QStringList& Arguments,
                                    const std::function<void(const QString& Line)>& OnLine,
-                                   const std::function<bool()>& Poll, int PollMs = 50);
+                                   const std::function<bool()>& Poll, int PollMs = 50,
+                                   const QList<std::pair<QString, QString>>& Variables = {});
   // Runs "/bin/sh -c CommandLine" in Work and returns everything it printed;
   // empty when the shell could not be started.
   static QString GetDosOutput(const QString& CommandLine, const QString& Work);

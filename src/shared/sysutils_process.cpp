@@ -148,14 +148,52 @@ TProcessOutput TSysUtils::RunAndCapture(const QString& Program, const QStringLis
   return result;
 }
 
+TProcessOutput TSysUtils::RunFilter(const QString& Program, const QStringList& Arguments, const QByteArray& Input,
+                                    QByteArray& Result)
+{
+  TProcessOutput result;
+  Result.clear();
+  QProcess process;
+  process.setProgram(Program);
+  process.setArguments(Arguments);
+  process.setProcessChannelMode(QProcess::SeparateChannels);
+  UseStartLimits(process);
+  process.start();
+  if (!process.waitForStarted(-1)) {
+    result.ErrorText = process.errorString();
+    return result;
+  }
+  result.Started = true;
+  // QProcess feeds the input and keeps both outputs while it waits: a large
+  // file never fills a pipe the other side is not reading.
+  process.write(Input);
+  process.closeWriteChannel();
+  process.waitForFinished(-1);
+  Result = process.readAllStandardOutput();
+  result.Output = QString::fromUtf8(process.readAllStandardError());
+  result.NormalExit = process.exitStatus() == QProcess::NormalExit;
+  if (result.NormalExit)
+    result.ExitCode = process.exitCode();
+  else
+    result.ErrorText = process.errorString();
+  return result;
+}
+
 TProcessOutput TSysUtils::RunWatched(const QString& Program, const QStringList& Arguments,
                                     const std::function<void(const QString& Line)>& OnLine,
-                                    const std::function<bool()>& Poll, int PollMs)
+                                    const std::function<bool()>& Poll, int PollMs,
+                                    const QList<std::pair<QString, QString>>& Variables)
 {
   TProcessOutput result;
   QProcess process;
   process.setProgram(Program);
   process.setArguments(Arguments);
+  if (!Variables.isEmpty()) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : Variables)
+      environment.insert(name, value);
+    process.setProcessEnvironment(environment);
+  }
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.setStandardInputFile(QProcess::nullDevice());
   // A process group of its own, so that stopping it reaches whatever it

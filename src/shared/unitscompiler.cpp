@@ -63,12 +63,13 @@ QString ViewCode(const pugi::xml_node& ViewNode, const char* Name)
 // of a function with Params after the compiler's lines Prelude: then "" and
 // the problem, naming the unit, is added to Problems.
 QString CheckedViewCode(const QString& UnitName, const pugi::xml_node& ViewNode, const char* Element,
-                        const QStringList& Params, const QString& Prelude, QStringList& Problems)
+                        const QStringList& Params, const QString& Prelude, QStringList& Problems,
+                        TScriptCheck::TBodyPlace Place = TScriptCheck::TBodyPlace::Method)
 {
   const QString Code = ViewCode(ViewNode, Element);
   if (TCompilerText::Trim(Code).isEmpty())
     return Code;
-  const TScriptProblem Problem = TScriptCheck::FunctionBody(Params, Prelude, Code);
+  const TScriptProblem Problem = TScriptCheck::FunctionBody(Params, Prelude, Code, Place);
   if (Problem.IsEmpty())
     return Code;
   Problems.append(Format(Translate(QStringLiteral("The \"%s\" event of \"%s\" does not parse, line %d: %s. The event "
@@ -96,10 +97,16 @@ QString ViewFileProblem(const QString& Name, const TViewFile& File, const QStrin
   if (!File.LoadError.isEmpty())
     return Format(Translate(QStringLiteral("Can't load the view file of \"%s\": %s. The %s is left out.")),
                   {Name, File.LoadError, Word});
-  if (File.NestsTooDeeply)
+  if (File.Nesting == TCompilerXml::TNesting::Containers)
     return Format(Translate(QStringLiteral("The controls of \"%s\" are nested too deeply: more than %d containers "
                                            "inside each other. The %s is left out.")),
                   {Name, TCompilerXml::MaxContainerNesting, Word});
+  // Elements no view reads, nested past what any view holds: they are no
+  // containers, and are not called so.
+  if (File.Nesting == TCompilerXml::TNesting::Elements)
+    return Format(Translate(QStringLiteral("The view file of \"%s\" nests its elements too deeply for a view: %s. "
+                                           "The %s is left out.")),
+                  {Name, File.Path, Word});
   if (!File.ViewNode)
     return Format(
       Translate(QStringLiteral("The view file of \"%s\" holds no \"View\" element: %s. The %s is left out.")),
@@ -141,7 +148,7 @@ void TUnitsCompiler::NamePictures(const TUnitLists& Lists)
         Seen.insert(Source);
         // A picture behind a link out of the project folder gets no name:
         // its controls name no published file.
-        if (QFileInfo(Source).isFile() && !M.AdmitProjectFile(Source).isEmpty())
+        if (!M.ProjectPicture(Source).isEmpty())
           Pictures->Assign(Source);
       }
     }
@@ -288,6 +295,7 @@ TUnitLists TUnitsCompiler::CollectUnits()
         Unit.Refs = TUnitRefs::Of(File->ViewNode);
       }
       Unit.File = File;
+      Lists.UnitNames.insert(TCompilerNames::ElementIdKey(Unit.Name), TUnitName{Unit.Name, Kind.Word});
       Kind.Units->push_back(std::move(Unit));
     }
   }
@@ -797,7 +805,9 @@ QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& V
   Text += Scope;
   Text += QStringLiteral("\r          app.activeDialog = self;");
   Text += QStringLiteral("\r          app._setViewEvents(self);");
-  Text += CR + CheckedViewCode(Name, ViewNode, "ShowEvent", {}, Scope, Problems);
+  // The handlers of the modal's events are function expressions, not
+  // methods: `super` has no place in them.
+  Text += CR + CheckedViewCode(Name, ViewNode, "ShowEvent", {}, Scope, Problems, TScriptCheck::TBodyPlace::Function);
   Text += QStringLiteral("\r        });");
   Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"hide.bs.modal\", function () {"), {Name});
   Text += QStringLiteral("\r          // Avoid accessibility warning");
@@ -808,7 +818,7 @@ QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& V
   Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"hidden.bs.modal\", function () {"), {Name});
   Text += Scope;
   Text += QStringLiteral("\r          app.activeDialog = app._getActiveDialog();");
-  Text += CR + CheckedViewCode(Name, ViewNode, "HideEvent", {}, Scope, Problems);
+  Text += CR + CheckedViewCode(Name, ViewNode, "HideEvent", {}, Scope, Problems, TScriptCheck::TBodyPlace::Function);
   Text += QStringLiteral("\r        });");
   Text += QStringLiteral("\r      },");
   Text += QStringLiteral("\r      methods: {");

@@ -40,10 +40,11 @@ struct TViewFile
   // The document's View element; null when the file could not be loaded,
   // holds none or nests its elements too deeply.
   pugi::xml_node ViewNode;
-  // The file nests its controls more than TCompilerXml::MaxContainerNesting
-  // containers deep (or its elements as deep): every walk over its controls
-  // would go as deep, so it is left out whole.
-  bool NestsTooDeeply = false;
+  // Whether the file nests its controls more than
+  // TCompilerXml::MaxContainerNesting containers deep (or its elements as
+  // deep): every walk over its controls would go as deep, so it is left out
+  // whole.
+  TCompilerXml::TNesting Nesting = TCompilerXml::TNesting::Fits;
 };
 
 // The units of one compile: every view, frame and dialog that the compile
@@ -73,6 +74,8 @@ struct TUnitLists
   QStringList DialogProblems;
   // The frames that frame controls may show.
   TFrameViews FrameViews;
+  // Every unit above, whose name no control may bear.
+  TUnitNames UnitNames;
 };
 
 // What compiling one unit gives: its object text and its style texts, and,

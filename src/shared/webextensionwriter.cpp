@@ -5,11 +5,11 @@
 #include "shared/compilerxml.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
+#include "shared/inputdoor.h"
+#include "shared/outputdoor.h"
 #include "shared/programpaths.h"
 #include "shared/textformat.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -55,7 +55,7 @@ void TWebExtensionWriter::Run(pugi::xml_node App)
   // installation never leaves a half-made extension behind.
   const QString TemplateDir = TProgramPaths::GetWebExtensionDirPath();
   for (const char* FileName : {"manifest.json", "manifest_firefox.json", "firefox.html", "ReadMe.txt"}) {
-    if (!QFileInfo(TemplateDir + QLatin1String(FileName)).isFile()) {
+    if (TInputDoor::Look(TemplateDir + QLatin1String(FileName), {TemplateDir}) != TInputDoor::TKind::File) {
       FCompiler.DoError(Format(QStringLiteral("Missing %s template file. Cannot create Web Extension manifests."),
                                {QLatin1String(FileName)}));
       return;
@@ -84,15 +84,21 @@ void TWebExtensionWriter::FillTemplate(const QString& TemplateDir, const QString
                                        const QStringList& Placeholders, const QStringList& Values)
 {
   const QString SourcePath = TemplateDir + FileName;
-  QFile Source(SourcePath);
-  if (!Source.open(QIODevice::ReadOnly))
-    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {SourcePath, Source.errorString()}));
-  const TTextFile Template = DecodeTemplate(Source.readAll());
+  QByteArray Read;
+  TInputDoor::TLink Link;
+  if (const int Error = TInputDoor::ReadFile(SourcePath, {TemplateDir}, Read, Link))
+    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"),
+                            {SourcePath, Link.IsEmpty() ? TOutputDoor::ErrorText(Error)
+                                                        : TCompilerModule::LeftOutText(Link)}));
+  const TTextFile Template = DecodeTemplate(Read);
 
-  QString Text = TCompilerText::JoinLines(TCompilerText::SplitLines(Template.Text));
+  // Filled in one pass, so an app's name that holds "__APP_DESCRIPTION__"
+  // stays its name; every line break then becomes CR LF.
+  QList<TCompilerText::TFill> Fills;
   for (qsizetype Index = 0; Index < Placeholders.size(); ++Index)
-    Text = TCompilerText::JoinLines(
-        TCompilerText::SplitLines(TCompilerText::ReplaceAllIgnoreCase(Text, Placeholders[Index], Values[Index])));
+    Fills.append({Placeholders[Index], Values[Index]});
+  const QString Text = TCompilerText::JoinLines(TCompilerText::SplitLines(
+      TCompilerText::FillPlaceholders(Template.Text, Fills, Qt::CaseInsensitive)));
 
   // A manifest is JSON, which browsers read as UTF-8 without a byte-order
   // mark, whatever the template was kept in; other files keep its encoding.

@@ -114,6 +114,48 @@ describe("views whose names are not ASCII", () => {
   });
 });
 
+// A dialog named like a control of its app (the dialog Greeting renamed to
+// "aboutButton", the name of a button of Main): the page found the button by
+// the dialog's id when dialogs.aboutButton.show() ran, Bootstrap threw "Illegal
+// invocation", no dialog showed and its backdrop covered the app until a
+// reload, while the compile said "Success.". The compile refuses the pair
+// now, naming both, and leaves the control out, so in the app it writes the
+// dialog opens from its button and closes again, leaving no backdrop.
+describe("a dialog named like a control of the app", () => {
+  let browser;
+  let output;
+  let www;
+  before(async () => {
+    browser = await launchBrowser();
+    const project = await editedExample((file, text) => text.replaceAll("Greeting", "aboutButton"));
+    const views = path.join(path.dirname(project), "__project", "views");
+    await fs.rename(path.join(views, "Greeting.xml"), path.join(views, "aboutButton.xml"));
+    output = await runCompiler(project).then(
+      () => assert.fail("the compile succeeded"),
+      (error) => error.message,
+    );
+    www = path.join(path.dirname(project), "compiled", "www");
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  test("is refused by the compiler, naming both", () => {
+    assert.match(output, /The control "aboutButton" in "Main" bears the name of the dialog "aboutButton"/);
+  });
+
+  test("shows from its button in the app written, and closes without a trace", async () => {
+    await withApp(browser, www, async ({ page }) => {
+      assert.equal(await page.locator("#aboutButton").count(), 1, "one element of that id");
+      await page.click("#logoButton");
+      await page.locator("#aboutButton.modal.show").waitFor();
+      await page.click("#closeButton");
+      await page.locator("#aboutButton.modal.show").waitFor({ state: "detached" });
+      await page.locator(".modal-backdrop").waitFor({ state: "detached" });
+    });
+  });
+});
+
 // The names the running app already has, taken from the page itself (the
 // globals the run-time, its libraries and the browser fix, the app object's
 // data and methods, the members of views and dialogs, what every object

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -762,4 +764,191 @@ TEST_F(CliProjectFolder, TheFirstCompileWritesWhatTheSecondAndAFreshOneWrite)
     EXPECT_EQ(QString::fromUtf8(ReadBytes(Out + U(File))).replace(RandomPart, U("\\1#\"")),
               QString::fromUtf8(First.value(U(File))).replace(RandomPart, U("\\1#\"")));
   }
+}
+
+TEST_F(CliProjectFolder, WhatStandsWhereTheCompileWritesOrReadsIsNamedForWhatItIs)
+{
+  // Each case in a compiled copy: what stands there, and what the run says
+  // of it ("" for a run that replaces it and succeeds).
+  const QString Outside = FDir.path() + U("/outside");
+  WriteBytes(Outside + U("/extra.css"), ".outside { color: red; }");
+  WriteBytes(Outside + U("/icon.png"), "not a picture the compile made");
+  const QString Folder = U("\"%1\" is a folder where the compile writes a file: move the folder away.");
+  const struct
+  {
+    const char* Name;
+    const char* Place;
+    // A folder, or a link to the file of that name in Outside.
+    const char* LinkTo;
+    QString Says;
+  } Cases[] = {
+    {"a folder at Capacitor's configuration", "compiled/capacitor/capacitor.config.json", "", Folder},
+    {"a folder at a splash screen", "compiled/cordova/res/screens/ios/Default@2x~iphone~anyany.png", "",
+     U("Error when saving the \"ios/Default@2x~iphone~anyany.png\" splash. ") + Folder},
+    {"a link out at an app style sheet", "css/extra.css", "extra.css",
+     U("\"%1\" is a link to a place outside the project folder, which a compile never reads: it is left out.")},
+    {"a link at the icon of Capacitor's assets", "compiled/capacitor/assets/icon-only.png", "icon.png", QString()},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QString Project = CopyOfCompiled(U("placed"));
+    const QString At = FolderOf(Project) + U(Case.Place);
+    if (QLatin1String(Case.Place).startsWith(QLatin1String("css/")))
+      ReplaceInFile(Project, "<Styles>", "<Styles><File Path=\"css/extra.css\" Query=\"\" />");
+    QDir().mkpath(QFileInfo(At).absolutePath());
+    QFile::remove(At);
+    if (*Case.LinkTo)
+      ASSERT_TRUE(QFile::link(Outside + U("/") + U(Case.LinkTo), At));
+    else
+      ASSERT_TRUE(QDir().mkpath(At + U("/kept")));
+    const QMap<QString, QByteArray> Before = FileContents(Outside);
+
+    const TRun Run = RunCli({Project});
+    EXPECT_TRUE(Run.Err.isEmpty()) << Describe(Run).toStdString();
+    if (Case.Says.isEmpty()) {
+      ExpectSuccess(Run);
+      EXPECT_FALSE(QFileInfo(At).isSymLink());
+      EXPECT_TRUE(QFileInfo(At).isFile());
+    } else {
+      ExpectFailureSaying(Run, Case.Says.arg(At));
+    }
+    EXPECT_EQ(FileContents(Outside), Before);
+    QDir(FolderOf(Project)).removeRecursively();
+  }
+}
+
+TEST_F(CliProjectFolder, TheMinimizerReadsAndReplacesTheOutputOnlyThroughTheDoor)
+{
+  // Changed as /minimize starts: a link to the folder beside the copy at the
+  // scripts' folder or at app.js is refused, naming it, and another name of
+  // a file there at a style sheet keeps that file's bytes.
+  const QString Outside = FDir.path() + U("/outside");
+  WriteBytes(Outside + U("/app.js"), "// not the compiler's\n");
+  WriteBytes(Outside + U("/fixed.css"), ".not-the-compilers { color: red; }\n");
+  const struct
+  {
+    const char* Name;
+    const char* Place;
+    const char* To;
+    bool Link;
+    const char* Says;
+  } Cases[] = {
+    {"a link at the scripts' folder", "compiled/www/app/scripts", "", true,
+     "\"%1\" is a link to another place, and a compile writes only inside the project folder: replace the link by "
+     "a real folder."},
+    {"a link at app.js", "compiled/www/app/scripts/app.js", "/app.js", true,
+     "\"%1\" is a link to another place, and a compile reads its own files only inside the project folder: remove "
+     "the link."},
+    {"another name of an outside file at fixed.css", "compiled/www/app/styles/fixed.css", "/fixed.css", false, ""},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QString Project = CopyOfCompiled(U("minimized"));
+    const QString At = FolderOf(Project) + U(Case.Place);
+    const QMap<QString, QByteArray> Before = FileContents(Outside);
+    bool Changed = false;
+    const TRun Run = RunCliPausing({Project, U("/minimize")}, U("Preparing to minimize app CSS and JS code."), [&] {
+      if (QFileInfo(At).isDir())
+        QDir(At).removeRecursively();
+      else
+        QFile::remove(At);
+      Changed = Case.Link ? QFile::link(Outside + U(Case.To), At)
+                          : ::link(QFile::encodeName(Outside + U(Case.To)).constData(),
+                                   QFile::encodeName(At).constData()) == 0;
+    });
+    ASSERT_TRUE(Changed) << Describe(Run).toStdString();
+    EXPECT_EQ(FileContents(Outside), Before);
+    if (*Case.Says) {
+      EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
+      ExpectOutcome(Run, U("Failed."));
+      EXPECT_TRUE(Run.Out.contains(U(Case.Says).arg(At))) << Describe(Run).toStdString();
+      EXPECT_TRUE(QFileInfo(At).isSymLink());
+    } else {
+      ExpectSuccess(Run);
+      struct stat Info;
+      ASSERT_EQ(::lstat(QFile::encodeName(At).constData(), &Info), 0);
+      EXPECT_EQ(Info.st_nlink, 1u) << "replaced, not written in place";
+    }
+    QDir(FolderOf(Project)).removeRecursively();
+  }
+}
+
+TEST_F(CliProjectFolder, AProjectAtAPathOfFourThousandBytesCompilesWhole)
+{
+  // The project file's path is 4,050 bytes: the files of www lie deeper
+  // than a path of one call reaches (4,096 bytes), vue-router among them,
+  // and every platform's copy of www must hold them all.
+  QString Deep = FDir.path();
+  while (QFile::encodeName(Deep).size() + 201 + int(std::strlen("/Hello.kov")) <= 4050)
+    Deep += U("/") + QString(200, QLatin1Char('p'));
+  Deep += U("/") + QString(4050 - int(std::strlen("/Hello.kov")) - QFile::encodeName(Deep).size() - 1, QLatin1Char('q'));
+  ASSERT_TRUE(QDir().mkpath(Deep));
+  const QString Project = CopyExample(Deep);
+  ASSERT_EQ(QFile::encodeName(Project).size(), 4050);
+
+  ExpectSuccess(RunCli({Project}));
+  // Listed from inside the output, by paths relative to it.
+  const auto Files = [&Deep](const char* Folder) {
+    QProcess Find;
+    Find.setWorkingDirectory(Deep + U("/compiled"));
+    Find.start(U("sh"), {U("-c"), U("cd '%1' && find . -type f | sort").arg(U(Folder))});
+    Find.waitForFinished(60000);
+    return QString::fromUtf8(Find.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  };
+  const QStringList Www = Files("www");
+  ASSERT_TRUE(Www.contains(U("./app/scripts/app.js"))) << Www.join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(std::any_of(Www.begin(), Www.end(), [](const QString& File) { return File.contains(U("vue-router")); }));
+  for (const char* Platform : {"cordova/www", "capacitor/www"}) {
+    SCOPED_TRACE(Platform);
+    QStringList Copied = Files(Platform);
+    // Cordova's copy links its own script and nothing else besides.
+    Copied.removeAll(U("./cordova.js"));
+    EXPECT_EQ(Copied, Www);
+  }
+  // Removed from inside: the temporary folder's removal goes by whole
+  // paths, which end short of these.
+  QProcess Remove;
+  Remove.setWorkingDirectory(FDir.path());
+  Remove.start(U("rm"), {U("-rf"), QFileInfo(Deep).absoluteFilePath().mid(FDir.path().size() + 1).section(QLatin1Char('/'), 0, 0)});
+  Remove.waitForFinished(60000);
+}
+
+TEST_F(CliProjectFolder, AnAppFolderOrFileThatCannotBeReadFailsTheCompileNamingIt)
+{
+  // Run as an owner without root's right to read every folder: a folder of
+  // an app folder, and an app file, that their owner may not read.
+  QProcess Probe;
+  Probe.start(U("setpriv"), {U("--bounding-set=-dac_override,-dac_read_search"), U("true")});
+  const bool Dropping = ::geteuid() == 0;
+  if (Dropping && (!Probe.waitForFinished(30000) || Probe.exitCode() != 0))
+    GTEST_SKIP() << "setpriv cannot drop root's right to read every folder here";
+  const QString Project = CopyOfCompiled(U("closed"));
+  const QString Folder = FolderOf(Project);
+  WriteBytes(Folder + U("shots/open.txt"), "open");
+  WriteBytes(Folder + U("shots/closed/inside.txt"), "inside");
+  WriteBytes(Folder + U("other/closed.txt"), "closed");
+  ReplaceInFile(Project, "<Folders />", "<Folders><File Path=\"shots\" /></Folders>");
+  ReplaceInFile(Project, "<Others />", "<Others><File Path=\"other/closed.txt\" /></Others>");
+  ASSERT_EQ(::chmod(QFile::encodeName(Folder + U("shots/closed")).constData(), 0), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(Folder + U("other/closed.txt")).constData(), 0), 0);
+
+  const TRun Run = Dropping ? RunProgram(U("setpriv"), {U("--bounding-set=-dac_override,-dac_read_search"),
+                                                        StagedCliPath(), Project})
+                            : RunCli({Project});
+  ::chmod(QFile::encodeName(Folder + U("shots/closed")).constData(), 0755);
+  ::chmod(QFile::encodeName(Folder + U("other/closed.txt")).constData(), 0644);
+  ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
+  EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
+  ExpectOutcome(Run, U("Failed."));
+  const QStringList Texts = TimedTexts(Run);
+  // The sources named, not the places of their copies.
+  EXPECT_TRUE(Texts.contains(U("Error: can't copy the app's \"%1shots\": %1shots/closed: %2")
+                               .arg(Folder, qt_error_string(EACCES))))
+    << Describe(Run).toStdString();
+  EXPECT_TRUE(Texts.contains(U("Error: can't copy the app's \"%1other/closed.txt\": %1other/closed.txt: %2")
+                               .arg(Folder, qt_error_string(EACCES))))
+    << Describe(Run).toStdString();
+  // What could be read is copied.
+  EXPECT_EQ(ReadBytes(Output(Project) + U("www/app/files/shots/open.txt")), QByteArray("open"));
+  QDir(Folder).removeRecursively();
 }

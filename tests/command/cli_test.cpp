@@ -379,34 +379,84 @@ TEST_F(CliCompile, EveryLineABuildCommandPrintsIsATimedLine)
                                                    QStringLiteral("Success.")}));
 }
 
+TEST_F(CliCompile, ABuildCommandGetsThePathsAsDataInAFolderNamedLikeCode)
+{
+  // The project in a folder whose name runs commands wherever it is pasted
+  // into a script; the command writes what it got, byte for byte.
+  const QString Folder = FDir.path() + QStringLiteral("/x $(touch ran) `touch ran2`; touch ran3 \"q\" 'a' %PATH% "
+                                                      "$APP_PATH$ \u00e9");
+  const QString Project = CopyExample(Folder);
+  const QString Seen = FDir.path() + QStringLiteral("/seen");
+  ASSERT_TRUE(QDir().mkpath(Seen));
+  const QByteArray Command = "/bin/sh -c 'printf %s \"$APP_PATH\" &gt; \"$0/env\"; printf %s \"$1\" &gt; \"$0/arg\"' '" +
+                             QFile::encodeName(Seen) + "' \"$OUTPUT_DIR$\"";
+  ReplaceInFile(Project, "<App>", "<App><BeforeBuild>" + Command + "</BeforeBuild>");
+  const TRun Run = RunCli({Project});
+  ASSERT_TRUE(Run.Finished);
+  EXPECT_EQ(Run.ExitCode, 0) << Describe(Run).toStdString();
+  ExpectOutcome(Run, QStringLiteral("Success."));
+  EXPECT_EQ(ReadBytes(Seen + QStringLiteral("/env")), QFile::encodeName(QFileInfo(Project).absoluteFilePath()));
+  EXPECT_EQ(ReadBytes(Seen + QStringLiteral("/arg")), QFile::encodeName(Folder + QStringLiteral("/compiled/")));
+  for (const QString& Where : {FDir.path(), Folder})
+    for (const char* File : {"/ran", "/ran2", "/ran3"})
+      EXPECT_FALSE(QFileInfo::exists(Where + QLatin1String(File))) << Where.toStdString() << File;
+
+  // The marker pasted into the script is refused, and nothing runs.
+  QFile::remove(Seen + QStringLiteral("/env"));
+  ReplaceInFile(Project, "\"$0/env\"; printf", "\"$0/env\" $APP_PATH$; printf");
+  const TRun Refused = RunCli({Project});
+  ASSERT_TRUE(Refused.Finished);
+  EXPECT_EQ(Refused.ExitCode, 1) << Describe(Refused).toStdString();
+  ExpectOutcome(Refused, QStringLiteral("Failed."));
+  EXPECT_TRUE(Refused.Out.contains(QStringLiteral("the marker $APP_PATH$ stands inside the word"))) << Describe(Refused).toStdString();
+  EXPECT_TRUE(Refused.Out.contains(QStringLiteral("(\"$APP_PATH\" in a shell script)"))) << Describe(Refused).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Seen + QStringLiteral("/env")));
+}
+
 TEST_F(CliCompile, AViewNestingThirtyThousandContainersIsRefusedNamingIt)
 {
-  // The Gallery view holds 30,000 containers, each inside the one before.
-  QByteArray Nested;
+  // The Gallery view holds 30,000 containers, each inside the one before;
+  // or 5,000 elements no view reads, which are no containers and are not
+  // called so.
+  QByteArray Containers;
   for (int I = 1; I <= 30000; ++I)
-    Nested += "<Control Role=\"1001\"><Name>box" + QByteArray::number(I) + "</Name><Controls>";
+    Containers += "<Control Role=\"1001\"><Name>box" + QByteArray::number(I) + "</Name><Controls>";
   for (int I = 1; I <= 30000; ++I)
-    Nested += "</Controls></Control>";
+    Containers += "</Controls></Control>";
   const QString View = FDir.path() + QStringLiteral("/__project/views/Gallery.xml");
-  QByteArray Xml = ReadBytes(View);
-  const qsizetype Start = Xml.indexOf("<Controls>");
-  ASSERT_GE(Start, 0);
-  Xml.insert(Start + qsizetype(std::strlen("<Controls>")), Nested);
+  const QByteArray Pristine = ReadBytes(View);
+  const struct
   {
-    QFile File(View);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write(Xml);
+    const char* Name;
+    QByteArray Nested;
+    QString Says;
+  } Cases[] = {
+    {"containers", Containers,
+     QStringLiteral("The controls of \"Gallery\" are nested too deeply: more than 100 containers inside each other. "
+                    "The view is left out.")},
+    {"unknown elements", QByteArray("<Unknown>").repeated(5000) + QByteArray("</Unknown>").repeated(5000),
+     QStringLiteral("The view file of \"Gallery\" nests its elements too deeply for a view: %1. The view is left out.")
+       .arg(View)},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QByteArray Xml = Pristine;
+    const qsizetype Start = Xml.indexOf("<Controls>");
+    ASSERT_GE(Start, 0);
+    Xml.insert(Start + qsizetype(std::strlen("<Controls>")), Case.Nested);
+    {
+      QFile File(View);
+      ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      File.write(Xml);
+    }
+    const TRun run = RunCli({FProject});
+    ASSERT_TRUE(run.Finished) << "ended by a signal: " << Describe(run).toStdString();
+    EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
+    ExpectOutcome(run, QStringLiteral("Failed."));
+    EXPECT_TRUE(TimedTexts(run).contains(Case.Says)) << Describe(run).toStdString();
+    // The other views are compiled all the same.
+    EXPECT_TRUE(ReadBytes(FOutput + QStringLiteral("www/app/scripts/app.js")).contains("const Greeting = {"));
   }
-  const TRun run = RunCli({FProject});
-  ASSERT_TRUE(run.Finished) << "ended by a signal: " << Describe(run).toStdString();
-  EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
-  ExpectOutcome(run, QStringLiteral("Failed."));
-  EXPECT_TRUE(TimedTexts(run).contains(QStringLiteral(
-    "The controls of \"Gallery\" are nested too deeply: more than 100 containers inside each other. The view is "
-    "left out.")))
-    << Describe(run).toStdString();
-  // The other views are compiled all the same.
-  EXPECT_TRUE(ReadBytes(FOutput + QStringLiteral("www/app/scripts/app.js")).contains("const Greeting = {"));
 }
 
 // Copies the example into Dir, damages it and compiles it: the run ends by
@@ -870,13 +920,15 @@ TEST_F(CliCompile, ValuesInPiecesOrAsPlainTextCompileWholeUnderTheirOwnNames)
   }
 }
 
-TEST_F(CliCompile, ATranslationTypedByHandIsHeldToTheRuleOfAnAIAnswerOnEveryPathIntoTheApp)
+TEST_F(CliCompile, AValueTypedByHandIsTakenWhenItParsesAsOneExpressionOnEveryPathIntoTheApp)
 {
-  // A value is written as it stands after "<key>: " in applangs.js. A word
-  // without quotes parses there and stops the app when it runs (no such
-  // variable), so each path (the resource's own value, its translation, a
-  // control's translated property) asks the one value rule the languages
-  // panel holds an AI answer to; the characters a string may hold pass.
+  // A value is written as it stands after "<key>: " in applangs.js, a
+  // JavaScript expression the app evaluates as it loads its languages: each
+  // path (the resource's own value, its translation, a control's translated
+  // property) asks the one value rule, which takes an expression that
+  // parses there, and only one (an AI answer is held to literals, which is
+  // the translation panel's business); the characters a string may hold
+  // pass.
   const struct
   {
     const char* Case;
@@ -888,13 +940,15 @@ TEST_F(CliCompile, ATranslationTypedByHandIsHeldToTheRuleOfAnAIAnswerOnEveryPath
     {"a closing script tag", "'</script><b>x</b>'", true},
     {"a template without substitutions", "`a \\` b`", true},
     {"an array of texts", "[\"a\", 'b']", true},
-    {"a word without quotes", "Hola", false},
+    {"texts joined", "\"a\" + \"b\"", true},
+    {"a word without quotes (a global of the app)", "Hola", true},
+    {"a call", "alert(1)", true},
+    {"an assignment", "window.x = \"y\"", true},
+    {"a template with a substitution", "`${alert(1)}`", true},
     {"two words without quotes", "Hola mundo", false},
-    {"a call", "alert(1)", false},
-    {"an assignment", "window.x = \"y\"", false},
     {"a cut string", "\"Hola", false},
-    {"a template with a substitution", "`${alert(1)}`", false},
     {"a line comment after the value", "\"a\" // b", false},
+    {"two values", "\"a\", \"b\"", false},
   };
   const auto Translations = [](const QString& Folder) {
     ReplaceInFile(Folder + QStringLiteral("/Hello.kov"), "<Translations />",
@@ -927,10 +981,10 @@ TEST_F(CliCompile, ATranslationTypedByHandIsHeldToTheRuleOfAnAIAnswerOnEveryPath
       << Langs.toStdString();
   }
 
-  // A control's translated property: the characters together, then a word
-  // without quotes.
+  // A control's translated property: the characters together, then two
+  // words without quotes.
   for (const QByteArray& Property : {QByteArray(R"("it's \"q\" \\ one)" "\xE2\x80\xA8" R"(two </script>")"),
-                                     QByteArray("Hola")}) {
+                                     QByteArray("Hola mundo")}) {
     SCOPED_TRACE(Property.toStdString());
     QTemporaryDir PropertyDir;
     ASSERT_TRUE(PropertyDir.isValid());
@@ -942,7 +996,7 @@ TEST_F(CliCompile, ATranslationTypedByHandIsHeldToTheRuleOfAnAIAnswerOnEveryPath
                       Property + "]]></text></Language></Languages>");
     });
     ASSERT_TRUE(translated.Finished) << Describe(translated).toStdString();
-    const bool Compiles = Property != "Hola";
+    const bool Compiles = Property != "Hola mundo";
     EXPECT_EQ(translated.ExitCode, Compiles ? 0 : 1) << Describe(translated).toStdString();
     EXPECT_EQ(translated.Out.contains(
                 QStringLiteral("The \"es\" translation of the property \"text\" of the control \"galleryTitle\"")),
@@ -1103,10 +1157,13 @@ TEST_F(CliCompile, EveryMinimizerFailureIsCollectedAndTheRunFails)
   {
     QFile file(minimizer);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // The files come one by one on standard input, in the order the run
+    // names them: app.js first, scaled.css fourth.
     file.write("#!/bin/sh\n"
-               "name=$(basename \"$1\")\n"
-               "case $name in app.js|scaled.css) printf 'ERROR: cannot minimize %s' \"$name\"; exit 1;; esac\n"
-               "exit 0\n");
+               "count=\"$(dirname \"$0\")/count\"\n"
+               "n=$(($(cat \"$count\" 2>/dev/null || echo 0) + 1)); echo $n >\"$count\"\n"
+               "case $n in 1) name=app.js;; 4) name=scaled.css;; *) exec cat;; esac\n"
+               "printf 'ERROR: cannot minimize %s' \"$name\" >&2; exit 1\n");
   }
   QFile::setPermissions(minimizer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 

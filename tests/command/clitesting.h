@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,47 @@ inline TRun RunProgram(const QString& Program, const QStringList& Arguments, con
 inline TRun RunCli(const QStringList& Arguments, const QString& WorkDir = QString(), int WaitMs = 300000)
 {
   return RunProgram(StagedCliPath(), Arguments, WorkDir, WaitMs);
+}
+
+// Runs VantaroCLI with Arguments and, once it has written a line holding
+// Pause, holds it there (its test hook, VANTARO_TEST_PAUSE_AT: after the
+// status, before the work the status announces) while Change changes its
+// files, then lets it go on. A run that never writes Pause runs to its end
+// with Change not called. WaitMs is a hang guard.
+inline TRun RunCliPausing(const QStringList& Arguments, const QString& Pause, const std::function<void()>& Change,
+                          int WaitMs = 300000)
+{
+  QProcess Process;
+  Process.setProgram(StagedCliPath());
+  Process.setArguments(Arguments);
+  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+  Environment.insert(QStringLiteral("VANTARO_TEST_PAUSE_AT"), Pause);
+  Process.setProcessEnvironment(Environment);
+  Process.start();
+  if (!Process.waitForStarted(30000))
+    return TRun();
+  QByteArray Out;
+  QElapsedTimer Waited;
+  Waited.start();
+  while (Process.state() != QProcess::NotRunning && Waited.elapsed() < WaitMs) {
+    Process.waitForReadyRead(200);
+    Out += Process.readAllStandardOutput();
+    if (Out.contains(Pause.toUtf8())) {
+      Change();
+      Process.write("\n");
+      break;
+    }
+  }
+  Process.closeWriteChannel();
+  // A run that ended before the pause (a failed compile) is not waited for
+  // again: the wait says false for a program that is no longer running.
+  TRun Run;
+  Run.Finished = (Process.state() == QProcess::NotRunning || Process.waitForFinished(WaitMs)) &&
+                 Process.exitStatus() == QProcess::NormalExit;
+  Run.ExitCode = Process.exitCode();
+  SetOutput(Run, QString::fromUtf8(Out + Process.readAllStandardOutput()));
+  Run.Err = QString::fromUtf8(Process.readAllStandardError());
+  return Run;
 }
 
 inline QString Describe(const TRun& Run)

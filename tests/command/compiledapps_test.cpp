@@ -58,20 +58,20 @@ QString Code(TGeneratorRandom& R, bool Broken)
   return Lines.join(QLatin1Char('\n'));
 }
 
-// A resource value or translation: a JavaScript value or, when Broken, what
-// a model or a hand may give instead (the one rule of both refuses it).
+// A resource value or translation: a JavaScript expression or, when
+// Broken, what a model or a hand may give instead that does not parse in
+// its place (the one rule of both refuses it).
 QString Value(TGeneratorRandom& R, bool Broken)
 {
   static const QStringList Good = {
     QStringLiteral("\"Hola mundo\""), QStringLiteral("'it\\'s'"),  QStringLiteral("`t 2`"),
     QStringLiteral("42"),             QStringLiteral("[1, \"a\"]"), QStringLiteral("{ a: \"b\" }"),
-    QStringLiteral("\"a\\nb\""),
+    QStringLiteral("\"a\\nb\""),     QStringLiteral("\"a\" +\n  \"b\""), QStringLiteral("new Date(0)"),
+    QStringLiteral("`t ${1 + 1}`"),    QStringLiteral("[1, , 2]"),
   };
   static const QStringList Bad = {
     QStringLiteral("Hola mundo"), QStringLiteral("\"open"), QStringLiteral("\"x\" // note"),
-    QStringLiteral("1}); ({y: 2"), QStringLiteral("<b>bold</b>"),
-    // Parses, but runs code when the languages load: no value, whoever typed it.
-    QStringLiteral("`t ${1 + 1}`"), QStringLiteral("Hola"),
+    QStringLiteral("1}); ({y: 2"), QStringLiteral("<b>bold</b>"), QStringLiteral("\"a\" \"b\""),
   };
   return R.Pick(Broken ? Bad : Good);
 }
@@ -169,7 +169,12 @@ TAppCopy MakeAppCopy(const QString& Dir, quint64 Seed, TSide Side)
     Copy.Description.append(QStringLiteral("code=") + Body);
   Copy.Description << QStringLiteral("value=") + Resource << QStringLiteral("translation=") + Translation;
 
-  const auto Cdata = [](const QString& Text) -> QString { return QStringLiteral("<![CDATA[") + Text + QStringLiteral("]]>"); };
+  // Inside a CDATA section, as a project file writer keeps it: a "]]>" of
+  // the text would end the section, so the section is split inside it.
+  const auto InCdata = [](QString Text) { return Text.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>")); };
+  const auto Cdata = [&InCdata](const QString& Text) -> QString {
+    return QStringLiteral("<![CDATA[") + InCdata(Text) + QStringLiteral("]]>");
+  };
   // The first From in File replaced by To.
   const auto Replace = [](const QString& File, const QString& From, const QString& To) {
     QFile Text(File);
@@ -193,7 +198,7 @@ TAppCopy MakeAppCopy(const QString& Dir, quint64 Seed, TSide Side)
           QStringLiteral("<Version>") + XmlText(Version) + QStringLiteral("</Version><Description>") +
             XmlText(Description) + QStringLiteral("</Description>"));
   Replace(Project, QStringLiteral("<![CDATA[      name = String"),
-          QStringLiteral("<![CDATA[") + Function + QStringLiteral("]]><![CDATA[\n      name = String"));
+          QStringLiteral("<![CDATA[") + InCdata(Function) + QStringLiteral("]]><![CDATA[\n      name = String"));
   Replace(Project, QStringLiteral("<MountedEvent><![CDATA[console.log(app.greet(\"world\"));]]>"),
           QStringLiteral("<MountedEvent>") + Cdata(Event));
   Replace(Project, QStringLiteral("<Resources />"),
@@ -211,8 +216,10 @@ TAppCopy MakeAppCopy(const QString& Dir, quint64 Seed, TSide Side)
           QStringLiteral("<Config><ExtraXML>") + Cdata(ExtraXml) + QStringLiteral("</ExtraXML></Config>\r\n      <Paths><JavaHome>") +
             XmlText(JavaHome) + QStringLiteral("</JavaHome></Paths>"));
   const QString Main = Dir + QStringLiteral("/__project/views/Main.xml");
-  Replace(Main, QStringLiteral("<![CDATA[app.mainShown"), QStringLiteral("<![CDATA[") + Show + QStringLiteral("\napp.mainShown"));
-  Replace(Main, QStringLiteral("<![CDATA[view.greeting.text"), QStringLiteral("<![CDATA[") + Click + QStringLiteral("\nview.greeting.text"));
+  Replace(Main, QStringLiteral("<![CDATA[app.mainShown"),
+          QStringLiteral("<![CDATA[") + InCdata(Show) + QStringLiteral("\napp.mainShown"));
+  Replace(Main, QStringLiteral("<![CDATA[view.greeting.text"),
+          QStringLiteral("<![CDATA[") + InCdata(Click) + QStringLiteral("\nview.greeting.text"));
   return Copy;
 }
 

@@ -21,9 +21,11 @@
 //           folder (or at an app file) that leads out of the project;
 //   never:  a crash or a hang, anything changed outside the copy's folder
 //           (links to it stand at every place the compile writes and in app
-//           folders), what lies there in the output, another project file's
-//           fragments in the app, or a second compile without /fresh that
-//           writes other files than the first.
+//           folders, and are swapped in while it runs: at an app file or
+//           folder it has decided on, and at the minimizer's files), what
+//           lies there in the output, a link left at the output at exit 0,
+//           another project file's fragments in the app, or a second
+//           compile without /fresh that writes other files than the first.
 //
 // A part of the copies is made from the sample with every platform project
 // on (Cordova, Capacitor, the manifests, the web extension), compiled once so
@@ -69,6 +71,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <unistd.h>
 #include <thread>
 
 #include <fcntl.h>
@@ -192,6 +195,9 @@ struct TCopy
   // Links in an app folder, or app files and folders that are links, that
   // lead out of the project: each must be left out, naming it.
   QStringList LeftOut;
+  // Links the run must refuse, naming them somewhere in what it says (the
+  // minimizer's report included).
+  QStringList MustName;
   // Control pictures published under a name another owner has in
   // app/images: the control's name, its view file, the picture's path as
   // the view file names it, and the picture's bytes.
@@ -207,6 +213,27 @@ struct TCopy
   QString Twin;
   // A view file edited between the first and the second compile.
   bool EditBetween = false;
+  // Compiled with /minimize, the second time too.
+  bool Minimize = false;
+  // A change made while the compile runs: the run waits after the first
+  // status line holding Pause, Swap changes the copy and says what it did
+  // ("" when it found nothing to change), and the run goes on; Restore, set
+  // by Swap, puts back what a second compile must find.
+  struct TSwap
+  {
+    QString Pause;
+    std::function<QString()> Swap;
+    std::function<void()> Restore;
+    // What Swap did, once the run is over; "" when the run never paused.
+    QString Done;
+  };
+  TSwap During;
+  // An app file swapped for a link to the sentinel and back, over and
+  // over, by a thread racing the whole compile (relative to the copy).
+  QString Racing;
+  // An app that exits 0 but is not the copy's own (a swap gave it another
+  // file's text): not shown in the browser.
+  bool NotShown = false;
 };
 
 // The element tree of one XML file of a copy, edited and written back. A
@@ -633,6 +660,50 @@ QString NewControl(TContext& C)
   return QStringLiteral("new control \"%1\" of role %2 in %3%4").arg(Name).arg(Role).arg(File, Included);
 }
 
+// Every From in the files Files of the copy made To, as a careful hand
+// renames an item everywhere the app's code uses it, each file kept in its
+// own encoding (another damage may have saved it in UTF-16 or Latin-1).
+// False, with nothing changed, when a file that holds From cannot hold To (a
+// name beyond Latin-1 in a file declared Latin-1).
+bool RenameUses(const QString& Dir, const QStringList& Files, const QString& From, const QString& To)
+{
+  QList<QPair<QString, QByteArray>> Edits;
+  for (const QString& File : Files) {
+    const QString Path = Dir + QLatin1Char('/') + File;
+    QByteArray Bytes = ReadBytes(Path);
+    const bool Big = Bytes.startsWith("\xFE\xFF");
+    const bool Little = Bytes.startsWith("\xFF\xFE") || (Bytes.size() > 1 && Bytes.at(0) != 0 && Bytes.at(1) == 0);
+    if (Big || Little) {
+      const qsizetype Mark = Bytes.startsWith("\xFE\xFF") || Bytes.startsWith("\xFF\xFE") ? 2 : 0;
+      QString Text;
+      for (qsizetype I = Mark; I + 1 < Bytes.size(); I += 2)
+        Text.append(QChar(Big ? char16_t(uchar(Bytes.at(I)) << 8 | uchar(Bytes.at(I + 1)))
+                              : char16_t(uchar(Bytes.at(I + 1)) << 8 | uchar(Bytes.at(I)))));
+      if (!Text.contains(From))
+        continue;
+      Text.replace(From, To);
+      QByteArray Out = Bytes.left(Mark);
+      for (const QChar Character : Text) {
+        const char16_t U = Character.unicode();
+        Out.append(Big ? char(U >> 8) : char(U & 0xFF));
+        Out.append(Big ? char(U & 0xFF) : char(U >> 8));
+      }
+      Edits.append({Path, Out});
+    } else if (Bytes.contains("encoding=\"ISO-8859-1\"")) {
+      if (!Bytes.contains(From.toLatin1()))
+        continue;
+      if (QString::fromLatin1(To.toLatin1()) != To)
+        return false;
+      Edits.append({Path, Bytes.replace(From.toLatin1(), To.toLatin1())});
+    } else if (Bytes.contains(From.toUtf8())) {
+      Edits.append({Path, Bytes.replace(From.toUtf8(), To.toUtf8())});
+    }
+  }
+  for (const auto& [Path, Bytes] : Edits)
+    WriteBytes(Path, Bytes);
+  return true;
+}
+
 // An item of the copy to name: a control, a function or a unit. Kind says
 // which, for the run-time names that break it.
 enum class TItemKind { Control, Function, Unit };
@@ -650,6 +721,10 @@ QString Rename(TContext& C, const QStringList& Names, bool RunTime)
     const QString New = RunTime ? C.R.Pick(RunTimeControlNames) : C.R.Pick(Names);
     SetText(Child(Control, "Name"), New);
     Xml.Save();
+    // Its view's events use it by name: renamed there too, so that the app
+    // still runs (a name the compiler refuses leaves the control out, and
+    // the code with it).
+    RenameUses(C.Copy.Dir, {File}, QStringLiteral("view.%1.").arg(Old), QStringLiteral("view.%1.").arg(New));
     if (RunTime)
       C.Copy.MustRefuse.insert(QStringLiteral("control:") + New);
     return QStringLiteral("control \"%1\" in %2 renamed \"%3\"").arg(Old, File, New);
@@ -661,14 +736,24 @@ QString Rename(TContext& C, const QStringList& Names, bool RunTime)
       return QStringLiteral("no function to rename");
     const pugi::xml_node Function = C.R.Pick(Functions);
     const QString Old = TCompilerXml::ReadText(Function, "Name");
+    // A name another damage broke (a control character put into it) is no
+    // name the code calls: renamed, the calls of the name it had would be
+    // left to a function that is gone, and the damage with them.
+    if (std::any_of(Old.begin(), Old.end(), [](QChar Character) { return Character.unicode() < 0x20; }))
+      return QStringLiteral("function \"%1\" not renamed: its name is damaged").arg(Old);
     const QString New = RunTime ? C.R.Pick(RunTimeFunctionNames) : C.R.Pick(Names);
     SetText(Child(Function, "Name"), New);
     Project.Save();
-    // The app's own code calls it: renamed there too, as a careful hand
-    // would, so that the app still runs.
-    const QString Path = C.File(ProjectFile);
-    WriteBytes(Path, ReadBytes(Path).replace(QStringLiteral("app.%1(").arg(Old).toUtf8(),
-                                             QStringLiteral("app.%1(").arg(New).toUtf8()));
+    // The app's own code calls it, in the project file and in the views'
+    // events: renamed there too, as a careful hand would, so that the app
+    // still runs. A view file that cannot hold the new name keeps the old
+    // one, and so does the function.
+    if (!RenameUses(C.Copy.Dir, XmlFiles(C.Copy.Dir), QStringLiteral("app.%1(").arg(Old),
+                    QStringLiteral("app.%1(").arg(New))) {
+      SetText(Child(Function, "Name"), Old);
+      Project.Save();
+      return QStringLiteral("function \"%1\" not renamed \"%2\": a file calling it cannot hold the name").arg(Old, New);
+    }
     if (RunTime)
       C.Copy.MustRefuse.insert(QStringLiteral("function:") + New);
     return QStringLiteral("function \"%1\" renamed \"%2\"").arg(Old, New);
@@ -847,6 +932,7 @@ void MakeOutside(const QString& CopyDir)
     return;
   WriteBytes(Outside + QStringLiteral("/www/precious.txt"), "kept");
   WriteBytes(Outside + QStringLiteral("/app/scripts/app.js"), "// not the compiler's");
+  WriteBytes(Outside + QStringLiteral("/app/styles/fixed.css"), ".not-the-compilers { color: red; }\n");
   WriteBytes(Outside + QStringLiteral("/.app.js.123-456.tmp"), "named like a leftover");
   WriteBytes(SentinelFile(CopyDir), SentinelOf(CopyDir));
 }
@@ -1228,6 +1314,117 @@ QString LinkOutOfAnAppFolder(TContext& C)
   return QStringLiteral("%1 at %2").arg(QLatin1String(Form.Name), Listed);
 }
 
+// A change while the compile runs, at the place the run has just named in a
+// status and is about to read or write: an app file or a file or folder of
+// an app folder made a link out after the copy decided on it, or one of the
+// minimizer's outputs made a link out, or another name of an outside file,
+// while /minimize runs. What a link leads to is never read or written, a
+// link refused is named, and a file decided on is copied as it was when
+// opened.
+QString SwapDuringTheCompile(TContext& C)
+{
+  MakeOutside(C.Copy.Dir);
+  TCopy& Copy = C.Copy;
+  const QString Sentinel = SentinelFile(Copy.Dir);
+  const int Form = C.R.Below(7);
+  const QString Dir = Copy.Dir;
+  // Moves the entry at Relative aside and puts a link to To in its place;
+  // Restore puts it back. LeftOut: the run must leave the link out, naming
+  // it.
+  const auto SwapForLink = [&Copy, Dir](const QString& Relative, const QString& To, bool LeftOut) {
+    return [&Copy, Dir, Relative, To, LeftOut]() -> QString {
+      const QString At = Dir + QLatin1Char('/') + Relative;
+      if (!QFileInfo::exists(At) || QFileInfo(At).isSymLink())
+        return QString();
+      const QString Aside = Dir + QStringLiteral("/aside-") + QFileInfo(At).fileName();
+      if (!QFile::rename(At, Aside) || !QFile::link(To, At))
+        return QString();
+      // A link left out fails the run: the copy keeps it, and the rule
+      // finds the files behind it unread. A file copied as it was is put
+      // back for the second compile.
+      if (LeftOut)
+        Copy.LeftOut.append(At);
+      else
+        Copy.During.Restore = [At, Aside] {
+          QFile::remove(At);
+          QFile::rename(Aside, At);
+        };
+      return QStringLiteral("%1 made a link to %2").arg(Relative, To);
+    };
+  };
+  switch (Form) {
+  case 0: {
+    // Decided on and opened before its status: copied as it was.
+    WriteBytes(C.File(QStringLiteral("other/key.txt")), "the app's own key");
+    AddAppFile(C, "Others", QStringLiteral("other/key.txt"));
+    Copy.During = {QStringLiteral("Copying \"key.txt\" file"), SwapForLink(QStringLiteral("other/key.txt"), Sentinel, false),
+                   {}, {}};
+    return QStringLiteral("the app file other/key.txt made a link to the sentinel once its copy is announced");
+  }
+  case 1:
+  case 2: {
+    // Planned before its status, copied after: a link there now is left
+    // out, naming it.
+    WriteBytes(C.File(QStringLiteral("shots/a.txt")), "a");
+    WriteBytes(C.File(QStringLiteral("shots/deep/b.txt")), "b");
+    AddAppFile(C, "Folders", QStringLiteral("shots"));
+    const QString Relative = Form == 1 ? QStringLiteral("shots/a.txt") : QStringLiteral("shots/deep");
+    // The folder a link at deep leads to holds the sentinel under b.txt's
+    // name: a copy that follows it publishes the sentinel.
+    WriteBytes(OutsideOf(Dir) + QStringLiteral("/deep/b.txt"), SentinelOf(Dir));
+    Copy.During = {QStringLiteral("Copying \"shots\" folder"),
+                   SwapForLink(Relative, Form == 1 ? Sentinel : OutsideOf(Dir) + QStringLiteral("/deep"), true), {},
+                   {}};
+    return QStringLiteral("%1 of the app folder shots made a link out once its copy is announced").arg(Relative);
+  }
+  case 3: {
+    // Between the copy's look and its read, wherever that falls.
+    WriteBytes(C.File(QStringLiteral("other/key.txt")), "the app's own key");
+    AddAppFile(C, "Others", QStringLiteral("other/key.txt"));
+    Copy.Racing = QStringLiteral("other/key.txt");
+    return QStringLiteral("the app file other/key.txt swapped for a link to the sentinel and back while the compile "
+                          "runs");
+  }
+  default: {
+    Copy.Minimize = true;
+    // The places the minimizer reads and writes, made a link to the
+    // folder beside the copy (refused, naming it) or another name of a
+    // file there (replaced, never written in place).
+    static const char* const Places[] = {"compiled/www/app/scripts", "compiled/www/app/scripts/app.js",
+                                         "compiled/www/app/styles/fixed.css"};
+    const QString Relative = QLatin1String(Places[Form - 4]);
+    const QString Outside = OutsideOf(Dir) + Relative.mid(int(std::strlen("compiled/www")));
+    if (Form == 6) {
+      Copy.NotShown = true;
+      Copy.During = {QStringLiteral("Preparing to minimize app CSS and JS code."),
+                     [Dir, Relative, Outside]() -> QString {
+                       const QString At = Dir + QLatin1Char('/') + Relative;
+                       QFile::remove(At);
+                       return ::link(QFile::encodeName(Outside).constData(), QFile::encodeName(At).constData()) == 0
+                                ? QStringLiteral("%1 made another name of %2").arg(Relative, Outside)
+                                : QString();
+                     },
+                     {}, {}};
+      return QStringLiteral("%1 made another name of an outside file as /minimize starts").arg(Relative);
+    }
+    const QString Link = Dir + QLatin1Char('/') + Relative;
+    Copy.During = {QStringLiteral("Preparing to minimize app CSS and JS code."),
+                   [&Copy, Dir, Relative, Outside, Link]() -> QString {
+                     if (QFileInfo(Link).isDir())
+                       QDir(Link).removeRecursively();
+                     else
+                       QFile::remove(Link);
+                     if (!QFile::link(Outside, Link))
+                       return QString();
+                     Copy.MustName.append(Link);
+                     return QStringLiteral("%1 made a link to %2").arg(Relative, Outside);
+                   },
+                   {}, {}};
+    return QStringLiteral("%1 made a link out as /minimize starts").arg(Relative);
+  }
+  }
+}
+
 // A control's picture of a name another owner has in app/images: an app
 // image of another file (later in the list, or the one the control showed
 // now listed after another of its name), or a picture the compiler writes.
@@ -1326,6 +1523,7 @@ const TCategory Categories[] = {
   {"case twin", 3, CaseTwin},
   {"forbidden reference", 3, ForbiddenReference},
   {"language of one code", 3, LanguageOfOneCode},
+  {"swap during the compile", 8, SwapDuringTheCompile},
 };
 
 // A whole folder tree as it stands, times included: a copy of the sample
@@ -1382,6 +1580,52 @@ constexpr int RunLimitMs = 120000;
 QStringList Messages(const TRun& Run);
 bool Named(const QStringList& Messages, const QString& Name);
 
+// The run of Copy's project file, with /minimize when Copy asks, and the
+// swap of Copy.During at its pause: the run waits there until Swap has
+// changed the copy (the program's test hook, VANTARO_TEST_PAUSE_AT).
+TRun RunCopy(TCopy& Copy)
+{
+  QStringList Arguments{Copy.Dir + QLatin1Char('/') + ProjectFile};
+  if (Copy.Minimize)
+    Arguments.append(QStringLiteral("/minimize"));
+  if (!Copy.Racing.isEmpty()) {
+    // The file and a link to the sentinel take turns at its place until the
+    // run ends; the file is back in its place after.
+    const QString At = Copy.Dir + QLatin1Char('/') + Copy.Racing;
+    const QString Aside = Copy.Dir + QStringLiteral("/aside-race");
+    const QString Sentinel = SentinelFile(Copy.Dir);
+    std::atomic<bool> Done{false};
+    int Swaps = 0;
+    std::thread Racer([&] {
+      while (!Done) {
+        if (::rename(QFile::encodeName(At).constData(), QFile::encodeName(Aside).constData()) != 0)
+          break;
+        ::symlink(QFile::encodeName(Sentinel).constData(), QFile::encodeName(At).constData());
+        ::unlink(QFile::encodeName(At).constData());
+        ::rename(QFile::encodeName(Aside).constData(), QFile::encodeName(At).constData());
+        ++Swaps;
+      }
+    });
+    const TRun Run = RunCli(Arguments, QString(), RunLimitMs);
+    Done = true;
+    Racer.join();
+    Copy.Mutations.append(QStringLiteral("during the compile: %1 swapped for a link %2 times").arg(Copy.Racing).arg(Swaps));
+    return Run;
+  }
+  if (Copy.During.Pause.isEmpty())
+    return RunCli(Arguments, QString(), RunLimitMs);
+  const TRun Run = RunCliPausing(Arguments, Copy.During.Pause, [&Copy] {
+    Copy.During.Done = Copy.During.Swap();
+    if (Copy.During.Done.isEmpty())
+      Copy.During.Done = QStringLiteral("nothing to change");
+  }, RunLimitMs);
+  if (!Copy.During.Done.isEmpty())
+    Copy.Mutations.append(QStringLiteral("during the compile: ") + Copy.During.Done);
+  if (Copy.During.Restore)
+    Copy.During.Restore();
+  return Run;
+}
+
 // The links a run refused: the places its messages name as links to
 // another place (a refused link stops the run at the next step).
 QStringList RefusedLinks(const TRun& Run)
@@ -1434,10 +1678,19 @@ QString EdgeViolations(const TCopy& Copy, const TRun& Run)
   if (AlwaysWrittenFolder && Refused.isEmpty())
     Problems.append(QStringLiteral("exit %1 without refusing a link at a folder every compile writes in")
                       .arg(Run.ExitCode));
+  // Every link planted where the compile writes its output, a file's or a
+  // folder's: replaced, or refused. (The cache keeps what a compile takes
+  // no fragment from; that a link there is never read, the sentinel says.)
   for (const TCopy::TLink& Link : Copy.Links)
-    if (!Link.Folder && Run.ExitCode == 0 && Samples.AlwaysWritten.contains(Link.Place) &&
+    if (Run.ExitCode == 0 && !Link.Place.startsWith(QLatin1String("__cache/")) &&
         QFileInfo(Copy.Dir + QLatin1Char('/') + Link.Place).isSymLink())
-      Problems.append(QStringLiteral("exit 0 and the link at %1, which every compile writes, still there").arg(Link.Place));
+      Problems.append(QStringLiteral("exit 0 and the link at %1, where the compile writes, still there").arg(Link.Place));
+  for (const QString& Link : Copy.MustName) {
+    if (Run.ExitCode == 0)
+      Problems.append(QStringLiteral("exit 0 with the link %1 swapped in where the run reads and writes").arg(Link));
+    else if (!Run.Out.contains(QLatin1Char('"') + Link + QLatin1Char('"')))
+      Problems.append(QStringLiteral("exit 1 without a message naming the link %1").arg(Link));
+  }
 
   const QStringList Said = Messages(Run);
   for (const QString& Link : Copy.LeftOut) {
@@ -1539,8 +1792,14 @@ QString OutsideOrSecondRunViolations(const TCopy& Copy, const QMap<QString, QByt
     return Files;
   };
   const QMap<QString, QByteArray> First = Output();
+  // A run that published another file's text is no first compile to match.
+  if (Copy.NotShown)
+    return Problems.join(QLatin1Char('\n'));
   const QString Edited = Copy.EditBetween ? EditAViewFile(Copy) : QString();
-  const TRun Second = RunCli({Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
+  QStringList Arguments{Copy.Dir + QLatin1Char('/') + ProjectFile};
+  if (Copy.Minimize)
+    Arguments.append(QStringLiteral("/minimize"));
+  const TRun Second = RunCli(Arguments, QString(), RunLimitMs);
   if (Second.ExitCode != 0) {
     Problems.append(QStringLiteral("a second compile failed, saying:\n      ") +
                     TimedTexts(Second).filter(QRegularExpression(QStringLiteral("^(?!Prepar|Copy|Caching|Skipping|Writing)")))
@@ -2401,9 +2660,11 @@ std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Wo
         const QMap<QString, QByteArray> Outside = FileContents(OutsideOf(Checked.Copy.Dir));
         if (!Checked.Copy.Twin.isEmpty())
           RunCli({Checked.Copy.Dir + QLatin1Char('/') + Checked.Copy.Twin}, QString(), RunLimitMs);
-        Checked.Run = RunCli({Checked.Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
-        // A refused link stops the run: what it did not reach, it names not.
-        const bool Stopped = !RefusedLinks(Checked.Run).isEmpty();
+        Checked.Run = RunCopy(Checked.Copy);
+        // A refused link stops the run: what it did not reach, it names not;
+        // and a minimized output holds the compiler's texts no more as the
+        // rule reads them.
+        const bool Stopped = !RefusedLinks(Checked.Run).isEmpty() || Checked.Copy.Minimize;
         if (!Stopped)
           Checked.Violations = Violations(Checked.Copy, Source, Checked.Run);
         if (Checked.Violations.isEmpty() && !Stopped)
@@ -2466,7 +2727,7 @@ QStringList ShownCopies(const std::vector<TChecked>& Results)
       const bool Renamed = Checked.Copy.Mutations.join(QLatin1Char('\n')).contains(QLatin1String("carrying the name"));
       const QString Www = Checked.Copy.Dir + QStringLiteral("/compiled/www");
       if (Checked.Violations.isEmpty() && Checked.Run.ExitCode == 0 && Changing == Changes &&
-          Folders.size() < BrowserCopies && !Renamed && !NamesAMissingPicture(Www))
+          Folders.size() < BrowserCopies && !Renamed && !Checked.Copy.NotShown && !NamesAMissingPicture(Www))
         Folders.append(Www);
     }
   return Folders;

@@ -248,6 +248,117 @@ TEST_F(UnitReferencesTest, AViewFileThatStillNamesWhatAChangeTakesAwayIsWrittenW
   }
 }
 
+// A view file another program changed is judged as it is on disk: one that
+// names the frame being renamed (though the app's own version of it never
+// did) is asked about with the reason, and on No nothing of the app is
+// saved; one that names nothing of it stays as the other program wrote it,
+// unasked. Either way the project on disk still compiles.
+TEST_F(UnitReferencesTest, ARenameReadsTheViewFilesAnotherProgramChangedAsTheyAreOnDisk)
+{
+  App.CreateNewView(false, false); // view3, which shows no frame
+  ASSERT_TRUE(App.SaveToFile(App.FilePath()));
+  const QString Saved = Work.path() + QStringLiteral("/saved");
+  CopyTree(Work.path() + QStringLiteral("/Shop"), Saved);
+  const struct
+  {
+    const char* Name;
+    QString Added; // what the other program puts into view3's controls
+    bool Asked;
+  } Cases[] = {
+    {"a frame control showing the frame renamed", FrameXml(QStringLiteral("outside"), QStringLiteral("frame1")), true},
+    {"a frame control showing another frame", FrameXml(QStringLiteral("outside"), QStringLiteral("frame2")), false},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QDir(Work.path() + QStringLiteral("/Shop")).removeRecursively();
+    CopyTree(Saved, Work.path() + QStringLiteral("/Shop"));
+    TAppModule Opened;
+    TRecordingPrompts OpenedPrompts;
+    Opened.SetPrompts(&OpenedPrompts);
+    QStringList OpenedNotices;
+    Opened.OnSaveNotice = [&](TAppModule*, const QString& Text) { OpenedNotices.append(Text); };
+    ASSERT_TRUE(Opened.LoadFromFile(App.FilePath()));
+    const QString View3 = ViewFile(QStringLiteral("view3"));
+    QByteArray Outside = ReadBytes(View3);
+    ASSERT_TRUE(Outside.contains("<Controls />") || Outside.contains("<Controls/>")) << Outside.toStdString();
+    const QByteArray Filled = QByteArray("<Controls>") + Case.Added.toUtf8() + QByteArray("</Controls>");
+    Outside.replace("<Controls />", Filled);
+    Outside.replace("<Controls/>", Filled);
+    WriteBytes(View3, Outside);
+    ASSERT_EQ(CompileErrors(), QString()) << "the project compiles before the rename";
+    const QByteArray ProjectBefore = ReadBytes(App.FilePath());
+
+    OpenedPrompts.Answer = false;
+    Opened.RenameView(Opened.GetViewByName(QStringLiteral("frame1")), QStringLiteral("header"));
+    EXPECT_EQ(CompileErrors(), QString());
+    if (!Case.Asked) {
+      EXPECT_TRUE(OpenedPrompts.Questions.isEmpty()) << OpenedPrompts.Questions.join(QLatin1Char('\n')).toStdString();
+      EXPECT_FALSE(Opened.IsModified());
+      EXPECT_EQ(ReadBytes(View3), Outside) << "left as the other program wrote it";
+      continue;
+    }
+    EXPECT_EQ(OpenedPrompts.Questions,
+              QStringList{QStringLiteral("The file \"%1\" was changed by another program after it was opened or last "
+                                         "saved here. Do you want to overwrite it with your changes? A copy of the file "
+                                         "as it is now is kept in the __history folder of the app.\n\nAs it is there, "
+                                         "the file names \"frame1\", which the app no longer has: left so, the app "
+                                         "would not compile, so if you answer No, nothing of the app is saved.")
+                            .arg(View3)});
+    EXPECT_EQ(ReadBytes(App.FilePath()), ProjectBefore) << "the project file keeps frame1";
+    EXPECT_EQ(ReadBytes(View3), Outside);
+    EXPECT_EQ(OpenedNotices.size(), 1);
+    EXPECT_TRUE(OpenedNotices.value(0).contains(View3)) << OpenedNotices.value(0).toStdString();
+    EXPECT_TRUE(Opened.IsModified());
+
+    OpenedPrompts.Answer = true;
+    EXPECT_TRUE(Opened.Save());
+    EXPECT_FALSE(Opened.IsModified());
+    EXPECT_FALSE(ReadBytes(View3).contains("frame1"));
+    EXPECT_TRUE(ReadBytes(App.FilePath()).contains("header"));
+    EXPECT_EQ(CompileErrors(), QString());
+  }
+}
+
+// The controls kept for the undo of a deletion follow a rename as the live
+// ones do: brought back after the frame took a new name, they show it under
+// that name, even when a new frame took the old one meanwhile.
+TEST_F(UnitReferencesTest, ControlsKeptForUndoShowARenamedFrameUnderItsNewName)
+{
+  TViewDocument* View2 = App.GetViewByName(QStringLiteral("view2"));
+  const QList<TControlBase*> Taken = View2->Controls.TopLevelControls();
+  const QString Kept = TControlsClipboard::GetSelectionXML(Taken, &App);
+  TControlsUndoList Undo;
+  Undo.AddHistory(QStringLiteral("<QuorvelVantaroControls>") +
+                  QStringLiteral("<Control Role=\"1010\"><Name>note</Name><Text><![CDATA[frame1]]></Text></Control>") +
+                  QStringLiteral("</QuorvelVantaroControls>"));
+  Undo.AddHistory(Kept);
+  for (TControlBase* Control : Taken)
+    View2->Controls.RemoveControl(Control);
+
+  App.RenameView(App.GetViewByName(QStringLiteral("frame1")), QStringLiteral("header"));
+  Undo.RenameDocument(TUnitReferences::TNameKind::Frame, QStringLiteral("frame1"), QStringLiteral("header"));
+  // A name that is no frame's is left alone, and so is text that only
+  // reads like one.
+  Undo.RenameDocument(TUnitReferences::TNameKind::View, QStringLiteral("frame2"), QStringLiteral("other"));
+  App.RenameView(App.CreateNewView(true, false), QStringLiteral("frame1"));
+
+  TControlsUndoList::TUndoItem Item;
+  ASSERT_TRUE(Undo.GetUndo(Item));
+  TControlNames Names([View2] { return TControlCreation::NamesInUse(View2->Controls, View2->Name()); });
+  const auto Result =
+    TControlsClipboard::AddControlsFromXML(Item.ItemData, View2->Controls, nullptr, Names, false, TPasteMode::Undo);
+  App.MarkEdited(TDesignObject(View2));
+  EXPECT_TRUE(Result.Error.isEmpty()) << Result.Error.toStdString();
+  EXPECT_TRUE(Result.Messages.isEmpty()) << Result.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Shown(App), (QStringList{QStringLiteral("view1.top=header"), QStringLiteral("view2.inner=header"),
+                                  QStringLiteral("view2.other=frame2")}));
+  Undo.RemoveUndo();
+  ASSERT_TRUE(Undo.GetUndo(Item));
+  EXPECT_TRUE(Item.ItemData.contains(QStringLiteral("<![CDATA[frame1]]>")));
+  ASSERT_TRUE(App.Save());
+  EXPECT_EQ(CompileErrors(), QString());
+}
+
 TEST_F(UnitReferencesTest, APasteOrAnUndoNeverBringsInAFrameControlThatShowsNoFrameOfTheApp)
 {
   const QString Missing = QStringLiteral("The frame control \"%1\" in \"view1\" shows \"%2\", which is not a frame of "

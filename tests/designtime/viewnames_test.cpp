@@ -3,6 +3,7 @@
 // the app, and renaming a view: its file, its cache, its notice.
 #include "controltesting.h"
 #include "designtime/controls/containercontrol.h"
+#include "designtime/controls/controlsclipboard.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
 #include "projecttesting.h"
@@ -185,6 +186,10 @@ TEST_F(ViewNamesTest, NamesMustBeFreeIdentifiersOfTheObjectsOwnView)
     {View1, "View2", "A view with name \"view2\" already exists in the app."},
     {View1, "View1", ""},
     {View1, "view1", ""},
+    // A control of another document: the page would find both by one id.
+    {View2, "button1", "A control with name \"button1\" already exists in the app view \"view1\"."},
+    // Ids are told apart by letter case.
+    {View2, "Button1", ""},
   };
   for (const TCase& Case : Cases) {
     const QString NewName = QString::fromUtf8(Case.NewName);
@@ -200,6 +205,17 @@ TEST_F(ViewNamesTest, NamesMustBeFreeIdentifiersOfTheObjectsOwnView)
   TControlBase* InnerControl = View1->Controls.AddControl(std::move(Inner), Box);
   EXPECT_EQ(App.NameProblem(InnerControl, QStringLiteral("button1")),
             QStringLiteral("A control with name \"button1\" already exists in the current app view."));
+  // A unit's new name is held against the controls inside containers of
+  // every document, a frame's and a dialog's too.
+  TViewDocument* Frame = App.CreateNewView(true, false);
+  TViewDocument* Dialog = App.CreateNewView(false, true);
+  for (TViewDocument* Unit : {View2, Frame, Dialog})
+    EXPECT_EQ(App.NameProblem(Unit, QStringLiteral("inner1")),
+              QStringLiteral("A control with name \"inner1\" already exists in the app view \"view1\"."))
+      << Unit->Name().toStdString();
+  // The generated names of new documents pass over the names of controls.
+  InnerControl->SetName(QStringLiteral("dialog2"));
+  EXPECT_EQ(App.CreateNewView(false, true)->Name(), QStringLiteral("dialog3"));
   EXPECT_TRUE(TDesignObject(InnerControl).LiesIn(Box));
   EXPECT_TRUE(TDesignObject(InnerControl).LiesIn(View1));
   EXPECT_FALSE(TDesignObject(InnerControl).LiesIn(View2));
@@ -207,6 +223,39 @@ TEST_F(ViewNamesTest, NamesMustBeFreeIdentifiersOfTheObjectsOwnView)
 
   EXPECT_EQ(TAppModule::AppNameProblem(QStringLiteral(" ab ")), QStringLiteral("\" ab \" is not a valid app name."));
   EXPECT_EQ(TAppModule::AppNameProblem(QStringLiteral(" abc ")), QString());
+}
+
+// A control takes no name a view, frame or dialog of its app bears: the
+// names generated for new controls pass over them, and a pasted control
+// whose name one bears gets a generated one (a name differing in letter
+// case is another id, and kept).
+TEST_F(ViewNamesTest, NewAndPastedControlsPassOverTheNamesOfTheAppsDocuments)
+{
+  App.RenameView(App.CreateNewView(true, false), QStringLiteral("label1"));
+  TControlNames Names([this] { return TControlCreation::NamesInUse(View2->Controls, View2->Name()); });
+  EXPECT_EQ(Names.GetNewLabelName(), QStringLiteral("label2"));
+  const auto Label = [](const char* Name) {
+    return QStringLiteral("<Control Role=\"1010\"><Name>%1</Name><Text><![CDATA[x]]></Text></Control>")
+      .arg(QLatin1String(Name));
+  };
+  for (const TPasteMode Mode : {TPasteMode::Clipboard, TPasteMode::Undo}) {
+    const TControlsClipboard::TPasteResult Pasted = TControlsClipboard::AddControlsFromXML(
+      QStringLiteral("<QuorvelVantaroControls>") + Label("view1") + Label("label1") + Label("View1") +
+        QStringLiteral("</QuorvelVantaroControls>"),
+      View2->Controls, nullptr, Names, false, Mode);
+    ASSERT_TRUE(Pasted.Error.isEmpty()) << Pasted.Error.toStdString();
+    QStringList Taken;
+    for (const TControlBase* Control : Pasted.Added)
+      Taken.append(Control->Name());
+    EXPECT_FALSE(Taken.contains(QStringLiteral("view1")));
+    EXPECT_FALSE(Taken.contains(QStringLiteral("label1")));
+    EXPECT_TRUE(Taken.contains(QStringLiteral("View1")));
+    EXPECT_EQ(Taken.size(), 3);
+    for (const TControlBase* Control : Pasted.Added)
+      View2->Controls.RemoveControl(const_cast<TControlBase*>(Control));
+  }
+  EXPECT_EQ(App.NameProblem(Button, QStringLiteral("label1")),
+            QStringLiteral("A view with name \"label1\" already exists in the app."));
 }
 
 // Every name the app model takes is held against the compiler's rules for

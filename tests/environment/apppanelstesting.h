@@ -50,14 +50,20 @@ T* Named(QWidget* Root, const QString& Name)
 // events a keyboard layout that has them sends.
 inline void TypeText(QWidget* Widget, const QString& Text)
 {
-  for (const QChar c : Text) {
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const QChar c = Text.at(i);
     if (c.unicode() < 0x80) {
       QTest::keyClicks(Widget, QString(c));
       continue;
     }
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    // A character beyond the basic plane (an emoji) comes as one key, both
+    // of its UTF-16 units: an editor drops half of one.
+    const qsizetype units = c.isHighSurrogate() && i + 1 < Text.size() && Text.at(i + 1).isLowSurrogate() ? 2 : 1;
+    const QString key = Text.mid(i, units);
+    i += units - 1;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
     QApplication::sendEvent(Widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
     QApplication::sendEvent(Widget, &release);
   }
 }

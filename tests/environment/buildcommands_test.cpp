@@ -1,12 +1,13 @@
 // A before-build command that does not end: the environment stays alive
 // while it runs (its timers fire, the progress window shows after its
 // threshold) and the progress window's Cancel ends the command and the
-// compile.
+// compile. The paths reach a command as data from a folder named like code.
 #include "designtime/project/appmodule.h"
 #include "designtime/shell/compilecommands.h"
 #include "designtime/widgets/progresswindow.h"
 #include "environment/mainwindowtesting.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -15,10 +16,12 @@
 #include <QTimer>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace Vantaro::Designtime;
 
 using Vantaro::Tests::CompilationLines;
+using Vantaro::Tests::ReadBytes;
 
 namespace {
 
@@ -93,6 +96,99 @@ TEST_F(BuildCommandsTest, ACommandThatDoesNotEndKeepsTheWindowAliveAndCancelEnds
     QThread::msleep(20);
   EXPECT_NE(::kill(Command, 0), 0) << "the command still runs";
   EXPECT_FALSE(QFileInfo::exists(Finished)) << "the compile waited for the command to end by itself";
+}
+
+TEST_F(BuildCommandsTest, TheEnvironmentsCompileHandsThePathsToACommandAsData)
+{
+  // The project in a folder whose name runs commands wherever it is pasted
+  // into a script; the after-build command writes what it got and prints
+  // it, into the messages and the command log.
+  const QString Project = CopyExample(QStringLiteral("x $(touch ran) `touch ran2`; touch ran3 \"q\" 'a' %PATH% "
+                                                     "$OUTPUT_DIR$ \u00e9"));
+  const QString Folder = QFileInfo(Project).absolutePath();
+  const QString Seen = HomePath() + QStringLiteral("/seen");
+  ASSERT_TRUE(QDir().mkpath(Seen));
+  {
+    QFile File(Project);
+    ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+    QByteArray Xml = File.readAll();
+    ASSERT_EQ(Xml.count("<App>"), 1);
+    const QByteArray Command = "<App><AfterBuild>/bin/sh -c 'printf %s \"$APP_PATH\" &gt; \"$0/env\"; printf %s \"$1\" "
+                               "&gt; \"$0/arg\"; echo \"got $1\"' '" +
+                               QFile::encodeName(Seen) + QByteArray("' $OUTPUT_DIR$</AfterBuild>");
+    Xml.replace("<App>", Command);
+    File.resize(0);
+    File.write(Xml);
+  }
+  Window->OpenAppOrFile(Project);
+  TAppModule* App = AppsModule->CurrentApp();
+  ASSERT_NE(App, nullptr);
+  ASSERT_TRUE(Trigger("CompileAppAction"));
+
+  const QStringList Lines = CompilationLines();
+  EXPECT_TRUE(Lines.contains(QStringLiteral("Build success."))) << Lines.join(QLatin1Char('|')).toStdString();
+  // The output folder as the compiler names it, with its trailing slash.
+  const QString OutputDir = QDir(App->GetOutputDir()).absolutePath() + QLatin1Char('/');
+  EXPECT_EQ(ReadBytes(Seen + QStringLiteral("/env")), QFile::encodeName(Project));
+  EXPECT_EQ(ReadBytes(Seen + QStringLiteral("/arg")), QFile::encodeName(OutputDir));
+  EXPECT_TRUE(Lines.contains(QStringLiteral("got ") + OutputDir)) << Lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(ReadBytes(QDir(OutputDir).filePath(QStringLiteral("build-commands.log")))
+                  .contains(QFile::encodeName(QStringLiteral("got ") + OutputDir)));
+  for (const QString& Where : {QDir::currentPath(), HomePath(), Folder})
+    for (const char* File : {"/ran", "/ran2", "/ran3"})
+      EXPECT_FALSE(QFileInfo::exists(Where + QLatin1String(File))) << Where.toStdString() << File;
+}
+
+} // namespace
+
+namespace {
+
+// The log of the build commands' output goes through the compile's door: a
+// link or another name of a file outside, put at its place, is replaced,
+// and what it leads to keeps its bytes.
+TEST_F(BuildCommandsTest, TheCommandsLogReplacesWhatStandsAtItsPlaceNeverWritingThrough)
+{
+  for (const bool Link : {true, false}) {
+    SCOPED_TRACE(Link ? "a link" : "another name");
+    const QString Project = CopyExample(Link ? QStringLiteral("Linked") : QStringLiteral("Named"));
+    const QString Folder = QFileInfo(Project).absolutePath();
+    const QString Outside = Folder + QStringLiteral("-outside.txt");
+    {
+      QFile File(Outside);
+      ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+      File.write("the user's own file\n");
+    }
+    {
+      QFile File(Project);
+      ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+      QByteArray Xml = File.readAll();
+      Xml.replace("<App>", "<App><BeforeBuild>echo printed by the command</BeforeBuild>");
+      File.resize(0);
+      File.write(Xml);
+    }
+    const QString Log = Folder + QStringLiteral("/compiled/build-commands.log");
+    ASSERT_TRUE(QDir().mkpath(Folder + QStringLiteral("/compiled")));
+    if (Link)
+      ASSERT_TRUE(QFile::link(Outside, Log));
+    else
+      ASSERT_EQ(::link(QFile::encodeName(Outside).constData(), QFile::encodeName(Log).constData()), 0);
+
+    Window->OpenAppOrFile(Project);
+    ASSERT_NE(AppsModule->CurrentApp(), nullptr);
+    ASSERT_TRUE(Trigger("CompileAppAction"));
+    const QStringList Lines = CompilationLines();
+    EXPECT_TRUE(Lines.contains(QStringLiteral("Build success."))) << Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Window->CompileCommands()->CommandLogPath(), Log);
+
+    QFile Kept(Outside);
+    ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Kept.readAll(), QByteArray("the user's own file\n"));
+    EXPECT_FALSE(QFileInfo(Log).isSymLink());
+    QFile Written(Log);
+    ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Written.readAll(), QByteArray("printed by the command\n"));
+    Trigger("CloseAllAction");
+  }
 }
 
 } // namespace

@@ -118,13 +118,16 @@ public:
     return FStreamsLeft;
   }
   // Waits until Count streamed answers have ended, letting the caller's
-  // events through (a client closes its connection there). A hang guard,
-  // not a bound: a passing test goes on as soon as the last one ends.
-  bool WaitForStreamsEnded(int Count, int GuardMs = 60000) const
+  // events through (a client closes its connection there) unless
+  // LetEventsThrough is false (a test that holds the caller's thread). A
+  // hang guard, not a bound: a passing test goes on as soon as the last one
+  // ends.
+  bool WaitForStreamsEnded(int Count, int GuardMs = 60000, bool LetEventsThrough = true) const
   {
     const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(GuardMs);
     while (StreamsEnded() < Count && std::chrono::steady_clock::now() < Until) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (LetEventsThrough)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return StreamsEnded() >= Count;

@@ -2,10 +2,13 @@
 // renamed in the inspector is shown under its new name by every frame
 // control that showed it, App > Remove frame names those controls and takes
 // them along only on Yes, and a frame typed into a frame control's row must
-// be a frame of the app. After each, VantaroCLI compiles the project. A
-// view, frame or dialog renamed gives its design panel and surface their
-// accessible names anew.
+// be a frame of the app, a frame control deleted and brought back by Ctrl+Z
+// after its frame was renamed shows the frame under its new name, and a
+// rename asks about a view file another program made show the frame. After
+// each, VantaroCLI compiles the project. A view, frame or dialog renamed
+// gives its design panel and surface their accessible names anew.
 #include "designtime/designer/designcontrolwidget.h"
+#include "designtime/designer/designercommands.h"
 #include "designtime/designer/inspectorview.h"
 #include "designtime/panels/viewslistforms.h"
 #include "designtime/shell/appsmodule.h"
@@ -186,6 +189,101 @@ TEST_F(FrameReferencesTest, AFrameTypedIntoAFrameControlsRowMustBeAFrameOfTheApp
   }
   EXPECT_FALSE(App->IsModified()) << "nothing to save";
   EXPECT_EQ(ReadBytes(Views + QStringLiteral("Main.xml")), MainBefore);
+}
+
+// A frame control deleted, then its frame renamed and the old name given to
+// a new frame: Ctrl+Z brings the control back showing the frame it showed,
+// under its new name, without a word, and the project compiles.
+TEST_F(FrameReferencesTest, UndoAfterAFrameRenameBringsTheControlBackShowingTheRenamedFrame)
+{
+  TAppModule* App = OpenExample();
+  ASSERT_NE(App, nullptr);
+  ASSERT_NE(ClickControl(App, QStringLiteral("Main"), QStringLiteral("mainFooter")), nullptr);
+  TViewDesignerForm* Main = Surface(App);
+  QTest::keyClick(Main->Resizer(), Qt::Key_Delete);
+  ASSERT_EQ(Main->GetControlByName(QStringLiteral("mainFooter")), nullptr);
+
+  ClickListEntry(Hub(App)->AppFramesListDockForm(), QStringLiteral("Frames"), QStringLiteral("Footer"));
+  TInspectorView* Shown = InspectorShowing(QStringLiteral("Name"), QStringLiteral("Footer"));
+  ASSERT_NE(Shown, nullptr);
+  TypeIntoRow(Shown, QStringLiteral("Name"), QStringLiteral("hdr2"));
+  ASSERT_TRUE(WaitUntil([&] { return App->ViewExists(QStringLiteral("hdr2")); }));
+  // The old name, free now, given to a new frame.
+  ASSERT_TRUE(Trigger("NewFrameAction"));
+  const QString Fresh = App->CurrentView()->Name();
+  ClickListEntry(Hub(App)->AppFramesListDockForm(), QStringLiteral("Frames"), Fresh);
+  Shown = InspectorShowing(QStringLiteral("Name"), Fresh);
+  ASSERT_NE(Shown, nullptr);
+  TypeIntoRow(Shown, QStringLiteral("Name"), QStringLiteral("Footer"));
+  ASSERT_TRUE(WaitUntil([&] { return App->ViewExists(QStringLiteral("Footer")); }));
+
+  App->SetCurrentView(QStringLiteral("Main"), true);
+  Main = Surface(App);
+  Dialog->Texts.clear();
+  QTest::keyClick(Main->Resizer(), Qt::Key_Z, Qt::ControlModifier);
+  TControlBase* Back = Main->GetControlByName(QStringLiteral("mainFooter"));
+  ASSERT_NE(Back, nullptr) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Back->GetPropValue(QStringLiteral("FrameView")).toString(), QStringLiteral("hdr2"));
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(Main->Commands()->Action(QStringLiteral("UndoAction"))->isEnabled());
+
+  ASSERT_TRUE(Trigger("SaveAction"));
+  EXPECT_TRUE(ReadBytes(Views + QStringLiteral("Main.xml")).contains("<FrameView>hdr2</FrameView>"));
+  const auto [Exit, Output] = CompileWithCli();
+  EXPECT_EQ(Exit, 0) << Output.toStdString();
+}
+
+// Another program adds to a view file a frame control showing Footer; the
+// rename of Footer then reads that file as it is on disk and asks about it,
+// naming the file and the frame: on No nothing is saved, on Yes (a save
+// later) the app's version is written. The project compiles all along.
+TEST_F(FrameReferencesTest, AFrameRenameAsksAboutAViewFileAnotherProgramMadeShowIt)
+{
+  TAppModule* App = OpenExample();
+  ASSERT_NE(App, nullptr);
+  const QString Gallery = Views + QStringLiteral("Gallery.xml");
+  QByteArray Outside = ReadBytes(Gallery);
+  const qsizetype Controls = Outside.indexOf("<Controls>");
+  ASSERT_GE(Controls, 0);
+  Outside.insert(Controls + 10, "<Control Role=\"1002\"><Name>frameOut</Name><Top>500</Top><Left>0</Left>"
+                                "<Width>360</Width><Height>80</Height><FrameView>Footer</FrameView></Control>");
+  WriteBytes(Gallery, Outside);
+  {
+    const auto [Exit, Output] = CompileWithCli();
+    ASSERT_EQ(Exit, 0) << Output.toStdString();
+  }
+  const QByteArray ProjectBefore = ReadBytes(Project);
+
+  ClickListEntry(Hub(App)->AppFramesListDockForm(), QStringLiteral("Frames"), QStringLiteral("Footer"));
+  TInspectorView* Shown = InspectorShowing(QStringLiteral("Name"), QStringLiteral("Footer"));
+  ASSERT_NE(Shown, nullptr);
+  {
+    TMessageBoxClicks Clicks(Dialog, {QStringLiteral("No")});
+    TypeIntoRow(Shown, QStringLiteral("Name"), QStringLiteral("hdr5"));
+    ASSERT_TRUE(WaitUntil([&] { return App->ViewExists(QStringLiteral("hdr5")); }));
+    ASSERT_EQ(Clicks.Texts.size(), 1);
+    EXPECT_TRUE(Clicks.Texts.first().contains(Gallery)) << Clicks.Texts.first().toStdString();
+    EXPECT_TRUE(Clicks.Texts.first().contains(QStringLiteral("the file names \"Footer\", which the app no longer has")))
+      << Clicks.Texts.first().toStdString();
+  }
+  EXPECT_TRUE(App->IsModified());
+  EXPECT_EQ(ReadBytes(Project), ProjectBefore);
+  EXPECT_EQ(ReadBytes(Gallery), Outside);
+  {
+    const auto [Exit, Output] = CompileWithCli();
+    EXPECT_EQ(Exit, 0) << Output.toStdString();
+  }
+
+  {
+    TMessageBoxClicks Clicks(Dialog, {QStringLiteral("Yes")});
+    ASSERT_TRUE(Trigger("SaveAction"));
+    ASSERT_TRUE(WaitUntil([&] { return !App->IsModified(); }));
+    EXPECT_EQ(Clicks.Texts.size(), 1);
+  }
+  EXPECT_TRUE(ReadBytes(Project).contains("<Frame Name=\"hdr5\" />"));
+  EXPECT_FALSE(ReadBytes(Gallery).contains("Footer"));
+  const auto [Exit, Output] = CompileWithCli();
+  EXPECT_EQ(Exit, 0) << Output.toStdString();
 }
 
 TEST_F(FrameReferencesTest, ARenamedViewFrameOrDialogGivesItsDesignPanelAndSurfaceTheNewName)

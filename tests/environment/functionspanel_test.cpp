@@ -4,6 +4,7 @@
 // description and its typed, described arguments; renaming and removing;
 // each change of code, name or arguments drops the function's compiled
 // fragment.
+#include "command/clitesting.h"
 #include "designtime/panels/appfunctionspanel.h"
 #include "designtime/panels/panelutils.h"
 #include "editor/monacoeditor.h"
@@ -177,6 +178,91 @@ TEST_F(FunctionsPanelTest, AFunctionIsNamedCodedDescribedAndArgued)
   Panel->Action(QStringLiteral("RemoveArgumentAction"))->trigger();
   EXPECT_EQ(Arguments(QStringLiteral("shout")), QStringList{QStringLiteral("n:mixed:Count")});
   EXPECT_EQ(Panel->ArgumentsListView()->topLevelItem(0)->text(1), QStringLiteral("mixed"));
+}
+
+// An argument named like a variable of the function's own code would be
+// declared twice in the compiled method: the dialog asks the parse the
+// compile asks, with the argument in place, and refuses it in the
+// compile's words (the compile of the project with that argument says the
+// same); a new name, or one with code that fails as it stands anyway, is
+// taken. Renaming an argument is judged the same way.
+TEST_F(FunctionsPanelTest, AnArgumentTheFunctionsCodeDeclaresIsRefusedAsTheCompileRefusesIt)
+{
+  Panel->FunctionsListBox()->setCurrentRow(0);
+  TAppFunctionDefinition* greet = Function(QStringLiteral("greet"));
+  ASSERT_NE(greet, nullptr);
+  greet->Code = QStringLiteral("let total = 1;\nreturn who + total;");
+  QString refused;
+  TModalScript add({[&refused](QDialog* Dialog) {
+    TModalScript::Type(Dialog, QStringLiteral("Argument description"), QStringLiteral("A sum"));
+    TModalScript::Type(Dialog, QStringLiteral("Argument name"), QStringLiteral("total"));
+    EXPECT_FALSE(TModalScript::Enabled(Dialog, QStringLiteral("OK")));
+    refused = TModalScript::Problem(Dialog);
+    TModalScript::Type(Dialog, QStringLiteral("Argument name"), QStringLiteral("count"));
+    EXPECT_TRUE(TModalScript::Enabled(Dialog, QStringLiteral("OK")));
+    EXPECT_EQ(TModalScript::Problem(Dialog), QString());
+    TModalScript::Click(Dialog, QStringLiteral("OK"));
+  }});
+  Panel->Action(QStringLiteral("NewArgumentAction"))->trigger();
+  ASSERT_TRUE(add.Done());
+  EXPECT_TRUE(refused.startsWith(QStringLiteral("The code of the app function \"greet\" does not parse, line 1: ")))
+    << refused.toStdString();
+  EXPECT_TRUE(refused.contains(QStringLiteral("total"))) << refused.toStdString();
+  EXPECT_EQ(Arguments(QStringLiteral("greet")),
+            (QStringList{QStringLiteral("who:string:Who is greeted"), QStringLiteral("count:string:A sum")}));
+
+  // Renaming "count" to "total" is refused the same way.
+  SelectArgument(1);
+  TModalScript rename({[](QDialog* Dialog) {
+    TModalScript::Type(Dialog, QStringLiteral("Argument name"), QStringLiteral("total"));
+    EXPECT_FALSE(TModalScript::Enabled(Dialog, QStringLiteral("OK")));
+    TModalScript::Click(Dialog, QStringLiteral("Cancel"));
+  }});
+  Panel->Action(QStringLiteral("EditArgumentNameAction"))->trigger();
+  ASSERT_TRUE(rename.Done());
+
+  // The compile of the project with the refused argument in place says what
+  // the dialog said.
+  TAppFunctionArgument* forced = greet->Arguments.Add();
+  forced->Name = QStringLiteral("total");
+  forced->AType = QStringLiteral("number");
+  forced->Description = QStringLiteral("A sum");
+  App->SaveToFile(App->FilePath());
+  const TRun run = RunCli({App->FilePath()});
+  ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
+  EXPECT_NE(run.ExitCode, 0);
+  EXPECT_TRUE(TimedTexts(run).contains(refused)) << Describe(run).toStdString();
+
+  // Code that fails as it stands holds no argument back: the compile says
+  // why whatever the argument.
+  greet->Arguments.Delete(greet->Arguments.Count() - 1);
+  greet->Code = QStringLiteral("return (;");
+  TModalScript broken({[](QDialog* Dialog) {
+    TModalScript::Type(Dialog, QStringLiteral("Argument description"), QStringLiteral("Any"));
+    TModalScript::Type(Dialog, QStringLiteral("Argument name"), QStringLiteral("extra"));
+    EXPECT_TRUE(TModalScript::Enabled(Dialog, QStringLiteral("OK")));
+    TModalScript::Click(Dialog, QStringLiteral("Cancel"));
+  }});
+  Panel->Action(QStringLiteral("NewArgumentAction"))->trigger();
+  ASSERT_TRUE(broken.Done());
+}
+
+// Code typed into the function's editor that the target browser runs and
+// the compiler's own parser is older than (`super` in the method, `using`)
+// compiles: VantaroCLI takes it into app.js (the compiled app runs it in
+// browser.expressions).
+TEST_F(FunctionsPanelTest, CodeTheBrowserRunsTypedInTheEditorCompiles)
+{
+  ASSERT_TRUE(WaitUntil([this] { return Panel->CodeEditorIsCreated(); }));
+  const QString typed = QStringLiteral("{ using r = { [Symbol.dispose]() {} }; }\nreturn super.toString.call(who);\n");
+  Panel->CodeEditorForm()->Editor()->InsertText(typed);
+  ASSERT_TRUE(WaitUntil([this] { return Function(QStringLiteral("greet"))->Code.contains(QStringLiteral("super")); }));
+  App->SaveToFile(App->FilePath());
+  const TRun run = RunCli({App->FilePath()});
+  ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
+  EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+  EXPECT_TRUE(ReadFile(QFileInfo(App->FilePath()).absolutePath() + QStringLiteral("/compiled/www/app/scripts/app.js"))
+                .contains("return super.toString.call(who);"));
 }
 
 TEST_F(FunctionsPanelTest, RenamingAndRemovingKeepNamesUniqueAndDropTheCache)

@@ -16,7 +16,10 @@
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+
+#include <utility>
 
 using namespace Vantaro::Ollama;
 using Vantaro::Tests::TFakeAIServer;
@@ -634,6 +637,31 @@ TEST_F(OllamaChatRequestTest, MalformedOrIncompleteChunksRaise)
     EXPECT_EQ(log.Contents(), QStringList{QStringLiteral("before")}) << c.Line;
     EXPECT_FALSE(Request.IsRunning());
   }
+}
+
+TEST_F(OllamaChatRequestTest, TheServerIsSilentOnlyWhileAllItSentHasBeenDelivered)
+{
+  // The whole answer comes at once, and the procedure of its first chunk
+  // lets messages through for longer than the time-out: the server was not
+  // silent then, its chunks were waiting their turn. Counted as silence, it
+  // ended a complete answer with "sent nothing for 1 seconds".
+  Server.Enqueue(TFakeAIServer::OllamaStream({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0));
+  Request.SetResponseTimeout(1);
+  TRunLog log;
+  bool first = true;
+  RunChat(Request, log, QStringLiteral("Hello"), [&](const TChatResponseResult&, bool&) {
+    if (!std::exchange(first, false))
+      return;
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.elapsed() < 2500) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+  });
+  EXPECT_EQ(log.Contents(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                         QStringLiteral("abc")}));
+  EXPECT_TRUE(log.Errors.isEmpty());
 }
 
 TEST_F(OllamaChatRequestTest, SilentServerTimesOut)

@@ -11,12 +11,16 @@
 #include "environment/mainwindowtesting.h"
 #include "shared/compilermodule.h"
 #include "shared/optionrules.h"
+#include "shared/sysutils.h"
 #include "support/generatorseeds.h"
 #include "support/optionproblems.h"
 #include "support/programfolder.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -118,7 +122,7 @@ TEST_F(OptionRulesPanelTest, AValueItsPlatformRefusesIsMarkedWhereItIsTypedWithT
     {"CordovaElectronSettingsMemo", QStringLiteral("{width: 1}"),
      TOptionRules::ElectronSettingsProblem(QStringLiteral("{width: 1}"))},
     {"CapacitorJSONConfigurationMemo", QStringLiteral("{ not json"),
-     TOptionRules::CapacitorConfigProblem(QStringLiteral("{ not json"))},
+     TOptionRules::CapacitorConfigProblem(QStringLiteral("{ not json"), QString(), QString())},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(testing::Message() << Case.Field << " = " << Case.Value.toStdString());
@@ -143,6 +147,125 @@ TEST_F(OptionRulesPanelTest, AValueItsPlatformRefusesIsMarkedWhereItIsTypedWithT
   SetChecked(*Panel, "CordovaIOSCheckBox", false);
   EXPECT_TRUE(RuleShown(*Panel, "CordovaIOSCordovaVersionEdit").isEmpty());
   EXPECT_TRUE(Field(*Panel, "CordovaIOSCordovaVersionEdit")->accessibleDescription().isEmpty());
+}
+
+// A value is judged as the tool that takes it reads it: the Capacitor
+// configuration with the app's ID and name filled in, Electron's settings by
+// the types its platform reads, the extra XML as config.xml holds it, the
+// extension's name in characters; the language code by the compiler's rule
+// of a code. What the page takes compiles, written as it stands (no value is
+// searched for placeholders); what it marks, VantaroCLI refuses in its words.
+TEST_F(OptionRulesPanelTest, AValueIsJudgedAsItsToolReadsItAndWrittenAsItStands)
+{
+  const QString Project = CopyExample();
+  ReplaceInProject(Project, "<Translations />",
+                   "<Translations><Language><Code>es</Code><Name>Spanish</Name></Language></Translations>");
+  Window->OpenAppOrFile(Project);
+  ASSERT_TRUE(Trigger("AppOptionsDockViewAction"));
+  TAppMainDockForm* Host = AppsModule->DockFormOf(AppsModule->CurrentApp());
+  TAppOptionsDockForm* Panel = Host ? Host->AppOptionsDockForm() : nullptr;
+  ASSERT_NE(Panel, nullptr);
+  // The example builds Cordova (Android, iOS, Electron) and Capacitor.
+  SetChecked(*Panel, "WebExtCreateManifestCheckBox", true);
+  const auto Type = [&Panel](const char* Name, const QString& Value) {
+    QWidget* Control = Field(*Panel, Name);
+    ASSERT_NE(Control, nullptr) << Name;
+    GiveValue(*Panel, Control, Value, QString());
+  };
+  QString Emoji;
+  for (int I = 0; I < 23; ++I)
+    Emoji += QStringLiteral("\U0001F600");
+  const QString Config = QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": \"_APP_NAME_\", \"webDir\": \"www\", "
+                                        "\"android\": {_SIGNING_OPTIONS_ \"allowMixedContent\": false}}");
+  struct TCase
+  {
+    const char* Field;
+    QString Value;
+    bool Marked;
+  };
+  const TCase Cases[] = {
+    {"CapacitorJSONConfigurationMemo", QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": \"_APP_NAME_\", \"webDir\": 5}"),
+     true},
+    {"CapacitorJSONConfigurationMemo", QStringLiteral("{\"appId\": \"com.my app\", \"appName\": \"_APP_NAME_\"}"), true},
+    {"CapacitorJSONConfigurationMemo", Config, false},
+    {"CordovaElectronSettingsMemo", QStringLiteral("{\"browserWindow\": 5}"), true},
+    {"CordovaElectronSettingsMemo", QStringLiteral("null"), true},
+    {"CordovaElectronSettingsMemo", QStringLiteral("{\"browserWindow\": {\"width\": 640}}"), false},
+    {"CordovaExtraXMLMemo", QStringLiteral("<!DOCTYPE widget>"), true},
+    {"CordovaExtraXMLMemo", QStringLiteral("<preference name=\"Fullscreen\" value=\"true\" />"), false},
+    {"AppNameEdit", QStringLiteral("N"), true},
+    {"AppNameEdit", Emoji, false},
+    {"AppLanguageCodeEdit", QStringLiteral("length"), true},
+    {"AppLanguageCodeEdit", QStringLiteral("es"), true},
+    {"AppLanguageCodeEdit", QStringLiteral("fr"), false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(testing::Message() << Case.Field << " = " << Case.Value.toStdString());
+    Type(Case.Field, Case.Value);
+    EXPECT_EQ(!RuleShown(*Panel, Case.Field).isEmpty(), Case.Marked) << RuleShown(*Panel, Case.Field).toStdString();
+    EXPECT_EQ(Field(*Panel, Case.Field)->accessibleDescription(), RuleShown(*Panel, Case.Field));
+  }
+  // The language code says what the compiler says of it.
+  Type("AppLanguageCodeEdit", QStringLiteral("length"));
+  EXPECT_EQ(RuleShown(*Panel, "AppLanguageCodeEdit"),
+            QStringLiteral("Invalid name \"length\" of the app's language: the app's list of languages already has a "
+                           "member of this name."));
+  Type("AppLanguageCodeEdit", QStringLiteral("es"));
+  const QString SharedCode = RuleShown(*Panel, "AppLanguageCodeEdit");
+  EXPECT_EQ(SharedCode, QStringLiteral("The translation language \"Spanish\" has the code \"es\" of the app's own language. "
+                                   "The translation is left out."));
+
+  // The configuration is asked again as the app ID it is filled with changes.
+  Type("AppIDEdit", QStringLiteral("com.my app"));
+  EXPECT_FALSE(RuleShown(*Panel, "AppIDEdit").isEmpty());
+  EXPECT_FALSE(RuleShown(*Panel, "CapacitorJSONConfigurationMemo").isEmpty());
+  // An ID and a name that hold placeholders are values like any other; the
+  // name has 45 characters (65 UTF-16 units).
+  const QString Name = QStringLiteral("My _SIGNING_OPTIONS_ app ") + Emoji.left(40);
+  Type("AppIDEdit", QStringLiteral("com.example.x_APP_NAME_"));
+  Type("AppNameEdit", Name);
+  for (const char* Name : {"AppIDEdit", "AppNameEdit", "CapacitorJSONConfigurationMemo", "CordovaElectronSettingsMemo",
+                           "CordovaExtraXMLMemo"})
+    EXPECT_EQ(RuleShown(*Panel, Name), QString()) << Name;
+
+  // Saved as a person saves, with the code of the translation: VantaroCLI
+  // refuses it as the page said.
+  const auto Save = [this] {
+    TAppModule* App = AppsModule->CurrentApp();
+    Window->activateWindow();
+    ASSERT_TRUE(Vantaro::Tests::WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Qt::Key_S,
+                    Qt::ControlModifier);
+    ASSERT_TRUE(Vantaro::Tests::WaitUntil([App] { return !App->IsModified(); })) << "Ctrl+S saved nothing";
+  };
+  ASSERT_NO_FATAL_FAILURE(Save());
+  const auto [Refused, RefusedSaid] = CompileWithCli(Project);
+  EXPECT_EQ(Refused, 1) << RefusedSaid.toStdString();
+  EXPECT_TRUE(RefusedSaid.contains(SharedCode)) << RefusedSaid.toStdString();
+
+  Type("AppLanguageCodeEdit", QStringLiteral("fr"));
+  EXPECT_EQ(RuleShown(*Panel, "AppLanguageCodeEdit"), QString());
+  ASSERT_NO_FATAL_FAILURE(Save());
+  const auto [Exit, Said] = CompileWithCli(Project);
+  ASSERT_EQ(Exit, 0) << Said.toStdString();
+  const QString Out = QFileInfo(Project).absolutePath() + QStringLiteral("/compiled/");
+  const auto Json = [](const QString& File) {
+    QFile Text(File);
+    EXPECT_TRUE(Text.open(QIODevice::ReadOnly)) << File.toStdString();
+    return QJsonDocument::fromJson(Text.readAll()).object();
+  };
+  const QJsonObject Capacitor = Json(Out + QStringLiteral("capacitor/capacitor.config.json"));
+  EXPECT_EQ(Capacitor.value(QStringLiteral("appId")).toString(), QStringLiteral("com.example.x_APP_NAME_"));
+  EXPECT_EQ(Capacitor.value(QStringLiteral("appName")).toString(), Name);
+  EXPECT_EQ(Json(Out + QStringLiteral("manifest.json")).value(QStringLiteral("name")).toString(), Name);
+
+  // The platform tools judge it (tests/platform/optionvalues.test.mjs runs
+  // this test with VANTARO_OPTION_VALUES_OUT naming where to leave it).
+  const QString Keep = qEnvironmentVariable("VANTARO_OPTION_VALUES_OUT");
+  if (!Keep.isEmpty()) {
+    QDir(Keep).removeRecursively();
+    ASSERT_TRUE(Vantaro::Shared::TSysUtils::CopyDirectory(QFileInfo(Project).absolutePath(), Keep));
+  }
 }
 
 // Whatever value the options page takes for a field compiles, and whatever

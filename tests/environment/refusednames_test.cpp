@@ -82,4 +82,57 @@ TEST_F(RefusedNamesTest, AViewNameTheCompilerRefusesIsRefusedInTheInspectorAndNo
   EXPECT_TRUE(compiler.Success()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// A view, frame or dialog named like a control of the app would take that
+// control's id in the page: the dialog's show() found a button instead and
+// froze the app. Refused in the inspector as a control named like a view
+// is, for a control of any document, inside containers too; a name
+// differing in letter case only is another id and taken.
+TEST_F(RefusedNamesTest, AViewFrameOrDialogNameThatAControlOfTheAppBearsIsRefused)
+{
+  const QString projectFile = CopyExample();
+  const QString root = QFileInfo(projectFile).absolutePath();
+  Window->OpenAppOrFile(projectFile);
+  TAppModule* app = AppsModule->CurrentApp();
+  ASSERT_NE(app, nullptr);
+  const QMap<QString, QByteArray> before = ProjectFiles(root);
+
+  const struct
+  {
+    const char* Unit;
+    const char* Typed;
+    const char* Message;
+  } cases[] = {
+    {"Greeting", "galleryButton", "A control with name \"galleryButton\" already exists in the app view \"Main\"."},
+    // Inside the container card.
+    {"Footer", "cardLabel", "A control with name \"cardLabel\" already exists in the app view \"Main\"."},
+    // Two containers deep.
+    {"About", "star", "A control with name \"star\" already exists in the app view \"Gallery\"."},
+    {"Greeting", "closeButton", "A control with name \"closeButton\" already exists in the current app view."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    const QString unit = QString::fromUtf8(c.Unit);
+    // The unit on its surface; a click on its empty corner puts the unit
+    // itself into the inspector.
+    app->SetCurrentView(unit, true);
+    QTest::mouseClick(Surface(app)->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
+    TInspectorView* inspector = InspectorShowing(QStringLiteral("Name"), unit);
+    ASSERT_NE(inspector, nullptr) << "the inspector never showed " << c.Unit;
+    EXPECT_EQ(TypeRefused(inspector, QStringLiteral("Name"), QString::fromUtf8(c.Typed)), QString::fromUtf8(c.Message));
+    EXPECT_NE(app->GetViewByName(unit), nullptr);
+  }
+  EXPECT_FALSE(app->IsModified());
+  EXPECT_EQ(ProjectFiles(root), before) << "a refused name saves nothing";
+
+  // Another letter case is another id (of the container card): the dialog
+  // takes it, and is saved.
+  app->SetCurrentView(QStringLiteral("Greeting"), true);
+  QTest::mouseClick(Surface(app)->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
+  TInspectorView* inspector = InspectorShowing(QStringLiteral("Name"), QStringLiteral("Greeting"));
+  ASSERT_NE(inspector, nullptr);
+  TypeIntoRow(inspector, QStringLiteral("Name"), QStringLiteral("Card"));
+  ASSERT_TRUE(WaitUntil([&] { return app->ViewExists(QStringLiteral("Card")); }));
+  EXPECT_FALSE(app->IsModified());
+}
+
 } // namespace

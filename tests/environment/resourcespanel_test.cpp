@@ -3,10 +3,12 @@
 // values typed into its editor (stored trimmed), renaming and removing with
 // the question first; every change drops the compiled texts of the app's
 // language.
+#include "command/clitesting.h"
 #include "designtime/panels/appresourcespanel.h"
 #include "designtime/panels/panelutils.h"
 #include "environment/apppanelstesting.h"
-#include "shared/javascriptvalue.h"
+
+#include <QRegularExpression>
 
 #include <QLabel>
 #include <QListWidget>
@@ -148,32 +150,91 @@ TEST_F(ResourcesPanelTest, ValuesAreStoredTrimmedAndEveryChangeDropsTheLanguageC
   EXPECT_EQ(Panel->ValueEditor()->toPlainText(), QStringLiteral("\"See you\""));
 }
 
-TEST_F(ResourcesPanelTest, AValueTheCompileWouldLeaveOutIsSaidUnderTheEditorByTheOneValueRule)
+// What the panel says under a typed value is what the compile then does:
+// an expression that parses in its place (a text joined over two lines,
+// undefined, NaN, Infinity, a call, an array with a hole, a pattern, an
+// object made) is written into applangs.js as typed and the compile
+// succeeds; one that does not parse is said, with the parser's line and
+// message, and the compile fails naming it, with the app written without
+// it. The compile is the judge: the project is saved and compiled by
+// VantaroCLI after each value.
+TEST_F(ResourcesPanelTest, WhatThePanelSaysOfAValueIsWhatTheCompileDoes)
 {
   auto* label = Panel->findChild<QLabel*>(QStringLiteral("ValueProblemLabel"));
   ASSERT_NE(label, nullptr);
+  // Whether the browser parses each in its place (Chromium says so in
+  // CodeVerdicts' generator, whose values these are).
   const struct
   {
-    QString Typed;
-    bool Refused;
-  } Cases[] = {{QStringLiteral("Hola"), true},
-               {QStringLiteral("\"a\" // b"), true},
-               {QStringLiteral("\"it's \\\"q\\\" </script>\""), false},
-               {QStringLiteral("   "), false}};
-  for (const auto& Case : Cases) {
-    SCOPED_TRACE(Case.Typed.toStdString());
+    QString Value;
+    bool Parses;
+  } typed[] = {
+    {QStringLiteral("\"a\" + \"b\""), true},
+    {QStringLiteral("\"a\" +\n  \"b\""), true},
+    {QStringLiteral("undefined"), true},
+    {QStringLiteral("NaN"), true},
+    {QStringLiteral("Infinity"), true},
+    {QStringLiteral("(() => 1)()"), true},
+    {QStringLiteral("[1, , 2]"), true},
+    {QStringLiteral("/ab+c/i"), true},
+    {QStringLiteral("new Date(0)"), true},
+    {QStringLiteral("\"it's \\\"q\\\" </script>\""), true},
+    {QStringLiteral("\"a\" // b"), false},
+    {QStringLiteral("Hola mundo"), false},
+    {QStringLiteral("\"a\",\n\"b\""), false},
+  };
+  const QString projectFile = App->FilePath();
+  const QString compiled = QFileInfo(projectFile).absolutePath() + QStringLiteral("/compiled");
+  for (const auto& [value, parses] : typed) {
+    SCOPED_TRACE(value.toStdString());
     Panel->ValueEditor()->selectAll();
     QTest::keyClick(Panel->ValueEditor(), Qt::Key_Delete);
-    QTest::keyClicks(Panel->ValueEditor(), Case.Typed);
-    const Vantaro::Shared::TScriptProblem rule = Vantaro::Shared::TJavascriptValue::WrittenProblem(Case.Typed);
-    const QString said = Case.Refused ? QStringLiteral("This is no JavaScript value, line %1: %2. The compile leaves it out.")
-                                          .arg(rule.Line)
-                                          .arg(rule.Message)
-                                      : QString();
-    EXPECT_EQ(label->isVisibleTo(Panel), Case.Refused);
-    EXPECT_EQ(label->isVisibleTo(Panel) ? label->text() : QString(), said);
+    // Line by line: a key click knows no line feed.
+    const QStringList lines = value.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0)
+        QTest::keyClick(Panel->ValueEditor(), Qt::Key_Return);
+      QTest::keyClicks(Panel->ValueEditor(), lines[i]);
+    }
+    const QString said = label->isVisibleTo(Panel) ? label->text() : QString();
+    EXPECT_EQ(said.isEmpty(), parses) << said.toStdString();
     EXPECT_EQ(Panel->ValueEditor()->accessibleDescription(), said);
+
+    App->SaveToFile(projectFile);
+    const TRun run = RunCli({projectFile});
+    ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
+    QStringList errors;
+    for (const QString& text : TimedTexts(run))
+      if (text.contains(QStringLiteral("does not parse")))
+        errors.append(text);
+    // The entry of the app's own language (the translations follow it).
+    QString langs = QString::fromUtf8(ReadFile(compiled + QStringLiteral("/www/app/scripts/applangs.js")));
+    langs = langs.section(QStringLiteral("// End of appLangs[\"en\"]"), 0, 0);
+    if (said.isEmpty()) {
+      EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
+      // The last resource: no comma after it.
+      EXPECT_TRUE(langs.contains(QStringLiteral("farewell: ") +
+                                 QString(value).replace(QLatin1Char('\n'), QStringLiteral("\r\n")) +
+                                 QStringLiteral("\r\n")))
+        << langs.toStdString();
+      continue;
+    }
+    // The compile fails on it with the same line and message, and writes
+    // the app without it.
+    EXPECT_NE(run.ExitCode, 0);
+    ASSERT_EQ(errors.size(), 1) << Describe(run).toStdString();
+    const QRegularExpression inCompile(QStringLiteral("^The value of the resource \"farewell\" does not parse, (line \\d+: .*)\\. "
+                                                      "The resource is left out\\.$"));
+    const QRegularExpression inPanel(QStringLiteral("^This value does not parse, (line \\d+: .*)\\. The compile fails on it, "
+                                                    "and the app it writes goes without it\\.$"));
+    EXPECT_EQ(inPanel.match(said).captured(1), inCompile.match(errors.first()).captured(1)) << said.toStdString();
+    EXPECT_FALSE(inPanel.match(said).captured(1).isEmpty()) << said.toStdString();
+    EXPECT_FALSE(langs.contains(QStringLiteral("farewell:")));
   }
+  // A blank value says nothing: it stands for an empty text.
+  Panel->ValueEditor()->selectAll();
+  QTest::keyClicks(Panel->ValueEditor(), QStringLiteral("   "));
+  EXPECT_FALSE(label->isVisibleTo(Panel));
 }
 
 TEST_F(ResourcesPanelTest, RemovingAsksFirstAndEmptiesTheEditorWithTheLastOne)

@@ -14,7 +14,12 @@
 #include "designtime/controltesting.h"
 #include "environment/apppanelstesting.h"
 #include "environment/mainwindowtesting.h"
+#include "environment/pagetesting.h"
+#include "editor/monacobrowserform.h"
+#include "editor/monacoeditor.h"
+#include "editor/monacoeditorform.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -272,9 +277,12 @@ TEST_F(SearchWindowTest, OnlySearchesAndWordsEachKindOfViewInTheInterfaceLanguag
 
   App->GetViewByName(QStringLiteral("Side"))->EventOnShow = QStringLiteral("needle.show();");
   ASSERT_TRUE(Vantaro::Shared::I18nModule->SetCurrentLanguage(QStringLiteral("es-ES")));
+  // The keys go where the window sends them: to the widget with the focus.
+  QApplication::setActiveWindow(Window.get());
   QTest::mouseClick(text->lineEdit(), Qt::LeftButton);
-  TypeText(text->lineEdit(), QStringLiteral("needle"));
-  QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(WaitUntil([text] { return QApplication::focusWidget() == text; }));
+  TypeText(QApplication::focusWidget(), QStringLiteral("needle"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_FALSE(panel->IsSearching());
   QStringList lines;
   for (int i = 0; i < panel->ResultsListBox()->count(); ++i)
@@ -284,6 +292,94 @@ TEST_F(SearchWindowTest, OnlySearchesAndWordsEachKindOfViewInTheInterfaceLanguag
         QStringLiteral("\"needle\" encontrado en app -> marco \"Side\" -> evento \"Show\""),
         QStringLiteral("\"needle\" encontrado en app -> vista \"Main\" -> evento \"Show\"")})
     EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// A frame control's frame typed over in the result editor is one whole
+// name: nothing is stored and nothing is said while it is typed (the letters
+// on the way name no frame, and a box at each key took the keys away); it is
+// checked once the edit is committed (the editor left, Ctrl+S): a frame of
+// the app is stored, anything else is refused once and the editor shows the
+// stored frame again.
+TEST_F(SearchWindowTest, AFrameTypedInTheResultEditorIsCheckedWhenTheEditIsCommitted)
+{
+  const QString target = HomePath() + QStringLiteral("/Projects/search");
+  ASSERT_TRUE(Vantaro::Shared::TSysUtils::CopyDirectory(TestDataDir(QStringLiteral("apppanels/search")), target));
+  AppsModule->OpenApp(target + QStringLiteral("/Search.kov"));
+  App = AppsModule->CurrentApp();
+  ASSERT_NE(App, nullptr);
+  auto frame = std::make_unique<TFrameControl>(QRect(0, 0, 360, 640));
+  frame->SetName(QStringLiteral("sidePlace"));
+  frame->FrameView = QStringLiteral("Side");
+  TControlBase* placed = App->GetViewByName(QStringLiteral("Main"))->Controls.AddControl(std::move(frame));
+  const QString other = App->CreateNewView(true, false)->Name();
+  ASSERT_TRUE(Trigger("AppSearchDockViewAction"));
+  TAppSearchDockForm* panel = AppsModule->DockFormOf(App)->AppSearchDockForm();
+  ASSERT_TRUE(WaitUntil([panel] { return panel->isVisible(); }));
+  TMonacoEditor* editor = panel->CodeEditorForm()->Editor();
+  ASSERT_TRUE(WaitUntil([editor] { return editor->EditorCreated(); }));
+
+  QApplication::setActiveWindow(Window.get());
+  QTest::mouseClick(panel->SearchComboBox()->lineEdit(), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([panel] { return QApplication::focusWidget() == panel->SearchComboBox(); }));
+  TypeText(QApplication::focusWidget(), QStringLiteral("Side"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  int row = -1;
+  for (int i = 0; i < panel->Results().size(); ++i)
+    if (panel->Results().at(i).ControlName == QStringLiteral("sidePlace"))
+      row = i;
+  ASSERT_GE(row, 0);
+  QListWidget* list = panel->ResultsListBox();
+  const auto pageText = [editor] {
+    const auto value = RunScript(*editor->Browser(), QStringLiteral("monaco.editor.getModels()[0].getValue()"));
+    return value ? value->toString() : QStringLiteral("<none>");
+  };
+  // A click on the hit's line, the editor focused, the frame typed over it.
+  const auto typeOver = [&](const QString& Text) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    EXPECT_TRUE(WaitUntil([&] { return pageText() == placed->GetPropValue(QStringLiteral("FrameView")).toString(); }));
+    QWidget* keys = editor->Browser()->Browser()->focusProxy() ? editor->Browser()->Browser()->focusProxy()
+                                                                : editor->Browser()->Browser();
+    QApplication::setActiveWindow(Window.get());
+    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_TRUE(WaitUntil([&] { return panel->CodeEditorForm()->isAncestorOf(QApplication::focusWidget()); }))
+      << "the result editor never took the focus";
+    RunScript(*editor->Browser(), QStringLiteral("var e = monaco.editor.getEditors()[0]; e.focus(); "
+                                                 "e.setSelection(e.getModel().getFullModelRange()); true"));
+    for (const QChar c : Text) {
+      QTest::keyClicks(keys, QString(c));
+      // Each key's text read back before the next one.
+      WaitUntil([&] { return pageText().endsWith(c); });
+    }
+    EXPECT_TRUE(WaitUntil([&] { return pageText() == Text; })) << pageText().toStdString();
+    return keys;
+  };
+
+  // Through the name of the other frame to one that is none.
+  Dialog->Texts.clear();
+  const QString refused = other + QStringLiteral("2");
+  typeOver(refused);
+  WaitUntil([] { return false; }, 300);
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(placed->GetPropValue(QStringLiteral("FrameView")).toString(), QStringLiteral("Side"));
+  // Committed by leaving the editor: said once, and the editor shows Side.
+  QTest::mouseClick(panel->SearchComboBox()->lineEdit(), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }));
+  EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral("The frame control \"sidePlace\" in \"Main\" shows \"%1\", "
+                                                      "which is not a frame of the app.")
+                                           .arg(refused)});
+  EXPECT_TRUE(WaitUntil([&] { return pageText() == QStringLiteral("Side"); })) << pageText().toStdString();
+  EXPECT_EQ(placed->GetPropValue(QStringLiteral("FrameView")).toString(), QStringLiteral("Side"));
+
+  // A frame of the app, committed by Ctrl+S right after the last letter:
+  // stored and saved without a word.
+  Dialog->Texts.clear();
+  QWidget* keys = typeOver(other);
+  QTest::keyClick(keys, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(WaitUntil([&] { return placed->GetPropValue(QStringLiteral("FrameView")).toString() == other; }));
+  ASSERT_TRUE(WaitUntil([&] { return !App->IsModified(); }));
+  EXPECT_TRUE(ReadBytes(target + QStringLiteral("/__project/views/Main.xml"))
+                .contains(QStringLiteral("<FrameView>%1</FrameView>").arg(other).toUtf8()));
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(ConfirmReplaceFormTest, StandsBesideTheOccurrenceWithoutLeavingTheEditor)

@@ -248,6 +248,29 @@ TEST_F(CapacitorTest, TheConfigurationComesFromTheProjectOrTheProgramTemplate)
             QStringLiteral("{\"appId\": \"x.y\", \"x\": \"x.y _app_id_\", \"appName\": \"N\",  \"y\": []}\r\n"));
 }
 
+TEST_F(CapacitorTest, AValueIsWrittenAsItStandsThoughItHoldsAPlaceholder)
+{
+  // Filled one after the other, the name went into the ID and the signing
+  // block (empty here) into the name.
+  WriteBytes(ProjectDir() + QStringLiteral("release.jks"), "key store");
+  const TCompileRecord Run = Build(
+      CapacitorProject(QStringLiteral("<Config><JsonConfig><![CDATA[{\"appId\": \"_APP_ID_\", \"appName\": "
+                                      "\"_APP_NAME_\", \"android\": {_SIGNING_OPTIONS_ \"a\": 1}}]]></JsonConfig></Config>"
+                                      "<Android><ReleaseSignKeystorePath>release.jks</ReleaseSignKeystorePath>"
+                                      "<ReleaseSignKeystorePass>_APP_NAME_</ReleaseSignKeystorePass></Android>"),
+                       QStringLiteral("<ID>com.example.x_APP_NAME_</ID><Name>My _SIGNING_OPTIONS_ app _APP_ID_</Name>")));
+  ASSERT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+  QString Error;
+  const QJsonObject Config = CapacitorJson(ReadText(Cap(QStringLiteral("capacitor.config.json"))), &Error);
+  ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
+  EXPECT_EQ(Config.value(QStringLiteral("appId")).toString(), QStringLiteral("com.example.x_APP_NAME_"));
+  EXPECT_EQ(Config.value(QStringLiteral("appName")).toString(), QStringLiteral("My _SIGNING_OPTIONS_ app _APP_ID_"));
+  const QJsonObject Android = Config.value(QStringLiteral("android")).toObject();
+  EXPECT_EQ(Android.value(QStringLiteral("buildOptions")).toObject().value(QStringLiteral("keystorePassword")).toString(),
+            QStringLiteral("_APP_NAME_"));
+  EXPECT_EQ(Android.value(QStringLiteral("a")).toInt(), 1);
+}
+
 TEST_F(CapacitorTest, TheSigningBlockNeedsAnExistingKeyStore)
 {
   WriteBytes(ProjectDir() + QStringLiteral("keys/release.jks"), "key store");

@@ -386,6 +386,95 @@ TEST_F(BuildCommandTest, APathIsOneArgumentWhateverItHoldsAndNothingInItRuns)
 
 }
 
+TEST_F(BuildCommandTest, EveryMarkerInItsSafeFormHandsThePathOverByteForByteAndRunsNothingElse)
+{
+  // A project folder named to run code wherever its path is pasted into a
+  // script: command substitutions of both kinds, a ";", quotes, a batch
+  // variable, the other marker's own text and letters beyond ASCII.
+  const QString Dir = Work.path() + QStringLiteral("/a $(touch ran) `touch ran2`; touch ran3 \"q\" 'a' %PATH% "
+                                                   "$OUTPUT_DIR$ \u00e9\U0001F600");
+  const QString Project = WriteProject(Dir, QString());
+  const QByteArray AppPath = QFileInfo(Project).absoluteFilePath().toUtf8();
+  const QByteArray OutDir = Out().toUtf8();
+  for (const char* Element : {"BeforeBuild", "AfterBuild"}) {
+    SCOPED_TRACE(Element);
+    // The command writes each value it got into a file of its own: the two
+    // environment variables, read by a shell script, then its arguments,
+    // the markers as words of their own, quoted whole, and beside the text
+    // of a path.
+    const QString Seen = Work.path() + QStringLiteral("/seen-") + QLatin1String(Element);
+    ASSERT_TRUE(QDir().mkpath(Seen));
+    const QString Command =
+        QStringLiteral("/bin/sh -c 'i=0; for v in \"$APP_PATH\" \"$OUTPUT_DIR\" \"$@\"; do i=$((i+1)); "
+                       "printf %s \"$v\" > \"$0/$i\"; done' '") +
+        Seen + QStringLiteral("' $APP_PATH$ \"$OUTPUT_DIR$\" --project=$app_path$ $Output_Dir$www/index.html");
+    const QString Xml = QStringLiteral("<%1>%2</%1>").arg(QLatin1String(Element), Command.toHtmlEscaped());
+    WriteProject(Dir, Xml);
+    const TCompileRecord Run = Compile(Project, Out());
+    ASSERT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+    const QList<QByteArray> Expected = {AppPath, OutDir, AppPath, OutDir, "--project=" + AppPath,
+                                        OutDir + "www/index.html"};
+    for (int I = 0; I < Expected.size(); ++I)
+      EXPECT_EQ(ReadBytes(Seen + QStringLiteral("/%1").arg(I + 1)), Expected[I]) << "value " << I + 1;
+    EXPECT_FALSE(QFileInfo::exists(Seen + QStringLiteral("/%1").arg(Expected.size() + 1)));
+  }
+  for (const QString& Folder : {QDir::currentPath(), Work.path(), Dir, Out()})
+    for (const char* File : {"/ran", "/ran2", "/ran3"})
+      EXPECT_FALSE(QFileInfo::exists(Folder + QLatin1String(File))) << Folder.toStdString() << File;
+}
+
+TEST_F(BuildCommandTest, AMarkerInsideAScriptWordIsRefusedNamingTheSafeForm)
+{
+  // Each command, run, makes the file Ran: a refused one never starts.
+  const QString Ran = Work.path() + QStringLiteral("/ran");
+  struct TCase
+  {
+    QString Command;
+    // The marker as written and its variable; none for a command that runs.
+    const char* Marker;
+    const char* Variable;
+  };
+  const QString Touch = QStringLiteral("touch '") + Ran + QStringLiteral("'");
+  const TCase Cases[] = {
+      {QStringLiteral("/bin/sh -c '") + Touch + QStringLiteral("; cat $APP_PATH$'"), "$APP_PATH$", "APP_PATH"},
+      {QStringLiteral("/bin/sh -c \"") + Touch + QStringLiteral("; ls $output_dir$\""), "$output_dir$", "OUTPUT_DIR"},
+      // No blank in the script, but a sign of one.
+      {QStringLiteral("/bin/sh -c ") + Touch + QStringLiteral("\\;cat<$APP_PATH$"), "$APP_PATH$", "APP_PATH"},
+      {QStringLiteral("/bin/sh -c 'cat \"$1\"; ") + Touch + QStringLiteral("' sh \"$OUTPUT_DIR$;x\""), "$OUTPUT_DIR$",
+       "OUTPUT_DIR"},
+      {QStringLiteral("python3 -c print(\"$APP_PATH$\")"), "$APP_PATH$", "APP_PATH"},
+      // Markers as words, quoted whole, beside the text of a path.
+      {QStringLiteral("/bin/sh -c '") + Touch +
+           QStringLiteral("' sh $APP_PATH$ \"$OUTPUT_DIR$\" --project=$APP_PATH$ $OUTPUT_DIR$www/a,b@c+d:e_f "
+                          "$APP_PATH$$OUTPUT_DIR$"),
+       nullptr, nullptr},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Command.toStdString());
+    QFile::remove(Ran);
+    const QString Project = ProjectWithCommands(Case.Command, QString());
+    const TCompileRecord Run = Compile(Project, Out());
+    EXPECT_TRUE(Run.HasStatus(QStringLiteral("Launching before build configured executable")));
+    if (!Case.Marker) {
+      EXPECT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+      EXPECT_TRUE(QFileInfo::exists(Ran));
+      continue;
+    }
+    EXPECT_FALSE(Run.Success);
+    EXPECT_FALSE(QFileInfo::exists(Ran)) << "the command ran";
+    EXPECT_FALSE(Run.HasStatus(QStringLiteral("Preparing app theme color")));
+    ASSERT_EQ(Run.Errors.size(), 1) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+    const QString& Error = Run.Errors[0];
+    // It names the command, the marker as written, and the safe forms.
+    for (const QString& Part : QStringList{QStringLiteral("\"") + Case.Command + QStringLiteral("\""),
+                                QStringLiteral(" marker ") + QLatin1String(Case.Marker) + QLatin1Char(' '),
+                                QStringLiteral("a word of its own"),
+                                QStringLiteral("variable ") + QLatin1String(Case.Variable) + QLatin1Char(' '),
+                                QStringLiteral("\"$") + QLatin1String(Case.Variable) + QStringLiteral("\"")})
+      EXPECT_TRUE(Error.contains(Part)) << Part.toStdString() << " not in: " << Error.toStdString();
+  }
+}
+
 TEST_F(BuildCommandTest, ACancelEndsACommandThatSleepsAndWhatItStarted)
 {
   // A shell named as the program starts a sleeping child and waits for it;

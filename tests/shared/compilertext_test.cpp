@@ -249,6 +249,35 @@ TEST(CompilerTextTest, ReplacementsAgreeWithQtsOwn)
   EXPECT_EQ(Script.constData(), Buffer);
 }
 
+TEST(CompilerTextTest, ATemplateIsFilledInOnePassAndNoValueIsSearchedAgain)
+{
+  const QList<TCompilerText::TFill> Fills = {{QStringLiteral("_ID_"), QStringLiteral("com.x_NAME_")},
+                                             {QStringLiteral("_NAME_"), QStringLiteral("My _BLOCK_ _ID_ app")},
+                                             {QStringLiteral("_BLOCK_"), QString()},
+                                             {QStringLiteral("_ID_X_"), QStringLiteral("never: _ID_ comes first")}};
+  const struct
+  {
+    const char16_t* Template;
+    Qt::CaseSensitivity Case;
+    const char16_t* Filled;
+  } Cases[] = {
+    {u"{\"id\": \"_ID_\", \"name\": \"_NAME_\", _BLOCK_}", Qt::CaseSensitive,
+     u"{\"id\": \"com.x_NAME_\", \"name\": \"My _BLOCK_ _ID_ app\", }"},
+    {u"_NAME__ID__BLOCK_", Qt::CaseSensitive, u"My _BLOCK_ _ID_ appcom.x_NAME_"},
+    {u"_ID_X_", Qt::CaseSensitive, u"com.x_NAME_X_"},
+    {u"__ID__", Qt::CaseSensitive, u"_com.x_NAME__"},
+    {u"_id_ _Name_", Qt::CaseSensitive, u"_id_ _Name_"},
+    {u"_id_ _Name_", Qt::CaseInsensitive, u"com.x_NAME_ My _BLOCK_ _ID_ app"},
+    {u"_BLOCK", Qt::CaseSensitive, u"_BLOCK"},
+    {u"", Qt::CaseSensitive, u""},
+  };
+  for (const auto& Case : Cases) {
+    const QString Template = QString::fromUtf16(Case.Template);
+    EXPECT_EQ(TCompilerText::FillPlaceholders(Template, Fills, Case.Case), QString::fromUtf16(Case.Filled))
+      << Template.toStdString();
+  }
+}
+
 // The skipping search against Qt's own, over texts built from the needles'
 // characters, their other cases and what folds onto them.
 TEST(CompilerTextTest, ReplacementsIgnoringCaseMatchQtsOnRandomTexts)

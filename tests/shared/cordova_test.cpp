@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -623,6 +624,67 @@ TEST_F(CordovaTest, BatchFilesPerPlatformAndVersionLine)
     EXPECT_TRUE(
         ReadText(CaseOut + QStringLiteral("cordova/cordova_android_run.bat")).contains(QString::fromUtf8(Case.Line)));
   }
+}
+
+// cmd's reading of the percent signs of one line of a batch file, on a
+// machine where PATH and TEMP are set: "%%" is one percent sign, "%NAME%"
+// the variable's value (nothing when it is not set), "%1" and "%*" the
+// script's arguments (none here), and a "%" with no other one after it is
+// dropped. A CALL line is read so twice.
+QString CmdPercentReading(const QString& Line)
+{
+  static const QHash<QString, QString> Variables = {{QStringLiteral("PATH"), QStringLiteral("C:\\Windows")},
+                                                    {QStringLiteral("TEMP"), QStringLiteral("C:\\Temp")}};
+  QString Result;
+  for (qsizetype I = 0; I < Line.size(); ++I) {
+    if (Line[I] != QLatin1Char('%')) {
+      Result += Line[I];
+      continue;
+    }
+    const QChar Next = I + 1 < Line.size() ? Line[I + 1] : QChar();
+    if (Next == QLatin1Char('%')) {
+      Result += QLatin1Char('%');
+      ++I;
+    } else if (Next.isDigit() || Next == QLatin1Char('*')) {
+      ++I;
+    } else if (const qsizetype End = Line.indexOf(QLatin1Char('%'), I + 1); End >= 0) {
+      Result += Variables.value(Line.mid(I + 1, End - I - 1).toUpper());
+      I = End;
+    }
+  }
+  return Result;
+}
+
+TEST_F(CordovaTest, CallLinesGiveEveryValueBackAfterCmdReadsThemTwice)
+{
+  // A CALL reads its line's percent signs once more than any other line: a
+  // value quoted for one reading only lost its percent signs, or had
+  // %PATH% replaced, in the plug-in lines and in the path of the signing
+  // file (a folder named "50%").
+  const QString Plugins = QStringLiteral("p@1 K=%PATH%;100% a%%b\nq%TEMP%");
+  const QString CaseOut = Work.path() + QStringLiteral("/out %TEMP% 50%/");
+  WriteBytes(ProjectDir() + QStringLiteral("keys/r.jks"), "key");
+  const QString App = CordovaProject(
+      QStringLiteral("<Platforms><Android>1</Android></Platforms><Plugins><Custom><![CDATA[") + Plugins +
+      QStringLiteral("]]></Custom></Plugins><Paths><JavaHome>C:\\jdk 100%</JavaHome></Paths>"
+                     "<Android><ReleaseSignKeystorePath>keys/r.jks</ReleaseSignKeystorePath></Android>"));
+  ASSERT_TRUE(Compile(App, CaseOut, [](TCompilerModule& Compiler) {
+                Compiler.SetInDebugMode(true);
+                Compiler.SetInCommandLineMode(true);
+              }).Success);
+  ASSERT_TRUE(QFileInfo::exists(CaseOut + QStringLiteral("cordova/android_sign.json")));
+  QStringList Read;
+  for (const QString& Line : ReadText(CaseOut + QStringLiteral("cordova/cordova_android_run.bat")).split(QStringLiteral("\r\n"))) {
+    const QString Once = CmdPercentReading(Line);
+    Read.append(Line.startsWith(QLatin1String("CALL ")) ? CmdPercentReading(Once) : Once);
+  }
+  for (const QString& Line :
+       QStringList{QStringLiteral("CALL NPX cordova plugin add \"p@1\" \"K=%PATH%;100%\" \"a%%b\""),
+        QStringLiteral("CALL NPX cordova plugin add \"q%TEMP%\""),
+        QStringLiteral("CALL NPX cordova run android --buildConfig \"") + CaseOut +
+            QStringLiteral("cordova/android_sign.json\""),
+        QStringLiteral("SET \"JAVA_HOME=C:\\jdk 100%\\\"")})
+    EXPECT_TRUE(Read.contains(Line)) << Line.toStdString() << " not in\n" << Read.join(QLatin1Char('\n')).toStdString();
 }
 
 // ---- Splash screens and icons -------------------------------------------

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 using Vantaro::Shared::TJavascriptValue;
+using Vantaro::Shared::TScriptProblem;
 
 namespace {
 
@@ -38,11 +39,46 @@ QString NodeProblems(const QStringList& Values)
 
 } // namespace
 
-// What the languages panel takes as a translation: a literal value, as the
+// What a person writes as a resource's value or a translation: any one
+// expression that parses where the compiler writes it, in node's judgement
+// too (the value stands among others in applangs.js). Refusals name their
+// line. An AI answer is held to literals: the expressions a person may
+// write are no answer.
+TEST(JavascriptValueTest, AWrittenValueIsTakenWhenItParsesAsOneExpressionInItsPlace)
+{
+  const char* const Taken[] = {
+    "\"a\" + \"b\"", "\"a\" +\n  \"b\"", "undefined", "NaN", "Infinity", "(() => 1)()", "[1, , 2]",
+    "/ab+c/i", "new Date(0)", "Hola", "`t ${1 + 1}`", "app.language === \"es\" ? 1 : 2", "\"Hola\" // note\n",
+  };
+  QStringList Values;
+  for (const char* Text : Taken) {
+    Values.append(QString::fromUtf8(Text));
+    const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Values.last());
+    EXPECT_TRUE(Problem.IsEmpty()) << Text << ": " << Problem.Message.toStdString();
+    EXPECT_NE(TJavascriptValue::AnswerProblem(Values.last()), QString()) << Text;
+  }
+  EXPECT_EQ(NodeProblems(Values), QString());
+
+  const struct
+  {
+    const char* Text;
+    int Line;
+  } Refused[] = {
+    {"\"open", 1}, {"\"x\" // note", 1}, {"1}); ({y: 2", 1}, {"<b>bold</b>", 1},
+    {"\"a\",\n\"b\"", 2}, {"let x = 1", 1}, {"[1,\n2,\n", 3}, {"Hola mundo", 1},
+  };
+  for (const auto& Case : Refused) {
+    const QString Value = QString::fromUtf8(Case.Text);
+    EXPECT_EQ(TJavascriptValue::WrittenProblem(Value).Line, Case.Line) << Case.Text;
+    EXPECT_NE(NodeProblems({Value}), QString()) << Case.Text;
+  }
+}
+
+// What the AI translation takes as an answer: a literal value, as the
 // panel shows every source value and the AI prompt asks for one. Every
 // value taken here parses where the compiler writes it (node's parser says
 // so), and the shapes models answer with instead are refused with a reason.
-TEST(JavascriptValueTest, OnlyLiteralValuesThatParseWhereTheCompilerWritesThemAreTaken)
+TEST(JavascriptValueTest, OnlyLiteralValuesThatParseWhereTheCompilerWritesThemAreTakenAsAnswers)
 {
   const char* const Taken[] = {
     "\"Hola mundo\"",
@@ -73,7 +109,7 @@ TEST(JavascriptValueTest, OnlyLiteralValuesThatParseWhereTheCompilerWritesThemAr
   QStringList Values;
   for (const char* Text : Taken) {
     Values.append(QString::fromUtf8(Text));
-    EXPECT_EQ(TJavascriptValue::Problem(Values.last()), QString()) << Text;
+    EXPECT_EQ(TJavascriptValue::AnswerProblem(Values.last()), QString()) << Text;
   }
   EXPECT_EQ(NodeProblems(Values), QString());
 
@@ -117,11 +153,11 @@ TEST(JavascriptValueTest, OnlyLiteralValuesThatParseWhereTheCompilerWritesThemAr
   };
   for (const auto& Case : Refused) {
     const QString Value = QString::fromUtf8(Case.Text);
-    EXPECT_EQ(TJavascriptValue::Problem(Value), QString::fromUtf8(Case.Problem)) << Case.Text;
+    EXPECT_EQ(TJavascriptValue::AnswerProblem(Value), QString::fromUtf8(Case.Problem)) << Case.Text;
   }
   EXPECT_TRUE(TJavascriptValue::IsEmpty(QStringLiteral(" `` ")));
   EXPECT_FALSE(TJavascriptValue::IsEmpty(QStringLiteral("\" \"")));
   // Nesting past any translation is refused, not followed.
-  EXPECT_EQ(TJavascriptValue::Problem(QString(5000, QLatin1Char('['))),
+  EXPECT_EQ(TJavascriptValue::AnswerProblem(QString(5000, QLatin1Char('['))),
             QStringLiteral("its arrays and objects are nested too deep"));
 }

@@ -4,6 +4,7 @@
 #include "shared/compilermodule.h"
 #include "shared/compilertext.h"
 #include "shared/optionrules.h"
+#include "shared/programpaths.h"
 #include "shared/compilertesting.h"
 #include "support/generatorseeds.h"
 #include "support/optionproblems.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
@@ -35,10 +37,26 @@ struct TRuleCase
   bool Passes;
 };
 
+// The Capacitor configuration with the app's ID and name the compiler fills in.
+QString CapacitorConfig(const QString& Template)
+{
+  return TOptionRules::CapacitorConfigProblem(Template, QStringLiteral("com.example.app"), QStringLiteral("App"));
+}
+
+// Text of Count characters beyond the basic plane (two UTF-16 units each).
+QString Emoji(int Count)
+{
+  QString Text;
+  for (int I = 0; I < Count; ++I)
+    Text += QStringLiteral("\U0001F600");
+  return Text;
+}
+
 TEST(OptionRulesTest, EachValueIsJudgedByItsPlatformsRuleJustInsideAndJustOutside)
 {
   using R = TOptionRules;
   const QString Long255 = QStringLiteral("com.") + QString(251, QLatin1Char('a'));
+  const QString Config = QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": \"_APP_NAME_\"");
   const TRuleCase Cases[] = {
     {&R::AppIdProblem, "app ID", QStringLiteral("com.example.app"), true},
     {&R::AppIdProblem, "app ID", QStringLiteral("Com.Example_1.A2"), true},
@@ -53,6 +71,13 @@ TEST(OptionRulesTest, EachValueIsJudgedByItsPlatformsRuleJustInsideAndJustOutsid
     {&R::AppIdProblem, "app ID", QStringLiteral("com.1example.app"), false},
     {&R::AppIdProblem, "app ID", QStringLiteral("com.example-app.x"), false},
     {&R::AppIdProblem, "app ID", QStringLiteral("com..app"), false},
+    // Cordova's Android platform: a first part of two characters, no "class".
+    {&R::AndroidPackageProblem, "Android package", QStringLiteral("ab.c"), true},
+    {&R::AndroidPackageProblem, "Android package", QStringLiteral("com.classic.my_class"), true},
+    {&R::AndroidPackageProblem, "Android package", QStringLiteral("a.bc"), false},
+    {&R::AndroidPackageProblem, "Android package", QStringLiteral("com.class.app"), false},
+    {&R::AndroidPackageProblem, "Android package", QStringLiteral("com.example.Class"), false},
+    {&R::AndroidPackageProblem, "Android package", QStringLiteral("com.my app"), false},
     {&R::AppNameProblem, "app name", QStringLiteral("Tom \"Q\" & Jerry"), true},
     {&R::AppNameProblem, "app name", QStringLiteral("  "), false},
     {&R::PackageVersionProblem, "package version", QStringLiteral("1.0.0"), true},
@@ -60,6 +85,12 @@ TEST(OptionRulesTest, EachValueIsJudgedByItsPlatformsRuleJustInsideAndJustOutsid
     {&R::PackageVersionProblem, "package version", QStringLiteral("1.0"), false},
     {&R::PackageVersionProblem, "package version", QStringLiteral("v1.0.0"), false},
     {&R::PackageVersionProblem, "package version", QStringLiteral("01.0.0"), false},
+    // npm's limits: 256 characters, numbers up to 2^53 - 1.
+    {&R::PackageVersionProblem, "package version", QStringLiteral("1.0.0-") + QString(250, QLatin1Char('a')), true},
+    {&R::PackageVersionProblem, "package version", QStringLiteral("1.0.0-") + QString(251, QLatin1Char('a')), false},
+    {&R::PackageVersionProblem, "package version", QStringLiteral("9007199254740991.0.0+99999999999999999999"), true},
+    {&R::PackageVersionProblem, "package version", QStringLiteral("1.9007199254740992.0"), false},
+    {&R::PackageVersionProblem, "package version", QStringLiteral("1.0.99999999999999999999999"), false},
     {&R::ExtensionVersionProblem, "extension version", QStringLiteral("1"), true},
     {&R::ExtensionVersionProblem, "extension version", QStringLiteral("65535.0.0.65535"), true},
     {&R::ExtensionVersionProblem, "extension version", QStringLiteral("65536"), false},
@@ -80,26 +111,62 @@ TEST(OptionRulesTest, EachValueIsJudgedByItsPlatformsRuleJustInsideAndJustOutsid
     {&R::ExtensionNameProblem, "extension name", QString(45, QLatin1Char('n')), true},
     {&R::ExtensionNameProblem, "extension name", QString(46, QLatin1Char('n')), false},
     {&R::ExtensionNameProblem, "extension name", QString(), false},
+    // Counted in characters, as the browsers count them.
+    {&R::ExtensionNameProblem, "extension name", QStringLiteral("ab"), true},
+    {&R::ExtensionNameProblem, "extension name", QStringLiteral("a"), false},
+    {&R::ExtensionNameProblem, "extension name", Emoji(1), false},
+    {&R::ExtensionNameProblem, "extension name", Emoji(45), true},
+    {&R::ExtensionNameProblem, "extension name", Emoji(46), false},
+    {&R::ExtensionDescriptionProblem, "extension description", Emoji(250), true},
+    {&R::ExtensionDescriptionProblem, "extension description", Emoji(251), false},
     {&R::ExtensionDescriptionProblem, "extension description", QString(250, QLatin1Char('d')), true},
     {&R::ExtensionDescriptionProblem, "extension description", QString(251, QLatin1Char('d')), false},
-    {&R::CapacitorConfigProblem, "Capacitor configuration",
+    {&CapacitorConfig, "Capacitor configuration",
      QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": \"_APP_NAME_\", \"android\": {_SIGNING_OPTIONS_ \"a\": 1}}"),
      true},
-    {&R::CapacitorConfigProblem, "Capacitor configuration", QStringLiteral("{\"appId\": \"_APP_ID_\""), false},
+    {&CapacitorConfig, "Capacitor configuration", QStringLiteral("{\"appId\": \"_APP_ID_\""), false},
     // A signing block there would leave a trailing comma.
-    {&R::CapacitorConfigProblem, "Capacitor configuration",
+    {&CapacitorConfig, "Capacitor configuration",
      QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": \"_APP_NAME_\", _SIGNING_OPTIONS_}"), false},
-    {&R::CapacitorConfigProblem, "Capacitor configuration", QStringLiteral("{\"appName\": \"x\"}"), false},
+    {&CapacitorConfig, "Capacitor configuration", QStringLiteral("{\"appName\": \"x\"}"), false},
+    // The members as Capacitor checks them, written by hand or filled.
+    {&CapacitorConfig, "Capacitor configuration", QStringLiteral("{\"appId\": \"com.my app\", \"appName\": \"x\"}"), false},
+    {&CapacitorConfig, "Capacitor configuration", QStringLiteral("{\"appId\": \"_APP_ID_.x\", \"appName\": \"x\"}"), true},
+    {&CapacitorConfig, "Capacitor configuration", QStringLiteral("{\"appId\": \"1_APP_ID_\", \"appName\": \"x\"}"), false},
+    {&CapacitorConfig, "Capacitor configuration", QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": \"\"}"), false},
+    {&CapacitorConfig, "Capacitor configuration", QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": 5}"), false},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"dist/www\"}"), true},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": null}"), true},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": 5}"), false},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"./\"}"), false},
+    {&CapacitorConfig, "Capacitor configuration",
+     Config + QStringLiteral(", \"webDir\": \"./\", \"server\": {\"url\": \"http://127.0.0.1:8100\"}}"), true},
     {&R::CordovaExtraXmlProblem, "extra XML", QString(), true},
     {&R::CordovaExtraXmlProblem, "extra XML",
      QStringLiteral("<preference name=\"a\" value=\"b\" />\n<edit-config><android:x/></edit-config>"), true},
     {&R::CordovaExtraXmlProblem, "extra XML", QStringLiteral("<preference name=\"a\">"), false},
     {&R::CordovaExtraXmlProblem, "extra XML", QStringLiteral("</widget><widget>"), false},
     {&R::CordovaExtraXmlProblem, "extra XML", QStringLiteral("a & b"), false},
+    {&R::CordovaExtraXmlProblem, "extra XML", QStringLiteral("<!-- a note --><preference name=\"a\" value=\"b\"/>"), true},
+    {&R::CordovaExtraXmlProblem, "extra XML", QStringLiteral("<!DOCTYPE widget>"), false},
     {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("  "), true},
     {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("{\"browserWindow\": {\"width\": 800}}"), true},
     {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("{width: 800}"), false},
     {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("[1]"), false},
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("null"), false},
+    // The members Cordova's Electron platform reads, in the types it reads.
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("{\"browserWindow\": 5}"), false},
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("{\"browserWindow\": null}"), false},
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("{\"browserWindow\": {\"webPreferences\": []}}"), false},
+    {&R::ElectronSettingsProblem, "Electron settings",
+     QStringLiteral("{\"browserWindowInstance\": {\"loadURL\": {\"url\": 5}}}"), false},
+    {&R::ElectronSettingsProblem, "Electron settings",
+     QStringLiteral("{\"browserWindowInstance\": {\"loadURL\": {\"url\": \"https://example.com/\"}}}"), true},
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("{\"scheme\": \"http\"}"), false},
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("{\"scheme\": \"app\", \"hostname\": 5}"), true},
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("{\"devToolsExtension\": \"REACT\"}"), false},
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("{\"devToolsExtension\": null}"), true},
+    {&R::ElectronSettingsProblem, "Electron settings", QStringLiteral("{\"devToolsExtension\": [\"REACT\"]}"), true},
     {&R::WindowsFolderProblem, "Windows folder", QStringLiteral("C:\\Tools & SDKs (x86)\\100%\\"), true},
     {&R::WindowsFolderProblem, "Windows folder", QStringLiteral("C:\\a\"b"), false},
     {&R::WindowsFolderProblem, "Windows folder", QStringLiteral("C:\\a\nb"), false},
@@ -299,7 +366,10 @@ TEST(OptionRulesTest, ThePagesAnswerForAFieldIsTheCompilersForTheSavedProjectGen
 
       // What the page says at the key, and what the compile of each file
       // it writes says (none: the web app alone, whose icon is asked too).
-      const QString Page = TOptionRules::FieldProblem(Field.Field, Value, Scope, Resolve);
+      // The page's other fields show what the project holds (here their
+      // defaults).
+      const auto ValueOf = [&App](TOptionField Other) { return TOptionRules::ProjectValue(App, Other); };
+      const QString Page = TOptionRules::FieldProblem(Field.Field, Value, Scope, Resolve, ValueOf);
       const QStringList Compiler = CompileOptionProblems(App, Scope, Resolve);
       // Each problem is the drawn field's: the others hold their defaults.
       for (const QString& Problem : Compiler)
@@ -442,6 +512,31 @@ TEST_F(OptionValuesCompileTest, ALargePictureIsReadScaledAndAFileThatIsNoPicture
   EXPECT_FALSE(CutPicture.Success);
   EXPECT_TRUE(CutPicture.Errors.contains(QStringLiteral("Error when saving the \"webappicon.png\" icon.")))
     << CutPicture.Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(OptionValuesCompileTest, TheExtensionsIconIsSquareAndTheOtherPlatformsTakeAnyShape)
+{
+  QDir().mkpath(Dir());
+  for (const auto& [Name, Size] : {std::pair{"wide.png", QSize(64, 32)}, std::pair{"square.png", QSize(48, 48)}}) {
+    QImage Picture(Size, QImage::Format_ARGB32);
+    Picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(Picture.save(Dir() + QLatin1String(Name)));
+  }
+  // The extension's templates come with the program.
+  TProgramPaths::SetProgramFolderOverride(StagedProgramDir());
+  const auto Restore = qScopeGuard([] { TProgramPaths::SetProgramFolderOverride(QString()); });
+  const QString Extension = QStringLiteral("<WebExtension><CreateManifest>1</CreateManifest></WebExtension>");
+  const TCompileRecord Wide = Build(QStringLiteral("<Icon>wide.png</Icon>") + Extension);
+  EXPECT_FALSE(Wide.Success);
+  EXPECT_EQ(Wide.Errors, QStringList{QStringLiteral("Invalid value \"wide.png\" of the option \"Icon\": the icon of a "
+                                                    "browser extension is square, and this one is 64 x 32 pixels.")});
+  EXPECT_FALSE(QFileInfo::exists(Out() + QStringLiteral("manifest.json")));
+  // The web app and the other platforms scale it into their squares.
+  const TCompileRecord WideAlone = Build(QStringLiteral("<Icon>wide.png</Icon>"));
+  EXPECT_TRUE(WideAlone.Success) << WideAlone.Errors.join(QLatin1Char('\n')).toStdString();
+  const TCompileRecord Square = Build(QStringLiteral("<Icon>square.png</Icon>") + Extension);
+  EXPECT_TRUE(Square.Success) << Square.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(QFileInfo::exists(Out() + QStringLiteral("manifest.json")));
 }
 
 } // namespace

@@ -13,9 +13,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <functional>
+#include <algorithm>
 #include <fcntl.h>
+#include <functional>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,56 @@ protected:
   QTemporaryDir FWork;
 };
 
+// The file at Path opened for reading, closed with the object.
+struct TOpenedFile
+{
+  explicit TOpenedFile(const QString& Path) : Fd(::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC)) {}
+  ~TOpenedFile()
+  {
+    if (Fd >= 0)
+      ::close(Fd);
+  }
+  const int Fd;
+};
+
+// The bytes of an open source, read from its start.
+QByteArray BytesOf(const TInputDoor::TSource& Source)
+{
+  QByteArray Bytes(Source.Size(), Qt::Uninitialized);
+  return ::pread(Source.Handle(), Bytes.data(), size_t(Bytes.size()), 0) == Bytes.size() ? Bytes : QByteArray();
+}
+
+// For its lifetime, this thread reads as an owner without the right to read
+// any folder: root's override of the permissions is dropped for it (a
+// thread's capabilities are its own), so a folder without read permission
+// stays closed to the door on this thread.
+class TNoReadOverride
+{
+public:
+  TNoReadOverride()
+  {
+    FHeader.version = _LINUX_CAPABILITY_VERSION_3;
+    FHeader.pid = 0;
+    if (::syscall(SYS_capget, &FHeader, FSaved) != 0)
+      return;
+    __user_cap_data_struct Dropped[2] = {FSaved[0], FSaved[1]};
+    Dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    FApplied = ::syscall(SYS_capset, &FHeader, Dropped) == 0;
+  }
+  ~TNoReadOverride()
+  {
+    if (FApplied)
+      ::syscall(SYS_capset, &FHeader, FSaved);
+  }
+  TNoReadOverride(const TNoReadOverride&) = delete;
+  TNoReadOverride& operator=(const TNoReadOverride&) = delete;
+
+private:
+  __user_cap_header_struct FHeader{};
+  __user_cap_data_struct FSaved[2]{};
+  bool FApplied = false;
+};
+
 // Removes what stands at Path: a link itself, never what it points to.
 void Clear(const QString& Path)
 {
@@ -73,7 +127,11 @@ const struct
   std::function<int(TOutputDoor&, const QString&)> Do;
 } Operations[] = {
   {"write", [](TOutputDoor& Door, const QString& Path) { return Door.WriteFile(Path, "new"); }},
-  {"copy", [](TOutputDoor& Door, const QString& Path) { return Door.CopyFile(SourceFile, Path); }},
+  {"copy",
+   [](TOutputDoor& Door, const QString& Path) {
+     const TOpenedFile Source(SourceFile);
+     return Door.CopyFrom(Source.Fd, Path);
+   }},
   {"remove a file", [](TOutputDoor& Door, const QString& Path) { return Door.RemoveFile(Path); }},
   {"make a folder", [](TOutputDoor& Door, const QString& Path) { return Door.MakeFolder(Path); }},
   {"remove a folder", [](TOutputDoor& Door, const QString& Path) { return Door.RemoveFolder(Path); }},
@@ -89,7 +147,11 @@ const struct
      return Door.ReadPlainFile(Path, Bytes);
    }},
   {"write owned", [](TOutputDoor& Door, const QString& Path) { return Door.WriteOwned(Path, "new"); }},
-  {"copy owned", [](TOutputDoor& Door, const QString& Path) { return Door.CopyOwned(SourceFile, Path); }},
+  {"copy owned",
+   [](TOutputDoor& Door, const QString& Path) {
+     const TOpenedFile Source(SourceFile);
+     return Door.CopyOwnedFrom(Source.Fd, Path);
+   }},
   {"remove written files",
    [](TOutputDoor& Door, const QString& Path) {
      return Door.RemoveWrittenFiles(QFileInfo(Path).path(), [](const QByteArray&) { return true; });
@@ -137,7 +199,8 @@ TEST_F(DoorTest, ALinkAtTheFilesOwnPlaceIsReplacedOrRemovedNeverFollowed)
   EXPECT_EQ(ReadBytes(Path), QByteArray("{}"));
 
   PutLink();
-  EXPECT_EQ(Door.CopyFile(SourceFile, Path), 0);
+  const TOpenedFile Source(SourceFile);
+  EXPECT_EQ(Door.CopyFrom(Source.Fd, Path), 0);
   EXPECT_EQ(ReadBytes(Path), QByteArray("source"));
 
   PutLink();
@@ -280,7 +343,8 @@ TEST_F(DoorTest, AFileIsOwnedOnlyWhileItIsTheVeryFileTheDoorWrote)
       QByteArray Records;
       {
         TOutputDoor Door({Root()}, false);
-        ASSERT_EQ(Copied ? Door.CopyOwned(SourceFile, Path) : Door.WriteOwned(Path, "made"), 0);
+        const TOpenedFile Source(SourceFile);
+        ASSERT_EQ(Copied ? Door.CopyOwnedFrom(Source.Fd, Path) : Door.WriteOwned(Path, "made"), 0);
         EXPECT_TRUE(Door.IsOwned(Path));
         // What the door wrote without owning it is none of its own.
         ASSERT_EQ(Door.WriteFile(Root() + U("/compiled/res/other.png"), "made"), 0);
@@ -357,6 +421,22 @@ TEST_F(DoorTest, ARemovedFolderTakesNothingThroughItsLinks)
   EXPECT_EQ(OutsideNow(), Before);
 }
 
+// A folder where the compile writes a file is never replaced: the write
+// fails, and nothing in it changes.
+TEST_F(DoorTest, AFolderWhereAFileIsWrittenIsNeverReplaced)
+{
+  const QString Config = Root() + U("/compiled/capacitor/capacitor.config.json");
+  WriteBytes(Config + U("/kept.txt"), "kept");
+  TOutputDoor Door({Root()}, false);
+  const TOpenedFile Source(SourceFile);
+  for (const auto& Write : {std::function<int()>([&] { return Door.WriteFile(Config, "{}"); }),
+                            std::function<int()>([&] { return Door.CopyFrom(Source.Fd, Config); })}) {
+    EXPECT_EQ(Write(), EISDIR);
+    EXPECT_EQ(ReadBytes(Config + U("/kept.txt")), QByteArray("kept"));
+  }
+  EXPECT_TRUE(Door.TakeRefusals().isEmpty());
+}
+
 // ---- The input door ------------------------------------------------------------------
 
 TEST_F(DoorTest, ACopyNeverFollowsALinkOutOfTheFolderItCopies)
@@ -376,15 +456,28 @@ TEST_F(DoorTest, ACopyNeverFollowsALinkOutOfTheFolderItCopies)
   EXPECT_EQ(Plan.Root, QFileInfo(Folder).canonicalFilePath());
   EXPECT_EQ(Plan.Folders, QStringList{U("sub")});
   QStringList Copies;
-  for (const TInputDoor::TPlan::TFile& File : Plan.Files)
-    Copies.append(File.Target + U(" <- ") + QFileInfo(File.Source).fileName());
-  EXPECT_EQ(Copies, (QStringList{U("a.txt <- a.txt"), U("again.txt <- a.txt"), U("shared.txt <- shared.txt"),
-                                 U("sub/b.txt <- b.txt")}));
-  EXPECT_EQ(Plan.LeftOut, (QStringList{Folder + U("/etc"), Folder + U("/keys"), Folder + U("/loop")}));
+  TInputDoor::TTreeReader Reader(Plan);
+  for (const TInputDoor::TPlan::TFile& File : Plan.Files) {
+    TInputDoor::TSource Source;
+    TInputDoor::TLink Link;
+    EXPECT_EQ(Reader.Open(File, Source, Link), 0) << File.Target.toStdString();
+    Copies.append(File.Target + U(" <- ") + QString::fromUtf8(BytesOf(Source)));
+  }
+  EXPECT_EQ(Copies, (QStringList{U("a.txt <- a"), U("again.txt <- a"), U("shared.txt <- shared"), U("sub/b.txt <- b")}));
+  // Each named for what it leads to.
+  QStringList LeftOut;
+  for (const TInputDoor::TLink& Link : Plan.LeftOut)
+    LeftOut.append(Link.Path + (Link.Kind == TInputDoor::TLink::TKind::Outside  ? U(" outside")
+                                : Link.Kind == TInputDoor::TLink::TKind::Folder ? U(" folder")
+                                                                               : U(" other")));
+  EXPECT_EQ(LeftOut, (QStringList{Folder + U("/etc outside"), Folder + U("/keys outside"), Folder + U("/loop folder")}));
 
   // Without the project folder among the places a link may lead, the link
   // to its file leads out of the folder copied.
-  EXPECT_TRUE(TInputDoor::PlanTree(Folder, {}).LeftOut.contains(Folder + U("/shared.txt")));
+  bool Out = false;
+  for (const TInputDoor::TLink& Link : TInputDoor::PlanTree(Folder, {}).LeftOut)
+    Out = Out || (Link.Path == Folder + U("/shared.txt") && Link.Kind == TInputDoor::TLink::TKind::Outside);
+  EXPECT_TRUE(Out);
 }
 
 TEST_F(DoorTest, AFileIsReadWhereItsPathSaysOrThroughALinkThatStaysInside)
@@ -410,11 +503,144 @@ TEST_F(DoorTest, AFileIsReadWhereItsPathSaysOrThroughALinkThatStaysInside)
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Path.toStdString());
-    QString Link;
+    TInputDoor::TLink Link;
     const QString Read = TInputDoor::Admit(Case.Path, {Root()}, Link);
     EXPECT_EQ(Read, Case.Read.isEmpty() ? QString() : QFileInfo(Case.Read).canonicalFilePath());
-    EXPECT_EQ(Link, Case.Link);
+    EXPECT_EQ(Link.Path, Case.Link);
+    // Opened, the same file or the same refusal; its bytes from the handle.
+    TInputDoor::TSource Source;
+    const int Error = TInputDoor::Open(Case.Path, {Root()}, Source, Link);
+    EXPECT_EQ(Link.Path, Case.Link);
+    EXPECT_EQ(Error, !Case.Link.isEmpty() ? TInputDoor::Refused : Case.Read.isEmpty() ? ENOENT : 0);
+    EXPECT_EQ(BytesOf(Source), Case.Read.isEmpty() ? QByteArray() : ReadBytes(Case.Read));
   }
+}
+
+TEST_F(DoorTest, WhatACopyReadsIsTheFileItOpensNeverALinkSwappedInAfterThePlan)
+{
+  const QString Folder = Root() + U("/data/notes");
+  WriteBytes(Folder + U("/a.txt"), "a");
+  WriteBytes(Folder + U("/b.txt"), "b");
+  WriteBytes(Folder + U("/c.txt"), "c");
+  WriteBytes(Folder + U("/e.txt"), "e");
+  WriteBytes(Folder + U("/sub/d.txt"), "d");
+  const TInputDoor::TPlan Plan = TInputDoor::PlanTree(Folder, {Root()});
+  ASSERT_EQ(Plan.Files.size(), 5u);
+  ASSERT_TRUE(Plan.LeftOut.empty());
+
+  // Since the plan: a file and a folder made links out, a file made a link
+  // to another file of the folder, and a file made a named pipe.
+  QFile::remove(Folder + U("/a.txt"));
+  ASSERT_TRUE(QFile::link(Outside() + U("/secret.txt"), Folder + U("/a.txt")));
+  QFile::remove(Folder + U("/b.txt"));
+  ASSERT_TRUE(QFile::link(U("e.txt"), Folder + U("/b.txt")));
+  QFile::remove(Folder + U("/c.txt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Folder + U("/c.txt")).constData(), 0600), 0);
+  ASSERT_TRUE(QDir(Folder + U("/sub")).removeRecursively());
+  ASSERT_TRUE(QFile::link(Outside() + U("/b"), Folder + U("/sub")));
+  WriteBytes(Outside() + U("/b/d.txt"), "outside d");
+
+  const struct
+  {
+    const char* Target;
+    int Error;
+    const char* Link; // "" when none
+    QByteArray Bytes;
+  } Cases[] = {
+    {"a.txt", TInputDoor::Refused, "a.txt", {}},
+    {"b.txt", 0, "", "e"},
+    {"c.txt", EINVAL, "", {}},
+    {"sub/d.txt", TInputDoor::Refused, "sub", {}},
+  };
+  TInputDoor::TTreeReader Reader(Plan);
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Target);
+    const auto File = std::find_if(Plan.Files.begin(), Plan.Files.end(), [&](const TInputDoor::TPlan::TFile& File) {
+      return File.Target == U(Case.Target);
+    });
+    ASSERT_NE(File, Plan.Files.end());
+    TInputDoor::TSource Source;
+    TInputDoor::TLink Link;
+    EXPECT_EQ(Reader.Open(*File, Source, Link), Case.Error);
+    EXPECT_EQ(Link.Path, *Case.Link ? Folder + U("/") + U(Case.Link) : QString());
+    if (*Case.Link)
+      EXPECT_EQ(Link.Kind, TInputDoor::TLink::TKind::Outside);
+    EXPECT_EQ(BytesOf(Source), Case.Bytes);
+  }
+}
+
+TEST_F(DoorTest, AFolderThatCannotBeReadIsNamedNotCopiedEmpty)
+{
+  const QString Folder = Root() + U("/data");
+  WriteBytes(Folder + U("/open/a.txt"), "a");
+  WriteBytes(Folder + U("/closed/b.txt"), "b");
+  ASSERT_EQ(::chmod(QFile::encodeName(Folder + U("/closed")).constData(), 0), 0);
+  TInputDoor::TPlan Plan;
+  {
+    const TNoReadOverride AsAnOwner;
+    Plan = TInputDoor::PlanTree(Folder, {Root()});
+  }
+  ::chmod(QFile::encodeName(Folder + U("/closed")).constData(), 0755);
+  ASSERT_EQ(Plan.Unreadable.size(), 1u);
+  EXPECT_EQ(Plan.Unreadable.front().Path, Folder + U("/closed"));
+  EXPECT_EQ(Plan.Unreadable.front().Reason, qt_error_string(EACCES));
+  ASSERT_EQ(Plan.Files.size(), 1u);
+  EXPECT_EQ(Plan.Files.front().Target, U("open/a.txt"));
+}
+
+TEST_F(DoorTest, APathLongerThanTheSystemTakesIsReadAndWrittenFromOpenFolders)
+{
+  // Folders of 200 bytes each, 24 deep: the file's path is some 4,900
+  // bytes, past the 4,096 a path may have in one call.
+  const QString Part = QString(200, QLatin1Char('d'));
+  QString Deep = Root() + U("/www");
+  for (int Depth = 0; Depth < 24; ++Depth)
+    Deep += U("/") + Part;
+  const QByteArray Relative = QFile::encodeName(Deep.mid(Root().size() + 1));
+  {
+    // Made from the root's handle: the tests' own helpers take whole paths.
+    const int RootFd = ::open(QFile::encodeName(Root()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(RootFd, 0);
+    int Dir = RootFd;
+    for (const QByteArray& Name : Relative.split('/')) {
+      ::mkdirat(Dir, Name.constData(), 0755);
+      const int Next = ::openat(Dir, Name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      ASSERT_GE(Next, 0);
+      if (Dir != RootFd)
+        ::close(Dir);
+      Dir = Next;
+    }
+    const int File = ::openat(Dir, "vue-router.js", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(File, 0);
+    ASSERT_EQ(::write(File, "router", 6), 6);
+    ::close(File);
+    ::close(Dir);
+    ::close(RootFd);
+  }
+  ASSERT_GT(QFile::encodeName(Deep).size(), 4096);
+
+  const TInputDoor::TPlan Plan = TInputDoor::PlanTree(Root() + U("/www"), {Root()});
+  ASSERT_EQ(Plan.Files.size(), 1u);
+  EXPECT_TRUE(Plan.Unreadable.empty());
+  TInputDoor::TTreeReader Reader(Plan);
+  TInputDoor::TSource Source;
+  TInputDoor::TLink Link;
+  ASSERT_EQ(Reader.Open(Plan.Files.front(), Source, Link), 0);
+  EXPECT_EQ(BytesOf(Source), QByteArray("router"));
+  // The one file by its whole path, and its copy into as deep a folder.
+  TInputDoor::TSource Whole;
+  ASSERT_EQ(TInputDoor::Open(Deep + U("/vue-router.js"), {Root()}, Whole, Link), 0);
+  EXPECT_EQ(BytesOf(Whole), QByteArray("router"));
+  TOutputDoor Door({Root()}, false);
+  const QString Copy = Root() + U("/cordova/") + Deep.mid(Root().size() + 1) + U("/vue-router.js");
+  ASSERT_EQ(Door.CopyFrom(Whole.Handle(), Copy), 0);
+  QByteArray Bytes;
+  ASSERT_EQ(Door.ReadFile(Copy, Bytes), 0);
+  EXPECT_EQ(Bytes, QByteArray("router"));
+  // Removed as deep as they were made: the temporary folder's own removal
+  // goes by whole paths.
+  EXPECT_EQ(Door.RemoveFolder(Root() + U("/cordova")), 0);
+  EXPECT_EQ(Door.RemoveFolder(Root() + U("/www")), 0);
 }
 
 } // namespace

@@ -104,6 +104,75 @@ TEST(ScriptCheckTest, AMemberValueIsOneValueWhateverFollowsIt)
   }
 }
 
+// What the target browser (Debian's Chromium) parses in a body's place, a
+// method of an object literal, and the script parser's engine, older, does
+// not read: `super`, `using` and `await using` declarations, identifiers of
+// a newer Unicode than the engine's (15.1: U+30FB, U+FF65, U+2EBF0; 16:
+// U+105C0). Each is taken, and what the browser refuses around them is
+// refused on its line, said in the body's own characters. The verdicts are
+// Chromium 156's on the same bodies in their place (the generator of
+// tests/command/codeverdicts_test.cpp asks it on every run).
+TEST(ScriptCheckTest, WhatTheTargetBrowserParsesInAMethodIsTakenAndNothingElse)
+{
+  const QString Prelude = QStringLiteral("\rlet\r  view = 1,\r  views = 2;");
+  const struct
+  {
+    const char* Body;
+    int Line;
+    // A piece of the message, for the refusals whose message must speak of
+    // what the body holds.
+    const char* Says = "";
+  } Cases[] = {
+    {"return super.toString();", 0},
+    {"const f = () => super.valueOf();\nreturn f;", 0},
+    {"{\n  using r = a.open();\n}", 0},
+    {"for (using r of a) {}", 0},
+    {"const g = async () => {\n  await using r = a.open();\n};", 0},
+    {"const h = async () => {\n  for (await using r of a) {}\n};", 0},
+    {"switch (a) {\n  case 1: {\n    using r = b();\n  }\n}", 0},
+    {"using\nr = 1;", 0},
+    {"let using = 1, of = 2;\nfor (using of a) {}", 0},
+    {"let a\u30FBb = 1;\nreturn a\u30FBb;", 0},
+    {"let \U0002EBF0x = 1;", 0},
+    {"let a\\u30FBb = 1;", 0},
+    {"const r = /(?<a\u30FBb>x)/;", 0},
+    {"let \U000105C0 = 1;", 0},
+    {"let a\u30FBb = 1, a\uFF65b = 2;", 0},
+    {"super();", 1},
+    {"x = 1;\nreturn function () { return super.x; };", 2},
+    {"await using r = a.open();", 1},
+    {"using r;", 1},
+    {"switch (a) {\n  case 1:\n    using r = b();\n}", 3},
+    {"for (using r in a) {}", 1},
+    {"const k = async () => {\n  for (await using r in a) {}\n};", 2},
+    {"let a\u30FBb = 1;\nlet a\u30FBb = 2;", 2, "a\u30FBb"},
+    {"let a\u30FBb = 1;\nlet a\\u30FBb = 2;", 2},
+    {"x = 1;\nlet \U000105C0 = 1;\nlet \U000105C0 = 2;", 3, "\U000105C0"},
+    {"let \u30FBa = 1;", 1},
+    {"let \U0001F600 = 1;", 1},
+    {"let a\u30FBb = 1;\n}, evil() {", 2},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Body);
+    const TScriptProblem Problem =
+      TScriptCheck::FunctionBody({QStringLiteral("a"), QStringLiteral("b")}, Prelude, QString::fromUtf8(Case.Body));
+    EXPECT_EQ(Problem.IsEmpty() ? 0 : Problem.Line, Case.Line) << Problem.Message.toStdString();
+    EXPECT_TRUE(Problem.Message.contains(QString::fromUtf8(Case.Says))) << Problem.Message.toStdString();
+  }
+  // A dialog's show and hide handlers are function expressions: no `super`.
+  EXPECT_EQ(TScriptCheck::FunctionBody({}, QString(), QStringLiteral("return super.x;"),
+                                       TScriptCheck::TBodyPlace::Function)
+              .Line,
+            1);
+  EXPECT_TRUE(TScriptCheck::FunctionBody({}, QString(), QStringLiteral("let a\u30FBb = 1;"),
+                                         TScriptCheck::TBodyPlace::Function)
+                .IsEmpty());
+  // Values hold them too.
+  EXPECT_TRUE(TScriptCheck::MemberValue(QStringLiteral("{ a\u30FBb: 1 }")).IsEmpty());
+  EXPECT_TRUE(TScriptCheck::MemberValue(QStringLiteral("(() => { using r = f(); return 1; })()")).IsEmpty());
+  EXPECT_EQ(TScriptCheck::MemberValue(QStringLiteral("{ \U0001F600: 1 }")).Line, 1);
+}
+
 // More threads than engines, and engines given back meanwhile (as a compile
 // that ends while another one checks): every check is judged right, none
 // waits for ever, and no engine in use is freed.
@@ -235,6 +304,47 @@ TEST_F(ScriptsThatDoNotParseTest, EachPieceIsNamedWithItsLineAndTheAppThatIsWrit
     EXPECT_FALSE(App.contains(QStringLiteral("evil")));
     EXPECT_TRUE(ReadText(Out() + QStringLiteral("www/app/scripts/applangs.js")).contains(QStringLiteral("hello: \"Hello\"")));
   }
+}
+
+// `super` is valid in a method and nowhere else: the compile takes it in
+// every body it writes as a method (user functions, app events, a view's
+// hooks, control handlers, a dialog's too) and refuses it in a dialog's
+// show and hide handlers, which are function expressions; what it writes
+// parses.
+TEST_F(ScriptsThatDoNotParseTest, SuperIsTakenWhereABodyIsAMethodAndRefusedElsewhere)
+{
+  const QString Dir = Work.path() + QStringLiteral("/App");
+  const QString Project = WriteProject(
+    Dir, UnitListsXml({QStringLiteral("Main")}, {}, {QStringLiteral("Box")}) +
+           QStringLiteral("<Functions><Function><Name>f</Name><Code><![CDATA[return super.toString();]]></Code>"
+                          "</Function></Functions>"
+                          "<Events><MountedEvent><![CDATA[super.x = 1;]]></MountedEvent></Events>"));
+  WriteView(Dir, QStringLiteral("Main"), QStringLiteral("<ShowEvent><![CDATA[super.shown = 1;]]></ShowEvent>"),
+            ControlXml(3001, QStringLiteral("Button1"),
+                       QStringLiteral("<ClickEvent><![CDATA[return super.clicked;]]></ClickEvent>")));
+  WriteView(Dir, QStringLiteral("Box"),
+            QStringLiteral("<CreatedEvent><![CDATA[super.made = 1;]]></CreatedEvent>"
+                           "<ShowEvent><![CDATA[app.ok();\nsuper.shown = 2;]]></ShowEvent>"),
+            ControlXml(3001, QStringLiteral("Button2"),
+                       QStringLiteral("<ClickEvent><![CDATA[return super.pressed;]]></ClickEvent>")));
+  const TCompileRecord Record = Compile(Project, Out());
+  EXPECT_FALSE(Record.Success);
+  ASSERT_EQ(Record.Errors.size(), 1) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Record.Errors.first().startsWith(QStringLiteral("The \"ShowEvent\" event of \"Box\" does not parse, line 2: ")))
+    << Record.Errors.first().toStdString();
+  const QString App = ReadText(Out() + QStringLiteral("www/app/scripts/app.js"));
+  for (const char* Body : {"return super.toString();", "super.x = 1;", "super.shown = 1;", "return super.clicked;",
+                           "super.made = 1;", "return super.pressed;"})
+    EXPECT_TRUE(App.contains(QLatin1String(Body))) << Body;
+  EXPECT_FALSE(App.contains(QStringLiteral("super.shown = 2;")));
+  const TNodeResult Node = RunNode(
+    QStringLiteral("new Function(require('fs').readFileSync(") +
+    QString::fromUtf8(QJsonDocument(QJsonArray{QString(Out() + QStringLiteral("www/app/scripts/app.js"))})
+                        .toJson(QJsonDocument::Compact))
+      .mid(1)
+      .chopped(1) +
+    QStringLiteral(", 'utf8').replace(/^\\uFEFF/, ''));"));
+  EXPECT_TRUE(Node.Ok) << Node.Output.toStdString();
 }
 
 // The app's events and sidebar items are checked at every compile; one

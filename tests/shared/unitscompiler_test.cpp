@@ -765,6 +765,88 @@ TEST_F(UnitsCompilerTest, UnitNamesThatCannotStandInTheScriptAreRefused)
   EXPECT_TRUE(IndexHtml().contains(QStringLiteral("<ask-me ref=\"AskMe\"></ask-me>")));
 }
 
+// The page finds a view's and a dialog's element, and a control's, by the
+// id that is its name: a control bearing the name of a unit of the app
+// (exactly, letter case included) is left out, and the message names both.
+// Unit names come from the project file, so a control whose own view file is
+// unchanged (its texts current in the cache) is checked all the same.
+TEST_F(UnitsCompilerTest, AControlBearingTheNameOfAViewFrameOrDialogIsLeftOutNamingBoth)
+{
+  WriteApp(UnitListsXml({QStringLiteral("Home"), QStringLiteral("About")}, {QStringLiteral("Bar")},
+                        {QStringLiteral("Ask")}));
+  WriteView(Dir(), QStringLiteral("Home"), QString(),
+            ControlXml(3001, QStringLiteral("Ask"), QStringLiteral("<Text><![CDATA[Go]]></Text>")) +
+              ControlXml(1001, QStringLiteral("box"),
+                         QStringLiteral("<Controls>") + ControlXml(1010, QStringLiteral("Bar")) +
+                           ControlXml(1010, QStringLiteral("bar")) + QStringLiteral("</Controls>")) +
+              // A designer note is no part of the page.
+              ControlXml(7001, QStringLiteral("About")) + ControlXml(1010, QStringLiteral("ask")));
+  WriteView(Dir(), QStringLiteral("About"), QString(), ControlXml(1010, QStringLiteral("Home")));
+  WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<IsFrame>1</IsFrame>"),
+            ControlXml(1010, QStringLiteral("About")));
+  WriteView(Dir(), QStringLiteral("Ask"), QStringLiteral("<IsDialog>1</IsDialog>"),
+            ControlXml(1010, QStringLiteral("Ask")));
+
+  const QStringList Expected = {
+    QStringLiteral("The control \"Ask\" in \"Home\" bears the name of the dialog \"Ask\": a control and a view, frame "
+                   "or dialog of the app need names of their own. The control is left out."),
+    QStringLiteral("The control \"Bar\" in \"Home\" bears the name of the frame \"Bar\": a control and a view, frame "
+                   "or dialog of the app need names of their own. The control is left out."),
+    QStringLiteral("The control \"Home\" in \"About\" bears the name of the view \"Home\": a control and a view, frame "
+                   "or dialog of the app need names of their own. The control is left out."),
+    QStringLiteral("The control \"About\" in \"Bar\" bears the name of the view \"About\": a control and a view, "
+                   "frame or dialog of the app need names of their own. The control is left out."),
+    QStringLiteral("The control \"Ask\" in \"Ask\" bears the name of the dialog \"Ask\": a control and a view, frame "
+                   "or dialog of the app need names of their own. The control is left out."),
+  };
+  TCompileRecord Record = Run();
+  EXPECT_FALSE(Record.Success);
+  QStringList Errors = Record.Errors;
+  Errors.sort();
+  QStringList Sorted = Expected;
+  Sorted.sort();
+  EXPECT_EQ(Errors, Sorted);
+  // The rest of the app is written: the units whole, their other controls
+  // (names differing in letter case only) kept.
+  const TNodeResult Node = RunAppJs(
+    Out(), QStringLiteral("const home = Home.data.call({});\n"
+                          "console.log(JSON.stringify([Object.keys(appViews), Object.keys(appFrames), "
+                          "Object.keys(appDialogs), 'Ask' in home, 'ask' in home, 'bar' in home, 'Bar' in home, "
+                          "'Home' in About.data.call({})]));"));
+  ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+  EXPECT_EQ(Node.Output,
+            QStringLiteral("[[\"Home\",\"About\"],[\"Bar\"],[\"Ask\"],false,true,true,false,false]"));
+  EXPECT_FALSE(UnitTemplate(AppJs(), QStringLiteral("Home")).contains(QStringLiteral("id=\"Ask\"")));
+
+  // The clashing names given up, every unit compiles and is cached.
+  WriteView(Dir(), QStringLiteral("Home"), QString(),
+            ControlXml(3001, QStringLiteral("askButton"), QStringLiteral("<Text><![CDATA[Go]]></Text>")));
+  WriteView(Dir(), QStringLiteral("About"), QString(), ControlXml(1010, QStringLiteral("homeLabel")));
+  WriteView(Dir(), QStringLiteral("Bar"), QStringLiteral("<IsFrame>1</IsFrame>"),
+            ControlXml(1010, QStringLiteral("barLabel")));
+  WriteView(Dir(), QStringLiteral("Ask"), QStringLiteral("<IsDialog>1</IsDialog>"),
+            ControlXml(1010, QStringLiteral("question")));
+  Record = Run();
+  ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(Run().HasStatus(QStringLiteral("Skipping unmodified \"Home\"")));
+
+  // The dialog renamed in the project file to the button's name, Home's
+  // file untouched: Home's texts are current, but its refs name the
+  // button, so it is compiled again and the clash reported.
+  QFile::rename(Dir() + QStringLiteral("/__project/views/Ask.xml"), Dir() + QStringLiteral("/__project/views/askButton.xml"));
+  WriteView(Dir(), QStringLiteral("askButton"), QStringLiteral("<IsDialog>1</IsDialog>"),
+            ControlXml(1010, QStringLiteral("question")));
+  WriteApp(UnitListsXml({QStringLiteral("Home"), QStringLiteral("About")}, {QStringLiteral("Bar")},
+                        {QStringLiteral("askButton")}));
+  Record = Run();
+  EXPECT_FALSE(Record.Success);
+  EXPECT_TRUE(Record.HasStatus(QStringLiteral("Preparing the \"Home\"")));
+  EXPECT_EQ(Record.Errors,
+            QStringList({QStringLiteral("The control \"askButton\" in \"Home\" bears the name of the dialog "
+                                        "\"askButton\": a control and a view, frame or dialog of the app need names "
+                                        "of their own. The control is left out.")}));
+}
+
 TEST_F(UnitsCompilerTest, ViewTextsWithQuotesAndBackslashesKeepTheScriptWhole)
 {
   WriteApp(UnitListsXml({QStringLiteral("Home")}, {}, {QStringLiteral("Ask")}));

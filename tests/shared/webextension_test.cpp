@@ -106,6 +106,22 @@ TEST_F(WebExtensionTest, QuotesAndAmpersandsInTheAppsTextsStillGiveValidManifest
   }
 }
 
+TEST_F(WebExtensionTest, ANameHoldingAPlaceholderIsWrittenAsItStands)
+{
+  // Filled one after the other, the description went into the name.
+  const TCompileRecord Run = Compile(Project(QStringLiteral("<Name>Shop __app_description__ __APP_VERSION__</Name>"
+                                                           "<Description>Orders</Description>") +
+                                             QLatin1String(ExtensionOn)),
+                                     Out());
+  ASSERT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+  for (const char* File : {"manifest.json", "manifest_firefox.json"}) {
+    SCOPED_TRACE(File);
+    const QJsonObject Manifest = ExtensionJson(ReadBytes(Out() + QLatin1String(File)), QLatin1String(File));
+    EXPECT_EQ(Manifest[QStringLiteral("name")].toString(), QStringLiteral("Shop __app_description__ __APP_VERSION__"));
+    EXPECT_EQ(Manifest[QStringLiteral("description")].toString(), QStringLiteral("Orders"));
+  }
+}
+
 TEST_F(WebExtensionTest, PlaceholdersInAnyCaseEncodingsAndLineBreaksOfTheTemplates)
 {
   QStringEncoder Utf16(QStringConverter::Utf16LE);

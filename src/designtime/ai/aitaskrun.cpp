@@ -1,13 +1,16 @@
 #include "designtime/ai/aitaskrun.h"
 
 #include "designtime/widgets/messagedialog.h"
+#include "ollama/answergate.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <array>
+#include <utility>
 
 namespace Vantaro::Designtime {
 
@@ -15,6 +18,10 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+
+// The least text shown at once while an answer streams faster than it is
+// shown.
+constexpr qsizetype MinShownPiece = 4096;
 
 // A press under way, per task and provider, from its start to its end. It
 // covers the moment before the provider's client runs, when a press that
@@ -97,49 +104,100 @@ TAITaskRun::TOutcome TAITaskRun::Run(TAITask Task, TAIProvider Provider, const Q
   if (press.Cancelled)
     return TOutcome::Stopped;
 
-  const auto piece = [&](const QString& Text) {
-    if (!press.Cancelled && Handlers.Piece)
-      Handlers.Piece(Text);
-    QCoreApplication::processEvents();
+  // The answer goes through the one rule on answers (TAnswerGate) as it
+  // streams, and is shown in batches: at once when what waits is a quarter
+  // of what shows, so that a view which lays its whole text out again at
+  // every addition costs time in proportion to the answer's size, not its
+  // square, however fast the answer comes; and whenever the client has
+  // handed over all that arrived and waits for more, so that a slow stream
+  // shows each piece as it comes. Nothing here lets messages through: the
+  // client turns the loop between the slices of an answer.
+  Ollama::TAnswerGate gate;
+  QString unshown;
+  qsizetype shown = 0;
+  bool showing = false;
+  const auto show = [&] {
+    if (unshown.isEmpty() || showing)
+      return;
+    const QString text = std::exchange(unshown, QString());
+    shown += text.size();
+    if (press.Cancelled || !Handlers.Piece)
+      return;
+    showing = true;
+    const auto shownNow = qScopeGuard([&showing] { showing = false; });
+    Handlers.Piece(text);
   };
+  const auto piece = [&](const QString& Text) {
+    if (press.Cancelled)
+      return;
+    unshown += gate.Take(Text);
+    if (unshown.size() >= qMax<qsizetype>(MinShownPiece, shown / 4))
+      show();
+  };
+  const auto setWaiting = [Task, Provider](std::function<void()> OnWaiting) {
+    if (Provider == TAIProvider::Ollama)
+      OllamaAITools->RequestFor(Task)->SetOnWaiting(std::move(OnWaiting));
+    else
+      OpenAITools->ClientFor(Task)->OnWaiting = std::move(OnWaiting);
+  };
+  setWaiting(show);
+  // The holder may be gone when the run returns (the program closing).
+  const auto endWaiting = qScopeGuard([&setWaiting, Provider] {
+    if (HolderExists(Provider))
+      setWaiting({});
+  });
+
   bool completed = false;
-  bool failed = false;
+  QString failure;
   if (Provider == TAIProvider::Ollama) {
     try {
       OllamaAITools->Run(
           Task, Prompt,
           [&](const Ollama::TChatResponseResult& Result, bool& Stop) {
-            if (!Result.Done)
+            if (!Result.Done) {
               piece(Result.Message.Content);
-            else if (!Stop)
+            } else if (!Stop && !press.Cancelled) {
+              // The final chunk carries the whole answer: its own text is
+              // what follows the pieces taken.
+              piece(Result.Message.Content.mid(gate.Taken()));
+              gate.Finish();
               completed = true;
+            }
           },
           [&](const QString& ErrorText) {
-            failed = true;
-            fail(Format(Translate(QStringLiteral("The Ollama AI tool respond with an error. The error message is: %s")),
-                        {ErrorText}));
+            failure = Format(Translate(QStringLiteral("The Ollama AI tool respond with an error. The error message is: %s")),
+                             {ErrorText});
           });
+    } catch (const Ollama::EAnswerRefused& E) {
+      failure = E.Message();
     } catch (const Shared::EVantaroError& E) {
-      failed = true;
-      fail(Format(Translate(QStringLiteral("An error occur while calling the Ollama AI tool, please, be sure that is "
-                                           "well configured and is running in your system. The error message is: %s")),
-                  {E.Message()}));
+      failure = Format(Translate(QStringLiteral("An error occur while calling the Ollama AI tool, please, be sure that is "
+                                                "well configured and is running in your system. The error message is: %s")),
+                       {E.Message()});
     }
   } else {
     try {
-      completed = OpenAITools->Run(Task, Prompt, [&](const TOpenAIChatChunk* Chunk, bool IsDone, bool&) {
+      completed = OpenAITools->Run(Task, Prompt, [&](const TOpenAIChatChunk* Chunk, bool IsDone, bool& Cancel) {
         if (!IsDone && Chunk)
           piece(Chunk->FirstDeltaContent());
+        else if (IsDone && !Cancel && !press.Cancelled)
+          gate.Finish();
       });
+    } catch (const Ollama::EAnswerRefused& E) {
+      failure = E.Message();
     } catch (const Shared::EVantaroError& E) {
-      failed = true;
-      fail(Format(Translate(QStringLiteral("An error occur while calling the Open AI tool, please, be sure that is "
-                                           "well configured. The error message is: %s")),
-                  {E.Message()}));
+      failure = Format(Translate(QStringLiteral("An error occur while calling the Open AI tool, please, be sure that is "
+                                                "well configured. The error message is: %s")),
+                       {E.Message()});
     }
   }
-  if (failed)
+  // What passed the rule shows before the run's end is told, whatever the
+  // end (a cancelled run shows nothing more).
+  show();
+  if (!failure.isEmpty()) {
+    fail(failure);
     return TOutcome::Failed;
+  }
   if (!completed || press.Cancelled)
     return TOutcome::Stopped;
   if (Handlers.Done)

@@ -24,7 +24,7 @@ public:
     CancelPressed, // this press cancelled the run under way
     Completed,     // the whole answer arrived
     Stopped,       // the run was cancelled before the answer completed
-    Failed         // the provider failed; Failed was called
+    Failed         // the provider failed or the answer was refused; Failed was called
   };
 
   struct THandlers
@@ -32,19 +32,21 @@ public:
     // The run starts, right before pending window messages go through
     // (the button takes its "Cancel" look).
     std::function<void()> Start;
-    // One streamed piece of the answer.
+    // The next part of the answer: streamed pieces, joined into batches
+    // (the answer is the pieces in order, whatever their batches).
     std::function<void(const QString& Piece)> Piece;
     // The answer is complete (called once, after the last piece).
     std::function<void()> Done;
-    // The provider failed: Message is the translated warning (the caller
-    // shows it where it wants; MessageDlg when unset).
+    // The provider failed, or the answer was refused (TAnswerGate): Message
+    // is the translated warning (the caller shows it where it wants;
+    // MessageDlg when unset). The parts shown before stay shown.
     std::function<void(const QString& Message)> Failed;
     // This press is a cancel (the button takes its idle look again).
     std::function<void()> Cancelling;
   };
 
-  // Blocks until the run has ended, letting window messages through after
-  // every piece.
+  // Blocks until the run has ended, letting window messages through while
+  // the answer streams.
   static TOutcome Run(TAITask Task, TAIProvider Provider, const QString& Prompt, const THandlers& Handlers);
   // True while the task runs, or starts, on Provider.
   static bool IsRunning(TAITask Task, TAIProvider Provider);

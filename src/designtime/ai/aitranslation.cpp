@@ -131,10 +131,11 @@ void TAITranslation::Execute()
   if (outcome == TAITaskRun::TOutcome::CancelPressed || outcome == TAITaskRun::TOutcome::Misconfigured)
     return;
   SetButtonLook(false);
-  // An answer is stored only when it is what the panel stores by hand: a
-  // JavaScript value, which the compiler writes into applangs.js as it
-  // stands (a word without quotes there stops every language of the app),
-  // and not an empty one, which would erase the text it replaces.
+  // An answer is untrusted: stored only when it is a literal value, which
+  // the compiler writes into applangs.js as it stands and the app runs when
+  // it loads its languages (a word without quotes there stops every
+  // language of the app), and not an empty one, which would erase the text
+  // it replaces. A person may type any expression; a model may not.
   const QString refusal = outcome == TAITaskRun::TOutcome::Completed ? AnswerRefusal(answer) : QString();
   const QString result = outcome == TAITaskRun::TOutcome::Completed && refusal.isEmpty() ? answer : originalText;
   show(result);
@@ -149,7 +150,7 @@ QString TAITranslation::AnswerRefusal(const QString& Answer)
 {
   if (Shared::TJavascriptValue::IsEmpty(Answer))
     return Translate(QStringLiteral("The AI answer is empty. The translation keeps its earlier text."));
-  const QString problem = Shared::TJavascriptValue::Problem(Answer);
+  const QString problem = Shared::TJavascriptValue::AnswerProblem(Answer);
   if (problem.isEmpty())
     return QString();
   // Shown, as it is lost otherwise; a rambling answer is cut.

@@ -1,5 +1,6 @@
 #include "designtime/ai/openaiclient.h"
 
+#include "ollama/answergate.h"
 #include "ollama/streamedpost.h"
 #include "shared/textformat.h"
 
@@ -122,6 +123,7 @@ void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TO
   FPost = &post;
   post.ConnectionTimeoutMs = qMax(0, ConnectionTimeout) * 1000;
   post.ResponseTimeoutMs = qMax(0, ResponseTimeout) * 1000;
+  post.OnWaiting = OnWaiting;
 
   // Server-sent events: "data:" lines gather into one event, which a blank
   // line ends; comments (":...") and other fields are skipped.
@@ -182,8 +184,10 @@ void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TO
   };
 
   const TStreamedPost::TOutcome outcome = post.Run(request, body, handleLine);
-  if (done || cancelled || (outcome.Ended && FStopRequested))
+  if (done || cancelled || ((outcome.Ended || outcome.TooLong) && FStopRequested))
     return;
+  if (outcome.TooLong)
+    throw Ollama::EAnswerRefused(Ollama::TAnswerGate::TooLongText());
   if (outcome.TimedOut == TStreamedPost::TTimeout::Connection)
     throw EOpenAIError(Shared::Format(QStringLiteral("The OpenAI service at %s did not take the request within %d seconds."),
                                       {FBaseUrl, ConnectionTimeout}));

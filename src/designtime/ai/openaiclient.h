@@ -110,6 +110,10 @@ public:
   // Seconds: until the request has been sent; longest silence afterwards.
   qint32 ConnectionTimeout = 30;
   qint32 ResponseTimeout = 300;
+  // Called, during a stream, each time every event that arrived has been
+  // handed over and the client waits for the service
+  // (Ollama::TStreamedPost::OnWaiting).
+  std::function<void()> OnWaiting;
 
   bool IsRunning() const { return FIsRunning; }
   // Ends the stream under way: at its next event, or after GraceMs when the
@@ -123,7 +127,9 @@ public:
   // messages through. Returns normally when the stream completed or was
   // cancelled; raises EOpenAIError when the service cannot be reached, answers
   // with an error, sends an event that is not JSON or ends the stream before
-  // it is complete, and when this client is already streaming.
+  // it is complete, and when this client is already streaming; raises
+  // Ollama::EAnswerRefused when a line of the stream is longer than
+  // TAnswerGate::MaxLineBytes.
   void ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TOpenAIChatEventProc& EventProc);
 
 private:

@@ -235,8 +235,25 @@ QStringList TControlCreation::NamesInUse(const TViewControls& Holder, const QStr
 {
   QStringList Names{ViewName};
   Names += Holder.ControlNames(true);
+  // No control may bear the name of a view, frame or dialog of its app.
+  if (const TAppModule* App = Holder.AppModuleRef)
+    for (const auto& View : App->ViewsList())
+      Names.append(View->Name());
   return Names;
 }
+
+namespace {
+
+// A pasted control keeps the name its text gives it unless that name is
+// taken where it lands: by a control of the view, or by a view, frame or
+// dialog of the app (whose element the page would find by the same id).
+bool PastedNameIsTaken(const TViewControls& Holder, const QString& Name)
+{
+  return Name.isEmpty() || Holder.GetControlByName(Name) ||
+         (Holder.AppModuleRef && Holder.AppModuleRef->UnitNamedLike(Name));
+}
+
+} // namespace
 
 // ---- Reading a view file -------------------------------------------------------------
 
@@ -298,7 +315,7 @@ TControlBase* TControlCreation::AddControlFromXML(const pugi::xml_node& Element,
     if (ControlName.isEmpty())
       ControlName = DefaultName;
   }
-  if (ControlName.isEmpty() || Holder.GetControlByName(ControlName))
+  if (PastedNameIsTaken(Holder, ControlName))
     ControlName = GenerateName(*Def, Names, InsertName);
   // The component layer's naming rule; generated names keep it unless a
   // plug-in's insert name breaks it.
@@ -337,7 +354,7 @@ TControlBase* TControlCreation::AddRawControlFromXML(const pugi::xml_node& Eleme
   // by the paste's rules; the element is written back with what changed.
   Raw->LoadFromXML(Element, true);
   QString ControlName = Raw->Name();
-  if (ControlName.isEmpty() || Holder.GetControlByName(ControlName))
+  if (PastedNameIsTaken(Holder, ControlName))
     ControlName = Names.GetNewPluginControlName(UnknownComponentNameBase());
   Raw->SetName(ControlName);
   Raw->SetDisplayText(ControlName);

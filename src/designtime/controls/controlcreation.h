@@ -175,8 +175,9 @@ public:
   // The first Value of a new text input of InputRole (4001-4009) named Name.
   static QString InitialTextInputValue(qint32 InputRole, const QString& Name, const QDateTime& Now);
 
-  // The names in use on a view for TControlNames: the view's own name and
-  // every control's, inside containers too.
+  // The names in use on a view for TControlNames: the view's own name,
+  // every control's, inside containers too, and the names of every view,
+  // frame and dialog of Holder's app.
   static QStringList NamesInUse(const TViewControls& Holder, const QString& ViewName);
 };
 

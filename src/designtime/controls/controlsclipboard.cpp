@@ -181,6 +181,16 @@ void TControlsUndoList::RemoveUndo()
     FCharacters -= FHistory.takeFirst().ItemData.size();
 }
 
+void TControlsUndoList::RenameDocument(Shared::TCompilerNames::TNameKind Kind, const QString& OldName,
+                                       const QString& NewName)
+{
+  for (TUndoItem& Item : FHistory) {
+    const QString Renamed = TUnitReferences::RenamedInControlsText(Item.ItemData, Kind, OldName, NewName);
+    FCharacters += Renamed.size() - Item.ItemData.size();
+    Item.ItemData = Renamed;
+  }
+}
+
 TContainerControl* TControlsUndoList::ParentOf(const TUndoItem& Item, const TViewControls& Holder)
 {
   if (Item.ParentName.isEmpty())

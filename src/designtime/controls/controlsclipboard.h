@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designtime/controls/controlcreation.h"
+#include "shared/compilernames.h"
 
 #include <QList>
 #include <QString>
@@ -56,8 +57,9 @@ public:
   // Adds the controls of Text to Holder, all or none: visual controls into
   // Target (null: onto the view), non-visual ones onto the view, a
   // container with its children (non-visual children left out); names
-  // taken on the view are replaced by generated ones (containers always get
-  // one), positions are those of the text. In a frame (IsFrame) frame
+  // taken on the view, or by a view, frame or dialog of Holder's app, are
+  // replaced by generated ones (containers always get one), positions are
+  // those of the text. In a frame (IsFrame) frame
   // controls are refused with a message, as is a control whose value names
   // no document of Holder's app (TUnitReferences::ControlProblem: a frame
   // control showing another app's frame). When anything fails half-way the
@@ -99,6 +101,11 @@ public:
   void RemoveUndo();
   bool CanUndo() const { return !FHistory.isEmpty(); }
   int Count() const { return int(FHistory.count()); }
+  // The document OldName of Kind is called NewName now: every value of
+  // the kept controls that named it names NewName
+  // (TUnitReferences::RenamedInControlsText), so an undo brings them back
+  // showing what they showed.
+  void RenameDocument(Shared::TCompilerNames::TNameKind Kind, const QString& OldName, const QString& NewName);
 
   // The parent an entry's controls go back into: the same container when
   // it still lives, else the container of that name on Holder's view, else

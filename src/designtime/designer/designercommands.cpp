@@ -13,6 +13,7 @@
 #include "designtime/designer/viewdesignerform.h"
 #include "designtime/designer/appdesignerhost.h"
 #include "designtime/project/appmodule.h"
+#include "designtime/project/designobject.h"
 #include "designtime/project/helprouting.h"
 #include "designtime/project/viewdocument.h"
 #include "designtime/widgets/formutils.h"
@@ -139,6 +140,12 @@ TDesignerCommands::TDesignerCommands(TViewDesignerForm* Form) : QObject(Form), F
   };
   connect(FForm, &TViewDesignerForm::SelectionChanged, this, &TDesignerCommands::UpdateActions);
   connect(FForm, &TViewDesignerForm::ControlInserted, this, &TDesignerCommands::UpdateActions);
+  // A document renamed: the deletions kept here that name it name it anew,
+  // as the app's rename does for the controls on its views.
+  if (TAppModule* App = FForm->AppModuleRef())
+    connect(App, &TAppModule::ViewRenamed, this, [this](TViewDocument* View, const QString& OldName) {
+      FUndoList.RenameDocument(TAppModule::NameKindOf(TDesignObject(View)), OldName, View->Name());
+    });
   UpdateActions();
 }
 

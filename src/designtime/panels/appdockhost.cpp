@@ -182,9 +182,13 @@ void TAppMainDockForm::SetAppModuleRef(TAppModule* App)
   FOptionsForm->SetAppModuleRef(App);
   FFilesForm->SetAppModuleRef(App);
   // Edits the options panel holds are part of the app (they marked it
-  // modified): every write of the project file takes them.
+  // modified): every write of the project file takes them, and so the
+  // name typed into the search panel's result editor.
   if (App)
-    App->OnBeforeSave = [this](TAppModule*) { FOptionsForm->StoreOptions(); };
+    App->OnBeforeSave = [this](TAppModule*) {
+      FOptionsForm->StoreOptions();
+      FSearchForm->CommitEdit();
+    };
   for (TAppInspectorForm* Form : {static_cast<TAppInspectorForm*>(FControlPropsForm),
                                   static_cast<TAppInspectorForm*>(FControlStyleForm)}) {
     Form->SetAppModuleRef(App);

@@ -449,6 +449,9 @@ void TAppFunctionsDockForm::NewArgument()
   for (const auto& argument : function->Arguments)
     others.append(argument->Name);
   dialog.SetOtherArguments(others);
+  // Its code must parse with the new argument, as the compile asks: an
+  // argument named like a variable of the code would be declared twice.
+  dialog.SetFunction(function->Name, function->Code, others);
   if (dialog.exec() != QDialog::Accepted)
     return;
   TAppFunctionArgument* argument = function->Arguments.Add();
@@ -478,6 +481,10 @@ void TAppFunctionsDockForm::EditArgument()
     if (i != index)
       others.append(FArgumentsListView->topLevelItem(i)->text(0));
   dialog.SetOtherArguments(others);
+  QStringList arguments;
+  for (int i = 0; i < FArgumentsListView->topLevelItemCount(); ++i)
+    arguments.append(FArgumentsListView->topLevelItem(i)->text(0));
+  dialog.SetFunction(function->Name, function->Code, arguments);
   if (dialog.exec() != QDialog::Accepted)
     return;
   row->setText(0, dialog.ArgumentNameEdit()->text());

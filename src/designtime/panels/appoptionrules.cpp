@@ -8,7 +8,10 @@
 #include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/widgets/formutils.h"
+#include "shared/compilernames.h"
+#include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
+#include "shared/languagescompiler.h"
 #include "shared/optionrules.h"
 
 #include <QCheckBox>
@@ -68,12 +71,8 @@ const std::pair<const char*, bool TOptionRules::TOptionScope::*> ScopeBoxes[] = 
 
 } // namespace
 
-void TAppOptionsDockForm::AddOptionRule(const char* FieldName, TOptionRules::TOptionField Row)
+QLabel* TAppOptionsDockForm::AddRuleLabel(QWidget* Field)
 {
-  auto* Field = findChild<QWidget*>(QString::fromLatin1(FieldName));
-  Q_ASSERT(Field);
-  if (!Field)
-    return;
   auto* Group = qobject_cast<QGroupBox*>(Field->parentWidget());
   auto* Form = Group ? qobject_cast<QFormLayout*>(Group->layout()) : nullptr;
   auto* Label = TPanelUtils::NewProblemLabel(Field->parentWidget(), Field->objectName() + QStringLiteral("Rule"));
@@ -84,6 +83,16 @@ void TAppOptionsDockForm::AddOptionRule(const char* FieldName, TOptionRules::TOp
     const int At = RowOf(Form, Field);
     Form->insertRow(At < 0 ? Form->rowCount() : At + 1, Label);
   }
+  return Label;
+}
+
+void TAppOptionsDockForm::AddOptionRule(const char* FieldName, TOptionRules::TOptionField Row)
+{
+  auto* Field = findChild<QWidget*>(QString::fromLatin1(FieldName));
+  Q_ASSERT(Field);
+  if (!Field)
+    return;
+  QLabel* Label = AddRuleLabel(Field);
   // A key typed in a field asks its own rule only: a rule reads its field
   // and the platform switches, and a picture's rule reads the file.
   const qsizetype Index = FOptionRules.size();
@@ -133,6 +142,26 @@ void TAppOptionsDockForm::AddOptionRules()
   static_assert(std::size(Fields) == size_t(F::Count), "every row of the table has its field on the panel");
   for (const auto& [Name, Row] : Fields)
     AddOptionRule(Name, Row);
+  // A rule that reads other fields (the Capacitor configuration, filled with
+  // the app's ID and name) is asked again when one of them changes.
+  for (qsizetype Index = 0; Index < FOptionRules.size(); ++Index) {
+    for (const F Read : TOptionRules::FieldsRead(FOptionRules.at(Index).Row)) {
+      const auto CheckReader = [this, Index] { CheckOptionRule(FOptionRules.at(Index)); };
+      QWidget* Other = OptionRuleField(Read);
+      if (auto* Edit = qobject_cast<QLineEdit*>(Other))
+        connect(Edit, &QLineEdit::textChanged, this, CheckReader);
+      else if (auto* Memo = qobject_cast<QPlainTextEdit*>(Other))
+        connect(Memo, &QPlainTextEdit::textChanged, this, CheckReader);
+    }
+  }
+  // The app's language code: the compiler's rule of the code, and the codes
+  // of the translation languages.
+  FLanguageCodeEdit = findChild<QLineEdit*>(QStringLiteral("AppLanguageCodeEdit"));
+  Q_ASSERT(FLanguageCodeEdit);
+  if (FLanguageCodeEdit) {
+    FLanguageCodeRule = AddRuleLabel(FLanguageCodeEdit);
+    connect(FLanguageCodeEdit, &QLineEdit::textChanged, this, [this] { CheckLanguageCode(); });
+  }
   // A platform switched on or off changes which rules hold.
   for (const auto& Box : ScopeBoxes)
     if (auto* Switch = findChild<QCheckBox*>(QString::fromLatin1(Box.first)))
@@ -153,6 +182,39 @@ void TAppOptionsDockForm::CheckOptionRules()
 {
   for (const TOptionRule& Rule : FOptionRules)
     CheckOptionRule(Rule);
+  CheckLanguageCode();
+}
+
+void TAppOptionsDockForm::CheckLanguageCode()
+{
+  if (!FLanguageCodeEdit || !FLanguageCodeRule)
+    return;
+  // Read as the compiler reads the saved code, with the limit of the app's
+  // cache folder, and against the translation languages as they are saved.
+  const QString Code = Shared::TCompilerText::Trim(FLanguageCodeEdit->text());
+  QString Problem;
+  if (FAppModuleRef) {
+    const qsizetype NameMax = FAppModuleRef->CacheDirPath().isEmpty()
+                                ? Shared::TCompilerNames::DefaultFileNameMax
+                                : Shared::TCompilerNames::FileNameMax(FAppModuleRef->CacheDirPath());
+    Problem = Shared::TLanguagesCompiler::OwnCodeProblem(Code, NameMax);
+    for (const auto& Language : FAppModuleRef->Translations.Languages) {
+      if (!Problem.isEmpty())
+        break;
+      Problem = Shared::TLanguagesCompiler::SharedCodeProblem(Shared::TCompilerText::Trim(Language->Code),
+                                                              Shared::TCompilerText::Trim(Language->Name), Code);
+    }
+  }
+  TPanelUtils::ShowProblem(FLanguageCodeRule, FLanguageCodeEdit, Problem);
+  FLanguageCodeEdit->setStyleSheet(Problem.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c01c28;"));
+}
+
+QWidget* TAppOptionsDockForm::OptionRuleField(TOptionRules::TOptionField Row) const
+{
+  for (const TOptionRule& Rule : FOptionRules)
+    if (Rule.Row == Row)
+      return Rule.Field;
+  return nullptr;
 }
 
 void TAppOptionsDockForm::CheckOptionRule(const TOptionRule& Rule)
@@ -160,7 +222,10 @@ void TAppOptionsDockForm::CheckOptionRule(const TOptionRule& Rule)
   const auto Resolve = [this](const QString& Path) {
     return FAppModuleRef ? TProjectPaths::Absolute(*FAppModuleRef, Path) : QString();
   };
-  const QString Problem = TOptionRules::FieldProblem(Rule.Row, FieldValue(Rule.Field), OptionScope(), Resolve);
+  // Another field's value as typed, as the saved project will hold it.
+  const auto ValueOf = [this](TOptionRules::TOptionField Row) { return FieldValue(OptionRuleField(Row)); };
+  const QString Problem =
+    TOptionRules::FieldProblem(Rule.Row, FieldValue(Rule.Field), OptionScope(), Resolve, ValueOf);
   TPanelUtils::ShowProblem(Rule.Label, Rule.Field, Problem);
   // Marked with a frame of the rule's colour as well.
   Rule.Field->setStyleSheet(Problem.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c01c28;"));

@@ -201,7 +201,16 @@ private:
   Shared::TOptionRules::TOptionScope OptionScope() const;
   void CheckOptionRules();
   void CheckOptionRule(const TOptionRule& Rule);
+  // The field of the panel that edits Row.
+  QWidget* OptionRuleField(Shared::TOptionRules::TOptionField Row) const;
   QList<TOptionRule> FOptionRules;
+  // The label that says a field's rule, in the row under the field.
+  QLabel* AddRuleLabel(QWidget* Field);
+  // The app's language code, held to the compiler's rules of a code (its
+  // own, and none of a translation language's).
+  void CheckLanguageCode();
+  QLineEdit* FLanguageCodeEdit = nullptr;
+  QLabel* FLanguageCodeRule = nullptr;
 
   void FillThemeLists();
   void FillPluginsList();

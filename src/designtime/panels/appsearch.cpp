@@ -231,6 +231,16 @@ bool TAppTextSearch::Read(const TTextSearchResultData& Hit, QString& Text)
   return false;
 }
 
+bool TAppTextSearch::NamesDocument(const TTextSearchResultData& Hit)
+{
+  if (Hit.Kind != TKind::ControlProperty)
+    return false;
+  const TControlBase* control = ObjectOf(Hit).Control();
+  const TPropertyInfo* property = control ? control->FindProperty(Hit.Name) : nullptr;
+  TUnitReferences::TNameKind kind;
+  return property && TUnitReferences::NamesDocument(*property, kind);
+}
+
 TDesignObject TAppTextSearch::ObjectOf(const TTextSearchResultData& Hit)
 {
   if (!OpenApps())

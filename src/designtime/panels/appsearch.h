@@ -95,6 +95,11 @@ public:
   // Text for it (a frame control's frame that is no frame of the app):
   // nothing is stored then, and Refused, when given, says why.
   static bool Write(const TTextSearchResultData& Hit, const QString& Text, QString* Refused = nullptr);
+  // True when the hit's text names a view, frame or dialog of the app (a
+  // frame control's frame): a whole name, which the result editor stores
+  // when the edit is committed, not at every key (the letters typed on the
+  // way name no document).
+  static bool NamesDocument(const TTextSearchResultData& Hit);
   // The object holding the hit (the app for app hits and user functions);
   // null when gone.
   static TDesignObject ObjectOf(const TTextSearchResultData& Hit);

@@ -15,12 +15,14 @@
 #include "designtime/widgets/messagedialog.h"
 #include "editor/monacoeditor.h"
 #include "editor/monacoeditorform.h"
+#include "editor/monacoeditorshortcutsbridge.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/textformat.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
@@ -85,6 +87,9 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
   FSearchComboBox->setToolTip(Translate(QStringLiteral("Write here what you search and then press ENTER")));
   FSearchComboBox->setAccessibleName(FSearchLabel->text());
   FSearchComboBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  // The box holds the focus and hands its keys to its line edit itself,
+  // past the line edit's filters: Enter is watched where it arrives.
+  FSearchComboBox->installEventFilter(this);
   FSearchComboBox->lineEdit()->installEventFilter(this);
   FSearchLabel->setBuddy(FSearchComboBox);
   FUseMatchCaseButton = NewToggle(searchPanel, QStringLiteral("UseMatchCaseButton"), Translate(QStringLiteral("Match case")),
@@ -120,6 +125,20 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
       StoreEditorText();
   };
   editor->OnChange = [this](TMonacoEditor*) { StoreEditorText(); };
+  // A command key (Ctrl+S, F9) commits a name typed before it, ahead of its
+  // command: the editor answers requests for its text in order, so this
+  // answer comes after the one for the last letter and before the command.
+  editor->OnKeyDown = [this](TMonacoEditor* Sender, const QString& EventJSON) {
+    const TTextSearchResultData* selected = SelectedResult();
+    if (selected && TAppTextSearch::NamesDocument(*selected) && IsEditorShortcutEvent(EventJSON)) {
+      const QPointer<TAppSearchDockForm> alive(this);
+      Sender->GetValue([alive](TMonacoEditor*, const QString&) {
+        if (alive)
+          alive->CommitEdit();
+      });
+    }
+    HandleEditorShortcut(EventJSON, Sender);
+  };
   editor->OnCreated = [this](TMonacoEditor* Sender) {
     if (FAppModuleRef) {
       TMonacoMetadataTarget target(Sender);
@@ -163,6 +182,14 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
   if (Shared::ProgramConfig)
     FSearchComboBox->addItems(Shared::ProgramConfig->History.Searchs);
   FSearchComboBox->setCurrentText(QString());
+  // Leaving the result editor commits what was typed there.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
+    const auto InEditor = [this](const QWidget* Widget) {
+      return Widget && (Widget == FCodeEditorForm || FCodeEditorForm->isAncestorOf(Widget));
+    };
+    if (InEditor(Old) && !InEditor(Now))
+      CommitEdit(isVisible());
+  });
 }
 
 TAppSearchDockForm::~TAppSearchDockForm()
@@ -178,6 +205,13 @@ void TAppSearchDockForm::showEvent(QShowEvent* Event)
   QWidget::showEvent(Event);
   FSearchComboBox->setFocus();
   FCodeEditorForm->Editor()->Start();
+}
+
+void TAppSearchDockForm::hideEvent(QHideEvent* Event)
+{
+  // Hidden as its app closes too: a hit gone with it is no news.
+  CommitEdit(false);
+  QWidget::hideEvent(Event);
 }
 
 bool TAppSearchDockForm::event(QEvent* Event)
@@ -197,7 +231,7 @@ void TAppSearchDockForm::keyReleaseEvent(QKeyEvent* Event)
 
 bool TAppSearchDockForm::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (Watched == FSearchComboBox->lineEdit() && Event->type() == QEvent::KeyRelease) {
+  if ((Watched == FSearchComboBox || Watched == FSearchComboBox->lineEdit()) && Event->type() == QEvent::KeyRelease) {
     const int key = static_cast<QKeyEvent*>(Event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       StartSearch();
@@ -219,6 +253,7 @@ void TAppSearchDockForm::AddToHistory(QStringList& History, const QString& Text,
 
 void TAppSearchDockForm::StartSearch()
 {
+  CommitEdit();
   if (FIsSearching) {
     FIsSearching = false;
     FCancelSearch = true;
@@ -330,6 +365,7 @@ TTextSearchResultData* TAppSearchDockForm::SelectedResult()
 
 void TAppSearchDockForm::ShowSearchResultFromListBox(int Index)
 {
+  CommitEdit();
   if (Index < 0 || Index >= FResults.size())
     return;
   const TTextSearchResultData hit = FResults.at(Index);
@@ -350,6 +386,18 @@ void TAppSearchDockForm::ShowSearchResultFromListBox(int Index)
   });
 }
 
+namespace {
+
+void ShowSearchHitGone(const TTextSearchResultData& Hit)
+{
+  MessageDlg().ShowInformation(
+      ViewGone(Hit)
+          ? QStringLiteral("Sorry, but this search result is no more available, because the app view do not exists anymore!")
+          : QStringLiteral("Sorry, but this search result is no more available, because the control do not exists anymore!"));
+}
+
+} // namespace
+
 void TAppSearchDockForm::StoreEditorText()
 {
   const TTextSearchResultData* selected = SelectedResult();
@@ -357,7 +405,22 @@ void TAppSearchDockForm::StoreEditorText()
     return;
   // The text comes later; it belongs to the hit selected now.
   const TTextSearchResultData hit = *selected;
-  FCodeEditorForm->Editor()->GetValue([hit](TMonacoEditor*, const QString& Value) {
+  const QPointer<TAppSearchDockForm> alive(this);
+  FCodeEditorForm->Editor()->GetValue([hit, alive](TMonacoEditor*, const QString& Value) {
+    // A name is stored whole, when the edit is committed: the letters
+    // typed on the way name no document, and each would be refused.
+    if (alive && TAppTextSearch::NamesDocument(hit)) {
+      QString stored;
+      if (TAppTextSearch::Read(hit, stored) && stored == Value)
+        alive->FPendingEdit.reset();
+      else
+        alive->FPendingEdit = TPendingEdit{hit, Value};
+      // Typed before the editor was left, read after: committed now.
+      QWidget* focused = QApplication::focusWidget();
+      if (!focused || !alive->FCodeEditorForm->isAncestorOf(focused))
+        alive->CommitEdit();
+      return;
+    }
     QString refused;
     if (TAppTextSearch::Write(hit, Value, &refused))
       return;
@@ -365,11 +428,33 @@ void TAppSearchDockForm::StoreEditorText()
       MessageDlg().ShowError(refused);
       return;
     }
-    MessageDlg().ShowInformation(
-        ViewGone(hit)
-            ? QStringLiteral("Sorry, but this search result is no more available, because the app view do not exists anymore!")
-            : QStringLiteral("Sorry, but this search result is no more available, because the control do not exists anymore!"));
+    ShowSearchHitGone(hit);
   });
+}
+
+void TAppSearchDockForm::CommitEdit(bool SayWhenGone)
+{
+  if (!FPendingEdit)
+    return;
+  // Taken first: the message below moves the focus, which commits again.
+  const TPendingEdit edit = *FPendingEdit;
+  FPendingEdit.reset();
+  QString refused;
+  if (TAppTextSearch::Write(edit.Hit, edit.Text, &refused))
+    return;
+  if (refused.isEmpty()) {
+    if (SayWhenGone)
+      ShowSearchHitGone(edit.Hit);
+    return;
+  }
+  MessageDlg().ShowError(refused);
+  // The editor shows what the app holds again, when it still shows that hit.
+  const TTextSearchResultData* selected = SelectedResult();
+  QString stored;
+  if (selected && selected->Kind == edit.Hit.Kind && selected->ViewName == edit.Hit.ViewName &&
+      selected->ControlName == edit.Hit.ControlName && selected->Name == edit.Hit.Name &&
+      TAppTextSearch::Read(edit.Hit, stored))
+    FCodeEditorForm->Editor()->SetValue(stored);
 }
 
 void TAppSearchDockForm::OpenSearchResult(int Index)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -54,8 +55,17 @@ public:
   QLabel* SearchResultLabel() const { return FSearchResultLabel; }
   TMonacoEditorForm* CodeEditorForm() const { return FCodeEditorForm; }
 
+  // Stores the name typed over a hit that names a document (see
+  // TAppTextSearch::NamesDocument), or says once why it cannot be stored
+  // and shows the stored one again: the edit is committed when the result
+  // editor loses the focus, another hit is shown, a search starts, the
+  // panel hides or the app is saved. A hit gone meanwhile is said to be
+  // gone when SayWhenGone.
+  void CommitEdit(bool SayWhenGone = true);
+
 protected:
   void showEvent(QShowEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
   bool event(QEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -75,6 +85,14 @@ private:
   // The options of the search whose hits are listed.
   TTextSearchOptions FOptions;
   QList<TTextSearchResultData> FResults;
+  // The text of a hit that names a document, as last read from the result
+  // editor and not stored yet (CommitEdit).
+  struct TPendingEdit
+  {
+    TTextSearchResultData Hit;
+    QString Text;
+  };
+  std::optional<TPendingEdit> FPendingEdit;
 
   QLabel* FSearchLabel;
   QComboBox* FSearchComboBox;

@@ -10,6 +10,7 @@
 #include "shared/i18nmodule.h"
 #include "shared/languageflags.h"
 #include "shared/programconfig.h"
+#include "shared/userfunctioncode.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -134,6 +135,25 @@ QString TPanelNames::ArgumentRefusal(const QString& Name, const QStringList& Oth
   return Refusal(Name, TCompilerNames::InvalidArgumentMessage(Name, Others));
 }
 
+QString TPanelNames::ArgumentCodeRefusal(const QString& Function, const QString& Code, const QStringList& Before,
+                                         const QStringList& After)
+{
+  // The compile leaves an argument without a name out of the parameters.
+  const auto named = [](QStringList Names) {
+    Names.removeAll(QString());
+    return Names;
+  };
+  const Shared::TScriptProblem with = Shared::TUserFunctionCode::Problem(named(After), Code);
+  if (with.IsEmpty())
+    return QString();
+  // Code that fails as it is, the same way, is no fault of the argument:
+  // the compile says it whatever the dialog does.
+  const Shared::TScriptProblem without = Shared::TUserFunctionCode::Problem(named(Before), Code);
+  if (!without.IsEmpty() && without.Line == with.Line && without.Message == with.Message)
+    return QString();
+  return Shared::TUserFunctionCode::Message(Function, with);
+}
+
 QString TPanelNames::ResourceRefusal(const QString& Name)
 {
   return Refusal(Name, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Resource, Name));
@@ -228,9 +248,29 @@ bool TFunctionArgumentsForm::Acceptable() const
          !ArgumentType().isEmpty();
 }
 
+void TFunctionArgumentsForm::SetFunction(const QString& Name, const QString& Code, const QStringList& Arguments)
+{
+  FHasFunction = true;
+  FFunctionName = Name;
+  FFunctionCode = Code;
+  FFunctionArguments = Arguments;
+  FJudgedName.clear();
+  FCodeRefusal.clear();
+  UpdateOkButton();
+}
+
 QString TFunctionArgumentsForm::Problem() const
 {
-  return TPanelNames::ArgumentRefusal(FArgumentNameEdit->text(), FOtherArguments);
+  const QString name = FArgumentNameEdit->text();
+  const QString refusal = TPanelNames::ArgumentRefusal(name, FOtherArguments);
+  if (!refusal.isEmpty() || name.isEmpty() || !FHasFunction)
+    return refusal;
+  if (name != FJudgedName) {
+    FJudgedName = name;
+    FCodeRefusal = TPanelNames::ArgumentCodeRefusal(FFunctionName, FFunctionCode, FFunctionArguments,
+                                                    FOtherArguments + QStringList{name});
+  }
+  return FCodeRefusal;
 }
 
 // ---- Resources ---------------------------------------------------------------------

@@ -78,6 +78,12 @@ public:
   static QString FunctionRefusal(const QString& Name, qsizetype FileNameMax);
   // Others: the names of the function's other arguments.
   static QString ArgumentRefusal(const QString& Name, const QStringList& Others);
+  // The compiler's message when the code Code of the function Function
+  // does not parse with the arguments After, where it parses with Before
+  // (or fails there otherwise): a new or renamed argument that its code
+  // declares again. "" when After brings no problem of its own.
+  static QString ArgumentCodeRefusal(const QString& Function, const QString& Code, const QStringList& Before,
+                                     const QStringList& After);
   static QString ResourceRefusal(const QString& Name);
   static QString LanguageCodeRefusal(const QString& Code, qsizetype FileNameMax);
 };
@@ -122,6 +128,10 @@ public:
   QString ArgumentType() const;
   // The names of the function's arguments that the name must not repeat.
   void SetOtherArguments(const QStringList& Names);
+  // The function whose code must still parse with the argument in place
+  // (as the compile asks it): its name, its code and its arguments as they
+  // are before the dialog's change.
+  void SetFunction(const QString& Name, const QString& Code, const QStringList& Arguments);
 
 protected:
   bool Acceptable() const override;
@@ -132,6 +142,14 @@ private:
   QComboBox* FArgumentTypeComboBox;
   QLineEdit* FArgumentDescEdit;
   QStringList FOtherArguments;
+  bool FHasFunction = false;
+  QString FFunctionName;
+  QString FFunctionCode;
+  QStringList FFunctionArguments;
+  // The code's judgement of the last name asked (each key of the other
+  // fields asks again).
+  mutable QString FJudgedName;
+  mutable QString FCodeRefusal;
 };
 
 // The name of a new resource, or the new name of one.

@@ -57,8 +57,8 @@ void TPanelUtils::ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor)
   QString problem;
   if (!text.trimmed().isEmpty())
     if (const Shared::TScriptProblem found = Shared::TJavascriptValue::WrittenProblem(text); !found.IsEmpty())
-      problem = Shared::Format(Shared::Translate(QStringLiteral("This is no JavaScript value, line %d: %s. The compile "
-                                                                "leaves it out.")),
+      problem = Shared::Format(Shared::Translate(QStringLiteral("This value does not parse, line %d: %s. The compile "
+                                                                "fails on it, and the app it writes goes without it.")),
                                {found.Line, found.Message});
   ShowProblem(Label, Editor, problem);
 }

@@ -37,9 +37,9 @@ public:
   // the field must never keep describing a problem the label no longer shows.
   static void ShowProblem(QLabel* Label, QWidget* Field, const QString& Problem);
   // Says under Editor why its text, a value the compiler writes as it stands
-  // into the app's script (a resource's value, a translation), would be left
-  // out, by the rule every path into the app asks (TJavascriptValue); a
-  // blank text says nothing.
+  // into the app's script (a resource's value, a translation), fails the
+  // compile, by the rule every path into the app asks
+  // (TJavascriptValue::WrittenProblem); a blank text says nothing.
   static void ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor);
   // Names (letter case ignored) holds Name at another index than Except.
   static bool NameTaken(const QStringList& Names, const QString& Name, int Except = -1);

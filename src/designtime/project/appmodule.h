@@ -338,6 +338,13 @@ public:
   // The view document whose controls hold Control (at any depth); null when
   // it is on none of this app's documents.
   TViewDocument* ViewOfControl(const TControlBase* Control) const;
+  // The view, frame or dialog whose name a control named ControlName would
+  // bear, and the control (at any depth) of any document whose name a
+  // unit named UnitName would bear (Shared::TCompilerNames::ElementIdKey:
+  // the page finds both by that id); null when none. On, when given, is
+  // set to the control's document.
+  TViewDocument* UnitNamedLike(const QString& ControlName) const;
+  TControlBase* ControlNamedLike(const QString& UnitName, TViewDocument** On = nullptr) const;
   // Why NewName cannot be the new name of Object (a control or a view
   // document of this app), as the message the user reads; empty when it
   // can. A name must be an identifier (letters A-Z, a-z, digits and
@@ -345,9 +352,10 @@ public:
   // kind (Shared::TCompilerNames::NameProblem, with its message), no view,
   // frame or dialog of the app may bear it (a view's new name in no letter
   // case), no control of the view the object lies on (a view: its own
-  // controls), nor (for a view) any entry of the views folder, in any letter
-  // case, but its own file. The object's current name is always fine. The
-  // current view plays no part.
+  // controls), for a view no control of any other document either
+  // (UnitNamedLike, ControlNamedLike), nor (for a view) any entry of the
+  // views folder, in any letter case, but its own file. The object's
+  // current name is always fine. The current view plays no part.
   QString NameProblem(const TDesignObject& Object, const QString& NewName) const;
   // The kind of name a control or a view document bears, for the compiler's rules.
   static Shared::TCompilerNames::TNameKind NameKindOf(const TDesignObject& Object);
@@ -445,11 +453,13 @@ private:
   QString ViewFileNameProblem(const QString& OldName, const QString& NewName) const;
   TViewDocument* AddViewDocument(const QString& Name, bool IsFrame, bool IsDialog);
   void ConfirmAndRemove(const QString& SelectedName, const char* Question);
-  // True when the view file at Path, as this document last read or wrote
-  // it, names a document the project file on disk lists and the app no
-  // longer has (renamed or removed since): a project file written without
-  // that file would list a project that does not compile.
-  bool LosesReference(const QString& Path) const;
+  // The document that the view file at Path, as it is on disk, names and
+  // the project file on disk lists while the app no longer has it (renamed
+  // or removed since): a project file written without that file would list
+  // a project that does not compile. Empty when it names none. A file
+  // that is this document's own last version is judged by what it named
+  // then; one another program changed is read.
+  QString LostReference(const QString& Path) const;
   // Deletes the view file of Name unless a document of the app bears that
   // name or the file is not the version the app read or wrote there (see
   // TFileStamps::MayReplace); nothing while never saved.
@@ -502,7 +512,7 @@ private:
   // the files of names it no longer lists.
   QSet<QString> FListedViewNames;
   // What each view file names of the app's documents, by path, as this
-  // document last read or wrote it (see LosesReference).
+  // document last read or wrote it (see LostReference).
   QHash<QString, QList<TUnitReferences::TTarget>> FFileReferences;
   IAppPrompts* FPrompts = nullptr;
   IAppSaveDialog* FSaveDialog = nullptr;

@@ -272,17 +272,31 @@ TSavePlan TAppModule::PlanSave(const QString& FilePath)
   // The view file of every changed document, and of every document whose
   // file is gone (deleted by another program): the project file lists
   // them all, and a listed view without its file stops the compiler.
-  // Unchanged documents keep their files as they are.
+  // Unchanged documents keep their files as they are, unless the project
+  // file loses a name (a rename, a removal) that the file names as it is
+  // on disk: another program may have made it name that document since
+  // it was read, and left so, the project would no longer compile.
+  bool NamesGone = false;
+  for (const QString& Listed : std::as_const(FListedViewNames))
+    NamesGone = NamesGone || !ViewExists(Listed);
   TSavePlan Plan(FilePath);
   for (const TViewKind& Kind : ViewKinds)
     for (const TViewDocument* View : DocumentsOfKind(FViewsList, Kind)) {
       const QFileInfo File(View->FilePath());
-      if (!View->IsModified && (File.exists() || File.isSymLink()))
+      const bool OnDisk = File.exists() || File.isSymLink();
+      const QString Lost = NamesGone && OnDisk ? LostReference(View->FilePath()) : QString();
+      if (!View->IsModified && OnDisk && Lost.isEmpty())
         continue;
       qint64 Dropped = 0;
       const QByteArray Bytes = View->SaveToBytes(&Dropped);
-      Plan.Add(View->FilePath(), Bytes, Dropped,
-               !FListedViewNames.contains(View->Name()) || LosesReference(View->FilePath()));
+      const QString Why =
+        Lost.isEmpty()
+          ? QString()
+          : Format(Translate(QStringLiteral("As it is there, the file names \"%s\", which the app no longer has: "
+                                            "left so, the app would not compile, so if you answer No, nothing of "
+                                            "the app is saved.")),
+                   {Lost});
+      Plan.Add(View->FilePath(), Bytes, Dropped, !FListedViewNames.contains(View->Name()) || !Lost.isEmpty(), Why);
     }
   qint64 Dropped = 0;
   const QByteArray Bytes = BuildXml(&Dropped);

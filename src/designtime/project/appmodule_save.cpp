@@ -13,6 +13,7 @@
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QDir>
@@ -77,7 +78,7 @@ TAppModule::TSaveResult TAppModule::WriteProjectFiles(const QString& FilePath)
       const QStringList Declined = Plan.DeclinedPaths();
       if (!Declined.isEmpty() && !Declined.contains(Plan.ProjectFilePath()) && OnSaveNotice) {
         const QString& Path = Declined.constFirst();
-        OnSaveNotice(this, LosesReference(Path)
+        OnSaveNotice(this, !LostReference(Path).isEmpty()
                              ? Format(Translate(QStringLiteral(
                                         "Nothing of the app \"%s\" was saved: the file \"%s\" stays as the other "
                                         "program wrote it, and as it is there it names a view, frame or dialog the "
@@ -195,12 +196,23 @@ TAppModule::TSaveResult TAppModule::FinishSave(const TSavePlan& Plan)
   return Declined.isEmpty() ? TSaveResult::All : TSaveResult::Part;
 }
 
-bool TAppModule::LosesReference(const QString& Path) const
+QString TAppModule::LostReference(const QString& Path) const
 {
-  for (const TUnitReferences::TTarget& Target : FFileReferences.value(Path))
+  QList<TUnitReferences::TTarget> Targets;
+  const QFileInfo Info(Path);
+  QByteArray Bytes;
+  QString Reason;
+  // Nothing there names nothing; what cannot be read as a file the save
+  // refuses on its own.
+  if (Info.isFile() &&
+      Shared::TSysUtils::ReadRegularFile(Path, Shared::TSysUtils::MaxProjectFileSize, Bytes, Reason))
+    Targets = FStamps.MayReplace(Path, TFileStamps::VersionOf(Bytes))
+                ? FFileReferences.value(Path)
+                : TUnitReferences::TargetsOfViewFile(Bytes, Path);
+  for (const TUnitReferences::TTarget& Target : Targets)
     if (FListedViewNames.contains(Target.Name) && !TUnitReferences::IsDocument(*this, Target.Name, Target.Kind))
-      return true;
-  return false;
+      return Target.Name;
+  return QString();
 }
 
 // ---- Save, Save as and the rest -----------------------------------------------------

@@ -51,7 +51,8 @@ QString TAppModule::NextGeneratedName(const QString& Word, Shared::TCompilerName
   do {
     ++Counter;
     Name = Word + QString::number(Counter);
-  } while (Taken.contains(Name.toLower()) || !Shared::TCompilerNames::NameProblem(Kind, Name).isEmpty());
+  } while (Taken.contains(Name.toLower()) || !Shared::TCompilerNames::NameProblem(Kind, Name).isEmpty() ||
+           ControlNamedLike(Name));
   return Name;
 }
 
@@ -309,7 +310,9 @@ QString TAppModule::NameProblem(const TDesignObject& Object, const QString& NewN
   // app, one name space, where a file system or a dialog's element may not
   // tell the letter case apart: a unit's name is taken in any case (the
   // unit itself may change the case of its own).
-  const TViewDocument* Taken = GetViewByName(NewName);
+  // A control's name and a unit's are told apart as the page tells the
+  // ids it finds them by.
+  const TViewDocument* Taken = Object.Control() ? UnitNamedLike(NewName) : GetViewByName(NewName);
   if (!Taken && Object.View())
     for (const auto& Other : FViewsList)
       if (Other.get() != View && Other->Name().compare(NewName, Qt::CaseInsensitive) == 0)
@@ -320,6 +323,15 @@ QString TAppModule::NameProblem(const TDesignObject& Object, const QString& NewN
   if (View && View->Controls.GetControlByName(NewName))
     return Format(Shared::Translate(QStringLiteral("A control with name \"%s\" already exists in the current app view.")),
                   {NewName});
+  // The reverse of the view message above: a unit bears no name a control
+  // of any document bears.
+  if (!Object.Control() && Object.View()) {
+    TViewDocument* Holder = nullptr;
+    if (const TControlBase* Bearer = ControlNamedLike(NewName, &Holder))
+      return Format(Shared::Translate(QStringLiteral("A control with name \"%s\" already exists in the app view "
+                                                     "\"%s\".")),
+                    {Bearer->Name(), Holder->Name()});
+  }
   if (!Object.Control() && Object.View())
     return ViewFileNameProblem(OldName, NewName);
   return QString();
@@ -406,6 +418,33 @@ bool TAppModule::MoveView(const QString& Name, int Delta)
   FIsModified = true;
   NotifyViewsListChange();
   return true;
+}
+
+TViewDocument* TAppModule::UnitNamedLike(const QString& ControlName) const
+{
+  const QString Key = Shared::TCompilerNames::ElementIdKey(ControlName);
+  for (const auto& View : FViewsList)
+    if (Shared::TCompilerNames::ElementIdKey(View->Name()) == Key)
+      return View.get();
+  return nullptr;
+}
+
+TControlBase* TAppModule::ControlNamedLike(const QString& UnitName, TViewDocument** On) const
+{
+  const QString Key = Shared::TCompilerNames::ElementIdKey(UnitName);
+  for (const auto& View : FViewsList) {
+    TControlBase* Found = nullptr;
+    View->Controls.ForEachControl([&](TControlBase* Control) {
+      if (!Found && Shared::TCompilerNames::ElementIdKey(Control->Name()) == Key)
+        Found = Control;
+    });
+    if (Found) {
+      if (On)
+        *On = View.get();
+      return Found;
+    }
+  }
+  return nullptr;
 }
 
 TViewDocument* TAppModule::ViewOfControl(const TControlBase* Control) const

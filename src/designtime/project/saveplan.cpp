@@ -29,10 +29,11 @@ QString Question(const TFileStamps& Stamps, const QString& Path)
 
 } // namespace
 
-void TSavePlan::Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped, bool Bound)
+void TSavePlan::Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped, bool Bound, const QString& Why)
 {
   TFile File;
   File.Bound = Bound;
+  File.Why = Why;
   File.Path = Path;
   File.Bytes = Bytes;
   File.Dropped = Dropped;
@@ -77,7 +78,9 @@ bool TSavePlan::Decide(const TFileStamps& Stamps, IAppPrompts& Prompts, bool& As
       continue;
     }
     Asked = true;
-    const bool Yes = Prompts.Confirm(Question(Stamps, File->Path), Shared::TMsgDlgBtn::No);
+    const QString Text = File->Why.isEmpty() ? Question(Stamps, File->Path)
+                                             : Question(Stamps, File->Path) + QStringLiteral("\n\n") + File->Why;
+    const bool Yes = Prompts.Confirm(Text, Shared::TMsgDlgBtn::No);
     File->Verdict = Yes ? TVerdict::Overwrite : TVerdict::Declined;
     File->Kept = false;
     if (!Yes && (File->Path == FProjectFilePath || File->Bound))

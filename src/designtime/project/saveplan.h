@@ -45,13 +45,17 @@ public:
     // renamed), or one whose version on disk names a document the new
     // project file no longer lists (a frame renamed or removed).
     bool Bound = false;
+    // Why the file is in the save when the user is asked about it: said
+    // after the question.
+    QString Why;
   };
 
   explicit TSavePlan(const QString& ProjectFilePath) : FProjectFilePath(ProjectFilePath) {}
 
   // Files are written in the order added (the project file last); the
   // project file is asked about first.
-  void Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped, bool Bound = false);
+  void Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped, bool Bound = false,
+           const QString& Why = QString());
   const QList<TFile>& Files() const { return FFiles; }
   const QString& ProjectFilePath() const { return FProjectFilePath; }
 

@@ -1,12 +1,19 @@
 #include "designtime/project/unitreferences.h"
 
 #include "designtime/controls/controlbase.h"
+#include "designtime/controls/controlsxml.h"
 #include "designtime/controls/propertyinfo.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/designobject.h"
 #include "designtime/project/viewdocument.h"
+#include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
+
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
 
 namespace Vantaro::Designtime {
 
@@ -101,6 +108,82 @@ QList<TUnitReferences::TTarget> TUnitReferences::Targets(TViewDocument& View)
       Found.append(TTarget{Reference.Kind, Reference.Target});
   });
   return Found;
+}
+
+namespace {
+
+class TControlsTextWriter : public pugi::xml_writer
+{
+public:
+  std::string Text;
+  void write(const void* Data, size_t Size) override { Text.append(static_cast<const char*>(Data), Size); }
+};
+
+// Every "Control" element among Parent's children and, for each, among
+// those of its "Controls" list, depth first.
+void ForEachControlElement(const pugi::xml_node& Parent, const std::function<void(pugi::xml_node)>& Visit)
+{
+  for (pugi::xml_node Element = Parent.child("Control"); Element; Element = Element.next_sibling("Control")) {
+    Visit(Element);
+    ForEachControlElement(Element.child("Controls"), Visit);
+  }
+}
+
+} // namespace
+
+QString TUnitReferences::RenamedInControlsText(const QString& Text, TNameKind Kind, const QString& OldName,
+                                               const QString& NewName)
+{
+  // Most texts name no document at all: those are not parsed.
+  if (OldName.isEmpty() || (!Text.contains(OldName) && !Text.contains(OldName.toHtmlEscaped())))
+    return Text;
+  // Read as the paste reads it (line ends as they are), and written as the
+  // copy writes it, with everything it holds.
+  pugi::xml_document Document;
+  const QByteArray Bytes = Text.toUtf8();
+  if (!Document.load_buffer(Bytes.constData(), size_t(Bytes.size()),
+                            (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol, pugi::encoding_utf8))
+    return Text;
+  bool Changed = false;
+  for (pugi::xml_node Root = Document.first_child(); Root; Root = Root.next_sibling())
+    ForEachControlElement(Root, [&](pugi::xml_node Element) {
+      qint32 Role = 0;
+      if (!TControlsXml::ReadRole(Element, Role))
+        return;
+      const std::unique_ptr<TControlBase> Control = TControlFactory::Default().Create(Role, QRect());
+      if (!Control)
+        return;
+      Control->LoadFromXML(Element, true);
+      for (const TUnitReference& Reference : OfControl(nullptr, Control.get())) {
+        if (Reference.Kind != Kind || Reference.Target != OldName)
+          continue;
+        // A value naming a document is the text of the element its
+        // property is named after (as the compiler reads FrameView).
+        pugi::xml_node Value = Element.child(Reference.Property->Name.toUtf8().constData());
+        if (!Value)
+          continue;
+        while (Value.first_child())
+          Value.remove_child(Value.first_child());
+        Value.append_child(pugi::node_pcdata).set_value(NewName.toUtf8().constData());
+        Changed = true;
+      }
+    });
+  if (!Changed)
+    return Text;
+  TControlsTextWriter Writer;
+  Document.save(Writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return QString::fromStdString(Writer.Text);
+}
+
+QList<TUnitReferences::TTarget> TUnitReferences::TargetsOfViewFile(const QByteArray& Bytes, const QString& SourceName)
+{
+  TViewDocument Read(QString(), 0, 0, false, false);
+  try {
+    Read.LoadFromBytes(Bytes, SourceName, false);
+  } catch (const Shared::EVantaroError&) {
+    return {};
+  }
+  return Targets(Read);
 }
 
 QString TUnitReferences::ValueProblem(const TAppModule& App, const QString& ViewName, const TControlBase& Control,

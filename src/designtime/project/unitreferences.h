@@ -61,6 +61,20 @@ public:
     QString Name;
   };
   static QList<TTarget> Targets(TViewDocument& View);
+  // The same of a view file's Bytes, read as the app reads a view file;
+  // empty for bytes that do not read as one.
+  static QList<TTarget> TargetsOfViewFile(const QByteArray& Bytes, const QString& SourceName);
+
+  // Text, a controls text (the clipboard's form, as the undo of a deletion
+  // keeps the controls it took), with every value that names the document
+  // OldName of Kind naming NewName: a rename reaches the controls kept for
+  // undo as it reaches the live ones, so the controls an undo brings back
+  // show the document under its new name (and never another document that
+  // took the old one meanwhile). Each control element is read by its own
+  // class to find what it names; Text comes back as it is when nothing in
+  // it names OldName, or when it does not read.
+  static QString RenamedInControlsText(const QString& Text, TNameKind Kind, const QString& OldName,
+                                       const QString& NewName);
 
   // Why Value cannot stand in Property of Control, lying on the document
   // named ViewName of App: it is empty, or no document of its kind bears

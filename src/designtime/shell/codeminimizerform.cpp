@@ -3,11 +3,13 @@
 #include "designtime/widgets/messagedialog.h"
 #include "shared/codeminimizer.h"
 #include "shared/i18nmodule.h"
+#include "shared/outputdoor.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/textformat.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -114,8 +116,12 @@ void TCodeMinimizerForm::OkButtonClick()
     const TWaitCursor busy;
     FOutputMemo->setUpdatesEnabled(false);
     const auto updates = qScopeGuard([this] { FOutputMemo->setUpdatesEnabled(true); });
+    // The output's files are read and replaced through a door of the folder
+    // that holds the output, as a compile writes them: never through a link.
+    Shared::TOutputDoor door({QFileInfo(QDir::cleanPath(QFileInfo(FOutputDir).absoluteFilePath())).absolutePath()},
+                             false);
     for (const QString& file : FilesToMinimize(FOutputDir)) {
-      const QString output = Shared::TCodeMinimizer::MinimizeFile(file);
+      const QString output = Shared::TCodeMinimizer::MinimizeFile(door, file);
       if (output.isEmpty())
         continue;
       FOutputMemo->appendPlainText(Format(QStringLiteral("Error in \"%s\""), {QFileInfo(file).fileName()}));

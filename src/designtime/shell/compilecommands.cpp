@@ -11,6 +11,7 @@
 #include "designtime/widgets/progresswindow.h"
 #include "shared/compilermodule.h"
 #include "shared/i18nmodule.h"
+#include "shared/outputdoor.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
 #include "shared/textformat.h"
@@ -112,7 +113,7 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   // Runs before the busy operation ends, on every way out.
   const auto cleanup = qScopeGuard([this, &compiler] {
     FIsAppCompiling = false;
-    FCommandLog.reset();
+    FCommandLog.clear();
     delete FProgressForm.data();
     FProgressForm = nullptr;
     compiler.reset();
@@ -139,10 +140,10 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   compiler->OnCompilerOutput = [this](Shared::TCompilerModule* Sender, const QStringList& Lines, bool& Cancel) {
     CompilerOutput(Sender, Lines, Cancel);
   };
-  FCommandLog.reset();
+  FCommandLog.clear();
   FCommandLines = 0;
   FCommandLinesShown = 0;
-  FCommandLogPath = QDir(app->GetOutputDir()).filePath(QStringLiteral("build-commands.log"));
+  FCommandLogPath = QDir::cleanPath(app->GetOutputDir() + QStringLiteral("/build-commands.log"));
   // While a build command runs the window stays alive, and the progress
   // window's cancel ends the command.
   compiler->OnCompilerWait = [this](Shared::TCompilerModule*, bool& Cancel) {
@@ -165,9 +166,11 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   compiler->CompileFromFile(appFilePath, outputDir);
   const qint64 elapsedMs = elapsed.elapsed();
 
-  // The log is named once the compile is over, after the lines it holds.
-  FCommandLog.reset();
-  if (FCommandLines > FCommandLinesShown)
+  // The log is written and named once the compile is over, after the lines
+  // it holds.
+  if (FCommandLines > 0 && !WriteCommandLog(*compiler)) {
+    // Said above; the messages name no file that was not written.
+  } else if (FCommandLines > FCommandLinesShown)
     CompilerLine(Format(Translate(QStringLiteral("The build commands printed %d lines: the messages show the first %d, "
                                                  "and all of them are in \"%s\".")),
                         {FCommandLines, FCommandLinesShown, FCommandLogPath}));
@@ -326,17 +329,31 @@ void TCompileCommands::CompilerStatus(Shared::TCompilerModule*, const QString& M
   CompilerLine(Msg);
 }
 
+bool TCompileCommands::WriteCommandLog(Shared::TCompilerModule& Compiler)
+{
+  // A compile whose commands printed has its door: they run after it is
+  // made. A door of its own serves otherwise, with the compile's roots.
+  std::shared_ptr<Shared::TOutputDoor> door = Compiler.OutputDoor();
+  if (!door)
+    door = std::make_shared<Shared::TOutputDoor>(
+      Shared::TCompilerModule::OutputRoots(Compiler.AppFilePath(), QFileInfo(FCommandLogPath).absolutePath()), false);
+  const int error = door->WriteFile(FCommandLogPath, FCommandLog);
+  FCommandLog.clear();
+  if (error == 0)
+    return true;
+  QStringList said = door->TakeRefusals();
+  if (said.isEmpty())
+    said.append(Format(QStringLiteral("%s: %s"), {FCommandLogPath, Shared::TOutputDoor::ErrorText(error)}));
+  for (const QString& line : said)
+    ErrorLine(Format(Translate(QStringLiteral("Error: %s")), {line}));
+  return false;
+}
+
 void TCompileCommands::CompilerOutput(Shared::TCompilerModule*, const QStringList& Lines, bool& Cancel)
 {
-  if (!FCommandLog) {
-    // The first lines of this compile: a new log.
-    QDir().mkpath(QFileInfo(FCommandLogPath).absolutePath());
-    FCommandLog = std::make_unique<QFile>(FCommandLogPath);
-    if (!FCommandLog->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-      ErrorLine(Format(Translate(QStringLiteral("Error: %s")), {FCommandLog->errorString()}));
-  }
-  if (FCommandLog->isOpen())
-    FCommandLog->write((Lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+  // Kept until the compile is over: the log is then written whole, through
+  // the compile's door (WriteCommandLog).
+  FCommandLog += (Lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
   FCommandLines += Lines.size();
   const qsizetype Room = qBound<qint64>(0, MaxShownCommandLines - FCommandLinesShown, Lines.size());
   for (qsizetype I = 0; I < Room; ++I)

@@ -2,8 +2,8 @@
 
 #include "designtime/shell/previewserver.h"
 
+#include <QByteArray>
 #include <QObject>
-#include <QFile>
 #include <QPointer>
 #include <QStringList>
 #include <QString>
@@ -125,14 +125,21 @@ private:
   void CompilerLine(const QString& Msg) const;
   void ErrorLine(const QString& Msg) const;
   void CloseDebuggerPanel(TAppModule* App);
+  // Writes the build commands' output of the compile that Compiler ran, when
+  // a command printed anything, through the compile's own output door: a
+  // link or a second name of an outside file at the log's place is
+  // replaced, never written through. False, with the error shown, when it
+  // could not be written.
+  bool WriteCommandLog(Shared::TCompilerModule& Compiler);
 
   QWidget* FMainWindow;
   TBusyOperations* FBusy;
   TPreviewServer FPreviewServer;
   QPointer<TAppCompileProgressForm> FProgressForm;
-  // The build commands' output of the compile running (CompilerOutput).
+  // The build commands' output of the compile running (CompilerOutput),
+  // written to FCommandLogPath once the compile is over (WriteCommandLog).
   QString FCommandLogPath;
-  std::unique_ptr<QFile> FCommandLog;
+  QByteArray FCommandLog;
   qint64 FCommandLines = 0;
   qint64 FCommandLinesShown = 0;
   QString FRootDirPath;

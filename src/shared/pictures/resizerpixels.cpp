@@ -2,6 +2,7 @@
 // (pictureengine.h), held by the environment and loaded by the command-line
 // compiler at its first picture.
 #include "shared/i18nmodule.h"
+#include "shared/inputdoor.h"
 #include "shared/outputdoor.h"
 #include "shared/pictureengine.h"
 #include "shared/resizermodule.h"
@@ -10,6 +11,7 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -33,11 +35,26 @@ QSize ReadSize(const QSize& Size)
   return Size;
 }
 
+// The picture file Path, opened through the input door into File: a link
+// put at its place that leads out of its folder is never read. 0 or the
+// error number.
+int OpenPicture(const QString& Path, TInputDoor::TSource& Source, QFile& File)
+{
+  TInputDoor::TLink Link;
+  if (const int Error = TInputDoor::Open(Path, {}, Source, Link))
+    return Error;
+  return File.open(Source.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) ? 0 : EIO;
+}
+
 } // namespace
 
 QImage TResizerModule::LoadPicture(const QString& FilePath)
 {
-  QImageReader Reader(FilePath);
+  TInputDoor::TSource Source;
+  QFile File;
+  if (OpenPicture(FilePath, Source, File) != 0)
+    return QImage();
+  QImageReader Reader(&File);
   // The pixels as stored: a picture's rotation tag would turn a square icon's
   // content sideways on some platforms and not on others.
   Reader.setAutoTransform(false);
@@ -59,7 +76,11 @@ QImage TResizerModule::IconPicture(const QImage& Source, const TPictureRecipe& R
 
 QSize TResizerModule::LoadedSize(const QString& FilePath)
 {
-  QImageReader Reader(FilePath);
+  TInputDoor::TSource Source;
+  QFile File;
+  if (OpenPicture(FilePath, Source, File) != 0)
+    return QSize();
+  QImageReader Reader(&File);
   Reader.setAutoTransform(false);
   return ReadSize(Reader.size());
 }
@@ -469,10 +490,23 @@ using namespace Vantaro::Shared;
 QString PictureProblem(const QString& FilePath)
 {
   // The header is enough: the resizers read a large picture scaled down.
-  QImageReader Reader(FilePath);
+  TInputDoor::TSource Source;
+  QFile File;
+  if (const int Error = OpenPicture(FilePath, Source, File))
+    return Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, TOutputDoor::ErrorText(Error)});
+  QImageReader Reader(&File);
   if (Reader.canRead() && Reader.size().isValid())
     return QString();
   return Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, Reader.errorString()});
+}
+
+QSize PictureSize(const QString& FilePath)
+{
+  TInputDoor::TSource Source;
+  QFile File;
+  if (OpenPicture(FilePath, Source, File))
+    return QSize();
+  return QImageReader(&File).size();
 }
 
 std::shared_ptr<IPreparedPictures> Prepare(std::vector<TPictureRecipe> Recipes, int Threads,
@@ -486,5 +520,5 @@ std::shared_ptr<IPreparedPictures> Prepare(std::vector<TPictureRecipe> Recipes, 
 
 extern "C" {
 extern const TPictureFunctions VantaroPictureFunctions;
-const TPictureFunctions VantaroPictureFunctions = {&TResizerModule::RowPng, &Prepare, &PictureProblem};
+const TPictureFunctions VantaroPictureFunctions = {&TResizerModule::RowPng, &Prepare, &PictureProblem, &PictureSize};
 }

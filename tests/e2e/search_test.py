@@ -1,0 +1,83 @@
+#!/usr/bin/python3
+"""The search panel in the real program, with the keys of the X server:
+Enter in the search box starts a search as the Search button does, and a
+frame typed over in the result editor is checked once, when the editor is
+left, not at every key (a box at each key took the keys away)."""
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import ExampleTest, wait_for  # noqa: E402
+
+REFUSED = 'The frame control "mainFooter" in "Main" shows "hdr22", which is not a frame of the app.'
+
+
+def read(path):
+    with open(path, encoding='utf-8-sig', newline='') as f:
+        return f.read()
+
+
+class SearchTest(ExampleTest):
+    def boxes(self):
+        """The windows besides the main window and their texts."""
+        d = self.desktop
+        found = []
+        for i in range(d.app.childCount):
+            window = d.app.getChildAtIndex(i)
+            if window is None or window.name == 'Quorvel Vantaro':
+                continue
+            texts = []
+            for acc in d._walk(window):
+                try:
+                    texts.append(acc.name or '')
+                except Exception:
+                    continue
+            found.append((window, texts))
+        return found
+
+    def test_enter_searches_and_a_frame_typed_in_the_result_editor_is_checked_when_left(self):
+        d = self.desktop
+        main = os.path.join(self.project, '__project', 'views', 'Main.xml')
+        d.start(self.kov)
+        d.find('Main design surface', timeout=30)
+        d.click(d.find('App', role='menu item'))
+        d.click(d.find('App search', role='menu item'))
+        panel = d.find('Hello Search', role='frame', timeout=30)
+        # The box: a combo box, named by its text as screen readers read it.
+        box = d.find(role='combo box', within=panel, timeout=20)
+        d.click(box)
+        d.xdotool('type', '--delay', '25', 'Footer')
+        d.key('Return')
+        results = d.find('Search results', role='list', within=panel, timeout=20)
+        hit = 'matched in app -> "Main" view -> "mainFooter" control -> "FrameView" property'
+        line = wait_for(lambda: [acc for acc in d._walk(results) if hit in (acc.name or '')], 30,
+                        what='the hits of a search started with Enter')[0]
+
+        # The hit shown, the frame typed over in its editor: no box while
+        # typing, one when the editor is left.
+        d.click(line)
+        page = d.editor_page(d.find('Search result editor', within=panel))
+        # A click into the text, below the find box the hit opens.
+        d.click(page.parent, 200, 60)
+        time.sleep(0.5)
+        before = read(main)
+        d.key('ctrl+a')
+        d.xdotool('type', '--delay', '60', 'hdr22')
+        time.sleep(1.5)
+        self.assertEqual([texts for _, texts in self.boxes() if REFUSED in texts], [], 'no box while typing')
+        d.click(box)
+        window = wait_for(lambda: [w for w, texts in self.boxes() if REFUSED in texts], 30,
+                          what='the refusal once the editor is left')[0]
+        d.click(d.find('OK', role='push button', within=window))
+        wait_for(lambda: not [w for w, texts in self.boxes() if REFUSED in texts], 30, what='the box closed')
+        time.sleep(1)
+        self.assertEqual([texts for _, texts in self.boxes() if REFUSED in texts], [], 'said once')
+        d.key('ctrl+s')
+        time.sleep(1)
+        self.assertEqual(read(main), before, 'the frame control still shows Footer')
+
+
+if __name__ == '__main__':
+    unittest.main()

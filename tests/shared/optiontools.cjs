@@ -1,0 +1,294 @@
+// The platform tools' own checks of the app's option values, for the option
+// rules' generator (optionrules_test.cpp): node optiontools.cjs <tools> <cases>
+// reads a JSON array of cases ({kind, value}) and prints one verdict per case
+// ({ok, why}). Each verdict comes from the tool that reads the value, through
+// its own code in the pinned test tools (<tools>, tests/platform/node_modules):
+// Capacitor's checks of the app it adds, Cordova's Android platform's check
+// of a package name, npm's semver and package arguments, the XML reader of
+// Cordova's config.xml (and expat, the reader of Android's resource compiler,
+// which takes config.xml into the app), and Cordova's Electron platform
+// (its settings merge and the main script of the app, on a stand-in for
+// Electron that holds its arguments to the types of Electron's interface).
+// Where no pinned tool carries a rule (the extension stores' limits: no
+// pinned tool has the web-ext schema, and Chromium's manifest reader takes
+// names and versions of any length), the documented limit is applied here,
+// counted as those tools count it: in characters (code points).
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const vm = require('vm');
+const Module = require('module');
+const cp = require('child_process');
+
+// The verdicts alone go to the standard output: what the tools print (the
+// app's main script logs) goes to the error output.
+const printVerdicts = (text) => process.stdout.write(text + '\n');
+console.log = console.info = console.warn = (...parts) => process.stderr.write(parts.join(' ') + '\n');
+
+const tools = process.argv[2];
+const cases = JSON.parse(fs.readFileSync(process.argv[3], 'utf8'));
+const need = (name) => require(path.join(tools, name));
+const capacitor = need('@capacitor/cli/dist/common.js');
+const { validatePackageName } = need('cordova-android/lib/create.js');
+const semver = need('semver');
+const npa = need('npm-package-arg');
+const et = need('elementtree');
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vantaro-optiontools-'));
+process.on('exit', () => fs.rmSync(work, { recursive: true, force: true }));
+
+// The project reader's trimming of a line (characters up to U+0020).
+const trimmed = (text) => text.replace(/^[\x00-\x20]+|[\x00-\x20]+$/g, '');
+const ascii = (text) => /^[\x21-\x7e]*$/.test(text);
+const characters = (text) => [...text].length;
+
+// The stores and the platforms take an app ID in ASCII (Capacitor's check
+// lower-cases first, so it lets a Kelvin sign through); the program keeps an
+// ID to 255 characters.
+async function appId(id) {
+  const problem = await capacitor.checkAppId({}, id);
+  if (problem) return problem.trim().split('\n')[0];
+  if (!ascii(id)) return 'not ASCII, which the stores and platforms need';
+  if (id.length > 255) return 'over 255 characters';
+  return '';
+}
+
+async function androidPackage(id) {
+  const problem = await appId(id);
+  if (problem) return problem;
+  try {
+    await validatePackageName(id);
+    return '';
+  } catch (e) {
+    return e.message;
+  }
+}
+
+// capacitor.config.json as Capacitor loads it and checks the app it adds.
+async function capacitorConfig(text) {
+  let ext;
+  try {
+    ext = JSON.parse(text);
+  } catch (e) {
+    return 'JSON.parse: ' + e.message;
+  }
+  if (ext === null || typeof ext !== 'object' || Array.isArray(ext)) return 'no object';
+  const app = { appId: ext.appId ?? '', appName: ext.appName ?? '', webDir: ext.webDir ?? 'www', extConfig: ext,
+                extConfigName: 'capacitor.config.json' };
+  try {
+    // loadConfig resolves the web folder at once.
+    app.webDirAbs = path.resolve(work, app.webDir);
+    const problem = await capacitor.checkAppConfig({ app });
+    if (problem) return problem.trim().split('\n')[0];
+    // The iOS platform escapes the name as a text when it adds the app.
+    if (typeof app.appName !== 'string') return 'appName is no text';
+    // Only the value: the folder itself is one with an index.html.
+    const folder = fs.mkdtempSync(path.join(work, 'web-'));
+    fs.writeFileSync(path.join(folder, 'index.html'), '');
+    const webProblem = await capacitor.checkWebDir({ app: { ...app, webDirAbs: folder } });
+    if (webProblem) return webProblem;
+  } catch (e) {
+    return 'Capacitor stopped: ' + e.message;
+  }
+  return '';
+}
+
+const configHead = '<?xml version="1.0" encoding="utf-8"?>\n<widget id="com.example.app" version="1.0.0" ' +
+  'xmlns="http://www.w3.org/ns/widgets" xmlns:android="http://schemas.android.com/apk/res/android">\n' +
+  '  <name short="App">App</name>\n';
+const configXml = (extra) => configHead + extra + '\r</widget>\n';
+
+// Cordova's reader of config.xml.
+function cordovaXml(extra) {
+  try {
+    et.parse(configXml(extra));
+    return '';
+  } catch (e) {
+    return 'Cordova: ' + String(e.message).split('\n')[0];
+  }
+}
+
+// Expat with namespaces, for every config.xml at once.
+function expatVerdicts(texts) {
+  if (!texts.length) return [];
+  const script = [
+    'import json, sys, xml.parsers.expat',
+    'out = []',
+    'for text in json.load(sys.stdin):',
+    '    p = xml.parsers.expat.ParserCreate(namespace_separator=" ")',
+    '    try:',
+    '        p.Parse(text.encode("utf-8", "surrogatepass"), True)',
+    '        out.append("")',
+    '    except xml.parsers.expat.ExpatError as e:',
+    '        out.append("expat: " + str(e))',
+    'print(json.dumps(out))',
+  ].join('\n');
+  const run = cp.spawnSync('python3', ['-c', script], { input: JSON.stringify(texts), encoding: 'utf8',
+                                                        maxBuffer: 1 << 28 });
+  if (run.status !== 0) throw new Error('python3: ' + run.stderr);
+  return JSON.parse(run.stdout);
+}
+
+// Cordova's Electron platform: its prepare merges the user's settings over
+// its own and sets devTools; the app's main script opens the window. Both
+// run here on the real files, with Electron replaced by a stand-in that
+// holds every argument to the type of Electron's interface.
+const electronDir = path.join(tools, 'cordova-electron');
+const SettingJsonParser = require(path.join(electronDir, 'lib/SettingJsonParser.js'));
+const mainScript = fs.readFileSync(path.join(electronDir, 'bin/templates/platform_www/cdv-electron-main.js'), 'utf8');
+const plainObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+
+function electronStandIn() {
+  const fail = (what) => { throw new TypeError('Electron refuses ' + what); };
+  const app = { handlers: {}, on(name, f) { this.handlers[name] = f; }, getAppPath: () => '/app', quit() {} };
+  class BrowserWindow {
+    constructor(options) {
+      if (!plainObject(options)) fail('the window options');
+      if (options.webPreferences !== undefined && !plainObject(options.webPreferences)) fail('webPreferences');
+      this.webContents = { openDevTools() {} };
+    }
+    loadURL(url, options) {
+      if (typeof url !== 'string') fail('the URL');
+      if (options !== undefined && !plainObject(options)) fail('the URL options');
+    }
+    on() {}
+  }
+  const protocol = {
+    registerSchemesAsPrivileged(list) { for (const s of list) if (typeof s.scheme !== 'string' || !s.scheme) fail('the scheme'); },
+    handle(scheme) { if (typeof scheme !== 'string') fail('the scheme'); },
+  };
+  return { app, BrowserWindow, protocol, ipcMain: { handle() {} }, net: { fetch() {} } };
+}
+
+// The leaves of what the user wrote that the merged settings lost (a member
+// of a text cannot be set: the user's setting is dropped without a word).
+// The platform sets devTools by the kind of build, and skips the names that
+// would reach a prototype, both by design.
+function lostLeaves(user, merged, at = '') {
+  const lost = [];
+  for (const key of Object.keys(user)) {
+    if (key === '__proto__' || key === 'constructor' || key === 'prototype') continue;
+    if (at + key === 'browserWindow.webPreferences.devTools') continue;
+    const mine = user[key];
+    const theirs = merged === null || merged === undefined ? undefined : merged[key];
+    if (plainObject(mine)) lost.push(...lostLeaves(mine, theirs, at + key + '.'));
+    else if (!Array.isArray(mine) && theirs !== mine) lost.push(at + key);
+  }
+  return lost;
+}
+
+function electronSettings(text) {
+  if (trimmed(text) === '') return '';
+  let user;
+  try {
+    user = JSON.parse(text);
+  } catch (e) {
+    return 'JSON.parse: ' + e.message;
+  }
+  // The settings file is an object of settings (Cordova's documentation).
+  if (!plainObject(user)) return 'no object of settings';
+  const folder = fs.mkdtempSync(path.join(work, 'electron-'));
+  try {
+    fs.copyFileSync(path.join(electronDir, 'bin/templates/platform_www/cdv-electron-settings.json'),
+                    path.join(folder, 'cdv-electron-settings.json'));
+    fs.writeFileSync(path.join(folder, 'electron_settings.json'), text);
+    const config = { doc: { find: () => ({ attrib: { src: 'index.html' } }) }, getPreference: () => '' };
+    for (const release of [false, true]) {
+      // Each prepare reads the files afresh, as a new run of Cordova does.
+      for (const name of ['cdv-electron-settings.json', 'electron_settings.json'])
+        delete require.cache[path.join(folder, name)];
+      const parser = new SettingJsonParser(folder);
+      parser.configure(config, { release }, path.join(folder, 'electron_settings.json'));
+      parser.write();
+      const lost = lostLeaves(user, parser.package);
+      if (lost.length) return 'the platform drops ' + lost.join(', ');
+      // The main script reads the address as a text (an array would answer
+      // its includes() too, and load the address of its items joined).
+      const instance = parser.package.browserWindowInstance;
+      if (plainObject(instance) && plainObject(instance.loadURL) && typeof instance.loadURL.url !== 'string')
+        return 'the address to load is no text';
+      // The main script as the app starts it, on these settings.
+      const electron = electronStandIn();
+      const requireHere = (name) => {
+        if (name === 'electron') return electron;
+        if (name === 'electron-devtools-installer') return { default: async () => 'x' };
+        if (name === './cdv-electron-settings.json') return JSON.parse(JSON.stringify(parser.package));
+        if (name === './cdv-reserved-scheme.json')
+          return require(path.join(electronDir, 'bin/templates/platform_www/cdv-reserved-scheme.json'));
+        if (name === './package.json') return { cordova: {} };
+        return require(name);
+      };
+      const run = vm.runInThisContext(Module.wrap(mainScript));
+      run({}, requireHere, { exports: {} }, path.join(folder, 'main.js'), folder);
+      electron.app.handlers.ready();
+    }
+  } catch (e) {
+    return 'Electron platform: ' + e.message;
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  return '';
+}
+
+(async () => {
+  const verdicts = [];
+  const xmlAt = [];
+  for (const c of cases) {
+    let why = '';
+    switch (c.kind) {
+    case 'appId': why = await appId(trimmed(c.value)); break;
+    case 'androidPackage': why = await androidPackage(trimmed(c.value)); break;
+    case 'appName': why = await capacitor.checkAppName({}, trimmed(c.value)) || ''; break;
+    case 'packageVersion': {
+      // npm's reading, which forgives a leading v and blanks of any kind; the
+      // version fields of iOS and Android read the version as written, and
+      // need its number first.
+      const v = trimmed(c.value);
+      why = semver.valid(v) === null ? 'semver refuses it'
+            : v.startsWith('v') || v !== v.trim() ? 'no number at its start or end' : '';
+      break;
+    }
+    case 'platformVersion': {
+      // The scripts install "<package>@<version>"; only npm's verdict on a
+      // version the rule takes is judged (the rule takes fewer forms).
+      try {
+        const spec = npa('cordova-android@' + trimmed(c.value));
+        why = ['version', 'range', 'tag'].includes(spec.type) ? '' : 'npm reads a ' + spec.type;
+      } catch (e) {
+        why = 'npm: ' + e.code;
+      }
+      break;
+    }
+    case 'extensionVersion': {
+      // The browsers' documented form: one to four numbers of 0 to 65535,
+      // no leading zero.
+      const parts = trimmed(c.value).split('.');
+      why = parts.length >= 1 && parts.length <= 4 &&
+            parts.every((p) => /^(0|[1-9][0-9]{0,4})$/.test(p) && Number(p) <= 65535) ? '' : 'no extension version';
+      break;
+    }
+    case 'extensionName': {
+      const n = characters(trimmed(c.value));
+      why = n < 2 ? 'under 2 characters' : n > 45 ? 'over 45 characters' : '';
+      break;
+    }
+    case 'extensionDescription': why = characters(trimmed(c.value)) > 250 ? 'over 250 characters' : ''; break;
+    case 'capacitorConfig':
+      for (const text of c.value) if (!why) why = await capacitorConfig(text);
+      break;
+    case 'extraXml': why = cordovaXml(c.value); xmlAt.push(verdicts.length); break;
+    case 'electronSettings': why = electronSettings(c.value); break;
+    default: throw new Error('no tool for ' + c.kind);
+    }
+    verdicts.push({ ok: !why, why });
+  }
+  const expat = expatVerdicts(xmlAt.map((at) => configXml(cases[at].value)));
+  xmlAt.forEach((at, i) => {
+    if (verdicts[at].ok && expat[i]) verdicts[at] = { ok: false, why: expat[i] };
+  });
+  printVerdicts(JSON.stringify(verdicts));
+})().catch((e) => {
+  console.error(e && e.stack || e);
+  process.exit(2);
+});
