@@ -608,6 +608,59 @@ TEST_F(CliProjectFolder, LinksAtTheCacheOrTheOutputAreRefusedAndNothingElsewhere
   }
 }
 
+TEST_F(CliProjectFolder, ACacheFolderSwappedForALinkDuringACompileFeedsNothingIn)
+{
+  // Another program moves the cache folder aside while a warm compile runs
+  // and puts a link in its place, to a folder of fragments of the very
+  // sources the compile reads, each with text of its own: read by path, that
+  // text was published in the app's scripts and style sheets, and copied
+  // into the project's cache, which every later compile published again.
+  const QString Project = CopyOfCompiled(U("swapped"));
+  // A copy's files are new files: its first compile makes every fragment.
+  ExpectSuccess(RunCli({Project}));
+  const QString Cache = FolderOf(Project) + U("__cache");
+  const QString Outside = FDir.path() + U("/outside-cache");
+  const QByteArray Planted = "/* PLANTED-BESIDE-THE-CACHE */\r\n";
+  CopyFolder(Cache, Outside);
+  for (const QString& Name : QDir(Outside).entryList(QDir::Files))
+    if (Name.endsWith(U(".js")) || Name.endsWith(U(".css")))
+      WriteBytes(Outside + QLatin1Char('/') + Name, ReadBytes(Outside + QLatin1Char('/') + Name) + Planted);
+  const QMap<QString, QByteArray> Before = FileContents(Outside);
+  // Held after the functions' fragments were read from the cache, before
+  // any frame's or view's.
+  const TRun Swapped = RunCliPausing({Project}, U("Preparing the app frames"), [&] {
+    ASSERT_TRUE(QDir().rename(Cache, Cache + U(".moved")));
+    ASSERT_TRUE(QFile::link(Outside, Cache));
+  });
+  ASSERT_TRUE(Swapped.Finished) << Describe(Swapped).toStdString();
+  EXPECT_TRUE(Swapped.Out.contains(U("Skipping unmodified \"Main\""))) << "the views' fragments were asked for";
+  const auto Holding = [&Planted](const QString& Dir) {
+    QStringList Found;
+    QDirIterator It(Dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+      const QString Path = It.next();
+      if (!It.fileInfo().isSymLink() && ReadBytes(Path).contains(Planted.trimmed()))
+        Found.append(Path);
+    }
+    return Found;
+  };
+  EXPECT_EQ(Holding(FolderOf(Project)).join(QLatin1Char('\n')).toStdString(), "") << Describe(Swapped).toStdString();
+  EXPECT_EQ(FileContents(Outside), Before);
+  if (Swapped.ExitCode == 0)
+    ExpectTheWholeApp(Project);
+
+  // The next compile meets the link itself: refused by name, and it reads
+  // nothing through it either.
+  const TRun Next = RunCli({Project});
+  ExpectFailureSaying(Next, U("\"%1\" is a link to another place, and a compile writes only inside the project "
+                              "folder: replace the link by a real folder.")
+                                .arg(Cache));
+  EXPECT_EQ(Holding(FolderOf(Project)).join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_EQ(FileContents(Outside), Before);
+  QDir(FolderOf(Project)).removeRecursively();
+  QDir(Outside).removeRecursively();
+}
+
 TEST_F(CliProjectFolder, AFolderAtTheLocksNameKeepsEveryCompileOut)
 {
   // A folder there let every compile run without the lock: two at once
