@@ -486,6 +486,19 @@ TEST_F(UnitsCompilerTest, ViewFilesPutBackWithOlderTimesAreCompiledAsTheyAreNow)
        File.close();
        RunFileTool(Views, QStringLiteral("touch"), {QStringLiteral("-d"), QStringLiteral("2 days ago"), QStringLiteral("Home.xml")});
      }},
+    {"the old text written back in place, the file's time kept", [](const QString& Views, const QString& Aside) {
+       RunFileTool(Views, QStringLiteral("cp"), {QStringLiteral("Home.xml"), Aside});
+     },
+     [](const QString& Views, const QString& Aside) {
+       // Inode, size and modification time all stay as the fragments were
+       // made of: only the change time tells.
+       RunFileTool(Views, QStringLiteral("cp"), {QStringLiteral("-p"), QStringLiteral("Home.xml"), Aside + QStringLiteral("/edited.xml")});
+       QFile File(Views + QStringLiteral("/Home.xml"));
+       ASSERT_TRUE(File.open(QIODevice::ReadWrite | QIODevice::Truncate));
+       File.write(ReadBytes(Aside + QStringLiteral("/Home.xml")));
+       File.close();
+       RunFileTool(Views, QStringLiteral("touch"), {QStringLiteral("-r"), Aside + QStringLiteral("/edited.xml"), QStringLiteral("Home.xml")});
+     }},
     {"a copy written before the compile moved in with mv", [](const QString& Views, const QString& Aside) {
        RunFileTool(Views, QStringLiteral("cp"), {QStringLiteral("Home.xml"), Aside});
      },
