@@ -235,8 +235,22 @@ private:
   // Makes the cache folder, and starts it afresh when it holds the
   // fragments of another project file than this one (or of one it cannot
   // tell): stamped with its project file's name, it never gives one
-  // project another's fragments. False when the run cannot go on.
+  // project another's fragments. Starting afresh removes the files a
+  // compile wrote there (TCompilerCache::IsCacheFileHead) and nothing
+  // else. False when the run cannot go on.
   bool PrepareCache();
+  // Gives the door the records of the pictures earlier runs made
+  // (TOutputDoor::IsOwned), and keeps the door's records after a run that
+  // changed them, in the cache beside the fragments.
+  void LoadOwnedPictures();
+  void KeepOwnedPictures();
+  // FileIsUnchanged, and the file at TargetPath is the copy the door made
+  // there (TOutputDoor::IsOwned): the master copies of the app icon and of
+  // the splash and adaptive icon sources, which the pictures of the
+  // platforms are made from.
+  bool PictureCopyIsCurrent(const QString& SourcePath, const QString& TargetPath);
+  // CopyOut, the copy remembered as the door's own (TOutputDoor::CopyOwnedFrom).
+  bool CopyPictureOut(const QString& Source, const QString& Target);
   // Reports what the door refused since the last call: each an error that
   // ends the run at the next step boundary. True when it reported any.
   bool ReportRefusals();
@@ -553,10 +567,12 @@ private:
   // The door of this run's writes (see PrepareCache); made by
   // CompileFromFile.
   std::shared_ptr<TOutputDoor> FDoor;
-  // The project file's last-write time (milliseconds since the epoch),
-  // looked at once per run: a cached fragment of the functions, languages
-  // or resources older than it is made again.
-  qint64 FProjectFileMs = 0;
+  // The identity of the project file as this run read it
+  // (TFileIdentity::Key; empty when it changed while it was read): the
+  // source key of the cached fragments of the functions, the resources and
+  // the languages, which are taken only while it is the one they were made
+  // with.
+  QByteArray FProjectFileKey;
   // The recording of this thread, if any (TRecording).
   static thread_local TRecordedEvents* FRecording;
 };

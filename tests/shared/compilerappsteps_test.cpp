@@ -402,7 +402,9 @@ TEST_F(CompilerAppStepsTest, FunctionsComeFromTheCacheUntilItsFileIsDeletedOrThe
   UseShopProject();
   ASSERT_TRUE(Compile());
   const QByteArray SumCache = ReadBytes(CacheFile(QStringLiteral("sum_function.js")));
-  EXPECT_EQ(SumCache, QByteArray("\xEF\xBB\xBF\r\n"
+  // After its first line, which names the project file it was made of.
+  EXPECT_TRUE(SumCache.startsWith("\xEF\xBB\xBF@source "));
+  EXPECT_EQ(SumCache.mid(SumCache.indexOf("\r\n") + 2), QByteArray("\r\n"
                                  "    sum(a, b) {\r\n"
                                  "      let\r\n"
                                  "        view = this._getCurrentView(),\r\n"

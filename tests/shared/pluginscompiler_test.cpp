@@ -69,7 +69,7 @@ protected:
   }
   QString Dir() const { return Work.path() + QStringLiteral("/App"); }
   QString Out() const { return Work.path() + QStringLiteral("/out/"); }
-  QString CacheText(const QString& Name) const { return ReadNormalized(Dir() + QStringLiteral("/__cache/") + Name); }
+  QString CacheText(const QString& Name) const { return ReadCacheNormalized(Dir() + QStringLiteral("/__cache/") + Name); }
   QString OutText(const QString& RelPath) const { return ReadNormalized(Out() + RelPath); }
 
   TAppPlugin* Plugin(const char* VendorAndName) const
