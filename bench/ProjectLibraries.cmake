@@ -21,10 +21,16 @@ set_target_properties(vantaro_shared PROPERTIES
   IMPORTED_LOCATION ${VANTARO_BUILD_DIR}/src/shared/libvantaro_shared.a
   INTERFACE_INCLUDE_DIRECTORIES ${VANTARO_SOURCE_DIR}/src
   INTERFACE_LINK_LIBRARIES "Qt6::Core;Qt6::Gui;pugixml::pugixml")
+# The picture functions and desktop helpers, linked whole as the environment
+# links them (no code names the functions' table: the picture engine finds it).
+add_library(vantaro_pictures STATIC IMPORTED)
+set_target_properties(vantaro_pictures PROPERTIES
+  IMPORTED_LOCATION ${VANTARO_BUILD_DIR}/src/shared/libvantaro_pictures.a
+  INTERFACE_LINK_LIBRARIES "vantaro_shared;Qt6::Gui")
 add_library(vantaro_model STATIC IMPORTED)
 set_target_properties(vantaro_model PROPERTIES
   IMPORTED_LOCATION ${VANTARO_BUILD_DIR}/src/designtime/libvantaro_model.a
-  INTERFACE_LINK_LIBRARIES vantaro_shared)
+  INTERFACE_LINK_LIBRARIES "vantaro_shared;$<LINK_LIBRARY:WHOLE_ARCHIVE,vantaro_pictures>")
 # The environment's floors, bottom up, each linking the one before it, so
 # that every floor comes before the floors below it on the link line.
 set(below "vantaro_model;Qt6::Widgets;Qt6::Network;Qt6::WebEngineWidgets;Qt6::WebChannel;PkgConfig::MICROHTTPD")

@@ -13,8 +13,12 @@ from desktop import PATIENCE, ExampleTest, wait_for  # noqa: E402
 
 
 def digests(folder):
+    """The project's own files; the history and cache folders are written in
+    the background (a snapshot's files come and go while it is made)."""
     result = {}
-    for root, _, files in os.walk(folder):
+    for root, dirs, files in os.walk(folder):
+        if root == folder:
+            dirs[:] = [d for d in dirs if d not in ('__history', '__cache')]
         for name in files:
             path = os.path.join(root, name)
             with open(path, 'rb') as f:
@@ -51,8 +55,7 @@ class DesignerTest(ExampleTest):
         after = digests(self.project)
         changed = sorted(name for name in after if after[name] != before.get(name))
         # The view file and the project file; nothing else of the project.
-        self.assertEqual([n for n in changed if not n.startswith('__cache') and not n.startswith('__history')],
-                         sorted([main, 'Hello.kov']))
+        self.assertEqual(changed, sorted([main, 'Hello.kov']))
         with open(os.path.join(self.project, main), 'rb') as f:
             text = f.read().decode('utf-8-sig')
         control = re.search(r'<Control Role="1010">\r\n\s*<Name>label1</Name>\r\n\s*<Top>(\d+)</Top>\r\n'
