@@ -18,6 +18,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 QString ErrnoText(int Error)
 {
@@ -29,9 +30,11 @@ QString ErrnoText(int Error)
   throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, ErrnoText(Error)}));
 }
 
+} // namespace OWN
 } // namespace
 
 namespace {
+namespace OWN {
 
 // The entry itself, not what a link there points to: a project from a zip
 // or a checkout may carry a link to any file the user can read, which
@@ -43,12 +46,13 @@ bool LookAtCacheFile(const QString& Path, struct stat& Info)
          Info.st_size > 0;
 }
 
+} // namespace OWN
 } // namespace
 
 bool TCompilerCache::CacheFileExists(const QString& Path)
 {
   struct stat Info;
-  return LookAtCacheFile(Path, Info);
+  return OWN::LookAtCacheFile(Path, Info);
 }
 
 bool TCompilerCache::CacheFileIsCurrent(const QString& Path, qint64 SourceMs)
@@ -56,7 +60,7 @@ bool TCompilerCache::CacheFileIsCurrent(const QString& Path, qint64 SourceMs)
   // Written in the same millisecond as the source's change is not after it:
   // the change may have come just after the write.
   struct stat Info;
-  return LookAtCacheFile(Path, Info) && qint64(Info.st_mtim.tv_sec) * 1000 + Info.st_mtim.tv_nsec / 1000000 > SourceMs;
+  return OWN::LookAtCacheFile(Path, Info) && qint64(Info.st_mtim.tv_sec) * 1000 + Info.st_mtim.tv_nsec / 1000000 > SourceMs;
 }
 
 QByteArray TCompilerCache::ReadCacheBytes(const QString& Path)
@@ -68,7 +72,7 @@ QByteArray TCompilerCache::ReadCacheBytes(const QString& Path)
   // O_NONBLOCK: a named pipe put there meanwhile must not hold the compile.
   const int Handle = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (Handle < 0)
-    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {Path, ErrnoText(errno)}));
+    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {Path, OWN::ErrnoText(errno)}));
   struct stat Info;
   if (::fstat(Handle, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_nlink != 1) {
     ::close(Handle);
@@ -81,7 +85,7 @@ QByteArray TCompilerCache::ReadCacheBytes(const QString& Path)
     if (Got < 0 && errno == EINTR)
       continue;
     if (Got < 0) {
-      const QString Error = ErrnoText(errno);
+      const QString Error = OWN::ErrnoText(errno);
       ::close(Handle);
       throw EFileError(Format(QStringLiteral("Cannot read file \"%s\": %s"), {Path, Error}));
     }
@@ -162,7 +166,7 @@ void TCompilerCache::WriteCacheFile(TOutputDoor& Door, const QString& Path, cons
       Error = Door.WriteFile(Path, Bytes);
   }
   if (Error > 0)
-    RaiseWriteError(Path, Error);
+    OWN::RaiseWriteError(Path, Error);
 }
 
 } // namespace Vantaro::Shared

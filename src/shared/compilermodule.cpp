@@ -29,6 +29,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // The copies that the Cordova and Capacitor steps keep as markers of their
 // last converted icon and splash sources. Each is copied before its
@@ -44,6 +45,7 @@ const char* const MarkerFiles[] = {TAppIconStep::CordovaIconRelPath,  "cordova/r
 // identifier).
 const QString CacheStampName = QStringLiteral("@project.txt");
 
+} // namespace OWN
 } // namespace
 
 TCompilerModule::TCompilerModule()
@@ -410,7 +412,7 @@ void TCompilerModule::Deliver(const TRecordedEvents& Events)
 bool TCompilerModule::CheckCancelled()
 {
   if (FCancelled && FDoor) {
-    for (const char* RelPath : MarkerFiles)
+    for (const char* RelPath : OWN::MarkerFiles)
       FDoor->RemoveFile(FOutputDirPath + QLatin1String(RelPath));
   }
   return FCancelled;
@@ -524,7 +526,7 @@ bool TCompilerModule::PrepareCache()
   // Read as every file of the cache is: anything but a regular file of its
   // own in its place (a link, a folder) names no owner, and the cache is
   // started afresh.
-  const QString StampPath = FCacheDir + CacheStampName;
+  const QString StampPath = FCacheDir + OWN::CacheStampName;
   QString Owner;
   if (TCompilerCache::CacheFileExists(StampPath)) {
     try {

@@ -18,6 +18,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 QString LinkOnTheWayText()
 {
@@ -89,6 +90,7 @@ bool IsCleanAbsolute(const QString& Path)
   return true;
 }
 
+} // namespace OWN
 } // namespace
 
 // An open file handle, closed with its object.
@@ -200,7 +202,7 @@ bool TOutputDoor::Place(const QString& Path, TPlace& Result)
   // Every write of a compile asks here: a path the compiler put together
   // (absolute, no "." or ".." in it, no doubled or trailing slash) is taken
   // as it stands, and only another one is made absolute and clean first.
-  const QString Clean = IsCleanAbsolute(Path) ? Path : QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+  const QString Clean = OWN::IsCleanAbsolute(Path) ? Path : QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
   qsizetype Longest = -1;
   for (qsizetype I = 0; I < FRoots.size(); ++I) {
     const QString& Root = FRoots.at(I);
@@ -208,7 +210,7 @@ bool TOutputDoor::Place(const QString& Path, TPlace& Result)
       Longest = I;
   }
   if (Longest < 0) {
-    Refuse(Format(OutsideText(), {Clean}));
+    Refuse(Format(OWN::OutsideText(), {Clean}));
     return false;
   }
   Result.Root = int(Longest);
@@ -252,7 +254,7 @@ int TOutputDoor::OpenFolder(const TPlace& Where, qsizetype Count, bool Create, b
   // A kept folder that another program removed meanwhile (with everything
   // in it) takes no write: the way is opened again from the root, where a
   // new folder may stand.
-  if (Current && IsRemoved(Current->Fd)) {
+  if (Current && OWN::IsRemoved(Current->Fd)) {
     ForgetFolders();
     Current.reset();
     Start = 0;
@@ -282,11 +284,11 @@ int TOutputDoor::OpenFolder(const TPlace& Where, qsizetype Count, bool Create, b
       if (::fstatat(Current->Fd, Name, &Status, AT_SYMLINK_NOFOLLOW) != 0)
         continue;
       if (S_ISLNK(Status.st_mode))
-        return Refuse(Format(LinkOnTheWayText(), {PathOf(Where, I + 1)}));
+        return Refuse(Format(OWN::LinkOnTheWayText(), {PathOf(Where, I + 1)}));
       if (S_ISDIR(Status.st_mode))
         continue;
       if (!(TakeOverLast && I == Count - 1 && S_ISREG(Status.st_mode)))
-        return Refuse(Format(FileWhereFolderText(), {PathOf(Where, I + 1)}));
+        return Refuse(Format(OWN::FileWhereFolderText(), {PathOf(Where, I + 1)}));
       if (::unlinkat(Current->Fd, Name, 0) != 0 && errno != ENOENT)
         return errno;
     }
@@ -344,7 +346,7 @@ void TOutputDoor::Sweep(int FolderFd)
       continue;
     const QString Name = QFile::decodeName(Entry->d_name);
     // A write of this process may be under way in the folder.
-    if (!TSysUtils::IsTemporaryFileName(Name) || WriterOf(Name) == Self)
+    if (!TSysUtils::IsTemporaryFileName(Name) || OWN::WriterOf(Name) == Self)
       continue;
     struct stat Status;
     if (::fstatat(::dirfd(Dir), Entry->d_name, &Status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(Status.st_mode))
@@ -381,7 +383,7 @@ TOutputDoor::TEntry TOutputDoor::Look(const QString& Path)
   if (S_ISREG(Status.st_mode)) {
     Entry.Kind = TKind::File;
     Entry.Size = qint64(Status.st_size);
-    Entry.ModifiedMs = MillisecondsOf(Status.st_mtim);
+    Entry.ModifiedMs = OWN::MillisecondsOf(Status.st_mtim);
   } else {
     Entry.Kind = S_ISDIR(Status.st_mode) ? TKind::Folder : TKind::Other;
   }
@@ -423,7 +425,7 @@ int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
   TFd File;
   File.Reset(::openat(Parent->Fd, Where.Parts.last().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (File.Get() < 0)
-    return errno == ELOOP ? Refuse(Format(LinkToReadText(), {PathOf(Where, Where.Parts.size())})) : errno;
+    return errno == ELOOP ? Refuse(Format(OWN::LinkToReadText(), {PathOf(Where, Where.Parts.size())})) : errno;
   struct stat Status;
   if (::fstat(File.Get(), &Status) != 0)
     return errno;
@@ -482,9 +484,9 @@ int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
     return errno == ENOENT ? 0 : errno;
   const QString Full = PathOf(Where, Where.Parts.size());
   if (S_ISLNK(Status.st_mode))
-    return Refuse(Format(LinkOnTheWayText(), {Full}));
+    return Refuse(Format(OWN::LinkOnTheWayText(), {Full}));
   if (!S_ISDIR(Status.st_mode))
-    return Refuse(Format(FileWhereFolderText(), {Full}));
+    return Refuse(Format(OWN::FileWhereFolderText(), {Full}));
   const int Error = RemoveTreeAt(Parent->Fd, Name, Full, Failure);
   // The folder and those below it are new ones from now on (and swept
   // again): one kept open would take writes into a removed folder.
@@ -523,14 +525,14 @@ int TOutputDoor::RemoveTreeAt(int ParentFd, const QByteArray& Name, const QStrin
   const int Fd = Opened.Get() < 0 ? -1 : ::openat(Opened.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (Fd < 0) {
     const int Error = errno;
-    NoteFailure(Failure, Path, Error);
+    OWN::NoteFailure(Failure, Path, Error);
     return Error;
   }
   DIR* Dir = ::fdopendir(Fd);
   if (!Dir) {
     const int Error = errno;
     ::close(Fd);
-    NoteFailure(Failure, Path, Error);
+    OWN::NoteFailure(Failure, Path, Error);
     return Error;
   }
   QList<QByteArray> Names;
@@ -544,14 +546,14 @@ int TOutputDoor::RemoveTreeAt(int ParentFd, const QByteArray& Name, const QStrin
     if (::fstatat(::dirfd(Dir), Child.constData(), &Status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(Status.st_mode))
       Error = RemoveTreeAt(::dirfd(Dir), Child, ChildPath, Failure);
     else if (::unlinkat(::dirfd(Dir), Child.constData(), 0) != 0 && errno != ENOENT)
-      NoteFailure(Failure, ChildPath, Error = errno);
+      OWN::NoteFailure(Failure, ChildPath, Error = errno);
     if (First == 0)
       First = Error;
   }
   ::closedir(Dir);
   if (::unlinkat(ParentFd, Name.constData(), AT_REMOVEDIR) != 0) {
     const int Error = errno;
-    NoteFailure(Failure, Path, Error);
+    OWN::NoteFailure(Failure, Path, Error);
     if (First == 0)
       First = Error;
   }

@@ -33,6 +33,7 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // A whole folder tree as it stands, links and times included.
 void CopyFolder(const QString& From, const QString& To)
@@ -570,6 +571,9 @@ TEST_F(CliProjectFolder, NamesTooLongForTheirCacheFilesAreNamedWithTheirLimitGen
   }
 }
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::CliProjectFolder;
 } // namespace
 
 TEST_F(CliProjectFolder, LinksAtTheCacheOrTheOutputAreRefusedAndNothingElsewhereChanges)
@@ -595,7 +599,7 @@ TEST_F(CliProjectFolder, LinksAtTheCacheOrTheOutputAreRefusedAndNothingElsewhere
     const QMap<QString, QByteArray> Before = FileContents(Outside);
 
     const TRun Run = RunCli({Project});
-    ExpectFailureSaying(Run, U("\"%1\" is a link to another place, and a compile writes only inside the project "
+    OWN::ExpectFailureSaying(Run, U("\"%1\" is a link to another place, and a compile writes only inside the project "
                                "folder: replace the link by a real folder.")
                                  .arg(At));
     EXPECT_EQ(FileContents(Outside), Before);
@@ -622,7 +626,7 @@ TEST_F(CliProjectFolder, AFolderAtTheLocksNameKeepsEveryCompileOut)
   }
   for (const auto& Run : Runs) {
     const TRun Done = FinishRun(*Run);
-    ExpectFailureSaying(Done, Says);
+    OWN::ExpectFailureSaying(Done, Says);
     EXPECT_EQ(TimedTexts(Done), (QStringList{U("Compilation starts."), Says, U("Failed.")}));
   }
   EXPECT_EQ(FileContents(FolderOf(FProject)), Before);
@@ -702,7 +706,7 @@ TEST_F(CliProjectFolder, WhatStandsWhereTheCompileWritesOrReadsIsNamedForWhatItI
       EXPECT_FALSE(QFileInfo(At).isSymLink());
       EXPECT_TRUE(QFileInfo(At).isFile());
     } else {
-      ExpectFailureSaying(Run, Case.Says.arg(At));
+      OWN::ExpectFailureSaying(Run, Case.Says.arg(At));
     }
     EXPECT_EQ(FileContents(Outside), Before);
     QDir(FolderOf(Project)).removeRecursively();

@@ -19,6 +19,7 @@
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 constexpr quint32 AppsSeed = 4901;
 constexpr int CasesPerRound = 16;
@@ -344,4 +345,5 @@ TEST_F(CompiledApps, ExitZeroMeansEveryScriptParsesAndEveryPlatformFilePassesIts
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -75,6 +75,7 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // ---- Seeds and choices -------------------------------------------------------------
 
@@ -2555,4 +2556,5 @@ TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerat
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -17,6 +17,7 @@ using Vantaro::Tests::TFileDialogScript;
 using Vantaro::Tests::ReadOrMissing;
 
 namespace {
+namespace OWN {
 
 // Takes the desktop's "open" of local files, so that showing the written
 // file in the file manager opens nothing during the test.
@@ -176,6 +177,7 @@ TEST_F(BatFileTest, DialogComesBackWhereItWas)
   form.reject();
 }
 
+} // namespace OWN
 } // namespace
 
 #include "batfile_test.moc"

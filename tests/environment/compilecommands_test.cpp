@@ -62,6 +62,7 @@ using Vantaro::Tests::TShownAt;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 int FreePort()
 {
@@ -703,4 +704,5 @@ TEST_F(CompileCommandsTest, ClosingTheDebuggerPanelStopsOnlyItsOwnAppsPreview)
   EXPECT_FALSE(Enabled("StopRunAppAction"));
 }
 
+} // namespace OWN
 } // namespace

@@ -17,6 +17,7 @@ using Vantaro::Tests::MessageLines;
 using Vantaro::Tests::StagedCliPath;
 
 namespace {
+namespace OWN {
 
 const QString BusyMessage = QStringLiteral("The project is being compiled by another process.");
 
@@ -120,4 +121,5 @@ TEST_F(CompileLockTest, TheCommandLineDoesNotCompileWhatTheEnvironmentIsCompilin
   EXPECT_TRUE(Lines.contains(QStringLiteral("Build success."))) << Lines.join(QLatin1Char('|')).toStdString();
 }
 
+} // namespace OWN
 } // namespace

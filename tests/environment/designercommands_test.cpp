@@ -37,6 +37,7 @@ namespace Role = Vantaro::Shared::ControlRole;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 class DesignerCommandsTest : public Vantaro::Tests::TDesignerTest
 {
@@ -69,6 +70,9 @@ QStringList Names(const QList<TControlBase*>& Controls)
   return List;
 }
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::DesignerCommandsTest;
 } // namespace
 
 TEST_F(DesignerCommandsTest, TheToolBarHoldsTheCommandsInOrderAndTheyFollowTheSelection)
@@ -158,7 +162,7 @@ TEST_F(DesignerCommandsTest, PastedControlsKeepEveryValueInAnotherViewAndAnother
     // The containers of a paste are always named anew.
     const QString Expected =
       Xml(Pasted).replace(QStringLiteral("<Name>card</Name>"), QStringLiteral("<Name>container1</Name>"));
-    EXPECT_EQ(Names(To->Selection().Controls()), Names(Pasted).replaceInStrings(QStringLiteral("card"),
+    EXPECT_EQ(OWN::Names(To->Selection().Controls()), OWN::Names(Pasted).replaceInStrings(QStringLiteral("card"),
                                                                                 QStringLiteral("container1")));
     EXPECT_EQ(Xml(To->View()->Controls.TopLevelControls()).toStdString(), Expected.toStdString());
     EXPECT_EQ(Dialog->Texts, OtherApp ? QStringList{QStringLiteral(
@@ -447,7 +451,7 @@ const QList<TKeptControl>& KeptControls()
   return Kept;
 }
 
-class KeptControlsTest : public DesignerCommandsTest
+class KeptControlsTest : public OWN::DesignerCommandsTest
 {
 protected:
   // The example with the kept controls added to its Main view, opened.

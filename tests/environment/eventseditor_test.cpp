@@ -47,6 +47,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 class TEventsEditorTest : public TMainWindowTest
 {
@@ -675,4 +676,5 @@ TEST_F(TEventsEditorTest, EveryCodeEditorPicksIconsAndHtmlEditorsTakeTheElement)
   EXPECT_FALSE(PageText(events).contains(QStringLiteral("<i ")));
 }
 
+} // namespace OWN
 } // namespace

@@ -24,6 +24,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 class FrameReferencesTest : public TDesignerTest
 {
@@ -326,4 +327,5 @@ TEST_F(FrameReferencesTest, ARenamedViewFrameOrDialogGivesItsDesignPanelAndSurfa
   }
 }
 
+} // namespace OWN
 } // namespace

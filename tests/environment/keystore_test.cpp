@@ -16,6 +16,7 @@ using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 
 namespace {
+namespace OWN {
 
 const char FakeKeytool[] = R"(#!/bin/sh
 log="$FAKE_KEYTOOL_LOG"
@@ -293,4 +294,5 @@ TEST_F(KeyStoreTest, ProposedKeytoolPath)
   EXPECT_EQ(TKeyStoreToolForm().KeytoolPathEdit()->text(), QStringLiteral("/bin/keytool"));
 }
 
+} // namespace OWN
 } // namespace

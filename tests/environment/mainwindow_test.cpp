@@ -48,6 +48,7 @@ using Vantaro::Tests::WaitTimeoutMs;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 class MainWindowTest : public Vantaro::Tests::TEnvironmentTest
 {
@@ -705,4 +706,5 @@ TEST(VantaroProgram, EndsWithItsFatalMessageAndNoWindowWhenTheBrowserEngineIsMis
       << "no main window was made";
 }
 
+} // namespace OWN
 } // namespace

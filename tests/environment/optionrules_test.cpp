@@ -35,6 +35,7 @@ using Vantaro::Tests::Field;
 using Vantaro::Tests::GiveValue;
 
 namespace {
+namespace OWN {
 
 class OptionRulesPanelTest : public Vantaro::Tests::TMainWindowTest
 {
@@ -439,4 +440,5 @@ TEST_F(OptionRulesPanelTest, ABuildCommandPrintingMuchIsShownGatheredBoundedAndK
   })) << Lines.mid(Lines.size() - 5).join(QLatin1Char('\n')).toStdString();
 }
 
+} // namespace OWN
 } // namespace

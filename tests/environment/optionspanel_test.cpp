@@ -32,6 +32,7 @@ using Vantaro::Shared::RgbColor;
 using Vantaro::Shared::TProgramConfig;
 
 namespace {
+namespace OWN {
 
 class OptionsPanelTest : public Vantaro::Tests::TEnvironmentTest
 {
@@ -480,4 +481,5 @@ TEST_F(OptionsPanelTest, TheMainWindowSavesTheOptionsWhileThePanelShows)
   window->close();
 }
 
+} // namespace OWN
 } // namespace

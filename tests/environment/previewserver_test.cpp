@@ -48,6 +48,7 @@ using Vantaro::Designtime::TPreviewServer;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 const QByteArray SecretMarker = "TOP-SECRET-beside-the-served-folder";
 
@@ -1568,4 +1569,5 @@ TEST(PreviewServerContentType, FollowsTheExtensionInAnyCaseWithACharsetForTextOn
     EXPECT_EQ(Vantaro::Designtime::PreviewRequest::ContentTypeOf(QString::fromLatin1(c.Name)), QString::fromLatin1(c.Type)) << c.Name;
 }
 
+} // namespace OWN
 } // namespace

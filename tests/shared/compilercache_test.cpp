@@ -21,6 +21,7 @@ using Vantaro::Shared::TCompilerText;
 using Vantaro::Shared::TOutputDoor;
 
 namespace {
+namespace OWN {
 
 TEST(CompilerCacheTest, WriteSplitsLinesAndWritesUtf8WithBomAndCrLf)
 {
@@ -242,4 +243,5 @@ TEST(CompilerTextTest, FileNameParts)
     EXPECT_FALSE(TCompilerText::IsSafeFileNamePart(QString::fromUtf8(Unsafe))) << Unsafe;
 }
 
+} // namespace OWN
 } // namespace

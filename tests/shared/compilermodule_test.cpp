@@ -18,6 +18,7 @@ using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerModule;
 
 namespace {
+namespace OWN {
 
 class CompilerModuleTest : public ::testing::Test
 {
@@ -600,4 +601,5 @@ TEST_F(BuildCommandTest, ABlankCommandIsNoneAndACommandThatFailsFailsTheBuildNam
                    .HasStatus(QStringLiteral("Launching before build configured executable")));
 }
 
+} // namespace OWN
 } // namespace

@@ -17,6 +17,7 @@ using Vantaro::Shared::TUnitRefs;
 using Vantaro::Shared::TUnitsCompiler;
 
 namespace {
+namespace OWN {
 
 QString GoldenDir()
 {
@@ -641,4 +642,5 @@ TEST_F(UnitsCompilerTest, ViewTextsWithQuotesAndBackslashesKeepTheScriptWhole)
                                            "\"s\\\"m\",\"x\\\\\",\"`${a}`\"]"));
 }
 
+} // namespace OWN
 } // namespace

@@ -15,6 +15,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // Connections accepted in one go before the deadlines and the room are
 // looked at again.
@@ -69,6 +70,7 @@ int MillisecondsUntil(TPreviewConnections::TClock::time_point When, TPreviewConn
   return When <= Now ? 0 : Milliseconds(When - Now);
 }
 
+} // namespace OWN
 } // namespace
 
 TPreviewConnections::~TPreviewConnections()
@@ -202,23 +204,23 @@ void TPreviewConnections::Run()
     // the thread has woken. With no connection at all, until one comes.
     int timeout = -1;
     if (!FWaiting.empty())
-      timeout = MillisecondsUntil(FEntries.at(FWaiting.front()).Since + FLimits.HeadDeadline, now);
+      timeout = OWN::MillisecondsUntil(FEntries.at(FWaiting.front()).Since + FLimits.HeadDeadline, now);
     else if (FConnections > 0)
-      timeout = Milliseconds(FLimits.HeadDeadline);
+      timeout = OWN::Milliseconds(FLimits.HeadDeadline);
     const auto sooner = [&timeout](int Milliseconds) {
       timeout = timeout < 0 ? Milliseconds : std::min(timeout, Milliseconds);
     };
     if (!FHandedOver.empty())
-      sooner(Milliseconds(HandOverExpiry));
+      sooner(OWN::Milliseconds(OWN::HandOverExpiry));
     const bool paused = now < acceptAgain;
     if (paused)
-      sooner(MillisecondsUntil(acceptAgain, now));
+      sooner(OWN::MillisecondsUntil(acceptAgain, now));
     // The listener is left alone while its connections wait for room with
     // the lobby full: it would wake the thread at once, again and again.
     const bool blocked = pending && !HasRoom() && LobbyFull();
     const bool waitingForRoom = !HasRoom() && (blocked || !FLobby.empty());
     if (waitingForRoom)
-      sooner(static_cast<int>(RoomRecheck.count()));
+      sooner(static_cast<int>(OWN::RoomRecheck.count()));
     const bool listen = !blocked && !paused;
     FWaitingForRoom = waitingForRoom;
 
@@ -253,7 +255,7 @@ bool TPreviewConnections::RoomForNewcomer()
 void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending,
                                         TClock::time_point& AcceptAgain)
 {
-  for (int i = 0; i < AcceptBatch && !FStopping; ++i) {
+  for (int i = 0; i < OWN::AcceptBatch && !FStopping; ++i) {
     // With no room and the lobby full of newcomers whose requests have come,
     // the new connections wait for a close.
     const bool full = !FLobby.empty() || !HasRoom();
@@ -270,7 +272,7 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
       if (error == EINTR || error == ECONNABORTED)
         continue;
       if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)
-        AcceptAgain = TClock::now() + OutOfDescriptorsPause;
+        AcceptAgain = TClock::now() + OWN::OutOfDescriptorsPause;
       else // the backlog is empty
         Pending = false;
       return;
@@ -329,7 +331,7 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
 bool TPreviewConnections::DropSilentNewcomer(TClock::time_point Now)
 {
   for (auto newcomer = FLobby.begin(); newcomer != FLobby.end(); ++newcomer) {
-    if (newcomer->Ready || Now - newcomer->Heard < LobbyGrace)
+    if (newcomer->Ready || Now - newcomer->Heard < OWN::LobbyGrace)
       continue;
     const TVerdict verdict = FTriage ? FTriage(newcomer->Fd) : TVerdict::Ready;
     newcomer->Ready = verdict == TVerdict::Ready;
@@ -338,7 +340,7 @@ bool TPreviewConnections::DropSilentNewcomer(TClock::time_point Now)
     if (verdict == TVerdict::Unready) {
       // More of its head may have come meanwhile.
       const TClock::duration silence = SilenceOf(newcomer->Fd);
-      if (silence < LobbyGrace) {
+      if (silence < OWN::LobbyGrace) {
         newcomer->Heard = Now - silence;
         continue;
       }
@@ -406,7 +408,7 @@ bool TPreviewConnections::Idle(const TEntry& Entry, TClock::time_point Now)
   if (::getsockopt(Entry.Fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
     return false;
   const auto quiet = std::chrono::milliseconds(info.tcpi_last_data_recv);
-  return quiet >= HeardGrace && quiet + ReceiveClockGrain >= Now - Entry.Since;
+  return quiet >= OWN::HeardGrace && quiet + OWN::ReceiveClockGrain >= Now - Entry.Since;
 }
 
 // Under the lock. The lobby's newcomers whose requests have come, the first
@@ -460,7 +462,7 @@ void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNe
 void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
 {
   for (auto handed = FHandedOver.begin(); handed != FHandedOver.end();) {
-    if (Now - handed->second >= HandOverExpiry) {
+    if (Now - handed->second >= OWN::HandOverExpiry) {
       --FConnections;
       handed = FHandedOver.erase(handed);
     } else {
@@ -505,7 +507,7 @@ void TPreviewConnections::CloseLate(TClock::time_point Now)
 bool TPreviewConnections::MakeRoom(const void* Except)
 {
   const TClock::time_point now = TClock::now();
-  const TClock::time_point justNow = now - ReadingGrace;
+  const TClock::time_point justNow = now - OWN::ReadingGrace;
   for (const void* connection : FWaiting) {
     TEntry& entry = FEntries.at(connection);
     // The list is in the order of the waits' starts: the rest began later.
@@ -520,7 +522,7 @@ bool TPreviewConnections::MakeRoom(const void* Except)
   }
   if (now < FNextStallLook)
     return false;
-  FNextStallLook = now + StallLook;
+  FNextStallLook = now + OWN::StallLook;
   // An answer whose socket takes more is being taken, or its owner is
   // about to write: only a full one may have stalled.
   std::vector<pollfd> full;
@@ -666,8 +668,8 @@ void TPreviewConnections::AnswerEnded(const void* Connection)
 
 void TPreviewConnections::CloseAnswered(int Fd)
 {
-  char sink[ReadSinkSize];
-  for (int i = 0; i < ReadSinkReads && ::recv(Fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+  char sink[OWN::ReadSinkSize];
+  for (int i = 0; i < OWN::ReadSinkReads && ::recv(Fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
   }
   ::close(Fd);
 }
@@ -724,7 +726,7 @@ void TPreviewConnections::FinishAnswers()
     int timeout = -1;
     for (const TUnfinished& answer : FUnfinished) {
       events.push_back({answer.Fd, POLLOUT, 0});
-      const int left = MillisecondsUntil(answer.Progress + FLimits.Stall, now);
+      const int left = OWN::MillisecondsUntil(answer.Progress + FLimits.Stall, now);
       timeout = timeout < 0 ? left : std::min(timeout, left);
     }
     lock.unlock();

@@ -10,6 +10,7 @@
 namespace Vantaro::Designtime::PreviewRequest {
 
 namespace {
+namespace OWN {
 
 int HexValue(char C)
 {
@@ -127,6 +128,7 @@ bool IsTextType(const QString& Type)
          Type.endsWith(QLatin1String("+xml")) || Type == QLatin1String("application/xml");
 }
 
+} // namespace OWN
 } // namespace
 
 bool IsPlainHead(std::string_view Head)
@@ -160,11 +162,11 @@ bool IsPlainHead(std::string_view Head)
         !std::all_of(value.begin(), value.end(), [&visible](char C) { return visible(C) || C == ' ' || C == '\t'; }))
       return false;
     const auto is = [name](std::string_view Lowered) {
-      return name.size() == Lowered.size() && StartsWithNoCase(name, Lowered);
+      return name.size() == Lowered.size() && OWN::StartsWithNoCase(name, Lowered);
     };
     if (is("host"))
       ++hosts;
-    else if (StartsWithNoCase(name, "if-") || is("range") || is("content-length") || is("transfer-encoding") ||
+    else if (OWN::StartsWithNoCase(name, "if-") || is("range") || is("content-length") || is("transfer-encoding") ||
              is("expect"))
       return false;
   }
@@ -176,7 +178,7 @@ int DocumentOf(std::string_view Target, std::string& Document)
   std::string_view raw = Target;
   // The absolute form (RFC 9112, 3.2.2) names this server and a path; the
   // server answers for every name it is reached by, so only the path counts.
-  if (StartsWithNoCase(raw, "http://") || StartsWithNoCase(raw, "https://")) {
+  if (OWN::StartsWithNoCase(raw, "http://") || OWN::StartsWithNoCase(raw, "https://")) {
     raw.remove_prefix(raw.find("//") + 2);
     const size_t path = raw.find_first_of("/?#");
     raw = path == std::string_view::npos || raw[path] != '/' ? std::string_view("/") : raw.substr(path);
@@ -194,8 +196,8 @@ int DocumentOf(std::string_view Target, std::string& Document)
     if (c == '%') {
       if (i + 2 >= raw.size())
         return 400;
-      const int high = HexValue(raw[i + 1]);
-      const int low = HexValue(raw[i + 2]);
+      const int high = OWN::HexValue(raw[i + 1]);
+      const int low = OWN::HexValue(raw[i + 2]);
       if (high < 0 || low < 0)
         return 400;
       c = static_cast<char>(high * 16 + low);
@@ -229,10 +231,10 @@ int DocumentOf(std::string_view Target, std::string& Document)
 TByteRange RangeOf(std::string_view Header, qint64 Size)
 {
   TByteRange range;
-  std::string_view text = Trimmed(Header);
-  if (!StartsWithNoCase(text, "bytes="))
+  std::string_view text = OWN::Trimmed(Header);
+  if (!OWN::StartsWithNoCase(text, "bytes="))
     return range;
-  text = Trimmed(text.substr(6));
+  text = OWN::Trimmed(text.substr(6));
   // Several ranges would need a multipart answer: the whole file serves them.
   if (text.find(',') != std::string_view::npos)
     return range;
@@ -241,7 +243,7 @@ TByteRange RangeOf(std::string_view Header, qint64 Size)
   qint64 last = 0;
   if (!text.empty() && text.front() == '-') {
     text.remove_prefix(1);
-    if (!ReadNumber(text, last) || !text.empty())
+    if (!OWN::ReadNumber(text, last) || !text.empty())
       return range;
     // The last n bytes.
     if (last == 0) {
@@ -255,11 +257,11 @@ TByteRange RangeOf(std::string_view Header, qint64 Size)
     range.Last = Size - 1;
     return range;
   }
-  if (!ReadNumber(text, first) || text.empty() || text.front() != '-')
+  if (!OWN::ReadNumber(text, first) || text.empty() || text.front() != '-')
     return range;
   text.remove_prefix(1);
   const bool open = text.empty();
-  if (!open && (!ReadNumber(text, last) || !text.empty() || last < first))
+  if (!open && (!OWN::ReadNumber(text, last) || !text.empty() || last < first))
     return range;
   if (first >= Size) {
     range.Kind = TByteRange::Unsatisfiable;
@@ -276,8 +278,8 @@ std::string HttpDate(std::time_t Time)
   std::tm tm{};
   ::gmtime_r(&Time, &tm);
   char text[40];
-  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", DayNames[tm.tm_wday], tm.tm_mday,
-                MonthNames[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", OWN::DayNames[tm.tm_wday], tm.tm_mday,
+                OWN::MonthNames[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
   return text;
 }
 
@@ -285,7 +287,7 @@ bool ParseHttpDate(std::string_view Text, std::time_t& Time)
 {
   // "Sun, 06 Nov 1994 08:49:37 GMT": the form this server sends and every
   // current client sends back.
-  Text = Trimmed(Text);
+  Text = OWN::Trimmed(Text);
   if (Text.size() != 29 || Text.substr(3, 2) != ", " || Text.substr(25) != " GMT")
     return false;
   const auto number = [&Text](size_t At, size_t Digits, int& Value) {
@@ -300,7 +302,7 @@ bool ParseHttpDate(std::string_view Text, std::time_t& Time)
   std::tm tm{};
   int month = -1;
   for (int i = 0; i < 12; ++i)
-    if (Text.substr(8, 3) == MonthNames[i])
+    if (Text.substr(8, 3) == OWN::MonthNames[i])
       month = i;
   int year = 0;
   if (month < 0 || !number(5, 2, tm.tm_mday) || !number(12, 4, year) || !number(17, 2, tm.tm_hour) ||
@@ -327,6 +329,7 @@ TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timesp
 }
 
 namespace {
+namespace OWN {
 
 // Whether an If-Match or If-None-Match value names Version: by "*", or by
 // one of its entity tags (each quoted, weak or not; a comma may stand
@@ -359,16 +362,17 @@ bool TagsName(std::string_view Header, const TVersion& Version, bool Weak)
   return false;
 }
 
+} // namespace OWN
 } // namespace
 
 bool IfMatchHolds(std::string_view Header, const TVersion& Version)
 {
-  return TagsName(Header, Version, false);
+  return OWN::TagsName(Header, Version, false);
 }
 
 bool IfNoneMatchHolds(std::string_view Header, const TVersion& Version)
 {
-  return !TagsName(Header, Version, true);
+  return !OWN::TagsName(Header, Version, true);
 }
 
 bool IfModifiedSinceHolds(std::string_view Header, std::time_t Modified)
@@ -385,7 +389,7 @@ bool IfUnmodifiedSinceHolds(std::string_view Header, std::time_t Modified)
 
 bool IfRangeHolds(std::string_view Header, const TVersion& Version)
 {
-  const std::string_view value = Trimmed(Header);
+  const std::string_view value = OWN::Trimmed(Header);
   if (value.starts_with('"'))
     return value == Version.Tag;
   return Version.LastModifiedIsStrong && value == Version.LastModified;
@@ -394,8 +398,8 @@ bool IfRangeHolds(std::string_view Header, const TVersion& Version)
 QString ContentTypeOf(const QString& FileName)
 {
   const QString extension = QFileInfo(FileName).suffix().toLower();
-  const QString type = MimeTable().value(extension, QStringLiteral("application/octet-stream"));
-  return IsTextType(type) ? type + QStringLiteral("; charset=UTF-8") : type;
+  const QString type = OWN::MimeTable().value(extension, QStringLiteral("application/octet-stream"));
+  return OWN::IsTextType(type) ? type + QStringLiteral("; charset=UTF-8") : type;
 }
 
 } // namespace Vantaro::Designtime::PreviewRequest
