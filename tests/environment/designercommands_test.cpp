@@ -415,6 +415,9 @@ TEST_F(DesignerCommandsTest, UndoBringsRemovedControlsBackWhereTheyWere)
 // plug-in that is not installed, roles it has no class for or cannot read,
 // an element of another class's values, a value given twice. Each as its
 // element and a few texts the saved file must hold again.
+namespace {
+namespace OWN {
+
 struct TKeptControl
 {
   const char* Name;
@@ -451,6 +454,9 @@ const QList<TKeptControl>& KeptControls()
   return Kept;
 }
 
+} // namespace OWN
+} // namespace
+
 class KeptControlsTest : public OWN::DesignerCommandsTest
 {
 protected:
@@ -463,7 +469,7 @@ protected:
     const qsizetype Start = Xml.indexOf("<Controls>");
     EXPECT_GE(Start, 0);
     QByteArray Added;
-    for (const TKeptControl& Kept : KeptControls())
+    for (const OWN::TKeptControl& Kept : OWN::KeptControls())
       Added += Kept.Element;
     Xml.insert(Start + qsizetype(std::strlen("<Controls>")), Added);
     QFile File(FViewPath);
@@ -488,7 +494,7 @@ protected:
     ASSERT_TRUE(Trigger("SaveAction"));
     const QByteArray Saved = ReadView();
     EXPECT_EQ(Saved.count("<Control "), FControlsInFile) << Saved.toStdString();
-    for (const TKeptControl& Kept : KeptControls())
+    for (const OWN::TKeptControl& Kept : OWN::KeptControls())
       for (const QByteArray& Text : Kept.Holds)
         EXPECT_TRUE(Saved.contains(Text)) << Kept.Name << " lost " << Text.toStdString();
   }
@@ -503,7 +509,7 @@ TEST_F(KeptControlsTest, UndoOfSelectAllAndDeleteBringsBackWhatTheViewKeptUnread
   ASSERT_NE(App, nullptr);
   TViewDesignerForm* Form = Surface(App);
   TViewDocument* View = App->CurrentView();
-  for (const TKeptControl& Kept : KeptControls())
+  for (const OWN::TKeptControl& Kept : OWN::KeptControls())
     EXPECT_NE(Form->GetControlByName(QString::fromLatin1(Kept.Name)), nullptr) << Kept.Name << " is on the view";
   const int Count = View->Controls.Count();
 
@@ -513,7 +519,7 @@ TEST_F(KeptControlsTest, UndoOfSelectAllAndDeleteBringsBackWhatTheViewKeptUnread
   Key(Form, Qt::Key_Z);
   EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(View->Controls.Count(), Count);
-  for (const TKeptControl& Kept : KeptControls())
+  for (const OWN::TKeptControl& Kept : OWN::KeptControls())
     EXPECT_NE(Form->GetControlByName(QString::fromLatin1(Kept.Name)), nullptr) << Kept.Name << " is back";
   EXPECT_FALSE(Form->Commands()->Action(QStringLiteral("UndoAction"))->isEnabled());
   ExpectEverythingSaved();
