@@ -16,15 +16,27 @@ import { compileProject, launchBrowser, makeTempDir, programDir, runCompiler, wi
 const PROJECT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "data", "names", "Names.kov");
 const EXAMPLE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "examples", "Hello");
 
+// One Chromium for the whole file: each block only reads pages of its own
+// servers, and a start of the browser costs more than most blocks' pages.
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// The bundled example compiled once, for the blocks that only read the app.
+let exampleCompile;
+function compiledExample() {
+  exampleCompile ??= compileProject(path.join(EXAMPLE, "Hello.kov"));
+  return exampleCompile;
+}
+
 describe("names with a dollar sign", () => {
-  let browser;
   let www;
   before(async () => {
-    browser = await launchBrowser();
     www = await compileProject(PROJECT);
-  });
-  after(async () => {
-    await browser?.close();
   });
 
   test("keep the style rules of their views, frames and controls", async () => {
@@ -72,10 +84,8 @@ async function editedExample(edit) {
 // browser keeps it, percent-encoded, so a link, a reload or Back reached the
 // start view instead.
 describe("views whose names are not ASCII", () => {
-  let browser;
   let www;
   before(async () => {
-    browser = await launchBrowser();
     const project = await editedExample((file, text) => text.replaceAll("About", "ñame").replaceAll("Gallery", "名前"));
     for (const [from, to] of [
       ["About", "ñame"],
@@ -86,9 +96,6 @@ describe("views whose names are not ASCII", () => {
     }
     await runCompiler(project);
     www = path.join(path.dirname(project), "compiled", "www");
-  });
-  after(async () => {
-    await browser?.close();
   });
 
   test("are reached by their address, after a reload and through Back", async () => {
@@ -122,11 +129,9 @@ describe("views whose names are not ASCII", () => {
 // now, naming both, and leaves the control out, so in the app it writes the
 // dialog opens from its button and closes again, leaving no backdrop.
 describe("a dialog named like a control of the app", () => {
-  let browser;
   let output;
   let www;
   before(async () => {
-    browser = await launchBrowser();
     const project = await editedExample((file, text) => text.replaceAll("Greeting", "aboutButton"));
     const views = path.join(path.dirname(project), "__project", "views");
     await fs.rename(path.join(views, "Greeting.xml"), path.join(views, "aboutButton.xml"));
@@ -135,9 +140,6 @@ describe("a dialog named like a control of the app", () => {
       (error) => error.message,
     );
     www = path.join(path.dirname(project), "compiled", "www");
-  });
-  after(async () => {
-    await browser?.close();
   });
 
   test("is refused by the compiler, naming both", () => {
@@ -163,11 +165,9 @@ describe("a dialog named like a control of the app", () => {
 // new member of the run-time cannot reopen the fault of a view named
 // hasOwnProperty, whose events all failed.
 describe("names the run-time already uses", () => {
-  let browser;
   let used;
   before(async () => {
-    browser = await launchBrowser();
-    const www = await compileProject(path.join(EXAMPLE, "Hello.kov"));
+    const www = await compiledExample();
     await withApp(browser, www, async ({ page }) => {
       used = await page.evaluate(() => {
         const frame = document.createElement("iframe");
@@ -205,9 +205,6 @@ describe("names the run-time already uses", () => {
     for (const list of Object.values(used)) {
       list.splice(0, list.length, ...new Set(list));
     }
-  });
-  after(async () => {
-    await browser?.close();
   });
 
   test("are refused as names of views, functions and controls", async () => {
@@ -299,11 +296,9 @@ describe("names a view's route reads", () => {
 // and of the app's own: appLangs["length"] = {...} threw "Invalid array
 // length", and that language and every later one were missing from the app.
 describe("names the list of languages already has", () => {
-  let browser;
   let taken;
   before(async () => {
-    browser = await launchBrowser();
-    const www = await compileProject(path.join(EXAMPLE, "Hello.kov"));
+    const www = await compiledExample();
     await withApp(browser, www, async ({ page }) => {
       taken = await page.evaluate(() => {
         const own = Object.getOwnPropertyNames(appLangs).filter((name) => !Object.hasOwn(appLangs, name) || !appLangs[name]?.language);
@@ -316,9 +311,6 @@ describe("names the list of languages already has", () => {
         ];
       });
     });
-  });
-  after(async () => {
-    await browser?.close();
   });
 
   test("are refused as language codes", async () => {

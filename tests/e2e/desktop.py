@@ -161,7 +161,24 @@ class Desktop:
         return None
 
     # ---- finding ------------------------------------------------------------
-    def _walk(self, root, depth=0):
+    @staticmethod
+    def _showing(acc):
+        try:
+            return acc.getState().contains(pyatspi.STATE_SHOWING)
+        except Exception:  # gone while it was read
+            return False
+
+    def _walk(self, root, depth=0, showing=False):
+        """Every accessible below root; with showing, only those that show
+        and whose every ancestor up to root shows. Each step is a round trip
+        to the program over the bus: the whole tree of a window is some 2,000
+        accessibles, nine in ten of them hidden (other tabs, closed lists, the
+        panels of other apps), and a search that reads them all costs the
+        program and the bus seconds of processor time for every poll of a
+        wait. What a person can see lies below what shows; a hidden tree's
+        cells and a closed list's entries still say they show."""
+        if showing and not self._showing(root):
+            return
         yield root
         if depth > 60:
             return
@@ -175,18 +192,16 @@ class Desktop:
             except Exception:
                 continue
             if child is not None:
-                yield from self._walk(child, depth + 1)
+                yield from self._walk(child, depth + 1, showing)
 
     def find_all(self, name=None, role=None, within=None, showing=True, timeout=0):
         def matches():
             found = []
-            for acc in self._walk(within or self.app):
+            for acc in self._walk(within or self.app, showing=showing):
                 try:
                     if name is not None and acc.name != name:
                         continue
                     if role is not None and acc.getRoleName() != role:
-                        continue
-                    if showing and not acc.getState().contains(pyatspi.STATE_SHOWING):
                         continue
                 except Exception:
                     continue
@@ -244,7 +259,10 @@ class Desktop:
             loading = self.find_all(role='progress bar', within=within)
             return pages[0] if pages and not loading else None
         page = wait_for(ready, timeout, what='the code editor page')
-        time.sleep(0.5)
+        # The editor inside makes itself after the page has loaded, and tells
+        # nothing of it on the bus: keys sent before it exists are lost. A
+        # search that reads only what shows comes here soon after the load.
+        time.sleep(2)
         return page
 
     def log_tail(self, lines=40):

@@ -8,6 +8,8 @@ import sys
 import time
 import unittest
 
+import pyatspi
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import ExampleTest, wait_for  # noqa: E402
 
@@ -58,7 +60,13 @@ class SearchTest(ExampleTest):
         # The hit shown, the frame typed over in its editor: no box while
         # typing, one when the editor is left.
         d.click(line)
-        page = d.editor_page(d.find('Search result editor', within=panel))
+        host = d.find('Search result editor', within=panel)
+        page = d.editor_page(host)
+        # The hit is shown once its text is in the page: the editor then
+        # opens its find box and takes the focus. A click before that would
+        # leave the keys to the find box.
+        wait_for(lambda: [acc for acc in d._walk(host, showing=True)
+                          if acc.getState().contains(pyatspi.STATE_FOCUSED)], 60, what='the hit in the editor')
         # A click into the text, below the find box the hit opens.
         d.click(page.parent, 200, 60)
         time.sleep(0.5)

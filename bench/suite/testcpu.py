@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""The processor time of the suite's tests, each test's whole process tree.
+
+    bench/suite/testcpu.py BUILD_DIR [-R REGEX] [-j JOBS] [--by-process]
+
+Runs every CTest test the regular expression selects (all without one), each
+in a control group of its own, and prints the processor time (user and
+system) each one spent, the top consumers and the sum per group: the label's
+folder for the scripts (e2e, browser, platform), the test program for the
+GoogleTest cases. Wall time means little on a shared machine; processor time
+is what a run of `ctest -j N` divides among N cores. A control group counts
+what daemons a test starts and leaves behind (an X server, a bus, a browser's
+helpers), which the rusage of `time` misses.
+
+--by-process also reads every process of a test's group while it runs and
+splits its time by program name (what starting the program costs beside what
+the test's driver costs). It needs root for the control groups (cgroup v1
+cpuacct or cgroup v2).
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import subprocess
+import sys
+import threading
+import time
+import uuid
+
+CLOCK = os.sysconf('SC_CLK_TCK')
+
+
+def cgroup_root():
+    for candidate in ('/sys/fs/cgroup/cpuacct', '/sys/fs/cgroup/unified', '/sys/fs/cgroup'):
+        if os.path.exists(os.path.join(candidate, 'cgroup.procs')):
+            return candidate
+    sys.exit('no control group hierarchy to count processor time in')
+
+
+class Group:
+    def __init__(self, root):
+        self.path = os.path.join(root, 'testcpu-' + uuid.uuid4().hex[:12])
+        os.mkdir(self.path)
+
+    def enter(self):  # in the child, before exec
+        with open(os.path.join(self.path, 'cgroup.procs'), 'w') as f:
+            f.write(str(os.getpid()))
+
+    def seconds(self):
+        usage = os.path.join(self.path, 'cpuacct.usage')
+        if os.path.exists(usage):
+            with open(usage) as f:
+                return int(f.read()) / 1e9
+        with open(os.path.join(self.path, 'cpu.stat')) as f:
+            for line in f:
+                key, value = line.split()
+                if key == 'usage_usec':
+                    return int(value) / 1e6
+        return 0.0
+
+    def pids(self):
+        try:
+            with open(os.path.join(self.path, 'cgroup.procs')) as f:
+                return [int(p) for p in f.read().split()]
+        except OSError:
+            return []
+
+    def remove(self):
+        for _ in range(50):
+            try:
+                os.rmdir(self.path)
+                return
+            except OSError:
+                time.sleep(0.1)
+
+
+def process_seconds(pid):
+    try:
+        with open('/proc/%d/stat' % pid) as f:
+            text = f.read()
+    except OSError:
+        return None
+    name = text[text.index('(') + 1:text.rindex(')')]
+    fields = text[text.rindex(')') + 2:].split()
+    return name, (int(fields[11]) + int(fields[12])) / CLOCK
+
+
+def run_one(build, test, root, by_process):
+    group = Group(root)
+    last = {}  # pid -> (name, seconds): the latest reading before it ended
+    done = threading.Event()
+
+    def sample():
+        while not done.wait(0.5):
+            for pid in group.pids():
+                reading = process_seconds(pid)
+                if reading:
+                    last[pid] = reading
+
+    sampler = threading.Thread(target=sample) if by_process else None
+    if sampler:
+        sampler.start()
+    started = time.monotonic()
+    result = subprocess.run(['ctest', '-R', '^%s$' % re.escape(test['name']), '--timeout', '1800'],
+                            cwd=build, preexec_fn=group.enter,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    wall = time.monotonic() - started
+    # A test's daemons may outlive its driver for a moment.
+    for _ in range(50):
+        if not group.pids():
+            break
+        time.sleep(0.1)
+    done.set()
+    if sampler:
+        sampler.join()
+    seconds = group.seconds()
+    group.remove()
+    names = {}
+    for name, value in last.values():
+        names[name] = names.get(name, 0.0) + value
+    return test['name'], result.returncode, seconds, wall, names
+
+
+def group_of(test):
+    name = test['name']
+    head = name.split('.', 1)[0]
+    if head in ('e2e', 'browser', 'platform'):
+        return head
+    command = test.get('command') or ['?']
+    return os.path.basename(command[0])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('build')
+    parser.add_argument('-R', dest='regex', default='')
+    parser.add_argument('-j', dest='jobs', type=int, default=3)
+    parser.add_argument('--top', type=int, default=30)
+    parser.add_argument('--by-process', action='store_true')
+    parser.add_argument('--json', help='write every figure to this file')
+    options = parser.parse_args()
+
+    listing = json.loads(subprocess.run(['ctest', '-N', '--show-only=json-v1', '-R', options.regex],
+                                        cwd=options.build, check=True, capture_output=True).stdout)
+    tests = listing['tests']
+    root = cgroup_root()
+    rows = []
+    with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
+        futures = {pool.submit(run_one, options.build, t, root, options.by_process): t for t in tests}
+        for future in concurrent.futures.as_completed(futures):
+            name, code, seconds, wall, names = future.result()
+            rows.append((name, group_of(futures[future]), code, seconds, wall, names))
+            print('%8.1f s  %s%s' % (seconds, name, '' if code == 0 else '  FAILED'), file=sys.stderr, flush=True)
+
+    rows.sort(key=lambda r: -r[3])
+    print('\nTop consumers (processor seconds, whole process tree):')
+    for name, group, code, seconds, wall, names in rows[:options.top]:
+        split = ', '.join('%s %.0f' % (n, v) for n, v in sorted(names.items(), key=lambda i: -i[1])[:5])
+        print('%8.1f  %-70s %s%s' % (seconds, name, 'FAILED ' if code else '', split))
+    groups = {}
+    for name, group, code, seconds, wall, names in rows:
+        count, total, longest = groups.get(group, (0, 0.0, 0.0))
+        groups[group] = (count + 1, total + seconds, max(longest, seconds))
+    print('\nPer group:')
+    for group, (count, total, longest) in sorted(groups.items(), key=lambda i: -i[1][1]):
+        print('%8.1f  %-30s %5d tests, longest %.1f' % (total, group, count, longest))
+    total = sum(r[3] for r in rows)
+    print('%8.1f  total over %d tests; / 8 cores = %.1f min' % (total, len(rows), total / 8 / 60))
+    failed = [r[0] for r in rows if r[2]]
+    if failed:
+        print('failed: ' + ' '.join(failed))
+    if options.json:
+        with open(options.json, 'w') as f:
+            json.dump([{'name': r[0], 'group': r[1], 'code': r[2], 'cpu': r[3], 'wall': r[4], 'by_process': r[5]}
+                       for r in rows], f, indent=1)
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
