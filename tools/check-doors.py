@@ -70,20 +70,12 @@ ALLOWED_CLASSES = {
 # with why. An entry that matches no line any more fails the check: it goes
 # with the code it allowed.
 ALLOWED = [
-    ('shared/compilercache.cpp', '::lstat(QFile::encodeName(Path)',
-     'a fragment is looked at as the entry itself, a regular file of one name, before it is read'),
-    ('shared/compilercache.cpp', '::open(QFile::encodeName(Path)',
-     'a fragment is read without following a link, and only as a regular file of one name'),
-    ('shared/compilermodule.cpp', 'AppFile.fileTime(',
-     "the project file's last change, which the cache's fragments are judged by"),
-    ('shared/compilermodule.cpp', 'QDir(FCacheDir).isEmpty()',
-     'a cache folder of another project is started afresh only when it holds anything'),
     ('shared/compilermodule_units.cpp', '::stat(Path.constData()',
-     "a view file's look, once per compile, for its fragments' freshness"),
+     "a view file's look, once per compile: the identity its fragments are taken by"),
     ('shared/compilermodule_units.cpp', '::lstat(Path.constData()',
      'a view file that leads nowhere is told from a missing one'),
     ('shared/compilerxml.cpp', 'TSysUtils::ReadRegularFile(',
-     'the project and view files are read as regular files of a bounded size'),
+     'the project and view files are read as regular files of a bounded size, with the identity of what was read'),
 ]
 
 COMPILE_PATTERNS = ['shared/*.cpp', 'shared/pictures/*.cpp', 'command/*.cpp', 'designtime/shell/compilecommands.cpp']

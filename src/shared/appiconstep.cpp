@@ -113,13 +113,15 @@ bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
 
 bool TAppIconStep::CopyIfChanged(const QString& Source, const QString& RelTarget)
 {
-  // Missing or differing in time or size: a link there is never the icon.
+  // Missing, differing in time or size, or no longer the copy a compile
+  // made there (another program's file, a second name of a file elsewhere,
+  // a link): the icon sets are made again from the icon itself.
   const QString Target = FCompiler.FOutputDirPath + RelTarget;
-  if (FCompiler.FileIsUnchanged(Source, Target) && FCompiler.FDoor->IsFile(Target))
+  if (FCompiler.PictureCopyIsCurrent(Source, Target))
     return false;
   // A failed copy is not reported; the icon counts as changed all the same,
   // so the icon sets are made again from whatever master is there.
-  FCompiler.CopyOut(Source, Target);
+  FCompiler.CopyPictureOut(Source, Target);
   return true;
 }
 

@@ -52,7 +52,7 @@ void TCapacitorProjectWriter::PrepareCapacitorPluginsJavascript(pugi::xml_node A
     if (TCompilerXml::ReadBoolean(PluginsNode, Plugin.Element, false))
       Objects += TProgramPaths::GetCapacitorPluginObjectJavascript(QLatin1String(Plugin.ObjectFolder));
   }
-  TCompilerText::ReplaceAllIgnoreCaseIn(FCompiler.FAppJavascript, OWN::PluginsPlaceholder, Objects);
+  FCompiler.FAppJavascript.Fill(OWN::PluginsPlaceholder, Objects);
 }
 
 // ---- The project ----------------------------------------------------------
@@ -71,7 +71,7 @@ bool TCapacitorProjectWriter::CopyIsCurrent(const QString& Source, const QString
 {
   // A missing source is never current, so it is copied (which fails) and
   // the resizer reports it.
-  return FCompiler.FDoor->IsFile(Target) && FCompiler.FileIsUnchanged(Source, Target);
+  return FCompiler.PictureCopyIsCurrent(Source, Target);
 }
 
 void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
@@ -148,7 +148,7 @@ bool TCapacitorProjectWriter::PrepareSplash(const QString& Source, bool Dark)
                             : QStringLiteral("Skipping unmodified app splash screens"));
     return true;
   }
-  FCompiler.CopyOut(Source, Target);
+  FCompiler.CopyPictureOut(Source, Target);
   TSplashResizerModule& Resizer = *FCompiler.FSplashResizer;
   if (FCompiler.CheckCancelled()) {
     Resizer.SetCancelled(true);
@@ -182,13 +182,13 @@ void TCapacitorProjectWriter::PrepareAdaptiveIcons(pugi::xml_node Android, const
       return;
     }
     FCompiler.DoStatus(QStringLiteral("Preparing the adaptative icons app for Android."));
-    FCompiler.CopyOut(BackgroundSource, BackgroundTarget);
-    FCompiler.CopyOut(ForegroundSource, ForegroundTarget);
+    FCompiler.CopyPictureOut(BackgroundSource, BackgroundTarget);
+    FCompiler.CopyPictureOut(ForegroundSource, ForegroundTarget);
     return;
   }
   // Both layers must come from one picture set: half an adaptive icon is none.
-  FCompiler.CopyOut(FallbackImage, BackgroundTarget);
-  FCompiler.CopyOut(FallbackImage, ForegroundTarget);
+  FCompiler.CopyPictureOut(FallbackImage, BackgroundTarget);
+  FCompiler.CopyPictureOut(FallbackImage, ForegroundTarget);
 }
 
 bool TCapacitorProjectWriter::PrepareIconSet(const QString& FallbackImage, bool IconCopied)
@@ -201,8 +201,9 @@ bool TCapacitorProjectWriter::PrepareIconSet(const QString& FallbackImage, bool 
   const QString IconOnly = CapacitorPath(QStringLiteral("assets/icon-only.png"));
   if (!FCompiler.FInDebugMode)
     FCompiler.DoStatus(Translate(QStringLiteral("Preparing the app icon for different platforms.")));
-  // The entry itself: a link there is no picture the compile made.
-  if (!IconCopied && FCompiler.FDoor->IsFile(IconOnly)) {
+  // Kept only while it is the picture a compile made there (a link there is
+  // none).
+  if (!IconCopied && FCompiler.FDoor->IsOwned(IconOnly)) {
     if (!FCompiler.FInDebugMode)
       FCompiler.DoStatus(Translate(QStringLiteral("Skipping unmodified app icon to be processed.")));
     return true;

@@ -51,8 +51,9 @@ struct TAppEventDef
   const char* Params = "event";
 };
 
-// The order matters: a later row's placeholder written inside an earlier
-// body is replaced by the later body too.
+// Rows in the order of the project's events; each body goes where its own
+// placeholder stands in app.js, and another row's placeholder written inside
+// a body stays there as written.
 const TAppEventDef AppEvents[] = {
   {"JavascriptErrorEvent", "//__APP_JAVASCRIPT_ERROR_EVENT__", nullptr, nullptr},
   {"RenderErrorEvent", "//__APP_RENDER_ERROR_EVENT__", nullptr, nullptr, "error,instance,info"},
@@ -265,13 +266,12 @@ void TCompilerModule::PrepareAppEvents(pugi::xml_node App)
       Body = QStringLiteral("window.console.info(self.error.message, self.error.url, self.error.lineNumber);") + CR +
              Body;
     }
-    FAppJavascript = TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, Placeholder, Body);
+    FAppJavascript.Fill(Placeholder, Body);
 
     if (Event.AttachPlaceholder != nullptr) {
       // Any character, white space included, counts as a body worth a listener.
       const QString AttachLine = Body.isEmpty() ? QString() : QLatin1String(Event.AttachLine);
-      FAppJavascript =
-        TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, QLatin1String(Event.AttachPlaceholder), AttachLine);
+      FAppJavascript.Fill(QLatin1String(Event.AttachPlaceholder), AttachLine);
     }
   }
 }
@@ -295,28 +295,25 @@ QString ParsedKey(const char* Kind, const QStringList& Parts)
 // The pieces that parsed at the last compile, read at the first check of a
 // run as any cache file is read (never through a link, nor a file of two
 // names): anything else there, or no list, only means a parse.
-void LoadParsed(std::optional<QSet<QString>>& Parsed, const QString& CacheDir)
+void LoadParsed(std::optional<QSet<QString>>& Parsed, TOutputDoor& Door, const QString& CacheDir)
 {
   if (Parsed)
     return;
   Parsed.emplace();
-  const QString Path = CacheDir + ParsedScriptsName;
-  if (!TCompilerCache::CacheFileExists(Path))
+  QString Text;
+  if (!TCompilerCache::ReadCacheFile(Door, CacheDir + ParsedScriptsName, Text))
     return;
-  try {
-    const QJsonDocument Document = QJsonDocument::fromJson(TCompilerCache::ReadCacheFragment(Path).toUtf8());
-    for (const QJsonValue& Value : Document.array())
-      Parsed->insert(Value.toString());
-  } catch (const EFileError&) {
-  }
+  const QJsonDocument Document = QJsonDocument::fromJson(Text.toUtf8());
+  for (const QJsonValue& Value : Document.array())
+    Parsed->insert(Value.toString());
 }
 
 // Parse's answer for the piece Key, unless it parsed at the last compile;
 // the pieces that parse go into Now.
 TScriptProblem Judged(const QString& Key, std::optional<QSet<QString>>& Before, QSet<QString>& Now,
-                      const QString& CacheDir, const std::function<TScriptProblem()>& Parse)
+                      TOutputDoor& Door, const QString& CacheDir, const std::function<TScriptProblem()>& Parse)
 {
-  LoadParsed(Before, CacheDir);
+  LoadParsed(Before, Door, CacheDir);
   const TScriptProblem Problem = Before->contains(Key) ? TScriptProblem() : Parse();
   if (Problem.IsEmpty())
     Now.insert(Key);
@@ -330,12 +327,12 @@ TScriptProblem TCompilerModule::CheckAppFunctionBody(const QStringList& Params, 
                                                      const QString& Body)
 {
   return OWN::Judged(OWN::ParsedKey("body", {Params.join(QLatin1Char(',')), Prelude, Body}), FParsedBefore, FParsedNow,
-                FCacheDir, [&] { return TScriptCheck::FunctionBody(Params, Prelude, Body); });
+                *FDoor, FCacheDir, [&] { return TScriptCheck::FunctionBody(Params, Prelude, Body); });
 }
 
 TScriptProblem TCompilerModule::CheckAppMemberValue(const QString& Value)
 {
-  return OWN::Judged(OWN::ParsedKey("value", {Value}), FParsedBefore, FParsedNow, FCacheDir,
+  return OWN::Judged(OWN::ParsedKey("value", {Value}), FParsedBefore, FParsedNow, *FDoor, FCacheDir,
                 [&] { return TJavascriptValue::WrittenProblem(Value); });
 }
 
@@ -428,7 +425,7 @@ void TCompilerModule::PrepareAppData(pugi::xml_node App)
   OWN::AddLine(Members, QStringLiteral("        headerClickHandler: this._appEventOnSidebarHeaderClick"));
   OWN::AddLine(Members, QStringLiteral("      },"));
 
-  FAppJavascript = TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, QStringLiteral("//__APP_DATA__"), Members);
+  FAppJavascript.Fill(QStringLiteral("//__APP_DATA__"), Members);
 }
 
 // ---- User functions ---------------------------------------------------
@@ -530,11 +527,11 @@ void TCompilerModule::PrepareUserFunctions()
     if (CachePath.isEmpty())
       continue;
     // A cache file is the function as last generated: the environment
-    // deletes it whenever the user changes the function, and one written
-    // before the project file last changed (an edit by hand, a pull) is
-    // made again.
-    if (TCompilerCache::CacheFileIsCurrent(CachePath, FProjectFileMs)) {
-      Collected += TCompilerCache::ReadCacheFragment(CachePath);
+    // deletes it whenever the user changes the function, and one made of
+    // another project file than this run read (an edit by hand, a pull, a
+    // backup put back) is made again.
+    if (QString Cached; TCompilerCache::ReadCacheFragment(*FDoor, CachePath, FProjectFileKey, Cached)) {
+      Collected += Cached;
       continue;
     }
 
@@ -548,11 +545,10 @@ void TCompilerModule::PrepareUserFunctions()
     }
     Collected += Method;
     DoStatus(Format(QStringLiteral("Caching the \"%s\" app function."), {Name}));
-    TCompilerCache::WriteCacheFile(*FDoor, CachePath, Method);
+    TCompilerCache::WriteCacheFile(*FDoor, CachePath, Method, FProjectFileKey);
   }
 
-  FAppJavascript =
-    TCompilerText::ReplaceAllIgnoreCase(FAppJavascript, QStringLiteral("//__APP_USER_FUNCTIONS__"), Collected);
+  FAppJavascript.Fill(QStringLiteral("//__APP_USER_FUNCTIONS__"), Collected);
 }
 
 } // namespace Vantaro::Shared

@@ -6,122 +6,102 @@
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Vantaro::Shared {
 
 namespace {
 namespace OWN {
 
-QString ErrnoText(int Error)
-{
-  return QString::fromLocal8Bit(std::strerror(Error));
-}
+// What begins every cache file after its byte-order mark.
+const QByteArray SourceLineHead = QByteArrayLiteral("@source ");
+// The key of a file made of nothing that changes, or of a source that
+// changed while it was read: no key of sources is ever "-".
+const QByteArray NoSourceKey = QByteArrayLiteral("-");
 
 [[noreturn]] void RaiseWriteError(const QString& Path, int Error)
 {
-  throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, ErrnoText(Error)}));
+  throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, TOutputDoor::ErrorText(Error)}));
 }
 
 } // namespace OWN
 } // namespace
 
-namespace {
-namespace OWN {
-
-// The entry itself, not what a link there points to: a project from a zip
-// or a checkout may carry a link to any file the user can read, which
-// would be copied into the published app.js. A second name of one file (a
-// hard link) is passed over alike.
-bool LookAtCacheFile(const QString& Path, struct stat& Info)
+bool TCompilerCache::IsCacheFileHead(const QByteArray& Head)
 {
-  return ::lstat(QFile::encodeName(Path).constData(), &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_nlink == 1 &&
-         Info.st_size > 0;
+  return Head.startsWith(Utf8Bom) && QByteArrayView(Head).sliced(Utf8Bom.size()).startsWith(OWN::SourceLineHead);
 }
 
-} // namespace OWN
-} // namespace
-
-bool TCompilerCache::CacheFileExists(const QString& Path)
+bool TCompilerCache::ReadCacheBytes(TOutputDoor& Door, const QString& Path, QByteArray& Bytes, QByteArrayView& Key,
+                                    qsizetype& Text)
 {
-  struct stat Info;
-  return OWN::LookAtCacheFile(Path, Info);
-}
-
-bool TCompilerCache::CacheFileIsCurrent(const QString& Path, qint64 SourceMs)
-{
-  // Written in the same millisecond as the source's change is not after it:
-  // the change may have come just after the write.
-  struct stat Info;
-  return OWN::LookAtCacheFile(Path, Info) && qint64(Info.st_mtim.tv_sec) * 1000 + Info.st_mtim.tv_nsec / 1000000 > SourceMs;
-}
-
-QByteArray TCompilerCache::ReadCacheBytes(const QString& Path)
-{
-  // Read whole with the system's calls: a warm compile reads hundreds of
-  // these, and each took several times the calls through QFile. Opened
-  // without following a link, and read only as the one name of a regular
-  // file, whatever took the place of the entry CacheFileExists looked at.
-  // O_NONBLOCK: a named pipe put there meanwhile must not hold the compile.
-  const int Handle = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (Handle < 0)
-    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"), {Path, OWN::ErrnoText(errno)}));
-  struct stat Info;
-  if (::fstat(Handle, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_nlink != 1) {
-    ::close(Handle);
-    throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": it is no regular file of its own"), {Path}));
+  Key = QByteArrayView();
+  Text = 0;
+  // Anything the door cannot read as a file of the cache's own is none: a
+  // link on the way is refused by the door, for the compile to report.
+  if (Door.ReadPlainFile(Path, Bytes) != 0 || !IsCacheFileHead(Bytes)) {
+    Bytes.clear();
+    return false;
   }
-  QByteArray Bytes(qsizetype(Info.st_size), Qt::Uninitialized);
-  qsizetype Done = 0;
-  while (Done < Bytes.size()) {
-    const ssize_t Got = ::read(Handle, Bytes.data() + Done, size_t(Bytes.size() - Done));
-    if (Got < 0 && errno == EINTR)
-      continue;
-    if (Got < 0) {
-      const QString Error = OWN::ErrnoText(errno);
-      ::close(Handle);
-      throw EFileError(Format(QStringLiteral("Cannot read file \"%s\": %s"), {Path, Error}));
-    }
-    if (Got == 0)
-      break;
-    Done += Got;
+  const qsizetype KeyAt = Utf8Bom.size() + OWN::SourceLineHead.size();
+  const qsizetype LineEnd = Bytes.indexOf("\r\n", KeyAt);
+  if (LineEnd < 0) {
+    Bytes.clear();
+    return false;
   }
-  ::close(Handle);
-  Bytes.truncate(Done);
-  return Bytes;
+  Key = QByteArrayView(Bytes).sliced(KeyAt, LineEnd - KeyAt);
+  Text = LineEnd + 2;
+  return true;
 }
 
-QString TCompilerCache::ReadCacheFile(const QString& Path)
+bool TCompilerCache::ReadCacheFile(TOutputDoor& Door, const QString& Path, QString& Text)
 {
-  return TCompilerText::DecodeFile(ReadCacheBytes(Path));
+  Text.clear();
+  QByteArray Bytes;
+  QByteArrayView Key;
+  qsizetype At = 0;
+  if (!ReadCacheBytes(Door, Path, Bytes, Key, At))
+    return false;
+  // The byte-order mark and the text, as the file would hold them alone: a
+  // mark the text itself begins with stays text.
+  Bytes.remove(Utf8Bom.size(), At - Utf8Bom.size());
+  Text = TCompilerText::DecodeFile(Bytes);
+  return true;
 }
 
-QString TCompilerCache::ReadCacheFragment(const QString& Path)
+bool TCompilerCache::ReadCacheFragment(TOutputDoor& Door, const QString& Path, const QByteArray& Key, QString& Text)
 {
-  return ReadFragment(Path).ToString();
+  TCachedFragment Fragment;
+  const bool Read = ReadFragment(Door, Path, Key, Fragment);
+  Text = Read ? Fragment.ToString() : QString();
+  return Read;
 }
 
-TCachedFragment TCompilerCache::ReadFragment(const QString& Path)
+bool TCompilerCache::ReadFragment(TOutputDoor& Door, const QString& Path, const QByteArray& Key,
+                                  TCachedFragment& Fragment)
 {
-  QByteArray Bytes = ReadCacheBytes(Path);
-  const qsizetype Mark = Bytes.startsWith(Utf8Bom) ? Utf8Bom.size() : 0;
-  if (TCompilerText::IsAsciiInForm(QByteArrayView(Bytes).sliced(Mark))) {
-    Bytes.remove(0, Mark);
+  Fragment = TCachedFragment();
+  if (Key.isEmpty())
+    return false;
+  QByteArray Bytes;
+  QByteArrayView Written;
+  qsizetype At = 0;
+  // Compared before the bytes change: Written is a view of them.
+  if (!ReadCacheBytes(Door, Path, Bytes, Written, At) || Written != QByteArrayView(Key))
+    return false;
+  if (TCompilerText::IsAsciiInForm(QByteArrayView(Bytes).sliced(At))) {
+    Bytes.remove(0, At);
     if (Bytes.endsWith("\r\n"))
       Bytes.chop(2);
-    return TCachedFragment::FromAscii(std::move(Bytes));
+    Fragment = TCachedFragment::FromAscii(std::move(Bytes));
+    return true;
   }
+  Bytes.remove(Utf8Bom.size(), At - Utf8Bom.size());
   QString Text = TCompilerText::DecodeFile(Bytes);
   if (Text.endsWith(QLatin1String("\r\n")))
     Text.chop(2);
-  return TCachedFragment(std::move(Text));
+  Fragment = TCachedFragment(std::move(Text));
+  return true;
 }
 
 TCachedFragment TCachedFragment::FromAscii(QByteArray Ascii)
@@ -154,9 +134,11 @@ QString TCachedFragment::ToString() const
   return FIsAscii ? QString::fromLatin1(FAscii) : FText;
 }
 
-void TCompilerCache::WriteCacheFile(TOutputDoor& Door, const QString& Path, const QString& Content)
+void TCompilerCache::WriteCacheFile(TOutputDoor& Door, const QString& Path, const QString& Content,
+                                    const QByteArray& Key)
 {
-  const QByteArray Bytes = TCompilerText::EncodeFile(Content);
+  const QByteArray Bytes =
+    Utf8Bom + OWN::SourceLineHead + (Key.isEmpty() ? OWN::NoSourceKey : Key) + "\r\n" + TCompilerText::EncodeJsonFile(Content);
   int Error = Door.WriteFile(Path, Bytes);
   // A folder in the place of a cache file is no fragment of the compiler's:
   // it gives way to the file (a link to a folder is replaced like any

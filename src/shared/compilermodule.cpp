@@ -6,6 +6,7 @@
 #include "shared/compilernames.h"
 #include "shared/compilertext.h"
 #include "shared/exceptions.h"
+#include "shared/fileidentity.h"
 #include "shared/i18nmodule.h"
 #include "shared/iconresizermodule.h"
 #include "shared/inputdoor.h"
@@ -44,6 +45,9 @@ const char* const MarkerFiles[] = {TAppIconStep::CordovaIconRelPath,  "cordova/r
 // unit's cache files can have (theirs begin with the unit's name, an
 // identifier).
 const QString CacheStampName = QStringLiteral("@project.txt");
+// The pictures the compiles made, each with the identity of the file as
+// written (TOutputDoor::IsOwned).
+const QString OwnedPicturesName = QStringLiteral("@made.txt");
 
 } // namespace OWN
 } // namespace
@@ -106,7 +110,7 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
     return;
   }
   FCacheNameMax = TCompilerNames::FileNameMax(FCacheDir);
-  FProjectFileMs = AppFile.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+  LoadOwnedPictures();
 
   DoStatus(Format(Translate(QStringLiteral("Compiling \"%s\" app")), {AppFile.completeBaseName()}));
 
@@ -129,6 +133,7 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
     ~TEnginesBack() { TScriptCheck::ReleaseEngines(); }
   } EnginesBack;
   CompileApp();
+  KeepOwnedPictures();
 }
 
 QStringList TCompilerModule::OutputRoots(const QString& AppFilePath, const QString& OutputDir)
@@ -173,7 +178,12 @@ void TCompilerModule::CompileApp()
 
   DoStatus(QStringLiteral("Loading app project file"));
   QString LoadError;
-  if (!TCompilerXml::LoadFile(FXMLDoc, FAppFilePath, LoadError)) {
+  // Read once, with its identity as it was read: the key of every fragment
+  // made of it.
+  TFileIdentity ProjectFile;
+  const bool Loaded = TCompilerXml::LoadFile(FXMLDoc, FAppFilePath, LoadError, &ProjectFile);
+  FProjectFileKey = ProjectFile.Key();
+  if (!Loaded) {
     // A damaged project file must fail the run, not let the steps work on
     // whatever part of it the parser managed to read.
     DoFatalError(Format(Translate(QStringLiteral("Can't load the app project file: %s")), {LoadError}));
@@ -196,6 +206,7 @@ void TCompilerModule::CompileApp()
   FOptionsPassed = {};
   FParsedBefore.reset();
   FParsedNow.clear();
+  FFilledOutputs.clear();
   FScale = TCompilerXml::ReadBoolean(App, "Scale", true);
   FAppWidth = TCompilerXml::ReadInteger(App, "Width", 320);
   FAppHeight = TCompilerXml::ReadInteger(App, "Height", 480);
@@ -211,7 +222,9 @@ void TCompilerModule::CompileApp()
   RunBeforeBuildCommand(App);
   if (RunMustStop())
     return;
-  ReadOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
+  QString AppScript;
+  ReadOutputFile(QStringLiteral("www/app/scripts/app.js"), AppScript);
+  FAppJavascript = TTemplateFill(std::move(AppScript), Qt::CaseInsensitive);
   ReadOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
   if (FFatalError)
     return;
@@ -271,20 +284,21 @@ void TCompilerModule::CompileApp()
 
   // No flush to the disk: everything a run writes is derived from the
   // project and made again by the next run (a cache file that a crash left
-  // empty counts as absent, TCompilerCache::CacheFileExists), while flushing
+  // empty counts as absent, TCompilerCache::ReadFragment), while flushing
   // the file system waited on every other program's writes too.
   FSuccess = !FFailed;
   FAppFixedStyle.clear();
   FAppScaledStyle.clear();
   FAppSharedStyle.clear();
-  FAppJavascript.clear();
+  FAppJavascript = TTemplateFill();
+  FFilledOutputs.clear();
   FPublishedImages.clear();
   FPictures.reset();
 }
 
 void TCompilerModule::WriteAppTexts()
 {
-  WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript);
+  WriteOutputFile(QStringLiteral("www/app/scripts/app.js"), FAppJavascript.Text());
   WriteOutputFile(QStringLiteral("www/app/scripts/applangs.js"), FAppLangsJavascript);
   WriteOutputFile(QStringLiteral("www/app/styles/fixed.css"), FAppFixedStyle);
   WriteOutputFile(QStringLiteral("www/app/styles/scaled.css"), FAppScaledStyle);
@@ -437,9 +451,17 @@ void TCompilerModule::ReplaceInOutputFile(const QString& RelPath, const QString&
   QString Text;
   if (!ReadOutputFile(RelPath, Text))
     return;
-  if (!Placeholder.isEmpty())
-    Text.replace(Placeholder, Replacement, Qt::CaseSensitive);
-  WriteOutputFile(RelPath, Text);
+  // The file as the last fill left it goes on from its template with one
+  // value more: a value an earlier step put in (the user's head lines, a
+  // description) is never searched for this placeholder. A file no fill has
+  // written yet, or one written anew since, is a template of its own.
+  TFilledOutput& Filled = FFilledOutputs[RelPath];
+  if (Filled.Written.isNull() || Text != Filled.Written)
+    Filled = {TTemplateFill(Text, Qt::CaseSensitive), QString()};
+  Filled.Fill.Fill(Placeholder, Replacement);
+  const QString Result = Filled.Fill.Text();
+  WriteOutputFile(RelPath, Result);
+  Filled.Written = TCompilerText::DecodeFile(TCompilerText::EncodeFile(Result));
 }
 
 void TCompilerModule::WriteOutputFile(const QString& RelPath, const QString& Text)
@@ -528,18 +550,22 @@ bool TCompilerModule::PrepareCache()
   // started afresh.
   const QString StampPath = FCacheDir + OWN::CacheStampName;
   QString Owner;
-  if (TCompilerCache::CacheFileExists(StampPath)) {
-    try {
-      Owner = TCompilerCache::ReadCacheFile(StampPath).trimmed();
-    } catch (const EFileError&) {
-      // Gone or unreadable since the look: no owner either.
-    }
-  }
+  if (TCompilerCache::ReadCacheFile(*FDoor, StampPath, Owner))
+    Owner = Owner.trimmed();
   if (Owner == Own)
     return true;
   // A fragment of another project file of the folder would be taken for
-  // this one's (its functions' code, with this one's routes).
-  if (!QDir(FCacheDir).isEmpty()) {
+  // this one's (its views' styles, made with that one's app size). Only
+  // what a compile wrote goes: a folder that lost its stamp (a compile
+  // killed before writing it) may hold anything the user put there.
+  int Removed = 0;
+  const int Error = FDoor->RemoveWrittenFiles(FCacheDir, &TCompilerCache::IsCacheFileHead, &Removed);
+  if (Error > 0) {
+    DoError(Format(Translate(QStringLiteral("The compiler cache could not be removed: \"%s\": %s")),
+                   {WithoutTrailingSlash(FCacheDir), TOutputDoor::ErrorText(Error)}));
+    return false;
+  }
+  if (Removed > 0)
     DoStatus(Owner.isEmpty()
                ? Format(Translate(QStringLiteral("The compiler cache belongs to no known project file: it is started "
                                                  "afresh for \"%s\".")),
@@ -547,15 +573,21 @@ bool TCompilerModule::PrepareCache()
                : Format(Translate(QStringLiteral("The compiler cache holds the fragments of \"%s\": it is started "
                                                  "afresh for \"%s\".")),
                         {Owner, Own}));
-    TFileFailure Failure;
-    if (FDoor->RemoveFolder(FCacheDir, &Failure) > 0 || FDoor->MakeFolder(FCacheDir) != 0) {
-      DoError(Format(Translate(QStringLiteral("The compiler cache could not be removed: \"%s\": %s")),
-                     {Failure.Path, Failure.Reason}));
-      return false;
-    }
-  }
   TCompilerCache::WriteCacheFile(*FDoor, StampPath, Own);
   return true;
+}
+
+void TCompilerModule::LoadOwnedPictures()
+{
+  QString Records;
+  if (TCompilerCache::ReadCacheFile(*FDoor, FCacheDir + OWN::OwnedPicturesName, Records))
+    FDoor->TakeOwned(Records.toUtf8());
+}
+
+void TCompilerModule::KeepOwnedPictures()
+{
+  if (FDoor && FDoor->OwnedChanged())
+    TCompilerCache::WriteCacheFile(*FDoor, FCacheDir + OWN::OwnedPicturesName, QString::fromUtf8(FDoor->OwnedRecords()));
 }
 
 bool TCompilerModule::ReportRefusals()
@@ -689,6 +721,19 @@ bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& 
       Copied = Fail(To, TOutputDoor::ErrorText(Error));
   }
   return Copied;
+}
+
+bool TCompilerModule::PictureCopyIsCurrent(const QString& SourcePath, const QString& TargetPath)
+{
+  return FileIsUnchanged(SourcePath, TargetPath) && FDoor->IsOwned(TargetPath);
+}
+
+bool TCompilerModule::CopyPictureOut(const QString& Source, const QString& Target)
+{
+  // Read through the input door and copied from the handle it opened, as
+  // CopyOut copies.
+  TInputDoor::TSource Opened;
+  return OpenSource(Source, Opened) == 0 && FDoor->CopyOwnedFrom(Opened.Handle(), Target) == 0;
 }
 
 int TCompilerModule::OpenSource(const QString& Path, TInputDoor::TSource& Source, const QStringList& Within)

@@ -3,6 +3,7 @@
 #include "shared/compilerxml.h"
 #include "shared/inputdoor.h"
 #include "shared/sysutils.h"
+#include "shared/templatefill.h"
 
 #include <QHash>
 #include <QSet>
@@ -191,7 +192,10 @@ private:
   QString ReadTextFile(const QString& FilePath, const QStringList& Within = {});
   // In FOutputDirPath + RelPath (a '/'-separated path), replaces every
   // occurrence of Placeholder (case compared) and writes the file back. A
-  // missing file: "Fatal error. Missing app file: %s" and nothing else.
+  // missing file: "Fatal error. Missing app file: %s" and nothing else. The
+  // file's text as this run first read it is its template: the values of
+  // the placeholders filled before are never searched for this one (see
+  // FFilledOutputs).
   void ReplaceInOutputFile(const QString& RelPath, const QString& Placeholder, const QString& Replacement);
   // Writes Text as the whole file FOutputDirPath + RelPath (raises
   // EFileError when it cannot be written).
@@ -231,8 +235,22 @@ private:
   // Makes the cache folder, and starts it afresh when it holds the
   // fragments of another project file than this one (or of one it cannot
   // tell): stamped with its project file's name, it never gives one
-  // project another's fragments. False when the run cannot go on.
+  // project another's fragments. Starting afresh removes the files a
+  // compile wrote there (TCompilerCache::IsCacheFileHead) and nothing
+  // else. False when the run cannot go on.
   bool PrepareCache();
+  // Gives the door the records of the pictures earlier runs made
+  // (TOutputDoor::IsOwned), and keeps the door's records after a run that
+  // changed them, in the cache beside the fragments.
+  void LoadOwnedPictures();
+  void KeepOwnedPictures();
+  // FileIsUnchanged, and the file at TargetPath is the copy the door made
+  // there (TOutputDoor::IsOwned): the master copies of the app icon and of
+  // the splash and adaptive icon sources, which the pictures of the
+  // platforms are made from.
+  bool PictureCopyIsCurrent(const QString& SourcePath, const QString& TargetPath);
+  // CopyOut, the copy remembered as the door's own (TOutputDoor::CopyOwnedFrom).
+  bool CopyPictureOut(const QString& Source, const QString& Target);
   // Reports what the door refused since the last call: each an error that
   // ends the run at the next step boundary. True when it reported any.
   bool ReportRefusals();
@@ -486,7 +504,9 @@ private:
   QString FAppProjectDirPath;
   bool FInDebugMode = false;
   pugi::xml_document FXMLDoc;
-  QString FAppJavascript;
+  // app.js: the template as read at the start of the run, and the values the
+  // steps give its placeholders; made into its text when it is written.
+  TTemplateFill FAppJavascript;
   QString FAppLangsJavascript;
   QString FAppFixedStyle;
   QString FAppScaledStyle;
@@ -511,6 +531,17 @@ private:
   QSet<QString> FReportedOptions;
   // OptionsPass's answer per target in this run (index: the target).
   std::array<std::optional<bool>, 3> FOptionsPassed;
+  // The output files ReplaceInOutputFile filled in this run, by relative
+  // path: the file as first read (the template) with the values given so
+  // far, and the text the last fill wrote, as it reads back. A file found
+  // otherwise than that fill left it (written anew by a step) is a template
+  // of its own again.
+  struct TFilledOutput
+  {
+    TTemplateFill Fill;
+    QString Written;
+  };
+  QHash<QString, TFilledOutput> FFilledOutputs;
   // Set by DoFatalError; the pipeline ends at its next check.
   bool FFatalError = false;
   // Set by a step that left part of the app out (a view file missing, a name
@@ -536,10 +567,12 @@ private:
   // The door of this run's writes (see PrepareCache); made by
   // CompileFromFile.
   std::shared_ptr<TOutputDoor> FDoor;
-  // The project file's last-write time (milliseconds since the epoch),
-  // looked at once per run: a cached fragment of the functions, languages
-  // or resources older than it is made again.
-  qint64 FProjectFileMs = 0;
+  // The identity of the project file as this run read it
+  // (TFileIdentity::Key; empty when it changed while it was read): the
+  // source key of the cached fragments of the functions, the resources and
+  // the languages, which are taken only while it is the one they were made
+  // with.
+  QByteArray FProjectFileKey;
   // The recording of this thread, if any (TRecording).
   static thread_local TRecordedEvents* FRecording;
 };

@@ -1,6 +1,7 @@
 // Routes, frames, views and dialogs: the pipeline's entry points into
 // TUnitsCompiler (unitscompiler.cpp), which does the work.
 #include "shared/compilermodule.h"
+#include "shared/fileidentity.h"
 #include "shared/parallelwork.h"
 #include "shared/textformat.h"
 #include "shared/unitscompiler.h"
@@ -25,7 +26,7 @@ void LookAtViewFile(TViewFile& File)
   struct stat Status;
   if (::stat(Path.constData(), &Status) == 0) {
     File.Exists = true;
-    File.ModifiedMs = qint64(Status.st_mtim.tv_sec) * 1000 + Status.st_mtim.tv_nsec / 1000000;
+    File.Looked = TFileIdentity::Of(Status);
   } else {
     File.Exists = ::lstat(Path.constData(), &Status) == 0;
   }
@@ -42,7 +43,7 @@ void TCompilerModule::ParseViewFile(TViewFile& File)
   if (!File.Exists)
     return;
   File.Document = std::make_shared<pugi::xml_document>();
-  if (!TCompilerXml::LoadFile(*File.Document, File.Path, File.LoadError))
+  if (!TCompilerXml::LoadFile(*File.Document, File.Path, File.LoadError, &File.Read))
     return;
   // Refused before anything walks its controls: every walk recurses once
   // per container.
@@ -54,6 +55,13 @@ void TCompilerModule::ParseViewFile(TViewFile& File)
   // A second view or root would be lost without a word: the file is damaged.
   if (!Problem.isEmpty())
     File.LoadError = Format(QStringLiteral("%s: %s"), {File.Path, Problem});
+}
+
+QByteArray TViewFile::Key() const
+{
+  if (!Exists)
+    return QByteArrayLiteral("none");
+  return (Parsed ? Read : Looked).Key();
 }
 
 std::shared_ptr<TViewFile> TCompilerModule::ViewFileEntry(const QString& UnitName)

@@ -1,6 +1,7 @@
 #include "shared/compilertext.h"
 
 #include "shared/strutils.h"
+#include "shared/sysutils.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -562,32 +564,96 @@ QString TCompilerText::ReplaceFirst(const QString& Text, const QString& Placehol
   return Result;
 }
 
-QString TCompilerText::FillPlaceholders(const QString& Template, const QList<TFill>& Fills,
+namespace {
+namespace OWN {
+
+// The first occurrence of Needle in Text at From or after, -1 when there is
+// none; letter case compared or ignored as Case says. Ignoring case, a
+// placeholder that begins with an ASCII character that is no letter ("/",
+// "_", "<", "$") is looked for by that character, as FindAllIgnoreCase does.
+qsizetype FindPlaceholderFrom(QStringView Text, QStringView Needle, qsizetype From, Qt::CaseSensitivity Case)
+{
+  if (Case == Qt::CaseSensitive)
+    return Text.indexOf(Needle, From, Qt::CaseSensitive);
+  const char16_t First = Needle.front().unicode();
+  const bool FirstIsLetter = (First >= u'a' && First <= u'z') || (First >= u'A' && First <= u'Z');
+  if (First >= 0x80 || FirstIsLetter)
+    return Text.indexOf(Needle, From, Qt::CaseInsensitive);
+  const qsizetype Size = Needle.size();
+  for (qsizetype Pos = Text.indexOf(QChar(First), From); Pos >= 0 && Pos + Size <= Text.size();
+       Pos = Text.indexOf(QChar(First), Pos + 1)) {
+    if (Text.sliced(Pos, Size).compare(Needle, Qt::CaseInsensitive) == 0)
+      return Pos;
+  }
+  return -1;
+}
+
+} // namespace OWN
+} // namespace
+
+QString TCompilerText::FillPlaceholders(const QString& Template, const QList<TCompilerText::TFill>& Fills,
                                        Qt::CaseSensitivity Case)
 {
-  QString Result;
-  Result.reserve(Template.size());
+  // Each fill's next occurrence at the search's place or after it (-1: none
+  // left). A fill is searched again only once the search has passed its
+  // occurrence, so the template is read about once per fill, however many
+  // placeholders it holds.
+  const qsizetype Count = Fills.size();
+  const auto Find = [&](qsizetype Index, qsizetype From) -> qsizetype {
+    const TFill& Fill = Fills.at(Index);
+    if (Fill.Placeholder.isEmpty())
+      return -1;
+    return OWN::FindPlaceholderFrom(Template, Fill.Placeholder, From, Fill.FirstOnly ? Qt::CaseSensitive : Case);
+  };
+  std::vector<qsizetype> Next(size_t(Count), -1);
+  for (qsizetype Index = 0; Index < Count; ++Index)
+    Next[size_t(Index)] = Find(Index, 0);
+
+  // The places taken, in order, and the size of the result.
+  struct TTaken
+  {
+    qsizetype At;
+    const TFill* Fill;
+  };
+  std::vector<TTaken> Taken;
+  qsizetype Size = Template.size();
   qsizetype From = 0;
   for (;;) {
     // The placeholder found nearest ahead; of two at one place, the first.
-    qsizetype At = -1;
-    const TFill* Found = nullptr;
-    for (const TFill& Fill : Fills) {
-      if (Fill.Placeholder.isEmpty())
-        continue;
-      const qsizetype Pos = Template.indexOf(Fill.Placeholder, From, Case);
-      if (Pos >= 0 && (At < 0 || Pos < At)) {
-        At = Pos;
-        Found = &Fill;
-      }
+    qsizetype Best = -1;
+    for (qsizetype Index = 0; Index < Count; ++Index) {
+      qsizetype& At = Next[size_t(Index)];
+      if (At >= 0 && At < From)
+        At = Find(Index, From);
+      if (At >= 0 && (Best < 0 || At < Next[size_t(Best)]))
+        Best = Index;
     }
-    if (!Found)
+    if (Best < 0)
       break;
-    Result.append(Template.constData() + From, At - From);
-    Result += Found->Value;
-    From = At + Found->Placeholder.size();
+    const TFill& Fill = Fills.at(Best);
+    const qsizetype At = Next[size_t(Best)];
+    Taken.push_back({At, &Fill});
+    Size += Fill.Value.size() - Fill.Placeholder.size();
+    for (const TCachedFragment& Piece : Fill.Pieces)
+      Size += Piece.Size();
+    From = At + Fill.Placeholder.size();
+    if (Fill.FirstOnly)
+      Next[size_t(Best)] = -1;
   }
-  Result.append(Template.constData() + From, Template.size() - From);
+
+  // Built in one allocation: app.js runs to megabytes.
+  QString Result;
+  Result.reserve(Size);
+  TSysUtils::AdviseLargePages(Result.data(), Result.capacity() * qsizetype(sizeof(QChar)));
+  qsizetype Done = 0;
+  for (const TTaken& Place : Taken) {
+    Result.append(Template.constData() + Done, Place.At - Done);
+    Result += Place.Fill->Value;
+    for (const TCachedFragment& Piece : Place.Fill->Pieces)
+      Piece.AppendTo(Result);
+    Done = Place.At + Place.Fill->Placeholder.size();
+  }
+  Result.append(Template.constData() + Done, Template.size() - Done);
   return Result;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "shared/compilercache.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace Vantaro::Shared {
 
@@ -103,21 +107,37 @@ public:
   static QString ReplaceAllIgnoreCase(const QString& Text, const QString& Placeholder, const QString& Replacement);
   // The first occurrence only, case compared; Text unchanged when absent.
   static QString ReplaceFirst(const QString& Text, const QString& Placeholder, const QString& Replacement);
-  // The same replacements made in Text itself: for the app script, which
-  // runs to megabytes, where every replaced copy costs a new buffer. Within
-  // the capacity of Text nothing is allocated.
+  // The same replacements made in Text itself, for a text of megabytes
+  // where every replaced copy costs a new buffer. Within the capacity of
+  // Text nothing is allocated. None of these fills a template with values:
+  // FillPlaceholders does.
   static void ReplaceAllIgnoreCaseIn(QString& Text, const QString& Placeholder, const QString& Replacement);
   static void ReplaceFirstIn(QString& Text, const QString& Placeholder, const QString& Replacement);
   // A template with its placeholders filled in one pass from its start: at
-  // each place, the first placeholder of Fills that begins there is replaced
-  // by its value and the search goes on after it. A value's own text is never
+  // each place, the first fill of Fills whose placeholder begins there puts
+  // in its value and the search goes on after it. A value's own text is never
   // searched again, so an app ID "com.example.x_APP_NAME_" is written as it
   // stands and a name holding "_SIGNING_OPTIONS_" is not cut; a sequence of
-  // replacements over the whole text would fill the earlier values too.
+  // replacements over the whole text would fill the earlier values too. This
+  // is the one way the compiler fills a template with values (TTemplateFill
+  // gathers the values of a template that several steps fill). Case compares
+  // the placeholders of every fill but a FirstOnly one; a placeholder no fill
+  // names stays as it stands.
   struct TFill
   {
+    TFill(QString Name, QString Text, bool OnlyFirst = false, QList<TCachedFragment> Texts = {})
+      : Placeholder(std::move(Name)), Value(std::move(Text)), FirstOnly(OnlyFirst), Pieces(std::move(Texts))
+    {
+    }
     QString Placeholder;
     QString Value;
+    // Only the first occurrence of Placeholder, letter case compared, takes
+    // the value; later ones stay as they stand.
+    bool FirstOnly;
+    // Texts put in after Value, each widened only as it is copied into the
+    // result: a unit's script read from the cache stays its ASCII bytes
+    // until app.js is made.
+    QList<TCachedFragment> Pieces;
   };
   static QString FillPlaceholders(const QString& Template, const QList<TFill>& Fills, Qt::CaseSensitivity Case);
 

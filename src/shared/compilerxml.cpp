@@ -260,7 +260,8 @@ pugi::xml_node TCompilerXml::ViewElement(const pugi::xml_node& Document, QString
   return View;
 }
 
-bool TCompilerXml::LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg)
+bool TCompilerXml::LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg,
+                            TFileIdentity* Identity)
 {
   Doc.reset();
   ErrorMsg.clear();
@@ -268,7 +269,7 @@ bool TCompilerXml::LoadFile(pugi::xml_document& Doc, const QString& FilePath, QS
   // in a project would read without end or wait for ever.
   QByteArray Bytes;
   QString Reason;
-  if (!TSysUtils::ReadRegularFile(FilePath, TSysUtils::MaxProjectFileSize, Bytes, Reason)) {
+  if (!TSysUtils::ReadRegularFile(FilePath, TSysUtils::MaxProjectFileSize, Bytes, Reason, Identity)) {
     // The reason stands inside the caller's sentence, which ends it.
     if (Reason.endsWith(QLatin1Char('.')))
       Reason.chop(1);

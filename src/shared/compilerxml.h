@@ -7,6 +7,8 @@
 
 namespace Vantaro::Shared {
 
+struct TFileIdentity;
+
 // The one set of reading rules by which every compiler step reads the project
 // document and the view files. Element and attribute names are ASCII; paths
 // are XPath relative to the given node ("Translations/Language") or absolute
@@ -89,8 +91,11 @@ public:
   // prepares it: in its declared encoding, its internal entities in place.
   // Returns false and sets ErrorMsg (the file's path first) when the file
   // cannot be opened, cannot be read as it was written, or is not
-  // well-formed XML (parser description and byte offset).
-  static bool LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg);
+  // well-formed XML (parser description and byte offset). Identity, when
+  // given, receives the identity of the file as it was read
+  // (TSysUtils::ReadRegularFile), whether it loads or not.
+  static bool LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg,
+                       TFileIdentity* Identity = nullptr);
 
   // True when Name can stand as an element name: a letter or "_" first,
   // then letters, digits, "-", "." and "_" (no blank, no markup character,

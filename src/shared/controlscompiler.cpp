@@ -599,11 +599,11 @@ bool TControlsCompiler::RefsHaveProblems(const TUnitRefs& Refs) const
 // ---- The script walk ----------------------------------------------------------------
 
 void TControlsCompiler::GetViewControlsScript(QString& Script, const pugi::xml_node& ViewNode, const QString& ViewName,
-                                              bool IsFrame, bool IsDialog, qint64 SourceMs)
+                                              bool IsFrame, bool IsDialog, const QByteArray& SourceKey)
 {
   FViewNode = ViewNode;
   FViewName = ViewName;
-  FSourceMs = SourceMs;
+  FSourceKey = SourceKey;
   FIsFrame = IsFrame;
   FIsDialog = IsDialog;
   FUnitProblems = false;
@@ -654,7 +654,7 @@ void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent)
     // control keep rules left from an earlier compile.
     if (Visual)
       GetControlStyle(Node);
-    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, CacheText);
+    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, CacheText, FSourceKey);
     if (Role == ControlRole::Container)
       WalkControlsScript(Node);
   }
@@ -663,9 +663,9 @@ void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent)
 QString TControlsCompiler::ReadControlCache(const QString& ViewName, const QString& ControlName)
 {
   const QString Path = M.FCacheDir + TCompilerNames::ControlCacheFileName(ViewName, ControlName, "control.js");
-  if (!TCompilerCache::CacheFileIsCurrent(Path, FSourceMs))
-    return QString();
-  return TCompilerCache::ReadCacheFragment(Path);
+  QString Text;
+  TCompilerCache::ReadCacheFragment(*M.FDoor, Path, FSourceKey, Text);
+  return Text;
 }
 
 bool TControlsCompiler::CachedScriptFits(const pugi::xml_node& Node, int Role, const QString& Cached) const
@@ -694,12 +694,17 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
 
   const QString FixedPath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "fixed.css");
   const QString ScaledPath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "scaled.css");
-  if (TCompilerCache::CacheFileIsCurrent(M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js"),
-                                         FSourceMs) &&
-      TCompilerCache::CacheFileIsCurrent(FixedPath, FSourceMs) &&
-      TCompilerCache::CacheFileIsCurrent(ScaledPath, FSourceMs)) {
-    FStyles->Fixed += TCompilerCache::ReadCacheFragment(FixedPath);
-    FStyles->Scaled += TCompilerCache::ReadCacheFragment(ScaledPath);
+  // Taken beside a script of the same key only: a regenerated control
+  // writes its rules before its script (WalkControlsScript).
+  const QString ScriptPath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js");
+  QString CachedFixed;
+  QString CachedScaled;
+  QString CachedScript;
+  if (TCompilerCache::ReadCacheFragment(*M.FDoor, ScriptPath, FSourceKey, CachedScript) &&
+      TCompilerCache::ReadCacheFragment(*M.FDoor, FixedPath, FSourceKey, CachedFixed) &&
+      TCompilerCache::ReadCacheFragment(*M.FDoor, ScaledPath, FSourceKey, CachedScaled)) {
+    FStyles->Fixed += CachedFixed;
+    FStyles->Scaled += CachedScaled;
     return;
   }
 
@@ -756,8 +761,8 @@ void TControlsCompiler::GetControlStyle(const pugi::xml_node& ControlNode)
   }
   FStyles->Fixed += Fixed;
   FStyles->Scaled += Scaled;
-  TCompilerCache::WriteCacheFile(*M.FDoor, FixedPath, Fixed);
-  TCompilerCache::WriteCacheFile(*M.FDoor, ScaledPath, Scaled);
+  TCompilerCache::WriteCacheFile(*M.FDoor, FixedPath, Fixed, FSourceKey);
+  TCompilerCache::WriteCacheFile(*M.FDoor, ScaledPath, Scaled, FSourceKey);
 }
 
 // ---- The tag walk -------------------------------------------------------------------

@@ -137,11 +137,11 @@ public:
 
   // Appends the script objects of the unit's controls to Script and their
   // style rules to the unit style texts of the module. Reports every control
-  // it leaves out. ViewName is the unit's name; SourceMs the last change
-  // of its view file: a control's cache files written before it are not
-  // used.
+  // it leaves out. ViewName is the unit's name; SourceKey the source key of
+  // the unit's texts (TUnitsCompiler::UnitKey): a control's cache files of
+  // another key are not used, and its new ones are written with it.
   void GetViewControlsScript(QString& Script, const pugi::xml_node& ViewNode, const QString& ViewName, bool IsFrame,
-                             bool IsDialog, qint64 SourceMs);
+                             bool IsDialog, const QByteArray& SourceKey);
   // Appends the tags of the controls of the unit that the last
   // GetViewControlsScript walked to Html.
   void AppendViewControlTags(QString& Html, const pugi::xml_node& ViewNode);
@@ -339,7 +339,7 @@ private:
   pugi::xml_node FViewNode;
   QString FViewName;
   // See GetViewControlsScript.
-  qint64 FSourceMs = 0;
+  QByteArray FSourceKey;
   bool FIsFrame = false;
   bool FIsDialog = false;
   QString* FScript = nullptr;

@@ -102,8 +102,7 @@ void TCordovaProjectWriter::PrepareCordovaPluginsJavascript(pugi::xml_node App)
     if (PluginChosen(Plugin))
       Objects += TProgramPaths::GetCordovaPluginObjectJavascript(QLatin1String(Plugin.ObjectFolder));
   }
-  TCompilerText::ReplaceAllIgnoreCaseIn(FCompiler.FAppJavascript, QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"),
-                                        Objects);
+  FCompiler.FAppJavascript.Fill(QStringLiteral("//__CORDOVA_PLUGINS_OBJECTS__"), Objects);
 }
 
 // ---- package.json ---------------------------------------------------------
@@ -235,7 +234,7 @@ void TCordovaProjectWriter::LinkCordovaScript()
 bool TCordovaProjectWriter::MarkerIsCurrent(const QString& Source, const QString& Target) const
 {
   // A missing source is never current, and its conversion reports it.
-  return FCompiler.FDoor->IsFile(Target) && FCompiler.FileIsUnchanged(Source, Target);
+  return FCompiler.PictureCopyIsCurrent(Source, Target);
 }
 
 TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QString& Source, bool Dark)
@@ -262,7 +261,7 @@ TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QStri
     // (a first build, or a cancelled one): converted whole, in every mode.
     // A cancel later in the run deletes the marker again (CheckCancelled).
     Plan.OnlyMissing = false;
-    FCompiler.CopyOut(Source, Marker);
+    FCompiler.CopyPictureOut(Source, Marker);
   }
   Plan.NothingToMake =
     Plan.OnlyMissing && FCompiler.FSplashResizer->MissingSplashes(ScreensDir, skPortrait, smCordovaIOS, Dark).isEmpty() &&

@@ -136,9 +136,11 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
   const QString CachePath = M.GetCacheFilePath(Format(QStringLiteral("%s_language.js"), {Code}));
   if (CachePath.isEmpty())
     return;
-  // The cached text already holds the template's text before the entry.
-  if (TCompilerCache::CacheFileIsCurrent(CachePath, M.FProjectFileMs)) {
-    M.FAppLangsJavascript = TCompilerCache::ReadCacheFragment(CachePath);
+  // The cached entry is made of the project file alone; the text before it
+  // is the output's applangs.js as this run read it (the template's, or
+  // what the before-build command made of it).
+  if (QString Cached; TCompilerCache::ReadCacheFragment(*M.FDoor, CachePath, M.FProjectFileKey, Cached)) {
+    M.FAppLangsJavascript += Cached;
     return;
   }
 
@@ -191,7 +193,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
 
   M.FAppLangsJavascript += Text;
   if (!FIncomplete)
-    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, M.FAppLangsJavascript);
+    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, Text, M.FProjectFileKey);
 }
 
 // ---- Translation languages ----------------------------------------------------------
@@ -244,8 +246,8 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
   if (CachePath.isEmpty())
     return QString();
   // Made of the project file and of every view file.
-  if (TCompilerCache::CacheFileIsCurrent(CachePath, TranslationsSourceMs()))
-    return TCompilerCache::ReadCacheFragment(CachePath);
+  if (QString Cached; TCompilerCache::ReadCacheFragment(*M.FDoor, CachePath, TranslationsKey(), Cached))
+    return Cached;
 
   M.DoStatus(Format(QStringLiteral("Preparing \"%s\" app language"), {Name}));
   FIncomplete = false;
@@ -316,21 +318,24 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
   Text += QStringLiteral("\r  }");
   Text += OWN::EntryEnd(Code);
 
+  // Keyed by the view files as they were read for it.
   if (!FIncomplete)
-    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, Text);
+    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, Text, TranslationsKey());
   return Text;
 }
 
-qint64 TLanguagesCompiler::TranslationsSourceMs()
+QByteArray TLanguagesCompiler::TranslationsKey()
 {
-  if (FTranslationsMs >= 0)
-    return FTranslationsMs;
-  // Their last changes only: a current entry reads no view file.
-  FTranslationsMs = M.FProjectFileMs;
+  // Their identities only: a current entry reads no view file.
+  QByteArray Key = M.FProjectFileKey;
   for (const char* ListPath : {"//Vantaro/App/Views/View", "//Vantaro/App/Dialogs/Dialog", "//Vantaro/App/Frames/Frame"})
-    for (const QString& UnitName : ReadableUnitNames(ListPath))
-      FTranslationsMs = std::max(FTranslationsMs, M.ViewFileEntry(UnitName)->ModifiedMs);
-  return FTranslationsMs;
+    for (const QString& UnitName : ReadableUnitNames(ListPath)) {
+      const QByteArray FileKey = M.ViewFileEntry(UnitName)->Key();
+      if (FileKey.isEmpty())
+        return QByteArray();
+      Key += ' ' + UnitName.toUtf8() + '=' + FileKey;
+    }
+  return Key.startsWith(' ') ? QByteArray() : Key;
 }
 
 QStringList TLanguagesCompiler::ReadableUnitNames(const char* ListPath) const

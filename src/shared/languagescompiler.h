@@ -60,10 +60,11 @@ private:
                               const QString& ViewName, QString& Text);
   // The view objects of the units of one list ("//Vantaro/App/Views/View", ...).
   QString GetUnitsTranslations(const char* ListPath, const QString& Code, bool& Cancelled);
-  // The last change of what a translation entry is made of: the project
-  // file and the view files of every unit (looked at once for this step
-  // and the unit steps; none is read for it).
-  qint64 TranslationsSourceMs();
+  // The source key of a translation entry: the project file and the view
+  // files of every unit (TViewFile::Key: looked at once for this step and
+  // the unit steps, and as read once parsed); empty when one of them
+  // changed while it was read.
+  QByteArray TranslationsKey();
   // The names of the units listed at ListPath whose view files may be read:
   // a name the unit steps refuse (and report) names no file.
   QStringList ReadableUnitNames(const char* ListPath) const;
@@ -82,8 +83,6 @@ private:
   TCompilerModule& M;
   // Something was left out of the entry being built.
   bool FIncomplete = false;
-  // TranslationsSourceMs, once known (-1 until then).
-  qint64 FTranslationsMs = -1;
 };
 
 } // namespace Vantaro::Shared

@@ -90,6 +90,35 @@ bool IsCleanAbsolute(const QString& Path)
   return true;
 }
 
+// The whole of the open file Fd, whose look is Status, into Bytes; 0 or the
+// error. Grow: read on past the size it had at the look (a file that grew
+// since); otherwise that size is all that is read, in one buffer.
+int ReadOpenFile(int Fd, const struct stat& Status, QByteArray& Bytes, bool Grow)
+{
+  Bytes.resize(qsizetype(Status.st_size));
+  qsizetype Done = 0;
+  while (true) {
+    if (Done == Bytes.size()) {
+      if (!Grow)
+        break;
+      Bytes.resize(Bytes.size() + 65536);
+    }
+    const ssize_t Got = ::read(Fd, Bytes.data() + Done, size_t(Bytes.size() - Done));
+    if (Got < 0 && errno == EINTR)
+      continue;
+    if (Got < 0) {
+      const int Error = errno;
+      Bytes.clear();
+      return Error;
+    }
+    if (Got == 0)
+      break;
+    Done += Got;
+  }
+  Bytes.truncate(Done);
+  return 0;
+}
+
 } // namespace OWN
 } // namespace
 
@@ -431,25 +460,30 @@ int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
     return errno;
   if (!S_ISREG(Status.st_mode))
     return EINVAL;
-  Bytes.resize(qsizetype(Status.st_size));
-  qsizetype Done = 0;
-  while (true) {
-    if (Done == Bytes.size())
-      Bytes.resize(Bytes.size() + 65536);
-    const ssize_t Got = ::read(File.Get(), Bytes.data() + Done, size_t(Bytes.size() - Done));
-    if (Got < 0 && errno == EINTR)
-      continue;
-    if (Got < 0) {
-      const int Error = errno;
-      Bytes.clear();
-      return Error;
-    }
-    if (Got == 0)
-      break;
-    Done += Got;
-  }
-  Bytes.truncate(Done);
-  return 0;
+  return OWN::ReadOpenFile(File.Get(), Status, Bytes, true);
+}
+
+int TOutputDoor::ReadPlainFile(const QString& Path, QByteArray& Bytes)
+{
+  Bytes.clear();
+  TPlace Where;
+  TFolderRef Parent;
+  if (const int Error = Reach(Path, false, Where, Parent))
+    return Error;
+  // The entry itself, never what a link there leads to: the folder kept
+  // open is read from, whatever its path leads to now.
+  TFd File;
+  File.Reset(::openat(Parent->Fd, Where.Parts.last().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (File.Get() < 0)
+    return errno == ELOOP || errno == ENXIO ? ENOENT : errno;
+  struct stat Status;
+  if (::fstat(File.Get(), &Status) != 0)
+    return errno;
+  if (!S_ISREG(Status.st_mode) || Status.st_nlink != 1)
+    return ENOENT;
+  // A warm compile reads hundreds of these: the size they had at the look,
+  // without a second buffer.
+  return OWN::ReadOpenFile(File.Get(), Status, Bytes, false);
 }
 
 int TOutputDoor::RemoveFile(const QString& Path)
@@ -497,6 +531,138 @@ int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
   for (auto It = Kept.begin(); It != Kept.end();)
     It = (It.key() == Key || It.key().startsWith(Below)) ? Kept.erase(It) : std::next(It);
   return Error;
+}
+
+int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
+                                    int* Removed)
+{
+  if (Removed)
+    *Removed = 0;
+  TPlace Where;
+  if (!Place(Path, Where))
+    return Refused;
+  TFolderRef Folder;
+  if (const int Error = OpenFolder(Where, Where.Parts.size(), false, false, Folder))
+    return Error == ENOENT ? 0 : Error;
+  const int ReadFd = ::openat(Folder->Fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (ReadFd < 0)
+    return errno;
+  DIR* Dir = ::fdopendir(ReadFd);
+  if (!Dir) {
+    const int Error = errno;
+    ::close(ReadFd);
+    return Error;
+  }
+  QList<QByteArray> Names;
+  while (const dirent* Entry = ::readdir(Dir))
+    if (std::strcmp(Entry->d_name, ".") != 0 && std::strcmp(Entry->d_name, "..") != 0)
+      Names.append(QByteArray(Entry->d_name));
+  int First = 0;
+  for (const QByteArray& Name : Names) {
+    TFd File;
+    File.Reset(::openat(::dirfd(Dir), Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat Status;
+    if (File.Get() < 0 || ::fstat(File.Get(), &Status) != 0 || !S_ISREG(Status.st_mode) || Status.st_nlink != 1)
+      continue;
+    QByteArray Head(64, Qt::Uninitialized);
+    const ssize_t Got = ::pread(File.Get(), Head.data(), size_t(Head.size()), 0);
+    Head.truncate(Got < 0 ? 0 : qsizetype(Got));
+    if (!Written(Head))
+      continue;
+    if (::unlinkat(::dirfd(Dir), Name.constData(), 0) == 0) {
+      if (Removed)
+        ++*Removed;
+    } else if (errno != ENOENT && First == 0) {
+      First = errno;
+    }
+  }
+  ::closedir(Dir);
+  return First;
+}
+
+QString TOutputDoor::RecordPath(const QString& Path)
+{
+  return OWN::IsCleanAbsolute(Path) ? Path : QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+}
+
+int TOutputDoor::ReplaceOwned(const QString& Path, const std::function<bool(int Handle)>& Write)
+{
+  // The written file is looked at through a handle of its own once it has
+  // its name (naming it changes its change time): a program that puts
+  // another file at the place meanwhile is not taken for the door.
+  TFd Written;
+  const int Error = ReplaceFile(Path, [&Write, &Written](int Handle) {
+    if (!Write(Handle))
+      return false;
+    Written.Reset(::fcntl(Handle, F_DUPFD_CLOEXEC, 0));
+    return Written.Get() >= 0;
+  });
+  struct stat Status;
+  const bool Known = Error == 0 && ::fstat(Written.Get(), &Status) == 0;
+  const QString Record = RecordPath(Path);
+  const std::lock_guard<std::mutex> Guard(FLock);
+  if (Known)
+    FOwned.insert(Record, TFileIdentity::Of(Status));
+  else
+    FOwned.remove(Record);
+  FOwnedChanged = true;
+  return Error;
+}
+
+int TOutputDoor::WriteOwned(const QString& Path, const QByteArray& Bytes)
+{
+  return ReplaceOwned(Path, [&Bytes](int Handle) { return TSysUtils::WriteAll(Handle, Bytes.constData(), Bytes.size()); });
+}
+
+int TOutputDoor::CopyOwnedFrom(int Source, const QString& Target)
+{
+  return ReplaceOwned(Target, [Source](int Out) { return TSysUtils::CopyFileContent(Source, Out); });
+}
+
+bool TOutputDoor::IsOwned(const QString& Path)
+{
+  TPlace Where;
+  TFolderRef Parent;
+  if (Reach(Path, false, Where, Parent) != 0)
+    return false;
+  struct stat Status;
+  if (::fstatat(Parent->Fd, Where.Parts.last().constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(Status.st_mode))
+    return false;
+  const QString Record = RecordPath(Path);
+  const std::lock_guard<std::mutex> Guard(FLock);
+  const auto Found = FOwned.constFind(Record);
+  return Found != FOwned.constEnd() && *Found == TFileIdentity::Of(Status);
+}
+
+QByteArray TOutputDoor::OwnedRecords()
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  QStringList Paths = FOwned.keys();
+  Paths.sort();
+  QByteArray Text;
+  for (const QString& Path : Paths)
+    Text += FOwned.value(Path).Key() + '\t' + Path.toUtf8().toPercentEncoding("/") + '\n';
+  return Text;
+}
+
+bool TOutputDoor::OwnedChanged()
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  return FOwnedChanged;
+}
+
+void TOutputDoor::TakeOwned(const QByteArray& Records)
+{
+  const std::lock_guard<std::mutex> Guard(FLock);
+  for (const QByteArray& Line : Records.split('\n')) {
+    const qsizetype Tab = Line.indexOf('\t');
+    const TFileIdentity Identity = TFileIdentity::FromKey(Line.left(Tab < 0 ? 0 : Tab));
+    const QString Path = QString::fromUtf8(QByteArray::fromPercentEncoding(Line.mid(Tab + 1).trimmed()));
+    if (Tab > 0 && Identity.Known && OWN::IsCleanAbsolute(Path))
+      FOwned.insert(Path, Identity);
+  }
+  FOwnedChanged = false;
 }
 
 void TOutputDoor::ForgetFolders()

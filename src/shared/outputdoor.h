@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/fileidentity.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -86,6 +88,11 @@ public:
   int CopyFrom(int Source, const QString& Target);
   // The whole of the file at Path; a link there is refused.
   int ReadFile(const QString& Path, QByteArray& Bytes);
+  // The whole of the regular file at Path when it stands there under its
+  // one name, as every file the door writes does; anything else there (a
+  // link, a folder, a device, a second name of another file) is read as
+  // nothing (ENOENT), without a refusal: its caller makes the file again.
+  int ReadPlainFile(const QString& Path, QByteArray& Bytes);
   // Removes the file (or the link) at Path; nothing there is done too. A
   // folder there is left, with EISDIR.
   int RemoveFile(const QString& Path);
@@ -97,6 +104,31 @@ public:
   // nothing there is done too. A link or a file at Path is refused. Goes on
   // past what it cannot remove; Failure gets the first of them.
   int RemoveFolder(const QString& Path, TFileFailure* Failure = nullptr);
+  // Removes, of the entries directly in the folder Path, the regular
+  // files under their one name whose first bytes (up to 64) Written says
+  // are a kind of file its caller writes; everything else is left, links,
+  // folders and the files of others alike. Removed gets the count.
+  int RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
+                         int* Removed = nullptr);
+
+  // Owned files: what the caller keeps from one run to the next only while
+  // it is the very file the door wrote (a picture made from a source that
+  // did not change). Each is remembered by the identity of the file as
+  // written (TFileIdentity); another program's file at the place, or a
+  // second name of a file elsewhere, is not it, however it looks.
+  // WriteFile and CopyFrom that remember what they wrote.
+  int WriteOwned(const QString& Path, const QByteArray& Bytes);
+  int CopyOwnedFrom(int Source, const QString& Target);
+  // Whether the entry at Path is the file the door last wrote there as
+  // owned (in this run, or in a run whose records TakeOwned was given).
+  bool IsOwned(const QString& Path);
+  // The records as one text (to be kept by the caller between runs), and
+  // whether they changed since TakeOwned; TakeOwned adds the records of
+  // such a text (lines it cannot read are left out).
+  QByteArray OwnedRecords();
+  bool OwnedChanged();
+  void TakeOwned(const QByteArray& Records);
+
   // Closes every folder the door keeps open, so that the next operation
   // opens its way again from the root. Called after another program (a
   // build command) ran: a folder it removed and made again is a new one,
@@ -148,6 +180,10 @@ private:
   int Refuse(const QString& Message);
   void Sweep(int FolderFd);
   int RemoveTreeAt(int ParentFd, const QByteArray& Name, const QString& Path, TFileFailure* Failure);
+  // ReplaceFile, remembering the file written at Path as owned.
+  int ReplaceOwned(const QString& Path, const std::function<bool(int Handle)>& Write);
+  // Path as the records name it: absolute and clean.
+  static QString RecordPath(const QString& Path);
 
   QStringList FRoots;
   bool FSweep = false;
@@ -156,6 +192,9 @@ private:
   std::vector<QHash<QByteArray, TFolderRef>> FFolders;
   QSet<QString> FRefused;
   QStringList FRefusals;
+  // The owned files by their RecordPath.
+  QHash<QString, TFileIdentity> FOwned;
+  bool FOwnedChanged = false;
 };
 
 } // namespace Vantaro::Shared

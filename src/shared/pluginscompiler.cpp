@@ -95,7 +95,7 @@ void TPluginsCompiler::PreparePluginsObjects()
     if (TInputDoor::Look(Path, {Plugin->DirPath}) == TInputDoor::TKind::File)
       Objects += TCompilerText::Trim(M.ReadTextFile(Path, {Plugin->DirPath})) + QLatin1String("\r\r");
   }
-  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_PLUGINS_OBJECTS__"), Objects);
+  M.FAppJavascript.Fill(QStringLiteral("//__APP_PLUGINS_OBJECTS__"), Objects);
 }
 
 // ---- Plug-in components -------------------------------------------------------------
@@ -155,7 +155,7 @@ void TPluginsCompiler::PreparePluginsControls()
     M.AppendOutputFile(QLatin1String(OWN::PluginsScriptPath), Scripts);
   if (HasStyles)
     M.AppendOutputFile(QLatin1String(OWN::PluginsStylePath), Styles);
-  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_PLUGINS_COMPONENTS__"), Map);
+  M.FAppJavascript.Fill(QStringLiteral("//__APP_PLUGINS_COMPONENTS__"), Map);
 }
 
 // ---- Plug-in controls -----------------------------------------------------------------
@@ -207,12 +207,14 @@ QString TPluginsCompiler::GetPluginControlScript(const pugi::xml_node& ControlNo
                       ? M.ReadTextFile(MethodsPath, {Component.PluginRef->DirPath})
                       : QString();
   if (!Methods.isEmpty()) {
+    // Filled in one pass: the user's code of one event is never searched for
+    // another event's placeholder or for the prologues.
+    QList<TCompilerText::TFill> Fills;
     if (const pugi::xml_node Events = ControlNode.child("Events")) {
       for (const TPluginCompEvent& Event : Component.Events) {
         const QByteArray ElementName = Event.Name.toUtf8();
-        Methods = TCompilerText::ReplaceAllIgnoreCase(
-          Methods, Format(QStringLiteral("//__APP_PLUGIN_%s_USER_CODE__"), {OWN::AsciiUpper(Event.Name)}),
-          TCompilerXml::ReadCData(Events, ElementName.constData()));
+        Fills.append({Format(QStringLiteral("//__APP_PLUGIN_%s_USER_CODE__"), {OWN::AsciiUpper(Event.Name)}),
+                      TCompilerXml::ReadCData(Events, ElementName.constData())});
       }
     }
     QString Prologue = QStringLiteral("  let"
@@ -226,10 +228,10 @@ QString TPluginsCompiler::GetPluginControlScript(const pugi::xml_node& ControlNo
       Prologue += Format(QStringLiteral("\r    self = frames[\"%s\"].%s;"), {ViewName, Name});
     else
       Prologue += Format(QStringLiteral("\r    self = views[\"%s\"].%s;"), {ViewName, Name});
-    Methods = TCompilerText::ReplaceAllIgnoreCase(Methods, QStringLiteral("//__APP_PLUGIN_EVENT_START_CODE__"),
-                                                  Prologue + QLatin1String("\r  self.event = event;"));
-    Methods = TCompilerText::ReplaceAllIgnoreCase(Methods, QStringLiteral("//__APP_PLUGIN_METHOD_START_CODE__"),
-                                                  Prologue);
+    Fills.append(
+      {QStringLiteral("//__APP_PLUGIN_EVENT_START_CODE__"), Prologue + QLatin1String("\r  self.event = event;")});
+    Fills.append({QStringLiteral("//__APP_PLUGIN_METHOD_START_CODE__"), Prologue});
+    Methods = TCompilerText::FillPlaceholders(Methods, Fills, Qt::CaseInsensitive);
     Object.AddText(QLatin1Char('\r') + Methods);
   }
   // The last member keeps its comma: object literals allow it.

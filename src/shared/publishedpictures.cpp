@@ -31,13 +31,13 @@ QString WithDigest(const QString& Source, int Salt)
 } // namespace OWN
 } // namespace
 
-void TPublishedPictures::Load(const QString& CacheDir)
+void TPublishedPictures::Load(TOutputDoor& Door, const QString& CacheDir)
 {
-  const QString Path = CacheDir + QLatin1String(NamesFileName);
-  if (!TCompilerCache::CacheFileExists(Path))
+  QString Text;
+  if (!TCompilerCache::ReadCacheFile(Door, CacheDir + QLatin1String(NamesFileName), Text))
     return;
   FKept = true;
-  for (const QString& Line : TCompilerText::SplitLines(TCompilerCache::ReadCacheFile(Path))) {
+  for (const QString& Line : TCompilerText::SplitLines(Text)) {
     const qsizetype At = Line.indexOf(OWN::Tab);
     const QString Name = Line.left(At);
     const QString Source = Line.mid(At + 1);

@@ -36,7 +36,7 @@ public:
   explicit TPublishedPictures(TTaken Taken = {}) : FTaken(std::move(Taken)) {}
   // Takes the names kept in CacheDir (a folder path ending with '/'); a
   // kept name another owner has now is left out.
-  void Load(const QString& CacheDir);
+  void Load(TOutputDoor& Door, const QString& CacheDir);
   // Gives Source (the absolute path of an existing picture file) its name,
   // unless it has one.
   void Assign(const QString& Source);

@@ -55,7 +55,7 @@ void TResizerModule::SetDoor(std::shared_ptr<TOutputDoor> Door)
 
 bool TResizerModule::OutputExists(const QString& Path) const
 {
-  return FDoor && FDoor->IsFile(Path);
+  return FDoor && FDoor->IsOwned(Path);
 }
 
 QString TResizerModule::WhyNotSaved(const QString& Target) const
@@ -142,7 +142,7 @@ bool TResizerModule::SavePictureAt(TOutputDoor* Door, TEncodedPictures& Encoded,
   const QByteArray Bytes = Encoded.Bytes(Recipe, ProducePng);
   // Replaced whole: a half-written PNG would stay behind as a valid-looking
   // target that the next build takes for finished work.
-  return !Bytes.isEmpty() && Door->WriteFile(Recipe.Target, Bytes) == 0;
+  return !Bytes.isEmpty() && Door->WriteOwned(Recipe.Target, Bytes) == 0;
 }
 
 QString TResizerModule::WithTrailingSlash(const QString& DirPath)

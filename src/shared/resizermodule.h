@@ -261,7 +261,8 @@ public:
   // Writes Recipe's picture through Door, its bytes taken from Encoded
   // (ProducePng makes them when the compile has not encoded it yet); false
   // on any failure (no bytes or no door included). The file is replaced
-  // whole or not at all.
+  // whole or not at all, and remembered as the door's own
+  // (TOutputDoor::WriteOwned).
   static bool SavePictureAt(TOutputDoor* Door, TEncodedPictures& Encoded, const TPictureRecipe& Recipe,
                             const std::function<QByteArray()>& ProducePng);
   // DirPath made through Door with its missing parents; false when it
@@ -290,7 +291,9 @@ protected:
   // caller skips the row.
   bool PrepareTargetDir(const QString& Target, const QString& CreateDirError);
   static QString WithTrailingSlash(const QString& DirPath);
-  // True when a picture (a file of its own) stands at Path.
+  // True when the picture at Path is the file a compile made there
+  // (TOutputDoor::IsOwned): another program's file, or a second name of a
+  // file elsewhere, is made again like a missing one.
   bool OutputExists(const QString& Path) const;
   // Whether a picture source is a file a read may take (TInputDoor): a link
   // at it that leads out of its folder is none.

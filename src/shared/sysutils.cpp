@@ -17,9 +17,11 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
+#include <time.h>
 #include <unistd.h>
 
 #include "shared/exceptions.h"
+#include "shared/fileidentity.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
@@ -305,7 +307,14 @@ int TSysUtils::MissingReason(const QString& FilePath, QString& Reason)
   return Code;
 }
 
-bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error)
+namespace {
+namespace OWN {
+
+// The bytes of the regular file at FilePath into Bytes, read through one
+// open handle; Before and After: what the handle showed before the first
+// byte and after the last. False with Error set as ReadRegularFile says.
+bool ReadRegularFileOnce(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error,
+                         struct stat& Before, struct stat& After)
 {
   Bytes.clear();
   Error.clear();
@@ -315,29 +324,28 @@ bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteAr
   const int Handle = ::open(QFile::encodeName(FilePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (Handle < 0) {
     if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)
-      MissingReason(FilePath, Error);
+      TSysUtils::MissingReason(FilePath, Error);
     else
       Error = qt_error_string(errno);
     return false;
   }
   const auto Close = qScopeGuard([Handle] { ::close(Handle); });
-  struct stat Status;
-  if (::fstat(Handle, &Status) != 0) {
+  if (::fstat(Handle, &Before) != 0) {
     Error = qt_error_string(errno);
     return false;
   }
-  if (!S_ISREG(Status.st_mode)) {
+  if (!S_ISREG(Before.st_mode)) {
     Error = Translate(QStringLiteral("It is not a regular file."));
     return false;
   }
-  if (qint64(Status.st_size) > MaxSize) {
-    Error = Format(Translate(QStringLiteral("It is larger than %s.")), {FormatByteSize(MaxSize)});
+  if (qint64(Before.st_size) > MaxSize) {
+    Error = Format(Translate(QStringLiteral("It is larger than %s.")), {TSysUtils::FormatByteSize(MaxSize)});
     return false;
   }
   // The size it had at the look, one byte more to notice a file that grew
   // since; a grown file is read on in pieces, never past the limit. (A read
   // of the limit itself would reserve the whole limit for every file.)
-  Bytes.resize(qsizetype(Status.st_size) + 1);
+  Bytes.resize(qsizetype(Before.st_size) + 1);
   qsizetype Done = 0;
   while (true) {
     if (Done == Bytes.size()) {
@@ -359,11 +367,73 @@ bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteAr
   }
   Bytes.truncate(Done);
   if (Bytes.size() > MaxSize) {
-    Error = Format(Translate(QStringLiteral("It is larger than %s.")), {FormatByteSize(MaxSize)});
+    Error = Format(Translate(QStringLiteral("It is larger than %s.")), {TSysUtils::FormatByteSize(MaxSize)});
     Bytes.clear();
     return false;
   }
+  if (::fstat(Handle, &After) != 0)
+    After = Before;
   return true;
+}
+
+// Whether the time A comes before the time B.
+bool TimeIsBefore(const struct timespec& A, const struct timespec& B)
+{
+  return A.tv_sec < B.tv_sec || (A.tv_sec == B.tv_sec && A.tv_nsec < B.tv_nsec);
+}
+
+// The clock the system stamps a file's changes with (in steps of a few
+// milliseconds).
+struct timespec FileChangeClock()
+{
+  struct timespec Now{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &Now);
+  return Now;
+}
+
+} // namespace OWN
+} // namespace
+
+bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error,
+                                TFileIdentity* Identity)
+{
+  struct stat Before;
+  struct stat After;
+  if (!Identity)
+    return OWN::ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After);
+  *Identity = TFileIdentity();
+  // The bytes are those of the identity only when nothing changed the file
+  // while it was read, and when nothing can change it unseen since: the
+  // system stamps a change with its clock, which moves in steps of a few
+  // milliseconds, so a second write in the step of the last change (right
+  // after the read) would leave every part of the identity as it was. A
+  // file changed in the step the read began in is read again once that
+  // step is over; one that keeps changing has no identity (whatever is made
+  // of it is never taken for current).
+  for (int Round = 0;; ++Round) {
+    const struct timespec Began = OWN::FileChangeClock();
+    if (!OWN::ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After))
+      return false;
+    const TFileIdentity Read = TFileIdentity::Of(Before);
+    const bool Unchanged = Read == TFileIdentity::Of(After);
+    if (Unchanged && OWN::TimeIsBefore(Before.st_ctim, Began)) {
+      *Identity = Read;
+      return true;
+    }
+    if (Round == 3)
+      return true;
+    if (!Unchanged)
+      continue;
+    // The step the change was stamped in: waited out, unless the stamp lies
+    // ahead of the clock (another machine's, or a clock set back), which no
+    // short wait ends.
+    for (int Wait = 0; Wait < 50 && !OWN::TimeIsBefore(Before.st_ctim, OWN::FileChangeClock()); ++Wait) {
+      const struct timespec Millisecond{0, 1000000};
+      ::nanosleep(&Millisecond, nullptr);
+    }
+    if (!OWN::TimeIsBefore(Before.st_ctim, OWN::FileChangeClock()))
+      return true;
+  }
 }
 
 QString TSysUtils::GetFileContents(const QString& FilePath)

@@ -13,6 +13,8 @@ class QProcess;
 
 namespace Vantaro::Shared {
 
+struct TFileIdentity;
+
 // What became of a program started by TSysUtils::RunAndCapture.
 struct TProcessOutput
 {
@@ -62,7 +64,12 @@ public:
   // refused with Error set and nothing read: a missing path, a folder, a
   // device (a link to /dev/zero never ends) or a named pipe (never
   // answers), a larger file. Links are followed. Never throws.
-  static bool ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error);
+  // Identity, when given, receives the identity of the file the bytes are
+  // (TFileIdentity), or none when the file changed while it was read, or
+  // in the step of the system's clock its read began in (it is read again
+  // once that is over; a file that keeps changing gets none).
+  static bool ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error,
+                              TFileIdentity* Identity = nullptr);
   // Why a path that QFileInfo finds no file at cannot be used: ENOENT when
   // it leads nowhere, else the system's code (a loop of links, a folder on
   // the way that cannot be searched), with its text in Reason.

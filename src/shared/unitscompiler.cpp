@@ -15,7 +15,6 @@
 #include "shared/parallelwork.h"
 #include "shared/publishedpictures.h"
 #include "shared/scriptcheck.h"
-#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QFileInfo>
@@ -137,7 +136,7 @@ void TUnitsCompiler::NamePictures(const TUnitLists& Lists)
   // app image of another file or the app's icon has there would be
   // replaced by it.
   auto Pictures = std::make_shared<TPublishedPictures>(M.ImageNameTaken());
-  Pictures->Load(M.FCacheDir);
+  Pictures->Load(*M.FDoor, M.FCacheDir);
   // In pipeline order: frames, views, dialogs, each unit's controls in
   // document order, as the unit steps publish them.
   QSet<QString> Seen;
@@ -220,7 +219,7 @@ TUnitLists TUnitsCompiler::CollectUnits()
     TViewFile& File = *Files[size_t(I)];
     TUnitRefs Refs;
     if (File.Exists && !File.Parsed && !FrameNames.contains(Names.at(I)) &&
-        ReadCachedRefs(Names.at(I), File.ModifiedMs, Refs))
+        ReadCachedRefs(Names.at(I), File.Key(), Refs))
       Cached[size_t(I)] = std::move(Refs);
     else
       TCompilerModule::ParseViewFile(File);
@@ -297,7 +296,6 @@ TUnitLists TUnitsCompiler::CollectUnits()
         Unit.Refs = TUnitRefs::Of(File->ViewNode);
       }
       Unit.File = File;
-      Unit.SourceMs = File->ModifiedMs;
       Lists.UnitNames.insert(TCompilerNames::ElementIdKey(Unit.Name), TUnitName{Unit.Name, Kind.Word});
       Kind.Units->push_back(std::move(Unit));
     }
@@ -315,34 +313,11 @@ void TUnitsCompiler::InsertAtPlaceholder(const QString& Placeholder, TCachedFrag
 void TUnitsCompiler::FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder)
 {
   QList<TCachedFragment> Texts = FPendingInserts.take(Placeholder);
-  QString& Script = M.FAppJavascript;
-  const qsizetype Pos = Script.indexOf(Placeholder, 0, Qt::CaseSensitive);
-  if (Pos < 0)
-    return;
   if (KeepPlaceholder)
     Texts.append(TCachedFragment(Placeholder));
-  qsizetype Size = Script.size() - Placeholder.size();
-  for (const TCachedFragment& Text : Texts)
-    Size += Text.Size();
-  if (Size <= Script.capacity()) {
-    QString Joined;
-    Joined.reserve(Size - Script.size() + Placeholder.size());
-    for (const TCachedFragment& Text : Texts)
-      Text.AppendTo(Joined);
-    Script.replace(Pos, Placeholder.size(), Joined);
-    return;
-  }
-  // The app script is built here once with room to spare: the steps after
-  // this one put their texts into it in place (the dialogs, ReplaceFirstIn,
-  // ReplaceAllIgnoreCaseIn), without a new buffer of megabytes each.
-  QString Result;
-  Result.reserve(Size + Size / 4);
-  TSysUtils::AdviseLargePages(Result.data(), Result.capacity() * qsizetype(sizeof(QChar)));
-  Result.append(Script.constData(), Pos);
-  for (const TCachedFragment& Text : Texts)
-    Text.AppendTo(Result);
-  Result.append(Script.constData() + Pos + Placeholder.size(), Script.size() - Pos - Placeholder.size());
-  Script = std::move(Result);
+  // Copied once, into app.js as it is written; until then a text read from
+  // the cache stays its bytes.
+  M.FAppJavascript.FillFirst(Placeholder, std::move(Texts));
 }
 
 QString TUnitsCompiler::DialogNameToTagName(const QString& Name)
@@ -395,8 +370,8 @@ void TUnitsCompiler::PrepareRoutes()
                                     "$.isEmptyObject(route.query) ? false : route.query; } }"),
                      {Path, Alias, Name, Name, Name});
   }
-  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_ROUTES__"), Routes);
-  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_VIEWS_NAMES"), Names);
+  M.FAppJavascript.Fill(QStringLiteral("//__APP_ROUTES__"), Routes);
+  M.FAppJavascript.Fill(QStringLiteral("//__APP_VIEWS_NAMES"), Names);
 }
 
 // ---- Frames ---------------------------------------------------------------------------
@@ -415,7 +390,7 @@ void TUnitsCompiler::PrepareFrames()
       Map += QLatin1Char(',');
     Map += Format(QStringLiteral("\"%s\": %s"), {Frame.Name, Frame.Name});
   }
-  TCompilerText::ReplaceFirstIn(M.FAppJavascript, QStringLiteral("//__APP_FRAMES_NAMES"), Map);
+  M.FAppJavascript.FillFirst(QStringLiteral("//__APP_FRAMES_NAMES"), Map);
 }
 
 bool TUnitsCompiler::CompileUnits(const std::vector<TUnit>& Units, TUnitKind Kind, const TFrameViews& Frames,
@@ -492,7 +467,7 @@ void TUnitsCompiler::CompileFrame(const TUnit& Unit, const TFrameViews& Frames, 
   QString& Script = Result.Script;
   GetFrameHeader(Name, Script);
   TControlsCompiler Controls(M, Frames, &Result.Styles);
-  Controls.GetViewControlsScript(Script, ViewNode, Name, true, false, Unit.SourceMs);
+  Controls.GetViewControlsScript(Script, ViewNode, Name, true, false, UnitKey(Unit));
   if (Script.endsWith(QLatin1Char(',')))
     Script.chop(1);
   Script += TCompilerXml::SelectNodes(ViewNode, "Controls/Control").empty() ? QStringLiteral("};")
@@ -544,7 +519,7 @@ void TUnitsCompiler::PrepareDialogsContainers(const TUnitLists& Lists)
     Names += Dialog.Name;
     Containers += Format(QStringLiteral("\r   <%s ref=\"%s\"></%s>"), {Tag, Dialog.Name, Tag});
   }
-  TCompilerText::ReplaceAllIgnoreCaseIn(M.FAppJavascript, QStringLiteral("//__APP_DIALOGS_NAMES"), Names);
+  M.FAppJavascript.Fill(QStringLiteral("//__APP_DIALOGS_NAMES"), Names);
   M.ReplaceInOutputFile(QStringLiteral("www/index.html"), QStringLiteral("<!-- DIALOGS -->"), Containers);
 }
 
@@ -564,7 +539,7 @@ void TUnitsCompiler::CompileView(const TUnit& Unit, bool IsDialog, const TFrameV
   QStringList Problems;
   GetViewHeader(Name, ViewNode, Html, Script, IsDialog, Problems);
   TControlsCompiler Controls(M, Frames, &Result.Styles);
-  Controls.GetViewControlsScript(Script, ViewNode, Name, false, IsDialog, Unit.SourceMs);
+  Controls.GetViewControlsScript(Script, ViewNode, Name, false, IsDialog, UnitKey(Unit));
   if (Script.endsWith(QLatin1Char(',')))
     Script.chop(1);
   Controls.AppendViewControlTags(Html, ViewNode);
@@ -594,19 +569,22 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
   const QString ScriptPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "view.js");
   const QString FixedPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "fixed.css");
   const QString ScaledPath = M.FCacheDir + TCompilerNames::UnitCacheFileName(Unit.Name, "scaled.css");
-  // Written after the view file last changed, or made again: an edit by
-  // hand or a pull must reach the app.
-  if (!TCompilerCache::CacheFileIsCurrent(ScriptPath, Unit.SourceMs) ||
-      !TCompilerCache::CacheFileIsCurrent(FixedPath, Unit.SourceMs) ||
-      !TCompilerCache::CacheFileIsCurrent(ScaledPath, Unit.SourceMs))
-    return false;
+  // Made of the view file as it is now, or made again: an edit by hand, a
+  // pull, a backup put back with its old times must reach the app.
+  const QByteArray Key = UnitKey(Unit);
   TControlsCompiler Controls(M, Frames);
   // Only a unit without problems was cached. One that has some now (a frame
   // or a plug-in component the app no longer has, whose names its text would
   // still use) is compiled again, which reports them.
-  if (Controls.RefsHaveProblems(Unit.Refs))
+  if (Key.isEmpty() || Controls.RefsHaveProblems(Unit.Refs))
     return false;
-  TCachedFragment Script = TCompilerCache::ReadFragment(ScriptPath);
+  TCachedFragment Script;
+  QString Fixed;
+  QString Scaled;
+  if (!TCompilerCache::ReadFragment(*M.FDoor, ScriptPath, Key, Script) ||
+      !TCompilerCache::ReadCacheFragment(*M.FDoor, FixedPath, Key, Fixed) ||
+      !TCompilerCache::ReadCacheFragment(*M.FDoor, ScaledPath, Key, Scaled))
+    return false;
   // Nor may it name a picture by a name the picture no longer has.
   if (!Controls.CachedPicturesFit(Unit.Refs, Script))
     return false;
@@ -615,15 +593,15 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
                      : Format(QStringLiteral("Skipping unmodified \"%s\""), {Unit.Name}));
   Result.CachedScript = std::move(Script);
   Result.FromCache = true;
-  Result.Styles.Fixed = TCompilerCache::ReadCacheFragment(FixedPath);
-  Result.Styles.Scaled = TCompilerCache::ReadCacheFragment(ScaledPath);
+  Result.Styles.Fixed = std::move(Fixed);
+  Result.Styles.Scaled = std::move(Scaled);
   // The output folder may be new (a fresh build from an old cache): the
   // pictures of the unit's controls go into it all the same.
   Controls.PublishUnitImages(Unit.Refs);
-  // Texts whose refs are missing, older than the view file or unreadable (a
-  // cache an earlier compiler wrote, a damaged file) get them again, so that
-  // the next compile reads them instead of the view file.
-  if (TUnitRefs Kept; !Unit.RefsFromCache && !ReadCachedRefs(Unit.Name, Unit.SourceMs, Kept))
+  // Texts whose refs are missing, of another key or unreadable (a cache an
+  // earlier compiler wrote, a damaged file) get them again, so that the
+  // next compile reads them instead of the view file.
+  if (TUnitRefs Kept; !Unit.RefsFromCache && !ReadCachedRefs(Unit.Name, Unit.File->Key(), Kept))
     WriteUnitRefs(Unit);
   return true;
 }
@@ -631,16 +609,20 @@ bool TUnitsCompiler::UseUnitCache(const TUnit& Unit, bool IsFrame, const TFrameV
 void TUnitsCompiler::WriteUnitCache(const TUnit& Unit, const TUnitResult& Result, bool IsFrame)
 {
   const QString& Name = Unit.Name;
+  // The key of the file as it was read for these texts: one that changed
+  // while it was read gives none, and the texts are never taken.
+  const QByteArray Key = UnitKey(Unit);
   const QString Prefix =
     IsFrame ? QStringLiteral("Caching the \"%s\" app frame ") : QStringLiteral("Caching the \"%s\" ");
   M.DoStatus(Format(Prefix + QLatin1String("Javascript."), {Name}));
-  TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"), Result.Script);
+  TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "view.js"),
+                                 Result.Script, Key);
   M.DoStatus(Format(Prefix + QLatin1String("fixed style."), {Name}));
   TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "fixed.css"),
-                                 Result.Styles.Fixed);
+                                 Result.Styles.Fixed, Key);
   M.DoStatus(Format(Prefix + QLatin1String("scaled style."), {Name}));
   TCompilerCache::WriteCacheFile(*M.FDoor, M.FCacheDir + TCompilerNames::UnitCacheFileName(Name, "scaled.css"),
-                                 Result.Styles.Scaled);
+                                 Result.Styles.Scaled, Key);
   WriteUnitRefs(Unit);
 }
 
@@ -651,21 +633,33 @@ QString TUnitsCompiler::RefsCachePath(const QString& Name) const
 
 void TUnitsCompiler::WriteUnitRefs(const TUnit& Unit)
 {
-  TCompilerCache::WriteCacheFile(*M.FDoor, RefsCachePath(Unit.Name), Unit.Refs.ToText());
+  TCompilerCache::WriteCacheFile(*M.FDoor, RefsCachePath(Unit.Name), Unit.Refs.ToText(), Unit.File->Key());
 }
 
-bool TUnitsCompiler::ReadCachedRefs(const QString& Name, qint64 SourceMs, TUnitRefs& Refs) const
+bool TUnitsCompiler::ReadCachedRefs(const QString& Name, const QByteArray& Key, TUnitRefs& Refs) const
 {
-  const QString Path = RefsCachePath(Name);
-  if (!TCompilerCache::CacheFileIsCurrent(Path, SourceMs))
-    return false;
-  // A file that cannot be read or holds anything else counts as absent: the
-  // view file is parsed, and the refs written again.
-  try {
-    return TUnitRefs::FromText(TCompilerCache::ReadCacheFragment(Path), Refs);
-  } catch (const EVantaroError&) {
-    return false;
+  // A file that holds anything else counts as absent: the view file is
+  // parsed, and the refs written again.
+  QString Text;
+  return TCompilerCache::ReadCacheFragment(*M.FDoor, RefsCachePath(Name), Key, Text) && TUnitRefs::FromText(Text, Refs);
+}
+
+QByteArray TUnitsCompiler::UnitKey(const TUnit& Unit) const
+{
+  QByteArray Key = Unit.File->Key();
+  if (Key.isEmpty())
+    return QByteArray();
+  Key += ' ' + QByteArray::number(M.FAppWidth) + 'x' + QByteArray::number(M.FAppHeight);
+  // Only looked up: the files of every unit were entered by the first unit
+  // step, and units are compiled on several threads at once.
+  for (const QString& Frame : Unit.Refs.Frames) {
+    const std::shared_ptr<TViewFile> File = M.FViewFiles.value(Frame);
+    const QByteArray FrameKey = File ? File->Key() : QByteArrayLiteral("none");
+    if (FrameKey.isEmpty())
+      return QByteArray();
+    Key += ' ' + Frame.toUtf8() + '=' + FrameKey;
   }
+  return Key;
 }
 
 pugi::xml_node TUnitsCompiler::ViewNodeOf(const TUnit& Unit, const char* Word)

@@ -3,6 +3,7 @@
 #include "shared/compilercache.h"
 #include "shared/compilermodule.h"
 #include "shared/controlscompiler.h"
+#include "shared/fileidentity.h"
 
 #include <QHash>
 #include <QString>
@@ -22,16 +23,20 @@ struct TViewFile
 {
   QString Path;
   bool Exists = false;
-  // The file's last-write time (milliseconds since the epoch), from the one
-  // look that finds it: the cached fragments of its unit and controls
-  // written before it are made again.
-  qint64 ModifiedMs = 0;
+  // The file's identity from the one look that finds it, and, once it is
+  // parsed, as it was read (none when it changed while it was read).
+  TFileIdentity Looked;
+  TFileIdentity Read;
   // Whether the file was parsed (TCompilerModule::ParseViewFile): the
   // members below are its findings.
   bool Parsed = false;
   // The parser's description when the file is not well-formed XML.
   QString LoadError;
   std::shared_ptr<pugi::xml_document> Document;
+  // The key of the file for the fragments made of it: its identity as
+  // read once it is parsed, as looked at before; "none" for no file, and
+  // empty (nothing is current) when it changed while it was read.
+  QByteArray Key() const;
   // The document's View element; null when the file could not be loaded,
   // holds none or nests its elements too deeply.
   pugi::xml_node ViewNode;
@@ -56,8 +61,6 @@ struct TUnitLists
     // cache (TUnitsCompiler::ViewNodeOf parses it when they turn out not to
     // fit).
     std::shared_ptr<TViewFile> File;
-    // Its view file's ModifiedMs.
-    qint64 SourceMs = 0;
     // What its texts take from the rest of the app: from the cache beside
     // them (RefsFromCache), or from the parsed file.
     TUnitRefs Refs;
@@ -160,9 +163,16 @@ private:
   void WriteUnitRefs(const TUnit& Unit);
   // The cache file of the unit Name's TUnitRefs.
   QString RefsCachePath(const QString& Name) const;
-  // Whether the cache holds Name's texts and refs, each written after
-  // SourceMs; Refs then holds the refs.
-  bool ReadCachedRefs(const QString& Name, qint64 SourceMs, TUnitRefs& Refs) const;
+  // Whether the cache holds Name's refs, written with the source key Key
+  // (the key of its view file alone, of which the refs are made); Refs then
+  // holds them.
+  bool ReadCachedRefs(const QString& Name, const QByteArray& Key, TUnitRefs& Refs) const;
+  // The source key of the texts of Unit: its view file's key
+  // (TViewFile::Key), the app's size, which the scaled styles of its
+  // controls are measured against, and the keys of the view files of the
+  // frames its frame controls show, whose tags stand in its template;
+  // empty when one of them changed while it was read.
+  QByteArray UnitKey(const TUnit& Unit) const;
   // The unit's View element, its view file parsed first when it was not;
   // null (the problem reported) when the file can no longer be read.
   // Word: the unit's kind as the messages name it (view, frame, dialog).
@@ -188,14 +198,16 @@ private:
   // each unit into the whole app.js text made a compile quadratic in the
   // number of units.
   void InsertAtPlaceholder(const QString& Placeholder, TCachedFragment Text);
-  // Puts the collected texts in place of Placeholder, keeping the placeholder
-  // itself when KeepPlaceholder (a run that stops part-way).
+  // Gives the collected texts to the first Placeholder of the app.js
+  // template, followed by the placeholder itself when KeepPlaceholder (a run
+  // that stops part-way). The units' code is never searched for the
+  // placeholders filled after it.
   void FlushPlaceholder(const QString& Placeholder, bool KeepPlaceholder);
 
   TCompilerModule& M;
-  // Placeholder -> the unit texts for it, in order. Kept apart until the
-  // flush, which copies each once: a text grown by appending was copied
-  // again at every growth of its buffer.
+  // Placeholder -> the unit texts for it, in order. Kept apart, and handed
+  // to app.js as they are, which copies each once when it is made: a text
+  // grown by appending was copied again at every growth of its buffer.
   QHash<QString, QList<TCachedFragment>> FPendingInserts;
 };
 

@@ -3,6 +3,7 @@
 // killed compile leaves, a cache /fresh cannot remove, a full disk, and names
 // too long for their cache files.
 #include "command/clitesting.h"
+#include "shared/compilertesting.h"
 #include "shared/sysutils.h"
 #include "support/foreignentries.h"
 #include "support/generatorseeds.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -610,6 +612,59 @@ TEST_F(CliProjectFolder, LinksAtTheCacheOrTheOutputAreRefusedAndNothingElsewhere
   }
 }
 
+TEST_F(CliProjectFolder, ACacheFolderSwappedForALinkDuringACompileFeedsNothingIn)
+{
+  // Another program moves the cache folder aside while a warm compile runs
+  // and puts a link in its place, to a folder of fragments of the very
+  // sources the compile reads, each with text of its own: read by path, that
+  // text was published in the app's scripts and style sheets, and copied
+  // into the project's cache, which every later compile published again.
+  const QString Project = CopyOfCompiled(U("swapped"));
+  // A copy's files are new files: its first compile makes every fragment.
+  ExpectSuccess(RunCli({Project}));
+  const QString Cache = FolderOf(Project) + U("__cache");
+  const QString Outside = FDir.path() + U("/outside-cache");
+  const QByteArray Planted = "/* PLANTED-BESIDE-THE-CACHE */\r\n";
+  OWN::CopyFolder(Cache, Outside);
+  for (const QString& Name : QDir(Outside).entryList(QDir::Files))
+    if (Name.endsWith(U(".js")) || Name.endsWith(U(".css")))
+      WriteBytes(Outside + QLatin1Char('/') + Name, ReadBytes(Outside + QLatin1Char('/') + Name) + Planted);
+  const QMap<QString, QByteArray> Before = FileContents(Outside);
+  // Held after the functions' fragments were read from the cache, before
+  // any frame's or view's.
+  const TRun Swapped = RunCliPausing({Project}, U("Preparing the app frames"), [&] {
+    ASSERT_TRUE(QDir().rename(Cache, Cache + U(".moved")));
+    ASSERT_TRUE(QFile::link(Outside, Cache));
+  });
+  ASSERT_TRUE(Swapped.Finished) << Describe(Swapped).toStdString();
+  EXPECT_TRUE(Swapped.Out.contains(U("Skipping unmodified \"Main\""))) << "the views' fragments were asked for";
+  const auto Holding = [&Planted](const QString& Dir) {
+    QStringList Found;
+    QDirIterator It(Dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+      const QString Path = It.next();
+      if (!It.fileInfo().isSymLink() && ReadBytes(Path).contains(Planted.trimmed()))
+        Found.append(Path);
+    }
+    return Found;
+  };
+  EXPECT_EQ(Holding(FolderOf(Project)).join(QLatin1Char('\n')).toStdString(), "") << Describe(Swapped).toStdString();
+  EXPECT_EQ(FileContents(Outside), Before);
+  if (Swapped.ExitCode == 0)
+    ExpectTheWholeApp(Project);
+
+  // The next compile meets the link itself: refused by name, and it reads
+  // nothing through it either.
+  const TRun Next = RunCli({Project});
+  OWN::ExpectFailureSaying(Next, U("\"%1\" is a link to another place, and a compile writes only inside the project "
+                              "folder: replace the link by a real folder.")
+                                .arg(Cache));
+  EXPECT_EQ(Holding(FolderOf(Project)).join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_EQ(FileContents(Outside), Before);
+  QDir(FolderOf(Project)).removeRecursively();
+  QDir(Outside).removeRecursively();
+}
+
 TEST_F(CliProjectFolder, AFolderAtTheLocksNameKeepsEveryCompileOut)
 {
   // A folder there let every compile run without the lock: two at once
@@ -634,6 +689,112 @@ TEST_F(CliProjectFolder, AFolderAtTheLocksNameKeepsEveryCompileOut)
   ASSERT_TRUE(QDir().rmdir(Lock));
   ExpectSuccess(RunCli({FProject}));
   ExpectTheWholeApp(FProject);
+}
+
+TEST_F(CliProjectFolder, AGeneratedPictureIsKeptOnlyWhileItIsTheFileTheCompileMade)
+{
+  // Another program's file at the place of a picture the compile makes, of
+  // the size and time of the one it replaced, or a second name of a picture
+  // outside the project: it was kept, and copied into both platform
+  // projects, even by /fresh. Each place of the table is one way a compile
+  // decides to keep a picture.
+  const QString Outside = FDir.path() + U("/outside/photo.png");
+  const QByteArray OutsideBytes = PngOf(QColor(200, 10, 10), 48);
+  WriteBytes(Outside, OutsideBytes);
+  struct TPlace
+  {
+    const char* Path;
+    bool SecondName;
+  };
+  const TPlace Places[] = {
+    {"www/app/images/icon.png", false},                           // the web app's copy of the icon
+    {"www/app/images/webappicon.png", true},                      // a manifest's icon
+    {"cordova/res/icon.png", true},                               // Cordova's copy of the icon
+    {"cordova/res/splash.png", false},                            // the copy of the splash source
+    {"cordova/res/icons/android/mdpi.png", false},                // an icon of a set
+    {"cordova/res/screens/ios/Default@2x~iphone~comany.png", true}, // a splash screen
+    {"capacitor/res/icon.png", false},                            // Capacitor's copy of the icon
+    {"capacitor/assets/icon-only.png", true},                     // the icon Capacitor's tool works from
+    {"capacitor/assets/splash.png", false},                       // the splash Capacitor's tool works from
+  };
+  for (const bool Fresh : {false, true}) {
+    SCOPED_TRACE(Fresh ? "with /fresh" : "without /fresh");
+    const QString Project = CopyOfCompiled(U("planted"));
+    const QString Out = Output(Project);
+    QList<QByteArray> Planted;
+    for (const TPlace& Place : Places) {
+      const QString Path = Out + U(Place.Path);
+      struct stat Made;
+      ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Made), 0) << Place.Path;
+      ASSERT_TRUE(QFile::remove(Path));
+      if (Place.SecondName) {
+        ASSERT_EQ(::link(QFile::encodeName(Outside).constData(), QFile::encodeName(Path).constData()), 0);
+        continue;
+      }
+      // Other pixels in a file of the same size and time.
+      QByteArray Bytes = PngOf(QColor(10, 200, 10), 48);
+      Bytes.resize(qsizetype(Made.st_size), '\0');
+      WriteBytes(Path, Bytes);
+      const struct timespec Times[2] = {Made.st_atim, Made.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, 0), 0);
+      Planted.append(Bytes);
+    }
+    Planted.append(OutsideBytes);
+
+    ExpectSuccess(RunCli(Fresh ? QStringList{Project, U("/fresh")} : QStringList{Project}));
+    for (const TPlace& Place : Places) {
+      SCOPED_TRACE(Place.Path);
+      struct stat Now;
+      ASSERT_EQ(::lstat(QFile::encodeName(Out + U(Place.Path)).constData(), &Now), 0);
+      EXPECT_TRUE(S_ISREG(Now.st_mode) && Now.st_nlink == 1);
+    }
+    // Nowhere in the output, the platforms' copies of www included.
+    QDirIterator It(Out, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+      const QString Path = It.next();
+      EXPECT_FALSE(Planted.contains(ReadBytes(Path))) << Path.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(Outside), OutsideBytes);
+    struct stat Kept;
+    ASSERT_EQ(::stat(QFile::encodeName(Outside).constData(), &Kept), 0);
+    EXPECT_EQ(Kept.st_nlink, 1u);
+    // The pictures made now are kept by the next compile.
+    const TRun Again = RunCli({Project});
+    ExpectSuccess(Again);
+    EXPECT_TRUE(Again.Out.contains(U("Skipping unmodified app icon to be processed."))) << Describe(Again).toStdString();
+    EXPECT_FALSE(Again.Out.contains(U("Preparing the \"android/mdpi.png\" app icon."))) << Describe(Again).toStdString();
+    QDir(FolderOf(Project)).removeRecursively();
+  }
+}
+
+TEST_F(CliProjectFolder, ACacheFolderThatLostItsStampKeepsWhatNoCompileWrote)
+{
+  // A compile killed before it stamped the cache left it without a stamp;
+  // the user then kept a file of their own there. The next compile started
+  // the cache afresh by removing the folder whole.
+  const QString Project = CopyOfCompiled(U("unstamped"));
+  const QString Cache = FolderOf(Project) + U("__cache/");
+  ASSERT_TRUE(QFile::remove(Cache + U("@project.txt")));
+  const QStringList Theirs = {U("notes.txt"), U("Main_view.js.bak"), U("Main_view.js.1-2.tmp")};
+  for (const QString& Name : Theirs)
+    WriteBytes(Cache + Name, "the user's");
+  ASSERT_TRUE(QDir().mkpath(Cache + U("drafts")));
+  WriteBytes(Cache + U("drafts/Main_view.js"), "the user's");
+  // A fragment of another compile, which must not be taken.
+  QByteArray Fragment = ReadBytes(Cache + U("Main_view.js"));
+  ASSERT_TRUE(Fragment.contains("Hello from Vantaro!"));
+  WriteBytes(Cache + U("Main_view.js"), Fragment.replace("Hello from Vantaro!", "Not this project's"));
+
+  const TRun Run = RunCli({Project});
+  ExpectSuccess(Run);
+  EXPECT_TRUE(Run.Out.contains(U("The compiler cache belongs to no known project file: it is started afresh for "
+                                 "\"Hello.kov\".")))
+    << Describe(Run).toStdString();
+  for (const QString& Name : Theirs)
+    EXPECT_EQ(ReadBytes(Cache + Name), QByteArray("the user's")) << Name.toStdString();
+  EXPECT_EQ(ReadBytes(Cache + U("drafts/Main_view.js")), QByteArray("the user's"));
+  ExpectTheWholeApp(Project);
+  QDir(FolderOf(Project)).removeRecursively();
 }
 
 TEST_F(CliProjectFolder, TheFirstCompileWritesWhatTheSecondAndAFreshOneWrite)

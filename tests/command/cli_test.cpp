@@ -1052,6 +1052,62 @@ TEST_F(CliCompile, FreshRemovesTheCacheBeforeCompiling)
   EXPECT_FALSE(ReadBytes(cached).contains("cache-marker"));
 }
 
+TEST_F(CliCompile, AProjectFilePutBackWithItsOldTimesIsCompiledAsItIsNow)
+{
+  // A backup of the project file put back with cp -p: the functions, the
+  // resources and the translations stayed as edited (their fragments newer
+  // than the file put back) while the options and the routes followed the
+  // file. The oracle: a copy of the folder as it ends, compiled /fresh.
+  ReplaceInFile(FProject, "<Resources />",
+                "<Resources><Resource><Name>title</Name><Value><![CDATA[\"Hello\"]]></Value><Languages>"
+                "<Language Code=\"de\"><Value><![CDATA[\"Hallo\"]]></Value></Language></Languages></Resource>"
+                "</Resources>");
+  ReplaceInFile(FProject, "<Translations />",
+                "<Translations><Language><Code>de</Code><Name>Deutsch</Name></Language></Translations>");
+  ExpectSuccess(RunCli({FProject}));
+  const QString Backup = FDir.path() + QStringLiteral("/Hello.kov.backup");
+  QProcess Cp;
+  Cp.start(QStringLiteral("cp"), {QStringLiteral("-p"), FProject, Backup});
+  ASSERT_TRUE(Cp.waitForFinished(60000) && Cp.exitCode() == 0);
+
+  ReplaceInFile(FProject, "Hello, stranger!", "Hello, edited!");
+  ReplaceInFile(FProject, "\"Hello\"", "\"Edited\"");
+  ReplaceInFile(FProject, "\"Hallo\"", "\"Bearbeitet\"");
+  ReplaceInFile(FProject, "<Width>360</Width>", "<Width>480</Width>");
+  ReplaceInFile(FProject, "<View Name=\"Main\" />\r\n      <View Name=\"About\" />",
+                "<View Name=\"About\" />\r\n      <View Name=\"Main\" />");
+  ExpectSuccess(RunCli({FProject}));
+  for (const char* Edit : {"Hello, edited!", "\"Edited\"", "\"Bearbeitet\""})
+    ASSERT_TRUE(FileContents(FOutput + QStringLiteral("www/app/scripts")).values().join().contains(Edit)) << Edit;
+
+  Cp.start(QStringLiteral("cp"), {QStringLiteral("-p"), Backup, FProject});
+  ASSERT_TRUE(Cp.waitForFinished(60000) && Cp.exitCode() == 0);
+  ExpectSuccess(RunCli({FProject}));
+
+  QTemporaryDir Fresh;
+  ASSERT_TRUE(Fresh.isValid());
+  Cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), FDir.path() + QStringLiteral("/."), Fresh.path()});
+  ASSERT_TRUE(Cp.waitForFinished(60000) && Cp.exitCode() == 0);
+  ExpectSuccess(RunCli({Fresh.path() + QStringLiteral("/Hello.kov"), QStringLiteral("/fresh")}));
+  // Frame controls made afresh draw new random parts of their names; a
+  // fragment read back from the cache ends with a line break.
+  static const QRegularExpression RandomPart(QStringLiteral("(name: \"[^\"]*-)[a-z0-9]{10}\""));
+  const auto Comparable = [](const QString& Path) {
+    QStringList Lines;
+    for (QString Line : QString::fromUtf8(ReadBytes(Path)).split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+      if (!Line.trimmed().isEmpty())
+        Lines.append(Line.replace(RandomPart, QStringLiteral("\\1#\"")));
+    return Lines.join(QLatin1Char('\n'));
+  };
+  for (const char* File : {"www/app/scripts/app.js", "www/app/scripts/applangs.js", "www/app/styles/fixed.css",
+                           "www/app/styles/scaled.css"}) {
+    SCOPED_TRACE(File);
+    EXPECT_EQ(Comparable(FOutput + QLatin1String(File)),
+              Comparable(Fresh.path() + QStringLiteral("/compiled/") + QLatin1String(File)));
+  }
+  EXPECT_FALSE(ReadBytes(FOutput + QStringLiteral("www/app/scripts/app.js")).contains("Hello, edited!"));
+}
+
 TEST_F(CliCompile, DebugSwitchSelectsTheDebugBuilderScript)
 {
   ASSERT_EQ(RunCli({FProject}).ExitCode, 0);

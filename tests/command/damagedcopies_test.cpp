@@ -5,8 +5,12 @@
 //           under its name (a function with its own code, and no other method
 //           of that name), every script of the app parses, every app file
 //           and folder is copied, the later of one name winning, every
-//           control picture is published under a name of its own, and a view
-//           file edited after a compile reaches the app at the next one;
+//           control picture is published under a name of its own, a view
+//           file edited after a compile reaches the app at the next one, a
+//           source put back with older times (cp -p, tar x, a file renamed
+//           in with its old times, touch -d, mv; two views swapped) gives
+//           what a /fresh compile gives, and a view saved while a compile
+//           reads it reaches the app at the next one;
 //   exit 1: a message names everything of the source the output lacks, and
 //           every file, folder or language code it refused;
 //   refused: an app file named like a file the compiler writes or like an app
@@ -66,8 +70,12 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <unistd.h>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +156,10 @@ TSamples Samples;
 
 // Of the copies, those made from the sample with every platform on.
 constexpr int PlatformsPercent = 25;
+// Of the copies that compiled, those that get a source put back with older
+// times, and those that get a view saved while a compile reads it.
+constexpr int PutBackPercent = 30;
+constexpr int SavedDuringPercent = 15;
 
 // ---- A copy and what was done to it ------------------------------------------------
 
@@ -2322,6 +2334,283 @@ QString DeclaredEncodingViolations(const TCopy& Copy, const TSource& Source, con
   return QString();
 }
 
+// ---- Sources put back with older times, and a view saved during a compile -----------
+
+// Runs Program with Arguments in Dir; true when it ended with 0.
+bool RanTool(const QString& Dir, const QString& Program, const QStringList& Arguments)
+{
+  QProcess Tool;
+  Tool.setWorkingDirectory(Dir);
+  Tool.start(Program, Arguments);
+  return Tool.waitForFinished(60000) && Tool.exitStatus() == QProcess::NormalExit && Tool.exitCode() == 0;
+}
+
+// Text of as many letters as Text, every letter the next one ('z' gives
+// 'a'): a change the size of a file does not show.
+QString NextLetters(const QString& Text)
+{
+  QString Next = Text;
+  for (QChar& C : Next) {
+    if (C == QLatin1Char('z') || C == QLatin1Char('Z'))
+      C = QChar(C.unicode() - 25);
+    else if (C.isLetter() && C.unicode() < 0x80)
+      C = QChar(C.unicode() + 1);
+  }
+  return Next;
+}
+
+// A text of the file File (relative to the copy) that stands in app.js once,
+// between double quotes: a label's text in a view file, a string of a
+// function's code in the project file. "" when there is none.
+QString TextStandingInTheApp(const QString& Dir, const QString& File)
+{
+  const QString AppJs = QString::fromUtf8(ReadBytes(Dir + QStringLiteral("/compiled/www/app/scripts/app.js")));
+  static const QRegularExpression Label(QStringLiteral("<Text>\\s*<!\\[CDATA\\[([A-Za-z][A-Za-z0-9 ,.!]{2,})\\]\\]>"));
+  static const QRegularExpression Code(QStringLiteral("\"([A-Za-z][A-Za-z ,.!]{2,})\""));
+  const QString Xml = QString::fromLatin1(ReadBytes(Dir + QLatin1Char('/') + File));
+  for (QRegularExpressionMatchIterator It = (File == ProjectFile ? Code : Label).globalMatch(Xml); It.hasNext();) {
+    const QString Text = It.next().captured(1);
+    const QString Quoted = QLatin1Char('"') + Text + QLatin1Char('"');
+    if (AppJs.count(Quoted) == 1 && Xml.count(Text) == 1 && !AppJs.contains(NextLetters(Text)))
+      return Text;
+  }
+  return QString();
+}
+
+// Replaces From by To in the file at Path byte for byte, in place, as an
+// editor that keeps a file's encoding saves it.
+void ReplaceInPlace(const QString& Path, const QString& From, const QString& To)
+{
+  QByteArray Bytes = ReadBytes(Path);
+  Bytes.replace(From.toLatin1(), To.toLatin1());
+  QFile File(Path);
+  if (File.open(QIODevice::ReadWrite | QIODevice::Truncate))
+    File.write(Bytes);
+}
+
+// The ways a tool puts a file back with its old text and older times.
+// Keep runs before the file is edited; PutBack after the compile of the
+// edit. Aside: a folder beside the copy.
+struct TPutBack
+{
+  const char* Name;
+  bool (*Keep)(const QString& Path, const QString& Aside);
+  bool (*PutBack)(const QString& Path, const QString& Aside);
+};
+
+QString AsideOf(const QString& Path, const QString& Aside)
+{
+  return Aside + QLatin1Char('/') + QFileInfo(Path).fileName();
+}
+
+const TPutBack PutBacks[] = {
+  {"cp -p of a backup",
+   [](const QString& Path, const QString& Aside) {
+     return RanTool(Aside, QStringLiteral("cp"), {QStringLiteral("-p"), Path, AsideOf(Path, Aside)});
+   },
+   [](const QString& Path, const QString& Aside) {
+     return RanTool(Aside, QStringLiteral("cp"), {QStringLiteral("-p"), AsideOf(Path, Aside), Path});
+   }},
+  {"tar x of an archive",
+   [](const QString& Path, const QString& Aside) {
+     return RanTool(QFileInfo(Path).path(), QStringLiteral("tar"),
+                    {QStringLiteral("-cf"), Aside + QStringLiteral("/kept.tar"), QFileInfo(Path).fileName()});
+   },
+   [](const QString& Path, const QString& Aside) {
+     return RanTool(QFileInfo(Path).path(), QStringLiteral("tar"), {QStringLiteral("-xf"), Aside + QStringLiteral("/kept.tar")});
+   }},
+  // As rsync -a writes: a new file beside it, given the old times, renamed
+  // over it.
+  {"a new file with the old times renamed over it",
+   [](const QString& Path, const QString& Aside) {
+     return RanTool(Aside, QStringLiteral("cp"), {QStringLiteral("-p"), Path, AsideOf(Path, Aside)});
+   },
+   [](const QString& Path, const QString& Aside) {
+     const QString Part = QFileInfo(Path).path() + QStringLiteral("/.") + QFileInfo(Path).fileName() + QStringLiteral(".part");
+     WriteBytes(Part, ReadBytes(AsideOf(Path, Aside)));
+     return RanTool(Aside, QStringLiteral("touch"), {QStringLiteral("-r"), AsideOf(Path, Aside), Part}) &&
+            RanTool(Aside, QStringLiteral("mv"), {Part, Path});
+   }},
+  {"the old text written back in place, then touch -d into the past",
+   [](const QString& Path, const QString& Aside) {
+     return RanTool(Aside, QStringLiteral("cp"), {Path, AsideOf(Path, Aside)});
+   },
+   [](const QString& Path, const QString& Aside) {
+     QFile File(Path);
+     if (!File.open(QIODevice::ReadWrite | QIODevice::Truncate))
+       return false;
+     File.write(ReadBytes(AsideOf(Path, Aside)));
+     File.close();
+     return RanTool(Aside, QStringLiteral("touch"), {QStringLiteral("-d"), QStringLiteral("2 days ago"), Path});
+   }},
+  {"mv of a copy written before the edit",
+   [](const QString& Path, const QString& Aside) {
+     return RanTool(Aside, QStringLiteral("cp"), {Path, AsideOf(Path, Aside)});
+   },
+   [](const QString& Path, const QString& Aside) {
+     return RanTool(Aside, QStringLiteral("mv"), {AsideOf(Path, Aside), Path});
+   }},
+};
+
+// The texts of the app a compile of the copy wrote, comparable between a
+// compile from the cache and a /fresh one: without empty lines and the
+// commas at the ends of lines (a fragment read back from the cache ends
+// with a line break), the random part of the names of frame controls made
+// afresh, and the names pictures are published under (a /fresh compile
+// names them again).
+QString AppTexts(const QString& Dir)
+{
+  static const QRegularExpression RandomPart(QStringLiteral("(name: \"[^\"]*-)[a-z0-9]{10}\""));
+  static const QRegularExpression Picture(QStringLiteral("app/images/[^\"']+"));
+  QString Texts;
+  for (const char* File : {"www/app/scripts/app.js", "www/app/scripts/applangs.js", "www/app/styles/fixed.css",
+                           "www/app/styles/scaled.css"}) {
+    Texts += QLatin1String(File) + QLatin1Char('\n');
+    for (QString Line : LineFeeds(QString::fromUtf8(ReadBytes(Dir + QStringLiteral("/compiled/") + QLatin1String(File))))
+                          .split(QLatin1Char('\n'))) {
+      if (Line.endsWith(QLatin1Char(',')))
+        Line.chop(1);
+      if (!Line.trimmed().isEmpty())
+        Texts += Line.replace(RandomPart, QStringLiteral("\\1#\"")).replace(Picture, QStringLiteral("app/images/#")) +
+                 QLatin1Char('\n');
+    }
+  }
+  return Texts;
+}
+
+// One source of a copy that compiled, a view file or the project file, put
+// back with an older text and older times after a compile of an edit (or
+// two view files swapped with mv); the next compile must write what a
+// /fresh compile of the sources as they are writes, and carry the text put
+// back. Random: the copy's own choices for this. "" when it did.
+QString PutBackViolations(const TCopy& Copy, TGeneratorRandom& Random)
+{
+  QStringList Views = XmlFiles(Copy.Dir).mid(1);
+  const bool Swap = Views.size() >= 2 && Random.Chance(15);
+  const QString File = Swap || (!Views.isEmpty() && !Random.Chance(25)) ? Random.Pick(Views) : ProjectFile;
+  const TPutBack& How = PutBacks[Random.Below(qsizetype(std::size(PutBacks)))];
+  const QString Path = Copy.Dir + QLatin1Char('/') + File;
+  const QString Aside = Copy.Dir + QStringLiteral("-aside");
+  const QString Original = TextStandingInTheApp(Copy.Dir, File);
+  if (!Swap && Original.isEmpty())
+    return QString();
+  const QString Edited = NextLetters(Original);
+  QString Done;
+  if (Swap) {
+    QStringList Others = Views;
+    Others.removeAll(File);
+    const QString Other = Random.Pick(Others);
+    Done = QStringLiteral("%1 and %2 swapped with mv").arg(File, Other);
+    const QString Folder = Copy.Dir + QLatin1Char('/') + ViewsDir;
+    const QString A = QFileInfo(File).fileName();
+    const QString B = QFileInfo(Other).fileName();
+    if (!RanTool(Folder, QStringLiteral("mv"), {A, QStringLiteral("swap.tmp")}) || !RanTool(Folder, QStringLiteral("mv"), {B, A}) ||
+        !RanTool(Folder, QStringLiteral("mv"), {QStringLiteral("swap.tmp"), B}))
+      return Done + QStringLiteral(": the swap failed");
+  } else {
+    Done = QStringLiteral("\"%1\" in %2 changed to \"%3\", compiled, and put back: %4")
+             .arg(Original, File, Edited, QLatin1String(How.Name));
+    QDir().mkpath(Aside);
+    if (!How.Keep(Path, Aside))
+      return Done + QStringLiteral(": the backup failed");
+    ReplaceInPlace(Path, Original, Edited);
+    const TRun Changed = RunCli({Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
+    if (Changed.ExitCode != 0)
+      return Done + QStringLiteral(": the compile of the edit failed, saying:\n") + Messages(Changed).join(QLatin1Char('\n'));
+    if (!ReadBytes(Copy.Dir + QStringLiteral("/compiled/www/app/scripts/app.js")).contains(Edited.toLatin1()))
+      return Done + QStringLiteral(": the compile of the edit left it out of app.js");
+    if (!How.PutBack(Path, Aside))
+      return Done + QStringLiteral(": putting it back failed");
+  }
+  const TRun After = RunCli({Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
+  const QString Warm = AppTexts(Copy.Dir);
+  const TRun Fresh = RunCli({Copy.Dir + QLatin1Char('/') + ProjectFile, QStringLiteral("/fresh")}, QString(), RunLimitMs);
+  QStringList Problems;
+  if (After.ExitCode != Fresh.ExitCode)
+    Problems.append(QStringLiteral("exit %1 from the cache and %2 /fresh").arg(After.ExitCode).arg(Fresh.ExitCode));
+  else if (After.ExitCode == 0 && Warm != AppTexts(Copy.Dir))
+    Problems.append(QStringLiteral("a compile from the cache wrote another app than a /fresh one"));
+  if (!Swap && After.ExitCode == 0) {
+    const QByteArray AppJs = ReadBytes(Copy.Dir + QStringLiteral("/compiled/www/app/scripts/app.js"));
+    if (AppJs.contains(Edited.toLatin1()) || !AppJs.contains(Original.toLatin1()))
+      Problems.append(QStringLiteral("app.js does not hold the text put back"));
+  }
+  QDir(Aside).removeRecursively();
+  return Problems.isEmpty() ? QString() : Done + QStringLiteral(":\n") + Problems.join(QLatin1Char('\n'));
+}
+
+// One compile at a time in this process: the compiler's services are the
+// process's.
+std::mutex InProcessCompiles;
+
+// A view file of a copy that compiled, edited and then saved again while a
+// compile reads it: the compile (in this process, on one thread, so that
+// each status is reported as it happens) has read the file when it says
+// "Preparing" the view, and writes its fragments after. The next compile
+// must carry the text saved. The save is an editor's (a new file renamed
+// over it), half of the time keeping the times of the file it replaces (a
+// backup put back meanwhile). "" when it did.
+QString SavedDuringACompileViolations(const TCopy& Copy, TGeneratorRandom& Random)
+{
+  const QStringList Views = XmlFiles(Copy.Dir).mid(1);
+  if (Views.isEmpty() || Copy.Platforms)
+    return QString();
+  const QString File = Random.Pick(Views);
+  const QString Unit = QFileInfo(File).completeBaseName();
+  const QString Path = Copy.Dir + QLatin1Char('/') + File;
+  const QString Original = TextStandingInTheApp(Copy.Dir, File);
+  if (Original.isEmpty())
+    return QString();
+  const QString Read = NextLetters(Original);
+  const QString Saved = NextLetters(Read);
+  const bool KeepTimes = Random.Chance(50);
+  const QString Done = QStringLiteral("\"%1\" in %2 changed to \"%3\", then saved as \"%4\"%5 while a compile read it")
+                         .arg(Original, File, Read, Saved, KeepTimes ? QStringLiteral(" with the old times") : QString());
+  ReplaceInPlace(Path, Original, Read);
+  bool SavedThen = false;
+  {
+    const std::lock_guard<std::mutex> Guard(InProcessCompiles);
+    TCompilerModule Compiler;
+    Compiler.SetThreadCount(1);
+    Compiler.SetInCommandLineMode(true);
+    Compiler.OnCompilerStatus = [&](TCompilerModule*, const QString& Msg, bool&) {
+      if (SavedThen || (Msg != QStringLiteral("Preparing the \"%1\"").arg(Unit) &&
+                        Msg != QStringLiteral("Preparing the app \"%1\" frame").arg(Unit)))
+        return;
+      SavedThen = true;
+      struct stat Before;
+      const bool Looked = ::stat(QFile::encodeName(Path).constData(), &Before) == 0;
+      const QString New = Path + QStringLiteral(".saving");
+      WriteBytes(New, ReadBytes(Path).replace(Read.toLatin1(), Saved.toLatin1()));
+      if (KeepTimes && Looked) {
+        const struct timespec Times[2] = {Before.st_atim, Before.st_mtim};
+        ::utimensat(AT_FDCWD, QFile::encodeName(New).constData(), Times, 0);
+      }
+      ::rename(QFile::encodeName(New).constData(), QFile::encodeName(Path).constData());
+    };
+    Compiler.CompileFromFile(Copy.Dir + QLatin1Char('/') + ProjectFile, Copy.Dir + QStringLiteral("/compiled/"));
+  }
+  // A unit the compile took no text of (left out for a problem) is not
+  // read while it says so.
+  if (!SavedThen)
+    return QString();
+  QStringList Problems;
+  for (int Round = 0; Round < 2; ++Round) {
+    const TRun Next = RunCli({Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
+    if (Next.ExitCode != 0) {
+      Problems.append(QStringLiteral("the compile after it failed, saying:\n") + Messages(Next).join(QLatin1Char('\n')));
+      break;
+    }
+    const QString Text =
+      UnitText(QString::fromUtf8(ReadBytes(Copy.Dir + QStringLiteral("/compiled/www/app/scripts/app.js"))), Unit);
+    if (!Text.contains(Saved) || Text.contains(Read)) {
+      Problems.append(QStringLiteral("compile %1 after it left the text saved out of \"%2\"").arg(Round + 1).arg(Unit));
+      break;
+    }
+  }
+  return Problems.isEmpty() ? QString() : Done + QStringLiteral(":\n") + Problems.join(QLatin1Char('\n'));
+}
+
 // ---- The test --------------------------------------------------------------------
 
 struct TChecked
@@ -2387,6 +2676,17 @@ std::vector<TChecked> CheckCopies(const QList<quint64>& Seeds, const QString& Wo
           Checked.Violations = OwnerViolations(Checked.Copy, Checked.Run);
         if (Checked.Violations.isEmpty())
           Checked.Violations = OutsideOrSecondRunViolations(Checked.Copy, Outside, Checked.Run);
+        // Then, of a part of the copies that compiled, a source put back
+        // with older times, or a view saved while a compile reads it: drawn
+        // from a stream of their own, so the damages of a seed stay.
+        if (Checked.Violations.isEmpty() && Checked.Run.ExitCode == 0) {
+          TGeneratorRandom Later(CaseSeed(Checked.Copy.Seed, 1000));
+          const int Draw = Later.Below(100);
+          if (Draw < PutBackPercent)
+            Checked.Violations = PutBackViolations(Checked.Copy, Later);
+          else if (Draw < PutBackPercent + SavedDuringPercent)
+            Checked.Violations = SavedDuringACompileViolations(Checked.Copy, Later);
+        }
         if (!Keep && (!Checked.Violations.isEmpty() || Checked.Run.ExitCode != 0))
           QDir(Checked.Copy.Dir).removeRecursively();
       }

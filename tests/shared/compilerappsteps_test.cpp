@@ -379,20 +379,21 @@ TEST_F(CompilerAppStepsTest, HardwareButtonListenersOnlyForWrittenBodies)
   }
 }
 
-TEST_F(CompilerAppStepsTest, EventBodiesAreReplacedInRowOrder)
+TEST_F(CompilerAppStepsTest, AnEventBodyNamingAnotherEventsPlaceholderIsWrittenAsTyped)
 {
-  // The dom-ready body (row 7) names the click placeholder (row 22), which is
-  // replaced later by the click body; the click body names the dom-ready
-  // placeholder, which was replaced before and stays.
+  // The dom-ready body (row 7) names the click placeholder (row 22), filled
+  // later; the click body names the dom-ready placeholder, filled before.
+  // Each body stays as typed, in its own method only.
   WriteProject(QStringLiteral("<Events>"
                               "<DomReadyEvent><![CDATA[ready();\n//__APP_CLICK_EVENT__]]></DomReadyEvent>"
                               "<ClickEvent><![CDATA[clicked();\n//__app_dom_ready_event__]]></ClickEvent>"
                               "</Events>"));
   ASSERT_TRUE(Compile());
   EXPECT_EQ(AppJsBetween(QStringLiteral("_appEventOnDomReady("), QStringLiteral("_appEventOnDeviceReady(")),
-            QStringLiteral("      ready();\nclicked();\n//__app_dom_ready_event__\n    },\n"));
+            QStringLiteral("      ready();\n//__APP_CLICK_EVENT__\n    },\n"));
   EXPECT_EQ(AppJsBetween(QStringLiteral("_appEventOnClick("), QStringLiteral("_appEventOnDblClick(")),
             QStringLiteral("      clicked();\n//__app_dom_ready_event__\n    },\n"));
+  EXPECT_EQ(AppJs().count(QStringLiteral("clicked();")), 1);
 }
 
 // ---- User functions -------------------------------------------------------
@@ -402,7 +403,9 @@ TEST_F(CompilerAppStepsTest, FunctionsComeFromTheCacheUntilItsFileIsDeletedOrThe
   UseShopProject();
   ASSERT_TRUE(Compile());
   const QByteArray SumCache = ReadBytes(CacheFile(QStringLiteral("sum_function.js")));
-  EXPECT_EQ(SumCache, QByteArray("\xEF\xBB\xBF\r\n"
+  // After its first line, which names the project file it was made of.
+  EXPECT_TRUE(SumCache.startsWith("\xEF\xBB\xBF@source "));
+  EXPECT_EQ(SumCache.mid(SumCache.indexOf("\r\n") + 2), QByteArray("\r\n"
                                  "    sum(a, b) {\r\n"
                                  "      let\r\n"
                                  "        view = this._getCurrentView(),\r\n"

@@ -290,8 +290,11 @@ TEST_F(CompilerModuleTest, SecondCompileTakesFragmentsFromTheCache)
   EXPECT_TRUE(First.HasStatus(Caching));
   ExpectCompilerTextFile(CacheDir + QStringLiteral("sum_function.js"));
 
-  // The cached text is used as it is, whatever the project says.
-  WriteBytes(CacheDir + QStringLiteral("sum_function.js"), "\xEF\xBB\xBF\r\n    sum(a, b) { return 42; },\r\n");
+  // The cached text is used as it is, whatever the project says, while the
+  // project file is the one it was made of (its first line says which).
+  const QByteArray Made = ReadBytes(CacheDir + QStringLiteral("sum_function.js"));
+  WriteBytes(CacheDir + QStringLiteral("sum_function.js"),
+             Made.left(Made.indexOf("\r\n") + 2) + "\r\n    sum(a, b) { return 42; },\r\n");
   const TCompileRecord Second = Compile(Project, Out());
   ASSERT_TRUE(Second.Success);
   EXPECT_FALSE(Second.HasStatus(Caching));

@@ -33,6 +33,14 @@ inline QString ReadText(const QString& Path)
   return QString::fromUtf8(Bytes);
 }
 
+// The text of a cache file as the step that wrote it made it: after its
+// byte-order mark and its first line, which names what it was made of.
+inline QString ReadCacheText(const QString& Path)
+{
+  const QString Text = ReadText(Path);
+  return Text.mid(Text.indexOf(QLatin1Char('\n')) + 1);
+}
+
 // The placeholders of the fake template's index.html and app.js: every one
 // the compiler fills. Line breaks are LF and there is no byte-order mark, so
 // the tests see the compiler's own conversion.
@@ -119,10 +127,14 @@ struct TCompileRecord
 };
 
 // Runs one compile. CancelAt: a status (or detail) text at which the handler
-// sets Cancel. Configure: sets flags on the module before the run.
+// sets Cancel. Configure: sets flags on the module before the run. AtStatus:
+// called with every status as the compile reports it, for a test that acts
+// at a known point of the run (on one thread, a unit's statuses come as it
+// is compiled).
 inline TCompileRecord Compile(const QString& AppFilePath, const QString& OutputDir,
                               const std::function<void(Shared::TCompilerModule&)>& Configure = {},
-                              const QString& CancelAt = QString())
+                              const QString& CancelAt = QString(),
+                              const std::function<void(const QString& Status)>& AtStatus = {})
 {
   TCompileRecord Record;
   Shared::TCompilerModule Compiler;
@@ -131,6 +143,8 @@ inline TCompileRecord Compile(const QString& AppFilePath, const QString& OutputD
   Compiler.OnCompilerStatus = [&](Shared::TCompilerModule*, const QString& Msg, bool& Cancel) {
     Record.Statuses.append(Msg);
     Record.Events.append(QStringLiteral("status: ") + Msg);
+    if (AtStatus)
+      AtStatus(Msg);
     if (!CancelAt.isEmpty() && Msg == CancelAt)
       Cancel = true;
   };

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+using Vantaro::Shared::TCachedFragment;
 using Vantaro::Shared::TCompilerText;
 
 // Every text the compiler writes or reads from its cache goes through this
@@ -276,6 +277,32 @@ TEST(CompilerTextTest, ATemplateIsFilledInOnePassAndNoValueIsSearchedAgain)
   for (const auto& Case : Cases) {
     const QString Template = QString::fromUtf16(Case.Template);
     EXPECT_EQ(TCompilerText::FillPlaceholders(Template, Fills, Case.Case), QString::fromUtf16(Case.Filled))
+      << Template.toStdString();
+  }
+}
+
+// The app script's units go to the first of their placeholders only, letter
+// case compared, as the cache's texts they are: neither those texts nor a
+// value given before or after is searched for a placeholder.
+TEST(CompilerTextTest, AFirstOnlyFillTakesTheFirstPlaceholderOfItsCaseAndItsPiecesFollowItsValue)
+{
+  const QList<TCompilerText::TFill> Fills = {
+    {QStringLiteral("//__V__"), QStringLiteral("["), true,
+     {TCachedFragment::FromAscii("a //__ALL__ //__V__;"), TCachedFragment(QStringLiteral("\u00fc //__N__"))}},
+    {QStringLiteral("//__N__"), QStringLiteral("n //__V__"), true},
+    {QStringLiteral("//__ALL__"), QStringLiteral("all //__N__")}};
+  const struct
+  {
+    const char16_t* Template;
+    const char16_t* Filled;
+  } Cases[] = {
+    {u"//__v__ //__V__ //__V__", u"//__v__ [a //__ALL__ //__V__;\u00fc //__N__ //__V__"},
+    {u"//__N__ //__all__ //__n__ //__ALL__ //__N__", u"n //__V__ all //__N__ //__n__ all //__N__ //__N__"},
+    {u"//__V", u"//__V"},
+  };
+  for (const auto& Case : Cases) {
+    const QString Template = QString::fromUtf16(Case.Template);
+    EXPECT_EQ(TCompilerText::FillPlaceholders(Template, Fills, Qt::CaseInsensitive), QString::fromUtf16(Case.Filled))
       << Template.toStdString();
   }
 }

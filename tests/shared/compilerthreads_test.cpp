@@ -8,6 +8,7 @@
 #include "compilertesting.h"
 #include "support/compiledtree.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -26,6 +27,29 @@ std::string FirstDifference(const QStringList& Actual, const QStringList& Expect
       return "event " + std::to_string(I) + ": \"" + Actual.value(I).toStdString() + "\", expected \"" +
              Expected.value(I).toStdString() + "\"";
   return std::string();
+}
+
+// CompiledTree of a cache folder, without what tells one project folder's
+// files from another's: each cache file's first line names the identities
+// of the files it was made of, and the records of the pictures made name
+// their paths and identities (only the names below the project folder are
+// kept of them).
+QMap<QString, QByteArray> CachedTree(const QString& Dir)
+{
+  QMap<QString, QByteArray> Files = CompiledTree(Dir);
+  const QByteArray Project = QFile::encodeName(QFileInfo(Dir).absolutePath()).toPercentEncoding("/") + '/';
+  for (auto It = Files.begin(); It != Files.end(); ++It) {
+    QByteArray& Bytes = It.value();
+    Bytes = Bytes.mid(Bytes.indexOf('\n') + 1);
+    if (It.key() != QLatin1String("@made.txt"))
+      continue;
+    QByteArrayList Paths;
+    for (const QByteArray& Line : Bytes.split('\n'))
+      if (Line.contains('\t'))
+        Paths.append(Line.mid(Line.indexOf('\t') + 1).trimmed().replace(Project, QByteArray()));
+    Bytes = Paths.join('\n');
+  }
+  return Files;
 }
 
 class CompilerThreadsTest : public ::testing::Test
@@ -86,9 +110,10 @@ TEST_F(CompilerThreadsTest, AllCoresGiveTheBytesAndEventsOfOneThread)
     }
 
     for (const char* Folder : {"compiled", "__cache"}) {
-      const QMap<QString, QByteArray> Expected = CompiledTree(QFileInfo(Sequential).absolutePath() + QLatin1Char('/') +
+      const auto Tree = QLatin1String(Folder) == QLatin1String("__cache") ? &CachedTree : &CompiledTree;
+      const QMap<QString, QByteArray> Expected = Tree(QFileInfo(Sequential).absolutePath() + QLatin1Char('/') +
                                                       QLatin1String(Folder));
-      const QMap<QString, QByteArray> Actual = CompiledTree(QFileInfo(Parallel).absolutePath() + QLatin1Char('/') +
+      const QMap<QString, QByteArray> Actual = Tree(QFileInfo(Parallel).absolutePath() + QLatin1Char('/') +
                                                     QLatin1String(Folder));
       EXPECT_EQ(Actual.keys(), Expected.keys()) << Folder;
       for (auto It = Expected.cbegin(); It != Expected.cend(); ++It)

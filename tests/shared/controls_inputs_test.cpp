@@ -35,7 +35,7 @@ protected:
   QString Out() const { return Work.path() + QStringLiteral("/out/"); }
   QString CacheText(const QString& Unit, const QString& Control) const
   {
-    return ReadNormalized(Dir() + QStringLiteral("/__cache/") + Unit + QLatin1Char('-') + Control +
+    return ReadCacheNormalized(Dir() + QStringLiteral("/__cache/") + Unit + QLatin1Char('-') + Control +
                           QStringLiteral("_control.js"));
   }
 

@@ -35,7 +35,7 @@ protected:
   QString Dir() const { return Work.path() + QStringLiteral("/App"); }
   QString Out() const { return Work.path() + QStringLiteral("/out/"); }
   QString Cache(const QString& Name) const { return Dir() + QStringLiteral("/__cache/") + Name; }
-  QString CacheText(const QString& Name) const { return ReadNormalized(Cache(Name)); }
+  QString CacheText(const QString& Name) const { return ReadCacheNormalized(Cache(Name)); }
   QString AppJs() const { return ReadNormalized(Out() + QStringLiteral("www/app/scripts/app.js")); }
 
   // One view Home holding Controls, with the frames and dialogs named.

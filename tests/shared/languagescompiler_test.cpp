@@ -90,14 +90,17 @@ TEST_F(LanguagesCompilerTest, OwnLanguageAndTranslationsOfResourcesSidebarAndCon
                      QStringLiteral("status: Preparing \"Deutsch\" app language"),
                    }));
 
-  // The own language's cache holds everything up to its entry, template
-  // included; a translation's holds its entry.
+  // The own language's cache holds its entry, without the text applangs.js
+  // begins with (the template's, or what a before-build command made of
+  // it); a translation's holds its entry.
+  const qsizetype Own = Text.indexOf(QStringLiteral("\nconst appLangs = [];"));
   const qsizetype French = Text.indexOf(QStringLiteral("\n\nappLangs[\"fr\"]"));
   const qsizetype German = Text.indexOf(QStringLiteral("\n\nappLangs[\"de\"]"));
-  ASSERT_GT(French, 0);
+  ASSERT_GT(Own, 0);
+  ASSERT_GT(French, Own);
   ASSERT_GT(German, French);
-  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("en_language.js"))), Text.left(French) + QLatin1Char('\n'));
-  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("fr_language.js"))),
+  EXPECT_EQ(ReadCacheNormalized(Cache(QStringLiteral("en_language.js"))), Text.mid(Own, French - Own) + QLatin1Char('\n'));
+  EXPECT_EQ(ReadCacheNormalized(Cache(QStringLiteral("fr_language.js"))),
             Text.mid(French, German - French) + QLatin1Char('\n'));
 
   // What the run-time reads.
@@ -141,9 +144,11 @@ TEST_F(LanguagesCompilerTest, CachedLanguagesAreReadUntilDeletedOrTheirFilesChan
   ASSERT_EQ(Run().Errors, FixtureLeftOut());
   const QString First = AppLangs();
 
-  // A changed template is not seen while the language cache files exist; a
-  // translation changed in a view file after them is: every translation
-  // entry holds the translations of every view, and is made again.
+  // A changed template is seen at once: the cached own entry holds the
+  // project's text alone, and applangs.js begins with the template's as
+  // this compile read it. A translation changed in a view file is seen too:
+  // every translation entry holds the translations of every view, and is
+  // made again.
   WriteBytes(Home.UserFolder() + QStringLiteral("Template/www/app/scripts/applangs.js"), "// Changed template\n");
   const QString ViewPath = Dir() + QStringLiteral("/__project/views/Bar.xml");
   WriteBytes(ViewPath, ReadBytes(ViewPath).replace("\"Barre\"", "\"Barre neuve\""));
@@ -151,6 +156,7 @@ TEST_F(LanguagesCompilerTest, CachedLanguagesAreReadUntilDeletedOrTheirFilesChan
   ASSERT_EQ(Record.Errors, FixtureLeftOut());
   QString Translated = First;
   Translated.replace(QStringLiteral("\"Barre\""), QStringLiteral("\"Barre neuve\""));
+  Translated.replace(QStringLiteral("// The app's languages\n"), QStringLiteral("// Changed template\n"));
   EXPECT_EQ(WithoutEmptyLines(AppLangs()), WithoutEmptyLines(Translated));
   EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing app resources")));
   EXPECT_TRUE(Record.HasStatus(QStringLiteral("Preparing \"Français\" app language")));
@@ -160,9 +166,7 @@ TEST_F(LanguagesCompilerTest, CachedLanguagesAreReadUntilDeletedOrTheirFilesChan
   ASSERT_TRUE(QFile::remove(Cache(QStringLiteral("fr_language.js"))));
   Record = Run();
   ASSERT_EQ(Record.Errors, FixtureLeftOut());
-  QString Updated = Translated;
-  Updated.replace(QStringLiteral("// The app's languages\n"), QStringLiteral("// Changed template\n"));
-  EXPECT_EQ(WithoutEmptyLines(AppLangs()), WithoutEmptyLines(Updated));
+  EXPECT_EQ(WithoutEmptyLines(AppLangs()), WithoutEmptyLines(Translated));
   EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing \"Deutsch\" app language")));
 }
 

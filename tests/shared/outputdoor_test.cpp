@@ -142,6 +142,21 @@ const struct
      return Door.ReadFile(Path, Bytes);
    }},
   {"look", [](TOutputDoor& Door, const QString& Path) { return Door.Look(Path).Error; }},
+  {"read a plain file",
+   [](TOutputDoor& Door, const QString& Path) {
+     QByteArray Bytes;
+     return Door.ReadPlainFile(Path, Bytes);
+   }},
+  {"write owned", [](TOutputDoor& Door, const QString& Path) { return Door.WriteOwned(Path, "new"); }},
+  {"copy owned",
+   [](TOutputDoor& Door, const QString& Path) {
+     const TOpenedFile Source(SourceFile);
+     return Door.CopyOwnedFrom(Source.Fd, Path);
+   }},
+  {"remove written files",
+   [](TOutputDoor& Door, const QString& Path) {
+     return Door.RemoveWrittenFiles(QFileInfo(Path).path(), [](const QByteArray&) { return true; });
+   }},
 };
 
 TEST_F(DoorTest, ALinkOnTheWayIsRefusedNamingItAndNothingElsewhereChanges)
@@ -275,6 +290,106 @@ TEST_F(DoorTest, AFolderKeptOpenIsNeverLeftForALinkAndIsOpenedAgainOnceRemovedOr
               "link by a real folder.")
               .arg(Www));
   EXPECT_EQ(OutsideNow(), Before);
+}
+
+TEST_F(DoorTest, AFileIsOwnedOnlyWhileItIsTheVeryFileTheDoorWrote)
+{
+  // What another program may do at the place of a picture a compile made:
+  // whatever the bytes, the size and the times, it is no longer the file
+  // the door wrote.
+  const QString Secret = Outside() + U("/secret.txt");
+  struct TCase
+  {
+    const char* Name;
+    std::function<void(const QString& Path)> Do;
+    bool Owned;
+  };
+  const TCase Cases[] = {
+    {"left alone", [](const QString&) {}, true},
+    {"written again in place, the same bytes", [](const QString& Path) {
+       QFile File(Path);
+       ASSERT_TRUE(File.open(QIODevice::ReadWrite | QIODevice::Truncate));
+       File.write("made");
+     }, false},
+    {"a copy with the same bytes and times renamed over it", [](const QString& Path) {
+       struct stat Made;
+       ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Made), 0);
+       WriteBytes(Path + U(".new"), "made");
+       const struct timespec Times[2] = {Made.st_atim, Made.st_mtim};
+       ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path + U(".new")).constData(), Times, 0), 0);
+       ASSERT_EQ(::rename(QFile::encodeName(Path + U(".new")).constData(), QFile::encodeName(Path).constData()), 0);
+     }, false},
+    {"given its own times again", [](const QString& Path) {
+       struct stat Made;
+       ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Made), 0);
+       const struct timespec Times[2] = {Made.st_atim, Made.st_mtim};
+       ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, 0), 0);
+     }, false},
+    {"a second name of a file outside", [Secret](const QString& Path) {
+       ASSERT_TRUE(QFile::remove(Path));
+       ASSERT_EQ(::link(QFile::encodeName(Secret).constData(), QFile::encodeName(Path).constData()), 0);
+     }, false},
+    {"a link to a file outside", [Secret](const QString& Path) {
+       ASSERT_TRUE(QFile::remove(Path));
+       ASSERT_TRUE(QFile::link(Secret, Path));
+     }, false},
+    {"removed", [](const QString& Path) { ASSERT_TRUE(QFile::remove(Path)); }, false},
+  };
+  for (const bool Copied : {false, true})
+    for (const TCase& Case : Cases) {
+      SCOPED_TRACE(std::string(Case.Name) + (Copied ? ", copied" : ", written"));
+      const QString Path = Root() + U("/compiled/res/icon.png");
+      Clear(Root() + U("/compiled"));
+      WriteBytes(SourceFile, "made");
+      QByteArray Records;
+      {
+        TOutputDoor Door({Root()}, false);
+        const TOpenedFile Source(SourceFile);
+        ASSERT_EQ(Copied ? Door.CopyOwnedFrom(Source.Fd, Path) : Door.WriteOwned(Path, "made"), 0);
+        EXPECT_TRUE(Door.IsOwned(Path));
+        // What the door wrote without owning it is none of its own.
+        ASSERT_EQ(Door.WriteFile(Root() + U("/compiled/res/other.png"), "made"), 0);
+        EXPECT_FALSE(Door.IsOwned(Root() + U("/compiled/res/other.png")));
+        EXPECT_TRUE(Door.OwnedChanged());
+        Records = Door.OwnedRecords();
+      }
+      const QMap<QString, QByteArray> Before = OutsideNow();
+      Case.Do(Path);
+      // The next run knows its files by the records the last one kept.
+      TOutputDoor Next({Root()}, false);
+      EXPECT_FALSE(Next.IsOwned(Path));
+      Next.TakeOwned(Records);
+      EXPECT_FALSE(Next.OwnedChanged());
+      EXPECT_EQ(Next.IsOwned(Path), Case.Owned);
+      EXPECT_EQ(OutsideNow(), Before);
+      EXPECT_TRUE(Next.TakeRefusals().isEmpty());
+    }
+}
+
+TEST_F(DoorTest, OfAFoldersFilesOnlyThoseTheCallerWroteAreRemoved)
+{
+  const QString Folder = Root() + U("/__cache");
+  WriteBytes(Folder + U("/mine.js"), "MINE: a fragment");
+  WriteBytes(Folder + U("/theirs.txt"), "the user's notes");
+  WriteBytes(Folder + U("/drafts/mine.js"), "MINE: in a folder of the user's");
+  WriteBytes(Outside() + U("/mine.js"), "MINE: outside");
+  ASSERT_TRUE(QFile::link(Outside() + U("/mine.js"), Folder + U("/link.js")));
+  ASSERT_EQ(::link(QFile::encodeName(Outside() + U("/mine.js")).constData(),
+                   QFile::encodeName(Folder + U("/second.js")).constData()),
+            0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Folder + U("/pipe")).constData(), 0600), 0);
+  TOutputDoor Door({Root()}, false);
+  int Removed = -1;
+  EXPECT_EQ(Door.RemoveWrittenFiles(Folder, [](const QByteArray& Head) { return Head.startsWith("MINE"); }, &Removed),
+            0);
+  EXPECT_EQ(Removed, 1);
+  QStringList Left = QDir(Folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+  Left.sort();
+  EXPECT_EQ(Left, (QStringList{U("drafts"), U("link.js"), U("pipe"), U("second.js"), U("theirs.txt")}));
+  EXPECT_EQ(ReadBytes(Outside() + U("/mine.js")), QByteArray("MINE: outside"));
+  EXPECT_EQ(ReadBytes(Folder + U("/drafts/mine.js")), QByteArray("MINE: in a folder of the user's"));
+  // A missing folder holds nothing to remove.
+  EXPECT_EQ(Door.RemoveWrittenFiles(Root() + U("/missing"), [](const QByteArray&) { return true; }), 0);
 }
 
 TEST_F(DoorTest, PathsOutsideTheRootsAreRefusedAndAMissingRootIsMadeOnlyByAWrite)

@@ -70,7 +70,7 @@ protected:
   }
   QString Dir() const { return Work.path() + QStringLiteral("/App"); }
   QString Out() const { return Work.path() + QStringLiteral("/out/"); }
-  QString CacheText(const QString& Name) const { return ReadNormalized(Dir() + QStringLiteral("/__cache/") + Name); }
+  QString CacheText(const QString& Name) const { return ReadCacheNormalized(Dir() + QStringLiteral("/__cache/") + Name); }
   QString OutText(const QString& RelPath) const { return ReadNormalized(Out() + RelPath); }
 
   TAppPlugin* Plugin(const char* VendorAndName) const
@@ -276,6 +276,38 @@ TEST_F(PluginsCompilerTest, ControlScriptObjectsAndTagsOnViewsContainersFramesAn
             QStringLiteral("[\"g1\",\"wide 'x'\",\"Level 60\",100,\"#ff0000\",\"bi bi-fuel-pump\",\"large\","
                            "[\"empty\",\"half\",\"full\\\\\"],true,{\"max\":80,\"step\":20},60,1,100,null,false,1,"
                            "false,\"name,classes,event,clickHandler,changeHandler,setLevel\"]"));
+}
+
+// The methods of a component are filled in one pass: a control's code that
+// names the methods' placeholders (another event's, the prologues') runs as
+// typed, and no other handler takes it in.
+TEST_F(PluginsCompilerTest, EventCodeNamingTheMethodsPlaceholdersRunsAsTyped)
+{
+  const QString Names = QStringLiteral("//__APP_PLUGIN_CLICK_USER_CODE__ //__APP_PLUGIN_CHANGE_USER_CODE__ "
+                                       "//__APP_PLUGIN_EVENT_START_CODE__ //__app_plugin_method_start_code__");
+  WriteApp({Plugin("Testware - Gauge")->ID},
+           PluginControl(20000, QStringLiteral("g1"), ComponentID("Testware - Gauge", 0),
+                         QStringLiteral("<Events><Click><![CDATA[view.clicked = 'click ") + Names +
+                           QStringLiteral("';]]></Click><Change><![CDATA[view.changed = 'change ") + Names +
+                           QStringLiteral("';]]></Change></Events>")));
+  ASSERT_TRUE(Run().Success);
+  const TNodeResult Node = RunApp(QStringLiteral(
+    "const home = Home.data.call({});\n"
+    "const views = { Home: home };\n"
+    "globalThis.app = { _getCurrentView: () => home, _getLoadedViews: () => views, _getLoadedFrames: () => ({}),\n"
+    "  _getLoadedDialogs: () => ({}) };\n"
+    "home.g1.clickHandler('e1');\n"
+    "const clicked = home.clicked;\n"
+    "home.g1.changeHandler(60);\n"
+    "console.log(JSON.stringify([clicked, home.changed, home.clicked]));"));
+  ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+  const QString Click = QStringLiteral("click ") + Names;
+  const QString Change = QStringLiteral("change ") + Names;
+  EXPECT_EQ(Node.Output, QStringLiteral("[\"") + Click + QStringLiteral("\",\"") + Change + QStringLiteral("\",\"") +
+                           Click + QStringLiteral("\"]"));
+  const QString Script = CacheText(QStringLiteral("Home-g1_control.js"));
+  EXPECT_EQ(Script.count(Click), 1);
+  EXPECT_EQ(Script.count(Change), 1);
 }
 
 TEST_F(PluginsCompilerTest, MissingOrUnusableComponentsAreReportedAndLeftOut)

@@ -4,12 +4,17 @@
 // which are reported and left out while the rest of the app still runs.
 
 #include "shared/compilercache.h"
+#include "shared/outputdoor.h"
 #include "shared/unitscompiler.h"
 
 #include "unitstesting.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
 
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerCache;
@@ -149,10 +154,10 @@ TEST_F(UnitsCompilerTest, SmallProjectGivesTheExactTexts)
 
   // The unit texts, as cached and as placed in app.js (frames, then views,
   // then dialogs, each at its own placeholder).
-  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_view.js"))), UnitsGolden(QStringLiteral("Home_view.js")));
-  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("ConfirmDelete_view.js"))),
+  EXPECT_EQ(ReadCacheNormalized(Cache(QStringLiteral("Home_view.js"))), UnitsGolden(QStringLiteral("Home_view.js")));
+  EXPECT_EQ(ReadCacheNormalized(Cache(QStringLiteral("ConfirmDelete_view.js"))),
             UnitsGolden(QStringLiteral("ConfirmDelete_view.js")));
-  EXPECT_EQ(WithoutRandomSuffixes(ReadNormalized(Cache(QStringLiteral("Bar_view.js")))),
+  EXPECT_EQ(WithoutRandomSuffixes(ReadCacheNormalized(Cache(QStringLiteral("Bar_view.js")))),
             UnitsGolden(QStringLiteral("Bar_view.js")));
   EXPECT_TRUE(Script.contains(UnitsGolden(QStringLiteral("Home_view.js"))));
   EXPECT_LT(Script.indexOf(QStringLiteral("const Bar = {")), Script.indexOf(QStringLiteral("const Home = {")));
@@ -160,12 +165,12 @@ TEST_F(UnitsCompilerTest, SmallProjectGivesTheExactTexts)
             Script.indexOf(QStringLiteral("const ConfirmDelete = {")));
 
   // View rules, then the rules of the controls in walk order.
-  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_fixed.css"))), UnitsGolden(QStringLiteral("Home_fixed.css")));
-  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Home_scaled.css"))), UnitsGolden(QStringLiteral("Home_scaled.css")));
-  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("Bar_scaled.css"))),
+  EXPECT_EQ(ReadCacheNormalized(Cache(QStringLiteral("Home_fixed.css"))), UnitsGolden(QStringLiteral("Home_fixed.css")));
+  EXPECT_EQ(ReadCacheNormalized(Cache(QStringLiteral("Home_scaled.css"))), UnitsGolden(QStringLiteral("Home_scaled.css")));
+  EXPECT_EQ(ReadCacheNormalized(Cache(QStringLiteral("Bar_scaled.css"))),
             QStringLiteral("\n.Bar-barLabel { position: absolute; top: 50.00%; left: 25.00%; width: 50.00%; height: "
                            "30.00%; }\n"));
-  EXPECT_EQ(ReadNormalized(Cache(QStringLiteral("ConfirmDelete_fixed.css"))).section(QLatin1Char('\n'), 1, 1),
+  EXPECT_EQ(ReadCacheNormalized(Cache(QStringLiteral("ConfirmDelete_fixed.css"))).section(QLatin1Char('\n'), 1, 1),
             QStringLiteral("#ConfirmDelete .modal-content { padding: 0; }"));
   EXPECT_TRUE(ReadNormalized(Out() + QStringLiteral("www/app/styles/scaled.css"))
                 .contains(UnitsGolden(QStringLiteral("Home_scaled.css"))));
@@ -295,7 +300,7 @@ TEST_F(UnitsCompilerTest, DeletingOneControlCacheFileRegeneratesThatControlOnly)
   const QString Script = AppJs();
   for (const char* Name : {"Home-box_control.js", "Home-inner_control.js", "Home-f1_control.js"})
     EXPECT_TRUE(Script.contains(QStringLiteral("// cached ") + QLatin1String(Name))) << Name;
-  const QString Regenerated = ReadNormalized(Cache(QStringLiteral("Home-b1_control.js")));
+  const QString Regenerated = ReadCacheNormalized(Cache(QStringLiteral("Home-b1_control.js")));
   EXPECT_TRUE(Regenerated.startsWith(QStringLiteral("\n          b1: {"))) << Regenerated.toStdString();
   EXPECT_FALSE(Regenerated.contains(QStringLiteral("// cached")));
   EXPECT_TRUE(QFileInfo::exists(Cache(QStringLiteral("Home_view.js"))));
@@ -341,7 +346,7 @@ TEST_F(UnitsCompilerTest, AViewFileChangedAfterItsCacheFilesIsCompiledAgainWithI
     EXPECT_TRUE(Second.HasStatus(QLatin1String(Status))) << Status;
   EXPECT_TRUE(AppJs().contains(QStringLiteral("\"Changed by hand\"")));
   EXPECT_FALSE(AppJs().contains(QStringLiteral("\"Inner\"")));
-  EXPECT_TRUE(ReadNormalized(Cache(QStringLiteral("Home-inner_control.js"))).contains(QStringLiteral("Changed by hand")));
+  EXPECT_TRUE(ReadCacheNormalized(Cache(QStringLiteral("Home-inner_control.js"))).contains(QStringLiteral("Changed by hand")));
 
   // Made again, its cache files are the newer: the next compile takes them.
   const TCompileRecord Third = Run();
@@ -356,7 +361,9 @@ TEST_F(UnitsCompilerTest, AUnitWhoseTextsAreCurrentIsCheckedByItsRefsAndParsedOn
   const QString HomeFile = Dir() + QStringLiteral("/__project/views/Home.xml");
   const QString Refs = Cache(QStringLiteral("Home_refs.json"));
   auto ReadRefs = [&Refs](TUnitRefs& Into) {
-    return TUnitRefs::FromText(TCompilerCache::ReadCacheFragment(Refs), Into);
+    QString Text;
+    Vantaro::Shared::TOutputDoor Door({QFileInfo(Refs).absolutePath()}, false);
+    return TCompilerCache::ReadCacheFile(Door, Refs, Text) && TUnitRefs::FromText(Text, Into);
   };
   // What Home's texts take from the rest of the app: the frame its frame
   // control shows.
@@ -365,9 +372,8 @@ TEST_F(UnitsCompilerTest, AUnitWhoseTextsAreCurrentIsCheckedByItsRefsAndParsedOn
   EXPECT_EQ(Kept.Frames, QStringList({QStringLiteral("Bar")}));
   EXPECT_TRUE(Kept.Components.isEmpty());
 
-  // Texts written after the view file last changed are taken without the
-  // file being read: one that would not even parse, left with the time of
-  // the one they were made from, is not looked into.
+  // A file written over with the time of the one the texts were made from
+  // is another file all the same: it is read, and found not to parse.
   const QByteArray Original = ReadBytes(HomeFile);
   const QDateTime Changed = QFileInfo(HomeFile).lastModified();
   auto PutBack = [&HomeFile, &Changed](const QByteArray& Bytes) {
@@ -378,9 +384,12 @@ TEST_F(UnitsCompilerTest, AUnitWhoseTextsAreCurrentIsCheckedByItsRefsAndParsedOn
   };
   PutBack("<Vantaro><View>");
   TCompileRecord Record = Run();
-  ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(Record.HasStatus(QStringLiteral("Skipping unmodified \"Home\"")));
+  EXPECT_FALSE(Record.Success);
+  EXPECT_FALSE(Record.HasStatus(QStringLiteral("Skipping unmodified \"Home\"")));
+  EXPECT_EQ(Record.Errors.filter(QStringLiteral("Can't load the view file of \"Home\"")).size(), 1)
+    << Record.Errors.join(QLatin1Char('\n')).toStdString();
   PutBack(Original);
+  ASSERT_TRUE(Run().Success);
 
   // The frame gone from the app, Home's file untouched: its refs name the
   // frame, so Home is parsed and compiled again, which reports it.
@@ -408,6 +417,237 @@ TEST_F(UnitsCompilerTest, AUnitWhoseTextsAreCurrentIsCheckedByItsRefsAndParsedOn
     TUnitRefs Again;
     ASSERT_TRUE(ReadRefs(Again)) << Damage.toStdString();
     EXPECT_EQ(Again.Frames, Kept.Frames);
+  }
+}
+
+// ---- What a view file is now ------------------------------------------------------
+
+// Runs Program with Arguments in Dir; its exit code 0 is asserted.
+void RunFileTool(const QString& Dir, const QString& Program, const QStringList& Arguments)
+{
+  QProcess Tool;
+  Tool.setWorkingDirectory(Dir);
+  Tool.start(Program, Arguments);
+  ASSERT_TRUE(Tool.waitForFinished(60000) && Tool.exitStatus() == QProcess::NormalExit && Tool.exitCode() == 0)
+    << Program.toStdString() << " " << Arguments.join(QLatin1Char(' ')).toStdString() << ": "
+    << Tool.readAllStandardError().toStdString();
+}
+
+// The texts a compile wrote into Out, without the empty lines between
+// fragments (a fragment read back from the cache ends with a line break)
+// and the random parts of the names of frame controls made afresh: app.js
+// and the two style sheets.
+QString UnitOutputTexts(const QString& Out)
+{
+  QString Texts;
+  for (const char* File : {"www/app/scripts/app.js", "www/app/styles/fixed.css", "www/app/styles/scaled.css"})
+    Texts += QLatin1String(File) + QLatin1Char('\n') +
+             WithoutRandomSuffixes(ReadNormalized(Out + QLatin1String(File)))
+               .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+               .join(QLatin1Char('\n')) +
+             QLatin1Char('\n');
+  return Texts;
+}
+
+TEST_F(UnitsCompilerTest, ViewFilesPutBackWithOlderTimesAreCompiledAsTheyAreNow)
+{
+  // A backup put back, an archive unpacked, a file touched into the past,
+  // one written earlier moved in, two views swapped: each leaves a view
+  // file older than the fragments made of what it held before, and a
+  // fragment "newer than its source" was taken. The oracle is a compile of
+  // a copy of the project without a cache.
+  struct TCase
+  {
+    const char* Name;
+    // Before the edit (a backup, an archive).
+    std::function<void(const QString& Views, const QString& Aside)> Keep;
+    // After the edit and its compile: the file put back.
+    std::function<void(const QString& Views, const QString& Aside)> PutBack;
+  };
+  const TCase Cases[] = {
+    {"cp -p of a backup", [](const QString& Views, const QString& Aside) {
+       RunFileTool(Views, QStringLiteral("cp"), {QStringLiteral("-p"), QStringLiteral("Home.xml"), Aside});
+     },
+     [](const QString& Views, const QString& Aside) {
+       RunFileTool(Views, QStringLiteral("cp"), {QStringLiteral("-p"), Aside + QStringLiteral("/Home.xml"), QStringLiteral(".")});
+     }},
+    {"tar x of an archive", [](const QString& Views, const QString& Aside) {
+       RunFileTool(Views, QStringLiteral("tar"), {QStringLiteral("-cf"), Aside + QStringLiteral("/views.tar"), QStringLiteral("Home.xml")});
+     },
+     [](const QString& Views, const QString& Aside) {
+       RunFileTool(Views, QStringLiteral("tar"), {QStringLiteral("-xf"), Aside + QStringLiteral("/views.tar")});
+     }},
+    {"the old text written back in place and touched into the past", [](const QString& Views, const QString& Aside) {
+       RunFileTool(Views, QStringLiteral("cp"), {QStringLiteral("Home.xml"), Aside});
+     },
+     [](const QString& Views, const QString& Aside) {
+       QFile File(Views + QStringLiteral("/Home.xml"));
+       ASSERT_TRUE(File.open(QIODevice::ReadWrite | QIODevice::Truncate));
+       File.write(ReadBytes(Aside + QStringLiteral("/Home.xml")));
+       File.close();
+       RunFileTool(Views, QStringLiteral("touch"), {QStringLiteral("-d"), QStringLiteral("2 days ago"), QStringLiteral("Home.xml")});
+     }},
+    {"the old text written back in place, the file's time kept", [](const QString& Views, const QString& Aside) {
+       RunFileTool(Views, QStringLiteral("cp"), {QStringLiteral("Home.xml"), Aside});
+     },
+     [](const QString& Views, const QString& Aside) {
+       // Inode, size and modification time all stay as the fragments were
+       // made of: only the change time tells.
+       RunFileTool(Views, QStringLiteral("cp"), {QStringLiteral("-p"), QStringLiteral("Home.xml"), Aside + QStringLiteral("/edited.xml")});
+       QFile File(Views + QStringLiteral("/Home.xml"));
+       ASSERT_TRUE(File.open(QIODevice::ReadWrite | QIODevice::Truncate));
+       File.write(ReadBytes(Aside + QStringLiteral("/Home.xml")));
+       File.close();
+       RunFileTool(Views, QStringLiteral("touch"), {QStringLiteral("-r"), Aside + QStringLiteral("/edited.xml"), QStringLiteral("Home.xml")});
+     }},
+    {"a copy written before the compile moved in with mv", [](const QString& Views, const QString& Aside) {
+       RunFileTool(Views, QStringLiteral("cp"), {QStringLiteral("Home.xml"), Aside});
+     },
+     [](const QString& Views, const QString& Aside) {
+       RunFileTool(Views, QStringLiteral("mv"), {Aside + QStringLiteral("/Home.xml"), QStringLiteral("Home.xml")});
+     }},
+    {"a new file given the old times and renamed in (rsync -a)", [](const QString& Views, const QString& Aside) {
+       RunFileTool(Views, QStringLiteral("cp"), {QStringLiteral("-p"), QStringLiteral("Home.xml"), Aside});
+     },
+     [](const QString& Views, const QString& Aside) {
+       WriteBytes(Views + QStringLiteral("/.Home.xml.part"), ReadBytes(Aside + QStringLiteral("/Home.xml")));
+       RunFileTool(Views, QStringLiteral("touch"), {QStringLiteral("-r"), Aside + QStringLiteral("/Home.xml"), QStringLiteral(".Home.xml.part")});
+       RunFileTool(Views, QStringLiteral("mv"), {QStringLiteral(".Home.xml.part"), QStringLiteral("Home.xml")});
+     }},
+    {"two views swapped with mv", [](const QString&, const QString&) {},
+     [](const QString& Views, const QString&) {
+       RunFileTool(Views, QStringLiteral("mv"), {QStringLiteral("Home.xml"), QStringLiteral("Swap.xml")});
+       RunFileTool(Views, QStringLiteral("mv"), {QStringLiteral("About.xml"), QStringLiteral("Home.xml")});
+       RunFileTool(Views, QStringLiteral("mv"), {QStringLiteral("Swap.xml"), QStringLiteral("About.xml")});
+     }},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    ASSERT_TRUE(QDir(Work.path()).removeRecursively() && QDir().mkpath(Work.path()));
+    const QString Aside = Work.path() + QStringLiteral("/aside");
+    ASSERT_TRUE(QDir().mkpath(Aside));
+    WriteSmallProject();
+    const QString Views = Dir() + QStringLiteral("/__project/views");
+    ASSERT_TRUE(Run().Success);
+    Case.Keep(Views, Aside);
+    // A change of as many bytes: the size tells nothing either.
+    const QString HomeFile = Views + QStringLiteral("/Home.xml");
+    WriteBytes(HomeFile, ReadBytes(HomeFile).replace("<![CDATA[Inner]]>", "<![CDATA[Other]]>"));
+    ASSERT_TRUE(Run().Success);
+    ASSERT_TRUE(AppJs().contains(QStringLiteral("\"Other\"")));
+
+    Case.PutBack(Views, Aside);
+    const TCompileRecord Record = Run();
+    ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Record.HasStatus(QStringLiteral("Preparing the \"Home\"")));
+    // Home's own text is back (or, swapped, About's is Home's).
+    EXPECT_EQ(Between(AppJs(), QStringLiteral("const Home = {"), QStringLiteral("const About = {"))
+                .contains(QStringLiteral("\"Other\"")),
+              false);
+
+    const QString Fresh = Work.path() + QStringLiteral("/fresh");
+    RunFileTool(Work.path(), QStringLiteral("cp"), {QStringLiteral("-a"), Dir(), Fresh});
+    ASSERT_TRUE(QDir(Fresh + QStringLiteral("/__cache")).removeRecursively());
+    ASSERT_TRUE(Compile(Fresh + QStringLiteral("/TestApp.kov"), Work.path() + QStringLiteral("/fresh-out/")).Success);
+    EXPECT_EQ(UnitOutputTexts(Out()), UnitOutputTexts(Work.path() + QStringLiteral("/fresh-out/")));
+    // And the texts made now are taken from then on.
+    EXPECT_TRUE(Run().HasStatus(QStringLiteral("Skipping unmodified \"Home\"")));
+  }
+}
+
+TEST_F(UnitsCompilerTest, AViewSavedWhileTheCompileReadsItIsCompiledAgainAtTheNextOne)
+{
+  // The compile has read Home's file and is making its texts when an editor
+  // saves it; the texts cached are those of the file as read, and must not
+  // pass for the file as saved. The save lands between the read and the
+  // write of the fragments, in the order of the compile's own statuses (one
+  // thread: each is reported as it happens).
+  struct TCase
+  {
+    const char* Name;
+    // Replaces the file's text: as a new file put in its place, or in place.
+    bool InPlace;
+  };
+  for (const TCase& Case : {TCase{"saved by a rename", false}, TCase{"saved in place", true}}) {
+    SCOPED_TRACE(Case.Name);
+    ASSERT_TRUE(QDir(Work.path()).removeRecursively() && QDir().mkpath(Work.path()));
+    WriteSmallProject();
+    const auto OneThread = [](TCompilerModule& Compiler) { Compiler.SetThreadCount(1); };
+    ASSERT_TRUE(Compile(AppPath, Out(), OneThread).Success);
+    const QString HomeFile = Dir() + QStringLiteral("/__project/views/Home.xml");
+    WriteBytes(HomeFile, ReadBytes(HomeFile).replace("<![CDATA[Inner]]>", "<![CDATA[Other]]>"));
+    const QByteArray Saved = ReadBytes(HomeFile).replace("<![CDATA[Other]]>", "<![CDATA[Saved]]>");
+    int Saves = 0;
+    const TCompileRecord During = Compile(AppPath, Out(), OneThread, QString(), [&](const QString& Status) {
+      if (Status != QStringLiteral("Preparing the \"Home\"") || Saves++ > 0)
+        return;
+      if (Case.InPlace) {
+        QFile File(HomeFile);
+        ASSERT_TRUE(File.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        File.write(Saved);
+      } else {
+        WriteBytes(HomeFile + QStringLiteral(".new"), Saved);
+        ASSERT_EQ(::rename(QFile::encodeName(HomeFile + QStringLiteral(".new")).constData(),
+                           QFile::encodeName(HomeFile).constData()),
+                  0);
+      }
+    });
+    ASSERT_TRUE(During.Success);
+    ASSERT_EQ(Saves, 1);
+    ASSERT_LT(During.IndexOfEvent(QStringLiteral("status: Preparing the \"Home\"")),
+              During.IndexOfEvent(QStringLiteral("status: Caching the \"Home\" Javascript.")));
+    EXPECT_TRUE(AppJs().contains(QStringLiteral("\"Other\""))) << "the text as it was read";
+
+    const TCompileRecord After = Compile(AppPath, Out(), OneThread);
+    EXPECT_TRUE(After.HasStatus(QStringLiteral("Preparing the \"Home\"")));
+    EXPECT_TRUE(AppJs().contains(QStringLiteral("\"Saved\"")));
+    EXPECT_FALSE(AppJs().contains(QStringLiteral("\"Other\"")));
+    EXPECT_TRUE(Compile(AppPath, Out(), OneThread).HasStatus(QStringLiteral("Skipping unmodified \"Home\"")));
+  }
+}
+
+TEST_F(UnitsCompilerTest, AViewIsMadeAgainWhenTheAppSizeOrAFrameItShowsChanged)
+{
+  // A view's texts take more than its own file: its controls' scaled
+  // styles are measured against the app's size, and the tags of the frame
+  // its frame control shows stand in its template. A project file or a
+  // frame's file changed by hand left the view as it was.
+  struct TCase
+  {
+    const char* Name;
+    std::function<void()> Change;
+    const char* InHome;
+  };
+  const TCase Cases[] = {
+    {"the app's size", [this] {
+       WriteApp(UnitListsXml({QStringLiteral("Home"), QStringLiteral("About")}, {QStringLiteral("Bar")},
+                                  {QStringLiteral("ConfirmDelete")}),
+                     QStringLiteral("<Width>640</Width>"));
+     }, nullptr},
+    {"a control added to the frame", [this] {
+       const QString Bar = Dir() + QStringLiteral("/__project/views/Bar.xml");
+       const QByteArray Extra = ControlXml(1010, QStringLiteral("barExtra"), QString()).toUtf8() + "</Controls>";
+       WriteBytes(Bar, ReadBytes(Bar).replace("</Controls>", Extra));
+     }, "barExtra"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    ASSERT_TRUE(QDir(Work.path()).removeRecursively() && QDir().mkpath(Work.path()));
+    WriteSmallProject();
+    ASSERT_TRUE(Run().Success);
+    Case.Change();
+    const TCompileRecord Record = Run();
+    ASSERT_TRUE(Record.Success) << Record.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Record.HasStatus(QStringLiteral("Preparing the \"Home\"")));
+    if (Case.InHome) {
+      EXPECT_TRUE(Between(AppJs(), QStringLiteral("const Home = {"), QStringLiteral("const About = {"))
+                    .contains(QLatin1String(Case.InHome)));
+    }
+    const QString Fresh = Work.path() + QStringLiteral("/fresh");
+    RunFileTool(Work.path(), QStringLiteral("cp"), {QStringLiteral("-a"), Dir(), Fresh});
+    ASSERT_TRUE(QDir(Fresh + QStringLiteral("/__cache")).removeRecursively());
+    ASSERT_TRUE(Compile(Fresh + QStringLiteral("/TestApp.kov"), Work.path() + QStringLiteral("/fresh-out/")).Success);
+    EXPECT_EQ(UnitOutputTexts(Out()), UnitOutputTexts(Work.path() + QStringLiteral("/fresh-out/")));
   }
 }
 
@@ -473,7 +713,7 @@ TEST_F(UnitsCompilerTest, MissingViewFilesAreReportedAndTheirUnitsLeftOut)
   EXPECT_TRUE(IndexHtml().contains(QStringLiteral("<ask ref=\"Ask\"></ask>")));
   EXPECT_FALSE(IndexHtml().contains(QStringLiteral("away")));
   // The frame control shows nothing rather than a frame that does not exist.
-  EXPECT_TRUE(ReadNormalized(Cache(QStringLiteral("Home-lostFrame_control.js"))).isEmpty());
+  EXPECT_TRUE(ReadCacheNormalized(Cache(QStringLiteral("Home-lostFrame_control.js"))).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(Cache(QStringLiteral("Home_view.js"))));
 }
 

@@ -109,6 +109,12 @@ inline QString ReadNormalized(const QString& Path)
   return Normalized(ReadText(Path));
 }
 
+// ReadNormalized of a cache file's text (ReadCacheText).
+inline QString ReadCacheNormalized(const QString& Path)
+{
+  return Normalized(ReadCacheText(Path));
+}
+
 // The template of the unit Name in a compiled app.js (normalised), without
 // its backticks; empty when app.js declares no such unit.
 inline QString UnitTemplate(const QString& AppJs, const QString& Name)
