@@ -12,10 +12,14 @@ once each has been answered or refused, and holds them until its input
 ends; the benchmark measures throughput beside them. Otherwise, runs the
 attacks named (all of them when none is), each in turn, and prints
 one line per attack: "<name> <slowest probe ms> <median probe ms>
-<failed probes> <after ms> <RSS growth MB>", where "after" is the slowest of
-a few probes once the attack has ended and the growth is the largest rise of
-the server's resident memory (all its processes) during the attack. Every
-loop is bounded by the attack's length; every socket has a timeout.
+<failed probes> <after ms> <RSS growth MB> <unanswered>/<asked>", where
+"after" is the slowest of a few probes once the attack has ended, the growth
+is the largest rise of the server's resident memory (all its processes)
+during the attack, and the last figure counts the attack's own requests that
+were sent whole, within the head deadline, and got no whole answer (a 503
+with Retry-After is an answer): it must be 0 for any server that keeps what
+it takes. Every loop is bounded by the attack's length; every socket has a
+timeout.
 """
 import errno
 import multiprocessing
@@ -146,6 +150,117 @@ def stream(conn):
     return sent
 
 
+def whole_answers(data):
+    """Whether data holds at least one whole answer: a status line, a head
+    and as many bytes of body as its Content-Length names."""
+    end = data.find(b"\r\n\r\n")
+    if not data.startswith(b"HTTP/1.1 ") or end < 0:
+        return False
+    length = 0
+    for line in data[:end].split(b"\r\n")[1:]:
+        name, _, value = line.partition(b":")
+        if name.strip().lower() == b"content-length":
+            length = int(value.strip())
+    return len(data) >= end + 4 + length
+
+
+class Asking:
+    """Clients that each send one request in pieces (a list of (delay in
+    seconds from the client's connection, bytes)) and read the answer to its
+    end, beside `stalled` clients holding the server's room with a large
+    answer they do not read; counts the requests sent whole that got no
+    whole answer. In a process of its own, so that the prober's times are
+    not the clients'."""
+
+    def __init__(self, port, count, pieces, stalled, seconds):
+        self.port, self.count, self.pieces, self.stalled, self.seconds = port, count, pieces, stalled, seconds
+        self.unanswered = multiprocessing.Value("i", 0)
+        self.asked = multiprocessing.Value("i", 0)
+
+    def run(self):
+        _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+        held = []
+        for _ in range(self.stalled):
+            sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            sock.setblocking(False)
+            sock.connect_ex((HOST, self.port))
+            held.append(sock)
+        time.sleep(0.5)
+        for sock in held:
+            try:
+                sock.send(MOVIE)
+            except OSError:
+                pass
+        time.sleep(0.5)
+        start = time.monotonic()
+        clients = []
+        for _ in range(self.count):
+            sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            sock.setblocking(False)
+            sock.connect_ex((HOST, self.port))
+            clients.append({"sock": sock, "next": 0, "data": b"", "ended": False, "whole": False})
+        end = start + self.seconds + 30
+        while time.monotonic() < end and not all(c["ended"] for c in clients):
+            now = time.monotonic() - start
+            for client in clients:
+                if client["ended"]:
+                    continue
+                sock = client["sock"]
+                while client["next"] < len(self.pieces) and self.pieces[client["next"]][0] <= now:
+                    try:
+                        sock.sendall(self.pieces[client["next"]][1])
+                    except (BlockingIOError, InterruptedError):
+                        break
+                    except OSError:
+                        client["ended"] = True
+                        break
+                    client["next"] += 1
+                    client["whole"] = client["next"] == len(self.pieces)
+                try:
+                    chunk = sock.recv(65536)
+                    if chunk:
+                        client["data"] += chunk
+                    else:
+                        client["ended"] = True
+                except (BlockingIOError, InterruptedError):
+                    pass
+                except OSError:
+                    client["ended"] = True
+            time.sleep(0.02)
+        for client in clients:
+            if client["whole"]:
+                with self.asked.get_lock():
+                    self.asked.value += 1
+                if not whole_answers(client["data"]):
+                    with self.unanswered.get_lock():
+                        self.unanswered.value += 1
+            client["sock"].close()
+        for sock in held:
+            sock.close()
+
+    def counts(self):
+        return self.unanswered.value, self.asked.value
+
+
+REQUEST = f"GET /small.html HTTP/1.1\r\nHost: {HOST}\r\nConnection: close\r\n".encode()
+COOKIE = b"Cookie: id=" + b"c" * 5000 + b"\r\n"
+
+
+def halves(late):
+    """A head cut in two, the second half `late` seconds after the first."""
+    whole = REQUEST + b"\r\n"
+    return [(0.0, whole[:len(whole) // 2]), (late, whole[len(whole) // 2:])]
+
+
+def pieces(count, every):
+    """A head in `count` pieces, `every` seconds apart."""
+    whole = REQUEST + b"\r\n"
+    size = -(-len(whole) // count)
+    return [(i * every, whole[i * size:(i + 1) * size]) for i in range(count)]
+
+
 # A crowd that arrives all at once, each client asking for what it asks as
 # soon as it is connected: clients stalled on a large file (a small receive
 # buffer, reading nothing), idle clients opened again as soon as they are
@@ -161,6 +276,8 @@ ARRIVING = {
     "idle": (b"", 0, 0, True),
     "slow": (MOVIE, 4096, 1024, True),
     "pipelining": (PIPELINE, 4096, 0, False),
+    # A page asked for whole at once, read to its end: counted.
+    "asking": (b"GET /small.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 0, 65536, True),
 }
 
 
@@ -171,6 +288,8 @@ class Crowd:
 
     def __init__(self, port, counts, seconds, tick=0.5):
         self.port, self.counts, self.seconds, self.tick = port, counts, seconds, tick
+        self.unanswered = multiprocessing.Value("i", 0)
+        self.asked = multiprocessing.Value("i", 0)
 
     def open(self, kind):
         request, buffer, _, _ = ARRIVING[kind]
@@ -179,26 +298,51 @@ class Crowd:
             sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, buffer)
         sock.setblocking(False)
         sock.connect_ex((HOST, self.port))
-        return [sock, kind, 0]
+        return [sock, kind, 0, b""]
 
     def step(self, conn):
         """Sends what is left of the request, then reads as its kind does;
         False when the server has ended the connection."""
-        sock, kind, sent = conn
+        sock, kind, sent, _ = conn
         request, _, read, _ = ARRIVING[kind]
         try:
             if sent < len(request):
                 conn[2] += sock.send(request[sent:])
                 return True
             if kind == "idle" or read:
-                if not sock.recv(max(read, 1)):
+                chunk = sock.recv(max(read, 1))
+                if not chunk:
+                    self.count(conn)
                     return False
+                if kind == "asking":
+                    conn[3] += chunk
+                    if whole_answers(conn[3]):
+                        self.count(conn)
+                        return False
         except (BlockingIOError, InterruptedError):
             pass
         except OSError as error:
             # Not connected yet: the backlog is full and the kernel retries.
-            return error.errno in (errno.ENOTCONN, errno.EAGAIN)
+            if error.errno in (errno.ENOTCONN, errno.EAGAIN):
+                return True
+            self.count(conn)
+            return False
         return True
+
+    def count(self, conn):
+        """A client that asks is done: whether its request, sent whole, got
+        its whole answer."""
+        sock, kind, sent, data = conn
+        if kind != "asking" or sent < len(ARRIVING[kind][0]):
+            return
+        with self.asked.get_lock():
+            self.asked.value += 1
+        if not whole_answers(data):
+            with self.unanswered.get_lock():
+                self.unanswered.value += 1
+
+    def counts(self):
+        return self.unanswered.value, self.asked.value
 
     def run(self):
         _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
@@ -256,7 +400,15 @@ ATTACKS = {
     "body-stream": (lambda port, seconds: Attack(port, 1, seconds, 0.0, stream), False),
     "arrive-stall": (lambda port, seconds: Crowd(port, {"stalled": 3000}, seconds), True),
     "arrive-mix": (lambda port, seconds: Crowd(
-        port, {"stalled": 3000, "idle": 5000, "slow": 3000, "pipelining": 2000}, seconds), True),
+        port, {"stalled": 3000, "idle": 5000, "slow": 3000, "pipelining": 2000, "asking": 1000}, seconds), True),
+    # Beside 300 readers stalled on a large answer, clients whose heads come
+    # late but within the head deadline: half at once and the rest 1.5 s
+    # later; in 16 pieces 400 ms apart; a 5 KB head (a long cookie) in two
+    # writes a second apart. Each must be answered.
+    "late-halves": (lambda port, seconds: Asking(port, 100, halves(1.5), 300, seconds), True),
+    "pieces": (lambda port, seconds: Asking(port, 300, pieces(16, 0.4), 300, seconds), True),
+    "split-5k": (lambda port, seconds: Asking(
+        port, 100, [(0.0, REQUEST + COOKIE[:2500]), (1.0, COOKIE[2500:] + b"\r\n")], 300, seconds), True),
 }
 
 
@@ -295,7 +447,8 @@ def main():
     for name in names:
         make, arriving = ATTACKS[name]
         before = resident_kb(pids)
-        attack = Running(make(port, seconds), separate=arriving)
+        made = make(port, seconds)
+        attack = Running(made, separate=arriving)
         # Probed while it arrives, or once it is in place.
         interval = 0.1 if arriving else 0.5
         time.sleep(0.0 if arriving else min(1.0, seconds / 4))
@@ -309,12 +462,14 @@ def main():
                 times.append(took)
             peak = max(peak, resident_kb(pids))
             time.sleep(max(0.0, interval - (time.monotonic() - started)))
-        attack.join(timeout=seconds + 30)
+        attack.join(timeout=seconds + 60)
         after = [probe(port, path, timeout=10) for _ in range(3)]
         after_ms = max((t if t is not None else 10000) for t in after)
         slowest = max(times) if times else float("nan")
         median = statistics.median(times) if times else float("nan")
-        print(f"{name} {slowest:.1f} {median:.1f} {failed} {after_ms:.1f} {(peak - before) / 1024:.1f}", flush=True)
+        unanswered, asked = made.counts() if hasattr(made, "counts") else (0, 0)
+        print(f"{name} {slowest:.1f} {median:.1f} {failed} {after_ms:.1f} {(peak - before) / 1024:.1f} "
+              f"{unanswered}/{asked}", flush=True)
 
 
 if __name__ == "__main__":

@@ -12,10 +12,14 @@
 # a byte a second, a POST streaming a 10 GB body, and crowds arriving all at
 # once (3,000 clients stalled on a 6 MB file; those beside 5,000 idle
 # clients reopening, 3,000 slow readers and 2,000 clients pipelining 1 MB
-# requests); for each, how long a normal request waits meanwhile and
-# afterwards, and how much the server's memory grows. The arriving crowds
-# also meet a second preview server started under a soft and hard limit of
-# 256 open files, which it cannot raise.
+# requests, and 1,000 clients asking for a page whole at once), and beside
+# 300 stalled readers clients whose heads come late but in time (half at
+# once and the rest 1.5 s later, 16 pieces 400 ms apart, a 5 KB head in two
+# writes); for each, how long a normal request waits meanwhile and
+# afterwards, how much the server's memory grows, and how many of the
+# attack's requests sent whole got no answer. The arriving crowds and the
+# late heads also meet a second preview server started under a soft and
+# hard limit of 256 open files, which it cannot raise.
 #
 #   bench/previewserver/run.sh <build dir>
 #
@@ -29,7 +33,8 @@
 # files at both counts of connections, with and without stalled readers,
 # with a 99th percentile no worse than 1.5 times nginx's; during and after
 # each attack a normal request answered within 1 s, memory growth under 8 MB
-# (32 MB for the flood of 5,000 connections, 160 MB for an arriving crowd).
+# (32 MB for the flood of 5,000 connections, 160 MB for an arriving crowd),
+# and every request sent whole answered (its page, or 503 with Retry-After).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -260,9 +265,10 @@ done
 echo
 echo "Hostile clients, ${attack_seconds}s each, a normal GET /small.html every 0.5 s meanwhile (every 0.1 s from the"
 echo "start of an arriving crowd); ours-256: the preview server under a limit of 256 open files"
-printf '%-12s %-9s %12s %12s %7s %12s %10s\n' attack server "slowest ms" "median ms" failed "after ms" "RSS +MB"
+printf '%-12s %-9s %12s %12s %7s %12s %10s %12s\n' attack server "slowest ms" "median ms" failed "after ms" "RSS +MB" \
+  unanswered
 attack_out=$work/attack
-arriving="arrive-stall arrive-mix"
+arriving="arrive-stall arrive-mix late-halves pieces split-5k"
 for server in nginx:$nginx_port:$nginx_pid ours:$preview_port:$server_pid ours-256:$small_port:$small_pid; do
   IFS=: read -r label port pid <<< "$server"
   # shellcheck disable=SC2086 # the names of the attacks, one word each
@@ -275,9 +281,14 @@ done
 # Each attack's line of each server, ours checked against the targets.
 while read -r name _; do
   for label in nginx ours ours-256; do
-    read -r _ slowest median failed after grown < <(grep "^$name " "$attack_out.$label") || continue
-    printf '%-12s %-9s %12s %12s %7s %12s %10s\n' "$name" "$label" "$slowest" "$median" "$failed" "$after" "$grown"
+    read -r _ slowest median failed after grown unanswered < <(grep "^$name " "$attack_out.$label") || continue
+    printf '%-12s %-9s %12s %12s %7s %12s %10s %12s\n' "$name" "$label" "$slowest" "$median" "$failed" "$after" \
+      "$grown" "$unanswered"
     [[ $label == nginx ]] && continue
+    if [[ ${unanswered%%/*} != 0 ]]; then
+      echo "  below target: every request sent whole should be answered during $name ($unanswered were not)"
+      status=1
+    fi
     if awk -v s="$slowest" -v a="$after" -v f="$failed" 'BEGIN { exit !(s >= 1000 || a >= 1000 || f > 0) }'; then
       echo "  below target: a normal request should be answered within 1 s during and after $name"
     fi

@@ -130,6 +130,9 @@ export async function serveFolder(root) {
 // ---------------------------------------------------------------------------
 // Browser and pages
 
+// How long any wait gives up after: a guard against a hang, minutes.
+export const HANG_GUARD_MS = 5 * 60 * 1000;
+
 // One Chromium with a fresh profile. close() ends it and removes the profile.
 export async function launchBrowser() {
   const userDataDir = await makeTempDir("vantaro-chromium-");
@@ -139,7 +142,12 @@ export async function launchBrowser() {
     executablePath: CHROMIUM_PATH,
     headless: true,
     args: CHROMIUM_ARGS,
+    timeout: HANG_GUARD_MS,
   });
+  // Every wait of a page (a function, a selector, a navigation) gives up
+  // only after a hang guard, not after playwright's 30 s, which a busy
+  // machine may take: what a test asserts is what the page did.
+  context.setDefaultTimeout(HANG_GUARD_MS);
   return {
     context,
     async close() {

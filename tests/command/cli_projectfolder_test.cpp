@@ -10,6 +10,7 @@
 #include "support/immutable.h"
 #include "support/temphome.h"
 #include "support/testfiles.h"
+#include "support/hangguard.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -42,7 +43,7 @@ void CopyFolder(const QString& From, const QString& To)
 {
   QProcess Cp;
   Cp.start(U("cp"), {U("-a"), From, To});
-  ASSERT_TRUE(Cp.waitForFinished(60000) && Cp.exitCode() == 0) << Cp.readAllStandardError().toStdString();
+  ASSERT_TRUE(Cp.waitForFinished(Vantaro::Tests::HangGuardMs) && Cp.exitCode() == 0) << Cp.readAllStandardError().toStdString();
 }
 
 // The files below Dir that hold Bytes.
@@ -243,7 +244,7 @@ TEST_F(CliProjectFolder, ASecondCompileOfTheProjectSaysItIsBusyAndTouchesNothing
   // Its before-build command runs: the project is held.
   QString Said;
   while (!Said.contains(U("Launching before build configured executable"))) {
-    ASSERT_TRUE(First->waitForReadyRead(60000)) << Said.toStdString();
+    ASSERT_TRUE(First->waitForReadyRead(Vantaro::Tests::HangGuardMs)) << Said.toStdString();
     Said += QString::fromUtf8(First->readAllStandardOutput());
   }
 
@@ -353,7 +354,7 @@ TEST_F(CliProjectFolder, WhatKilledCompilesLeftIsGoneAfterTheNextGenerated)
                std::to_string(After) + " ms;";
       Run->waitForFinished(int(After));
       Run->kill();
-      Run->waitForFinished(30000);
+      Run->waitForFinished(Vantaro::Tests::HangGuardMs);
     }
     QStringList Planted, Kept;
     const auto Pick = [&Random](const QStringList& From) { return From.at(int(Random.bounded(uint(From.size())))); };
@@ -429,7 +430,7 @@ TEST_F(CliProjectFolder, AFullDiskSaysTheFileAndTheSystemsReason)
   // folder, once over the output of an earlier compile.
   QProcess Probe;
   Probe.start(U("unshare"), {U("--mount"), U("--propagation"), U("private"), U("true")});
-  if (!Probe.waitForFinished(30000) || Probe.exitCode() != 0)
+  if (!Probe.waitForFinished(Vantaro::Tests::HangGuardMs) || Probe.exitCode() != 0)
     GTEST_SKIP() << "no mount namespace may be made here (it needs CAP_SYS_ADMIN): no small file system can be "
                     "mounted to fill";
   const QString Pristine = QFileInfo(CopyExample(FDir.path() + U("/Pristine"))).absolutePath();
@@ -450,7 +451,7 @@ TEST_F(CliProjectFolder, AFullDiskSaysTheFileAndTheSystemsReason)
   Shell.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
   Shell.start(U("unshare"), {U("--mount"), U("--propagation"), U("private"), U("sh"), Script, Disk, Pristine,
                              StagedCliPath(), FDir.path()});
-  ASSERT_TRUE(Shell.waitForFinished(300000));
+  ASSERT_TRUE(Shell.waitForFinished(Vantaro::Tests::HangGuardMs));
   if (Shell.exitCode() == 90 || Shell.exitCode() == 91)
     GTEST_SKIP() << "a small file system cannot be mounted here: " << Shell.readAllStandardError().toStdString();
   ASSERT_EQ(Shell.exitCode(), 0) << Shell.readAllStandardError().toStdString()
@@ -949,7 +950,7 @@ TEST_F(CliProjectFolder, AProjectAtAPathOfFourThousandBytesCompilesWhole)
     QProcess Find;
     Find.setWorkingDirectory(Deep + U("/compiled"));
     Find.start(U("sh"), {U("-c"), U("cd '%1' && find . -type f | sort").arg(U(Folder))});
-    Find.waitForFinished(60000);
+    Find.waitForFinished(Vantaro::Tests::HangGuardMs);
     return QString::fromUtf8(Find.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   };
   const QStringList Www = Files("www");
@@ -967,7 +968,7 @@ TEST_F(CliProjectFolder, AProjectAtAPathOfFourThousandBytesCompilesWhole)
   QProcess Remove;
   Remove.setWorkingDirectory(FDir.path());
   Remove.start(U("rm"), {U("-rf"), QFileInfo(Deep).absoluteFilePath().mid(FDir.path().size() + 1).section(QLatin1Char('/'), 0, 0)});
-  Remove.waitForFinished(60000);
+  Remove.waitForFinished(Vantaro::Tests::HangGuardMs);
 }
 
 TEST_F(CliProjectFolder, AnAppFolderOrFileThatCannotBeReadFailsTheCompileNamingIt)
@@ -977,7 +978,7 @@ TEST_F(CliProjectFolder, AnAppFolderOrFileThatCannotBeReadFailsTheCompileNamingI
   QProcess Probe;
   Probe.start(U("setpriv"), {U("--bounding-set=-dac_override,-dac_read_search"), U("true")});
   const bool Dropping = ::geteuid() == 0;
-  if (Dropping && (!Probe.waitForFinished(30000) || Probe.exitCode() != 0))
+  if (Dropping && (!Probe.waitForFinished(Vantaro::Tests::HangGuardMs) || Probe.exitCode() != 0))
     GTEST_SKIP() << "setpriv cannot drop root's right to read every folder here";
   const QString Project = CopyOfCompiled(U("closed"));
   const QString Folder = FolderOf(Project);

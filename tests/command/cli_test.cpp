@@ -4,6 +4,7 @@
 #include "shared/programconfig.h"
 #include "support/programfolder.h"
 #include "support/temphome.h"
+#include "support/hangguard.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -100,10 +101,10 @@ TEST(CliUsage, TheWaitEndsAtTheFirstLineOfInput)
   QProcess process;
   process.setProgram(StagedCliPath());
   process.start();
-  ASSERT_TRUE(process.waitForStarted(30000));
+  ASSERT_TRUE(process.waitForStarted(Vantaro::Tests::HangGuardMs));
   // The input stays open: only the line ends the wait.
   process.write("\nsecond line\n");
-  ASSERT_TRUE(process.waitForFinished(60000));
+  ASSERT_TRUE(process.waitForFinished(Vantaro::Tests::HangGuardMs));
   EXPECT_EQ(process.exitCode(), 0);
 }
 
@@ -250,19 +251,19 @@ TEST(CliStartup, FailedSaveIsReportedInTheInterfaceLanguage)
   QProcess process;
   process.setProgram(StagedCliPath());
   process.start();
-  ASSERT_TRUE(process.waitForStarted(30000));
+  ASSERT_TRUE(process.waitForStarted(Vantaro::Tests::HangGuardMs));
   // The settings are loaded once the usage is out; while the program waits
   // for its line, a folder takes the file's place, so the save at the end
   // fails.
   QString out;
   while (!out.contains(QLatin1String(" Resumen:"))) {
-    ASSERT_TRUE(process.waitForReadyRead(30000)) << out.toStdString();
+    ASSERT_TRUE(process.waitForReadyRead(Vantaro::Tests::HangGuardMs)) << out.toStdString();
     out += QString::fromUtf8(process.readAllStandardOutput());
   }
   ASSERT_TRUE(QFile::remove(settings));
   ASSERT_TRUE(QDir().mkpath(settings));
   process.write("\n");
-  ASSERT_TRUE(process.waitForFinished(60000));
+  ASSERT_TRUE(process.waitForFinished(Vantaro::Tests::HangGuardMs));
   EXPECT_EQ(process.exitCode(), 0);
   const QString err = QString::fromUtf8(process.readAllStandardError());
   EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
@@ -1144,7 +1145,7 @@ TEST_F(CliCompile, MinimizeShrinksTheGeneratedFilesWhichStillParse)
     QProcess node;
     node.setProcessChannelMode(QProcess::MergedChannels);
     node.start(QStringLiteral("node"), {QStringLiteral("--check"), FOutput + script});
-    ASSERT_TRUE(node.waitForFinished(60000));
+    ASSERT_TRUE(node.waitForFinished(Vantaro::Tests::HangGuardMs));
     EXPECT_EQ(node.exitCode(), 0) << script.toStdString() << ": " << node.readAll().toStdString();
   }
 }
@@ -1242,9 +1243,9 @@ TEST(CliFailure, AnEscapingExceptionIsOneLineOnStandardErrorAndExitCodeOne)
   process.setProgram(StagedCliPath());
   process.setStandardOutputFile(QStringLiteral("/dev/full"));
   process.start();
-  ASSERT_TRUE(process.waitForStarted(30000));
+  ASSERT_TRUE(process.waitForStarted(Vantaro::Tests::HangGuardMs));
   process.closeWriteChannel();
-  ASSERT_TRUE(process.waitForFinished(60000));
+  ASSERT_TRUE(process.waitForFinished(Vantaro::Tests::HangGuardMs));
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 1);
   const QString err = QString::fromUtf8(process.readAllStandardError());

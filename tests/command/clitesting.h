@@ -4,6 +4,7 @@
 // staged binary started, its output, exit code and the files it leaves.
 #include "support/programfolder.h"
 #include "support/testfiles.h"
+#include "support/hangguard.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -44,7 +45,7 @@ inline std::unique_ptr<QProcess> StartProgram(const QString& Program, const QStr
   if (!WorkDir.isEmpty())
     process->setWorkingDirectory(WorkDir);
   process->start();
-  if (!process->waitForStarted(30000))
+  if (!process->waitForStarted(HangGuardMs))
     return nullptr;
   process->closeWriteChannel();
   return process;
@@ -100,7 +101,7 @@ inline TRun RunCliPausing(const QStringList& Arguments, const QString& Pause, co
   Environment.insert(QStringLiteral("VANTARO_TEST_PAUSE_AT"), Pause);
   Process.setProcessEnvironment(Environment);
   Process.start();
-  if (!Process.waitForStarted(30000))
+  if (!Process.waitForStarted(HangGuardMs))
     return TRun();
   QByteArray Out;
   QElapsedTimer Waited;
@@ -252,7 +253,7 @@ inline QString NodeProblems(const QStringList& Arguments)
   QProcess Node;
   Node.setProcessChannelMode(QProcess::MergedChannels);
   Node.start(QStringLiteral("node"), Arguments);
-  if (!Node.waitForFinished(300000))
+  if (!Node.waitForFinished(HangGuardMs))
     return QStringLiteral("node did not finish");
   const QString Output = QString::fromUtf8(Node.readAll());
   return Node.exitStatus() == QProcess::NormalExit && Node.exitCode() == 0 ? QString() : Output;

@@ -6,6 +6,7 @@
 #include "shared/programpaths.h"
 #include "support/programfolder.h"
 #include "support/testfiles.h"
+#include "support/hangguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ QString NodeCheck(const QString& Path)
   QProcess node;
   node.setProcessChannelMode(QProcess::MergedChannels);
   node.start(QStringLiteral("node"), {QStringLiteral("--check"), Path});
-  if (!node.waitForFinished(60000))
+  if (!node.waitForFinished(Vantaro::Tests::HangGuardMs))
     return QStringLiteral("node did not finish");
   return node.exitCode() == 0 ? QString() : QString::fromUtf8(node.readAll());
 }

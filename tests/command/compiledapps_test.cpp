@@ -8,6 +8,7 @@
 // piece those tools refuse never ends in exit 0.
 #include "command/clitesting.h"
 #include "support/generatorseeds.h"
+#include "support/hangguard.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -320,7 +321,7 @@ TEST_F(CompiledApps, ExitZeroMeansEveryScriptParsesAndEveryPlatformFilePassesIts
     }
     QProcess Node;
     Node.start(QStringLiteral("node"), {QStringLiteral("-e"), JudgeScript(), Tools, List});
-    ASSERT_TRUE(Node.waitForFinished(300000));
+    ASSERT_TRUE(Node.waitForFinished(Vantaro::Tests::HangGuardMs));
     const QJsonDocument Verdicts = QJsonDocument::fromJson(Node.readAllStandardOutput());
     ASSERT_TRUE(Verdicts.isArray()) << Node.readAllStandardError().toStdString() << Verdicts.toJson().toStdString();
     QStringList Reports;

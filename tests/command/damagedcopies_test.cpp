@@ -49,6 +49,7 @@
 #include "support/generatorseeds.h"
 #include "shared/controltypes.h"
 #include "shared/xmlsource.h"
+#include "support/hangguard.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -1533,7 +1534,7 @@ void CopyKeepingTimes(const QString& From, const QString& To)
 {
   QProcess Cp;
   Cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), From, To});
-  Cp.waitForFinished(120000);
+  Cp.waitForFinished(Vantaro::Tests::HangGuardMs);
 }
 
 // Builds the copy of Seed from a sample: one to three damages.
@@ -2750,7 +2751,7 @@ public:
     for (const QString& Folder : Folders)
       FNode.write((Folder + QLatin1Char('\n')).toUtf8());
     FNode.closeWriteChannel();
-    if (!FNode.waitForFinished(300000))
+    if (!FNode.waitForFinished(Vantaro::Tests::HangGuardMs))
       return QStringLiteral("node did not finish");
     const QString Output = QString::fromUtf8(FNode.readAll());
     return FNode.exitStatus() == QProcess::NormalExit && FNode.exitCode() == 0 ? QString() : Output;

@@ -7,6 +7,7 @@
 #include "projecttesting.h"
 #include "shared/exceptions.h"
 #include "support/temphome.h"
+#include "support/hangguard.h"
 
 #include <QDate>
 #include <QImage>
@@ -973,9 +974,9 @@ TEST_F(ProjectFileTest, ASavedProjectCompilesWithTheCommandLineCompiler)
   Cli.setArguments({App.FilePath()});
   Cli.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
   Cli.start();
-  ASSERT_TRUE(Cli.waitForStarted(30000));
+  ASSERT_TRUE(Cli.waitForStarted(Vantaro::Tests::HangGuardMs));
   Cli.closeWriteChannel();
-  ASSERT_TRUE(Cli.waitForFinished(300000));
+  ASSERT_TRUE(Cli.waitForFinished(Vantaro::Tests::HangGuardMs));
   const QString Output = QString::fromUtf8(Cli.readAllStandardOutput() + Cli.readAllStandardError());
   ASSERT_EQ(Cli.exitCode(), 0) << Output.toStdString();
 

@@ -14,6 +14,7 @@
 #include "shared/appplugins.h"
 #include "shared/apppluginsmodule.h"
 #include "support/temphome.h"
+#include "support/hangguard.h"
 
 #include <QDate>
 #include <QProcess>
@@ -132,9 +133,9 @@ TEST_F(RichViewTest, CommandLineCompilerWritesEveryPieceOfTheView)
   Cli.setArguments({ProjectFile(), QStringLiteral("/debug")});
   Cli.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
   Cli.start();
-  ASSERT_TRUE(Cli.waitForStarted(30000));
+  ASSERT_TRUE(Cli.waitForStarted(Vantaro::Tests::HangGuardMs));
   Cli.closeWriteChannel();
-  ASSERT_TRUE(Cli.waitForFinished(300000));
+  ASSERT_TRUE(Cli.waitForFinished(Vantaro::Tests::HangGuardMs));
   const QString Output = QString::fromUtf8(Cli.readAllStandardOutput() + Cli.readAllStandardError());
   ASSERT_EQ(Cli.exitCode(), 0) << Output.toStdString();
 
@@ -162,7 +163,7 @@ TEST_F(RichViewTest, CommandLineCompilerWritesEveryPieceOfTheView)
   Script.close();
   QProcess Node;
   Node.start(QStringLiteral("node"), {Script.fileName()});
-  ASSERT_TRUE(Node.waitForFinished(30000));
+  ASSERT_TRUE(Node.waitForFinished(Vantaro::Tests::HangGuardMs));
   ASSERT_EQ(Node.exitCode(), 0) << Node.readAllStandardError().toStdString();
   EXPECT_EQ(QString::fromUtf8(Node.readAllStandardOutput()).trimmed(),
             QString::fromUtf8("[[\"en\",\"fr\",\"de\"],{\"greeting\":\"Hello\"},{\"greeting\":\"Bonjour\"},"

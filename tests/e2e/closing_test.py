@@ -13,7 +13,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, DesktopError, wait_for  # noqa: E402
+from desktop import PATIENCE, Desktop, DesktopError, wait_for  # noqa: E402
 
 
 def digests(folder):
@@ -51,7 +51,7 @@ class ClosingTest(unittest.TestCase):
         self.desktop.xdotool('mousemove', '--sync', x + w // 2, y + h // 2)
         self.desktop.xdotool('click', 1)
 
-    def question(self, text, timeout=60):
+    def question(self, text, timeout=PATIENCE):
         """The message box showing text: a window of its own, looked for
         among the program's windows only (the main window's tree is large)."""
         d = self.desktop
@@ -66,7 +66,7 @@ class ClosingTest(unittest.TestCase):
             return None
         return wait_for(look, timeout, what='the question %r' % text)
 
-    def search_ended(self, panel, timeout=120):
+    def search_ended(self, panel, timeout=PATIENCE):
         return wait_for(lambda: [a for a in self.desktop.find_all(role='label', within=panel)
                                  if 'matched found' in (a.name or '')], timeout, what='the search ended')
 
@@ -74,10 +74,10 @@ class ClosingTest(unittest.TestCase):
         d = self.desktop
         before = digests(self.project)
         d.start(self.kov)
-        app = d.find('Bench', role='frame', timeout=60)
+        app = d.find('Bench', role='frame')
         # Opening a hundred views lets messages through; settled once the
         # views list holds them.
-        d.find('Views', role='page tab', within=app, timeout=60)
+        d.find('Views', role='page tab', within=app)
         time.sleep(2)
         # The app's own close button: the topmost "Close" of its panel.
         closes = [app.getChildAtIndex(i) for i in range(app.childCount)]
@@ -94,8 +94,8 @@ class ClosingTest(unittest.TestCase):
         # The search panel, "a" typed.
         d.click(d.find('App', role='menu item'))
         d.click(d.find('App search', role='menu item'))
-        panel = d.find('Bench Search', role='frame', timeout=30)
-        d.click(d.find('Search text', within=panel, timeout=20))
+        panel = d.find('Bench Search', role='frame')
+        d.click(d.find('Search text', within=panel))
         d.xdotool('type', '--delay', '25', 'a')
         search_button = d.extents(d.find('Search', role='push button', within=panel))
         text = 'Search in Bench is still running. Do you want to cancel it and close the app?'
@@ -126,7 +126,7 @@ class ClosingTest(unittest.TestCase):
         self.click_at(close_button)
         box = self.question(text)
         d.click(d.find('Yes', role='push button', within=box))
-        wait_for(lambda: not d.find_all('Bench', role='frame'), 60, what='the app closed')
+        wait_for(lambda: not d.find_all('Bench', role='frame'), what='the app closed')
         self.assertTrue(self.alive(), 'the program lives on')
         self.assertEqual(digests(self.project), before, 'no project file changed')
 

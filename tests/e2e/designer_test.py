@@ -9,7 +9,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import ExampleTest, wait_for  # noqa: E402
+from desktop import PATIENCE, ExampleTest, wait_for  # noqa: E402
 
 
 def digests(folder):
@@ -27,7 +27,7 @@ class DesignerTest(ExampleTest):
     def test_a_label_inserted_from_the_palette_is_saved_in_its_view_alone(self):
         d = self.desktop
         d.start(self.kov)
-        surface = d.find('Main design surface', timeout=30)
+        surface = d.find('Main design surface')
         before = digests(self.project)
 
         # Find the label in the palette through its filter box, as a person would.
@@ -62,7 +62,7 @@ class DesignerTest(ExampleTest):
 
         # Started again, the program shows the label where it was put.
         d.start(self.kov)
-        label = d.find('label1', within=d.find('Main design panel', timeout=30), timeout=30)
+        label = d.find('label1', within=d.find('Main design panel'))
         sx, sy, _, _ = d.extents(d.find('Main design surface'))
         lx, ly, lw, lh = d.extents(label)
         self.assertEqual((lx - sx, ly - sy, lw, lh), (24, 264, 200, 20))
@@ -73,10 +73,10 @@ class DesignerTest(ExampleTest):
         port = d.free_port()
         d.settings(port)
         d.start(self.kov)
-        surface = d.find('Main design surface', timeout=30)
+        surface = d.find('Main design surface')
         # The "Say hello" button, selected with a click on the surface.
         d.click(surface, 150, 110)
-        props = d.find('greetButton Properties', role='frame', timeout=30)
+        props = d.find('greetButton Properties', role='frame')
         tree = d.find('Properties', role='tree', within=props)
         # Down to the Text row with the keys, as a keyboard user would.
         d.click(d.find('Height', role='table cell', within=tree))
@@ -111,18 +111,18 @@ class DesignerTest(ExampleTest):
                     if 'Hi there' in f.read():
                         return name
             return None
-        wait_for(compiled, 120, what='the compiled app holding the new text')
+        wait_for(compiled, what='the compiled app holding the new text')
         import urllib.request
-        page = wait_for(lambda: urllib.request.urlopen('http://127.0.0.1:%d/' % port, timeout=5).read(), 60,
+        page = wait_for(lambda: urllib.request.urlopen('http://127.0.0.1:%d/' % port, timeout=PATIENCE).read(),
                         what='the preview server')
         self.assertIn(b'<div id="app"', page)
-        served = urllib.request.urlopen('http://127.0.0.1:%d/app/scripts/%s' % (port, compiled()), timeout=5).read()
+        served = urllib.request.urlopen('http://127.0.0.1:%d/app/scripts/%s' % (port, compiled()), timeout=PATIENCE).read()
         self.assertIn(b'Hi there', served)
 
     def test_controls_copied_pasted_removed_and_brought_back_are_saved(self):
         d = self.desktop
         d.start(self.kov)
-        surface = d.find('Main design surface', timeout=30)
+        surface = d.find('Main design surface')
         panel = d.find('Main design panel')
         # The "Count" button inside the card: copied, pasted back into the
         # card (the card selected), where the copy lies over it; the copy

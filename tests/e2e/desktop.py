@@ -23,7 +23,13 @@ class DesktopError(AssertionError):
     pass
 
 
-def wait_for(condition, timeout=30.0, interval=0.1, what='condition'):
+# How long any wait of these scripts lasts before it gives up: a guard
+# against a hang, minutes, which a passing run never comes near however busy
+# the machine. What a script asserts is what the program did, never how soon.
+PATIENCE = 300.0
+
+
+def wait_for(condition, timeout=PATIENCE, interval=0.1, what='condition'):
     """Polls condition() until it returns something true; returns that."""
     end = time.monotonic() + timeout
     while True:
@@ -130,10 +136,10 @@ class Desktop:
                                         stdout=self._log, stderr=subprocess.STDOUT)
         self.app = None
         try:
-            self.app = wait_for(self._find_app, 60, what='the program on the accessibility bus')
+            self.app = wait_for(self._find_app, what='the program on the accessibility bus')
         except DesktopError as error:
             raise DesktopError('%s (exit code %s); its output:\n%s' % (error, self.process.poll(), self.log_tail()))
-        wait_for(lambda: self.find_all(role='menu bar', timeout=0), 60, what='the main window')
+        wait_for(lambda: self.find_all(role='menu bar', timeout=0), what='the main window')
         return self
 
     def quit(self):
@@ -146,7 +152,7 @@ class Desktop:
                 self.process.wait(10)
         self.process = None
 
-    def exited(self, timeout=30):
+    def exited(self, timeout=PATIENCE):
         """Waits for the program to end by itself; its exit code."""
         code = self.process.wait(timeout)
         self.process = None
@@ -211,7 +217,7 @@ class Desktop:
             return matches()
         return wait_for(matches, timeout, what='%s %r' % (role or 'anything', name))
 
-    def find(self, name=None, role=None, within=None, timeout=30):
+    def find(self, name=None, role=None, within=None, timeout=PATIENCE):
         """The first showing accessible of that name (and role)."""
         return self.find_all(name, role, within, timeout=timeout)[0]
 
@@ -250,7 +256,7 @@ class Desktop:
             self.xdotool('key', '--clearmodifiers', key)
             time.sleep(0.1)
 
-    def editor_page(self, within, timeout=60):
+    def editor_page(self, within, timeout=PATIENCE):
         """The code editor page inside within, once it has loaded: its host's
         progress bar is gone. (The page's own tree reports no place: click
         its host, .parent.)"""

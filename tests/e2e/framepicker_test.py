@@ -16,10 +16,10 @@ class FramePickerTest(ExampleTest):
     def test_ctrl_s_right_after_the_frame_pickers_ok_saves_the_frame(self):
         d = self.desktop
         d.start(self.kov)
-        d.find('Main design surface', timeout=30)
+        d.find('Main design surface')
         d.click(d.find('Dialogs', role='page tab'))
-        d.click(d.find('Greeting', role='list item', timeout=30))
-        surface = d.find('Greeting design surface', timeout=30)
+        d.click(d.find('Greeting', role='list item'))
+        surface = d.find('Greeting design surface')
         greeting = os.path.join(self.project, '__project', 'views', 'Greeting.xml')
 
         def frames():
@@ -32,10 +32,10 @@ class FramePickerTest(ExampleTest):
             before = frames()
             d.click(d.find('Frame', role='table cell', within=tools))
             d.click(surface, 30 + round * 20, 300 + round * 40)
-            picker_ok = wait_for(lambda: d.find_all('OK', role='push button'), 60, what="the Frame picker's OK")
+            picker_ok = wait_for(lambda: d.find_all('OK', role='push button'), what="the Frame picker's OK")
             d.click(picker_ok[0])
             d.key('ctrl+s')
-            wait_for(lambda: frames() == before + 1, 60, what='Greeting.xml saved with the new frame')
+            wait_for(lambda: frames() == before + 1, what='Greeting.xml saved with the new frame')
 
 
 if __name__ == '__main__':

@@ -40,15 +40,15 @@ class OutsideChangeTest(ExampleTest):
     def answer(self, button):
         """Waits for the question about a changed file and clicks button."""
         d = self.desktop
-        box = wait_for(lambda: self.question_now(QUESTION), 30, what='the question about the changed file')
+        box = wait_for(lambda: self.question_now(QUESTION), what='the question about the changed file')
         d.click(d.find(button, role='push button', within=box))
-        wait_for(lambda: self.question_now(QUESTION) is None, 30, what='the question closed')
+        wait_for(lambda: self.question_now(QUESTION) is None, what='the question closed')
 
     def test_a_view_file_changed_outside_is_replaced_only_on_yes_and_kept_in_the_history(self):
         d = self.desktop
         main = os.path.join(self.project, '__project', 'views', 'Main.xml')
         d.start(self.kov)
-        surface = d.find('Main design surface', timeout=30)
+        surface = d.find('Main design surface')
         panel = d.find('Main design panel')
         wait_for(lambda: d.find_all('title', within=panel), what='the title on the surface')
 
@@ -74,7 +74,7 @@ class OutsideChangeTest(ExampleTest):
         # other version in the history.
         d.key('ctrl+s')
         self.answer('Yes')
-        wait_for(lambda: OUTSIDE_TEXT not in read(main), 30, what='Main.xml replaced')
+        wait_for(lambda: OUTSIDE_TEXT not in read(main), what='Main.xml replaced')
         self.assertNotIn('<Name>title</Name>', read(main))
         kept = glob.glob(os.path.join(self.project, '__history', '*changed outside*', '**', 'Main.xml'),
                          recursive=True)

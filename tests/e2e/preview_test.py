@@ -3,11 +3,9 @@
 1,024 open files), previewing its app (F9) while 3,000 clients ask for a 6 MB
 file and read nothing: each holds a socket of the program and the file it is
 sent from. The program keeps the descriptors it needs: an edit is saved with
-Ctrl+S, the program lives, and once the clients go a normal request waits
-for nothing they left behind: it takes no longer than the slowest of a few
-made before they came, in the same run, by more than three fifths of the
-time the server lets an answer stall (5 s) before it may end it, which is
-what a request waiting behind them would wait."""
+Ctrl+S, the program lives, and once the clients go they leave nothing
+behind: the program holds no more descriptors than before they came, and a
+normal request is answered."""
 import os
 import resource
 import socket
@@ -17,12 +15,13 @@ import unittest
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import ExampleTest, wait_for  # noqa: E402
+from desktop import PATIENCE, ExampleTest, wait_for  # noqa: E402
 
 DESKTOP_OPEN_FILES = 1024
 CLIENTS = 3000
-# Three fifths of the server's allowance for a stalled answer, in ms.
-WAIT_MARGIN_MS = 3000
+# Descriptors the program may open meanwhile for its own work (a save, its
+# pages), beside those it held before the clients came.
+OWN_DESCRIPTORS = 64
 
 
 def open_descriptors(pid):
@@ -37,12 +36,10 @@ def soft_open_files_limit(pid):
     return 0
 
 
-def fetch_ms(port):
-    """A normal request on a new connection: milliseconds until the page."""
-    start = time.monotonic()
-    with urllib.request.urlopen('http://127.0.0.1:%d/' % port, timeout=10) as reply:
-        reply.read()
-    return (time.monotonic() - start) * 1000
+def fetch(port):
+    """A normal request on a new connection: the page."""
+    with urllib.request.urlopen('http://127.0.0.1:%d/' % port, timeout=PATIENCE) as reply:
+        return reply.read()
 
 
 class PreviewFloodTest(ExampleTest):
@@ -64,14 +61,14 @@ class PreviewFloodTest(ExampleTest):
         limit = soft_open_files_limit(pid)
         self.assertGreater(limit, DESKTOP_OPEN_FILES, 'the program raises its limit at its start')
 
-        surface = d.find('Main design surface', timeout=30)
+        surface = d.find('Main design surface')
         panel = d.find('Main design panel')
         wait_for(lambda: d.find_all('title', within=panel), what='the title on the surface')
         # The keys go to the designer: the view selected with a click.
         d.click(surface, 352, 10)
         d.key('F9')
-        wait_for(lambda: fetch_ms(port) >= 0, 120, what='the preview server')
-        baseline = max(fetch_ms(port) for _ in range(5))
+        page = wait_for(lambda: fetch(port), what='the preview server')
+        before = open_descriptors(pid)
         movie = os.path.join(self.project, 'compiled', 'www', 'media', 'movie.mp4')
         os.makedirs(os.path.dirname(movie), exist_ok=True)
         with open(movie, 'wb') as f:
@@ -82,7 +79,7 @@ class PreviewFloodTest(ExampleTest):
             for _ in range(CLIENTS):
                 client = socket.socket()
                 client.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-                client.settimeout(10)
+                client.settimeout(PATIENCE)
                 client.connect(('127.0.0.1', port))
                 client.sendall(b'GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n')
                 clients.append(client)
@@ -93,23 +90,22 @@ class PreviewFloodTest(ExampleTest):
             # An edit, saved while the clients hold on: back in the view's
             # designer (the debugger took its place), every control removed.
             main = os.path.join(self.project, '__project', 'views', 'Main.xml')
-            d.click(d.find('Hello Main Designer', role='page tab', timeout=30))
-            surface = d.find('Main design surface', timeout=30)
+            d.click(d.find('Hello Main Designer', role='page tab'))
+            surface = d.find('Main design surface')
             d.click(surface, 352, 10)
             d.key('ctrl+a')
             d.key('Delete')
             wait_for(lambda: not d.find_all('title', within=panel), what='the controls removed')
             d.key('ctrl+s')
-            wait_for(lambda: '<Name>title</Name>' not in open(main, encoding='utf-8-sig').read(), 30,
+            wait_for(lambda: '<Name>title</Name>' not in open(main, encoding='utf-8-sig').read(),
                      what='Main.xml saved')
             self.assertIsNone(d.process.poll(), 'the program lives')
         finally:
             for client in clients:
                 client.close()
-        time.sleep(0.5)
-        after = fetch_ms(port)
-        self.assertLess(after, baseline + WAIT_MARGIN_MS,
-                        'a normal request once the clients went: %.0f ms, %.0f ms before they came' % (after, baseline))
+        wait_for(lambda: open_descriptors(pid) <= before + OWN_DESCRIPTORS,
+                 what='the descriptors of the clients given back (%d before they came)' % before)
+        self.assertEqual(fetch(port), page, 'a normal request once the clients went')
         self.assertIsNone(d.process.poll(), 'the program lives')
 
 

@@ -43,16 +43,16 @@ class SearchTest(ExampleTest):
         d = self.desktop
         main = os.path.join(self.project, '__project', 'views', 'Main.xml')
         d.start(self.kov)
-        d.find('Main design surface', timeout=30)
+        d.find('Main design surface')
         d.click(d.find('App', role='menu item'))
         d.click(d.find('App search', role='menu item'))
-        panel = d.find('Hello Search', role='frame', timeout=30)
+        panel = d.find('Hello Search', role='frame')
         # The box: a combo box, named by its text as screen readers read it.
-        box = d.find(role='combo box', within=panel, timeout=20)
+        box = d.find(role='combo box', within=panel)
         d.click(box)
         d.xdotool('type', '--delay', '25', 'Footer')
         d.key('Return')
-        results = d.find('Search results', role='list', within=panel, timeout=20)
+        results = d.find('Search results', role='list', within=panel)
         hit = 'matched in app -> "Main" view -> "mainFooter" control -> "FrameView" property'
         line = wait_for(lambda: [acc for acc in d._walk(results) if hit in (acc.name or '')], 30,
                         what='the hits of a search started with Enter')[0]

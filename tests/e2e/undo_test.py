@@ -40,7 +40,7 @@ class UndoTest(ExampleTest):
         self.assertIn('chart1', names)
 
         d.start(self.kov)
-        surface = d.find('Main design surface', timeout=30)
+        surface = d.find('Main design surface')
         panel = d.find('Main design panel')
         wait_for(lambda: d.find_all('chart1', within=panel), what='chart1 on the surface')
         # A click where no control lies gives the surface the keys.

@@ -360,7 +360,7 @@ TEST_F(AIStreamedAnswersTest, AnAnswerOfAMegabyteIsTakenWholeWhileTheWindowKeeps
       // only the reader's slices let the loop turn while it is read.
       int TurnsAtWhole = -1;
       OnFirstPart = [&] {
-        EXPECT_TRUE(Server.WaitForStreamsEnded(StreamsBefore + 1, 60000, false));
+        EXPECT_TRUE(Server.WaitForStreamsEnded(StreamsBefore + 1, Vantaro::Tests::HangGuardMs, false));
         TurnsAtWhole = Turns;
       };
       Press(Panel);

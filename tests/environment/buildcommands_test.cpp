@@ -6,6 +6,7 @@
 #include "designtime/shell/compilecommands.h"
 #include "designtime/widgets/progresswindow.h"
 #include "environment/mainwindowtesting.h"
+#include "support/hangguard.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -93,7 +94,7 @@ TEST_F(BuildCommandsTest, ACommandThatDoesNotEndKeepsTheWindowAliveAndCancelEnds
   // A hang guard only: the command ends with the cancel.
   QElapsedTimer Gone;
   Gone.start();
-  while (::kill(Command, 0) == 0 && Gone.elapsed() < 60000)
+  while (::kill(Command, 0) == 0 && Gone.elapsed() < Vantaro::Tests::HangGuardMs)
     QThread::msleep(20);
   EXPECT_NE(::kill(Command, 0), 0) << "the command still runs";
   EXPECT_FALSE(QFileInfo::exists(Finished)) << "the compile waited for the command to end by itself";

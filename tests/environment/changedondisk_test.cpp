@@ -16,6 +16,7 @@
 #include "environment/designertesting.h"
 #include "environment/messageboxclicks.h"
 #include "support/programfolder.h"
+#include "support/hangguard.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -450,7 +451,7 @@ TEST_F(ChangedOnDiskTest, ARenameOntoAFileNeverReadIsRefusedWhereTypedAndANoAtIt
   // The project on disk compiles as it is.
   QProcess cli;
   cli.start(Vantaro::Tests::StagedCliPath(), {app->FilePath()});
-  ASSERT_TRUE(cli.waitForFinished(60000));
+  ASSERT_TRUE(cli.waitForFinished(Vantaro::Tests::HangGuardMs));
   EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardOutput().toStdString() << cli.readAllStandardError().toStdString();
 }
 

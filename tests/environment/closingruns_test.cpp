@@ -14,6 +14,7 @@
 #include "environment/fakeaiserver.h"
 #include "environment/mainwindowtesting.h"
 #include "shared/sysutils.h"
+#include "support/hangguard.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -73,7 +74,7 @@ protected:
                      QStringLiteral("--name"), Name,
                      QStringLiteral("--views"), QString::number(Views), QStringLiteral("--controls"),
                      QStringLiteral("20"), QStringLiteral("--functions"), QStringLiteral("5")});
-    EXPECT_TRUE(generator.waitForFinished(60000));
+    EXPECT_TRUE(generator.waitForFinished(Vantaro::Tests::HangGuardMs));
     EXPECT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
     return folder;
   }

@@ -19,6 +19,7 @@
 #include "environment/mainwindowtesting.h"
 #include "shared/compilermodule.h"
 #include "shared/programpaths.h"
+#include "support/machineaddresses.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,6 +175,16 @@ TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFr
                   .match(lines.value(success + 1))
                   .hasMatch());
   EXPECT_EQ(lines.value(success + 2), QStringLiteral("Launching."));
+  // Then where the app is served: on every address of the machine, each
+  // named with the port, 127.0.0.1 first.
+  const QString served = QStringLiteral("The app is served on every address of this machine, to any device that "
+                                        "reaches it: ");
+  ASSERT_TRUE(lines.value(success + 3).startsWith(served)) << lines.join(QLatin1Char('|')).toStdString();
+  const QStringList urls = lines.value(success + 3).mid(served.size()).split(QStringLiteral(", "));
+  EXPECT_EQ(urls.value(0), QStringLiteral("http://127.0.0.1:%1").arg(Port));
+  for (const std::string& address : Vantaro::Tests::MachineNetworkAddresses())
+    EXPECT_TRUE(urls.contains(QStringLiteral("http://%1:%2").arg(QString::fromStdString(address)).arg(Port)))
+        << address << " is not named: " << lines.value(success + 3).toStdString();
   EXPECT_TRUE(lines.filter(QStringLiteral("Error:")).isEmpty()) << lines.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(Window->ProgramMessagesDockPanel()->PanelVisible());
   EXPECT_EQ(app->BuildNumber, 0) << "a debug build never counts";
@@ -197,7 +208,7 @@ TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFr
   TAppDebuggerDockForm* debugger = host->AppDebuggerDockForm();
   EXPECT_EQ(debugger->AppModuleRef(), app);
   EXPECT_EQ(debugger->BrowserPanel()->size(), QSize(360 + 120, 640 + 180));
-  ASSERT_TRUE(WaitUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }, 30000))
+  ASSERT_TRUE(WaitUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }))
       << PageText(debugger).toStdString();
   EXPECT_TRUE(Commands->IsAppRunning()) << "the page's requests reached the server";
   // The page paints a moment after its text exists.
@@ -296,7 +307,7 @@ TEST_F(CompileCommandsTest, AClickInThePreviewTakesTheFocusIntoTheDebuggerPanel)
   TAppModule* app = OpenExample();
   ASSERT_TRUE(Trigger("DebugAppAction"));
   TAppDebuggerDockForm* debugger = AppsModule->DockFormOf(app)->AppDebuggerDockForm();
-  ASSERT_TRUE(WaitUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return PageText(debugger).contains(QStringLiteral("Hello from Vantaro!")); }));
   QWebEngineView* view = debugger->BrowserForm()->Browser();
   ASSERT_TRUE(WaitUntil([&] { return ColourCount(view->grab().toImage()) > 8; }));
 

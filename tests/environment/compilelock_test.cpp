@@ -6,6 +6,7 @@
 #include "designtime/shell/appsmodule.h"
 #include "environment/mainwindowtesting.h"
 #include "support/programfolder.h"
+#include "support/hangguard.h"
 
 #include <QFile>
 #include <QProcess>
@@ -53,7 +54,7 @@ protected:
     auto Cli = std::make_unique<QProcess>();
     Cli->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     Cli->start(StagedCliPath(), {Project});
-    EXPECT_TRUE(Cli->waitForStarted(30000));
+    EXPECT_TRUE(Cli->waitForStarted(Vantaro::Tests::HangGuardMs));
     Cli->closeWriteChannel();
     return Cli;
   }
@@ -67,7 +68,7 @@ TEST_F(CompileLockTest, TheEnvironmentDoesNotCompileWhatTheCommandLineIsCompilin
   const std::unique_ptr<QProcess> Cli = StartCli();
   QString Out;
   while (!Out.contains(QStringLiteral("Launching before build configured executable"))) {
-    ASSERT_TRUE(Cli->waitForReadyRead(60000)) << Out.toStdString();
+    ASSERT_TRUE(Cli->waitForReadyRead(Vantaro::Tests::HangGuardMs)) << Out.toStdString();
     Out += QString::fromUtf8(Cli->readAllStandardOutput());
   }
 
@@ -81,7 +82,7 @@ TEST_F(CompileLockTest, TheEnvironmentDoesNotCompileWhatTheCommandLineIsCompilin
       << "nothing of the compile ran";
 
   Release();
-  ASSERT_TRUE(Cli->waitForFinished(120000));
+  ASSERT_TRUE(Cli->waitForFinished(Vantaro::Tests::HangGuardMs));
   Out += QString::fromUtf8(Cli->readAllStandardOutput());
   EXPECT_EQ(Cli->exitCode(), 0) << Out.toStdString();
   EXPECT_TRUE(Out.contains(QLatin1String(" :: Success.\n"))) << Out.toStdString();
@@ -105,7 +106,7 @@ TEST_F(CompileLockTest, TheCommandLineDoesNotCompileWhatTheEnvironmentIsCompilin
       return;
     Watch.stop();
     const std::unique_ptr<QProcess> Cli = StartCli();
-    if (Cli->waitForFinished(120000)) {
+    if (Cli->waitForFinished(Vantaro::Tests::HangGuardMs)) {
       CliExit = Cli->exitCode();
       CliOut = QString::fromUtf8(Cli->readAllStandardOutput());
     }

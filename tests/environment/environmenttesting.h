@@ -16,6 +16,7 @@
 #include "support/programfolder.h"
 #include "support/temphome.h"
 #include "support/testfiles.h"
+#include "support/hangguard.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,9 @@
 
 namespace Vantaro::Tests {
 
-// Generous: the browser engine's first start takes a second or two, a busy
-// machine more. A passing test never waits this long.
-constexpr int WaitTimeoutMs = 30000;
+// A hang guard: the browser engine's first start takes a second or two, a
+// busy machine more. A passing test never waits this long.
+constexpr int WaitTimeoutMs = HangGuardMs;
 
 // Waits until Condition holds, at most TimeoutMs; returns Condition(). The
 // events are processed at the caller's level, as the program's own loop

@@ -27,6 +27,7 @@
 #include "environment/mainwindowtesting.h"
 #include "environment/pagetesting.h"
 #include "shared/compilernames.h"
+#include "support/hangguard.h"
 
 #include <QAction>
 #include <QFile>
@@ -221,7 +222,7 @@ TEST_F(TEventsEditorTest, TypedCodeGoesIntoItsObjectTheViewFileAndTheCompiledApp
   run.setProcessChannelMode(QProcess::MergedChannels);
   run.start(node, {QStringLiteral(VANTARO_SOURCE_DIR "/tests/browser/support/clickandlog.mjs"), App->FilePath(),
                    QStringLiteral("#greetButton"), QStringLiteral("clicked ]]> ok")});
-  ASSERT_TRUE(run.waitForFinished(180000));
+  ASSERT_TRUE(run.waitForFinished(Vantaro::Tests::HangGuardMs));
   EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
 }
 

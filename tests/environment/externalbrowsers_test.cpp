@@ -4,6 +4,7 @@
 
 #include "shared/programconfig.h"
 #include "support/temphome.h"
+#include "support/hangguard.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ protected:
 
   // The arguments the fake browser was started with; empty when it was not
   // started within a few seconds (or at all, with a short Wait).
-  QStringList BrowserArguments(int WaitMs = 30000)
+  QStringList BrowserArguments(int WaitMs = Vantaro::Tests::HangGuardMs)
   {
     QElapsedTimer timer;
     timer.start();

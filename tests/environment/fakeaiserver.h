@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/hangguard.h"
+
 // An AI back end for tests: an HTTP server on 127.0.0.1 (a free port) that
 // records every request and answers with scripted answers, streamed block by
 // block the way the real services stream: newline-delimited JSON for an
@@ -122,7 +124,7 @@ public:
   // LetEventsThrough is false (a test that holds the caller's thread). A
   // hang guard, not a bound: a passing test goes on as soon as the last one
   // ends.
-  bool WaitForStreamsEnded(int Count, int GuardMs = 60000, bool LetEventsThrough = true) const
+  bool WaitForStreamsEnded(int Count, int GuardMs = HangGuardMs, bool LetEventsThrough = true) const
   {
     const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(GuardMs);
     while (StreamsEnded() < Count && std::chrono::steady_clock::now() < Until) {

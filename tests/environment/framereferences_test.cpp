@@ -14,6 +14,7 @@
 #include "designtime/shell/appsmodule.h"
 #include "environment/designertesting.h"
 #include "environment/messageboxclicks.h"
+#include "support/hangguard.h"
 
 #include <QListWidget>
 #include <QProcess>
@@ -79,7 +80,7 @@ protected:
     Cli.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     Cli.setProcessChannelMode(QProcess::MergedChannels);
     Cli.start(StagedCliPath(), {Project});
-    if (!Cli.waitForStarted(30000) || !Cli.waitForFinished(180000))
+    if (!Cli.waitForStarted(Vantaro::Tests::HangGuardMs) || !Cli.waitForFinished(Vantaro::Tests::HangGuardMs))
       return {-1, QStringLiteral("VantaroCLI did not run")};
     return {Cli.exitCode(), QString::fromUtf8(Cli.readAll())};
   }

@@ -3,6 +3,7 @@
 // kept off it, the checks before a run and what the user is told after it.
 #include "designtime/shell/keystoreform.h"
 #include "environment/environmenttesting.h"
+#include "support/hangguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,7 +94,7 @@ protected:
     QSignalSpy finished(&Form, &TKeyStoreToolForm::KeytoolFinished);
     Form.OkButton()->click();
     // A hang guard: the Java tool may take a while to start on a busy machine.
-    return !finished.isEmpty() || finished.wait(120000);
+    return !finished.isEmpty() || finished.wait(Vantaro::Tests::HangGuardMs);
   }
 
   QTemporaryDir Dir;

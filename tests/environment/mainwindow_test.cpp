@@ -23,6 +23,7 @@
 #include "editor/highlightersmodule.h"
 #include "environment/environmenttesting.h"
 #include "environment/pagetesting.h"
+#include "support/hangguard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -630,7 +631,7 @@ TEST(VantaroProgram, StartsOpensTheExampleAndWritesItsFilesAtExit)
   process.setProcessEnvironment(environment);
   process.start(program, {project + QStringLiteral("/Hello.kov")});
   // A hang guard past the program's own (two minutes for the close).
-  ASSERT_TRUE(process.waitForFinished(180000)) << process.readAllStandardError().toStdString();
+  ASSERT_TRUE(process.waitForFinished(Vantaro::Tests::HangGuardMs)) << process.readAllStandardError().toStdString();
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
   // The test hook lists the open documents of the dock site before closing.
@@ -695,7 +696,7 @@ TEST(VantaroProgram, EndsWithItsFatalMessageAndNoWindowWhenTheBrowserEngineIsMis
   environment.insert(QStringLiteral("VANTARO_TEST_QUIT_AFTER_MS"), QStringLiteral("500"));
   process.setProcessEnvironment(environment);
   process.start(program, {});
-  ASSERT_TRUE(process.waitForFinished(180000));
+  ASSERT_TRUE(process.waitForFinished(Vantaro::Tests::HangGuardMs));
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 0);
   const QString errors = QString::fromUtf8(process.readAllStandardError());

@@ -15,6 +15,7 @@
 #include "support/generatorseeds.h"
 #include "support/optionproblems.h"
 #include "support/programfolder.h"
+#include "support/hangguard.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -76,7 +77,7 @@ protected:
     Cli.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     Cli.start(Vantaro::Tests::StagedCliPath(), {Project});
     Cli.closeWriteChannel();
-    EXPECT_TRUE(Cli.waitForFinished(120000));
+    EXPECT_TRUE(Cli.waitForFinished(Vantaro::Tests::HangGuardMs));
     return {Cli.exitCode(), QString::fromUtf8(Cli.readAllStandardOutput())};
   }
 

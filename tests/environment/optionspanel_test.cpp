@@ -7,6 +7,7 @@
 #include "designtime/shell/mainwindow.h"
 #include "designtime/shell/optionspanel.h"
 #include "environment/environmenttesting.h"
+#include "support/machineaddresses.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -112,6 +113,14 @@ TEST_F(OptionsPanelTest, LoadsTheSettingsAndSavesTheEditsToGeneralXml)
   EXPECT_EQ(Control<QSpinBox>(panel, "MaxSearchsEdit")->value(), 20);
   EXPECT_EQ(Control<QSlider>(panel, "SplashCompressionTrackBar")->value(), 8);
   EXPECT_EQ(Control<QSpinBox>(panel, "ServerPortEdit")->value(), 9090);
+  // Beside the port, the addresses it is served on: every address of the
+  // machine, so that a user on a shared network knows the app is open to it.
+  const QString addresses = Control<QLabel>(panel, "ServerAddressesLabel")->text();
+  EXPECT_TRUE(addresses.contains(QStringLiteral(": 127.0.0.1"))) << addresses.toStdString();
+  for (const std::string& address : Vantaro::Tests::MachineNetworkAddresses())
+    EXPECT_TRUE(addresses.split(QStringLiteral(", ")).contains(QString::fromStdString(address)))
+        << address << " is not named: " << addresses.toStdString();
+  EXPECT_EQ(Control<QLabel>(panel, "ServerAddressesLabel")->accessibleName(), addresses);
   EXPECT_TRUE(Control<QCheckBox>(panel, "DevToolsWhenRunCheckBox")->isChecked());
   auto* browsers = Control<QListWidget>(panel, "DebuggerBrowsersListBox");
   ASSERT_EQ(browsers->count(), 2); // the duplicate is listed once

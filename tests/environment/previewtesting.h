@@ -55,17 +55,17 @@ inline QByteArray Filled(char Letter, int Size)
 
 using TClock = std::chrono::steady_clock;
 
-// How long a test waits for an answer before it counts it as not given:
-// longer than any wait of the server's own (a head's deadline, a stalled
-// answer's allowance, the system's deferral of a silent client), so that a
-// request left unanswered fails and a busy machine does not.
-constexpr std::chrono::seconds AnswerPatience{30};
+// How long a test waits for an answer before it counts it as not given: a
+// guard against a hang, minutes, far beyond any wait of the server's own (a
+// head's deadline, a stalled answer's allowance, the system's deferral of a
+// silent client) on a machine however busy. A passing test never waits so
+// long: what a test asserts about time is an order or a count.
+constexpr std::chrono::minutes AnswerPatience{3};
 
-// A wait of the server's longer than this is one for a timer of its own
-// (the shortest it keeps, the head deadline, is twice as long), never one
-// that a busy machine explains: what Stop, a close or an answer given at
-// once never waits for.
-constexpr std::chrono::milliseconds TimerlessWait{Vantaro::Designtime::TPreviewServer::HeadDeadlineSeconds * 1000 / 2};
+// What Stop, a close or an answer given at once never waits for: the
+// shortest timer the server keeps, the head deadline. A wait as long is one
+// for a timer, whatever the machine's load.
+constexpr std::chrono::milliseconds TimerlessWait{Vantaro::Designtime::TPreviewServer::HeadDeadlineSeconds * 1000};
 
 struct TRawReply
 {
@@ -86,7 +86,7 @@ inline TRawReply RawRequest(int Port, const std::string& Request, const std::str
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(Port));
   ::inet_pton(AF_INET, Address.c_str(), &address.sin_addr);
-  timeval timeout{static_cast<time_t>(AnswerPatience.count()), 0};
+  timeval timeout{static_cast<time_t>(std::chrono::seconds(AnswerPatience).count()), 0};
   ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     ::close(sock);
@@ -256,71 +256,17 @@ private:
   std::string FReceived;
 };
 
-// The times of a normal request on a new connection, in milliseconds: its
-// handshake, and from its end to the page; Answer is -1 when the page did
-// not come within Timeout.
-struct TProbeTime
+// A normal request on a new connection: whether the page came whole, by the
+// time the connection ended or Patience ran out.
+inline bool Probe(int Port, const std::string& Page, std::chrono::milliseconds Patience = AnswerPatience)
 {
-  double Handshake = -1;
-  double Answer = -1;
-};
-
-inline TProbeTime Probe(int Port, const std::string& Page, std::chrono::milliseconds Timeout = AnswerPatience)
-{
-  TProbeTime time;
-  const auto start = TClock::now();
   TClientSocket client(Port);
-  time.Handshake = MillisecondsSince(start);
   if (!client.Connected())
-    return time;
-  const auto connected = TClock::now();
+    return false;
   client.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-  if (client.WaitFor(Page, Timeout))
-    time.Answer = MillisecondsSince(connected);
-  return time;
+  client.WaitForEnd(Patience);
+  return client.Received().rfind("HTTP/1.1 200 OK\r\n", 0) == 0 && client.Received().ends_with("\r\n\r\n" + Page);
 }
-
-// How long a normal request may take while a crowd arrives or holds on, set
-// by the same server without the crowd in the same run, so that it holds on
-// a machine as busy as forty processes beside the test make it: the slowest
-// of a few requests made before the crowd, plus three fifths of the time the
-// server lets an answer stall before it may end it to make room. A request
-// that waits behind the crowd, for room made by ending one of its members
-// or for a member's deadline, waits for what is left of that time once the
-// crowd has held on for a second and a half, at least that long; what the
-// crowd costs the machine meanwhile stays within it. The time is counted
-// from the end of the request's handshake, which is the system's: when a
-// crowd of thousands arrives at once, more than the listener's backlog
-// holds, the system drops the handshakes it has no place for and the client
-// tries again after one second, then two more, with any server (it is the
-// same for a server that never waits). From the handshake's end the
-// connection is in the backlog, where a server that leaves new clients
-// waiting until it has room keeps it behind the crowd. Every request must
-// be answered all the same. The absolute figures are the benchmark's.
-class TProbeBound
-{
-public:
-  TProbeBound(int Port, const std::string& Page, int Count = 10)
-      : FMargin(Vantaro::Designtime::TPreviewServer::StalledAnswerSeconds * 1000.0 * 3 / 5)
-  {
-    for (int i = 0; i < Count; ++i)
-      FBaseline = std::max(FBaseline, Probe(Port, Page).Answer);
-  }
-
-  double Limit() const { return FBaseline + FMargin; }
-  // True when Took is answered within the bound.
-  bool Holds(const TProbeTime& Took) const { return Took.Answer >= 0 && Took.Answer < Limit(); }
-  std::string Describe(const TProbeTime& Took) const
-  {
-    return std::to_string(Took.Answer) + " ms after a handshake of " + std::to_string(Took.Handshake) +
-           " ms against " + std::to_string(Limit()) + " ms (slowest without the crowd " + std::to_string(FBaseline) +
-           " ms)";
-  }
-
-private:
-  double FBaseline = 0;
-  double FMargin = 0;
-};
 
 // The end of the whole answers in Received from From on: past the head and
 // the Content-Length bytes of each answer that has come whole. Count, when

@@ -200,7 +200,7 @@ TEST_F(SecondInstanceTest, TheRealProgramStartedAgainPassesItsArgumentsAndEnds)
   later.setProcessEnvironment(environment);
   later.start();
   ASSERT_TRUE(later.waitForStarted(WaitTimeoutMs));
-  ASSERT_TRUE(WaitUntil([&] { return later.state() == QProcess::NotRunning; }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return later.state() == QProcess::NotRunning; }));
   EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(later.exitCode(), 0);
   ASSERT_TRUE(WaitUntil([&] { return !received.isEmpty(); }));

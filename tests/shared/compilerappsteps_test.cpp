@@ -9,6 +9,7 @@
 #include "support/temphome.h"
 #include "support/testfiles.h"
 #include "shared/compilertesting.h"
+#include "support/hangguard.h"
 
 #include <QDate>
 #include <QDir>
@@ -61,7 +62,7 @@ QString NodeSyntaxError(const QString& Path)
 {
   QProcess Node;
   Node.start(QStringLiteral("node"), {QStringLiteral("--check"), Path});
-  if (!Node.waitForFinished(30000))
+  if (!Node.waitForFinished(Vantaro::Tests::HangGuardMs))
     return QStringLiteral("node did not finish");
   if (Node.exitStatus() == QProcess::NormalExit && Node.exitCode() == 0)
     return QString();

@@ -4,6 +4,7 @@
 #include "shared/compilermodule.h"
 
 #include "compilertesting.h"
+#include "support/hangguard.h"
 
 #include <QFileInfo>
 #include <QDir>
@@ -513,7 +514,7 @@ TEST_F(BuildCommandTest, ACancelEndsACommandThatSleepsAndWhatItStarted)
   // The sleeping child ended with the command (the wait is a hang guard).
   QElapsedTimer Gone;
   Gone.start();
-  while (::kill(Child, 0) == 0 && Gone.elapsed() < 60000)
+  while (::kill(Child, 0) == 0 && Gone.elapsed() < Vantaro::Tests::HangGuardMs)
     QThread::msleep(20);
   EXPECT_NE(::kill(Child, 0), 0) << "the command's child " << Child << " still runs";
   EXPECT_FALSE(QFileInfo::exists(Finished)) << "the compile waited for the command to end by itself";

@@ -7,6 +7,7 @@
 
 #include "compilertesting.h"
 #include "support/compiledtree.h"
+#include "support/hangguard.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -63,7 +64,7 @@ protected:
     QProcess Generator;
     Generator.start(QStringLiteral("python3"), {QStringLiteral(VANTARO_SOURCE_DIR "/bench/compiler/genproject.py"),
                                                Work.path() + QStringLiteral("/generated")});
-    ASSERT_TRUE(Generator.waitForFinished(60000) && Generator.exitCode() == 0)
+    ASSERT_TRUE(Generator.waitForFinished(Vantaro::Tests::HangGuardMs) && Generator.exitCode() == 0)
         << Generator.readAllStandardError().toStdString();
   }
   void TearDown() override { TProgramPaths::SetProgramFolderOverride(QString()); }

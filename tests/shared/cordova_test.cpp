@@ -8,6 +8,7 @@
 #include "shared/programpaths.h"
 
 #include "compilertesting.h"
+#include "support/hangguard.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -580,7 +581,7 @@ TEST_F(CordovaTest, ShellScriptsRunOnCaseSensitiveSystems)
     // The shell itself accepts the script.
     QProcess Shell;
     Shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-n"), Path});
-    ASSERT_TRUE(Shell.waitForFinished(60000));
+    ASSERT_TRUE(Shell.waitForFinished(Vantaro::Tests::HangGuardMs));
     EXPECT_EQ(Shell.exitCode(), 0) << Shell.readAllStandardError().toStdString();
   }
   EXPECT_TRUE(ReadBytes(Cdv(QStringLiteral("cordova_ios_debug.sh")))

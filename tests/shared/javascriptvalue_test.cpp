@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/javascriptvalue.h"
+#include "support/hangguard.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,7 +34,7 @@ QString NodeProblems(const QStringList& Values)
                              "  try { new vm.Script('const appLangs = {\\r  resources: {\\r    key: ' + value +"
                              "  ',\\r    next: 1,\\r  }\\r};'); } catch (e) { bad++; console.log(value + ': ' + e.message); } }"
                              "process.exit(bad ? 1 : 0);")});
-  if (!Node.waitForFinished(60000))
+  if (!Node.waitForFinished(Vantaro::Tests::HangGuardMs))
     return QStringLiteral("node did not finish");
   return Node.exitCode() == 0 ? QString() : QString::fromUtf8(Node.readAll());
 }

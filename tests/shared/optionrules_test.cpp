@@ -8,6 +8,7 @@
 #include "shared/compilertesting.h"
 #include "support/generatorseeds.h"
 #include "support/optionproblems.h"
+#include "support/hangguard.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +200,7 @@ TEST(OptionRulesTest, EachShellHasOneQuotingThatKeepsAValueOneLiteralWord)
   Shell.setWorkingDirectory(QDir::tempPath());
   Shell.start(QStringLiteral("/bin/sh"),
               {QStringLiteral("-c"), QStringLiteral("printf '%s' ") + TCompilerText::QuoteShellWord(Value)});
-  ASSERT_TRUE(Shell.waitForFinished(10000));
+  ASSERT_TRUE(Shell.waitForFinished(Vantaro::Tests::HangGuardMs));
   EXPECT_EQ(QString::fromUtf8(Shell.readAllStandardOutput()), Value);
 }
 
@@ -468,7 +469,7 @@ TEST_F(OptionValuesCompileTest, ALargePictureIsReadScaledAndAFileThatIsNoPicture
                   "open(sys.argv[1], 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, "
                   "8, 6, 0, 0, 0)) + chunk(b'IDAT', data) + chunk(b'IEND', b''))\n"),
                 Dir() + QStringLiteral("big.png")});
-  ASSERT_TRUE(Writer.waitForFinished(120000));
+  ASSERT_TRUE(Writer.waitForFinished(Vantaro::Tests::HangGuardMs));
   ASSERT_EQ(Writer.exitCode(), 0) << Writer.readAllStandardError().toStdString();
   ASSERT_EQ(QImageReader(Dir() + QStringLiteral("big.png")).size(), QSize(10000, 10000));
   WriteBytes(Dir() + QStringLiteral("notes.png"), "these are notes, not a picture");

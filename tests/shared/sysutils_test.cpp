@@ -31,6 +31,7 @@
 #include "support/immutable.h"
 #include "support/pipewatch.h"
 #include "support/testfiles.h"
+#include "support/hangguard.h"
 
 using namespace Vantaro::Shared;
 using Vantaro::Tests::U;
@@ -57,7 +58,7 @@ void SetTime(const QString& Path, qint64 Seconds, long Nanoseconds)
 
 // A hang guard only: a passing test never waits long, and a busy machine
 // may take seconds to start a program.
-bool WaitForFile(const QString& Path, int Milliseconds = 60000)
+bool WaitForFile(const QString& Path, int Milliseconds = Vantaro::Tests::HangGuardMs)
 {
   QElapsedTimer timer;
   timer.start();
@@ -798,7 +799,7 @@ TEST(SysUtilsProcess, ProgramsStartedGetTheOpenFilesLimitTheCallerStartedWith)
   QProcess tool;
   TSysUtils::UseStartLimits(tool);
   tool.start(U("/bin/sh"), {U("-c"), limits});
-  ASSERT_TRUE(tool.waitForFinished(60000));
+  ASSERT_TRUE(tool.waitForFinished(Vantaro::Tests::HangGuardMs));
   EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()).trimmed(), expected);
 }
 

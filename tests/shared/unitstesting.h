@@ -6,6 +6,7 @@
 // and evaluate what the compiler wrote.
 
 #include "compilertesting.h"
+#include "support/hangguard.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -153,7 +154,7 @@ inline TNodeResult RunNode(const QString& Script)
   File.close();
   QProcess Node;
   Node.start(QStringLiteral("node"), {File.fileName()});
-  if (!Node.waitForFinished(30000)) {
+  if (!Node.waitForFinished(HangGuardMs)) {
     Result.Output = QStringLiteral("node did not finish");
     return Result;
   }

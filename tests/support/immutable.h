@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/hangguard.h"
+
 #include <QProcess>
 #include <QString>
 
@@ -29,7 +31,7 @@ private:
   {
     QProcess Process;
     Process.start(QStringLiteral("chattr"), {Flag, FPath});
-    return Process.waitForFinished(30000) && Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0;
+    return Process.waitForFinished(HangGuardMs) && Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0;
   }
 
   QString FPath;

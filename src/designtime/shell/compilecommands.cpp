@@ -258,6 +258,11 @@ bool TCompileCommands::RunApp(TAppModule* App)
     MessageDlg().ShowWarning(errorText);
     return false;
   }
+  // Every address of the machine serves it: named, so that a user on a
+  // shared network knows the app's files are open to it.
+  CompilerLine(Format(Translate(QStringLiteral("The app is served on every address of this machine, to any device "
+                                               "that reaches it: %s")),
+                      {FPreviewServer.Urls().join(QStringLiteral(", "))}));
   FRunningAppGUID = app->GUID();
   if (host) {
     TDockPanel* panel = host->AppDebuggerDockPanel();

@@ -2,6 +2,7 @@
 
 #include "designtime/ai/aiclientholders.h"
 #include "designtime/shell/fileassociation.h"
+#include "designtime/shell/previewserver.h"
 #include "designtime/widgets/formutils.h"
 #include "designtime/widgets/messagedialog.h"
 #include "shared/i18nmodule.h"
@@ -421,6 +422,13 @@ QWidget* TProgramOptionsDockForm::CreateDebuggerPage()
   QFormLayout* server = page.Group("HTTP Server");
   FServerPortEdit = OWN::Named(OWN::SpinEdit(PortMinimum, PortMaximum, page.Body), "ServerPortEdit");
   server->addRow(OWN::Tr("Port"), FServerPortEdit);
+  // The server answers on every address of the machine: a user on a shared
+  // network sees here that the app's files are open to it.
+  FServerAddressesLabel = OWN::Named(new QLabel(page.Body), "ServerAddressesLabel");
+  FServerAddressesLabel->setWordWrap(true);
+  FServerAddressesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  server->addRow(FServerAddressesLabel);
+  UpdateServerAddresses();
   FServerPortNote = OWN::Named(new QLabel(page.Body), "ServerPortNote");
   FServerPortNote->setWordWrap(true);
   FServerPortNote->setStyleSheet(QStringLiteral("color: #c0392b;"));
@@ -586,6 +594,7 @@ void TProgramOptionsDockForm::FillOptions()
   FServerPortEdit->setRange(std::min(port, PortMinimum), std::max(port, PortMaximum));
   FServerPortEdit->setValue(port);
   UpdateServerPortNote();
+  UpdateServerAddresses();
   FDebuggerBrowsersListBox->clear();
   QStringList listed;
   for (const QString& path : config.Debugger.Browsers.BrowsersPaths)
@@ -709,6 +718,15 @@ void TProgramOptionsDockForm::UpdateServerPortNote()
       outside ? Format(Translate(QStringLiteral("The port %d is out of range (%d to %d); it is kept as it is.")),
                        {port, PortMinimum, PortMaximum})
               : QString());
+}
+
+void TProgramOptionsDockForm::UpdateServerAddresses()
+{
+  FServerAddressesLabel->setText(
+      Format(Translate(QStringLiteral("The preview server answers at this port on every address of this machine, to "
+                                      "any device that reaches it: %s")),
+             {TPreviewServer::MachineAddresses().join(QStringLiteral(", "))}));
+  FServerAddressesLabel->setAccessibleName(FServerAddressesLabel->text());
 }
 
 void TProgramOptionsDockForm::UpdateAssociationButtons()

@@ -170,6 +170,7 @@ private:
   void SetupPreviews();
   void UpdateHintDurationLabel();
   void UpdateServerPortNote();
+  void UpdateServerAddresses();
   void UpdateAssociationButtons();
   void PredefinedSizeChosen(int Index);
   void ClearHistory();
@@ -225,6 +226,8 @@ private:
   QSpinBox* FServerPortEdit = nullptr;
   // Shown while the port is outside the field's range.
   QLabel* FServerPortNote = nullptr;
+  // The machine's addresses the preview is served on, beside the port.
+  QLabel* FServerAddressesLabel = nullptr;
   QListWidget* FDebuggerBrowsersListBox = nullptr;
   QCheckBox* FDevToolsWhenRunCheckBox = nullptr;
   QAction* FAddNewBrowserAction = nullptr;

@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -20,34 +21,13 @@ namespace OWN {
 // Connections accepted in one go before the deadlines and the room are
 // looked at again.
 constexpr int AcceptBatch = 64;
-// While new connections wait for room that no close under way will bring,
-// how often the thread looks for a connection to make room with again (a
-// client may stop reading meanwhile, a request just read may be answered):
-// often, since the backlog holds every new client, a page asked for among
-// them too.
-constexpr auto RoomRecheck = std::chrono::milliseconds(5);
 // The pause before accepting again after the process or the system ran out
 // of descriptors all the same (the environment itself used them).
 constexpr auto OutOfDescriptorsPause = std::chrono::milliseconds(100);
-// A connection that began waiting for its head this recently may have had
-// its request read by its owner a moment ago, with the answer yet to begin:
-// it is never ended to make room.
-constexpr auto ReadingGrace = std::chrono::milliseconds(50);
-// Nor one whose client has sent something this recently: its owner may
-// hold a whole request it has read and not yet answered (pipelined behind
-// the answer that just ended).
-constexpr auto HeardGrace = std::chrono::seconds(1);
-// The system's clock of a socket's last bytes counts in its ticks (1 to 10
-// ms): bytes that came this little after a wait began may have come before
-// it.
-constexpr auto ReceiveClockGrain = std::chrono::milliseconds(10);
-// How long a newcomer without a whole request head may send nothing (since
-// its handshake or its last bytes) before it loses its place in a full
-// lobby to a new one.
-constexpr auto LobbyGrace = std::chrono::milliseconds(250);
-// While no answer has stalled long enough to be ended, how often the
-// answers are looked at again for one that has (each look asks the system
-// about every answer whose socket is full).
+// While a newcomer waits for room, how often the answers are looked at for
+// one whose client has taken none of it for TLimits::Stall (each look asks
+// the system about every answer whose socket is full). Only how soon a
+// stall is seen: the rule is the stall's length.
 constexpr auto StallLook = std::chrono::milliseconds(100);
 // A socket handed over whose start has not been reported after this long was
 // closed by its new owner without starting it: it holds nothing any more.
@@ -57,6 +37,11 @@ constexpr auto HandOverExpiry = std::chrono::seconds(5);
 // unread is reset, and its client would lose the answer queued before.
 constexpr int ReadSinkReads = 8;
 constexpr size_t ReadSinkSize = 16384;
+// Events of the lobby's sockets taken in one look.
+constexpr int LobbyEventBatch = 64;
+// The system's clock of a socket's last bytes counts in its ticks (1 to 10
+// ms): bytes it says came this long ago may have come a tick later.
+constexpr auto ReceiveClockGrain = std::chrono::milliseconds(10);
 
 // Span in whole milliseconds, rounded up, at most a day: a poll's timeout.
 int Milliseconds(TPreviewConnections::TClock::duration Span)
@@ -86,6 +71,14 @@ bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver H
   FWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (FWakeFd < 0)
     return false;
+  FLobbyEvents = ::epoll_create1(EPOLL_CLOEXEC);
+  if (FLobbyEvents < 0) {
+    const int error = errno;
+    ::close(FWakeFd);
+    FWakeFd = -1;
+    errno = error;
+    return false;
+  }
   FListener = Listener;
   FLimits = Limits;
   FHandOver = std::move(HandOver);
@@ -93,6 +86,8 @@ bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver H
   FRefuse = std::move(Refuse);
   FStopping = false;
   FWaitingForRoom = false;
+  FRefusalWaits = false;
+  FNextStallLook = {};
   FEntries.clear();
   FWaiting.clear();
   FAnswering.clear();
@@ -105,8 +100,12 @@ bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver H
     const std::lock_guard<std::mutex> unfinished(FUnfinishedLock);
     FFinishWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (FFinishWakeFd < 0) {
+      const int error = errno;
       ::close(FWakeFd);
+      ::close(FLobbyEvents);
       FWakeFd = -1;
+      FLobbyEvents = -1;
+      errno = error;
       return false;
     }
     FFinishStopping = false;
@@ -153,13 +152,17 @@ void TPreviewConnections::Stop()
     ::close(newcomer.Fd);
   FConnections -= static_cast<int>(FLobby.size());
   FLobby.clear();
+  if (FLobbyEvents >= 0)
+    ::close(FLobbyEvents);
+  FLobbyEvents = -1;
   if (FWakeFd >= 0)
     ::close(FWakeFd);
   FWakeFd = -1;
   FListener = -1;
 }
 
-// Under the lock.
+// Under the lock, or on the finisher's thread, which ends before the
+// channel is closed.
 void TPreviewConnections::Wake()
 {
   if (FWakeFd < 0)
@@ -190,43 +193,56 @@ bool TPreviewConnections::HasRoom() const
 void TPreviewConnections::Run()
 {
   std::unique_lock<std::mutex> lock(FLock);
-  // Connections wait in the backlog for room.
+  // Connections wait in the system's queue, as far as the thread knows.
   bool pending = false;
   TClock::time_point acceptAgain{};
   while (!FStopping) {
-    const TClock::time_point now = TClock::now();
-    CloseLate(now);
-    ForgetStaleHandOvers(now);
+    CloseLate(lock, TClock::now());
+    ForgetStaleHandOvers(TClock::now());
     AdmitLobby(lock);
+    if (pending && TClock::now() >= acceptAgain)
+      AcceptPending(lock, pending, acceptAgain);
+    if (FStopping)
+      break;
+    // Room is wanted by a newcomer whose request has come, or by those in
+    // the system's queue for whom the lobby has no place.
+    const bool wanted = !HasRoom() && (AnyNewcomerReady() || (pending && LobbyFull()));
+    const bool mayEnd = wanted && FClosing < FLimits.ClosesInFlight;
+    if (mayEnd && MakeRoom(nullptr))
+      continue;
 
-    // Asleep until the first head deadline. With connections but none
-    // waiting, at most one deadline: a wait that begins meanwhile ends after
+    // Asleep until the first deadline. With connections but none waiting,
+    // at most one head deadline: a wait that begins meanwhile ends after
     // the thread has woken. With no connection at all, until one comes.
+    const TClock::time_point now = TClock::now();
     int timeout = -1;
-    if (!FWaiting.empty())
-      timeout = OWN::MillisecondsUntil(FEntries.at(FWaiting.front()).Since + FLimits.HeadDeadline, now);
-    else if (FConnections > 0)
-      timeout = OWN::Milliseconds(FLimits.HeadDeadline);
-    const auto sooner = [&timeout](int Milliseconds) {
-      timeout = timeout < 0 ? Milliseconds : std::min(timeout, Milliseconds);
+    const auto sooner = [&timeout, now](TClock::time_point When) {
+      const int wait = OWN::MillisecondsUntil(When, now);
+      timeout = timeout < 0 ? wait : std::min(timeout, wait);
     };
+    if (!FWaiting.empty())
+      sooner(FEntries.at(FWaiting.front()).Since + FLimits.HeadDeadline);
+    else if (FConnections > 0)
+      sooner(now + FLimits.HeadDeadline);
+    // One whose refusal waits for a place is woken by it.
+    for (const TNewcomer& newcomer : FLobby)
+      if (!(FRefusalWaits && newcomer.Ready && now >= newcomer.Deadline(FLimits.HeadDeadline)))
+        sooner(newcomer.Deadline(FLimits.HeadDeadline));
     if (!FHandedOver.empty())
-      sooner(OWN::Milliseconds(OWN::HandOverExpiry));
+      sooner(now + OWN::HandOverExpiry);
     const bool paused = now < acceptAgain;
     if (paused)
-      sooner(OWN::MillisecondsUntil(acceptAgain, now));
-    // The listener is left alone while its connections wait for room with
-    // the lobby full: it would wake the thread at once, again and again.
-    const bool blocked = pending && !HasRoom() && LobbyFull();
-    const bool waitingForRoom = !HasRoom() && (blocked || !FLobby.empty());
-    if (waitingForRoom)
-      sooner(static_cast<int>(OWN::RoomRecheck.count()));
-    const bool listen = !blocked && !paused;
-    FWaitingForRoom = waitingForRoom;
+      sooner(acceptAgain);
+    if (mayEnd)
+      sooner(FNextStallLook);
+    // The listener is left alone while there is no place for what it holds:
+    // it would wake the thread at once, again and again.
+    const bool listen = !paused && (HasRoom() || !LobbyFull());
+    FWaitingForRoom = wanted;
 
-    pollfd events[2] = {{FWakeFd, POLLIN, 0}, {FListener, POLLIN, 0}};
+    pollfd events[3] = {{FWakeFd, POLLIN, 0}, {FLobbyEvents, POLLIN, 0}, {FListener, POLLIN, 0}};
     lock.unlock();
-    ::poll(events, listen ? 2 : 1, timeout);
+    ::poll(events, listen ? 3 : 2, timeout);
     lock.lock();
     FWaitingForRoom = false;
     if (events[0].revents & POLLIN) {
@@ -235,11 +251,10 @@ void TPreviewConnections::Run()
     }
     if (FStopping)
       break;
-    if (listen && (events[1].revents & POLLIN))
+    if (listen && (events[2].revents & POLLIN))
       pending = true;
-    AdmitLobby(lock);
-    if (pending && TClock::now() >= acceptAgain)
-      AcceptPending(lock, pending, acceptAgain);
+    if (events[1].revents & POLLIN)
+      HearLobby(lock);
   }
 }
 
@@ -250,16 +265,27 @@ bool TPreviewConnections::RoomForNewcomer()
   return HasRoom() || (FClosing < FLimits.ClosesInFlight && MakeRoom(nullptr));
 }
 
+// Under the lock, which it lets go around the owner's call.
+TPreviewConnections::TVerdict TPreviewConnections::Look(std::unique_lock<std::mutex>& Lock, int Fd)
+{
+  if (!FTriage)
+    return TVerdict::Ready;
+  Lock.unlock();
+  const TVerdict verdict = FTriage(Fd);
+  Lock.lock();
+  return verdict;
+}
+
 // Under the lock, which it lets go around the calls that may block or call
-// back.
+// back. Takes connections from the system's queue only while there is a
+// place for each until its deadline: room for it, or a place in the lobby.
 void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending,
                                         TClock::time_point& AcceptAgain)
 {
   for (int i = 0; i < OWN::AcceptBatch && !FStopping; ++i) {
-    // With no room and the lobby full of newcomers whose requests have come,
-    // the new connections wait for a close.
-    const bool full = !FLobby.empty() || !HasRoom();
-    if (full && LobbyFull() && !DropSilentNewcomer(TClock::now()) && EveryNewcomerReady())
+    // Behind the lobby's newcomers, or without room, through the lobby.
+    const bool throughLobby = !FLobby.empty() || !HasRoom();
+    if (throughLobby && LobbyFull())
       return;
     TNewcomer newcomer;
     socklen_t size = sizeof newcomer.Address;
@@ -273,176 +299,154 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
         continue;
       if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)
         AcceptAgain = TClock::now() + OWN::OutOfDescriptorsPause;
-      else // the backlog is empty
+      else // the queue is empty
         Pending = false;
       return;
     }
     newcomer.AddressSize = size;
-    newcomer.Since = TClock::now();
+    newcomer.Taken = TClock::now();
+    newcomer.Since = WaitBegan(newcomer.Fd, newcomer.Taken);
     char first;
-    if (::recv(newcomer.Fd, &first, 1, MSG_PEEK | MSG_DONTWAIT) <= 0 &&
-        SilenceOf(newcomer.Fd) >= FLimits.HeadDeadline) {
-      // Kept silent by the system for its whole deferral, or gone: its
-      // deadline has passed.
+    const ssize_t peeked = ::recv(newcomer.Fd, &first, 1, MSG_PEEK | MSG_DONTWAIT);
+    const bool quiet = peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+    if (peeked == 0 || (peeked < 0 && !quiet) || (quiet && DeferredSilent(newcomer.Fd))) {
+      // Gone without a request, or kept silent by the system for its whole
+      // deferral: past its deadline.
       ::close(newcomer.Fd);
       continue;
     }
-    if (full) {
-      // Counted while it is looked at, as the descriptor it is.
-      ++FConnections;
-      Lock.unlock();
-      const TVerdict verdict = FTriage ? FTriage(newcomer.Fd) : TVerdict::Ready;
-      Lock.lock();
-      --FConnections;
-      if (verdict == TVerdict::Answered)
-        continue;
-      newcomer.Ready = verdict == TVerdict::Ready;
-      if (!newcomer.Ready)
-        newcomer.Heard = newcomer.Since - SilenceOf(newcomer.Fd);
-      if (!FLobby.empty() || !RoomForNewcomer()) {
-        if (LobbyFull()) {
-          // The place of the one without a whole request head that has
-          // sent nothing for longest goes to a newcomer whose request has
-          // come, or that has sent something since.
-          const auto quietest = QuietestNewcomer();
-          if (quietest == FLobby.end() || (!newcomer.Ready && newcomer.Heard <= quietest->Heard)) {
-            ::close(newcomer.Fd);
-            continue;
-          }
-          ::close(quietest->Fd);
-          FLobby.erase(quietest);
-          --FConnections;
-        }
-        ++FConnections;
-        FLobby.push_back(newcomer);
+    // Counted from here on, as the descriptor it is.
+    ++FConnections;
+    if (throughLobby) {
+      const TVerdict verdict = Look(Lock, newcomer.Fd);
+      if (verdict == TVerdict::Answered) {
+        --FConnections;
         continue;
       }
+      newcomer.Ready = verdict == TVerdict::Ready;
+      EnterLobby(newcomer);
+      continue;
     }
-    ++FConnections;
     HandOver(Lock, newcomer);
   }
 }
 
-// Under the lock. Makes a place in the full lobby by closing the first
-// newcomer in it without a whole request head that has sent nothing for
-// LobbyGrace: a client sends its head as it connects, and one that sends
-// nothing is never worth a place that one who asked for a page waits for.
-// False when each has sent its head, or has sent something just now.
-bool TPreviewConnections::DropSilentNewcomer(TClock::time_point Now)
+// When a newcomer's wait for its head began, as far as the system shows it:
+// at its handshake when it has sent nothing, else no earlier than its last
+// bytes. Never earlier than it really began, so that no deadline comes
+// early; and the time it waited in the system's queue counts, so that a
+// crowd ahead of a new client holds it back one deadline at most, the
+// oldest first.
+TPreviewConnections::TClock::time_point TPreviewConnections::WaitBegan(int Fd, TClock::time_point Now)
 {
-  for (auto newcomer = FLobby.begin(); newcomer != FLobby.end(); ++newcomer) {
-    if (newcomer->Ready || Now - newcomer->Heard < OWN::LobbyGrace)
-      continue;
-    const TVerdict verdict = FTriage ? FTriage(newcomer->Fd) : TVerdict::Ready;
-    newcomer->Ready = verdict == TVerdict::Ready;
-    if (verdict == TVerdict::Ready)
-      continue;
-    if (verdict == TVerdict::Unready) {
-      // More of its head may have come meanwhile.
-      const TClock::duration silence = SilenceOf(newcomer->Fd);
-      if (silence < OWN::LobbyGrace) {
-        newcomer->Heard = Now - silence;
-        continue;
-      }
-      ::close(newcomer->Fd);
-    }
-    FLobby.erase(newcomer);
-    --FConnections;
-    return true;
-  }
-  return false;
-}
-
-// Under the lock. The newcomer in the lobby without a whole request head
-// that has sent nothing for longest, its time looked at again; the lobby's
-// end when each has its head.
-std::deque<TPreviewConnections::TNewcomer>::iterator TPreviewConnections::QuietestNewcomer()
-{
-  const TClock::time_point now = TClock::now();
-  auto quietest = FLobby.end();
-  for (auto newcomer = FLobby.begin(); newcomer != FLobby.end(); ++newcomer) {
-    if (newcomer->Ready)
-      continue;
-    newcomer->Heard = now - std::min<TClock::duration>(SilenceOf(newcomer->Fd), FLimits.HeadDeadline);
-    if (quietest == FLobby.end() || newcomer->Heard < quietest->Heard)
-      quietest = newcomer;
-  }
-  return quietest;
-}
-
-// How long the client of a newcomer has sent nothing: since its last bytes,
-// or since its handshake when none came, by the system's clock, so the time
-// it waited in the backlog counts; the longest span when it has gone. One
-// that sent nothing and whose handshake the system answered again before
-// handing it over (the listener defers a silent one: AcceptDeferral) has
-// been silent that long before its clock started.
-TPreviewConnections::TClock::duration TPreviewConnections::SilenceOf(int Fd)
-{
-  char next;
-  const ssize_t got = ::recv(Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT);
-  if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
-    return TClock::duration::max();
   tcp_info info{};
   socklen_t size = sizeof info;
   if (::getsockopt(Fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
-    return TClock::duration::zero();
-  TClock::duration silence = std::chrono::milliseconds(info.tcpi_last_data_recv);
-  if (got < 0 && info.tcpi_total_retrans > 0)
-    silence += AcceptDeferral;
-  return silence;
+    return Now;
+  const auto quiet = std::chrono::milliseconds(info.tcpi_last_data_recv);
+  return quiet > OWN::ReceiveClockGrain ? Now - (quiet - OWN::ReceiveClockGrain) : Now;
 }
 
-// Whether the client of a waiting connection has sent nothing of a request
-// it waits for: it has had an answer (a new connection comes with its head
-// begun, the system sees to that: AcceptDeferral), and nothing came since
-// that answer ended, nor within HeardGrace. Only such a one may be ended to
-// make room: a client whose head is under way may finish it at any moment
-// of its head deadline, however long it has paused (a lost packet, a
-// phone's radio), and is answered then. Unknown: not idle.
-bool TPreviewConnections::Idle(const TEntry& Entry, TClock::time_point Now)
+// Whether a newcomer that has sent nothing was kept by the system for its
+// whole deferral: it then answered the client's handshake again (a
+// connection is handed over before its bytes otherwise only when the system
+// made it from a SYN cookie, which is never answered again). Unknown: no.
+bool TPreviewConnections::DeferredSilent(int Fd)
 {
-  if (!Entry.Answered || Entry.Fd < 0)
-    return false;
   tcp_info info{};
   socklen_t size = sizeof info;
-  if (::getsockopt(Entry.Fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
-    return false;
-  const auto quiet = std::chrono::milliseconds(info.tcpi_last_data_recv);
-  return quiet >= OWN::HeardGrace && quiet + OWN::ReceiveClockGrain >= Now - Entry.Since;
+  return ::getsockopt(Fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_total_retrans > 0;
+}
+
+// Under the lock. A newcomer, counted among the connections already, takes a
+// place of the lobby; one without a whole head is looked at again whenever
+// more of it comes.
+void TPreviewConnections::EnterLobby(const TNewcomer& Newcomer)
+{
+  FLobby.push_back(Newcomer);
+  if (!Newcomer.Ready) {
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+    event.data.fd = Newcomer.Fd;
+    ::epoll_ctl(FLobbyEvents, EPOLL_CTL_ADD, Newcomer.Fd, &event);
+  }
+}
+
+// Under the lock. Newcomer leaves the lobby (its descriptor still counted and
+// still open); the next one.
+std::deque<TPreviewConnections::TNewcomer>::iterator
+TPreviewConnections::LeaveLobby(std::deque<TNewcomer>::iterator Newcomer)
+{
+  if (!Newcomer->Ready)
+    ::epoll_ctl(FLobbyEvents, EPOLL_CTL_DEL, Newcomer->Fd, nullptr);
+  return FLobby.erase(Newcomer);
+}
+
+// Under the lock, which it lets go around the owner's calls. The lobby's
+// newcomers to which more bytes came (or whose clients closed their side)
+// are looked at again: a whole head is answered at once or waits for room;
+// a head that can no longer come whole is closed.
+void TPreviewConnections::HearLobby(std::unique_lock<std::mutex>& Lock)
+{
+  epoll_event events[OWN::LobbyEventBatch];
+  const int count = ::epoll_wait(FLobbyEvents, events, OWN::LobbyEventBatch, 0);
+  for (int i = 0; i < count && !FStopping; ++i) {
+    const int fd = events[i].data.fd;
+    // Only this thread changes the lobby: it is the same after the look.
+    const auto find = [this, fd] {
+      return std::find_if(FLobby.begin(), FLobby.end(), [fd](const TNewcomer& Each) { return Each.Fd == fd; });
+    };
+    auto newcomer = find();
+    if (newcomer == FLobby.end() || newcomer->Ready)
+      continue;
+    const TVerdict verdict = Look(Lock, fd);
+    newcomer = find();
+    if (verdict == TVerdict::Answered) {
+      // Answered and closed by the triage, or held by the book's
+      // unfinished answers: no more of the lobby's.
+      ::epoll_ctl(FLobbyEvents, EPOLL_CTL_DEL, fd, nullptr);
+      newcomer->Ready = true;
+      LeaveLobby(newcomer);
+      --FConnections;
+    } else if (verdict == TVerdict::Ready) {
+      ::epoll_ctl(FLobbyEvents, EPOLL_CTL_DEL, fd, nullptr);
+      newcomer->Ready = true;
+    } else if (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) {
+      // Its client will send no more, and what it sent is no whole head.
+      LeaveLobby(newcomer);
+      ::close(fd);
+      --FConnections;
+    }
+  }
 }
 
 // Under the lock. The lobby's newcomers whose requests have come, the first
-// come first, as long as room can be made for them; then those still
-// without a request.
+// come first, as long as room can be made for them; then, while there is
+// room, those still without a request, whose owner reads the rest.
 void TPreviewConnections::AdmitLobby(std::unique_lock<std::mutex>& Lock)
 {
   // Each is counted among the connections already, and stays so.
   for (const bool ready : {true, false}) {
     for (auto newcomer = FLobby.begin(); newcomer != FLobby.end() && !FStopping;) {
-      if (!newcomer->Ready && FTriage) {
-        const TVerdict verdict = FTriage(newcomer->Fd);
-        if (verdict == TVerdict::Answered) {
-          --FConnections;
-          newcomer = FLobby.erase(newcomer);
-          continue;
-        }
-        newcomer->Ready = verdict == TVerdict::Ready;
-      }
       if (newcomer->Ready != ready) {
         ++newcomer;
         continue;
       }
-      if (!RoomForNewcomer())
+      if (ready ? !RoomForNewcomer() : !HasRoom())
         return;
       const TNewcomer admitted = *newcomer;
-      newcomer = FLobby.erase(newcomer);
+      newcomer = LeaveLobby(newcomer);
+      // Only this thread changes the lobby: the place stays good.
       HandOver(Lock, admitted);
     }
   }
 }
 
 // Under the lock, which it lets go around the owner's call. The newcomer is
-// counted among the connections already.
+// counted among the connections already. Its wait for a head begins anew
+// with its owner, who may read a whole head at once and yet begin its
+// answer a while later on a busy machine: it is never ended meanwhile for
+// the time the newcomer waited before.
 void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer)
 {
   FHandedOver[Newcomer.Fd] = TClock::now();
@@ -471,16 +475,37 @@ void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
   }
 }
 
-void TPreviewConnections::CloseLate(TClock::time_point Now)
+// Under the lock, which it lets go around the owner's refusals. Ends the
+// connections whose deadlines have passed, in the order of their deadlines.
+void TPreviewConnections::CloseLate(std::unique_lock<std::mutex>& Lock, TClock::time_point Now)
 {
-  // A newcomer kept waiting for room as long as a head may take is ended,
-  // refused when its request has come.
-  while (!FLobby.empty() && Now >= FLobby.front().Since + FLimits.HeadDeadline) {
-    if (FLobby.front().Ready && FRefuse)
-      FRefuse(FLobby.front().Fd);
-    else
-      ::close(FLobby.front().Fd);
-    FLobby.pop_front();
+  // A newcomer whose head has not come whole by its head deadline is
+  // closed; one whose head has come and that waited for room as long as a
+  // head may take is refused. A refusal that cannot begin yet (no place for
+  // an unfinished answer) keeps its place until one is free: it is never
+  // closed without its answer.
+  FRefusalWaits = false;
+  for (auto late = FLobby.begin(); late != FLobby.end() && !FStopping;) {
+    if (Now < late->Deadline(FLimits.HeadDeadline)) {
+      ++late;
+      continue;
+    }
+    const TNewcomer newcomer = *late;
+    if (newcomer.Ready && FRefuse) {
+      Lock.unlock();
+      const bool refused = FRefuse(newcomer.Fd);
+      Lock.lock();
+      if (!refused) {
+        FRefusalWaits = true;
+        ++late;
+        continue;
+      }
+      // Only this thread changes the lobby: the place stays good.
+      late = LeaveLobby(late);
+    } else {
+      late = LeaveLobby(late);
+      ::close(newcomer.Fd);
+    }
     --FConnections;
   }
   while (!FWaiting.empty()) {
@@ -488,38 +513,25 @@ void TPreviewConnections::CloseLate(TClock::time_point Now)
     TEntry& entry = FEntries.at(connection);
     if (Now < entry.Since + FLimits.HeadDeadline)
       break;
-    // Its client still takes its last answer: its wait for a new request
-    // begins again.
-    if (entry.Fd >= 0 && Taking(entry.Fd, false))
+    // Its client still takes its last answer, or has sent bytes its owner
+    // has yet to read (on a busy machine the owner may be seconds behind):
+    // it has done its part, and its wait begins again.
+    char unread;
+    if (entry.Fd >= 0 &&
+        (Taking(entry.Fd, false) || ::recv(entry.Fd, &unread, 1, MSG_PEEK | MSG_DONTWAIT) > 0))
       Relist(entry, connection, TState::Waiting);
     else
       ShutDown(entry);
   }
 }
 
-// Under the lock. The connection kept alive longest after its answer whose
-// client has sent nothing since (Idle), else the oldest answer whose client
-// has taken none of it for TLimits::Stall. Except is the connection asking.
-// One whose socket holds
-// bytes its owner has yet to read has sent its request (or more of it) a
-// moment ago, and one whose socket holds the end of its last answer for a
-// client taking it is still answering: both are kept.
+// Under the lock. Ends the answer whose client has taken none of what its
+// socket holds for longest, when that is TLimits::Stall or more: the one
+// connection past its deadline that holds a place. Except is the connection
+// asking. Answers are looked at no more often than StallLook.
 bool TPreviewConnections::MakeRoom(const void* Except)
 {
   const TClock::time_point now = TClock::now();
-  const TClock::time_point justNow = now - OWN::ReadingGrace;
-  for (const void* connection : FWaiting) {
-    TEntry& entry = FEntries.at(connection);
-    // The list is in the order of the waits' starts: the rest began later.
-    if (entry.Since > justNow)
-      break;
-    char next;
-    if (connection == Except || !Idle(entry, now) ||
-        ::recv(entry.Fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) > 0 || Taking(entry.Fd, false))
-      continue;
-    ShutDown(entry);
-    return true;
-  }
   if (now < FNextStallLook)
     return false;
   FNextStallLook = now + OWN::StallLook;
@@ -537,13 +549,28 @@ bool TPreviewConnections::MakeRoom(const void* Except)
   }
   if (full.empty() || ::poll(full.data(), full.size(), 0) < 0)
     return false;
+  size_t longest = full.size();
+  std::uint32_t longestQuiet = 0;
   for (size_t i = 0; i < full.size(); ++i) {
-    if (full[i].revents == 0 && !Taking(full[i].fd, true)) {
-      ShutDown(FEntries.at(connections[i]));
-      return true;
+    if (full[i].revents != 0)
+      continue;
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    // Unknown: taken as taking, never cut for what cannot be seen.
+    if (::getsockopt(full[i].fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+      continue;
+    if (std::chrono::milliseconds(info.tcpi_last_data_sent) >= FLimits.Stall &&
+        (longest == full.size() || info.tcpi_last_data_sent > longestQuiet)) {
+      longest = i;
+      longestQuiet = info.tcpi_last_data_sent;
     }
   }
-  return false;
+  if (longest == full.size())
+    return false;
+  ShutDown(FEntries.at(connections[longest]));
+  // Another may have stalled as long: looked at again at once.
+  FNextStallLook = now;
+  return true;
 }
 
 // Whether the client of Fd is taking what its socket holds for it: the
@@ -646,11 +673,7 @@ void TPreviewConnections::AnswerEnded(const void* Connection)
     const auto found = FEntries.find(Connection);
     if (found == FEntries.end() || found->second.State != TState::Answering)
       return;
-    found->second.Answered = true;
     Relist(found->second, Connection, TState::Waiting);
-    // A connection between requests may make room.
-    if (FWaitingForRoom)
-      Wake();
     fd = found->second.Fd;
   }
   // A client that sent its request and then closed its side (as scripts
@@ -721,6 +744,7 @@ void TPreviewConnections::FinishAnswers()
       --FUnfinishedPlaces;
       return true;
     });
+    size_t freed = static_cast<size_t>(FUnfinished.end() - ended);
     FUnfinished.erase(ended, FUnfinished.end());
     events.assign(1, {FFinishWakeFd, POLLIN, 0});
     int timeout = -1;
@@ -761,8 +785,12 @@ void TPreviewConnections::FinishAnswers()
     }
     const auto done =
         std::remove_if(FUnfinished.begin(), FUnfinished.end(), [](const TUnfinished& Each) { return Each.Fd < 0; });
+    freed += static_cast<size_t>(FUnfinished.end() - done);
     FUnfinishedPlaces -= static_cast<int>(FUnfinished.end() - done);
     FUnfinished.erase(done, FUnfinished.end());
+    // A refusal may wait for the place one of them held.
+    if (freed > 0)
+      Wake();
   }
 }
 

@@ -26,46 +26,50 @@ namespace Vantaro::Designtime {
 //    leaves the rest of the process's limit to the environment (its files,
 //    pages, the tools it starts); the process never reaches its limit
 //    because of the server.
-//  - When the budget (or the connection cap) is full, room for a new
-//    connection is made by shutting down the connection kept alive longest
-//    after its answer whose client has sent nothing since, else the oldest
-//    answer whose client has taken none of it for TLimits::Stall; never by
-//    leaving new clients waiting in the backlog behind a crowd of idle ones.
-//    An answer under way is never cut otherwise, however slowly its client
-//    takes it: a download larger than the socket's buffer leaves the socket
-//    full for moments while its client reads at once, and cut there it
-//    would end a page's style sheet or script short. Nor is the one a
-//    connection whose request is under way, however long its client has
-//    paused inside its head deadline (a new connection comes with its head
-//    begun: AcceptDeferral), nor one whose request has arrived: it is about
-//    to be answered, and may be a page the user waits for. Its owner may
-//    have read the request long before it answers (under load, a second and
-//    more), so a socket with nothing left to read tells nothing: one whose
-//    client has sent something since its last answer, or lately, is never
-//    the one, nor one that began waiting a moment ago, nor one whose socket
-//    still holds the end of its last answer for a client taking it.
-//  - New clients are taken from the backlog even when there is no room:
-//    the backlog is first come, first served, and a page asked for behind a
-//    crowd would wait for the whole crowd to be ended one by one (and, the
-//    backlog full, the system would drop its connection and have it tried
-//    again a second later). A newcomer that finds no room is shown to the
-//    owner's triage first, which answers and closes at once one that asks
-//    for an answer that would hold much (a large file) or that it gives at
-//    once (a small file asked for plainly), the rest of such an answer that
-//    its socket did not take at once sent on by the book before the close
-//    (AnswerAndClose); any other waits in
-//    a small lobby for the room made for it, those whose requests have come
-//    first. A full lobby gives the place of one without a whole request
-//    head to a new one whose head has come, or that has sent something more
-//    lately; with none such, new clients wait in the backlog. One whose
-//    request has come and for which no room was made within the head
-//    deadline is refused (the owner's answer), never closed unanswered.
-//    A newcomer that comes without a byte after the system kept it for its
-//    whole deferral (AcceptDeferral) is past its head deadline: it is
-//    closed at once, with room or without.
-//  - A request head must arrive whole within the head deadline, counted from
-//    the start of the connection or the end of its previous answer (once
-//    its client has taken that answer).
+//  - One rule of room, of order and count: a connection the book has taken
+//    holds its place until it is answered or its deadline has passed, and
+//    one it has no place for stays in the system's listen queue, never
+//    accepted to be dropped. A connection waiting for a request head (its
+//    first, or the next after an answer) is kept until HeadDeadline from the
+//    moment its wait began, however long its client pauses inside it, and
+//    longer while its socket holds bytes its owner has yet to read (on a
+//    busy machine the owner may be seconds behind its clients); one whose
+//    head has come is answered, its page or 503 with Retry-After, never
+//    closed without a word. An answer under way is kept while its client
+//    takes any of it: a download larger than the socket's buffer leaves the
+//    socket full for moments while its client reads at once, and cut there
+//    it would end a page's style sheet or script short. Only an answer whose
+//    client has taken none of what its socket holds for TLimits::Stall is
+//    past its deadline, and it alone gives its place to a newcomer that
+//    waits for one, the longest stalled first.
+//  - Places: the budget, for connections handed to the owner; and, when the
+//    budget is full, a lobby of TLimits::Lobby places for newcomers, taken
+//    in the order they came, where the owner's triage sees each: one whose
+//    request asks for an answer that would hold much (a large file) or that
+//    it gives at once (a small file asked for plainly) is answered and
+//    closed then and there, the rest of such an answer that its socket did
+//    not take at once sent on by the book before the close (AnswerAndClose);
+//    any other keeps its lobby place until room is made for it (those whose
+//    heads have come first, the first come first), or until its deadline:
+//    a head not yet whole until its head deadline, and then it is closed; a
+//    whole one until HeadDeadline after the book took it, and then it is
+//    refused (the owner's answer). A page asked for behind a crowd is thus
+//    answered as soon as a place of the lobby is free for it, without
+//    waiting for the crowd's room.
+//  - A newcomer's wait for its head began at its handshake, or, as far as
+//    the system shows, no earlier than its last bytes before the book took
+//    it (WaitBegan): the time it waited in the system's queue counts, so a
+//    crowd of clients that send nothing holds a new one back one deadline
+//    at most, the oldest first. Handed to the owner, a connection begins its
+//    wait anew: the owner may read a whole head at once and begin its
+//    answer a while later, and it is never ended meanwhile for the time it
+//    waited before. The listener defers a client that sends
+//    nothing (AcceptDeferral): one the system hands over without a byte
+//    after it kept it for its whole deferral, which it shows by having sent
+//    its handshake's answer again, is past its deadline and closed at once.
+//    One the system hands over before its bytes for another reason (a
+//    connection made from a SYN cookie while the system's queue of
+//    handshakes is full comes without the deferral) is kept like any other.
 // Connections are shut down, never closed, here: the event thread that owns
 // a connection sees the end of its stream and closes it itself, so a socket
 // number is never closed twice or under its owner.
@@ -79,9 +83,8 @@ public:
   // How long the system may keep a new connection that has sent nothing
   // out of the backlog (the listener's TCP_DEFER_ACCEPT, in whole seconds):
   // as long as a request head may take, so that a client whose request
-  // comes late, but in time, comes with it and is never closed for
-  // silence. The system holds a silent one until its next retry of the
-  // handshake after that.
+  // comes late, but in time, comes with it. The system holds a silent one
+  // until its next retry of the handshake after that.
   static constexpr std::chrono::seconds AcceptDeferral{10};
 
   struct TLimits
@@ -93,7 +96,7 @@ public:
     // How long a connection may wait for a whole request head.
     std::chrono::milliseconds HeadDeadline{0};
     // How long the client of an answer may take none of what its socket
-    // holds for it before the connection may be ended to make room.
+    // holds for it before the answer is past its deadline.
     std::chrono::milliseconds Stall{0};
     // Connections shut down to make room whose closes may be under way at
     // once; until they are closed, what they hold comes on top of the budget.
@@ -101,7 +104,8 @@ public:
     // Descriptors beyond the budget that answers from open files may take
     // while the room they made is being freed.
     int FileMargin = 64;
-    // Newcomers held, without room, until room is made for them.
+    // Newcomers held, without room, until room is made for them or their
+    // deadline; their descriptors come on top of the budget.
     int Lobby = 64;
     // Answers given without room whose sockets did not take them whole at
     // once, held until their clients have taken the rest (AnswerAndClose).
@@ -124,8 +128,10 @@ public:
   };
   using TTriage = std::function<TVerdict(int Fd)>;
   // Answers a newcomer whose request has come, and for which no room was
-  // made in time, that the server is busy, and closes it.
-  using TRefuse = std::function<void(int Fd)>;
+  // made in time, that the server is busy, and closes it; false, with
+  // nothing sent and Fd left to the caller, when no answer can begin now
+  // (AnswerAndClose has no place for it).
+  using TRefuse = std::function<bool(int Fd)>;
 
   TPreviewConnections() = default;
   ~TPreviewConnections();
@@ -134,7 +140,7 @@ public:
 
   // Starts accepting on Listener (a listening, non-blocking socket the caller
   // keeps and closes after Stop). False, with errno set, when the thread's
-  // wake-up channel cannot be made.
+  // wake-up channel or event set cannot be made.
   bool Start(int Listener, const TLimits& Limits, THandOver HandOver, TTriage Triage, TRefuse Refuse);
   // Ends accepting and the deadline watch; returns once the thread has
   // ended. What was handed over stays the owner's to close.
@@ -142,8 +148,9 @@ public:
 
   // The owner's notices. A connection begins waiting for its request head
   // when it starts and each time an answer ends; it stops waiting when its
-  // answer begins. One whose client has closed its side is woken to see it
-  // when its answer ends: no request can follow.
+  // answer begins.
+  // One whose client has closed its side is woken to see it when its answer
+  // ends: no request can follow.
   void Started(const void* Connection, int Fd);
   void Closed(const void* Connection);
   void AnswerBegins(const void* Connection);
@@ -178,15 +185,30 @@ private:
   {
     int Fd = -1;
     TState State = TState::Waiting;
+    // When its wait for a head began (Waiting) or its answer began.
     TClock::time_point Since;
     std::list<const void*>::iterator Place;
-    // It has had an answer: its wait is for a next request, which its
-    // client may never send.
-    bool Answered = false;
+  };
+  struct TNewcomer
+  {
+    int Fd = -1;
+    sockaddr_storage Address{};
+    unsigned AddressSize = 0;
+    // When its wait for a head began (WaitBegan).
+    TClock::time_point Since;
+    // When the book took it: a whole head waits for room from then on.
+    TClock::time_point Taken;
+    // Its request head has come whole.
+    bool Ready = false;
+    // Its deadline: for its head, or, once that has come, for room.
+    TClock::time_point Deadline(TClock::duration HeadDeadline) const
+    {
+      return (Ready ? Taken : Since) + HeadDeadline;
+    }
   };
 
   void Run();
-  void CloseLate(TClock::time_point Now);
+  void CloseLate(std::unique_lock<std::mutex>& Lock, TClock::time_point Now);
   bool MakeRoom(const void* Except);
   void ShutDown(TEntry& Entry);
   // Puts Connection at the end of the list of state To (Waiting or
@@ -198,32 +220,21 @@ private:
   int Credited() const;
   bool HasRoom() const;
   void Wake();
-  struct TNewcomer
-  {
-    int Fd = -1;
-    sockaddr_storage Address{};
-    unsigned AddressSize = 0;
-    TClock::time_point Since;
-    // When its client last sent something (or connected, when it sent
-    // nothing), by the system's clock; known once it has been seen without
-    // a whole request head.
-    TClock::time_point Heard;
-    // Its request head has come whole.
-    bool Ready = false;
-  };
-  static TClock::duration SilenceOf(int Fd);
-  static bool Idle(const TEntry& Entry, TClock::time_point Now);
+  static TClock::time_point WaitBegan(int Fd, TClock::time_point Now);
+  static bool DeferredSilent(int Fd);
   bool Taking(int Fd, bool Full) const;
   void AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
   bool RoomForNewcomer();
   void HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer);
   void AdmitLobby(std::unique_lock<std::mutex>& Lock);
-  bool DropSilentNewcomer(TClock::time_point Now);
-  std::deque<TNewcomer>::iterator QuietestNewcomer();
+  void EnterLobby(const TNewcomer& Newcomer);
+  std::deque<TNewcomer>::iterator LeaveLobby(std::deque<TNewcomer>::iterator Newcomer);
+  void HearLobby(std::unique_lock<std::mutex>& Lock);
+  TVerdict Look(std::unique_lock<std::mutex>& Lock, int Fd);
   bool LobbyFull() const { return static_cast<int>(FLobby.size()) >= FLimits.Lobby; }
-  bool EveryNewcomerReady() const
+  bool AnyNewcomerReady() const
   {
-    return std::all_of(FLobby.begin(), FLobby.end(), [](const TNewcomer& Each) { return Each.Ready; });
+    return std::any_of(FLobby.begin(), FLobby.end(), [](const TNewcomer& Each) { return Each.Ready; });
   }
   void ForgetStaleHandOvers(TClock::time_point Now);
 
@@ -251,6 +262,10 @@ private:
   mutable std::mutex FLock;
   int FListener = -1;
   int FWakeFd = -1;
+  // The lobby's newcomers without a whole head, each reported once for
+  // every arrival of bytes (edge-triggered): their heads are looked at again
+  // only when more has come.
+  int FLobbyEvents = -1;
   TLimits FLimits;
   THandOver FHandOver;
   TTriage FTriage;
@@ -259,8 +274,11 @@ private:
   bool FStopping = false;
   // The thread waits for room: a close or a released file wakes it.
   bool FWaitingForRoom = false;
-  // Before this, the answers are not looked at again for one whose client
-  // has stalled: a stall takes TLimits::Stall to count.
+  // A newcomer past its deadline waits for a place among the unfinished
+  // answers to be refused: a finished answer wakes the thread.
+  bool FRefusalWaits = false;
+  // Before this, no answer can have stalled for TLimits::Stall: none is
+  // looked at again for it.
   TClock::time_point FNextStallLook{};
 
   std::unordered_map<const void*, TEntry> FEntries;

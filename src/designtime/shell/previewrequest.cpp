@@ -283,44 +283,110 @@ std::string HttpDate(std::time_t Time)
   return text;
 }
 
+namespace {
+namespace OWN {
+
+// The index of a three-letter name in Names (of Count), or -1.
+int NameIndex(std::string_view Text, const char* const* Names, int Count)
+{
+  for (int i = 0; i < Count; ++i)
+    if (Text == Names[i])
+      return i;
+  return -1;
+}
+
+// Reads Digits digits at At of Text into Value; false when one is no digit
+// or Text is too short.
+bool DateNumber(std::string_view Text, size_t At, size_t Digits, int& Value)
+{
+  if (At + Digits > Text.size())
+    return false;
+  Value = 0;
+  for (size_t i = At; i < At + Digits; ++i) {
+    if (Text[i] < '0' || Text[i] > '9')
+      return false;
+    Value = Value * 10 + (Text[i] - '0');
+  }
+  return true;
+}
+
+// "hh:mm:ss" at At of Text.
+bool DateClock(std::string_view Text, size_t At, std::tm& Tm)
+{
+  return At + 8 <= Text.size() && DateNumber(Text, At, 2, Tm.tm_hour) && Text[At + 2] == ':' &&
+         DateNumber(Text, At + 3, 2, Tm.tm_min) && Text[At + 5] == ':' && DateNumber(Text, At + 6, 2, Tm.tm_sec);
+}
+
+const char* const LongDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+} // namespace OWN
+} // namespace
+
 bool ParseHttpDate(std::string_view Text, std::time_t& Time)
 {
-  // "Sun, 06 Nov 1994 08:49:37 GMT": the form this server sends and every
-  // current client sends back.
+  // The three forms of RFC 9110, 5.6.7: "Sun, 06 Nov 1994 08:49:37 GMT"
+  // (the one this server sends), and the obsolete "Sunday, 06-Nov-94
+  // 08:49:37 GMT" and "Sun Nov  6 08:49:37 1994" (asctime), which a
+  // recipient must accept all the same.
   Text = OWN::Trimmed(Text);
-  if (Text.size() != 29 || Text.substr(3, 2) != ", " || Text.substr(25) != " GMT")
-    return false;
-  const auto number = [&Text](size_t At, size_t Digits, int& Value) {
-    Value = 0;
-    for (size_t i = At; i < At + Digits; ++i) {
-      if (Text[i] < '0' || Text[i] > '9')
-        return false;
-      Value = Value * 10 + (Text[i] - '0');
-    }
-    return true;
-  };
   std::tm tm{};
-  int month = -1;
-  for (int i = 0; i < 12; ++i)
-    if (Text.substr(8, 3) == OWN::MonthNames[i])
-      month = i;
   int year = 0;
-  if (month < 0 || !number(5, 2, tm.tm_mday) || !number(12, 4, year) || !number(17, 2, tm.tm_hour) ||
-      !number(20, 2, tm.tm_min) || !number(23, 2, tm.tm_sec) || Text[7] != ' ' || Text[11] != ' ' ||
-      Text[16] != ' ' || Text[19] != ':' || Text[22] != ':')
+  const size_t comma = Text.find(',');
+  if (comma == 3) {
+    if (Text.size() != 29 || OWN::NameIndex(Text.substr(0, 3), OWN::DayNames, 7) < 0 || Text.substr(3, 2) != ", " ||
+        Text.substr(25) != " GMT" || !OWN::DateNumber(Text, 5, 2, tm.tm_mday) || Text[7] != ' ' ||
+        (tm.tm_mon = OWN::NameIndex(Text.substr(8, 3), OWN::MonthNames, 12)) < 0 || Text[11] != ' ' ||
+        !OWN::DateNumber(Text, 12, 4, year) || Text[16] != ' ' || !OWN::DateClock(Text, 17, tm))
+      return false;
+  } else if (comma != std::string_view::npos) {
+    // rfc850-date: day-name "," SP date2 SP time-of-day SP GMT, date2 being
+    // "dd-Mon-yy".
+    const std::string_view rest = Text.substr(comma + 1);
+    int shortYear = 0;
+    if (OWN::NameIndex(Text.substr(0, comma), OWN::LongDayNames, 7) < 0 || rest.size() != 23 || rest[0] != ' ' ||
+        !OWN::DateNumber(rest, 1, 2, tm.tm_mday) || rest[3] != '-' ||
+        (tm.tm_mon = OWN::NameIndex(rest.substr(4, 3), OWN::MonthNames, 12)) < 0 || rest[7] != '-' ||
+        !OWN::DateNumber(rest, 8, 2, shortYear) || rest[10] != ' ' || !OWN::DateClock(rest, 11, tm) ||
+        rest.substr(19) != " GMT")
+      return false;
+    // A two-digit year that would lie more than 50 years ahead is the most
+    // recent past year with those digits (RFC 9110, 5.6.7).
+    std::tm now{};
+    const std::time_t clock = std::time(nullptr);
+    ::gmtime_r(&clock, &now);
+    const int thisYear = now.tm_year + 1900;
+    year = thisYear - thisYear % 100 + shortYear;
+    if (year > thisYear + 50)
+      year -= 100;
+  } else {
+    // asctime-date: day-name SP month SP ( 2DIGIT / ( SP DIGIT ) ) SP
+    // time-of-day SP year.
+    if (Text.size() != 24 || OWN::NameIndex(Text.substr(0, 3), OWN::DayNames, 7) < 0 || Text[3] != ' ' ||
+        (tm.tm_mon = OWN::NameIndex(Text.substr(4, 3), OWN::MonthNames, 12)) < 0 || Text[7] != ' ' || Text[10] != ' ' ||
+        !OWN::DateClock(Text, 11, tm) || Text[19] != ' ' || !OWN::DateNumber(Text, 20, 4, year))
+      return false;
+    if (Text[8] == ' ') {
+      if (!OWN::DateNumber(Text, 9, 1, tm.tm_mday))
+        return false;
+    } else if (!OWN::DateNumber(Text, 8, 2, tm.tm_mday)) {
+      return false;
+    }
+  }
+  if (tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 60)
     return false;
-  tm.tm_mon = month;
   tm.tm_year = year - 1900;
   Time = ::timegm(&tm);
   return true;
 }
 
-TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timespec& Modified, std::time_t Now)
+TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timespec& Modified,
+                   const std::timespec& Changed, std::time_t Now)
 {
-  char tag[96];
-  std::snprintf(tag, sizeof tag, "\"%llx-%llx-%llx-%llx.%lx\"", static_cast<unsigned long long>(Device),
+  char tag[128];
+  std::snprintf(tag, sizeof tag, "\"%llx-%llx-%llx-%llx.%lx-%llx.%lx\"", static_cast<unsigned long long>(Device),
                 static_cast<unsigned long long>(Inode), static_cast<unsigned long long>(Size),
-                static_cast<unsigned long long>(Modified.tv_sec), static_cast<long>(Modified.tv_nsec));
+                static_cast<unsigned long long>(Modified.tv_sec), static_cast<long>(Modified.tv_nsec),
+                static_cast<unsigned long long>(Changed.tv_sec), static_cast<long>(Changed.tv_nsec));
   TVersion version;
   version.Tag = tag;
   version.LastModified = HttpDate(Modified.tv_sec);

@@ -52,23 +52,29 @@ TByteRange RangeOf(std::string_view Header, qint64 Size);
 // An RFC 9110 date in GMT ("Sun, 06 Nov 1994 08:49:37 GMT"), independent
 // of the locale.
 std::string HttpDate(std::time_t Time);
-// The time of such a date; false for anything else.
+// The time of a date in any of the three forms RFC 9110 (5.6.7) asks a
+// recipient to read: that one, "Sunday, 06-Nov-94 08:49:37 GMT" and
+// "Sun Nov  6 08:49:37 1994"; false for anything else.
 bool ParseHttpDate(std::string_view Text, std::time_t& Time);
 
 // The validators of the version of a file an answer comes from. Tag is a
-// strong entity tag (quotes included) made of the file's identity, size and
-// modification time to the nanosecond: a file put in the place of another,
-// even of the same size and time, has another. LastModified is the file's
-// own time, an HTTP date, strong only when the file is at least a second
-// older than the answer (RFC 9110, 8.8.2.2): a file written again within
-// that second would carry the same date.
+// strong entity tag (quotes included) made of all that names a version of
+// a file, as the server's memory copies are told apart: its identity, size,
+// and modification and change times to the nanosecond. A file put in the
+// place of another, even of the same size and time, has another; so has a
+// file written again in place and given its old modification time back
+// (cp -p, touch -r, an unpacker), whose change time the system moves.
+// LastModified is the file's own time, an HTTP date, strong only when the
+// file is at least a second older than the answer (RFC 9110, 8.8.2.2): a
+// file written again within that second would carry the same date.
 struct TVersion
 {
   std::string Tag;
   std::string LastModified;
   bool LastModifiedIsStrong = false;
 };
-TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timespec& Modified, std::time_t Now);
+TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timespec& Modified,
+                   const std::timespec& Changed, std::time_t Now);
 
 // If-Match: true when the header names this version, by "*" or by a tag
 // equal to its own (strong comparison: a weak tag never matches).

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkInterface>
 
 #include <microhttpd.h>
 
@@ -392,7 +393,8 @@ ssize_t NoBody(void*, uint64_t, char*, size_t)
 // The descriptors the connections and their files may hold together: the
 // soft limit in force, less the environment's reserve and what the server
 // holds itself (an event set and a wake-up channel a thread, the listener,
-// the book's wake-up, a file read whole on each thread at once, and what
+// the book's wake-ups and its lobby's event set, a file read whole on each
+// thread at once, and what
 // may come on top of the budget while room is being made). Under a small
 // limit the margins shrink with the room: kept whole, they would leave the
 // connections a handful of descriptors, and a crowd would be let in only
@@ -408,7 +410,7 @@ TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
   TPreviewConnections::TLimits limits;
   limits.ClosesInFlight = static_cast<int>(std::clamp<rlim_t>(room / 16, 4, limits.ClosesInFlight));
   limits.FileMargin = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.FileMargin));
-  limits.Lobby = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.Lobby));
+  limits.Lobby = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, TPreviewServer::NewcomerLimit));
   limits.Unfinished = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.Unfinished));
   const rlim_t own = 3 * Threads + 8 + static_cast<rlim_t>(limits.Overshoot());
   limits.Descriptors = static_cast<int>(std::clamp<rlim_t>(room > own ? room - own : 0, 16, INT_MAX));
@@ -429,9 +431,11 @@ TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
 // ours and never stands in the backlog before a request that came with its
 // connection, and a client that sends its request late, within its
 // deadline, comes with it whether the server has room or not. One that
-// comes without bytes has been silent for all that time
-// (TPreviewConnections::SilenceOf). A browser's connection opened ahead of
-// its request is taken as soon as the request comes.
+// comes without bytes after all that time is past its deadline
+// (TPreviewConnections::DeferredSilent); one the system makes from a SYN
+// cookie comes before its bytes, and is kept like any other. A browser's
+// connection opened ahead of its request is taken as soon as the request
+// comes.
 int OpenListener(int Port)
 {
   int sock = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -520,7 +524,7 @@ public:
   void AddCommonHeaders(MHD_Response* Response, const std::string& Now);
   TPreviewConnections::TVerdict TriageWithoutRoom(int Fd);
   bool AnswerAtOnce(int Fd, std::string_view Method, const std::string& Document);
-  void Refuse(int Fd);
+  bool Refuse(int Fd);
 
   TPreviewServer* FOwner;
   MHD_Daemon* FDaemon = nullptr;
@@ -645,6 +649,34 @@ TByteRange RequestedRange(MHD_Connection* Connection, qint64 Size, const TVersio
   return RangeOf(range, Size);
 }
 
+// The value of a field whose value is a list, its lines joined as one
+// (RFC 9110, 5.3): a client may send the tags it holds on several lines.
+// False when the head has no such line.
+bool ListField(MHD_Connection* Connection, const char* Name, std::string& Value)
+{
+  struct TJoined
+  {
+    const char* Name;
+    std::string* Value;
+    bool Found = false;
+  } joined{Name, &Value};
+  Value.clear();
+  MHD_get_connection_values(
+      Connection, MHD_HEADER_KIND,
+      [](void* Cls, MHD_ValueKind, const char* Key, const char* Line) {
+        auto* into = static_cast<TJoined*>(Cls);
+        if (::strcasecmp(Key, into->Name) == 0) {
+          if (into->Found)
+            into->Value->append(", ");
+          into->Value->append(Line ? Line : "");
+          into->Found = true;
+        }
+        return MHD_YES;
+      },
+      &joined);
+  return joined.Found;
+}
+
 // What the request's conditions call for, in the order of RFC 9110, 13.2.2:
 // 412 when it asks for a version other than the file's (If-Match, else
 // If-Unmodified-Since); then, when it holds this version already (If-None-
@@ -657,7 +689,9 @@ unsigned ConditionsStatus(MHD_Connection* Connection, std::string_view Method, c
   const auto field = [Connection](const char* Name) {
     return MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, Name);
   };
-  if (const char* match = field(MHD_HTTP_HEADER_IF_MATCH)) {
+  std::string match;
+  std::string noneMatch;
+  if (ListField(Connection, MHD_HTTP_HEADER_IF_MATCH, match)) {
     if (!IfMatchHolds(match, Version))
       return MHD_HTTP_PRECONDITION_FAILED;
   } else if (const char* since = field(MHD_HTTP_HEADER_IF_UNMODIFIED_SINCE)) {
@@ -665,7 +699,7 @@ unsigned ConditionsStatus(MHD_Connection* Connection, std::string_view Method, c
       return MHD_HTTP_PRECONDITION_FAILED;
   }
   const bool read = Method == "GET" || Method == "HEAD";
-  if (const char* noneMatch = field(MHD_HTTP_HEADER_IF_NONE_MATCH)) {
+  if (ListField(Connection, MHD_HTTP_HEADER_IF_NONE_MATCH, noneMatch)) {
     if (!IfNoneMatchHolds(noneMatch, Version))
       return read ? MHD_HTTP_NOT_MODIFIED : MHD_HTTP_PRECONDITION_FAILED;
   } else if (const char* since = read ? field(MHD_HTTP_HEADER_IF_MODIFIED_SINCE) : nullptr) {
@@ -872,20 +906,22 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
   if ((method != "GET" && method != "POST") || ::stat((FRoot + document).c_str(), &info) != 0 ||
       !S_ISREG(info.st_mode) || info.st_size <= OWN::SmallAnswerLimit)
     return TVerdict::Ready;
-  Refuse(Fd);
-  return TVerdict::Answered;
+  // With every place for unfinished answers taken, it waits for room as
+  // any other request does.
+  return Refuse(Fd) ? TVerdict::Answered : TVerdict::Ready;
 }
 
 // 503 (try again in a second) to a newcomer whose request has come, and
-// its connection closed.
-void TPreviewServer::TImpl::Refuse(int Fd)
+// its connection closed; false, with nothing sent, while every place for
+// unfinished answers is taken: a request that has come is never closed
+// without its answer.
+bool TPreviewServer::TImpl::Refuse(int Fd)
 {
-  NoteRequest();
   OWN::RoomToQueue(Fd, FUnavailable.size());
-  // With every place for unfinished answers taken, it is closed before
-  // its answer begins.
   if (!FBook.AnswerAndClose(Fd, FUnavailable))
-    ::close(Fd);
+    return false;
+  NoteRequest();
+  return true;
 }
 
 // The whole answer to a plain GET or HEAD of Document, sent and the
@@ -903,7 +939,7 @@ bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Method, const 
   if (body && info.st_size > OWN::SmallAnswerLimit)
     return false;
   const std::time_t now = std::time(nullptr);
-  const TVersion version = VersionOf(info.st_dev, info.st_ino, info.st_size, info.st_mtim, now);
+  const TVersion version = VersionOf(info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, now);
   const std::string date = HttpDate(now);
   std::string answer = "HTTP/1.1 200 OK\r\n";
   OWN::TFields fields = CommonFields(date);
@@ -980,7 +1016,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   const qint64 size = info.st_size;
   const std::string sizeText = std::to_string(size);
   const std::time_t now = std::time(nullptr);
-  const TVersion version = VersionOf(info.st_dev, info.st_ino, size, info.st_mtim, now);
+  const TVersion version = VersionOf(info.st_dev, info.st_ino, size, info.st_mtim, info.st_ctim, now);
   if ((Status = OWN::ConditionsStatus(Connection, Method, version, info.st_mtime)) == MHD_HTTP_NOT_MODIFIED) {
     // No body, and of the representation's fields only those that name
     // the version the client keeps (RFC 9110, 15.4.5); a length, which the
@@ -1137,7 +1173,7 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
     return MHD_add_connection(impl->FDaemon, Fd, Address, static_cast<socklen_t>(Size)) == MHD_YES;
   };
   const auto triage = [impl](int Fd) { return impl->TriageWithoutRoom(Fd); };
-  const auto refuse = [impl](int Fd) { impl->Refuse(Fd); };
+  const auto refuse = [impl](int Fd) { return impl->Refuse(Fd); };
   if (!impl->FDaemon || !impl->FBook.Start(listener, limits, handOver, triage, refuse)) {
     const int error = errno;
     ::close(listener);
@@ -1193,6 +1229,39 @@ QString TPreviewServer::Url() const
   if (!FImpl->FDaemon)
     return QString();
   return Format(QStringLiteral("http://%s:%d"), {QString::fromLatin1(LoopbackAddress), FImpl->FPort});
+}
+
+QStringList TPreviewServer::MachineAddresses()
+{
+  const QString loopback = QString::fromLatin1(LoopbackAddress);
+  QStringList addresses{loopback};
+  for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
+    if (!face.flags().testFlag(QNetworkInterface::IsUp) || face.flags().testFlag(QNetworkInterface::IsLoopBack))
+      continue;
+    for (const QNetworkAddressEntry& entry : face.addressEntries()) {
+      const QHostAddress address = entry.ip();
+      if (address.isLoopback() || (address.isLinkLocal() && address.protocol() == QAbstractSocket::IPv6Protocol))
+        continue;
+      QString text;
+      if (address.protocol() == QAbstractSocket::IPv4Protocol)
+        text = address.toString();
+      else if (address.protocol() == QAbstractSocket::IPv6Protocol)
+        text = QLatin1Char('[') + address.toString() + QLatin1Char(']');
+      if (!text.isEmpty() && !addresses.contains(text))
+        addresses.append(text);
+    }
+  }
+  return addresses;
+}
+
+QStringList TPreviewServer::Urls() const
+{
+  QStringList urls;
+  if (!FImpl->FDaemon)
+    return urls;
+  for (const QString& address : MachineAddresses())
+    urls.append(Format(QStringLiteral("http://%s:%d"), {address, FImpl->FPort}));
+  return urls;
 }
 
 bool TPreviewServer::RequestServed() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -34,24 +35,29 @@ namespace Vantaro::Designtime {
 //    connection costs a socket and a little memory, never a thread; the
 //    descriptors of all connections and of the files they are sent from
 //    stay within a budget that leaves DescriptorReserve of the process's
-//    limit to the environment; when the budget is full, the connection kept
-//    alive longest after an answer without a word from its client since
-//    (then an answer whose client has taken none of it for
-//    StalledAnswerSeconds) makes room for a new
-//    one, and a new one that asks for a large file is answered 503 at once,
-//    so that one asking for a small file never waits behind a crowd of
-//    them; one that asks plainly for a file whose answer its socket has
-//    room for is answered then and there, and its connection closed after
-//    the answer's last byte. An answer that has begun is never cut while
-//    its client takes it, to make room or because the system took less of
-//    it at once than it gave room for. A request head (with a small body), of any length the server
-//    accepts, must arrive whole within HeadDeadlineSeconds of the moment the
-//    connection began waiting for it (a deadline, not a timer that each
-//    byte restarts), and one that does is answered, with room or without:
-//    a client whose request is under way is never ended to make room;
-//    and a request body is never kept: one of up to BodyLimit bytes is read
-//    and dropped, a larger or chunked one is not read at all (the page is
-//    answered at once and the connection closed).
+//    limit to the environment. One rule of room, of order and count, holds
+//    every connection: one the server has taken is answered (its page, or
+//    503 with Retry-After) or kept until its deadline, and one it has no
+//    place for stays in the system's listen queue. A request head (with a
+//    small body), of any length the server accepts, must arrive whole
+//    within HeadDeadlineSeconds of the moment the connection began waiting
+//    for it (a deadline, not a timer that each byte restarts), and one that
+//    does is answered, with room or without: a client whose request is
+//    under way, or that waits between requests, is never ended before that
+//    deadline to make room. An answer that has begun is never cut while its
+//    client takes it, nor because the system took less of it at once than
+//    it gave room for; only one whose client has taken none of it for
+//    StalledAnswerSeconds gives its place to a newcomer waiting for one.
+//    When the budget is full, newcomers are seen in the order they came, as
+//    far as a small lobby has places: one that asks for a large file is
+//    answered 503 at once, so that one asking for a small file never waits
+//    behind a crowd of them; one that asks plainly for a file whose answer
+//    its socket has room for is answered then and there, and its
+//    connection closed after the answer's last byte; any other keeps its
+//    place until room is made for it or its deadline. And a request body is
+//    never kept: one of up to BodyLimit bytes is read and dropped, a larger
+//    or chunked one is not read at all (the page is answered at once and
+//    the connection closed).
 //    Answers read whole into memory hold at most WholeReadBudget bytes
 //    together, however many clients ask and stop reading; that includes
 //    the files kept in memory to be sent again, each of which is sent only
@@ -71,16 +77,22 @@ public:
   // leaves to the environment: its projects, pages and help, the compiler
   // and the tools it starts. With a limit below twice this, half of it.
   static constexpr int DescriptorReserve = 1024;
+  // Newcomers the server holds at most, beside its connections, while they
+  // wait for room or for the rest of their request heads (what the limit in
+  // force leaves for them, an eighth of the room, up to this many): each
+  // costs a socket and what its client sent, nothing else.
+  static constexpr int NewcomerLimit = 1024;
   // The open-files limit the program raises itself to at its start (within
   // its hard limit), so that ConnectionLimit connections, each sending a
-  // file, fit beside the reserve. The server budgets whatever limit is in
-  // force at Start.
-  static constexpr int OpenFilesWanted = 2 * ConnectionLimit + DescriptorReserve + 256;
+  // file, fit beside the reserve and NewcomerLimit newcomers. The server
+  // budgets whatever limit is in force at Start.
+  static constexpr int OpenFilesWanted = 2 * ConnectionLimit + DescriptorReserve + NewcomerLimit + 256;
   // Time for a whole request head, from the connection's start or the end of
   // its previous answer.
   static constexpr int HeadDeadlineSeconds = 10;
-  // How long the client of an answer may take none of it before its
-  // connection may be ended to make room for a new one.
+  // How long the client of an answer may take none of it before the answer
+  // is past its deadline and its connection may be ended to make room for
+  // a new one.
   static constexpr int StalledAnswerSeconds = 5;
   // The largest request body that is read (and dropped) before the answer.
   static constexpr int BodyLimit = 8 * 1024;
@@ -112,6 +124,15 @@ public:
   QString RootDirPath() const;
   // "http://127.0.0.1:<port>" of the active server; empty when inactive.
   QString Url() const;
+  // The addresses of this machine the server answers on, as an address bar
+  // takes them: 127.0.0.1 first (where this machine's own browsers and
+  // panels open it), then every address of the machine's interfaces that
+  // are up, IPv4 and IPv6 (in brackets). An IPv6 link-local address is left
+  // out: a browser cannot open it without naming its interface.
+  static QStringList MachineAddresses();
+  // "http://<address>:<port>" of the active server on each of them; empty
+  // when inactive.
+  QStringList Urls() const;
   // True once a request has reached the server since the last Start.
   bool RequestServed() const;
 

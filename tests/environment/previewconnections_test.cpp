@@ -1,0 +1,297 @@
+// The preview server's connection book over a listener of the test's own
+// that keeps no client back (no deferral): every connection is handed over
+// as soon as its handshake ends, before its bytes, as the system does with
+// one it makes from a SYN cookie when its queue of handshakes is full. The
+// owner is the test: it keeps what it is handed (the room stays taken),
+// and its triage answers a whole request at once, as the server's does for
+// a plain one. So the book's one rule of room shows as counts and orders:
+// what it takes is answered or kept until its deadline, and what it has no
+// place for stays in the system's queue.
+#include "designtime/shell/previewconnections.h"
+#include "environment/previewtesting.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using Vantaro::Designtime::TPreviewConnections;
+using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
+
+// A listening socket on 127.0.0.1 at a free port, without TCP_DEFER_ACCEPT.
+int ListenerWithoutDeferral(int& Port)
+{
+  const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  socklen_t size = sizeof address;
+  if (::bind(sock, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(sock, 128) != 0 ||
+      ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    ::close(sock);
+    return -1;
+  }
+  Port = ntohs(address.sin_port);
+  return sock;
+}
+
+// Connections whose handshakes have ended and that wait in Listener's queue,
+// as the system counts them.
+int Queued(int Listener)
+{
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  return ::getsockopt(Listener, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 ? static_cast<int>(info.tcpi_unacked) : -1;
+}
+
+// Waits for Condition, as long as a hang guard allows.
+template <class TCondition>
+bool Eventually(TCondition Condition)
+{
+  const auto end = TClock::now() + AnswerPatience;
+  while (!Condition() && TClock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return Condition();
+}
+
+const std::string Page = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\npage";
+const std::string Busy = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nContent-Length: 4\r\n"
+                         "Connection: close\r\n\r\nbusy";
+
+// The book with the test as its owner: Room connections fit its budget,
+// Lobby newcomers its lobby. The owner keeps every connection handed to it
+// open, in the order it was handed, its answer begun and never sent, as a
+// slow answer is: it holds its room until the test closes it. Its triage
+// answers a whole head at once unless the head asks for room ("X-Room:"),
+// as a range does of the server.
+class TBook
+{
+public:
+  TBook(int Room, int Lobby, std::chrono::milliseconds Deadline)
+  {
+    FListener = ListenerWithoutDeferral(FPort);
+    TPreviewConnections::TLimits limits;
+    limits.Descriptors = Room;
+    limits.Connections = Room;
+    limits.Lobby = Lobby;
+    limits.HeadDeadline = Deadline;
+    limits.Stall = Deadline;
+    limits.ClosesInFlight = 4;
+    limits.FileMargin = 4;
+    limits.Unfinished = 8;
+    const auto handOver = [this](int Fd, const sockaddr*, unsigned) {
+      const void* key = nullptr;
+      {
+        const std::lock_guard<std::mutex> lock(FLock);
+        FHanded.push_back(Fd);
+        key = &FHanded.back();
+      }
+      FBook.Started(key, Fd);
+      FBook.AnswerBegins(key);
+      return true;
+    };
+    const auto triage = [this](int Fd) {
+      char head[4096];
+      const ssize_t got = ::recv(Fd, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+      const std::string text(head, static_cast<size_t>(std::max<ssize_t>(got, 0)));
+      if (text.find("\r\n\r\n") == std::string::npos)
+        return TPreviewConnections::TVerdict::Unready;
+      if (text.find("X-Room:") != std::string::npos)
+        return TPreviewConnections::TVerdict::Ready;
+      return FBook.AnswerAndClose(Fd, Page) ? TPreviewConnections::TVerdict::Answered
+                                            : TPreviewConnections::TVerdict::Ready;
+    };
+    const auto refuse = [this](int Fd) { return FBook.AnswerAndClose(Fd, Busy); };
+    FStarted = FListener >= 0 && FBook.Start(FListener, limits, handOver, triage, refuse);
+  }
+  ~TBook()
+  {
+    FBook.Stop();
+    for (const int fd : FHanded)
+      ::close(fd);
+    ::close(FListener);
+  }
+
+  bool Started() const { return FStarted; }
+  int Port() const { return FPort; }
+  int Listener() const { return FListener; }
+  size_t Handed()
+  {
+    const std::lock_guard<std::mutex> lock(FLock);
+    return FHanded.size();
+  }
+  // The request the Index-th connection handed over has sent.
+  std::string HandedRequest(size_t Index)
+  {
+    int fd = -1;
+    {
+      const std::lock_guard<std::mutex> lock(FLock);
+      fd = FHanded.at(Index);
+    }
+    char text[256];
+    const ssize_t got = ::recv(fd, text, sizeof text, MSG_PEEK | MSG_DONTWAIT);
+    return std::string(text, static_cast<size_t>(std::max<ssize_t>(got, 0)));
+  }
+  // The owner closes the Index-th connection it was handed: its room is free.
+  void CloseHanded(size_t Index)
+  {
+    const std::lock_guard<std::mutex> lock(FLock);
+    FBook.Closed(&FHanded.at(Index));
+    ::close(FHanded.at(Index));
+    FHanded.at(Index) = -1;
+  }
+
+private:
+  TPreviewConnections FBook;
+  int FListener = -1;
+  int FPort = 0;
+  bool FStarted = false;
+  std::mutex FLock;
+  // A deque keeps each element where it is: its address is its key.
+  std::deque<int> FHanded;
+};
+
+std::string Request(const std::string& Target, const std::string& More = std::string())
+{
+  return "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + More + "\r\n";
+}
+
+// With the room taken, newcomers that come before their bytes fill the
+// lobby and the rest wait in the system's queue; all of them stay open
+// however long they pause (here longer than any grace a quiet newcomer was
+// once given), and each is answered once its request comes whole, whether
+// the book took it before or after its bytes came.
+TEST(PreviewConnectionsTest, ANewcomerTakenBeforeItsBytesIsKeptAndAnswered)
+{
+  constexpr int Lobby = 4;
+  TBook book(1, Lobby, std::chrono::minutes(2));
+  ASSERT_TRUE(book.Started());
+  TClientSocket holder(book.Port());
+  ASSERT_TRUE(Eventually([&] { return book.Handed() == 1; }));
+
+  std::vector<std::unique_ptr<TClientSocket>> newcomers;
+  for (int i = 0; i < 3 * Lobby; ++i)
+    newcomers.push_back(std::make_unique<TClientSocket>(book.Port()));
+  // Half of the newcomers send half their heads at once.
+  const std::string request = Request("/index.html");
+  for (size_t i = 0; i < newcomers.size(); i += 2)
+    newcomers[i]->Send(std::string_view(request).substr(0, request.size() / 2));
+  // As many as the lobby holds are taken; the others stay in the queue.
+  ASSERT_TRUE(Eventually([&] { return Queued(book.Listener()) == 2 * Lobby; })) << Queued(book.Listener());
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(Queued(book.Listener()), 2 * Lobby) << "taken without a place, or put back";
+  for (size_t i = 0; i < newcomers.size(); ++i)
+    EXPECT_FALSE(newcomers[i]->Poll()) << "newcomer " << i << " closed before its deadline";
+
+  for (size_t i = 0; i < newcomers.size(); ++i)
+    newcomers[i]->Send(std::string_view(request).substr(i % 2 == 0 ? request.size() / 2 : 0));
+  for (size_t i = 0; i < newcomers.size(); ++i) {
+    EXPECT_TRUE(newcomers[i]->WaitForEnd(AnswerPatience)) << "newcomer " << i;
+    EXPECT_EQ(newcomers[i]->Received(), Page) << "newcomer " << i;
+  }
+  EXPECT_EQ(book.Handed(), 1u) << "the room stayed taken: every answer was given without it";
+  EXPECT_FALSE(holder.Poll());
+}
+
+// A newcomer whose head waits for room is handed over before one whose head
+// has not come, each in the order they came, as room is made; one whose
+// head has come and for which no room was made by its deadline is refused
+// (503 with Retry-After), one whose head never came whole is closed. Both
+// only at their deadline, counted from the book's taking them: never
+// before, however slowly the test runs.
+TEST(PreviewConnectionsTest, RoomGoesToTheFirstWholeHeadsAndTheDeadlineEndsTheRest)
+{
+  constexpr auto Deadline = std::chrono::seconds(3);
+  TBook book(1, 6, Deadline);
+  ASSERT_TRUE(book.Started());
+  TClientSocket holder(book.Port());
+  ASSERT_TRUE(Eventually([&] { return book.Handed() == 1; }));
+
+  // In order of arrival: one that never ends its head, two that wait for
+  // room, one more that never ends its head, then two more that wait.
+  const std::string partial = "GET /index.html HTTP/1.1\r\nHost: 1";
+  const std::vector<std::string> sent = {partial,
+                                         Request("/first", "X-Room: 1\r\n"),
+                                         Request("/second", "X-Room: 1\r\n"),
+                                         partial,
+                                         Request("/third", "X-Room: 1\r\n"),
+                                         Request("/fourth", "X-Room: 1\r\n")};
+  std::vector<std::unique_ptr<TClientSocket>> clients;
+  std::vector<TClock::time_point> connected;
+  for (const std::string& text : sent) {
+    connected.push_back(TClock::now());
+    clients.push_back(std::make_unique<TClientSocket>(book.Port()));
+    clients.back()->Send(text);
+    // Taken one after the other, in this order.
+    ASSERT_TRUE(Eventually([&] { return Queued(book.Listener()) == 0; }));
+  }
+  // Room for two, one after the other: the first two that wait for it.
+  for (const char* target : {"/first", "/second"}) {
+    book.CloseHanded(book.Handed() - 1);
+    ASSERT_TRUE(Eventually([&] { return book.HandedRequest(book.Handed() - 1).find(target) != std::string::npos; }))
+        << target << " was not handed over next: " << book.HandedRequest(book.Handed() - 1);
+  }
+  // The rest are kept until their deadlines: refused, or closed unanswered
+  // when their heads never came.
+  for (const size_t i : {0u, 3u, 4u, 5u}) {
+    SCOPED_TRACE("client " + std::to_string(i));
+    ASSERT_TRUE(clients[i]->WaitForEnd(AnswerPatience));
+    EXPECT_GE(TClock::now() - connected[i], Deadline) << "ended before its deadline";
+    EXPECT_EQ(clients[i]->Received(), sent[i] == partial ? std::string() : Busy);
+  }
+}
+
+// A crowd of clients that send nothing, more than the lobby holds, ahead of
+// a page asked for whole: the time each waited in the system's queue counts
+// towards its deadline (its wait began at its handshake), so the crowd is
+// ended one deadline after it came, those still in the queue as soon as the
+// book takes them, and the page is answered then: after one deadline at
+// most, not after one for every lobby's worth of the crowd ahead of it.
+// None of the crowd is ended before its deadline.
+TEST(PreviewConnectionsTest, ACrowdThatSendsNothingHoldsANewcomerBackOneDeadlineAtMost)
+{
+  constexpr auto Deadline = std::chrono::seconds(4);
+  constexpr int Lobby = 2;
+  TBook book(1, Lobby, Deadline);
+  ASSERT_TRUE(book.Started());
+  TClientSocket holder(book.Port());
+  ASSERT_TRUE(Eventually([&] { return book.Handed() == 1; }));
+
+  std::vector<std::unique_ptr<TClientSocket>> silent;
+  std::vector<TClock::time_point> connected;
+  for (int i = 0; i < 3 * Lobby; ++i) {
+    connected.push_back(TClock::now());
+    silent.push_back(std::make_unique<TClientSocket>(book.Port()));
+  }
+  const auto asked = TClock::now();
+  TClientSocket page(book.Port());
+  page.Send(Request("/index.html"));
+  EXPECT_TRUE(page.WaitForEnd(AnswerPatience));
+  const auto answered = TClock::now();
+  EXPECT_EQ(page.Received(), Page);
+  // Three lobbies' worth of the crowd ahead of it would take three deadlines
+  // were each wait counted from the book's taking it.
+  EXPECT_LT(answered - asked, 2 * Deadline) << "the page waited for the crowd's deadlines one lobby at a time";
+  for (size_t i = 0; i < silent.size(); ++i) {
+    SCOPED_TRACE("silent client " + std::to_string(i));
+    EXPECT_TRUE(silent[i]->WaitForEnd(AnswerPatience));
+    EXPECT_GE(TClock::now() - connected[i], Deadline) << "ended before its deadline";
+    EXPECT_TRUE(silent[i]->Received().empty());
+  }
+}
+
+} // namespace OWN
+} // namespace
