@@ -14,6 +14,7 @@
 namespace Vantaro::Fuzz {
 
 namespace {
+namespace OWN {
 
 // A value that could name a file outside the project's folder: an absolute
 // path (the compiler reads '\\' as '/') or one that climbs with "..".
@@ -24,6 +25,7 @@ bool NamesOutside(const char* Text)
   return *Text == '/' || *Text == '\\' || std::strstr(Text, "..") != nullptr;
 }
 
+} // namespace OWN
 } // namespace
 
 const QString& Sandbox()
@@ -73,10 +75,10 @@ bool NamesNoOutsideFile(pugi::xml_document& Document)
     bool Found = false;
     bool for_each(pugi::xml_node& Node) override
     {
-      if (NamesOutside(Node.value()))
+      if (OWN::NamesOutside(Node.value()))
         Found = true;
       for (const pugi::xml_attribute& Attribute : Node.attributes())
-        if (NamesOutside(Attribute.value()))
+        if (OWN::NamesOutside(Attribute.value()))
           Found = true;
       return !Found;
     }

@@ -33,3 +33,6 @@ bool NamesNoOutsideFile(pugi::xml_document& Document);
 void CompilePreview(const QString& AppFile);
 
 } // namespace Vantaro::Fuzz
+
+// The entry of each harness, which libFuzzer (or replay.cpp) calls.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);

@@ -17,6 +17,7 @@
 #include <typeinfo>
 
 namespace {
+namespace OWN {
 
 // The readable name of an exception's class.
 QString ExceptionClassName(const std::exception& E)
@@ -63,6 +64,7 @@ int Run(int argc, char** argv)
   return exitCode;
 }
 
+} // namespace OWN
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,7 +75,7 @@ int main(int argc, char** argv)
   // of a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);
 
-  const int exitCode = Run(argc, argv);
+  const int exitCode = OWN::Run(argc, argv);
   // Everything is written, the settings saved and the lock let go: what is
   // left are the libraries' own exit handlers, which free memory the system
   // takes back anyway and fault in code never run before (some milliseconds

@@ -29,6 +29,7 @@ namespace Vantaro::Command {
 using namespace Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 const char* const ProgramVersion = VANTARO_VERSION;
 
@@ -42,6 +43,7 @@ QString FormatElapsed(qint64 Milliseconds)
   return Format(QStringLiteral("%.2d:%.2d:%.2d.%.3d"), {hours, minutes, seconds, millis});
 }
 
+} // namespace OWN
 } // namespace
 
 TMainModule::TMainModule(const QStringList& Arguments, const QString& ProgramName)
@@ -205,7 +207,7 @@ int TMainModule::Init()
     WriteTimedLine(Translate(QStringLiteral("Success.")));
   }
   WriteLine(QString());
-  WriteLine(Format(Translate(QStringLiteral("Elapsed time: %s")), {FormatElapsed(elapsed.elapsed())}));
+  WriteLine(Format(Translate(QStringLiteral("Elapsed time: %s")), {OWN::FormatElapsed(elapsed.elapsed())}));
   ShowFooter();
   return exitCode;
 }
@@ -233,7 +235,7 @@ bool TMainModule::DeleteCacheIfFresh(const QString& CacheDir)
 
 void TMainModule::ShowHeader()
 {
-  const QString header = Format(QStringLiteral("Quorvel Vantaro CLI %s"), {QString::fromLatin1(ProgramVersion)});
+  const QString header = Format(QStringLiteral("Quorvel Vantaro CLI %s"), {QString::fromLatin1(OWN::ProgramVersion)});
   const QString dashes = TStrUtils::RepeatString(QStringLiteral("-"), header.size());
   WriteLine(QString());
   WriteLine(dashes);

@@ -10,6 +10,7 @@ namespace Vantaro::Designtime {
 THighlightersModule* HighlightersModule = nullptr;
 
 namespace {
+namespace OWN {
 
 using T = TSynToken;
 
@@ -38,6 +39,7 @@ TSynHighlighter* Make(QObject* Parent, const char* Name, TSynLanguage Language, 
   return highlighter;
 }
 
+} // namespace OWN
 } // namespace
 
 QString TFileTypeItem::NameFilter() const
@@ -56,68 +58,68 @@ THighlightersModule::THighlightersModule(QObject* Parent)
   setObjectName(QStringLiteral("HighlightersModule"));
   // Key words are plain in every language but PHP, whose keys keep the
   // highlighter's bold.
-  SynCssSyn = Make(this, "SynCssSyn", TSynLanguage::Css, false,
-                   {{T::Comment, "#808080", Italic}, {T::Property, "#800080"}, {T::Colour, "#008000"},
-                    {T::Number, "#008000"}, {T::Selector, "#000080"}, {T::Attribute, "#800000"},
-                    {T::Space, "#800000"}, {T::String, "#FF00FF"}, {T::Symbol, "#008000"}, {T::Text, "#0000FF"},
-                    {T::Value, "#000080"}, {T::UndefinedProperty, "#FF0000"}, {T::ImportantProperty, "#800080"}});
+  SynCssSyn = OWN::Make(this, "SynCssSyn", TSynLanguage::Css, false,
+                   {{OWN::T::Comment, "#808080", OWN::Italic}, {OWN::T::Property, "#800080"}, {OWN::T::Colour, "#008000"},
+                    {OWN::T::Number, "#008000"}, {OWN::T::Selector, "#000080"}, {OWN::T::Attribute, "#800000"},
+                    {OWN::T::Space, "#800000"}, {OWN::T::String, "#FF00FF"}, {OWN::T::Symbol, "#008000"}, {OWN::T::Text, "#0000FF"},
+                    {OWN::T::Value, "#000080"}, {OWN::T::UndefinedProperty, "#FF0000"}, {OWN::T::ImportantProperty, "#800080"}});
   // The HTML comment takes the system's grey text colour, #808080.
-  SynHTMLSyn = Make(this, "SynHTMLSyn", TSynLanguage::Html, false,
-                    {{T::And, "#008000"}, {T::Comment, "#808080", Italic}, {T::Identifier, "#000080"},
-                     {T::Key, "#0000FF"}, {T::Space, "#808000"}, {T::Symbol, "#008000"}, {T::Text, "#000000"},
-                     {T::UndefinedKey, "#000080"}, {T::Value, "#800000"}});
-  SynJSONSyn = Make(this, "SynJSONSyn", TSynLanguage::Json, false, {{T::Reserved, "#000080"}});
-  SynJScriptSyn = Make(this, "SynJScriptSyn", TSynLanguage::JScript, false,
-                       {{T::Comment, "#808080"}, {T::Identifier, "#000080"}, {T::Key, "#0000FF"},
-                        {T::SecondKey, "#0000FF"}, {T::Event, "#0000FF"}, {T::Number, "#800080"},
-                        {T::String, "#008000"}, {T::Symbol, "#9B4E00"}});
-  SynXMLSyn = Make(this, "SynXMLSyn", TSynLanguage::Xml, false,
-                   {{T::Element, "#000080"}, {T::AttributeValue, "#008000"}, {T::NamespaceAttributeValue, "#008080"},
-                    {T::Text, "#000080"}, {T::EntityReference, "#800080"}, {T::Comment, nullptr, Italic},
-                    {T::Doctype, "#FF00FF"}, {T::Space, "#800000"}, {T::Symbol, "#000080"}});
-  SynUNIXShellScriptSyn = Make(this, "SynUNIXShellScriptSyn", TSynLanguage::UnixShellScript, false,
-                               {{T::Comment, "#808080", Italic}, {T::Identifier, "#000080"}, {T::Key, "#0000FF"},
-                                {T::SecondKey, "#800000"}, {T::Number, "#008000"}, {T::Space, "#FF00FF"},
-                                {T::String, "#008080"}, {T::Symbol, "#000000"}});
-  SynBatSyn = Make(this, "SynBatSyn", TSynLanguage::Bat, false,
-                   {{T::Comment, "#808080"}, {T::Identifier, "#000080"}, {T::Key, "#0000FF"}, {T::Number, "#008000"},
-                    {T::Space, "#800080"}, {T::Variable, "#FF00FF"}});
-  DarkSynJScriptSyn = Make(this, "DarkSynJScriptSyn", TSynLanguage::JScript, true,
-                           {{T::Comment, "#E0E0E0"}, {T::Identifier, "#FFFBF0"}, {T::Key, "#9797FF"},
-                            {T::SecondKey, "#B66CFF"}, {T::Event, "#B0FFB0"}, {T::Number, "#B3B300"},
-                            {T::String, "#FFFF93"}, {T::Symbol, "#E3F0E3"}});
-  DarkSynHTMLSyn = Make(this, "DarkSynHTMLSyn", TSynLanguage::Html, true,
-                        {{T::And, "#D9FFD9"}, {T::Comment, "#E6E6E6", Italic}, {T::Identifier, "#D2D2FF"},
-                         {T::Key, "#9797FF"}, {T::Space, "#FFFFE8"}, {T::Symbol, "#D5FFD5"}, {T::Text, "#F5F5F5"},
-                         {T::UndefinedKey, "#F0F0FF"}, {T::Value, "#FFE8E8"}});
-  DarkSynCssSyn = Make(this, "DarkSynCssSyn", TSynLanguage::Css, true,
-                       {{T::Comment, "#EBEBEB", Italic}, {T::Property, "#FFA8FF"}, {T::Colour, "#CAFFCA"},
-                        {T::Number, "#80FF80"}, {T::Selector, "#D2D2FF"}, {T::Attribute, "#FFA6A6"},
-                        {T::Space, "#FFCCCC"}, {T::String, "#FFCCFF"}, {T::Symbol, "#D5FFD5"}, {T::Text, "#E1E1FF"},
-                        {T::Value, "#CECEFF"}, {T::UndefinedProperty, "#FFD2D2"}, {T::ImportantProperty, "#FFAEFF"}});
-  DarkSynJSONSyn = Make(this, "DarkSynJSONSyn", TSynLanguage::Json, true,
-                        {{T::Attribute, "#E6E6FF"}, {T::Reserved, "#F0F0FF"}, {T::Number, "#FFD7D7"},
-                         {T::Symbol, "#D2FFD2"}, {T::Value, "#D9D9FF"}});
-  DarkSynXMLSyn = Make(this, "DarkSynXMLSyn", TSynLanguage::Xml, true,
-                       {{T::Element, "#C6C6FF"}, {T::Attribute, "#FFB3B3"}, {T::NamespaceAttribute, "#FFBBBB"},
-                        {T::AttributeValue, "#D2FFD2"}, {T::NamespaceAttributeValue, "#D2FFFF"}, {T::Text, "#F0F0FF"},
-                        {T::CData, "#FFFFCE"}, {T::EntityReference, "#FFC1FF"}, {T::ProcessingInstruction, "#C4C4FF"},
-                        {T::Comment, "#E1E1E1", Italic}, {T::Doctype, "#FFDDFF"}, {T::Space, "#FFD5D5"},
-                        {T::Symbol, "#D5D5FF"}});
-  DarkSynUNIXShellScriptSyn = Make(this, "DarkSynUNIXShellScriptSyn", TSynLanguage::UnixShellScript, true,
-                                   {{T::Comment, "#F3F3F3", Italic}, {T::Identifier, "#E6E6FF"}, {T::Key, "#B3B3FF"},
-                                    {T::SecondKey, "#FFD9D9"}, {T::Number, "#BBFFBB"}, {T::Space, "#FFDDFF"},
-                                    {T::String, "#D5FFFF"}, {T::Symbol, "#F4F4F4"}, {T::Variable, "#FFE1FF"}});
-  DarkSynBatSyn = Make(this, "DarkSynBatSyn", TSynLanguage::Bat, true,
-                       {{T::Comment, "#E5E5E5"}, {T::Identifier, "#D5D5FF"}, {T::Key, "#F2F2FF"},
-                        {T::Number, "#D7FFD7"}, {T::Space, "#FFD9FF"}, {T::Variable, "#FFDDFF"}});
-  SynPHPSyn = Make(this, "SynPHPSyn", TSynLanguage::Php, false,
-                   {{T::Comment, "#808080"}, {T::Identifier, "#000080"}, {T::Key, "#800080", Bold},
-                    {T::Number, "#800080"}, {T::String, "#008000"}, {T::Symbol, "#800080"}, {T::Variable, "#800000"}});
-  DarkSynPHPSyn = Make(this, "DarkSynPHPSyn", TSynLanguage::Php, true,
-                       {{T::Comment, "#808080"}, {T::Identifier, "#808000"}, {T::Key, "#008080", Bold},
-                        {T::Number, "#FF0000"}, {T::String, "#C0DCC0"}, {T::Symbol, "#808000"},
-                        {T::Variable, "#A6CAF0"}});
+  SynHTMLSyn = OWN::Make(this, "SynHTMLSyn", TSynLanguage::Html, false,
+                    {{OWN::T::And, "#008000"}, {OWN::T::Comment, "#808080", OWN::Italic}, {OWN::T::Identifier, "#000080"},
+                     {OWN::T::Key, "#0000FF"}, {OWN::T::Space, "#808000"}, {OWN::T::Symbol, "#008000"}, {OWN::T::Text, "#000000"},
+                     {OWN::T::UndefinedKey, "#000080"}, {OWN::T::Value, "#800000"}});
+  SynJSONSyn = OWN::Make(this, "SynJSONSyn", TSynLanguage::Json, false, {{OWN::T::Reserved, "#000080"}});
+  SynJScriptSyn = OWN::Make(this, "SynJScriptSyn", TSynLanguage::JScript, false,
+                       {{OWN::T::Comment, "#808080"}, {OWN::T::Identifier, "#000080"}, {OWN::T::Key, "#0000FF"},
+                        {OWN::T::SecondKey, "#0000FF"}, {OWN::T::Event, "#0000FF"}, {OWN::T::Number, "#800080"},
+                        {OWN::T::String, "#008000"}, {OWN::T::Symbol, "#9B4E00"}});
+  SynXMLSyn = OWN::Make(this, "SynXMLSyn", TSynLanguage::Xml, false,
+                   {{OWN::T::Element, "#000080"}, {OWN::T::AttributeValue, "#008000"}, {OWN::T::NamespaceAttributeValue, "#008080"},
+                    {OWN::T::Text, "#000080"}, {OWN::T::EntityReference, "#800080"}, {OWN::T::Comment, nullptr, OWN::Italic},
+                    {OWN::T::Doctype, "#FF00FF"}, {OWN::T::Space, "#800000"}, {OWN::T::Symbol, "#000080"}});
+  SynUNIXShellScriptSyn = OWN::Make(this, "SynUNIXShellScriptSyn", TSynLanguage::UnixShellScript, false,
+                               {{OWN::T::Comment, "#808080", OWN::Italic}, {OWN::T::Identifier, "#000080"}, {OWN::T::Key, "#0000FF"},
+                                {OWN::T::SecondKey, "#800000"}, {OWN::T::Number, "#008000"}, {OWN::T::Space, "#FF00FF"},
+                                {OWN::T::String, "#008080"}, {OWN::T::Symbol, "#000000"}});
+  SynBatSyn = OWN::Make(this, "SynBatSyn", TSynLanguage::Bat, false,
+                   {{OWN::T::Comment, "#808080"}, {OWN::T::Identifier, "#000080"}, {OWN::T::Key, "#0000FF"}, {OWN::T::Number, "#008000"},
+                    {OWN::T::Space, "#800080"}, {OWN::T::Variable, "#FF00FF"}});
+  DarkSynJScriptSyn = OWN::Make(this, "DarkSynJScriptSyn", TSynLanguage::JScript, true,
+                           {{OWN::T::Comment, "#E0E0E0"}, {OWN::T::Identifier, "#FFFBF0"}, {OWN::T::Key, "#9797FF"},
+                            {OWN::T::SecondKey, "#B66CFF"}, {OWN::T::Event, "#B0FFB0"}, {OWN::T::Number, "#B3B300"},
+                            {OWN::T::String, "#FFFF93"}, {OWN::T::Symbol, "#E3F0E3"}});
+  DarkSynHTMLSyn = OWN::Make(this, "DarkSynHTMLSyn", TSynLanguage::Html, true,
+                        {{OWN::T::And, "#D9FFD9"}, {OWN::T::Comment, "#E6E6E6", OWN::Italic}, {OWN::T::Identifier, "#D2D2FF"},
+                         {OWN::T::Key, "#9797FF"}, {OWN::T::Space, "#FFFFE8"}, {OWN::T::Symbol, "#D5FFD5"}, {OWN::T::Text, "#F5F5F5"},
+                         {OWN::T::UndefinedKey, "#F0F0FF"}, {OWN::T::Value, "#FFE8E8"}});
+  DarkSynCssSyn = OWN::Make(this, "DarkSynCssSyn", TSynLanguage::Css, true,
+                       {{OWN::T::Comment, "#EBEBEB", OWN::Italic}, {OWN::T::Property, "#FFA8FF"}, {OWN::T::Colour, "#CAFFCA"},
+                        {OWN::T::Number, "#80FF80"}, {OWN::T::Selector, "#D2D2FF"}, {OWN::T::Attribute, "#FFA6A6"},
+                        {OWN::T::Space, "#FFCCCC"}, {OWN::T::String, "#FFCCFF"}, {OWN::T::Symbol, "#D5FFD5"}, {OWN::T::Text, "#E1E1FF"},
+                        {OWN::T::Value, "#CECEFF"}, {OWN::T::UndefinedProperty, "#FFD2D2"}, {OWN::T::ImportantProperty, "#FFAEFF"}});
+  DarkSynJSONSyn = OWN::Make(this, "DarkSynJSONSyn", TSynLanguage::Json, true,
+                        {{OWN::T::Attribute, "#E6E6FF"}, {OWN::T::Reserved, "#F0F0FF"}, {OWN::T::Number, "#FFD7D7"},
+                         {OWN::T::Symbol, "#D2FFD2"}, {OWN::T::Value, "#D9D9FF"}});
+  DarkSynXMLSyn = OWN::Make(this, "DarkSynXMLSyn", TSynLanguage::Xml, true,
+                       {{OWN::T::Element, "#C6C6FF"}, {OWN::T::Attribute, "#FFB3B3"}, {OWN::T::NamespaceAttribute, "#FFBBBB"},
+                        {OWN::T::AttributeValue, "#D2FFD2"}, {OWN::T::NamespaceAttributeValue, "#D2FFFF"}, {OWN::T::Text, "#F0F0FF"},
+                        {OWN::T::CData, "#FFFFCE"}, {OWN::T::EntityReference, "#FFC1FF"}, {OWN::T::ProcessingInstruction, "#C4C4FF"},
+                        {OWN::T::Comment, "#E1E1E1", OWN::Italic}, {OWN::T::Doctype, "#FFDDFF"}, {OWN::T::Space, "#FFD5D5"},
+                        {OWN::T::Symbol, "#D5D5FF"}});
+  DarkSynUNIXShellScriptSyn = OWN::Make(this, "DarkSynUNIXShellScriptSyn", TSynLanguage::UnixShellScript, true,
+                                   {{OWN::T::Comment, "#F3F3F3", OWN::Italic}, {OWN::T::Identifier, "#E6E6FF"}, {OWN::T::Key, "#B3B3FF"},
+                                    {OWN::T::SecondKey, "#FFD9D9"}, {OWN::T::Number, "#BBFFBB"}, {OWN::T::Space, "#FFDDFF"},
+                                    {OWN::T::String, "#D5FFFF"}, {OWN::T::Symbol, "#F4F4F4"}, {OWN::T::Variable, "#FFE1FF"}});
+  DarkSynBatSyn = OWN::Make(this, "DarkSynBatSyn", TSynLanguage::Bat, true,
+                       {{OWN::T::Comment, "#E5E5E5"}, {OWN::T::Identifier, "#D5D5FF"}, {OWN::T::Key, "#F2F2FF"},
+                        {OWN::T::Number, "#D7FFD7"}, {OWN::T::Space, "#FFD9FF"}, {OWN::T::Variable, "#FFDDFF"}});
+  SynPHPSyn = OWN::Make(this, "SynPHPSyn", TSynLanguage::Php, false,
+                   {{OWN::T::Comment, "#808080"}, {OWN::T::Identifier, "#000080"}, {OWN::T::Key, "#800080", OWN::Bold},
+                    {OWN::T::Number, "#800080"}, {OWN::T::String, "#008000"}, {OWN::T::Symbol, "#800080"}, {OWN::T::Variable, "#800000"}});
+  DarkSynPHPSyn = OWN::Make(this, "DarkSynPHPSyn", TSynLanguage::Php, true,
+                       {{OWN::T::Comment, "#808080"}, {OWN::T::Identifier, "#808000"}, {OWN::T::Key, "#008080", OWN::Bold},
+                        {OWN::T::Number, "#FF0000"}, {OWN::T::String, "#C0DCC0"}, {OWN::T::Symbol, "#808000"},
+                        {OWN::T::Variable, "#A6CAF0"}});
 }
 
 QList<TSynHighlighter*> THighlightersModule::Highlighters() const

@@ -26,6 +26,7 @@ namespace Vantaro::Designtime {
 using Shared::Format;
 
 namespace {
+namespace OWN {
 
 // A JSON value as compact text; strings and scalars are written the way they
 // appear inside an array, so they get the writer's escapes.
@@ -53,6 +54,7 @@ bool CanTakeFocus(const QWidget* Widget)
   return Widget && Widget->isEnabled() && Widget->isVisible() && Widget->focusPolicy() != Qt::NoFocus;
 }
 
+} // namespace OWN
 } // namespace
 
 TMonacoEditor::TMonacoEditor(QWidget* Parent)
@@ -123,7 +125,7 @@ void TMonacoEditor::Start()
       },
       Qt::QueuedConnection);
   }
-  if (CanTakeFocus(FBrowser->Browser()))
+  if (OWN::CanTakeFocus(FBrowser->Browser()))
     FBrowser->Browser()->setFocus();
 }
 
@@ -159,7 +161,7 @@ void TMonacoEditor::LoadPage()
   const QString locale = LocaleLanguage.toLower();
   if (!locale.isEmpty() && locale != QLatin1String("en") &&
       QFileInfo(FEditorDirPath + Format(QStringLiteral("vs/nls/lang/%s.js"), {locale})).isFile())
-    FBrowser->AddDocumentScript(QStringLiteral("window.editorLocale = ") + JsonText(locale) + QLatin1Char(';'));
+    FBrowser->AddDocumentScript(QStringLiteral("window.editorLocale = ") + OWN::JsonText(locale) + QLatin1Char(';'));
 
   FBrowser->InitializeEditorBrowser();
 }
@@ -174,7 +176,7 @@ void TMonacoEditor::RaiseCreated()
 
 void TMonacoEditor::SetFocus()
 {
-  if (EditorCreated() && CanTakeFocus(FBrowser->Browser()))
+  if (EditorCreated() && OWN::CanTakeFocus(FBrowser->Browser()))
     FBrowser->Browser()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -225,7 +227,7 @@ void TMonacoEditor::DoSetValue(const QString& Value, const TSetValueProc& SetVal
   if (!EditorCreated())
     return;
   const QString script =
-    Format(QStringLiteral("window.editor.setValue(%s)"), {OrderedObject({{"value", Value}})});
+    Format(QStringLiteral("window.editor.setValue(%s)"), {OWN::OrderedObject({{"value", Value}})});
   if (!SetValueProc) {
     RunScript(script);
     return;
@@ -257,7 +259,7 @@ void TMonacoEditor::InsertText(const QString& Text, const TInsertTextProc& Inser
 {
   if (!EditorCreated())
     return;
-  const QString script = Format(QStringLiteral("window.editor.insertText(%s)"), {OrderedObject({{"text", Text}})});
+  const QString script = Format(QStringLiteral("window.editor.insertText(%s)"), {OWN::OrderedObject({{"text", Text}})});
   if (!InsertTextProc) {
     RunScript(script);
     return;
@@ -270,7 +272,7 @@ void TMonacoEditor::Search(const QString& Query, bool ShowDialog, bool IsRegExp,
 {
   if (!EditorCreated())
     return;
-  const QString arguments = OrderedObject({{"query", Query},
+  const QString arguments = OWN::OrderedObject({{"query", Query},
                                            {"is_regex", IsRegExp},
                                            {"match_case", MatchCase},
                                            {"whole_words", WholeWords},
@@ -316,7 +318,7 @@ void TMonacoEditor::DoExecAction(const QString& ActionID)
 {
   if (!EditorCreated())
     return;
-  RunScript(Format(QStringLiteral("window.editor.execAction(%s);"), {OrderedObject({{"id", ActionID}})}));
+  RunScript(Format(QStringLiteral("window.editor.execAction(%s);"), {OWN::OrderedObject({{"id", ActionID}})}));
 }
 
 void TMonacoEditor::ExecStartFindAction() { ExecAction(QStringLiteral("actions.find")); }
@@ -342,7 +344,7 @@ void TMonacoEditor::SetJSExtraLibs(const QString& Content)
 {
   if (!EditorCreated() || !NotSentYet(QStringLiteral("declarations"), Content))
     return;
-  RunScript(Format(QStringLiteral("window.editor.setJSExtraLibs(%s);"), {OrderedObject({{"value", Content}})}));
+  RunScript(Format(QStringLiteral("window.editor.setJSExtraLibs(%s);"), {OWN::OrderedObject({{"value", Content}})}));
 }
 
 void TMonacoEditor::RegisterCompletions(const QString& Language, const QString& CompletionsJSON,
@@ -360,7 +362,7 @@ void TMonacoEditor::RegisterCompletions(const QString& Language, const QString& 
   // The language id is written as a JSON string: the same text between the
   // quotes for every id in use, and no quote of an id can end the string.
   const QString script = Format(QStringLiteral("window.editor.registerCompletions(%s, %s)"),
-                                {JsonText(Language), itemsText});
+                                {OWN::JsonText(Language), itemsText});
   if (!NotSentYet(QStringLiteral("completions ") + Language, itemsText)) {
     if (RegisterCompletionsProc)
       RegisterCompletionsProc(this);
@@ -460,7 +462,7 @@ void TMonacoEditor::PageMessage(const TPageMessage& Message)
       return;
     const auto& handler = Message.ID == MessageKeyUp ? OnKeyUp : OnKeyDown;
     if (handler)
-      handler(this, JsonText(event));
+      handler(this, OWN::JsonText(event));
     break;
   }
   case MessageDropFile: {
@@ -487,7 +489,7 @@ void TMonacoEditor::TextMessage(const QString& Text)
   if (Text == QLatin1String("editor-error")) {
     ShowEditorError();
   } else if (Text == QLatin1String("editor-browser-clicked")) {
-    if (CanTakeFocus(FParent))
+    if (OWN::CanTakeFocus(FParent))
       FParent->setFocus(Qt::MouseFocusReason);
     SetFocus();
   }

@@ -31,6 +31,7 @@ using Shared::ProgramConfig;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 TMonacoEditorForm::TIconPicker& IconPicker()
 {
@@ -124,6 +125,7 @@ THelpPage ProgramHelpPageOf(const QString& Rest)
   return THelpRouting::ProgramHelpPage(hash < 0 ? Rest : Rest.left(hash), hash < 0 ? QString() : Rest.mid(hash));
 }
 
+} // namespace OWN
 } // namespace
 
 TMonacoEditorForm::TMonacoEditorForm(QWidget* Parent)
@@ -160,31 +162,31 @@ TMonacoEditorForm::TMonacoEditorForm(QWidget* Parent)
   FActionToolBar->addAction(action);
   FActionToolBar->addSeparator();
   action = NewAction(QStringLiteral("IconPickerAction"), QStringLiteral("Icon picker"), QStringLiteral("Show the icons dialog"));
-  action->setIcon(Picture(TPicture::Icons, ink));
-  action->setEnabled(bool(IconPicker()));
+  action->setIcon(OWN::Picture(OWN::TPicture::Icons, ink));
+  action->setEnabled(bool(OWN::IconPicker()));
   connect(action, &QAction::triggered, this, &TMonacoEditorForm::PickIcon);
   FActionToolBar->addAction(action);
   FActionToolBar->addSeparator();
   action = NewAction(QStringLiteral("EditorWordwrapAction"), QStringLiteral("Wordwrap"), QStringLiteral("Toggle the editor wordwrap"));
-  action->setIcon(Picture(TPicture::Wordwrap, ink));
+  action->setIcon(OWN::Picture(OWN::TPicture::Wordwrap, ink));
   action->setCheckable(true);
   connect(action, &QAction::triggered, this, &TMonacoEditorForm::ToggleWordwrap);
   FActionToolBar->addAction(action);
   FActionToolBar->addSeparator();
   action = NewAction(QStringLiteral("SearchAction"), QStringLiteral("Search"), QStringLiteral("Search for text"),
                      QKeySequence(QStringLiteral("Ctrl+F")));
-  action->setIcon(Picture(TPicture::Search, ink));
+  action->setIcon(OWN::Picture(OWN::TPicture::Search, ink));
   connect(action, &QAction::triggered, this, [this] { FEditor->ExecStartFindAction(); });
   FActionToolBar->addAction(action);
   action = NewAction(QStringLiteral("ReplaceAction"), QStringLiteral("Replace"), QStringLiteral("Search and replace text"),
                      QKeySequence(QStringLiteral("Ctrl+H")));
-  action->setIcon(Picture(TPicture::Replace, ink));
+  action->setIcon(OWN::Picture(OWN::TPicture::Replace, ink));
   connect(action, &QAction::triggered, this, [this] { FEditor->ExecStartFindReplaceAction(); });
   FActionToolBar->addAction(action);
   FActionToolBar->addSeparator();
   action = NewAction(QStringLiteral("EditorCommandsAction"), QStringLiteral("Commands"),
                      QStringLiteral("Show the editor commands dialog"), QKeySequence(Qt::Key_F1));
-  action->setIcon(Picture(TPicture::Commands, ink));
+  action->setIcon(OWN::Picture(OWN::TPicture::Commands, ink));
   connect(action, &QAction::triggered, this, [this] { FEditor->ExecQuickCommandAction(); });
   FActionToolBar->addAction(action);
   FActionToolBar->addSeparator();
@@ -297,13 +299,13 @@ TFileTypeItem TMonacoEditorForm::FileTypeForLanguage(const QString& Language)
   return {};
 }
 
-void TMonacoEditorForm::SetIconPicker(TIconPicker Picker) { IconPicker() = std::move(Picker); }
+void TMonacoEditorForm::SetIconPicker(TIconPicker Picker) { OWN::IconPicker() = std::move(Picker); }
 
 void TMonacoEditorForm::showEvent(QShowEvent* Event)
 {
   QWidget::showEvent(Event);
   // A picker installed after the form was made counts from its showing on.
-  IconPickerAction()->setEnabled(bool(IconPicker()));
+  IconPickerAction()->setEnabled(bool(OWN::IconPicker()));
 }
 
 void TMonacoEditorForm::FocusEditor() { FEditor->SetFocus(); }
@@ -370,11 +372,11 @@ void TMonacoEditorForm::SaveFile()
 
 void TMonacoEditorForm::PickIcon()
 {
-  if (!IconPicker())
+  if (!OWN::IconPicker())
     return;
   const bool html = FEditor->Options().Language == QLatin1String("html");
   QString icon;
-  if (IconPicker()(window(), html, icon) && !icon.isEmpty())
+  if (OWN::IconPicker()(window(), html, icon) && !icon.isEmpty())
     FEditor->InsertText(icon, [this](TMonacoEditor*) { FocusEditor(); });
 }
 
@@ -407,7 +409,7 @@ void TMonacoEditorForm::ShowThemeAction()
   QAction* action = EditorThemeAction();
   const bool light = FEditor->Options().Theme == QLatin1String("vs");
   action->setText(Translate(light ? QStringLiteral("Dark") : QStringLiteral("Light")));
-  action->setIcon(Picture(light ? TPicture::Moon : TPicture::Sun, palette().color(QPalette::WindowText)));
+  action->setIcon(OWN::Picture(light ? OWN::TPicture::Moon : OWN::TPicture::Sun, palette().color(QPalette::WindowText)));
 }
 
 // ---- Links ------------------------------------------------------------------------
@@ -460,7 +462,7 @@ void TMonacoEditorForm::RouteLink(const QString& Address)
     return;
   }
   case TLinkKind::HelpTopic:
-    ShowHelpPage(ProgramHelpPageOf(rest));
+    ShowHelpPage(OWN::ProgramHelpPageOf(rest));
     return;
   case TLinkKind::External:
     if (OnShellOpen)

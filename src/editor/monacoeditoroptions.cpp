@@ -7,6 +7,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // A JSON value as compact text (a scalar written the way it appears inside
 // an array, so strings get the writer's escapes).
@@ -21,6 +22,7 @@ QString Member(const char* Name, const QJsonValue& Value)
   return JsonScalar(QString::fromLatin1(Name)) + QLatin1Char(':') + JsonScalar(Value);
 }
 
+} // namespace OWN
 } // namespace
 
 QString TMonacoEditorOptions::ToJSONString() const
@@ -28,15 +30,15 @@ QString TMonacoEditorOptions::ToJSONString() const
   // Written member by member: QJsonObject sorts its keys, and the page and
   // its tests read the members in this order.
   const QStringList members{
-    Member("theme", Theme),
-    Member("language", Language.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(Language)),
-    Member("placeholder", Placeholder),
-    Member("readOnly", ReadOnly),
-    Member("lineNumbers", LineNumbers),
-    Member("contextmenu", ContextMenu),
-    Member("wordWrap", WordWrap ? QStringLiteral("on") : QStringLiteral("off")),
-    Member("showDeprecated", false),
-    Member("automaticLayout", true),
+    OWN::Member("theme", Theme),
+    OWN::Member("language", Language.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(Language)),
+    OWN::Member("placeholder", Placeholder),
+    OWN::Member("readOnly", ReadOnly),
+    OWN::Member("lineNumbers", LineNumbers),
+    OWN::Member("contextmenu", ContextMenu),
+    OWN::Member("wordWrap", WordWrap ? QStringLiteral("on") : QStringLiteral("off")),
+    OWN::Member("showDeprecated", false),
+    OWN::Member("automaticLayout", true),
     QStringLiteral("\"dropIntoEditor\":{\"enabled\":true,\"showDropSelector\":\"never\"}"),
   };
   return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');

@@ -13,6 +13,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 struct TPool
 {
@@ -67,11 +68,12 @@ void Warm(const QString& EditorDirPath)
   pool.Spare->Preload();
 }
 
+} // namespace OWN
 } // namespace
 
 TMonacoEditor* TMonacoEditorPool::Take(QWidget* Parent, const QString& EditorDirPath)
 {
-  TPool& pool = Pool();
+  OWN::TPool& pool = OWN::Pool();
   QString wanted = EditorDirPath;
   if (!wanted.endsWith(QLatin1Char('/')))
     wanted += QLatin1Char('/');
@@ -85,7 +87,7 @@ TMonacoEditor* TMonacoEditorPool::Take(QWidget* Parent, const QString& EditorDir
 
 void TMonacoEditorPool::Prepare(const QString& EditorDirPath, QWidget* SizeOf, int DelayMs)
 {
-  TPool& pool = Pool();
+  OWN::TPool& pool = OWN::Pool();
   QString wanted = EditorDirPath;
   if (!wanted.endsWith(QLatin1Char('/')))
     wanted += QLatin1Char('/');
@@ -101,17 +103,17 @@ void TMonacoEditorPool::Prepare(const QString& EditorDirPath, QWidget* SizeOf, i
   QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted, place] {
     timer->deleteLater();
     if (place && !place->size().isEmpty())
-      Pool().LastSize = place->size();
-    Warm(wanted);
+      OWN::Pool().LastSize = place->size();
+    OWN::Warm(wanted);
   });
   timer->start(DelayMs);
 }
 
-TMonacoEditor* TMonacoEditorPool::Spare() { return Pool().Spare.get(); }
+TMonacoEditor* TMonacoEditorPool::Spare() { return OWN::Pool().Spare.get(); }
 
 void TMonacoEditorPool::Release()
 {
-  TPool& pool = Pool();
+  OWN::TPool& pool = OWN::Pool();
   delete pool.Pending.data();
   pool.Spare.reset();
   pool.Parking.reset();

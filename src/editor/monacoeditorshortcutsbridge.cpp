@@ -13,6 +13,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // Runs the main window's action as its toolbar button would; false when
 // there is no such action or it is disabled.
@@ -44,21 +45,22 @@ QList<const char*> EditorShortcutCommands(const QString& EventJSON)
   return {};
 }
 
+} // namespace OWN
 } // namespace
 
 bool IsEditorShortcutEvent(const QString& EventJSON)
 {
-  return !EditorShortcutCommands(EventJSON).isEmpty();
+  return !OWN::EditorShortcutCommands(EventJSON).isEmpty();
 }
 
 bool HandleEditorShortcut(const QString& EventJSON, TMonacoEditor* Editor)
 {
-  const QList<const char*> commands = EditorShortcutCommands(EventJSON);
+  const QList<const char*> commands = OWN::EditorShortcutCommands(EventJSON);
   if (commands.isEmpty() || !ProgramCommands())
     return false;
   const auto run = [commands] {
     for (const char* command : commands)
-      if (RunMainAction(command))
+      if (OWN::RunMainAction(command))
         return true;
     return false;
   };

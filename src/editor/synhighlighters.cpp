@@ -21,6 +21,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 using TTokens = QList<TSynHighlighter::TToken>;
 
@@ -741,6 +742,7 @@ private:
   QPointer<const TSynHighlighter> FHighlighter;
 };
 
+} // namespace OWN
 } // namespace
 
 TSynHighlighter::TSynHighlighter(TSynLanguage Language, bool Dark, QObject* Parent)
@@ -772,43 +774,43 @@ QTextCharFormat TSynHighlighter::CharFormat(TSynToken Token) const
 
 QSyntaxHighlighter* TSynHighlighter::Attach(QTextDocument* Document) const
 {
-  return Document ? new TSynSyntaxHighlighter(this, Document) : nullptr;
+  return Document ? new OWN::TSynSyntaxHighlighter(this, Document) : nullptr;
 }
 
 QList<TSynHighlighter::TToken> TSynHighlighter::Scan(const QString& Line, int& State) const
 {
-  TScanner scanner(Line);
+  OWN::TScanner scanner(Line);
   switch (FLanguage) {
   case TSynLanguage::JScript:
     if (State < 0)
       State = 0;
-    ScanJScript(scanner, State);
+    OWN::ScanJScript(scanner, State);
     break;
   case TSynLanguage::Css:
-    ScanCss(scanner, State);
+    OWN::ScanCss(scanner, State);
     break;
   case TSynLanguage::Html:
-    ScanHtml(scanner, State);
+    OWN::ScanHtml(scanner, State);
     break;
   case TSynLanguage::Json:
-    ScanJson(scanner);
+    OWN::ScanJson(scanner);
     State = 0;
     break;
   case TSynLanguage::Xml:
-    ScanXml(scanner, State);
+    OWN::ScanXml(scanner, State);
     break;
   case TSynLanguage::UnixShellScript:
-    ScanShell(scanner);
+    OWN::ScanShell(scanner);
     State = 0;
     break;
   case TSynLanguage::Bat:
-    ScanBat(scanner);
+    OWN::ScanBat(scanner);
     State = 0;
     break;
   case TSynLanguage::Php:
     if (State < 0)
       State = 0;
-    ScanPhp(scanner, State);
+    OWN::ScanPhp(scanner, State);
     break;
   case TSynLanguage::None:
     State = 0;

@@ -11,6 +11,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 QString CodePointName(char16_t Unit)
 {
@@ -25,6 +26,7 @@ EAnswerRefused LoneSurrogateRefusal(qint64 Position, char16_t Unit)
                                {Position, CodePointName(Unit)}));
 }
 
+} // namespace OWN
 } // namespace
 
 QString TAnswerGate::TooLongText()
@@ -56,13 +58,13 @@ QString TAnswerGate::Take(const QString& Piece)
     if (Unit < 0x20 && Unit != u'\t' && Unit != u'\n' && Unit != u'\r')
       throw EAnswerRefused(Format(Translate(QStringLiteral("The AI answer was refused: its character %d is the control "
                                                            "character %s, which has no place in a text.")),
-                                  {FChars, CodePointName(Unit)}));
+                                  {FChars, OWN::CodePointName(Unit)}));
     if (QChar::isHighSurrogate(Unit) && QChar::isLowSurrogate(Text.at(I + 1).unicode())) {
       ++I;
       continue;
     }
     if (QChar::isSurrogate(Unit))
-      throw LoneSurrogateRefusal(FChars, Unit);
+      throw OWN::LoneSurrogateRefusal(FChars, Unit);
   }
   return Text;
 }
@@ -70,7 +72,7 @@ QString TAnswerGate::Take(const QString& Piece)
 void TAnswerGate::Finish() const
 {
   if (!FWaiting.isEmpty())
-    throw LoneSurrogateRefusal(FChars + 1, FWaiting.at(0).unicode());
+    throw OWN::LoneSurrogateRefusal(FChars + 1, FWaiting.at(0).unicode());
 }
 
 } // namespace Vantaro::Ollama

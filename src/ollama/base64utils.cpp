@@ -9,7 +9,9 @@
 namespace Vantaro::Ollama {
 
 namespace {
+namespace OWN {
 constexpr qsizetype CharsPerLine = 76;
+} // namespace OWN
 }
 
 TBase64Data TBase64Data::FromFile(const QString& FileName)
@@ -27,11 +29,11 @@ QString TBase64Data::Encode(const QByteArray& Bytes)
 {
   const QByteArray plain = Bytes.toBase64();
   QString result;
-  result.reserve(plain.size() + plain.size() / CharsPerLine * 2);
-  for (qsizetype at = 0; at < plain.size(); at += CharsPerLine) {
+  result.reserve(plain.size() + plain.size() / OWN::CharsPerLine * 2);
+  for (qsizetype at = 0; at < plain.size(); at += OWN::CharsPerLine) {
     if (at > 0)
       result += QLatin1String("\r\n");
-    result += QLatin1String(plain.mid(at, CharsPerLine));
+    result += QLatin1String(plain.mid(at, OWN::CharsPerLine));
   }
   return result;
 }

@@ -11,6 +11,7 @@
 namespace Vantaro::Ollama {
 
 namespace {
+namespace OWN {
 
 // The value at a dotted path of members; undefined when any step is missing.
 QJsonValue ValueAt(const QJsonObject& Object, const QString& Path)
@@ -54,6 +55,7 @@ QString TextOf(const QJsonValue& Value)
   }
 }
 
+} // namespace OWN
 } // namespace
 
 void TChatRequest::Run(const TChatParamsProc& ChatParamsProc, const TChatResponseProc& ChatPartialResponseProc,
@@ -78,30 +80,30 @@ void TChatRequest::HandleChunk(const QJsonObject& Chunk, bool& Abort)
   TChatResponseResult result;
   result.AsJSON = Chunk;
   result.Streamed = FStreamed;
-  result.Done = Required(Chunk, QStringLiteral("done")).toBool();
-  result.Model = Required(Chunk, QStringLiteral("model")).toString();
-  result.Message.Role = Required(Chunk, QStringLiteral("message.role")).toString();
-  result.Message.Content = Required(Chunk, QStringLiteral("message.content")).toString();
-  result.CreatedAt = Required(Chunk, QStringLiteral("created_at")).toString();
-  result.Message.Thinking = ValueAt(Chunk, QStringLiteral("message.thinking")).toString();
+  result.Done = OWN::Required(Chunk, QStringLiteral("done")).toBool();
+  result.Model = OWN::Required(Chunk, QStringLiteral("model")).toString();
+  result.Message.Role = OWN::Required(Chunk, QStringLiteral("message.role")).toString();
+  result.Message.Content = OWN::Required(Chunk, QStringLiteral("message.content")).toString();
+  result.CreatedAt = OWN::Required(Chunk, QStringLiteral("created_at")).toString();
+  result.Message.Thinking = OWN::ValueAt(Chunk, QStringLiteral("message.thinking")).toString();
 
   // Only calls of declared tools are passed on, each with the arguments its
   // own declaration names.
-  const QJsonValue toolCalls = ValueAt(Chunk, QStringLiteral("message.tool_calls"));
+  const QJsonValue toolCalls = OWN::ValueAt(Chunk, QStringLiteral("message.tool_calls"));
   if (toolCalls.isArray()) {
     for (const QJsonValue& element : toolCalls.toArray()) {
       const QJsonObject call = element.toObject();
-      const QString name = ValueAt(call, QStringLiteral("function.name")).toString();
+      const QString name = OWN::ValueAt(call, QStringLiteral("function.name")).toString();
       const auto tool = std::find_if(FChatParams.Tools.cbegin(), FChatParams.Tools.cend(),
                                      [&](const TChatTool& Tool) { return Tool.Name == name; });
       if (tool == FChatParams.Tools.cend())
         continue;
-      const QJsonObject arguments = ValueAt(call, QStringLiteral("function.arguments")).toObject();
+      const QJsonObject arguments = OWN::ValueAt(call, QStringLiteral("function.arguments")).toObject();
       TResponseToolCall toolCall;
       toolCall.Name = name;
       for (const TChatToolParameter& parameter : tool->Parameters)
         for (const TChatToolParameterProperty& property : parameter.Properties)
-          toolCall.Arguments.append({property.Name, TextOf(arguments.value(property.Name))});
+          toolCall.Arguments.append({property.Name, OWN::TextOf(arguments.value(property.Name))});
       result.ToolCalls.append(toolCall);
     }
   }

@@ -14,6 +14,7 @@
 namespace Vantaro::Ollama {
 
 namespace {
+namespace OWN {
 
 // The start of an answer text for an error message.
 QString Excerpt(const QByteArray& Bytes)
@@ -23,6 +24,7 @@ QString Excerpt(const QByteArray& Bytes)
   return text.size() > MaxChars ? text.left(MaxChars) + QStringLiteral("...") : text;
 }
 
+} // namespace OWN
 } // namespace
 
 TOllamaRequest::TOllamaRequest(const QString& ApiUrl, const TCustomHeaders& CustomHeaders)
@@ -94,7 +96,7 @@ void TOllamaRequest::Post(const QString& Url, const QByteArray& Body, const TChu
     if (ReportServerError(answer))
       return;
     throw EOllamaError(Shared::Format(QStringLiteral("The Ollama server answered with HTTP status %d: %s"),
-                                      {outcome.HttpStatus, Excerpt(outcome.ErrorBody)}));
+                                      {outcome.HttpStatus, OWN::Excerpt(outcome.ErrorBody)}));
   }
   // A last chunk without a line break (a non-streamed answer usually is one).
   if (!outcome.Remainder.trimmed().isEmpty())
@@ -112,7 +114,7 @@ bool TOllamaRequest::DeliverLine(const QByteArray& Line, const TChunkHandler& Ha
   const QJsonDocument document = QJsonDocument::fromJson(text, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject())
     throw EOllamaError(Shared::Format(QStringLiteral("The Ollama server sent an answer line that is not a JSON object: %s"),
-                                      {Excerpt(text)}));
+                                      {OWN::Excerpt(text)}));
   const QJsonObject chunk = document.object();
   if (!chunk.contains(QLatin1String("done")) && ReportServerError(chunk))
     return false;

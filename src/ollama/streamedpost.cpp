@@ -10,6 +10,7 @@
 namespace Vantaro::Ollama {
 
 namespace {
+namespace OWN {
 
 void StartTimer(QTimer& Timer, qint32 Ms)
 {
@@ -17,6 +18,7 @@ void StartTimer(QTimer& Timer, qint32 Ms)
     Timer.start(Ms);
 }
 
+} // namespace OWN
 } // namespace
 
 TStreamedPost::TOutcome TStreamedPost::Run(const QNetworkRequest& Request, const QByteArray& Body,
@@ -100,7 +102,7 @@ TStreamedPost::TOutcome TStreamedPost::Run(const QNetworkRequest& Request, const
     }
     if (!requestSent)
       return;
-    StartTimer(responseTimer, ResponseTimeoutMs);
+    OWN::StartTimer(responseTimer, ResponseTimeoutMs);
     if (OnWaiting && pumpedSinceWait) {
       pumpedSinceWait = false;
       try {
@@ -212,7 +214,7 @@ TStreamedPost::TOutcome TStreamedPost::Run(const QNetworkRequest& Request, const
   });
   QObject::connect(&graceTimer, &QTimer::timeout, &loop, [&] { end(true); });
 
-  StartTimer(connectionTimer, ConnectionTimeoutMs);
+  OWN::StartTimer(connectionTimer, ConnectionTimeoutMs);
   if (!reply->isFinished())
     loop.exec(QEventLoop::AllEvents);
   else

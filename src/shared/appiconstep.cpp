@@ -16,10 +16,12 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // The folder of the manifests' icons, made from the web app's master icon.
 const QString WebImagesRelPath = QStringLiteral("www/app/images/");
 
+} // namespace OWN
 } // namespace
 
 TAppIconStep::TAppIconStep(TCompilerModule& Compiler) : FCompiler(Compiler) {}
@@ -102,7 +104,7 @@ bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
     // Removing them now keeps a build cancelled before the manifest steps
     // from leaving the old pictures behind as if they were up to date: the
     // next build finds them missing and makes them again.
-    const QString ImagesDir = FCompiler.FOutputDirPath + WebImagesRelPath;
+    const QString ImagesDir = FCompiler.FOutputDirPath + OWN::WebImagesRelPath;
     for (const QString& Icon : TIconResizerModule::GroupIcons(imWebApp | imProWebApp))
       FCompiler.FDoor->RemoveFile(ImagesDir + Icon);
   }

@@ -7,6 +7,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // The identifier rule: SHA-256 of the text's UTF-8 bytes as lower-case
 // hexadecimal, characters 12 to 23 (counting from 1). UTF-8 rather than a
@@ -146,10 +147,11 @@ void ReadComponent(const pugi::xml_node& Node, TAppPluginComponent& Comp, const 
   }
 }
 
+} // namespace OWN
 } // namespace
 
 TAppPluginComponent::TAppPluginComponent(TAppPlugin* PluginRef, const QString& Name)
-  : ID(PluginRef->ID + IdPart(Name)), Name(Name), PluginRef(PluginRef)
+  : ID(PluginRef->ID + OWN::IdPart(Name)), Name(Name), PluginRef(PluginRef)
 {
 }
 
@@ -171,7 +173,7 @@ QString TAppPluginComponent::GetPropNameFromPropInsertName(const QString& Insert
 
 TAppPlugin::TAppPlugin(const QString& VendorDirPath, const QString& PluginDirPath, const QString& PluginName,
                        const QString& VendorName)
-  : ID(IdPart(VendorName + PluginName)), Name(PluginName), Vendor(VendorName), DirPath(PluginDirPath),
+  : ID(OWN::IdPart(VendorName + PluginName)), Name(PluginName), Vendor(VendorName), DirPath(PluginDirPath),
     VendorDirPath(VendorDirPath)
 {
 }
@@ -179,41 +181,41 @@ TAppPlugin::TAppPlugin(const QString& VendorDirPath, const QString& PluginDirPat
 std::unique_ptr<TAppPlugin> TAppPlugin::FromXml(const pugi::xml_node& Root, const QString& VendorDirPath,
                                                 const QString& PluginDirPath, const QString& Language)
 {
-  const QString name = ReadChildText(Root, "Name");
-  const QString vendor = ReadChildText(Root, "Vendor");
+  const QString name = OWN::ReadChildText(Root, "Name");
+  const QString vendor = OWN::ReadChildText(Root, "Vendor");
   if (name.isEmpty() || vendor.isEmpty())
     return nullptr;
 
   auto plugin = std::make_unique<TAppPlugin>(VendorDirPath, PluginDirPath, name, vendor);
-  plugin->Description = ReadDescription(Root, Language);
-  plugin->VendorUrl = ReadChildText(Root, "VendorUrl");
+  plugin->Description = OWN::ReadDescription(Root, Language);
+  plugin->VendorUrl = OWN::ReadChildText(Root, "VendorUrl");
 
   const pugi::xml_node files = Root.child("Files");
   for (const pugi::xml_node& file : files.child("Styles").children("File")) {
     TAppStylesheetDefinition style;
-    style.Path = ReadAttr(file, "Path");
-    style.Query = ReadAttr(file, "Query");
+    style.Path = OWN::ReadAttr(file, "Path");
+    style.Query = OWN::ReadAttr(file, "Query");
     if (!style.Path.isEmpty())
       plugin->StyleFiles.append(style);
   }
   for (const pugi::xml_node& file : files.child("Scripts").children("File")) {
     TAppJavaScriptDefinition script;
-    script.Path = ReadAttr(file, "Path");
-    script.TypeAttr = ReadAttr(file, "Type");
-    script.Query = ReadAttr(file, "Query");
+    script.Path = OWN::ReadAttr(file, "Path");
+    script.TypeAttr = OWN::ReadAttr(file, "Type");
+    script.Query = OWN::ReadAttr(file, "Query");
     if (!script.Path.isEmpty())
       plugin->ScriptFiles.append(script);
   }
-  plugin->ImagesFiles = ReadPaths(files, "Images");
-  plugin->OthersFiles = ReadPaths(files, "Others");
-  plugin->FoldersPaths = ReadPaths(files, "Folders");
+  plugin->ImagesFiles = OWN::ReadPaths(files, "Images");
+  plugin->OthersFiles = OWN::ReadPaths(files, "Others");
+  plugin->FoldersPaths = OWN::ReadPaths(files, "Folders");
 
   for (const pugi::xml_node& compNode : Root.child("Components").children("Component")) {
-    const QString compName = ReadChildText(compNode, "Name");
+    const QString compName = OWN::ReadChildText(compNode, "Name");
     if (compName.isEmpty())
       continue;
     auto comp = std::make_unique<TAppPluginComponent>(plugin.get(), compName);
-    ReadComponent(compNode, *comp, Language);
+    OWN::ReadComponent(compNode, *comp, Language);
     plugin->Components.push_back(std::move(comp));
   }
   return plugin;

@@ -20,6 +20,7 @@ namespace Vantaro::Shared {
 TAppPluginsModule* AppPluginsModule = nullptr;
 
 namespace {
+namespace OWN {
 
 const QString FallbackLanguage = QStringLiteral("en-US");
 
@@ -36,6 +37,7 @@ QStringList SubFolders(const QString& DirPath)
   return names;
 }
 
+} // namespace OWN
 } // namespace
 
 TAppPluginsModule::TAppPluginsModule(TReader Reader)
@@ -62,7 +64,7 @@ QString TAppPluginsModule::InterfaceLanguage()
 {
   if (ProgramConfig && !ProgramConfig->GUI.Language.isEmpty())
     return ProgramConfig->GUI.Language;
-  return FallbackLanguage;
+  return OWN::FallbackLanguage;
 }
 
 QString TAppPluginsModule::LocalisedPath(const std::function<QString(const QString& Language)>& Build)
@@ -70,7 +72,7 @@ QString TAppPluginsModule::LocalisedPath(const std::function<QString(const QStri
   const QString path = Build(InterfaceLanguage());
   if (QFileInfo(path).isFile())
     return path;
-  return Build(FallbackLanguage);
+  return Build(OWN::FallbackLanguage);
 }
 
 void TAppPluginsModule::Report(const QString& Pattern, std::initializer_list<QVariant> Args)
@@ -100,11 +102,11 @@ void TAppPluginsModule::LoadPlugins()
   if (FRootDirPath.isEmpty() || !CheckFolder(FRootDirPath))
     return;
   const QString language = InterfaceLanguage();
-  for (const QString& vendorName : SubFolders(FRootDirPath)) {
+  for (const QString& vendorName : OWN::SubFolders(FRootDirPath)) {
     const QString vendorDirPath = FRootDirPath + vendorName + QLatin1Char('/');
     if (!CheckFolder(vendorDirPath))
       continue;
-    for (const QString& pluginName : SubFolders(vendorDirPath)) {
+    for (const QString& pluginName : OWN::SubFolders(vendorDirPath)) {
       const QString pluginDirPath = vendorDirPath + pluginName + QLatin1Char('/');
       if (QFileInfo(pluginDirPath + QStringLiteral("plugin.xml")).isFile())
         LoadPlugin(vendorDirPath, pluginDirPath, language);
@@ -113,6 +115,7 @@ void TAppPluginsModule::LoadPlugins()
 }
 
 namespace {
+namespace OWN {
 
 // False, with Name set to the first property name, translatable property's
 // insert name or event name of Plugin that cannot be an element name, when
@@ -139,6 +142,7 @@ bool ElementNamesValid(const TAppPlugin& Plugin, QString& Name)
   return true;
 }
 
+} // namespace OWN
 } // namespace
 
 // One damaged plugin.xml costs only its own plug-in; the reason goes to the
@@ -179,7 +183,7 @@ void TAppPluginsModule::LoadPlugin(const QString& VendorDirPath, const QString& 
   // Property, event and insert names become element names of view files:
   // one that is no valid element name would write a view file that does not
   // parse, and the whole project would refuse to open.
-  if (QString bad; !ElementNamesValid(*plugin, bad)) {
+  if (QString bad; !OWN::ElementNamesValid(*plugin, bad)) {
     Report(QStringLiteral("The plugin file \"%s\" names a property or event \"%s\", which cannot be an XML element "
                           "name; the plugin was skipped."),
            {shownPath, bad});

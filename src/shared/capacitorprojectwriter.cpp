@@ -16,6 +16,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 const std::vector<TCapacitorProjectWriter::TPluginDef> Plugins = {
     {"DevicePlugin", "device", "@capacitor/device", "Device"},
@@ -30,11 +31,12 @@ const QLatin1String PluginsPlaceholder("//__CAPACITOR_PLUGINS_OBJECTS__");
 
 QString InvalidConfigText() { return Translate(QStringLiteral("Invalid information for Capacitor config")); }
 
+} // namespace OWN
 } // namespace
 
 TCapacitorProjectWriter::TCapacitorProjectWriter(TCompilerModule& Compiler) : FCompiler(Compiler) {}
 
-const std::vector<TCapacitorProjectWriter::TPluginDef>& TCapacitorProjectWriter::StandardPlugins() { return Plugins; }
+const std::vector<TCapacitorProjectWriter::TPluginDef>& TCapacitorProjectWriter::StandardPlugins() { return OWN::Plugins; }
 
 // ---- Plug-in objects ------------------------------------------------------
 
@@ -44,13 +46,13 @@ void TCapacitorProjectWriter::PrepareCapacitorPluginsJavascript(pugi::xml_node A
   // Without a Capacitor element every flag reads false.
   const pugi::xml_node PluginsNode = App.child("Capacitor").child("Plugins");
   QString Objects;
-  for (const TPluginDef& Plugin : Plugins) {
+  for (const TPluginDef& Plugin : OWN::Plugins) {
     if (FCompiler.CheckCancelled())
       return;
     if (TCompilerXml::ReadBoolean(PluginsNode, Plugin.Element, false))
       Objects += TProgramPaths::GetCapacitorPluginObjectJavascript(QLatin1String(Plugin.ObjectFolder));
   }
-  FCompiler.FAppJavascript.Fill(PluginsPlaceholder, Objects);
+  FCompiler.FAppJavascript.Fill(OWN::PluginsPlaceholder, Objects);
 }
 
 // ---- The project ----------------------------------------------------------
@@ -81,7 +83,7 @@ void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
 
   const pugi::xml_node Capacitor = App.child("Capacitor");
   if (!Capacitor) {
-    FCompiler.DoStatus(InvalidConfigText());
+    FCompiler.DoStatus(OWN::InvalidConfigText());
     return;
   }
   if (!TCompilerXml::ReadBoolean(Capacitor.child("General"), "CreateConfig", false))
@@ -287,7 +289,7 @@ void TCapacitorProjectWriter::PrepareCapacitorPackageJson(pugi::xml_node App)
 
   const pugi::xml_node Capacitor = App.child("Capacitor");
   if (!Capacitor) {
-    FCompiler.DoStatus(InvalidConfigText());
+    FCompiler.DoStatus(OWN::InvalidConfigText());
     return;
   }
   if (!TCompilerXml::ReadBoolean(Capacitor.child("General"), "CreateConfig", false))

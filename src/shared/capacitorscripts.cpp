@@ -17,6 +17,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 const QString ProgramVersion = QStringLiteral(VANTARO_VERSION);
 const QString WebSiteAddress = QLatin1String(AppMaker::WebAddress);
@@ -27,6 +28,7 @@ const QString IOS = QStringLiteral("ios");
 
 enum TBatchKind { bkRun = 0, bkRelease = 1 };
 
+} // namespace OWN
 } // namespace
 
 bool TCapacitorProjectWriter::PluginChosen(const TPluginDef& Plugin) const
@@ -64,10 +66,10 @@ void TCapacitorProjectWriter::PrepareCapacitorBatchFiles(pugi::xml_node Capacito
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the batch files for Capacitor")));
   FLines.clear();
   if (ForIOS)
-    WriteCapacitorBatchFile(IOS, QStringLiteral("iOS"), bkRelease);
+    WriteCapacitorBatchFile(OWN::IOS, QStringLiteral("iOS"), OWN::bkRelease);
   if (ForAndroid) {
-    WriteCapacitorBatchFile(Android, QStringLiteral("Android"), bkRun);
-    WriteCapacitorBatchFile(Android, QStringLiteral("Android"), bkRelease);
+    WriteCapacitorBatchFile(OWN::Android, QStringLiteral("Android"), OWN::bkRun);
+    WriteCapacitorBatchFile(OWN::Android, QStringLiteral("Android"), OWN::bkRelease);
   }
 }
 
@@ -77,10 +79,10 @@ void TCapacitorProjectWriter::WriteCapacitorBatchFile(const QString& PlatformKey
   if (FCompiler.CheckCancelled())
     return;
   QString FileName;
-  if (PlatformKey == IOS) {
+  if (PlatformKey == OWN::IOS) {
     FileName = Format(QStringLiteral("capacitor_%s.bat"), {PlatformKey});
     FCompiler.DoStatus(Format(QStringLiteral("Prepare batch file for %s"), {PlatformCaption}));
-  } else if (Kind == bkRun) {
+  } else if (Kind == OWN::bkRun) {
     FileName = Format(QStringLiteral("capacitor_%s_run.bat"), {PlatformKey});
     FCompiler.DoStatus(Format(Translate(QStringLiteral("Prepare batch file (run) for %s")), {PlatformCaption}));
   } else {
@@ -92,7 +94,7 @@ void TCapacitorProjectWriter::WriteCapacitorBatchFile(const QString& PlatformKey
   AddCapacitorBatchStartCommands(PlatformKey);
 
   AddBatchBanner(Format(QStringLiteral("ECHO Installing the %s platform..."), {PlatformCaption}));
-  const char* VersionParent = PlatformKey == Android ? "Android" : "IOS";
+  const char* VersionParent = PlatformKey == OWN::Android ? "Android" : "IOS";
   const QString Version =
       TCompilerXml::ReadText(FCapacitor.child(VersionParent), "CapacitorVersion", QStringLiteral("latest"));
   const QString Package = QStringLiteral("@capacitor/") + PlatformKey;
@@ -119,7 +121,7 @@ void TCapacitorProjectWriter::WriteCapacitorBatchFile(const QString& PlatformKey
          << Format(QStringLiteral("CALL NPX capacitor-assets generate --%s"), {PlatformKey});
   AddBatchBanner(Format(QStringLiteral("ECHO Build the %s platform..."), {PlatformCaption}));
   FLines << Format(QStringLiteral("CALL NPX cap build %s"), {PlatformKey});
-  if (Kind == bkRun) {
+  if (Kind == OWN::bkRun) {
     AddBatchBanner(QStringLiteral("ECHO Run the app for on the Android platform..."));
     FLines << QStringLiteral("CALL NPX cap run android");
   }
@@ -142,18 +144,18 @@ void TCapacitorProjectWriter::AddCapacitorBatchHeader(const QString& PlatformKey
 {
   Q_UNUSED(PlatformKey);
   // Lines with % of their own (%~dp0, %ERRORLEVEL%) are never formatted.
-  FLines << QString() << Format(Translate(QStringLiteral("REM Created with Quorvel Vantaro v%s")), {ProgramVersion})
-         << Format(Translate(QStringLiteral("REM More information at %s")), {WebSiteAddress}) << QString()
+  FLines << QString() << Format(Translate(QStringLiteral("REM Created with Quorvel Vantaro v%s")), {OWN::ProgramVersion})
+         << Format(Translate(QStringLiteral("REM More information at %s")), {OWN::WebSiteAddress}) << QString()
          << QStringLiteral("@ECHO OFF") << QStringLiteral("CLS") << QString() << QStringLiteral("ECHO.")
-         << Format(Translate(QStringLiteral("ECHO Created with Quorvel Vantaro v%s")), {ProgramVersion})
+         << Format(Translate(QStringLiteral("ECHO Created with Quorvel Vantaro v%s")), {OWN::ProgramVersion})
          << QStringLiteral("ECHO.")
-         << Format(Translate(QStringLiteral("ECHO More information at %s")), {WebSiteAddress})
+         << Format(Translate(QStringLiteral("ECHO More information at %s")), {OWN::WebSiteAddress})
          << QStringLiteral("ECHO.") << QString() << QStringLiteral("REM Set this directory as the current one")
          << QStringLiteral("CD %~dp0") << QString() << QStringLiteral("REM Check if NodeJS is properly installed")
          << QStringLiteral("WHERE node > nul 2> nul") << QStringLiteral("IF %ERRORLEVEL% NEQ 0 (")
          << Format(QStringLiteral("ECHO Ops! You need to install NodeJS to build %s apps!"), {PlatformCaption})
          << QStringLiteral("ECHO.")
-         << QStringLiteral("ECHO Please, download and install NodeJS from: ") + NodeDownloadAddress
+         << QStringLiteral("ECHO Please, download and install NodeJS from: ") + OWN::NodeDownloadAddress
          << QStringLiteral("ECHO.") << QStringLiteral("PAUSE") << QStringLiteral("EXIT") << QStringLiteral(")")
          << QStringLiteral("ECHO Installing Capacitor core...") << QStringLiteral("ECHO.") << QString()
          << QStringLiteral("CALL NPM install @capacitor/core") << QString() << QStringLiteral("ECHO.")
@@ -164,11 +166,11 @@ void TCapacitorProjectWriter::AddCapacitorBatchHeader(const QString& PlatformKey
 void TCapacitorProjectWriter::AddCapacitorBatchStartCommands(const QString& PlatformKey)
 {
   const QString Comment = Translate(QStringLiteral("REM Adding your Batch start commands to be executed"));
-  if (PlatformKey == Android) {
+  if (PlatformKey == OWN::Android) {
     const QString Commands = ConfigText("BatchStart");
     if (!Commands.isEmpty())
       FLines << QString() << Comment << Commands;
-  } else if (PlatformKey == IOS) {
+  } else if (PlatformKey == OWN::IOS) {
     FLines << QString() << Translate(QStringLiteral("REM Remove the iOS platform folder if exists"))
            << QStringLiteral("if exist .\\platforms\\ios\\ ( RMDIR /Q /S .\\platforms\\ios\\ )") << QString();
     // The command text is one item: its own line breaks stay as stored.
@@ -195,14 +197,14 @@ void TCapacitorProjectWriter::AddCapacitorBatchPlugins()
 
 void TCapacitorProjectWriter::AddCapacitorBatchAfterCommands(const QString& PlatformKey)
 {
-  const QString Commands = ConfigText(PlatformKey == Android ? "BatchAfter" : "BatchAfterIOS");
+  const QString Commands = ConfigText(PlatformKey == OWN::Android ? "BatchAfter" : "BatchAfterIOS");
   if (!Commands.isEmpty())
     FLines << QString() << Translate(QStringLiteral("REM Adding your Batch after commands to be executed")) << Commands;
 }
 
 void TCapacitorProjectWriter::AddCapacitorBatchEndCommands(const QString& PlatformKey)
 {
-  const QString Commands = ConfigText(PlatformKey == Android ? "BatchEnd" : "BatchEndIOS");
+  const QString Commands = ConfigText(PlatformKey == OWN::Android ? "BatchEnd" : "BatchEndIOS");
   if (!Commands.isEmpty())
     FLines << QString() << Translate(QStringLiteral("REM Adding your Batch end commands to be executed")) << Commands;
 }
@@ -227,7 +229,7 @@ void TCapacitorProjectWriter::PrepareCapacitorShellFiles(pugi::xml_node Capacito
     return;
   FCompiler.DoStatus(QStringLiteral("Preparing the shell files for iOS"));
   FLines.clear();
-  WriteCapacitorShellFile(IOS, QStringLiteral("iOS"));
+  WriteCapacitorShellFile(OWN::IOS, QStringLiteral("iOS"));
 }
 
 void TCapacitorProjectWriter::WriteCapacitorShellFile(const QString& PlatformKey, const QString& PlatformCaption)
@@ -265,8 +267,8 @@ void TCapacitorProjectWriter::WriteCapacitorShellFile(const QString& PlatformKey
 void TCapacitorProjectWriter::AddCapacitorShellHeader(const QString& FileName)
 {
   FLines << QStringLiteral("#!/bin/sh") << QString()
-         << Format(QStringLiteral("# Created with Quorvel Vantaro v%s"), {ProgramVersion})
-         << Format(Translate(QStringLiteral("# More information at %s")), {WebSiteAddress}) << QString()
+         << Format(QStringLiteral("# Created with Quorvel Vantaro v%s"), {OWN::ProgramVersion})
+         << Format(Translate(QStringLiteral("# More information at %s")), {OWN::WebSiteAddress}) << QString()
          << Format(QStringLiteral("# Maybe you need to set exec permissions to this script with \"chmod +x %s\""),
                    {FileName})
          << QString()
@@ -274,9 +276,9 @@ void TCapacitorProjectWriter::AddCapacitorShellHeader(const QString& FileName)
          // script would install into and create files in that folder.
          << QStringLiteral("# Set this directory as the current one")
          << QStringLiteral("cd \"$(dirname \"$0\")\" || exit 1") << QString() << QStringLiteral("echo \"\"")
-         << Format(QStringLiteral("echo \"Created with Quorvel Vantaro v%s\""), {ProgramVersion})
+         << Format(QStringLiteral("echo \"Created with Quorvel Vantaro v%s\""), {OWN::ProgramVersion})
          << QStringLiteral("echo \"\"")
-         << Format(Translate(QStringLiteral("echo \"More information at %s\"")), {WebSiteAddress})
+         << Format(Translate(QStringLiteral("echo \"More information at %s\"")), {OWN::WebSiteAddress})
          << QStringLiteral("echo \"\"");
 }
 
@@ -292,7 +294,7 @@ void TCapacitorProjectWriter::AddShellUserCommands(const char* Element, const QS
 
 void TCapacitorProjectWriter::AddCapacitorShellStartCommands(const QString& PlatformKey)
 {
-  if (PlatformKey == IOS)
+  if (PlatformKey == OWN::IOS)
     AddShellUserCommands("ShellStart", QStringLiteral("# Adding your Shell start commands to be executed"));
 }
 
@@ -312,13 +314,13 @@ void TCapacitorProjectWriter::AddCapacitorShellPlugins()
 
 void TCapacitorProjectWriter::AddCapacitorShellAfterCommands(const QString& PlatformKey)
 {
-  if (PlatformKey == IOS)
+  if (PlatformKey == OWN::IOS)
     AddShellUserCommands("ShellAfter", QStringLiteral("# Adding your Shell after commands to be executed"));
 }
 
 void TCapacitorProjectWriter::AddCapacitorShellEndCommands(const QString& PlatformKey)
 {
-  if (PlatformKey == IOS)
+  if (PlatformKey == OWN::IOS)
     AddShellUserCommands("ShellEnd", QStringLiteral("# Adding your Shell end commands to be executed"));
 }
 

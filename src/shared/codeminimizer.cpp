@@ -10,6 +10,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // What the door refused, or the system's reason for Error, after What.
 QString DoorProblem(TOutputDoor& Door, const QString& What, const QString& Path, int Error)
@@ -20,6 +21,7 @@ QString DoorProblem(TOutputDoor& Door, const QString& What, const QString& Path,
   return Format(What, {Path, TOutputDoor::ErrorText(Error)});
 }
 
+} // namespace OWN
 } // namespace
 
 QString TCodeMinimizer::MinimizeFile(TOutputDoor& Door, const QString& Path)
@@ -31,7 +33,7 @@ QString TCodeMinimizer::MinimizeFile(TOutputDoor& Door, const QString& Path)
 
   QByteArray source;
   if (const int error = Door.ReadFile(filePath, source))
-    return DoorProblem(Door, QStringLiteral("Error: the file \"%s\" could not be read for the code minimizer: %s"),
+    return OWN::DoorProblem(Door, QStringLiteral("Error: the file \"%s\" could not be read for the code minimizer: %s"),
                        filePath, error);
 
   // The bytes go through the minifier's standard input and output: it is
@@ -59,7 +61,7 @@ QString TCodeMinimizer::MinimizeFile(TOutputDoor& Door, const QString& Path)
                   {filePath, result.ExitCode});
   }
   if (const int error = Door.WriteFile(filePath, minified))
-    return DoorProblem(Door, QStringLiteral("Error: the minimized \"%s\" could not be written: %s"), filePath, error);
+    return OWN::DoorProblem(Door, QStringLiteral("Error: the minimized \"%s\" could not be written: %s"), filePath, error);
   return QString();
 }
 

@@ -15,6 +15,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 QByteArray LockPathOf(const QString& AppFilePath)
 {
@@ -23,9 +24,10 @@ QByteArray LockPathOf(const QString& AppFilePath)
 
 bool SameInode(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
 
+} // namespace OWN
 } // namespace
 
-TCompileLock::TCompileLock(const QString& AppFilePath) : FPath(LockPathOf(AppFilePath))
+TCompileLock::TCompileLock(const QString& AppFilePath) : FPath(OWN::LockPathOf(AppFilePath))
 {
   // The holder removes the file before it lets go, so a file opened just
   // before may be gone when it is locked: the lock counts only on the file
@@ -59,7 +61,7 @@ TCompileLock::TCompileLock(const QString& AppFilePath) : FPath(LockPathOf(AppFil
       return;
     }
     struct stat Opened, Named;
-    if (::fstat(Handle, &Opened) == 0 && ::stat(FPath.constData(), &Named) == 0 && SameInode(Opened, Named)) {
+    if (::fstat(Handle, &Opened) == 0 && ::stat(FPath.constData(), &Named) == 0 && OWN::SameInode(Opened, Named)) {
       FHandle = Handle;
       FTakenOver = Found;
       return;
@@ -89,7 +91,7 @@ QString TCompileLock::Refusal() const
   return QString();
 }
 
-bool TCompileLock::Covers(const QString& AppFilePath) const { return LockPathOf(AppFilePath) == FPath; }
+bool TCompileLock::Covers(const QString& AppFilePath) const { return OWN::LockPathOf(AppFilePath) == FPath; }
 
 QString TCompileLock::BusyMessage()
 {

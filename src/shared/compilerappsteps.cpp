@@ -30,6 +30,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 
 // The maker's contact data: defaults of the author members and the address
@@ -110,6 +111,7 @@ QString BuildNumberText(const QString& Value)
   return Ok ? QString::number(Number) : QStringLiteral("0");
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- Page head and style sheet heads ----------------------------
@@ -121,7 +123,7 @@ void TCompilerModule::PrepareBuilderScript()
   const QString ScriptsDir = FOutputDirPath + QLatin1String("www/app/scripts/");
   const QString Unused = FInDebugMode ? QStringLiteral("builder.min.js") : QStringLiteral("builder.debug.min.js");
   FDoor->RemoveFile(ScriptsDir + Unused);
-  ReplaceInOutputFile(IndexHtmlFile, QStringLiteral("<!-- BUILDER_JS -->"),
+  ReplaceInOutputFile(OWN::IndexHtmlFile, QStringLiteral("<!-- BUILDER_JS -->"),
                       FInDebugMode ? QStringLiteral("<script src=\"app/scripts/builder.debug.min.js\"></script>")
                                    : QStringLiteral("<script src=\"app/scripts/builder.min.js\"></script>"));
 }
@@ -132,7 +134,7 @@ void TCompilerModule::PrepareThemeColor(pugi::xml_node App)
   // The colour lands in an attribute of the page: escaped, so a quote in a
   // hand-edited project cannot end the attribute.
   const QString ThemeColor = TCompilerXml::ReadText(App, "ThemeColor", QStringLiteral("light")).toLower();
-  ReplaceInOutputFile(IndexHtmlFile, QStringLiteral("THEME_COLOR"), TCompilerText::EscapeHtml(ThemeColor));
+  ReplaceInOutputFile(OWN::IndexHtmlFile, QStringLiteral("THEME_COLOR"), TCompilerText::EscapeHtml(ThemeColor));
 }
 
 void TCompilerModule::PrepareMetaTags(pugi::xml_node App)
@@ -166,7 +168,7 @@ void TCompilerModule::PrepareMetaTags(pugi::xml_node App)
     for (const QString& Line : TCompilerText::SplitLines(Custom))
       Head += CR + QLatin1String("   ") + Line;
   }
-  ReplaceInOutputFile(IndexHtmlFile, QStringLiteral("<!-- USER_METATAGS -->"), Head);
+  ReplaceInOutputFile(OWN::IndexHtmlFile, QStringLiteral("<!-- USER_METATAGS -->"), Head);
 }
 
 void TCompilerModule::PrepareAppStylesHeader(pugi::xml_node App)
@@ -174,14 +176,14 @@ void TCompilerModule::PrepareAppStylesHeader(pugi::xml_node App)
   using X = TCompilerXml;
   // "/*!" opens a comment that minifiers keep.
   QString Banner;
-  AddLine(Banner, QStringLiteral("/*!"));
-  AddLine(Banner, QStringLiteral(" * This file is part of an app made with Quorvel Vantaro."));
-  AddLine(Banner, Format(QStringLiteral(" * Licence information: %s"), {QString(MakerWebAddress)}));
-  AddLine(Banner,
+  OWN::AddLine(Banner, QStringLiteral("/*!"));
+  OWN::AddLine(Banner, QStringLiteral(" * This file is part of an app made with Quorvel Vantaro."));
+  OWN::AddLine(Banner, Format(QStringLiteral(" * Licence information: %s"), {QString(MakerWebAddress)}));
+  OWN::AddLine(Banner,
           Format(QStringLiteral(" * Copyright (c) %d Quorvel. All rights reserved."), {QDate::currentDate().year()}));
-  AddLine(Banner, QLatin1String(" * ") + MakerWebAddress);
+  OWN::AddLine(Banner, QLatin1String(" * ") + MakerWebAddress);
   Banner += CR;
-  AddLine(Banner, QStringLiteral("*/"));
+  OWN::AddLine(Banner, QStringLiteral("*/"));
   Banner += CR;
   FAppFixedStyle += Banner;
   FAppScaledStyle += Banner;
@@ -240,7 +242,7 @@ void TCompilerModule::PrepareAppEvents(pugi::xml_node App)
 
   // The line the template's methods start with before the body.
   const QString Prelude = QStringLiteral("let { self, view, views, frames, dialogs } = this._getEventScope();");
-  for (const TAppEventDef& Event : AppEvents) {
+  for (const OWN::TAppEventDef& Event : OWN::AppEvents) {
     QString Body = TCompilerXml::ReadCData(Events, Event.Element);
     const QString Placeholder = QLatin1String(Event.Placeholder);
     // Not cached: checked at every compile, and left out when it does not
@@ -277,6 +279,7 @@ void TCompilerModule::PrepareAppEvents(pugi::xml_node App)
 // ---- The app's own scripts, checked -------------------------------------
 
 namespace {
+namespace OWN {
 
 // The cache file of the app's scripts that parsed: a name no unit's cache
 // files can have (theirs begin with the unit's name, an identifier).
@@ -317,18 +320,19 @@ TScriptProblem Judged(const QString& Key, std::optional<QSet<QString>>& Before, 
   return Problem;
 }
 
+} // namespace OWN
 } // namespace
 
 TScriptProblem TCompilerModule::CheckAppFunctionBody(const QStringList& Params, const QString& Prelude,
                                                      const QString& Body)
 {
-  return Judged(ParsedKey("body", {Params.join(QLatin1Char(',')), Prelude, Body}), FParsedBefore, FParsedNow,
+  return OWN::Judged(OWN::ParsedKey("body", {Params.join(QLatin1Char(',')), Prelude, Body}), FParsedBefore, FParsedNow,
                 *FDoor, FCacheDir, [&] { return TScriptCheck::FunctionBody(Params, Prelude, Body); });
 }
 
 TScriptProblem TCompilerModule::CheckAppMemberValue(const QString& Value)
 {
-  return Judged(ParsedKey("value", {Value}), FParsedBefore, FParsedNow, *FDoor, FCacheDir,
+  return OWN::Judged(OWN::ParsedKey("value", {Value}), FParsedBefore, FParsedNow, *FDoor, FCacheDir,
                 [&] { return TJavascriptValue::WrittenProblem(Value); });
 }
 
@@ -343,7 +347,7 @@ void TCompilerModule::KeepParsedAppScripts()
   QStringList Keys(FParsedNow.begin(), FParsedNow.end());
   Keys.sort();
   const QByteArray Json = QJsonDocument(QJsonArray::fromStringList(Keys)).toJson(QJsonDocument::Compact);
-  TCompilerCache::WriteCacheFile(*FDoor, FCacheDir + ParsedScriptsName, QString::fromUtf8(Json));
+  TCompilerCache::WriteCacheFile(*FDoor, FCacheDir + OWN::ParsedScriptsName, QString::fromUtf8(Json));
 }
 
 // ---- App data ---------------------------------------------------------
@@ -365,7 +369,7 @@ void TCompilerModule::PrepareAppData(pugi::xml_node App)
 
   QString Members;
   auto AddQuoted = [&Members](const char* Pattern, const QString& Value) {
-    AddLine(Members, Format(QLatin1String(Pattern), {Quoted(Value)}));
+    OWN::AddLine(Members, Format(QLatin1String(Pattern), {Quoted(Value)}));
   };
   AddQuoted("      id: \"%s\",", X::ReadText(App, "ID", QStringLiteral("com.quorvel.vantaro")));
   AddQuoted("      version: \"%s\",", X::ReadText(App, "Version", QStringLiteral("1.0.0")));
@@ -379,24 +383,24 @@ void TCompilerModule::PrepareAppData(pugi::xml_node App)
   AddQuoted("      language: \"%s\",", Language);
   AddQuoted("      languageName: \"%s\",", X::ReadText(App, "LanguageName", QStringLiteral("English")));
   AddQuoted("      textDirection: \"%s\",", X::ReadText(App, "TextDirection", QStringLiteral("ltr")));
-  AddLine(Members, X::ReadBoolean(App, "Scale", true) ? QStringLiteral("      style: \"scaled\",")
+  OWN::AddLine(Members, X::ReadBoolean(App, "Scale", true) ? QStringLiteral("      style: \"scaled\",")
                                                        : QStringLiteral("      style: \"fixed\","));
-  AddLine(Members, Format(QStringLiteral("      buildNumber: %s,"),
-                          {BuildNumberText(X::ReadText(App, "BuildNumber", QStringLiteral("0")))}));
-  AddLine(Members, QStringLiteral("      lastSound: null,"));
-  AddLine(Members, QStringLiteral("      activeDialog: null,"));
+  OWN::AddLine(Members, Format(QStringLiteral("      buildNumber: %s,"),
+                          {OWN::BuildNumberText(X::ReadText(App, "BuildNumber", QStringLiteral("0")))}));
+  OWN::AddLine(Members, QStringLiteral("      lastSound: null,"));
+  OWN::AddLine(Members, QStringLiteral("      activeDialog: null,"));
   AddQuoted("      defaultLanguage: \"%s\",", Language);
   AddQuoted("      theme: \"%s\",", X::ReadText(App, "Theme", QStringLiteral("default")).toLower());
-  AddLine(Members, Format(QStringLiteral("      themes: [%s],"), {Themes}));
+  OWN::AddLine(Members, Format(QStringLiteral("      themes: [%s],"), {Themes}));
 
   // A missing Sidebar reads as a null node, so every value takes its default.
   const pugi::xml_node Sidebar = X::SelectNode(App, "Sidebar");
   const QString Items = X::ReadCData(Sidebar, "Items");
-  AddLine(Members, QStringLiteral("      sidebar: {"));
-  AddLine(Members, QStringLiteral("        item: {"));
-  AddLine(Members, QStringLiteral("          index: -1,"));
-  AddLine(Members, QStringLiteral("          subindex: -1"));
-  AddLine(Members, QStringLiteral("        },"));
+  OWN::AddLine(Members, QStringLiteral("      sidebar: {"));
+  OWN::AddLine(Members, QStringLiteral("        item: {"));
+  OWN::AddLine(Members, QStringLiteral("          index: -1,"));
+  OWN::AddLine(Members, QStringLiteral("          subindex: -1"));
+  OWN::AddLine(Members, QStringLiteral("        },"));
   AddQuoted("        header: \"%s\",", X::ReadText(Sidebar, "Header"));
   AddQuoted("        direction: \"%s\",", X::ReadText(Sidebar, "Direction", QStringLiteral("left")));
   AddQuoted("        headerKind: \"%s\",", X::ReadText(Sidebar, "Kind", QStringLiteral("none")));
@@ -415,11 +419,11 @@ void TCompilerModule::PrepareAppData(pugi::xml_node App)
       ItemsValue.clear();
     }
   }
-  AddLine(Members, ItemsValue.isEmpty() ? QStringLiteral("        items: [],")
+  OWN::AddLine(Members, ItemsValue.isEmpty() ? QStringLiteral("        items: [],")
                                         : Format(QStringLiteral("        items: %s,"), {Items}));
-  AddLine(Members, QStringLiteral("        itemClickHandler: this._appEventOnSidebarItemClick,"));
-  AddLine(Members, QStringLiteral("        headerClickHandler: this._appEventOnSidebarHeaderClick"));
-  AddLine(Members, QStringLiteral("      },"));
+  OWN::AddLine(Members, QStringLiteral("        itemClickHandler: this._appEventOnSidebarItemClick,"));
+  OWN::AddLine(Members, QStringLiteral("        headerClickHandler: this._appEventOnSidebarHeaderClick"));
+  OWN::AddLine(Members, QStringLiteral("      },"));
 
   FAppJavascript.Fill(QStringLiteral("//__APP_DATA__"), Members);
 }
@@ -427,6 +431,7 @@ void TCompilerModule::PrepareAppData(pugi::xml_node App)
 // ---- User functions ---------------------------------------------------
 
 namespace {
+namespace OWN {
 
 // Why the function Function named Name cannot be written into app.js, or ""
 // when it can; Arguments receives its parameter names in order.
@@ -451,6 +456,7 @@ QString FunctionProblem(const pugi::xml_node& Function, const QString& Name, QSt
   return QString();
 }
 
+} // namespace OWN
 } // namespace
 
 void TCompilerModule::PrepareUserFunctions()
@@ -483,7 +489,7 @@ void TCompilerModule::PrepareUserFunctions()
     // parameters, written as they stand: one that is no identifier, or two
     // arguments of one name, would stop the whole app.js from parsing.
     QStringList Arguments;
-    const QString Problem = FunctionProblem(Function, Name, Arguments);
+    const QString Problem = OWN::FunctionProblem(Function, Name, Arguments);
     if (!Problem.isEmpty()) {
       MarkFailed();
       DoError(Problem);
@@ -491,11 +497,11 @@ void TCompilerModule::PrepareUserFunctions()
     }
     const QString Code = TCompilerXml::ReadCData(Function, "Code");
     QString Method;
-    AddLine(Method, Format(QStringLiteral("    %s("), {Name}) + Arguments.join(QLatin1String(", ")) +
+    OWN::AddLine(Method, Format(QStringLiteral("    %s("), {Name}) + Arguments.join(QLatin1String(", ")) +
                       QLatin1String(") {"));
     Method += TUserFunctionCode::Prelude();
-    AddLine(Method, Code);
-    AddLine(Method, QStringLiteral("    },"));
+    OWN::AddLine(Method, Code);
+    OWN::AddLine(Method, QStringLiteral("    },"));
     const auto Earlier = Methods.constFind(Name);
     if (Earlier != Methods.constEnd() && *Earlier != Method) {
       MarkFailed();

@@ -11,6 +11,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // What begins every cache file after its byte-order mark.
 const QByteArray SourceLineHead = QByteArrayLiteral("@source ");
@@ -23,11 +24,12 @@ const QByteArray NoSourceKey = QByteArrayLiteral("-");
   throw EFileError(Format(QStringLiteral("Cannot write file \"%s\": %s"), {Path, TOutputDoor::ErrorText(Error)}));
 }
 
+} // namespace OWN
 } // namespace
 
 bool TCompilerCache::IsCacheFileHead(const QByteArray& Head)
 {
-  return Head.startsWith(Utf8Bom) && QByteArrayView(Head).sliced(Utf8Bom.size()).startsWith(SourceLineHead);
+  return Head.startsWith(Utf8Bom) && QByteArrayView(Head).sliced(Utf8Bom.size()).startsWith(OWN::SourceLineHead);
 }
 
 bool TCompilerCache::ReadCacheBytes(TOutputDoor& Door, const QString& Path, QByteArray& Bytes, QByteArrayView& Key,
@@ -41,7 +43,7 @@ bool TCompilerCache::ReadCacheBytes(TOutputDoor& Door, const QString& Path, QByt
     Bytes.clear();
     return false;
   }
-  const qsizetype KeyAt = Utf8Bom.size() + SourceLineHead.size();
+  const qsizetype KeyAt = Utf8Bom.size() + OWN::SourceLineHead.size();
   const qsizetype LineEnd = Bytes.indexOf("\r\n", KeyAt);
   if (LineEnd < 0) {
     Bytes.clear();
@@ -136,7 +138,7 @@ void TCompilerCache::WriteCacheFile(TOutputDoor& Door, const QString& Path, cons
                                     const QByteArray& Key)
 {
   const QByteArray Bytes =
-    Utf8Bom + SourceLineHead + (Key.isEmpty() ? NoSourceKey : Key) + "\r\n" + TCompilerText::EncodeJsonFile(Content);
+    Utf8Bom + OWN::SourceLineHead + (Key.isEmpty() ? OWN::NoSourceKey : Key) + "\r\n" + TCompilerText::EncodeJsonFile(Content);
   int Error = Door.WriteFile(Path, Bytes);
   // A folder in the place of a cache file is no fragment of the compiler's:
   // it gives way to the file (a link to a folder is replaced like any
@@ -146,7 +148,7 @@ void TCompilerCache::WriteCacheFile(TOutputDoor& Door, const QString& Path, cons
       Error = Door.WriteFile(Path, Bytes);
   }
   if (Error > 0)
-    RaiseWriteError(Path, Error);
+    OWN::RaiseWriteError(Path, Error);
 }
 
 } // namespace Vantaro::Shared

@@ -30,6 +30,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // The copies that the Cordova and Capacitor steps keep as markers of their
 // last converted icon and splash sources. Each is copied before its
@@ -48,6 +49,7 @@ const QString CacheStampName = QStringLiteral("@project.txt");
 // written (TOutputDoor::IsOwned).
 const QString OwnedPicturesName = QStringLiteral("@made.txt");
 
+} // namespace OWN
 } // namespace
 
 TCompilerModule::TCompilerModule()
@@ -424,7 +426,7 @@ void TCompilerModule::Deliver(const TRecordedEvents& Events)
 bool TCompilerModule::CheckCancelled()
 {
   if (FCancelled && FDoor) {
-    for (const char* RelPath : MarkerFiles)
+    for (const char* RelPath : OWN::MarkerFiles)
       FDoor->RemoveFile(FOutputDirPath + QLatin1String(RelPath));
   }
   return FCancelled;
@@ -546,7 +548,7 @@ bool TCompilerModule::PrepareCache()
   // Read as every file of the cache is: anything but a regular file of its
   // own in its place (a link, a folder) names no owner, and the cache is
   // started afresh.
-  const QString StampPath = FCacheDir + CacheStampName;
+  const QString StampPath = FCacheDir + OWN::CacheStampName;
   QString Owner;
   if (TCompilerCache::ReadCacheFile(*FDoor, StampPath, Owner))
     Owner = Owner.trimmed();
@@ -578,14 +580,14 @@ bool TCompilerModule::PrepareCache()
 void TCompilerModule::LoadOwnedPictures()
 {
   QString Records;
-  if (TCompilerCache::ReadCacheFile(*FDoor, FCacheDir + OwnedPicturesName, Records))
+  if (TCompilerCache::ReadCacheFile(*FDoor, FCacheDir + OWN::OwnedPicturesName, Records))
     FDoor->TakeOwned(Records.toUtf8());
 }
 
 void TCompilerModule::KeepOwnedPictures()
 {
   if (FDoor && FDoor->OwnedChanged())
-    TCompilerCache::WriteCacheFile(*FDoor, FCacheDir + OwnedPicturesName, QString::fromUtf8(FDoor->OwnedRecords()));
+    TCompilerCache::WriteCacheFile(*FDoor, FCacheDir + OWN::OwnedPicturesName, QString::fromUtf8(FDoor->OwnedRecords()));
 }
 
 bool TCompilerModule::ReportRefusals()

@@ -27,6 +27,7 @@ void TCompilerModule::RunAfterBuildCommand(pugi::xml_node App)
 }
 
 namespace {
+namespace OWN {
 
 // The markers of a build command, each with the environment variable that
 // hands the same path to the command as data.
@@ -47,6 +48,7 @@ bool IsPathTextBesideMarker(QChar C)
   return C.isLetterOrNumber() || QStringView(u"/._-+=@,:").contains(C);
 }
 
+} // namespace OWN
 } // namespace
 
 QString TCompilerModule::ExpandBuildCommand(const QString& Word) const
@@ -54,20 +56,20 @@ QString TCompilerModule::ExpandBuildCommand(const QString& Word) const
   // In one pass: a project folder named "$OUTPUT_DIR$" stays its name, where
   // replacing one marker after the other would replace inside the first path.
   const QString Paths[] = {FAppFilePath, FOutputDirPath};
-  static_assert(std::size(BuildCommandMarkers) == std::size(Paths));
+  static_assert(std::size(OWN::BuildCommandMarkers) == std::size(Paths));
   QString Result;
   Result.reserve(Word.size());
   for (qsizetype I = 0; I < Word.size();) {
     const QStringView Rest = QStringView(Word).mid(I);
-    const auto Marker = std::find_if(std::cbegin(BuildCommandMarkers), std::cend(BuildCommandMarkers),
-                                     [Rest](const TBuildCommandMarker& M) {
+    const auto Marker = std::find_if(std::cbegin(OWN::BuildCommandMarkers), std::cend(OWN::BuildCommandMarkers),
+                                     [Rest](const OWN::TBuildCommandMarker& M) {
                                        return Rest.startsWith(M.Marker, Qt::CaseInsensitive);
                                      });
-    if (Marker == std::cend(BuildCommandMarkers)) {
+    if (Marker == std::cend(OWN::BuildCommandMarkers)) {
       Result += Word.at(I++);
       continue;
     }
-    Result += Paths[Marker - std::cbegin(BuildCommandMarkers)];
+    Result += Paths[Marker - std::cbegin(OWN::BuildCommandMarkers)];
     I += Marker->Marker.size();
   }
   return Result;
@@ -76,9 +78,9 @@ QString TCompilerModule::ExpandBuildCommand(const QString& Word) const
 QString TCompilerModule::BuildCommandWordProblem(const QString& Command, const QString& Word)
 {
   QString Rest = Word;
-  const TBuildCommandMarker* First = nullptr;
+  const OWN::TBuildCommandMarker* First = nullptr;
   qsizetype FirstAt = -1;
-  for (const TBuildCommandMarker& Marker : BuildCommandMarkers) {
+  for (const OWN::TBuildCommandMarker& Marker : OWN::BuildCommandMarkers) {
     const qsizetype At = Word.indexOf(Marker.Marker, 0, Qt::CaseInsensitive);
     if (At >= 0 && (FirstAt < 0 || At < FirstAt)) {
       First = &Marker;
@@ -86,7 +88,7 @@ QString TCompilerModule::BuildCommandWordProblem(const QString& Command, const Q
     }
     Rest = TCompilerText::ReplaceAllIgnoreCase(Rest, Marker.Marker, QString());
   }
-  if (!First || std::all_of(Rest.cbegin(), Rest.cend(), IsPathTextBesideMarker))
+  if (!First || std::all_of(Rest.cbegin(), Rest.cend(), OWN::IsPathTextBesideMarker))
     return QString();
   return Format(Translate(QStringLiteral("The build command \"%s\" can't be run: the marker %s stands inside the "
                                          "word \"%s\", which a program may read as code (as a shell reads the script "
@@ -125,8 +127,8 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
     Word = ExpandBuildCommand(Word);
   // The paths as data too: a script reads them from its environment
   // ("$APP_PATH"), never from its own text.
-  const QList<std::pair<QString, QString>> Variables = {{BuildCommandMarkers[0].Variable, FAppFilePath},
-                                                         {BuildCommandMarkers[1].Variable, FOutputDirPath}};
+  const QList<std::pair<QString, QString>> Variables = {{OWN::BuildCommandMarkers[0].Variable, FAppFilePath},
+                                                         {OWN::BuildCommandMarkers[1].Variable, FOutputDirPath}};
   // The compile waits for the command: a before-build command that prepares
   // files must be done before the steps that read the output start. One
   // status per printed line: a host shows each status as one line of its own

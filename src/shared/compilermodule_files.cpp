@@ -24,6 +24,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 const QString IndexHtml = QStringLiteral("www/index.html");
 
@@ -48,6 +49,7 @@ QString ScriptTag(const QString& Reference, const QString& Type)
                 {TCompilerText::EscapeHtml(Type), TCompilerText::EscapeHtml(Reference)});
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- Shared helpers --------------------------------------------------------
@@ -280,9 +282,9 @@ void TCompilerModule::PrepareThemes(pugi::xml_node App)
   // output's styles folder.
   if (!CheckFileNamePart(Theme))
     return;
-  ReplaceInOutputFile(IndexHtml, QStringLiteral("APP_THEME"),
+  ReplaceInOutputFile(OWN::IndexHtml, QStringLiteral("APP_THEME"),
                       TCompilerText::EscapeHtml(RightToLeft ? Theme + QLatin1String(".rtl") : Theme));
-  ReplaceInOutputFile(IndexHtml, QStringLiteral("APP_STYLE"),
+  ReplaceInOutputFile(OWN::IndexHtml, QStringLiteral("APP_STYLE"),
                       FScale ? QStringLiteral("scaled") : QStringLiteral("fixed"));
 
   CopyTheme(Theme, false);
@@ -464,7 +466,7 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
   const QString LinkingText =
       Scripts ? QStringLiteral("Linking the \"%s\" script") : QStringLiteral("Linking the \"%s\" style");
   const auto Tag = [Scripts](const QString& Ref, const QString& Type) {
-    return Scripts ? ScriptTag(Ref, Type) : StyleTag(Ref);
+    return Scripts ? OWN::ScriptTag(Ref, Type) : OWN::StyleTag(Ref);
   };
 
   QString Tags;
@@ -483,7 +485,7 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
       continue;
     if (TStrUtils::FilePathIsHttpUrl(Path) || TStrUtils::FilePathIsAppRelative(Path)) {
       DoStatus(Format(LinkingText, {Path}));
-      Tags += Tag(Reference(Path, Query), Type);
+      Tags += Tag(OWN::Reference(Path, Query), Type);
       continue;
     }
     const QString Source = ResolveProjectPath(Path);
@@ -508,7 +510,7 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
     if (Scripts)
       DoStatus(Format(LinkingText, {Name}));
     Tags +=
-        Tag(Reference((Scripts ? QLatin1String("app/scripts/") : QLatin1String("app/styles/")) + Name, Query), Type);
+        Tag(OWN::Reference((Scripts ? QLatin1String("app/scripts/") : QLatin1String("app/styles/")) + Name, Query), Type);
   }
 
   DoStatus(Scripts ? QStringLiteral("Preparing the app plugins scripts files")
@@ -529,7 +531,7 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
         DoStatus(Format(Scripts ? QStringLiteral("Linking the \"%s\" script of \"%s\" app plugin")
                                 : QStringLiteral("Linking the \"%s\" style of \"%s\" app plugin"),
                         {Definition.Path, Plugin->Name}));
-        Tags += Tag(Reference(Definition.Path, Definition.Query), Definition.TypeAttr);
+        Tags += Tag(OWN::Reference(Definition.Path, Definition.Query), Definition.TypeAttr);
         continue;
       }
       const QString Source = Plugin->DirPath + Definition.Path;
@@ -552,11 +554,11 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
       }
       const QString Ref =
           Format(QStringLiteral("app/plugins/%s/%s/%s/%s"), {Plugin->Vendor, Plugin->Name, SubDir, Name});
-      Tags += Tag(Reference(Ref, Definition.Query), Definition.TypeAttr);
+      Tags += Tag(OWN::Reference(Ref, Definition.Query), Definition.TypeAttr);
     }
   }
 
-  ReplaceInOutputFile(IndexHtml,
+  ReplaceInOutputFile(OWN::IndexHtml,
                       Scripts ? QStringLiteral("<!-- USER_SCRIPTS -->") : QStringLiteral("<!-- USER_STYLES -->"), Tags);
 }
 

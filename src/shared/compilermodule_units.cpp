@@ -14,6 +14,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 void LookAtViewFile(TViewFile& File)
 {
@@ -31,6 +32,7 @@ void LookAtViewFile(TViewFile& File)
   }
 }
 
+} // namespace OWN
 } // namespace
 
 void TCompilerModule::ParseViewFile(TViewFile& File)
@@ -68,7 +70,7 @@ std::shared_ptr<TViewFile> TCompilerModule::ViewFileEntry(const QString& UnitNam
   if (!File) {
     File = std::make_shared<TViewFile>();
     File->Path = FAppProjectDirPath + QLatin1String("views/") + UnitName + QLatin1String(".xml");
-    LookAtViewFile(*File);
+    OWN::LookAtViewFile(*File);
   }
   return File;
 }

@@ -17,6 +17,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 QSet<QString> MakeSet(std::initializer_list<const char*> Words)
 {
@@ -734,6 +735,7 @@ QString Camelize(const QString& Tag)
   return Result;
 }
 
+} // namespace OWN
 } // namespace
 
 bool TCompilerNames::IsIdentifier(const QString& Name)
@@ -744,7 +746,7 @@ bool TCompilerNames::IsIdentifier(const QString& Name)
   for (qsizetype I = 0; I < Points.size(); ++I) {
     const char32_t C = Points.at(I);
     // A lone surrogate comes back as itself from toUcs4: never a letter.
-    if (I == 0 ? !IsIdentifierStart(C) : !IsIdentifierPart(C))
+    if (I == 0 ? !OWN::IsIdentifierStart(C) : !OWN::IsIdentifierPart(C))
       return false;
   }
   return true;
@@ -752,7 +754,7 @@ bool TCompilerNames::IsIdentifier(const QString& Name)
 
 bool TCompilerNames::IsReservedWord(const QString& Name)
 {
-  return ReservedWords().contains(Name);
+  return OWN::ReservedWords().contains(Name);
 }
 
 QString TCompilerNames::UnitNameProblem(const QString& Name)
@@ -761,9 +763,9 @@ QString TCompilerNames::UnitNameProblem(const QString& Name)
     return QStringLiteral("a view, dialog or frame name must be a JavaScript identifier");
   if (IsReservedWord(Name))
     return QStringLiteral("it is a reserved word of JavaScript");
-  if (ReservedGlobals().contains(Name) || ObjectMembers().contains(Name))
+  if (OWN::ReservedGlobals().contains(Name) || OWN::ObjectMembers().contains(Name))
     return QStringLiteral("the app run-time or the browser already uses this name");
-  if (RouteRecordMembers().contains(Name))
+  if (OWN::RouteRecordMembers().contains(Name))
     return QStringLiteral("the app's router reads this name as a member of a view's route");
   return QString();
 }
@@ -782,9 +784,9 @@ QString TCompilerNames::FunctionNameProblem(const QString& Name)
 {
   if (!IsIdentifier(Name))
     return QStringLiteral("a function name must be a JavaScript identifier");
-  const bool Prefixed = std::any_of(std::begin(AppMemberPrefixes), std::end(AppMemberPrefixes),
+  const bool Prefixed = std::any_of(std::begin(OWN::AppMemberPrefixes), std::end(OWN::AppMemberPrefixes),
                                     [&Name](QLatin1String Prefix) { return Name.startsWith(Prefix); });
-  if (Prefixed || AppMembers().contains(Name) || ObjectMembers().contains(Name))
+  if (Prefixed || OWN::AppMembers().contains(Name) || OWN::ObjectMembers().contains(Name))
     return QStringLiteral("the app run-time already uses this name");
   return QString();
 }
@@ -800,11 +802,11 @@ QString TCompilerNames::DialogNameProblem(const QString& Name, const QString& Ta
     return QStringLiteral("a dialog name must not hold \"$\"");
   // The reasons that name the element are translated here: the caller's
   // translation of the whole reason cannot find a text with the name in it.
-  if (NativeElements().contains(TagName))
+  if (OWN::NativeElements().contains(TagName))
     return Format(Translate(QStringLiteral("its element <%s> is an element of HTML")), {TagName});
-  if (PageElements().contains(TagName) || TagName.startsWith(RunTimeElementPrefix))
+  if (OWN::PageElements().contains(TagName) || TagName.startsWith(OWN::RunTimeElementPrefix))
     return Format(Translate(QStringLiteral("the app page already uses its element <%s>")), {TagName});
-  const QString Camelized = Camelize(TagName);
+  const QString Camelized = OWN::Camelize(TagName);
   const QString Capitalized = Camelized.left(1).toUpper() + Camelized.mid(1);
   if (Name != TagName && Name != Camelized && Name != Capitalized)
     return Format(Translate(QStringLiteral("its element <%s> does not lead back to the dialog")), {TagName});
@@ -819,9 +821,9 @@ QString TCompilerNames::ControlNameProblem(const QString& Name)
     return QStringLiteral("it is a reserved word of JavaScript");
   if (Name.startsWith(QLatin1Char('$')) || Name.startsWith(QLatin1Char('_')))
     return QStringLiteral("a control name must not begin with \"$\" or \"_\"");
-  if (TemplateGlobals().contains(Name))
+  if (OWN::TemplateGlobals().contains(Name))
     return QStringLiteral("templates read this name as a global of JavaScript");
-  if (UnitMembers().contains(Name) || ObjectMembers().contains(Name))
+  if (OWN::UnitMembers().contains(Name) || OWN::ObjectMembers().contains(Name))
     return QStringLiteral("views, dialogs and frames already have a member of this name");
   return QString();
 }
@@ -837,7 +839,7 @@ QString TCompilerNames::ArgumentNameProblem(const QString& Name, const QStringLi
     return QStringLiteral("an argument name must be a JavaScript identifier");
   if (IsReservedWord(Name))
     return QStringLiteral("it is a reserved word of JavaScript");
-  if (MethodLocals().contains(Name))
+  if (OWN::MethodLocals().contains(Name))
     return QStringLiteral("the function's code already has a variable of this name");
   if (Earlier.contains(Name))
     return QStringLiteral("another argument of the function has this name");
@@ -850,7 +852,7 @@ QString TCompilerNames::LanguageCodeProblem(const QString& Code)
   // element empty, and no translation language (the compiler skips those).
   if (!TCompilerText::IsSafeFileNamePart(Code))
     return QStringLiteral("names used in file names can't contain \"/\", \"\\\" or \"..\"");
-  if (LanguageListMembers().contains(Code) || ObjectMembers().contains(Code))
+  if (OWN::LanguageListMembers().contains(Code) || OWN::ObjectMembers().contains(Code))
     return QStringLiteral("the app's list of languages already has a member of this name");
   return QString();
 }
@@ -933,19 +935,21 @@ QString TCompilerNames::NameLengthMessage(TNameKind Kind, const QString& Name, q
 }
 
 namespace {
+namespace OWN {
 
 QString InvalidName(const QString& Name, const QString& Problem)
 {
   return Format(Translate(QStringLiteral("Invalid name \"%s\": %s.")), {Name, Translate(Problem)});
 }
 
+} // namespace OWN
 } // namespace
 
 QString TCompilerNames::InvalidNameMessage(TNameKind Kind, const QString& Name, qsizetype NameMax)
 {
   const QString Problem = NameProblem(Kind, Name);
   if (!Problem.isEmpty())
-    return InvalidName(Name, Problem);
+    return OWN::InvalidName(Name, Problem);
   // A control's cache files hold its view's name too: its caller knows it.
   return Kind == TNameKind::Control ? QString() : NameLengthMessage(Kind, Name, NameMax);
 }
@@ -953,7 +957,7 @@ QString TCompilerNames::InvalidNameMessage(TNameKind Kind, const QString& Name, 
 QString TCompilerNames::InvalidArgumentMessage(const QString& Name, const QStringList& Earlier)
 {
   const QString Problem = ArgumentNameProblem(Name, Earlier);
-  return Problem.isEmpty() ? QString() : InvalidName(Name, Problem);
+  return Problem.isEmpty() ? QString() : OWN::InvalidName(Name, Problem);
 }
 
 QString TCompilerNames::UnitCacheFileName(const QString& UnitName, const char* Kind)

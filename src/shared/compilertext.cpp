@@ -17,7 +17,9 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 const QChar LF = QLatin1Char('\n');
+} // namespace OWN
 } // namespace
 
 QStringList TCompilerText::SplitLines(const QString& Text)
@@ -28,9 +30,9 @@ QStringList TCompilerText::SplitLines(const QString& Text)
   qsizetype I = 0;
   while (I < Length) {
     const QChar C = Text.at(I);
-    if (C == CR || C == LF) {
+    if (C == CR || C == OWN::LF) {
       Lines.append(Text.mid(Start, I - Start));
-      if (C == CR && I + 1 < Length && Text.at(I + 1) == LF)
+      if (C == CR && I + 1 < Length && Text.at(I + 1) == OWN::LF)
         ++I;
       Start = I + 1;
     }
@@ -57,6 +59,7 @@ QString TCompilerText::JoinLines(const QStringList& Lines)
 }
 
 namespace {
+namespace OWN {
 
 // Whether the line breaks of UTF-8 bytes are already CR LF after every line.
 // CR and LF are single bytes in UTF-8 that decode to themselves (no
@@ -83,6 +86,7 @@ bool BytesInForm(const char* Data, qsizetype Length)
   return true;
 }
 
+} // namespace OWN
 } // namespace
 
 bool TCompilerText::IsAscii(QByteArrayView Bytes)
@@ -116,12 +120,12 @@ QString TCompilerText::DecodeFile(const QByteArray& Bytes)
     QStringDecoder Decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     Text = Decoder.decode(Body);
   }
-  return BytesInForm(Body.data(), Body.size()) ? Text : NormalizeLineBreaks(Text);
+  return OWN::BytesInForm(Body.data(), Body.size()) ? Text : NormalizeLineBreaks(Text);
 }
 
 bool TCompilerText::IsAsciiInForm(QByteArrayView Bytes)
 {
-  return IsAscii(Bytes) && BytesInForm(Bytes.data(), Bytes.size());
+  return IsAscii(Bytes) && OWN::BytesInForm(Bytes.data(), Bytes.size());
 }
 
 QString TCompilerText::NormalizeLineBreaks(const QString& Text)
@@ -131,11 +135,11 @@ QString TCompilerText::NormalizeLineBreaks(const QString& Text)
   const qsizetype Length = Text.size();
   const QChar* Data = Text.constData();
   // Most texts (cached fragments, written by this code) are already in form.
-  bool InForm = Length == 0 || Data[Length - 1] == LF;
+  bool InForm = Length == 0 || Data[Length - 1] == OWN::LF;
   for (qsizetype I = 0; InForm && I < Length; ++I) {
     if (Data[I] == CR)
-      InForm = I + 1 < Length && Data[I + 1] == LF;
-    else if (Data[I] == LF)
+      InForm = I + 1 < Length && Data[I + 1] == OWN::LF;
+    else if (Data[I] == OWN::LF)
       InForm = I > 0 && Data[I - 1] == CR;
   }
   if (InForm)
@@ -145,16 +149,16 @@ QString TCompilerText::NormalizeLineBreaks(const QString& Text)
   qsizetype RunStart = 0;
   for (qsizetype I = 0; I < Length; ++I) {
     const QChar C = Data[I];
-    if (C != CR && C != LF)
+    if (C != CR && C != OWN::LF)
       continue;
     Result.append(Data + RunStart, I - RunStart);
     Result += QLatin1String("\r\n");
-    if (C == CR && I + 1 < Length && Data[I + 1] == LF)
+    if (C == CR && I + 1 < Length && Data[I + 1] == OWN::LF)
       ++I;
     RunStart = I + 1;
   }
   Result.append(Data + RunStart, Length - RunStart);
-  if (Length > 0 && Data[Length - 1] != CR && Data[Length - 1] != LF)
+  if (Length > 0 && Data[Length - 1] != CR && Data[Length - 1] != OWN::LF)
     Result += QLatin1String("\r\n");
   return Result;
 }
@@ -264,6 +268,7 @@ bool TCompilerText::EncodeInPieces(const QString& Text, bool WithBom,
 }
 
 namespace {
+namespace OWN {
 
 bool IsHexDigit(QChar C)
 {
@@ -324,6 +329,7 @@ bool StartsValidEscape(const QString& Text, qsizetype I)
   }
 }
 
+} // namespace OWN
 } // namespace
 
 QString TCompilerText::EscapeJavascriptString(const QString& Value)
@@ -337,7 +343,7 @@ QString TCompilerText::EscapeJavascriptString(const QString& Value)
       if (I + 1 < Value.size() && Value.at(I + 1) == QLatin1Char('\\')) {
         Result += QLatin1String("\\\\");
         ++I;
-      } else if (StartsValidEscape(Value, I + 1)) {
+      } else if (OWN::StartsValidEscape(Value, I + 1)) {
         // The user's own escape: the characters after it pass unchanged.
         Result += C;
       } else {
@@ -425,6 +431,7 @@ QString TCompilerText::EscapeCssIdentifier(const QString& Name)
 }
 
 namespace {
+namespace OWN {
 
 // Positions of the occurrences of Needle in Text, letter case ignored, left
 // to right and not overlapping: the ones QString::replace() replaces.
@@ -502,12 +509,13 @@ void ReplaceAt(QString& Text, const QList<qsizetype>& Found, qsizetype Size, con
   }
 }
 
+} // namespace OWN
 } // namespace
 
 void TCompilerText::ReplaceAllIgnoreCaseIn(QString& Text, const QString& Placeholder, const QString& Replacement)
 {
   if (!Placeholder.isEmpty())
-    ReplaceAt(Text, FindAllIgnoreCase(Text, Placeholder), Placeholder.size(), Replacement);
+    OWN::ReplaceAt(Text, OWN::FindAllIgnoreCase(Text, Placeholder), Placeholder.size(), Replacement);
 }
 
 void TCompilerText::ReplaceFirstIn(QString& Text, const QString& Placeholder, const QString& Replacement)
@@ -516,7 +524,7 @@ void TCompilerText::ReplaceFirstIn(QString& Text, const QString& Placeholder, co
     return;
   const qsizetype Pos = Text.indexOf(Placeholder, 0, Qt::CaseSensitive);
   if (Pos >= 0)
-    ReplaceAt(Text, {Pos}, Placeholder.size(), Replacement);
+    OWN::ReplaceAt(Text, {Pos}, Placeholder.size(), Replacement);
 }
 
 QString TCompilerText::ReplaceAllIgnoreCase(const QString& Text, const QString& Placeholder, const QString& Replacement)
@@ -525,7 +533,7 @@ QString TCompilerText::ReplaceAllIgnoreCase(const QString& Text, const QString& 
     return Text;
   // One search, and no copy when the placeholder is gone (most are, from a
   // text of megabytes); otherwise the result is built in one allocation.
-  const QList<qsizetype> Found = FindAllIgnoreCase(Text, Placeholder);
+  const QList<qsizetype> Found = OWN::FindAllIgnoreCase(Text, Placeholder);
   if (Found.isEmpty())
     return Text;
   QString Result;
@@ -557,6 +565,7 @@ QString TCompilerText::ReplaceFirst(const QString& Text, const QString& Placehol
 }
 
 namespace {
+namespace OWN {
 
 // The first occurrence of Needle in Text at From or after, -1 when there is
 // none; letter case compared or ignored as Case says. Ignoring case, a
@@ -579,6 +588,7 @@ qsizetype FindPlaceholderFrom(QStringView Text, QStringView Needle, qsizetype Fr
   return -1;
 }
 
+} // namespace OWN
 } // namespace
 
 QString TCompilerText::FillPlaceholders(const QString& Template, const QList<TCompilerText::TFill>& Fills,
@@ -593,7 +603,7 @@ QString TCompilerText::FillPlaceholders(const QString& Template, const QList<TCo
     const TFill& Fill = Fills.at(Index);
     if (Fill.Placeholder.isEmpty())
       return -1;
-    return FindPlaceholderFrom(Template, Fill.Placeholder, From, Fill.FirstOnly ? Qt::CaseSensitive : Case);
+    return OWN::FindPlaceholderFrom(Template, Fill.Placeholder, From, Fill.FirstOnly ? Qt::CaseSensitive : Case);
   };
   std::vector<qsizetype> Next(size_t(Count), -1);
   for (qsizetype Index = 0; Index < Count; ++Index)
@@ -736,6 +746,7 @@ QString TCompilerText::QuoteBatchCallWord(const QString& Value)
 }
 
 namespace {
+namespace OWN {
 
 QString QuoteWords(const QString& Line, QString (*Quote)(const QString&))
 {
@@ -745,12 +756,13 @@ QString QuoteWords(const QString& Line, QString (*Quote)(const QString&))
   return Words.join(QLatin1Char(' '));
 }
 
+} // namespace OWN
 } // namespace
 
-QString TCompilerText::QuoteShellWords(const QString& Line) { return QuoteWords(Line, &QuoteShellWord); }
+QString TCompilerText::QuoteShellWords(const QString& Line) { return OWN::QuoteWords(Line, &QuoteShellWord); }
 
-QString TCompilerText::QuoteBatchWords(const QString& Line) { return QuoteWords(Line, &QuoteBatchWord); }
+QString TCompilerText::QuoteBatchWords(const QString& Line) { return OWN::QuoteWords(Line, &QuoteBatchWord); }
 
-QString TCompilerText::QuoteBatchCallWords(const QString& Line) { return QuoteWords(Line, &QuoteBatchCallWord); }
+QString TCompilerText::QuoteBatchCallWords(const QString& Line) { return OWN::QuoteWords(Line, &QuoteBatchCallWord); }
 
 } // namespace Vantaro::Shared

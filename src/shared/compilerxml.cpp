@@ -16,6 +16,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // The first child of Element of the given kind, or a null node.
 pugi::xml_node FirstChildOfType(const pugi::xml_node& Element, pugi::xml_node_type Type)
@@ -39,6 +40,7 @@ bool ParseDecimal(const QString& Text, int& Value)
   return Ok;
 }
 
+} // namespace OWN
 } // namespace
 
 QString TCompilerXml::CharacterData(const pugi::xml_node& Element)
@@ -91,7 +93,7 @@ bool TCompilerXml::ReadBoolean(const pugi::xml_node& Node, const char* Name, boo
 int TCompilerXml::ReadInteger(const pugi::xml_node& Node, const char* Name, int Default)
 {
   int Value = Default;
-  ParseDecimal(ReadText(Node, Name, QString()), Value);
+  OWN::ParseDecimal(ReadText(Node, Name, QString()), Value);
   return Value;
 }
 
@@ -109,13 +111,13 @@ QString TCompilerXml::ReadAttribute(const pugi::xml_node& Node, const char* Name
 int TCompilerXml::ReadAttributeInteger(const pugi::xml_node& Node, const char* Name, int Default)
 {
   int Value = Default;
-  ParseDecimal(ReadAttribute(Node, Name, QString()), Value);
+  OWN::ParseDecimal(ReadAttribute(Node, Name, QString()), Value);
   return Value;
 }
 
 bool TCompilerXml::ReadRole(const pugi::xml_node& Control, int& Role)
 {
-  return Control.attribute("Role") && ParseDecimal(ReadAttribute(Control, "Role", QString()), Role);
+  return Control.attribute("Role") && OWN::ParseDecimal(ReadAttribute(Control, "Role", QString()), Role);
 }
 
 std::vector<pugi::xml_node> TCompilerXml::SelectNodes(const pugi::xml_node& Node, const char* Path)
@@ -129,8 +131,8 @@ std::vector<pugi::xml_node> TCompilerXml::SelectNodes(const pugi::xml_node& Node
   // compile and no sort, for each of a compile's thousands of lists.
   const char* Slash = std::strchr(Path, '/');
   if (Slash && Slash != Path && Node.type() != pugi::node_document && !std::strchr(Slash + 1, '/') &&
-      Slash[1] != '\0' && std::strspn(Path, SimpleNameCharacters) == size_t(Slash - Path) &&
-      std::strspn(Slash + 1, SimpleNameCharacters) == std::strlen(Slash + 1)) {
+      Slash[1] != '\0' && std::strspn(Path, OWN::SimpleNameCharacters) == size_t(Slash - Path) &&
+      std::strspn(Slash + 1, OWN::SimpleNameCharacters) == std::strlen(Slash + 1)) {
     const std::string First(Path, size_t(Slash - Path));
     for (pugi::xml_node List = Node.child(First.c_str()); List; List = List.next_sibling(First.c_str()))
       for (pugi::xml_node Item = List.child(Slash + 1); Item; Item = Item.next_sibling(Slash + 1))
@@ -158,7 +160,7 @@ pugi::xml_node TCompilerXml::SelectNode(const pugi::xml_node& Node, const char* 
     return {};
   pugi::xml_node Start = Node;
   if (Node.type() == pugi::node_document) {
-    pugi::xml_node Root = FirstChildOfType(Node, pugi::node_element);
+    pugi::xml_node Root = OWN::FirstChildOfType(Node, pugi::node_element);
     if (!Root)
       return {};
     if (std::strcmp(Root.name(), Path) == 0)
@@ -240,7 +242,7 @@ bool TCompilerXml::IsValidElementName(const QString& Name)
 pugi::xml_node TCompilerXml::ViewElement(const pugi::xml_node& Document, QString& Problem)
 {
   Problem.clear();
-  const pugi::xml_node Root = FirstChildOfType(Document, pugi::node_element);
+  const pugi::xml_node Root = OWN::FirstChildOfType(Document, pugi::node_element);
   if (!Root)
     return {};
   for (pugi::xml_node Other = Root.next_sibling(); Other; Other = Other.next_sibling())

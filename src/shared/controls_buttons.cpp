@@ -5,6 +5,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // Buttons take the keyboard focus: blur and focus come before the mouse set.
 void AddButtonHandlers(TScriptObject& Object, const pugi::xml_node& Node)
@@ -14,6 +15,7 @@ void AddButtonHandlers(TScriptObject& Object, const pugi::xml_node& Node)
   Object.AddMouseHandlers(Node);
 }
 
+} // namespace OWN
 } // namespace
 
 QString TControlsCompiler::GetPushControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
@@ -45,7 +47,7 @@ QString TControlsCompiler::GetPushControlScript(const pugi::xml_node& Node, cons
   Object.AddBoolean("hidden", ReadBoolean(Node, "Hidden", false));
   Object.AddBoolean("disabled", ReadBoolean(Node, "Disabled", false));
   Object.AddEventMember();
-  AddButtonHandlers(Object, Node);
+  OWN::AddButtonHandlers(Object, Node);
   return Object.Finish();
 }
 
@@ -65,7 +67,7 @@ QString TControlsCompiler::GetImagePushControlScript(const pugi::xml_node& Node,
   Object.AddBoolean("hidden", ReadBoolean(Node, "Hidden", false));
   Object.AddBoolean("disabled", ReadBoolean(Node, "Disabled", false));
   Object.AddEventMember();
-  AddButtonHandlers(Object, Node);
+  OWN::AddButtonHandlers(Object, Node);
   return Object.Finish();
 }
 

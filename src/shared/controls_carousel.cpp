@@ -10,6 +10,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 
 QString MethodsText()
@@ -24,6 +25,7 @@ QString MethodsText()
   return Text;
 }
 
+} // namespace OWN
 } // namespace
 
 QString TControlsCompiler::GetCarouselControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
@@ -49,7 +51,7 @@ QString TControlsCompiler::GetCarouselControlScript(const pugi::xml_node& Node, 
   Object.AddInteger("interval", ReadInteger(Node, "Interval", 5000));
   Object.AddBoolean("hidden", ReadBoolean(Node, "Hidden", false));
   Object.AddEventMember();
-  Object.AddText(MethodsText());
+  Object.AddText(OWN::MethodsText());
 
   const QString SlideLines = CR + QLatin1String("                self.event = event;") + CR +
                              QLatin1String("                self.toIndex = event.to;") + CR +

@@ -7,6 +7,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // change, blur and focus, then the mouse set: the handlers of the three
 // check controls.
@@ -46,18 +47,19 @@ QString BooleanCheckScript(const pugi::xml_node& Node, const QString& ViewName, 
   return Object.Finish();
 }
 
+} // namespace OWN
 } // namespace
 
 QString TControlsCompiler::GetSwitchControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                                   bool IsDialog)
 {
-  return BooleanCheckScript(Node, ViewName, IsFrame, IsDialog);
+  return OWN::BooleanCheckScript(Node, ViewName, IsFrame, IsDialog);
 }
 
 QString TControlsCompiler::GetCheckboxControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
                                                     bool IsDialog)
 {
-  return BooleanCheckScript(Node, ViewName, IsFrame, IsDialog);
+  return OWN::BooleanCheckScript(Node, ViewName, IsFrame, IsDialog);
 }
 
 QString TControlsCompiler::GetRadioControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
@@ -71,8 +73,8 @@ QString TControlsCompiler::GetRadioControlScript(const pugi::xml_node& Node, con
   TScriptObject Object(Name, ViewName, IsFrame, IsDialog, "app: app");
   Object.AddQuoted("value", ReadText(Node, "Value"));
   Object.AddQuoted("group", ReadText(Node, "Group"));
-  AddCheckMembers(Object, Node);
-  AddCheckHandlers(Object, Node);
+  OWN::AddCheckMembers(Object, Node);
+  OWN::AddCheckHandlers(Object, Node);
   return Object.Finish();
 }
 

@@ -9,6 +9,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 
 QString ListMethodsText()
@@ -53,6 +54,7 @@ QString ListMethodsText()
   return Text;
 }
 
+} // namespace OWN
 } // namespace
 
 QString TControlsCompiler::GetDropdownControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
@@ -101,7 +103,7 @@ QString TControlsCompiler::GetDropdownControlScript(const pugi::xml_node& Node, 
                             QLatin1String("              self.item.index = index;") + CR +
                             QLatin1String("              event.preventDefault();"),
                           Node, "ItemClickEvent");
-  Object.AddText(ListMethodsText());
+  Object.AddText(OWN::ListMethodsText());
   Object.AddHandler(Node, "BlurEvent", "blur");
   Object.AddHandler(Node, "FocusEvent", "focus");
   Object.AddMouseHandlers(Node);

@@ -7,6 +7,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 enum class TPicture { Image, Figure };
 
@@ -31,6 +32,7 @@ QString PictureScript(const pugi::xml_node& Node, const QString& Name, const QSt
   return Object.Finish();
 }
 
+} // namespace OWN
 } // namespace
 
 QString TControlsCompiler::GetImageControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
@@ -39,8 +41,8 @@ QString TControlsCompiler::GetImageControlScript(const pugi::xml_node& Node, con
   const QString Name = ReadText(Node, "Name");
   if (Name.isEmpty())
     return QString();
-  return PictureScript(Node, Name, PublishControlImage(ReadText(Node, "Url")), ViewName, IsFrame, IsDialog,
-                       TPicture::Image);
+  return OWN::PictureScript(Node, Name, PublishControlImage(ReadText(Node, "Url")), ViewName, IsFrame, IsDialog,
+                       OWN::TPicture::Image);
 }
 
 QString TControlsCompiler::GetFigureControlScript(const pugi::xml_node& Node, const QString& ViewName, bool IsFrame,
@@ -49,8 +51,8 @@ QString TControlsCompiler::GetFigureControlScript(const pugi::xml_node& Node, co
   const QString Name = ReadText(Node, "Name");
   if (Name.isEmpty())
     return QString();
-  return PictureScript(Node, Name, PublishControlImage(ReadText(Node, "Url")), ViewName, IsFrame, IsDialog,
-                       TPicture::Figure);
+  return OWN::PictureScript(Node, Name, PublishControlImage(ReadText(Node, "Url")), ViewName, IsFrame, IsDialog,
+                       OWN::TPicture::Figure);
 }
 
 } // namespace Vantaro::Shared

@@ -12,6 +12,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 
 // Selects take the keyboard focus: blur and focus come before the mouse set.
@@ -22,6 +23,7 @@ void AddFocusAndMouseHandlers(TScriptObject& Object, const pugi::xml_node& Node)
   Object.AddMouseHandlers(Node);
 }
 
+} // namespace OWN
 } // namespace
 
 QString TControlsCompiler::ReadJsonList(const pugi::xml_node& Node, const char* Element)
@@ -87,7 +89,7 @@ QString TControlsCompiler::GetSelectControlScript(const pugi::xml_node& Node, co
                           CR + QLatin1String("              self.event = event;") + CR +
                             QLatin1String("              self.itemIndex = self.items.indexOf(event.target.value);"),
                           Node, "ChangeEvent");
-  AddFocusAndMouseHandlers(Object, Node);
+  OWN::AddFocusAndMouseHandlers(Object, Node);
   return Object.Finish();
 }
 
@@ -110,7 +112,7 @@ QString TControlsCompiler::GetMultiSelectControlScript(const pugi::xml_node& Nod
   Object.AddBoolean("disabled", ReadBoolean(Node, "Disabled", false));
   Object.AddEventMember();
   Object.AddHandler(Node, "ChangeEvent", "change");
-  AddFocusAndMouseHandlers(Object, Node);
+  OWN::AddFocusAndMouseHandlers(Object, Node);
   return Object.Finish();
 }
 

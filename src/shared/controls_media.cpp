@@ -12,6 +12,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 
 enum class TPlayer { Audio, Video };
@@ -131,6 +132,7 @@ QString PlayerScript(const pugi::xml_node& Node, const QString& Name, const QStr
   return Object.Finish();
 }
 
+} // namespace OWN
 } // namespace
 
 QString TControlsCompiler::GetAudioPlayerControlScript(const pugi::xml_node& Node, const QString& ViewName,
@@ -139,7 +141,7 @@ QString TControlsCompiler::GetAudioPlayerControlScript(const pugi::xml_node& Nod
   const QString Name = ReadText(Node, "Name");
   if (Name.isEmpty())
     return QString();
-  return PlayerScript(Node, Name, ViewName, IsFrame, IsDialog, TPlayer::Audio, QString(),
+  return OWN::PlayerScript(Node, Name, ViewName, IsFrame, IsDialog, OWN::TPlayer::Audio, QString(),
                       ReadJsonList(Node, "Sources"));
 }
 
@@ -152,7 +154,7 @@ QString TControlsCompiler::GetVideoPlayerControlScript(const pugi::xml_node& Nod
   // Published before anything is written: a poster of the project becomes
   // the app's own picture.
   const QString Poster = PublishControlImage(ReadText(Node, "Poster"));
-  return PlayerScript(Node, Name, ViewName, IsFrame, IsDialog, TPlayer::Video, Poster, ReadJsonList(Node, "Sources"));
+  return OWN::PlayerScript(Node, Name, ViewName, IsFrame, IsDialog, OWN::TPlayer::Video, Poster, ReadJsonList(Node, "Sources"));
 }
 
 } // namespace Vantaro::Shared

@@ -12,6 +12,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 
 // A generated line at the indentation of a member (12 blanks), of a method's
@@ -67,6 +68,7 @@ QString ProtocolList(const QString& Protocols)
   return Items.join(QLatin1String(", "));
 }
 
+} // namespace OWN
 } // namespace
 
 QString TControlsCompiler::GetHttpControlScript(const pugi::xml_node& Node, const QString& ViewName, bool /*IsFrame*/,
@@ -76,7 +78,7 @@ QString TControlsCompiler::GetHttpControlScript(const pugi::xml_node& Node, cons
   if (Name.isEmpty())
     return QString();
   TScriptObject Object(Name, ViewName, false, IsDialog);
-  Object.AddText(Member("data: {},") + Member("headers: {},"));
+  Object.AddText(OWN::Member("data: {},") + OWN::Member("headers: {},"));
   Object.AddQuoted("method", ReadText(Node, "Method", QStringLiteral("GET")));
   // Milliseconds, written as a bare number: only a number may stand there.
   Object.AddExpression("timeout", ReadNumber(Node, "Timeout", QStringLiteral("0")));
@@ -94,24 +96,24 @@ QString TControlsCompiler::GetHttpControlScript(const pugi::xml_node& Node, cons
   Object.AddQuoted("responseType", ResponseType == QLatin1String("false") ? QString() : ResponseType);
   Object.AddQuoted("url", ReadText(Node, "Url"));
   Object.AddEventMember();
-  Object.AddText(Member("response: null,") + Member("statusCode: null,") + Member("textStatus: null,") +
-                 Member("request: null,") + Member("errorThrown: null,"));
+  Object.AddText(OWN::Member("response: null,") + OWN::Member("statusCode: null,") + OWN::Member("textStatus: null,") +
+                 OWN::Member("request: null,") + OWN::Member("errorThrown: null,"));
 
   Object.AddText(
-    HandlerHead("execute()") + Body("$.ajax({") + Nested("url: this.url,") + Nested("processData: false,") +
-    Nested("cache: this.cache,") + Nested("method: this.method,") + Nested("headers: this.headers,") +
-    Nested("timeout: this.timeout,") + Nested("username: this.userName,") + Nested("password: this.password,") +
-    Nested("contentType: this.contentType,") + Nested("xhrFields: {") + Nested("  responseType: this.responseType") +
-    Nested("},") + Nested("data: app._transformHttpRequest(this)") + Body("})") + Body(".fail(this.fail_handler)") +
-    Body(".done(this.done_handler);") + Member("},"));
-  Object.AddText(HandlerHead("setHeader(name, value)") + Body("this.headers[name] = value;") + Member("},"));
+    OWN::HandlerHead("execute()") + OWN::Body("$.ajax({") + OWN::Nested("url: this.url,") + OWN::Nested("processData: false,") +
+    OWN::Nested("cache: this.cache,") + OWN::Nested("method: this.method,") + OWN::Nested("headers: this.headers,") +
+    OWN::Nested("timeout: this.timeout,") + OWN::Nested("username: this.userName,") + OWN::Nested("password: this.password,") +
+    OWN::Nested("contentType: this.contentType,") + OWN::Nested("xhrFields: {") + OWN::Nested("  responseType: this.responseType") +
+    OWN::Nested("},") + OWN::Nested("data: app._transformHttpRequest(this)") + OWN::Body("})") + OWN::Body(".fail(this.fail_handler)") +
+    OWN::Body(".done(this.done_handler);") + OWN::Member("},"));
+  Object.AddText(OWN::HandlerHead("setHeader(name, value)") + OWN::Body("this.headers[name] = value;") + OWN::Member("},"));
 
-  Object.AddInlineHandler(HandlerHead("done_handler(response, textStatus, request)"),
-                          HandlerLines({"self.response = response;", "self.textStatus = textStatus;",
+  Object.AddInlineHandler(OWN::HandlerHead("done_handler(response, textStatus, request)"),
+                          OWN::HandlerLines({"self.response = response;", "self.textStatus = textStatus;",
                                         "self.statusCode = request.status;", "self.request = request;"}),
                           Node, "DoneEvent");
-  Object.AddInlineHandler(HandlerHead("fail_handler(request, textStatus, errorThrown)"),
-                          HandlerLines({"self.request = request;", "self.textStatus = textStatus;",
+  Object.AddInlineHandler(OWN::HandlerHead("fail_handler(request, textStatus, errorThrown)"),
+                          OWN::HandlerLines({"self.request = request;", "self.textStatus = textStatus;",
                                         "self.errorThrown = errorThrown;", "self.statusCode = request.status;"}),
                           Node, "FailEvent");
   return Object.Finish();
@@ -125,16 +127,16 @@ QString TControlsCompiler::GetTimerControlScript(const pugi::xml_node& Node, con
     return QString();
   TScriptObject Object(Name, ViewName, false, IsDialog);
   Object.AddInteger("interval", ReadInteger(Node, "Interval", 1000));
-  Object.AddText(Member("timer: null,"));
+  Object.AddText(OWN::Member("timer: null,"));
   Object.AddEventMember();
-  Object.AddText(HandlerHead("start()") + Body("clearInterval(this.timer);") +
-                 Body("this.timer = setInterval(this.interval_handler, this.interval);") + Member("},"));
-  Object.AddText(HandlerHead("stop()") + Body("clearInterval(this.timer);") + Body("this.timer = null;") +
-                 Member("},"));
-  Object.AddText(HandlerHead("setInterval(interval)") + Body("this.interval = interval;") +
-                 Body("if (this.timer !== null) {") + Nested("clearInterval(this.timer);") +
-                 Nested("this.timer = setInterval(this.interval_handler, this.interval);") + Body("}") + Member("},"));
-  Object.AddInlineHandler(HandlerHead("interval_handler(event)"), HandlerLines({"self.event = event;"}), Node,
+  Object.AddText(OWN::HandlerHead("start()") + OWN::Body("clearInterval(this.timer);") +
+                 OWN::Body("this.timer = setInterval(this.interval_handler, this.interval);") + OWN::Member("},"));
+  Object.AddText(OWN::HandlerHead("stop()") + OWN::Body("clearInterval(this.timer);") + OWN::Body("this.timer = null;") +
+                 OWN::Member("},"));
+  Object.AddText(OWN::HandlerHead("setInterval(interval)") + OWN::Body("this.interval = interval;") +
+                 OWN::Body("if (this.timer !== null) {") + OWN::Nested("clearInterval(this.timer);") +
+                 OWN::Nested("this.timer = setInterval(this.interval_handler, this.interval);") + OWN::Body("}") + OWN::Member("},"));
+  Object.AddInlineHandler(OWN::HandlerHead("interval_handler(event)"), OWN::HandlerLines({"self.event = event;"}), Node,
                           "TickEvent");
   return Object.Finish();
 }
@@ -146,35 +148,35 @@ QString TControlsCompiler::GetWebsocketControlScript(const pugi::xml_node& Node,
   if (Name.isEmpty())
     return QString();
   TScriptObject Object(Name, ViewName, false, IsDialog);
-  Object.AddText(Member("code: 0,") + Member("status: 0,") + Member("reason: \"\",") + Member("socket: null,") +
-                 Member("message: null,"));
+  Object.AddText(OWN::Member("code: 0,") + OWN::Member("status: 0,") + OWN::Member("reason: \"\",") + OWN::Member("socket: null,") +
+                 OWN::Member("message: null,"));
   Object.AddQuoted("url", ReadText(Node, "Url"));
-  Object.AddExpression("protocols", QLatin1Char('[') + ProtocolList(ReadCode(Node, "Protocols")) + QLatin1Char(']'));
+  Object.AddExpression("protocols", QLatin1Char('[') + OWN::ProtocolList(ReadCode(Node, "Protocols")) + QLatin1Char(']'));
   Object.AddEventMember();
 
-  Object.AddText(HandlerHead("open()") + SocketResetLines() +
-                 Body("this.socket = new WebSocket(this.url, this.protocols);") +
-                 Body("this.socket.onopen = this.open_handler;") + Body("this.socket.onclose = this.close_handler;") +
-                 Body("this.socket.onerror = this.error_handler;") +
-                 Body("this.socket.onmessage = this.message_handler;") + Member("},"));
-  Object.AddText(HandlerHead("close()") + SocketResetLines() + Body("if (this.socket !== null) {") +
-                 Nested("return this.socket.close();") + Body("}") + Member("},"));
-  Object.AddText(HandlerHead("send(message)") + SocketResetLines() + Body("if (this.socket !== null) {") +
-                 Nested("return this.socket.send(message);") + Body("}") + Member("},"));
+  Object.AddText(OWN::HandlerHead("open()") + OWN::SocketResetLines() +
+                 OWN::Body("this.socket = new WebSocket(this.url, this.protocols);") +
+                 OWN::Body("this.socket.onopen = this.open_handler;") + OWN::Body("this.socket.onclose = this.close_handler;") +
+                 OWN::Body("this.socket.onerror = this.error_handler;") +
+                 OWN::Body("this.socket.onmessage = this.message_handler;") + OWN::Member("},"));
+  Object.AddText(OWN::HandlerHead("close()") + OWN::SocketResetLines() + OWN::Body("if (this.socket !== null) {") +
+                 OWN::Nested("return this.socket.close();") + OWN::Body("}") + OWN::Member("},"));
+  Object.AddText(OWN::HandlerHead("send(message)") + OWN::SocketResetLines() + OWN::Body("if (this.socket !== null) {") +
+                 OWN::Nested("return this.socket.send(message);") + OWN::Body("}") + OWN::Member("},"));
 
-  Object.AddInlineHandler(HandlerHead("open_handler(event)"),
-                          HandlerLines({"self.event = event;", "self.status = self.socket.readyState;"}), Node,
+  Object.AddInlineHandler(OWN::HandlerHead("open_handler(event)"),
+                          OWN::HandlerLines({"self.event = event;", "self.status = self.socket.readyState;"}), Node,
                           "OpenEvent");
-  Object.AddInlineHandler(HandlerHead("close_handler(event)"),
-                          HandlerLines({"self.event = event;", "self.code = event.code;", "self.reason = event.reason;",
+  Object.AddInlineHandler(OWN::HandlerHead("close_handler(event)"),
+                          OWN::HandlerLines({"self.event = event;", "self.code = event.code;", "self.reason = event.reason;",
                                         "self.status = self.socket.readyState;"}),
                           Node, "CloseEvent");
   Object.AddInlineHandler(
-    HandlerHead("message_handler(event)"),
-    HandlerLines({"self.event = event;", "self.message = event.data;", "self.status = self.socket.readyState;"}), Node,
+    OWN::HandlerHead("message_handler(event)"),
+    OWN::HandlerLines({"self.event = event;", "self.message = event.data;", "self.status = self.socket.readyState;"}), Node,
     "MessageEvent");
-  Object.AddInlineHandler(HandlerHead("error_handler(event)"),
-                          HandlerLines({"self.event = event;", "self.status = self.socket.readyState;"}), Node,
+  Object.AddInlineHandler(OWN::HandlerHead("error_handler(event)"),
+                          OWN::HandlerLines({"self.event = event;", "self.status = self.socket.readyState;"}), Node,
                           "ErrorEvent");
   return Object.Finish();
 }

@@ -14,6 +14,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // The placed control's component when its ID and Name are set and the
 // component exists with names that can stand in the app; null otherwise.
@@ -28,6 +29,7 @@ const TAppPluginComponent* UsableComponent(const pugi::xml_node& Node)
   return Component;
 }
 
+} // namespace OWN
 } // namespace
 
 QString TControlsCompiler::PluginControlProblem(const QString& ID, const QString& Name,
@@ -63,7 +65,7 @@ QString TControlsCompiler::GetPluginControlScript(const pugi::xml_node& Node, co
                                                   bool IsDialog)
 {
   // Only accepted controls come here: their component is usable.
-  const TAppPluginComponent* Component = UsableComponent(Node);
+  const TAppPluginComponent* Component = OWN::UsableComponent(Node);
   if (!Component)
     return QString();
   return TPluginsCompiler(M).GetPluginControlScript(Node, *Component, ViewName, IsFrame, IsDialog);
@@ -72,14 +74,14 @@ QString TControlsCompiler::GetPluginControlScript(const pugi::xml_node& Node, co
 void TControlsCompiler::AppendPluginControlTag(const pugi::xml_node& Node, const QString& FrameControlName,
                                                QString& Html)
 {
-  if (const TAppPluginComponent* Component = UsableComponent(Node))
+  if (const TAppPluginComponent* Component = OWN::UsableComponent(Node))
     Html += TPluginsCompiler::GetPluginControlTag(Node, *Component, FrameControlName);
 }
 
 void TControlsCompiler::AppendPluginNonVisualControlTag(const pugi::xml_node& Node,
                                                         const QString& /*FrameControlName*/, QString& Html)
 {
-  if (const TAppPluginComponent* Component = UsableComponent(Node))
+  if (const TAppPluginComponent* Component = OWN::UsableComponent(Node))
     Html += TPluginsCompiler::GetPluginNonVisualControlTag(Node, *Component);
 }
 

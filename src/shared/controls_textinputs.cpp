@@ -12,6 +12,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // The handlers of the text inputs and the text area, in their order.
 void AddTextHandlers(TScriptObject& Object, const pugi::xml_node& Node)
@@ -26,6 +27,7 @@ void AddTextHandlers(TScriptObject& Object, const pugi::xml_node& Node)
   Object.AddKeyAndMouseHandlers(Node);
 }
 
+} // namespace OWN
 } // namespace
 
 QString TControlsCompiler::ReadNumber(const pugi::xml_node& Node, const char* Name, const QString& Default)
@@ -85,7 +87,7 @@ QString TControlsCompiler::GetTextInputControlScript(const pugi::xml_node& Node,
   Object.AddBoolean("pilled", ReadBoolean(Node, "Pilled", false));
   Object.AddBoolean("disabled", ReadBoolean(Node, "Disabled", false));
   Object.AddEventMember();
-  AddTextHandlers(Object, Node);
+  OWN::AddTextHandlers(Object, Node);
   return Object.Finish();
 }
 
@@ -107,7 +109,7 @@ QString TControlsCompiler::GetTextareaControlScript(const pugi::xml_node& Node, 
   Object.AddBoolean("hidden", ReadBoolean(Node, "Hidden", false));
   Object.AddBoolean("disabled", ReadBoolean(Node, "Disabled", false));
   Object.AddEventMember();
-  AddTextHandlers(Object, Node);
+  OWN::AddTextHandlers(Object, Node);
   return Object.Finish();
 }
 

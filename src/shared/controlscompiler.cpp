@@ -29,6 +29,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 
 // The element names of the eight mouse handlers, in the order of the set.
@@ -103,6 +104,7 @@ bool IsNonVisualOutsideContainers(int Role)
          Role == ControlRole::PluginNonVisual;
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- The common shape ---------------------------------------------------------
@@ -158,22 +160,22 @@ void TScriptObject::AddEventMember()
 
 void TScriptObject::AddHandler(const pugi::xml_node& Node, const char* EventElement, const char* EventName)
 {
-  const QString Code = CheckedHandlerCode(
+  const QString Code = OWN::CheckedHandlerCode(
     FName, QLatin1String(EventName), QStringLiteral("(event)"),
-    SelfLetBlock(FIsFrame, FIsDialog, FViewName, FName) + HandlerEventLine(), TControlsCompiler::ReadCode(Node, EventElement));
+    OWN::SelfLetBlock(FIsFrame, FIsDialog, FViewName, FName) + OWN::HandlerEventLine(), TControlsCompiler::ReadCode(Node, EventElement));
   FText += TControlsCompiler::GetControlEventHandler(FIsFrame, FIsDialog, FViewName, FName, Code,
                                                      QLatin1String(EventName));
 }
 
 void TScriptObject::AddMouseHandlers(const pugi::xml_node& Node)
 {
-  for (const TEventPair& Event : MouseEvents)
+  for (const OWN::TEventPair& Event : OWN::MouseEvents)
     AddHandler(Node, Event.Element, Event.EventName);
 }
 
 void TScriptObject::AddKeyAndMouseHandlers(const pugi::xml_node& Node)
 {
-  for (const TEventPair& Event : KeyAndMouseEvents)
+  for (const OWN::TEventPair& Event : OWN::KeyAndMouseEvents)
     AddHandler(Node, Event.Element, Event.EventName);
 }
 
@@ -185,11 +187,11 @@ void TScriptObject::AddText(const QString& Lines)
 void TScriptObject::AddInlineHandler(const QString& Head, const QString& Lines, const pugi::xml_node& Node,
                                      const char* EventElement)
 {
-  const QString Prelude = SelfLetBlock(FIsFrame, FIsDialog, FViewName, FName) + Lines;
+  const QString Prelude = OWN::SelfLetBlock(FIsFrame, FIsDialog, FViewName, FName) + Lines;
   const QString Name = Head.trimmed().section(QLatin1Char('('), 0, 0);
   FText += Head;
   FText += Prelude;
-  FText += CR + CheckedHandlerCode(FName, Name, Head, Prelude, TControlsCompiler::ReadCode(Node, EventElement));
+  FText += CR + OWN::CheckedHandlerCode(FName, Name, Head, Prelude, TControlsCompiler::ReadCode(Node, EventElement));
   FText += CR + QLatin1String("            },");
 }
 
@@ -215,8 +217,8 @@ QString TControlsCompiler::GetControlEventHandler(bool IsFrame, bool IsDialog, c
 
   QString Result = CR;
   Result += CR + QLatin1String("            ") + EventName + QLatin1String("Handler(event) {");
-  Result += SelfLetBlock(IsFrame, IsDialog, ViewName, ControlName);
-  Result += HandlerEventLine();
+  Result += OWN::SelfLetBlock(IsFrame, IsDialog, ViewName, ControlName);
+  Result += OWN::HandlerEventLine();
   Result += CR;
   Result += CR;
   Result += Code;
@@ -392,6 +394,7 @@ void TControlsCompiler::ReportControl(const QString& Msg)
 }
 
 namespace {
+namespace OWN {
 
 // The names of every control inside Holder, depth first, for the message
 // that says they are left out with it.
@@ -426,6 +429,7 @@ void LeaveOut(QStringList& Problems, const pugi::xml_node& Node, const QString& 
                {Name, ViewName, List}));
 }
 
+} // namespace OWN
 } // namespace
 
 TControlsCompiler::TAccepted TControlsCompiler::CollectAcceptedControls(const pugi::xml_node& ViewNode,
@@ -458,26 +462,26 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
     // with part of a view missing.
     if (Name.isEmpty()) {
       if (RoleOk && Role == ControlRole::Container)
-        LeaveOut(Problems, Node, ViewName,
+        OWN::LeaveOut(Problems, Node, ViewName,
                  Format(Translate(QStringLiteral("A container without a name in \"%s\". The container is left out "
                                                  "together with the controls inside it.")),
                         {ViewName}));
       else
-        LeaveOut(Problems, Node, ViewName,
+        OWN::LeaveOut(Problems, Node, ViewName,
                  Format(Translate(QStringLiteral("A control without a name in \"%s\" (role \"%s\"). The control is "
                                                  "left out.")),
                         {ViewName, RoleText}));
       continue;
     }
     if (!RoleOk) {
-      LeaveOut(Problems, Node, ViewName,
+      OWN::LeaveOut(Problems, Node, ViewName,
                Format(Translate(QStringLiteral("Unknown control role \"%s\" of the control \"%s\" in \"%s\". The "
                                                "control is left out.")),
                       {RoleText, Name, ViewName}));
       continue;
     }
-    if (Nested && IsNonVisualOutsideContainers(Role)) {
-      LeaveOut(Problems, Node, ViewName,
+    if (Nested && OWN::IsNonVisualOutsideContainers(Role)) {
+      OWN::LeaveOut(Problems, Node, ViewName,
                Format(Translate(QStringLiteral("The control \"%s\" in \"%s\" can't stand inside a container. The "
                                                "control is left out.")),
                       {Name, ViewName}));
@@ -486,13 +490,13 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
 
     const QString Problem = TCompilerNames::ControlNameProblem(Name);
     if (!Problem.isEmpty()) {
-      LeaveOut(Problems, Node, ViewName,
+      OWN::LeaveOut(Problems, Node, ViewName,
                Format(Translate(QStringLiteral("Invalid control name \"%s\" in \"%s\": %s. The control is left out.")),
                       {Name, ViewName, Translate(Problem)}));
       continue;
     }
     if (Names.contains(Name)) {
-      LeaveOut(Problems, Node, ViewName,
+      OWN::LeaveOut(Problems, Node, ViewName,
                Format(Translate(QStringLiteral("Duplicate control name \"%s\" in \"%s\". The control is left out.")),
                       {Name, ViewName}));
       continue;
@@ -500,7 +504,7 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
     // The control is the one left out: the unit may be shown by code
     // anywhere in the app, the control is missed on its own unit only.
     if (const TUnitName* Unit = UnitNamedLike(Name)) {
-      LeaveOut(Problems, Node, ViewName,
+      OWN::LeaveOut(Problems, Node, ViewName,
                Format(Translate(QStringLiteral("The control \"%s\" in \"%s\" bears the name of the %s \"%s\": a "
                                                "control and a view, frame or dialog of the app need names of their "
                                                "own. The control is left out.")),
@@ -512,7 +516,7 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
       TCompilerNames::CacheNameExcess(TCompilerNames::TNameKind::Control, Name, M.FCacheNameMax, ViewName);
     if (Excess > 0) {
       const qsizetype Bytes = (ViewName + Name).toUtf8().size();
-      LeaveOut(Problems, Node, ViewName,
+      OWN::LeaveOut(Problems, Node, ViewName,
                     Format(Role == ControlRole::Container
                              ? Translate(QStringLiteral("The names of \"%s\" and its container \"%s\" are too long "
                                                         "for the container's cache files: at most %d bytes in UTF-8 "
@@ -525,7 +529,7 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
       continue;
     }
     if (IsFrame && TControlTypes::IsNonInsideFrameControl(Role)) {
-      LeaveOut(Problems, Node, ViewName,
+      OWN::LeaveOut(Problems, Node, ViewName,
                Format(Translate(QStringLiteral(
                         "The control \"%s\" can't stand on the frame \"%s\". The control is left out.")),
                       {Name, ViewName}));
@@ -535,7 +539,7 @@ void TControlsCompiler::CollectAcceptedChildren(const pugi::xml_node& Parent, bo
     // note holding some (a container given another role) would lose them.
     // The designer keeps such an element unread, and it is refused here.
     if (HoldsControls && Role != ControlRole::Container) {
-      LeaveOut(Problems, Node, ViewName,
+      OWN::LeaveOut(Problems, Node, ViewName,
                Format(Translate(QStringLiteral("The control \"%s\" in \"%s\" holds other controls, which only a "
                                                "container can. The control is left out.")),
                       {Name, ViewName}));
@@ -637,10 +641,10 @@ void TControlsCompiler::WalkControlsScript(const pugi::xml_node& Parent)
     }
 
     FDoNotCache = false;
-    TControlsCompiler* const Outer = GeneratingControls;
-    GeneratingControls = this;
+    TControlsCompiler* const Outer = OWN::GeneratingControls;
+    OWN::GeneratingControls = this;
     const QString Generated = (this->*Generators->Script)(Node, FViewName, FIsFrame, FIsDialog);
-    GeneratingControls = Outer;
+    OWN::GeneratingControls = Outer;
     *FScript += Generated;
     const QString CachePath = M.FCacheDir + TCompilerNames::ControlCacheFileName(FViewName, Name, "control.js");
     // An empty cache file counts as absent: such a control is generated again.
@@ -848,12 +852,14 @@ bool TControlsCompiler::CachedPicturesFit(const TUnitRefs& Refs, const TCachedFr
 // ---- What a unit takes from beyond its view file ------------------------------------
 
 namespace {
+namespace OWN {
 
 const QString FramesKey = QStringLiteral("frames");
 const QString ComponentsKey = QStringLiteral("components");
 const QString PicturesKey = QStringLiteral("pictures");
 const QString ControlsKey = QStringLiteral("controls");
 
+} // namespace OWN
 } // namespace
 
 void TControlsCompiler::CollectRefs(const pugi::xml_node& Parent, TUnitRefs& Refs)
@@ -889,10 +895,10 @@ TUnitRefs TUnitRefs::Of(const pugi::xml_node& ViewNode)
 QString TUnitRefs::ToText() const
 {
   QJsonObject Object;
-  Object.insert(FramesKey, QJsonArray::fromStringList(Frames));
-  Object.insert(ComponentsKey, QJsonArray::fromStringList(Components));
-  Object.insert(PicturesKey, QJsonArray::fromStringList(Pictures));
-  Object.insert(ControlsKey, QJsonArray::fromStringList(Controls));
+  Object.insert(OWN::FramesKey, QJsonArray::fromStringList(Frames));
+  Object.insert(OWN::ComponentsKey, QJsonArray::fromStringList(Components));
+  Object.insert(OWN::PicturesKey, QJsonArray::fromStringList(Pictures));
+  Object.insert(OWN::ControlsKey, QJsonArray::fromStringList(Controls));
   return QString::fromUtf8(QJsonDocument(Object).toJson(QJsonDocument::Compact));
 }
 
@@ -915,8 +921,8 @@ bool TUnitRefs::FromText(const QString& Text, TUnitRefs& Refs)
     }
     return true;
   };
-  return Take(FramesKey, Refs.Frames) && Take(ComponentsKey, Refs.Components) && Take(PicturesKey, Refs.Pictures) &&
-         Take(ControlsKey, Refs.Controls);
+  return Take(OWN::FramesKey, Refs.Frames) && Take(OWN::ComponentsKey, Refs.Components) && Take(OWN::PicturesKey, Refs.Pictures) &&
+         Take(OWN::ControlsKey, Refs.Controls);
 }
 
 } // namespace Vantaro::Shared

@@ -5,12 +5,14 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 constexpr TColor Rgb(TColor Red, TColor Green, TColor Blue)
 {
   return Red | (Green << 8) | (Blue << 16);
 }
 
+} // namespace OWN
 } // namespace
 
 const std::array<TAppControlDef, TControlTypes::AppControlDefCount>& TControlTypes::AppControlDefs()
@@ -137,30 +139,30 @@ bool TControlTypes::IsVisualControlWithoutStyle(int Role)
 TColor TControlTypes::KindToBgColor(const QString& Kind)
 {
   if (Kind == QLatin1String("secondary"))
-    return Rgb(0x9a, 0x9a, 0x9a);
+    return OWN::Rgb(0x9a, 0x9a, 0x9a);
   if (Kind == QLatin1String("primary"))
-    return Rgb(0x00, 0x7b, 0xff);
+    return OWN::Rgb(0x00, 0x7b, 0xff);
   if (Kind == QLatin1String("success"))
-    return Rgb(0x28, 0xa7, 0x45);
+    return OWN::Rgb(0x28, 0xa7, 0x45);
   if (Kind == QLatin1String("info"))
-    return Rgb(0x17, 0xa2, 0xb8);
+    return OWN::Rgb(0x17, 0xa2, 0xb8);
   if (Kind == QLatin1String("warning"))
-    return Rgb(0xff, 0xc1, 0x07);
+    return OWN::Rgb(0xff, 0xc1, 0x07);
   if (Kind == QLatin1String("danger"))
-    return Rgb(0xdc, 0x35, 0x45);
+    return OWN::Rgb(0xdc, 0x35, 0x45);
   if (Kind == QLatin1String("link"))
-    return Rgb(0xff, 0xff, 0xff);
+    return OWN::Rgb(0xff, 0xff, 0xff);
   if (Kind == QLatin1String("dark"))
-    return Rgb(0x00, 0x00, 0x00);
-  return Rgb(0xe6, 0xe6, 0xe6);
+    return OWN::Rgb(0x00, 0x00, 0x00);
+  return OWN::Rgb(0xe6, 0xe6, 0xe6);
 }
 
 TColor TControlTypes::KindToFgColor(const QString& Kind)
 {
   // The three light fills carry black text; every other kind white.
   if (Kind == QLatin1String("link") || Kind == QLatin1String("light") || Kind == QLatin1String("warning"))
-    return Rgb(0x00, 0x00, 0x00);
-  return Rgb(0xff, 0xff, 0xff);
+    return OWN::Rgb(0x00, 0x00, 0x00);
+  return OWN::Rgb(0xff, 0xff, 0xff);
 }
 
 } // namespace Vantaro::Shared

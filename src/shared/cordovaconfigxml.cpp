@@ -18,6 +18,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 
 const char* const AndroidDensities[] = {"ldpi", "mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"};
@@ -102,6 +103,7 @@ public:
   QByteArray Bytes;
 };
 
+} // namespace OWN
 } // namespace
 
 void TCordovaProjectWriter::WriteConfigXml(pugi::xml_node App, pugi::xml_node Cordova)
@@ -120,76 +122,76 @@ void TCordovaProjectWriter::WriteConfigXml(pugi::xml_node App, pugi::xml_node Co
   Declaration.append_attribute("encoding").set_value("utf-8");
 
   pugi::xml_node Widget = Doc.append_child("widget");
-  SetAttribute(Widget, "id", TCompilerXml::ReadText(App, "ID", QStringLiteral("com.quorvel.vantaro")));
-  SetAttribute(Widget, "version", TCompilerXml::ReadText(App, "Version", QStringLiteral("1.0.0")));
-  SetAttribute(Widget, "android-versionCode", TCompilerXml::ReadText(Android, "VersionCode", QStringLiteral("1")));
+  OWN::SetAttribute(Widget, "id", TCompilerXml::ReadText(App, "ID", QStringLiteral("com.quorvel.vantaro")));
+  OWN::SetAttribute(Widget, "version", TCompilerXml::ReadText(App, "Version", QStringLiteral("1.0.0")));
+  OWN::SetAttribute(Widget, "android-versionCode", TCompilerXml::ReadText(Android, "VersionCode", QStringLiteral("1")));
   const QString AndroidID = TCompilerXml::ReadText(Android, "ID");
   if (!AndroidID.isEmpty())
-    SetAttribute(Widget, "android-packageName", AndroidID);
-  SetAttribute(Widget, "ios-CFBundleVersion", TCompilerXml::ReadText(IOS, "BundleVersion", QStringLiteral("1.0.0")));
+    OWN::SetAttribute(Widget, "android-packageName", AndroidID);
+  OWN::SetAttribute(Widget, "ios-CFBundleVersion", TCompilerXml::ReadText(IOS, "BundleVersion", QStringLiteral("1.0.0")));
   const QString IOSID = TCompilerXml::ReadText(IOS, "ID");
   if (!IOSID.isEmpty())
-    SetAttribute(Widget, "ios-CFBundleIdentifier", IOSID);
-  SetAttribute(Widget, "xmlns", QStringLiteral("http://www.w3.org/ns/widgets"));
-  SetAttribute(Widget, "xmlns:android", QStringLiteral("http://schemas.android.com/apk/res/android"));
+    OWN::SetAttribute(Widget, "ios-CFBundleIdentifier", IOSID);
+  OWN::SetAttribute(Widget, "xmlns", QStringLiteral("http://www.w3.org/ns/widgets"));
+  OWN::SetAttribute(Widget, "xmlns:android", QStringLiteral("http://schemas.android.com/apk/res/android"));
 
-  SetText(AddElement(Widget, "name", {{"short", TCompilerXml::ReadText(App, "ShortName", Name)}}), Name);
-  SetText(AddElement(Widget, "description", {}), TCompilerXml::ReadText(App, "Description", Name));
-  SetText(AddElement(Widget, "author",
+  OWN::SetText(OWN::AddElement(Widget, "name", {{"short", TCompilerXml::ReadText(App, "ShortName", Name)}}), Name);
+  OWN::SetText(OWN::AddElement(Widget, "description", {}), TCompilerXml::ReadText(App, "Description", Name));
+  OWN::SetText(OWN::AddElement(Widget, "author",
                      {{"href", TCompilerXml::ReadText(App, "AuthorUrl", MakerWebAddress)},
                       {"email", TCompilerXml::ReadText(App, "AuthorEmail", MakerEmail)}}),
           TCompilerXml::ReadText(App, "AuthorName", QStringLiteral("Vantaro")));
 
-  AddElement(Widget, "access", {{"origin", QStringLiteral("*")}});
-  AddElement(Widget, "allow-intent", {{"href", QStringLiteral("*")}});
-  AddElement(Widget, "allow-navigation", {{"href", QStringLiteral("*")}});
-  AddElement(Widget, "content", {{"src", QStringLiteral("index.html")}});
+  OWN::AddElement(Widget, "access", {{"origin", QStringLiteral("*")}});
+  OWN::AddElement(Widget, "allow-intent", {{"href", QStringLiteral("*")}});
+  OWN::AddElement(Widget, "allow-navigation", {{"href", QStringLiteral("*")}});
+  OWN::AddElement(Widget, "content", {{"src", QStringLiteral("index.html")}});
 
-  AddPreference(Widget, "fullscreen", BooleanText(TCompilerXml::ReadBoolean(General, "FullScreen", false)));
+  OWN::AddPreference(Widget, "fullscreen", OWN::BooleanText(TCompilerXml::ReadBoolean(General, "FullScreen", false)));
   // Overscroll is allowed unless the project says otherwise: the project
   // file stores OverScroll only when it is turned off, so an absent element
   // means allowed. Reading it as "not allowed" would make the option dead.
-  AddPreference(Widget, "disallowOverscroll", BooleanText(!TCompilerXml::ReadBoolean(General, "OverScroll", true)));
+  OWN::AddPreference(Widget, "disallowOverscroll", OWN::BooleanText(!TCompilerXml::ReadBoolean(General, "OverScroll", true)));
   switch (TCompilerXml::ReadInteger(General, "Orientation", 1)) {
   case 0:
-    AddPreference(Widget, "orientation", QStringLiteral("default"));
+    OWN::AddPreference(Widget, "orientation", QStringLiteral("default"));
     break;
   case 1:
-    AddPreference(Widget, "orientation", QStringLiteral("portrait"));
+    OWN::AddPreference(Widget, "orientation", QStringLiteral("portrait"));
     break;
   case 2:
-    AddPreference(Widget, "orientation", QStringLiteral("landscape"));
+    OWN::AddPreference(Widget, "orientation", QStringLiteral("landscape"));
     break;
   default:
-    AddElement(Widget, "preference", {{"name", QStringLiteral("orientation")}});
+    OWN::AddElement(Widget, "preference", {{"name", QStringLiteral("orientation")}});
   }
-  AddPreference(Widget, "StatusBarOverlaysWebView",
-                BooleanText(TCompilerXml::ReadBoolean(General, "StatusBarOverlay", false)));
-  AddPreference(Widget, "StatusBarBackgroundColor",
+  OWN::AddPreference(Widget, "StatusBarOverlaysWebView",
+                OWN::BooleanText(TCompilerXml::ReadBoolean(General, "StatusBarOverlay", false)));
+  OWN::AddPreference(Widget, "StatusBarBackgroundColor",
                 TCompilerXml::ReadText(General, "StatusBarBgColor", QStringLiteral("#ffffff")));
-  AddPreference(Widget, "StatusBarStyle", TCompilerXml::ReadText(General, "StatusBarStyle", QStringLiteral("default")));
-  AddPreference(Widget, "deployment-target", TCompilerXml::ReadText(IOS, "DeploymentTarget", QStringLiteral("13.0")));
-  AddPreference(Widget, "target-device", TCompilerXml::ReadText(IOS, "TargetDevice", QStringLiteral("universal")));
-  AddPreference(Widget, "KeepRunning", BooleanText(TCompilerXml::ReadBoolean(Android, "KeepRunning", true)));
-  AddPreference(Widget, "AndroidEdgeToEdge", QStringLiteral("true"));
-  AddPreference(Widget, "ShowTitle", BooleanText(TCompilerXml::ReadBoolean(Android, "ShowTitle", false)));
-  AddPreference(Widget, "android-minSdkVersion", QString::number(ReadInteger64(Android, "AndroidMinSdk", 24)));
-  AddPreference(Widget, "android-targetSdkVersion", QString::number(ReadInteger64(Android, "AndroidTargetSdk", 36)));
-  AddPreference(Widget, "SplashMaintainAspectRatio",
-                BooleanText(TCompilerXml::ReadBoolean(Android, "SplashAspectRatio", true)));
-  AddPreference(Widget, "SplashScreenBackgroundColor", SplashBgColor);
+  OWN::AddPreference(Widget, "StatusBarStyle", TCompilerXml::ReadText(General, "StatusBarStyle", QStringLiteral("default")));
+  OWN::AddPreference(Widget, "deployment-target", TCompilerXml::ReadText(IOS, "DeploymentTarget", QStringLiteral("13.0")));
+  OWN::AddPreference(Widget, "target-device", TCompilerXml::ReadText(IOS, "TargetDevice", QStringLiteral("universal")));
+  OWN::AddPreference(Widget, "KeepRunning", OWN::BooleanText(TCompilerXml::ReadBoolean(Android, "KeepRunning", true)));
+  OWN::AddPreference(Widget, "AndroidEdgeToEdge", QStringLiteral("true"));
+  OWN::AddPreference(Widget, "ShowTitle", OWN::BooleanText(TCompilerXml::ReadBoolean(Android, "ShowTitle", false)));
+  OWN::AddPreference(Widget, "android-minSdkVersion", QString::number(OWN::ReadInteger64(Android, "AndroidMinSdk", 24)));
+  OWN::AddPreference(Widget, "android-targetSdkVersion", QString::number(OWN::ReadInteger64(Android, "AndroidTargetSdk", 36)));
+  OWN::AddPreference(Widget, "SplashMaintainAspectRatio",
+                OWN::BooleanText(TCompilerXml::ReadBoolean(Android, "SplashAspectRatio", true)));
+  OWN::AddPreference(Widget, "SplashScreenBackgroundColor", SplashBgColor);
 
   // The Cordova master icon is placed just before config.xml names it.
   FCompiler.PrepareAppIcon(App, true, false);
-  AddElement(Widget, "icon", {{"src", QStringLiteral("res/icon.png")}});
+  OWN::AddElement(Widget, "icon", {{"src", QStringLiteral("res/icon.png")}});
 
-  pugi::xml_node Electron = AddElement(Widget, "platform", {{"name", QStringLiteral("electron")}});
-  AddElement(Electron, "splash", {{"src", QStringLiteral("res/splash.png")}});
-  AddElement(Electron, "icon",
+  pugi::xml_node Electron = OWN::AddElement(Widget, "platform", {{"name", QStringLiteral("electron")}});
+  OWN::AddElement(Electron, "splash", {{"src", QStringLiteral("res/splash.png")}});
+  OWN::AddElement(Electron, "icon",
              {{"src", QStringLiteral("res/icons/electron/icon.png")}, {"target", QStringLiteral("app")}});
-  AddElement(Electron, "icon",
+  OWN::AddElement(Electron, "icon",
              {{"src", QStringLiteral("res/icons/electron/installer.png")}, {"target", QStringLiteral("installer")}});
-  AddPreference(Electron, "ElectronSettingsFilePath", QStringLiteral("electron_settings.json"));
+  OWN::AddPreference(Electron, "ElectronSettingsFilePath", QStringLiteral("electron_settings.json"));
 
   const QString BackgroundIcon = FCompiler.ProjectPicture(TCompilerXml::ReadText(Android, "BackgroundIcon"));
   const QString ForegroundIcon = FCompiler.ProjectPicture(TCompilerXml::ReadText(Android, "ForegroundIcon"));
@@ -197,47 +199,47 @@ void TCordovaProjectWriter::WriteConfigXml(pugi::xml_node App, pugi::xml_node Co
   if (Adaptive)
     PrepareAdaptiveIcons(BackgroundIcon, ForegroundIcon);
   for (const char* Platform : {"android", "amazon-fireos"}) {
-    pugi::xml_node Block = AddElement(Widget, "platform", {{"name", QLatin1String(Platform)}});
-    for (const char* Density : AndroidDensities) {
+    pugi::xml_node Block = OWN::AddElement(Widget, "platform", {{"name", QLatin1String(Platform)}});
+    for (const char* Density : OWN::AndroidDensities) {
       const QString Base = QStringLiteral("res/icons/android/") + QLatin1String(Density);
       if (Adaptive)
-        AddElement(Block, "icon",
+        OWN::AddElement(Block, "icon",
                    {{"src", Base + QStringLiteral(".png")},
                     {"background", Base + QStringLiteral("_bg.png")},
                     {"foreground", Base + QStringLiteral("_fg.png")},
                     {"density", QLatin1String(Density)}});
       else
-        AddElement(Block, "icon", {{"src", Base + QStringLiteral(".png")}, {"density", QLatin1String(Density)}});
+        OWN::AddElement(Block, "icon", {{"src", Base + QStringLiteral(".png")}, {"density", QLatin1String(Density)}});
     }
     // Fire OS shares Android's adaptive icons; without them it gets no block.
     if (!Adaptive)
       break;
   }
 
-  pugi::xml_node IOSIconsBlock = AddElement(Widget, "platform", {{"name", QStringLiteral("ios")}});
+  pugi::xml_node IOSIconsBlock = OWN::AddElement(Widget, "platform", {{"name", QStringLiteral("ios")}});
   if (TCompilerXml::ReadBoolean(IOS, "IOSWebView", true)) {
-    AddPreference(IOSIconsBlock, "WKWebViewOnly", QStringLiteral("true"));
-    AddPreference(IOSIconsBlock, "scheme", QStringLiteral("app"));
-    AddPreference(IOSIconsBlock, "hostname", QStringLiteral("localhost"));
+    OWN::AddPreference(IOSIconsBlock, "WKWebViewOnly", QStringLiteral("true"));
+    OWN::AddPreference(IOSIconsBlock, "scheme", QStringLiteral("app"));
+    OWN::AddPreference(IOSIconsBlock, "hostname", QStringLiteral("localhost"));
   }
-  for (const TIOSIcon& Icon : IOSIcons) {
+  for (const OWN::TIOSIcon& Icon : OWN::IOSIcons) {
     const QString Size = QString::number(Icon.Size);
-    AddElement(IOSIconsBlock, "icon", {{"src", QLatin1String(Icon.Src)}, {"width", Size}, {"height", Size}});
+    OWN::AddElement(IOSIconsBlock, "icon", {{"src", QLatin1String(Icon.Src)}, {"width", Size}, {"height", Size}});
   }
 
-  pugi::xml_node IOSSplashBlock = AddElement(Widget, "platform", {{"name", QStringLiteral("ios")}});
+  pugi::xml_node IOSSplashBlock = OWN::AddElement(Widget, "platform", {{"name", QStringLiteral("ios")}});
   for (const char* Suffix : {"", "~dark"}) {
-    for (const char* SplashName : IOSSplashNames)
-      AddElement(IOSSplashBlock, "splash",
+    for (const char* SplashName : OWN::IOSSplashNames)
+      OWN::AddElement(IOSSplashBlock, "splash",
                  {{"src", QStringLiteral("res/screens/ios/") + QLatin1String(SplashName) + QLatin1String(Suffix) +
                               QStringLiteral(".png")}});
   }
 
-  pugi::xml_node AndroidSplashBlock = AddElement(Widget, "platform", {{"name", QStringLiteral("android")}});
-  AddPreference(AndroidSplashBlock, "AndroidWindowSplashScreenAnimatedIcon", QStringLiteral("res/splash.png"));
-  AddPreference(AndroidSplashBlock, "AndroidWindowSplashScreenBackground", SplashBgColor);
+  pugi::xml_node AndroidSplashBlock = OWN::AddElement(Widget, "platform", {{"name", QStringLiteral("android")}});
+  OWN::AddPreference(AndroidSplashBlock, "AndroidWindowSplashScreenAnimatedIcon", QStringLiteral("res/splash.png"));
+  OWN::AddPreference(AndroidSplashBlock, "AndroidWindowSplashScreenBackground", SplashBgColor);
 
-  TStringWriter Writer;
+  OWN::TStringWriter Writer;
   Doc.save(Writer, "  ", pugi::format_indent, pugi::encoding_utf8);
   FCompiler.WriteOutputFile(QStringLiteral("cordova/config.xml"), QString::fromUtf8(Writer.Bytes));
 }

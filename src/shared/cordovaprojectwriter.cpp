@@ -21,12 +21,14 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 const QString CordovaDir = QStringLiteral("cordova/");
 // The web app's icon: the fallback splash source and the source of every
 // Cordova icon set.
 const QString WebAppIconRelPath = QStringLiteral("www/app/images/icon.png");
 
+} // namespace OWN
 } // namespace
 
 TCordovaProjectWriter::TCordovaProjectWriter(TCompilerModule& Compiler) : FCompiler(Compiler) {}
@@ -75,7 +77,7 @@ bool TCordovaProjectWriter::PluginChosen(const TPluginDef& Plugin) const
 
 QString TCordovaProjectWriter::CordovaPath(const QString& Name) const
 {
-  return FCompiler.FOutputDirPath + CordovaDir + Name;
+  return FCompiler.FOutputDirPath + OWN::CordovaDir + Name;
 }
 
 void TCordovaProjectWriter::WriteLinesFile(const QString& Name, const QStringList& Lines, const QString& Eol, bool Bom,
@@ -133,7 +135,7 @@ void TCordovaProjectWriter::PrepareCordovaPackageJson(pugi::xml_node App)
       Format(QStringLiteral(" \"description\": \"%s\""), {Value("Description", "Another Quorvel Vantaro app")}),
       QStringLiteral("}"),
   };
-  FCompiler.WriteOutputJsonFile(CordovaDir + QStringLiteral("package.json"), TCompilerText::JoinLines(Lines));
+  FCompiler.WriteOutputJsonFile(OWN::CordovaDir + QStringLiteral("package.json"), TCompilerText::JoinLines(Lines));
 }
 
 // ---- The project ----------------------------------------------------------
@@ -154,7 +156,7 @@ void TCordovaProjectWriter::PrepareCordovaProject(pugi::xml_node App)
     return;
 
   const QString Out = FCompiler.FOutputDirPath;
-  const QString FallbackImage = Out + WebAppIconRelPath;
+  const QString FallbackImage = Out + OWN::WebAppIconRelPath;
 
   // www is rebuilt whole on every run, so nothing deleted from the app
   // lingers in the Cordova copy. A file or a link in its place is refused.
@@ -198,7 +200,7 @@ void TCordovaProjectWriter::PrepareCordovaProject(pugi::xml_node App)
 
   const QString ExtraXml = TCompilerXml::ReadCData(FCordova.child("Config"), "ExtraXML");
   if (!ExtraXml.isEmpty())
-    FCompiler.ReplaceInOutputFile(CordovaDir + QStringLiteral("config.xml"), QStringLiteral("</widget>"),
+    FCompiler.ReplaceInOutputFile(OWN::CordovaDir + QStringLiteral("config.xml"), QStringLiteral("</widget>"),
                                   Format(QStringLiteral("%s\r</widget>"), {ExtraXml}));
 
   if (!PrepareIconSets())
@@ -321,7 +323,7 @@ bool TCordovaProjectWriter::PrepareIconSets()
   const bool Debug = FCompiler.FInDebugMode;
   if (!Debug)
     FCompiler.DoStatus(Translate(QStringLiteral("Preparing the app icon for different platforms.")));
-  const QString Source = FCompiler.FOutputDirPath + WebAppIconRelPath;
+  const QString Source = FCompiler.FOutputDirPath + OWN::WebAppIconRelPath;
   const QString IconsDir = CordovaPath(QStringLiteral("res/icons/"));
   bool OnlyMissing = false;
   // A debug build makes the sets of a changed icon as well: they are quick,

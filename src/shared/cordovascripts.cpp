@@ -22,6 +22,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 const QLatin1String NodeDownloadPage("https://nodejs.org/en/download");
 
@@ -62,6 +63,7 @@ QString WithTrailingBackslash(const QString& Path)
   return Path.endsWith(QLatin1Char('\\')) ? Path : Path + QLatin1Char('\\');
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- Batch files ----------------------------------------------------------
@@ -89,13 +91,13 @@ void TCordovaProjectWriter::PrepareCordovaBatchFiles(pugi::xml_node Cordova)
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the batch files for Cordova")));
   FLines.clear();
   if (IOS)
-    WriteCordovaBatchFile(QStringLiteral("ios"), QStringLiteral("iOS"), skDebug);
+    WriteCordovaBatchFile(QStringLiteral("ios"), QStringLiteral("iOS"), OWN::skDebug);
   if (Electron) {
-    for (const int Kind : {skRun, skDebug, skRelease})
+    for (const int Kind : {OWN::skRun, OWN::skDebug, OWN::skRelease})
       WriteCordovaBatchFile(QStringLiteral("electron"), QStringLiteral("Electron"), Kind);
   }
   if (Android) {
-    for (const int Kind : {skRun, skDebug, skRelease, skSimulate})
+    for (const int Kind : {OWN::skRun, OWN::skDebug, OWN::skRelease, OWN::skSimulate})
       WriteCordovaBatchFile(QStringLiteral("android"), QStringLiteral("Android"), Kind);
   }
 }
@@ -112,15 +114,15 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
     Status = QStringLiteral("Prepare batch file for %s");
   } else {
     switch (Kind) {
-    case skRun:
+    case OWN::skRun:
       FileName = Format(QStringLiteral("cordova_%s_run.bat"), {Platform});
       Status = Translate(QStringLiteral("Prepare batch file (run) for %s"));
       break;
-    case skDebug:
+    case OWN::skDebug:
       FileName = Format(QStringLiteral("cordova_%s_debug.bat"), {Platform});
       Status = Translate(QStringLiteral("Prepare batch file (debug) for %s"));
       break;
-    case skRelease:
+    case OWN::skRelease:
       FileName = Format(QStringLiteral("cordova_%s_release.bat"), {Platform});
       Status = Translate(QStringLiteral("Prepare batch file (release) for %s"));
       break;
@@ -140,7 +142,7 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
            << Format(QStringLiteral("COPY %s build.json > nul 2> nul"), {BuildFile});
   }
   const QString CordovaVersion =
-      TCompilerXml::ReadText(FCordova.child(PlatformNodeName(Platform)), "CordovaVersion", QStringLiteral("latest"));
+      TCompilerXml::ReadText(FCordova.child(OWN::PlatformNodeName(Platform)), "CordovaVersion", QStringLiteral("latest"));
   FLines << QString() << Format(Translate(QStringLiteral("REM Add the %s platform for our app")), {Display})
          << QStringLiteral("CALL NPX cordova platform add ") +
               TCompilerText::QuoteBatchCallWord(CordovaVersion.isEmpty() ? Platform
@@ -153,7 +155,7 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
     const bool Signed = Platform == QLatin1String("android") && FCompiler.FDoor->IsFile(SignFile);
     FLines << QString();
     switch (Kind) {
-    case skRun:
+    case OWN::skRun:
       FLines << Format(Translate(QStringLiteral("REM Run our app for the %s platform")), {Display});
       if (Signed)
         FLines << Format(QStringLiteral("CALL NPX cordova run %s --buildConfig %s"),
@@ -166,9 +168,9 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
         FLines << QString() << Translate(QStringLiteral("REM Prepare the debug console to receive information"))
                << QStringLiteral("CALL adb logcat -c") << QStringLiteral("CALL adb logcat | findstr \"Web Console\"");
       break;
-    case skDebug:
-    case skRelease: {
-      const bool Release = Kind == skRelease;
+    case OWN::skDebug:
+    case OWN::skRelease: {
+      const bool Release = Kind == OWN::skRelease;
       FLines << Format(Translate(QStringLiteral("REM Build app for the %s platform")), {Display});
       if (Signed)
         FLines << Format(Release ? QStringLiteral("CALL NPX cordova build %s --release --buildConfig %s")
@@ -202,10 +204,10 @@ void TCordovaProjectWriter::WriteCordovaBatchFile(const QString& Platform, const
 
 void TCordovaProjectWriter::AddBatchHeader(const QString& Display)
 {
-  FLines << QString() << Format(Translate(QStringLiteral("REM Created with Quorvel Vantaro v%s")), {Version()})
+  FLines << QString() << Format(Translate(QStringLiteral("REM Created with Quorvel Vantaro v%s")), {OWN::Version()})
          << Format(Translate(QStringLiteral("REM More information at %s")), {MakerWebAddress}) << QString()
          << QStringLiteral("@ECHO OFF") << QStringLiteral("CLS") << QString() << QStringLiteral("ECHO.")
-         << Format(Translate(QStringLiteral("ECHO Created with Quorvel Vantaro v%s")), {Version()})
+         << Format(Translate(QStringLiteral("ECHO Created with Quorvel Vantaro v%s")), {OWN::Version()})
          << QStringLiteral("ECHO.")
          << Format(Translate(QStringLiteral("ECHO More information at %s")), {MakerWebAddress})
          << QStringLiteral("ECHO.") << QString() << QStringLiteral("REM Set this directory as the current one")
@@ -213,7 +215,7 @@ void TCordovaProjectWriter::AddBatchHeader(const QString& Display)
          << QStringLiteral("WHERE node > nul 2> nul") << QStringLiteral("IF %ERRORLEVEL% NEQ 0 (")
          << Format(QStringLiteral("ECHO Ops! You need to install NodeJS to build %s apps!"), {Display})
          << QStringLiteral("ECHO.")
-         << QStringLiteral("ECHO Please, download and install NodeJS from: ") + NodeDownloadPage
+         << QStringLiteral("ECHO Please, download and install NodeJS from: ") + OWN::NodeDownloadPage
          << QStringLiteral("ECHO.") << QStringLiteral("PAUSE") << QStringLiteral("EXIT") << QStringLiteral(")")
          << QString() << QStringLiteral("REM Installing Apache Cordova") << QStringLiteral("CALL NPM install cordova");
 }
@@ -243,7 +245,7 @@ void TCordovaProjectWriter::AddBatchPaths()
     if (Path.isEmpty())
       continue;
     FLines << QString() << Translate(QLatin1String(Def.Comment))
-           << QStringLiteral("SET ") + TCompilerText::QuoteBatchWord(QLatin1String(Def.SetLine) + WithTrailingBackslash(Path))
+           << QStringLiteral("SET ") + TCompilerText::QuoteBatchWord(QLatin1String(Def.SetLine) + OWN::WithTrailingBackslash(Path))
            << QLatin1String(Def.PathLine);
   }
 }
@@ -251,7 +253,7 @@ void TCordovaProjectWriter::AddBatchPaths()
 void TCordovaProjectWriter::AddBatchUserCommands(const QString& Platform, const char* Base, const QString& Comment)
 {
   const QString Commands =
-      TCompilerXml::ReadCData(FCordova.child("Config"), CommandElement(Base, Platform, false).constData());
+      TCompilerXml::ReadCData(FCordova.child("Config"), OWN::CommandElement(Base, Platform, false).constData());
   if (Commands.isEmpty())
     return;
   // The user's text is one entry: its own line breaks become the file's.
@@ -312,12 +314,12 @@ void TCordovaProjectWriter::PrepareCordovaShellFiles(pugi::xml_node Cordova)
   FLines.clear();
   if (IOS) {
     FCompiler.DoStatus(QStringLiteral("Preparing the shell files for iOS"));
-    for (const int Kind : {skDebug, skRelease})
+    for (const int Kind : {OWN::skDebug, OWN::skRelease})
       WriteCordovaShellFile(QStringLiteral("ios"), QStringLiteral("iOS"), Kind);
   }
   if (Electron) {
     FCompiler.DoStatus(QStringLiteral("Preparing the shell files for Electron"));
-    for (const int Kind : {skRun, skDebug, skRelease})
+    for (const int Kind : {OWN::skRun, OWN::skDebug, OWN::skRelease})
       WriteCordovaShellFile(QStringLiteral("electron"), QStringLiteral("Electron"), Kind);
   }
 }
@@ -327,11 +329,11 @@ void TCordovaProjectWriter::WriteCordovaShellFile(const QString& Platform, const
   const bool IsIOS = Platform == QLatin1String("ios");
   QString FileName;
   switch (Kind) {
-  case skRun:
+  case OWN::skRun:
     FileName = Format(QStringLiteral("cordova_%s_run.sh"), {Platform});
     FCompiler.DoStatus(Format(QStringLiteral("Prepare shell file (run) for %s"), {Display}));
     break;
-  case skDebug:
+  case OWN::skDebug:
     FileName = Format(QStringLiteral("cordova_%s_debug.sh"), {Platform});
     FCompiler.DoStatus(Format(QStringLiteral("Prepare shell file (debug) for %s"), {Display}));
     break;
@@ -343,7 +345,7 @@ void TCordovaProjectWriter::WriteCordovaShellFile(const QString& Platform, const
   AddShellHeader(FileName);
   AddShellStartCommands(Platform);
   const QString CordovaVersion =
-      TCompilerXml::ReadText(FCordova.child(PlatformNodeName(Platform)), "CordovaVersion", QStringLiteral("latest"));
+      TCompilerXml::ReadText(FCordova.child(OWN::PlatformNodeName(Platform)), "CordovaVersion", QStringLiteral("latest"));
   const QString PlatformLine =
       QStringLiteral("npx cordova platform add ") +
       TCompilerText::QuoteShellWord(CordovaVersion.isEmpty() ? Platform : Platform + QLatin1Char('@') + CordovaVersion);
@@ -362,15 +364,15 @@ void TCordovaProjectWriter::WriteCordovaShellFile(const QString& Platform, const
   if (IsIOS) {
     // Named relative to the folder the script runs from.
     const bool Signed = FCompiler.FDoor->IsFile(CordovaPath(QStringLiteral("ios_sign.json")));
-    const bool Release = Kind == skRelease;
+    const bool Release = Kind == OWN::skRelease;
     if (Signed)
       FLines << (Release ? QStringLiteral("npx cordova build ios --release --buildConfig \"ios_sign.json\"")
                          : QStringLiteral("npx cordova build ios --buildConfig \"ios_sign.json\""));
     else
       FLines << (Release ? QStringLiteral("npx cordova build ios --release") : QStringLiteral("npx cordova build ios"));
-  } else if (Kind == skRun) {
+  } else if (Kind == OWN::skRun) {
     FLines << QStringLiteral("npx cordova run electron --nobuild");
-  } else if (Kind == skDebug) {
+  } else if (Kind == OWN::skDebug) {
     FLines << QStringLiteral("npx cordova build electron");
   } else {
     FLines << QStringLiteral("npx cordova build electron --release");
@@ -391,7 +393,7 @@ void TCordovaProjectWriter::AddShellHeader(const QString& FileName)
     return QStringLiteral("echo \"") + TCompilerText::EscapeShellDoubleQuoted(Text) + QLatin1Char('"');
   };
   FLines << QStringLiteral("#!/bin/sh") << QString()
-         << Format(QStringLiteral("# Created with Quorvel Vantaro v%s"), {Version()})
+         << Format(QStringLiteral("# Created with Quorvel Vantaro v%s"), {OWN::Version()})
          << Format(Translate(QStringLiteral("# More information at %s")), {MakerWebAddress}) << QString()
          << Format(QStringLiteral("# Maybe you need to set exec permissions to this script with \"chmod +x %s\""),
                    {FileName})
@@ -401,7 +403,7 @@ void TCordovaProjectWriter::AddShellHeader(const QString& FileName)
          // into that folder and miss its own files.
          << QStringLiteral("# Set this directory as the current one")
          << QStringLiteral("cd \"$(dirname \"$0\")\" || exit 1") << QString() << Echo(QString())
-         << Echo(Format(QStringLiteral("Created with Quorvel Vantaro v%s"), {Version()})) << Echo(QString())
+         << Echo(Format(QStringLiteral("Created with Quorvel Vantaro v%s"), {OWN::Version()})) << Echo(QString())
          << Echo(Format(Translate(QStringLiteral("More information at %s")), {MakerWebAddress})) << Echo(QString())
          << QString() << QStringLiteral("# Installing Apache Cordova") << QStringLiteral("npm install cordova");
 }
@@ -409,7 +411,7 @@ void TCordovaProjectWriter::AddShellHeader(const QString& FileName)
 void TCordovaProjectWriter::AddShellUserCommands(const QString& Platform, const char* Base, const QString& Comment)
 {
   const QString Commands =
-      TCompilerXml::ReadCData(FCordova.child("Config"), CommandElement(Base, Platform, true).constData());
+      TCompilerXml::ReadCData(FCordova.child("Config"), OWN::CommandElement(Base, Platform, true).constData());
   if (Commands.isEmpty())
     return;
   FLines << QString() << Comment;

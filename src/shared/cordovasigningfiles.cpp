@@ -20,6 +20,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // The element Prefix + Suffix (a name of the Android, Electron or IOS node).
 QByteArray ElementName(const char* Prefix, const char* Suffix)
@@ -34,6 +35,7 @@ QString Field(const char* Pattern, const QString& Value)
   return Format(QLatin1String(Pattern), {TCompilerText::EscapeJsonString(Value)});
 }
 
+} // namespace OWN
 } // namespace
 
 void TCordovaProjectWriter::WriteCordovaAndroidSignJson(pugi::xml_node Android)
@@ -52,15 +54,15 @@ void TCordovaProjectWriter::WriteCordovaAndroidSignJson(pugi::xml_node Android)
   // builds; an absent release type must therefore read as a bundle.
   const auto AddBlock = [&](const char* Block, const QString& Keystore, const char* Prefix, int DefaultPackageType) {
     const auto Value = [&](const char* Suffix) {
-      return TCompilerXml::ReadText(Android, ElementName(Prefix, Suffix).constData());
+      return TCompilerXml::ReadText(Android, OWN::ElementName(Prefix, Suffix).constData());
     };
     const bool Apk =
-        TCompilerXml::ReadInteger(Android, ElementName(Prefix, "PackageType").constData(), DefaultPackageType) == 0;
+        TCompilerXml::ReadInteger(Android, OWN::ElementName(Prefix, "PackageType").constData(), DefaultPackageType) == 0;
     Lines << Format(QStringLiteral("    \"%s\": {"), {QLatin1String(Block)})
-          << Field("      \"keystore\": \"%s\",", FCompiler.ResolveProjectPath(Keystore))
-          << Field("      \"storePassword\": \"%s\",", Value("KeystorePass"))
-          << Field("      \"alias\": \"%s\",", Value("PrivateKeyAlias"))
-          << Field("      \"password\": \"%s\",", Value("PrivateKeyPass"))
+          << OWN::Field("      \"keystore\": \"%s\",", FCompiler.ResolveProjectPath(Keystore))
+          << OWN::Field("      \"storePassword\": \"%s\",", Value("KeystorePass"))
+          << OWN::Field("      \"alias\": \"%s\",", Value("PrivateKeyAlias"))
+          << OWN::Field("      \"password\": \"%s\",", Value("PrivateKeyPass"))
           << (Apk ? QStringLiteral("      \"packageType\": \"apk\"")
                   : QStringLiteral("      \"packageType\": \"bundle\""));
   };
@@ -106,15 +108,15 @@ void TCordovaProjectWriter::WriteElectronWinBuildJson(pugi::xml_node Electron)
     Lines << QStringLiteral("      \"arch\": [\"x64\", \"ia32\"],") << QStringLiteral("      \"signing\": {");
     if (HasDebug) {
       Lines << QStringLiteral("        \"debug\": {")
-            << Field("          \"certificateFile\": \"%s\",", DebugCertificate)
-            << Field("          \"certificatePassword\": \"%s\"",
+            << OWN::Field("          \"certificateFile\": \"%s\",", DebugCertificate)
+            << OWN::Field("          \"certificatePassword\": \"%s\"",
                      TCompilerXml::ReadText(Electron, "DebugWindowsSignCertPassword"))
             << (HasRelease ? QStringLiteral("        },") : QStringLiteral("        }"));
     }
     if (HasRelease) {
       Lines << QStringLiteral("        \"release\": {")
-            << Field("          \"certificateFile\": \"%s\",", ReleaseCertificate)
-            << Field("          \"certificatePassword\": \"%s\"",
+            << OWN::Field("          \"certificateFile\": \"%s\",", ReleaseCertificate)
+            << OWN::Field("          \"certificatePassword\": \"%s\"",
                      TCompilerXml::ReadText(Electron, "ReleaseWindowsSignCertPassword"))
             << QStringLiteral("        }");
     }
@@ -128,7 +130,7 @@ void TCordovaProjectWriter::WriteElectronMacBuildJson(pugi::xml_node Electron)
 {
   FCompiler.FDoor->RemoveFile(CordovaPath(QStringLiteral("electron_mac_build.json")));
   const auto Value = [&](const char* Block, const char* Member) {
-    return TCompilerXml::ReadText(Electron, ElementName(ElementName("SignMac", Block).constData(), Member).constData());
+    return TCompilerXml::ReadText(Electron, OWN::ElementName(OWN::ElementName("SignMac", Block).constData(), Member).constData());
   };
   FCompiler.DoStatus(QStringLiteral("Writing the Cordova's Electron build JSON for Mac OS"));
   const bool HasDebug = !Value("Debug", "Entitlements").isEmpty();
@@ -144,12 +146,12 @@ void TCordovaProjectWriter::WriteElectronMacBuildJson(pugi::xml_node Electron)
     // The store block has no requirements line.
     const auto AddBlock = [&](const char* Key, const char* Block, bool Requirements, bool MoreFollow) {
       Lines << Format(QStringLiteral("        \"%s\": {"), {QLatin1String(Key)})
-            << Field("          \"entitlements\": \"%s\",", Value(Block, "Entitlements"))
-            << Field("          \"entitlementsInherit\": \"%s\",", Value(Block, "EntitlementsInherit"))
-            << Field("          \"identity\": \"%s\",", Value(Block, "Identity"));
+            << OWN::Field("          \"entitlements\": \"%s\",", Value(Block, "Entitlements"))
+            << OWN::Field("          \"entitlementsInherit\": \"%s\",", Value(Block, "EntitlementsInherit"))
+            << OWN::Field("          \"identity\": \"%s\",", Value(Block, "Identity"));
       if (Requirements)
-        Lines << Field("          \"requirements\": \"%s\",", Value(Block, "Requirements"));
-      Lines << Field("          \"provisioningProfile\": \"%s\"", Value(Block, "Provisioning"))
+        Lines << OWN::Field("          \"requirements\": \"%s\",", Value(Block, "Requirements"));
+      Lines << OWN::Field("          \"provisioningProfile\": \"%s\"", Value(Block, "Provisioning"))
             << (MoreFollow ? QStringLiteral("        },") : QStringLiteral("        }"));
     };
     if (HasDebug)
@@ -174,16 +176,16 @@ void TCordovaProjectWriter::WriteCordovaIOSSignJson(pugi::xml_node IOS, int Shel
   FCompiler.DoStatus(Translate(QStringLiteral("Writing the Cordova's signing JSON for iOS")));
   QStringList Lines = {QStringLiteral("{"), QStringLiteral("  \"ios\": {")};
   const auto AddBlock = [&](const char* Block, const char* Prefix) {
-    const auto Name = [&](const char* Suffix) { return ElementName(Prefix, Suffix); };
+    const auto Name = [&](const char* Suffix) { return OWN::ElementName(Prefix, Suffix); };
     Lines << Format(QStringLiteral("    \"%s\": {"), {QLatin1String(Block)})
-          << Field("      \"codeSignIdentity\": \"%s\",", TCompilerXml::ReadText(IOS, Name("CodeIdentity").constData()))
-          << Field("      \"developmentTeam\": \"%s\",", TCompilerXml::ReadText(IOS, Name("DevTeam").constData()))
-          << Field("      \"packageType\": \"%s\",",
+          << OWN::Field("      \"codeSignIdentity\": \"%s\",", TCompilerXml::ReadText(IOS, Name("CodeIdentity").constData()))
+          << OWN::Field("      \"developmentTeam\": \"%s\",", TCompilerXml::ReadText(IOS, Name("DevTeam").constData()))
+          << OWN::Field("      \"packageType\": \"%s\",",
                    TCompilerXml::ReadText(IOS, Name("PackageType").constData(), QStringLiteral("development")))
           << QStringLiteral("      \"buildFlag\": [");
     const QStringList Flags = TCompilerText::SplitLines(TCompilerXml::ReadCData(IOS, Name("BuildFlags").constData()));
     for (qsizetype Index = 0; Index < Flags.size(); ++Index)
-      Lines << Field(Index + 1 < Flags.size() ? "        \"%s\"," : "        \"%s\"", Flags[Index]);
+      Lines << OWN::Field(Index + 1 < Flags.size() ? "        \"%s\"," : "        \"%s\"", Flags[Index]);
     Lines << QStringLiteral("      ]");
   };
   AddBlock("debug", "DebugSign");

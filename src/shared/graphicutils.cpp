@@ -8,6 +8,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 constexpr TColor RgbOf(unsigned Red, unsigned Green, unsigned Blue) { return TColor(Red | (Green << 8) | (Blue << 16)); }
 
@@ -55,6 +56,7 @@ bool IsHexCharacter(QChar Ch)
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
+} // namespace OWN
 } // namespace
 
 TColor TGraphicUtils::HtmlToColor(const QString& Value, TColor Default)
@@ -71,7 +73,7 @@ TColor TGraphicUtils::HtmlToColor(const QString& Value, TColor Default)
   if (digits.isEmpty())
     return Default;
   for (const QChar ch : digits)
-    if (!IsHexCharacter(ch))
+    if (!OWN::IsHexCharacter(ch))
       return Default;
   return TColor(digits.toUInt(nullptr, 16));
 }
@@ -92,7 +94,7 @@ TColor TGraphicUtils::ColorToRGB(TColor Color)
     TColor Current = clBlack;
     if (PaletteColorOf && TSysUtils::HasGuiApplication() && PaletteColorOf(index, Current))
       return Current;
-    return index < SystemColors.size() ? SystemColors[index] : clBlack;
+    return index < OWN::SystemColors.size() ? OWN::SystemColors[index] : clBlack;
   }
   return TColor(value & 0xFFFFFFu);
 }

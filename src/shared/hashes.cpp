@@ -10,6 +10,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 QCryptographicHash::Algorithm QtAlgorithm(THashAlgorithm Algorithm)
 {
@@ -42,6 +43,7 @@ private:
   std::atomic<bool>& FFlag;
 };
 
+} // namespace OWN
 } // namespace
 
 void THashes::SetKBBuffer(int Value)
@@ -58,7 +60,7 @@ void THashes::Abort()
 
 QString THashes::CalcStringHash(const QString& Str, THashAlgorithm Algorithm)
 {
-  QtAlgorithm(Algorithm); // an unknown algorithm throws before anything starts
+  OWN::QtAlgorithm(Algorithm); // an unknown algorithm throws before anything starts
   QByteArray bytes = Str.toUtf8();
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -67,7 +69,7 @@ QString THashes::CalcStringHash(const QString& Str, THashAlgorithm Algorithm)
 
 QString THashes::CalcFileHash(const QString& FilePath, THashAlgorithm Algorithm)
 {
-  QtAlgorithm(Algorithm);
+  OWN::QtAlgorithm(Algorithm);
   const QFileInfo info(FilePath);
   if (!info.exists() || info.isDir())
     return QString();
@@ -79,9 +81,9 @@ QString THashes::CalcFileHash(const QString& FilePath, THashAlgorithm Algorithm)
 
 QString THashes::CalcStreamHash(QIODevice& Stream, THashAlgorithm Algorithm)
 {
-  const QCryptographicHash::Algorithm algorithm = QtAlgorithm(Algorithm);
+  const QCryptographicHash::Algorithm algorithm = OWN::QtAlgorithm(Algorithm);
   FAbort = false;
-  TWorkingGuard working(FWorking);
+  OWN::TWorkingGuard working(FWorking);
   QString result;
 
   QCryptographicHash hash(algorithm);

@@ -8,6 +8,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 constexpr unsigned Adaptive = 0;
 
@@ -77,11 +78,12 @@ int IconsCompressionLevelSetting()
   return ProgramConfig ? ProgramConfig->Behaviour.IconsCompressionLevel : 5;
 }
 
+} // namespace OWN
 } // namespace
 
-TIconResizerModule::TIconResizerModule() : TResizerModule(IconsCompressionLevelSetting()) {}
+TIconResizerModule::TIconResizerModule() : TResizerModule(OWN::IconsCompressionLevelSetting()) {}
 
-const TIconRow* TIconResizerModule::IconMaps() { return Rows; }
+const TIconRow* TIconResizerModule::IconMaps() { return OWN::Rows; }
 
 void TIconResizerModule::ConvertIcon(const QString& OriginalIconPath, const QString& OutputBaseDir,
                                      TIconsMaps IncludedIconsMaps, bool OnlyMissing)
@@ -94,7 +96,7 @@ void TIconResizerModule::ConvertIcon(const QString& OriginalIconPath, const QStr
     DoError(Translate(QStringLiteral("The original icon path do not exists.")));
     return;
   }
-  for (const TRange& Range : GroupRanges) {
+  for (const OWN::TRange& Range : OWN::GroupRanges) {
     if (Cancelled())
       return;
     if (IncludedIconsMaps.testFlag(Range.Group))
@@ -125,11 +127,11 @@ void TIconResizerModule::ConvertAndroidAdaptativeIcon(const QString& OriginalFgI
 QStringList TIconResizerModule::GroupIcons(TIconsMaps IncludedIconsMaps)
 {
   QStringList Icons;
-  for (const TRange& Range : GroupRanges) {
+  for (const OWN::TRange& Range : OWN::GroupRanges) {
     if (!IncludedIconsMaps.testFlag(Range.Group))
       continue;
     for (int Index = Range.First; Index <= Range.Last; ++Index)
-      Icons.append(QLatin1String(Rows[Index].RelPath));
+      Icons.append(QLatin1String(OWN::Rows[Index].RelPath));
   }
   return Icons;
 }
@@ -149,8 +151,8 @@ QStringList TIconResizerModule::MissingAdaptativeIcons(const QString& OutputBase
   const QString BaseDir = WithTrailingSlash(OutputBaseDir);
   QStringList Missing;
   for (int Index = 9; Index <= 20; ++Index)
-    if (!OutputExists(BaseDir + QLatin1String(Rows[Index].RelPath)))
-      Missing.append(QLatin1String(Rows[Index].RelPath));
+    if (!OutputExists(BaseDir + QLatin1String(OWN::Rows[Index].RelPath)))
+      Missing.append(QLatin1String(OWN::Rows[Index].RelPath));
   return Missing;
 }
 
@@ -161,11 +163,11 @@ void TIconResizerModule::ConvertRows(const QString& Source, const QString& Outpu
   for (int Index = First; Index <= Last; ++Index) {
     if (Cancelled())
       return;
-    const QString Target = BaseDir + QLatin1String(Rows[Index].RelPath);
+    const QString Target = BaseDir + QLatin1String(OWN::Rows[Index].RelPath);
     // A row made ahead was missing when it was planned.
     if (OnlyMissing && !Prepared(Target) && OutputExists(Target))
       continue;
-    ConvertRow(Source, BaseDir, Rows[Index]);
+    ConvertRow(Source, BaseDir, OWN::Rows[Index]);
   }
 }
 
@@ -185,13 +187,13 @@ std::vector<TPictureRecipe> TIconResizerModule::Plan(const QString& OriginalIcon
   if (!IsPictureFile(OriginalIconPath))
     return Recipes;
   const QString BaseDir = WithTrailingSlash(OutputBaseDir);
-  for (const TRange& Range : GroupRanges) {
+  for (const OWN::TRange& Range : OWN::GroupRanges) {
     if (!IncludedIconsMaps.testFlag(Range.Group))
       continue;
     for (int Index = Range.First; Index <= Range.Last; ++Index) {
-      const QString Target = BaseDir + QLatin1String(Rows[Index].RelPath);
+      const QString Target = BaseDir + QLatin1String(OWN::Rows[Index].RelPath);
       if (!OnlyMissing || !OutputExists(Target))
-        Recipes.push_back(Recipe(OriginalIconPath, Target, 0, Rows[Index].Width, Rows[Index].Height));
+        Recipes.push_back(Recipe(OriginalIconPath, Target, 0, OWN::Rows[Index].Width, OWN::Rows[Index].Height));
     }
   }
   return Recipes;

@@ -18,6 +18,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 QString InputClean(const QString& Path)
 {
@@ -231,6 +232,7 @@ int OpenEntryForReading(int Dir, const QByteArray& Name, const QString& Path, co
   return 0;
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- An open source ------------------------------------------------------------
@@ -269,16 +271,16 @@ int TInputDoor::Open(const QString& Path, const QStringList& Within, TSource& So
 {
   Link = {};
   Source = TSource();
-  TInputWay Way;
-  if (const int Error = OpenWay(InputClean(Path), Within, 1, Way, Link))
+  OWN::TInputWay Way;
+  if (const int Error = OWN::OpenWay(OWN::InputClean(Path), Within, 1, Way, Link))
     return Error;
-  TInputFd File;
-  if (const int Error = OpenEntryForReading(Way.Folder.Get(), Way.Name, Way.Walked, Way.Base.Allowed, File, Link))
+  OWN::TInputFd File;
+  if (const int Error = OWN::OpenEntryForReading(Way.Folder.Get(), Way.Name, Way.Walked, Way.Base.Allowed, File, Link))
     return Error;
   struct stat Status;
   if (::fstat(File.Get(), &Status) != 0)
     return errno;
-  Source.Take(File.Release(), qint64(Status.st_size), InputMilliseconds(Status.st_mtim));
+  Source.Take(File.Release(), qint64(Status.st_size), OWN::InputMilliseconds(Status.st_mtim));
   return 0;
 }
 
@@ -326,9 +328,9 @@ QStringList TInputDoor::FileNames(const QString& Folder)
 
 qsizetype TInputDoor::NameMax(const QString& Path)
 {
-  QString Existing = InputClean(Path);
+  QString Existing = OWN::InputClean(Path);
   while (true) {
-    TInputFd Folder(::open(QFile::encodeName(Existing).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    OWN::TInputFd Folder(::open(QFile::encodeName(Existing).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (Folder.Get() >= 0) {
       const long Max = ::fpathconf(Folder.Get(), _PC_NAME_MAX);
       return Max > 0 ? qsizetype(Max) : -1;
@@ -342,13 +344,13 @@ qsizetype TInputDoor::NameMax(const QString& Path)
 TInputDoor::TKind TInputDoor::Look(const QString& Path, const QStringList& Within, TLink* Link)
 {
   TLink Found;
-  TInputWay Way;
-  const QString Target = InputClean(Path);
-  int Error = OpenWay(Target, Within, 1, Way, Found);
+  OWN::TInputWay Way;
+  const QString Target = OWN::InputClean(Path);
+  int Error = OWN::OpenWay(Target, Within, 1, Way, Found);
   struct stat Status;
   if (Error == EISDIR) {
     // The base itself.
-    Error = OpenWay(Target, Within, 0, Way, Found);
+    Error = OWN::OpenWay(Target, Within, 0, Way, Found);
     if (Error == 0 && ::fstat(Way.Folder.Get(), &Status) == 0)
       return TKind::Folder;
   }
@@ -360,12 +362,12 @@ TInputDoor::TKind TInputDoor::Look(const QString& Path, const QStringList& Withi
   if (::fstatat(Way.Folder.Get(), Way.Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
     return TKind::Missing;
   if (S_ISLNK(Status.st_mode)) {
-    TInputFd Through(::openat(Way.Folder.Get(), Way.Name.constData(), O_PATH | O_CLOEXEC));
+    OWN::TInputFd Through(::openat(Way.Folder.Get(), Way.Name.constData(), O_PATH | O_CLOEXEC));
     if (Through.Get() < 0)
       return TKind::Missing;
-    if (!StaysInside(Through.Get(), Way.Base.Allowed)) {
+    if (!OWN::StaysInside(Through.Get(), Way.Base.Allowed)) {
       if (Link)
-        *Link = LinkAt(Way.Walked, Through.Get(), Way.Base.Allowed);
+        *Link = OWN::LinkAt(Way.Walked, Through.Get(), Way.Base.Allowed);
       return TKind::Missing;
     }
     if (::fstat(Through.Get(), &Status) != 0)
@@ -377,14 +379,14 @@ TInputDoor::TKind TInputDoor::Look(const QString& Path, const QStringList& Withi
 QString TInputDoor::Admit(const QString& Path, const QStringList& Within, TLink& Link)
 {
   Link = {};
-  const QString Target = InputClean(Path);
-  TInputWay Way;
-  int Error = OpenWay(Target, Within, 1, Way, Link);
+  const QString Target = OWN::InputClean(Path);
+  OWN::TInputWay Way;
+  int Error = OWN::OpenWay(Target, Within, 1, Way, Link);
   if (Error == EISDIR)
-    Error = OpenWay(Target, Within, 0, Way, Link);
+    Error = OWN::OpenWay(Target, Within, 0, Way, Link);
   else if (Error == 0) {
-    TInputFd Entry;
-    if (const int Below = OpenFolderBelow(Way.Folder.Get(), Way.Name, Way.Walked, Way.Base.Allowed, Entry, Link);
+    OWN::TInputFd Entry;
+    if (const int Below = OWN::OpenFolderBelow(Way.Folder.Get(), Way.Name, Way.Walked, Way.Base.Allowed, Entry, Link);
         Below == 0) {
       Way.Folder.Reset(Entry.Release());
     } else if (Below == ENOTDIR) {
@@ -394,8 +396,8 @@ QString TInputDoor::Admit(const QString& Path, const QStringList& Within, TLink&
         return QString();
       struct stat Status;
       if (::fstatat(Way.Folder.Get(), Way.Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) == 0 &&
-          S_ISLNK(Status.st_mode) && !StaysInside(Entry.Get(), Way.Base.Allowed)) {
-        Link = LinkAt(Way.Walked, Entry.Get(), Way.Base.Allowed);
+          S_ISLNK(Status.st_mode) && !OWN::StaysInside(Entry.Get(), Way.Base.Allowed)) {
+        Link = OWN::LinkAt(Way.Walked, Entry.Get(), Way.Base.Allowed);
         return QString();
       }
       Way.Folder.Reset(Entry.Release());
@@ -405,7 +407,7 @@ QString TInputDoor::Admit(const QString& Path, const QStringList& Within, TLink&
   }
   if (Error != 0)
     return QString();
-  const QString Where = WhereItIs(Way.Folder.Get());
+  const QString Where = OWN::WhereItIs(Way.Folder.Get());
   return Where.isEmpty() ? Target : Where;
 }
 
@@ -434,6 +436,7 @@ QString TInputDoor::TPlan::PathOf(const TFile& File) const
 }
 
 namespace {
+namespace OWN {
 
 void PlanFolder(int Folder, const QString& Relative, const QStringList& Allowed, TInputDoor::TPlan& Plan)
 {
@@ -493,16 +496,17 @@ void PlanFolder(int Folder, const QString& Relative, const QStringList& Allowed,
   }
 }
 
+} // namespace OWN
 } // namespace
 
 TInputDoor::TPlan TInputDoor::PlanTree(const QString& Folder, const QStringList& Within)
 {
   TPlan Plan;
-  const QString Target = InputClean(Folder);
+  const QString Target = OWN::InputClean(Folder);
   Plan.Named = Target;
   TLink Link;
-  TInputWay Way;
-  const int Error = OpenWay(Target, Within, 0, Way, Link);
+  OWN::TInputWay Way;
+  const int Error = OWN::OpenWay(Target, Within, 0, Way, Link);
   if (!Link.IsEmpty())
     Plan.LeftOut.push_back(Link);
   if (Error != 0)
@@ -510,12 +514,12 @@ TInputDoor::TPlan TInputDoor::PlanTree(const QString& Folder, const QStringList&
   struct stat Status;
   if (::fstat(Way.Folder.Get(), &Status) != 0 || !S_ISDIR(Status.st_mode))
     return Plan;
-  const QString Where = WhereItIs(Way.Folder.Get());
+  const QString Where = OWN::WhereItIs(Way.Folder.Get());
   Plan.Root = Where.isEmpty() ? Target : Where;
   QStringList Allowed = Way.Base.Allowed;
   if (!Where.isEmpty())
     Allowed.append(Where);
-  PlanFolder(Way.Folder.Get(), QString(), Allowed, Plan);
+  OWN::PlanFolder(Way.Folder.Get(), QString(), Allowed, Plan);
   Plan.Opened = std::make_shared<const TPlanRoot>(Way.Folder.Release(), Allowed);
   return Plan;
 }
@@ -563,10 +567,10 @@ int TInputDoor::TTreeReader::Open(const TPlan::TFile& File, TSource& Source, TLi
       struct stat Status;
       if ((Error == ELOOP || Error == ENOTDIR) && ::fstatat(Above, Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) == 0 &&
           S_ISLNK(Status.st_mode)) {
-        TInputFd Through(::openat(Above, Name.constData(), O_PATH | O_CLOEXEC));
+        OWN::TInputFd Through(::openat(Above, Name.constData(), O_PATH | O_CLOEXEC));
         Link.Path = FPlan.Named + QLatin1Char('/') + Relative;
         if (Through.Get() >= 0)
-          Link = LinkAt(Link.Path, Through.Get(), Allowed);
+          Link = OWN::LinkAt(Link.Path, Through.Get(), Allowed);
         return Refused;
       }
       return Error;
@@ -574,14 +578,14 @@ int TInputDoor::TTreeReader::Open(const TPlan::TFile& File, TSource& Source, TLi
     FChain.emplace_back(Relative, Below);
   }
   const int Folder = FChain.empty() ? FPlan.Opened->Fd() : FChain.back().second;
-  TInputFd Opened;
+  OWN::TInputFd Opened;
   if (const int Error =
-        OpenEntryForReading(Folder, QFile::encodeName(Parts.last()), FPlan.PathOf(File), Allowed, Opened, Link))
+        OWN::OpenEntryForReading(Folder, QFile::encodeName(Parts.last()), FPlan.PathOf(File), Allowed, Opened, Link))
     return Error;
   struct stat Status;
   if (::fstat(Opened.Get(), &Status) != 0)
     return errno;
-  Source.Take(Opened.Release(), qint64(Status.st_size), InputMilliseconds(Status.st_mtim));
+  Source.Take(Opened.Release(), qint64(Status.st_size), OWN::InputMilliseconds(Status.st_mtim));
   return 0;
 }
 

@@ -8,6 +8,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // Deeper nesting than any translation has: a reader of hostile text does
 // not recurse without end.
@@ -323,6 +324,7 @@ private:
   bool FLineCommentAfter = false;
 };
 
+} // namespace OWN
 } // namespace
 
 bool TJavascriptValue::IsEmpty(const QString& Text)
@@ -336,7 +338,7 @@ QString TJavascriptValue::AnswerProblem(const QString& Text)
 {
   if (IsEmpty(Text))
     return Translate(QStringLiteral("it is empty"));
-  TLiteralReader Reader(Text);
+  OWN::TLiteralReader Reader(Text);
   if (const QString Problem = Reader.Read(); !Problem.isEmpty())
     return Problem;
   // The grammar's literals are the parser's too; asked all the same, so that

@@ -9,6 +9,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // Languages whose code is not the code of the country whose flag shows them.
 const QHash<QString, QString>& LanguageCountries()
@@ -45,6 +46,7 @@ bool FlagExists(const QString& Country)
   return !Country.isEmpty() && QFileInfo::exists(TLanguageFlags::FlagsDirPath() + Country + QStringLiteral(".png"));
 }
 
+} // namespace OWN
 } // namespace
 
 QString TLanguageFlags::FlagsDirPath()
@@ -62,11 +64,11 @@ QString TLanguageFlags::CountryOf(const QString& LanguageCode)
     return {};
   const QStringList parts = match.captured(2).split(QRegularExpression(QStringLiteral("[_-]")), Qt::SkipEmptyParts);
   for (auto part = parts.crbegin(); part != parts.crend(); ++part)
-    if (part->size() == 2 && FlagExists(part->toLower()))
+    if (part->size() == 2 && OWN::FlagExists(part->toLower()))
       return part->toLower();
   const QString language = match.captured(1).toLower();
-  const QString country = LanguageCountries().value(language, language);
-  return FlagExists(country) ? country : QString();
+  const QString country = OWN::LanguageCountries().value(language, language);
+  return OWN::FlagExists(country) ? country : QString();
 }
 
 QString TLanguageFlags::FlagFilePath(const QString& LanguageCode)

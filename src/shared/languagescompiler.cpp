@@ -23,6 +23,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 
 void ChopComma(QString& Text)
@@ -48,6 +49,7 @@ QString LanguageMember(const QString& Name)
   return Format(QStringLiteral("\r\r  language: {\r    name: \"%s\"\r  },"), {Quoted(Name)});
 }
 
+} // namespace OWN
 } // namespace
 
 TLanguagesCompiler::TLanguagesCompiler(TCompilerModule& Module) : M(Module) {}
@@ -146,8 +148,8 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
   FIncomplete = false;
   const QString Name = TCompilerXml::ReadText(App, "LanguageName", QStringLiteral("English"));
   QString Text = QStringLiteral("\rconst appLangs = [];");
-  Text += EntryHead(Code);
-  Text += LanguageMember(Name);
+  Text += OWN::EntryHead(Code);
+  Text += OWN::LanguageMember(Name);
   Text += QStringLiteral("\r\r  resources: {");
   for (const pugi::xml_node& Resource : TCompilerXml::SelectNodes(M.FXMLDoc, "//Vantaro/App/Resources/Resource")) {
     // A cancel leaves applangs.js as the template has it.
@@ -177,7 +179,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
     }
     Text += Format(QStringLiteral("\r    %s: %s,"), {ResourceName, Value});
   }
-  ChopComma(Text);
+  OWN::ChopComma(Text);
   Text += QStringLiteral("\r  },");
 
   M.DoStatus(QStringLiteral("Preparing app sidebar resources"));
@@ -187,7 +189,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
                        Quoted(TCompilerXml::ReadText(Sidebar, "Image")),
                        CheckedSidebarItems(TCompilerXml::ReadCData(Sidebar, "Items"), Name), true);
   Text += QStringLiteral("\r  }");
-  Text += EntryEnd(Code);
+  Text += OWN::EntryEnd(Code);
 
   M.FAppLangsJavascript += Text;
   if (!FIncomplete)
@@ -249,8 +251,8 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
 
   M.DoStatus(Format(QStringLiteral("Preparing \"%s\" app language"), {Name}));
   FIncomplete = false;
-  QString Text = EntryHead(Code);
-  Text += LanguageMember(Name);
+  QString Text = OWN::EntryHead(Code);
+  Text += OWN::LanguageMember(Name);
 
   // Resources: the first translation of each into this language, when not blank.
   Text += QStringLiteral("\r\r  resources: {\r");
@@ -277,7 +279,7 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
       break;
     }
   }
-  ChopComma(Text);
+  OWN::ChopComma(Text);
   Text += QStringLiteral("\r  },");
 
   // Sidebar: the first translation of this code. The header and the image
@@ -305,16 +307,16 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
     Text += GetUnitsTranslations("//Vantaro/App/Dialogs/Dialog", Code, Cancelled);
   if (Cancelled)
     return Text;
-  ChopComma(Text);
+  OWN::ChopComma(Text);
   Text += QStringLiteral("\r  },");
 
   Text += QStringLiteral("\r\r  frames: {");
   Text += GetUnitsTranslations("//Vantaro/App/Frames/Frame", Code, Cancelled);
   if (Cancelled)
     return Text;
-  ChopComma(Text);
+  OWN::ChopComma(Text);
   Text += QStringLiteral("\r  }");
-  Text += EntryEnd(Code);
+  Text += OWN::EntryEnd(Code);
 
   // Keyed by the view files as they were read for it.
   if (!FIncomplete)
@@ -401,7 +403,7 @@ QString TLanguagesCompiler::GetViewTranslations(const pugi::xml_node& View, cons
       continue;
     AddControlTranslations(Control, Name, Code, ViewName, Text);
   }
-  ChopComma(Text);
+  OWN::ChopComma(Text);
   Text += QStringLiteral("\r    },");
   return Text;
 }
@@ -461,7 +463,7 @@ void TLanguagesCompiler::AddControlTranslations(const pugi::xml_node& Control, c
       Text += Format(QStringLiteral("\r        %s: %s,"), {Key, Value});
     }
   }
-  ChopComma(Text);
+  OWN::ChopComma(Text);
   Text += QStringLiteral("\r      },");
   const int Role = TControlsCompiler::ReadRole(Control);
   if (Role == ControlRole::Container || Role == ControlRole::Frame)

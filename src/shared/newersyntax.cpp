@@ -11,6 +11,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // ---- Characters -------------------------------------------------------------------
 
@@ -473,13 +474,14 @@ void RewriteUsingDeclarations(TNewerSyntax::TRewritten& Result)
   Result.Text = Out;
 }
 
+} // namespace OWN
 } // namespace
 
 TNewerSyntax::TRewritten TNewerSyntax::Rewrite(const QString& Piece, const TParserKnows& Knows)
 {
   TRewritten Result{Piece, {}};
-  ReplaceUnknownIdentifierCharacters(Result, Knows);
-  RewriteUsingDeclarations(Result);
+  OWN::ReplaceUnknownIdentifierCharacters(Result, Knows);
+  OWN::RewriteUsingDeclarations(Result);
   return Result;
 }
 

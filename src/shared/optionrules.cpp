@@ -22,6 +22,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 bool Matches(const QString& Pattern, const QString& Text)
 {
@@ -64,6 +65,7 @@ const QString SemverPattern = QStringLiteral(
   "(-(0|[1-9]\\d*|\\d*[A-Za-z-][0-9A-Za-z-]*)(\\.(0|[1-9]\\d*|\\d*[A-Za-z-][0-9A-Za-z-]*))*)?"
   "(\\+[0-9A-Za-z-]+(\\.[0-9A-Za-z-]+)*)?");
 
+} // namespace OWN
 } // namespace
 
 QString TOptionRules::AppIdProblem(const QString& Id)
@@ -72,7 +74,7 @@ QString TOptionRules::AppIdProblem(const QString& Id)
     return Translate(QStringLiteral("an app ID is required"));
   if (Id.size() > 255)
     return Translate(QStringLiteral("an app ID has at most 255 characters"));
-  if (!Matches(QStringLiteral("[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+"), Id))
+  if (!OWN::Matches(QStringLiteral("[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+"), Id))
     return Translate(QStringLiteral("an app ID has at least two parts separated by dots, each a letter (A to Z) "
                                     "followed by letters, digits or underscores, such as com.example.app"));
   return QString();
@@ -102,7 +104,7 @@ QString TOptionRules::PackageVersionProblem(const QString& Version)
 {
   if (Version.size() > 256)
     return Translate(QStringLiteral("a version has at most 256 characters"));
-  if (!Matches(SemverPattern, Version))
+  if (!OWN::Matches(OWN::SemverPattern, Version))
     return Translate(QStringLiteral("a version has three numbers separated by dots, such as 1.0.0 or 1.0.0-beta.1"));
   // npm reads the three numbers as numbers of JavaScript, exact only up to
   // 2^53 - 1, and refuses a version beyond.
@@ -119,7 +121,7 @@ QString TOptionRules::PackageVersionProblem(const QString& Version)
 QString TOptionRules::ExtensionVersionProblem(const QString& Version)
 {
   const QString Number = QStringLiteral("(0|[1-9]\\d{0,4})");
-  bool Fits = Matches(Number + QStringLiteral("(\\.") + Number + QStringLiteral("){0,3}"), Version);
+  bool Fits = OWN::Matches(Number + QStringLiteral("(\\.") + Number + QStringLiteral("){0,3}"), Version);
   for (const QString& Part : Version.split(QLatin1Char('.')))
     Fits = Fits && Part.toInt() <= 65535;
   if (Fits)
@@ -130,8 +132,8 @@ QString TOptionRules::ExtensionVersionProblem(const QString& Version)
 
 QString TOptionRules::PlatformVersionProblem(const QString& Version)
 {
-  if (Version.isEmpty() || Matches(QStringLiteral("[A-Za-z][A-Za-z0-9._-]*"), Version) ||
-      Matches(QStringLiteral("[~^]?(0|[1-9]\\d*)(\\.(0|[1-9]\\d*|x|\\*)){0,2}(-[0-9A-Za-z.-]+)?(\\+[0-9A-Za-z.-]+)?"),
+  if (Version.isEmpty() || OWN::Matches(QStringLiteral("[A-Za-z][A-Za-z0-9._-]*"), Version) ||
+      OWN::Matches(QStringLiteral("[~^]?(0|[1-9]\\d*)(\\.(0|[1-9]\\d*|x|\\*)){0,2}(-[0-9A-Za-z.-]+)?(\\+[0-9A-Za-z.-]+)?"),
               Version))
     return QString();
   return Translate(QStringLiteral("a platform version is empty (the default), a tag such as latest, or a version "
@@ -142,7 +144,7 @@ QString TOptionRules::ExtensionNameProblem(const QString& Name)
 {
   if (TCompilerText::Trim(Name).isEmpty())
     return Translate(QStringLiteral("a browser extension needs a name"));
-  const qsizetype Characters = CodePointCount(TCompilerText::Trim(Name));
+  const qsizetype Characters = OWN::CodePointCount(TCompilerText::Trim(Name));
   if (Characters < 2)
     return Translate(QStringLiteral("the name of a browser extension has at least 2 characters"));
   if (Characters > 45)
@@ -152,7 +154,7 @@ QString TOptionRules::ExtensionNameProblem(const QString& Name)
 
 QString TOptionRules::ExtensionDescriptionProblem(const QString& Description)
 {
-  if (CodePointCount(Description) > 250)
+  if (OWN::CodePointCount(Description) > 250)
     return Translate(QStringLiteral("the description of a browser extension has at most 250 characters"));
   return QString();
 }
@@ -166,7 +168,7 @@ QString TOptionRules::CapacitorConfigProblem(const QString& Template, const QStr
     const QString Text = TCapacitorProjectWriter::BuildConfigText(
       Template, AppId, AppName, Signed ? QStringLiteral("/keystore") : QString(), QStringLiteral("p"),
       QStringLiteral("a"), QStringLiteral("p"), 0);
-    if (const QString Problem = JsonObjectProblem(Text); !Problem.isEmpty())
+    if (const QString Problem = OWN::JsonObjectProblem(Text); !Problem.isEmpty())
       return Format(Translate(QStringLiteral("the Capacitor configuration is no JSON object: %s")), {Problem});
     const QJsonObject Config = QJsonDocument::fromJson(Text.toUtf8()).object();
     for (const char* Member : {"appId", "appName"})
@@ -224,6 +226,7 @@ QString TOptionRules::CordovaExtraXmlProblem(const QString& Xml)
 }
 
 namespace {
+namespace OWN {
 
 // The members of Electron's settings that Cordova's Electron platform reads,
 // and the JSON type it reads each as: it merges the settings over its own
@@ -277,29 +280,30 @@ QString JsonTypeName(QJsonValue::Type Type)
   }
 }
 
+} // namespace OWN
 } // namespace
 
 QString TOptionRules::ElectronSettingsProblem(const QString& Json)
 {
   if (TCompilerText::Trim(Json).isEmpty())
     return QString();
-  if (const QString Problem = JsonObjectProblem(Json); !Problem.isEmpty())
+  if (const QString Problem = OWN::JsonObjectProblem(Json); !Problem.isEmpty())
     return Format(Translate(QStringLiteral("the Electron settings are no JSON object: %s")), {Problem});
   const QJsonObject Settings = QJsonDocument::fromJson(Json.toUtf8()).object();
-  for (const TElectronMember& Member : ElectronMembers) {
+  for (const OWN::TElectronMember& Member : OWN::ElectronMembers) {
     const QStringList Path = QString::fromLatin1(Member.Path).split(QLatin1Char('.'));
     QJsonValue Value = Settings;
     for (const QString& Name : Path)
       Value = Value.isObject() ? Value.toObject().value(Name) : QJsonValue(QJsonValue::Undefined);
     if (Value.isUndefined() || Value.type() == Member.Type)
       continue;
-    if (Member.Type == QJsonValue::Array && !IsJsonTruthy(Value))
+    if (Member.Type == QJsonValue::Array && !OWN::IsJsonTruthy(Value))
       continue;
     return Format(Translate(QStringLiteral("Cordova's Electron platform reads the setting \"%s\" as %s")),
-                  {QLatin1String(Member.Path), JsonTypeName(Member.Type)});
+                  {QLatin1String(Member.Path), OWN::JsonTypeName(Member.Type)});
   }
   const QJsonValue Scheme = Settings.value(QLatin1String("scheme"));
-  for (const char* Reserved : ElectronReservedSchemes)
+  for (const char* Reserved : OWN::ElectronReservedSchemes)
     if (Scheme.toString() == QLatin1String(Reserved))
       return Format(Translate(QStringLiteral("Electron reserves the scheme \"%s\"; choose another one")),
                     {Scheme.toString()});
@@ -341,6 +345,7 @@ QString TOptionRules::ExtensionIconProblem(const QString& FilePath)
 }
 
 namespace {
+namespace OWN {
 
 using TOptionField = TOptionRules::TOptionField;
 using TOptionScope = TOptionRules::TOptionScope;
@@ -521,6 +526,7 @@ QString RowValue(const pugi::xml_node& App, const TRow& Row)
            : TCompilerXml::ElementCData(Element, QLatin1String(Row.Default));
 }
 
+} // namespace OWN
 } // namespace
 
 TOptionRules::TOptionScope TOptionRules::ProjectScope(const pugi::xml_node& App)
@@ -540,30 +546,30 @@ TOptionRules::TOptionScope TOptionRules::ProjectScope(const pugi::xml_node& App)
   return Scope;
 }
 
-QString TOptionRules::FieldCaption(TOptionField Field)
+QString TOptionRules::FieldCaption(OWN::TOptionField Field)
 {
-  return Translate(QLatin1String(RowOf(Field).Caption));
+  return Translate(QLatin1String(OWN::RowOf(Field).Caption));
 }
 
-QList<TOptionRules::TOptionField> TOptionRules::FieldsRead(TOptionField Field)
+QList<TOptionRules::TOptionField> TOptionRules::FieldsRead(OWN::TOptionField Field)
 {
   QList<TOptionField> Fields;
-  for (const TOptionField Read : RowOf(Field).Reads)
+  for (const TOptionField Read : OWN::RowOf(Field).Reads)
     if (Read != TOptionField::Count)
       Fields.append(Read);
   return Fields;
 }
 
-QString TOptionRules::FieldProblem(TOptionField Field, const QString& Value, const TOptionScope& Scope,
-                                   const TResolvePath& ResolvePath, const TValueOf& ValueOf)
+QString TOptionRules::FieldProblem(OWN::TOptionField Field, const QString& Value, const OWN::TOptionScope& Scope,
+                                   const TResolvePath& ResolvePath, const OWN::TValueOf& ValueOf)
 {
-  const TRow& Row = RowOf(Field);
+  const OWN::TRow& Row = OWN::RowOf(Field);
   if (!Row.Applies(Scope))
     return QString();
-  const QString Read = ReadAsCompiled(Row, Value);
+  const QString Read = OWN::ReadAsCompiled(Row, Value);
   // The other fields a rule reads, read as the compiler reads them.
-  const TValueOf ReadOther = [&ValueOf](TOptionField Other) { return ReadAsCompiled(RowOf(Other), ValueOf(Other)); };
-  if (Row.Read != TRead::Picture)
+  const TValueOf ReadOther = [&ValueOf](TOptionField Other) { return OWN::ReadAsCompiled(OWN::RowOf(Other), ValueOf(Other)); };
+  if (Row.Read != OWN::TRead::Picture)
     return Row.Rule(Read, Scope, ReadOther);
   // A picture that is given and exists must be one; a missing one has its
   // fallback (the app icon, the program's icon).
@@ -572,9 +578,9 @@ QString TOptionRules::FieldProblem(TOptionField Field, const QString& Value, con
                                                                                  : QString();
 }
 
-QString TOptionRules::ProjectValue(const pugi::xml_node& App, TOptionField Field)
+QString TOptionRules::ProjectValue(const pugi::xml_node& App, OWN::TOptionField Field)
 {
-  return RowValue(App, RowOf(Field));
+  return OWN::RowValue(App, OWN::RowOf(Field));
 }
 
 QList<TOptionRules::TFieldProblem> TOptionRules::ProjectProblems(const pugi::xml_node& App, bool ForCordova,
@@ -586,15 +592,15 @@ QList<TOptionRules::TFieldProblem> TOptionRules::ProjectProblems(const pugi::xml
   Scope.Capacitor = ForCapacitor;
   Scope.Extension = ForExtension;
   QList<TFieldProblem> Problems;
-  for (const TRow& Row : OptionRows) {
+  for (const OWN::TRow& Row : OWN::OptionRows) {
     if (!Row.Applies(Scope))
       continue;
     // Only a CDATA section holds the user's configuration; without one the
     // program's own template is used.
-    if (Row.Read == TRead::Section && !HasSection(ElementOf(App, Row)))
+    if (Row.Read == OWN::TRead::Section && !OWN::HasSection(OWN::ElementOf(App, Row)))
       continue;
-    const QString Value = RowValue(App, Row);
-    const auto ValueOf = [&App](TOptionField Other) { return RowValue(App, RowOf(Other)); };
+    const QString Value = OWN::RowValue(App, Row);
+    const auto ValueOf = [&App](TOptionField Other) { return OWN::RowValue(App, OWN::RowOf(Other)); };
     if (const QString Problem = FieldProblem(Row.Field, Value, Scope, ResolvePath, ValueOf); !Problem.isEmpty())
       Problems.append({FieldCaption(Row.Field), Value, Problem});
   }

@@ -18,6 +18,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 QString LinkOnTheWayText()
 {
@@ -118,6 +119,7 @@ int ReadOpenFile(int Fd, const struct stat& Status, QByteArray& Bytes, bool Grow
   return 0;
 }
 
+} // namespace OWN
 } // namespace
 
 // An open file handle, closed with its object.
@@ -229,7 +231,7 @@ bool TOutputDoor::Place(const QString& Path, TPlace& Result)
   // Every write of a compile asks here: a path the compiler put together
   // (absolute, no "." or ".." in it, no doubled or trailing slash) is taken
   // as it stands, and only another one is made absolute and clean first.
-  const QString Clean = IsCleanAbsolute(Path) ? Path : QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+  const QString Clean = OWN::IsCleanAbsolute(Path) ? Path : QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
   qsizetype Longest = -1;
   for (qsizetype I = 0; I < FRoots.size(); ++I) {
     const QString& Root = FRoots.at(I);
@@ -237,7 +239,7 @@ bool TOutputDoor::Place(const QString& Path, TPlace& Result)
       Longest = I;
   }
   if (Longest < 0) {
-    Refuse(Format(OutsideText(), {Clean}));
+    Refuse(Format(OWN::OutsideText(), {Clean}));
     return false;
   }
   Result.Root = int(Longest);
@@ -281,7 +283,7 @@ int TOutputDoor::OpenFolder(const TPlace& Where, qsizetype Count, bool Create, b
   // A kept folder that another program removed meanwhile (with everything
   // in it) takes no write: the way is opened again from the root, where a
   // new folder may stand.
-  if (Current && IsRemoved(Current->Fd)) {
+  if (Current && OWN::IsRemoved(Current->Fd)) {
     ForgetFolders();
     Current.reset();
     Start = 0;
@@ -311,11 +313,11 @@ int TOutputDoor::OpenFolder(const TPlace& Where, qsizetype Count, bool Create, b
       if (::fstatat(Current->Fd, Name, &Status, AT_SYMLINK_NOFOLLOW) != 0)
         continue;
       if (S_ISLNK(Status.st_mode))
-        return Refuse(Format(LinkOnTheWayText(), {PathOf(Where, I + 1)}));
+        return Refuse(Format(OWN::LinkOnTheWayText(), {PathOf(Where, I + 1)}));
       if (S_ISDIR(Status.st_mode))
         continue;
       if (!(TakeOverLast && I == Count - 1 && S_ISREG(Status.st_mode)))
-        return Refuse(Format(FileWhereFolderText(), {PathOf(Where, I + 1)}));
+        return Refuse(Format(OWN::FileWhereFolderText(), {PathOf(Where, I + 1)}));
       if (::unlinkat(Current->Fd, Name, 0) != 0 && errno != ENOENT)
         return errno;
     }
@@ -373,7 +375,7 @@ void TOutputDoor::Sweep(int FolderFd)
       continue;
     const QString Name = QFile::decodeName(Entry->d_name);
     // A write of this process may be under way in the folder.
-    if (!TSysUtils::IsTemporaryFileName(Name) || WriterOf(Name) == Self)
+    if (!TSysUtils::IsTemporaryFileName(Name) || OWN::WriterOf(Name) == Self)
       continue;
     struct stat Status;
     if (::fstatat(::dirfd(Dir), Entry->d_name, &Status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(Status.st_mode))
@@ -410,7 +412,7 @@ TOutputDoor::TEntry TOutputDoor::Look(const QString& Path)
   if (S_ISREG(Status.st_mode)) {
     Entry.Kind = TKind::File;
     Entry.Size = qint64(Status.st_size);
-    Entry.ModifiedMs = MillisecondsOf(Status.st_mtim);
+    Entry.ModifiedMs = OWN::MillisecondsOf(Status.st_mtim);
   } else {
     Entry.Kind = S_ISDIR(Status.st_mode) ? TKind::Folder : TKind::Other;
   }
@@ -452,13 +454,13 @@ int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
   TFd File;
   File.Reset(::openat(Parent->Fd, Where.Parts.last().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (File.Get() < 0)
-    return errno == ELOOP ? Refuse(Format(LinkToReadText(), {PathOf(Where, Where.Parts.size())})) : errno;
+    return errno == ELOOP ? Refuse(Format(OWN::LinkToReadText(), {PathOf(Where, Where.Parts.size())})) : errno;
   struct stat Status;
   if (::fstat(File.Get(), &Status) != 0)
     return errno;
   if (!S_ISREG(Status.st_mode))
     return EINVAL;
-  return ReadOpenFile(File.Get(), Status, Bytes, true);
+  return OWN::ReadOpenFile(File.Get(), Status, Bytes, true);
 }
 
 int TOutputDoor::ReadPlainFile(const QString& Path, QByteArray& Bytes)
@@ -481,7 +483,7 @@ int TOutputDoor::ReadPlainFile(const QString& Path, QByteArray& Bytes)
     return ENOENT;
   // A warm compile reads hundreds of these: the size they had at the look,
   // without a second buffer.
-  return ReadOpenFile(File.Get(), Status, Bytes, false);
+  return OWN::ReadOpenFile(File.Get(), Status, Bytes, false);
 }
 
 int TOutputDoor::RemoveFile(const QString& Path)
@@ -516,9 +518,9 @@ int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
     return errno == ENOENT ? 0 : errno;
   const QString Full = PathOf(Where, Where.Parts.size());
   if (S_ISLNK(Status.st_mode))
-    return Refuse(Format(LinkOnTheWayText(), {Full}));
+    return Refuse(Format(OWN::LinkOnTheWayText(), {Full}));
   if (!S_ISDIR(Status.st_mode))
-    return Refuse(Format(FileWhereFolderText(), {Full}));
+    return Refuse(Format(OWN::FileWhereFolderText(), {Full}));
   const int Error = RemoveTreeAt(Parent->Fd, Name, Full, Failure);
   // The folder and those below it are new ones from now on (and swept
   // again): one kept open would take writes into a removed folder.
@@ -580,7 +582,7 @@ int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<boo
 
 QString TOutputDoor::RecordPath(const QString& Path)
 {
-  return IsCleanAbsolute(Path) ? Path : QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+  return OWN::IsCleanAbsolute(Path) ? Path : QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
 }
 
 int TOutputDoor::ReplaceOwned(const QString& Path, const std::function<bool(int Handle)>& Write)
@@ -657,7 +659,7 @@ void TOutputDoor::TakeOwned(const QByteArray& Records)
     const qsizetype Tab = Line.indexOf('\t');
     const TFileIdentity Identity = TFileIdentity::FromKey(Line.left(Tab < 0 ? 0 : Tab));
     const QString Path = QString::fromUtf8(QByteArray::fromPercentEncoding(Line.mid(Tab + 1).trimmed()));
-    if (Tab > 0 && Identity.Known && IsCleanAbsolute(Path))
+    if (Tab > 0 && Identity.Known && OWN::IsCleanAbsolute(Path))
       FOwned.insert(Path, Identity);
   }
   FOwnedChanged = false;
@@ -689,14 +691,14 @@ int TOutputDoor::RemoveTreeAt(int ParentFd, const QByteArray& Name, const QStrin
   const int Fd = Opened.Get() < 0 ? -1 : ::openat(Opened.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (Fd < 0) {
     const int Error = errno;
-    NoteFailure(Failure, Path, Error);
+    OWN::NoteFailure(Failure, Path, Error);
     return Error;
   }
   DIR* Dir = ::fdopendir(Fd);
   if (!Dir) {
     const int Error = errno;
     ::close(Fd);
-    NoteFailure(Failure, Path, Error);
+    OWN::NoteFailure(Failure, Path, Error);
     return Error;
   }
   QList<QByteArray> Names;
@@ -710,14 +712,14 @@ int TOutputDoor::RemoveTreeAt(int ParentFd, const QByteArray& Name, const QStrin
     if (::fstatat(::dirfd(Dir), Child.constData(), &Status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(Status.st_mode))
       Error = RemoveTreeAt(::dirfd(Dir), Child, ChildPath, Failure);
     else if (::unlinkat(::dirfd(Dir), Child.constData(), 0) != 0 && errno != ENOENT)
-      NoteFailure(Failure, ChildPath, Error = errno);
+      OWN::NoteFailure(Failure, ChildPath, Error = errno);
     if (First == 0)
       First = Error;
   }
   ::closedir(Dir);
   if (::unlinkat(ParentFd, Name.constData(), AT_REMOVEDIR) != 0) {
     const int Error = errno;
-    NoteFailure(Failure, Path, Error);
+    OWN::NoteFailure(Failure, Path, Error);
     if (First == 0)
       First = Error;
   }

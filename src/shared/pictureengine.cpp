@@ -15,6 +15,7 @@ extern const Vantaro::Shared::TPictureFunctions VantaroPictureFunctions __attrib
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 struct TLoaded
 {
@@ -53,16 +54,17 @@ const TLoaded& Loaded()
   return Found;
 }
 
+} // namespace OWN
 } // namespace
 
 const TPictureFunctions* TPictureEngine::Functions()
 {
-  return Loaded().Functions;
+  return OWN::Loaded().Functions;
 }
 
 QString TPictureEngine::Problem()
 {
-  return Loaded().Problem;
+  return OWN::Loaded().Problem;
 }
 
 } // namespace Vantaro::Shared

@@ -22,6 +22,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 const char* const PluginsScriptPath = "www/app/scripts/pluginscomps.js";
 const char* const PluginsStylePath = "www/app/styles/pluginscomps.css";
@@ -49,6 +50,7 @@ QString ReadPluginText(const pugi::xml_node& Node, const char* Name)
 {
   return TCompilerXml::ReadText(Node, Name);
 }
+} // namespace OWN
 } // namespace
 
 TPluginsCompiler::TPluginsCompiler(TCompilerModule& Module) : M(Module) {}
@@ -107,7 +109,7 @@ void TPluginsCompiler::PreparePluginsControls()
   // compile's files in the output: appended to again, they would declare
   // every component twice, which stops the page's scripts.
   const QString TemplateDir = TProgramPaths::GetAppTemplateDir();
-  for (const char* RelPath : {PluginsScriptPath, PluginsStylePath})
+  for (const char* RelPath : {OWN::PluginsScriptPath, OWN::PluginsStylePath})
     if (TInputDoor::Look(TemplateDir + QLatin1String(RelPath), {TemplateDir}) != TInputDoor::TKind::File)
       M.FDoor->RemoveFile(M.FOutputDirPath + QLatin1String(RelPath));
 
@@ -150,9 +152,9 @@ void TPluginsCompiler::PreparePluginsControls()
   // Appended once per file: the texts are those of the files in catalogue
   // and definition order, as if appended one by one.
   if (HasScripts)
-    M.AppendOutputFile(QLatin1String(PluginsScriptPath), Scripts);
+    M.AppendOutputFile(QLatin1String(OWN::PluginsScriptPath), Scripts);
   if (HasStyles)
-    M.AppendOutputFile(QLatin1String(PluginsStylePath), Styles);
+    M.AppendOutputFile(QLatin1String(OWN::PluginsStylePath), Styles);
   M.FAppJavascript.Fill(QStringLiteral("//__APP_PLUGINS_COMPONENTS__"), Map);
 }
 
@@ -169,7 +171,7 @@ QString TPluginsCompiler::GetPropertyMember(const TPluginCompProp& Prop, const Q
     return Format(QStringLiteral("            %s: [%s],"), {Prop.InsertName, TControlsCompiler::LineListItems(Value)});
   if (Kind == QLatin1String("boolean")) {
     // A blank value would leave nothing after the colon: it reads as false.
-    const QString Lowered = AsciiLower(Value);
+    const QString Lowered = OWN::AsciiLower(Value);
     return Format(QStringLiteral("            %s: %s,"),
                   {Prop.InsertName, TCompilerText::Trim(Lowered).isEmpty() ? QStringLiteral("false") : Lowered});
   }
@@ -181,14 +183,14 @@ QString TPluginsCompiler::GetPluginControlScript(const pugi::xml_node& ControlNo
                                                  const TAppPluginComponent& Component, const QString& ViewName,
                                                  bool IsFrame, bool IsDialog)
 {
-  const QString Name = ReadPluginText(ControlNode, "Name");
+  const QString Name = OWN::ReadPluginText(ControlNode, "Name");
   const int Role = TControlsCompiler::ReadRole(ControlNode);
   if (Name.isEmpty() || Role == -1)
     return QString();
 
   TScriptObject Object(Name, ViewName, IsFrame, IsDialog);
   if (Role == ControlRole::PluginVisual)
-    Object.AddClasses(ReadPluginText(ControlNode, "Classes"));
+    Object.AddClasses(OWN::ReadPluginText(ControlNode, "Classes"));
   Object.AddEventMember();
 
   if (const pugi::xml_node Properties = ControlNode.child("Properties")) {
@@ -211,7 +213,7 @@ QString TPluginsCompiler::GetPluginControlScript(const pugi::xml_node& ControlNo
     if (const pugi::xml_node Events = ControlNode.child("Events")) {
       for (const TPluginCompEvent& Event : Component.Events) {
         const QByteArray ElementName = Event.Name.toUtf8();
-        Fills.append({Format(QStringLiteral("//__APP_PLUGIN_%s_USER_CODE__"), {AsciiUpper(Event.Name)}),
+        Fills.append({Format(QStringLiteral("//__APP_PLUGIN_%s_USER_CODE__"), {OWN::AsciiUpper(Event.Name)}),
                       TCompilerXml::ReadCData(Events, ElementName.constData())});
       }
     }
@@ -239,7 +241,7 @@ QString TPluginsCompiler::GetPluginControlScript(const pugi::xml_node& ControlNo
 QString TPluginsCompiler::GetPluginControlTag(const pugi::xml_node& ControlNode, const TAppPluginComponent& Component,
                                               const QString& FrameControlName)
 {
-  const QString Name = ReadPluginText(ControlNode, "Name");
+  const QString Name = OWN::ReadPluginText(ControlNode, "Name");
   const QString& Element = Component.HtmlName;
   const QString& Model = Component.ModelProperty;
   QString Tag;
@@ -262,7 +264,7 @@ QString TPluginsCompiler::GetPluginNonVisualControlTag(const pugi::xml_node& Con
                                                        const TAppPluginComponent& Component)
 {
   return Format(QStringLiteral("<%s v-bind=\"%s\"></%s>"),
-                {Component.HtmlName, ReadPluginText(ControlNode, "Name"), Component.HtmlName});
+                {Component.HtmlName, OWN::ReadPluginText(ControlNode, "Name"), Component.HtmlName});
 }
 
 } // namespace Vantaro::Shared

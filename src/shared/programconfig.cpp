@@ -77,22 +77,24 @@ std::vector<TConfigProperty> TGridConfig::Properties()
 }
 
 namespace {
+namespace OWN {
 // System colour indexes of the designer defaults.
 constexpr int COLOR_HIGHLIGHT = 13;
 constexpr int COLOR_BTNFACE = 15;
 constexpr int COLOR_3DLIGHT = 22;
 constexpr int COLOR_HOTLIGHT = 26;
+} // namespace OWN
 } // namespace
 
 TDesignerConfig::TDesignerConfig(bool Dark)
-  : ViewColor(RgbColor(0xFF, 0xFF, 0xFF)), GuidesColor(SystemColor(COLOR_HIGHLIGHT)),
-    DesignerColor(SystemColor(COLOR_BTNFACE))
+  : ViewColor(RgbColor(0xFF, 0xFF, 0xFF)), GuidesColor(SystemColor(OWN::COLOR_HIGHLIGHT)),
+    DesignerColor(SystemColor(OWN::COLOR_BTNFACE))
 {
-  HandlingControl.PenColor = SystemColor(COLOR_HIGHLIGHT);
+  HandlingControl.PenColor = SystemColor(OWN::COLOR_HIGHLIGHT);
   HandlingControl.BrushColor = RgbColor(0xA6, 0xCA, 0xF0);
-  HandlingControls.PenColor = SystemColor(COLOR_HOTLIGHT);
-  HandlingControls.BrushColor = SystemColor(COLOR_HIGHLIGHT);
-  Grid.Color = SystemColor(COLOR_3DLIGHT);
+  HandlingControls.PenColor = SystemColor(OWN::COLOR_HOTLIGHT);
+  HandlingControls.BrushColor = SystemColor(OWN::COLOR_HIGHLIGHT);
+  Grid.Color = SystemColor(OWN::COLOR_3DLIGHT);
   if (Dark) {
     ViewColor = RgbColor(0x1C, 0x2A, 0x35);
     GuidesColor = RgbColor(0xFF, 0x00, 0x00);
@@ -231,6 +233,7 @@ std::vector<TConfigProperty> TProgramConfig::Properties()
 // The lists.
 
 namespace {
+namespace OWN {
 
 // Removes every item equal to Value ignoring case; a list read from a
 // hand-edited file may hold the same path twice.
@@ -254,31 +257,32 @@ void DropMissingFiles(QStringList& List)
       List.removeAt(i);
 }
 
+} // namespace OWN
 } // namespace
 
 void THistoryConfig::FixHistory()
 {
-  TrimTo(Searchs, MaxSearchs);
-  TrimTo(Replaces, MaxReplaces);
+  OWN::TrimTo(Searchs, MaxSearchs);
+  OWN::TrimTo(Replaces, MaxReplaces);
 }
 
 void TRecentFilesConfig::AddToRecents(const QString& FilePath)
 {
-  RemoveIgnoringCase(RecentOpenedFiles, FilePath);
+  OWN::RemoveIgnoringCase(RecentOpenedFiles, FilePath);
   RecentOpenedFiles.prepend(FilePath);
   FixRecentFiles();
 }
 
 void TRecentFilesConfig::AddToFavorites(const QString& FilePath)
 {
-  RemoveIgnoringCase(FavoriteOpenedFiles, FilePath);
+  OWN::RemoveIgnoringCase(FavoriteOpenedFiles, FilePath);
   FavoriteOpenedFiles.prepend(FilePath);
   FixRecentFiles();
 }
 
-void TRecentFilesConfig::RemoveRecent(const QString& FilePath) { RemoveIgnoringCase(RecentOpenedFiles, FilePath); }
+void TRecentFilesConfig::RemoveRecent(const QString& FilePath) { OWN::RemoveIgnoringCase(RecentOpenedFiles, FilePath); }
 
-void TRecentFilesConfig::RemoveFavorite(const QString& FilePath) { RemoveIgnoringCase(FavoriteOpenedFiles, FilePath); }
+void TRecentFilesConfig::RemoveFavorite(const QString& FilePath) { OWN::RemoveIgnoringCase(FavoriteOpenedFiles, FilePath); }
 
 void TRecentFilesConfig::Clear()
 {
@@ -288,15 +292,16 @@ void TRecentFilesConfig::Clear()
 
 void TRecentFilesConfig::FixRecentFiles()
 {
-  DropMissingFiles(RecentOpenedFiles);
-  TrimTo(RecentOpenedFiles, MaxRecentFiles);
-  DropMissingFiles(FavoriteOpenedFiles);
-  TrimTo(FavoriteOpenedFiles, MaxRecentFiles);
+  OWN::DropMissingFiles(RecentOpenedFiles);
+  OWN::TrimTo(RecentOpenedFiles, MaxRecentFiles);
+  OWN::DropMissingFiles(FavoriteOpenedFiles);
+  OWN::TrimTo(FavoriteOpenedFiles, MaxRecentFiles);
 }
 
 // General.xml: written and read by walking the descriptor tables.
 
 namespace {
+namespace OWN {
 
 // A Count beyond this in a damaged or hostile file would allocate without
 // bound; no real list comes near it.
@@ -445,6 +450,7 @@ QString DamagedCopyPath(const QString& FilePath)
   return candidate;
 }
 
+} // namespace OWN
 } // namespace
 
 QByteArray TProgramConfig::ToXml()
@@ -455,8 +461,8 @@ QByteArray TProgramConfig::ToXml()
   declaration.append_attribute("encoding").set_value("utf-8");
   pugi::xml_node data = document.append_child("data");
   data.append_attribute("PropFormat").set_value("node");
-  WriteGroup(data, "TProgramConfig", *this, true);
-  TByteArrayWriter writer;
+  OWN::WriteGroup(data, "TProgramConfig", *this, true);
+  OWN::TByteArrayWriter writer;
   document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
   return writer.Data;
 }
@@ -477,7 +483,7 @@ bool TProgramConfig::FromXml(const QByteArray& Xml, QString* Error)
       *Error = problem;
     return false;
   }
-  ReadGroup(document.child("data").child("TProgramConfig"), *this);
+  OWN::ReadGroup(document.child("data").child("TProgramConfig"), *this);
   return true;
 }
 
@@ -513,7 +519,7 @@ void TProgramConfig::LoadConfig()
     if (FromXml(data, &problem))
       return;
   }
-  const QString keptPath = DamagedCopyPath(path);
+  const QString keptPath = OWN::DamagedCopyPath(path);
   const QString shownPath = QDir::toNativeSeparators(path);
   // The settings are loaded before the translator exists: the message keeps
   // its pattern and arguments and is translated when it is read.
@@ -567,6 +573,7 @@ bool TProgramConfig::CountRunAndSave()
 // user's first, so a user entry hides a system entry of the same id).
 
 namespace {
+namespace OWN {
 
 // The string escapes of desktop entry values: \s \n \t \r \\.
 QString UnescapeDesktopValue(const QString& Value)
@@ -694,6 +701,7 @@ QString BrowserProgram(const TDesktopEntry& Entry)
   return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
+} // namespace OWN
 } // namespace
 
 bool TProgramConfig::SearchBrowsers()
@@ -714,11 +722,11 @@ bool TProgramConfig::SearchBrowsers()
       if (seenIds.contains(id))
         continue;
       seenIds.insert(id);
-      const TDesktopEntry entry = ReadDesktopEntry(file);
+      const OWN::TDesktopEntry entry = OWN::ReadDesktopEntry(file);
       if (entry.Hidden || entry.Type != QLatin1String("Application") ||
           !entry.Categories.contains(QLatin1String("WebBrowser")))
         continue;
-      const QString program = BrowserProgram(entry);
+      const QString program = OWN::BrowserProgram(entry);
       if (program.isEmpty() || paths.contains(program, Qt::CaseInsensitive))
         continue;
       paths.append(program);

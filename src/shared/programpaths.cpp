@@ -14,6 +14,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 QString& ProgramFolderOverride()
 {
@@ -112,196 +113,197 @@ QString U() { return TProgramPaths::GetUserDocumentsFolder(); }
 QString C() { return TProgramPaths::GetUserConfigDir(); }
 QString O(const QString& OutputDir) { return IncludeTrailingSlash(OutputDir); }
 
+} // namespace OWN
 } // namespace
 
-void TProgramPaths::SetProgramFolderOverride(const QString& Path) { ProgramFolderOverride() = Path; }
+void TProgramPaths::SetProgramFolderOverride(const QString& Path) { OWN::ProgramFolderOverride() = Path; }
 
 QString TProgramPaths::GetProgramFolder()
 {
-  if (!ProgramFolderOverride().isEmpty())
-    return IncludeTrailingSlash(ProgramFolderOverride());
-  return IncludeTrailingSlash(QCoreApplication::applicationDirPath());
+  if (!OWN::ProgramFolderOverride().isEmpty())
+    return OWN::IncludeTrailingSlash(OWN::ProgramFolderOverride());
+  return OWN::IncludeTrailingSlash(QCoreApplication::applicationDirPath());
 }
 
 // Code editor resources.
 
 QString TProgramPaths::GetMonacoEditorDirPath()
 {
-  return P() + Format(QStringLiteral("%s/%s"), {QStringLiteral("Editor"), QStringLiteral("Monaco")}) + QLatin1Char('/');
+  return OWN::P() + Format(QStringLiteral("%s/%s"), {QStringLiteral("Editor"), QStringLiteral("Monaco")}) + QLatin1Char('/');
 }
 
 QString TProgramPaths::GetMonacoEditorAppJavaScriptCompletions()
 {
-  return EditorFile(QStringLiteral("app"), QStringLiteral("completions.json"));
+  return OWN::EditorFile(QStringLiteral("app"), QStringLiteral("completions.json"));
 }
 
 QString TProgramPaths::GetMonacoEditorAppJavaScriptDeclarations()
 {
-  return EditorFile(QStringLiteral("app"), QStringLiteral("declarations.d.ts"));
+  return OWN::EditorFile(QStringLiteral("app"), QStringLiteral("declarations.d.ts"));
 }
 
 QString TProgramPaths::GetMonacoEditorAppViewsJavaScriptCompletions()
 {
-  return EditorFile(QStringLiteral("views"), QStringLiteral("completions.json"));
+  return OWN::EditorFile(QStringLiteral("views"), QStringLiteral("completions.json"));
 }
 
 QString TProgramPaths::GetMonacoEditorAppViewsJavaScriptDeclarations()
 {
-  return EditorFile(QStringLiteral("views"), QStringLiteral("declarations.d.ts"));
+  return OWN::EditorFile(QStringLiteral("views"), QStringLiteral("declarations.d.ts"));
 }
 
 QString TProgramPaths::GetMonacoEditorAppDialogsJavaScriptCompletions()
 {
-  return EditorFile(QStringLiteral("dialogs"), QStringLiteral("completions.json"));
+  return OWN::EditorFile(QStringLiteral("dialogs"), QStringLiteral("completions.json"));
 }
 
 QString TProgramPaths::GetMonacoEditorAppDialogsJavaScriptDeclarations()
 {
-  return EditorFile(QStringLiteral("dialogs"), QStringLiteral("declarations.d.ts"));
+  return OWN::EditorFile(QStringLiteral("dialogs"), QStringLiteral("declarations.d.ts"));
 }
 
 QString TProgramPaths::GetMonacoEditorAppFramesJavaScriptCompletions()
 {
-  return EditorFile(QStringLiteral("frames"), QStringLiteral("completions.json"));
+  return OWN::EditorFile(QStringLiteral("frames"), QStringLiteral("completions.json"));
 }
 
 QString TProgramPaths::GetMonacoEditorAppFramesJavaScriptDeclarations()
 {
-  return EditorFile(QStringLiteral("frames"), QStringLiteral("declarations.d.ts"));
+  return OWN::EditorFile(QStringLiteral("frames"), QStringLiteral("declarations.d.ts"));
 }
 
 QString TProgramPaths::GetControlCodeCompletionsFilePath(qint32 ControlRole)
 {
   return Format(QStringLiteral("%s%s/controls/%d/completions.json"),
-                {InP(QStringLiteral("Editor/")), Language(), ControlRole});
+                {OWN::InP(QStringLiteral("Editor/")), OWN::Language(), ControlRole});
 }
 
 QString TProgramPaths::GetControlCodeDeclarationsFilePath(qint32 ControlRole)
 {
   return Format(QStringLiteral("%s%s/controls/%d/declarations.d.ts"),
-                {InP(QStringLiteral("Editor/")), Language(), ControlRole});
+                {OWN::InP(QStringLiteral("Editor/")), OWN::Language(), ControlRole});
 }
 
 // The language folder lies below the plug-in folder here.
 QString TProgramPaths::GetMonacoEditorCordovaPluginJSCompletions(const QString& PluginName)
 {
-  return Format(QStringLiteral("%s%s/%s/completions.json"), {InP(QStringLiteral("Cordova/")), PluginName, Language()});
+  return Format(QStringLiteral("%s%s/%s/completions.json"), {OWN::InP(QStringLiteral("Cordova/")), PluginName, OWN::Language()});
 }
 
 QString TProgramPaths::GetMonacoEditorCordovaPluginJSDeclarations(const QString& PluginName)
 {
-  return Format(QStringLiteral("%s%s/%s/declarations.d.ts"), {InP(QStringLiteral("Cordova/")), PluginName, Language()});
+  return Format(QStringLiteral("%s%s/%s/declarations.d.ts"), {OWN::InP(QStringLiteral("Cordova/")), PluginName, OWN::Language()});
 }
 
 QString TProgramPaths::GetMonacoEditorCapacitorPluginJSCompletions(const QString& PluginName)
 {
-  return Format(QStringLiteral("%s%s/%s/completions.json"), {InP(QStringLiteral("Capacitor/")), PluginName, Language()});
+  return Format(QStringLiteral("%s%s/%s/completions.json"), {OWN::InP(QStringLiteral("Capacitor/")), PluginName, OWN::Language()});
 }
 
 QString TProgramPaths::GetMonacoEditorCapacitorPluginJSDeclarations(const QString& PluginName)
 {
   return Format(QStringLiteral("%s%s/%s/declarations.d.ts"),
-                {InP(QStringLiteral("Capacitor/")), PluginName, Language()});
+                {OWN::InP(QStringLiteral("Capacitor/")), PluginName, OWN::Language()});
 }
 
 // Installation files and folders.
 
-QString TProgramPaths::GetSSLLibrariesPath() { return P() + QStringLiteral("Binaries/Win64/"); }
+QString TProgramPaths::GetSSLLibrariesPath() { return OWN::P() + QStringLiteral("Binaries/Win64/"); }
 
-QString TProgramPaths::GetAppMinimizerPath() { return P() + QStringLiteral("Binaries/Minimizer/esbuild"); }
+QString TProgramPaths::GetAppMinimizerPath() { return OWN::P() + QStringLiteral("Binaries/Minimizer/esbuild"); }
 
-QString TProgramPaths::GetPictureLibraryFile() { return P() + QStringLiteral("Binaries/libvantaropictures.so"); }
+QString TProgramPaths::GetPictureLibraryFile() { return OWN::P() + QStringLiteral("Binaries/libvantaropictures.so"); }
 
-QString TProgramPaths::GetI18nEditorPath() { return P() + QStringLiteral("Binaries/I18nEditor/i18nEditor"); }
+QString TProgramPaths::GetI18nEditorPath() { return OWN::P() + QStringLiteral("Binaries/I18nEditor/i18nEditor"); }
 
-QString TProgramPaths::GetProgramCLIPath() { return P() + QStringLiteral("VantaroCLI"); }
+QString TProgramPaths::GetProgramCLIPath() { return OWN::P() + QStringLiteral("VantaroCLI"); }
 
-QString TProgramPaths::GetI18nDirPath() { return P() + QStringLiteral("I18n/"); }
+QString TProgramPaths::GetI18nDirPath() { return OWN::P() + QStringLiteral("I18n/"); }
 
-QString TProgramPaths::GetProgramI18nFile() { return P() + QStringLiteral("I18n/Vantaro.i18n"); }
+QString TProgramPaths::GetProgramI18nFile() { return OWN::P() + QStringLiteral("I18n/Vantaro.i18n"); }
 
-QString TProgramPaths::ProjectsIconFilePath() { return P() + QStringLiteral("Images/Projects.ico"); }
+QString TProgramPaths::ProjectsIconFilePath() { return OWN::P() + QStringLiteral("Images/Projects.ico"); }
 
-QString TProgramPaths::GetAppDefaultIconPath() { return P() + QStringLiteral("Images/icon.png"); }
+QString TProgramPaths::GetAppDefaultIconPath() { return OWN::P() + QStringLiteral("Images/icon.png"); }
 
 QString TProgramPaths::GetDefaultAppPluginCompIconPng16ImgPath()
 {
-  return P() + QStringLiteral("Images/app_plugin_control_16.png");
+  return OWN::P() + QStringLiteral("Images/app_plugin_control_16.png");
 }
 
 QString TProgramPaths::GetDefaultAppPluginCompIconPng32ImgPath()
 {
-  return P() + QStringLiteral("Images/app_plugin_control_32.png");
+  return OWN::P() + QStringLiteral("Images/app_plugin_control_32.png");
 }
 
 // A light picture never stands in for the dark one: the fallback changes the
 // language only.
 QString TProgramPaths::GetImageControlDefaultImgPath()
 {
-  const QString pattern = DarkTheme() ? QStringLiteral("dark-404.%s.png") : QStringLiteral("404.%s.png");
-  const QString localized = P() + QStringLiteral("Images/") + Format(pattern, {Language()});
+  const QString pattern = OWN::DarkTheme() ? QStringLiteral("dark-404.%s.png") : QStringLiteral("404.%s.png");
+  const QString localized = OWN::P() + QStringLiteral("Images/") + Format(pattern, {OWN::Language()});
   if (QFileInfo(localized).isFile())
     return localized;
-  const QString fallback = P() + QStringLiteral("Images/") + Format(pattern, {QStringLiteral("en-US")});
+  const QString fallback = OWN::P() + QStringLiteral("Images/") + Format(pattern, {QStringLiteral("en-US")});
   if (QFileInfo(fallback).isFile())
     return fallback;
   return QString();
 }
 
-QString TProgramPaths::GetDefaultAppTemplateDirPath() { return P() + QStringLiteral("Template/"); }
+QString TProgramPaths::GetDefaultAppTemplateDirPath() { return OWN::P() + QStringLiteral("Template/"); }
 
-QString TProgramPaths::GetDefaultAppThemesDirPath() { return P() + QStringLiteral("Themes/"); }
+QString TProgramPaths::GetDefaultAppThemesDirPath() { return OWN::P() + QStringLiteral("Themes/"); }
 
-QString TProgramPaths::GetDefaultAppPluginsDirPath() { return P() + QStringLiteral("Plugins/"); }
+QString TProgramPaths::GetDefaultAppPluginsDirPath() { return OWN::P() + QStringLiteral("Plugins/"); }
 
-QString TProgramPaths::GetDefaultAppSamplesDirPath() { return P() + QStringLiteral("Samples/"); }
+QString TProgramPaths::GetDefaultAppSamplesDirPath() { return OWN::P() + QStringLiteral("Samples/"); }
 
-QString TProgramPaths::GetWebExtensionDirPath() { return P() + QStringLiteral("WebExtension/"); }
+QString TProgramPaths::GetWebExtensionDirPath() { return OWN::P() + QStringLiteral("WebExtension/"); }
 
-QString TProgramPaths::GetDefaultElectronSettingJsonPath() { return P() + QStringLiteral("Electron/settings.json"); }
+QString TProgramPaths::GetDefaultElectronSettingJsonPath() { return OWN::P() + QStringLiteral("Electron/settings.json"); }
 
-QString TProgramPaths::GetDefaultLayoutPath() { return P() + QStringLiteral("Layouts/Default.xml"); }
+QString TProgramPaths::GetDefaultLayoutPath() { return OWN::P() + QStringLiteral("Layouts/Default.xml"); }
 
-QString TProgramPaths::GetDebugLayoutPath() { return P() + QStringLiteral("Layouts/Debug.xml"); }
+QString TProgramPaths::GetDebugLayoutPath() { return OWN::P() + QStringLiteral("Layouts/Debug.xml"); }
 
-QString TProgramPaths::GetProgramHistoryPath() { return P() + QStringLiteral("Documents/History.txt"); }
+QString TProgramPaths::GetProgramHistoryPath() { return OWN::P() + QStringLiteral("Documents/History.txt"); }
 
-QString TProgramPaths::GetProgramLicensePath() { return P() + QStringLiteral("Documents/License.txt"); }
+QString TProgramPaths::GetProgramLicensePath() { return OWN::P() + QStringLiteral("Documents/License.txt"); }
 
 QString TProgramPaths::GetProgramHelpFilePath(const QString& Language, const QString& Topic)
 {
-  const QString folder = P() + QStringLiteral("Help/") + Language + QLatin1Char('/');
+  const QString folder = OWN::P() + QStringLiteral("Help/") + Language + QLatin1Char('/');
   if (QFileInfo(folder).isDir())
     return folder + Topic;
-  return P() + QStringLiteral("Help/en-US/") + Topic;
+  return OWN::P() + QStringLiteral("Help/en-US/") + Topic;
 }
 
 QString TProgramPaths::GetAIToolsChatIndexHtml()
 {
-  return LocalizedIndexHtml(QStringLiteral("AITools") + QLatin1Char('/') + QStringLiteral("Chat"));
+  return OWN::LocalizedIndexHtml(QStringLiteral("AITools") + QLatin1Char('/') + QStringLiteral("Chat"));
 }
 
-QString TProgramPaths::GetWelcomeIndexHtml() { return LocalizedIndexHtml(QStringLiteral("Welcome")); }
+QString TProgramPaths::GetWelcomeIndexHtml() { return OWN::LocalizedIndexHtml(QStringLiteral("Welcome")); }
 
-QString TProgramPaths::GetIconsIndexHtml() { return LocalizedIndexHtml(QStringLiteral("Icons")); }
+QString TProgramPaths::GetIconsIndexHtml() { return OWN::LocalizedIndexHtml(QStringLiteral("Icons")); }
 
-QString TProgramPaths::GetAboutIndexHtml() { return LocalizedIndexHtml(QStringLiteral("About")); }
+QString TProgramPaths::GetAboutIndexHtml() { return OWN::LocalizedIndexHtml(QStringLiteral("About")); }
 
 // Installation files returned as text.
 
 QString TProgramPaths::GetCordovaPluginObjectJavascript(const QString& PluginName)
 {
-  return ReadLines(P() + QStringLiteral("Cordova/") + PluginName + QStringLiteral("/object.js"));
+  return OWN::ReadLines(OWN::P() + QStringLiteral("Cordova/") + PluginName + QStringLiteral("/object.js"));
 }
 
 QString TProgramPaths::GetCapacitorPluginObjectJavascript(const QString& PluginName)
 {
-  return ReadLines(P() + QStringLiteral("Capacitor/") + PluginName + QStringLiteral("/object.js"));
+  return OWN::ReadLines(OWN::P() + QStringLiteral("Capacitor/") + PluginName + QStringLiteral("/object.js"));
 }
 
 QString TProgramPaths::GetCapacitorDefaultJSONConfigurationFileContents()
 {
-  return TrimmedOfControls(ReadLines(P() + QStringLiteral("Capacitor/capacitor.config.json")));
+  return OWN::TrimmedOfControls(OWN::ReadLines(OWN::P() + QStringLiteral("Capacitor/capacitor.config.json")));
 }
 
 // User data.
@@ -309,102 +311,102 @@ QString TProgramPaths::GetCapacitorDefaultJSONConfigurationFileContents()
 QString TProgramPaths::GetUserDocumentsFolder()
 {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return ForceDirectory(IncludeTrailingSlash(documents) + QStringLiteral("Quorvel/Vantaro/"));
+  return OWN::ForceDirectory(OWN::IncludeTrailingSlash(documents) + QStringLiteral("Quorvel/Vantaro/"));
 }
 
-QString TProgramPaths::GetUserConfigDir() { return ForceDirectory(U() + QStringLiteral("Config/")); }
+QString TProgramPaths::GetUserConfigDir() { return OWN::ForceDirectory(OWN::U() + QStringLiteral("Config/")); }
 
-QString TProgramPaths::GetProgramGeneralConfigFilePath() { return C() + QStringLiteral("General.xml"); }
+QString TProgramPaths::GetProgramGeneralConfigFilePath() { return OWN::C() + QStringLiteral("General.xml"); }
 
-QString TProgramPaths::GetProgramLayoutConfigFilePath() { return C() + QStringLiteral("ProgramLayout.xml"); }
+QString TProgramPaths::GetProgramLayoutConfigFilePath() { return OWN::C() + QStringLiteral("ProgramLayout.xml"); }
 
-QString TProgramPaths::GetAppDockPanelsLayoutConfigFile() { return C() + QStringLiteral("AppLayout.xml"); }
+QString TProgramPaths::GetAppDockPanelsLayoutConfigFile() { return OWN::C() + QStringLiteral("AppLayout.xml"); }
 
-QString TProgramPaths::GetFunctionsLibraryPath() { return C() + QStringLiteral("Functions.xml"); }
+QString TProgramPaths::GetFunctionsLibraryPath() { return OWN::C() + QStringLiteral("Functions.xml"); }
 
-QString TProgramPaths::GetCustomColorsIniFilePath() { return C() + QStringLiteral("Colors.ini"); }
+QString TProgramPaths::GetCustomColorsIniFilePath() { return OWN::C() + QStringLiteral("Colors.ini"); }
 
-QString TProgramPaths::GetRecentsIniFilePath() { return C() + QStringLiteral("Recents.ini"); }
+QString TProgramPaths::GetRecentsIniFilePath() { return OWN::C() + QStringLiteral("Recents.ini"); }
 
-QString TProgramPaths::GetToolbarsIniFilePath() { return C() + QStringLiteral("Toolbars.ini"); }
+QString TProgramPaths::GetToolbarsIniFilePath() { return OWN::C() + QStringLiteral("Toolbars.ini"); }
 
-QString TProgramPaths::GetAppDataPreviewsDir() { return ForceDirectory(C() + QStringLiteral("Previews/")); }
+QString TProgramPaths::GetAppDataPreviewsDir() { return OWN::ForceDirectory(OWN::C() + QStringLiteral("Previews/")); }
 
-QString TProgramPaths::GetAppDataLayoutsDir() { return ForceDirectory(U() + QStringLiteral("Layouts/")); }
+QString TProgramPaths::GetAppDataLayoutsDir() { return OWN::ForceDirectory(OWN::U() + QStringLiteral("Layouts/")); }
 
-QString TProgramPaths::GetAppTemplateDir() { return U() + QStringLiteral("Template/"); }
+QString TProgramPaths::GetAppTemplateDir() { return OWN::U() + QStringLiteral("Template/"); }
 
-QString TProgramPaths::GetAppAppTemplateDir() { return U() + QStringLiteral("Template/www/app/"); }
+QString TProgramPaths::GetAppAppTemplateDir() { return OWN::U() + QStringLiteral("Template/www/app/"); }
 
-QString TProgramPaths::GetUserThemesDirPath() { return U() + QStringLiteral("Themes/"); }
+QString TProgramPaths::GetUserThemesDirPath() { return OWN::U() + QStringLiteral("Themes/"); }
 
 QString TProgramPaths::GetAppInputThemeFilePath(const QString& Name)
 {
-  return U() + QStringLiteral("Themes/") + Name.toLower() + QStringLiteral(".css");
+  return OWN::U() + QStringLiteral("Themes/") + Name.toLower() + QStringLiteral(".css");
 }
 
-QString TProgramPaths::GetUserPluginsDirPath() { return U() + QStringLiteral("Plugins/"); }
+QString TProgramPaths::GetUserPluginsDirPath() { return OWN::U() + QStringLiteral("Plugins/"); }
 
-QString TProgramPaths::GetUserSamplesDirPath() { return U() + QStringLiteral("Samples/"); }
+QString TProgramPaths::GetUserSamplesDirPath() { return OWN::U() + QStringLiteral("Samples/"); }
 
 QString TProgramPaths::GetLocalAppDataDirPathForEdgeWebView()
 {
-  return IncludeTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+  return OWN::IncludeTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
          QStringLiteral("Quorvel/Vantaro/");
 }
 
 QString TProgramPaths::GetJavaKeytoolExecutablePath()
 {
-  return IncludeTrailingSlash(qEnvironmentVariable("JAVA_HOME")) + QStringLiteral("bin/keytool");
+  return OWN::IncludeTrailingSlash(qEnvironmentVariable("JAVA_HOME")) + QStringLiteral("bin/keytool");
 }
 
 QString TProgramPaths::GetJavaJARSignerPath()
 {
-  return IncludeTrailingSlash(qEnvironmentVariable("JAVA_HOME")) + QStringLiteral("bin/jarsigner");
+  return OWN::IncludeTrailingSlash(qEnvironmentVariable("JAVA_HOME")) + QStringLiteral("bin/jarsigner");
 }
 
 // Generated app.
 
-QString TProgramPaths::GetOutputIndex(const QString& OutputDir) { return O(OutputDir) + QStringLiteral("www/index.html"); }
+QString TProgramPaths::GetOutputIndex(const QString& OutputDir) { return OWN::O(OutputDir) + QStringLiteral("www/index.html"); }
 
 QString TProgramPaths::GetAppJSFilePath(const QString& OutputDir)
 {
-  return O(OutputDir) + QStringLiteral("www/app/scripts/app.js");
+  return OWN::O(OutputDir) + QStringLiteral("www/app/scripts/app.js");
 }
 
 QString TProgramPaths::GetAppLangsJSFilePath(const QString& OutputDir)
 {
-  return O(OutputDir) + QStringLiteral("www/app/scripts/applangs.js");
+  return OWN::O(OutputDir) + QStringLiteral("www/app/scripts/applangs.js");
 }
 
 QString TProgramPaths::GetPluginComponentsJSFilePath(const QString& OutputDir)
 {
-  return O(OutputDir) + QStringLiteral("www/app/scripts/pluginscomps.js");
+  return OWN::O(OutputDir) + QStringLiteral("www/app/scripts/pluginscomps.js");
 }
 
 QString TProgramPaths::GetPluginComponentsCSSFilePath(const QString& OutputDir)
 {
-  return O(OutputDir) + QStringLiteral("www/app/styles/pluginscomps.css");
+  return OWN::O(OutputDir) + QStringLiteral("www/app/styles/pluginscomps.css");
 }
 
 QString TProgramPaths::GetAppFixedCSSFilePath(const QString& OutputDir)
 {
-  return O(OutputDir) + QStringLiteral("www/app/styles/fixed.css");
+  return OWN::O(OutputDir) + QStringLiteral("www/app/styles/fixed.css");
 }
 
 QString TProgramPaths::GetAppScaledCSSFilePath(const QString& OutputDir)
 {
-  return O(OutputDir) + QStringLiteral("www/app/styles/scaled.css");
+  return OWN::O(OutputDir) + QStringLiteral("www/app/styles/scaled.css");
 }
 
 QString TProgramPaths::GetAppSharedCSSFilePath(const QString& OutputDir)
 {
-  return O(OutputDir) + QStringLiteral("www/app/styles/shared.css");
+  return OWN::O(OutputDir) + QStringLiteral("www/app/styles/shared.css");
 }
 
 QString TProgramPaths::GetAppOutputThemeFilePath(const QString& Name, const QString& OutputDir)
 {
-  return O(OutputDir) + Format(QStringLiteral("www/app/styles/%s.css"), {Name.toLower()});
+  return OWN::O(OutputDir) + Format(QStringLiteral("www/app/styles/%s.css"), {Name.toLower()});
 }
 
 } // namespace Vantaro::Shared

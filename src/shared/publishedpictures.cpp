@@ -9,6 +9,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 const QChar Tab = QLatin1Char('\t');
 
@@ -27,6 +28,7 @@ QString WithDigest(const QString& Source, int Salt)
   return Info.completeBaseName() + QLatin1Char('-') + Digest + QLatin1Char('.') + Suffix;
 }
 
+} // namespace OWN
 } // namespace
 
 void TPublishedPictures::Load(TOutputDoor& Door, const QString& CacheDir)
@@ -36,7 +38,7 @@ void TPublishedPictures::Load(TOutputDoor& Door, const QString& CacheDir)
     return;
   FKept = true;
   for (const QString& Line : TCompilerText::SplitLines(Text)) {
-    const qsizetype At = Line.indexOf(Tab);
+    const qsizetype At = Line.indexOf(OWN::Tab);
     const QString Name = Line.left(At);
     const QString Source = Line.mid(At + 1);
     // A line a hand edit broke, or a second claim on a name, is left out:
@@ -57,7 +59,7 @@ void TPublishedPictures::Assign(const QString& Source)
   QString Name = QFileInfo(Source).fileName();
   // A digest that another picture's name happens to equal gets a salt.
   for (int Salt = 0; FOwners.contains(Name) || (FTaken && FTaken(Name, Source)); ++Salt)
-    Name = WithDigest(Source, Salt);
+    Name = OWN::WithDigest(Source, Salt);
   FNames.insert(Source, Name);
   FOwners.insert(Name, Source);
   FOrder.append(Source);
@@ -81,7 +83,7 @@ void TPublishedPictures::Save(TOutputDoor& Door, const QString& CacheDir) const
     return;
   QString Text;
   for (const QString& Source : FOrder)
-    Text += FNames.value(Source) + Tab + Source + QLatin1Char('\n');
+    Text += FNames.value(Source) + OWN::Tab + Source + QLatin1Char('\n');
   TCompilerCache::WriteCacheFile(Door, CacheDir + QLatin1String(NamesFileName), Text);
 }
 

@@ -16,6 +16,7 @@ namespace Vantaro::Shared {
 TRequisitesModule* RequisitesModule = nullptr;
 
 namespace {
+namespace OWN {
 
 QString WithoutTrailingSlash(QString Path)
 {
@@ -58,22 +59,23 @@ void RemoveStalePartials(const QString& UserDir)
   }
 }
 
+} // namespace OWN
 } // namespace
 
 QString TRequisitesModule::PartialPrefix(const QString& UserDirPath)
 {
-  return WithoutTrailingSlash(UserDirPath) + QStringLiteral(".partial-");
+  return OWN::WithoutTrailingSlash(UserDirPath) + QStringLiteral(".partial-");
 }
 
 bool TRequisitesModule::EnsureUserFolder(const QString& DefaultDirPath, const QString& UserDirPath)
 {
-  const QString target = WithoutTrailingSlash(UserDirPath);
+  const QString target = OWN::WithoutTrailingSlash(UserDirPath);
   if (QFileInfo(target).isDir())
     return true;
   if (QFileInfo::exists(target))
     return false; // a file stands where the folder belongs; never overwrite it
 
-  RemoveStalePartials(target);
+  OWN::RemoveStalePartials(target);
   const QString partial = PartialPrefix(target) + QString::number(QCoreApplication::applicationPid());
   // The partial folder does not exist, so the copy creates it with the
   // content of the default folder (not a subfolder of that name).

@@ -19,6 +19,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // The engine's C interface, from its library loaded at the first check and
 // kept to the end of the program. A compile whose scripts all come from its
@@ -306,67 +307,68 @@ TScriptProblem CheckAlone(const QStringList& Params, const QString& Prelude, con
   return InPiece(Describe(Context, Exception), 2 + BodyShift, Body);
 }
 
+} // namespace OWN
 } // namespace
 
 TScriptProblem TScriptCheck::FunctionBody(const QStringList& Params, const QString& Prelude, const QString& Body,
                                           TBodyPlace Place)
 {
-  if (!Api().Error.isEmpty())
-    return EngineMissing();
-  return JudgedAsTheTargetReads(Body, [&Params, &Prelude, Place](const QString& Piece) {
+  if (!OWN::Api().Error.isEmpty())
+    return OWN::EngineMissing();
+  return OWN::JudgedAsTheTargetReads(Body, [&Params, &Prelude, Place](const QString& Piece) {
     // The Function constructor makes a function expression of a script:
     // the body's place itself. A method's body differs from a function's
     // only by `super` (valid in a method alone) and by its parameters,
     // which must differ from each other (the compiler's are unique names):
     // without the word, the one parse judges it as its place would.
     if (Place == TBodyPlace::Function || !Piece.contains(QLatin1String("super")))
-      return CheckAlone(Params, Prelude, Piece);
+      return OWN::CheckAlone(Params, Prelude, Piece);
     // In its place: the body of a method of an object literal in a classic
     // script, after the compiler's lines.
     const QString Head = QStringLiteral("({ m(") + Params.join(QLatin1String(", ")) + QStringLiteral(") {\n") +
                          (Prelude.isEmpty() ? QString() : Prelude + QLatin1Char('\n'));
-    const TScriptProblem InPlace = CheckScript(Head + Piece + QStringLiteral("\n} });"));
+    const TScriptProblem InPlace = OWN::CheckScript(Head + Piece + QStringLiteral("\n} });"));
     if (!InPlace.IsEmpty())
-      return InPiece(InPlace, LineBreaks(Head), Piece);
-    return CheckAlone(Params, Prelude, SuperAsThis(Piece));
+      return OWN::InPiece(InPlace, OWN::LineBreaks(Head), Piece);
+    return OWN::CheckAlone(Params, Prelude, OWN::SuperAsThis(Piece));
   });
 }
 
 TScriptProblem TScriptCheck::MemberValue(const QString& Value)
 {
-  if (!Api().Error.isEmpty())
-    return EngineMissing();
-  return JudgedAsTheTargetReads(Value, [](const QString& Piece) {
+  if (!OWN::Api().Error.isEmpty())
+    return OWN::EngineMissing();
+  return OWN::JudgedAsTheTargetReads(Value, [](const QString& Piece) {
     // In its place first, with a comma and a further member after it, as a
     // value stands among others. A value that closes the object itself
     // ("1}); x({y: 2") would also parse there: within brackets as well it
     // cannot, so it is refused too.
-    TScriptProblem Problem = CheckScript(QStringLiteral("({x: ") + Piece + QStringLiteral(",\ny: 0});"));
+    TScriptProblem Problem = OWN::CheckScript(QStringLiteral("({x: ") + Piece + QStringLiteral(",\ny: 0});"));
     if (Problem.IsEmpty())
-      Problem = CheckScript(QLatin1Char('[') + Piece + QStringLiteral("\n];"));
+      Problem = OWN::CheckScript(QLatin1Char('[') + Piece + QStringLiteral("\n];"));
     if (Problem.IsEmpty())
       return Problem;
-    return InPiece(Problem, 0, Piece);
+    return OWN::InPiece(Problem, 0, Piece);
   });
 }
 
 TScriptProblem TScriptCheck::Script(const QString& Text)
 {
-  const TScriptProblem Problem = CheckScript(Text);
-  return Problem.IsEmpty() ? Problem : InPiece(Problem, 0, Text);
+  const TScriptProblem Problem = OWN::CheckScript(Text);
+  return Problem.IsEmpty() ? Problem : OWN::InPiece(Problem, 0, Text);
 }
 
 void TScriptCheck::ReleaseEngines()
 {
-  std::vector<TEngine> Idle;
+  std::vector<OWN::TEngine> Idle;
   {
-    const std::lock_guard<std::mutex> Guard(PoolLock);
-    Idle.swap(IdleEngines());
-    MadeEngines -= int(Idle.size());
+    const std::lock_guard<std::mutex> Guard(OWN::PoolLock);
+    Idle.swap(OWN::IdleEngines());
+    OWN::MadeEngines -= int(Idle.size());
   }
-  for (const TEngine& Engine : Idle) {
-    Api().GlobalContextRelease(Engine.Context);
-    Api().ContextGroupRelease(Engine.Group);
+  for (const OWN::TEngine& Engine : Idle) {
+    OWN::Api().GlobalContextRelease(Engine.Context);
+    OWN::Api().ContextGroupRelease(Engine.Group);
   }
 }
 

@@ -8,6 +8,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // The dark table holds the same rows in the same order, each name with
 // "~dark" before ".png"; the Cordova configuration lists both by these names.
@@ -50,11 +51,12 @@ int SplashCompressionLevelSetting()
   return ProgramConfig ? ProgramConfig->Behaviour.SplashCompressionLevel : 5;
 }
 
+} // namespace OWN
 } // namespace
 
-TSplashResizerModule::TSplashResizerModule() : TResizerModule(SplashCompressionLevelSetting()) {}
+TSplashResizerModule::TSplashResizerModule() : TResizerModule(OWN::SplashCompressionLevelSetting()) {}
 
-const TSplashRow* TSplashResizerModule::SplashMaps(bool Dark) { return Dark ? DarkRows : LightRows; }
+const TSplashRow* TSplashResizerModule::SplashMaps(bool Dark) { return Dark ? OWN::DarkRows : OWN::LightRows; }
 
 void TSplashResizerModule::ConvertSplash(const QString& OriginalSplashPath, const QString& OutputBaseDir,
                                          TSplashKind SplashKind, TSplashMaps IncludedSplashMaps, bool OnlyMissing)

@@ -17,6 +17,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // Trim in the sense the generated code has always used: every character up
 // to and including the blank goes at both ends (so a CR of a CR LF line too).
@@ -36,6 +37,7 @@ QString HexUnit(char16_t Unit)
   return QStringLiteral("\\u") + QStringLiteral("%1").arg(unsigned(Unit), 4, 16, QLatin1Char('0')).toUpper();
 }
 
+} // namespace OWN
 } // namespace
 
 QString TStrUtils::QuoteJavascript(const QString& Value)
@@ -106,7 +108,7 @@ QString TStrUtils::StringToJsonString(const QString& Value)
       // Surrogate halves fall in the escaped range, so a character outside
       // the basic plane comes out as a valid \uD8xx\uDCxx pair.
       if (unit < 0x20 || unit >= 0x20AC)
-        result += HexUnit(unit);
+        result += OWN::HexUnit(unit);
       else
         result += ch;
     }
@@ -121,7 +123,7 @@ QString TStrUtils::GetJavascriptArrayFromMultilineString(const QString& Value)
   for (const QString& piece : ExplodeStrings(QStringLiteral("\n"), Value)) {
     if (piece.isEmpty())
       continue;
-    items.append(QLatin1Char('"') + QuoteJavascript(TrimControls(piece)) + QLatin1Char('"'));
+    items.append(QLatin1Char('"') + QuoteJavascript(OWN::TrimControls(piece)) + QLatin1Char('"'));
   }
   return items.join(QLatin1String(", "));
 }

@@ -28,6 +28,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // Longest file name component in bytes on the file systems we meet (NAME_MAX).
 constexpr qsizetype MaxNameBytes = 255;
@@ -286,6 +287,7 @@ bool RemoveTree(const QString& DirPath, TFileFailure* Failure)
   return ok;
 }
 
+} // namespace OWN
 } // namespace
 
 // --- Whole text files --------------------------------------------------------
@@ -306,6 +308,7 @@ int TSysUtils::MissingReason(const QString& FilePath, QString& Reason)
 }
 
 namespace {
+namespace OWN {
 
 // The bytes of the regular file at FilePath into Bytes, read through one
 // open handle; Before and After: what the handle showed before the first
@@ -388,6 +391,7 @@ struct timespec FileChangeClock()
   return Now;
 }
 
+} // namespace OWN
 } // namespace
 
 bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error,
@@ -396,7 +400,7 @@ bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteAr
   struct stat Before;
   struct stat After;
   if (!Identity)
-    return ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After);
+    return OWN::ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After);
   *Identity = TFileIdentity();
   // The bytes are those of the identity only when nothing changed the file
   // while it was read, and when nothing can change it unseen since: the
@@ -407,12 +411,12 @@ bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteAr
   // step is over; one that keeps changing has no identity (whatever is made
   // of it is never taken for current).
   for (int Round = 0;; ++Round) {
-    const struct timespec Began = FileChangeClock();
-    if (!ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After))
+    const struct timespec Began = OWN::FileChangeClock();
+    if (!OWN::ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After))
       return false;
     const TFileIdentity Read = TFileIdentity::Of(Before);
     const bool Unchanged = Read == TFileIdentity::Of(After);
-    if (Unchanged && TimeIsBefore(Before.st_ctim, Began)) {
+    if (Unchanged && OWN::TimeIsBefore(Before.st_ctim, Began)) {
       *Identity = Read;
       return true;
     }
@@ -423,11 +427,11 @@ bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteAr
     // The step the change was stamped in: waited out, unless the stamp lies
     // ahead of the clock (another machine's, or a clock set back), which no
     // short wait ends.
-    for (int Wait = 0; Wait < 50 && !TimeIsBefore(Before.st_ctim, FileChangeClock()); ++Wait) {
+    for (int Wait = 0; Wait < 50 && !OWN::TimeIsBefore(Before.st_ctim, OWN::FileChangeClock()); ++Wait) {
       const struct timespec Millisecond{0, 1000000};
       ::nanosleep(&Millisecond, nullptr);
     }
-    if (!TimeIsBefore(Before.st_ctim, FileChangeClock()))
+    if (!OWN::TimeIsBefore(Before.st_ctim, OWN::FileChangeClock()))
       return true;
   }
 }
@@ -436,9 +440,9 @@ QString TSysUtils::GetFileContents(const QString& FilePath)
 {
   QFile file(FilePath);
   if (QFileInfo(FilePath).isDir())
-    RaiseOpenError(FilePath, QStringLiteral("Is a directory"));
+    OWN::RaiseOpenError(FilePath, QStringLiteral("Is a directory"));
   if (!file.open(QIODevice::ReadOnly))
-    RaiseOpenError(FilePath, file.errorString());
+    OWN::RaiseOpenError(FilePath, file.errorString());
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw EFileError(Format(QStringLiteral("Cannot read file \"%s\". %s"), {FilePath, file.errorString()}));
@@ -455,7 +459,7 @@ QString TSysUtils::GetFileContents(const QString& FilePath)
   } else {
     text = QString::fromUtf8(data);
   }
-  return NormalizeLines(text);
+  return OWN::NormalizeLines(text);
 }
 
 void TSysUtils::SetFileContents(const QString& FilePath, const QString& Contents)
@@ -465,8 +469,8 @@ void TSysUtils::SetFileContents(const QString& FilePath, const QString& Contents
   QSaveFile file(info.isSymLink() && info.exists() ? info.canonicalFilePath() : FilePath);
   file.setDirectWriteFallback(true);
   if (!file.open(QIODevice::WriteOnly))
-    RaiseOpenError(FilePath, file.errorString());
-  file.write(NormalizeLines(Contents).toUtf8());
+    OWN::RaiseOpenError(FilePath, file.errorString());
+  file.write(OWN::NormalizeLines(Contents).toUtf8());
   if (!file.commit())
     throw EFileError(Format(QStringLiteral("Cannot write file \"%s\". %s"), {FilePath, file.errorString()}));
 }
@@ -475,9 +479,9 @@ void TSysUtils::RemoveUTFBoomFromFile(const QString& FilePath)
 {
   QFile file(FilePath);
   if (QFileInfo(FilePath).isDir())
-    RaiseOpenError(FilePath, QStringLiteral("Is a directory"));
+    OWN::RaiseOpenError(FilePath, QStringLiteral("Is a directory"));
   if (!file.open(QIODevice::ReadOnly))
-    RaiseOpenError(FilePath, file.errorString());
+    OWN::RaiseOpenError(FilePath, file.errorString());
   const QByteArray data = file.readAll();
   file.close();
   if (data.size() < 3)
@@ -488,7 +492,7 @@ void TSysUtils::RemoveUTFBoomFromFile(const QString& FilePath)
   QSaveFile out(info.isSymLink() ? info.canonicalFilePath() : FilePath);
   out.setDirectWriteFallback(true);
   if (!out.open(QIODevice::WriteOnly))
-    RaiseOpenError(FilePath, out.errorString());
+    OWN::RaiseOpenError(FilePath, out.errorString());
   out.write(data.constData() + 3, data.size() - 3);
   if (!out.commit())
     throw EFileError(Format(QStringLiteral("Cannot write file \"%s\". %s"), {FilePath, out.errorString()}));
@@ -514,12 +518,12 @@ bool TSysUtils::FilesHaveSameDateTime(const QString& File1Path, const QString& F
 qint64 TSysUtils::GetSizeOfFile(const QString& FilePath)
 {
   QFileInfo info(FilePath);
-  if (HasWildcard(info.fileName())) {
+  if (OWN::HasWildcard(info.fileName())) {
     QDirIterator it(info.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     bool found = false;
     while (it.hasNext()) {
       it.next();
-      if (MatchesMask(it.fileName(), info.fileName()) && it.fileInfo().exists()) {
+      if (OWN::MatchesMask(it.fileName(), info.fileName()) && it.fileInfo().exists()) {
         info = it.fileInfo();
         found = true;
         break;
@@ -536,7 +540,7 @@ qint64 TSysUtils::GetSizeOfFile(const QString& FilePath)
 qint64 TSysUtils::GetSizeOfDir(const QString& DirPath, bool IncludeSubdirs)
 {
   QSet<QString> visiting;
-  return SizeOfDir(DirPath, IncludeSubdirs, visiting);
+  return OWN::SizeOfDir(DirPath, IncludeSubdirs, visiting);
 }
 
 void TSysUtils::GetDirectoryFiles(const QString& RootDir, bool IncludeDirs, QStringList& FileList,
@@ -546,7 +550,7 @@ void TSysUtils::GetDirectoryFiles(const QString& RootDir, bool IncludeDirs, QStr
   if (RootDir.isEmpty() || !QFileInfo(RootDir).isDir())
     return;
   QStringList dirs;
-  ListEntries(RootDir, FileMask, IncludeDirs ? &dirs : nullptr, &FileList);
+  OWN::ListEntries(RootDir, FileMask, IncludeDirs ? &dirs : nullptr, &FileList);
   FileList = dirs + FileList;
 }
 
@@ -555,7 +559,7 @@ qint64 TSysUtils::GetSubdirectoriesCount(const QString& DirPath)
   if (DirPath.isEmpty() || !QFileInfo(DirPath).isDir())
     return 0;
   QStringList dirs;
-  ListEntries(DirPath, QString(), &dirs, nullptr);
+  OWN::ListEntries(DirPath, QString(), &dirs, nullptr);
   return dirs.size();
 }
 
@@ -564,43 +568,43 @@ qint64 TSysUtils::GetSubdirectoriesCount(const QString& DirPath)
 bool TSysUtils::CopyDirectory(const QString& FromDirPath, const QString& ToDirPath, TFileFailure* Failure)
 {
   if (FromDirPath.isEmpty() || ToDirPath.isEmpty())
-    return Fail(Failure, FromDirPath.isEmpty() ? FromDirPath : ToDirPath, ENOENT);
-  const QString from = WithoutSlash(FromDirPath);
+    return OWN::Fail(Failure, FromDirPath.isEmpty() ? FromDirPath : ToDirPath, ENOENT);
+  const QString from = OWN::WithoutSlash(FromDirPath);
   const QFileInfo fromInfo(from);
   if (!fromInfo.isDir())
-    return Fail(Failure, FromDirPath, fromInfo.exists() ? ENOTDIR : ENOENT);
-  QString target = WithoutSlash(ToDirPath);
+    return OWN::Fail(Failure, FromDirPath, fromInfo.exists() ? ENOTDIR : ENOENT);
+  QString target = OWN::WithoutSlash(ToDirPath);
   const QFileInfo toInfo(target);
   if (toInfo.exists()) {
     if (!toInfo.isDir())
-      return Fail(Failure, ToDirPath, ENOTDIR);
+      return OWN::Fail(Failure, ToDirPath, ENOTDIR);
     // The name as given, not the name a link points to.
     const QString name = QFileInfo(QDir::cleanPath(fromInfo.absoluteFilePath())).fileName();
     if (name.isEmpty())
-      return Fail(Failure, FromDirPath, EINVAL); // the root folder has no name to copy under
-    target = WithSlash(target) + name;
+      return OWN::Fail(Failure, FromDirPath, EINVAL); // the root folder has no name to copy under
+    target = OWN::WithSlash(target) + name;
   }
   QSet<QString> visiting;
-  return CopyTree(from, target, CanonicalOfPossiblyMissing(target), visiting, Failure);
+  return OWN::CopyTree(from, target, OWN::CanonicalOfPossiblyMissing(target), visiting, Failure);
 }
 
 bool TSysUtils::DeleteDirectory(const QString& DirPath, TFileFailure* Failure)
 {
   // An empty path would mean the current folder.
   if (DirPath.isEmpty())
-    return Fail(Failure, DirPath, ENOENT);
-  const QString path = WithoutSlash(DirPath);
+    return OWN::Fail(Failure, DirPath, ENOENT);
+  const QString path = OWN::WithoutSlash(DirPath);
   const QFileInfo info(path);
   if (info.isSymLink()) {
     if (!info.isDir())
-      return Fail(Failure, DirPath, ENOTDIR);
-    return ::unlink(QFile::encodeName(path).constData()) == 0 || Fail(Failure, DirPath, errno);
+      return OWN::Fail(Failure, DirPath, ENOTDIR);
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || OWN::Fail(Failure, DirPath, errno);
   }
   if (!info.isDir())
-    return Fail(Failure, DirPath, info.exists() ? ENOTDIR : ENOENT);
+    return OWN::Fail(Failure, DirPath, info.exists() ? ENOTDIR : ENOENT);
   if (info.canonicalFilePath() == QLatin1String("/"))
-    return Fail(Failure, DirPath, EBUSY);
-  return RemoveTree(path, Failure);
+    return OWN::Fail(Failure, DirPath, EBUSY);
+  return OWN::RemoveTree(path, Failure);
 }
 
 bool TSysUtils::CopyFileContent(int In, int Out)
@@ -631,7 +635,7 @@ bool TSysUtils::CopyFileContent(int In, int Out)
 
 bool TSysUtils::IsSameOrInside(const QString& Path, const QString& Folder)
 {
-  return Path == Folder || Path.startsWith(WithSlash(Folder));
+  return Path == Folder || Path.startsWith(OWN::WithSlash(Folder));
 }
 
 QString TSysUtils::ExpandFileNameRelBaseDir(const QString& FileName, const QString& BaseDir)
@@ -645,7 +649,7 @@ QString TSysUtils::ExpandFileNameRelBaseDir(const QString& FileName, const QStri
     if (relative.startsWith(QLatin1Char('/')) || BaseDir.isEmpty())
       joined = relative;
     else
-      joined = WithSlash(BaseDir) + relative;
+      joined = OWN::WithSlash(BaseDir) + relative;
   }
   QString result = QDir::cleanPath(joined);
   // Above the root there is only the root: "/a/../../b" is "/b".
@@ -669,7 +673,7 @@ bool TSysUtils::IsValidFilePath(const QString& FileName)
     if (info.exists() || info.isSymLink())
       return false;
     const QString name = part.mid(slash + 1);
-    if (name.isEmpty() || QFile::encodeName(name).size() > MaxNameBytes)
+    if (name.isEmpty() || QFile::encodeName(name).size() > OWN::MaxNameBytes)
       return false;
     if (slash <= 0)
       return true; // a relative first component, or the one right under the root

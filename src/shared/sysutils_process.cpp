@@ -23,6 +23,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 QString FolderOrRoot(const QString& Path)
 {
@@ -107,6 +108,7 @@ bool OpenWithDesktop(const QUrl& Url)
   return StartDetached(opener, {Url.isLocalFile() ? Url.toLocalFile() : Url.toString(QUrl::FullyEncoded)});
 }
 
+} // namespace OWN
 } // namespace
 
 // --- Processes -------------------------------------------------------------------
@@ -298,7 +300,7 @@ void TSysUtils::ExecCmd(const QString& CMD, bool Wait)
     return;
   if (!Wait) {
     // A detached program runs in a session, and so a process group, of its own.
-    StartDetached(parts.first(), parts.mid(1));
+    OWN::StartDetached(parts.first(), parts.mid(1));
     return;
   }
   QProcess process;
@@ -321,7 +323,7 @@ void TSysUtils::RestartApplication()
 
 bool TSysUtils::StartProgram(const QString& Program, const QStringList& Arguments)
 {
-  return StartDetached(Program, Arguments);
+  return OWN::StartDetached(Program, Arguments);
 }
 
 // --- Open files ------------------------------------------------------------------
@@ -331,15 +333,15 @@ qint64 TSysUtils::RaiseOpenFilesLimit(qint64 Wanted)
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
     return -1;
-  if (!OpenFilesRaised)
-    StartOpenFiles = limit;
+  if (!OWN::OpenFilesRaised)
+    OWN::StartOpenFiles = limit;
   const rlim_t wanted = rlim_t(std::max<qint64>(Wanted, 0));
   if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
     rlimit raised = limit;
     raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
     if (raised.rlim_cur > limit.rlim_cur && ::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
       limit = raised;
-      OpenFilesRaised = true;
+      OWN::OpenFilesRaised = true;
     }
   }
   return limit.rlim_cur == RLIM_INFINITY ? std::numeric_limits<qint64>::max() : qint64(limit.rlim_cur);
@@ -348,7 +350,7 @@ qint64 TSysUtils::RaiseOpenFilesLimit(qint64 Wanted)
 void TSysUtils::UseStartLimits(QProcess& Process, std::function<void()> Also)
 {
   Process.setChildProcessModifier([Also = std::move(Also)] {
-    RestoreStartOpenFiles();
+    OWN::RestoreStartOpenFiles();
     if (Also)
       Also();
   });
@@ -408,17 +410,17 @@ bool TSysUtils::ShellExec(const QString& FilePath, const QString& Arguments)
 {
   if (FilePath.isEmpty())
     return false;
-  const QString program = FindProgram(FilePath);
+  const QString program = OWN::FindProgram(FilePath);
   if (!program.isEmpty())
-    return StartDetached(program, QProcess::splitCommand(Arguments));
-  return OpenWithDesktop(UrlOf(FilePath));
+    return OWN::StartDetached(program, QProcess::splitCommand(Arguments));
+  return OWN::OpenWithDesktop(OWN::UrlOf(FilePath));
 }
 
 bool TSysUtils::ShellOpen(const QString& FilePath)
 {
   if (FilePath.isEmpty())
     return false;
-  return OpenWithDesktop(UrlOf(FilePath));
+  return OWN::OpenWithDesktop(OWN::UrlOf(FilePath));
 }
 
 bool TSysUtils::ShellExplore(const QString& FilePath)
@@ -448,7 +450,7 @@ bool TSysUtils::ShellExplore(const QString& FilePath)
   const QString folder = QFileInfo(absolute).path();
   if (!QFileInfo(folder).isDir())
     return false;
-  return OpenWithDesktop(QUrl::fromLocalFile(folder));
+  return OWN::OpenWithDesktop(QUrl::fromLocalFile(folder));
 }
 
 void TSysUtils::EditWithMSPaint(const QString& FilePath)
@@ -457,7 +459,7 @@ void TSysUtils::EditWithMSPaint(const QString& FilePath)
   for (const char* painter : painters) {
     const QString program = QStandardPaths::findExecutable(QString::fromLatin1(painter));
     if (!program.isEmpty()) {
-      StartDetached(program, {FilePath});
+      OWN::StartDetached(program, {FilePath});
       return;
     }
   }
@@ -513,24 +515,24 @@ QString TSysUtils::GetLnkFilePath(const QString& LnkFilePath)
 
 QString TSysUtils::GetUserDocumentsDirPath()
 {
-  return FolderOrRoot(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  return OWN::FolderOrRoot(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 QString TSysUtils::GetUserDesktopDirPath()
 {
-  return FolderOrRoot(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+  return OWN::FolderOrRoot(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
 }
 
 QString TSysUtils::GetUserAppDataDirPath()
 {
   // Settings that follow the user from machine to machine live in the
   // configuration folder here.
-  return FolderOrRoot(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  return OWN::FolderOrRoot(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 QString TSysUtils::GetLocalAppDataDirPath()
 {
-  return FolderOrRoot(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+  return OWN::FolderOrRoot(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
 QString TSysUtils::GetProgramFilesDirPath()
@@ -541,7 +543,7 @@ QString TSysUtils::GetProgramFilesDirPath()
 
 QString TSysUtils::GetProgramFiles32DirPath()
 {
-  return FolderOrRoot(qEnvironmentVariable("ProgramFiles(x86)"));
+  return OWN::FolderOrRoot(qEnvironmentVariable("ProgramFiles(x86)"));
 }
 
 QString TSysUtils::GetSystemAppsDirPath()
@@ -550,7 +552,7 @@ QString TSysUtils::GetSystemAppsDirPath()
   const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
   if (locations.isEmpty())
     return QStringLiteral("/SystemApps/");
-  return FolderOrRoot(locations.last());
+  return OWN::FolderOrRoot(locations.last());
 }
 
 // --- Desktop ---------------------------------------------------------------------

@@ -12,6 +12,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // The bytes of a name a temporary name keeps: short enough that the whole
 // temporary name fits the shortest file name limit we meet (143 bytes on
@@ -105,6 +106,7 @@ int WriteNamed(int DirFd, const QByteArray& Target, const QByteArray& Temporary,
   return Commit(DirFd, Temporary, Target);
 }
 
+} // namespace OWN
 } // namespace
 
 int TSysUtils::ReplaceFileWith(const QString& Path, const std::function<bool(int Handle)>& Write)
@@ -124,15 +126,15 @@ int TSysUtils::ReplaceFileAt(int DirFd, const QByteArray& Name, const std::funct
 {
   const QByteArray Temporary = TemporaryFileName(Name);
   int Error = 0;
-  switch (WriteUnnamed(DirFd, Name, Temporary, Write, Error)) {
-  case TUnnamed::Done:
+  switch (OWN::WriteUnnamed(DirFd, Name, Temporary, Write, Error)) {
+  case OWN::TUnnamed::Done:
     return 0;
-  case TUnnamed::Failed:
+  case OWN::TUnnamed::Failed:
     return Error;
-  case TUnnamed::Unsupported:
+  case OWN::TUnnamed::Unsupported:
     break;
   }
-  return WriteNamed(DirFd, Name, Temporary, Write);
+  return OWN::WriteNamed(DirFd, Name, Temporary, Write);
 }
 
 bool TSysUtils::WriteAll(int Handle, const char* Data, qsizetype Size)
@@ -155,7 +157,7 @@ bool TSysUtils::WriteAll(int Handle, const char* Data, qsizetype Size)
 QByteArray TSysUtils::TemporaryFileName(const QByteArray& Name)
 {
   // Cut where a character begins, so that the name stays UTF-8.
-  qsizetype Keep = qMin(Name.size(), TemporaryNameKeeps);
+  qsizetype Keep = qMin(Name.size(), OWN::TemporaryNameKeeps);
   while (Keep > 0 && Keep < Name.size() && (uchar(Name.at(Keep)) & 0xC0) == 0x80)
     --Keep;
   return '.' + Name.left(Keep) + '.' + QByteArray::number(qint64(::getpid())) + '-' +

@@ -10,6 +10,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 struct TCodeRange
 {
@@ -280,13 +281,14 @@ bool InTargetRanges(const TCodeRange (&Ranges)[N], char32_t C)
   return Found != std::begin(Ranges) && C <= std::prev(Found)->Last;
 }
 
+} // namespace OWN
 } // namespace
 
 bool TTargetIdentifiers::IsStart(char32_t C)
 {
   if (C < 0x80)
     return (C >= U'a' && C <= U'z') || (C >= U'A' && C <= U'Z') || C == U'$' || C == U'_';
-  return InTargetRanges(TargetStartRanges, C);
+  return OWN::InTargetRanges(OWN::TargetStartRanges, C);
 }
 
 bool TTargetIdentifiers::IsPart(char32_t C)
@@ -294,7 +296,7 @@ bool TTargetIdentifiers::IsPart(char32_t C)
   if (C < 0x80)
     return IsStart(C) || (C >= U'0' && C <= U'9');
   // The joiners belong to every identifier's rest, whatever the tables say.
-  return C == 0x200C || C == 0x200D || InTargetRanges(TargetPartRanges, C);
+  return C == 0x200C || C == 0x200D || OWN::InTargetRanges(OWN::TargetPartRanges, C);
 }
 
 QString TTargetIdentifiers::Source()

@@ -8,6 +8,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 QString Pad(QString Text, int Width, bool LeftAlign, QChar Fill)
 {
@@ -21,6 +22,7 @@ QString Pad(QString Text, int Width, bool LeftAlign, QChar Fill)
   return padding + Text;
 }
 
+} // namespace OWN
 } // namespace
 
 QString Format(const QString& Pattern, std::initializer_list<QVariant> Args)
@@ -78,7 +80,7 @@ QString Format(const QString& Pattern, std::initializer_list<QVariant> Args)
     case 'u':
       text = QString::number(arg->toLongLong());
       if (precision > 0)
-        text = Pad(text, precision, false, QLatin1Char('0'));
+        text = OWN::Pad(text, precision, false, QLatin1Char('0'));
       break;
     case 'x':
     case 'X':
@@ -86,7 +88,7 @@ QString Format(const QString& Pattern, std::initializer_list<QVariant> Args)
       if (type == QLatin1Char('X'))
         text = text.toUpper();
       if (precision > 0)
-        text = Pad(text, precision, false, QLatin1Char('0'));
+        text = OWN::Pad(text, precision, false, QLatin1Char('0'));
       break;
     case 'f':
       text = QString::number(arg->toDouble(), 'f', precision < 0 ? 6 : precision);
@@ -95,7 +97,7 @@ QString Format(const QString& Pattern, std::initializer_list<QVariant> Args)
       result += c;
       continue;
     }
-    result += Pad(text, width, leftAlign, fill);
+    result += OWN::Pad(text, width, leftAlign, fill);
     ++arg;
     i = j;
   }

@@ -26,6 +26,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 
 const QLatin1String ViewsPlaceholder("//__APP_VIEWS__");
@@ -113,6 +114,7 @@ QString ViewFileProblem(const QString& Name, const TViewFile& File, const QStrin
   return QString();
 }
 
+} // namespace OWN
 } // namespace
 
 TUnitsCompiler::TUnitsCompiler(TCompilerModule& Module) : M(Module) {}
@@ -286,7 +288,7 @@ TUnitLists TUnitsCompiler::CollectUnits()
         Unit.RefsFromCache = true;
       } else {
         TCompilerModule::ParseViewFile(*File);
-        const QString Problem = ViewFileProblem(Unit.Name, *File, Word);
+        const QString Problem = OWN::ViewFileProblem(Unit.Name, *File, Word);
         if (!Problem.isEmpty()) {
           Kind.Problems->append(Problem);
           continue;
@@ -380,7 +382,7 @@ void TUnitsCompiler::PrepareFrames()
   const TUnitLists& Lists = Units();
   ReportProblems(Lists.FrameProblems);
 
-  if (!CompileUnits(Lists.Frames, TUnitKind::Frame, Lists.FrameViews, FramesPlaceholder))
+  if (!CompileUnits(Lists.Frames, TUnitKind::Frame, Lists.FrameViews, OWN::FramesPlaceholder))
     return;
   QString Map;
   for (const TUnit& Frame : Lists.Frames) {
@@ -489,7 +491,7 @@ void TUnitsCompiler::PrepareViews()
   M.DoStatus(Translate(QStringLiteral("Preparing the app views")));
   // Their problems were reported by the routes step.
   const TUnitLists& Lists = Units();
-  CompileUnits(Lists.Views, TUnitKind::View, Lists.FrameViews, ViewsPlaceholder);
+  CompileUnits(Lists.Views, TUnitKind::View, Lists.FrameViews, OWN::ViewsPlaceholder);
 }
 
 void TUnitsCompiler::PrepareDialogs()
@@ -498,7 +500,7 @@ void TUnitsCompiler::PrepareDialogs()
   ReportProblems(Lists.DialogProblems);
   PrepareDialogsContainers(Lists);
   M.DoStatus(Translate(QStringLiteral("Preparing the app views")));
-  if (!CompileUnits(Lists.Dialogs, TUnitKind::Dialog, Lists.FrameViews, DialogsPlaceholder))
+  if (!CompileUnits(Lists.Dialogs, TUnitKind::Dialog, Lists.FrameViews, OWN::DialogsPlaceholder))
     return;
   // The last unit step: the view files are not needed any more.
   M.FUnitLists.reset();
@@ -668,7 +670,7 @@ pugi::xml_node TUnitsCompiler::ViewNodeOf(const TUnit& Unit, const char* Word)
     // Its refs stood for it so far. A file that does not read now was
     // changed after its texts were cached without getting a newer time, or
     // during the compile.
-    const QString Problem = ViewFileProblem(Unit.Name, File, Translate(QLatin1String(Word)));
+    const QString Problem = OWN::ViewFileProblem(Unit.Name, File, Translate(QLatin1String(Word)));
     if (!Problem.isEmpty()) {
       ReportProblems({Problem});
       return pugi::xml_node();
@@ -686,13 +688,13 @@ void TUnitsCompiler::GetViewStyle(const QString& Name, const pugi::xml_node& Vie
   const QString Id = TCompilerText::EscapeCssIdentifier(Name);
   const QString Middle = IsDialog ? QStringLiteral(".modal-content") : QString();
   QString Rules;
-  const QString NormalStyle = ViewText(ViewNode, "NormalStyle");
+  const QString NormalStyle = OWN::ViewText(ViewNode, "NormalStyle");
   if (!NormalStyle.isEmpty())
     Rules += Format(QStringLiteral("\r#%s %s { %s }"), {Id, Middle, NormalStyle});
-  const QString HoverStyle = ViewText(ViewNode, "HoverStyle");
+  const QString HoverStyle = OWN::ViewText(ViewNode, "HoverStyle");
   if (!HoverStyle.isEmpty())
     Rules += Format(QStringLiteral("\r#%s %s:hover { %s }"), {Id, Middle, HoverStyle});
-  const QString FocusStyle = ViewText(ViewNode, "FocusStyle");
+  const QString FocusStyle = OWN::ViewText(ViewNode, "FocusStyle");
   if (!FocusStyle.isEmpty())
     Rules += Format(QStringLiteral("\r#%s %s:focus { %s }"), {Id, Middle, FocusStyle});
   Styles.Fixed = Rules;
@@ -726,21 +728,21 @@ void TUnitsCompiler::GetViewHeader(const QString& Name, const pugi::xml_node& Vi
   Script += QStringLiteral("\r created() {");
   if (!IsDialog)
     Script += QStringLiteral("\r   this.$root.views[this.name] = this;");
-  Script += CR + CheckedViewCode(Name, ViewNode, "CreatedEvent", {}, QString(), Problems);
+  Script += CR + OWN::CheckedViewCode(Name, ViewNode, "CreatedEvent", {}, QString(), Problems);
   Script += QStringLiteral("\r },");
   Script += QStringLiteral("\r      data() {");
   Script += QStringLiteral("\r        return {");
   Script += Format(QStringLiteral("\r          name: \"%s\","), {Name});
   if (IsDialog) {
-    Script += DataMember("size", ViewText(ViewNode, "DialogSize", QStringLiteral("xl")));
-    Script += DataMember("fullscreen", ViewText(ViewNode, "DialogFullscreen"));
-    Script += DataMember("classes", ViewText(ViewNode, "Classes"));
+    Script += OWN::DataMember("size", OWN::ViewText(ViewNode, "DialogSize", QStringLiteral("xl")));
+    Script += OWN::DataMember("fullscreen", OWN::ViewText(ViewNode, "DialogFullscreen"));
+    Script += OWN::DataMember("classes", OWN::ViewText(ViewNode, "Classes"));
   } else {
-    Script += DataMember("classes", ViewText(ViewNode, "Classes"));
-    Script += DataMember("transitionName", ViewText(ViewNode, "TransitionName"));
-    Script += DataMember("transitionMode", ViewText(ViewNode, "TransitionMode"));
-    Script += DataMember("inAnimation", ViewText(ViewNode, "InAnimation"));
-    Script += DataMember("outAnimation", ViewText(ViewNode, "OutAnimation"));
+    Script += OWN::DataMember("classes", OWN::ViewText(ViewNode, "Classes"));
+    Script += OWN::DataMember("transitionName", OWN::ViewText(ViewNode, "TransitionName"));
+    Script += OWN::DataMember("transitionMode", OWN::ViewText(ViewNode, "TransitionMode"));
+    Script += OWN::DataMember("inAnimation", OWN::ViewText(ViewNode, "InAnimation"));
+    Script += OWN::DataMember("outAnimation", OWN::ViewText(ViewNode, "OutAnimation"));
   }
   Script += QStringLiteral("\r          event: null,");
   Script += QStringLiteral("\r          app: this.$root,");
@@ -757,10 +759,10 @@ QString TUnitsCompiler::ViewHooks(const QString& Name, const pugi::xml_node& Vie
                                        "\r        view.event = null;");
   QString Text = QStringLiteral("\r      activated() {") + Scope;
   Text += QStringLiteral("\r          app._setViewEvents(this);");
-  Text += CR + CheckedViewCode(Name, ViewNode, "ShowEvent", {}, Scope, Problems);
+  Text += CR + OWN::CheckedViewCode(Name, ViewNode, "ShowEvent", {}, Scope, Problems);
   Text += QStringLiteral("\r      },");
   Text += QStringLiteral("\r      deactivated() {") + Scope;
-  Text += CR + CheckedViewCode(Name, ViewNode, "HideEvent", {}, Scope, Problems);
+  Text += CR + OWN::CheckedViewCode(Name, ViewNode, "HideEvent", {}, Scope, Problems);
   Text += QStringLiteral("\r      },");
   Text += QStringLiteral("\r      methods: {");
   return Text;
@@ -783,7 +785,7 @@ QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& V
   Text += QStringLiteral("\r          app._setViewEvents(self);");
   // The handlers of the modal's events are function expressions, not
   // methods: `super` has no place in them.
-  Text += CR + CheckedViewCode(Name, ViewNode, "ShowEvent", {}, Scope, Problems, TScriptCheck::TBodyPlace::Function);
+  Text += CR + OWN::CheckedViewCode(Name, ViewNode, "ShowEvent", {}, Scope, Problems, TScriptCheck::TBodyPlace::Function);
   Text += QStringLiteral("\r        });");
   Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"hide.bs.modal\", function () {"), {Name});
   Text += QStringLiteral("\r          // Avoid accessibility warning");
@@ -794,7 +796,7 @@ QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& V
   Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"hidden.bs.modal\", function () {"), {Name});
   Text += Scope;
   Text += QStringLiteral("\r          app.activeDialog = app._getActiveDialog();");
-  Text += CR + CheckedViewCode(Name, ViewNode, "HideEvent", {}, Scope, Problems, TScriptCheck::TBodyPlace::Function);
+  Text += CR + OWN::CheckedViewCode(Name, ViewNode, "HideEvent", {}, Scope, Problems, TScriptCheck::TBodyPlace::Function);
   Text += QStringLiteral("\r        });");
   Text += QStringLiteral("\r      },");
   Text += QStringLiteral("\r      methods: {");
@@ -827,11 +829,11 @@ QString TUnitsCompiler::HandlerMethods(const QString& Name, const pugi::xml_node
                                          "\r            dialogs = app._getLoadedDialogs();"
                                          "\r          view.event = event;");
   QString Text;
-  const int Count = int(std::size(ViewHandlers));
+  const int Count = int(std::size(OWN::ViewHandlers));
   for (int I = 0; I < Count; ++I) {
-    Text += Format(QStringLiteral("\r        %s(event) {"), {QString::fromLatin1(ViewHandlers[I].Head)});
+    Text += Format(QStringLiteral("\r        %s(event) {"), {QString::fromLatin1(OWN::ViewHandlers[I].Head)});
     Text += Prelude;
-    Text += CR + CheckedViewCode(Name, ViewNode, ViewHandlers[I].Element, {QStringLiteral("event")}, Prelude, Problems);
+    Text += CR + OWN::CheckedViewCode(Name, ViewNode, OWN::ViewHandlers[I].Element, {QStringLiteral("event")}, Prelude, Problems);
     Text += I + 1 < Count ? QStringLiteral("\r        },") : QStringLiteral("\r        }");
   }
   return Text;

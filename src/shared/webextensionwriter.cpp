@@ -16,6 +16,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 using X = TCompilerXml;
 
@@ -31,6 +32,7 @@ QStringConverter::Encoding EncodingOfBom(const QByteArray& Bom)
   return QStringConverter::Utf8;
 }
 
+} // namespace OWN
 } // namespace
 
 TWebExtensionWriter::TWebExtensionWriter(TCompilerModule& Compiler) : FCompiler(Compiler) {}
@@ -44,7 +46,7 @@ void TWebExtensionWriter::Run(pugi::xml_node App)
     FCompiler.DoStatus(Translate(QStringLiteral("Invalid information for WebExtension config")));
     return;
   }
-  if (!X::ReadBoolean(WebExtension, "CreateManifest", false))
+  if (!OWN::X::ReadBoolean(WebExtension, "CreateManifest", false))
     return;
   // The browsers' extension loaders refuse a manifest with such a value.
   if (!FCompiler.OptionsPass(App, TCompilerModule::TOptionTarget::Extension))
@@ -67,16 +69,16 @@ void TWebExtensionWriter::Run(pugi::xml_node App)
   const QStringList Placeholders = {QStringLiteral("__APP_VERSION__"), QStringLiteral("__APP_NAME__"),
                                     QStringLiteral("__APP_DESCRIPTION__")};
   const QStringList Values = {
-      TCompilerText::EscapeJsonString(X::ReadText(App, "Version", QStringLiteral("1.0.0"))),
-      TCompilerText::EscapeJsonString(X::ReadText(App, "Name", QStringLiteral("New app"))),
+      TCompilerText::EscapeJsonString(OWN::X::ReadText(App, "Version", QStringLiteral("1.0.0"))),
+      TCompilerText::EscapeJsonString(OWN::X::ReadText(App, "Name", QStringLiteral("New app"))),
       TCompilerText::EscapeJsonString(
-          X::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app")))};
+          OWN::X::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app")))};
   FillTemplate(TemplateDir, QStringLiteral("manifest.json"), Placeholders, Values);
   FillTemplate(TemplateDir, QStringLiteral("manifest_firefox.json"), Placeholders, Values);
   FillTemplate(TemplateDir, QStringLiteral("firefox.html"),
                {QStringLiteral("__APP_WIDTH__"), QStringLiteral("__APP_HEIGHT__")},
-               {QString::number(X::ReadInteger(App, "Width", 320)),
-                QString::number(X::ReadInteger(App, "Height", 480))});
+               {QString::number(OWN::X::ReadInteger(App, "Width", 320)),
+                QString::number(OWN::X::ReadInteger(App, "Height", 480))});
   FCompiler.CopyOut(TemplateDir + QStringLiteral("ReadMe.txt"), FCompiler.FOutputDirPath + QStringLiteral("ReadMe.txt"));
 }
 
@@ -111,20 +113,20 @@ void TWebExtensionWriter::FillTemplate(const QString& TemplateDir, const QString
 TWebExtensionWriter::TTextFile TWebExtensionWriter::DecodeTemplate(const QByteArray& Bytes)
 {
   TTextFile Result;
-  for (const QByteArray& Bom : {Utf8Bom, Utf16LeBom, Utf16BeBom}) {
+  for (const QByteArray& Bom : {Utf8Bom, OWN::Utf16LeBom, OWN::Utf16BeBom}) {
     if (Bytes.startsWith(Bom)) {
       Result.Bom = Bom;
       break;
     }
   }
-  QStringDecoder Decoder(EncodingOfBom(Result.Bom), QStringConverter::Flag::Stateless);
+  QStringDecoder Decoder(OWN::EncodingOfBom(Result.Bom), QStringConverter::Flag::Stateless);
   Result.Text = Decoder.decode(Bytes.mid(Result.Bom.size()));
   return Result;
 }
 
 QByteArray TWebExtensionWriter::EncodeLikeTemplate(const QString& Text, const QByteArray& Bom)
 {
-  QStringEncoder Encoder(EncodingOfBom(Bom), QStringConverter::Flag::Stateless);
+  QStringEncoder Encoder(OWN::EncodingOfBom(Bom), QStringConverter::Flag::Stateless);
   const QByteArray Body = Encoder.encode(TCompilerText::JoinLines(TCompilerText::SplitLines(Text)));
   return Bom + Body;
 }

@@ -13,6 +13,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 using X = TCompilerXml;
 
@@ -34,6 +35,7 @@ QString Line(const char* Pattern, const QString& Value)
   return Format(QString::fromUtf8(Pattern), {TCompilerText::EscapeJsonString(Value)});
 }
 
+} // namespace OWN
 } // namespace
 
 TWebManifestsWriter::TWebManifestsWriter(TCompilerModule& Compiler) : FCompiler(Compiler) {}
@@ -49,7 +51,7 @@ void TWebManifestsWriter::WriteWebAppManifest(pugi::xml_node App)
     FCompiler.DoStatus(Translate(QStringLiteral("Invalid information for WebApp config")));
     return;
   }
-  if (!X::ReadBoolean(Webapp, "CreateManifest", false))
+  if (!OWN::X::ReadBoolean(Webapp, "CreateManifest", false))
     return;
 
   PrepareManifestIcons(imWebApp, Translate(QStringLiteral("Preparing the app icon for webapps.")));
@@ -69,14 +71,14 @@ void TWebManifestsWriter::WriteProWebAppManifest(pugi::xml_node App)
     RemoveProgressiveWebAppPlaceholder();
     return;
   }
-  if (!X::ReadBoolean(ProWebApp, "CreateManifest", false)) {
+  if (!OWN::X::ReadBoolean(ProWebApp, "CreateManifest", false)) {
     RemoveProgressiveWebAppPlaceholder();
     return;
   }
   PrepareManifestIcons(imProWebApp, Translate(QStringLiteral("Preparing the app icon for progressive webapps.")));
   FCompiler.DoStatus(Translate(QStringLiteral("Preparing the Progressive WebApp manifest")));
   FCompiler.WriteOutputJsonFile(QStringLiteral("www/manifest.json"), TCompilerText::JoinLines(ProWebAppManifestLines(App)));
-  FCompiler.ReplaceInOutputFile(IndexHtmlPage, ProgressiveWebAppPlaceholder,
+  FCompiler.ReplaceInOutputFile(OWN::IndexHtmlPage, OWN::ProgressiveWebAppPlaceholder,
                                 QStringLiteral("<link rel=\"manifest\" href=\"manifest.json\">"));
 }
 
@@ -96,7 +98,7 @@ void TWebManifestsWriter::PrepareManifestIcons(TIconsMaps Icons, const QString& 
 
 void TWebManifestsWriter::RemoveProgressiveWebAppPlaceholder()
 {
-  FCompiler.ReplaceInOutputFile(IndexHtmlPage, ProgressiveWebAppPlaceholder, QString());
+  FCompiler.ReplaceInOutputFile(OWN::IndexHtmlPage, OWN::ProgressiveWebAppPlaceholder, QString());
 }
 
 QStringList TWebManifestsWriter::WebAppManifestLines(pugi::xml_node App)
@@ -104,17 +106,17 @@ QStringList TWebManifestsWriter::WebAppManifestLines(pugi::xml_node App)
   const pugi::xml_node Webapp = App.child("Webapp");
   // The project file stores FullScreen only when it is on, so an absent
   // element means off (reading it as on would turn every app full screen).
-  const bool FullScreen = X::ReadBoolean(Webapp, "FullScreen", false);
+  const bool FullScreen = OWN::X::ReadBoolean(Webapp, "FullScreen", false);
   return {
       QStringLiteral("{"),
-      Line(" \"version\": \"%s\",", AppVersion(App)),
-      Line(" \"name\": \"%s\",", AppName(App)),
-      Line(" \"description\": \"%s\",", AppDescription(App)),
+      OWN::Line(" \"version\": \"%s\",", OWN::AppVersion(App)),
+      OWN::Line(" \"name\": \"%s\",", OWN::AppName(App)),
+      OWN::Line(" \"description\": \"%s\",", OWN::AppDescription(App)),
       QStringLiteral(" \"developer\": {"),
-      Line("  \"name\": \"%s\",", X::ReadText(App, "AuthorName", QStringLiteral("Vantaro"))),
-      Line("  \"url\": \"%s\"", X::ReadText(App, "AuthorUrl", QLatin1String(AppMaker::WebAddress))),
+      OWN::Line("  \"name\": \"%s\",", OWN::X::ReadText(App, "AuthorName", QStringLiteral("Vantaro"))),
+      OWN::Line("  \"url\": \"%s\"", OWN::X::ReadText(App, "AuthorUrl", QLatin1String(AppMaker::WebAddress))),
       QStringLiteral(" },"),
-      Line(" \"fullscreen\": \"%s\",", FullScreen ? QStringLiteral("true") : QStringLiteral("false")),
+      OWN::Line(" \"fullscreen\": \"%s\",", FullScreen ? QStringLiteral("true") : QStringLiteral("false")),
       QStringLiteral(" \"launch_path\": \"index.html\","),
       QStringLiteral(" \"icons\": {"),
       QStringLiteral("  \"128\": \"app/images/webappicon.png\""),
@@ -130,8 +132,8 @@ QStringList TWebManifestsWriter::ProWebAppManifestLines(pugi::xml_node App)
   const pugi::xml_node ProWebApp = App.child("ProWebApp");
   return {
       QStringLiteral("{"),
-      Line(" \"short_name\": \"%s\",", AppName(App)),
-      Line(" \"name\": \"%s\",", AppDescription(App)),
+      OWN::Line(" \"short_name\": \"%s\",", OWN::AppName(App)),
+      OWN::Line(" \"name\": \"%s\",", OWN::AppDescription(App)),
       // Icons made at the sizes declared here (192 and 512 pixels, the ones
       // browsers want before they offer to install the app), never the
       // master icon itself, whose size is whatever the project's picture has.
@@ -144,11 +146,11 @@ QStringList TWebManifestsWriter::ProWebAppManifestLines(pugi::xml_node App)
       QStringLiteral("  \"type\": \"image/png\","),
       QStringLiteral("  \"sizes\": \"512x512\""),
       QStringLiteral(" }],"),
-      Line(" \"theme_color\": \"%s\",", X::ReadText(ProWebApp, "ThemeColor", QStringLiteral("#ffffff"))),
-      Line(" \"background_color\": \"%s\",", X::ReadText(ProWebApp, "BgColor", QStringLiteral("#ffffff"))),
+      OWN::Line(" \"theme_color\": \"%s\",", OWN::X::ReadText(ProWebApp, "ThemeColor", QStringLiteral("#ffffff"))),
+      OWN::Line(" \"background_color\": \"%s\",", OWN::X::ReadText(ProWebApp, "BgColor", QStringLiteral("#ffffff"))),
       QStringLiteral(" \"start_url\": \"index.html\","),
-      Line(" \"display\": \"%s\",", DisplayModeName(X::ReadInteger(ProWebApp, "Display", 1))),
-      Line(" \"orientation\": \"%s\"", OrientationName(X::ReadInteger(ProWebApp, "Orientation", 6))),
+      OWN::Line(" \"display\": \"%s\",", DisplayModeName(OWN::X::ReadInteger(ProWebApp, "Display", 1))),
+      OWN::Line(" \"orientation\": \"%s\"", OrientationName(OWN::X::ReadInteger(ProWebApp, "Orientation", 6))),
       QStringLiteral("}"),
   };
 }

@@ -21,6 +21,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 bool At(const QByteArray& Bytes, qsizetype I, QByteArrayView Text)
 {
@@ -483,6 +484,7 @@ QString ForbiddenCharacter(const QByteArray& Utf8)
   return QString();
 }
 
+} // namespace OWN
 } // namespace
 
 bool TXmlSource::Decode(const QByteArray& Bytes, QByteArray& Utf8, QString& Problem)
@@ -490,9 +492,9 @@ bool TXmlSource::Decode(const QByteArray& Bytes, QByteArray& Utf8, QString& Prob
   Utf8.clear();
   Problem.clear();
   const std::optional<QStringConverter::Encoding> Marked = QStringConverter::encodingForData(Bytes, u'<');
-  const QByteArray Declared = Marked ? QByteArray() : DeclaredEncoding(Bytes);
+  const QByteArray Declared = Marked ? QByteArray() : OWN::DeclaredEncoding(Bytes);
   const QByteArray Name = Marked || !Declared.isEmpty() ? Declared : QByteArrayLiteral("UTF-8");
-  QStringDecoder Decoder = MakeDecoder(Marked, Name);
+  QStringDecoder Decoder = OWN::MakeDecoder(Marked, Name);
   if (!Decoder.isValid()) {
     Problem = Format(Translate(QStringLiteral("it declares the encoding \"%s\", which cannot be read")),
                      {QString::fromLatin1(Declared)});
@@ -501,7 +503,7 @@ bool TXmlSource::Decode(const QByteArray& Bytes, QByteArray& Utf8, QString& Prob
   // A declaration that reads one byte a character was not written in UTF-16
   // or UTF-32, whatever it says.
   const std::optional<QStringConverter::Encoding> Known = QStringConverter::encodingForName(Name.constData());
-  if (!Marked && Known && IsWide(*Known)) {
+  if (!Marked && Known && OWN::IsWide(*Known)) {
     Problem = Format(Translate(QStringLiteral("it declares the encoding \"%s\", in which it is not written")),
                      {QString::fromLatin1(Declared)});
     return false;
@@ -516,7 +518,7 @@ bool TXmlSource::Decode(const QByteArray& Bytes, QByteArray& Utf8, QString& Prob
   }
   const QString Text = Decoder.decode(Bytes);
   if (Decoder.hasError()) {
-    const qlonglong Line = FirstInvalidLine(Bytes, Text, Marked, Name);
+    const qlonglong Line = OWN::FirstInvalidLine(Bytes, Text, Marked, Name);
     Problem = Declared.isEmpty()
                 ? Format(Translate(QStringLiteral("line %d holds bytes that are not valid %s, the encoding it is read in")),
                          {Line, QString::fromLatin1(Decoder.name())})
@@ -533,14 +535,14 @@ bool TXmlSource::Resolve(QByteArray& Utf8, QString& Problem)
 {
   Problem.clear();
   // Refused as its reference is, at its place in the file as written.
-  const QString Character = ForbiddenCharacter(Utf8);
+  const QString Character = OWN::ForbiddenCharacter(Utf8);
   if (!Character.isEmpty()) {
     Problem = Format(Translate(QStringLiteral("a character that XML does not allow, at %s")), {Character});
     return false;
   }
-  if (!ExpandEntities(Utf8, Problem))
+  if (!OWN::ExpandEntities(Utf8, Problem))
     return false;
-  const QString Forbidden = ForbiddenReference(Utf8);
+  const QString Forbidden = OWN::ForbiddenReference(Utf8);
   if (!Forbidden.isEmpty()) {
     Problem = Format(Translate(QStringLiteral("a reference to a character that XML does not allow, at %s")), {Forbidden});
     return false;

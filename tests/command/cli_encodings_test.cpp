@@ -12,6 +12,7 @@
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 const QString Gallery = QStringLiteral("/__project/views/Gallery.xml");
 const QString Project = QStringLiteral("/Hello.kov");
@@ -228,4 +229,5 @@ TEST_F(CliEncodings, WhatCannotBeReadIsRefusedNamingTheFile)
   }
 }
 
+} // namespace OWN
 } // namespace

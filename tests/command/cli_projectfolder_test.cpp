@@ -36,6 +36,7 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // A whole folder tree as it stands, links and times included.
 void CopyFolder(const QString& From, const QString& To)
@@ -573,6 +574,9 @@ TEST_F(CliProjectFolder, NamesTooLongForTheirCacheFilesAreNamedWithTheirLimitGen
   }
 }
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::CliProjectFolder;
 } // namespace
 
 TEST_F(CliProjectFolder, LinksAtTheCacheOrTheOutputAreRefusedAndNothingElsewhereChanges)
@@ -598,7 +602,7 @@ TEST_F(CliProjectFolder, LinksAtTheCacheOrTheOutputAreRefusedAndNothingElsewhere
     const QMap<QString, QByteArray> Before = FileContents(Outside);
 
     const TRun Run = RunCli({Project});
-    ExpectFailureSaying(Run, U("\"%1\" is a link to another place, and a compile writes only inside the project "
+    OWN::ExpectFailureSaying(Run, U("\"%1\" is a link to another place, and a compile writes only inside the project "
                                "folder: replace the link by a real folder.")
                                  .arg(At));
     EXPECT_EQ(FileContents(Outside), Before);
@@ -622,7 +626,7 @@ TEST_F(CliProjectFolder, ACacheFolderSwappedForALinkDuringACompileFeedsNothingIn
   const QString Cache = FolderOf(Project) + U("__cache");
   const QString Outside = FDir.path() + U("/outside-cache");
   const QByteArray Planted = "/* PLANTED-BESIDE-THE-CACHE */\r\n";
-  CopyFolder(Cache, Outside);
+  OWN::CopyFolder(Cache, Outside);
   for (const QString& Name : QDir(Outside).entryList(QDir::Files))
     if (Name.endsWith(U(".js")) || Name.endsWith(U(".css")))
       WriteBytes(Outside + QLatin1Char('/') + Name, ReadBytes(Outside + QLatin1Char('/') + Name) + Planted);
@@ -653,7 +657,7 @@ TEST_F(CliProjectFolder, ACacheFolderSwappedForALinkDuringACompileFeedsNothingIn
   // The next compile meets the link itself: refused by name, and it reads
   // nothing through it either.
   const TRun Next = RunCli({Project});
-  ExpectFailureSaying(Next, U("\"%1\" is a link to another place, and a compile writes only inside the project "
+  OWN::ExpectFailureSaying(Next, U("\"%1\" is a link to another place, and a compile writes only inside the project "
                               "folder: replace the link by a real folder.")
                                 .arg(Cache));
   EXPECT_EQ(Holding(FolderOf(Project)).join(QLatin1Char('\n')).toStdString(), "");
@@ -678,7 +682,7 @@ TEST_F(CliProjectFolder, AFolderAtTheLocksNameKeepsEveryCompileOut)
   }
   for (const auto& Run : Runs) {
     const TRun Done = FinishRun(*Run);
-    ExpectFailureSaying(Done, Says);
+    OWN::ExpectFailureSaying(Done, Says);
     EXPECT_EQ(TimedTexts(Done), (QStringList{U("Compilation starts."), Says, U("Failed.")}));
   }
   EXPECT_EQ(FileContents(FolderOf(FProject)), Before);
@@ -864,7 +868,7 @@ TEST_F(CliProjectFolder, WhatStandsWhereTheCompileWritesOrReadsIsNamedForWhatItI
       EXPECT_FALSE(QFileInfo(At).isSymLink());
       EXPECT_TRUE(QFileInfo(At).isFile());
     } else {
-      ExpectFailureSaying(Run, Case.Says.arg(At));
+      OWN::ExpectFailureSaying(Run, Case.Says.arg(At));
     }
     EXPECT_EQ(FileContents(Outside), Before);
     QDir(FolderOf(Project)).removeRecursively();

@@ -27,6 +27,7 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // The header, usage and footer, line for line (the footer's notice only by
 // its dash lines and year, its wording being the program's own).
@@ -1252,4 +1253,5 @@ TEST(CliFailure, AnEscapingExceptionIsOneLineOnStandardErrorAndExitCodeOne)
   EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
 }
 
+} // namespace OWN
 } // namespace

@@ -23,6 +23,7 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // node --check on a script; its diagnostics on failure.
 QString NodeCheck(const QString& Path)
@@ -241,4 +242,5 @@ TEST_F(StandInMinimizerTest, AMinimizerThatCannotStartIsAnError)
   EXPECT_EQ(ReadBytes(FFile), QByteArray("var a = 1;\n"));
 }
 
+} // namespace OWN
 } // namespace

@@ -28,6 +28,7 @@
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 constexpr quint32 VerdictsSeed = 6060;
 
@@ -467,4 +468,5 @@ TEST_F(CodeVerdicts, TheCompilerRefusesACodeOrValueExactlyWhenTheTargetBrowserDo
   }
 }
 
+} // namespace OWN
 } // namespace

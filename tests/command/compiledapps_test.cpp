@@ -20,6 +20,7 @@
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 constexpr quint32 AppsSeed = 4901;
 constexpr int CasesPerRound = 16;
@@ -345,4 +346,5 @@ TEST_F(CompiledApps, ExitZeroMeansEveryScriptParsesAndEveryPlatformFilePassesIts
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -84,6 +84,7 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // ---- Seeds and choices -------------------------------------------------------------
 
@@ -2856,4 +2857,5 @@ TEST_F(DamagedCopies, ExitZeroKeepsEverythingAndExitOneNamesWhatItLeftOutGenerat
   }
 }
 
+} // namespace OWN
 } // namespace

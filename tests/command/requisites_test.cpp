@@ -21,6 +21,7 @@ using Vantaro::Tests::WriteBytes;
 using Vantaro::Tests::TTempHome;
 
 namespace {
+namespace OWN {
 
 // A complete installation: the three required files and the four default
 // user folders, each with a file or two (one nested).
@@ -192,4 +193,5 @@ TEST_F(RequisitesTest, AFileInPlaceOfAUserFolderFailsAndIsKept)
   EXPECT_EQ(ReadBytes(U(QStringLiteral("Samples"))), QByteArray("not a folder"));
 }
 
+} // namespace OWN
 } // namespace

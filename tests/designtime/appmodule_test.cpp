@@ -16,6 +16,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 class AppModuleTest : public ::testing::Test
 {
@@ -446,4 +447,5 @@ TEST_F(AppModuleTest, LoadingShowsProgressForMoreThanThreeDocumentsAndCanBeCance
   EXPECT_TRUE(Cancelled.FilePath().isEmpty());
 }
 
+} // namespace OWN
 } // namespace

@@ -20,6 +20,7 @@ using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 template <class C>
 std::unique_ptr<C> Named(const QString& Name)
@@ -452,4 +453,5 @@ TEST_F(ImagePushPicture, AnUnsavedAppDoesNotLookInTheWorkingFolder)
   EXPECT_EQ(Image->Look().Picture.width(), 6);
 }
 
+} // namespace OWN
 } // namespace

@@ -10,6 +10,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 // A control as the designer adds it: named, then its Text set to the name.
 template <class C>
@@ -170,4 +171,5 @@ TEST(CheckControls, InterfaceInspectorsTranslationsAndBox)
   EXPECT_EQ(Checkbox.Look().FaceFromColor, Face);
 }
 
+} // namespace OWN
 } // namespace

@@ -10,6 +10,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 std::unique_ptr<TDesignerCommentControl> Note()
 {
@@ -141,4 +142,5 @@ TEST(CommentControl, InterfaceAndInspectors)
   EXPECT_EQ(Read.GetLanguageProperty(QStringLiteral("es"), QStringLiteral("text"), QString()).toStdString(), "\"x\"");
 }
 
+} // namespace OWN
 } // namespace

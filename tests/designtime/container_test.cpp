@@ -14,6 +14,7 @@ using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 std::unique_ptr<TContainerControl> NewContainer(const QString& Name)
 {
@@ -251,4 +252,5 @@ TEST_F(ContainerPlugins, PluginsOfPluginChildrenAreRecordedOnce)
   EXPECT_EQ(App.IncludedAppPlugins, QStringList{Catalogue.Component(QStringLiteral("Chart"))->PluginRef->ID});
 }
 
+} // namespace OWN
 } // namespace

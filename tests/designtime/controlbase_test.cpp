@@ -24,6 +24,7 @@ using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 QString LoadedThenSaved(const QString& Text, bool NonVisual = false)
 {
@@ -381,6 +382,7 @@ TEST(ControlBase, NonVisualElementKeepsItsOwnPartAfterTheCommonOne)
   EXPECT_EQ(LoadedThenSaved(Text, true).toStdString(), Text.toStdString());
 }
 
+} // namespace OWN
 } // namespace
 
 // The box of a frame, range, designer note, HTTP client, timer or web socket

@@ -26,6 +26,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 // A factory with this library's control types only, so the tests keep
 // their meaning whichever other control types a program links.
@@ -471,4 +472,5 @@ TEST_F(Insert, PluginControlsAreNamedAfterTheirComponent)
   EXPECT_THROW(New(Role::PluginVisual), Shared::ENotFoundError);
 }
 
+} // namespace OWN
 } // namespace

@@ -11,6 +11,7 @@ using namespace Vantaro::Tests;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 // A view named "Main" with its controls in a holder, as a designer has it.
 class ControlNames : public ::testing::Test
@@ -108,4 +109,5 @@ TEST_F(ControlNames, SharedCountersAndRoleDispatch)
   }
 }
 
+} // namespace OWN
 } // namespace

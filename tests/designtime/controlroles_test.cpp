@@ -31,6 +31,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 TEST(ControlRoles, EveryRoleOfTheTableHasItsClass)
 {
@@ -263,4 +264,5 @@ TEST_F(NewControls, PastedElementsTakeTheRoleDefaults)
   EXPECT_EQ(Tick->Parent(), nullptr);
 }
 
+} // namespace OWN
 } // namespace

@@ -12,6 +12,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 class ClipboardPaste : public ::testing::Test
 {
@@ -150,4 +151,5 @@ TEST(ControlsUndoList, KeepsTheNewestDeletionsWithinItsBounds)
   EXPECT_EQ(Undo.Count(), 3);
 }
 
+} // namespace OWN
 } // namespace

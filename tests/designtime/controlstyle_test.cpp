@@ -8,6 +8,7 @@
 using namespace Vantaro::Designtime;
 
 namespace {
+namespace OWN {
 
 TEST(ControlStyleTest, NewStyleIsEmptyAndHasItsOwnLists)
 {
@@ -168,4 +169,5 @@ TEST(ControlStyleTest, SetFromStringLeavesUnmentionedPropertiesAndRaisesListEven
   EXPECT_EQ(Style.TextAlign.Value(), QStringLiteral("right"));
 }
 
+} // namespace OWN
 } // namespace

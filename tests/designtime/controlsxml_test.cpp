@@ -23,6 +23,7 @@ using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 // Every element as the classes write it, in view-file layout. The two
 // elements marked KEPT have no usable role.
@@ -467,4 +468,5 @@ TEST(ControlFactory, TheDefaultFactoryKnowsTheBasesOfTheLibrary)
   EXPECT_FALSE(Local.IsRegistered(77));
 }
 
+} // namespace OWN
 } // namespace

@@ -18,6 +18,7 @@ using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 void WriteText(const QString& Path, const char* Text)
 {
@@ -392,4 +393,5 @@ TEST(EditorMetadataText, PlaceholdersMatchInAnyCaseAndAValueIsNeverReplacedAgain
             QStringLiteral("none"));
 }
 
+} // namespace OWN
 } // namespace

@@ -10,6 +10,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 std::unique_ptr<TFileInputControl> FileInput()
 {
@@ -152,4 +153,5 @@ TEST(FileInputControl, InterfaceInspectorsAndBox)
   EXPECT_EQ(File->Look().FontSize, 10);
 }
 
+} // namespace OWN
 } // namespace

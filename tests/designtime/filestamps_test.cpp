@@ -15,6 +15,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 TEST(FileStamps, TheBytesOnDiskDecideNotTheModificationTime)
 {
@@ -86,4 +87,5 @@ TEST(FileStamps, TheBytesOnDiskDecideNotTheModificationTime)
   }
 }
 
+} // namespace OWN
 } // namespace

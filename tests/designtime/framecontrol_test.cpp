@@ -10,6 +10,7 @@ using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 std::unique_ptr<TFrameControl> NewFrame()
 {
@@ -142,4 +143,5 @@ TEST(FrameControl, TheBoxIsFixedAndShowsTheName)
   EXPECT_EQ(Frame.DisplayText(), QStringLiteral("Pasted"));
 }
 
+} // namespace OWN
 } // namespace

@@ -19,6 +19,7 @@ using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 class HelpRoutingTest : public ::testing::Test
 {
@@ -181,4 +182,5 @@ TEST(HelpTopics, EveryControlKindHasItsPageAndOtherRolesTheIndex)
     EXPECT_EQ(THelpRouting::HelpTopicByControlRole(Role), QLatin1String(Topic)) << Role;
 }
 
+} // namespace OWN
 } // namespace

@@ -20,6 +20,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 TEST(ImageControls, ElementsAreWrittenOnlyWhenTheyDiffer)
 {
@@ -267,4 +268,5 @@ TEST(ImageControls, TheCarouselShowsItsName)
   EXPECT_EQ(Carousel->Look().Bevels[0].ShadowColor, 0x999999);
 }
 
+} // namespace OWN
 } // namespace

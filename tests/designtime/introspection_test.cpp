@@ -9,6 +9,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // "Name:Type:Category" for every published property, in walk order.
 QStringList Walk(const TPublishedObject& Object)
@@ -148,4 +149,5 @@ TEST(Introspection, TheRuntimeGroupIsBuiltFromTheCategories)
             "Text,Kind,Pilled,TabIndex,Hidden,Disabled,Classes,Name");
 }
 
+} // namespace OWN
 } // namespace

@@ -14,6 +14,7 @@
 using Vantaro::Designtime::TJSONUtils;
 
 namespace {
+namespace OWN {
 
 QJsonArray ThreeItems()
 {
@@ -106,4 +107,5 @@ TEST_F(JSONUtilsFile, MissingFilesFoldersAndNonArraysAppendNothing)
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -12,6 +12,7 @@ using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 template <class C>
 std::unique_ptr<C> NamedLabel(const QString& Name)
@@ -257,4 +258,5 @@ TEST(LabelControls, TheHtmlBoxShowsTheNameOverTheIcon)
   EXPECT_EQ(Look.Caption, QStringLiteral("intro"));
 }
 
+} // namespace OWN
 } // namespace

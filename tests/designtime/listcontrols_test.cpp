@@ -10,6 +10,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 TEST(ListControls, ElementsAreWrittenInTheirOrderOnlyWhenTheyDiffer)
 {
@@ -143,4 +144,5 @@ TEST(ListControls, InterfaceInspectorsAndBox)
   EXPECT_EQ(Multi->Look().Caption, QStringLiteral("select2"));
 }
 
+} // namespace OWN
 } // namespace

@@ -13,6 +13,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 TEST(MediaControls, ElementsAreWrittenOnlyWhenTheyDiffer)
 {
@@ -144,4 +145,5 @@ TEST(MediaControls, InterfaceInspectorsTranslationsAndBox)
   EXPECT_EQ(Audio->Role(), Role::AudioPlayer);
 }
 
+} // namespace OWN
 } // namespace

@@ -10,6 +10,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 std::unique_ptr<TNavbarControl> Navbar()
 {
@@ -167,4 +168,5 @@ TEST(NavbarControls, InterfaceInspectorsAndTranslations)
   EXPECT_EQ(Frame.Look().Bevels[0].HighlightColor, 0x999999);
 }
 
+} // namespace OWN
 } // namespace

@@ -10,6 +10,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 TEST(NonVisualComponents, ElementsAreWrittenOnlyWhenTheyDiffer)
 {
@@ -161,4 +162,5 @@ TEST(NonVisualComponents, InterfaceInspectorsAndBox)
   EXPECT_EQ(Read.Role(), Role::Timer);
 }
 
+} // namespace OWN
 } // namespace

@@ -33,6 +33,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // What another program leaves in the views folder.
 enum class TPlant { NeverRead, AnotherView, OtherCase, Folder, Link };
@@ -397,4 +398,5 @@ TEST(OperationSequences, EverySaveLeavesAWholeProjectThatOpensAndCompilesGenerat
   }
 }
 
+} // namespace OWN
 } // namespace

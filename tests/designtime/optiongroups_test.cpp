@@ -16,6 +16,7 @@ using namespace Vantaro::Designtime;
 using Vantaro::Shared::TProgramPaths;
 
 namespace {
+namespace OWN {
 
 const QString TemplateText = QStringLiteral("{\r\n  \"appId\": \"com.example.app\",\r\n  \"webDir\": \"www\"\r\n}");
 
@@ -464,4 +465,5 @@ TEST_F(OptionGroupsTest, MissingCapacitorTemplateFailsCreationAndSaving)
   EXPECT_TRUE(Options.CreateConfig);
 }
 
+} // namespace OWN
 } // namespace

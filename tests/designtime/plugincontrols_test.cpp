@@ -12,6 +12,7 @@ using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 class PluginControls : public ::testing::Test
 {
@@ -406,4 +407,5 @@ TEST_F(PluginControls, ByNameAccessReachesFixedAndComponentValues)
   EXPECT_FALSE(Chart->GetPropValue(QStringLiteral("Unknown")).isValid());
 }
 
+} // namespace OWN
 } // namespace

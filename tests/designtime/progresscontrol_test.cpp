@@ -10,6 +10,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 std::unique_ptr<TProgressControl> Progress()
 {
@@ -120,4 +121,5 @@ TEST(ProgressControl, InterfaceInspectorsAndTranslations)
   EXPECT_EQ(Read.Languages()[0]->Resources.keys(), QStringList{QStringLiteral("title")});
 }
 
+} // namespace OWN
 } // namespace

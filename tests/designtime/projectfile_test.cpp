@@ -20,6 +20,7 @@ using Vantaro::Shared::EFileError;
 using Vantaro::Shared::EVantaroError;
 
 namespace {
+namespace OWN {
 
 class ProjectFileTest : public ::testing::Test
 {
@@ -987,4 +988,5 @@ TEST_F(ProjectFileTest, ASavedProjectCompilesWithTheCommandLineCompiler)
   EXPECT_TRUE(AppJs.contains(QStringLiteral("punctuation"))) << "user function";
 }
 
+} // namespace OWN
 } // namespace

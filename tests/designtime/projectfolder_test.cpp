@@ -12,6 +12,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 class ProjectFolderTest : public ::testing::Test
 {
@@ -104,4 +105,5 @@ TEST_F(ProjectFolderTest, ANeverSavedAppHasNoPathsAndCompilesIntoCompiled)
   EXPECT_EQ(App.GetCacheDir(), QString());
 }
 
+} // namespace OWN
 } // namespace

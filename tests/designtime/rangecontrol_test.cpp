@@ -10,6 +10,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 std::unique_ptr<TRangeInputControl> Range()
 {
@@ -163,4 +164,5 @@ TEST(RangeControl, InterfaceInspectorsAndTitle)
   EXPECT_EQ(Control->GetTranslatablePropValue(QStringLiteral("value")), QString());
 }
 
+} // namespace OWN
 } // namespace

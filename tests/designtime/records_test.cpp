@@ -11,6 +11,7 @@
 using namespace Vantaro::Designtime;
 
 namespace {
+namespace OWN {
 
 // Saves Doc in the file form and parses it again, as a save and a load do.
 void ReloadInto(const pugi::xml_document& Doc, pugi::xml_document& Into)
@@ -280,4 +281,5 @@ TEST(RecordsTest, OwningListFreesAndMovesRecords)
   EXPECT_EQ(List.Count(), 1);
 }
 
+} // namespace OWN
 } // namespace

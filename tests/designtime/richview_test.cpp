@@ -28,6 +28,7 @@ using Vantaro::Shared::AppPluginsModule;
 using Vantaro::Shared::TAppPluginsModule;
 
 namespace {
+namespace OWN {
 
 class RichViewTest : public ::testing::Test
 {
@@ -172,4 +173,5 @@ TEST_F(RichViewTest, CommandLineCompilerWritesEveryPieceOfTheView)
                               "{\"infoLabel\":{\"text\":\"Auskunft\"},\"frameGauge\":{\"caption\":\"Rahmenstufe\"}}]"));
 }
 
+} // namespace OWN
 } // namespace

@@ -12,6 +12,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 TEST(RoleReadingTest, TheDesignerShowsWhatTheCompilerCompiles)
 {
@@ -86,4 +87,5 @@ TEST(RoleReadingTest, TheDesignerShowsWhatTheCompilerCompiles)
   }
 }
 
+} // namespace OWN
 } // namespace

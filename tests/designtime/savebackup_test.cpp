@@ -20,6 +20,7 @@ using Vantaro::Shared::EFileError;
 namespace ModalResult = Vantaro::Shared::ModalResult;
 
 namespace {
+namespace OWN {
 
 // Answers the save dialog from a queue: a file path chooses it, an empty
 // text cancels. Records the file name the dialog showed each time.
@@ -701,4 +702,5 @@ TEST_F(SaveBackupTest, ABackupCutShortNeverTakesAStampAndAWholeOneDoes)
   EXPECT_EQ(QDir(History).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("2, stamp")});
 }
 
+} // namespace OWN
 } // namespace

@@ -37,6 +37,7 @@ using namespace Vantaro::Tests;
 using Vantaro::Shared::EFileError;
 
 namespace {
+namespace OWN {
 
 const QString ChangedQuestion =
   QStringLiteral("The file \"%1\" was changed by another program after it was opened or last saved here. Do you "
@@ -766,4 +767,5 @@ TEST_F(SaveDecisionTest, NoSaveReplacesAVersionNobodyWasAskedAboutGenerated)
   }
 }
 
+} // namespace OWN
 } // namespace

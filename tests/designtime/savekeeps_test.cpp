@@ -15,6 +15,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 QByteArray ProjectWithBefore(const QByteArray& Before, const QByteArray& AppChildren)
 {
@@ -83,17 +84,20 @@ protected:
   }
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::SaveKeepsTest;
 } // namespace
 
 TEST_F(SaveKeepsTest, WhatNoReaderTakesIsWrittenBackWhereItStoodAndTheNextSaveChangesNothing)
 {
-  const QList<TCase> Cases = {
+  const QList<OWN::TCase> Cases = {
     {"comments of the project file",
-     ProjectWithBefore("<!-- by hand -->\r\n",
+     OWN::ProjectWithBefore("<!-- by hand -->\r\n",
                  "<!-- the name --><Name>Shop</Name><Style><![CDATA[a {]]><!-- in the style --><![CDATA[}]]></Style>"
                  "<Functions><Function><Name>f</Name><Code><![CDATA[return 1;]]></Code><!-- last in f --></Function>"
                  "</Functions><!-- last in the app -->"),
-     PlainView,
+     OWN::PlainView,
      {{"<!-- by hand -->", "<Vantaro>"},
       {"<!-- the name -->", "<Name>Shop</Name>"},
       {"<!-- in the style -->", "<Style>"},
@@ -101,12 +105,12 @@ TEST_F(SaveKeepsTest, WhatNoReaderTakesIsWrittenBackWhereItStoodAndTheNextSaveCh
       {"<!-- last in the app -->", "<Views>"}},
      {}},
     {"comments of a view file, its controls and a container's",
-     PlainProject,
-     ViewWith("<!-- by hand -->",
+     OWN::PlainProject,
+     OWN::ViewWith("<!-- by hand -->",
               "<!-- the size --><Width>360</Width><Height>640</Height><Controls><!-- the greeting -->" +
-                Label("greeting", "<!-- its text --><Text>Hel<!-- in the text -->lo</Text>") +
-                "<Control Role=\"1001\"><Name>box</Name><Controls>" + Label("first", "") + "<!-- between -->" +
-                Label("second", "<Hidden>1</Hidden><!-- last in second -->") +
+                OWN::Label("greeting", "<!-- its text --><Text>Hel<!-- in the text -->lo</Text>") +
+                "<Control Role=\"1001\"><Name>box</Name><Controls>" + OWN::Label("first", "") + "<!-- between -->" +
+                OWN::Label("second", "<Hidden>1</Hidden><!-- last in second -->") +
                 "</Controls></Control><!-- last of the view --></Controls>"),
      {},
      {{"<!-- by hand -->", "<Vantaro>"},
@@ -117,9 +121,9 @@ TEST_F(SaveKeepsTest, WhatNoReaderTakesIsWrittenBackWhereItStoodAndTheNextSaveCh
       {"<!-- last in second -->", "</Control>"},
       {"<!-- last of the view -->", "</Controls>", "</View>"}}},
     {"a control's texts in a language the app never listed, and under a key its class does not have",
-     ProjectWithBefore("", "<Translations><Language><Code>fr</Code><Name>French</Name></Language></Translations>"),
-     ViewWith("", "<Controls>" +
-                    Label("greeting", "<Text>Hello</Text><Languages><Language Code=\"de\"><text><![CDATA[\"Hallo\"]]>"
+     OWN::ProjectWithBefore("", "<Translations><Language><Code>fr</Code><Name>French</Name></Language></Translations>"),
+     OWN::ViewWith("", "<Controls>" +
+                    OWN::Label("greeting", "<Text>Hello</Text><Languages><Language Code=\"de\"><text><![CDATA[\"Hallo\"]]>"
                                       "</text></Language><Language Code=\"fr\"><later><![CDATA[\"Plus tard\"]]></later>"
                                       "<text><![CDATA[\"Salut\"]]></text></Language></Languages>") +
                     "</Controls>"),
@@ -129,7 +133,7 @@ TEST_F(SaveKeepsTest, WhatNoReaderTakesIsWrittenBackWhereItStoodAndTheNextSaveCh
        "</later>", "</Language>"}}},
   };
   int Index = 0;
-  for (const TCase& Case : Cases) {
+  for (const OWN::TCase& Case : Cases) {
     SCOPED_TRACE(Case.Label);
     const QString Folder = Work.path() + QStringLiteral("/case%1").arg(++Index);
     const QString ViewFile = Folder + QStringLiteral("/__project/views/Main.xml");
@@ -138,11 +142,11 @@ TEST_F(SaveKeepsTest, WhatNoReaderTakesIsWrittenBackWhereItStoodAndTheNextSaveCh
     SaveWhole(Folder);
     const QByteArray Project = ReadBytes(Folder + QStringLiteral("/App.kov"));
     const QByteArray View = ReadBytes(ViewFile);
-    for (const TAdjacent& Pieces : Case.InProject)
-      EXPECT_TRUE(AdjacentPattern(Pieces).match(QString::fromUtf8(Project)).hasMatch())
+    for (const OWN::TAdjacent& Pieces : Case.InProject)
+      EXPECT_TRUE(OWN::AdjacentPattern(Pieces).match(QString::fromUtf8(Project)).hasMatch())
         << Pieces.join(" ").toStdString() << "\n" << Project.toStdString();
-    for (const TAdjacent& Pieces : Case.InView)
-      EXPECT_TRUE(AdjacentPattern(Pieces).match(QString::fromUtf8(View)).hasMatch())
+    for (const OWN::TAdjacent& Pieces : Case.InView)
+      EXPECT_TRUE(OWN::AdjacentPattern(Pieces).match(QString::fromUtf8(View)).hasMatch())
         << Pieces.join(" ").toStdString() << "\n" << View.toStdString();
     SaveWhole(Folder);
     EXPECT_EQ(ReadBytes(Folder + QStringLiteral("/App.kov")), Project);

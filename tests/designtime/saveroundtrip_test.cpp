@@ -46,6 +46,7 @@ using namespace Vantaro::Tests;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 constexpr quint32 DefaultSeed = 20260035;
 // Thirty projects a round keep the fixed seed within its share of the suite;
@@ -971,6 +972,7 @@ quint64 EnvironmentNumber(const char* Name)
   return qEnvironmentVariable(Name).toULongLong();
 }
 
+} // namespace OWN
 } // namespace
 
 TEST(SaveRoundTrip, ASaveWithNoEditChangesNeitherTheAppNorTheNextSaveGenerated)
@@ -981,24 +983,24 @@ TEST(SaveRoundTrip, ASaveWithNoEditChangesNeitherTheAppNorTheNextSaveGenerated)
   ASSERT_TRUE(Vantaro::Shared::TRequisitesModule().CheckRequisites());
   QTemporaryDir Work;
   std::vector<quint64> Seeds;
-  if (const quint64 Only = EnvironmentNumber("VANTARO_ROUNDTRIP_PROJECT_SEED")) {
+  if (const quint64 Only = OWN::EnvironmentNumber("VANTARO_ROUNDTRIP_PROJECT_SEED")) {
     Work.setAutoRemove(false);
     Seeds.push_back(Only);
   } else {
-    for (const quint32 Round : GeneratorSeeds(DefaultSeed))
-      for (int I = 0; I < ProjectsPerRound; ++I)
+    for (const quint32 Round : GeneratorSeeds(OWN::DefaultSeed))
+      for (int I = 0; I < OWN::ProjectsPerRound; ++I)
         Seeds.push_back(CaseSeed(Round, I));
   }
   int Index = 0;
   int Compiled = 0;
   for (const quint64 Seed : Seeds) {
-    TProject Project;
+    OWN::TProject Project;
     Project.Seed = Seed;
     Project.Dir = Work.path() + QStringLiteral("/p") + QString::number(++Index);
-    TMaker(Project).Make();
+    OWN::TMaker(Project).Make();
     if (Seeds.size() == 1)
       CopyTree(Project.Dir, Project.Dir + QStringLiteral(".made"));
-    const QString Broken = Check(Project.Dir, Compiled);
+    const QString Broken = OWN::Check(Project.Dir, Compiled);
     EXPECT_TRUE(Broken.isEmpty()) << "project seed " << Seed << " (VANTARO_ROUNDTRIP_PROJECT_SEED=" << Seed
                                   << ", kept in " << Project.Dir.toStdString() << ")\n  done: "
                                   << Project.Done.join(QStringLiteral("\n        ")).toStdString() << "\n  "

@@ -13,6 +13,7 @@
 using namespace Vantaro::Designtime;
 
 namespace {
+namespace OWN {
 
 TEST(StringsPropertyTest, ValueChangesRaiseOneEventAndAnyTextIsAccepted)
 {
@@ -130,4 +131,5 @@ TEST(StringsPropertyTest, ThemeListReadsTheUserThemesFolder)
   EXPECT_EQ(QStringList(Themes), QStringList({QStringLiteral("Ocean")}));
 }
 
+} // namespace OWN
 } // namespace

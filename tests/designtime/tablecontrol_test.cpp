@@ -10,6 +10,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 std::unique_ptr<TTableControl> Table()
 {
@@ -138,4 +139,5 @@ TEST(TableControl, InterfaceInspectorsAndBox)
   EXPECT_EQ(Control->Look().Caption, QStringLiteral("orders"));
 }
 
+} // namespace OWN
 } // namespace

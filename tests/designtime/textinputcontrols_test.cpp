@@ -13,6 +13,7 @@ namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 std::unique_ptr<TTextInputControl> Input(qint32 InputRole, const QString& Name = QStringLiteral("input1"))
 {
@@ -295,4 +296,5 @@ TEST(TextInputControls, TheBoxShowsTheValueOrTheName)
   EXPECT_EQ(Area.Look().Caption, QStringLiteral("textarea1"));
 }
 
+} // namespace OWN
 } // namespace

@@ -26,6 +26,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 QString FrameXml(const QString& Name, const QString& Frame)
 {
@@ -405,4 +406,5 @@ TEST_F(UnitReferencesTest, APasteOrAnUndoNeverBringsInAFrameControlThatShowsNoFr
   EXPECT_EQ(CompileErrors(), QString());
 }
 
+} // namespace OWN
 } // namespace

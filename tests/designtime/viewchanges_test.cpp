@@ -18,6 +18,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 class ViewChangesTest : public ::testing::Test
 {
@@ -193,4 +194,5 @@ TEST_F(ViewChangesTest, AViewsFolderRemovedByAnotherProgramIsMadeAgainWithEveryL
   EXPECT_TRUE(App.IsModified());
 }
 
+} // namespace OWN
 } // namespace

@@ -17,6 +17,7 @@ using Vantaro::Shared::EFileError;
 using Vantaro::Shared::EXmlError;
 
 namespace {
+namespace OWN {
 
 // The names of the child elements of View in the file text.
 QStringList ViewElements(const QByteArray& Bytes)
@@ -392,4 +393,5 @@ TEST_F(ViewFileOnDiskTest, ADocumentWithoutAViewsFolderOrWithAPathForANameWrites
   EXPECT_FALSE(QFileInfo::exists(App.ProjectDirPath() + QStringLiteral("escape.xml")));
 }
 
+} // namespace OWN
 } // namespace

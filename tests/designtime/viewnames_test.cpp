@@ -17,6 +17,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 QStringList Names(const TPublishedObject& Object)
 {
@@ -423,4 +424,5 @@ TEST_F(ViewNamesTest, EditsDropExactlyTheCacheTheyMakeStale)
   EXPECT_TRUE(Left().isEmpty());
 }
 
+} // namespace OWN
 } // namespace

@@ -15,6 +15,7 @@ using Vantaro::Designtime::TViewXml;
 using Vantaro::Designtime::TXmlIO;
 
 namespace {
+namespace OWN {
 
 pugi::xml_document Parse(const char* Xml)
 {
@@ -343,4 +344,5 @@ TEST(XmlIOTest, StringListText)
   EXPECT_EQ(TXmlIO::ListToText({}), QString());
 }
 
+} // namespace OWN
 } // namespace

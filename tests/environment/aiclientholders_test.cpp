@@ -12,6 +12,7 @@ using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFakeAIServer;
 
 namespace {
+namespace OWN {
 
 constexpr TAITask AllTasks[] = {TAITask::Translation, TAITask::CodeGeneration, TAITask::ChatConversation};
 
@@ -45,18 +46,21 @@ protected:
   std::unique_ptr<TOpenAITools> OpenAI;
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::AIClientHoldersTest;
 } // namespace
 
 TEST_F(AIClientHoldersTest, FreshSettingsChooseOllamaWithItsDefaults)
 {
-  for (TAITask task : AllTasks) {
+  for (TAITask task : OWN::AllTasks) {
     EXPECT_EQ(AIToolSetting(task), QStringLiteral("Ollama AI"));
     EXPECT_EQ(AIProviderOf(AIToolSetting(task)), TAIProvider::Ollama);
     EXPECT_EQ(OllamaModelSetting(task), QStringLiteral("gemma4"));
     EXPECT_EQ(OpenAIModelSetting(task), QStringLiteral("gpt-5-mini"));
   }
   const TOllamaAITools holder(ProgramConfig->OllamaAIToolConfig.ApiUrl);
-  for (TAITask task : AllTasks)
+  for (TAITask task : OWN::AllTasks)
     EXPECT_EQ(holder.RequestFor(task)->ApiUrl(), QStringLiteral("http://127.0.0.1:11434/api/"));
   EXPECT_TRUE(ProgramConfig->OpenAIToolConfig.ApiKey.isEmpty());
 
@@ -100,13 +104,13 @@ TEST_F(AIClientHoldersTest, EachTaskHasItsOwnClientsAndSavedOptionsReachAllThree
   EXPECT_FALSE(OpenAI->IsRunning());
 
   Ollama->SetApiUrl(QStringLiteral("http://ai-box:11434/api"));
-  for (TAITask task : AllTasks)
+  for (TAITask task : OWN::AllTasks)
     EXPECT_EQ(Ollama->RequestFor(task)->ApiUrl(), QStringLiteral("http://ai-box:11434/api/"));
   Ollama->SetApiUrl(QStringLiteral("http://ai-box:11434/api/"));
   EXPECT_EQ(Ollama->CodeRequest()->ApiUrl(), QStringLiteral("http://ai-box:11434/api/"));
 
   OpenAI->SetApiKey(QStringLiteral("sk-two"));
-  for (TAITask task : AllTasks)
+  for (TAITask task : OWN::AllTasks)
     EXPECT_EQ(OpenAI->ClientFor(task)->ApiKey(), QStringLiteral("sk-two"));
 }
 
@@ -136,7 +140,7 @@ TEST_F(AIClientHoldersTest, OllamaRunsSendEachTasksModelAndPrompt)
   for (const auto& request : requests) {
     EXPECT_TRUE(request.BodyJson().value(QLatin1String("stream")).toBool());
     // Ollama takes the prompt as typed, non-ASCII letters included.
-    EXPECT_EQ(SentMessages(request), Messages({{"user", QStringLiteral("Übersetze: good day")}}));
+    EXPECT_EQ(OWN::SentMessages(request), OWN::Messages({{"user", QStringLiteral("Übersetze: good day")}}));
   }
   EXPECT_EQ(Ollama->ChatHistory()->Count(), 0);
 }
@@ -157,7 +161,7 @@ TEST_F(AIClientHoldersTest, OllamaChatSendsTheConversationAndKeepsCompletedAnswe
   const auto requests = Server.Requests();
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(requests[0].BodyJson().value(QLatin1String("model")).toString(), QStringLiteral("chatty"));
-  EXPECT_EQ(SentMessages(requests[1]), Messages({{"user", QStringLiteral("Capital of France?")},
+  EXPECT_EQ(OWN::SentMessages(requests[1]), OWN::Messages({{"user", QStringLiteral("Capital of France?")},
                                                  {"assistant", QStringLiteral("Paris.")},
                                                  {"user", QStringLiteral("How many people live there?")}}));
   const QList<Vantaro::Ollama::TChatMessage> history = Ollama->ChatHistory()->GetMessages();
@@ -191,7 +195,7 @@ TEST_F(AIClientHoldersTest, OpenAIRunsSendEachTasksModelAndAnAsciiPrompt)
   EXPECT_EQ(requests[1].BodyJson().value(QLatin1String("model")).toString(), QStringLiteral("gpt-code"));
   for (const auto& request : requests) {
     EXPECT_EQ(request.Header("Authorization"), "Bearer sk-one");
-    EXPECT_EQ(SentMessages(request), Messages({{"user", QStringLiteral("Traduis \" Grusse \" - deja vu")}}));
+    EXPECT_EQ(OWN::SentMessages(request), OWN::Messages({{"user", QStringLiteral("Traduis \" Grusse \" - deja vu")}}));
     for (const char c : request.Body)
       ASSERT_LT(static_cast<unsigned char>(c), 0x80) << request.Body;
   }
@@ -218,7 +222,7 @@ TEST_F(AIClientHoldersTest, OpenAIChatKeepsTheConversationAndFlagsEndCleared)
   const auto requests = Server.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].BodyJson().value(QLatin1String("model")).toString(), QStringLiteral("gpt-chat"));
-  EXPECT_EQ(SentMessages(requests[1]), Messages({{"user", QStringLiteral("Capital of France?")},
+  EXPECT_EQ(OWN::SentMessages(requests[1]), OWN::Messages({{"user", QStringLiteral("Capital of France?")},
                                                  {"assistant", QStringLiteral("Paris")},
                                                  {"user", QStringLiteral("Population?")}}));
   // The cancelled answer stays out.

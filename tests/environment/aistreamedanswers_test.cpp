@@ -32,6 +32,7 @@ using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
 
 namespace {
+namespace OWN {
 
 // ---------------------------------------------------------------- the rule
 
@@ -331,6 +332,9 @@ protected:
 
 constexpr TTaskPanel TaskPanels[] = {TTaskPanel::CodeGeneration, TTaskPanel::Chat, TTaskPanel::Translation};
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::AIStreamedAnswersTest;
 } // namespace
 
 TEST_F(AIStreamedAnswersTest, AnAnswerOfAMegabyteIsTakenWholeWhileTheWindowKeepsTurning)
@@ -338,14 +342,14 @@ TEST_F(AIStreamedAnswersTest, AnAnswerOfAMegabyteIsTakenWholeWhileTheWindowKeeps
   // One line of a million characters in 16-unit pieces, sent as fast as
   // the server writes: shown piece by piece, every addition laid the whole
   // line out again, and the window froze for minutes.
-  const QString Answer = LargeAnswer(1024 * 1024);
-  const std::vector<std::string> Bodies = PieceBodies(Answer, 16);
-  for (const TProvider& Provider : Providers)
-    for (const TTaskPanel Panel : TaskPanels) {
-      SCOPED_TRACE(std::string(Provider.Name) + ", " + PanelName(Panel));
+  const QString Answer = OWN::LargeAnswer(1024 * 1024);
+  const std::vector<std::string> Bodies = OWN::PieceBodies(Answer, 16);
+  for (const OWN::TProvider& Provider : OWN::Providers)
+    for (const OWN::TTaskPanel Panel : OWN::TaskPanels) {
+      SCOPED_TRACE(std::string(Provider.Name) + ", " + OWN::PanelName(Panel));
       MakePanel(Panel, Provider);
       const int StreamsBefore = Server.StreamsEnded();
-      Server.Enqueue(FastAnswer(Provider.Provider, Bodies));
+      Server.Enqueue(OWN::FastAnswer(Provider.Provider, Bodies));
       // A timer of the window that fires at every turn of the loop.
       int Turns = 0;
       QTimer Ticker;
@@ -367,7 +371,7 @@ TEST_F(AIStreamedAnswersTest, AnAnswerOfAMegabyteIsTakenWholeWhileTheWindowKeeps
       const QString Seen = Shown(Panel);
       EXPECT_EQ(Seen.size(), Answer.size());
       EXPECT_TRUE(Seen == Answer) << "the answer changed on its way";
-      if (Panel == TTaskPanel::Translation) {
+      if (Panel == OWN::TTaskPanel::Translation) {
         EXPECT_EQ(StoreCount, 1);
         EXPECT_TRUE(Stored == Answer);
       }
@@ -382,13 +386,13 @@ TEST_F(AIStreamedAnswersTest, AnAnswerOfAMegabyteIsTakenWholeWhileTheWindowKeeps
 
 TEST_F(AIStreamedAnswersTest, CancelEndsALargeAnswerInTheMiddle)
 {
-  const QString Answer = LargeAnswer(3 * 1024 * 1024);
-  const std::vector<std::string> Bodies = PieceBodies(Answer, 16);
-  for (const TProvider& Provider : Providers) {
+  const QString Answer = OWN::LargeAnswer(3 * 1024 * 1024);
+  const std::vector<std::string> Bodies = OWN::PieceBodies(Answer, 16);
+  for (const OWN::TProvider& Provider : OWN::Providers) {
     SCOPED_TRACE(Provider.Name);
-    MakePanel(TTaskPanel::CodeGeneration, Provider);
+    MakePanel(OWN::TTaskPanel::CodeGeneration, Provider);
     const int StreamsBefore = Server.StreamsEnded();
-    Server.Enqueue(FastAnswer(Provider.Provider, Bodies));
+    Server.Enqueue(OWN::FastAnswer(Provider.Provider, Bodies));
     // The user presses Cancel as soon as the first part of the answer shows.
     bool Pressed = false;
     QTimer User;
@@ -400,14 +404,14 @@ TEST_F(AIStreamedAnswersTest, CancelEndsALargeAnswerInTheMiddle)
       }
     });
     User.start(0);
-    Press(TTaskPanel::CodeGeneration);
+    Press(OWN::TTaskPanel::CodeGeneration);
     User.stop();
 
     ASSERT_TRUE(Pressed);
     EXPECT_EQ(CodeGen->GenerateCodeButton()->text(), QStringLiteral("Generate"));
     EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
     // What shows is the start of the answer, and far from all of it.
-    const QString Seen = Shown(TTaskPanel::CodeGeneration);
+    const QString Seen = Shown(OWN::TTaskPanel::CodeGeneration);
     EXPECT_TRUE(Answer.startsWith(Seen));
     EXPECT_LT(Seen.size(), Answer.size() / 2);
     // The exchange is over (the server may have written the whole answer
@@ -434,12 +438,12 @@ TEST_F(AIStreamedAnswersTest, AnAnswerOverTheLimitIsRefusedAtOnceAndNotStored)
   const TCase Cases[] = {
       {"pieces past the limit",
        [&](TAIProvider Provider) {
-         return FastAnswer(Provider, std::vector<std::string>(size_t(Pieces), Words), true);
+         return OWN::FastAnswer(Provider, std::vector<std::string>(size_t(Pieces), Words), true);
        }},
       {"one line that never ends",
        [&](TAIProvider Provider) {
-         TFakeAnswer Answer = FastAnswer(Provider, {}, true);
-         const std::string Start = Provider == TAIProvider::Ollama ? OllamaRawChunk("") : OpenAIRawEvent("");
+         TFakeAnswer Answer = OWN::FastAnswer(Provider, {}, true);
+         const std::string Start = Provider == TAIProvider::Ollama ? OWN::OllamaRawChunk("") : OWN::OpenAIRawEvent("");
          const std::string Head = Start.substr(0, Start.find("\"content\":\"") + 11);
          Answer.Blocks = {Head};
          for (qsizetype Sent = 0; Sent <= TAnswerGate::MaxLineBytes; Sent += 1024 * 1024)
@@ -447,15 +451,15 @@ TEST_F(AIStreamedAnswersTest, AnAnswerOverTheLimitIsRefusedAtOnceAndNotStored)
          return Answer;
        }},
   };
-  for (const TProvider& Provider : Providers)
+  for (const OWN::TProvider& Provider : OWN::Providers)
     for (const TCase& Case : Cases) {
       SCOPED_TRACE(std::string(Provider.Name) + ", " + Case.Name);
-      MakePanel(TTaskPanel::Translation, Provider);
+      MakePanel(OWN::TTaskPanel::Translation, Provider);
       Dialog->Texts.clear();
       const int StreamsBefore = Server.StreamsEnded();
       const int LeftBefore = Server.StreamsLeft();
       Server.Enqueue(Case.Answer(Provider.Provider));
-      Press(TTaskPanel::Translation);
+      Press(OWN::TTaskPanel::Translation);
 
       ASSERT_EQ(Dialog->Texts.size(), 1);
       EXPECT_EQ(Dialog->Texts[0], QStringLiteral("The AI answer was refused: it is longer than 2,097,152 characters, "
@@ -485,13 +489,13 @@ TEST_F(AIStreamedAnswersTest, ACharacterNoTextKeepsRefusesTheAnswerNamingIt)
       {"a high half at the end", {"\\\"ab\\\"\\ud83d"}, "its character 5 is U+D83D, one half of a surrogate pair"},
       {"a tab and a pair split between two chunks pass", {"\\\"a\\tb\\ud83d", "\\ude00\\\""}, nullptr},
   };
-  for (const TProvider& Provider : Providers)
+  for (const OWN::TProvider& Provider : OWN::Providers)
     for (const TCase& Case : Cases) {
       SCOPED_TRACE(std::string(Provider.Name) + ", " + Case.Name);
-      MakePanel(TTaskPanel::Translation, Provider);
+      MakePanel(OWN::TTaskPanel::Translation, Provider);
       Dialog->Texts.clear();
-      Server.Enqueue(FastAnswer(Provider.Provider, Case.Bodies));
-      Press(TTaskPanel::Translation);
+      Server.Enqueue(OWN::FastAnswer(Provider.Provider, Case.Bodies));
+      Press(OWN::TTaskPanel::Translation);
       if (!Case.Refusal) {
         EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Stored, QStringLiteral("\"a\tb\U0001F600\""));
@@ -508,6 +512,7 @@ TEST_F(AIStreamedAnswersTest, ACharacterNoTextKeepsRefusesTheAnswerNamingIt)
 // ---------------------------------------------------------------- the real window
 
 namespace {
+namespace OWN {
 
 class AIAnswersInTheWindowTest : public Vantaro::Tests::TMainWindowTest
 {
@@ -526,6 +531,9 @@ protected:
   TFakeAIServer Server;
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::AIAnswersInTheWindowTest;
 } // namespace
 
 TEST_F(AIAnswersInTheWindowTest, TheCodeGenerationPanelTakesAMegabyteWhileTheWindowAnswersAndCancels)
@@ -534,16 +542,16 @@ TEST_F(AIAnswersInTheWindowTest, TheCodeGenerationPanelTakesAMegabyteWhileTheWin
   auto* Panel = Window->findChild<TProgramAICodGenDockForm*>();
   ASSERT_NE(Panel, nullptr);
   QPushButton* Button = Panel->GenerateCodeButton();
-  const QString Answer = LargeAnswer(1024 * 1024);
-  const std::vector<std::string> Bodies = PieceBodies(Answer, 16);
-  for (const TProvider& Provider : Providers) {
+  const QString Answer = OWN::LargeAnswer(1024 * 1024);
+  const std::vector<std::string> Bodies = OWN::PieceBodies(Answer, 16);
+  for (const OWN::TProvider& Provider : OWN::Providers) {
     SCOPED_TRACE(Provider.Name);
     Panel->AIToolCodeGenerationComboBox()->setCurrentText(QLatin1String(Provider.Name));
     Panel->CodeGenerationPromptMemo()->setPlainText(QStringLiteral("a long text"));
 
     // An assistive tool asks the button for its name at every turn of the
     // loop; the answers given while the answer streams say "Cancel".
-    Server.Enqueue(FastAnswer(Provider.Provider, Bodies));
+    Server.Enqueue(OWN::FastAnswer(Provider.Provider, Bodies));
     int Answered = 0;
     QTimer Reader;
     QObject::connect(&Reader, &QTimer::timeout, [&] {
@@ -558,7 +566,7 @@ TEST_F(AIAnswersInTheWindowTest, TheCodeGenerationPanelTakesAMegabyteWhileTheWin
     EXPECT_EQ(Button->text(), QStringLiteral("Generate"));
 
     // The same answer, cancelled by a click as soon as it shows.
-    Server.Enqueue(FastAnswer(Provider.Provider, Bodies));
+    Server.Enqueue(OWN::FastAnswer(Provider.Provider, Bodies));
     bool Pressed = false;
     QTimer User;
     QObject::connect(&User, &QTimer::timeout, [&] {

@@ -23,6 +23,7 @@ using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
 
 namespace {
+namespace OWN {
 
 // The controls of one tab and the translation that drives them.
 struct TTab
@@ -126,6 +127,9 @@ protected:
   int StoreCount = 0;
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::AITranslationTest;
 } // namespace
 
 TEST_F(AITranslationTest, OllamaTranslationStreamsIntoTheEditorAndIsStored)

@@ -32,6 +32,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 class AITranslationAnswersTest : public TMainWindowTest
 {
@@ -104,6 +105,9 @@ QString NoValue(const char* Reason, const QString& Answer)
     .arg(QLatin1String(Reason), Answer);
 }
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::AITranslationAnswersTest;
 } // namespace
 
 TEST_F(AITranslationAnswersTest, AnAnswerIsStoredOnlyWhenItIsAJavaScriptValueAndNotEmpty)
@@ -130,19 +134,19 @@ TEST_F(AITranslationAnswersTest, AnAnswerIsStoredOnlyWhenItIsAJavaScriptValueAnd
     QString Warning;
   } refused[] = {
     {{QStringLiteral("Hasta"), QStringLiteral(" luego")},
-     NoValue("it is no string, number, array or object: a text must stand between quotes", QStringLiteral("Hasta luego"))},
+     OWN::NoValue("it is no string, number, array or object: a text must stand between quotes", QStringLiteral("Hasta luego"))},
     {{}, QStringLiteral("The AI answer is empty. The translation keeps its earlier text.")},
     {{QStringLiteral("\"\"")}, QStringLiteral("The AI answer is empty. The translation keeps its earlier text.")},
     {{QStringLiteral("<p>Hasta luego</p>")},
-     NoValue("it is no string, number, array or object: a text must stand between quotes",
+     OWN::NoValue("it is no string, number, array or object: a text must stand between quotes",
              QStringLiteral("<p>Hasta luego</p>"))},
     // The model's output ended before the string did.
     {{QStringLiteral("\"Hasta"), QStringLiteral(" lue")},
-     NoValue("a string ends without its closing quote", QStringLiteral("\"Hasta lue"))},
+     OWN::NoValue("a string ends without its closing quote", QStringLiteral("\"Hasta lue"))},
     {{QStringLiteral("```json\n\"Hasta luego\"\n```")},
-     NoValue("text follows the value", QStringLiteral("```json\n\"Hasta luego\"\n```"))},
+     OWN::NoValue("text follows the value", QStringLiteral("```json\n\"Hasta luego\"\n```"))},
     {{QStringLiteral("\"Hasta luego\", \"Chao\"")},
-     NoValue("text follows the value", QStringLiteral("\"Hasta luego\", \"Chao\""))},
+     OWN::NoValue("text follows the value", QStringLiteral("\"Hasta luego\", \"Chao\""))},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.Pieces.join(QString()).toStdString());
@@ -175,7 +179,7 @@ TEST_F(AITranslationAnswersTest, AnAnswerIsStoredOnlyWhenItIsAJavaScriptValueAnd
   Server.Enqueue(TFakeAIServer::OllamaStream({QStringLiteral("Hola a todos")}, 5));
   QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("TranslateInterfaceButton")), Qt::LeftButton);
   EXPECT_EQ(Dialog->Texts,
-            QStringList{NoValue("it is no string, number, array or object: a text must stand between quotes",
+            QStringList{OWN::NoValue("it is no string, number, array or object: a text must stand between quotes",
                                 QStringLiteral("Hola a todos"))});
   EXPECT_EQ(panel->TranslationEditor()->toPlainText(), shown);
   EXPECT_NE(title->GetLanguageProperty(QStringLiteral("es"), QStringLiteral("text"), QString()),
@@ -191,6 +195,7 @@ TEST_F(AITranslationAnswersTest, AnAnswerIsStoredOnlyWhenItIsAJavaScriptValueAnd
 // ---- Generated answers ---------------------------------------------------------------
 
 namespace {
+namespace OWN {
 
 // The shapes of what a model answers, a table: quoted text with every kind
 // of escape (some that JavaScript does not know), templates, numbers written
@@ -296,6 +301,7 @@ const struct
    }},
 };
 
+} // namespace OWN
 } // namespace
 
 // Whatever an AI translation stores, VantaroCLI compiles into scripts that
@@ -328,7 +334,7 @@ TEST_F(AITranslationAnswersTest, WhateverAnAnswerStoresCompilesGenerated)
     constexpr int Sample = 6;
     constexpr int Count = 150;
     for (int i = 0; i < Count; ++i) {
-      const auto& shape = Shapes[size_t(i) % std::size(Shapes)];
+      const auto& shape = OWN::Shapes[size_t(i) % std::size(OWN::Shapes)];
       const QString answer = shape.Make(random);
       const QString refusal = TAITranslation::AnswerRefusal(answer);
       const QString described = QStringLiteral("%1 %2: <<%3>> %4")

@@ -18,6 +18,7 @@
 using namespace Vantaro::Designtime;
 
 namespace {
+namespace OWN {
 
 class AppDockHostTest : public Vantaro::Tests::TEnvironmentTest
 {
@@ -245,4 +246,5 @@ TEST_F(AppDockHostTest, NamedLayoutsLeaveTheSessionLayoutOut)
   EXPECT_EQ(TDockingUtils::UserLayoutPath(QStringLiteral("Work")), dir + QStringLiteral("Work.xml"));
 }
 
+} // namespace OWN
 } // namespace

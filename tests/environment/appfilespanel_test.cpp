@@ -32,6 +32,7 @@ using Vantaro::Tests::TFileDialogScript;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 // Answers the pickers in turn: fills the path, the query and (scripts) the
 // type, and presses OK. Records whether OK was enabled.
@@ -393,4 +394,5 @@ TEST_F(AppFilesTest, PickersAcceptOnlyWhatTheAppCanLink)
   EXPECT_EQ(sheet.FileQueryEdit()->accessibleName(), QStringLiteral("Query string"));
 }
 
+} // namespace OWN
 } // namespace

@@ -28,6 +28,7 @@ using Vantaro::Tests::ShownValue;
 using Vantaro::Tests::TFieldValue;
 
 namespace {
+namespace OWN {
 
 class AppOptionsTest : public Vantaro::Tests::TMainWindowTest
 {
@@ -148,9 +149,11 @@ TEST_F(AppOptionsTest, EveryFieldOfEveryPageRoundTripsThroughTheProjectFile)
   EXPECT_EQ(EditedNames(*panel), QStringList());
 }
 
+} // namespace OWN
 } // namespace
 
 namespace {
+namespace OWN {
 
 using AppOptionsTools = AppOptionsTest;
 
@@ -181,9 +184,11 @@ TEST_F(AppOptionsTools, AProjectSetThroughThePanelCompiles)
   }
 }
 
+} // namespace OWN
 } // namespace
 
 namespace {
+namespace OWN {
 
 QLineEdit* Edit(TAppOptionsDockForm& Panel, const char* Name) { return qobject_cast<QLineEdit*>(Field(Panel, Name)); }
 
@@ -336,9 +341,11 @@ TEST_F(AppOptionsTest, RenamingTheAppRecaptionsItsPanels)
     EXPECT_EQ(dock->Caption(), QString::fromUtf8(caption));
 }
 
+} // namespace OWN
 } // namespace
 
 namespace {
+namespace OWN {
 
 QString WithLineFeeds(QString Text) { return Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
@@ -588,9 +595,11 @@ TEST_F(AppOptionsTest, EveryFieldCarriesTheNameOfItsLabel)
   }
 }
 
+} // namespace OWN
 } // namespace
 
 namespace {
+namespace OWN {
 
 // Under the dark interface theme the code boxes take the dark background and
 // the dark highlighter of their language.
@@ -617,4 +626,5 @@ TEST_F(AppOptionsTest, CodeBoxesFollowTheInterfaceTheme)
     EXPECT_EQ(highlighted(light, name), 0) << name;
 }
 
+} // namespace OWN
 } // namespace

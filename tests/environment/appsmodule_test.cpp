@@ -19,6 +19,7 @@ namespace Shared = Vantaro::Shared;
 namespace ModalResult = Vantaro::Shared::ModalResult;
 
 namespace {
+namespace OWN {
 
 // A message box that records the text and the buttons of every question
 // and answers from a queue (the default button when empty).
@@ -369,4 +370,5 @@ TEST_F(AppsModuleTest, HelpRequestsReachTheHelpPanelWithTheirPages)
   EXPECT_TRUE(pages[2].FilePath.endsWith(QStringLiteral("/Help/en-US/app-view.html")));
 }
 
+} // namespace OWN
 } // namespace

@@ -16,7 +16,9 @@ using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFileDialogScript;
 using Vantaro::Tests::ReadOrMissing;
 
-namespace {
+// moc's code for it, included below, names it by the namespace moc saw: a
+// named one, which a unity compile does not change.
+namespace Vantaro::Tests::BatFile {
 
 // Takes the desktop's "open" of local files, so that showing the written
 // file in the file manager opens nothing during the test.
@@ -32,6 +34,13 @@ public:
 public slots:
   void Open(const QUrl& Url) { Urls.append(Url); }
 };
+
+} // namespace Vantaro::Tests::BatFile
+
+namespace {
+namespace OWN {
+
+using Vantaro::Tests::BatFile::TOpenedUrls;
 
 class BatFileTest : public Vantaro::Tests::TEnvironmentTest
 {
@@ -176,6 +185,7 @@ TEST_F(BatFileTest, DialogComesBackWhereItWas)
   form.reject();
 }
 
+} // namespace OWN
 } // namespace
 
 #include "batfile_test.moc"

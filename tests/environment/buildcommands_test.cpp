@@ -25,6 +25,7 @@ using Vantaro::Tests::CompilationLines;
 using Vantaro::Tests::ReadBytes;
 
 namespace {
+namespace OWN {
 
 class BuildCommandsTest : public Vantaro::Tests::TMainWindowTest
 {
@@ -140,9 +141,11 @@ TEST_F(BuildCommandsTest, TheEnvironmentsCompileHandsThePathsToACommandAsData)
       EXPECT_FALSE(QFileInfo::exists(Where + QLatin1String(File))) << Where.toStdString() << File;
 }
 
+} // namespace OWN
 } // namespace
 
 namespace {
+namespace OWN {
 
 // The log of the build commands' output goes through the compile's door: a
 // link or another name of a file outside, put at its place, is replaced,
@@ -192,4 +195,5 @@ TEST_F(BuildCommandsTest, TheCommandsLogReplacesWhatStandsAtItsPlaceNeverWriting
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -19,6 +19,7 @@ using namespace Vantaro::Designtime;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 const QString AppName = QStringLiteral("Shop & Go");
 
@@ -120,4 +121,5 @@ TEST(LiteralCaptionTest, EveryAmpersandIsDoubled)
   EXPECT_EQ(TVclUtils::LiteralCaption(QStringLiteral("Hello")), QStringLiteral("Hello"));
 }
 
+} // namespace OWN
 } // namespace

@@ -38,6 +38,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // Every file below Root's __history/ whose path ends with Tail, read.
 QList<QByteArray> HistoryCopies(const QString& Root, const QString& Tail)
@@ -454,4 +455,5 @@ TEST_F(ChangedOnDiskTest, ARenameOntoAFileNeverReadIsRefusedWhereTypedAndANoAtIt
   EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardOutput().toStdString() << cli.readAllStandardError().toStdString();
 }
 
+} // namespace OWN
 } // namespace

@@ -21,6 +21,7 @@ using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
 
 namespace {
+namespace OWN {
 
 class ChatPanelTest : public Vantaro::Tests::TAIToolsTest
 {
@@ -68,6 +69,9 @@ TPageMessage PageMessage(int ID, const QJsonValue& Data = QJsonObject())
   return message;
 }
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::ChatPanelTest;
 } // namespace
 
 TEST_F(ChatPanelTest, OllamaConversationStreamsIntoThePageAndKeepsItsTurns)
@@ -108,7 +112,7 @@ TEST_F(ChatPanelTest, OllamaConversationStreamsIntoThePageAndKeepsItsTurns)
 
   // Page message 10003 empties both conversations.
   OpenAI->ChatHistory()->AddMessage(QStringLiteral("user"), QStringLiteral("x"));
-  panel.HandlePageMessage(PageMessage(10003));
+  panel.HandlePageMessage(OWN::PageMessage(10003));
   EXPECT_TRUE(Ollama->ChatHistory()->GetMessages().isEmpty());
   EXPECT_EQ(OpenAI->ChatHistory()->Count(), 0);
 }
@@ -128,7 +132,7 @@ TEST_F(ChatPanelTest, PageMessageDuringARunCancelsIt)
     if (!cancelled && Scripts.size() >= 3) {
       cancelled = true;
       EXPECT_EQ(panel.ChatConversationButton()->text(), QStringLiteral("Cancel"));
-      panel.HandlePageMessage(PageMessage(10002, QJsonObject{{QStringLiteral("prompt"), QStringLiteral("stop")}}));
+      panel.HandlePageMessage(OWN::PageMessage(10002, QJsonObject{{QStringLiteral("prompt"), QStringLiteral("stop")}}));
     }
   });
   canceller.start(5);
@@ -216,11 +220,11 @@ TEST_F(ChatPanelTest, PageMessagesWithoutAnEffectAreIgnored)
 {
   auto& panel = MakePanel();
   // An empty prompt (absent, null or "") starts nothing; 10005 does nothing.
-  panel.HandlePageMessage(PageMessage(10002, QJsonObject{{QStringLiteral("prompt"), QJsonValue::Null}}));
-  panel.HandlePageMessage(PageMessage(10002, QJsonObject()));
-  panel.HandlePageMessage(PageMessage(10002, QJsonValue(QJsonValue::Undefined)));
-  panel.HandlePageMessage(PageMessage(10004, QJsonObject{{QStringLiteral("url"), QStringLiteral("")}}));
-  panel.HandlePageMessage(PageMessage(10005, QJsonObject{{QStringLiteral("prompt"), QStringLiteral("x")}}));
+  panel.HandlePageMessage(OWN::PageMessage(10002, QJsonObject{{QStringLiteral("prompt"), QJsonValue::Null}}));
+  panel.HandlePageMessage(OWN::PageMessage(10002, QJsonObject()));
+  panel.HandlePageMessage(OWN::PageMessage(10002, QJsonValue(QJsonValue::Undefined)));
+  panel.HandlePageMessage(OWN::PageMessage(10004, QJsonObject{{QStringLiteral("url"), QStringLiteral("")}}));
+  panel.HandlePageMessage(OWN::PageMessage(10005, QJsonObject{{QStringLiteral("prompt"), QStringLiteral("x")}}));
   EXPECT_TRUE(Scripts.isEmpty());
   EXPECT_TRUE(Server.Requests().empty());
   EXPECT_TRUE(Dialog->Texts.isEmpty());

@@ -34,6 +34,7 @@ using namespace Vantaro::Tests;
 namespace ModalResult = Vantaro::Shared::ModalResult;
 
 namespace {
+namespace OWN {
 
 // The bytes of every file under Folder, by relative path.
 QMap<QString, QByteArray> FilesUnder(const QString& Folder)
@@ -124,27 +125,30 @@ protected:
 
 enum class TCloseBy { AppCloseButton, FileClose, FileCloseAll };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::ClosingRunsTest;
 } // namespace
 
 TEST_F(ClosingRunsTest, ClosingTheAppDuringItsSearchWaitsForTheSearchAndLosesNothing)
 {
   const QString folder = GenerateProject(12);
   const QString projectFile = folder + QStringLiteral("/Bench.kov");
-  const QMap<QString, QByteArray> before = FilesUnder(folder);
+  const QMap<QString, QByteArray> before = OWN::FilesUnder(folder);
   ASSERT_FALSE(before.isEmpty());
   struct TCase
   {
     const char* Name;
-    TCloseBy By;
+    OWN::TCloseBy By;
     int Answer;         // to "... is still running. Do you want to cancel it and close the app?"
     bool Asked;
     bool Closed;
   };
   const TCase cases[] = {
-      {"the app's close button, No: the search goes on", TCloseBy::AppCloseButton, ModalResult::No, true, false},
-      {"the app's close button, Yes: cancelled, then closed", TCloseBy::AppCloseButton, ModalResult::Yes, true, true},
-      {"File > Close is refused while the search runs", TCloseBy::FileClose, ModalResult::Yes, false, false},
-      {"File > Close all is refused while the search runs", TCloseBy::FileCloseAll, ModalResult::Yes, false, false},
+      {"the app's close button, No: the search goes on", OWN::TCloseBy::AppCloseButton, ModalResult::No, true, false},
+      {"the app's close button, Yes: cancelled, then closed", OWN::TCloseBy::AppCloseButton, ModalResult::Yes, true, true},
+      {"File > Close is refused while the search runs", OWN::TCloseBy::FileClose, ModalResult::Yes, false, false},
+      {"File > Close all is refused while the search runs", OWN::TCloseBy::FileCloseAll, ModalResult::Yes, false, false},
   };
   int allHits = -1;
   for (const TCase& test : cases) {
@@ -166,9 +170,9 @@ TEST_F(ClosingRunsTest, ClosingTheAppDuringItsSearchWaitsForTheSearchAndLosesNot
       closeTried = true;
       busyWhenTried = search->IsSearching();
       switch (test.By) {
-      case TCloseBy::AppCloseButton: QTest::mouseClick(closeButton, Qt::LeftButton); break;
-      case TCloseBy::FileClose: ClickMenuItem("CloseAction"); break;
-      case TCloseBy::FileCloseAll: ClickMenuItem("CloseAllAction"); break;
+      case OWN::TCloseBy::AppCloseButton: QTest::mouseClick(closeButton, Qt::LeftButton); break;
+      case OWN::TCloseBy::FileClose: ClickMenuItem("CloseAction"); break;
+      case OWN::TCloseBy::FileCloseAll: ClickMenuItem("CloseAllAction"); break;
       }
       EXPECT_TRUE(AppsModule->AppsList().contains(app)) << "never freed under the search";
     });
@@ -202,8 +206,8 @@ TEST_F(ClosingRunsTest, ClosingTheAppDuringItsSearchWaitsForTheSearchAndLosesNot
   }
   for (TAppModule* app : AppsModule->AppsList())
     EXPECT_FALSE(app->IsModified());
-  EXPECT_EQ(FilesUnder(folder).keys(), before.keys());
-  EXPECT_TRUE(FilesUnder(folder) == before) << "no project file changed";
+  EXPECT_EQ(OWN::FilesUnder(folder).keys(), before.keys());
+  EXPECT_TRUE(OWN::FilesUnder(folder) == before) << "no project file changed";
 }
 
 // Two apps open: a run of one is none of the other's business. Closing the

@@ -41,6 +41,7 @@ using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramPaths;
 
 namespace {
+namespace OWN {
 
 // ---- The editor page, for real --------------------------------------------------
 
@@ -795,4 +796,5 @@ TEST_F(TEditorShortcutTest, KeysOfTheEditorRunTheMainWindowsCommands)
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -20,6 +20,7 @@ using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
 
 namespace {
+namespace OWN {
 
 class CodeGenPanelTest : public Vantaro::Tests::TAIToolsTest
 {
@@ -65,6 +66,9 @@ const QString Instruction = QStringLiteral(
     "best for what I am asking for. I will appreciate it if you comment on the source code so I can understand it "
     "better. Here is what I asked for: ");
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::CodeGenPanelTest;
 } // namespace
 
 TEST_F(CodeGenPanelTest, OllamaAnswerStreamsIntoTheViewAndLosesItsFence)
@@ -94,7 +98,7 @@ TEST_F(CodeGenPanelTest, OllamaAnswerStreamsIntoTheViewAndLosesItsFence)
   panel.CodeGenerationAction()->trigger();
   probe.stop();
 
-  EXPECT_EQ(SentPrompt(), Instruction + QStringLiteral("A button in HTML styled with CSS"));
+  EXPECT_EQ(SentPrompt(), OWN::Instruction + QStringLiteral("A button in HTML styled with CSS"));
   const QJsonObject body = Server.Requests()[0].BodyJson();
   EXPECT_EQ(Server.Requests()[0].Path, "/api/chat");
   EXPECT_EQ(body.value(QLatin1String("model")).toString(), QStringLiteral("coder-local"));
@@ -158,7 +162,7 @@ TEST_F(CodeGenPanelTest, OpenAIGetsTheAsciiPromptAndStreamsTheAnswer)
 
   panel.CodeGenerationAction()->trigger();
 
-  EXPECT_EQ(SentPrompt(), Instruction + QStringLiteral("A JSON list of cafes"));
+  EXPECT_EQ(SentPrompt(), OWN::Instruction + QStringLiteral("A JSON list of cafes"));
   const auto request = Server.Requests()[0];
   EXPECT_EQ(request.Path, "/v1/chat/completions");
   EXPECT_EQ(request.BodyJson().value(QLatin1String("model")).toString(), QStringLiteral("gpt-coder"));

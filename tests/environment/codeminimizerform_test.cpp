@@ -18,6 +18,7 @@ using Vantaro::Shared::TProgramPaths;
 using Vantaro::Tests::ReadOrMissing;
 
 namespace {
+namespace OWN {
 
 void WriteAll(const QString& FilePath, const QByteArray& Contents)
 {
@@ -143,4 +144,5 @@ TEST_F(CodeMinimizerFormTest, KeepsItsPlaceWhenATopWasStored)
   again.reject();
 }
 
+} // namespace OWN
 } // namespace

@@ -63,6 +63,7 @@ using Vantaro::Tests::TShownAt;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 int FreePort()
 {
@@ -714,4 +715,5 @@ TEST_F(CompileCommandsTest, ClosingTheDebuggerPanelStopsOnlyItsOwnAppsPreview)
   EXPECT_FALSE(Enabled("StopRunAppAction"));
 }
 
+} // namespace OWN
 } // namespace

@@ -18,6 +18,7 @@ using Vantaro::Tests::MessageLines;
 using Vantaro::Tests::StagedCliPath;
 
 namespace {
+namespace OWN {
 
 const QString BusyMessage = QStringLiteral("The project is being compiled by another process.");
 
@@ -121,4 +122,5 @@ TEST_F(CompileLockTest, TheCommandLineDoesNotCompileWhatTheEnvironmentIsCompilin
   EXPECT_TRUE(Lines.contains(QStringLiteral("Build success."))) << Lines.join(QLatin1Char('|')).toStdString();
 }
 
+} // namespace OWN
 } // namespace

@@ -28,6 +28,7 @@ using Vantaro::Shared::TProgramConfig;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 class TDebuggerPanelTest : public ::testing::Test
 {
@@ -240,4 +241,5 @@ TEST(TResizablePanelTest, DraggingTheCornerResizesTheFrameAndTheScrollArea)
   EXPECT_EQ(frame->size(), QSize(370, 550));
 }
 
+} // namespace OWN
 } // namespace

@@ -17,6 +17,7 @@
 using namespace Vantaro::Designtime;
 
 namespace {
+namespace OWN {
 
 class DeepViewTest : public Vantaro::Tests::TMainWindowTest
 {
@@ -161,4 +162,5 @@ TEST_F(DeepViewTest, ANameListedAsTwoKindsIsRefusedNamingTheClash)
   EXPECT_EQ(File.readAll(), Before) << "the project file is left as it was";
 }
 
+} // namespace OWN
 } // namespace

@@ -37,6 +37,7 @@ namespace Role = Vantaro::Shared::ControlRole;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 class DesignerCommandsTest : public Vantaro::Tests::TDesignerTest
 {
@@ -69,6 +70,9 @@ QStringList Names(const QList<TControlBase*>& Controls)
   return List;
 }
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::DesignerCommandsTest;
 } // namespace
 
 TEST_F(DesignerCommandsTest, TheToolBarHoldsTheCommandsInOrderAndTheyFollowTheSelection)
@@ -158,7 +162,7 @@ TEST_F(DesignerCommandsTest, PastedControlsKeepEveryValueInAnotherViewAndAnother
     // The containers of a paste are always named anew.
     const QString Expected =
       Xml(Pasted).replace(QStringLiteral("<Name>card</Name>"), QStringLiteral("<Name>container1</Name>"));
-    EXPECT_EQ(Names(To->Selection().Controls()), Names(Pasted).replaceInStrings(QStringLiteral("card"),
+    EXPECT_EQ(OWN::Names(To->Selection().Controls()), OWN::Names(Pasted).replaceInStrings(QStringLiteral("card"),
                                                                                 QStringLiteral("container1")));
     EXPECT_EQ(Xml(To->View()->Controls.TopLevelControls()).toStdString(), Expected.toStdString());
     EXPECT_EQ(Dialog->Texts, OtherApp ? QStringList{QStringLiteral(
@@ -411,6 +415,9 @@ TEST_F(DesignerCommandsTest, UndoBringsRemovedControlsBackWhereTheyWere)
 // plug-in that is not installed, roles it has no class for or cannot read,
 // an element of another class's values, a value given twice. Each as its
 // element and a few texts the saved file must hold again.
+namespace {
+namespace OWN {
+
 struct TKeptControl
 {
   const char* Name;
@@ -447,7 +454,10 @@ const QList<TKeptControl>& KeptControls()
   return Kept;
 }
 
-class KeptControlsTest : public DesignerCommandsTest
+} // namespace OWN
+} // namespace
+
+class KeptControlsTest : public OWN::DesignerCommandsTest
 {
 protected:
   // The example with the kept controls added to its Main view, opened.
@@ -459,7 +469,7 @@ protected:
     const qsizetype Start = Xml.indexOf("<Controls>");
     EXPECT_GE(Start, 0);
     QByteArray Added;
-    for (const TKeptControl& Kept : KeptControls())
+    for (const OWN::TKeptControl& Kept : OWN::KeptControls())
       Added += Kept.Element;
     Xml.insert(Start + qsizetype(std::strlen("<Controls>")), Added);
     QFile File(FViewPath);
@@ -484,7 +494,7 @@ protected:
     ASSERT_TRUE(Trigger("SaveAction"));
     const QByteArray Saved = ReadView();
     EXPECT_EQ(Saved.count("<Control "), FControlsInFile) << Saved.toStdString();
-    for (const TKeptControl& Kept : KeptControls())
+    for (const OWN::TKeptControl& Kept : OWN::KeptControls())
       for (const QByteArray& Text : Kept.Holds)
         EXPECT_TRUE(Saved.contains(Text)) << Kept.Name << " lost " << Text.toStdString();
   }
@@ -499,7 +509,7 @@ TEST_F(KeptControlsTest, UndoOfSelectAllAndDeleteBringsBackWhatTheViewKeptUnread
   ASSERT_NE(App, nullptr);
   TViewDesignerForm* Form = Surface(App);
   TViewDocument* View = App->CurrentView();
-  for (const TKeptControl& Kept : KeptControls())
+  for (const OWN::TKeptControl& Kept : OWN::KeptControls())
     EXPECT_NE(Form->GetControlByName(QString::fromLatin1(Kept.Name)), nullptr) << Kept.Name << " is on the view";
   const int Count = View->Controls.Count();
 
@@ -509,7 +519,7 @@ TEST_F(KeptControlsTest, UndoOfSelectAllAndDeleteBringsBackWhatTheViewKeptUnread
   Key(Form, Qt::Key_Z);
   EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(View->Controls.Count(), Count);
-  for (const TKeptControl& Kept : KeptControls())
+  for (const OWN::TKeptControl& Kept : OWN::KeptControls())
     EXPECT_NE(Form->GetControlByName(QString::fromLatin1(Kept.Name)), nullptr) << Kept.Name << " is back";
   EXPECT_FALSE(Form->Commands()->Action(QStringLiteral("UndoAction"))->isEnabled());
   ExpectEverythingSaved();

@@ -47,6 +47,7 @@ namespace Role = Vantaro::Shared::ControlRole;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 QStringList List(std::initializer_list<const char*> Items)
 {
@@ -129,6 +130,9 @@ protected:
   QString Project;
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::DesignerPanelsTest;
 } // namespace
 
 TEST_F(DesignerPanelsTest, ThePaletteListsItsCategoriesInOrderAndFilters)
@@ -141,10 +145,10 @@ TEST_F(DesignerPanelsTest, ThePaletteListsItsCategoriesInOrderAndFilters)
     QStringList Categories;
     int Entries;
   } Cases[] = {
-    {"", List({"Buttons", "Inputs", "Multimedia", "Additional", "Non visuals", "Design"}), 37},
-    {"   ", List({"Buttons", "Inputs", "Multimedia", "Additional", "Non visuals", "Design"}), 37},
-    {"PLAYER", List({"Multimedia"}), 2},
-    {"zzz", List({"No results found"}), 0},
+    {"", OWN::List({"Buttons", "Inputs", "Multimedia", "Additional", "Non visuals", "Design"}), 37},
+    {"   ", OWN::List({"Buttons", "Inputs", "Multimedia", "Additional", "Non visuals", "Design"}), 37},
+    {"PLAYER", OWN::List({"Multimedia"}), 2},
+    {"zzz", OWN::List({"No results found"}), 0},
   };
   for (const auto& Case : Cases) {
     Form->FilterEdit()->clear();
@@ -185,14 +189,14 @@ TEST_F(DesignerPanelsTest, TheControlsTreeSortsFiltersAndSelectsOnTheSurface)
   TAppModule* App = OpenExample();
   TAppControlsDockForm* Tree = Hub(App)->AppControlsDockForm();
   EXPECT_EQ(TreeTexts(Tree->ControlsTreeView()),
-            (List({"aboutButton", "card", "  cardLabel", "  countButton", "galleryButton", "greetButton",
+            (OWN::List({"aboutButton", "card", "  cardLabel", "  countButton", "galleryButton", "greetButton",
                          "greeting", "logoButton", "mainFooter", "title", "visits"})));
   // A container that does not match goes with its children, even matching ones.
   QTest::keyClicks(Tree->FilterEdit(), QStringLiteral("count"));
   EXPECT_TRUE(TreeTexts(Tree->ControlsTreeView()).isEmpty());
   Tree->FilterEdit()->clear();
   QTest::keyClicks(Tree->FilterEdit(), QStringLiteral("CARD"));
-  EXPECT_EQ(TreeTexts(Tree->ControlsTreeView()), (List({"card", "  cardLabel"})));
+  EXPECT_EQ(TreeTexts(Tree->ControlsTreeView()), (OWN::List({"card", "  cardLabel"})));
   QTest::keyClick(Tree->FilterEdit(), Qt::Key_Escape);
 
   // A click selects the control on the surface.
@@ -213,13 +217,13 @@ TEST_F(DesignerPanelsTest, ListsShowTheirKindFilterAndMakeTheClickedEntryCurrent
   TAppModule* App = OpenExample();
   TAppMainDockForm* Form = Hub(App);
   QListWidget* Views = Form->AppViewsListDockForm()->ListBox();
-  EXPECT_EQ(Items(Views), (List({"Main", "About", "Gallery"})));
-  EXPECT_EQ(Items(Form->AppFramesListDockForm()->ListBox()), List({"Footer"}));
-  EXPECT_EQ(Items(Form->AppDialogsListDockForm()->ListBox()), List({"Greeting"}));
+  EXPECT_EQ(Items(Views), (OWN::List({"Main", "About", "Gallery"})));
+  EXPECT_EQ(Items(Form->AppFramesListDockForm()->ListBox()), OWN::List({"Footer"}));
+  EXPECT_EQ(Items(Form->AppDialogsListDockForm()->ListBox()), OWN::List({"Greeting"}));
   EXPECT_EQ(Form->AppViewsListDockForm()->SelectedName(), QStringLiteral("Main"));
 
   QTest::keyClicks(Form->AppViewsListDockForm()->FilterEdit(), QStringLiteral(" AL "));
-  EXPECT_EQ(Items(Views), List({"Gallery"}));
+  EXPECT_EQ(Items(Views), OWN::List({"Gallery"}));
   QTest::mouseClick(Views->viewport(), Qt::LeftButton, {}, Views->visualItemRect(Views->item(0)).center());
   EXPECT_EQ(App->CurrentView()->Name(), QStringLiteral("Gallery"));
   EXPECT_TRUE(Form->ViewDesignerModule(App->CurrentView())->DockPanel()->isVisible());
@@ -241,9 +245,9 @@ TEST_F(DesignerPanelsTest, TheAppMenuAddsRemovesAndReordersViewsFramesAndDialogs
   ASSERT_TRUE(Trigger("NewViewAction"));
   ASSERT_TRUE(Trigger("NewDialogAction"));
   ASSERT_TRUE(Trigger("NewFrameAction"));
-  EXPECT_EQ(Items(Form->AppViewsListDockForm()->ListBox()), (List({"Main", "About", "Gallery", "view1"})));
-  EXPECT_EQ(Items(Form->AppDialogsListDockForm()->ListBox()), (List({"Greeting", "dialog1"})));
-  EXPECT_EQ(Items(Form->AppFramesListDockForm()->ListBox()), (List({"Footer", "frame1"})));
+  EXPECT_EQ(Items(Form->AppViewsListDockForm()->ListBox()), (OWN::List({"Main", "About", "Gallery", "view1"})));
+  EXPECT_EQ(Items(Form->AppDialogsListDockForm()->ListBox()), (OWN::List({"Greeting", "dialog1"})));
+  EXPECT_EQ(Items(Form->AppFramesListDockForm()->ListBox()), (OWN::List({"Footer", "frame1"})));
   EXPECT_EQ(App->CurrentView()->Name(), QStringLiteral("frame1"));
   EXPECT_EQ(Form->ViewDesignerModule(App->GetViewByName(QStringLiteral("view1")))->DockPanel()->Caption(),
             QStringLiteral("Hello view1 Designer"));
@@ -252,7 +256,7 @@ TEST_F(DesignerPanelsTest, TheAppMenuAddsRemovesAndReordersViewsFramesAndDialogs
   // dialogs the document list holds between them.
   App->SetCurrentView(QStringLiteral("view1"), true);
   ASSERT_TRUE(Trigger("MoveViewUpAction"));
-  EXPECT_EQ(Items(Form->AppViewsListDockForm()->ListBox()), (List({"Main", "About", "view1", "Gallery"})));
+  EXPECT_EQ(Items(Form->AppViewsListDockForm()->ListBox()), (OWN::List({"Main", "About", "view1", "Gallery"})));
   EXPECT_EQ(Form->AppViewsListDockForm()->SelectedName(), QStringLiteral("view1"));
   ASSERT_TRUE(Trigger("MoveViewDownAction"));
   EXPECT_FALSE(Trigger("MoveViewDownAction")) << "the last view moves no further";
@@ -268,11 +272,11 @@ TEST_F(DesignerPanelsTest, TheAppMenuAddsRemovesAndReordersViewsFramesAndDialogs
   ASSERT_TRUE(Trigger("RemoveViewAction"));
   EXPECT_FALSE(App->ViewExists(QStringLiteral("view1")));
   EXPECT_EQ(Form->ViewDesignerModule(nullptr), nullptr);
-  EXPECT_EQ(Items(Form->AppViewsListDockForm()->ListBox()), (List({"Main", "About", "Gallery"})));
+  EXPECT_EQ(Items(Form->AppViewsListDockForm()->ListBox()), (OWN::List({"Main", "About", "Gallery"})));
   App->SetCurrentView(QStringLiteral("frame1"), true);
   Dialog->Answers = {Shared::ModalResult::Yes};
   ASSERT_TRUE(Trigger("RemoveFrameAction"));
-  EXPECT_EQ(Items(Form->AppFramesListDockForm()->ListBox()), List({"Footer"}));
+  EXPECT_EQ(Items(Form->AppFramesListDockForm()->ListBox()), OWN::List({"Footer"}));
 
   // The saved project lists the views in their new order and reopens so.
   App->SetIsModified(true);
@@ -281,7 +285,7 @@ TEST_F(DesignerPanelsTest, TheAppMenuAddsRemovesAndReordersViewsFramesAndDialogs
   ASSERT_TRUE(AppsModule->CloseApp(App));
   AppsModule->OpenApp(Project);
   TAppModule* Reopened = AppsModule->CurrentApp();
-  EXPECT_EQ(Items(Hub(Reopened)->AppDialogsListDockForm()->ListBox()), (List({"Greeting", "dialog1"})));
+  EXPECT_EQ(Items(Hub(Reopened)->AppDialogsListDockForm()->ListBox()), (OWN::List({"Greeting", "dialog1"})));
   EXPECT_FALSE(Reopened->ViewExists(QStringLiteral("view1")));
 }
 
@@ -555,6 +559,7 @@ TEST_F(DesignerPanelsTest, APictureRowOfANeverSavedAppAsksForASaveInEnglish)
 }
 
 namespace {
+namespace OWN {
 
 // The designer with a plug-in installed before the program starts.
 class DesignerPluginsTest : public Vantaro::Tests::TDesignerTest
@@ -571,6 +576,9 @@ protected:
   }
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::DesignerPluginsTest;
 } // namespace
 
 TEST_F(DesignerPluginsTest, PluginControlsJoinThePaletteUnderTheirVendorWithTheirPicturesReadOnce)
@@ -602,6 +610,7 @@ TEST_F(DesignerPluginsTest, PluginControlsJoinThePaletteUnderTheirVendorWithThei
 }
 
 namespace {
+namespace OWN {
 
 // A plug-in whose first component's insert name has a blank, installed
 // before the program starts.
@@ -626,6 +635,9 @@ protected:
   QString PluginFile;
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::DesignerRefusedPluginTest;
 } // namespace
 
 TEST_F(DesignerRefusedPluginTest, AComponentWhoseControlsCouldNotBeNamedIsNotOfferedAndTheMessagesSayWhy)

@@ -29,6 +29,7 @@ namespace Role = Vantaro::Shared::ControlRole;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 class DesignSurfaceTest : public Vantaro::Tests::TDesignerTest
 {
@@ -57,6 +58,9 @@ void AnswerFramePicker(int Row, bool Accept)
   Timer->start(10);
 }
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::DesignSurfaceTest;
 } // namespace
 
 TEST_F(DesignSurfaceTest, AClickInsertsTheControlWithItsDefaultSizeAtThePointAndSelectsIt)
@@ -69,7 +73,7 @@ TEST_F(DesignSurfaceTest, AClickInsertsTheControlWithItsDefaultSizeAtThePointAnd
   ASSERT_NE(Label, nullptr);
   EXPECT_EQ(Label->Role(), Role::Label);
   EXPECT_EQ(Label->Name(), QStringLiteral("label1"));
-  EXPECT_EQ(Bounds(Label), QRect(30, 45, 200, 20));
+  EXPECT_EQ(OWN::Bounds(Label), QRect(30, 45, 200, 20));
   EXPECT_EQ(Label->GetPropValue(QStringLiteral("Text")).toString(), QStringLiteral("label1"));
   EXPECT_EQ(Form->ControlToInsert().ID, 0) << "the pending insertion ends with the click";
   EXPECT_TRUE(App->CurrentView()->IsModified);
@@ -109,7 +113,7 @@ TEST_F(DesignSurfaceTest, ADragGivesTheDraggedRectangleWhicheverWayItGoes)
   for (const auto& Case : Cases) {
     TControlBase* Button = Insert(App, QStringLiteral("Push"), Case.From, Case.To);
     ASSERT_NE(Button, nullptr);
-    EXPECT_EQ(Bounds(Button), Case.Expected);
+    EXPECT_EQ(OWN::Bounds(Button), Case.Expected);
   }
 }
 
@@ -119,7 +123,7 @@ TEST_F(DesignSurfaceTest, ASelectedContainerReceivesVisualControlsButNotNonVisua
   TViewDesignerForm* Form = Surface(App);
   auto* Container = dynamic_cast<TContainerControl*>(Insert(App, QStringLiteral("Container"), QPoint(20, 20)));
   ASSERT_NE(Container, nullptr);
-  EXPECT_EQ(Bounds(Container), QRect(20, 20, 200, 200));
+  EXPECT_EQ(OWN::Bounds(Container), QRect(20, 20, 200, 200));
   EXPECT_EQ(Container->Name(), QStringLiteral("container1"));
 
   // Pressing inside the container selects it; the button goes inside at
@@ -127,7 +131,7 @@ TEST_F(DesignSurfaceTest, ASelectedContainerReceivesVisualControlsButNotNonVisua
   TControlBase* Button = Insert(App, QStringLiteral("Push"), QPoint(60, 80));
   ASSERT_NE(Button, nullptr);
   EXPECT_EQ(Button->Parent(), Container);
-  EXPECT_EQ(Bounds(Button), QRect(40, 60, 140, 32));
+  EXPECT_EQ(OWN::Bounds(Button), QRect(40, 60, 140, 32));
   EXPECT_EQ(Form->WidgetOf(Button)->parentWidget(), Form->WidgetOf(Container));
   EXPECT_EQ(Form->Selection().Controls(), QList<TControlBase*>{Button});
 
@@ -137,7 +141,7 @@ TEST_F(DesignSurfaceTest, ASelectedContainerReceivesVisualControlsButNotNonVisua
   TControlBase* Timer = Form->GetControlByName(QStringLiteral("timer1"));
   ASSERT_NE(Timer, nullptr);
   EXPECT_EQ(Timer->Parent(), nullptr);
-  EXPECT_EQ(Bounds(Timer), QRect(40, 130, 200, 40));
+  EXPECT_EQ(OWN::Bounds(Timer), QRect(40, 130, 200, 40));
 }
 
 TEST_F(DesignSurfaceTest, FramesRefuseNonVisualAndFrameControlsAndFrameControlsPickTheirFrame)
@@ -163,13 +167,13 @@ TEST_F(DesignSurfaceTest, FramesRefuseNonVisualAndFrameControlsAndFrameControlsP
 
   // Back on the view: the picker offers the frame; its size is the frame's.
   App->SetCurrentView(QStringLiteral("view1"), true);
-  AnswerFramePicker(0, true);
+  OWN::AnswerFramePicker(0, true);
   auto* FrameControl = dynamic_cast<TFrameControl*>(Insert(App, QStringLiteral("Frame"), QPoint(0, 300)));
   ASSERT_NE(FrameControl, nullptr);
   EXPECT_EQ(FrameControl->FrameView, Frame->Name());
-  EXPECT_EQ(Bounds(FrameControl), QRect(0, 300, Frame->FrameWidth(), Frame->FrameHeight()));
+  EXPECT_EQ(OWN::Bounds(FrameControl), QRect(0, 300, Frame->FrameWidth(), Frame->FrameHeight()));
   // Cancelled: nothing.
-  AnswerFramePicker(0, false);
+  OWN::AnswerFramePicker(0, false);
   EXPECT_EQ(Insert(App, QStringLiteral("Frame"), QPoint(0, 420)), nullptr);
   EXPECT_EQ(App->CurrentView()->Controls.Count(), 1);
 }
@@ -183,26 +187,26 @@ TEST_F(DesignSurfaceTest, DraggingAndKeysMoveAndResizeTheSelectionAndMarkTheView
   App->SetIsModified(false);
 
   Drag(Form, QPoint(30, 30), QPoint(75, 52));
-  EXPECT_EQ(Bounds(Button), QRect(65, 42, 140, 32));
-  EXPECT_EQ(Form->WidgetOf(Button)->geometry(), Bounds(Button));
+  EXPECT_EQ(OWN::Bounds(Button), QRect(65, 42, 140, 32));
+  EXPECT_EQ(Form->WidgetOf(Button)->geometry(), OWN::Bounds(Button));
   EXPECT_TRUE(App->CurrentView()->IsModified);
   EXPECT_TRUE(App->IsModified());
 
   // The bottom-right handle.
-  const QRect Handle = TDesignerPainting::HandleRects(Bounds(Button), TDesignResizer::HandleSize).at(4);
+  const QRect Handle = TDesignerPainting::HandleRects(OWN::Bounds(Button), TDesignResizer::HandleSize).at(4);
   Drag(Form, Handle.center(), Handle.center() + QPoint(30, 20));
-  EXPECT_EQ(Bounds(Button), QRect(65, 42, 170, 52));
+  EXPECT_EQ(OWN::Bounds(Button), QRect(65, 42, 170, 52));
 
   QTest::keyClick(Form->Resizer(), Qt::Key_Right);
   QTest::keyClick(Form->Resizer(), Qt::Key_Down);
-  EXPECT_EQ(Bounds(Button).topLeft(), QPoint(66, 43));
+  EXPECT_EQ(OWN::Bounds(Button).topLeft(), QPoint(66, 43));
   QTest::keyClick(Form->Resizer(), Qt::Key_Left, Qt::ShiftModifier);
-  EXPECT_EQ(Bounds(Button).size(), QSize(169, 52));
+  EXPECT_EQ(OWN::Bounds(Button).size(), QSize(169, 52));
   // Escape leaves no selection; the arrows then move nothing.
   QTest::keyClick(Form->Resizer(), Qt::Key_Escape);
   EXPECT_TRUE(Form->Selection().IsEmpty());
   QTest::keyClick(Form->Resizer(), Qt::Key_Right);
-  EXPECT_EQ(Bounds(Button).topLeft(), QPoint(66, 43));
+  EXPECT_EQ(OWN::Bounds(Button).topLeft(), QPoint(66, 43));
 }
 
 TEST_F(DesignSurfaceTest, MovesSnapToTheGridWhenTheSettingsSaySo)
@@ -215,7 +219,7 @@ TEST_F(DesignSurfaceTest, MovesSnapToTheGridWhenTheSettingsSaySo)
   TControlBase* Label = Insert(App, QStringLiteral("Label"), QPoint(16, 20));
   // From inside the label, away from its handles.
   Drag(Form, QPoint(60, 28), QPoint(81, 41));
-  EXPECT_EQ(Bounds(Label).topLeft(), QPoint(40, 30));
+  EXPECT_EQ(OWN::Bounds(Label).topLeft(), QPoint(40, 30));
 }
 
 TEST_F(DesignSurfaceTest, ALockedControlAloneStaysButMovesWithOthers)
@@ -231,14 +235,14 @@ TEST_F(DesignSurfaceTest, ALockedControlAloneStaysButMovesWithOthers)
   Drag(Form, QPoint(30, 30), QPoint(80, 70));
   QTest::keyClick(Form->Resizer(), Qt::Key_Right);
   QTest::keyClick(Form->Resizer(), Qt::Key_Right, Qt::ShiftModifier);
-  EXPECT_EQ(Bounds(Locked), QRect(20, 20, 140, 32));
+  EXPECT_EQ(OWN::Bounds(Locked), QRect(20, 20, 140, 32));
   EXPECT_FALSE(App->CurrentView()->IsModified) << "a move of nothing changes nothing";
 
   Click(Form, QPoint(30, 110), Qt::ShiftModifier);
   ASSERT_EQ(Form->Selection().Count(), 2);
   Drag(Form, QPoint(30, 110), QPoint(50, 120));
-  EXPECT_EQ(Bounds(Locked).topLeft(), QPoint(40, 30));
-  EXPECT_EQ(Bounds(Free).topLeft(), QPoint(40, 110));
+  EXPECT_EQ(OWN::Bounds(Locked).topLeft(), QPoint(40, 30));
+  EXPECT_EQ(OWN::Bounds(Free).topLeft(), QPoint(40, 110));
 }
 
 TEST_F(DesignSurfaceTest, SelectedControlsShareOneParentAndTheBandSelectsWhatItMeets)

@@ -48,6 +48,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 class TEventsEditorTest : public TMainWindowTest
 {
@@ -676,4 +677,5 @@ TEST_F(TEventsEditorTest, EveryCodeEditorPicksIconsAndHtmlEditorsTakeTheElement)
   EXPECT_FALSE(PageText(events).contains(QStringLiteral("<i ")));
 }
 
+} // namespace OWN
 } // namespace

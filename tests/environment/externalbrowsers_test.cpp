@@ -22,6 +22,7 @@ using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramConfig;
 
 namespace {
+namespace OWN {
 
 class ExternalBrowsersTest : public ::testing::Test
 {
@@ -162,4 +163,5 @@ TEST(ExternalBrowsersUrl, UsesTheConfiguredPortOrTheDefault)
   EXPECT_EQ(TExternalBrowsers::PreviewUrl(), QStringLiteral("http://127.0.0.1:8888"));
 }
 
+} // namespace OWN
 } // namespace

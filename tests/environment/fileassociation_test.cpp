@@ -15,6 +15,7 @@ using namespace Vantaro::Designtime;
 using Vantaro::Tests::ReadOrMissing;
 
 namespace {
+namespace OWN {
 
 class FileAssociationTest : public Vantaro::Tests::TEnvironmentTest
 {
@@ -127,4 +128,5 @@ TEST_F(FileAssociationTest, ProgramPathIsQuotedForTheDesktopEntry)
         << test.Program;
 }
 
+} // namespace OWN
 } // namespace

@@ -32,6 +32,7 @@ using Vantaro::Tests::TFileDialogScript;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 QStringList ActionTexts(const QMenu* Menu)
 {
@@ -304,6 +305,9 @@ TEST_F(FileCommandsTest, SaveAllSavesEveryAppAndCloseOthersKeepsTheCurrentAndRef
   EXPECT_TRUE(WaitUntil([&] { return !Window->findChild<TAppMainDockForm*>(); })) << "their windows went too";
 }
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::FileCommandsTest;
 } // namespace
 
 TEST_F(FileCommandsTest, AfterASaveErrorIsDismissedCtrlSOnTheDesignerSavesAgain)

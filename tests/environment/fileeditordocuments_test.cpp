@@ -24,6 +24,7 @@ using namespace Vantaro::Tests;
 using K = TFileEditorDocument::TFileKind;
 
 namespace {
+namespace OWN {
 
 class TFileEditorDocumentsTest : public TMainWindowTest
 {
@@ -252,4 +253,5 @@ TEST_F(TFileEditorDocumentsTest, CtrlSAsksBeforeReplacingAFileAnotherProgramChan
   EXPECT_FALSE(ReadBytes(path).contains("color"));
 }
 
+} // namespace OWN
 } // namespace

@@ -14,6 +14,7 @@
 using namespace Vantaro::Designtime;
 
 namespace {
+namespace OWN {
 
 QStringList Texts(const QListWidget& List)
 {
@@ -202,4 +203,5 @@ TEST(RoundedCorners, PreferenceValuesFollowTheFormThenTheProgramDefault)
   EXPECT_FALSE(TRoundedCorners::Apply(&dialog, TRoundedCornerType::rcOn));
 }
 
+} // namespace OWN
 } // namespace

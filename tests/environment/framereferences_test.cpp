@@ -25,6 +25,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 class FrameReferencesTest : public TDesignerTest
 {
@@ -327,4 +328,5 @@ TEST_F(FrameReferencesTest, ARenamedViewFrameOrDialogGivesItsDesignPanelAndSurfa
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -21,6 +21,7 @@ using namespace Vantaro::Tests;
 namespace ModalResult = Vantaro::Shared::ModalResult;
 
 namespace {
+namespace OWN {
 
 class FunctionsPanelTest : public TAppPanelsTest
 {
@@ -84,6 +85,9 @@ protected:
   TAppFunctionsDockForm* Panel = nullptr;
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::FunctionsPanelTest;
 } // namespace
 
 TEST_F(FunctionsPanelTest, AFunctionIsNamedCodedDescribedAndArgued)

@@ -16,6 +16,7 @@ using namespace Vantaro::Tests;
 using Vantaro::Shared::ProgramConfig;
 
 namespace {
+namespace OWN {
 
 class THelpPanelTest : public TEnvironmentTest
 {
@@ -96,4 +97,5 @@ TEST_F(THelpPanelTest, ShowsTopicsInItsPageAndAnswersThePage)
             QStringLiteral("undefined"));
 }
 
+} // namespace OWN
 } // namespace

@@ -27,6 +27,7 @@ using Vantaro::Tests::WaitTimeoutMs;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 double ResidentMB()
 {
@@ -209,4 +210,5 @@ TEST(IdleHeapTrim, InputGapsGetOneTrimPerPauseAndNoneSoonerGenerated)
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -20,6 +20,7 @@ using namespace Vantaro;
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
+namespace OWN {
 class TInputDialogTest : public TEnvironmentTest
 {
 };
@@ -74,5 +75,6 @@ TEST_F(TInputDialogTest, AsksInTheInterfaceLanguageOnTopAndAnswersWithTheKeys)
     EXPECT_EQ(seen.at(5), QStringLiteral("start"));
   }
 }
+} // namespace OWN
 
 } // namespace

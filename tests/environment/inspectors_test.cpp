@@ -31,6 +31,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 using K = TInspectorRowKind;
 
@@ -811,4 +812,5 @@ TEST_F(InspectorsTest, ObjectsAboutToBeFreedAreLetGoAndChangesElsewhereAreReadAg
   EXPECT_EQ(PropsForm()->CurrentControl(), TDesignObject(View2));
 }
 
+} // namespace OWN
 } // namespace

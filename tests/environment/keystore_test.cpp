@@ -17,6 +17,7 @@ using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 
 namespace {
+namespace OWN {
 
 const char FakeKeytool[] = R"(#!/bin/sh
 log="$FAKE_KEYTOOL_LOG"
@@ -294,4 +295,5 @@ TEST_F(KeyStoreTest, ProposedKeytoolPath)
   EXPECT_EQ(TKeyStoreToolForm().KeytoolPathEdit()->text(), QStringLiteral("/bin/keytool"));
 }
 
+} // namespace OWN
 } // namespace

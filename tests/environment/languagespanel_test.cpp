@@ -31,6 +31,7 @@ using namespace Vantaro::Tests;
 namespace ModalResult = Vantaro::Shared::ModalResult;
 
 namespace {
+namespace OWN {
 
 class LanguagesPanelTest : public TAppPanelsTest
 {
@@ -79,6 +80,9 @@ protected:
   TAppLanguagesDockForm* Panel = nullptr;
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::LanguagesPanelTest;
 } // namespace
 
 TEST_F(LanguagesPanelTest, LanguagesAreAddedWithTheirFlagsAndCodesAreChecked)
@@ -260,6 +264,7 @@ TEST_F(LanguagesPanelTest, RemovingTheLastLanguageEmptiesThePanel)
 // ---- The records the panels write ----------------------------------------------------
 
 namespace {
+namespace OWN {
 
 // The element at Path of an XML file, printed the same way whatever the
 // file's own indentation.
@@ -272,6 +277,7 @@ std::string Element(const QByteArray& Xml, const char* Path)
   return text.str();
 }
 
+} // namespace OWN
 } // namespace
 
 TEST_F(LanguagesPanelTest, ThePanelsWriteTheRecordsOfTheProjectTheBrowserRuns)
@@ -334,9 +340,9 @@ TEST_F(LanguagesPanelTest, ThePanelsWriteTheRecordsOfTheProjectTheBrowserRuns)
   const QByteArray saved = ReadFile(App->FilePath());
   for (const char* path : {"/Vantaro/App/Translations", "/Vantaro/App/Functions", "/Vantaro/App/Resources"}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(Element(saved, path), Element(fixture, path));
+    EXPECT_EQ(OWN::Element(saved, path), OWN::Element(fixture, path));
   }
-  EXPECT_EQ(Element(ReadFile(App->ProjectViewsDirPath() + QStringLiteral("Main.xml")), "/Vantaro/View/Controls/Control/Languages"),
-            Element(ReadFile(TestDataDir(QStringLiteral("apppanels/app/__project/views/Main.xml"))),
+  EXPECT_EQ(OWN::Element(ReadFile(App->ProjectViewsDirPath() + QStringLiteral("Main.xml")), "/Vantaro/View/Controls/Control/Languages"),
+            OWN::Element(ReadFile(TestDataDir(QStringLiteral("apppanels/app/__project/views/Main.xml"))),
                     "/Vantaro/View/Controls/Control/Languages"));
 }

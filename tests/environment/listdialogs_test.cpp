@@ -29,6 +29,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // A JSON text as the dialogs write it, from lines joined by CR LF.
 QString CrLfLines(std::initializer_list<const char*> Parts)
@@ -419,4 +420,5 @@ TEST_F(ListDialogsTest, EveryReachableControlOfTheDialogsHasAName)
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -49,6 +49,7 @@ using Vantaro::Tests::WaitTimeoutMs;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 class MainWindowTest : public Vantaro::Tests::TEnvironmentTest
 {
@@ -706,4 +707,5 @@ TEST(VantaroProgram, EndsWithItsFatalMessageAndNoWindowWhenTheBrowserEngineIsMis
       << "no main window was made";
 }
 
+} // namespace OWN
 } // namespace

@@ -18,6 +18,7 @@
 using namespace Vantaro::Designtime;
 
 namespace {
+namespace OWN {
 
 QTreeWidgetItem* Root(TProgramMessagesDockForm& Panel, const QString& Caption)
 {
@@ -50,6 +51,7 @@ void RunFor(int Milliseconds)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+} // namespace OWN
 } // namespace
 
 TEST(MessagesPanel, InformationLinesSurviveACompileResetAndCompilationStartsAnew)
@@ -61,35 +63,35 @@ TEST(MessagesPanel, InformationLinesSurviveACompileResetAndCompilationStartsAnew
   panel.Compiler(QStringLiteral("Compiling app..."));
   panel.Error(QStringLiteral("Missing view file"));
 
-  QTreeWidgetItem* compilation = Root(panel, QStringLiteral("Compilation"));
+  QTreeWidgetItem* compilation = OWN::Root(panel, QStringLiteral("Compilation"));
   ASSERT_NE(compilation, nullptr);
-  EXPECT_EQ(ImageOf(compilation), TProgramMessagesDockForm::CompilerRootImage);
+  EXPECT_EQ(OWN::ImageOf(compilation), TProgramMessagesDockForm::CompilerRootImage);
   ASSERT_EQ(compilation->childCount(), 2);
-  const QRegularExpressionMatch compilerLine = StampedLine.match(compilation->child(0)->text(0));
+  const QRegularExpressionMatch compilerLine = OWN::StampedLine.match(compilation->child(0)->text(0));
   ASSERT_TRUE(compilerLine.hasMatch()) << compilation->child(0)->text(0).toStdString();
   EXPECT_EQ(compilerLine.captured(1), QStringLiteral("Compiling app..."));
-  EXPECT_EQ(ImageOf(compilation->child(0)), TProgramMessagesDockForm::CompilerLineImage);
-  EXPECT_TRUE(StampedLine.match(compilation->child(1)->text(0)).hasMatch());
-  EXPECT_EQ(ImageOf(compilation->child(1)), TProgramMessagesDockForm::ErrorLineImage);
+  EXPECT_EQ(OWN::ImageOf(compilation->child(0)), TProgramMessagesDockForm::CompilerLineImage);
+  EXPECT_TRUE(OWN::StampedLine.match(compilation->child(1)->text(0)).hasMatch());
+  EXPECT_EQ(OWN::ImageOf(compilation->child(1)), TProgramMessagesDockForm::ErrorLineImage);
 
   panel.ResetCompilation();
-  EXPECT_EQ(Root(panel, QStringLiteral("Compilation")), nullptr);
-  QTreeWidgetItem* information = Root(panel, QStringLiteral("Information"));
+  EXPECT_EQ(OWN::Root(panel, QStringLiteral("Compilation")), nullptr);
+  QTreeWidgetItem* information = OWN::Root(panel, QStringLiteral("Information"));
   ASSERT_NE(information, nullptr);
-  EXPECT_EQ(ImageOf(information), TProgramMessagesDockForm::InfoRootImage);
-  EXPECT_EQ(Lines(information),
+  EXPECT_EQ(OWN::ImageOf(information), TProgramMessagesDockForm::InfoRootImage);
+  EXPECT_EQ(OWN::Lines(information),
             (QStringList{QStringLiteral("Program starts at 10:00:00.000"), QStringLiteral("Welcome to Quorvel Vantaro!")}));
-  EXPECT_EQ(ImageOf(information->child(0)), TProgramMessagesDockForm::InfoLineImage);
+  EXPECT_EQ(OWN::ImageOf(information->child(0)), TProgramMessagesDockForm::InfoLineImage);
   EXPECT_FALSE(information->isExpanded()) << "a reset collapses what stays";
 
   // After a reset an error comes first: the new root takes the error image.
   panel.Error(QStringLiteral("Cannot write app.js"));
-  compilation = Root(panel, QStringLiteral("Compilation"));
+  compilation = OWN::Root(panel, QStringLiteral("Compilation"));
   ASSERT_NE(compilation, nullptr);
-  EXPECT_EQ(ImageOf(compilation), TProgramMessagesDockForm::InfoRootImage);
+  EXPECT_EQ(OWN::ImageOf(compilation), TProgramMessagesDockForm::InfoRootImage);
   EXPECT_EQ(compilation->childCount(), 1);
   panel.Info(QStringLiteral("Third line"));
-  EXPECT_EQ(Lines(Root(panel, QStringLiteral("Information"))).size(), 3) << "one Information root only";
+  EXPECT_EQ(OWN::Lines(OWN::Root(panel, QStringLiteral("Information"))).size(), 3) << "one Information root only";
   EXPECT_EQ(panel.MessagesTreeView()->topLevelItemCount(), 2);
 }
 
@@ -169,13 +171,13 @@ TEST(ProgressWindows, OperationThatEndsBeforeTheThresholdNeverShowsItsWindow)
   auto* form = new TAppCompileProgressForm(nullptr);
   const Vantaro::Tests::TShownAt Shown(form);
   form->ShowAfter(800);
-  RunFor(50);
+  OWN::RunFor(50);
   // A machine that stalled the test past the threshold showed it, in time.
   EXPECT_TRUE(Shown.Ms() < 0 || Shown.Ms() >= Vantaro::Tests::CoarseTimerLeastMs(800)) << Shown.Ms() << " ms";
   delete form; // the compile ended
   // The pending show must die with its window: nothing fires into the freed
   // form, and no window of the kind is left or made afresh.
-  RunFor(1000);
+  OWN::RunFor(1000);
   for (QWidget* widget : QApplication::topLevelWidgets())
     EXPECT_NE(widget->objectName(), QStringLiteral("AppCompileProgressForm"));
 }

@@ -26,6 +26,7 @@ using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
 
 namespace {
+namespace OWN {
 
 TChatMessage Message(TChatMessageRole Role, const QString& Content)
 {
@@ -80,6 +81,7 @@ quint16 ClosedPort()
   return port;
 }
 
+} // namespace OWN
 } // namespace
 
 // ---------------------------------------------------------------- request body
@@ -88,7 +90,7 @@ TEST(OllamaChatBody, DefaultsWithOneMessageInTheServersMemberOrder)
 {
   TChatParams params;
   params.Model = QStringLiteral("llama3");
-  params.AppendMessage(Message(TChatMessageRole::cmrUser, QStringLiteral("Hi")));
+  params.AppendMessage(OWN::Message(TChatMessageRole::cmrUser, QStringLiteral("Hi")));
   EXPECT_EQ(params.ToString(),
             QStringLiteral("{\"model\":\"llama3\",\"think\":false,\"stream\":false,\"keep_alive\":\"5m\","
                            "\"options\":{\"mirostat\":0,\"mirostat_eta\":0.100000001490116,\"mirostat_tau\":5,"
@@ -114,7 +116,7 @@ TEST(OllamaChatBody, OptionalMembersAppearOnlyWhenSet)
                         {QStringLiteral("celsius"), QStringLiteral("fahrenheit")}}}},
                      {{{QStringLiteral("day"), QStringLiteral("Which day"), true, {}}}}};
   params.Tools = {tool};
-  TChatMessage toolAnswer = Message(TChatMessageRole::cmrTool, QStringLiteral("22"));
+  TChatMessage toolAnswer = OWN::Message(TChatMessageRole::cmrTool, QStringLiteral("22"));
   toolAnswer.ToolName = QStringLiteral("get_weather");
   params.SetMessages({toolAnswer});
 
@@ -156,7 +158,7 @@ TEST(OllamaChatBody, StringsAreEscapedAndStayValidJson)
   };
   for (const TCase& c : cases) {
     TChatParams params;
-    params.AppendMessage(Message(TChatMessageRole::cmrUser, c.Content));
+    params.AppendMessage(OWN::Message(TChatMessageRole::cmrUser, c.Content));
     const QString body = params.ToString();
     EXPECT_TRUE(body.contains(QStringLiteral("\"content\":\"") + c.Written + QLatin1Char('"'))) << body.toStdString();
     const QJsonObject parsed = QJsonDocument::fromJson(body.toUtf8()).object();
@@ -184,7 +186,7 @@ TEST(OllamaChatBody, ImagesAreSentAsBase64AndMustExist)
   EXPECT_EQ(lines[0].size(), 76);
   EXPECT_EQ(QByteArray::fromBase64(lines.join(QString()).toLatin1()), bytes);
 
-  TChatMessage message = Message(TChatMessageRole::cmrUser, QStringLiteral("What is it?"));
+  TChatMessage message = OWN::Message(TChatMessageRole::cmrUser, QStringLiteral("What is it?"));
   message.AddImage(image);
   TChatParams params;
   params.AppendMessage(message);
@@ -241,14 +243,14 @@ TEST(OllamaChatHistory, TrimsTheOldestHalfPastTheMaximum)
   TChatHistory trimmed(true, 50);
   TChatHistory unbounded(false, 50);
   for (int i = 1; i <= 50; ++i) {
-    EXPECT_EQ(trimmed.AddMessage(Message(TChatMessageRole::cmrUser, QString::number(i))), i);
-    unbounded.AddMessage(Message(TChatMessageRole::cmrUser, QString::number(i)));
+    EXPECT_EQ(trimmed.AddMessage(OWN::Message(TChatMessageRole::cmrUser, QString::number(i))), i);
+    unbounded.AddMessage(OWN::Message(TChatMessageRole::cmrUser, QString::number(i)));
   }
-  EXPECT_EQ(trimmed.AddMessage(Message(TChatMessageRole::cmrUser, QStringLiteral("51"))), 26);
+  EXPECT_EQ(trimmed.AddMessage(OWN::Message(TChatMessageRole::cmrUser, QStringLiteral("51"))), 26);
   EXPECT_EQ(trimmed.GetMessages().first().Content, QStringLiteral("26"));
   EXPECT_EQ(trimmed.GetMessages().last().Content, QStringLiteral("51"));
   for (int i = 51; i <= 120; ++i)
-    unbounded.AddMessage(Message(TChatMessageRole::cmrUser, QString::number(i)));
+    unbounded.AddMessage(OWN::Message(TChatMessageRole::cmrUser, QString::number(i)));
   EXPECT_EQ(unbounded.Count(), 120);
 }
 
@@ -262,11 +264,11 @@ TEST(OllamaChatHistory, MessagesForARequestCarryImagesOfTheLastOnly)
   file.close();
 
   TChatHistory history(true, 50);
-  TChatMessage first = Message(TChatMessageRole::cmrUser, QStringLiteral("look"));
+  TChatMessage first = OWN::Message(TChatMessageRole::cmrUser, QStringLiteral("look"));
   first.AddImage(image);
-  TChatMessage tool = Message(TChatMessageRole::cmrTool, QStringLiteral("42"));
+  TChatMessage tool = OWN::Message(TChatMessageRole::cmrTool, QStringLiteral("42"));
   tool.ToolName = QStringLiteral("calc");
-  TChatMessage last = Message(TChatMessageRole::cmrUser, QStringLiteral("and this"));
+  TChatMessage last = OWN::Message(TChatMessageRole::cmrUser, QStringLiteral("and this"));
   last.AddImage(image);
   history.AddMessage(first);
   history.AddMessage(tool);
@@ -293,9 +295,9 @@ protected:
 TEST_F(OllamaChatRequestTest, StreamedAnswerArrivesChunkByChunkThenWhole)
 {
   Server.Enqueue(TFakeAIServer::OllamaStream({QStringLiteral("Hola"), QStringLiteral(", "), QStringLiteral("¿qué tal?")}));
-  TRunLog log;
+  OWN::TRunLog log;
   bool runningInside = false;
-  RunChat(Request, log, QStringLiteral("Say hi / in Spanish"),
+  OWN::RunChat(Request, log, QStringLiteral("Say hi / in Spanish"),
           [&](const TChatResponseResult&, bool&) { runningInside = Request.IsRunning(); });
 
   EXPECT_TRUE(runningInside);
@@ -349,8 +351,8 @@ TEST_F(OllamaChatRequestTest, NotStreamedAnswerMakesOneFinalCall)
   whole.pop_back(); // the server writes the object without a line break
   answer.Blocks = {whole};
   Server.Enqueue(answer);
-  TRunLog log;
-  RunChat(Request, log, QStringLiteral("Hello"), {}, false);
+  OWN::TRunLog log;
+  OWN::RunChat(Request, log, QStringLiteral("Hello"), {}, false);
   EXPECT_FALSE(Request.Streamed());
   ASSERT_EQ(log.Results.size(), 1);
   EXPECT_TRUE(log.Results[0].Done);
@@ -370,8 +372,8 @@ TEST_F(OllamaChatRequestTest, ChunksSplitOrJoinedAcrossBlocksAreAllDeliveredInOr
                        TFakeAIServer::OllamaFinal()};
   answer.DelayMs = 40;
   Server.Enqueue(answer);
-  TRunLog log;
-  RunChat(Request, log);
+  OWN::TRunLog log;
+  OWN::RunChat(Request, log);
   EXPECT_EQ(log.Contents(), (QStringList{QStringLiteral("Grüße"), QStringLiteral(" aus"), QStringLiteral(" Köln"),
                                          QStringLiteral("Grüße aus Köln")}));
 }
@@ -380,10 +382,10 @@ TEST_F(OllamaChatRequestTest, EachRunDeliversOnlyItsOwnAnswer)
 {
   Server.Enqueue(TFakeAIServer::OllamaStream({QStringLiteral("first")}, 0));
   Server.Enqueue(TFakeAIServer::OllamaStream({QStringLiteral("second"), QStringLiteral(" run")}, 0));
-  TRunLog one;
-  TRunLog two;
-  RunChat(Request, one);
-  RunChat(Request, two);
+  OWN::TRunLog one;
+  OWN::TRunLog two;
+  OWN::RunChat(Request, one);
+  OWN::RunChat(Request, two);
   EXPECT_EQ(one.Results.last().Message.Content, QStringLiteral("first"));
   EXPECT_EQ(two.Results.last().Message.Content, QStringLiteral("second run"));
 }
@@ -422,7 +424,7 @@ TEST_F(OllamaChatRequestTest, ToolCallsCarryTheArgumentsOfTheirOwnDeclaration)
   TChatTool time;
   time.Name = QStringLiteral("time");
   time.Parameters = {{{{QStringLiteral("zone"), {}, true, {}}}}};
-  TRunLog log;
+  OWN::TRunLog log;
   Request.Run(
       [&](TChatParams& Params) {
         Params.Stream = true;
@@ -453,8 +455,8 @@ TEST_F(OllamaChatRequestTest, StopDeliversTheNextChunkFlaggedAndEndsTheTransfer)
   for (int i = 0; i < 100; ++i)
     pieces.append(QStringLiteral("w%1 ").arg(i));
   Server.Enqueue(TFakeAIServer::OllamaStream(pieces, 40));
-  TRunLog log;
-  RunChat(Request, log, QStringLiteral("Hello"), [](const TChatResponseResult& Result, bool& Stop) {
+  OWN::TRunLog log;
+  OWN::RunChat(Request, log, QStringLiteral("Hello"), [](const TChatResponseResult& Result, bool& Stop) {
     if (Result.Message.Content == QLatin1String("w1 "))
       Stop = true;
   });
@@ -468,8 +470,8 @@ TEST_F(OllamaChatRequestTest, StopDeliversTheNextChunkFlaggedAndEndsTheTransfer)
 
   // The next run starts afresh.
   Server.Enqueue(TFakeAIServer::OllamaStream({QStringLiteral("again")}, 0));
-  TRunLog next;
-  RunChat(Request, next);
+  OWN::TRunLog next;
+  OWN::RunChat(Request, next);
   EXPECT_FALSE(Request.Stopped());
   EXPECT_EQ(next.Results.last().Message.Content, QStringLiteral("again"));
 }
@@ -486,10 +488,10 @@ TEST_F(OllamaChatRequestTest, StopFromAWindowMessageEndsAStalledAnswer)
   // response time-out, with an error.
   constexpr int TimeOutSeconds = 60;
   Request.SetResponseTimeout(TimeOutSeconds);
-  TRunLog log;
+  OWN::TRunLog log;
   QElapsedTimer clock;
   clock.start();
-  RunChat(Request, log, QStringLiteral("Hello"), [&](const TChatResponseResult&, bool&) {
+  OWN::RunChat(Request, log, QStringLiteral("Hello"), [&](const TChatResponseResult&, bool&) {
     // What a Cancel button does: a message handled while the run waits.
     QTimer::singleShot(50, [&] { Request.Stop(); });
   });
@@ -507,12 +509,12 @@ TEST_F(OllamaChatRequestTest, ProceduresMayLetMessagesThroughAndStartOtherReques
   Server.Enqueue(TFakeAIServer::OllamaStream({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 30));
   Server.Enqueue(TFakeAIServer::OllamaStream({QStringLiteral("inner")}, 0));
   TChatRequest other(Server.Url("/api/"));
-  TRunLog log;
-  TRunLog inner;
+  OWN::TRunLog log;
+  OWN::TRunLog inner;
   QString refusal;
   int depth = 0;
   int deepest = 0;
-  RunChat(Request, log, QStringLiteral("Hello"), [&](const TChatResponseResult& Result, bool&) {
+  OWN::RunChat(Request, log, QStringLiteral("Hello"), [&](const TChatResponseResult& Result, bool&) {
     // The next chunk arrives while this procedure lets messages through; it
     // must wait until this one has returned.
     ++depth;
@@ -525,9 +527,9 @@ TEST_F(OllamaChatRequestTest, ProceduresMayLetMessagesThroughAndStartOtherReques
     if (Result.Message.Content != QLatin1String("a"))
       return;
     // Another request may run meanwhile; this one may not be re-entered.
-    RunChat(other, inner, QStringLiteral("inner"));
+    OWN::RunChat(other, inner, QStringLiteral("inner"));
     try {
-      RunChat(Request, inner);
+      OWN::RunChat(Request, inner);
     } catch (const EOllamaError& e) {
       refusal = e.Message();
     }
@@ -543,8 +545,8 @@ TEST_F(OllamaChatRequestTest, CustomHeadersGoWithTheRequest)
 {
   TChatRequest request(Server.Url("/api/"), {{QStringLiteral("X-Api-Key"), QStringLiteral("secret")}});
   Server.Enqueue(TFakeAIServer::OllamaStream({QStringLiteral("x")}, 0));
-  TRunLog log;
-  RunChat(request, log);
+  OWN::TRunLog log;
+  OWN::RunChat(request, log);
   ASSERT_EQ(Server.Requests().size(), 1u);
   EXPECT_EQ(Server.Requests()[0].Header("X-Api-Key"), "secret");
 }
@@ -553,10 +555,10 @@ TEST_F(OllamaChatRequestTest, CustomHeadersGoWithTheRequest)
 
 TEST(OllamaChatFailures, UnreachableServerRaisesAndLeavesTheRequestIdle)
 {
-  TChatRequest request(QStringLiteral("http://127.0.0.1:%1/api/").arg(ClosedPort()));
-  TRunLog log;
+  TChatRequest request(QStringLiteral("http://127.0.0.1:%1/api/").arg(OWN::ClosedPort()));
+  OWN::TRunLog log;
   try {
-    RunChat(request, log);
+    OWN::RunChat(request, log);
     FAIL() << "no exception for a refused connection";
   } catch (const EOllamaError& e) {
     EXPECT_FALSE(e.Message().isEmpty());
@@ -569,8 +571,8 @@ TEST(OllamaChatFailures, UnreachableServerRaisesAndLeavesTheRequestIdle)
 TEST_F(OllamaChatRequestTest, ServerErrorAnswerGoesToTheErrorProcedure)
 {
   Server.Enqueue(TFakeAIServer::OllamaError(404, QStringLiteral("model \"gemma9\" not found, try pulling it first")));
-  TRunLog log;
-  RunChat(Request, log);
+  OWN::TRunLog log;
+  OWN::RunChat(Request, log);
   EXPECT_TRUE(log.Results.isEmpty());
   EXPECT_EQ(log.Errors, QStringList{QStringLiteral("model \"gemma9\" not found, try pulling it first")});
 
@@ -587,8 +589,8 @@ TEST_F(OllamaChatRequestTest, ServerErrorAnswerGoesToTheErrorProcedure)
   TFakeAnswer midStream = TFakeAIServer::OllamaStream({QStringLiteral("partial")}, 0);
   midStream.Blocks.back() = "{\"error\":\"model runner has unexpectedly stopped\"}\n";
   Server.Enqueue(midStream);
-  TRunLog stream;
-  RunChat(Request, stream);
+  OWN::TRunLog stream;
+  OWN::RunChat(Request, stream);
   EXPECT_EQ(stream.Contents(), QStringList{QStringLiteral("partial")});
   EXPECT_EQ(stream.Errors, QStringList{QStringLiteral("model runner has unexpectedly stopped")});
 }
@@ -596,9 +598,9 @@ TEST_F(OllamaChatRequestTest, ServerErrorAnswerGoesToTheErrorProcedure)
 TEST_F(OllamaChatRequestTest, UrlWithoutTrailingSlashReachesAWrongPathAndSaysSo)
 {
   TChatRequest request(Server.Url("/api"));
-  TRunLog log;
+  OWN::TRunLog log;
   try {
-    RunChat(request, log);
+    OWN::RunChat(request, log);
     FAIL() << "a 404 passed as success";
   } catch (const EOllamaError& e) {
     EXPECT_TRUE(e.Message().contains(QLatin1String("404"))) << e.Message().toStdString();
@@ -627,9 +629,9 @@ TEST_F(OllamaChatRequestTest, MalformedOrIncompleteChunksRaise)
     TFakeAnswer answer = TFakeAIServer::OllamaStream({QStringLiteral("before")}, 0);
     answer.Blocks.insert(answer.Blocks.end() - 1, c.Line);
     Server.Enqueue(answer);
-    TRunLog log;
+    OWN::TRunLog log;
     try {
-      RunChat(Request, log);
+      OWN::RunChat(Request, log);
       ADD_FAILURE() << "accepted " << c.Line;
     } catch (const EOllamaError& e) {
       EXPECT_TRUE(e.Message().contains(QLatin1String(c.Named))) << e.Message().toStdString();
@@ -647,9 +649,9 @@ TEST_F(OllamaChatRequestTest, TheServerIsSilentOnlyWhileAllItSentHasBeenDelivere
   // ended a complete answer with "sent nothing for 1 seconds".
   Server.Enqueue(TFakeAIServer::OllamaStream({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0));
   Request.SetResponseTimeout(1);
-  TRunLog log;
+  OWN::TRunLog log;
   bool first = true;
-  RunChat(Request, log, QStringLiteral("Hello"), [&](const TChatResponseResult&, bool&) {
+  OWN::RunChat(Request, log, QStringLiteral("Hello"), [&](const TChatResponseResult&, bool&) {
     if (!std::exchange(first, false))
       return;
     QElapsedTimer busy;
@@ -671,11 +673,11 @@ TEST_F(OllamaChatRequestTest, SilentServerTimesOut)
   answer.StallAtEnd = true;
   Server.Enqueue(answer);
   Request.SetResponseTimeout(1);
-  TRunLog log;
+  OWN::TRunLog log;
   QElapsedTimer clock;
   clock.start();
   try {
-    RunChat(Request, log);
+    OWN::RunChat(Request, log);
     FAIL() << "a silent server was waited for forever";
   } catch (const EOllamaError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("The Ollama server sent nothing for 1 seconds."));

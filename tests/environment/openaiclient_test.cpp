@@ -14,6 +14,7 @@ using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
 
 namespace {
+namespace OWN {
 
 struct TEventLog
 {
@@ -64,14 +65,17 @@ protected:
   TOpenAI Client{QStringLiteral("sk-test-key")};
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::OpenAIClientTest;
 } // namespace
 
 TEST_F(OpenAIClientTest, StreamedCompletionArrivesEventByEventThenDone)
 {
   Server.Enqueue(TFakeAIServer::OpenAIStream({QStringLiteral("Bon"), QStringLiteral("jour"), QStringLiteral(" \"à\" vous")}));
-  TEventLog log;
+  OWN::TEventLog log;
   bool runningInside = false;
-  Stream(Client, log, QStringLiteral("Say hello"), [&](const TOpenAIChatChunk& Chunk, bool&) {
+  OWN::Stream(Client, log, QStringLiteral("Say hello"), [&](const TOpenAIChatChunk& Chunk, bool&) {
     runningInside = Client.IsRunning();
     EXPECT_EQ(Chunk.Model, QStringLiteral("gpt-5-mini"));
   });
@@ -106,8 +110,8 @@ TEST_F(OpenAIClientTest, EventsSplitJoinedOrWithCarriageReturnsAreAllRead)
   answer.Blocks = {one.substr(0, 20), one.substr(20) + two, three, "data: [DONE]"};
   answer.DelayMs = 30;
   Server.Enqueue(answer);
-  TEventLog log;
-  Stream(Client, log);
+  OWN::TEventLog log;
+  OWN::Stream(Client, log);
   EXPECT_EQ(log.Pieces, (QStringList{QStringLiteral("one"), QStringLiteral(" two"), QStringLiteral(" three")}));
   EXPECT_EQ(log.DoneCalls, 1);
 }
@@ -120,8 +124,8 @@ TEST_F(OpenAIClientTest, CancelEndsTheStreamAfterThatEvent)
   for (int i = 0; i < 100; ++i)
     pieces.append(QStringLiteral("p%1").arg(i));
   Server.Enqueue(TFakeAIServer::OpenAIStream(pieces, 40));
-  TEventLog log;
-  Stream(Client, log, QStringLiteral("Hello"), [](const TOpenAIChatChunk& Chunk, bool& Cancel) {
+  OWN::TEventLog log;
+  OWN::Stream(Client, log, QStringLiteral("Hello"), [](const TOpenAIChatChunk& Chunk, bool& Cancel) {
     Cancel = Chunk.FirstDeltaContent() == QLatin1String("p1");
   });
   EXPECT_EQ(log.Pieces, (QStringList{QStringLiteral("p0"), QStringLiteral("p1")}));
@@ -164,7 +168,7 @@ TEST_F(OpenAIClientTest, FailuresRaiseWithTheirReason)
   };
   for (const TCase& c : cases) {
     Server.Enqueue(c.Answer);
-    TEventLog log;
+    OWN::TEventLog log;
     const QString failure = FailureOf(log);
     EXPECT_TRUE(failure.contains(QLatin1String(c.Says))) << c.Name << ": " << failure.toStdString();
     EXPECT_EQ(log.Pieces, c.Delivered) << c.Name;
@@ -180,8 +184,8 @@ TEST(OpenAIClientFailures, UnreachableServiceRaises)
   closed.close();
   TOpenAI client(QStringLiteral("key"));
   client.SetBaseUrl(QStringLiteral("http://127.0.0.1:%1/v1/").arg(port));
-  TEventLog log;
-  EXPECT_THROW(Stream(client, log), EOpenAIError);
+  OWN::TEventLog log;
+  EXPECT_THROW(OWN::Stream(client, log), EOpenAIError);
   EXPECT_FALSE(client.IsRunning());
   EXPECT_TRUE(log.Pieces.isEmpty());
 }

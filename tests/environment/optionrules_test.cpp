@@ -36,6 +36,7 @@ using Vantaro::Tests::Field;
 using Vantaro::Tests::GiveValue;
 
 namespace {
+namespace OWN {
 
 class OptionRulesPanelTest : public Vantaro::Tests::TMainWindowTest
 {
@@ -440,4 +441,5 @@ TEST_F(OptionRulesPanelTest, ABuildCommandPrintingMuchIsShownGatheredBoundedAndK
   })) << Lines.mid(Lines.size() - 5).join(QLatin1Char('\n')).toStdString();
 }
 
+} // namespace OWN
 } // namespace

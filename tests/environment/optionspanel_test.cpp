@@ -33,6 +33,7 @@ using Vantaro::Shared::RgbColor;
 using Vantaro::Shared::TProgramConfig;
 
 namespace {
+namespace OWN {
 
 class OptionsPanelTest : public Vantaro::Tests::TEnvironmentTest
 {
@@ -489,4 +490,5 @@ TEST_F(OptionsPanelTest, TheMainWindowSavesTheOptionsWhileThePanelShows)
   window->close();
 }
 
+} // namespace OWN
 } // namespace

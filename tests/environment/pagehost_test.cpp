@@ -31,6 +31,7 @@ using Vantaro::Shared::TProgramPaths;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // Every message the page receives is kept in window.received, in order.
 const QString TestPage = QStringLiteral(R"(<!doctype html>
@@ -457,4 +458,5 @@ TEST(TPageSchemeContentTypeTest, ScriptsAreJavaScriptAndTextIsUtf8)
   EXPECT_EQ(TPageSchemeHandler::ContentTypeOf(QStringLiteral("w.wasm")), QByteArray("application/wasm"));
 }
 
+} // namespace OWN
 } // namespace

@@ -36,6 +36,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 class PanelNamesTest : public TMainWindowTest
 {
@@ -120,6 +121,9 @@ QString TooLong(const QString& Name, qsizetype Limit)
     .arg(Name.size());
 }
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::PanelNamesTest;
 } // namespace
 
 TEST_F(PanelNamesTest, FunctionAndArgumentNamesTheCompilerRefusesKeepOKDisabledWithItsMessage)
@@ -135,9 +139,9 @@ TEST_F(PanelNamesTest, FunctionAndArgumentNamesTheCompilerRefusesKeepOKDisabledW
   TModalScript function({[&](QDialog* Dialog) {
     ExpectRefused(Dialog, QStringLiteral("Function name"),
                   {QString(250, QLatin1Char('f')), QString(300, QLatin1Char('f'))},
-                  [&](const QString& Name) { return TooLong(Name, limit); });
+                  [&](const QString& Name) { return OWN::TooLong(Name, limit); });
     ExpectRefused(Dialog, QStringLiteral("Function name"), {QStringLiteral("constructor"), QStringLiteral("_getCurrentView")},
-                  [](const QString& Name) { return Invalid(Name, "the app run-time already uses this name"); });
+                  [](const QString& Name) { return OWN::Invalid(Name, "the app run-time already uses this name"); });
     // The dialog's own rule, stricter than the compiler's: ASCII letters.
     ExpectRefused(Dialog, QStringLiteral("Function name"), {QStringLiteral("\u00e9t\u00e9")},
                   [](const QString& Name) { return QStringLiteral("\"%1\" is not a valid identifier.").arg(Name); });
@@ -160,10 +164,10 @@ TEST_F(PanelNamesTest, FunctionAndArgumentNamesTheCompilerRefusesKeepOKDisabledW
       ExpectRefused(Dialog, QStringLiteral("Argument name"),
                     {QStringLiteral("class"), QStringLiteral("delete"), QStringLiteral("eval"), QStringLiteral("this"),
                      QStringLiteral("undefined"), QStringLiteral("arguments")},
-                    [](const QString& Typed) { return Invalid(Typed, "it is a reserved word of JavaScript"); });
+                    [](const QString& Typed) { return OWN::Invalid(Typed, "it is a reserved word of JavaScript"); });
       ExpectRefused(Dialog, QStringLiteral("Argument name"), {QStringLiteral("view"), QStringLiteral("views")},
                     [](const QString& Typed) {
-                      return Invalid(Typed, "the function's code already has a variable of this name");
+                      return OWN::Invalid(Typed, "the function's code already has a variable of this name");
                     });
       TModalScript::Type(Dialog, QStringLiteral("Argument description"), QStringLiteral("Some value"));
       TModalScript::Type(Dialog, QStringLiteral("Argument name"), Name);
@@ -177,7 +181,7 @@ TEST_F(PanelNamesTest, FunctionAndArgumentNamesTheCompilerRefusesKeepOKDisabledW
   TModalScript second({[&](QDialog* Dialog) {
     TModalScript::Type(Dialog, QStringLiteral("Argument description"), QStringLiteral("Another value"));
     ExpectRefused(Dialog, QStringLiteral("Argument name"), {QStringLiteral("a")}, [](const QString& Typed) {
-      return Invalid(Typed, "another argument of the function has this name");
+      return OWN::Invalid(Typed, "another argument of the function has this name");
     });
     argument(QStringLiteral("b"))(Dialog);
   }});
@@ -195,7 +199,7 @@ TEST_F(PanelNamesTest, FunctionAndArgumentNamesTheCompilerRefusesKeepOKDisabledW
   ASSERT_TRUE(b->isSelected());
   TModalScript edit({[](QDialog* Dialog) {
     ExpectRefused(Dialog, QStringLiteral("Argument name"), {QStringLiteral("a")}, [](const QString& Typed) {
-      return Invalid(Typed, "another argument of the function has this name");
+      return OWN::Invalid(Typed, "another argument of the function has this name");
     });
     for (const QString& name : {QStringLiteral("b"), QStringLiteral("c")}) {
       TModalScript::Type(Dialog, QStringLiteral("Argument name"), name);
@@ -222,7 +226,7 @@ TEST_F(PanelNamesTest, ResourceNamesAndLanguageCodesTheCompilerRefusesKeepOKDisa
   ASSERT_TRUE(WaitUntil([resources] { return resources->isVisible(); }));
   TModalScript resource({[](QDialog* Dialog) {
     ExpectRefused(Dialog, QStringLiteral("Resource name"), {QStringLiteral("__proto__")}, [](const QString& Name) {
-      return Invalid(Name, "a resource name must be a JavaScript identifier");
+      return OWN::Invalid(Name, "a resource name must be a JavaScript identifier");
     });
     // Reserved words are keys like any other.
     TModalScript::Type(Dialog, QStringLiteral("Resource name"), QStringLiteral("class"));
@@ -245,11 +249,11 @@ TEST_F(PanelNamesTest, ResourceNamesAndLanguageCodesTheCompilerRefusesKeepOKDisa
                   {QStringLiteral("length"), QStringLiteral("push"), QStringLiteral("indexOf"),
                    QStringLiteral("constructor"), QStringLiteral("__proto__")},
                   [](const QString& Code) {
-                    return Invalid(Code, "the app's list of languages already has a member of this name");
+                    return OWN::Invalid(Code, "the app's list of languages already has a member of this name");
                   });
     ExpectRefused(Dialog, QStringLiteral("Language code"),
                   {QString(250, QLatin1Char('l')), QString(300, QLatin1Char('l'))},
-                  [&](const QString& Code) { return TooLong(Code, limit); });
+                  [&](const QString& Code) { return OWN::TooLong(Code, limit); });
     ExpectRefused(Dialog, QStringLiteral("Language code"), {QStringLiteral("es-ES")},
                   [](const QString& Code) { return QStringLiteral("\"%1\" is not a valid identifier.").arg(Code); });
     TModalScript::Type(Dialog, QStringLiteral("Language code"), QStringLiteral("es"));
@@ -354,6 +358,7 @@ TEST_F(PanelNamesTest, TheFilesManagerListsNoFileTheCompilerWouldLeaveOutWhateve
 // ---- Generated names --------------------------------------------------------------
 
 namespace {
+namespace OWN {
 
 // The kinds of names a panel takes, each with the tab of the files manager
 // that lists it (-1: a dialog of its own).
@@ -502,6 +507,7 @@ struct TCandidate
   }
 };
 
+} // namespace OWN
 } // namespace
 
 // Whatever a panel's dialog takes, VantaroCLI takes. Names of every kind a
@@ -529,107 +535,107 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
     holder->Code = QStringLiteral("return 1;");
 
     // The rules, asked as the panels ask them.
-    const auto refusal = [&](const TCandidate& C) -> QString {
+    const auto refusal = [&](const OWN::TCandidate& C) -> QString {
       switch (C.Kind) {
-      case TKind::Function: return TPanelNames::FunctionRefusal(C.Name, nameMax);
-      case TKind::Argument: {
+      case OWN::TKind::Function: return TPanelNames::FunctionRefusal(C.Name, nameMax);
+      case OWN::TKind::Argument: {
         QStringList others;
         for (const auto& argument : holder->Arguments)
           others.append(argument->Name);
         return TPanelNames::ArgumentRefusal(C.Name, others);
       }
-      case TKind::Resource: return TPanelNames::ResourceRefusal(C.Name);
-      case TKind::Language: return TPanelNames::LanguageCodeRefusal(C.Name, nameMax);
-      default: return files->EntryRefusal(TabOf(C.Kind), C.Path);
+      case OWN::TKind::Resource: return TPanelNames::ResourceRefusal(C.Name);
+      case OWN::TKind::Language: return TPanelNames::LanguageCodeRefusal(C.Name, nameMax);
+      default: return files->EntryRefusal(OWN::TabOf(C.Kind), C.Path);
       }
     };
     // The panels' checks after OK: a name taken in any letter case (the
     // function and resource panels), the app's own language code and
     // another language's (the languages panel), a row of the same app path
     // (the files manager).
-    const auto taken = [&](const TCandidate& C) {
+    const auto taken = [&](const OWN::TCandidate& C) {
       QStringList names;
       switch (C.Kind) {
-      case TKind::Function:
+      case OWN::TKind::Function:
         for (const auto& function : app->AppFunctions)
           names.append(function->Name);
         return TPanelUtils::NameTaken(names, C.Name);
-      case TKind::Resource:
+      case OWN::TKind::Resource:
         for (const auto& resource : app->AppResources)
           names.append(resource->Name);
         return TPanelUtils::NameTaken(names, C.Name);
-      case TKind::Language: return C.Name == app->Language || app->TranslationLanguageExists(C.Name);
-      case TKind::Argument: return false;
+      case OWN::TKind::Language: return C.Name == app->Language || app->TranslationLanguageExists(C.Name);
+      case OWN::TKind::Argument: return false;
       default: {
         QStringList stored;
-        if (C.Kind == TKind::Script)
+        if (C.Kind == OWN::TKind::Script)
           for (const auto& script : app->ScriptFiles)
             stored.append(script.Path);
-        if (C.Kind == TKind::Style)
+        if (C.Kind == OWN::TKind::Style)
           for (const auto& sheet : app->StyleFiles)
             stored.append(sheet.Path);
-        stored += C.Kind == TKind::Image ? app->ImagesFiles
-                                         : C.Kind == TKind::Other ? app->OthersFiles
-                                         : C.Kind == TKind::Folder ? app->FoldersPaths
+        stored += C.Kind == OWN::TKind::Image ? app->ImagesFiles
+                                         : C.Kind == OWN::TKind::Other ? app->OthersFiles
+                                         : C.Kind == OWN::TKind::Folder ? app->FoldersPaths
                                                                    : QStringList();
         for (const QString& path : stored)
-          if (TAppFilesDockForm::AppPathOf(TabOf(C.Kind), path) == TAppFilesDockForm::AppPathOf(TabOf(C.Kind), C.Path))
+          if (TAppFilesDockForm::AppPathOf(OWN::TabOf(C.Kind), path) == TAppFilesDockForm::AppPathOf(OWN::TabOf(C.Kind), C.Path))
             return true;
         return false;
       }
       }
     };
     // Stored as the panel stores what its dialog took.
-    const auto store = [&](const TCandidate& C) {
+    const auto store = [&](const OWN::TCandidate& C) {
       const QString relative = TProjectPaths::Relative(*app, C.Path);
       switch (C.Kind) {
-      case TKind::Function: app->AppFunctions.Add()->Name = C.Name; break;
-      case TKind::Argument: {
+      case OWN::TKind::Function: app->AppFunctions.Add()->Name = C.Name; break;
+      case OWN::TKind::Argument: {
         TAppFunctionArgument* argument = holder->Arguments.Add();
         argument->Name = C.Name;
         argument->AType = QStringLiteral("string");
         argument->Description = QStringLiteral("drawn");
         break;
       }
-      case TKind::Resource: {
+      case OWN::TKind::Resource: {
         TAppResourceDefinition* resource = app->AppResources.Add();
         resource->Name = C.Name;
         resource->Value = QStringLiteral("\"drawn\"");
         break;
       }
-      case TKind::Language: app->Translations.AddLanguage(C.Name, QStringLiteral("Drawn")); break;
-      case TKind::Script: app->ScriptFiles.append({relative, QString(), QString()}); break;
-      case TKind::Style: app->StyleFiles.append({relative, QString()}); break;
-      case TKind::Image: app->ImagesFiles.append(relative); break;
-      case TKind::Other: app->OthersFiles.append(relative); break;
-      case TKind::Folder: app->FoldersPaths.append(relative); break;
+      case OWN::TKind::Language: app->Translations.AddLanguage(C.Name, QStringLiteral("Drawn")); break;
+      case OWN::TKind::Script: app->ScriptFiles.append({relative, QString(), QString()}); break;
+      case OWN::TKind::Style: app->StyleFiles.append({relative, QString()}); break;
+      case OWN::TKind::Image: app->ImagesFiles.append(relative); break;
+      case OWN::TKind::Other: app->OthersFiles.append(relative); break;
+      case OWN::TKind::Folder: app->FoldersPaths.append(relative); break;
       }
     };
 
-    QList<TCandidate> taken_;
+    QList<OWN::TCandidate> taken_;
     QStringList cases;
     QHash<int, QStringList> earlier;
     // Every kind meets every category in turn, from a start of the seed.
-    std::array<int, Kinds.size()> start{};
+    std::array<int, OWN::Kinds.size()> start{};
     for (int& first : start)
-      first = random.Below(std::size(Categories));
+      first = random.Below(std::size(OWN::Categories));
     // Each kind meets each category Passes times.
     constexpr int Passes = 4;
-    for (int i = 0; i < int(Kinds.size() * std::size(Categories)) * Passes; ++i) {
-      TCandidate c;
-      c.Kind = Kinds[size_t(i) % Kinds.size()];
-      TDraw draw{random, c.Kind, nameMax, earlier.value(int(c.Kind))};
-      if (IsFile(c.Kind)) {
+    for (int i = 0; i < int(OWN::Kinds.size() * std::size(OWN::Categories)) * Passes; ++i) {
+      OWN::TCandidate c;
+      c.Kind = OWN::Kinds[size_t(i) % OWN::Kinds.size()];
+      OWN::TDraw draw{random, c.Kind, nameMax, earlier.value(int(c.Kind))};
+      if (OWN::IsFile(c.Kind)) {
         c.Category = QStringLiteral("file");
-        c.Name = FileName(draw);
+        c.Name = OWN::FileName(draw);
         c.Path = Folder() + QStringLiteral("/drawn/%1/").arg(i) + c.Name;
-        if (c.Kind == TKind::Folder)
+        if (c.Kind == OWN::TKind::Folder)
           WriteBytes(c.Path + QStringLiteral("/inside.txt"), "inside");
         else
           WriteBytes(c.Path, c.Name.toUtf8());
       } else {
         const auto& category =
-          Categories[(size_t(start[size_t(i) % Kinds.size()]) + size_t(i) / Kinds.size()) % std::size(Categories)];
+          OWN::Categories[(size_t(start[size_t(i) % OWN::Kinds.size()]) + size_t(i) / OWN::Kinds.size()) % std::size(OWN::Categories)];
         c.Category = QLatin1String(category.Name);
         c.Name = category.Make(draw);
       }
@@ -639,7 +645,7 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
       // A sample through the real dialogs: the first of each kind that has
       // one of its own (scripts: the picker).
       const bool first = earlier.value(int(c.Kind)).size() == 1;
-      if (first && c.Kind == TKind::Script) {
+      if (first && c.Kind == OWN::TKind::Script) {
         SCOPED_TRACE(c.Describe().toStdString());
         ClickMenuItem("ShowAppFilesManagerAction");
         ASSERT_TRUE(WaitUntil([files] { return files->isVisible(); }));
@@ -654,19 +660,19 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
         }});
         ClickTool(files, files->Action(QStringLiteral("AddFileAction")));
         ASSERT_TRUE(script.Done());
-      } else if (first && !IsFile(c.Kind)) {
+      } else if (first && !OWN::IsFile(c.Kind)) {
         SCOPED_TRACE(c.Describe().toStdString());
         QWidget* panel = nullptr;
         QAction* action = nullptr;
         QString field;
         switch (c.Kind) {
-        case TKind::Function:
+        case OWN::TKind::Function:
           ClickMenuItem("ShowAppFunctionsManagerAction");
           panel = Host()->AppFunctionsDockForm();
           action = Host()->AppFunctionsDockForm()->Action(QStringLiteral("NewFunctionAction"));
           field = QStringLiteral("Function name");
           break;
-        case TKind::Argument: {
+        case OWN::TKind::Argument: {
           ClickMenuItem("ShowAppFunctionsManagerAction");
           TAppFunctionsDockForm* functions = Host()->AppFunctionsDockForm();
           functions->RefreshFunctionsList(holder->Name);
@@ -675,7 +681,7 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
           field = QStringLiteral("Argument name");
           break;
         }
-        case TKind::Resource:
+        case OWN::TKind::Resource:
           ClickMenuItem("AppResourcesDockViewAction");
           panel = Host()->AppResourcesDockForm();
           action = Host()->AppResourcesDockForm()->NewResourceAction();
@@ -690,9 +696,9 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
         }
         ASSERT_TRUE(WaitUntil([panel] { return panel->isVisible(); }));
         TModalScript script({[&](QDialog* Dialog) {
-          if (c.Kind == TKind::Argument)
+          if (c.Kind == OWN::TKind::Argument)
             TModalScript::Type(Dialog, QStringLiteral("Argument description"), QStringLiteral("drawn"));
-          if (c.Kind == TKind::Language)
+          if (c.Kind == OWN::TKind::Language)
             TModalScript::Type(Dialog, QStringLiteral("Language name"), QStringLiteral("Drawn"));
           TModalScript::Type(Dialog, field, c.Name);
           const bool enabled = TModalScript::Enabled(Dialog, QStringLiteral("OK"));
@@ -726,19 +732,19 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
     const QByteArray appJs = Compiled("app/scripts/app.js");
     const QByteArray langs = Compiled("app/scripts/applangs.js");
     ASSERT_FALSE(taken_.isEmpty()) << "no name of the round was taken";
-    for (const TCandidate& c : taken_) {
+    for (const OWN::TCandidate& c : taken_) {
       SCOPED_TRACE(c.Describe().toStdString());
       const QByteArray name = c.Name.toUtf8();
       switch (c.Kind) {
-      case TKind::Function: EXPECT_TRUE(appJs.contains(QByteArray("    " + name + "("))); break;
-      case TKind::Argument: break;
-      case TKind::Resource: EXPECT_TRUE(langs.contains(QByteArray("\r\n    " + name + ": "))); break;
-      case TKind::Language: EXPECT_TRUE(langs.contains(QByteArray("appLangs[\"" + name + "\"] = {"))); break;
-      case TKind::Script: EXPECT_EQ(Compiled(QByteArray("app/scripts/" + name).constData()), name); break;
-      case TKind::Style: EXPECT_EQ(Compiled(QByteArray("app/styles/" + name).constData()), name); break;
-      case TKind::Image: EXPECT_EQ(Compiled(QByteArray("app/images/" + name).constData()), name); break;
-      case TKind::Other: EXPECT_EQ(Compiled(QByteArray("app/files/" + name).constData()), name); break;
-      case TKind::Folder:
+      case OWN::TKind::Function: EXPECT_TRUE(appJs.contains(QByteArray("    " + name + "("))); break;
+      case OWN::TKind::Argument: break;
+      case OWN::TKind::Resource: EXPECT_TRUE(langs.contains(QByteArray("\r\n    " + name + ": "))); break;
+      case OWN::TKind::Language: EXPECT_TRUE(langs.contains(QByteArray("appLangs[\"" + name + "\"] = {"))); break;
+      case OWN::TKind::Script: EXPECT_EQ(Compiled(QByteArray("app/scripts/" + name).constData()), name); break;
+      case OWN::TKind::Style: EXPECT_EQ(Compiled(QByteArray("app/styles/" + name).constData()), name); break;
+      case OWN::TKind::Image: EXPECT_EQ(Compiled(QByteArray("app/images/" + name).constData()), name); break;
+      case OWN::TKind::Other: EXPECT_EQ(Compiled(QByteArray("app/files/" + name).constData()), name); break;
+      case OWN::TKind::Folder:
         EXPECT_EQ(Compiled(QByteArray("app/files/" + name + "/inside.txt").constData()), QByteArray("inside"));
         break;
       }

@@ -29,6 +29,7 @@ using Vantaro::Designtime::TPreviewConnections;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // A listening socket on 127.0.0.1 at a free port, without TCP_DEFER_ACCEPT.
 int ListenerWithoutDeferral(int& Port)
@@ -292,4 +293,5 @@ TEST(PreviewConnectionsTest, ACrowdThatSendsNothingHoldsANewcomerBackOneDeadline
   }
 }
 
+} // namespace OWN
 } // namespace

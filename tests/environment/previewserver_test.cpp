@@ -49,6 +49,7 @@ using Vantaro::Designtime::TPreviewServer;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 const QByteArray SecretMarker = "TOP-SECRET-beside-the-served-folder";
 
@@ -1708,4 +1709,5 @@ TEST(PreviewServerContentType, FollowsTheExtensionInAnyCaseWithACharsetForTextOn
     EXPECT_EQ(Vantaro::Designtime::PreviewRequest::ContentTypeOf(QString::fromLatin1(c.Name)), QString::fromLatin1(c.Type)) << c.Name;
 }
 
+} // namespace OWN
 } // namespace

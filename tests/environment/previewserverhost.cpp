@@ -33,6 +33,7 @@
 using Vantaro::Designtime::TPreviewServer;
 
 namespace {
+namespace OWN {
 
 size_t SendPiece()
 {
@@ -43,19 +44,21 @@ size_t SendPiece()
   return piece;
 }
 
+} // namespace OWN
 } // namespace
 
 // Every send of the process comes here: the executable's own definition is
 // the one the server's code and the libraries it loads are bound to.
 extern "C" ssize_t send(int Fd, const void* Data, size_t Size, int Flags)
 {
-  const size_t piece = SendPiece();
+  const size_t piece = OWN::SendPiece();
   if (piece > 0)
     Size = std::min(Size, piece);
   return ::syscall(SYS_sendto, Fd, Data, Size, Flags, nullptr, 0);
 }
 
 namespace {
+namespace OWN {
 
 std::string Save(const QString& Path)
 {
@@ -75,6 +78,7 @@ std::string Save(const QString& Path)
   return outcome;
 }
 
+} // namespace OWN
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,7 +99,7 @@ int main(int argc, char** argv)
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.rfind("save ", 0) == 0) {
-      std::cout << Save(QString::fromStdString(line.substr(5))) << std::endl;
+      std::cout << OWN::Save(QString::fromStdString(line.substr(5))) << std::endl;
     } else if (line == "limit") {
       rlimit limit{};
       ::getrlimit(RLIMIT_NOFILE, &limit);

@@ -37,6 +37,7 @@ using Vantaro::Designtime::TPreviewServer;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 constexpr rlim_t DesktopSoftLimit = 1024;
 
@@ -928,4 +929,5 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
     EXPECT_TRUE(host->Alive());
 }
 
+} // namespace OWN
 } // namespace

@@ -16,6 +16,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // Every file of the project folder but what a compile makes, read.
 QMap<QString, QByteArray> ProjectFiles(const QString& Root)
@@ -135,4 +136,5 @@ TEST_F(RefusedNamesTest, AViewFrameOrDialogNameThatAControlOfTheAppBearsIsRefuse
   EXPECT_FALSE(app->IsModified());
 }
 
+} // namespace OWN
 } // namespace

@@ -18,6 +18,7 @@ using namespace Vantaro::Tests;
 namespace ModalResult = Vantaro::Shared::ModalResult;
 
 namespace {
+namespace OWN {
 
 class ResourcesPanelTest : public TAppPanelsTest
 {
@@ -66,6 +67,9 @@ protected:
   QString LanguageCache;
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::ResourcesPanelTest;
 } // namespace
 
 TEST_F(ResourcesPanelTest, NamesAreIdentifiersAndNeverRepeatWhateverTheCaseOrTheFilter)

@@ -34,6 +34,7 @@ using Vantaro::Shared::ProgramConfig;
 namespace ModalResult = Vantaro::Shared::ModalResult;
 
 namespace {
+namespace OWN {
 
 class SearchPanelTest : public TAppPanelsTest
 {
@@ -90,6 +91,9 @@ protected:
   TAppSearchDockForm* Panel = nullptr;
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::SearchPanelTest;
 } // namespace
 
 TEST_F(SearchPanelTest, SearchesFindTheTextWhereverTheAppHoldsIt)
@@ -238,6 +242,7 @@ TEST_F(SearchPanelTest, AFrameWrittenFromTheResultEditorMustBeAFrameOfTheApp)
 }
 
 namespace {
+namespace OWN {
 
 // The search panel of an app opened in the real main window.
 class SearchWindowTest : public TMainWindowTest
@@ -256,6 +261,9 @@ protected:
   TAppModule* App = nullptr;
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::SearchWindowTest;
 } // namespace
 
 // The panel only searches: edits are made in its result editor. A result

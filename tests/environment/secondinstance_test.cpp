@@ -34,6 +34,7 @@ using Vantaro::Tests::WaitTimeoutMs;
 using Vantaro::Tests::WaitUntil;
 
 namespace {
+namespace OWN {
 
 // Runs a blocking client call on a thread of its own while this thread
 // serves the socket; returns the call's result.
@@ -390,4 +391,5 @@ TEST(FileCatcherTest, KeepsAtMostAHundredAcceptedFilesInDropOrder)
   EXPECT_EQ(catcher.AcceptedFiles(), projects.mid(0, 100));
 }
 
+} // namespace OWN
 } // namespace

@@ -26,6 +26,7 @@ using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // A minimal HTTP/1.1 server on 127.0.0.1: each path answers with a fixed
 // status and body; a "held" path sends its headers and part of the body and
@@ -291,4 +292,5 @@ TEST_F(TUpdateCheckTest, CancellingTheDownloadDeletesTheChosenFileAndKeepsTheDia
   EXPECT_FALSE(form.isVisible());
 }
 
+} // namespace OWN
 } // namespace

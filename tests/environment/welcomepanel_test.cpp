@@ -13,6 +13,7 @@ using namespace Vantaro::Tests;
 using Vantaro::Shared::ProgramConfig;
 
 namespace {
+namespace OWN {
 
 class TWelcomePanelTest : public TEnvironmentTest
 {
@@ -145,4 +146,5 @@ TEST_F(TWelcomePanelTest, TheWebBrowserHasNoBridgeAndNoHome)
   EXPECT_FALSE(panel.BrowserForm()->BrowserCreated());
 }
 
+} // namespace OWN
 } // namespace

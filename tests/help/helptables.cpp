@@ -17,6 +17,7 @@
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 QJsonArray Strings(const QStringList& Values) { return QJsonArray::fromStringList(Values); }
 
@@ -54,6 +55,7 @@ QJsonObject ControlJson(const THelpControl& Control)
           {QStringLiteral("style"), style}};
 }
 
+} // namespace OWN
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,26 +69,26 @@ int main(int argc, char** argv)
 
   QJsonArray controls;
   for (const THelpControl& control : THelpTopics::Controls())
-    controls.append(ControlJson(control));
+    controls.append(OWN::ControlJson(control));
   QJsonArray appInspector;
   for (const auto& [category, properties] : THelpTopics::AppInspector())
-    appInspector.append(QJsonObject{{QStringLiteral("name"), category}, {QStringLiteral("properties"), Strings(properties)}});
+    appInspector.append(QJsonObject{{QStringLiteral("name"), category}, {QStringLiteral("properties"), OWN::Strings(properties)}});
   QJsonArray requests;
   for (const THelpRequest& request : THelpTopics::Requests())
     requests.append(QJsonArray{request.Topic, request.Anchor, request.Asker});
 
   const QJsonObject tables{
     {QStringLiteral("controls"), controls},
-    {QStringLiteral("appEvents"), Strings(THelpTopics::AppEvents())},
-    {QStringLiteral("viewEvents"), Strings(THelpTopics::ViewEvents())},
+    {QStringLiteral("appEvents"), OWN::Strings(THelpTopics::AppEvents())},
+    {QStringLiteral("viewEvents"), OWN::Strings(THelpTopics::ViewEvents())},
     {QStringLiteral("appInspector"), appInspector},
     {QStringLiteral("viewInspector"),
-     QJsonObject{{QStringLiteral("view"), Strings(THelpTopics::ViewInspector(false, false))},
-                 {QStringLiteral("frame"), Strings(THelpTopics::ViewInspector(true, false))},
-                 {QStringLiteral("dialog"), Strings(THelpTopics::ViewInspector(false, true))}}},
-    {QStringLiteral("ideOptionsPages"), Pairs(THelpTopics::IdeOptionsPages())},
-    {QStringLiteral("appOptionsPages"), Pairs(THelpTopics::AppOptionsPages())},
-    {QStringLiteral("panelsAndDialogs"), Pairs(THelpTopics::PanelAndDialogTopics())},
+     QJsonObject{{QStringLiteral("view"), OWN::Strings(THelpTopics::ViewInspector(false, false))},
+                 {QStringLiteral("frame"), OWN::Strings(THelpTopics::ViewInspector(true, false))},
+                 {QStringLiteral("dialog"), OWN::Strings(THelpTopics::ViewInspector(false, true))}}},
+    {QStringLiteral("ideOptionsPages"), OWN::Pairs(THelpTopics::IdeOptionsPages())},
+    {QStringLiteral("appOptionsPages"), OWN::Pairs(THelpTopics::AppOptionsPages())},
+    {QStringLiteral("panelsAndDialogs"), OWN::Pairs(THelpTopics::PanelAndDialogTopics())},
     {QStringLiteral("requests"), requests}};
   const QByteArray text = QJsonDocument(tables).toJson(QJsonDocument::Indented);
   std::fwrite(text.constData(), 1, size_t(text.size()), stdout);

@@ -22,6 +22,7 @@ namespace Vantaro::Tests {
 using namespace Designtime;
 
 namespace {
+namespace OWN {
 
 QString KindName(TPropertyKind Kind)
 {
@@ -126,6 +127,7 @@ void ScanFolder(QList<THelpRequest>& Requests, const QString& Folder, const QStr
   }
 }
 
+} // namespace OWN
 } // namespace
 
 QList<THelpControl> THelpTopics::Controls()
@@ -145,10 +147,10 @@ QList<THelpControl> THelpTopics::Controls()
     control.ClassName = object->ClassInfo().ClassName();
     if (const auto* editable = dynamic_cast<const IEditableProps*>(object.get()))
       control.EditableProps = editable->GetEditableProps();
-    TRecordingInspector inspector;
+    OWN::TRecordingInspector inspector;
     object->FillPropsInspectors(inspector);
     control.Properties = inspector.Rows;
-    TRecordingStyleInspectors style;
+    OWN::TRecordingStyleInspectors style;
     object->FillStyleInspectors(style);
     control.Style = style.Categories;
     if (!TControlsUtils::IsControlWithoutEvents(object.get()))
@@ -162,7 +164,7 @@ QStringList THelpTopics::AppEvents()
 {
   QStringList events;
   for (const TAppModule::TEventInfo& event : TAppModule::AppEvents())
-    events.append(EventName(event.Property));
+    events.append(OWN::EventName(event.Property));
   return events;
 }
 
@@ -170,7 +172,7 @@ QStringList THelpTopics::ViewEvents()
 {
   QStringList events;
   for (const TViewDocument::TEventInfo& event : TViewDocument::Events())
-    events.append(EventName(event.Property));
+    events.append(OWN::EventName(event.Property));
   return events;
 }
 
@@ -264,7 +266,7 @@ QList<QPair<QString, QString>> THelpTopics::PanelAndDialogTopics()
 QList<THelpRequest> THelpTopics::Requests()
 {
   QList<THelpRequest> requests;
-  Add(requests, THelpRouting::ProgramHelpPage(QString(), QString()), QStringLiteral("Product help"));
+  OWN::Add(requests, THelpRouting::ProgramHelpPage(QString(), QString()), QStringLiteral("Product help"));
 
   // Controls: the palette and the designer (no anchor), each inspector row,
   // each event tab, the style panel.
@@ -272,51 +274,51 @@ QList<THelpRequest> THelpTopics::Requests()
     std::unique_ptr<TControlBase> object = TControlFactory::Default().Create(control.Role, QRect(0, 0, 360, 640));
     const THelpObject help(object.get());
     const QString asker = QStringLiteral("control ") + control.Name;
-    Add(requests, THelpRouting::ControlHelp(help, QString()), asker);
+    OWN::Add(requests, THelpRouting::ControlHelp(help, QString()), asker);
     for (const THelpProperty& property : control.Properties)
-      Add(requests, THelpRouting::ControlHelp(help, TControlsUtils::GetControlHelpVariableAnchor(property.Name)), asker);
+      OWN::Add(requests, THelpRouting::ControlHelp(help, TControlsUtils::GetControlHelpVariableAnchor(property.Name)), asker);
     for (const QString& event : control.Events)
-      Add(requests, THelpRouting::CodeEditorControlHelp(help, TControlsUtils::GetControlHelpEventAnchor(event)), asker);
-    Add(requests, THelpRouting::ControlHelpFromStyleInspector(help), asker);
+      OWN::Add(requests, THelpRouting::CodeEditorControlHelp(help, TControlsUtils::GetControlHelpEventAnchor(event)), asker);
+    OWN::Add(requests, THelpRouting::ControlHelpFromStyleInspector(help), asker);
   }
 
   // The app: its property rows, its events, its style and options pages.
   TAppModule app;
   for (const auto& category : AppInspector())
     for (const QString& property : category.second)
-      Add(requests, THelpRouting::ControlHelp(&app, TControlsUtils::GetControlHelpVariableAnchor(property)),
+      OWN::Add(requests, THelpRouting::ControlHelp(&app, TControlsUtils::GetControlHelpVariableAnchor(property)),
           QStringLiteral("app properties"));
   for (const QString& event : AppEvents())
-    Add(requests, THelpRouting::CodeEditorControlHelp(&app, TControlsUtils::GetControlHelpEventAnchor(event)),
+    OWN::Add(requests, THelpRouting::CodeEditorControlHelp(&app, TControlsUtils::GetControlHelpEventAnchor(event)),
         QStringLiteral("app events"));
-  Add(requests, THelpRouting::ControlHelpFromStyleInspector(&app), QStringLiteral("app style"));
+  OWN::Add(requests, THelpRouting::ControlHelpFromStyleInspector(&app), QStringLiteral("app style"));
   for (const auto& page : AppOptionsPages())
-    Add(requests, QStringLiteral("app-options.html"), page.first, QStringLiteral("app options"));
+    OWN::Add(requests, QStringLiteral("app-options.html"), page.first, QStringLiteral("app options"));
 
   // Views, frames and dialogs: the designer's F1, property rows, event
   // tabs (frames have no events), style.
   for (const auto& [frame, dialog] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
     TViewDocument view(QStringLiteral("view1"), 360, 640, frame, dialog);
     const QString asker = frame ? QStringLiteral("frame") : dialog ? QStringLiteral("dialog") : QStringLiteral("view");
-    Add(requests, THelpRouting::ControlHelp(&view, QString()), asker);
+    OWN::Add(requests, THelpRouting::ControlHelp(&view, QString()), asker);
     for (const QString& property : ViewInspector(frame, dialog))
-      Add(requests, THelpRouting::ControlHelp(&view, TControlsUtils::GetControlHelpVariableAnchor(property)), asker);
+      OWN::Add(requests, THelpRouting::ControlHelp(&view, TControlsUtils::GetControlHelpVariableAnchor(property)), asker);
     if (!frame)
       for (const QString& event : ViewEvents())
-        Add(requests, THelpRouting::CodeEditorControlHelp(&view, TControlsUtils::GetControlHelpEventAnchor(event)),
+        OWN::Add(requests, THelpRouting::CodeEditorControlHelp(&view, TControlsUtils::GetControlHelpEventAnchor(event)),
             asker);
-    Add(requests, THelpRouting::ControlHelpFromStyleInspector(&view), asker);
+    OWN::Add(requests, THelpRouting::ControlHelpFromStyleInspector(&view), asker);
   }
 
   for (const auto& page : IdeOptionsPages())
-    Add(requests, QStringLiteral("ide-options.html"), page.first, QStringLiteral("program options"));
+    OWN::Add(requests, QStringLiteral("ide-options.html"), page.first, QStringLiteral("program options"));
   for (const auto& topic : PanelAndDialogTopics())
-    Add(requests, topic.first, QString(), topic.second);
+    OWN::Add(requests, topic.first, QString(), topic.second);
 
   // The links of the code editor's completions and declarations, and every
   // topic the sources name.
-  ScanFolder(requests, QStringLiteral(VANTARO_SOURCE_DIR "/program/Editor"), {QStringLiteral("*.json"), QStringLiteral("*.ts")});
-  ScanFolder(requests, QStringLiteral(VANTARO_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")});
+  OWN::ScanFolder(requests, QStringLiteral(VANTARO_SOURCE_DIR "/program/Editor"), {QStringLiteral("*.json"), QStringLiteral("*.ts")});
+  OWN::ScanFolder(requests, QStringLiteral(VANTARO_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")});
   return requests;
 }
 

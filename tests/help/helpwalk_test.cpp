@@ -21,6 +21,7 @@ using namespace Vantaro::Tests;
 using Vantaro::Shared::TProgramPaths;
 
 namespace {
+namespace OWN {
 
 class HelpWalk : public ::testing::Test
 {
@@ -102,4 +103,5 @@ TEST_F(HelpWalk, LinksBetweenThePagesLeadToPagesAndAnchorsThatExist)
   }
 }
 
+} // namespace OWN
 } // namespace

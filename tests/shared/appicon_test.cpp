@@ -19,6 +19,7 @@ using namespace Vantaro::Tests;
 using Vantaro::Shared::TProgramPaths;
 
 namespace {
+namespace OWN {
 
 const QString ForHtml5 = QStringLiteral("Prepare the app icon for HTML5");
 const QString MakingWebAppIcon = QStringLiteral("Preparing the app icon for webapps.");
@@ -229,4 +230,5 @@ TEST_F(AppIconTest, CordovaAndCapacitorGetTheirOwnMasterIcon)
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -10,6 +10,7 @@ using namespace Vantaro::Shared;
 using Vantaro::Tests::DigestPart;
 
 namespace {
+namespace OWN {
 
 // Reads a plugin.xml text held in the test; Language picks the descriptions.
 std::unique_ptr<TAppPlugin> ReadPlugin(const char* Xml, const QString& Language = QStringLiteral("en-US"))
@@ -29,13 +30,14 @@ std::unique_ptr<TAppPlugin> ReadComponent(const std::string& ComponentXml)
   return ReadPlugin(xml.c_str());
 }
 
+} // namespace OWN
 } // namespace
 
 TEST(AppPluginIds, FollowTheDigestRecipe)
 {
   // The published digest of "abc" is ba7816bf8f01cfea414140de...; Vendor "a"
   // plus Name "bc" hashes the same three bytes.
-  auto plugin = ReadPlugin("<AppPlugin><Name>bc</Name><Vendor>a</Vendor>"
+  auto plugin = OWN::ReadPlugin("<AppPlugin><Name>bc</Name><Vendor>a</Vendor>"
                      "<Components><Component><Name>abc</Name></Component></Components></AppPlugin>");
   ASSERT_TRUE(plugin);
   EXPECT_EQ(plugin->ID, QStringLiteral("1cfea414140d"));
@@ -48,7 +50,7 @@ TEST(AppPluginIds, HashUtf8BytesOfTheTrimmedNamesNotTheFolders)
 {
   // Non-ASCII names must give the same ID on every machine: UTF-8 bytes,
   // whatever the locale. The folders passed in play no part.
-  auto plugin = ReadPlugin("<AppPlugin><Name> Jauge </Name><Vendor>\n B\xC3\xA9ta \t</Vendor>"
+  auto plugin = OWN::ReadPlugin("<AppPlugin><Name> Jauge </Name><Vendor>\n B\xC3\xA9ta \t</Vendor>"
                      "<Components><Component><Name>\xC3\x89" "cran</Name></Component></Components></AppPlugin>");
   ASSERT_TRUE(plugin);
   EXPECT_EQ(plugin->Name, QStringLiteral("Jauge"));
@@ -79,12 +81,12 @@ TEST(AppPluginXml, NameAndVendorAreRequired)
     {"<AppPlugin><Vendor>V</Vendor><Name/></AppPlugin>", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ReadPlugin(c.xml) != nullptr, c.loads) << c.xml;
+    EXPECT_EQ(OWN::ReadPlugin(c.xml) != nullptr, c.loads) << c.xml;
 }
 
 TEST(AppPluginXml, ComponentDefaultsApplyOnlyToAbsentElements)
 {
-  auto absent = ReadComponent("<Name>Widget</Name>");
+  auto absent = OWN::ReadComponent("<Name>Widget</Name>");
   ASSERT_TRUE(absent);
   const TAppPluginComponent& a = *absent->Components.at(0);
   EXPECT_EQ(a.InsertName, QStringLiteral("Widget"));
@@ -103,7 +105,7 @@ TEST(AppPluginXml, ComponentDefaultsApplyOnlyToAbsentElements)
   EXPECT_TRUE(a.Events.isEmpty());
 
   // Present but empty: the empty text, not the default.
-  auto empty = ReadComponent("<Name>Widget</Name><InsertName/><HtmlName></HtmlName><IsVisual/>"
+  auto empty = OWN::ReadComponent("<Name>Widget</Name><InsertName/><HtmlName></HtmlName><IsVisual/>"
                              "<UseLargeImage> </UseLargeImage><Width/><Height>abc</Height><DegradeToColor/>");
   ASSERT_TRUE(empty);
   const TAppPluginComponent& e = *empty->Components.at(0);
@@ -126,7 +128,7 @@ TEST(AppPluginXml, BooleansAndIntegers)
   const Case bools[] = {{"true", true},  {"TRUE", true}, {" True ", true},
                         {"1", false},    {"yes", false}, {"false", false}};
   for (const Case& c : bools) {
-    auto plugin = ReadComponent(std::string("<Name>W</Name><IsVisual>") + c.isVisual + "</IsVisual>");
+    auto plugin = OWN::ReadComponent(std::string("<Name>W</Name><IsVisual>") + c.isVisual + "</IsVisual>");
     EXPECT_EQ(plugin->Components.at(0)->IsVisual, c.expected) << c.isVisual;
   }
 
@@ -137,7 +139,7 @@ TEST(AppPluginXml, BooleansAndIntegers)
   };
   const IntCase ints[] = {{"320", 320}, {" 48 ", 48}, {"-5", -5}, {"12px", 200}, {"1.5", 200}, {"0x10", 200}};
   for (const IntCase& c : ints) {
-    auto plugin = ReadComponent(std::string("<Name>W</Name><Width>") + c.width + "</Width>");
+    auto plugin = OWN::ReadComponent(std::string("<Name>W</Name><Width>") + c.width + "</Width>");
     EXPECT_EQ(plugin->Components.at(0)->Width, c.expected) << c.width;
   }
 }
@@ -150,14 +152,14 @@ TEST(AppPluginXml, DescriptionsFollowTheLanguageThenEnUs)
                     "<de-DE><![CDATA[   ]]></de-DE>"
                     "<fr-FR>plain text is not read</fr-FR>"
                     "</Description></AppPlugin>";
-  EXPECT_EQ(ReadPlugin(xml, QStringLiteral("es-ES"))->Description, QString::fromUtf8("Espa\xC3\xB1ol"));
-  EXPECT_EQ(ReadPlugin(xml, QStringLiteral("en-US"))->Description, QStringLiteral("English"));
-  EXPECT_EQ(ReadPlugin(xml, QStringLiteral("de-DE"))->Description, QStringLiteral("English"));
-  EXPECT_EQ(ReadPlugin(xml, QStringLiteral("fr-FR"))->Description, QStringLiteral("English"));
-  EXPECT_EQ(ReadPlugin(xml, QStringLiteral("it-IT"))->Description, QStringLiteral("English"));
+  EXPECT_EQ(OWN::ReadPlugin(xml, QStringLiteral("es-ES"))->Description, QString::fromUtf8("Espa\xC3\xB1ol"));
+  EXPECT_EQ(OWN::ReadPlugin(xml, QStringLiteral("en-US"))->Description, QStringLiteral("English"));
+  EXPECT_EQ(OWN::ReadPlugin(xml, QStringLiteral("de-DE"))->Description, QStringLiteral("English"));
+  EXPECT_EQ(OWN::ReadPlugin(xml, QStringLiteral("fr-FR"))->Description, QStringLiteral("English"));
+  EXPECT_EQ(OWN::ReadPlugin(xml, QStringLiteral("it-IT"))->Description, QStringLiteral("English"));
 
   // Without CDATA even the en-US text reads as empty.
-  EXPECT_EQ(ReadPlugin("<AppPlugin><Name>N</Name><Vendor>V</Vendor><Description><en-US>text</en-US></Description>"
+  EXPECT_EQ(OWN::ReadPlugin("<AppPlugin><Name>N</Name><Vendor>V</Vendor><Description><en-US>text</en-US></Description>"
                  "</AppPlugin>")
               ->Description,
             QString());
@@ -165,7 +167,7 @@ TEST(AppPluginXml, DescriptionsFollowTheLanguageThenEnUs)
 
 TEST(AppPluginXml, FileListsKeepOrderAndSkipBlankPaths)
 {
-  auto plugin = ReadPlugin("<AppPlugin><Name>N</Name><Vendor>V</Vendor><Files>"
+  auto plugin = OWN::ReadPlugin("<AppPlugin><Name>N</Name><Vendor>V</Vendor><Files>"
                      "<Styles><File Path=' a.css ' Query=' v=1 '/><File Path='  '/><File Path='b.css'/></Styles>"
                      "<Scripts><File Path='a.js' Type=' module ' Query='x'/><File/><File Path='b.js'/></Scripts>"
                      "<Images><File Path='i1.png'/><File Path=''/><File Path='i2.png'/></Images>"
@@ -190,7 +192,7 @@ TEST(AppPluginXml, FileListsKeepOrderAndSkipBlankPaths)
 
 TEST(AppPluginXml, PropertiesAndEvents)
 {
-  auto plugin = ReadComponent("<Name>W</Name><Properties>"
+  auto plugin = OWN::ReadComponent("<Name>W</Name><Properties>"
                               "<Property><Name>Title</Name><Value><![CDATA[ Hello ]]></Value>"
                               "<Translatable>true</Translatable></Property>"
                               "<Property><Name>Kind</Name><Type>list</Type><ListValue><![CDATA[a\nb\nc]]></ListValue>"
@@ -229,7 +231,7 @@ TEST(AppPluginXml, PropertiesAndEvents)
 
 TEST(AppPluginXml, NamelessComponentsAreSkippedInOrder)
 {
-  auto plugin = ReadPlugin("<AppPlugin><Name>N</Name><Vendor>V</Vendor><Components>"
+  auto plugin = OWN::ReadPlugin("<AppPlugin><Name>N</Name><Vendor>V</Vendor><Components>"
                      "<Component><Name>B</Name></Component>"
                      "<Component><Name><![CDATA[Hidden]]></Name></Component>"
                      "<Component/>"
@@ -245,7 +247,7 @@ TEST(AppPluginXml, NamelessComponentsAreSkippedInOrder)
 
 TEST(AppPluginComponent, PropertyLookUps)
 {
-  auto plugin = ReadComponent("<Name>W</Name><Properties>"
+  auto plugin = OWN::ReadComponent("<Name>W</Name><Properties>"
                               "<Property><Name>Title</Name><InsertName>title</InsertName>"
                               "<Value><![CDATA[first]]></Value></Property>"
                               "<Property><Name>Caption</Name><InsertName>title</InsertName>"

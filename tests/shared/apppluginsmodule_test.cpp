@@ -25,6 +25,7 @@ using Vantaro::Tests::TTempHome;
 using Vantaro::Tests::DigestPart;
 
 namespace {
+namespace OWN {
 
 QString CatalogueRoot() { return TestDataDir(QStringLiteral("plugins/catalogue/")); }
 
@@ -53,13 +54,14 @@ private:
   std::unique_ptr<TProgramConfig> FConfig;
 };
 
+} // namespace OWN
 } // namespace
 
 class PluginCatalogue : public ::testing::Test
 {
 protected:
-  TAppPluginsModule Catalogue{CatalogueRoot()};
-  const QString Root = CatalogueRoot();
+  TAppPluginsModule Catalogue{OWN::CatalogueRoot()};
+  const QString Root = OWN::CatalogueRoot();
   const QString ChartID = DigestPart("AcmeChart");
   const QString ChartCompID = ChartID + DigestPart("Chart");
   const QString FeedCompID = ChartID + DigestPart("DataFeed");
@@ -278,7 +280,7 @@ TEST_F(PluginCatalogue, PathsFallBackToEnUsWhenTheLanguageFileIsMissing)
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(cases[i].call(), cases[i].withoutConfig) << "case " << i;
   {
-    const TLanguageScope spanish(QStringLiteral("es-ES"));
+    const OWN::TLanguageScope spanish(QStringLiteral("es-ES"));
     for (size_t i = 0; i < std::size(cases); ++i)
       EXPECT_EQ(cases[i].call(), cases[i].spanish) << "case " << i;
   }
@@ -300,7 +302,7 @@ TEST(PluginCatalogueFolders, HelpFilesJsonStaysValidForAnyName)
   // A quote or backslash in a name or path must not break the page's list.
   QTemporaryDir root;
   const QString dir = root.path() + QStringLiteral("/we\\ird/p/");
-  WriteBytes(dir + QStringLiteral("plugin.xml"), PluginXml("Q\\uote", "Say &quot;hi&quot;"));
+  WriteBytes(dir + QStringLiteral("plugin.xml"), OWN::PluginXml("Q\\uote", "Say &quot;hi&quot;"));
   const TAppPluginsModule catalogue(root.path());
   ASSERT_EQ(catalogue.Plugins().size(), 1u);
 
@@ -356,9 +358,9 @@ TEST(PluginCatalogueFolders, NamesThatCannotBeElementNamesSkipThePluginWithTheir
     SCOPED_TRACE(Case.Component);
     QTemporaryDir root;
     WriteBytes(root.path() + QStringLiteral("/v/bad/plugin.xml"),
-              PluginXml("V", "Bad", QByteArray("<Component><Name>Widget</Name>") + Case.Component + "</Component>"));
+              OWN::PluginXml("V", "Bad", QByteArray("<Component><Name>Widget</Name>") + Case.Component + "</Component>"));
     WriteBytes(root.path() + QStringLiteral("/v/good/plugin.xml"),
-              PluginXml("V", "Good",
+              OWN::PluginXml("V", "Good",
                         "<Component><Name>Widget</Name><Properties><Property><Name>Color_2</Name>"
                         "<InsertName>color-2.x</InsertName><Translatable>true</Translatable></Property>"
                         "<Property><Name>Size</Name><InsertName>not translated, no element</InsertName></Property>"
@@ -381,7 +383,7 @@ TEST(PluginCatalogueFolders, TheDesignerLeavesOutComponentsWhoseInsertNameIsNoId
   // "rel widget1", which the compiler refuses.
   QTemporaryDir root;
   const QString path = root.path() + QStringLiteral("/v/mixed/plugin.xml");
-  WriteBytes(path, PluginXml("V", "Mixed",
+  WriteBytes(path, OWN::PluginXml("V", "Mixed",
                             "<Component><Name>Rel</Name><InsertName>rel widget</InsertName></Component>"
                             "<Component><Name>Good</Name><InsertName>good_1</InsertName></Component>"
                             "<Component><Name>Dashed</Name><InsertName>my-chart</InsertName></Component>"
@@ -432,8 +434,8 @@ TEST(PluginCatalogueFolders, MissingOrEmptyRootGivesAnEmptyCatalogue)
 TEST(PluginCatalogueFolders, UnreadablePluginFileSkipsOnlyThatPlugin)
 {
   QTemporaryDir root;
-  WriteBytes(root.path() + QStringLiteral("/v/a/plugin.xml"), PluginXml("V", "Locked"));
-  WriteBytes(root.path() + QStringLiteral("/v/b/plugin.xml"), PluginXml("V", "Open"));
+  WriteBytes(root.path() + QStringLiteral("/v/a/plugin.xml"), OWN::PluginXml("V", "Locked"));
+  WriteBytes(root.path() + QStringLiteral("/v/b/plugin.xml"), OWN::PluginXml("V", "Open"));
   const QString locked = root.path() + QStringLiteral("/v/a/plugin.xml");
   QFile::setPermissions(locked, QFileDevice::Permissions());
   QFile probe(locked);
@@ -456,9 +458,9 @@ TEST(PluginCatalogueFolders, DuplicatePluginsAreBothListed)
 {
   QTemporaryDir root;
   WriteBytes(root.path() + QStringLiteral("/v1/first/plugin.xml"),
-            PluginXml("Acme", "Chart", "<Component><Name>Chart</Name><Width>10</Width></Component>"));
+            OWN::PluginXml("Acme", "Chart", "<Component><Name>Chart</Name><Width>10</Width></Component>"));
   WriteBytes(root.path() + QStringLiteral("/v2/second/plugin.xml"),
-            PluginXml("Acme", "Chart", "<Component><Name>Chart</Name><Width>20</Width></Component>"));
+            OWN::PluginXml("Acme", "Chart", "<Component><Name>Chart</Name><Width>20</Width></Component>"));
   const TAppPluginsModule catalogue(root.path());
   ASSERT_EQ(catalogue.Plugins().size(), 2u);
   const TAppPlugin& first = *catalogue.Plugins()[0];
@@ -489,7 +491,7 @@ TEST(PluginCatalogueFolders, DefaultCatalogueReadsTheUserPluginsFolder)
   }
   const QString userPlugins = TProgramPaths::GetUserPluginsDirPath();
   ASSERT_TRUE(userPlugins.startsWith(home.UserFolder()));
-  WriteBytes(userPlugins + QStringLiteral("acme/chart/plugin.xml"), PluginXml("Acme", "Chart"));
+  WriteBytes(userPlugins + QStringLiteral("acme/chart/plugin.xml"), OWN::PluginXml("Acme", "Chart"));
 
   auto catalogue = std::make_unique<TAppPluginsModule>();
   EXPECT_EQ(catalogue->RootDirPath(), userPlugins);

@@ -25,6 +25,7 @@ using Vantaro::Shared::TCompilerModule;
 using Vantaro::Shared::TProgramPaths;
 
 namespace {
+namespace OWN {
 
 const QString InvalidCapacitorConfig = QStringLiteral("Invalid information for Capacitor config");
 // Every icon file the resizer writes is reported with this ending.
@@ -602,4 +603,5 @@ TEST_F(CapacitorTest, BatchFilesFollowTheirPlatformsOptions)
     EXPECT_FALSE(Script.contains(QStringLiteral("System Bars"), Qt::CaseInsensitive));
 }
 
+} // namespace OWN
 } // namespace

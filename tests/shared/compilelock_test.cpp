@@ -16,6 +16,7 @@ using Vantaro::Shared::TCompileLock;
 using Vantaro::Tests::U;
 
 namespace {
+namespace OWN {
 
 TEST(CompileLockTest, OneCompileOfAProjectFolderAtATime)
 {
@@ -88,4 +89,5 @@ TEST(CompileLockTest, AFolderThatTakesNoLockFileCompilesAsBefore)
   EXPECT_FALSE(Lock.Busy());
 }
 
+} // namespace OWN
 } // namespace

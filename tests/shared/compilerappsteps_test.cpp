@@ -30,6 +30,7 @@ using Vantaro::Tests::StagedProgramDir;
 using Vantaro::Tests::TestDataDir;
 using Vantaro::Tests::TTempHome;
 
+namespace OWN {
 QString FixtureDir() { return TestDataDir(QStringLiteral("compilerapp")) + QLatin1Char('/'); }
 
 // A written text file as the tests compare it: byte-order mark dropped, CR LF
@@ -608,5 +609,6 @@ TEST_F(CompilerAppStepsTest, ScaledLayoutCapsTheViewArea)
       << ReadWithoutMark(Out("www/app/styles/scaled.css")).toStdString();
   }
 }
+} // namespace OWN
 
 } // namespace

@@ -21,6 +21,7 @@ using Vantaro::Shared::TCompilerText;
 using Vantaro::Shared::TOutputDoor;
 
 namespace {
+namespace OWN {
 
 // The first line of every cache file: what it was made of.
 QByteArray SourceLine(const QByteArray& Key)
@@ -322,4 +323,5 @@ TEST(CompilerTextTest, FileNameParts)
     EXPECT_FALSE(TCompilerText::IsSafeFileNamePart(QString::fromUtf8(Unsafe))) << Unsafe;
 }
 
+} // namespace OWN
 } // namespace

@@ -16,6 +16,7 @@
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 class CompilerFilesTest : public ::testing::Test
 {
@@ -330,4 +331,5 @@ TEST_F(PluginFilesTest, APluginFileThatCannotBeCopiedFailsTheCompileNamingItAndT
   }
 }
 
+} // namespace OWN
 } // namespace

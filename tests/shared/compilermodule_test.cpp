@@ -19,6 +19,7 @@ using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerModule;
 
 namespace {
+namespace OWN {
 
 class CompilerModuleTest : public ::testing::Test
 {
@@ -604,4 +605,5 @@ TEST_F(BuildCommandTest, ABlankCommandIsNoneAndACommandThatFailsFailsTheBuildNam
                    .HasStatus(QStringLiteral("Launching before build configured executable")));
 }
 
+} // namespace OWN
 } // namespace

@@ -110,6 +110,7 @@ TEST(CompilerTextTest, GeneratedStringsKeepTheUsersEscapesAndNeverLoseTheirQuote
 // text, invalid UTF-8 next to line breaks).
 
 namespace {
+namespace OWN {
 
 // A text of Length units drawn from Alphabet, the same for the same seed.
 template <typename TUnit, size_t N>
@@ -124,6 +125,7 @@ std::basic_string<TUnit> RandomText(std::mt19937& Random, const TUnit (&Alphabet
 
 const QByteArray Bom("\xEF\xBB\xBF");
 
+} // namespace OWN
 } // namespace
 
 TEST(CompilerTextTest, EncodingAgreesWithNormalizingFirst)
@@ -137,15 +139,15 @@ TEST(CompilerTextTest, EncodingAgreesWithNormalizingFirst)
   std::mt19937 Random(20260612);
   std::uniform_int_distribution<size_t> Length(0, 70);
   for (int Round = 0; Round < 4000; ++Round) {
-    const std::u16string Units = Round % 2 ? RandomText(Random, Alphabet, Length(Random))
-                                           : RandomText(Random, PlainMostly, Length(Random));
+    const std::u16string Units = Round % 2 ? OWN::RandomText(Random, Alphabet, Length(Random))
+                                           : OWN::RandomText(Random, PlainMostly, Length(Random));
     const QString Text = QString::fromUtf16(Units.data(), qsizetype(Units.size()));
-    ASSERT_EQ(TCompilerText::EncodeFile(Text), Bom + TCompilerText::NormalizeLineBreaks(Text).toUtf8())
+    ASSERT_EQ(TCompilerText::EncodeFile(Text), OWN::Bom + TCompilerText::NormalizeLineBreaks(Text).toUtf8())
         << Text.toStdString();
   }
   // Long plain stretches between the breaks, as in app.js.
   const QString Long = QStringLiteral("const x = 1;\r  let y = \"\u00e9\";\r\n").repeated(5000) + QStringLiteral("end");
-  EXPECT_EQ(TCompilerText::EncodeFile(Long), Bom + TCompilerText::NormalizeLineBreaks(Long).toUtf8());
+  EXPECT_EQ(TCompilerText::EncodeFile(Long), OWN::Bom + TCompilerText::NormalizeLineBreaks(Long).toUtf8());
 }
 
 TEST(CompilerTextTest, TheBytesInPiecesAreTheBytesWholeWhereverAPieceEnds)
@@ -158,7 +160,7 @@ TEST(CompilerTextTest, TheBytesInPiecesAreTheBytesWholeWhereverAPieceEnds)
   std::mt19937 Random(20261215);
   std::uniform_int_distribution<size_t> Length(20000, 3 * 65536);
   for (int Round = 0; Round < 60; ++Round) {
-    const std::u16string Units = RandomText(Random, Alphabet, Length(Random));
+    const std::u16string Units = OWN::RandomText(Random, Alphabet, Length(Random));
     const QString Text = QString::fromUtf16(Units.data(), qsizetype(Units.size()));
     for (const bool WithBom : {true, false}) {
       QByteArray Joined;
@@ -170,7 +172,7 @@ TEST(CompilerTextTest, TheBytesInPiecesAreTheBytesWholeWhereverAPieceEnds)
       }));
       const QByteArray Whole = WithBom ? TCompilerText::EncodeFile(Text) : TCompilerText::EncodeJsonFile(Text);
       ASSERT_EQ(Joined, Whole) << "round " << Round;
-      ASSERT_EQ(Whole, (WithBom ? Bom : QByteArray()) + TCompilerText::NormalizeLineBreaks(Text).toUtf8());
+      ASSERT_EQ(Whole, (WithBom ? OWN::Bom : QByteArray()) + TCompilerText::NormalizeLineBreaks(Text).toUtf8());
       ASSERT_LE(Largest, 64 * 1024);
     }
   }
@@ -191,9 +193,9 @@ TEST(CompilerTextTest, DecodingAgreesWithNormalizingAfter)
   std::uniform_int_distribution<size_t> Length(0, 40);
   for (int Round = 0; Round < 3000; ++Round) {
     const std::string Raw = (Round % 4 == 0 ? std::string("\xEF\xBB\xBF") : std::string()) +
-                            RandomText(Random, Alphabet, Length(Random));
+                            OWN::RandomText(Random, Alphabet, Length(Random));
     const QByteArray Bytes(Raw.data(), qsizetype(Raw.size()));
-    const QByteArray Body = Bytes.startsWith(Bom) ? Bytes.mid(3) : Bytes;
+    const QByteArray Body = Bytes.startsWith(OWN::Bom) ? Bytes.mid(3) : Bytes;
     QStringDecoder Decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     const QString Plain = TCompilerText::NormalizeLineBreaks(Decoder.decode(Body));
     ASSERT_EQ(TCompilerText::DecodeFile(Bytes), Plain) << Bytes.toHex().toStdString();

@@ -18,6 +18,7 @@ using Vantaro::Shared::TCompilerModule;
 using Vantaro::Shared::TProgramPaths;
 
 namespace {
+namespace OWN {
 
 // Empty when the two event lists are equal; otherwise where they part.
 std::string FirstDifference(const QStringList& Actual, const QStringList& Expected)
@@ -188,4 +189,5 @@ TEST_F(CompilerThreadsTest, SplashScreensAndIconsMadeOnAllCoresAreThoseOfOneThre
   EXPECT_TRUE(Build(Parallel, 8).HasStatus(QStringLiteral("Preparing the \"ios/Default@2x~iphone~anyany~dark.png\" app splash.")));
 }
 
+} // namespace OWN
 } // namespace

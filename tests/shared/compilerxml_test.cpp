@@ -8,6 +8,7 @@
 using Vantaro::Shared::TCompilerXml;
 
 namespace {
+namespace OWN {
 
 class CompilerXmlTest : public ::testing::Test
 {
@@ -318,4 +319,5 @@ TEST(CompilerXmlLoadTest, InternalEntitiesAreExpandedWhereTheParserReadsReferenc
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -14,6 +14,7 @@
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 QString InputsGolden(const QString& Name)
 {
@@ -332,4 +333,5 @@ console.log(log.join(" | "));
                                      "close 4000 done | error 3"));
 }
 
+} // namespace OWN
 } // namespace

@@ -14,6 +14,7 @@
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 QString MediaGolden(const QString& Name)
 {
@@ -431,4 +432,5 @@ TEST_F(MediaControlsTest, PicturesOfImagesFiguresAndPostersArePublishedAlsoFromT
     EXPECT_TRUE(QFileInfo::exists(Images + QLatin1String(Name))) << Name;
 }
 
+} // namespace OWN
 } // namespace

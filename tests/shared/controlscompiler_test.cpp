@@ -17,6 +17,7 @@ using namespace Vantaro::Tests;
 using Vantaro::Shared::TControlsCompiler;
 
 namespace {
+namespace OWN {
 
 QString Golden(const QString& Name)
 {
@@ -785,4 +786,5 @@ TEST_F(ControlsCompilerTest, FrameControlFollowsTheFramesOfTheProjectWhateverThe
   EXPECT_EQ(Node.Output, QStringLiteral("null"));
 }
 
+} // namespace OWN
 } // namespace

@@ -10,6 +10,7 @@
 using namespace Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 // "#rrggbb" as a TColor (red in the lowest byte), written out here rather
 // than borrowed from the colour utilities under test elsewhere.
@@ -19,6 +20,7 @@ TColor Html(const char* Text)
   return ((Value >> 16) & 0xff) | (Value & 0xff00) | ((Value & 0xff) << 16);
 }
 
+} // namespace OWN
 } // namespace
 
 // The rows are a file-format contract (roles in view files, picture indexes
@@ -147,8 +149,8 @@ TEST(ControlTypes, KindColours)
       {"Warning", "#e6e6e6", "#ffffff"},   {" primary", "#e6e6e6", "#ffffff"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TControlTypes::KindToBgColor(QString::fromLatin1(c.kind)), Html(c.background)) << '"' << c.kind << '"';
-    EXPECT_EQ(TControlTypes::KindToFgColor(QString::fromLatin1(c.kind)), Html(c.text)) << '"' << c.kind << '"';
+    EXPECT_EQ(TControlTypes::KindToBgColor(QString::fromLatin1(c.kind)), OWN::Html(c.background)) << '"' << c.kind << '"';
+    EXPECT_EQ(TControlTypes::KindToFgColor(QString::fromLatin1(c.kind)), OWN::Html(c.text)) << '"' << c.kind << '"';
   }
   // Red sits in the lowest byte.
   EXPECT_EQ(TControlTypes::KindToBgColor(QStringLiteral("primary")), 0xff7b00u);

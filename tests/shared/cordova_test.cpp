@@ -29,6 +29,7 @@ using Vantaro::Shared::TCordovaProjectWriter;
 using Vantaro::Shared::TProgramPaths;
 
 namespace {
+namespace OWN {
 
 const QString SkippingIcons = QStringLiteral("Skipping unmodified app icon to be processed.");
 const QString SkippingAdaptive = QStringLiteral("Skipping unmodified adaptative icons app for Android.");
@@ -837,4 +838,5 @@ TEST_F(CordovaTest, ACancelDuringTheSplashScreensStopsTheStepAndForgetsTheMarker
   EXPECT_TRUE(Run.Details.filter(QStringLiteral("app splash.")).isEmpty());
 }
 
+} // namespace OWN
 } // namespace

@@ -11,6 +11,7 @@
 using namespace Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 // Sets a palette for the test's life and puts the old one back after.
 class TPaletteScope
@@ -26,6 +27,7 @@ private:
   QPalette FOld;
 };
 
+} // namespace OWN
 } // namespace
 
 TEST(GraphicUtilsGui, SystemColoursFollowTheCurrentPalette)
@@ -39,7 +41,7 @@ TEST(GraphicUtilsGui, SystemColoursFollowTheCurrentPalette)
   Dark.setColor(QPalette::Active, QPalette::Highlight, QColor(0xaa, 0x33, 0x00));
   Dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x77, 0x78, 0x79));
   Dark.setColor(QPalette::Active, QPalette::ToolTipBase, QColor(0x30, 0x30, 0x00));
-  const TPaletteScope Scope(Dark);
+  const OWN::TPaletteScope Scope(Dark);
 
   const struct
   {

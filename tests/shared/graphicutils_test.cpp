@@ -10,7 +10,9 @@
 using namespace Vantaro::Shared;
 
 namespace {
+namespace OWN {
 constexpr TColor Marker = 0x123456;
+} // namespace OWN
 } // namespace
 
 TEST(GraphicUtils, HtmlToColor)
@@ -25,17 +27,17 @@ TEST(GraphicUtils, HtmlToColor)
       {"#ff000080", 0x0000FF}, // digits after the sixth are ignored
       {"#102030", 0x302010},   // red in the lowest byte
       {"#ff0000 ", 0x0000FF},  // a blank after the digits is ignored
-      {" #ff0000", Marker},    // but not one before the '#'
-      {"#zzzzzz", Marker},
-      {"red", Marker},
-      {"", Marker},
-      {"   ", Marker},
-      {"#", Marker},
+      {" #ff0000", OWN::Marker},    // but not one before the '#'
+      {"#zzzzzz", OWN::Marker},
+      {"red", OWN::Marker},
+      {"", OWN::Marker},
+      {"   ", OWN::Marker},
+      {"#", OWN::Marker},
       {"#123", 0x000312}, // pieces "3" and "12": the short form is not expanded
-      {"#12 456", Marker},
+      {"#12 456", OWN::Marker},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TGraphicUtils::HtmlToColor(QString::fromUtf8(c.value), Marker), c.expected) << c.value;
+    EXPECT_EQ(TGraphicUtils::HtmlToColor(QString::fromUtf8(c.value), OWN::Marker), c.expected) << c.value;
   EXPECT_EQ(TGraphicUtils::HtmlToColor(QString(), clNone), clNone);
 }
 

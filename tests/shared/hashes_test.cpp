@@ -10,6 +10,7 @@
 using namespace Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 // What one computation reported through the events.
 struct TEventLog
@@ -30,6 +31,7 @@ struct TEventLog
   }
 };
 
+} // namespace OWN
 } // namespace
 
 TEST(Hashes, PublishedTestVectors)
@@ -72,7 +74,7 @@ TEST(Hashes, TextIsHashedAsUtf8)
 TEST(Hashes, EmptyInputReportsZeroAndNoWork)
 {
   THashes hashes;
-  TEventLog log;
+  OWN::TEventLog log;
   log.Attach(hashes);
   hashes.CalcStringHash(QString(), haMD5);
   EXPECT_EQ(log.Begin, QList<qint64>{0});
@@ -96,7 +98,7 @@ TEST(Hashes, FileIsReadInChunksWithProgress)
   }
   THashes hashes;
   hashes.SetKBBuffer(1);
-  TEventLog log;
+  OWN::TEventLog log;
   log.Attach(hashes);
   bool workingDuringWork = false;
   hashes.OnWork = [&](THashes* Sender, qint64 Progress) {
@@ -119,7 +121,7 @@ TEST(Hashes, AbortFromAnEventStopsWithAnEmptyResult)
   buffer.open(QIODevice::ReadOnly);
   THashes hashes;
   hashes.SetKBBuffer(1);
-  TEventLog log;
+  OWN::TEventLog log;
   log.Attach(hashes);
   hashes.OnWork = [&](THashes* Sender, qint64 Progress) {
     log.Work.append(Progress);
@@ -151,7 +153,7 @@ TEST(Hashes, StreamIsHashedFromItsCurrentPosition)
 TEST(Hashes, UnknownAlgorithmAndMissingFile)
 {
   THashes hashes;
-  TEventLog log;
+  OWN::TEventLog log;
   log.Attach(hashes);
   try {
     hashes.CalcStringHash(QStringLiteral("abc"), haUnknow);
@@ -178,6 +180,7 @@ TEST(Hashes, BufferSizeFallsBackToTheDefault)
 }
 
 namespace {
+namespace OWN {
 
 // A device whose reads fail after its first kilobyte, like a file on a
 // disk that goes away.
@@ -204,14 +207,15 @@ private:
   qint64 FServed = 0;
 };
 
+} // namespace OWN
 } // namespace
 
 TEST(Hashes, ReadFailureIsNoDigest)
 {
-  TFailingDevice device;
+  OWN::TFailingDevice device;
   THashes hashes;
   hashes.SetKBBuffer(1);
-  TEventLog log;
+  OWN::TEventLog log;
   log.Attach(hashes);
   EXPECT_EQ(hashes.CalcStreamHash(device, haSHA256), QString());
   EXPECT_EQ(log.Errors, 1);

@@ -23,6 +23,7 @@ using Vantaro::Tests::TTempHome;
 using Vantaro::Tests::U;
 
 namespace {
+namespace OWN {
 
 QString FixtureCatalogue()
 {
@@ -83,6 +84,9 @@ protected:
   std::unique_ptr<TProgramConfig> FConfig;
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::I18nModuleTest;
 } // namespace
 
 TEST_F(I18nModuleTest, TranslatesInTheLanguageOfTheSettingsAndFallsBackToEnglish)
@@ -183,7 +187,7 @@ TEST_F(I18nModuleTest, MissingOrDamagedCatalogueLeavesEnglishAndSaysSoOnce)
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write(*c.contents);
     }
-    TWarningCapture warnings;
+    OWN::TWarningCapture warnings;
     const auto module = Make(QStringLiteral("es-ES"), 1, QStringLiteral("C"), path);
     I18nModule = module.get();
 
@@ -213,7 +217,7 @@ TEST_F(I18nModuleTest, InEnglishTheCatalogueIsReadOnlyWhenAskedAbout)
   file.write(R"({ "Languages": [ { "Code": "en-US" )");
   file.close();
 
-  TWarningCapture warnings;
+  OWN::TWarningCapture warnings;
   const auto english = Make(TI18nModule::KeysLanguage, 1, QStringLiteral("C"), damaged);
   I18nModule = english.get();
   EXPECT_EQ(Translate(QStringLiteral("Yes")), QStringLiteral("Yes"));
@@ -257,7 +261,7 @@ TEST_F(I18nModuleTest, MalformedEntriesCostOnlyThemselves)
     } })");
   file.close();
 
-  TWarningCapture warnings;
+  OWN::TWarningCapture warnings;
   const auto module = Make(QStringLiteral("es-ES"), 1, QStringLiteral("C"), path);
   EXPECT_TRUE(module->CatalogueLoaded());
   EXPECT_EQ(module->Languages().size(), 2);
@@ -299,7 +303,7 @@ TEST_F(I18nModuleTest, FirstRunTakesTheSystemLanguageWhenTheCatalogueServesIt)
   }
 
   // Without a catalogue no language can be served, so the setting stays.
-  TWarningCapture warnings;
+  OWN::TWarningCapture warnings;
   const auto module = Make(QStringLiteral("en-US"), 0, QStringLiteral("es_ES"),
                            QDir(FHome.Path()).filePath(QStringLiteral("none.i18n")));
   EXPECT_EQ(ProgramConfig->GUI.Language, QStringLiteral("en-US"));
@@ -318,7 +322,7 @@ TEST_F(I18nModuleTest, FirstRunLanguageIsSavedAndNotTakenAgainOnTheNextRun)
   ProgramConfig = FConfig.get();
   EXPECT_EQ(ProgramConfig->Behaviour.ExecCount, 1);
   EXPECT_EQ(ProgramConfig->GUI.Language, QStringLiteral("es-ES"));
-  TI18nModule module(FixtureCatalogue(), QStringLiteral("pt_BR"));
+  TI18nModule module(OWN::FixtureCatalogue(), QStringLiteral("pt_BR"));
   EXPECT_EQ(ProgramConfig->GUI.Language, QStringLiteral("es-ES"));
   EXPECT_EQ(module.GetText(QStringLiteral("Yes")), U("Sí"));
 }
@@ -326,7 +330,7 @@ TEST_F(I18nModuleTest, FirstRunLanguageIsSavedAndNotTakenAgainOnTheNextRun)
 TEST_F(I18nModuleTest, WithoutSettingsTheInterfaceIsEnglish)
 {
   ProgramConfig = nullptr;
-  TI18nModule module(FixtureCatalogue(), QStringLiteral("es_ES"));
+  TI18nModule module(OWN::FixtureCatalogue(), QStringLiteral("es_ES"));
   EXPECT_TRUE(module.CatalogueLoaded());
   EXPECT_EQ(module.CurrentLanguage(), QStringLiteral("en-US"));
   EXPECT_EQ(module.GetText(QStringLiteral("Yes")), QStringLiteral("Yes"));
@@ -360,6 +364,7 @@ TEST_F(I18nModuleTest, AuxiliaryTexts)
 }
 
 namespace {
+namespace OWN {
 
 // Answers with a scripted button and keeps what it was asked to show.
 class TRecordingDialog : public IMessageDialog
@@ -385,14 +390,15 @@ protected:
   }
 };
 
+} // namespace OWN
 } // namespace
 
 TEST_F(I18nModuleTest, MessageDialogTranslatesTextAndCaptions)
 {
   const auto module = Make(QStringLiteral("es-ES"));
   I18nModule = module.get();
-  auto owned = std::make_unique<TRecordingDialog>();
-  TRecordingDialog* dialog = owned.get();
+  auto owned = std::make_unique<OWN::TRecordingDialog>();
+  OWN::TRecordingDialog* dialog = owned.get();
   module->SetMessageDlg(std::move(owned));
   ASSERT_EQ(&module->MessageDlg(), dialog);
 
@@ -413,8 +419,8 @@ TEST_F(I18nModuleTest, MessageDialogAnswersAndDefaults)
 {
   const auto module = Make(QStringLiteral("en-US"));
   I18nModule = module.get();
-  module->SetMessageDlg(std::make_unique<TRecordingDialog>());
-  auto& dialog = static_cast<TRecordingDialog&>(module->MessageDlg());
+  module->SetMessageDlg(std::make_unique<OWN::TRecordingDialog>());
+  auto& dialog = static_cast<OWN::TRecordingDialog&>(module->MessageDlg());
   const TMsgDlgButtons yesNoCancel = TMsgDlgBtn::Yes | TMsgDlgBtn::No | TMsgDlgBtn::Cancel;
 
   struct Case

@@ -25,6 +25,7 @@
 using namespace Vantaro::Shared;
 
 namespace {
+namespace OWN {
 
 QString SavePicture(const QString& Path, const QImage& Picture)
 {
@@ -517,4 +518,5 @@ TEST_F(ResizerTest, APictureAskedUnderSeveralNamesIsEncodedOnceAndANewCompileRea
   EXPECT_EQ(Again.pixelColor(Again.width() / 2, Again.height() / 2), QColor(Qt::blue));
 }
 
+} // namespace OWN
 } // namespace

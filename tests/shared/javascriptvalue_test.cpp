@@ -12,6 +12,7 @@ using Vantaro::Shared::TJavascriptValue;
 using Vantaro::Shared::TScriptProblem;
 
 namespace {
+namespace OWN {
 
 // The values of Values that node's own parser refuses where the compiler
 // writes a value in applangs.js, with what it says; empty when it takes
@@ -38,6 +39,7 @@ QString NodeProblems(const QStringList& Values)
   return Node.exitCode() == 0 ? QString() : QString::fromUtf8(Node.readAll());
 }
 
+} // namespace OWN
 } // namespace
 
 // What a person writes as a resource's value or a translation: any one
@@ -58,7 +60,7 @@ TEST(JavascriptValueTest, AWrittenValueIsTakenWhenItParsesAsOneExpressionInItsPl
     EXPECT_TRUE(Problem.IsEmpty()) << Text << ": " << Problem.Message.toStdString();
     EXPECT_NE(TJavascriptValue::AnswerProblem(Values.last()), QString()) << Text;
   }
-  EXPECT_EQ(NodeProblems(Values), QString());
+  EXPECT_EQ(OWN::NodeProblems(Values), QString());
 
   const struct
   {
@@ -71,7 +73,7 @@ TEST(JavascriptValueTest, AWrittenValueIsTakenWhenItParsesAsOneExpressionInItsPl
   for (const auto& Case : Refused) {
     const QString Value = QString::fromUtf8(Case.Text);
     EXPECT_EQ(TJavascriptValue::WrittenProblem(Value).Line, Case.Line) << Case.Text;
-    EXPECT_NE(NodeProblems({Value}), QString()) << Case.Text;
+    EXPECT_NE(OWN::NodeProblems({Value}), QString()) << Case.Text;
   }
 }
 
@@ -112,7 +114,7 @@ TEST(JavascriptValueTest, OnlyLiteralValuesThatParseWhereTheCompilerWritesThemAr
     Values.append(QString::fromUtf8(Text));
     EXPECT_EQ(TJavascriptValue::AnswerProblem(Values.last()), QString()) << Text;
   }
-  EXPECT_EQ(NodeProblems(Values), QString());
+  EXPECT_EQ(OWN::NodeProblems(Values), QString());
 
   const struct
   {

@@ -10,6 +10,7 @@
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // Text without its empty lines: a fragment read back from the cache ends
 // with a line break of its own, which adds an empty line after it.
@@ -282,4 +283,5 @@ TEST_F(LanguagesCompilerTest, CancelledWhileBuildingATranslationCachesNothingOfI
   EXPECT_FALSE(Record.HasStatus(QStringLiteral("Preparing app plugins objects")));
 }
 
+} // namespace OWN
 } // namespace

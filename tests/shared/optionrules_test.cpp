@@ -27,6 +27,7 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 using TRule = QString (*)(const QString&);
 
@@ -540,4 +541,5 @@ TEST_F(OptionValuesCompileTest, TheExtensionsIconIsSquareAndTheOtherPlatformsTak
   EXPECT_TRUE(QFileInfo::exists(Out() + QStringLiteral("manifest.json")));
 }
 
+} // namespace OWN
 } // namespace

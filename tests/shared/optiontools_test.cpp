@@ -28,6 +28,7 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 using TToolField = TOptionRules::TOptionField;
 using TToolScope = TOptionRules::TOptionScope;
@@ -473,4 +474,5 @@ TEST(OptionToolsTest, EachRuleTakesWhatItsToolTakesAndRefusesWhatItRefusesGenera
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -27,6 +27,7 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // The file the copies copy.
 QString SourceFile;
@@ -643,4 +644,5 @@ TEST_F(DoorTest, APathLongerThanTheSystemTakesIsReadAndWrittenFromOpenFolders)
   EXPECT_EQ(Door.RemoveFolder(Root() + U("/www")), 0);
 }
 
+} // namespace OWN
 } // namespace

@@ -24,6 +24,7 @@ using Vantaro::Shared::TPluginCompProp;
 using Vantaro::Shared::TPluginsCompiler;
 
 namespace {
+namespace OWN {
 
 // The unit placeholders of the units tests, with the plug-in placeholders
 // before them as the real template has them.
@@ -392,4 +393,5 @@ TEST_F(PluginsCompilerTest, PropertyMembersByKind)
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -23,6 +23,7 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 // A picture whose pixels all differ, so that every scaling and crop shows
 // in the bytes written.
@@ -201,4 +202,5 @@ TEST_F(PreparedPicturesTest, ACancelEndsTheWaitsForBytesAtOnce)
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("b"))));
 }
 
+} // namespace OWN
 } // namespace

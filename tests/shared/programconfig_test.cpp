@@ -29,6 +29,7 @@ using Vantaro::Shared::TProgramPaths;
 using Vantaro::Shared::TRecentFilesConfig;
 
 namespace {
+namespace OWN {
 
 const QStringList RestartConfig{QStringLiteral("restart-config")};
 
@@ -599,4 +600,5 @@ TEST_F(SearchBrowsersTest, NoBrowsersMeansFalse)
   EXPECT_TRUE(config.Debugger.Browsers.BrowsersPaths.isEmpty());
 }
 
+} // namespace OWN
 } // namespace

@@ -20,6 +20,7 @@ using Vantaro::Shared::TProgramConfig;
 using Vantaro::Shared::TProgramPaths;
 
 namespace {
+namespace OWN {
 
 // A private user folder, a private program folder and a settings object with
 // a known language; everything is put back afterwards.
@@ -252,4 +253,5 @@ TEST_F(ProgramPathsTest, ReadersRaiseWhenTheFileCannotBeOpened)
   }
 }
 
+} // namespace OWN
 } // namespace

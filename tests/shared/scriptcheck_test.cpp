@@ -20,6 +20,7 @@ using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
 namespace {
+namespace OWN {
 
 struct TBodyCase
 {
@@ -381,4 +382,5 @@ TEST_F(ScriptsThatDoNotParseTest, AnAppScriptIsJudgedAgainWheneverItsTextChanges
   }
 }
 
+} // namespace OWN
 } // namespace

@@ -38,6 +38,7 @@ using Vantaro::Tests::U;
 using Vantaro::Tests::ReadOrMissing;
 
 namespace {
+namespace OWN {
 
 QString Write(const QString& Path, const QByteArray& Bytes)
 {
@@ -110,6 +111,7 @@ QString WriteScript(const QString& Path, const QByteArray& Body)
   return Path;
 }
 
+} // namespace OWN
 } // namespace
 
 // --- Text files --------------------------------------------------------------------
@@ -132,7 +134,7 @@ TEST(SysUtilsText, GetFileContentsDecodesAndNormalisesLines)
       {"empty", "", QString()},
   };
   for (const auto& c : cases) {
-    const QString path = Write(dir.path() + QLatin1Char('/') + U(c.name), c.bytes);
+    const QString path = OWN::Write(dir.path() + QLatin1Char('/') + U(c.name), c.bytes);
     EXPECT_EQ(TSysUtils::GetFileContents(path), c.expected) << c.name;
   }
   EXPECT_THROW(TSysUtils::GetFileContents(dir.path() + U("/missing.txt")), EFileError);
@@ -159,15 +161,15 @@ TEST(SysUtilsText, RemoveUtf8BomRemovesOnlyTheFirstMark)
 {
   QTemporaryDir dir;
   const QByteArray bom("\xEF\xBB\xBF");
-  const QString twice = Write(dir.path() + U("/twice"), bom + bom + "x");
+  const QString twice = OWN::Write(dir.path() + U("/twice"), bom + bom + "x");
   TSysUtils::RemoveUTFBoomFromFile(twice);
   EXPECT_EQ(ReadOrMissing(twice), bom + "x");
 
-  const QString plain = Write(dir.path() + U("/plain"), "\xEF\xBB-x");
+  const QString plain = OWN::Write(dir.path() + U("/plain"), "\xEF\xBB-x");
   TSysUtils::RemoveUTFBoomFromFile(plain);
   EXPECT_EQ(ReadOrMissing(plain), QByteArray("\xEF\xBB-x"));
 
-  EXPECT_THROW(TSysUtils::RemoveUTFBoomFromFile(Write(dir.path() + U("/short"), "ab")), EFileError);
+  EXPECT_THROW(TSysUtils::RemoveUTFBoomFromFile(OWN::Write(dir.path() + U("/short"), "ab")), EFileError);
   EXPECT_THROW(TSysUtils::RemoveUTFBoomFromFile(dir.path() + U("/missing")), EFileError);
 }
 
@@ -225,8 +227,8 @@ TEST(SysUtilsFiles, ReadRegularFileReadsOnlyRegularFilesWithinTheLimit)
 TEST(SysUtilsFiles, SameDateTimeComparesWholeMilliseconds)
 {
   QTemporaryDir dir;
-  const QString a = Write(dir.path() + U("/a"), "1");
-  const QString b = Write(dir.path() + U("/b"), "22");
+  const QString a = OWN::Write(dir.path() + U("/a"), "1");
+  const QString b = OWN::Write(dir.path() + U("/b"), "22");
   const struct
   {
     long aNs, bNs;
@@ -237,11 +239,11 @@ TEST(SysUtilsFiles, SameDateTimeComparesWholeMilliseconds)
       {678000000, 679000000, false},
   };
   for (const auto& c : cases) {
-    SetTime(a, 1600000000, c.aNs);
-    SetTime(b, 1600000000, c.bNs);
+    OWN::SetTime(a, 1600000000, c.aNs);
+    OWN::SetTime(b, 1600000000, c.bNs);
     EXPECT_EQ(TSysUtils::FilesHaveSameDateTime(a, b), c.same) << c.aNs << " " << c.bNs;
   }
-  SetTime(b, 1600000001, 678000000);
+  OWN::SetTime(b, 1600000001, 678000000);
   EXPECT_FALSE(TSysUtils::FilesHaveSameDateTime(a, b));
 
   EXPECT_THROW(TSysUtils::FilesHaveSameDateTime(a, dir.path() + U("/missing")), EFileError);
@@ -251,9 +253,9 @@ TEST(SysUtilsFiles, SameDateTimeComparesWholeMilliseconds)
 TEST(SysUtilsFiles, SizesOfFilesAndFolders)
 {
   QTemporaryDir dir;
-  Write(dir.path() + U("/tree/ten.bin"), QByteArray(10, 'x'));
-  Write(dir.path() + U("/tree/sub/five.bin"), QByteArray(5, 'y'));
-  Write(dir.path() + U("/tree/sub/deeper/one"), QByteArray(1, 'z'));
+  OWN::Write(dir.path() + U("/tree/ten.bin"), QByteArray(10, 'x'));
+  OWN::Write(dir.path() + U("/tree/sub/five.bin"), QByteArray(5, 'y'));
+  OWN::Write(dir.path() + U("/tree/sub/deeper/one"), QByteArray(1, 'z'));
 
   EXPECT_EQ(TSysUtils::GetSizeOfFile(dir.path() + U("/tree/ten.bin")), 10);
   EXPECT_EQ(TSysUtils::GetSizeOfFile(dir.path() + U("/tree/sub")), 0);
@@ -288,9 +290,9 @@ TEST(SysUtilsFiles, DirectoryListingPutsFoldersFirstAndMatchesLikeTheDesktop)
   const QString root = dir.path() + U("/root");
   QDir().mkpath(root + U("/d1"));
   QDir().mkpath(root + U("/d2.x"));
-  Write(root + U("/a.txt"), "a");
-  Write(root + U("/README"), "r");
-  Write(root + U("/b.PNG"), "b");
+  OWN::Write(root + U("/a.txt"), "a");
+  OWN::Write(root + U("/README"), "r");
+  OWN::Write(root + U("/b.PNG"), "b");
 
   QStringList list;
   TSysUtils::GetDirectoryFiles(root, true, list, U("*.*"));
@@ -319,11 +321,11 @@ protected:
   {
     Root = Dir.path();
     Template = Root + U("/Template");
-    Write(Template + U("/index.html"), "<html>");
-    Write(Template + U("/www/app/a.js"), "var a;");
-    Write(Template + U("/www/app/sub/b.css"), "b{}");
+    OWN::Write(Template + U("/index.html"), "<html>");
+    OWN::Write(Template + U("/www/app/a.js"), "var a;");
+    OWN::Write(Template + U("/www/app/sub/b.css"), "b{}");
     for (const char* file : {"/index.html", "/www/app/a.js", "/www/app/sub/b.css"})
-      SetTime(Template + U(file), 1500000000, 123456789);
+      OWN::SetTime(Template + U(file), 1500000000, 123456789);
   }
 
   QTemporaryDir Dir;
@@ -346,8 +348,8 @@ TEST_F(SysUtilsCopy, FolderIntoExistingTargetMergesUnderItsOwnName)
 {
   const QString out = Root + U("/Out");
   ASSERT_TRUE(TSysUtils::CopyDirectory(Template, out));
-  Write(out + U("/www/app/extra.txt"), "mine");
-  Write(Template + U("/www/app/a.js"), "var a = 2;");
+  OWN::Write(out + U("/www/app/extra.txt"), "mine");
+  OWN::Write(Template + U("/www/app/a.js"), "var a = 2;");
 
   // The later compile: the template's www/app copied into the existing www.
   ASSERT_TRUE(TSysUtils::CopyDirectory(Template + U("/www/app/"), out + U("/www")));
@@ -379,7 +381,7 @@ TEST_F(SysUtilsCopy, ReadOnlyTargetFilesAreReplaced)
   const QString parent = Root + U("/Parent");
   ASSERT_TRUE(TSysUtils::CopyDirectory(Template, parent + U("/Template")));
   QFile::setPermissions(parent + U("/Template/index.html"), QFileDevice::ReadOwner);
-  Write(Template + U("/index.html"), "<html lang>");
+  OWN::Write(Template + U("/index.html"), "<html lang>");
   ASSERT_TRUE(TSysUtils::CopyDirectory(Template + U("/"), parent));
   EXPECT_EQ(ReadOrMissing(parent + U("/Template/index.html")), QByteArray("<html lang>"));
 }
@@ -387,7 +389,7 @@ TEST_F(SysUtilsCopy, ReadOnlyTargetFilesAreReplaced)
 TEST_F(SysUtilsCopy, DeleteDirectory)
 {
   // A folder without write permission is still deleted with what it holds.
-  Write(Root + U("/gone/locked/file.txt"), "x");
+  OWN::Write(Root + U("/gone/locked/file.txt"), "x");
   QFile::setPermissions(Root + U("/gone/locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   // A link inside the tree goes, what it points to stays.
   ASSERT_TRUE(QFile::link(Template, Root + U("/gone/template-link")));
@@ -417,15 +419,15 @@ TEST_F(SysUtilsCopy, FailuresNameWhatFailedAndTheSystemsReason)
   EXPECT_EQ(ReadOrMissing(Root + U("/Out/Template/www/app/a.js")), QByteArray("var a;"));
 
   // A file where a folder must be made.
-  Write(Root + U("/blocker"), "x");
+  OWN::Write(Root + U("/blocker"), "x");
   failure = {};
   EXPECT_FALSE(TSysUtils::CopyDirectory(Template + U("/www"), Root + U("/blocker/deep"), &failure));
   EXPECT_EQ(failure.Path, Root + U("/blocker/deep"));
   EXPECT_FALSE(failure.Reason.isEmpty());
 
   // What cannot be deleted, and why; the rest goes.
-  Write(Root + U("/gone/kept/file.txt"), "x");
-  Write(Root + U("/gone/other.txt"), "x");
+  OWN::Write(Root + U("/gone/kept/file.txt"), "x");
+  OWN::Write(Root + U("/gone/other.txt"), "x");
   Vantaro::Tests::TImmutable kept(Root + U("/gone/kept"));
   if (!kept.Applied())
     GTEST_SKIP() << "chattr +i does not work here: nothing can be made undeletable";
@@ -441,7 +443,7 @@ TEST_F(SysUtilsCopy, FailuresNameWhatFailedAndTheSystemsReason)
 TEST(SysUtilsReplace, TheOldFileOrTheWholeNewOneAndNothingElse)
 {
   QTemporaryDir dir;
-  const QString path = Write(dir.path() + U("/app.js"), "old");
+  const QString path = OWN::Write(dir.path() + U("/app.js"), "old");
   const auto writeThen = [](const QByteArray& Bytes, int Error) {
     return [Bytes, Error](int Handle) {
       if (::write(Handle, Bytes.constData(), size_t(Bytes.size())) != Bytes.size())
@@ -465,7 +467,7 @@ TEST(SysUtilsReplace, TheOldFileOrTheWholeNewOneAndNothingElse)
   EXPECT_EQ(entries(), only);
 
   // A link is replaced itself; what it points to stays as it was.
-  const QString elsewhere = Write(dir.path() + U("/../elsewhere-") + QFileInfo(dir.path()).fileName(), "mine");
+  const QString elsewhere = OWN::Write(dir.path() + U("/../elsewhere-") + QFileInfo(dir.path()).fileName(), "mine");
   ASSERT_TRUE(QFile::remove(path));
   ASSERT_TRUE(QFile::link(elsewhere, path));
   EXPECT_EQ(TSysUtils::ReplaceFileWith(path, writeThen("newer", 0)), 0);
@@ -524,14 +526,14 @@ TEST(SysUtilsReplace, TemporaryNamesAreToldFromEveryOtherNameGenerated)
 
       const QString folder = dir.path() + (random.bounded(2u) ? U("/top/") : U("/top/deeper/"));
       QDir().mkpath(folder);
-      (TSysUtils::IsTemporaryFileName(name) ? temporary : others).append(Write(folder + name, "n"));
-      temporary.append(Write(folder + madeName, "t"));
-      others.append(Write(folder + nearby.at(int(random.bounded(uint(nearby.size())))), "o"));
+      (TSysUtils::IsTemporaryFileName(name) ? temporary : others).append(OWN::Write(folder + name, "n"));
+      temporary.append(OWN::Write(folder + madeName, "t"));
+      others.append(OWN::Write(folder + nearby.at(int(random.bounded(uint(nearby.size())))), "o"));
     }
     // A compile's door sweeps each folder it opens, once, and no folder
     // through a link: it refuses the link.
     ASSERT_TRUE(QFile::link(dir.path() + U("/top/deeper"), dir.path() + U("/link")));
-    const QString behind = Write(dir.path() + U("/top/deeper/.x.1-1.tmp"), "t");
+    const QString behind = OWN::Write(dir.path() + U("/top/deeper/.x.1-1.tmp"), "t");
     TOutputDoor door({dir.path()}, true);
     EXPECT_EQ(door.MakeFolder(dir.path() + U("/link/below")), TOutputDoor::Refused);
     EXPECT_TRUE(QFileInfo::exists(behind));
@@ -579,7 +581,7 @@ TEST(SysUtilsPaths, ExpandFileNameRelBaseDir)
 TEST(SysUtilsPaths, IsValidFilePath)
 {
   QTemporaryDir dir;
-  const QString existing = Write(dir.path() + U("/exists.txt"), "x");
+  const QString existing = OWN::Write(dir.path() + U("/exists.txt"), "x");
   const QString freshRoot = U("/vantaro-no-such-folder-") + QString::number(QCoreApplication::applicationPid());
   const struct
   {
@@ -696,8 +698,8 @@ TEST(SysUtilsProcess, ExecCmdWaitsOrNot)
                        U("' ] && break; sleep 0.05; done; echo l > '") + later + U("'\""),
                      false);
   EXPECT_FALSE(QFileInfo::exists(later)) << "ExecCmd waited for the command";
-  Write(word, "go");
-  EXPECT_TRUE(WaitForFile(later));
+  OWN::Write(word, "go");
+  EXPECT_TRUE(OWN::WaitForFile(later));
 
   TSysUtils::ExecCmd(U("/no/such/program"), true); // nothing happens, nothing throws
   TSysUtils::ExecCmd(U("/no/such/program"), false);
@@ -775,7 +777,7 @@ TEST(SysUtilsProcess, ProgramsStartedGetTheOpenFilesLimitTheCallerStartedWith)
   };
   const auto readBack = [&dir](const char* Name) -> QString {
     const QString path = dir.path() + U("/") + U(Name);
-    return WaitForFile(path) ? QString::fromUtf8(ReadOrMissing(path)).trimmed() : U("<not written>");
+    return OWN::WaitForFile(path) ? QString::fromUtf8(ReadOrMissing(path)).trimmed() : U("<not written>");
   };
 
   EXPECT_EQ(TSysUtils::RunAndCapture(U("/bin/sh"), {U("-c"), limits}).Output.trimmed(), expected);
@@ -788,7 +790,7 @@ TEST(SysUtilsProcess, ProgramsStartedGetTheOpenFilesLimitTheCallerStartedWith)
   TSysUtils::ExecCmd(written("detached"), false);
   EXPECT_EQ(readBack("detached"), U("1024"));
   const QString script =
-      WriteScript(dir.path() + U("/browser.sh"), "echo \"$(ulimit -Sn) $(ulimit -Hn)\" > \"$1\"\n");
+      OWN::WriteScript(dir.path() + U("/browser.sh"), "echo \"$(ulimit -Sn) $(ulimit -Hn)\" > \"$1\"\n");
   ASSERT_TRUE(TSysUtils::ShellExec(script, dir.path() + U("/browser")));
   EXPECT_EQ(readBack("browser"), expected);
   ASSERT_TRUE(TSysUtils::StartProgram(U("/bin/sh"), {U("-c"), limits + U(" > '") + dir.path() + U("/restarted'")}));
@@ -811,7 +813,7 @@ protected:
   {
     Bin = Dir.path() + U("/bin");
     Log = Dir.path() + U("/opened.log");
-    WriteScript(Bin + U("/xdg-open"), "printf '%s\\n' \"$@\" > '" + Log.toUtf8() + ".tmp' && mv '" + Log.toUtf8() +
+    OWN::WriteScript(Bin + U("/xdg-open"), "printf '%s\\n' \"$@\" > '" + Log.toUtf8() + ".tmp' && mv '" + Log.toUtf8() +
                                           ".tmp' '" + Log.toUtf8() + "'\n");
     Env.Set("PATH", QFile::encodeName(Bin) + ":" + qgetenv("PATH"));
     Env.Unset("DBUS_SESSION_BUS_ADDRESS");
@@ -819,7 +821,7 @@ protected:
 
   QString Opened()
   {
-    if (!WaitForFile(Log))
+    if (!OWN::WaitForFile(Log))
       return U("<nothing opened>");
     QString text = QString::fromUtf8(ReadOrMissing(Log));
     QFile::remove(Log);
@@ -828,12 +830,12 @@ protected:
 
   QTemporaryDir Dir;
   QString Bin, Log;
-  TEnvGuard Env;
+  OWN::TEnvGuard Env;
 };
 
 TEST_F(SysUtilsShell, OpenHandsDocumentsAndAddressesToTheDesktop)
 {
-  const QString document = Write(Dir.path() + U("/my file.txt"), "x");
+  const QString document = OWN::Write(Dir.path() + U("/my file.txt"), "x");
   ASSERT_TRUE(TSysUtils::ShellOpen(document));
   EXPECT_EQ(Opened(), document + U("\n"));
   ASSERT_TRUE(TSysUtils::ShellOpen(U("https://example.org/a b")));
@@ -843,7 +845,7 @@ TEST_F(SysUtilsShell, OpenHandsDocumentsAndAddressesToTheDesktop)
 
 TEST_F(SysUtilsShell, ExploreOpensTheFolderOfTheItem)
 {
-  const QString document = Write(Dir.path() + U("/with blanks/a b.txt"), "x");
+  const QString document = OWN::Write(Dir.path() + U("/with blanks/a b.txt"), "x");
   ASSERT_TRUE(TSysUtils::ShellExplore(document));
   EXPECT_EQ(Opened(), Dir.path() + U("/with blanks\n"));
 }
@@ -852,13 +854,13 @@ TEST_F(SysUtilsShell, ExecStartsProgramsWithTheirArguments)
 {
   const QString output = Dir.path() + U("/args.txt");
   const QString script =
-      WriteScript(Dir.path() + U("/tool.sh"), "printf '%s|' \"$@\" > '" + output.toUtf8() + "'\n");
+      OWN::WriteScript(Dir.path() + U("/tool.sh"), "printf '%s|' \"$@\" > '" + output.toUtf8() + "'\n");
   ASSERT_TRUE(TSysUtils::ShellExec(script, U("a \"b c\"")));
-  ASSERT_TRUE(WaitForFile(output));
+  ASSERT_TRUE(OWN::WaitForFile(output));
   EXPECT_EQ(ReadOrMissing(output), QByteArray("a|b c|"));
 
   // A document with the executable bit is still a document.
-  const QString document = Write(Dir.path() + U("/picture.png"), "not a program");
+  const QString document = OWN::Write(Dir.path() + U("/picture.png"), "not a program");
   QFile::setPermissions(document, QFile::permissions(document) | QFileDevice::ExeOwner);
   ASSERT_TRUE(TSysUtils::ShellExec(document, QString()));
   EXPECT_EQ(Opened(), document + U("\n"));
@@ -867,15 +869,15 @@ TEST_F(SysUtilsShell, ExecStartsProgramsWithTheirArguments)
 TEST(SysUtilsShellLinks, ShortcutTargets)
 {
   QTemporaryDir dir;
-  const QString target = Write(dir.path() + U("/target.txt"), "x");
+  const QString target = OWN::Write(dir.path() + U("/target.txt"), "x");
   ASSERT_TRUE(QFile::link(target, dir.path() + U("/link")));
   EXPECT_EQ(TSysUtils::GetLnkFilePath(dir.path() + U("/link")), target);
 
-  const QString entry = Write(dir.path() + U("/doc.desktop"),
+  const QString entry = OWN::Write(dir.path() + U("/doc.desktop"),
                               "[Desktop Entry]\nType=Link\nName=Doc\nURL=file:///srv/docs/a%20b.txt\n"
                               "[Desktop Action x]\nURL=file:///wrong\n");
   EXPECT_EQ(TSysUtils::GetLnkFilePath(entry), U("/srv/docs/a b.txt"));
-  const QString app = Write(dir.path() + U("/app.desktop"), "[Desktop Entry]\nType=Application\nExec=/opt/x/run %f\n");
+  const QString app = OWN::Write(dir.path() + U("/app.desktop"), "[Desktop Entry]\nType=Application\nExec=/opt/x/run %f\n");
   EXPECT_EQ(TSysUtils::GetLnkFilePath(app), U("/opt/x/run"));
   EXPECT_EQ(TSysUtils::GetLnkFilePath(target), QString());
 }
@@ -896,9 +898,9 @@ TEST(SysUtilsFolders, KnownFoldersEndWithASeparator)
 TEST(SysUtilsDesktop, BrowserEngineCheckLooksForARunnableHelper)
 {
   QTemporaryDir dir;
-  const QString helper = WriteScript(dir.path() + U("/QtWebEngineProcess"), "exit 0\n");
+  const QString helper = OWN::WriteScript(dir.path() + U("/QtWebEngineProcess"), "exit 0\n");
   EXPECT_TRUE(TSysUtils::CheckEdgeIsInstalled(helper));
-  const QString plain = Write(dir.path() + U("/plain"), "x");
+  const QString plain = OWN::Write(dir.path() + U("/plain"), "x");
   EXPECT_FALSE(TSysUtils::CheckEdgeIsInstalled(plain));
   EXPECT_FALSE(TSysUtils::CheckEdgeIsInstalled(dir.path() + U("/missing")));
   EXPECT_FALSE(TSysUtils::CheckEdgeIsInstalled(dir.path()));
@@ -915,6 +917,6 @@ TEST(SysUtilsDesktop, IconOfAnImageFile)
   ASSERT_TRUE(TSysUtils::ExtractExeIcon(path, bitmap));
   EXPECT_EQ(bitmap.size(), QSize(16, 8));
 
-  EXPECT_FALSE(TSysUtils::ExtractExeIcon(Write(dir.path() + U("/text.txt"), "x"), bitmap));
+  EXPECT_FALSE(TSysUtils::ExtractExeIcon(OWN::Write(dir.path() + U("/text.txt"), "x"), bitmap));
   EXPECT_FALSE(TSysUtils::ExtractExeIcon(dir.path() + U("/missing.png"), bitmap));
 }

@@ -22,6 +22,7 @@ using Vantaro::Shared::TUnitRefs;
 using Vantaro::Shared::TUnitsCompiler;
 
 namespace {
+namespace OWN {
 
 QString GoldenDir()
 {
@@ -881,4 +882,5 @@ TEST_F(UnitsCompilerTest, ViewTextsWithQuotesAndBackslashesKeepTheScriptWhole)
                                            "\"s\\\"m\",\"x\\\\\",\"`${a}`\"]"));
 }
 
+} // namespace OWN
 } // namespace

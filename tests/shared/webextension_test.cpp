@@ -18,6 +18,7 @@ using Vantaro::Shared::TProgramPaths;
 using Vantaro::Shared::TWebExtensionWriter;
 
 namespace {
+namespace OWN {
 
 const char* const ExtensionFiles[] = {"manifest.json", "manifest_firefox.json", "firefox.html", "ReadMe.txt"};
 
@@ -222,4 +223,5 @@ TEST(WebExtensionTemplates, TemplatesDecodeByTheirByteOrderMark)
             QByteArray("\xFE\xFF\x00\x41\x00\x0D\x00\x0A\x00\x42\x00\x0D\x00\x0A", 14));
 }
 
+} // namespace OWN
 } // namespace

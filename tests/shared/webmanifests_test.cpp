@@ -19,6 +19,7 @@ using Vantaro::Shared::TCompilerModule;
 using Vantaro::Shared::TWebManifestsWriter;
 
 namespace {
+namespace OWN {
 
 const QString Placeholder = QStringLiteral("<!-- PROGRESSIVE_WEBAPP -->");
 const QString ManifestLink = QStringLiteral("<link rel=\"manifest\" href=\"manifest.json\">");
@@ -278,4 +279,5 @@ TEST_F(WebManifestsTest, TheProgressiveManifestNamesIconsOfTheSizesItDeclares)
   EXPECT_TRUE(QFileInfo(Files.last()).isFile());
 }
 
+} // namespace OWN
 } // namespace

@@ -6,17 +6,19 @@
 namespace Vantaro::Tests {
 
 namespace {
+namespace OWN {
 const QList<QByteArray>& HomeVariables()
 {
   static const QList<QByteArray> names = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
                                           "XDG_STATE_HOME", "XDG_DOCUMENTS_DIR", "XDG_RUNTIME_DIR"};
   return names;
 }
+} // namespace OWN
 } // namespace
 
 TTempHome::TTempHome()
 {
-  for (const QByteArray& name : HomeVariables()) {
+  for (const QByteArray& name : OWN::HomeVariables()) {
     if (qEnvironmentVariableIsSet(name.constData()))
       FSaved.insert(name, qgetenv(name.constData()));
     else

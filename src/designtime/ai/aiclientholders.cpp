@@ -20,6 +20,7 @@ TOllamaAITools* OllamaAITools = nullptr;
 TOpenAITools* OpenAITools = nullptr;
 
 namespace {
+namespace OWN {
 
 constexpr qint32 HistoryMaxMessages = 50;
 
@@ -46,6 +47,7 @@ const Shared::TOpenAIToolConfig& OpenAIConfig()
                                                                   : nullptr);
 }
 
+} // namespace OWN
 } // namespace
 
 QString OllamaAIToolText()
@@ -96,23 +98,23 @@ void FillAIToolComboBox(QComboBox* Box, TAITask Task)
 
 QString AIToolSetting(TAITask Task)
 {
-  return TaskAITool(AIToolsConfig(), Task);
+  return TaskAITool(OWN::AIToolsConfig(), Task);
 }
 
 QString OllamaModelSetting(TAITask Task)
 {
-  return TaskModel(OllamaConfig(), Task);
+  return TaskModel(OWN::OllamaConfig(), Task);
 }
 
 QString OpenAIModelSetting(TAITask Task)
 {
-  return TaskModel(OpenAIConfig(), Task);
+  return TaskModel(OWN::OpenAIConfig(), Task);
 }
 
 // ---------------------------------------------------------------- Ollama
 
 TOllamaAITools::TOllamaAITools(const QString& ApiUrl)
-    : FChatHistory(std::make_unique<Ollama::TChatHistory>(true, HistoryMaxMessages))
+    : FChatHistory(std::make_unique<Ollama::TChatHistory>(true, OWN::HistoryMaxMessages))
 {
   for (auto& request : FRequests)
     request = std::make_unique<TChatRequest>(WithTrailingSlash(ApiUrl));
@@ -179,7 +181,7 @@ TOpenAITools::TOpenAITools(const QString& AToken) : FChatHistory(std::make_uniqu
   for (auto& client : FClients)
     client = std::make_unique<TOpenAI>(AToken);
   FChatHistory->AutoTrim = true;
-  FChatHistory->MaxMessages = HistoryMaxMessages;
+  FChatHistory->MaxMessages = OWN::HistoryMaxMessages;
 }
 
 TOpenAITools::~TOpenAITools()

@@ -18,6 +18,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 // The least text shown at once while an answer streams faster than it is
 // shown.
@@ -44,13 +45,14 @@ bool HolderExists(TAIProvider Provider)
   return (Provider == TAIProvider::Ollama && OllamaAITools) || (Provider == TAIProvider::OpenAI && OpenAITools);
 }
 
+} // namespace OWN
 } // namespace
 
 bool TAITaskRun::IsRunning(TAITask Task, TAIProvider Provider)
 {
-  if (!HolderExists(Provider))
+  if (!OWN::HolderExists(Provider))
     return false;
-  if (PressOf(Task, Provider).Running)
+  if (OWN::PressOf(Task, Provider).Running)
     return true;
   return Provider == TAIProvider::Ollama ? OllamaAITools->TaskIsRunning(Task) : OpenAITools->TaskIsRunning(Task);
 }
@@ -59,7 +61,7 @@ void TAITaskRun::Cancel(TAITask Task, TAIProvider Provider)
 {
   if (!IsRunning(Task, Provider))
     return;
-  PressOf(Task, Provider).Cancelled = true;
+  OWN::PressOf(Task, Provider).Cancelled = true;
   if (Provider == TAIProvider::Ollama)
     OllamaAITools->Cancel(Task);
   else
@@ -75,11 +77,11 @@ TAITaskRun::TOutcome TAITaskRun::Run(TAITask Task, TAIProvider Provider, const Q
     else
       MessageDlg().ShowWarning(Message);
   };
-  if (!HolderExists(Provider)) {
+  if (!OWN::HolderExists(Provider)) {
     MessageDlg().ShowWarning(AIToolsMisconfiguredText());
     return TOutcome::Misconfigured;
   }
-  TPress& press = PressOf(Task, Provider);
+  OWN::TPress& press = OWN::PressOf(Task, Provider);
 
   if (IsRunning(Task, Provider)) {
     if (Handlers.Cancelling)
@@ -93,7 +95,7 @@ TAITaskRun::TOutcome TAITaskRun::Run(TAITask Task, TAIProvider Provider, const Q
   press = {true, false};
   struct TEndOfPress
   {
-    TPress& Press;
+    OWN::TPress& Press;
     ~TEndOfPress() { Press = {}; }
   } endOfPress{press};
 
@@ -131,7 +133,7 @@ TAITaskRun::TOutcome TAITaskRun::Run(TAITask Task, TAIProvider Provider, const Q
     if (press.Cancelled)
       return;
     unshown += gate.Take(Text);
-    if (unshown.size() >= qMax<qsizetype>(MinShownPiece, shown / 4))
+    if (unshown.size() >= qMax<qsizetype>(OWN::MinShownPiece, shown / 4))
       show();
   };
   const auto setWaiting = [Task, Provider](std::function<void()> OnWaiting) {
@@ -143,7 +145,7 @@ TAITaskRun::TOutcome TAITaskRun::Run(TAITask Task, TAIProvider Provider, const Q
   setWaiting(show);
   // The holder may be gone when the run returns (the program closing).
   const auto endWaiting = qScopeGuard([&setWaiting, Provider] {
-    if (HolderExists(Provider))
+    if (OWN::HolderExists(Provider))
       setWaiting({});
   });
 

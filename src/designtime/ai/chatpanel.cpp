@@ -24,6 +24,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 // "prompt" or "url" of a message's data; absent or null reads as empty.
 QString DataText(const TPageMessage& Message, const char* Name)
@@ -47,6 +48,7 @@ QString EscapeForLiteral(const QString& Text)
   return result;
 }
 
+} // namespace OWN
 } // namespace
 
 TProgramAIChatConvDockForm::TProgramAIChatConvDockForm(QWidget* Parent)
@@ -91,9 +93,9 @@ QString TProgramAIChatConvDockForm::PreparePrompt(const QString& Text)
   return result;
 }
 
-QString TProgramAIChatConvDockForm::PrepareAnswerPiece(const QString& Text) { return EscapeForLiteral(Text); }
+QString TProgramAIChatConvDockForm::PrepareAnswerPiece(const QString& Text) { return OWN::EscapeForLiteral(Text); }
 
-QString TProgramAIChatConvDockForm::PrepareErrorText(const QString& Text) { return EscapeForLiteral(Text); }
+QString TProgramAIChatConvDockForm::PrepareErrorText(const QString& Text) { return OWN::EscapeForLiteral(Text); }
 
 void TProgramAIChatConvDockForm::LoadChatBrowser()
 {
@@ -179,7 +181,7 @@ void TProgramAIChatConvDockForm::HandlePageMessage(const TPageMessage& Message)
     break;
   }
   case 10002: {
-    const QString prompt = DataText(Message, "prompt");
+    const QString prompt = OWN::DataText(Message, "prompt");
     if (!prompt.isEmpty()) {
       FPromptMemo->setPlainText(prompt);
       if (FAction->isEnabled())
@@ -194,7 +196,7 @@ void TProgramAIChatConvDockForm::HandlePageMessage(const TPageMessage& Message)
       OllamaAITools->ChatHistory()->ClearMessages();
     break;
   case 10004: {
-    const QString url = DataText(Message, "url");
+    const QString url = OWN::DataText(Message, "url");
     if (!url.isEmpty())
       Shared::TSysUtils::ShellOpen(url);
     break;

@@ -26,6 +26,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 bool DarkTheme() { return Shared::ProgramConfig && Shared::ProgramConfig->GUI.DarkTheme; }
 
@@ -39,6 +40,7 @@ constexpr TLanguageWord LanguageWords[] = {{"javascript", TSynLanguage::JScript}
                                            {"css", TSynLanguage::Css},           {"html", TSynLanguage::Html},
                                            {"json", TSynLanguage::Json},         {"xml", TSynLanguage::Xml}};
 
+} // namespace OWN
 } // namespace
 
 const TSynHighlighter* AIHighlighterFor(TSynLanguage Language, const THighlightersModule* Fallback)
@@ -46,7 +48,7 @@ const TSynHighlighter* AIHighlighterFor(TSynLanguage Language, const THighlighte
   const THighlightersModule* module = HighlightersModule ? HighlightersModule : Fallback;
   if (!module)
     return nullptr;
-  const bool dark = DarkTheme();
+  const bool dark = OWN::DarkTheme();
   switch (Language) {
   case TSynLanguage::JScript: return dark ? module->DarkSynJScriptSyn : module->SynJScriptSyn;
   case TSynLanguage::Php: return dark ? module->DarkSynPHPSyn : module->SynPHPSyn;
@@ -105,7 +107,7 @@ TSynLanguage TProgramAICodGenDockForm::LanguageFromPrompt(const QString& Prompt)
 {
   const QString lower = Prompt.toLower();
   TSynLanguage result = TSynLanguage::None;
-  for (const TLanguageWord& word : LanguageWords)
+  for (const OWN::TLanguageWord& word : OWN::LanguageWords)
     if (lower.contains(QLatin1String(word.Word)))
       result = word.Language;
   return result;
@@ -113,7 +115,7 @@ TSynLanguage TProgramAICodGenDockForm::LanguageFromPrompt(const QString& Prompt)
 
 TSynLanguage TProgramAICodGenDockForm::CleanFences(QString& Text)
 {
-  for (const TLanguageWord& word : LanguageWords) {
+  for (const OWN::TLanguageWord& word : OWN::LanguageWords) {
     const QString fence = QStringLiteral("```") + QLatin1String(word.Word);
     if (Text.contains(fence)) {
       Text.remove(fence);

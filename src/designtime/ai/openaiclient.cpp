@@ -15,6 +15,7 @@ namespace Vantaro::Designtime {
 using Ollama::TStreamedPost;
 
 namespace {
+namespace OWN {
 
 QString Excerpt(const QByteArray& Bytes)
 {
@@ -56,6 +57,7 @@ TOpenAIChatChunk ChunkOf(const QJsonObject& Event)
   return chunk;
 }
 
+} // namespace OWN
 } // namespace
 
 void TOpenAIChatHistory::AddMessage(const QString& Role, const QString& Content)
@@ -148,11 +150,11 @@ void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TO
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
       throw EOpenAIError(Shared::Format(QStringLiteral("The OpenAI service sent an event that is not a JSON object: %s"),
-                                        {Excerpt(data)}));
-    const QString error = ErrorMessageOf(document.object());
+                                        {OWN::Excerpt(data)}));
+    const QString error = OWN::ErrorMessageOf(document.object());
     if (!error.isEmpty())
       throw EOpenAIError(error);
-    const TOpenAIChatChunk chunk = ChunkOf(document.object());
+    const TOpenAIChatChunk chunk = OWN::ChunkOf(document.object());
     bool cancel = false;
     if (EventProc)
       EventProc(&chunk, false, cancel);
@@ -197,9 +199,9 @@ void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TO
   if (!outcome.NetworkError.isEmpty())
     throw EOpenAIError(outcome.NetworkError);
   if (outcome.HttpStatus >= 400) {
-    QString message = ErrorMessageOf(QJsonDocument::fromJson(outcome.ErrorBody).object());
+    QString message = OWN::ErrorMessageOf(QJsonDocument::fromJson(outcome.ErrorBody).object());
     if (message.isEmpty())
-      message = Excerpt(outcome.ErrorBody);
+      message = OWN::Excerpt(outcome.ErrorBody);
     throw EOpenAIError(Shared::Format(QStringLiteral("The OpenAI service answered with HTTP status %d: %s"),
                                       {outcome.HttpStatus, message}));
   }

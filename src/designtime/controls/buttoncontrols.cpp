@@ -10,6 +10,7 @@ using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 const QString Runtime = PropertyCategory::Runtime;
 
@@ -83,6 +84,7 @@ void SetButtonBox(TControlLook& Look, qint32 ControlRole)
   Look.ImageIndex = TControlBase::ImageIndexByControlRole(ControlRole);
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- TDropdownAutoCloseProperty ------------------------------------------------------
@@ -107,7 +109,7 @@ TCaptionButtonControl::TCaptionButtonControl(const QRect& ViewRect, qint32 Contr
   FKind.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
   FSize.SetValue(QStringLiteral("sm"));
   FSize.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
-  SetButtonBox(LookRef(), ControlRole);
+  OWN::SetButtonBox(LookRef(), ControlRole);
 }
 
 // The value lists are members: they go before the base's clean-up.
@@ -125,7 +127,7 @@ void TCaptionButtonControl::RenderHtml()
 {
   TControlLook& Look = LookRef();
   Look.Caption = FText;
-  if (const int FontSize = FontSizeOf(FSize.Value()))
+  if (const int FontSize = OWN::FontSizeOf(FSize.Value()))
     Look.FontSize = FontSize;
   PaintKindFace(Look, FKind.Value());
   LookChanged();
@@ -134,7 +136,7 @@ void TCaptionButtonControl::RenderHtml()
 void TCaptionButtonControl::FillStyleInspectors(IStyleInspectors& Inspectors)
 {
   TVisualControl::FillStyleInspectors(Inspectors);
-  AddStyleCategories(Inspectors, ButtonStyleCategories(true), NormalStyle(), HoverStyle(), FocusStyle());
+  AddStyleCategories(Inspectors, OWN::ButtonStyleCategories(true), NormalStyle(), HoverStyle(), FocusStyle());
 }
 
 void TCaptionButtonControl::GetTranslatableProps(QStringList& Properties) const
@@ -161,26 +163,26 @@ const TClassInfo& TPushButtonControl::StaticClassInfo()
 {
   using C = TPushButtonControl;
   static const TClassInfo Info("TPushButtonControl", &TVisualControl::StaticClassInfo(), [] {
-    QList<TPropertyInfo> Properties = PublishedButtonEvents<C>();
+    QList<TPropertyInfo> Properties = OWN::PublishedButtonEvents<C>();
     Properties += {
-      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
-      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
-      Published::Text<C>("LeftIcon", "TIconProperty", Runtime, &C::LeftIcon),
-      Published::Text<C>("RightIcon", "TIconProperty", Runtime, &C::RightIcon),
-      Published::Text<C>("Text", "TStringProperty", Runtime, &C::Text, &C::SetText),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
-      Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty", Runtime, &C::FKind),
-      Published::Boolean<C>("Pilled", Runtime, &C::Pilled),
-      Published::Boolean<C>("Outline", Runtime, &C::Outline),
-      Published::Boolean<C>("Active", Runtime, &C::Active),
-      Published::Text<C>("LeftBadge", "TStringProperty", Runtime, &C::LeftBadge),
-      Published::List<C, TBootstrapKindProperty>("LeftBadgeKind", "TBootstrapKindProperty", Runtime,
+      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", OWN::Runtime, &C::FSize),
+      Published::Integer<C>("TabIndex", OWN::Runtime, &C::TabIndex),
+      Published::Text<C>("LeftIcon", "TIconProperty", OWN::Runtime, &C::LeftIcon),
+      Published::Text<C>("RightIcon", "TIconProperty", OWN::Runtime, &C::RightIcon),
+      Published::Text<C>("Text", "TStringProperty", OWN::Runtime, &C::Text, &C::SetText),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
+      Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty", OWN::Runtime, &C::FKind),
+      Published::Boolean<C>("Pilled", OWN::Runtime, &C::Pilled),
+      Published::Boolean<C>("Outline", OWN::Runtime, &C::Outline),
+      Published::Boolean<C>("Active", OWN::Runtime, &C::Active),
+      Published::Text<C>("LeftBadge", "TStringProperty", OWN::Runtime, &C::LeftBadge),
+      Published::List<C, TBootstrapKindProperty>("LeftBadgeKind", "TBootstrapKindProperty", OWN::Runtime,
                                                  &C::FLeftBadgeKind),
-      Published::Boolean<C>("LeftBadgePilled", Runtime, &C::LeftBadgePilled),
-      Published::Text<C>("RightBadge", "TStringProperty", Runtime, &C::RightBadge),
-      Published::List<C, TBootstrapKindProperty>("RightBadgeKind", "TBootstrapKindProperty", Runtime,
+      Published::Boolean<C>("LeftBadgePilled", OWN::Runtime, &C::LeftBadgePilled),
+      Published::Text<C>("RightBadge", "TStringProperty", OWN::Runtime, &C::RightBadge),
+      Published::List<C, TBootstrapKindProperty>("RightBadgeKind", "TBootstrapKindProperty", OWN::Runtime,
                                                  &C::FRightBadgeKind),
-      Published::Boolean<C>("RightBadgePilled", Runtime, &C::RightBadgePilled),
+      Published::Boolean<C>("RightBadgePilled", OWN::Runtime, &C::RightBadgePilled),
     };
     return Properties;
   }());
@@ -216,7 +218,7 @@ void TPushButtonControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteTextIfNotEmpty(Element, "LeftIcon", LeftIcon);
   X::WriteTextIfNotEmpty(Element, "RightIcon", RightIcon);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
-  SaveEvents(Element, *this, ButtonEvents<TPushButtonControl>());
+  SaveEvents(Element, *this, OWN::ButtonEvents<TPushButtonControl>());
 }
 
 void TPushButtonControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -238,12 +240,13 @@ void TPushButtonControl::LoadOwnFromXML(const pugi::xml_node& Element)
   RightBadgePilled = X::ReadControlBoolean(Element, "RightBadgePilled", false);
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);
   Title = X::ReadText(Element, "Title");
-  LoadEvents(Element, *this, ButtonEvents<TPushButtonControl>());
+  LoadEvents(Element, *this, OWN::ButtonEvents<TPushButtonControl>());
 }
 
 // ---- TDropdownControl ----------------------------------------------------------------
 
 namespace {
+namespace OWN {
 
 // The item click, then the ten button events, in element order.
 const QList<TEventElement<TDropdownControl>>& DropdownEvents()
@@ -254,6 +257,7 @@ const QList<TEventElement<TDropdownControl>>& DropdownEvents()
   return Events;
 }
 
+} // namespace OWN
 } // namespace
 
 TDropdownControl::TDropdownControl(const QRect& ViewRect) : TCaptionButtonControl(ViewRect, Role::Dropdown)
@@ -271,30 +275,30 @@ const TClassInfo& TDropdownControl::StaticClassInfo()
   using C = TDropdownControl;
   static const TClassInfo Info("TDropdownControl", &TVisualControl::StaticClassInfo(), [] {
     QList<TPropertyInfo> Properties = {Published::Event<C>("EventOnItemClick", &C::EventOnItemClick)};
-    Properties += PublishedButtonEvents<C>();
+    Properties += OWN::PublishedButtonEvents<C>();
     Properties += {
-      Published::Boolean<C>("Pilled", Runtime, &C::Pilled),
-      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
-      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
-      Published::Text<C>("LeftIcon", "TIconProperty", Runtime, &C::LeftIcon),
-      Published::Text<C>("RightIcon", "TIconProperty", Runtime, &C::RightIcon),
-      Published::Text<C>("Text", "TStringProperty", Runtime, &C::Text, &C::SetText),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
-      Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty", Runtime, &C::FKind),
-      Published::Text<C>("Items", "TDropdownItemsProperty", Runtime, &C::Items),
-      Published::List<C, TStringsProperty>("Direction", "TStringsProperty", Runtime, &C::FDirection),
-      Published::Boolean<C>("RightAligned", Runtime, &C::RightAligned),
-      Published::Text<C>("LeftBadge", "TStringProperty", Runtime, &C::LeftBadge),
-      Published::List<C, TBootstrapKindProperty>("LeftBadgeKind", "TBootstrapKindProperty", Runtime,
+      Published::Boolean<C>("Pilled", OWN::Runtime, &C::Pilled),
+      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", OWN::Runtime, &C::FSize),
+      Published::Integer<C>("TabIndex", OWN::Runtime, &C::TabIndex),
+      Published::Text<C>("LeftIcon", "TIconProperty", OWN::Runtime, &C::LeftIcon),
+      Published::Text<C>("RightIcon", "TIconProperty", OWN::Runtime, &C::RightIcon),
+      Published::Text<C>("Text", "TStringProperty", OWN::Runtime, &C::Text, &C::SetText),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
+      Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty", OWN::Runtime, &C::FKind),
+      Published::Text<C>("Items", "TDropdownItemsProperty", OWN::Runtime, &C::Items),
+      Published::List<C, TStringsProperty>("Direction", "TStringsProperty", OWN::Runtime, &C::FDirection),
+      Published::Boolean<C>("RightAligned", OWN::Runtime, &C::RightAligned),
+      Published::Text<C>("LeftBadge", "TStringProperty", OWN::Runtime, &C::LeftBadge),
+      Published::List<C, TBootstrapKindProperty>("LeftBadgeKind", "TBootstrapKindProperty", OWN::Runtime,
                                                  &C::FLeftBadgeKind),
-      Published::Boolean<C>("LeftBadgePilled", Runtime, &C::LeftBadgePilled),
-      Published::List<C, TDropdownAutoCloseProperty>("AutoClose", "TDropdownAutoCloseProperty", Runtime,
+      Published::Boolean<C>("LeftBadgePilled", OWN::Runtime, &C::LeftBadgePilled),
+      Published::List<C, TDropdownAutoCloseProperty>("AutoClose", "TDropdownAutoCloseProperty", OWN::Runtime,
                                                      &C::FAutoClose),
-      Published::Boolean<C>("Splitted", Runtime, &C::Splitted),
-      Published::Text<C>("RightBadge", "TStringProperty", Runtime, &C::RightBadge),
-      Published::List<C, TBootstrapKindProperty>("RightBadgeKind", "TBootstrapKindProperty", Runtime,
+      Published::Boolean<C>("Splitted", OWN::Runtime, &C::Splitted),
+      Published::Text<C>("RightBadge", "TStringProperty", OWN::Runtime, &C::RightBadge),
+      Published::List<C, TBootstrapKindProperty>("RightBadgeKind", "TBootstrapKindProperty", OWN::Runtime,
                                                  &C::FRightBadgeKind),
-      Published::Boolean<C>("RightBadgePilled", Runtime, &C::RightBadgePilled),
+      Published::Boolean<C>("RightBadgePilled", OWN::Runtime, &C::RightBadgePilled),
     };
     return Properties;
   }());
@@ -346,7 +350,7 @@ void TDropdownControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteBooleanIfNot(Element, "RightBadgePilled", RightBadgePilled, false);
   X::WriteTextIfNot(Element, "AutoClose", FAutoClose.Value(), QStringLiteral("true"));
   X::WriteBooleanIfNot(Element, "Splitted", Splitted, false);
-  SaveEvents(Element, *this, DropdownEvents());
+  SaveEvents(Element, *this, OWN::DropdownEvents());
 }
 
 void TDropdownControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -371,7 +375,7 @@ void TDropdownControl::LoadOwnFromXML(const pugi::xml_node& Element)
   RightBadgePilled = X::ReadControlBoolean(Element, "RightBadgePilled", false);
   FAutoClose.SetValue(X::ReadText(Element, "AutoClose", QStringLiteral("true")));
   Splitted = X::ReadControlBoolean(Element, "Splitted", false);
-  LoadEvents(Element, *this, DropdownEvents());
+  LoadEvents(Element, *this, OWN::DropdownEvents());
 }
 
 // ---- TImagePushControl ---------------------------------------------------------------
@@ -383,7 +387,7 @@ TImagePushControl::TImagePushControl(const QRect& ViewRect) : TVisualControl(Vie
   FKind.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
   TControlLook& Look = LookRef();
   Look.Caption = QStringLiteral(" ");
-  SetButtonBox(Look, Role::ImagePush);
+  OWN::SetButtonBox(Look, Role::ImagePush);
 }
 
 TImagePushControl::~TImagePushControl() = default;
@@ -392,12 +396,12 @@ const TClassInfo& TImagePushControl::StaticClassInfo()
 {
   using C = TImagePushControl;
   static const TClassInfo Info("TImagePushControl", &TVisualControl::StaticClassInfo(), [] {
-    QList<TPropertyInfo> Properties = PublishedButtonEvents<C>();
+    QList<TPropertyInfo> Properties = OWN::PublishedButtonEvents<C>();
     Properties += {
-      Published::Text<C>("Image", "TImageProperty", Runtime, &C::Image, &C::SetImage),
-      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
-      Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty", Runtime, &C::FKind),
+      Published::Text<C>("Image", "TImageProperty", OWN::Runtime, &C::Image, &C::SetImage),
+      Published::Integer<C>("TabIndex", OWN::Runtime, &C::TabIndex),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
+      Published::List<C, TBootstrapKindProperty>("Kind", "TBootstrapKindProperty", OWN::Runtime, &C::FKind),
     };
     return Properties;
   }());
@@ -428,7 +432,7 @@ void TImagePushControl::RenderHtml()
 void TImagePushControl::FillStyleInspectors(IStyleInspectors& Inspectors)
 {
   TVisualControl::FillStyleInspectors(Inspectors);
-  AddStyleCategories(Inspectors, ButtonStyleCategories(false), NormalStyle(), HoverStyle(), FocusStyle());
+  AddStyleCategories(Inspectors, OWN::ButtonStyleCategories(false), NormalStyle(), HoverStyle(), FocusStyle());
 }
 
 void TImagePushControl::GetTranslatableProps(QStringList& Properties) const
@@ -458,7 +462,7 @@ void TImagePushControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteTextIfNotEmpty(Element, "Image", FImage);
   X::WriteIntegerIfNot(Element, "TabIndex", TabIndex, 0);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
-  SaveEvents(Element, *this, ButtonEvents<TImagePushControl>());
+  SaveEvents(Element, *this, OWN::ButtonEvents<TImagePushControl>());
 }
 
 void TImagePushControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -468,7 +472,7 @@ void TImagePushControl::LoadOwnFromXML(const pugi::xml_node& Element)
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);
   FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("light")));
   Title = X::ReadText(Element, "Title");
-  LoadEvents(Element, *this, ButtonEvents<TImagePushControl>());
+  LoadEvents(Element, *this, OWN::ButtonEvents<TImagePushControl>());
 }
 
 } // namespace Vantaro::Designtime

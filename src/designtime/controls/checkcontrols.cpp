@@ -10,6 +10,7 @@ using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 const QString Runtime = PropertyCategory::Runtime;
 
@@ -50,6 +51,7 @@ QList<TPropertyInfo> CheckedProperties()
   return Properties;
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- TCheckInputControl ------------------------------------------------------------------------
@@ -104,7 +106,7 @@ void TCheckInputControl::SaveOwnToXML(pugi::xml_node Element) const
   SaveValueToXML(Element);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
   X::WriteTextIfNot(Element, "Kind", FKind.Value(), QStringLiteral("primary"));
-  SaveEvents(Element, *this, CheckEvents());
+  SaveEvents(Element, *this, OWN::CheckEvents());
 }
 
 void TCheckInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -114,7 +116,7 @@ void TCheckInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);
   Title = X::ReadText(Element, "Title");
   FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("primary")));
-  LoadEvents(Element, *this, CheckEvents());
+  LoadEvents(Element, *this, OWN::CheckEvents());
 }
 
 // ---- TCheckedInputControl ----------------------------------------------------------------------
@@ -149,7 +151,7 @@ TCheckboxInputControl::TCheckboxInputControl(const QRect& ViewRect) : TCheckedIn
 const TClassInfo& TCheckboxInputControl::StaticClassInfo()
 {
   static const TClassInfo Info("TCheckboxInputControl", &TVisualControl::StaticClassInfo(),
-                               CheckedProperties<TCheckboxInputControl>());
+                               OWN::CheckedProperties<TCheckboxInputControl>());
   return Info;
 }
 
@@ -158,7 +160,7 @@ TSwitchInputControl::TSwitchInputControl(const QRect& ViewRect) : TCheckedInputC
 const TClassInfo& TSwitchInputControl::StaticClassInfo()
 {
   static const TClassInfo Info("TSwitchInputControl", &TVisualControl::StaticClassInfo(),
-                               CheckedProperties<TSwitchInputControl>());
+                               OWN::CheckedProperties<TSwitchInputControl>());
   return Info;
 }
 
@@ -170,12 +172,12 @@ const TClassInfo& TRadioInputControl::StaticClassInfo()
 {
   using C = TRadioInputControl;
   static const TClassInfo Info("TRadioInputControl", &TVisualControl::StaticClassInfo(), [] {
-    QList<TPropertyInfo> Properties = PublishedHead<C>();
+    QList<TPropertyInfo> Properties = OWN::PublishedHead<C>();
     Properties += {
-      Published::Text<C>("Value", "TStringProperty", Runtime, &C::Value),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
-      Published::Text<C>("Group", "TStringProperty", Runtime, &C::Group),
-      Published::List<C>("Kind", "TBootstrapKindProperty", Runtime, static_cast<TStringsProperty& (C::*)()>(&C::Kind)),
+      Published::Text<C>("Value", "TStringProperty", OWN::Runtime, &C::Value),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
+      Published::Text<C>("Group", "TStringProperty", OWN::Runtime, &C::Group),
+      Published::List<C>("Kind", "TBootstrapKindProperty", OWN::Runtime, static_cast<TStringsProperty& (C::*)()>(&C::Kind)),
     };
     return Properties;
   }());

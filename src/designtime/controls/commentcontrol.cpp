@@ -9,10 +9,12 @@ using X = TXmlIO;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 const QString DefaultBackground = QStringLiteral("#e6e6e6");
 const QString DefaultForeground = QStringLiteral("#000000");
 
+} // namespace OWN
 } // namespace
 
 TDesignerCommentControl::TDesignerCommentControl(const QRect& ViewRect) : TNonVisualControl(ViewRect)
@@ -105,8 +107,8 @@ void TDesignerCommentControl::FillPropsInspectors(IPropsInspector& Inspector)
 void TDesignerCommentControl::SaveOwnToXML(pugi::xml_node Element) const
 {
   X::WriteTextIfNot(Element, "Kind", FKind.Value(), QStringLiteral("light"));
-  X::WriteTextIfNot(Element, "BgColor", FBackground, DefaultBackground);
-  X::WriteTextIfNot(Element, "FgColor", FForeground, DefaultForeground);
+  X::WriteTextIfNot(Element, "BgColor", FBackground, OWN::DefaultBackground);
+  X::WriteTextIfNot(Element, "FgColor", FForeground, OWN::DefaultForeground);
   X::WriteCDataIfNotEmpty(Element, "Text", FComment);
 }
 
@@ -115,8 +117,8 @@ void TDesignerCommentControl::LoadOwnFromXML(const pugi::xml_node& Element)
   FComment = X::ReadCData(Element, "Text");
   FKind.SetValue(X::ReadText(Element, "Kind", QStringLiteral("light")));
   // The stored texts win over what a change of kind just set.
-  FBackground = X::ReadText(Element, "BgColor", DefaultBackground);
-  FForeground = X::ReadText(Element, "FgColor", DefaultForeground);
+  FBackground = X::ReadText(Element, "BgColor", OWN::DefaultBackground);
+  FForeground = X::ReadText(Element, "FgColor", OWN::DefaultForeground);
   // An empty note keeps the caption it was given (its name).
   if (!FComment.isEmpty())
     SetDisplayText(FComment);

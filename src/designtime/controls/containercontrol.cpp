@@ -9,7 +9,9 @@ namespace Vantaro::Designtime {
 using X = TXmlIO;
 
 namespace {
+namespace OWN {
 const QString TitleKey = QStringLiteral("title");
+} // namespace OWN
 } // namespace
 
 TContainerControl::TContainerControl(const QRect& ViewRect) : TControlBase(ViewRect)
@@ -116,12 +118,12 @@ void TContainerControl::FillStyleInspectors(IStyleInspectors& Inspectors)
 void TContainerControl::GetTranslatableProps(QStringList& Properties) const
 {
   Properties.clear();
-  Properties.append(TitleKey);
+  Properties.append(OWN::TitleKey);
 }
 
 QString TContainerControl::GetTranslatablePropValue(const QString& PropName) const
 {
-  if (PropName == TitleKey)
+  if (PropName == OWN::TitleKey)
     return ControlParts::JavascriptString(FTitle);
   return QString();
 }
@@ -140,7 +142,7 @@ void TContainerControl::SaveToXML(pugi::xml_node Parent) const
   X::WriteTextIfNotEmpty(Element, "FocusStyle", FFocusStyle.GetAsString());
   for (const TEventInfo& Event : Events())
     X::WriteCDataIfNotEmpty(Element, Event.Element, this->*Event.Member);
-  SaveLanguagesToXML(Element, {TitleKey});
+  SaveLanguagesToXML(Element, {OWN::TitleKey});
   if (FControls.Count() > 0)
     TControlsXml::SaveControls(ChildControls(), X::AddElement(Element, "Controls"), AppModuleRef());
 }
@@ -157,7 +159,7 @@ void TContainerControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
   FFocusStyle.SetFromString(X::ReadText(Node, "FocusStyle"));
   for (const TEventInfo& Event : Events())
     this->*Event.Member = X::ReadCData(Node, Event.Element);
-  LoadLanguagesFromXML(Node, {TitleKey});
+  LoadLanguagesFromXML(Node, {OWN::TitleKey});
 }
 
 } // namespace Vantaro::Designtime

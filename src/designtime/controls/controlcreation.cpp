@@ -40,6 +40,7 @@ bool TControlRoleDef::IsPlugin() const
 }
 
 namespace {
+namespace OWN {
 
 using TGenerator = QString (TControlNames::*)();
 
@@ -166,11 +167,12 @@ QString GenerateName(const TControlRoleDef& Def, TControlNames& Names, const QSt
   return Names.GetNewPluginControlName(InsertName);
 }
 
+} // namespace OWN
 } // namespace
 
 const QList<TControlRoleDef>& TControlCreation::RoleTable()
 {
-  static const QList<TControlRoleDef> Table = BuildRoleTable();
+  static const QList<TControlRoleDef> Table = OWN::BuildRoleTable();
   return Table;
 }
 
@@ -243,6 +245,7 @@ QStringList TControlCreation::NamesInUse(const TViewControls& Holder, const QStr
 }
 
 namespace {
+namespace OWN {
 
 // A pasted control keeps the name its text gives it unless that name is
 // taken where it lands: by a control of the view, or by a view, frame or
@@ -253,6 +256,7 @@ bool PastedNameIsTaken(const TViewControls& Holder, const QString& Name)
          (Holder.AppModuleRef && Holder.AppModuleRef->UnitNamedLike(Name));
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- Reading a view file -------------------------------------------------------------
@@ -286,24 +290,24 @@ TControlBase* TControlCreation::AddControlFromXML(const pugi::xml_node& Element,
     const Shared::TAppPluginComponent* Component =
       ID.isEmpty() || !TPluginControl::Catalogue() ? nullptr : TPluginControl::Catalogue()->GetPluginComponentByID(ID);
     if (Component) {
-      Control = NewPluginControl(ControlRole, Holder.ViewRect, ID);
+      Control = OWN::NewPluginControl(ControlRole, Holder.ViewRect, ID);
       InsertName = Component->InsertName;
     } else if (!KeepUnread) {
       if (ID.isEmpty())
         return nullptr;
       // Throws: the component is not installed.
-      Control = NewPluginControl(ControlRole, Holder.ViewRect, ID);
+      Control = OWN::NewPluginControl(ControlRole, Holder.ViewRect, ID);
     } else {
       // A plug-in that is not installed: the control keeps its element as
       // read (LoadFromXML below), as a view file's control of it does.
-      Control = NewPluginControl(ControlRole, Holder.ViewRect, QString());
+      Control = OWN::NewPluginControl(ControlRole, Holder.ViewRect, QString());
       InsertName = UnknownComponentNameBase();
     }
     DefaultName = InsertName;
   } else {
     Control = Factory.Create(ControlRole, Holder.ViewRect);
     if (!Control)
-      Control = NewRawControl(ControlRole, Holder.ViewRect, Element);
+      Control = OWN::NewRawControl(ControlRole, Holder.ViewRect, Element);
   }
 
   // The name: the element's, unless that exact name is taken on the view.
@@ -315,8 +319,8 @@ TControlBase* TControlCreation::AddControlFromXML(const pugi::xml_node& Element,
     if (ControlName.isEmpty())
       ControlName = DefaultName;
   }
-  if (PastedNameIsTaken(Holder, ControlName))
-    ControlName = GenerateName(*Def, Names, InsertName);
+  if (OWN::PastedNameIsTaken(Holder, ControlName))
+    ControlName = OWN::GenerateName(*Def, Names, InsertName);
   // The component layer's naming rule; generated names keep it unless a
   // plug-in's insert name breaks it.
   if (!KeepUnread && !TControlNames::IsValidName(ControlName))
@@ -354,7 +358,7 @@ TControlBase* TControlCreation::AddRawControlFromXML(const pugi::xml_node& Eleme
   // by the paste's rules; the element is written back with what changed.
   Raw->LoadFromXML(Element, true);
   QString ControlName = Raw->Name();
-  if (PastedNameIsTaken(Holder, ControlName))
+  if (OWN::PastedNameIsTaken(Holder, ControlName))
     ControlName = Names.GetNewPluginControlName(UnknownComponentNameBase());
   Raw->SetName(ControlName);
   Raw->SetDisplayText(ControlName);
@@ -410,16 +414,16 @@ std::unique_ptr<TControlBase> TControlCreation::NewControl(qint32 ControlRole, c
   if (Def->IsPlugin()) {
     if (Context.CompID.isEmpty())
       return nullptr;
-    auto Plugin = NewPluginControl(ControlRole, ViewRect, Context.CompID);
+    auto Plugin = OWN::NewPluginControl(ControlRole, ViewRect, Context.CompID);
     InsertName = Plugin->Component()->InsertName;
     Control = std::move(Plugin);
   } else {
     Control = Factory.Create(ControlRole, ViewRect);
     if (!Control)
-      Control = NewRawControl(ControlRole, ViewRect, pugi::xml_node());
+      Control = OWN::NewRawControl(ControlRole, ViewRect, pugi::xml_node());
   }
 
-  const QString ControlName = GenerateName(*Def, Names, InsertName);
+  const QString ControlName = OWN::GenerateName(*Def, Names, InsertName);
   Control->SetName(ControlName);
   // Until something else is set, a box shows its control's name.
   Control->SetDisplayText(ControlName);

@@ -13,6 +13,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 constexpr Shared::TColor DarkFace = 0x1F1F1F;
 constexpr Shared::TColor LightFace = 0xF8F8F8;
@@ -66,6 +67,7 @@ bool IsPictureExtension(const QString& Extension)
   return Extensions.contains(Extension);
 }
 
+} // namespace OWN
 } // namespace
 
 bool TControlLook::DarkTheme()
@@ -76,13 +78,13 @@ bool TControlLook::DarkTheme()
 void TControlLook::SetThemeColors()
 {
   if (DarkTheme()) {
-    FontColor = LightFace;
-    FaceFromColor = DarkFace;
-    FaceToColor = DarkFace;
+    FontColor = OWN::LightFace;
+    FaceFromColor = OWN::DarkFace;
+    FaceToColor = OWN::DarkFace;
   } else {
-    FontColor = DarkFace;
-    FaceFromColor = LightFace;
-    FaceToColor = LightFace;
+    FontColor = OWN::DarkFace;
+    FaceFromColor = OWN::LightFace;
+    FaceToColor = OWN::LightFace;
   }
 }
 
@@ -93,12 +95,12 @@ bool TControlLook::SetPreviewPicture(const QString& FilePath)
   Picture = QImage();
   if (FilePath.isEmpty())
     return false;
-  Picture = ReadPicture(FilePath);
+  Picture = OWN::ReadPicture(FilePath);
   if (!Picture.isNull())
     return true;
   // The author's picture is missing or damaged: the box shows the default
   // picture instead, and the view opens as usual.
-  Picture = ReadPicture(Shared::TProgramPaths::GetImageControlDefaultImgPath());
+  Picture = OWN::ReadPicture(Shared::TProgramPaths::GetImageControlDefaultImgPath());
   PictureIsDefault = true;
   return false;
 }
@@ -114,14 +116,14 @@ void TControlLook::ShowPictureFile(const QString& Path)
 {
   const QFileInfo Info(Path);
   if (!Path.isEmpty() && Info.isAbsolute() && Info.isFile() &&
-      IsPictureExtension(QLatin1Char('.') + Info.suffix().toLower())) {
+      OWN::IsPictureExtension(QLatin1Char('.') + Info.suffix().toLower())) {
     // A file that cannot be decoded shows the default picture.
     SetPreviewPicture(Path);
     return;
   }
   ClearPreviewPicture();
   const QString DefaultPath = Shared::TProgramPaths::GetImageControlDefaultImgPath();
-  Picture = ReadPicture(DefaultPath);
+  Picture = OWN::ReadPicture(DefaultPath);
   PicturePath = Path;
   PictureIsDefault = true;
 }

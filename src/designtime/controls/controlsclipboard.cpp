@@ -23,6 +23,7 @@ namespace Role = Shared::ControlRole;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 class TRawWriter : public pugi::xml_writer
 {
@@ -85,6 +86,7 @@ void ReadList(const pugi::xml_node& List, TViewControls& Holder, TContainerContr
   }
 }
 
+} // namespace OWN
 } // namespace
 
 QString TControlsClipboard::GetSelectionXML(const QList<TControlBase*>& Controls, TAppModule* App)
@@ -96,7 +98,7 @@ QString TControlsClipboard::GetSelectionXML(const QList<TControlBase*>& Controls
   TControlsXml::SaveControls(Controls, Root, App);
   // The text goes to other programs too: without what XML forbids.
   TXmlIO::DropForbiddenChars(Root);
-  TRawWriter Writer;
+  OWN::TRawWriter Writer;
   Root.print(Writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return QString::fromStdString(Writer.Text);
 }
@@ -139,7 +141,7 @@ TControlsClipboard::TPasteResult TControlsClipboard::AddControlsFromXML(const QS
     return Result;
   }
   try {
-    ReadList(Root, Holder, Target, false, Names, IsFrame, Mode, Result);
+    OWN::ReadList(Root, Holder, Target, false, Names, IsFrame, Mode, Result);
   } catch (const Shared::EVantaroError& Error) {
     // All or none: what this paste added goes again.
     for (TControlBase* Added : Result.Added)

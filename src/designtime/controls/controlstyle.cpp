@@ -7,6 +7,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 QString TrimBlanks(const QString& Text)
 {
@@ -88,6 +89,7 @@ QHash<QString, TDeclaration> ParseDeclarations(const QString& Text)
   return Result;
 }
 
+} // namespace OWN
 } // namespace
 
 const QList<TStylePropertyInfo>& TControlStyle::Properties()
@@ -226,7 +228,7 @@ QString TControlStyle::GetAsString() const
   const QList<TStylePropertyInfo>& List = Properties();
   for (int I = 0; I < List.size(); ++I) {
     const QString Value = PropertyValue(I);
-    if (!TrimBlanks(Value).isEmpty())
+    if (!OWN::TrimBlanks(Value).isEmpty())
       Result += Shared::Format(QStringLiteral("%s: %s; "), {QString::fromLatin1(List[I].Declaration), Value});
   }
   return Result;
@@ -234,7 +236,7 @@ QString TControlStyle::GetAsString() const
 
 void TControlStyle::SetFromString(const QString& Value)
 {
-  const QHash<QString, TDeclaration> Declarations = ParseDeclarations(Value);
+  const QHash<QString, OWN::TDeclaration> Declarations = OWN::ParseDeclarations(Value);
   if (Declarations.isEmpty())
     return;
   const QList<TStylePropertyInfo>& List = Properties();
@@ -247,7 +249,7 @@ void TControlStyle::SetFromString(const QString& Value)
     // only at the very start of the text, where GetAsString writes it.
     if (Name == QLatin1String("color") && !It->AtStart)
       return false;
-    Found = TrimBlanks(It->Value);
+    Found = OWN::TrimBlanks(It->Value);
     return true;
   };
 

@@ -24,6 +24,7 @@ using X = TXmlIO;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 class TRawBytesWriter : public pugi::xml_writer
 {
@@ -32,6 +33,7 @@ public:
   void write(const void* Data, size_t Size) override { Bytes.append(static_cast<const char*>(Data), qsizetype(Size)); }
 };
 
+} // namespace OWN
 } // namespace
 
 // ---- Factory ----------------------------------------------------------------------
@@ -84,6 +86,7 @@ bool TControlsXml::AcceptedInContainer(qint32 ControlRole)
 }
 
 namespace {
+namespace OWN {
 
 // The child element names of Element, each once, in document order; Twice
 // gets the names that occur more than once.
@@ -134,6 +137,7 @@ bool HoldsSomething(const pugi::xml_node& Element)
   return false;
 }
 
+} // namespace OWN
 } // namespace
 
 bool TControlsXml::ReadsWholeElement(const TControlBase& Control, const pugi::xml_node& Element,
@@ -144,13 +148,13 @@ bool TControlsXml::ReadsWholeElement(const TControlBase& Control, const pugi::xm
   if (dynamic_cast<const TPluginControl*>(&Control) || dynamic_cast<const TRawControl*>(&Control))
     return true;
   QList<QByteArray> Twice;
-  const QList<QByteArray> Read = ChildNames(Element, &Twice);
+  const QList<QByteArray> Read = OWN::ChildNames(Element, &Twice);
   // Two values of one name: the class would take one and drop the other.
   if (!Twice.isEmpty())
     return false;
   pugi::xml_document Out;
   Control.SaveToXML(Out);
-  const QList<QByteArray> Written = ChildNames(Out.document_element());
+  const QList<QByteArray> Written = OWN::ChildNames(Out.document_element());
   const bool IsContainer = Control.Role() == Role::Container;
   for (const QByteArray& Name : Read) {
     if (Written.contains(Name))
@@ -159,13 +163,13 @@ bool TControlsXml::ReadsWholeElement(const TControlBase& Control, const pugi::xm
     if (IsContainer && Name == "Controls")
       continue;
     const pugi::xml_node Child = Element.child(Name.constData());
-    if (!HoldsSomething(Child))
+    if (!OWN::HoldsSomething(Child))
       continue; // nothing to lose
     // Not written back: either a value the class reads and leaves out at its
     // default (Hidden "0"), or one it never reads (a button's Text under a
     // frame's role). Only a value that is read changes what the class writes
     // when it changes.
-    const QByteArray Base = Rewritten(Control.Role(), Element, Control.ViewRect(), Factory);
+    const QByteArray Base = OWN::Rewritten(Control.Role(), Element, Control.ViewRect(), Factory);
     bool IsRead = false;
     for (const char* Probe : {"1", "0", "7", "x"}) {
       for (const bool AsCData : {false, true}) {
@@ -175,7 +179,7 @@ bool TControlsXml::ReadsWholeElement(const TControlBase& Control, const pugi::xm
         while (Target.first_child())
           Target.remove_child(Target.first_child());
         Target.append_child(AsCData ? pugi::node_cdata : pugi::node_pcdata).set_value(Probe);
-        if (Rewritten(Control.Role(), Copy, Control.ViewRect(), Factory) != Base) {
+        if (OWN::Rewritten(Control.Role(), Copy, Control.ViewRect(), Factory) != Base) {
           IsRead = true;
           break;
         }
@@ -259,6 +263,7 @@ void TControlsXml::LoadControls(const pugi::xml_node& Controls, TViewControls& H
 // ---- Writing -------------------------------------------------------------------------
 
 namespace {
+namespace OWN {
 
 void RecordPlugin(const TPluginControl& Control, TAppModule* App)
 {
@@ -272,13 +277,14 @@ void RecordPlugin(const TPluginControl& Control, TAppModule* App)
     App->IncludedAppPlugins.append(PluginID);
 }
 
+} // namespace OWN
 } // namespace
 
 void TControlsXml::SaveControls(const QList<TControlBase*>& Controls, pugi::xml_node Parent, TAppModule* App)
 {
   for (TControlBase* Control : Controls) {
     if (const auto* Plugin = dynamic_cast<const TPluginControl*>(Control))
-      RecordPlugin(*Plugin, App);
+      OWN::RecordPlugin(*Plugin, App);
     Control->SaveToXML(Parent);
     if (!Control->Comments().IsEmpty())
       if (pugi::xml_node Element = Parent.last_child(); std::strcmp(Element.name(), "Control") == 0)

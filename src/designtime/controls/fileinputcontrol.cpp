@@ -10,6 +10,7 @@ using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 const QString Runtime = PropertyCategory::Runtime;
 
@@ -27,6 +28,7 @@ const QList<TEventElement<C>>& FileInputEvents()
 // The language keys kept besides the translatable "title".
 const char* const CarriedKeys[] = {"browse", "placeholder"};
 
+} // namespace OWN
 } // namespace
 
 TFileAcceptProperty::TFileAcceptProperty()
@@ -61,18 +63,18 @@ const TClassInfo& TFileInputControl::StaticClassInfo()
   static const TClassInfo Info(
     "TFileInputControl", &TVisualControl::StaticClassInfo(),
     QList<TPropertyInfo>{
-      Published::Event<C>("EventOnChange", &C::EventOnChange),
-      Published::Event<C>("EventOnFocus", &C::EventOnFocus),
-      Published::Event<C>("EventOnBlur", &C::EventOnBlur),
-    } + PublishedMouseEvents<C>() + QList<TPropertyInfo>{
-      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
-      Published::List<C, TFileCaptureProperty>("Capture", "TFileCaptureProperty", Runtime, &C::FCapture),
-      Published::Boolean<C>("Pilled", Runtime, &C::Pilled),
-      Published::Boolean<C>("Multiple", Runtime, &C::Multiple),
-      Published::List<C, TFileAcceptProperty>("Accept", "TFileAcceptProperty", Runtime, &C::FAccept),
-      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
-      Published::Text<C>("Value", "TStringProperty", Runtime, &C::Value),
+      Published::Event<OWN::C>("EventOnChange", &OWN::C::EventOnChange),
+      Published::Event<OWN::C>("EventOnFocus", &OWN::C::EventOnFocus),
+      Published::Event<OWN::C>("EventOnBlur", &OWN::C::EventOnBlur),
+    } + PublishedMouseEvents<OWN::C>() + QList<TPropertyInfo>{
+      Published::List<OWN::C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", OWN::Runtime, &OWN::C::FSize),
+      Published::List<OWN::C, TFileCaptureProperty>("Capture", "TFileCaptureProperty", OWN::Runtime, &OWN::C::FCapture),
+      Published::Boolean<OWN::C>("Pilled", OWN::Runtime, &OWN::C::Pilled),
+      Published::Boolean<OWN::C>("Multiple", OWN::Runtime, &OWN::C::Multiple),
+      Published::List<OWN::C, TFileAcceptProperty>("Accept", "TFileAcceptProperty", OWN::Runtime, &OWN::C::FAccept),
+      Published::Integer<OWN::C>("TabIndex", OWN::Runtime, &OWN::C::TabIndex),
+      Published::Text<OWN::C>("Title", "TStringProperty", OWN::Runtime, &OWN::C::Title),
+      Published::Text<OWN::C>("Value", "TStringProperty", OWN::Runtime, &OWN::C::Value),
     });
   return Info;
 }
@@ -118,7 +120,7 @@ void TFileInputControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
     if (Index >= Languages().Count())
       break;
     TAppLanguageDefinition* Entry = Languages()[Index++];
-    for (const char* Key : CarriedKeys)
+    for (const char* Key : OWN::CarriedKeys)
       if (Language.child(Key)) // as the base does: no element, no key
         Entry->Resources.insert(QLatin1String(Key), X::ReadCData(Language, Key));
   }
@@ -142,7 +144,7 @@ void TFileInputControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteTextIfNotEmpty(Element, "Title", Title);
   X::WriteTextIfNotEmpty(Element, "Value", Value);
   X::WriteTextIfNot(Element, "Size", FSize.Value(), QStringLiteral("sm"));
-  SaveEvents(Element, *this, FileInputEvents());
+  SaveEvents(Element, *this, OWN::FileInputEvents());
 }
 
 void TFileInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -155,7 +157,7 @@ void TFileInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
   FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));
   Title = X::ReadText(Element, "Title");
   Value = X::ReadText(Element, "Value");
-  LoadEvents(Element, *this, FileInputEvents());
+  LoadEvents(Element, *this, OWN::FileInputEvents());
 }
 
 } // namespace Vantaro::Designtime

@@ -10,6 +10,7 @@ namespace Role = Shared::ControlRole;
 
 
 namespace {
+namespace OWN {
 
 using C = TFrameControl;
 
@@ -40,6 +41,7 @@ TControlBase::TStyleCategories FrameStyleCategories()
   return Categories;
 }
 
+} // namespace OWN
 } // namespace
 
 TFrameControl::TFrameControl(const QRect& ViewRect) : TVisualControl(ViewRect)
@@ -61,16 +63,16 @@ const TClassInfo& TFrameControl::StaticClassInfo()
   const QString Runtime = PropertyCategory::Runtime;
   static const TClassInfo Info("TFrameControl", &TVisualControl::StaticClassInfo(),
                                {
-                                 Published::Text<C>("FrameView", "TFrameViewProperty", Runtime, &C::FrameView),
-                                 Published::Text<C>("Title", "TTranslatableProperty", Runtime, &C::Title),
-                                 Published::Event<C>("EventOnClick", &C::EventOnClick),
-                                 Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-                                 Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-                                 Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-                                 Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-                                 Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-                                 Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-                                 Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
+                                 Published::Text<OWN::C>("FrameView", "TFrameViewProperty", Runtime, &OWN::C::FrameView),
+                                 Published::Text<OWN::C>("Title", "TTranslatableProperty", Runtime, &OWN::C::Title),
+                                 Published::Event<OWN::C>("EventOnClick", &OWN::C::EventOnClick),
+                                 Published::Event<OWN::C>("EventOnDblClick", &OWN::C::EventOnDblClick),
+                                 Published::Event<OWN::C>("EventOnMouseUp", &OWN::C::EventOnMouseUp),
+                                 Published::Event<OWN::C>("EventOnMouseDown", &OWN::C::EventOnMouseDown),
+                                 Published::Event<OWN::C>("EventOnMouseMove", &OWN::C::EventOnMouseMove),
+                                 Published::Event<OWN::C>("EventOnMouseEnter", &OWN::C::EventOnMouseEnter),
+                                 Published::Event<OWN::C>("EventOnMouseLeave", &OWN::C::EventOnMouseLeave),
+                                 Published::Event<OWN::C>("EventOnContextMenu", &OWN::C::EventOnContextMenu),
                                });
   return Info;
 }
@@ -80,7 +82,7 @@ void TFrameControl::RenderHtml() {}
 void TFrameControl::FillStyleInspectors(IStyleInspectors& Inspectors)
 {
   TVisualControl::FillStyleInspectors(Inspectors);
-  AddStyleCategories(Inspectors, FrameStyleCategories(), NormalStyle(), HoverStyle(), FocusStyle());
+  AddStyleCategories(Inspectors, OWN::FrameStyleCategories(), NormalStyle(), HoverStyle(), FocusStyle());
 }
 
 void TFrameControl::GetTranslatableProps(QStringList& Properties) const
@@ -105,7 +107,7 @@ void TFrameControl::SaveOwnToXML(pugi::xml_node Element) const
 {
   X::WriteTextIfNotEmpty(Element, "FrameView", FrameView);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
-  for (const TEventElement& Event : FrameEvents())
+  for (const OWN::TEventElement& Event : OWN::FrameEvents())
     X::WriteCDataIfNotEmpty(Element, Event.Element, this->*(Event.Member));
 }
 
@@ -116,7 +118,7 @@ void TFrameControl::LoadOwnFromXML(const pugi::xml_node& Element)
   // what this class reads leaves it out: a title that the writer stores
   // must come back, or every save of a view would drop it.
   Title = X::ReadText(Element, "Title");
-  for (const TEventElement& Event : FrameEvents())
+  for (const OWN::TEventElement& Event : OWN::FrameEvents())
     this->*(Event.Member) = X::ReadCData(Element, Event.Element);
 }
 

@@ -10,6 +10,7 @@ using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 const QString Runtime = PropertyCategory::Runtime;
 
@@ -50,6 +51,7 @@ void SavePictureElements(pugi::xml_node Element, const TPictureControl& Control)
   SaveEvents(Element, Control, PictureEvents());
 }
 
+} // namespace OWN
 } // namespace
 
 TImageFitProperty::TImageFitProperty()
@@ -102,12 +104,12 @@ const TClassInfo& TImageControl::StaticClassInfo()
   using C = TImageControl;
   static const TClassInfo Info("TImageControl", &TVisualControl::StaticClassInfo(), [] {
     QList<TPropertyInfo> Properties = {
-      Published::Text<C>("Url", "TImageProperty", Runtime, &C::Url, &C::SetUrl),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
-      Published::Text<C>("Description", "TStringProperty", Runtime, &C::Description),
-      Published::List<C, TImageFitProperty>("ImageFit", "TStringsProperty", Runtime, &C::FImageFit),
+      Published::Text<C>("Url", "TImageProperty", OWN::Runtime, &C::Url, &C::SetUrl),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
+      Published::Text<C>("Description", "TStringProperty", OWN::Runtime, &C::Description),
+      Published::List<C, TImageFitProperty>("ImageFit", "TStringsProperty", OWN::Runtime, &C::FImageFit),
     };
-    return Properties + PublishedPictureEvents<C>();
+    return Properties + OWN::PublishedPictureEvents<C>();
   }());
   return Info;
 }
@@ -121,7 +123,7 @@ void TImageControl::RenderHtml()
 void TImageControl::FillStyleInspectors(IStyleInspectors& Inspectors)
 {
   TVisualControl::FillStyleInspectors(Inspectors);
-  static const TStyleCategories Categories = PictureStyleCategories(true);
+  static const TStyleCategories Categories = OWN::PictureStyleCategories(true);
   AddStyleCategories(Inspectors, Categories, NormalStyle(), HoverStyle(), FocusStyle());
 }
 
@@ -150,7 +152,7 @@ QStringList TImageControl::RuntimeInspectorProps() const
 
 void TImageControl::SaveOwnToXML(pugi::xml_node Element) const
 {
-  SavePictureElements(Element, *this);
+  OWN::SavePictureElements(Element, *this);
 }
 
 void TImageControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -160,7 +162,7 @@ void TImageControl::LoadOwnFromXML(const pugi::xml_node& Element)
   Title = X::ReadText(Element, "Title");
   Description = X::ReadText(Element, "Description");
   FImageFit.SetValue(X::ReadText(Element, "ImageFit", QStringLiteral("cover")));
-  LoadEvents(Element, static_cast<TPictureControl&>(*this), PictureEvents());
+  LoadEvents(Element, static_cast<TPictureControl&>(*this), OWN::PictureEvents());
 }
 
 // ---- TFigureControl ----------------------------------------------------------------------------
@@ -180,13 +182,13 @@ const TClassInfo& TFigureControl::StaticClassInfo()
   using C = TFigureControl;
   static const TClassInfo Info("TFigureControl", &TVisualControl::StaticClassInfo(), [] {
     QList<TPropertyInfo> Properties = {
-      Published::Text<C>("Url", "TImageProperty", Runtime, &C::Url, &C::SetUrl),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
-      Published::Text<C>("Caption", "TStringProperty", Runtime, &C::Caption),
-      Published::Text<C>("Description", "TStringProperty", Runtime, &C::Description),
-      Published::List<C, TImageFitProperty>("ImageFit", "TStringsProperty", Runtime, &C::FImageFit),
+      Published::Text<C>("Url", "TImageProperty", OWN::Runtime, &C::Url, &C::SetUrl),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
+      Published::Text<C>("Caption", "TStringProperty", OWN::Runtime, &C::Caption),
+      Published::Text<C>("Description", "TStringProperty", OWN::Runtime, &C::Description),
+      Published::List<C, TImageFitProperty>("ImageFit", "TStringsProperty", OWN::Runtime, &C::FImageFit),
     };
-    return Properties + PublishedPictureEvents<C>();
+    return Properties + OWN::PublishedPictureEvents<C>();
   }());
   return Info;
 }
@@ -201,7 +203,7 @@ void TFigureControl::RenderHtml()
 void TFigureControl::FillStyleInspectors(IStyleInspectors& Inspectors)
 {
   TVisualControl::FillStyleInspectors(Inspectors);
-  static const TStyleCategories Categories = PictureStyleCategories(false);
+  static const TStyleCategories Categories = OWN::PictureStyleCategories(false);
   AddStyleCategories(Inspectors, Categories, NormalStyle(), HoverStyle(), FocusStyle());
 }
 
@@ -234,7 +236,7 @@ QStringList TFigureControl::RuntimeInspectorProps() const
 void TFigureControl::SaveOwnToXML(pugi::xml_node Element) const
 {
   X::WriteTextIfNotEmpty(Element, "Caption", Caption);
-  SavePictureElements(Element, *this);
+  OWN::SavePictureElements(Element, *this);
 }
 
 void TFigureControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -244,12 +246,13 @@ void TFigureControl::LoadOwnFromXML(const pugi::xml_node& Element)
   Caption = X::ReadText(Element, "Caption");
   Description = X::ReadText(Element, "Description");
   FImageFit.SetValue(X::ReadText(Element, "ImageFit", QStringLiteral("cover")));
-  LoadEvents(Element, static_cast<TPictureControl&>(*this), PictureEvents());
+  LoadEvents(Element, static_cast<TPictureControl&>(*this), OWN::PictureEvents());
 }
 
 // ---- TCarouselControl --------------------------------------------------------------------------
 
 namespace {
+namespace OWN {
 
 using K = TCarouselControl;
 
@@ -265,6 +268,7 @@ const QList<TEventElement<K>>& CarouselEvents()
   return Events;
 }
 
+} // namespace OWN
 } // namespace
 
 TCarouselControl::TCarouselControl(const QRect& ViewRect) : TVisualControl(ViewRect)
@@ -280,19 +284,19 @@ const TClassInfo& TCarouselControl::StaticClassInfo()
   static const TClassInfo Info(
     "TCarouselControl", &TVisualControl::StaticClassInfo(),
     QList<TPropertyInfo>{
-      Published::Text<K>("Sources", "TCarouselSourcesProperty", Runtime, &K::Sources),
-      Published::List<K, TImageFitProperty>("ImageFit", "TStringsProperty", Runtime, &K::FImageFit),
-      Published::Boolean<K>("Fade", Runtime, &K::Fade),
-      Published::Boolean<K>("Autoplay", Runtime, &K::Autoplay),
-      Published::Integer<K>("Interval", Runtime, &K::Interval),
-      Published::Boolean<K>("Controls", Runtime, &K::ShowControls),
-      Published::Boolean<K>("Captions", Runtime, &K::Captions),
-      Published::Boolean<K>("Indicators", Runtime, &K::Indicators),
-      Published::Text<K>("Title", "TStringProperty", Runtime, &K::Title),
-      Published::Event<K>("EventOnSlid", &K::EventOnSlid),
-      Published::Event<K>("EventOnSlide", &K::EventOnSlide),
-      Published::Event<K>("EventOnSlideClick", &K::EventOnSlideClick),
-    } + PublishedMouseEvents<K>());
+      Published::Text<OWN::K>("Sources", "TCarouselSourcesProperty", OWN::Runtime, &OWN::K::Sources),
+      Published::List<OWN::K, TImageFitProperty>("ImageFit", "TStringsProperty", OWN::Runtime, &OWN::K::FImageFit),
+      Published::Boolean<OWN::K>("Fade", OWN::Runtime, &OWN::K::Fade),
+      Published::Boolean<OWN::K>("Autoplay", OWN::Runtime, &OWN::K::Autoplay),
+      Published::Integer<OWN::K>("Interval", OWN::Runtime, &OWN::K::Interval),
+      Published::Boolean<OWN::K>("Controls", OWN::Runtime, &OWN::K::ShowControls),
+      Published::Boolean<OWN::K>("Captions", OWN::Runtime, &OWN::K::Captions),
+      Published::Boolean<OWN::K>("Indicators", OWN::Runtime, &OWN::K::Indicators),
+      Published::Text<OWN::K>("Title", "TStringProperty", OWN::Runtime, &OWN::K::Title),
+      Published::Event<OWN::K>("EventOnSlid", &OWN::K::EventOnSlid),
+      Published::Event<OWN::K>("EventOnSlide", &OWN::K::EventOnSlide),
+      Published::Event<OWN::K>("EventOnSlideClick", &OWN::K::EventOnSlideClick),
+    } + PublishedMouseEvents<OWN::K>());
   return Info;
 }
 
@@ -347,7 +351,7 @@ void TCarouselControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteBooleanIfNot(Element, "Captions", Captions, true);
   X::WriteBooleanIfNot(Element, "Indicators", Indicators, true);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
-  SaveEvents(Element, *this, CarouselEvents());
+  SaveEvents(Element, *this, OWN::CarouselEvents());
 }
 
 void TCarouselControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -361,7 +365,7 @@ void TCarouselControl::LoadOwnFromXML(const pugi::xml_node& Element)
   Captions = X::ReadControlBoolean(Element, "Captions", true);
   Indicators = X::ReadControlBoolean(Element, "Indicators", true);
   Title = X::ReadText(Element, "Title");
-  LoadEvents(Element, *this, CarouselEvents());
+  LoadEvents(Element, *this, OWN::CarouselEvents());
 }
 
 } // namespace Vantaro::Designtime

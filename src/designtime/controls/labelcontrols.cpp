@@ -10,6 +10,7 @@ using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 const QString Runtime = PropertyCategory::Runtime;
 
@@ -28,6 +29,7 @@ TControlBase::TStyleCategories LabelStyleCategories()
   return Categories;
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- TLabelControl ----------------------------------------------------------------------
@@ -53,11 +55,11 @@ const TClassInfo& TLabelControl::StaticClassInfo()
   static const TClassInfo Info("TLabelControl", &TVisualControl::StaticClassInfo(), [] {
     QList<TPropertyInfo> Properties = PublishedMouseEvents<C>();
     Properties += {
-      Published::Text<C>("Text", "TStringProperty", Runtime, &C::Text),
-      Published::Text<C>("Input", "TStringProperty", Runtime, &C::Input),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
-      Published::Text<C>("LeftIcon", "TIconProperty", Runtime, &C::LeftIcon),
-      Published::Text<C>("RightIcon", "TIconProperty", Runtime, &C::RightIcon),
+      Published::Text<C>("Text", "TStringProperty", OWN::Runtime, &C::Text),
+      Published::Text<C>("Input", "TStringProperty", OWN::Runtime, &C::Input),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
+      Published::Text<C>("LeftIcon", "TIconProperty", OWN::Runtime, &C::LeftIcon),
+      Published::Text<C>("RightIcon", "TIconProperty", OWN::Runtime, &C::RightIcon),
     };
     return Properties;
   }());
@@ -82,7 +84,7 @@ void TLabelControl::RenderHtml()
 void TLabelControl::FillStyleInspectors(IStyleInspectors& Inspectors)
 {
   TVisualControl::FillStyleInspectors(Inspectors);
-  AddStyleCategories(Inspectors, LabelStyleCategories(), NormalStyle(), HoverStyle(), FocusStyle());
+  AddStyleCategories(Inspectors, OWN::LabelStyleCategories(), NormalStyle(), HoverStyle(), FocusStyle());
 }
 
 void TLabelControl::GetTranslatableProps(QStringList& Properties) const
@@ -150,8 +152,8 @@ const TClassInfo& THtmlControl::StaticClassInfo()
   static const TClassInfo Info("THtmlControl", &TVisualControl::StaticClassInfo(), [] {
     QList<TPropertyInfo> Properties = PublishedMouseEvents<C>();
     Properties += {
-      Published::Text<C>("Html", "THtmlProperty", Runtime, &C::Html),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::Text<C>("Html", "THtmlProperty", OWN::Runtime, &C::Html),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
     };
     return Properties;
   }());

@@ -10,6 +10,7 @@ using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 const QString Runtime = PropertyCategory::Runtime;
 
@@ -52,6 +53,7 @@ void PaintListCaption(TControlLook& Look, const QString& Size, const QString& Na
   Look.Caption = Name;
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- TSelectInputControl -----------------------------------------------------------------------
@@ -62,7 +64,7 @@ TSelectInputControl::TSelectInputControl(const QRect& ViewRect) : TVisualControl
   // The value first: the designer draws the new control, not the constructor.
   FSize.SetValue(QStringLiteral("sm"));
   FSize.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
-  SetListBox(LookRef(), Role::Select);
+  OWN::SetListBox(LookRef(), Role::Select);
 }
 
 TSelectInputControl::~TSelectInputControl() = default;
@@ -71,14 +73,14 @@ const TClassInfo& TSelectInputControl::StaticClassInfo()
 {
   using C = TSelectInputControl;
   static const TClassInfo Info("TSelectInputControl", &TVisualControl::StaticClassInfo(), [] {
-    QList<TPropertyInfo> Properties = PublishedListEvents<C>();
+    QList<TPropertyInfo> Properties = OWN::PublishedListEvents<C>();
     Properties += {
-      Published::Boolean<C>("Pilled", Runtime, &C::Pilled),
-      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
-      Published::Text<C>("Items", "TArrayProperty", Runtime, &C::Items),
-      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
-      Published::Integer<C>("ItemIndex", Runtime, &C::ItemIndex),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::Boolean<C>("Pilled", OWN::Runtime, &C::Pilled),
+      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", OWN::Runtime, &C::FSize),
+      Published::Text<C>("Items", "TArrayProperty", OWN::Runtime, &C::Items),
+      Published::Integer<C>("TabIndex", OWN::Runtime, &C::TabIndex),
+      Published::Integer<C>("ItemIndex", OWN::Runtime, &C::ItemIndex),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
     };
     return Properties;
   }());
@@ -87,7 +89,7 @@ const TClassInfo& TSelectInputControl::StaticClassInfo()
 
 void TSelectInputControl::RenderHtml()
 {
-  PaintListCaption(LookRef(), FSize.Value(), Name());
+  OWN::PaintListCaption(LookRef(), FSize.Value(), Name());
   LookChanged();
 }
 
@@ -128,7 +130,7 @@ void TSelectInputControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteIntegerIfNot(Element, "Index", ItemIndex, -1);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
   X::WriteCDataIfNotEmpty(Element, "Items", Items);
-  SaveEvents(Element, *this, ListEvents<TSelectInputControl>());
+  SaveEvents(Element, *this, OWN::ListEvents<TSelectInputControl>());
 }
 
 void TSelectInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -139,7 +141,7 @@ void TSelectInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
   FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);
   Title = X::ReadText(Element, "Title");
-  LoadEvents(Element, *this, ListEvents<TSelectInputControl>());
+  LoadEvents(Element, *this, OWN::ListEvents<TSelectInputControl>());
 }
 
 // ---- TMultiSelectInputControl ------------------------------------------------------------------
@@ -149,7 +151,7 @@ TMultiSelectInputControl::TMultiSelectInputControl(const QRect& ViewRect) : TVis
   SetRole(Role::MultiSelect);
   FSize.SetValue(QStringLiteral("sm"));
   FSize.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
-  SetListBox(LookRef(), Role::MultiSelect);
+  OWN::SetListBox(LookRef(), Role::MultiSelect);
 }
 
 TMultiSelectInputControl::~TMultiSelectInputControl() = default;
@@ -158,13 +160,13 @@ const TClassInfo& TMultiSelectInputControl::StaticClassInfo()
 {
   using C = TMultiSelectInputControl;
   static const TClassInfo Info("TMultiSelectInputControl", &TVisualControl::StaticClassInfo(), [] {
-    QList<TPropertyInfo> Properties = PublishedListEvents<C>();
+    QList<TPropertyInfo> Properties = OWN::PublishedListEvents<C>();
     Properties += {
-      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
-      Published::Text<C>("Items", "TArrayProperty", Runtime, &C::Items),
-      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
-      Published::Text<C>("Value", "TArrayProperty", Runtime, &C::Value),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", OWN::Runtime, &C::FSize),
+      Published::Text<C>("Items", "TArrayProperty", OWN::Runtime, &C::Items),
+      Published::Integer<C>("TabIndex", OWN::Runtime, &C::TabIndex),
+      Published::Text<C>("Value", "TArrayProperty", OWN::Runtime, &C::Value),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
     };
     return Properties;
   }());
@@ -173,7 +175,7 @@ const TClassInfo& TMultiSelectInputControl::StaticClassInfo()
 
 void TMultiSelectInputControl::RenderHtml()
 {
-  PaintListCaption(LookRef(), FSize.Value(), Name());
+  OWN::PaintListCaption(LookRef(), FSize.Value(), Name());
   LookChanged();
 }
 
@@ -213,7 +215,7 @@ void TMultiSelectInputControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteCDataIfNotEmpty(Element, "Value", Value);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
   X::WriteCDataIfNotEmpty(Element, "Items", Items);
-  SaveEvents(Element, *this, ListEvents<TMultiSelectInputControl>());
+  SaveEvents(Element, *this, OWN::ListEvents<TMultiSelectInputControl>());
 }
 
 void TMultiSelectInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -223,7 +225,7 @@ void TMultiSelectInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
   FSize.SetValue(X::ReadText(Element, "Size", QStringLiteral("sm")));
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);
   Title = X::ReadText(Element, "Title");
-  LoadEvents(Element, *this, ListEvents<TMultiSelectInputControl>());
+  LoadEvents(Element, *this, OWN::ListEvents<TMultiSelectInputControl>());
 }
 
 } // namespace Vantaro::Designtime

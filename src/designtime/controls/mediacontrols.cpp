@@ -10,6 +10,7 @@ using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 const QString Runtime = PropertyCategory::Runtime;
 
@@ -49,6 +50,7 @@ QList<TPropertyInfo> PublishedMediaEvents()
          PublishedMouseEvents<C>();
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- TMediaPlayerControl -----------------------------------------------------------------------
@@ -94,7 +96,7 @@ QString TMediaPlayerControl::GetTranslatablePropValue(const QString& PropName) c
 
 void TMediaPlayerControl::SaveMediaEvents(pugi::xml_node Element) const
 {
-  SaveEvents(Element, *this, MediaEvents());
+  SaveEvents(Element, *this, OWN::MediaEvents());
 }
 
 void TMediaPlayerControl::LoadMediaElements(const pugi::xml_node& Element)
@@ -107,7 +109,7 @@ void TMediaPlayerControl::LoadMediaElements(const pugi::xml_node& Element)
   ShowControls = X::ReadControlBoolean(Element, "Controls", true);
   Autoplay = X::ReadControlBoolean(Element, "Autoplay", false);
   Title = X::ReadText(Element, "Title");
-  LoadEvents(Element, *this, MediaEvents());
+  LoadEvents(Element, *this, OWN::MediaEvents());
 }
 
 // ---- TVideoPlayerControl -----------------------------------------------------------------------
@@ -123,18 +125,18 @@ const TClassInfo& TVideoPlayerControl::StaticClassInfo()
   using C = TVideoPlayerControl;
   static const TClassInfo Info("TVideoPlayerControl", &TVisualControl::StaticClassInfo(), [] {
     QList<TPropertyInfo> Properties = {
-      Published::Text<C>("Sources", "TMediaSourcesProperty", Runtime, &C::Sources),
-      Published::Text<C>("Poster", "TImageProperty", Runtime, &C::Poster),
-      Real<C>("Volume", Runtime, &C::Volume),
-      Published::Boolean<C>("Muted", Runtime, &C::Muted),
-      Published::Boolean<C>("Loop", Runtime, &C::Loop),
-      Published::Boolean<C>("Controls", Runtime, &C::ShowControls),
-      Published::Boolean<C>("Autoplay", Runtime, &C::Autoplay),
-      Published::Boolean<C>("PlaysInline", Runtime, &C::PlaysInline),
-      Published::List<C, TImageFitProperty>("ImageFit", "TStringsProperty", Runtime, &C::FImageFit),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::Text<C>("Sources", "TMediaSourcesProperty", OWN::Runtime, &C::Sources),
+      Published::Text<C>("Poster", "TImageProperty", OWN::Runtime, &C::Poster),
+      Real<C>("Volume", OWN::Runtime, &C::Volume),
+      Published::Boolean<C>("Muted", OWN::Runtime, &C::Muted),
+      Published::Boolean<C>("Loop", OWN::Runtime, &C::Loop),
+      Published::Boolean<C>("Controls", OWN::Runtime, &C::ShowControls),
+      Published::Boolean<C>("Autoplay", OWN::Runtime, &C::Autoplay),
+      Published::Boolean<C>("PlaysInline", OWN::Runtime, &C::PlaysInline),
+      Published::List<C, TImageFitProperty>("ImageFit", "TStringsProperty", OWN::Runtime, &C::FImageFit),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
     };
-    return Properties + PublishedMediaEvents<C>();
+    return Properties + OWN::PublishedMediaEvents<C>();
   }());
   return Info;
 }
@@ -189,15 +191,15 @@ const TClassInfo& TAudioPlayerControl::StaticClassInfo()
   using C = TAudioPlayerControl;
   static const TClassInfo Info("TAudioPlayerControl", &TVisualControl::StaticClassInfo(), [] {
     QList<TPropertyInfo> Properties = {
-      Published::Text<C>("Sources", "TMediaSourcesProperty", Runtime, &C::Sources),
-      Real<C>("Volume", Runtime, &C::Volume),
-      Published::Boolean<C>("Muted", Runtime, &C::Muted),
-      Published::Boolean<C>("Loop", Runtime, &C::Loop),
-      Published::Boolean<C>("Controls", Runtime, &C::ShowControls),
-      Published::Boolean<C>("Autoplay", Runtime, &C::Autoplay),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::Text<C>("Sources", "TMediaSourcesProperty", OWN::Runtime, &C::Sources),
+      Real<C>("Volume", OWN::Runtime, &C::Volume),
+      Published::Boolean<C>("Muted", OWN::Runtime, &C::Muted),
+      Published::Boolean<C>("Loop", OWN::Runtime, &C::Loop),
+      Published::Boolean<C>("Controls", OWN::Runtime, &C::ShowControls),
+      Published::Boolean<C>("Autoplay", OWN::Runtime, &C::Autoplay),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
     };
-    return Properties + PublishedMediaEvents<C>();
+    return Properties + OWN::PublishedMediaEvents<C>();
   }());
   return Info;
 }

@@ -10,6 +10,7 @@ using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 const QString Runtime = PropertyCategory::Runtime;
 
@@ -37,6 +38,7 @@ const TControlBase::TStyleCategories& NavbarStyleCategories()
   return Categories;
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- TNavbarControl ----------------------------------------------------------------------------
@@ -64,19 +66,19 @@ const TClassInfo& TNavbarControl::StaticClassInfo()
   static const TClassInfo Info(
     "TNavbarControl", &TVisualControl::StaticClassInfo(),
     QList<TPropertyInfo>{
-      Published::Event<N>("EventOnItemClick", &N::EventOnItemClick),
-      Published::Event<N>("EventOnBrandClick", &N::EventOnBrandClick),
-      Published::Event<N>("EventOnToggleClick", &N::EventOnToggleClick),
-    } + PublishedMouseEvents<N>() + QList<TPropertyInfo>{
-      Published::Text<N>("Title", "TStringProperty", Runtime, &N::Title),
-      Published::Text<N>("Color", "TColorProperty", Runtime, &N::Color),
-      Published::List<N, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &N::FSize),
-      Published::Text<N>("Items", "TNavbarItemsProperty", Runtime, &N::Items),
-      Published::List<N, TStringsProperty>("Position", "TStringsProperty", Runtime, &N::FPosition),
-      Published::List<N, TStringsProperty>("NavbarStyle", "TStringsProperty", Runtime, &N::FNavbarStyle),
-      Published::List<N, TBootstrapKindProperty>("Background", "TBootstrapKindProperty", Runtime, &N::FBackground),
-      Published::Text<N>("BrandText", "TStringProperty", Runtime, &N::BrandText),
-      Published::Text<N>("BrandImageUrl", "TStringProperty", Runtime, &N::BrandImageUrl),
+      Published::Event<OWN::N>("EventOnItemClick", &OWN::N::EventOnItemClick),
+      Published::Event<OWN::N>("EventOnBrandClick", &OWN::N::EventOnBrandClick),
+      Published::Event<OWN::N>("EventOnToggleClick", &OWN::N::EventOnToggleClick),
+    } + PublishedMouseEvents<OWN::N>() + QList<TPropertyInfo>{
+      Published::Text<OWN::N>("Title", "TStringProperty", OWN::Runtime, &OWN::N::Title),
+      Published::Text<OWN::N>("Color", "TColorProperty", OWN::Runtime, &OWN::N::Color),
+      Published::List<OWN::N, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", OWN::Runtime, &OWN::N::FSize),
+      Published::Text<OWN::N>("Items", "TNavbarItemsProperty", OWN::Runtime, &OWN::N::Items),
+      Published::List<OWN::N, TStringsProperty>("Position", "TStringsProperty", OWN::Runtime, &OWN::N::FPosition),
+      Published::List<OWN::N, TStringsProperty>("NavbarStyle", "TStringsProperty", OWN::Runtime, &OWN::N::FNavbarStyle),
+      Published::List<OWN::N, TBootstrapKindProperty>("Background", "TBootstrapKindProperty", OWN::Runtime, &OWN::N::FBackground),
+      Published::Text<OWN::N>("BrandText", "TStringProperty", OWN::Runtime, &OWN::N::BrandText),
+      Published::Text<OWN::N>("BrandImageUrl", "TStringProperty", OWN::Runtime, &OWN::N::BrandImageUrl),
     });
   return Info;
 }
@@ -92,7 +94,7 @@ void TNavbarControl::RenderHtml()
 void TNavbarControl::FillStyleInspectors(IStyleInspectors& Inspectors)
 {
   TVisualControl::FillStyleInspectors(Inspectors);
-  AddStyleCategories(Inspectors, NavbarStyleCategories(), NormalStyle(), HoverStyle(), FocusStyle());
+  AddStyleCategories(Inspectors, OWN::NavbarStyleCategories(), NormalStyle(), HoverStyle(), FocusStyle());
 }
 
 void TNavbarControl::GetTranslatableProps(QStringList& Properties) const
@@ -133,7 +135,7 @@ void TNavbarControl::SaveOwnToXML(pugi::xml_node Element) const
   // reads as "Navbar".
   X::WriteTextIfNot(Element, "BrandText", BrandText, QStringLiteral("Navbar"));
   X::WriteTextIfNotEmpty(Element, "BrandImageUrl", BrandImageUrl);
-  SaveEvents(Element, *this, NavbarEvents());
+  SaveEvents(Element, *this, OWN::NavbarEvents());
 }
 
 void TNavbarControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -148,7 +150,7 @@ void TNavbarControl::LoadOwnFromXML(const pugi::xml_node& Element)
   FBackground.SetValue(X::ReadText(Element, "Background", QStringLiteral("danger")));
   BrandText = X::ReadText(Element, "BrandText", QStringLiteral("Navbar"));
   BrandImageUrl = X::ReadText(Element, "BrandImageUrl");
-  LoadEvents(Element, *this, NavbarEvents());
+  LoadEvents(Element, *this, OWN::NavbarEvents());
 }
 
 // ---- TIFrameControl ----------------------------------------------------------------------------
@@ -167,8 +169,8 @@ const TClassInfo& TIFrameControl::StaticClassInfo()
   static const TClassInfo Info("TIFrameControl", &TVisualControl::StaticClassInfo(),
                                {
                                  Published::Event<C>("EventOnLoad", &C::EventOnLoad),
-                                 Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
-                                 Published::Text<C>("Source", "TStringProperty", Runtime, &C::Source),
+                                 Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
+                                 Published::Text<C>("Source", "TStringProperty", OWN::Runtime, &C::Source),
                                });
   return Info;
 }

@@ -10,9 +10,11 @@ using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 const QString Runtime = PropertyCategory::Runtime;
 
+} // namespace OWN
 } // namespace
 
 // ---- Value lists --------------------------------------------------------------------------------
@@ -39,6 +41,7 @@ THttpResponseTypeProperty::THttpResponseTypeProperty()
 // ---- THttpClientControl -------------------------------------------------------------------------
 
 namespace {
+namespace OWN {
 
 using H = THttpClientControl;
 
@@ -48,6 +51,7 @@ const QList<TEventElement<H>>& HttpEvents()
   return Events;
 }
 
+} // namespace OWN
 } // namespace
 
 THttpClientControl::THttpClientControl(const QRect& ViewRect) : TNonVisualControl(ViewRect)
@@ -64,18 +68,18 @@ const TClassInfo& THttpClientControl::StaticClassInfo()
   static const TClassInfo Info(
     "THttpClientControl", &TNonVisualControl::StaticClassInfo(),
     {
-      Published::Text<H>("Url", "TStringProperty", Runtime, &H::Url),
-      Published::Text<H>("UserName", "TStringProperty", Runtime, &H::UserName),
-      Published::Text<H>("Password", "TStringProperty", Runtime, &H::Password),
-      Published::Boolean<H>("Cache", Runtime, &H::Cache),
-      Published::Integer<H>("Timeout", Runtime, &H::Timeout),
-      Published::List<H, THttpMethodProperty>("Method", "THttpMethodProperty", Runtime, &H::FMethod),
-      Published::List<H, THttpContentTypeProperty>("ContentType", "THttpContentTypeProperty", Runtime,
-                                                   &H::FContentType),
-      Published::List<H, THttpResponseTypeProperty>("ResponseType", "THttpResponseTypeProperty", Runtime,
-                                                    &H::FResponseType),
-      Published::Event<H>("EventOnDone", &H::EventOnDone),
-      Published::Event<H>("EventOnFail", &H::EventOnFail),
+      Published::Text<OWN::H>("Url", "TStringProperty", OWN::Runtime, &OWN::H::Url),
+      Published::Text<OWN::H>("UserName", "TStringProperty", OWN::Runtime, &OWN::H::UserName),
+      Published::Text<OWN::H>("Password", "TStringProperty", OWN::Runtime, &OWN::H::Password),
+      Published::Boolean<OWN::H>("Cache", OWN::Runtime, &OWN::H::Cache),
+      Published::Integer<OWN::H>("Timeout", OWN::Runtime, &OWN::H::Timeout),
+      Published::List<OWN::H, THttpMethodProperty>("Method", "THttpMethodProperty", OWN::Runtime, &OWN::H::FMethod),
+      Published::List<OWN::H, THttpContentTypeProperty>("ContentType", "THttpContentTypeProperty", OWN::Runtime,
+                                                   &OWN::H::FContentType),
+      Published::List<OWN::H, THttpResponseTypeProperty>("ResponseType", "THttpResponseTypeProperty", OWN::Runtime,
+                                                    &OWN::H::FResponseType),
+      Published::Event<OWN::H>("EventOnDone", &OWN::H::EventOnDone),
+      Published::Event<OWN::H>("EventOnFail", &OWN::H::EventOnFail),
     });
   return Info;
 }
@@ -109,7 +113,7 @@ void THttpClientControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteTextIfNot(Element, "Method", FMethod.Value(), QStringLiteral("GET"));
   X::WriteTextIfNot(Element, "ContentType", FContentType.Value(), QStringLiteral("application/x-www-form-urlencoded"));
   X::WriteTextIfNotEmpty(Element, "ResponseType", FResponseType.Value());
-  SaveEvents(Element, *this, HttpEvents());
+  SaveEvents(Element, *this, OWN::HttpEvents());
 }
 
 void THttpClientControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -122,7 +126,7 @@ void THttpClientControl::LoadOwnFromXML(const pugi::xml_node& Element)
   FContentType.SetValue(X::ReadText(Element, "ContentType", QStringLiteral("application/x-www-form-urlencoded")));
   FResponseType.SetValue(X::ReadText(Element, "ResponseType"));
   FMethod.SetValue(X::ReadText(Element, "Method", QStringLiteral("GET")));
-  LoadEvents(Element, *this, HttpEvents());
+  LoadEvents(Element, *this, OWN::HttpEvents());
 }
 
 // ---- TTimerControl ------------------------------------------------------------------------------
@@ -141,7 +145,7 @@ const TClassInfo& TTimerControl::StaticClassInfo()
   using C = TTimerControl;
   static const TClassInfo Info("TTimerControl", &TNonVisualControl::StaticClassInfo(),
                                {
-                                 Published::Integer<C>("Interval", Runtime, &C::Interval),
+                                 Published::Integer<C>("Interval", OWN::Runtime, &C::Interval),
                                  Published::Event<C>("EventOnTick", &C::EventOnTick),
                                });
   return Info;
@@ -167,6 +171,7 @@ void TTimerControl::LoadOwnFromXML(const pugi::xml_node& Element)
 // ---- TWebsocketControl --------------------------------------------------------------------------
 
 namespace {
+namespace OWN {
 
 using W = TWebsocketControl;
 
@@ -179,6 +184,7 @@ const QList<TEventElement<W>>& WebsocketEvents()
   return Events;
 }
 
+} // namespace OWN
 } // namespace
 
 TWebsocketControl::TWebsocketControl(const QRect& ViewRect) : TNonVisualControl(ViewRect)
@@ -194,12 +200,12 @@ const TClassInfo& TWebsocketControl::StaticClassInfo()
 {
   static const TClassInfo Info("TWebsocketControl", &TNonVisualControl::StaticClassInfo(),
                                {
-                                 Published::Text<W>("Url", "TStringProperty", Runtime, &W::Url),
-                                 Published::Text<W>("Protocols", "TArrayProperty", Runtime, &W::Protocols),
-                                 Published::Event<W>("EventOnOpen", &W::EventOnOpen),
-                                 Published::Event<W>("EventOnMessage", &W::EventOnMessage),
-                                 Published::Event<W>("EventOnClose", &W::EventOnClose),
-                                 Published::Event<W>("EventOnError", &W::EventOnError),
+                                 Published::Text<OWN::W>("Url", "TStringProperty", OWN::Runtime, &OWN::W::Url),
+                                 Published::Text<OWN::W>("Protocols", "TArrayProperty", OWN::Runtime, &OWN::W::Protocols),
+                                 Published::Event<OWN::W>("EventOnOpen", &OWN::W::EventOnOpen),
+                                 Published::Event<OWN::W>("EventOnMessage", &OWN::W::EventOnMessage),
+                                 Published::Event<OWN::W>("EventOnClose", &OWN::W::EventOnClose),
+                                 Published::Event<OWN::W>("EventOnError", &OWN::W::EventOnError),
                                });
   return Info;
 }
@@ -213,14 +219,14 @@ void TWebsocketControl::SaveOwnToXML(pugi::xml_node Element) const
 {
   X::WriteTextIfNotEmpty(Element, "Url", Url);
   X::WriteCDataIfNotEmpty(Element, "Protocols", Protocols);
-  SaveEvents(Element, *this, WebsocketEvents());
+  SaveEvents(Element, *this, OWN::WebsocketEvents());
 }
 
 void TWebsocketControl::LoadOwnFromXML(const pugi::xml_node& Element)
 {
   Url = X::ReadText(Element, "Url");
   Protocols = X::ReadCData(Element, "Protocols");
-  LoadEvents(Element, *this, WebsocketEvents());
+  LoadEvents(Element, *this, OWN::WebsocketEvents());
 }
 
 } // namespace Vantaro::Designtime

@@ -15,6 +15,7 @@ using Shared::TPluginCompProp;
 using X = TXmlIO;
 
 namespace {
+namespace OWN {
 
 int IndexOfKey(const QList<QPair<QString, QString>>& Pairs, const QString& Key)
 {
@@ -90,6 +91,7 @@ void UpdateItem(pugi::xml_node Element, const char* Item, const QString& Text, b
     Child.append_child(pugi::node_pcdata).set_value(Text.toUtf8().constData());
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- TPluginControl ---------------------------------------------------------------------
@@ -163,7 +165,7 @@ void TPluginControl::ApplyComponentLook(const TAppPluginComponent& Component)
 
 QString TPluginControl::GetCompPropValue(const QString& Name) const
 {
-  const int Index = IndexOfKey(FProperties, Name);
+  const int Index = OWN::IndexOfKey(FProperties, Name);
   if (Index >= 0)
     return FProperties[Index].second;
   if (const TAppPluginComponent* Found = Component())
@@ -190,11 +192,11 @@ void TPluginControl::SetCompPropValue(const QString& Name, const QString& Value)
         SetHeight(Number);
     }
   } else if (Name == QLatin1String("Locked")) {
-    SetLocked(TextToBoolean(Value));
+    SetLocked(OWN::TextToBoolean(Value));
   } else if (Name == QLatin1String("Classes") && FVisual) {
     SetClassesText(Value);
   } else {
-    StorePair(FProperties, Name, Value);
+    OWN::StorePair(FProperties, Name, Value);
   }
   LookChanged();
 }
@@ -209,13 +211,13 @@ void TPluginControl::GetCompEventsNames(QStringList& EventsNames) const
 
 QString TPluginControl::GetCompEventCode(const QString& Name) const
 {
-  const int Index = IndexOfKey(FEvents, Name);
+  const int Index = OWN::IndexOfKey(FEvents, Name);
   return Index >= 0 ? FEvents[Index].second : QString();
 }
 
 void TPluginControl::SetCompEventCode(const QString& Name, const QString& Value)
 {
-  StorePair(FEvents, Name, Value);
+  OWN::StorePair(FEvents, Name, Value);
 }
 
 QVariant TPluginControl::GetPropValue(const QString& Path) const
@@ -243,9 +245,9 @@ bool TPluginControl::SetPropValue(const QString& Path, const QVariant& Value)
 
 bool TPluginControl::HasProp(const QString& Path) const
 {
-  if (TControlBase::HasProp(Path) || FixedNames.contains(Path) || (FVisual && Path == QLatin1String("Classes")))
+  if (TControlBase::HasProp(Path) || OWN::FixedNames.contains(Path) || (FVisual && Path == QLatin1String("Classes")))
     return true;
-  if (IndexOfKey(FProperties, Path) >= 0)
+  if (OWN::IndexOfKey(FProperties, Path) >= 0)
     return true;
   if (const TAppPluginComponent* Found = Component())
     for (const TPluginCompProp& Prop : Found->Properties)
@@ -270,11 +272,11 @@ QString TPluginControl::GetTranslatablePropValue(const QString& PropInsertName) 
   const TAppPluginComponent* Found = Component();
   if (!Found)
     return QString();
-  const TPluginCompProp* Prop = PropByInsertName(*Found, PropInsertName);
+  const TPluginCompProp* Prop = OWN::PropByInsertName(*Found, PropInsertName);
   if (!Prop)
     return QString();
   const QString Name = Found->GetPropNameFromPropInsertName(PropInsertName);
-  const int Index = IndexOfKey(FProperties, Name);
+  const int Index = OWN::IndexOfKey(FProperties, Name);
   const QString Value = Index >= 0 ? FProperties[Index].second : Prop->DefaultValue;
   // The kind is compared exactly here: "String" passes its value unchanged.
   const QString& Kind = Prop->AType;
@@ -364,7 +366,7 @@ void TPluginControl::WriteKeptElement(pugi::xml_node Parent) const
     if (I < FKeptItems.size() && Current[I].second == FKeptItems[I].second)
       continue; // unchanged since the read: the element keeps its own text
     const bool Always = I < 5; // name, position and size are always written
-    UpdateItem(Element, Current[I].first, Current[I].second, Always);
+    OWN::UpdateItem(Element, Current[I].first, Current[I].second, Always);
   }
 }
 
@@ -448,11 +450,11 @@ void TPluginControl::LoadFromXML(const pugi::xml_node& Node, bool WithName)
 
   if (const pugi::xml_node Properties = Node.child("Properties"))
     for (const TPluginCompProp& Prop : Found->Properties)
-      StorePair(FProperties, Prop.Name,
+      OWN::StorePair(FProperties, Prop.Name,
                 X::ReadCData(Properties, Prop.Name.toUtf8().constData(), Prop.DefaultValue));
   if (const pugi::xml_node Events = Node.child("Events"))
     for (const Shared::TPluginCompEvent& Event : Found->Events)
-      StorePair(FEvents, Event.Name, X::ReadCData(Events, Event.Name.toUtf8().constData()));
+      OWN::StorePair(FEvents, Event.Name, X::ReadCData(Events, Event.Name.toUtf8().constData()));
   QStringList Keys;
   for (const TPluginCompProp& Prop : Found->Properties)
     Keys.append(Prop.InsertName);

@@ -46,6 +46,7 @@ TPublishedObject::TPublishedObject() : FAliveToken(std::make_shared<int>(0)) {}
 TPublishedObject::~TPublishedObject() = default;
 
 namespace {
+namespace OWN {
 
 // "NormalStyle.Color" -> the style property named after the dot.
 bool SplitStylePath(const QString& Path, QString& Head, QString& Tail)
@@ -58,12 +59,13 @@ bool SplitStylePath(const QString& Path, QString& Head, QString& Tail)
   return true;
 }
 
+} // namespace OWN
 } // namespace
 
 QVariant TPublishedObject::GetPropValue(const QString& Path) const
 {
   QString Head, Tail;
-  if (SplitStylePath(Path, Head, Tail)) {
+  if (OWN::SplitStylePath(Path, Head, Tail)) {
     const TPropertyInfo* Info = FindProperty(Head);
     if (!Info || Info->Kind != TPropertyKind::Style || !Info->Style)
       return QVariant();
@@ -85,7 +87,7 @@ QVariant TPublishedObject::GetPropValue(const QString& Path) const
 bool TPublishedObject::SetPropValue(const QString& Path, const QVariant& Value)
 {
   QString Head, Tail;
-  if (SplitStylePath(Path, Head, Tail)) {
+  if (OWN::SplitStylePath(Path, Head, Tail)) {
     const TPropertyInfo* Info = FindProperty(Head);
     if (!Info || Info->Kind != TPropertyKind::Style || !Info->Style)
       return false;
@@ -132,7 +134,7 @@ bool TPublishedObject::SetPropValue(const QString& Path, const QVariant& Value)
 bool TPublishedObject::HasProp(const QString& Path) const
 {
   QString Head, Tail;
-  if (SplitStylePath(Path, Head, Tail)) {
+  if (OWN::SplitStylePath(Path, Head, Tail)) {
     const TPropertyInfo* Info = FindProperty(Head);
     return Info && Info->Kind == TPropertyKind::Style && TControlStyle::IndexOfProperty(Tail) >= 0;
   }

@@ -10,6 +10,7 @@ using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 using C = TRangeInputControl;
 
@@ -26,6 +27,7 @@ const QList<TEventElement<C>>& RangeEvents()
   return Events;
 }
 
+} // namespace OWN
 } // namespace
 
 TRangeOrientProperty::TRangeOrientProperty()
@@ -57,24 +59,24 @@ const TClassInfo& TRangeInputControl::StaticClassInfo()
   static const TClassInfo Info(
     "TRangeInputControl", &TVisualControl::StaticClassInfo(),
     {
-      Published::Event<C>("EventOnInput", &C::EventOnInput),
-      Published::Event<C>("EventOnChange", &C::EventOnChange),
-      Published::Event<C>("EventOnKeyUp", &C::EventOnKeyUp),
-      Published::Event<C>("EventOnKeyDown", &C::EventOnKeyDown),
-      Published::Event<C>("EventOnClick", &C::EventOnClick),
-      Published::Event<C>("EventOnDblClick", &C::EventOnDblClick),
-      Published::Event<C>("EventOnMouseUp", &C::EventOnMouseUp),
-      Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
-      Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
-      Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
-      Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
-      Real<C>("Min", Runtime, &C::Min),
-      Real<C>("Max", Runtime, &C::Max),
-      Real<C>("Step", Runtime, &C::Step),
-      Published::List<C, TRangeOrientProperty>("Orientation", "TRangeOrientProperty", Runtime, &C::FOrientation),
-      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
-      Real<C>("Value", Runtime, &C::Value, &C::SetValue),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::Event<OWN::C>("EventOnInput", &OWN::C::EventOnInput),
+      Published::Event<OWN::C>("EventOnChange", &OWN::C::EventOnChange),
+      Published::Event<OWN::C>("EventOnKeyUp", &OWN::C::EventOnKeyUp),
+      Published::Event<OWN::C>("EventOnKeyDown", &OWN::C::EventOnKeyDown),
+      Published::Event<OWN::C>("EventOnClick", &OWN::C::EventOnClick),
+      Published::Event<OWN::C>("EventOnDblClick", &OWN::C::EventOnDblClick),
+      Published::Event<OWN::C>("EventOnMouseUp", &OWN::C::EventOnMouseUp),
+      Published::Event<OWN::C>("EventOnMouseMove", &OWN::C::EventOnMouseMove),
+      Published::Event<OWN::C>("EventOnMouseDown", &OWN::C::EventOnMouseDown),
+      Published::Event<OWN::C>("EventOnMouseEnter", &OWN::C::EventOnMouseEnter),
+      Published::Event<OWN::C>("EventOnMouseLeave", &OWN::C::EventOnMouseLeave),
+      Real<OWN::C>("Min", Runtime, &OWN::C::Min),
+      Real<OWN::C>("Max", Runtime, &OWN::C::Max),
+      Real<OWN::C>("Step", Runtime, &OWN::C::Step),
+      Published::List<OWN::C, TRangeOrientProperty>("Orientation", "TRangeOrientProperty", Runtime, &OWN::C::FOrientation),
+      Published::Integer<OWN::C>("TabIndex", Runtime, &OWN::C::TabIndex),
+      Real<OWN::C>("Value", Runtime, &OWN::C::Value, &OWN::C::SetValue),
+      Published::Text<OWN::C>("Title", "TStringProperty", Runtime, &OWN::C::Title),
     });
   return Info;
 }
@@ -132,7 +134,7 @@ void TRangeInputControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteIntegerIfNot(Element, "TabIndex", TabIndex, 0);
   WriteRealIfNot(Element, "Value", FValue, 50);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
-  SaveEvents(Element, *this, RangeEvents());
+  SaveEvents(Element, *this, OWN::RangeEvents());
 }
 
 void TRangeInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -145,7 +147,7 @@ void TRangeInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
   Step = X::ReadReal(Element, "Step", 1);
   TabIndex = X::ReadInteger(Element, "TabIndex", 0);
   Title = X::ReadText(Element, "Title");
-  LoadEvents(Element, *this, RangeEvents());
+  LoadEvents(Element, *this, OWN::RangeEvents());
 }
 
 } // namespace Vantaro::Designtime

@@ -9,6 +9,7 @@ namespace Vantaro::Designtime {
 using X = TXmlIO;
 
 namespace {
+namespace OWN {
 
 const char* const BoundsItems[] = {"Name", "Top", "Left", "Width", "Height"};
 
@@ -33,6 +34,7 @@ void SetItemText(pugi::xml_node Element, const char* Item, const QString& Value)
   Child.append_child(pugi::node_pcdata).set_value(Value.toUtf8().constData());
 }
 
+} // namespace OWN
 } // namespace
 
 TRawControl::TRawControl(const QRect& ViewRect, qint32 Role, const pugi::xml_node& Element) : TControlBase(ViewRect)
@@ -69,15 +71,15 @@ void TRawControl::SaveToXML(pugi::xml_node Parent) const
 {
   pugi::xml_node Copy = Parent.append_copy(Element());
   if (Name() != FReadName)
-    SetItemText(Copy, "Name", Name());
+    OWN::SetItemText(Copy, "Name", Name());
   if (Top() != FReadTop)
-    SetItemText(Copy, "Top", X::FormatInteger(Top()));
+    OWN::SetItemText(Copy, "Top", X::FormatInteger(Top()));
   if (Left() != FReadLeft)
-    SetItemText(Copy, "Left", X::FormatInteger(Left()));
+    OWN::SetItemText(Copy, "Left", X::FormatInteger(Left()));
   if (Width() != FReadWidth)
-    SetItemText(Copy, "Width", X::FormatInteger(Width()));
+    OWN::SetItemText(Copy, "Width", X::FormatInteger(Width()));
   if (Height() != FReadHeight)
-    SetItemText(Copy, "Height", X::FormatInteger(Height()));
+    OWN::SetItemText(Copy, "Height", X::FormatInteger(Height()));
 }
 
 } // namespace Vantaro::Designtime

@@ -9,6 +9,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 QStringList L(std::initializer_list<const char*> Items)
 {
@@ -19,6 +20,7 @@ QStringList L(std::initializer_list<const char*> Items)
   return Result;
 }
 
+} // namespace OWN
 } // namespace
 
 TStringsProperty::TStringsProperty(const QStringList& Items, const QString& InitialValue)
@@ -37,12 +39,12 @@ void TStringsProperty::SetValue(const QString& Text)
 }
 
 TResizeProperty::TResizeProperty()
-  : TStringsProperty(L({"none", "both", "horizontal", "vertical", "initial", "inherit"}), QString())
+  : TStringsProperty(OWN::L({"none", "both", "horizontal", "vertical", "initial", "inherit"}), QString())
 {
 }
 
 TCursorProperty::TCursorProperty()
-  : TStringsProperty(L({"alias",       "all-scroll",  "auto",      "cell",        "context-menu",  "col-resize",
+  : TStringsProperty(OWN::L({"alias",       "all-scroll",  "auto",      "cell",        "context-menu",  "col-resize",
                         "copy",        "crosshair",   "default",   "e-resize",    "ew-resize",     "grab",
                         "grabbing",    "help",        "move",      "n-resize",    "ne-resize",     "nesw-resize",
                         "ns-resize",   "nw-resize",   "nwse-resize", "no-drop",   "none",          "not-allowed",
@@ -54,24 +56,24 @@ TCursorProperty::TCursorProperty()
 }
 
 TOverflowProperty::TOverflowProperty()
-  : TStringsProperty(L({"visible", "hidden", "scroll", "auto", "initial", "inherit"}), QString())
+  : TStringsProperty(OWN::L({"visible", "hidden", "scroll", "auto", "initial", "inherit"}), QString())
 {
 }
 
 TFontStyleProperty::TFontStyleProperty()
-  : TStringsProperty(L({"normal", "italic", "oblique", "initial", "inherit"}), QString())
+  : TStringsProperty(OWN::L({"normal", "italic", "oblique", "initial", "inherit"}), QString())
 {
 }
 
 TFontWeightProperty::TFontWeightProperty()
-  : TStringsProperty(L({"normal", "bold", "bolder", "lighter", "100", "200", "300", "400", "500", "600", "700", "800",
+  : TStringsProperty(OWN::L({"normal", "bold", "bolder", "lighter", "100", "200", "300", "400", "500", "600", "700", "800",
                         "900", "initial", "inherit"}),
                      QString())
 {
 }
 
 TFontFamilyProperty::TFontFamilyProperty()
-  : TStringsProperty(L({"Georgia, serif",
+  : TStringsProperty(OWN::L({"Georgia, serif",
                         "\"Palatino Linotype\", \"Book Antiqua\", Palatino, serif",
                         "\"Times New Roman\", Times, serif",
                         "Arial, Helvetica, sans-serif",
@@ -89,17 +91,17 @@ TFontFamilyProperty::TFontFamilyProperty()
 }
 
 TTextAlignStyleProperty::TTextAlignStyleProperty()
-  : TStringsProperty(L({"left", "right", "center", "justify", "initial", "inherit"}), QString())
+  : TStringsProperty(OWN::L({"left", "right", "center", "justify", "initial", "inherit"}), QString())
 {
 }
 
 TObjectFitStyleProperty::TObjectFitStyleProperty()
-  : TStringsProperty(L({"fill", "contain", "cover", "none", "scale-down"}), QString())
+  : TStringsProperty(OWN::L({"fill", "contain", "cover", "none", "scale-down"}), QString())
 {
 }
 
 TInAnimationProperty::TInAnimationProperty()
-  : TStringsProperty(L({"",
+  : TStringsProperty(OWN::L({"",
                         "bounceIn",          "bounceInDown",     "bounceInLeft",     "bounceInRight",
                         "bounceInUp",        "fadeIn",           "fadeInDown",       "fadeInDownBig",
                         "fadeInLeft",        "fadeInLeftBig",    "fadeInRight",      "fadeInRightBig",
@@ -116,7 +118,7 @@ TInAnimationProperty::TInAnimationProperty()
 }
 
 TOutAnimationProperty::TOutAnimationProperty()
-  : TStringsProperty(L({"",
+  : TStringsProperty(OWN::L({"",
                         "bounceOut",         "bounceOutDown",    "bounceOutLeft",    "bounceOutRight",
                         "bounceOutUp",       "fadeOut",          "fadeOutDown",      "fadeOutDownBig",
                         "fadeOutLeft",       "fadeOutLeftBig",   "fadeOutRight",     "fadeOutRightBig",
@@ -135,46 +137,46 @@ TOutAnimationProperty::TOutAnimationProperty()
 }
 
 TBootstrapSizeProperty::TBootstrapSizeProperty()
-  : TStringsProperty(L({"sm", "md", "lg", "xl"}), QStringLiteral("md"))
+  : TStringsProperty(OWN::L({"sm", "md", "lg", "xl"}), QStringLiteral("md"))
 {
 }
 
 TTransitionModeProperty::TTransitionModeProperty()
-  : TStringsProperty(L({"", "out-in", "in-out"}), QString())
+  : TStringsProperty(OWN::L({"", "out-in", "in-out"}), QString())
 {
 }
 
 TDialogFullscreenProperty::TDialogFullscreenProperty()
-  : TStringsProperty(L({"none", "fullscreen", "fullscreen-sm-down", "fullscreen-md-down", "fullscreen-lg-down",
+  : TStringsProperty(OWN::L({"none", "fullscreen", "fullscreen-sm-down", "fullscreen-md-down", "fullscreen-lg-down",
                         "fullscreen-xl-down", "fullscreen-xxl-down"}),
                      QString())
 {
 }
 
 TBootstrapKindProperty::TBootstrapKindProperty()
-  : TStringsProperty(L({"none", "primary", "secondary", "success", "danger", "warning", "info", "light", "dark",
+  : TStringsProperty(OWN::L({"none", "primary", "secondary", "success", "danger", "warning", "info", "light", "dark",
                         "link"}),
                      QStringLiteral("primary"))
 {
 }
 
 TTextDirectionProperty::TTextDirectionProperty()
-  : TStringsProperty(L({"ltr", "rtl"}), QStringLiteral("ltr"))
+  : TStringsProperty(OWN::L({"ltr", "rtl"}), QStringLiteral("ltr"))
 {
 }
 
 TThemeColorProperty::TThemeColorProperty()
-  : TStringsProperty(L({"light", "dark"}), QStringLiteral("light"))
+  : TStringsProperty(OWN::L({"light", "dark"}), QStringLiteral("light"))
 {
 }
 
 THeaderAlignProperty::THeaderAlignProperty()
-  : TStringsProperty(L({"left", "right", "center"}), QStringLiteral("left"))
+  : TStringsProperty(OWN::L({"left", "right", "center"}), QStringLiteral("left"))
 {
 }
 
 TSidebarDirectionProperty::TSidebarDirectionProperty()
-  : TStringsProperty(L({"left", "right"}), QStringLiteral("left"))
+  : TStringsProperty(OWN::L({"left", "right"}), QStringLiteral("left"))
 {
 }
 

@@ -10,6 +10,7 @@ using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 using C = TTableControl;
 
@@ -31,14 +32,15 @@ void StartEmpty(TStringsProperty& List)
   List.prepend(QString());
 }
 
+} // namespace OWN
 } // namespace
 
 TTableControl::TTableControl(const QRect& ViewRect) : TVisualControl(ViewRect)
 {
   SetRole(Role::Table);
-  StartEmpty(FResponsiveBreak);
-  StartEmpty(FTableStyle);
-  StartEmpty(FHeaderStyle);
+  OWN::StartEmpty(FResponsiveBreak);
+  OWN::StartEmpty(FTableStyle);
+  OWN::StartEmpty(FHeaderStyle);
   SetComponentBox(LookRef(), ImageIndexByControlRole(Role::Table), true);
 }
 
@@ -50,23 +52,23 @@ const TClassInfo& TTableControl::StaticClassInfo()
   static const TClassInfo Info(
     "TTableControl", &TVisualControl::StaticClassInfo(),
     QList<TPropertyInfo>{
-      Published::Event<C>("EventOnRowClick", &C::EventOnRowClick),
-      Published::Event<C>("EventOnRowDblClick", &C::EventOnRowDblClick),
-    } + PublishedMouseEvents<C>() + QList<TPropertyInfo>{
-      Published::Text<C>("Rows", "THtmlProperty", Runtime, &C::Rows),
-      Published::Boolean<C>("Small", Runtime, &C::Small),
-      Published::Boolean<C>("Hover", Runtime, &C::Hover),
-      Published::Boolean<C>("Responsive", Runtime, &C::Responsive),
-      Published::Boolean<C>("Striped", Runtime, &C::Striped),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
-      Published::Text<C>("Header", "THtmlProperty", Runtime, &C::Header),
-      Published::Boolean<C>("Bordered", Runtime, &C::Bordered),
-      Published::Boolean<C>("Borderless", Runtime, &C::Borderless),
-      Published::List<C, TBootstrapKindProperty>("TableStyle", "TBootstrapKindProperty", Runtime, &C::FTableStyle),
-      Published::List<C, TBootstrapKindProperty>("HeaderStyle", "TBootstrapKindProperty", Runtime, &C::FHeaderStyle),
-      Published::Boolean<C>("HeaderSticked", Runtime, &C::HeaderSticked),
-      Published::List<C, TBootstrapSizeProperty>("ResponsiveBreak", "TBootstrapSizeProperty", Runtime,
-                                                 &C::FResponsiveBreak),
+      Published::Event<OWN::C>("EventOnRowClick", &OWN::C::EventOnRowClick),
+      Published::Event<OWN::C>("EventOnRowDblClick", &OWN::C::EventOnRowDblClick),
+    } + PublishedMouseEvents<OWN::C>() + QList<TPropertyInfo>{
+      Published::Text<OWN::C>("Rows", "THtmlProperty", Runtime, &OWN::C::Rows),
+      Published::Boolean<OWN::C>("Small", Runtime, &OWN::C::Small),
+      Published::Boolean<OWN::C>("Hover", Runtime, &OWN::C::Hover),
+      Published::Boolean<OWN::C>("Responsive", Runtime, &OWN::C::Responsive),
+      Published::Boolean<OWN::C>("Striped", Runtime, &OWN::C::Striped),
+      Published::Text<OWN::C>("Title", "TStringProperty", Runtime, &OWN::C::Title),
+      Published::Text<OWN::C>("Header", "THtmlProperty", Runtime, &OWN::C::Header),
+      Published::Boolean<OWN::C>("Bordered", Runtime, &OWN::C::Bordered),
+      Published::Boolean<OWN::C>("Borderless", Runtime, &OWN::C::Borderless),
+      Published::List<OWN::C, TBootstrapKindProperty>("TableStyle", "TBootstrapKindProperty", Runtime, &OWN::C::FTableStyle),
+      Published::List<OWN::C, TBootstrapKindProperty>("HeaderStyle", "TBootstrapKindProperty", Runtime, &OWN::C::FHeaderStyle),
+      Published::Boolean<OWN::C>("HeaderSticked", Runtime, &OWN::C::HeaderSticked),
+      Published::List<OWN::C, TBootstrapSizeProperty>("ResponsiveBreak", "TBootstrapSizeProperty", Runtime,
+                                                 &OWN::C::FResponsiveBreak),
     });
   return Info;
 }
@@ -125,7 +127,7 @@ void TTableControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteBooleanIfNot(Element, "Borderless", Borderless, false);
   X::WriteCDataIfNotEmpty(Element, "Header", Header);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
-  SaveEvents(Element, *this, TableEvents());
+  SaveEvents(Element, *this, OWN::TableEvents());
 }
 
 void TTableControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -143,7 +145,7 @@ void TTableControl::LoadOwnFromXML(const pugi::xml_node& Element)
   FTableStyle.SetValue(X::ReadText(Element, "TableStyle"));
   FHeaderStyle.SetValue(X::ReadText(Element, "HeaderStyle"));
   Title = X::ReadText(Element, "Title");
-  LoadEvents(Element, *this, TableEvents());
+  LoadEvents(Element, *this, OWN::TableEvents());
 }
 
 } // namespace Vantaro::Designtime

@@ -10,6 +10,7 @@ using namespace ControlParts;
 namespace Role = Shared::ControlRole;
 
 namespace {
+namespace OWN {
 
 const QString Runtime = PropertyCategory::Runtime;
 
@@ -74,6 +75,7 @@ void PaintInputCaption(TControlLook& Look, const QString& Size, const QString& V
   Look.Caption = Value.isEmpty() ? Name : Value;
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- TTextInputControl ------------------------------------------------------------------------
@@ -87,7 +89,7 @@ TTextInputControl::TTextInputControl(const QRect& ViewRect, qint32 InputRole) : 
   // The box follows the alignment chosen in the style inspector at once.
   NormalStyle().TextAlign.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
   LookRef().CaptionLayout = TLookVertical::Center;
-  SetInputBox(LookRef(), InputRole);
+  OWN::SetInputBox(LookRef(), InputRole);
   RenderHtml();
 }
 
@@ -102,23 +104,23 @@ const TClassInfo& TTextInputControl::StaticClassInfo()
 {
   using C = TTextInputControl;
   static const TClassInfo Info("TTextInputControl", &TVisualControl::StaticClassInfo(), [] {
-    QList<TPropertyInfo> Properties = PublishedKeyEvents<C>();
+    QList<TPropertyInfo> Properties = OWN::PublishedKeyEvents<C>();
     Properties += {
       Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
       Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
       Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
       Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
       Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
-      Real<C>("Min", Runtime, &C::Min),
-      Real<C>("Max", Runtime, &C::Max),
-      Real<C>("Step", Runtime, &C::Step),
-      Published::Boolean<C>("Pilled", Runtime, &C::Pilled),
-      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
-      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
-      Published::Boolean<C>("ReadOnly", Runtime, &C::ReadOnly),
-      Published::Text<C>("Value", "TStringProperty", Runtime, &C::Value, &C::SetValue),
-      Published::Text<C>("PlaceHolder", "TStringProperty", Runtime, &C::PlaceHolder, &C::SetPlaceHolder),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Real<C>("Min", OWN::Runtime, &C::Min),
+      Real<C>("Max", OWN::Runtime, &C::Max),
+      Real<C>("Step", OWN::Runtime, &C::Step),
+      Published::Boolean<C>("Pilled", OWN::Runtime, &C::Pilled),
+      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", OWN::Runtime, &C::FSize),
+      Published::Integer<C>("TabIndex", OWN::Runtime, &C::TabIndex),
+      Published::Boolean<C>("ReadOnly", OWN::Runtime, &C::ReadOnly),
+      Published::Text<C>("Value", "TStringProperty", OWN::Runtime, &C::Value, &C::SetValue),
+      Published::Text<C>("PlaceHolder", "TStringProperty", OWN::Runtime, &C::PlaceHolder, &C::SetPlaceHolder),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
     };
     return Properties;
   }());
@@ -161,7 +163,7 @@ void TTextInputControl::RenderHtml()
     Look.CaptionAlignment = TLookHorizontal::Right;
   else
     Look.CaptionAlignment = TLookHorizontal::Left;
-  PaintInputCaption(Look, FSize.Value(), FValue, Name());
+  OWN::PaintInputCaption(Look, FSize.Value(), FValue, Name());
   LookChanged();
 }
 
@@ -178,7 +180,7 @@ void TTextInputControl::GetTranslatableProps(QStringList& Properties) const
 
 QString TTextInputControl::GetTranslatablePropValue(const QString& PropName) const
 {
-  return TranslatableValue(*this, PropName);
+  return OWN::TranslatableValue(*this, PropName);
 }
 
 QStringList TTextInputControl::RuntimeInspectorProps() const
@@ -208,7 +210,7 @@ void TTextInputControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteTextIfNotEmpty(Element, "PlaceHolder", FPlaceHolder);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
   X::WriteBooleanIfNot(Element, "Pilled", Pilled, false);
-  SaveEvents(Element, *this, InputEvents<TTextInputControl>());
+  SaveEvents(Element, *this, OWN::InputEvents<TTextInputControl>());
 }
 
 void TTextInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -227,7 +229,7 @@ void TTextInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
   }
   Title = X::ReadText(Element, "Title");
   Pilled = X::ReadControlBoolean(Element, "Pilled", false);
-  LoadEvents(Element, *this, InputEvents<TTextInputControl>());
+  LoadEvents(Element, *this, OWN::InputEvents<TTextInputControl>());
 }
 
 // ---- TTextareaInputControl ----------------------------------------------------------------------
@@ -237,7 +239,7 @@ TTextareaInputControl::TTextareaInputControl(const QRect& ViewRect) : TVisualCon
   SetRole(Role::Textarea);
   FSize.SetValue(QStringLiteral("sm"));
   FSize.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
-  SetInputBox(LookRef(), Role::Textarea);
+  OWN::SetInputBox(LookRef(), Role::Textarea);
   RenderHtml();
 }
 
@@ -247,19 +249,19 @@ const TClassInfo& TTextareaInputControl::StaticClassInfo()
 {
   using C = TTextareaInputControl;
   static const TClassInfo Info("TTextareaInputControl", &TVisualControl::StaticClassInfo(), [] {
-    QList<TPropertyInfo> Properties = PublishedKeyEvents<C>();
+    QList<TPropertyInfo> Properties = OWN::PublishedKeyEvents<C>();
     Properties += {
       Published::Event<C>("EventOnMouseMove", &C::EventOnMouseMove),
       Published::Event<C>("EventOnMouseDown", &C::EventOnMouseDown),
       Published::Event<C>("EventOnMouseEnter", &C::EventOnMouseEnter),
       Published::Event<C>("EventOnMouseLeave", &C::EventOnMouseLeave),
       Published::Event<C>("EventOnContextMenu", &C::EventOnContextMenu),
-      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", Runtime, &C::FSize),
-      Published::Integer<C>("TabIndex", Runtime, &C::TabIndex),
-      Published::Boolean<C>("ReadOnly", Runtime, &C::ReadOnly),
-      Published::Text<C>("Value", "TMultilineTextProperty", Runtime, &C::Value, &C::SetValue),
-      Published::Text<C>("PlaceHolder", "TStringProperty", Runtime, &C::PlaceHolder, &C::SetPlaceHolder),
-      Published::Text<C>("Title", "TStringProperty", Runtime, &C::Title),
+      Published::List<C, TBootstrapSizeProperty>("Size", "TBootstrapSizeProperty", OWN::Runtime, &C::FSize),
+      Published::Integer<C>("TabIndex", OWN::Runtime, &C::TabIndex),
+      Published::Boolean<C>("ReadOnly", OWN::Runtime, &C::ReadOnly),
+      Published::Text<C>("Value", "TMultilineTextProperty", OWN::Runtime, &C::Value, &C::SetValue),
+      Published::Text<C>("PlaceHolder", "TStringProperty", OWN::Runtime, &C::PlaceHolder, &C::SetPlaceHolder),
+      Published::Text<C>("Title", "TStringProperty", OWN::Runtime, &C::Title),
     };
     return Properties;
   }());
@@ -284,7 +286,7 @@ void TTextareaInputControl::SetPlaceHolder(const QString& Value)
 
 void TTextareaInputControl::RenderHtml()
 {
-  PaintInputCaption(LookRef(), FSize.Value(), FValue, Name());
+  OWN::PaintInputCaption(LookRef(), FSize.Value(), FValue, Name());
   LookChanged();
 }
 
@@ -301,7 +303,7 @@ void TTextareaInputControl::GetTranslatableProps(QStringList& Properties) const
 
 QString TTextareaInputControl::GetTranslatablePropValue(const QString& PropName) const
 {
-  return TranslatableValue(*this, PropName);
+  return OWN::TranslatableValue(*this, PropName);
 }
 
 QStringList TTextareaInputControl::RuntimeInspectorProps() const
@@ -320,7 +322,7 @@ void TTextareaInputControl::SaveOwnToXML(pugi::xml_node Element) const
   X::WriteTextIfNotEmpty(Element, "Value", FValue);
   X::WriteTextIfNotEmpty(Element, "PlaceHolder", FPlaceHolder);
   X::WriteTextIfNotEmpty(Element, "Title", Title);
-  SaveEvents(Element, *this, InputEvents<TTextareaInputControl>());
+  SaveEvents(Element, *this, OWN::InputEvents<TTextareaInputControl>());
 }
 
 void TTextareaInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
@@ -331,7 +333,7 @@ void TTextareaInputControl::LoadOwnFromXML(const pugi::xml_node& Element)
   FPlaceHolder = X::ReadText(Element, "PlaceHolder");
   ReadOnly = X::ReadControlBoolean(Element, "ReadOnly", false);
   Title = X::ReadText(Element, "Title");
-  LoadEvents(Element, *this, InputEvents<TTextareaInputControl>());
+  LoadEvents(Element, *this, OWN::InputEvents<TTextareaInputControl>());
 }
 
 } // namespace Vantaro::Designtime

@@ -69,6 +69,7 @@ void TViewControls::Clear()
 }
 
 namespace {
+namespace OWN {
 
 void Visit(TControlBase* Control, const std::function<void(TControlBase*)>& Visitor)
 {
@@ -77,12 +78,13 @@ void Visit(TControlBase* Control, const std::function<void(TControlBase*)>& Visi
     Visit(Control->Controls(I), Visitor);
 }
 
+} // namespace OWN
 } // namespace
 
 void TViewControls::ForEachControl(const std::function<void(TControlBase* Control)>& Visitor) const
 {
   for (const auto& Control : FControls)
-    Visit(Control.get(), Visitor);
+    OWN::Visit(Control.get(), Visitor);
 }
 
 QList<TControlBase*> TViewControls::AllControls() const

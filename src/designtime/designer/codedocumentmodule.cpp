@@ -16,6 +16,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 constexpr int MetadataDelayMs = 50;
 
@@ -45,6 +46,7 @@ QString WithLfLines(QString Text)
 
 bool SameText(const QString& A, const QString& B) { return A == B || WithLfLines(A) == WithLfLines(B); }
 
+} // namespace OWN
 } // namespace
 
 TCodeDocumentModule::TCodeDocumentModule(TAppDesignerHost* Host, const TDesignObject& Control,
@@ -125,7 +127,7 @@ void TCodeDocumentModule::EditorCreated()
   // scripts for the page) follow once the page has had the time to draw
   // it; nobody types within those few milliseconds.
   LoadCurrentText();
-  QTimer::singleShot(MetadataDelayMs, this, [this] { ResetEditorMetadata(); });
+  QTimer::singleShot(OWN::MetadataDelayMs, this, [this] { ResetEditorMetadata(); });
   if (FForm)
     FForm->unsetCursor();
   TMonacoEditor* editor = Editor();
@@ -186,7 +188,7 @@ void TCodeDocumentModule::StoreAnswer(const QString& Key, const QString& Value)
 {
   const std::optional<QString> stored = StoredText(Key);
   // Two key releases may ask twice; the second finds the text stored.
-  if (!stored || SameText(*stored, Value) || !StoreText(Key, Value))
+  if (!stored || OWN::SameText(*stored, Value) || !StoreText(Key, Value))
     return;
   if (FLoadedKey == Key)
     FLoadedText = Value;
@@ -230,7 +232,7 @@ void TCodeDocumentModule::ObjectValuesChanged(const TDesignObject& Object)
   // the stored text again, unless it shows it already.
   const QString key = CurrentKey();
   const std::optional<QString> stored = key.isEmpty() ? std::nullopt : StoredText(key);
-  if (!stored || (key == FLoadedKey && SameText(*stored, FLoadedText)))
+  if (!stored || (key == FLoadedKey && OWN::SameText(*stored, FLoadedText)))
     return;
   FLoadedKey = key;
   FLoadedText = *stored;
@@ -241,7 +243,7 @@ void TCodeDocumentModule::ResetEditorJavaScriptMetadata()
 {
   if (!FAppModuleRef || !Editor())
     return;
-  TEditorMetadataTarget target(Editor());
+  OWN::TEditorMetadataTarget target(Editor());
   // A failed rebuild is told by the app; the editor works without it.
   FAppModuleRef->ResetEditorJavaScriptMetadata(&target);
 }
@@ -250,7 +252,7 @@ void TCodeDocumentModule::ResetEditorCSSMetadata()
 {
   if (!FAppModuleRef || !Editor())
     return;
-  TEditorMetadataTarget target(Editor());
+  OWN::TEditorMetadataTarget target(Editor());
   FAppModuleRef->ResetEditorCSSMetadata(&target);
 }
 

@@ -28,6 +28,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 int EventsPanelCounter = 0;
 
@@ -49,6 +50,7 @@ QIcon ScriptPicture(const QColor& Ink)
   return QIcon(pixmap);
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- The form ---------------------------------------------------------------------
@@ -129,8 +131,8 @@ int TControlEventsForm::EventImageIndex(const QString& Name) const
 
 QIcon TControlEventsForm::EventPicture(int ImageIndex)
 {
-  static const QIcon plain = ScriptPicture(QColor(0x70, 0x70, 0x70));
-  static const QIcon red = ScriptPicture(QColor(0xD0, 0x20, 0x20));
+  static const QIcon plain = OWN::ScriptPicture(QColor(0x70, 0x70, 0x70));
+  static const QIcon red = OWN::ScriptPicture(QColor(0xD0, 0x20, 0x20));
   return ImageIndex == 1 ? red : plain;
 }
 
@@ -160,7 +162,7 @@ bool TControlEventsForm::eventFilter(QObject* Watched, QEvent* Event)
 // ---- The module ----------------------------------------------------------------------
 
 TControlEventsModule::TControlEventsModule(TAppDesignerHost* Host, const TDesignObject& Control, QObject* Parent)
-  : TCodeDocumentModule(Host, Control, QStringLiteral("ControlEventsDockPanel%1").arg(++EventsPanelCounter), Parent)
+  : TCodeDocumentModule(Host, Control, QStringLiteral("ControlEventsDockPanel%1").arg(++OWN::EventsPanelCounter), Parent)
 {
   FControlEventsForm = new TControlEventsForm(Control);
   FControlEventsForm->OnCurrentEventChange = [this](TControlEventsForm*) { LoadCurrentText(); };

@@ -20,9 +20,11 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 int PropsPanelCounter = 0;
 
+} // namespace OWN
 } // namespace
 
 // ---- The form ---------------------------------------------------------------------
@@ -63,7 +65,7 @@ QString TControlPropsForm::EditorLanguage(TEditorKind Kind)
 
 TControlPropsModule::TControlPropsModule(TAppDesignerHost* Host, const TDesignObject& Control, const QString& PropName,
                                          TEditorKind EditorKind, QObject* Parent)
-  : TCodeDocumentModule(Host, Control, QStringLiteral("ControlPropsDockPanel%1").arg(++PropsPanelCounter), Parent)
+  : TCodeDocumentModule(Host, Control, QStringLiteral("ControlPropsDockPanel%1").arg(++OWN::PropsPanelCounter), Parent)
 {
   FControlPropsForm = new TControlPropsForm(Control, PropName, EditorKind);
   SetForm(FControlPropsForm, FControlPropsForm->CodeEditorForm());

@@ -38,6 +38,7 @@ namespace Vantaro::Designtime {
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 // Marks the popup menu's editable-property items, rebuilt at every opening.
 constexpr int EditablePropsTag = 666;
@@ -57,6 +58,7 @@ QList<TControlBase*> ChildrenOf(TContainerControl* Container)
   return Children;
 }
 
+} // namespace OWN
 } // namespace
 
 TDesignerCommands::TDesignerCommands(TViewDesignerForm* Form) : QObject(Form), FForm(Form)
@@ -293,7 +295,7 @@ void TDesignerCommands::Copy()
   const QString Text = TControlsClipboard::GetSelectionXML(FForm->Selection().Controls(), FForm->AppModuleRef());
   auto* Data = new QMimeData;
   Data->setText(Text);
-  Data->setData(OwnControlsMimeType, Text.toUtf8());
+  Data->setData(OWN::OwnControlsMimeType, Text.toUtf8());
   QGuiApplication::clipboard()->setMimeData(Data);
 }
 
@@ -336,8 +338,8 @@ bool TDesignerCommands::AddControlsFromXML(const QString& Text, TContainerContro
 void TDesignerCommands::Paste()
 {
   const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
-  const bool Own = Data && Data->hasFormat(OwnControlsMimeType);
-  const QString Text = (Own ? QString::fromUtf8(Data->data(OwnControlsMimeType)) : Data ? Data->text() : QString())
+  const bool Own = Data && Data->hasFormat(OWN::OwnControlsMimeType);
+  const QString Text = (Own ? QString::fromUtf8(Data->data(OWN::OwnControlsMimeType)) : Data ? Data->text() : QString())
                          .trimmed();
   if (Text.isEmpty())
     return;
@@ -393,7 +395,7 @@ void TDesignerCommands::SelectAll()
   TControlSelection& Selection = FForm->Selection();
   auto* Container = dynamic_cast<TContainerControl*>(Selection.Single());
   if (Container && Container->ControlCount() > 0)
-    Selection.SetAll(ChildrenOf(Container));
+    Selection.SetAll(OWN::ChildrenOf(Container));
   else
     Selection.SetAll(FForm->View()->Controls.TopLevelControls());
   UpdateActions();
@@ -625,7 +627,7 @@ void TDesignerCommands::FillPopupMenu(QMenu& Menu, const QPoint& Point)
   const QStringList Names = Props.split(QLatin1Char(','), Qt::SkipEmptyParts);
   for (const QString& Name : Names) {
     QAction* Item = Menu.addAction(TToolsImages::GlyphIcon(0xf362, Name), Name.trimmed());
-    Item->setData(EditablePropsTag);
+    Item->setData(OWN::EditablePropsTag);
     const QString PropName = Name.trimmed();
     connect(Item, &QAction::triggered, this, [this, Object, PropName] {
       FForm->FFromPopupMenu = true;
@@ -634,7 +636,7 @@ void TDesignerCommands::FillPopupMenu(QMenu& Menu, const QPoint& Point)
     });
   }
   if (!Names.isEmpty())
-    Menu.addSeparator()->setData(EditablePropsTag);
+    Menu.addSeparator()->setData(OWN::EditablePropsTag);
   Menu.addAction(FActions.value(QStringLiteral("EventsAction")));
   Menu.addSeparator();
   for (const char* Name : {"CopyToClipboardAction", "PasteFromClipboardAction", "CutToClipboardAction",

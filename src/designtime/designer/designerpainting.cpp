@@ -14,11 +14,13 @@ using Shared::TColor;
 using Shared::TGraphicUtils;
 
 namespace {
+namespace OWN {
 
 bool IsColor(TColor Color) { return Color != Shared::clNone && Color != Shared::clDefault; }
 
 QColor Qt(TColor Color) { return TGraphicUtils::ToQColor(Color); }
 
+} // namespace OWN
 } // namespace
 
 const Shared::TDesignerConfig& TDesignerPainting::ActiveScheme()
@@ -37,7 +39,7 @@ void TDesignerPainting::PaintGrid(QPainter& Painter, const QRect& View, const Sh
   const int Columns = qMax(MinimumGridSize, Grid.ColumnSize);
   const int Rows = qMax(MinimumGridSize, Grid.RowSize);
   Painter.save();
-  Painter.setPen(Qt(Grid.Color));
+  Painter.setPen(OWN::Qt(Grid.Color));
   Painter.setClipRect(View, ::Qt::IntersectClip);
   // Only the part being repainted: a large view repaints a strip at a time.
   const QRect Area = Painter.clipBoundingRect().toAlignedRect().intersected(View);
@@ -70,11 +72,11 @@ QList<QRect> TDesignerPainting::HandleRects(const QRect& Bounds, int Size)
 void TDesignerPainting::PaintHandles(QPainter& Painter, const QRect& Bounds, TColor Pen, TColor Brush, int Size)
 {
   Painter.save();
-  Painter.setPen(Qt(Pen));
+  Painter.setPen(OWN::Qt(Pen));
   for (const QRect& Handle : HandleRects(Bounds, Size)) {
     QLinearGradient Shade(Handle.topLeft(), Handle.bottomRight());
-    Shade.setColorAt(0, Qt(Brush).lighter(160));
-    Shade.setColorAt(1, Qt(Brush));
+    Shade.setColorAt(0, OWN::Qt(Brush).lighter(160));
+    Shade.setColorAt(1, OWN::Qt(Brush));
     Painter.setBrush(Shade);
     Painter.drawRect(Handle.adjusted(0, 0, -1, -1));
   }
@@ -85,11 +87,11 @@ void TDesignerPainting::PaintLook(QPainter& Painter, const QRect& Bounds, const 
 {
   Painter.save();
   Painter.setClipRect(Bounds, ::Qt::IntersectClip);
-  if (!Look.Transparent && IsColor(Look.FaceFromColor)) {
+  if (!Look.Transparent && OWN::IsColor(Look.FaceFromColor)) {
     QLinearGradient Face(Bounds.topLeft(), Look.FaceOrientation == TLookOrientation::Horizontal ? Bounds.topRight()
                                                                                                 : Bounds.bottomLeft());
-    Face.setColorAt(0, Qt(Look.FaceFromColor));
-    Face.setColorAt(1, Qt(IsColor(Look.FaceToColor) ? Look.FaceToColor : Look.FaceFromColor));
+    Face.setColorAt(0, OWN::Qt(Look.FaceFromColor));
+    Face.setColorAt(1, OWN::Qt(OWN::IsColor(Look.FaceToColor) ? Look.FaceToColor : Look.FaceFromColor));
     Painter.fillRect(Bounds, Face);
   }
   if (!Look.Picture.isNull())
@@ -98,15 +100,15 @@ void TDesignerPainting::PaintLook(QPainter& Painter, const QRect& Bounds, const 
   QRect Inner = Bounds;
   for (const TControlBevel& Bevel : Look.Bevels) {
     for (int I = 0; I < Bevel.Width && Inner.width() > 1 && Inner.height() > 1; ++I) {
-      if (IsColor(Bevel.HighlightColor)) {
-        Painter.setPen(Qt(Bevel.HighlightColor));
+      if (OWN::IsColor(Bevel.HighlightColor)) {
+        Painter.setPen(OWN::Qt(Bevel.HighlightColor));
         if (Bevel.Left)
           Painter.drawLine(Inner.topLeft(), Inner.bottomLeft());
         if (Bevel.Top)
           Painter.drawLine(Inner.topLeft(), Inner.topRight());
       }
-      if (IsColor(Bevel.ShadowColor)) {
-        Painter.setPen(Qt(Bevel.ShadowColor));
+      if (OWN::IsColor(Bevel.ShadowColor)) {
+        Painter.setPen(OWN::Qt(Bevel.ShadowColor));
         if (Bevel.Right)
           Painter.drawLine(Inner.topRight(), Inner.bottomRight());
         if (Bevel.Bottom)
@@ -149,7 +151,7 @@ void TDesignerPainting::PaintLook(QPainter& Painter, const QRect& Bounds, const 
   }
 
   if (!Look.Caption.isEmpty() && Content.isValid()) {
-    Painter.setPen(Qt(IsColor(Look.FontColor) ? Look.FontColor : Shared::clWindowText));
+    Painter.setPen(OWN::Qt(OWN::IsColor(Look.FontColor) ? Look.FontColor : Shared::clWindowText));
     // A vertical caption is laid out in the content turned a quarter to the
     // left: its lines run from the bottom edge up.
     QRect Area = Content;

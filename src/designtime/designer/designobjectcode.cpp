@@ -8,6 +8,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 const QLatin1String EventPrefix("EventOn");
 
@@ -80,29 +81,30 @@ const TPropertyInfo* EventProperty(const TPublishedObject& Object, const QString
   return nullptr;
 }
 
+} // namespace OWN
 } // namespace
 
 QStringList TDesignObjectCode::EventNames(const TDesignObject& Object)
 {
   QStringList names;
-  if (TPluginControl* plugin = PluginOf(Object)) {
+  if (TPluginControl* plugin = OWN::PluginOf(Object)) {
     plugin->GetCompEventsNames(names);
     return names;
   }
   switch (Object.Kind()) {
   case TDesignObject::TKind::App:
     for (const TAppModule::TEventInfo& event : TAppModule::AppEvents())
-      names.append(ShownEventName(QLatin1String(event.Property)));
+      names.append(OWN::ShownEventName(QLatin1String(event.Property)));
     break;
   case TDesignObject::TKind::View:
     for (const TViewDocument::TEventInfo& event : TViewDocument::Events())
-      names.append(ShownEventName(QLatin1String(event.Property)));
+      names.append(OWN::ShownEventName(QLatin1String(event.Property)));
     break;
   case TDesignObject::TKind::Control:
     for (const TPropertyInfo* info : Object.Control()->PublishedProperties())
-      if (info->Name.startsWith(EventPrefix, Qt::CaseInsensitive) &&
+      if (info->Name.startsWith(OWN::EventPrefix, Qt::CaseInsensitive) &&
           (info->Kind == TPropertyKind::Event || info->Kind == TPropertyKind::Text))
-        names.append(ShownEventName(info->Name));
+        names.append(OWN::ShownEventName(info->Name));
     break;
   case TDesignObject::TKind::None:
     break;
@@ -112,7 +114,7 @@ QStringList TDesignObjectCode::EventNames(const TDesignObject& Object)
 
 std::optional<QString> TDesignObjectCode::EventCode(const TDesignObject& Object, const QString& Name)
 {
-  if (TPluginControl* plugin = PluginOf(Object)) {
+  if (TPluginControl* plugin = OWN::PluginOf(Object)) {
     QStringList names;
     plugin->GetCompEventsNames(names);
     if (!names.contains(Name))
@@ -121,15 +123,15 @@ std::optional<QString> TDesignObjectCode::EventCode(const TDesignObject& Object,
   }
   switch (Object.Kind()) {
   case TDesignObject::TKind::App:
-    if (const QString* code = AppText(*Object.App(), Name, true))
+    if (const QString* code = OWN::AppText(*Object.App(), Name, true))
       return *code;
     break;
   case TDesignObject::TKind::View:
-    if (const QString* code = ViewText(*Object.View(), Name, true))
+    if (const QString* code = OWN::ViewText(*Object.View(), Name, true))
       return *code;
     break;
   case TDesignObject::TKind::Control:
-    if (const TPropertyInfo* info = EventProperty(*Object.Control(), Name))
+    if (const TPropertyInfo* info = OWN::EventProperty(*Object.Control(), Name))
       return Object.Control()->GetPropValue(info->Name).toString();
     break;
   case TDesignObject::TKind::None:
@@ -140,7 +142,7 @@ std::optional<QString> TDesignObjectCode::EventCode(const TDesignObject& Object,
 
 bool TDesignObjectCode::SetEventCode(const TDesignObject& Object, const QString& Name, const QString& Code)
 {
-  if (TPluginControl* plugin = PluginOf(Object)) {
+  if (TPluginControl* plugin = OWN::PluginOf(Object)) {
     QStringList names;
     plugin->GetCompEventsNames(names);
     if (!names.contains(Name))
@@ -150,19 +152,19 @@ bool TDesignObjectCode::SetEventCode(const TDesignObject& Object, const QString&
   }
   switch (Object.Kind()) {
   case TDesignObject::TKind::App:
-    if (QString* code = AppText(*Object.App(), Name, true)) {
+    if (QString* code = OWN::AppText(*Object.App(), Name, true)) {
       *code = Code;
       return true;
     }
     break;
   case TDesignObject::TKind::View:
-    if (QString* code = ViewText(*Object.View(), Name, true)) {
+    if (QString* code = OWN::ViewText(*Object.View(), Name, true)) {
       *code = Code;
       return true;
     }
     break;
   case TDesignObject::TKind::Control:
-    if (const TPropertyInfo* info = EventProperty(*Object.Control(), Name))
+    if (const TPropertyInfo* info = OWN::EventProperty(*Object.Control(), Name))
       return Object.Control()->SetPropValue(info->Name, Code);
     break;
   case TDesignObject::TKind::None:
@@ -173,41 +175,41 @@ bool TDesignObjectCode::SetEventCode(const TDesignObject& Object, const QString&
 
 std::optional<QString> TDesignObjectCode::PropText(const TDesignObject& Object, const QString& PropName)
 {
-  if (TPluginControl* plugin = PluginOf(Object)) {
+  if (TPluginControl* plugin = OWN::PluginOf(Object)) {
     if (!plugin->HasProp(PropName))
       return std::nullopt;
     return plugin->GetCompPropValue(PropName);
   }
   if (const TPublishedObject* published = Object.Published()) {
-    const TPropertyInfo* info = ExactProperty(*published, PropName);
+    const TPropertyInfo* info = OWN::ExactProperty(*published, PropName);
     if (!info)
       return std::nullopt;
     return published->GetPropValue(info->Name).toString();
   }
-  const QString* text = Object.App()    ? AppText(*Object.App(), PropName, false)
-                        : Object.View() ? ViewText(*Object.View(), PropName, false)
+  const QString* text = Object.App()    ? OWN::AppText(*Object.App(), PropName, false)
+                        : Object.View() ? OWN::ViewText(*Object.View(), PropName, false)
                                         : nullptr;
   return text ? std::optional<QString>(*text) : std::nullopt;
 }
 
 bool TDesignObjectCode::SetPropText(const TDesignObject& Object, const QString& PropName, const QString& Text)
 {
-  if (TPluginControl* plugin = PluginOf(Object)) {
+  if (TPluginControl* plugin = OWN::PluginOf(Object)) {
     if (!plugin->HasProp(PropName))
       return false;
     plugin->SetCompPropValue(PropName, Text);
     return true;
   }
   if (TPublishedObject* published = Object.Published()) {
-    const TPropertyInfo* info = ExactProperty(*published, PropName);
+    const TPropertyInfo* info = OWN::ExactProperty(*published, PropName);
     if (!info || info->IsReadOnly() || !published->SetPropValue(info->Name, Text))
       return false;
     // What depends on the value (a control's box) follows it.
     published->PropChanged(info->Name);
     return true;
   }
-  QString* text = Object.App()    ? AppText(*Object.App(), PropName, false)
-                  : Object.View() ? ViewText(*Object.View(), PropName, false)
+  QString* text = Object.App()    ? OWN::AppText(*Object.App(), PropName, false)
+                  : Object.View() ? OWN::ViewText(*Object.View(), PropName, false)
                                   : nullptr;
   if (!text)
     return false;

@@ -13,6 +13,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // Which edges a handle moves (indexes as in TDesignerPainting::HandleRects).
 bool MovesLeft(int Handle) { return Handle == 0 || Handle == 6 || Handle == 7; }
@@ -52,6 +53,7 @@ TControlBase* HitIn(const QList<TControlBase*>& Controls, const QPoint& Point, c
   return nullptr;
 }
 
+} // namespace OWN
 } // namespace
 
 TDesignResizer::TDesignResizer(TViewControls& Controls, TControlSelection& Selection, QWidget* DesignPanel)
@@ -81,7 +83,7 @@ QRect TDesignResizer::PanelRect(const TControlBase* Control)
 
 TControlBase* TDesignResizer::ControlAt(const QPoint& Point) const
 {
-  return HitIn(FControls.TopLevelControls(), Point, QPoint());
+  return OWN::HitIn(FControls.TopLevelControls(), Point, QPoint());
 }
 
 void TDesignResizer::SetJob(TJob Job)
@@ -151,9 +153,9 @@ bool TDesignResizer::ResizeSelection(int IncX, int IncY)
   if (Selected.isEmpty())
     return false;
   const int Handle = FHandle >= 0 ? FHandle : 4;
-  if (!MovesLeft(Handle) && !MovesRight(Handle))
+  if (!OWN::MovesLeft(Handle) && !OWN::MovesRight(Handle))
     IncX = 0;
-  if (!MovesTop(Handle) && !MovesBottom(Handle))
+  if (!OWN::MovesTop(Handle) && !OWN::MovesBottom(Handle))
     IncY = 0;
   if (OnResizeSelection)
     OnResizeSelection(IncX, IncY);
@@ -163,18 +165,18 @@ bool TDesignResizer::ResizeSelection(int IncX, int IncY)
   for (TControlBase* Control : Selected) {
     int Left = Control->Left(), Top = Control->Top(), Width = Control->Width(), Height = Control->Height();
     // A control keeps at least one pixel each way: its edges never cross.
-    if (MovesLeft(Handle)) {
+    if (OWN::MovesLeft(Handle)) {
       const int Inc = qMin(IncX, Width - 1);
       Left += Inc;
       Width -= Inc;
-    } else if (MovesRight(Handle)) {
+    } else if (OWN::MovesRight(Handle)) {
       Width = qMax(1, Width + IncX);
     }
-    if (MovesTop(Handle)) {
+    if (OWN::MovesTop(Handle)) {
       const int Inc = qMin(IncY, Height - 1);
       Top += Inc;
       Height -= Inc;
-    } else if (MovesBottom(Handle)) {
+    } else if (OWN::MovesBottom(Handle)) {
       Height = qMax(1, Height + IncY);
     }
     Changed = Changed || Left != Control->Left() || Top != Control->Top() || Width != Control->Width() ||
@@ -263,13 +265,13 @@ void TDesignResizer::DragTo(const QPoint& Point)
       return;
     const QRect Current = PanelRect(Leader);
     int IncX = 0, IncY = 0;
-    if (MovesLeft(FHandle))
+    if (OWN::MovesLeft(FHandle))
       IncX = SnapX(FPressRect.left() + Moved.x()) - Current.left();
-    else if (MovesRight(FHandle))
+    else if (OWN::MovesRight(FHandle))
       IncX = SnapX(FPressRect.left() + FPressRect.width() + Moved.x()) - (Current.left() + Current.width());
-    if (MovesTop(FHandle))
+    if (OWN::MovesTop(FHandle))
       IncY = SnapY(FPressRect.top() + Moved.y()) - Current.top();
-    else if (MovesBottom(FHandle))
+    else if (OWN::MovesBottom(FHandle))
       IncY = SnapY(FPressRect.top() + FPressRect.height() + Moved.y()) - (Current.top() + Current.height());
     ResizeSelection(IncX, IncY);
   } else if (FJob == TJob::RangeSelect) {
@@ -282,7 +284,7 @@ void TDesignResizer::mouseMoveEvent(QMouseEvent* Event)
 {
   const QPoint Point = Event->position().toPoint();
   if (!(Event->buttons() & Qt::LeftButton)) {
-    setCursor(HandleCursor(HandleAt(Point, nullptr)));
+    setCursor(OWN::HandleCursor(HandleAt(Point, nullptr)));
     if (OnMouseMove)
       OnMouseMove(Event);
     return;

@@ -26,6 +26,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // The auxiliary texts of the translator: 1 a never-saved app, 2 an app
 // without frames.
@@ -105,6 +106,7 @@ void SaveCustomColors(const QString& Path)
   File.commit();
 }
 
+} // namespace OWN
 } // namespace
 
 QString TInspectorItems::RelativePicturePath(const QString& ProjectFile, const QString& Picture)
@@ -116,7 +118,7 @@ bool TInspectorItems::PickColor(QWidget* Parent, const QString& Current, QString
 {
   const QString Path = Shared::TProgramPaths::GetCustomColorsIniFilePath();
   if (QFileInfo(Path).isFile())
-    LoadCustomColors(Path);
+    OWN::LoadCustomColors(Path);
   QColorDialog Dialog(Parent);
   Dialog.setObjectName(QStringLiteral("ColorDialog"));
   Dialog.setOption(QColorDialog::DontUseNativeDialog);
@@ -125,8 +127,8 @@ bool TInspectorItems::PickColor(QWidget* Parent, const QString& Current, QString
     Dialog.setCurrentColor(Shared::TGraphicUtils::ToQColor(Start));
   if (Dialog.exec() != QDialog::Accepted)
     return false;
-  Result = Shared::TGraphicUtils::ColorToHtml(FromQColor(Dialog.currentColor()));
-  SaveCustomColors(Path);
+  Result = Shared::TGraphicUtils::ColorToHtml(OWN::FromQColor(Dialog.currentColor()));
+  OWN::SaveCustomColors(Path);
   return true;
 }
 
@@ -143,7 +145,7 @@ bool TInspectorItems::EditButtonPressed(const TInspectorRow& Row, const TInspect
     QStringList Frames;
     Context.App->GetFramesNames(Frames);
     if (Frames.isEmpty()) {
-      MessageDlg().ShowInformation(AuxiliaryText(2));
+      MessageDlg().ShowInformation(OWN::AuxiliaryText(2));
       return false;
     }
     return TFrameViewForm::Pick(Parent, Frames, NewText);
@@ -166,12 +168,12 @@ bool TInspectorItems::EditButtonPressed(const TInspectorRow& Row, const TInspect
   case TInspectorRowKind::CarouselSources:
   case TInspectorRowKind::DropdownItems:
   case TInspectorRowKind::NavbarItems:
-  case TInspectorRowKind::SidebarItems: return EditList(*ListDialog(Row.Kind(), Parent), Row, NewText);
+  case TInspectorRowKind::SidebarItems: return OWN::EditList(*OWN::ListDialog(Row.Kind(), Parent), Row, NewText);
   case TInspectorRowKind::Image: {
     if (!Context.App)
       return false;
     if (Context.App->FilePath().isEmpty()) {
-      MessageDlg().ShowInformation(AuxiliaryText(1));
+      MessageDlg().ShowInformation(OWN::AuxiliaryText(1));
       return false;
     }
     QFileDialog Dialog(Parent, Shared::Translate(QStringLiteral("Open")));

@@ -11,6 +11,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 const QString TrueText = QStringLiteral("True");
 const QString FalseText = QStringLiteral("False");
@@ -23,6 +24,7 @@ QString ShownText(const QVariant& Value)
   return Value.toString();
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- Rows --------------------------------------------------------------------------------
@@ -118,7 +120,7 @@ QString TInspectorRow::Text() const
     return QString();
   if (FStyle)
     return FStyle->PropertyValue(FStyleIndex);
-  return ShownText(Target->GetPropValue(FName));
+  return OWN::ShownText(Target->GetPropValue(FName));
 }
 
 QStringList TInspectorRow::Choices() const
@@ -127,7 +129,7 @@ QStringList TInspectorRow::Choices() const
   if (!Target)
     return {};
   switch (FKind) {
-  case TInspectorRowKind::Boolean: return {FalseText, TrueText};
+  case TInspectorRowKind::Boolean: return {OWN::FalseText, OWN::TrueText};
   case TInspectorRowKind::PickList: return FPickList;
   case TInspectorRowKind::StringsList:
     if (FStyle)

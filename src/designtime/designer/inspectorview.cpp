@@ -17,6 +17,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // The three dots of an edit button.
 QIcon EditButtonIcon()
@@ -66,6 +67,7 @@ void FitDivider(TInspectorView* View)
                                 qMax(qRound(Width / 2.0), qMin(Names, Width - Width / 3)));
 }
 
+} // namespace OWN
 } // namespace
 
 TInspectorDelegate::TInspectorDelegate(QObject* Parent) : QStyledItemDelegate(Parent) {}
@@ -77,7 +79,7 @@ QString TInspectorDelegate::EditButtonName()
 
 QWidget* TInspectorDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex& Index) const
 {
-  TInspectorModel* Model = ModelOf(Index);
+  TInspectorModel* Model = OWN::ModelOf(Index);
   const TInspectorRow* Row = Model ? Model->RowAt(Index) : nullptr;
   if (!Row || !Row->Object())
     return nullptr;
@@ -113,7 +115,7 @@ QWidget* TInspectorDelegate::createEditor(QWidget* Parent, const QStyleOptionVie
   Edit->setFrame(false);
   Edit->setReadOnly(Row->ReadOnlyText());
   if (Row->HasEditButton()) {
-    auto* Action = new QAction(EditButtonIcon(), QStringLiteral("..."), Edit);
+    auto* Action = new QAction(OWN::EditButtonIcon(), QStringLiteral("..."), Edit);
     Action->setObjectName(EditButtonName());
     const QString Description = Shared::Format(Shared::Translate(QStringLiteral("Edit %s")), {Row->Name()});
     Action->setToolTip(Description);
@@ -199,8 +201,8 @@ TInspectorView::TInspectorView(QWidget* Parent)
   connect(FModel, &QAbstractItemModel::modelReset, this, &TInspectorView::ExpandCategories);
   connect(FModel, &QAbstractItemModel::rowsInserted, this, &TInspectorView::ExpandCategories);
   // New rows may bring longer names.
-  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { FitDivider(this); });
-  connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { FitDivider(this); });
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { OWN::FitDivider(this); });
+  connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { OWN::FitDivider(this); });
   SetDarkTheme(false);
 }
 
@@ -246,7 +248,7 @@ bool TInspectorView::edit(const QModelIndex& Index, EditTrigger Trigger, QEvent*
 void TInspectorView::resizeEvent(QResizeEvent* Event)
 {
   QTreeView::resizeEvent(Event);
-  FitDivider(this);
+  OWN::FitDivider(this);
 }
 
 } // namespace Vantaro::Designtime

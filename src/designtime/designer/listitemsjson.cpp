@@ -16,11 +16,13 @@ using Shared::Translate;
 // ---- Writer --------------------------------------------------------------------------------
 
 namespace {
+namespace OWN {
 
 // The line break of the project's texts: a view file stores its texts with
 // CR LF, so a list written with it reads back exactly as it was written.
 const QString LineBreak = QStringLiteral("\r\n");
 
+} // namespace OWN
 } // namespace
 
 QString TIndentedJsonWriter::Quote(const QString& Value)
@@ -46,7 +48,7 @@ void TIndentedJsonWriter::BeforeValue()
     return;
   if (FCounts.last()++ > 0)
     FText += QLatin1Char(',');
-  FText += LineBreak + Indent();
+  FText += OWN::LineBreak + Indent();
 }
 
 void TIndentedJsonWriter::Begin(QChar Bracket)
@@ -60,7 +62,7 @@ void TIndentedJsonWriter::End(QChar Bracket)
 {
   const int Count = FCounts.takeLast();
   if (Count > 0)
-    FText += LineBreak + Indent();
+    FText += OWN::LineBreak + Indent();
   FText += Bracket;
 }
 
@@ -76,7 +78,7 @@ void TIndentedJsonWriter::Key(const QString& Name)
 {
   if (FCounts.last()++ > 0)
     FText += QLatin1Char(',');
-  FText += LineBreak + Indent() + Quote(Name) + QStringLiteral(": ");
+  FText += OWN::LineBreak + Indent() + Quote(Name) + QStringLiteral(": ");
   FAfterKey = true;
 }
 
@@ -145,6 +147,7 @@ bool TListItemsJson::Flag(const QJsonObject& Object, const QString& Key)
 // ---- Menus ---------------------------------------------------------------------------------
 
 namespace {
+namespace OWN {
 
 const QString TextKey = QStringLiteral("text");
 const QString KindKey = QStringLiteral("kind");
@@ -195,6 +198,7 @@ void WriteEntry(TIndentedJsonWriter& Writer, const TMenuSubitem& Entry, bool Wit
   }
 }
 
+} // namespace OWN
 } // namespace
 
 QList<TMenuItem> TMenuItemsJson::Read(const QString& Json, bool WithKinds)
@@ -202,13 +206,13 @@ QList<TMenuItem> TMenuItemsJson::Read(const QString& Json, bool WithKinds)
   QList<TMenuItem> Items;
   for (const QJsonObject& Object : TListItemsJson::ReadObjects(Json)) {
     TMenuItem Item;
-    ReadEntry(Object, WithKinds, WithKinds, Item);
-    for (const QJsonValue& Value : TListItemsJson::Member(Object, ItemsKey).toArray()) {
+    OWN::ReadEntry(Object, WithKinds, WithKinds, Item);
+    for (const QJsonValue& Value : TListItemsJson::Member(Object, OWN::ItemsKey).toArray()) {
       // Sub-entries that are not objects say nothing a sub-entry holds.
       if (!Value.isObject())
         continue;
       TMenuSubitem Subitem;
-      ReadEntry(Value.toObject(), WithKinds, true, Subitem);
+      OWN::ReadEntry(Value.toObject(), WithKinds, true, Subitem);
       Item.Items.append(Subitem);
     }
     Items.append(Item);
@@ -222,12 +226,12 @@ QString TMenuItemsJson::Write(const QList<TMenuItem>& Items, bool WithKinds)
   Writer.BeginArray();
   for (const TMenuItem& Item : Items) {
     Writer.BeginObject();
-    WriteEntry(Writer, Item, WithKinds, WithKinds);
-    Writer.Key(ItemsKey);
+    OWN::WriteEntry(Writer, Item, WithKinds, WithKinds);
+    Writer.Key(OWN::ItemsKey);
     Writer.BeginArray();
     for (const TMenuSubitem& Subitem : Item.Items) {
       Writer.BeginObject();
-      WriteEntry(Writer, Subitem, WithKinds, true);
+      OWN::WriteEntry(Writer, Subitem, WithKinds, true);
       Writer.EndObject();
     }
     Writer.EndArray();

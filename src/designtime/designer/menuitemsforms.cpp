@@ -25,6 +25,7 @@ namespace Vantaro::Designtime {
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 QString FlagText(bool Value)
 {
@@ -47,6 +48,7 @@ QString KindText(const QComboBox* Box)
   return Box && Box->currentIndex() >= 0 ? Box->currentText() : QString();
 }
 
+} // namespace OWN
 } // namespace
 
 TMenuItemsForm::TMenuItemsForm(bool WithKinds, TConfigEntry Entry, QWidget* Parent, const QString& ObjectName,
@@ -163,7 +165,7 @@ TMenuLevelEditors TMenuItemsForm::NewLevelEditors(bool Subitems)
   if (FWithKinds) {
     Editors.Kind = new QComboBox(this);
     Editors.Kind->setObjectName(Prefix + QStringLiteral("KindComboBox"));
-    Editors.Kind->addItems(Kinds());
+    Editors.Kind->addItems(OWN::Kinds());
   }
   Editors.Classes = new QLineEdit(this);
   Editors.Classes->setObjectName(Prefix + QStringLiteral("ClassEdit"));
@@ -209,7 +211,7 @@ QStringList TMenuItemsForm::Cells(const TMenuSubitem& Entry, const TMenuLevelEdi
     Result.append(Entry.Kind);
   Result += {Entry.Classes, Entry.Icon};
   if (Level.Actived)
-    Result += {FlagText(Entry.Actived), FlagText(Entry.Disabled)};
+    Result += {OWN::FlagText(Entry.Actived), OWN::FlagText(Entry.Disabled)};
   return Result;
 }
 
@@ -217,7 +219,7 @@ TMenuSubitem TMenuItemsForm::Edited(const TMenuLevelEditors& Level)
 {
   TMenuSubitem Entry;
   Entry.Text = Level.Text->text();
-  Entry.Kind = KindText(Level.Kind);
+  Entry.Kind = OWN::KindText(Level.Kind);
   Entry.Classes = Level.Classes->text();
   Entry.Icon = Level.Icon->text();
   Entry.Actived = Level.Actived && Level.Actived->isChecked();

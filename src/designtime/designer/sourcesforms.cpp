@@ -22,6 +22,7 @@ namespace Vantaro::Designtime {
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 const QString TrueWord = QStringLiteral("True");
 const QString FalseWord = QStringLiteral("False");
@@ -31,6 +32,7 @@ QString FlagWord(bool Value)
   return Value ? TrueWord : FalseWord;
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- The rows ------------------------------------------------------------------------------
@@ -220,6 +222,7 @@ void TSourcesForm::UpdateActions()
 }
 
 namespace {
+namespace OWN {
 
 TSourcesFormTexts MediaTexts()
 {
@@ -266,23 +269,26 @@ TSourcesFormTexts CarouselTexts()
   };
 }
 
+} // namespace OWN
 } // namespace
 
-TMediaSourcesForm::TMediaSourcesForm(QWidget* Parent) : TSourcesForm(MediaTexts(), Parent)
+TMediaSourcesForm::TMediaSourcesForm(QWidget* Parent) : TSourcesForm(OWN::MediaTexts(), Parent)
 {
   setMinimumSize(774, 473);
 }
 
-TCarouselSourcesForm::TCarouselSourcesForm(QWidget* Parent) : TSourcesForm(CarouselTexts(), Parent) {}
+TCarouselSourcesForm::TCarouselSourcesForm(QWidget* Parent) : TSourcesForm(OWN::CarouselTexts(), Parent) {}
 
 // ---- Dropdown items ----------------------------------------------------------------------------
 
 namespace {
+namespace OWN {
 
 const QString ItemClass = QStringLiteral("item");
 const QString HeaderClass = QStringLiteral("header");
 const QString DividerClass = QStringLiteral("divider");
 
+} // namespace OWN
 } // namespace
 
 TDropdownItemsForm::TDropdownItemsForm(QWidget* Parent)
@@ -298,7 +304,7 @@ TDropdownItemsForm::TDropdownItemsForm(QWidget* Parent)
 {
   FClassComboBox = new QComboBox(this);
   FClassComboBox->setObjectName(QStringLiteral("ClassComboBox"));
-  FClassComboBox->addItems({ItemClass, HeaderClass, DividerClass});
+  FClassComboBox->addItems({OWN::ItemClass, OWN::HeaderClass, OWN::DividerClass});
   FClassComboBox->setToolTip(Translate(QStringLiteral("Choose from this list the item class")));
   FItemTextEdit = new QLineEdit(this);
   FItemTextEdit->setObjectName(QStringLiteral("ItemTextEdit"));
@@ -340,30 +346,30 @@ QString TDropdownItemsForm::ClassText() const
 QStringList TDropdownItemsForm::EditedRow() const
 {
   const QString Class = ClassText();
-  if (Class == ItemClass)
-    return {Class, FItemTextEdit->text().trimmed(), FlagWord(FActivedCheckBox->isChecked()),
-            FlagWord(FDisabledCheckBox->isChecked())};
-  if (Class == HeaderClass)
-    return {Class, FItemTextEdit->text().trimmed(), FalseWord, FalseWord};
-  return {Class, QString(), FalseWord, FalseWord};
+  if (Class == OWN::ItemClass)
+    return {Class, FItemTextEdit->text().trimmed(), OWN::FlagWord(FActivedCheckBox->isChecked()),
+            OWN::FlagWord(FDisabledCheckBox->isChecked())};
+  if (Class == OWN::HeaderClass)
+    return {Class, FItemTextEdit->text().trimmed(), OWN::FalseWord, OWN::FalseWord};
+  return {Class, QString(), OWN::FalseWord, OWN::FalseWord};
 }
 
 void TDropdownItemsForm::ShowFlags(int Row)
 {
   const QTreeWidgetItem* Item = ListView()->topLevelItem(Row);
-  FActivedCheckBox->setChecked(Item && Item->text(2) == TrueWord);
-  FDisabledCheckBox->setChecked(Item && Item->text(3) == TrueWord);
+  FActivedCheckBox->setChecked(Item && Item->text(2) == OWN::TrueWord);
+  FDisabledCheckBox->setChecked(Item && Item->text(3) == OWN::TrueWord);
 }
 
 void TDropdownItemsForm::ClassChanged()
 {
   const QString Class = ClassText();
-  const bool Divider = Class == DividerClass;
+  const bool Divider = Class == OWN::DividerClass;
   FItemTextEdit->setEnabled(!Divider);
   if (Divider)
     FItemTextEdit->clear();
-  FActivedCheckBox->setEnabled(Class == ItemClass);
-  FDisabledCheckBox->setEnabled(Class == ItemClass);
+  FActivedCheckBox->setEnabled(Class == OWN::ItemClass);
+  FDisabledCheckBox->setEnabled(Class == OWN::ItemClass);
   ShowFlags(CurrentRow(ListView()));
 }
 
@@ -378,16 +384,16 @@ void TDropdownItemsForm::LoadEditors()
     const QSignalBlocker Block(FClassComboBox);
     FClassComboBox->setCurrentIndex(FClassComboBox->findText(Item->text(0)));
   }
-  FItemTextEdit->setEnabled(ClassText() != DividerClass);
+  FItemTextEdit->setEnabled(ClassText() != OWN::DividerClass);
   FItemTextEdit->setText(Item->text(1));
-  FActivedCheckBox->setEnabled(ClassText() == ItemClass);
-  FDisabledCheckBox->setEnabled(ClassText() == ItemClass);
+  FActivedCheckBox->setEnabled(ClassText() == OWN::ItemClass);
+  FDisabledCheckBox->setEnabled(ClassText() == OWN::ItemClass);
   ShowFlags(Row);
 }
 
 void TDropdownItemsForm::Add()
 {
-  if (FItemTextEdit->text().trimmed().isEmpty() && ClassText() != DividerClass)
+  if (FItemTextEdit->text().trimmed().isEmpty() && ClassText() != OWN::DividerClass)
     return;
   AppendRow(EditedRow());
   FItemTextEdit->clear();
@@ -399,7 +405,7 @@ void TDropdownItemsForm::Add()
 void TDropdownItemsForm::Update()
 {
   const int Row = CurrentRow(ListView());
-  if (Row < 0 || (FItemTextEdit->text().trimmed().isEmpty() && ClassText() != DividerClass))
+  if (Row < 0 || (FItemTextEdit->text().trimmed().isEmpty() && ClassText() != OWN::DividerClass))
     return;
   SetRow(Row, EditedRow());
 }
@@ -407,7 +413,7 @@ void TDropdownItemsForm::Update()
 void TDropdownItemsForm::UpdateActions()
 {
   TListRowsForm::UpdateActions();
-  const bool Filled = !FItemTextEdit->text().trimmed().isEmpty() || ClassText() == DividerClass;
+  const bool Filled = !FItemTextEdit->text().trimmed().isEmpty() || ClassText() == OWN::DividerClass;
   AddAction->setEnabled(Filled);
   UpdateAction->setEnabled(Filled && CurrentRow(ListView()) >= 0);
 }

@@ -16,6 +16,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // The glyph of each built-in picture, by image index (the role table's
 // ImageIndex column): container, frame, push button, http client, the text
@@ -54,6 +55,7 @@ QPixmap GlyphPixmap(const QString& Family, const QString& Text, int Size, const 
   return Pixmap;
 }
 
+} // namespace OWN
 } // namespace
 
 TToolsImages& TToolsImages::Instance()
@@ -66,19 +68,19 @@ TToolsImages::TToolsImages() { AddBuiltInIcons(); }
 
 void TToolsImages::AddBuiltInIcons()
 {
-  QStringList Captions(Glyphs.size());
+  QStringList Captions(OWN::Glyphs.size());
   for (const Shared::TAppControlDef& Def : Shared::TControlTypes::AppControlDefs())
     if (Def.ImageIndex >= 0 && Def.ImageIndex < Captions.count())
       Captions[Def.ImageIndex] = Def.Name.left(2);
-  for (std::size_t I = 0; I < Glyphs.size(); ++I) {
-    FIcons.append(GlyphIcon(Glyphs[I], Captions[qsizetype(I)]));
+  for (std::size_t I = 0; I < OWN::Glyphs.size(); ++I) {
+    FIcons.append(GlyphIcon(OWN::Glyphs[I], Captions[qsizetype(I)]));
     FNames.append(QStringLiteral("ToolsImg%1").arg(I));
   }
 }
 
 QIcon TToolsImages::GlyphIcon(char16_t Glyph, const QString& Fallback)
 {
-  const QString Family = IconFontFamily();
+  const QString Family = OWN::IconFontFamily();
   const QColor Color = QApplication::palette().color(QPalette::WindowText);
   const QString Text = Family.isEmpty() ? Fallback.left(2) : QString(QChar(Glyph));
   // Painted once per picture and colour, then shared: every design surface
@@ -90,7 +92,7 @@ QIcon TToolsImages::GlyphIcon(char16_t Glyph, const QString& Fallback)
     return *Known;
   QIcon Icon;
   for (const int Size : {16, 24, 32})
-    Icon.addPixmap(GlyphPixmap(Family, Text, Size, Color));
+    Icon.addPixmap(OWN::GlyphPixmap(Family, Text, Size, Color));
   Painted.insert(Key, Icon);
   return Icon;
 }

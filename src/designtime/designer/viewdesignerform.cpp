@@ -35,6 +35,7 @@ namespace Role = Shared::ControlRole;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 // The design panel: the design area around the view in DesignerColor, the
 // view's rectangle in ViewColor with the grid. The controls' widgets and the
@@ -68,6 +69,7 @@ private:
   TViewDesignerForm* FForm;
 };
 
+} // namespace OWN
 } // namespace
 
 TViewDesignerForm::TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppDesignerHost* Hub, QWidget* Parent)
@@ -89,7 +91,7 @@ TViewDesignerForm::TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppD
   FScrollBox->setObjectName(QStringLiteral("DesignerScrollBox"));
   FScrollBox->setFrameShape(QFrame::NoFrame);
   FScrollBox->setWidgetResizable(false);
-  FPanel = new TDesignPanel(this, FScrollBox);
+  FPanel = new OWN::TDesignPanel(this, FScrollBox);
   FScrollBox->setWidget(FPanel);
 
   auto* Layout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // Builds the surface when the panel first shows.
 class TShowWatcher : public QObject
@@ -33,6 +34,7 @@ private:
   TAppViewDesignerModule* FModule;
 };
 
+} // namespace OWN
 } // namespace
 
 TAppViewDesignerModule::TAppViewDesignerModule(TAppModule* App, TViewDocument* View, TAppDesignerHost* Hub)
@@ -45,7 +47,7 @@ TAppViewDesignerModule::TAppViewDesignerModule(TAppModule* App, TViewDocument* V
   UpdateCaption();
   Panel->OnEnter = [this](TDockPanel*) { PanelEnter(); };
   Panel->OnClose = [this](TDockPanel*) { PanelClose(); };
-  Panel->installEventFilter(new TShowWatcher(this, this));
+  Panel->installEventFilter(new OWN::TShowWatcher(this, this));
   Panel->hide();
 }
 

@@ -38,6 +38,7 @@ namespace Vantaro::Designtime {
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 bool ListContains(const QList<QPointer<TDockPanel>>& List, const QWidget* Control)
 {
@@ -49,6 +50,7 @@ bool ListContains(const QList<QPointer<TDockPanel>>& List, const QWidget* Contro
   return false;
 }
 
+} // namespace OWN
 } // namespace
 
 TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : TAppDesignerHost(Parent)
@@ -439,7 +441,7 @@ void TAppMainDockForm::AddDocumentPanel(TDockPanel* Panel, TDocumentKind Kind)
   QList<QPointer<TDockPanel>>& list = Kind == TDocumentKind::ViewDocument    ? FViewDocumentPanels
                                       : Kind == TDocumentKind::ControlEvents ? FControlEventsPanels
                                                                              : FControlPropsPanels;
-  if (!ListContains(list, Panel))
+  if (!OWN::ListContains(list, Panel))
     list.append(Panel);
   TDockingUtils::DockAsTabbedDoc(FAppDockSite, Panel);
 }
@@ -453,17 +455,17 @@ void TAppMainDockForm::RemoveDocumentPanel(TDockPanel* Panel)
 
 bool TAppMainDockForm::IsViewDocumentPanel(const QWidget* Control) const
 {
-  return ListContains(FViewDocumentPanels, Control);
+  return OWN::ListContains(FViewDocumentPanels, Control);
 }
 
 bool TAppMainDockForm::IsControlEventsPanel(const QWidget* Control) const
 {
-  return ListContains(FControlEventsPanels, Control);
+  return OWN::ListContains(FControlEventsPanels, Control);
 }
 
 bool TAppMainDockForm::IsControlPropsPanel(const QWidget* Control) const
 {
-  return ListContains(FControlPropsPanels, Control);
+  return OWN::ListContains(FControlPropsPanels, Control);
 }
 
 bool TAppMainDockForm::AcceptsDockClient(const QWidget* Control) const

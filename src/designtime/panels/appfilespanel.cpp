@@ -37,6 +37,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 enum TColumn { PathColumn = 0, AppPathColumn = 1 };
 
@@ -63,12 +64,13 @@ constexpr TTabTexts TabTexts[] = {
 
 QString Tr(const char* English) { return Translate(QString::fromUtf8(English)); }
 
+} // namespace OWN
 } // namespace
 
 TAppFilesDockForm::TAppFilesDockForm(QWidget* Parent) : QWidget(Parent)
 {
   setObjectName(QStringLiteral("AppFilesDockForm"));
-  setAccessibleName(Tr("Files manager"));
+  setAccessibleName(OWN::Tr("Files manager"));
 
   FToolBar = new QToolBar(this);
 
@@ -77,7 +79,7 @@ TAppFilesDockForm::TAppFilesDockForm(QWidget* Parent) : QWidget(Parent)
   FToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   FFilesListView = new QTreeWidget(this);
   FFilesListView->setObjectName(QStringLiteral("FilesListView"));
-  FFilesListView->setAccessibleName(Tr("Files"));
+  FFilesListView->setAccessibleName(OWN::Tr("Files"));
   FFilesListView->setRootIsDecorated(false);
   FFilesListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FFilesListView->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -87,8 +89,8 @@ TAppFilesDockForm::TAppFilesDockForm(QWidget* Parent) : QWidget(Parent)
   FFilesTabs = new QTabBar(this);
   FFilesTabs->setObjectName(QStringLiteral("FilesTabs"));
   FFilesTabs->setShape(QTabBar::RoundedSouth);
-  for (const TTabTexts& texts : TabTexts)
-    FFilesTabs->addTab(Tr(texts.Tab));
+  for (const OWN::TTabTexts& texts : OWN::TabTexts)
+    FFilesTabs->addTab(OWN::Tr(texts.Tab));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -100,9 +102,9 @@ TAppFilesDockForm::TAppFilesDockForm(QWidget* Parent) : QWidget(Parent)
   FPopupMenu = new QMenu(this);
   FPopupMenu->setObjectName(QStringLiteral("FilesPopupMenu"));
   const auto add = [this](const char* Name, const char* Caption, const char* Hint, void (TAppFilesDockForm::*Run)()) {
-    QAction* action = NewAction(Name, Tr(Caption), [this, Run] { (this->*Run)(); });
+    QAction* action = NewAction(Name, OWN::Tr(Caption), [this, Run] { (this->*Run)(); });
     if (Hint)
-      action->setToolTip(Tr(Hint));
+      action->setToolTip(OWN::Tr(Hint));
     FToolBar->addAction(action);
     return action;
   };
@@ -136,7 +138,7 @@ TAppFilesDockForm::TAppFilesDockForm(QWidget* Parent) : QWidget(Parent)
     if (action != addFile)
       FPopupMenu->addAction(action);
   connect(FPopupMenu, &QMenu::aboutToShow, this, [this, menuAdd, addFile] {
-    menuAdd->setText(Tab() == FoldersTab ? Tr("Add new folder") : Tr("Add new file"));
+    menuAdd->setText(Tab() == FoldersTab ? OWN::Tr("Add new folder") : OWN::Tr("Add new file"));
     menuAdd->setEnabled(addFile->isEnabled());
   });
   connect(FFilesListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& Position) {
@@ -193,21 +195,21 @@ QString TAppFilesDockForm::ProjectFolder() const
 
 QString TAppFilesDockForm::Caption(const QString& StoredPath) const
 {
-  if (IsLinkedTab(Tab()) && TPanelUtils::IsReference(StoredPath))
+  if (OWN::IsLinkedTab(Tab()) && TPanelUtils::IsReference(StoredPath))
     return StoredPath;
   return FAppModuleRef ? TProjectPaths::Absolute(*FAppModuleRef, StoredPath) : StoredPath;
 }
 
 QString TAppFilesDockForm::StoredPath(const QString& Caption) const
 {
-  if (IsLinkedTab(Tab()) && TPanelUtils::IsReference(Caption))
+  if (OWN::IsLinkedTab(Tab()) && TPanelUtils::IsReference(Caption))
     return Caption;
   return FAppModuleRef ? TProjectPaths::Relative(*FAppModuleRef, Caption) : Caption;
 }
 
 QString TAppFilesDockForm::AppPathOf(int Tab, const QString& Path)
 {
-  if (IsLinkedTab(Tab) && TPanelUtils::IsReference(Path))
+  if (OWN::IsLinkedTab(Tab) && TPanelUtils::IsReference(Path))
     return Path;
   static const char* const Folders[] = {"app/scripts/", "app/styles/", "app/images/", "app/files/", "app/files/"};
   QString name = TProjectPaths::WithSlashes(Path);
@@ -263,19 +265,19 @@ void TAppFilesDockForm::Refresh()
     return;
   }
   const int tab = Tab();
-  const TTabTexts& texts = TabTexts[qBound(0, tab, 4)];
+  const OWN::TTabTexts& texts = OWN::TabTexts[qBound(0, tab, 4)];
   QAction* add = Action(QStringLiteral("AddFileAction"));
-  add->setText(Tr(texts.Add));
-  add->setToolTip(Tr(texts.Hint));
+  add->setText(OWN::Tr(texts.Add));
+  add->setToolTip(OWN::Tr(texts.Hint));
 
   FFilesListView->setUpdatesEnabled(false);
   FFilesListView->clear();
   if (tab == ScriptsTab)
-    FFilesListView->setHeaderLabels({Tr("URL or path"), Tr("App path"), Tr("Type"), Tr("Query")});
+    FFilesListView->setHeaderLabels({OWN::Tr("URL or path"), OWN::Tr("App path"), OWN::Tr("Type"), OWN::Tr("Query")});
   else if (tab == StylesTab)
-    FFilesListView->setHeaderLabels({Tr("URL or path"), Tr("App path"), Tr("Query")});
+    FFilesListView->setHeaderLabels({OWN::Tr("URL or path"), OWN::Tr("App path"), OWN::Tr("Query")});
   else
-    FFilesListView->setHeaderLabels({Tr("File path"), Tr("App path")});
+    FFilesListView->setHeaderLabels({OWN::Tr("File path"), OWN::Tr("App path")});
   if (tab == ScriptsTab) {
     for (const Shared::TAppJavaScriptDefinition& script : FAppModuleRef->ScriptFiles)
       AddRow(Caption(script.Path), AppPathOf(tab, script.Path), script.TypeAttr, script.Query);
@@ -296,8 +298,8 @@ QTreeWidgetItem* TAppFilesDockForm::AddRow(const QString& Caption, const QString
                                            const QString& Query)
 {
   auto* row = new QTreeWidgetItem(FFilesListView);
-  row->setText(PathColumn, Caption);
-  row->setText(AppPathColumn, AppPath);
+  row->setText(OWN::PathColumn, Caption);
+  row->setText(OWN::AppPathColumn, AppPath);
   if (Tab() == ScriptsTab) {
     row->setText(2, Type);
     row->setText(3, Query);
@@ -310,7 +312,7 @@ QTreeWidgetItem* TAppFilesDockForm::AddRow(const QString& Caption, const QString
 bool TAppFilesDockForm::RowWithAppPathExists(const QString& AppPath) const
 {
   for (int i = 0; i < FFilesListView->topLevelItemCount(); ++i)
-    if (FFilesListView->topLevelItem(i)->text(AppPathColumn) == AppPath)
+    if (FFilesListView->topLevelItem(i)->text(OWN::AppPathColumn) == AppPath)
       return true;
   return false;
 }
@@ -338,7 +340,7 @@ void TAppFilesDockForm::RebuildLinkedListFromRows()
     FAppModuleRef->StyleFiles.clear();
   for (int i = 0; i < FFilesListView->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = FFilesListView->topLevelItem(i);
-    const QString path = StoredPath(row->text(PathColumn));
+    const QString path = StoredPath(row->text(OWN::PathColumn));
     if (Tab() == ScriptsTab)
       FAppModuleRef->ScriptFiles.append({path, row->text(queryColumn), row->text(2)});
     else
@@ -352,10 +354,10 @@ void TAppFilesDockForm::RebuildLinkedListFromRows()
 void TAppFilesDockForm::UpdateActions()
 {
   const bool hasApp = FAppModuleRef != nullptr;
-  const bool linked = IsLinkedTab(Tab());
+  const bool linked = OWN::IsLinkedTab(Tab());
   const QList<QTreeWidgetItem*> selected = FFilesListView->selectedItems();
   QTreeWidgetItem* single = selected.size() == 1 ? selected.constFirst() : nullptr;
-  const QString caption = single ? single->text(PathColumn) : QString();
+  const QString caption = single ? single->text(OWN::PathColumn) : QString();
   const QFileInfo file(caption);
   const int index = single ? FFilesListView->indexOfTopLevelItem(single) : -1;
   const auto enable = [this](const char* Name, bool Enabled) {
@@ -378,7 +380,7 @@ void TAppFilesDockForm::AddFile()
 {
   if (!FAppModuleRef)
     return;
-  if (IsLinkedTab(Tab()))
+  if (OWN::IsLinkedTab(Tab()))
     AddLinkedFile();
   else if (Tab() == FoldersTab)
     AddFolder();
@@ -401,7 +403,7 @@ void TAppFilesDockForm::AddLinkedFile()
   const QString typed = picker->FilePathEdit()->text();
   const QString appPath = AppPathOf(Tab(), typed);
   if (RowWithAppPathExists(appPath)) {
-    MessageDlg().ShowWarning(Format(Tr(TabTexts[Tab()].Duplicate), {typed}));
+    MessageDlg().ShowWarning(Format(OWN::Tr(OWN::TabTexts[Tab()].Duplicate), {typed}));
     return;
   }
   QString type;
@@ -424,9 +426,9 @@ void TAppFilesDockForm::AddLinkedFile()
 void TAppFilesDockForm::AddListedFiles()
 {
   const bool images = Tab() == ImagesTab;
-  QFileDialog dialog(window(), images ? Tr("Choose an image file") : Tr("Choose a file"));
+  QFileDialog dialog(window(), images ? OWN::Tr("Choose an image file") : OWN::Tr("Choose a file"));
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setNameFilter((images ? Tr("Image files") : Tr("Other files")) + QStringLiteral(" (*)"));
+  dialog.setNameFilter((images ? OWN::Tr("Image files") : OWN::Tr("Other files")) + QStringLiteral(" (*)"));
   if (!ProjectFolder().isEmpty())
     dialog.setDirectory(ProjectFolder());
   if (dialog.exec() != QDialog::Accepted)
@@ -434,7 +436,7 @@ void TAppFilesDockForm::AddListedFiles()
   for (const QString& chosen : dialog.selectedFiles()) {
     const QString appPath = AppPathOf(Tab(), chosen);
     if (RowWithAppPathExists(appPath)) {
-      MessageDlg().ShowWarning(Format(Tr(TabTexts[Tab()].Duplicate), {appPath}));
+      MessageDlg().ShowWarning(Format(OWN::Tr(OWN::TabTexts[Tab()].Duplicate), {appPath}));
       continue;
     }
     if (const QString refusal = EntryRefusal(Tab(), chosen); !refusal.isEmpty()) {
@@ -454,7 +456,7 @@ void TAppFilesDockForm::AddFolder()
     return;
   const QString appPath = AppPathOf(FoldersTab, chosen);
   if (RowWithAppPathExists(appPath)) {
-    MessageDlg().ShowWarning(Format(Tr(TabTexts[FoldersTab].Duplicate), {appPath}));
+    MessageDlg().ShowWarning(Format(OWN::Tr(OWN::TabTexts[FoldersTab].Duplicate), {appPath}));
     return;
   }
   if (const QString refusal = EntryRefusal(FoldersTab, chosen); !refusal.isEmpty()) {
@@ -469,7 +471,7 @@ void TAppFilesDockForm::AddFolder()
 void TAppFilesDockForm::EditFileProps()
 {
   QTreeWidgetItem* row = SingleSelectedRow();
-  if (!row || !FAppModuleRef || !IsLinkedTab(Tab()))
+  if (!row || !FAppModuleRef || !OWN::IsLinkedTab(Tab()))
     return;
   const bool scripts = Tab() == ScriptsTab;
   std::unique_ptr<TFilePickerForm> picker;
@@ -483,13 +485,13 @@ void TAppFilesDockForm::EditFileProps()
   }
   picker->SetBaseDir(ProjectFolder());
   picker->SetNameRule([this, tab = Tab()](const QString& File) { return EntryRefusal(tab, File); });
-  picker->FilePathEdit()->setText(row->text(PathColumn));
+  picker->FilePathEdit()->setText(row->text(OWN::PathColumn));
   picker->FileQueryEdit()->setText(row->text(scripts ? 3 : 2));
   if (picker->exec() != QDialog::Accepted)
     return;
   const QString typed = picker->FilePathEdit()->text();
-  row->setText(PathColumn, TPanelUtils::IsReference(typed) ? typed : Caption(typed));
-  row->setText(AppPathColumn, AppPathOf(Tab(), typed));
+  row->setText(OWN::PathColumn, TPanelUtils::IsReference(typed) ? typed : Caption(typed));
+  row->setText(OWN::AppPathColumn, AppPathOf(Tab(), typed));
   if (scripts) {
     const QString type = static_cast<TJavaScriptPickerForm*>(picker.get())->FileTypeComboBox()->currentText();
     row->setText(2, type == QLatin1String("none") ? QString() : type);
@@ -505,7 +507,7 @@ void TAppFilesDockForm::EditFile()
   QTreeWidgetItem* row = SingleSelectedRow();
   if (!row)
     return;
-  const QFileInfo file(row->text(PathColumn));
+  const QFileInfo file(row->text(OWN::PathColumn));
   // A big file can stall the code editor: the user decides.
   if (file.size() > EditSizeLimit &&
       !MessageDlg().Confirm(QStringLiteral("The selected file is bigger than 10 MB and this can cause problems while "
@@ -520,16 +522,16 @@ void TAppFilesDockForm::CopyAppPath()
 {
   const QList<QTreeWidgetItem*> selected = FFilesListView->selectedItems();
   if (!selected.isEmpty())
-    QApplication::clipboard()->setText(selected.constFirst()->text(AppPathColumn));
+    QApplication::clipboard()->setText(selected.constFirst()->text(OWN::AppPathColumn));
 }
 
 void TAppFilesDockForm::OpenFile()
 {
   if (QTreeWidgetItem* row = SingleSelectedRow()) {
     if (OnShellOpen)
-      OnShellOpen(row->text(PathColumn));
+      OnShellOpen(row->text(OWN::PathColumn));
     else
-      Shared::TSysUtils::ShellOpen(row->text(PathColumn));
+      Shared::TSysUtils::ShellOpen(row->text(OWN::PathColumn));
   }
 }
 
@@ -537,9 +539,9 @@ void TAppFilesDockForm::ExploreFolder()
 {
   if (QTreeWidgetItem* row = SingleSelectedRow()) {
     if (OnShellExplore)
-      OnShellExplore(row->text(PathColumn));
+      OnShellExplore(row->text(OWN::PathColumn));
     else
-      Shared::TSysUtils::ShellExplore(row->text(PathColumn));
+      Shared::TSysUtils::ShellExplore(row->text(OWN::PathColumn));
   }
 }
 
@@ -587,7 +589,7 @@ void TAppFilesDockForm::DeleteSelected()
     QTreeWidgetItem* row = FFilesListView->topLevelItem(i);
     if (!row->isSelected())
       continue;
-    const QString caption = row->text(PathColumn);
+    const QString caption = row->text(OWN::PathColumn);
     const QString relative = StoredPath(caption);
     if (Tab() == ScriptsTab) {
       for (qsizetype j = FAppModuleRef->ScriptFiles.size() - 1; j >= 0; --j)

@@ -35,9 +35,11 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 const QString FunctionsHelpTopic = QStringLiteral("app-user-functions.html");
 
+} // namespace OWN
 } // namespace
 
 TAppFunctionsDockForm::TAppFunctionsDockForm(QWidget* Parent) : QWidget(Parent)
@@ -107,7 +109,7 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(QWidget* Parent) : QWidget(Parent)
   };
   editor->OnChange = [this](TMonacoEditor*) { StoreEditorCode(); };
   editor->OnCreated = [this](TMonacoEditor*) { CodeEditorCreated(); };
-  connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this, [] { ShowProgramHelpTopic(FunctionsHelpTopic); });
+  connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this, [] { ShowProgramHelpTopic(OWN::FunctionsHelpTopic); });
 
   auto* descriptionLabel = new QLabel(Translate(QStringLiteral("Function description")), this);
   FDescriptionMemo = new QPlainTextEdit(this);
@@ -209,7 +211,7 @@ bool TAppFunctionsDockForm::event(QEvent* Event)
 
 void TAppFunctionsDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(FunctionsHelpTopic); }))
+  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(OWN::FunctionsHelpTopic); }))
     QWidget::keyReleaseEvent(Event);
 }
 

@@ -46,6 +46,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 // The reminder above the translation editors of the interface and resources
 // tabs.
@@ -75,11 +76,12 @@ QString SelectedText(const QListWidget* List)
   return item && item->isSelected() ? item->text() : QString();
 }
 
+} // namespace OWN
 } // namespace
 
 void TAppLanguagesDockForm::SetSidebarItemsEditor(TSidebarItemsEditor Editor)
 {
-  SidebarItemsEditor() = std::move(Editor);
+  OWN::SidebarItemsEditor() = std::move(Editor);
 }
 
 TAppLanguagesDockForm::TAppLanguagesDockForm(QWidget* Parent) : QWidget(Parent)
@@ -191,13 +193,13 @@ QWidget* TAppLanguagesDockForm::CreateInterfacePage()
     connect(filter, &QLineEdit::textChanged, this, &TAppLanguagesDockForm::RefreshInterfaceData);
   connect(controlsFilter, &QLineEdit::textChanged, this, [this] {
     for (QListWidget* list : {FViewsListBox, FFramesListBox, FDialogsListBox})
-      if (!SelectedText(list).isEmpty()) {
-        FillViewControls(SelectedText(list));
+      if (!OWN::SelectedText(list).isEmpty()) {
+        FillViewControls(OWN::SelectedText(list));
         return;
       }
   });
   connect(propsFilter, &QLineEdit::textChanged, this, [this] {
-    if (!SelectedText(FControlsListBox).isEmpty())
+    if (!OWN::SelectedText(FControlsListBox).isEmpty())
       FillControlProperties();
   });
   for (QListWidget* list : {FViewsListBox, FDialogsListBox, FFramesListBox})
@@ -236,7 +238,7 @@ QWidget* TAppLanguagesDockForm::CreateInterfacePage()
       entry.Store(TVclUtils::EditorText(FTranslationEditor));
   });
 
-  QLabel* tip = NewTranslationTip(page);
+  QLabel* tip = OWN::NewTranslationTip(page);
   QComboBox* box = nullptr;
   QPushButton* button = nullptr;
   QWidget* aiRow = CreateAIRow(QStringLiteral("Interface"), page, box, button);
@@ -305,7 +307,7 @@ QWidget* TAppLanguagesDockForm::CreateResourcesPage()
     if (entry.Store)
       entry.Store(TVclUtils::EditorText(FResTranslationEditor));
   });
-  QLabel* tip = NewTranslationTip(page);
+  QLabel* tip = OWN::NewTranslationTip(page);
   QComboBox* box = nullptr;
   QPushButton* button = nullptr;
   QWidget* aiRow = CreateAIRow(QStringLiteral("Resource"), page, box, button);
@@ -433,7 +435,7 @@ bool TAppLanguagesDockForm::event(QEvent* Event)
 
 void TAppLanguagesDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(LanguagesHelpTopic); }))
+  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(OWN::LanguagesHelpTopic); }))
     QWidget::keyReleaseEvent(Event);
 }
 
@@ -701,7 +703,7 @@ void TAppLanguagesDockForm::RefreshInterfaceData()
 
 void TAppLanguagesDockForm::ViewListClicked(QListWidget* List)
 {
-  const QString name = SelectedText(List);
+  const QString name = OWN::SelectedText(List);
   for (QListWidget* other : {FViewsListBox, FDialogsListBox, FFramesListBox})
     if (other != List)
       other->clearSelection();
@@ -741,22 +743,22 @@ void TAppLanguagesDockForm::FillViewControls(const QString& ViewName)
 QString TAppLanguagesDockForm::SelectedViewName() const
 {
   for (const QListWidget* list : {FViewsListBox, FDialogsListBox, FFramesListBox})
-    if (!SelectedText(list).isEmpty())
-      return SelectedText(list);
+    if (!OWN::SelectedText(list).isEmpty())
+      return OWN::SelectedText(list);
   return {};
 }
 
 TControlBase* TAppLanguagesDockForm::SelectedControl() const
 {
-  const QString controlName = SelectedText(FControlsListBox);
+  const QString controlName = OWN::SelectedText(FControlsListBox);
   const TViewDocument* view =
       FAppModuleRef && !controlName.isEmpty() ? FAppModuleRef->GetViewByName(SelectedViewName()) : nullptr;
   return view ? view->Controls.GetControlByName(controlName) : nullptr;
 }
 
-QString TAppLanguagesDockForm::SelectedProperty() const { return SelectedText(FPropertiesListBox); }
+QString TAppLanguagesDockForm::SelectedProperty() const { return OWN::SelectedText(FPropertiesListBox); }
 
-QString TAppLanguagesDockForm::SelectedResource() const { return SelectedText(FResourcesListBox); }
+QString TAppLanguagesDockForm::SelectedResource() const { return OWN::SelectedText(FResourcesListBox); }
 
 void TAppLanguagesDockForm::FillControlProperties()
 {
@@ -908,7 +910,7 @@ void TAppLanguagesDockForm::RefreshSidebarData()
 void TAppLanguagesDockForm::EditSidebarItems(bool ReadOnly)
 {
   QString items = ReadOnly ? FOriginalSidebarItemsEdit->text() : FSidebarItemsEdit->text();
-  const TSidebarItemsEditor& editor = SidebarItemsEditor();
+  const TSidebarItemsEditor& editor = OWN::SidebarItemsEditor();
   const bool accepted = editor ? editor(this, items, ReadOnly) : TSidebarItemsForm::Edit(this, items, ReadOnly);
   if (ReadOnly || !accepted)
     return;

@@ -19,6 +19,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 template <class T>
 TOptionFields::TGet<QVariant> ReadAs(TOptionFields::TGet<T> Get)
@@ -44,16 +45,17 @@ TOptionFields::TSet<T> Setter(TOptionFields::TRef<T> Ref)
   return [Ref](TAppModule& App, const T& Value) { Ref(App) = Value; };
 }
 
+} // namespace OWN
 } // namespace
 
 TOptionFields::TOptionFields(QObject* Parent) : QObject(Parent) {}
 
-void TOptionFields::Text(QLineEdit* Edit, TRef<QString> Ref) { Text(Edit, Getter(Ref), Setter(Ref)); }
+void TOptionFields::Text(QLineEdit* Edit, TRef<QString> Ref) { Text(Edit, OWN::Getter(Ref), OWN::Setter(Ref)); }
 
 void TOptionFields::Text(QLineEdit* Edit, TGet<QString> Get, TSet<QString> Set)
 {
   Add({Edit, [Edit] { return QVariant(Edit->text()); }, [Edit](const QVariant& Value) { Edit->setText(Value.toString()); },
-       ReadAs(std::move(Get)), WriteAs(std::move(Set))},
+       OWN::ReadAs(std::move(Get)), OWN::WriteAs(std::move(Set))},
       Edit, &QLineEdit::textChanged);
 }
 
@@ -61,11 +63,11 @@ void TOptionFields::Path(QLineEdit* Edit, TRef<QString> Ref)
 {
   Add({Edit, [Edit] { return QVariant(TProjectPaths::WithSlashes(Edit->text())); },
        [Edit](const QVariant& Value) { Edit->setText(TProjectPaths::WithSlashes(Value.toString())); },
-       ReadAs(Getter(Ref)), WriteAs(Setter(Ref))},
+       OWN::ReadAs(OWN::Getter(Ref)), OWN::WriteAs(OWN::Setter(Ref))},
       Edit, &QLineEdit::textChanged);
 }
 
-void TOptionFields::Memo(QPlainTextEdit* Editor, TRef<QString> Ref) { Memo(Editor, Getter(Ref), Setter(Ref)); }
+void TOptionFields::Memo(QPlainTextEdit* Editor, TRef<QString> Ref) { Memo(Editor, OWN::Getter(Ref), OWN::Setter(Ref)); }
 
 void TOptionFields::Memo(QPlainTextEdit* Editor, TGet<QString> Get, TSet<QString> Set)
 {
@@ -76,32 +78,32 @@ void TOptionFields::Memo(QPlainTextEdit* Editor, TGet<QString> Get, TSet<QString
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   };
   Add({Editor, [Editor] { return QVariant(TVclUtils::EditorText(Editor)); },
-       [Editor](const QVariant& Value) { Editor->setPlainText(Value.toString()); }, ReadAs(std::move(lines)),
-       WriteAs(std::move(Set))},
+       [Editor](const QVariant& Value) { Editor->setPlainText(Value.toString()); }, OWN::ReadAs(std::move(lines)),
+       OWN::WriteAs(std::move(Set))},
       Editor, &QPlainTextEdit::textChanged);
 }
 
-void TOptionFields::Check(QAbstractButton* Box, TRef<bool> Ref) { Check(Box, Getter(Ref), Setter(Ref)); }
+void TOptionFields::Check(QAbstractButton* Box, TRef<bool> Ref) { Check(Box, OWN::Getter(Ref), OWN::Setter(Ref)); }
 
 void TOptionFields::Check(QAbstractButton* Box, TGet<bool> Get, TSet<bool> Set)
 {
   Add({Box, [Box] { return QVariant(Box->isChecked()); }, [Box](const QVariant& Value) { Box->setChecked(Value.toBool()); },
-       ReadAs(std::move(Get)), WriteAs(std::move(Set))},
+       OWN::ReadAs(std::move(Get)), OWN::WriteAs(std::move(Set))},
       Box, &QAbstractButton::toggled);
 }
 
-void TOptionFields::Number(QSpinBox* Edit, TRef<int> Ref) { Number(Edit, Getter(Ref), Setter(Ref)); }
+void TOptionFields::Number(QSpinBox* Edit, TRef<int> Ref) { Number(Edit, OWN::Getter(Ref), OWN::Setter(Ref)); }
 
 void TOptionFields::Number(QSpinBox* Edit, TGet<int> Get, TSet<int> Set)
 {
   Add({Edit, [Edit] { return QVariant(Edit->value()); }, [Edit](const QVariant& Value) { Edit->setValue(Value.toInt()); },
-       ReadAs(std::move(Get)), WriteAs(std::move(Set))},
+       OWN::ReadAs(std::move(Get)), OWN::WriteAs(std::move(Set))},
       Edit, &QSpinBox::valueChanged);
 }
 
 void TOptionFields::ListIndex(QComboBox* Box, TRef<int> Ref, int Offset)
 {
-  ListIndex(Box, Getter(Ref), Setter(Ref), Offset);
+  ListIndex(Box, OWN::Getter(Ref), OWN::Setter(Ref), Offset);
 }
 
 void TOptionFields::ListIndex(QComboBox* Box, TGet<int> Get, TSet<int> Set, int Offset)
@@ -112,13 +114,13 @@ void TOptionFields::ListIndex(QComboBox* Box, TGet<int> Get, TSet<int> Set, int 
          const int index = Value.toInt() - Offset;
          Box->setCurrentIndex(index >= 0 && index < Box->count() ? index : -1);
        },
-       ReadAs(std::move(Get)), WriteAs(std::move(Set))},
+       OWN::ReadAs(std::move(Get)), OWN::WriteAs(std::move(Set))},
       Box, &QComboBox::currentIndexChanged);
 }
 
 void TOptionFields::ListText(QComboBox* Box, TRef<QString> Ref, const QString& Fallback)
 {
-  ListText(Box, Getter(Ref), Setter(Ref), Fallback);
+  ListText(Box, OWN::Getter(Ref), OWN::Setter(Ref), Fallback);
 }
 
 void TOptionFields::ListText(QComboBox* Box, TGet<QString> Get, TSet<QString> Set, const QString& Fallback)
@@ -130,7 +132,7 @@ void TOptionFields::ListText(QComboBox* Box, TGet<QString> Get, TSet<QString> Se
            index = Box->findText(Fallback, Qt::MatchExactly | Qt::MatchCaseSensitive);
          Box->setCurrentIndex(index);
        },
-       ReadAs(std::move(Get)), WriteAs(std::move(Set))},
+       OWN::ReadAs(std::move(Get)), OWN::WriteAs(std::move(Set))},
       Box, &QComboBox::currentIndexChanged);
 }
 
@@ -141,7 +143,7 @@ void TOptionFields::HtmlColor(TColorBox* Box, TRef<QString> Ref, const QString& 
        [Box, fallback](const QVariant& Value) {
          Box->SetColor(Shared::TGraphicUtils::HtmlToColor(Value.toString(), fallback));
        },
-       ReadAs(Getter(Ref)), WriteAs(Setter(Ref))},
+       OWN::ReadAs(OWN::Getter(Ref)), OWN::WriteAs(OWN::Setter(Ref))},
       Box, &TColorBox::ColorChanged);
 }
 
@@ -165,7 +167,7 @@ void TOptionFields::Choice(QRadioButton* First, QRadioButton* Second, TGet<QVari
          First->setAutoExclusive(true);
          Second->setAutoExclusive(true);
        },
-       std::move(Get), WriteAs(std::move(Set))},
+       std::move(Get), OWN::WriteAs(std::move(Set))},
       First, &QAbstractButton::toggled);
 }
 

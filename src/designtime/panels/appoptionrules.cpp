@@ -28,6 +28,7 @@ namespace Vantaro::Designtime {
 using Shared::TOptionRules;
 
 namespace {
+namespace OWN {
 
 // The row of Form holding Field, itself or inside the row's layout; -1 when
 // none does.
@@ -69,6 +70,7 @@ const std::pair<const char*, bool TOptionRules::TOptionScope::*> ScopeBoxes[] = 
   {"CapacitorIOSCheckBox", &TOptionRules::TOptionScope::CapacitorIOS},
 };
 
+} // namespace OWN
 } // namespace
 
 QLabel* TAppOptionsDockForm::AddRuleLabel(QWidget* Field)
@@ -80,7 +82,7 @@ QLabel* TAppOptionsDockForm::AddRuleLabel(QWidget* Field)
   Palette.setColor(QPalette::WindowText, QColor(0xc0, 0x1c, 0x28));
   Label->setPalette(Palette);
   if (Form) {
-    const int At = RowOf(Form, Field);
+    const int At = OWN::RowOf(Form, Field);
     Form->insertRow(At < 0 ? Form->rowCount() : At + 1, Label);
   }
   return Label;
@@ -163,7 +165,7 @@ void TAppOptionsDockForm::AddOptionRules()
     connect(FLanguageCodeEdit, &QLineEdit::textChanged, this, [this] { CheckLanguageCode(); });
   }
   // A platform switched on or off changes which rules hold.
-  for (const auto& Box : ScopeBoxes)
+  for (const auto& Box : OWN::ScopeBoxes)
     if (auto* Switch = findChild<QCheckBox*>(QString::fromLatin1(Box.first)))
       connect(Switch, &QCheckBox::toggled, this, [this] { CheckOptionRules(); });
 }
@@ -171,7 +173,7 @@ void TAppOptionsDockForm::AddOptionRules()
 TOptionRules::TOptionScope TAppOptionsDockForm::OptionScope() const
 {
   TOptionRules::TOptionScope Scope;
-  for (const auto& [Name, Part] : ScopeBoxes) {
+  for (const auto& [Name, Part] : OWN::ScopeBoxes) {
     auto* Box = findChild<QCheckBox*>(QString::fromLatin1(Name));
     Scope.*Part = Box && Box->isChecked();
   }
@@ -223,9 +225,9 @@ void TAppOptionsDockForm::CheckOptionRule(const TOptionRule& Rule)
     return FAppModuleRef ? TProjectPaths::Absolute(*FAppModuleRef, Path) : QString();
   };
   // Another field's value as typed, as the saved project will hold it.
-  const auto ValueOf = [this](TOptionRules::TOptionField Row) { return FieldValue(OptionRuleField(Row)); };
+  const auto ValueOf = [this](TOptionRules::TOptionField Row) { return OWN::FieldValue(OptionRuleField(Row)); };
   const QString Problem =
-    TOptionRules::FieldProblem(Rule.Row, FieldValue(Rule.Field), OptionScope(), Resolve, ValueOf);
+    TOptionRules::FieldProblem(Rule.Row, OWN::FieldValue(Rule.Field), OptionScope(), Resolve, ValueOf);
   TPanelUtils::ShowProblem(Rule.Label, Rule.Field, Problem);
   // Marked with a frame of the rule's colour as well.
   Rule.Field->setStyleSheet(Problem.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c01c28;"));

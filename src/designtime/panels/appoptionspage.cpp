@@ -23,6 +23,7 @@ namespace Vantaro::Designtime {
 QString OptionText(const char* English) { return Shared::Translate(QString::fromUtf8(English)); }
 
 namespace {
+namespace OWN {
 
 template <class TWidget>
 TWidget* Named(TWidget* Widget, const char* Name, const QString& AccessibleName)
@@ -34,6 +35,7 @@ TWidget* Named(TWidget* Widget, const char* Name, const QString& AccessibleName)
 
 QFormLayout* FormOf(QGroupBox* Group) { return static_cast<QFormLayout*>(Group->layout()); }
 
+} // namespace OWN
 } // namespace
 
 TOptionPage::TOptionPage(const char* Name, const char* Header)
@@ -93,20 +95,20 @@ void TOptionPage::Row(QGroupBox* Group, const QString& Caption, QWidget* Field)
 {
   auto* label = new QLabel(Caption, Group);
   label->setBuddy(Field);
-  FormOf(Group)->addRow(label, Field);
+  OWN::FormOf(Group)->addRow(label, Field);
 }
 
 QLineEdit* TOptionPage::EditRow(QGroupBox* Group, const char* Name, const char* Caption,
                                 const QList<QWidget*>& Buttons)
 {
-  auto* edit = Named(new QLineEdit(Group), Name, OptionText(Caption));
+  auto* edit = OWN::Named(new QLineEdit(Group), Name, OptionText(Caption));
   auto* row = new QHBoxLayout();
   row->addWidget(edit, 1);
   for (QWidget* button : Buttons)
     row->addWidget(button);
   auto* label = new QLabel(OptionText(Caption), Group);
   label->setBuddy(edit);
-  FormOf(Group)->addRow(label, row);
+  OWN::FormOf(Group)->addRow(label, row);
   return edit;
 }
 
@@ -121,32 +123,32 @@ QLineEdit* TOptionPage::BrowseEdit(QGroupBox* Group, const char* Name, const cha
   return EditRow(Group, Name, Caption, QList<QWidget*>{browse} + Extra);
 }
 
-void TOptionPage::Row(QGroupBox* Group, QWidget* Field) { FormOf(Group)->addRow(Field); }
+void TOptionPage::Row(QGroupBox* Group, QWidget* Field) { OWN::FormOf(Group)->addRow(Field); }
 
 QLineEdit* TOptionPage::Edit(QGroupBox* Group, const char* Name, const char* Caption)
 {
-  auto* edit = Named(new QLineEdit(Group), Name, OptionText(Caption));
+  auto* edit = OWN::Named(new QLineEdit(Group), Name, OptionText(Caption));
   Row(Group, OptionText(Caption), edit);
   return edit;
 }
 
 QCheckBox* TOptionPage::Check(QGroupBox* Group, const char* Name, const char* Caption)
 {
-  auto* box = Named(new QCheckBox(OptionText(Caption), Group), Name, OptionText(Caption));
+  auto* box = OWN::Named(new QCheckBox(OptionText(Caption), Group), Name, OptionText(Caption));
   Row(Group, box);
   return box;
 }
 
 QRadioButton* TOptionPage::Radio(QGroupBox* Group, const char* Name, const char* Caption)
 {
-  auto* radio = Named(new QRadioButton(OptionText(Caption), Group), Name, OptionText(Caption));
+  auto* radio = OWN::Named(new QRadioButton(OptionText(Caption), Group), Name, OptionText(Caption));
   Row(Group, radio);
   return radio;
 }
 
 QSpinBox* TOptionPage::Number(QGroupBox* Group, const char* Name, const char* Caption, int Minimum, int Maximum)
 {
-  auto* edit = Named(new QSpinBox(Group), Name, OptionText(Caption));
+  auto* edit = OWN::Named(new QSpinBox(Group), Name, OptionText(Caption));
   edit->setRange(Minimum, Maximum);
   Row(Group, OptionText(Caption), edit);
   return edit;
@@ -154,7 +156,7 @@ QSpinBox* TOptionPage::Number(QGroupBox* Group, const char* Name, const char* Ca
 
 QComboBox* TOptionPage::List(QGroupBox* Group, const char* Name, const char* Caption, const QStringList& Items)
 {
-  auto* box = Named(new QComboBox(Group), Name, OptionText(Caption));
+  auto* box = OWN::Named(new QComboBox(Group), Name, OptionText(Caption));
   box->addItems(Items);
   Row(Group, OptionText(Caption), box);
   return box;
@@ -171,7 +173,7 @@ QComboBox* TOptionPage::TranslatedList(QGroupBox* Group, const char* Name, const
 
 TColorBox* TOptionPage::Color(QGroupBox* Group, const char* Name, const char* Caption)
 {
-  auto* box = Named(new TColorBox(OptionText(Caption), Group), Name, OptionText(Caption));
+  auto* box = OWN::Named(new TColorBox(OptionText(Caption), Group), Name, OptionText(Caption));
   Row(Group, OptionText(Caption), box);
   return box;
 }

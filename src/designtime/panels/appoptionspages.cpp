@@ -35,6 +35,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 const char* const PredefinedSizes[] = {"320x480", "360x640", "768x1024", "800x1280", "980x1280", "1280x600",
                                        "1920x900"};
@@ -67,6 +68,7 @@ QPushButton* Button(QWidget* Parent, const char* Name, const char* Caption)
   return button;
 }
 
+} // namespace OWN
 } // namespace
 
 QWidget* TAppOptionsDockForm::CreateInterfacePage()
@@ -94,7 +96,7 @@ QWidget* TAppOptionsDockForm::CreateInterfacePage()
   FFields.Number(FHeightEdit, [](TAppModule& App) { return App.Height(); },
                  [](TAppModule& App, const int& Value) { App.SetHeight(Value); });
   QStringList sizes;
-  for (const char* entry : PredefinedSizes)
+  for (const char* entry : OWN::PredefinedSizes)
     sizes.append(QLatin1String(entry));
   FPredefinedSizesComboBox = page.List(size, "PredefinedSizesComboBox", "Predefined sizes", sizes);
   FPredefinedSizesComboBox->setCurrentIndex(0);
@@ -127,8 +129,8 @@ QWidget* TAppOptionsDockForm::CreateInterfacePage()
   FDefaultThemeListBox->setAccessibleName(OptionText("Default"));
   FDefaultThemeListBox->setSelectionMode(QAbstractItemView::SingleSelection);
   page.Row(themes, OptionText("Default"), FDefaultThemeListBox);
-  FFields.ListText(page.List(themes, "ThemeColorComboBox", "Theme color", ItemsOf<TThemeColorProperty>()),
-                   ValueOf(&TAppModule::ThemeColor), SetValueOf(&TAppModule::ThemeColor));
+  FFields.ListText(page.List(themes, "ThemeColorComboBox", "Theme color", OWN::ItemsOf<TThemeColorProperty>()),
+                   OWN::ValueOf(&TAppModule::ThemeColor), OWN::SetValueOf(&TAppModule::ThemeColor));
 
   QListWidget* included = FThemesListBox;
   FFields.Add({included,
@@ -218,10 +220,10 @@ QWidget* TAppOptionsDockForm::CreateAppPluginsPage()
   FPluginNameEdit->setReadOnly(true);
   FPluginVendorEdit = page.Edit(details, "PluginVendorEdit", "Plugin vendor");
   FPluginVendorEdit->setReadOnly(true);
-  FPluginUrlButton = Button(details, "PluginVendorUrlButton", "No vendor URL has been provided");
+  FPluginUrlButton = OWN::Button(details, "PluginVendorUrlButton", "No vendor URL has been provided");
   FPluginUrlButton->setEnabled(false);
   page.Row(details, FPluginUrlButton);
-  FPluginHelpButton = Button(details, "PluginHelpButton", "Plugin help");
+  FPluginHelpButton = OWN::Button(details, "PluginHelpButton", "Plugin help");
   FPluginHelpButton->setEnabled(false);
   page.Row(details, FPluginHelpButton);
   FPluginDescriptionMemo = new QPlainTextEdit(details);
@@ -318,13 +320,13 @@ QWidget* TAppOptionsDockForm::CreateSidebarPage()
   QGroupBox* header = page.Group("Header");
   FFields.Text(page.Edit(header, "SidebarHeaderEdit", "Text"), APP_MEMBER(SidebarHeader));
   FFields.Text(page.Edit(header, "SidebarImageUrlEdit", "Image URL"), APP_MEMBER(SidebarImageUrl));
-  FFields.ListText(page.List(header, "SidebarHeaderKindComboBox", "Kind", ItemsOf<TBootstrapKindProperty>()),
-                   ValueOf(&TAppModule::SidebarHeaderKind), SetValueOf(&TAppModule::SidebarHeaderKind));
-  FFields.ListText(page.List(header, "SidebarHeaderAlignComboBox", "Align", ItemsOf<THeaderAlignProperty>()),
-                   ValueOf(&TAppModule::SidebarHeaderAlign), SetValueOf(&TAppModule::SidebarHeaderAlign));
+  FFields.ListText(page.List(header, "SidebarHeaderKindComboBox", "Kind", OWN::ItemsOf<TBootstrapKindProperty>()),
+                   OWN::ValueOf(&TAppModule::SidebarHeaderKind), OWN::SetValueOf(&TAppModule::SidebarHeaderKind));
+  FFields.ListText(page.List(header, "SidebarHeaderAlignComboBox", "Align", OWN::ItemsOf<THeaderAlignProperty>()),
+                   OWN::ValueOf(&TAppModule::SidebarHeaderAlign), OWN::SetValueOf(&TAppModule::SidebarHeaderAlign));
 
   QGroupBox* items = page.Group("Items");
-  FSidebarItemsButton = Button(items, "SidebarItemsButton", "Edit");
+  FSidebarItemsButton = OWN::Button(items, "SidebarItemsButton", "Edit");
   FSidebarItemsButton->setAccessibleName(OptionText("Edit the sidebar items"));
   FSidebarItemsEdit = page.EditRow(items, "SidebarItemsEdit", "Items", {FSidebarItemsButton});
   // The items are edited in their dialog only.
@@ -333,8 +335,8 @@ QWidget* TAppOptionsDockForm::CreateSidebarPage()
   connect(FSidebarItemsButton, &QPushButton::clicked, this, [this] { EditSidebarItems(); });
 
   QGroupBox* direction = page.Group("Direction");
-  FFields.ListText(page.List(direction, "SidebarDirectionComboBox", "Sidebar direction", ItemsOf<TSidebarDirectionProperty>()),
-                   ValueOf(&TAppModule::SidebarDirection), SetValueOf(&TAppModule::SidebarDirection));
+  FFields.ListText(page.List(direction, "SidebarDirectionComboBox", "Sidebar direction", OWN::ItemsOf<TSidebarDirectionProperty>()),
+                   OWN::ValueOf(&TAppModule::SidebarDirection), OWN::SetValueOf(&TAppModule::SidebarDirection));
   return page.Finish();
 }
 
@@ -357,7 +359,7 @@ QWidget* TAppOptionsDockForm::CreateMetatagsPage()
   QPlainTextEdit* editor = AddCodeBox(metadata, "MetatagsMemo", OptionText("Custom metadata"), TSynLanguage::Html);
   page.Row(metadata, OptionText("Custom metadata"), editor);
   FFields.Memo(editor, APP_MEMBER(Metatags));
-  QPushButton* open = Button(metadata, "MetatagsEditorButton", "Edit in the code editor");
+  QPushButton* open = OWN::Button(metadata, "MetatagsEditorButton", "Edit in the code editor");
   page.Row(metadata, open);
   connect(open, &QPushButton::clicked, this, [this, editor] { OpenLongPropertyEditor(editor, QStringLiteral("Metatags")); });
   return page.Finish();
@@ -370,7 +372,7 @@ QWidget* TAppOptionsDockForm::CreateCustomStylePage()
   QPlainTextEdit* editor = AddCodeBox(style, "StyleMemo", OptionText("CSS style"), TSynLanguage::Css);
   page.Row(style, OptionText("CSS style"), editor);
   FFields.Memo(editor, APP_MEMBER(Style));
-  QPushButton* open = Button(style, "StyleEditorButton", "Edit in the code editor");
+  QPushButton* open = OWN::Button(style, "StyleEditorButton", "Edit in the code editor");
   page.Row(style, open);
   connect(open, &QPushButton::clicked, this, [this, editor] { OpenLongPropertyEditor(editor, QStringLiteral("Style")); });
   return page.Finish();

@@ -46,6 +46,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 constexpr int PageRole = Qt::UserRole + 1;
 
@@ -91,6 +92,7 @@ TAppOptionsDockForm::TSidebarItemsEditor& SidebarEditorSlot()
   return editor;
 }
 
+} // namespace OWN
 } // namespace
 
 TAppOptionsDockForm::TAppOptionsDockForm(TAppMainDockForm* Host, QWidget* Parent)
@@ -110,12 +112,12 @@ TAppOptionsDockForm::TAppOptionsDockForm(TAppMainDockForm* Host, QWidget* Parent
   FTree->setAccessibleName(Translate(QStringLiteral("App options")));
   FTree->setHeaderHidden(true);
   QTreeWidgetItem* group = nullptr;
-  for (const TPageNode& node : PageNodes) {
+  for (const OWN::TPageNode& node : OWN::PageNodes) {
     QTreeWidgetItem* item = node.Child && group ? new QTreeWidgetItem(group) : new QTreeWidgetItem(FTree);
     if (!node.Child)
       group = item;
     item->setText(0, OptionText(node.Text));
-    item->setData(0, PageRole, node.Page);
+    item->setData(0, OWN::PageRole, node.Page);
   }
 
   FPages = new QStackedWidget(splitter);
@@ -164,12 +166,12 @@ void TAppOptionsDockForm::SetAppModuleRef(TAppModule* App)
 
 void TAppOptionsDockForm::SetSidebarItemsEditor(TSidebarItemsEditor Editor)
 {
-  SidebarEditorSlot() = std::move(Editor);
+  OWN::SidebarEditorSlot() = std::move(Editor);
 }
 
 const TAppOptionsDockForm::TSidebarItemsEditor& TAppOptionsDockForm::SidebarItemsEditor()
 {
-  return SidebarEditorSlot();
+  return OWN::SidebarEditorSlot();
 }
 
 // ---- Filling and storing ---------------------------------------------------------
@@ -291,7 +293,7 @@ void TAppOptionsDockForm::SetOptionTab()
   QTreeWidgetItem* item = FTree->currentItem();
   if (!item)
     return;
-  FPages->setCurrentIndex(item->data(0, PageRole).toInt());
+  FPages->setCurrentIndex(item->data(0, OWN::PageRole).toInt());
   FSavedNoticeTimer->stop();
   FSavedNotice->hide();
   FSavedNotice->setParent(FPages->currentWidget());
@@ -300,7 +302,7 @@ void TAppOptionsDockForm::SetOptionTab()
 void TAppOptionsDockForm::SelectPage(int Page)
 {
   for (QTreeWidgetItemIterator it(FTree); *it; ++it) {
-    if ((*it)->data(0, PageRole).toInt() == Page) {
+    if ((*it)->data(0, OWN::PageRole).toInt() == Page) {
       FTree->setCurrentItem(*it);
       return;
     }
@@ -311,7 +313,7 @@ int TAppOptionsDockForm::CurrentPage() const { return FPages->currentIndex(); }
 
 QString TAppOptionsDockForm::PageHelpAnchor(int Page)
 {
-  for (const TPageNode& node : PageNodes)
+  for (const OWN::TPageNode& node : OWN::PageNodes)
     if (node.Page == Page)
       return QLatin1String(node.Anchor);
   return QString();
@@ -330,7 +332,7 @@ void TAppOptionsDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
   const bool help = TVclUtils::TakeHelpKeyRelease(Event, [this] {
     if (QTreeWidgetItem* item = FTree->currentItem())
-      ShowHelpTopic(QStringLiteral("app-options.html"), PageHelpAnchor(item->data(0, PageRole).toInt()));
+      ShowHelpTopic(QStringLiteral("app-options.html"), PageHelpAnchor(item->data(0, OWN::PageRole).toInt()));
   });
   if (!help)
     QWidget::keyReleaseEvent(Event);

@@ -16,6 +16,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 using TKind = TTextSearchResultData::TKind;
 
@@ -64,6 +65,7 @@ TSearchEditorFlavor FlavorOfProperty(const TPropertyInfo& Property)
   return TSearchEditorFlavor::sefHtml;
 }
 
+} // namespace OWN
 } // namespace
 
 QRegularExpression TTextSearchOptions::Expression() const
@@ -79,7 +81,7 @@ QRegularExpression TTextSearchOptions::Expression() const
 
 QString TAppTextSearch::WithoutEventPrefix(const QString& Name)
 {
-  return IsEventName(Name) ? Name.mid(EventPrefix.size()) : Name;
+  return OWN::IsEventName(Name) ? Name.mid(OWN::EventPrefix.size()) : Name;
 }
 
 QString TTextSearchResultData::LineText() const
@@ -150,7 +152,7 @@ bool TAppTextSearch::Search(TAppModule* App, const TTextSearchOptions& Options, 
     TTextSearchResultData Hit;
   };
   QList<TItem> items;
-  const auto visit = [&](const QString& Text, TKind Kind, const QString& Name, TSearchEditorFlavor Flavor) {
+  const auto visit = [&](const QString& Text, OWN::TKind Kind, const QString& Name, TSearchEditorFlavor Flavor) {
     TTextSearchResultData result = base;
     result.Kind = Kind;
     result.Name = Name;
@@ -160,12 +162,12 @@ bool TAppTextSearch::Search(TAppModule* App, const TTextSearchOptions& Options, 
 
   // 1. The app: its events, its style, its meta tags.
   for (const TAppModule::TEventInfo& event : TAppModule::AppEvents())
-    visit(App->*event.Member, TKind::AppEvent, QLatin1String(event.Property), TSearchEditorFlavor::sefJavaScript);
-  visit(App->Style, TKind::AppProperty, QStringLiteral("Style"), TSearchEditorFlavor::sefCss);
-  visit(App->Metatags, TKind::AppProperty, QStringLiteral("Metatags"), TSearchEditorFlavor::sefHtml);
+    visit(App->*event.Member, OWN::TKind::AppEvent, QLatin1String(event.Property), TSearchEditorFlavor::sefJavaScript);
+  visit(App->Style, OWN::TKind::AppProperty, QStringLiteral("Style"), TSearchEditorFlavor::sefCss);
+  visit(App->Metatags, OWN::TKind::AppProperty, QStringLiteral("Metatags"), TSearchEditorFlavor::sefHtml);
   // 2. The user functions.
   for (const auto& function : App->AppFunctions)
-    visit(function->Code, TKind::UserFunction, function->Name, TSearchEditorFlavor::sefJavaScript);
+    visit(function->Code, OWN::TKind::UserFunction, function->Name, TSearchEditorFlavor::sefJavaScript);
   // 3. Every view, frame and dialog: its events, then its controls, the
   // containers included (their own events are code like any other).
   for (const auto& owned : App->ViewsList()) {
@@ -174,15 +176,15 @@ bool TAppTextSearch::Search(TAppModule* App, const TTextSearchOptions& Options, 
     base.InDialog = view->IsDialog();
     base.InFrame = view->IsFrame() && !view->IsDialog();
     for (const TViewDocument::TEventInfo& event : TViewDocument::Events())
-      visit(view->*event.Member, TKind::ViewEvent, QLatin1String(event.Property), TSearchEditorFlavor::sefJavaScript);
+      visit(view->*event.Member, OWN::TKind::ViewEvent, QLatin1String(event.Property), TSearchEditorFlavor::sefJavaScript);
     for (TControlBase* control : view->Controls.AllControls()) {
       base.ControlName = control->Name();
       if (auto* plugin = dynamic_cast<TPluginControl*>(control)) {
         base.IsVisualPlugin = dynamic_cast<TPluginVisualControl*>(plugin) != nullptr;
-        for (const QString& name : PluginNames(*plugin, true))
-          visit(plugin->GetCompEventCode(name), TKind::PluginEvent, name, TSearchEditorFlavor::sefJavaScript);
-        for (const QString& name : PluginNames(*plugin, false))
-          visit(plugin->GetCompPropValue(name), TKind::PluginProperty, name, TSearchEditorFlavor::sefHtml);
+        for (const QString& name : OWN::PluginNames(*plugin, true))
+          visit(plugin->GetCompEventCode(name), OWN::TKind::PluginEvent, name, TSearchEditorFlavor::sefJavaScript);
+        for (const QString& name : OWN::PluginNames(*plugin, false))
+          visit(plugin->GetCompPropValue(name), OWN::TKind::PluginProperty, name, TSearchEditorFlavor::sefHtml);
         base.IsVisualPlugin = false;
         continue;
       }
@@ -191,11 +193,11 @@ bool TAppTextSearch::Search(TAppModule* App, const TTextSearchOptions& Options, 
         if (property->Name == QLatin1String("Name") || property->IsReadOnly())
           continue;
         if (property->Kind == TPropertyKind::Event)
-          visit(control->GetPropValue(property->Name).toString(), TKind::ControlEvent, property->Name,
+          visit(control->GetPropValue(property->Name).toString(), OWN::TKind::ControlEvent, property->Name,
                 TSearchEditorFlavor::sefJavaScript);
         else if (property->Kind == TPropertyKind::Text)
-          visit(control->GetPropValue(property->Name).toString(), TKind::ControlProperty, property->Name,
-                FlavorOfProperty(*property));
+          visit(control->GetPropValue(property->Name).toString(), OWN::TKind::ControlProperty, property->Name,
+                OWN::FlavorOfProperty(*property));
       }
     }
     base.ControlName.clear();
@@ -217,14 +219,14 @@ bool TAppTextSearch::Read(const TTextSearchResultData& Hit, QString& Text)
   if (!OpenApps() || ObjectOf(Hit).IsNull())
     return false;
   switch (Hit.Kind) {
-  case TKind::AppProperty:
-  case TKind::AppEvent: Text = OpenApps()->GetAppPropertyValue(Hit.AppGUID, Hit.Name); return true;
-  case TKind::UserFunction: Text = OpenApps()->GetUserFunctionCode(Hit.AppGUID, Hit.Name); return true;
-  case TKind::ViewEvent: Text = OpenApps()->GetAppViewEventCode(Hit.AppGUID, Hit.ViewName, Hit.Name); return true;
-  case TKind::PluginEvent: Text = PluginOf(Hit)->GetCompEventCode(Hit.Name); return true;
-  case TKind::ControlEvent:
-  case TKind::ControlProperty:
-  case TKind::PluginProperty:
+  case OWN::TKind::AppProperty:
+  case OWN::TKind::AppEvent: Text = OpenApps()->GetAppPropertyValue(Hit.AppGUID, Hit.Name); return true;
+  case OWN::TKind::UserFunction: Text = OpenApps()->GetUserFunctionCode(Hit.AppGUID, Hit.Name); return true;
+  case OWN::TKind::ViewEvent: Text = OpenApps()->GetAppViewEventCode(Hit.AppGUID, Hit.ViewName, Hit.Name); return true;
+  case OWN::TKind::PluginEvent: Text = OWN::PluginOf(Hit)->GetCompEventCode(Hit.Name); return true;
+  case OWN::TKind::ControlEvent:
+  case OWN::TKind::ControlProperty:
+  case OWN::TKind::PluginProperty:
     Text = OpenApps()->GetControlPropertyValue(Hit.AppGUID, Hit.ViewName, Hit.ControlName, Hit.Name);
     return true;
   }
@@ -233,7 +235,7 @@ bool TAppTextSearch::Read(const TTextSearchResultData& Hit, QString& Text)
 
 bool TAppTextSearch::NamesDocument(const TTextSearchResultData& Hit)
 {
-  if (Hit.Kind != TKind::ControlProperty)
+  if (Hit.Kind != OWN::TKind::ControlProperty)
     return false;
   const TControlBase* control = ObjectOf(Hit).Control();
   const TPropertyInfo* property = control ? control->FindProperty(Hit.Name) : nullptr;
@@ -252,20 +254,20 @@ TDesignObject TAppTextSearch::ObjectOf(const TTextSearchResultData& Hit)
   if (!app)
     return {};
   switch (Hit.Kind) {
-  case TKind::AppProperty:
-  case TKind::AppEvent: return TDesignObject(app);
-  case TKind::UserFunction: {
+  case OWN::TKind::AppProperty:
+  case OWN::TKind::AppEvent: return TDesignObject(app);
+  case OWN::TKind::UserFunction: {
     for (const auto& function : app->AppFunctions)
       if (function->Name == Hit.Name)
         return TDesignObject(app);
     return {};
   }
-  case TKind::ViewEvent: return TDesignObject(app->GetViewByName(Hit.ViewName));
+  case OWN::TKind::ViewEvent: return TDesignObject(app->GetViewByName(Hit.ViewName));
   default: break;
   }
   const TViewDocument* view = app->GetViewByName(Hit.ViewName);
   TControlBase* control = view ? view->Controls.GetControlByName(Hit.ControlName) : nullptr;
-  if ((Hit.Kind == TKind::PluginEvent || Hit.Kind == TKind::PluginProperty) && !dynamic_cast<TPluginControl*>(control))
+  if ((Hit.Kind == OWN::TKind::PluginEvent || Hit.Kind == OWN::TKind::PluginProperty) && !dynamic_cast<TPluginControl*>(control))
     return {};
   return TDesignObject(control);
 }
@@ -283,7 +285,7 @@ bool TAppTextSearch::Write(const TTextSearchResultData& Hit, const QString& Text
                                                                  : object.Control()->AppModuleRef();
   // A value that names a document of the app names one, or the project no
   // longer compiles.
-  if (Hit.Kind == TKind::ControlProperty && app)
+  if (Hit.Kind == OWN::TKind::ControlProperty && app)
     if (const TPropertyInfo* property = object.Control()->FindProperty(Hit.Name)) {
       const QString problem = TUnitReferences::ValueProblem(*app, Hit.ViewName, *object.Control(), *property, Text);
       if (!problem.isEmpty()) {
@@ -293,17 +295,17 @@ bool TAppTextSearch::Write(const TTextSearchResultData& Hit, const QString& Text
       }
     }
   switch (Hit.Kind) {
-  case TKind::AppProperty:
-  case TKind::AppEvent: OpenApps()->SetAppPropertyValue(Hit.AppGUID, Hit.Name, Text); break;
-  case TKind::UserFunction:
+  case OWN::TKind::AppProperty:
+  case OWN::TKind::AppEvent: OpenApps()->SetAppPropertyValue(Hit.AppGUID, Hit.Name, Text); break;
+  case OWN::TKind::UserFunction:
     OpenApps()->SetUserFunctionCode(Hit.AppGUID, Hit.Name, Text);
     app->RemoveFunctionCache(Hit.Name);
     break;
-  case TKind::ViewEvent: OpenApps()->SetAppViewEventCode(Hit.AppGUID, Hit.ViewName, Hit.Name, Text); break;
-  case TKind::PluginEvent: PluginOf(Hit)->SetCompEventCode(Hit.Name, Text); break;
-  case TKind::ControlEvent:
-  case TKind::ControlProperty:
-  case TKind::PluginProperty:
+  case OWN::TKind::ViewEvent: OpenApps()->SetAppViewEventCode(Hit.AppGUID, Hit.ViewName, Hit.Name, Text); break;
+  case OWN::TKind::PluginEvent: OWN::PluginOf(Hit)->SetCompEventCode(Hit.Name, Text); break;
+  case OWN::TKind::ControlEvent:
+  case OWN::TKind::ControlProperty:
+  case OWN::TKind::PluginProperty:
     OpenApps()->SetControlPropertyValue(Hit.AppGUID, Hit.ViewName, Hit.ControlName, Hit.Name, Text);
     break;
   }

@@ -43,6 +43,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 const QString SearchHelpTopic = QStringLiteral("app-search.html");
 
@@ -69,6 +70,7 @@ bool ViewGone(const TTextSearchResultData& Hit)
   return true;
 }
 
+} // namespace OWN
 } // namespace
 
 TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
@@ -92,9 +94,9 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
   FSearchComboBox->installEventFilter(this);
   FSearchComboBox->lineEdit()->installEventFilter(this);
   FSearchLabel->setBuddy(FSearchComboBox);
-  FUseMatchCaseButton = NewToggle(searchPanel, QStringLiteral("UseMatchCaseButton"), Translate(QStringLiteral("Match case")),
+  FUseMatchCaseButton = OWN::NewToggle(searchPanel, QStringLiteral("UseMatchCaseButton"), Translate(QStringLiteral("Match case")),
                                   Translate(QStringLiteral("Check this button to use match case in your search")));
-  FUseWholeWordsButton = NewToggle(searchPanel, QStringLiteral("UseWholeWordsButton"), Translate(QStringLiteral("Whole words")),
+  FUseWholeWordsButton = OWN::NewToggle(searchPanel, QStringLiteral("UseWholeWordsButton"), Translate(QStringLiteral("Whole words")),
                                    Translate(QStringLiteral("Check this button to find whole words in your search")));
   FSearchButton = new QPushButton(Translate(QStringLiteral("Search")), searchPanel);
   FSearchButton->setObjectName(QStringLiteral("SearchButton"));
@@ -147,7 +149,7 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
     Sender->Options().Placeholder.clear();
     Sender->UpdateOptions();
   };
-  connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this, [] { ShowProgramHelpTopic(SearchHelpTopic); });
+  connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this, [] { ShowProgramHelpTopic(OWN::SearchHelpTopic); });
   auto* editorLayout = new QVBoxLayout(editorPanel);
   editorLayout->setContentsMargins(0, 0, 0, 0);
   editorLayout->addWidget(FSearchResultLabel);
@@ -225,7 +227,7 @@ bool TAppSearchDockForm::event(QEvent* Event)
 
 void TAppSearchDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
-  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(SearchHelpTopic); }))
+  if (!TVclUtils::TakeHelpKeyRelease(Event, [] { ShowProgramHelpTopic(OWN::SearchHelpTopic); }))
     QWidget::keyReleaseEvent(Event);
 }
 
@@ -376,7 +378,7 @@ void TAppSearchDockForm::ShowSearchResultFromListBox(int Index)
   QString text;
   if (!TAppTextSearch::Read(hit, text)) {
     MessageDlg().ShowInformation(
-        ViewGone(hit) ? QStringLiteral("Sorry, but this result is no more available, since the view do not exists anymore!")
+        OWN::ViewGone(hit) ? QStringLiteral("Sorry, but this result is no more available, since the view do not exists anymore!")
                  : QStringLiteral("Sorry, but this result is no more available, since the control do not exists anymore!"));
     return;
   }
@@ -387,6 +389,7 @@ void TAppSearchDockForm::ShowSearchResultFromListBox(int Index)
 }
 
 namespace {
+namespace OWN {
 
 void ShowSearchHitGone(const TTextSearchResultData& Hit)
 {
@@ -396,6 +399,7 @@ void ShowSearchHitGone(const TTextSearchResultData& Hit)
           : QStringLiteral("Sorry, but this search result is no more available, because the control do not exists anymore!"));
 }
 
+} // namespace OWN
 } // namespace
 
 void TAppSearchDockForm::StoreEditorText()
@@ -428,7 +432,7 @@ void TAppSearchDockForm::StoreEditorText()
       MessageDlg().ShowError(refused);
       return;
     }
-    ShowSearchHitGone(hit);
+    OWN::ShowSearchHitGone(hit);
   });
 }
 
@@ -444,7 +448,7 @@ void TAppSearchDockForm::CommitEdit(bool SayWhenGone)
     return;
   if (refused.isEmpty()) {
     if (SayWhenGone)
-      ShowSearchHitGone(edit.Hit);
+      OWN::ShowSearchHitGone(edit.Hit);
     return;
   }
   MessageDlg().ShowError(refused);

@@ -27,6 +27,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 bool IsPluginControl(const TDesignObject& Object)
 {
@@ -45,6 +46,7 @@ bool DarkTheme()
   return Shared::ProgramConfig && Shared::ProgramConfig->GUI.DarkTheme;
 }
 
+} // namespace OWN
 } // namespace
 
 TAppControlPropsDockForm::TAppControlPropsDockForm(TAppMainDockForm* Host, TDockPanel* Panel)
@@ -55,7 +57,7 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppMainDockForm* Host, TDock
   FGeneralInspector = new TInspectorView(this);
   FGeneralInspector->setObjectName(QStringLiteral("GeneralInspector"));
   FGeneralInspector->setAccessibleName(Translate(QStringLiteral("Properties")));
-  FGeneralInspector->SetDarkTheme(DarkTheme());
+  FGeneralInspector->SetDarkTheme(OWN::DarkTheme());
 
   FPluginControlInspectorPanel = new QWidget(this);
   FPluginControlInspectorPanel->setObjectName(QStringLiteral("PluginControlInspectorPanel"));
@@ -67,7 +69,7 @@ TAppControlPropsDockForm::TAppControlPropsDockForm(TAppMainDockForm* Host, TDock
   FPluginControlValueListEditor = new TInspectorView(FPluginControlInspectorPanel);
   FPluginControlValueListEditor->setObjectName(QStringLiteral("PluginControlValueListEditor"));
   FPluginControlValueListEditor->setAccessibleName(FPluginControlInspectorLabel->text());
-  FPluginControlValueListEditor->SetDarkTheme(DarkTheme());
+  FPluginControlValueListEditor->SetDarkTheme(OWN::DarkTheme());
   FPluginControlInspectorLabel->setBuddy(FPluginControlValueListEditor);
   auto* PluginLayout = new QVBoxLayout(FPluginControlInspectorPanel);
   PluginLayout->setContentsMargins(20, 6, 0, 0);
@@ -104,7 +106,7 @@ void TAppControlPropsDockForm::UpdateData(const TDesignObject& Control, bool For
 {
   if (!BeginUpdate(Control, Force))
     return;
-  if (IsPluginControl(Control)) {
+  if (OWN::IsPluginControl(Control)) {
     try {
       Control.Control()->FillPropsInspectors(*this);
     } catch (const Shared::EVantaroError& E) {
@@ -174,9 +176,9 @@ QString TAppControlPropsDockForm::ValueProblem(const TDesignObject& Object, cons
   }
   if (Row.IsGridRow() && (Name == QLatin1String("Top") || Name == QLatin1String("Left") ||
                           Name == QLatin1String("Width") || Name == QLatin1String("Height")) &&
-      !IsWholeNumber(Text))
+      !OWN::IsWholeNumber(Text))
     return Format(Translate(QStringLiteral("The \"%s\" value is not valid for the %s property")), {Text, Name});
-  if (Row.Kind() == TInspectorRowKind::Integer && !IsWholeNumber(Text))
+  if (Row.Kind() == TInspectorRowKind::Integer && !OWN::IsWholeNumber(Text))
     return Format(Translate(QStringLiteral("\"%s\" is not a valid integer value.")), {Text});
   return QString();
 }

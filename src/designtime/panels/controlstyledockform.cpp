@@ -23,6 +23,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 // The published style of each state: the path of a style row's property.
 QString StylePath(TStyleState State, const QString& Property)
@@ -32,6 +33,7 @@ QString StylePath(TStyleState State, const QString& Property)
   return Names[int(State)] + QLatin1Char('.') + Property;
 }
 
+} // namespace OWN
 } // namespace
 
 TAppControlStyleDockForm::TAppControlStyleDockForm(TAppMainDockForm* Host, TDockPanel* Panel)
@@ -117,7 +119,7 @@ void TAppControlStyleDockForm::EditValue(TStyleState State, const TInspectorRow&
   // normal ones do.
   if (AppModuleRef())
     AppModuleRef()->MarkEdited(Object);
-  Target->PropChanged(StylePath(State, Row.Name()));
+  Target->PropChanged(OWN::StylePath(State, Row.Name()));
   if (Host())
     emit Host()->ObjectValuesChanged(Object);
   else

@@ -26,6 +26,7 @@ namespace Vantaro::Designtime {
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 // The Android SDK list: entry i is API level i + 14.
 QStringList AndroidSdkNames()
@@ -63,6 +64,7 @@ constexpr int FirstAndroidApiLevel = 14;
 const char* const ElectronBrowserWindowDocs =
   "https://www.electronjs.org/docs/latest/api/structures/browser-window-options";
 
+} // namespace OWN
 } // namespace
 
 QPushButton* TAppOptionsDockForm::LinkButton(QGroupBox* Group, const char* Name, const char* Caption)
@@ -269,10 +271,10 @@ QWidget* TAppOptionsDockForm::CreateCordovaAndroidPage()
   FFields.Number(page.Number(options, "CordovaAndroidVersionCodeEdit", "Version code", 1, 9999999),
                  APP_MEMBER(CordovaOptions.Android.VersionCode));
   FFields.Text(page.Edit(options, "CordovaAndroidAppIDEdit", "App ID"), APP_MEMBER(CordovaOptions.Android.AppID));
-  FFields.ListIndex(page.List(options, "CordovaAndroidMinSdkComboBox", "Minimum SDK", AndroidSdkNames()),
-                    APP_MEMBER(CordovaOptions.Android.MinSdkVersion), FirstAndroidApiLevel);
-  FFields.ListIndex(page.List(options, "CordovaAndroidTargetSdkComboBox", "Target SDK", AndroidSdkNames()),
-                    APP_MEMBER(CordovaOptions.Android.TargetSdkVersion), FirstAndroidApiLevel);
+  FFields.ListIndex(page.List(options, "CordovaAndroidMinSdkComboBox", "Minimum SDK", OWN::AndroidSdkNames()),
+                    APP_MEMBER(CordovaOptions.Android.MinSdkVersion), OWN::FirstAndroidApiLevel);
+  FFields.ListIndex(page.List(options, "CordovaAndroidTargetSdkComboBox", "Target SDK", OWN::AndroidSdkNames()),
+                    APP_MEMBER(CordovaOptions.Android.TargetSdkVersion), OWN::FirstAndroidApiLevel);
   FFields.Text(page.Edit(options, "CordovaAndroidCordovaVersionEdit", "Cordova version"),
                APP_MEMBER(CordovaOptions.Android.CordovaVersion));
   QGroupBox* splash = page.Group("Splash screen");
@@ -406,7 +408,7 @@ QWidget* TAppOptionsDockForm::CreateCordovaElectronPage()
     json->setPlainText(Shared::TSysUtils::GetFileContents(path));
   });
   QPushButton* docs = LinkButton(settings, "CordovaElectronDocsButton", "Electron's Docs - BrowserWindow Options");
-  connect(docs, &QPushButton::clicked, this, [this] { ShellOpen(QLatin1String(ElectronBrowserWindowDocs)); });
+  connect(docs, &QPushButton::clicked, this, [this] { ShellOpen(QLatin1String(OWN::ElectronBrowserWindowDocs)); });
 
   page.SubPage("Signing for Windows");
   const auto windowsSigning = [this, &page](const char* Caption, const char* Prefix,

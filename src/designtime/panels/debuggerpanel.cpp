@@ -28,6 +28,7 @@ using Shared::ProgramConfig;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 constexpr int EdgeRight = 1;
 constexpr int EdgeBottom = 2;
@@ -37,6 +38,7 @@ constexpr int EdgeBottom = 2;
 constexpr int BezelSide = TAppDebuggerDockForm::FrameExtraWidth / 2;
 constexpr int BezelEnd = TAppDebuggerDockForm::FrameExtraHeight / 2;
 
+} // namespace OWN
 } // namespace
 
 // --- TResizablePanel ------------------------------------------------------------
@@ -51,7 +53,7 @@ TResizablePanel::TResizablePanel(QWidget* Parent)
   // The frame's own edge counts into the bezel, so the page gets exactly
   // the frame's size minus the extra size.
   const int edge = frameWidth();
-  layout->setContentsMargins(BezelSide - edge, BezelEnd - edge, BezelSide - edge, BezelEnd - edge);
+  layout->setContentsMargins(OWN::BezelSide - edge, OWN::BezelEnd - edge, OWN::BezelSide - edge, OWN::BezelEnd - edge);
   layout->setSpacing(0);
 }
 
@@ -67,10 +69,10 @@ void TResizablePanel::paintEvent(QPaintEvent* Event)
   const qreal centerX = body.center().x();
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(0x44, 0x4a, 0x51));
-  painter.drawRoundedRect(QRectF(centerX - 30, body.top() + BezelEnd / 2.0 - 4, 60, 8), 4, 4);
+  painter.drawRoundedRect(QRectF(centerX - 30, body.top() + OWN::BezelEnd / 2.0 - 4, 60, 8), 4, 4);
   painter.setPen(QPen(QColor(0x44, 0x4a, 0x51), 2));
   painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(QPointF(centerX, body.bottom() - BezelEnd / 2.0), 16, 16);
+  painter.drawEllipse(QPointF(centerX, body.bottom() - OWN::BezelEnd / 2.0), 16, 16);
   painter.end();
   QFrame::paintEvent(Event);
 }
@@ -86,9 +88,9 @@ int TResizablePanel::EdgesAt(const QPoint& Position) const
 {
   int edges = 0;
   if (Position.x() >= width() - GripWidth)
-    edges |= EdgeRight;
+    edges |= OWN::EdgeRight;
   if (Position.y() >= height() - GripWidth)
-    edges |= EdgeBottom;
+    edges |= OWN::EdgeBottom;
   return edges;
 }
 
@@ -108,13 +110,13 @@ void TResizablePanel::mouseMoveEvent(QMouseEvent* Event)
 {
   if (FDragEdges == 0) {
     switch (EdgesAt(Event->position().toPoint())) {
-    case EdgeRight:
+    case OWN::EdgeRight:
       setCursor(Qt::SizeHorCursor);
       break;
-    case EdgeBottom:
+    case OWN::EdgeBottom:
       setCursor(Qt::SizeVerCursor);
       break;
-    case EdgeRight | EdgeBottom:
+    case OWN::EdgeRight | OWN::EdgeBottom:
       setCursor(Qt::SizeFDiagCursor);
       break;
     default:
@@ -125,9 +127,9 @@ void TResizablePanel::mouseMoveEvent(QMouseEvent* Event)
   }
   const QPoint delta = Event->globalPosition().toPoint() - FDragStart;
   QSize target = FSizeAtDragStart;
-  if (FDragEdges & EdgeRight)
+  if (FDragEdges & OWN::EdgeRight)
     target.setWidth(std::max(MinimumSide, FSizeAtDragStart.width() + delta.x()));
-  if (FDragEdges & EdgeBottom)
+  if (FDragEdges & OWN::EdgeBottom)
     target.setHeight(std::max(MinimumSide, FSizeAtDragStart.height() + delta.y()));
   resize(target);
   Event->accept();

@@ -94,19 +94,21 @@ void TFilePickerForm::SetNameRule(std::function<QString(const QString& FilePath)
 }
 
 namespace {
+namespace OWN {
 
 QString LocalFile(const QString& Path, const QString& BaseDir)
 {
   return BaseDir.isEmpty() ? Path : Shared::TSysUtils::ExpandFileNameRelBaseDir(Path, BaseDir);
 }
 
+} // namespace OWN
 } // namespace
 
 bool TFilePickerForm::IsAcceptablePath(const QString& Path, const QString& BaseDir)
 {
   if (Path.isEmpty())
     return false;
-  return TPanelUtils::IsReference(Path) || QFileInfo(LocalFile(Path, BaseDir)).isFile();
+  return TPanelUtils::IsReference(Path) || QFileInfo(OWN::LocalFile(Path, BaseDir)).isFile();
 }
 
 void TFilePickerForm::UpdateOkButton()
@@ -116,7 +118,7 @@ void TFilePickerForm::UpdateOkButton()
   // References are linked as they stand; only a copied file has a name the
   // compiler may refuse.
   const QString problem =
-    acceptable && FNameRule && !TPanelUtils::IsReference(path) ? FNameRule(LocalFile(path, FBaseDir)) : QString();
+    acceptable && FNameRule && !TPanelUtils::IsReference(path) ? FNameRule(OWN::LocalFile(path, FBaseDir)) : QString();
   TPanelUtils::ShowProblem(FProblemLabel, FFilePathEdit, problem);
   FOkButton->setEnabled(acceptable && problem.isEmpty());
 }

@@ -13,6 +13,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // The name a panel's caption shows.
 QString ShownName(const TDesignObject& Object)
@@ -26,6 +27,7 @@ QString ShownName(const TDesignObject& Object)
   return QString();
 }
 
+} // namespace OWN
 } // namespace
 
 bool TAppInspectorForm::event(QEvent* Event)
@@ -104,7 +106,7 @@ void TAppInspectorForm::SetCaption(const QString& Pattern)
 {
   const TDesignObject Object = CurrentControl();
   if (FPanel && !Object.IsNull())
-    FPanel->SetCaption(Shared::Format(Pattern, {ShownName(Object)}));
+    FPanel->SetCaption(Shared::Format(Pattern, {OWN::ShownName(Object)}));
 }
 
 void TAppInspectorForm::SetEmptyCaption(const QString& Caption)

@@ -114,6 +114,7 @@ namespace {
 using Shared::TCompilerNames;
 
 // The compiler's refusal first, then the dialogs' own rule.
+namespace OWN {
 QString Refusal(const QString& Name, const QString& CompilerRefusal)
 {
   if (Name.isEmpty())
@@ -122,17 +123,18 @@ QString Refusal(const QString& Name, const QString& CompilerRefusal)
     return CompilerRefusal;
   return TPanelUtils::IsIdentifier(Name) ? QString() : TControlNames::InvalidNameMessage(Name);
 }
+} // namespace OWN
 
 } // namespace
 
 QString TPanelNames::FunctionRefusal(const QString& Name, qsizetype FileNameMax)
 {
-  return Refusal(Name, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Function, Name, FileNameMax));
+  return OWN::Refusal(Name, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Function, Name, FileNameMax));
 }
 
 QString TPanelNames::ArgumentRefusal(const QString& Name, const QStringList& Others)
 {
-  return Refusal(Name, TCompilerNames::InvalidArgumentMessage(Name, Others));
+  return OWN::Refusal(Name, TCompilerNames::InvalidArgumentMessage(Name, Others));
 }
 
 QString TPanelNames::ArgumentCodeRefusal(const QString& Function, const QString& Code, const QStringList& Before,
@@ -156,12 +158,12 @@ QString TPanelNames::ArgumentCodeRefusal(const QString& Function, const QString&
 
 QString TPanelNames::ResourceRefusal(const QString& Name)
 {
-  return Refusal(Name, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Resource, Name));
+  return OWN::Refusal(Name, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Resource, Name));
 }
 
 QString TPanelNames::LanguageCodeRefusal(const QString& Code, qsizetype FileNameMax)
 {
-  return Refusal(Code, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Language, Code, FileNameMax));
+  return OWN::Refusal(Code, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Language, Code, FileNameMax));
 }
 
 // ---- Functions ---------------------------------------------------------------------

@@ -19,6 +19,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 std::filesystem::path NativePath(const QString& Path)
 {
@@ -103,6 +104,7 @@ void CopyTree(const QString& FromDir, const QString& ToDir)
   }
 }
 
+} // namespace OWN
 } // namespace
 
 QString TAppBackup::BackupStamp(const QDateTime& LocalNow, const QString& Language)
@@ -118,7 +120,7 @@ QString TAppBackup::BackupStamp(const QDateTime& LocalNow, const QString& Langua
 
 QString TAppBackup::HistoryDirPath(const QString& FilePath)
 {
-  return FolderWithSlash(QFileInfo(FilePath).absolutePath()) + QLatin1String("__history/");
+  return OWN::FolderWithSlash(QFileInfo(FilePath).absolutePath()) + QLatin1String("__history/");
 }
 
 QString TAppBackup::MakeBackup(const QString& FilePath, const QString& ProjectDirPath, const QString& Stamp,
@@ -141,28 +143,28 @@ QString TAppBackup::MakeBackup(const QString& FilePath, const QString& ProjectDi
   const QString Target = InPlace ? BackupDir
                                  : History + QLatin1String(".unfinished-") +
                                      QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('/');
-  MakeBackupFolder(Target);
+  OWN::MakeBackupFolder(Target);
   const QString ProjectCopy = Target + QLatin1String("__project/");
   if (!ProjectDirPath.isEmpty() && QFileInfo(ProjectDirPath).isDir())
-    CopyTree(ProjectDirPath, ProjectCopy);
+    OWN::CopyTree(ProjectDirPath, ProjectCopy);
   else
-    MakeBackupFolder(ProjectCopy);
+    OWN::MakeBackupFolder(ProjectCopy);
   const QDir Root(QFileInfo(FilePath).absolutePath());
   for (const QString& Path : Also) {
     const QString Relative = Root.relativeFilePath(Path);
     if (Relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(Relative))
       continue;
-    MakeBackupFolder(QFileInfo(Target + Relative).absolutePath());
-    CopyFileReplacing(Path, Target + Relative);
+    OWN::MakeBackupFolder(QFileInfo(Target + Relative).absolutePath());
+    OWN::CopyFileReplacing(Path, Target + Relative);
   }
-  CopyFileReplacing(FilePath, Target + QFileInfo(FilePath).fileName());
+  OWN::CopyFileReplacing(FilePath, Target + QFileInfo(FilePath).fileName());
   if (!InPlace) {
     std::error_code Error;
-    std::filesystem::rename(NativePath(Target.chopped(1)), NativePath(BackupDir.chopped(1)), Error);
+    std::filesystem::rename(OWN::NativePath(Target.chopped(1)), OWN::NativePath(BackupDir.chopped(1)), Error);
     if (Error) {
       // The stamp was taken meanwhile (another save within the same
       // second): the whole copy joins it file by file.
-      CopyTree(Target, BackupDir);
+      OWN::CopyTree(Target, BackupDir);
       QDir(Target).removeRecursively();
     }
   }

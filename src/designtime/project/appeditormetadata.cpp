@@ -29,6 +29,7 @@ using Shared::Format;
 using Shared::TProgramPaths;
 
 namespace {
+namespace OWN {
 
 const QString LF = QStringLiteral("\n");
 const QString ControlNamePlaceholder = QStringLiteral("__CONTROL_NAME__");
@@ -108,6 +109,7 @@ QString AppendPlatformPlugins(std::initializer_list<TPlatformPlugin> Plugins,
   return Declarations;
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- TAppEditorMetadata ------------------------------------------------------------
@@ -137,7 +139,7 @@ void TAppEditorMetadata::AppendCompletionsFile(QJsonArray& Completions, const QS
     return;
   QString Text = Shared::TSysUtils::GetFileContents(FilePath);
   if (!ControlName.isEmpty())
-    Text = ReplaceAll(Text, ControlNamePlaceholder, ControlName);
+    Text = ReplaceAll(Text, OWN::ControlNamePlaceholder, ControlName);
   TJSONUtils::AppendArrayItemsFromJSONArrayString(Completions, Text);
 }
 
@@ -213,8 +215,8 @@ void TAppEditorMetadata::GetControlEditorJavaScriptMetadata(TControlBase& Contro
     CompletionsFile = TProgramPaths::GetControlCodeCompletionsFilePath(Control.Role());
   }
   if (QFileInfo(DeclarationsFile).isFile())
-    Declarations += LF + LF +
-                    ReplaceAll(Shared::TSysUtils::GetFileContents(DeclarationsFile), ControlNamePlaceholder, Control.Name());
+    Declarations += OWN::LF + OWN::LF +
+                    ReplaceAll(Shared::TSysUtils::GetFileContents(DeclarationsFile), OWN::ControlNamePlaceholder, Control.Name());
   AppendCompletionsFile(Completions, CompletionsFile, Format(QStringLiteral("%s.%s"), {ViewCompletionPrefix, Control.Name()}));
 }
 
@@ -223,9 +225,9 @@ void TAppEditorMetadata::GetControlEditorJavaScriptMetadata(TControlBase& Contro
 void TAppModule::ResetEditorCSSMetadata(IEditorMetadataTarget* CodeEditor)
 {
   CSSEditorCompletions = QJsonArray();
-  CSSEditorCompletions.append(AllDocumentsCssItem(QStringLiteral(".app-view"), QStringLiteral("views")));
-  CSSEditorCompletions.append(AllDocumentsCssItem(QStringLiteral(".app-dialog"), QStringLiteral("dialogs")));
-  CSSEditorCompletions.append(AllDocumentsCssItem(QStringLiteral(".app-frame"), QStringLiteral("frames")));
+  CSSEditorCompletions.append(OWN::AllDocumentsCssItem(QStringLiteral(".app-view"), QStringLiteral("views")));
+  CSSEditorCompletions.append(OWN::AllDocumentsCssItem(QStringLiteral(".app-dialog"), QStringLiteral("dialogs")));
+  CSSEditorCompletions.append(OWN::AllDocumentsCssItem(QStringLiteral(".app-frame"), QStringLiteral("frames")));
 
   for (const auto& View : FViewsList) {
     // A frame has no id of its own in a page: only its controls get items.
@@ -233,16 +235,16 @@ void TAppModule::ResetEditorCSSMetadata(IEditorMetadataTarget* CodeEditor)
       const QString Name = View->Name();
       const QString Kind = View->IsDialog() ? QStringLiteral("app dialog") : QStringLiteral("app view");
       CSSEditorCompletions.append(
-        CssItem(Name, Format(QStringLiteral("#%s"), {Name}),
-                Format(QStringLiteral("Set a customized style for the %s %s.%s"), {Name, Kind, SelectorsHelp}),
-                Format(QStringLiteral("#%s {%s  /* %s %s style*/%s  ${1:}%s}"), {Name, LF, Name, Kind, LF, LF})));
+        OWN::CssItem(Name, Format(QStringLiteral("#%s"), {Name}),
+                Format(QStringLiteral("Set a customized style for the %s %s.%s"), {Name, Kind, OWN::SelectorsHelp}),
+                Format(QStringLiteral("#%s {%s  /* %s %s style*/%s  ${1:}%s}"), {Name, OWN::LF, Name, Kind, OWN::LF, OWN::LF})));
     }
     View->Controls.ForEachControl(
-      [&](TControlBase* Control) { CSSEditorCompletions.append(ControlCssItem(*View, Control->Name())); });
+      [&](TControlBase* Control) { CSSEditorCompletions.append(OWN::ControlCssItem(*View, Control->Name())); });
   }
 
   if (CodeEditor)
-    CodeEditor->RegisterCompletions(QStringLiteral("css"), CompactJson(CSSEditorCompletions));
+    CodeEditor->RegisterCompletions(QStringLiteral("css"), OWN::CompactJson(CSSEditorCompletions));
 }
 
 bool TAppModule::ResetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor)
@@ -258,7 +260,7 @@ bool TAppModule::ResetEditorJavaScriptMetadata(IEditorMetadataTarget* CodeEditor
   }
   if (CodeEditor) {
     CodeEditor->SetJSExtraLibs(JSEditorDeclarations);
-    CodeEditor->RegisterCompletions(QStringLiteral("javascript"), CompactJson(JSEditorCompletions));
+    CodeEditor->RegisterCompletions(QStringLiteral("javascript"), OWN::CompactJson(JSEditorCompletions));
   }
   JSEditorReuseMetadata = true;
   return true;
@@ -274,13 +276,13 @@ void TAppModule::BuildEditorJavaScriptMetadata()
   for (const auto& View : FViewsList) {
     TAppEditorMetadata::GetViewEditorJavaScriptMetadata(*View, JSEditorCompletions);
     const QString Prefix = TAppEditorMetadata::ViewCodeCompletionPrefix(*View);
-    QString Declarations = LF + TAppEditorMetadata::ViewDeclarationsTemplate(*View);
+    QString Declarations = OWN::LF + TAppEditorMetadata::ViewDeclarationsTemplate(*View);
     View->Controls.ForEachControl([&](TControlBase* Control) {
       // A control of a type this build does not know has no editor files.
       if (!dynamic_cast<TRawControl*>(Control))
         Control->GetEditorJavaScriptMetadata(Prefix, Declarations, JSEditorCompletions);
     });
-    const QString Block = LF + Declarations + QStringLiteral("}") + LF;
+    const QString Block = OWN::LF + Declarations + QStringLiteral("}") + OWN::LF;
     (View->IsFrame() ? FramesText : (View->IsDialog() ? DialogsText : ViewsText)) += Block;
   }
   JSEditorDeclarations =
@@ -294,7 +296,7 @@ void TAppModule::BuildEditorJavaScriptMetadata()
 void TAppModule::GetEditorJavaScriptMetadata()
 {
   // 1. The templates of the app.
-  JSEditorDeclarations += LF + TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorAppJavaScriptDeclarations());
+  JSEditorDeclarations += OWN::LF + TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorAppJavaScriptDeclarations());
   JSEditorCompletions = QJsonArray();
   TJSONUtils::AppendArrayItemsFromJSONArrayString(
     JSEditorCompletions, TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorAppJavaScriptCompletions()));
@@ -333,8 +335,8 @@ void TAppModule::GetEditorJavaScriptMetadata()
         : Format(QStringLiteral("%s - This is a user app function."), {Function->Description});
     Documentation += Format(QStringLiteral(" [Show this user app function](https://vt-help/user-function/%s)"), {N}) +
                      QStringLiteral(" | [More information](https://vt-help/app-user-functions.html)");
-    FunctionsBlock += LF + LF + QStringLiteral("  /**") + LF + Format(QStringLiteral("   * %s"), {Documentation}) + LF +
-                      ParamLines.join(LF) + LF + QStringLiteral("   *") + LF + QStringLiteral("   */") + LF +
+    FunctionsBlock += OWN::LF + OWN::LF + QStringLiteral("  /**") + OWN::LF + Format(QStringLiteral("   * %s"), {Documentation}) + OWN::LF +
+                      ParamLines.join(OWN::LF) + OWN::LF + QStringLiteral("   *") + OWN::LF + QStringLiteral("   */") + OWN::LF +
                       QStringLiteral(" ") + Format(QStringLiteral("%s (%s) : any;"), {N, Signature});
     JSEditorCompletions.append(TAppEditorMetadata::CompletionItem(
       Format(QStringLiteral("app.%s"), {N}), Format(QStringLiteral("function app.%s (%s) : any"), {N, Signature}),
@@ -353,11 +355,11 @@ void TAppModule::GetEditorJavaScriptMetadata()
       if (!IncludedAppPlugins.contains(Plugin->ID, Qt::CaseInsensitive))
         continue;
       if (!Previous || Previous->Vendor != Plugin->Vendor)
-        PluginsText += OptionalBlock(Catalogue->GetPluginEditorDeclarationsFile(Plugin->ID));
+        PluginsText += OWN::OptionalBlock(Catalogue->GetPluginEditorDeclarationsFile(Plugin->ID));
       TAppEditorMetadata::AppendCompletionsFile(JSEditorCompletions,
                                                 Catalogue->GetPluginEditorCompletionsFile(Plugin->ID));
       for (const auto& Component : Plugin->Components)
-        ComponentsText += OptionalBlock(Catalogue->GetPluginComponentDeclarationFilePath(Component->ID));
+        ComponentsText += OWN::OptionalBlock(Catalogue->GetPluginComponentDeclarationFilePath(Component->ID));
       Previous = Plugin.get();
     }
   }
@@ -368,7 +370,7 @@ void TAppModule::GetEditorJavaScriptMetadata()
 
   // 5. Cordova plug-ins switched on, in this order.
   const TCordovaPlugins& Cordova = CordovaOptions.Plugins;
-  const QString CordovaText = AppendPlatformPlugins(
+  const QString CordovaText = OWN::AppendPlatformPlugins(
     {
       {Cordova.Files, "file"},
       {Cordova.Dialogs, "dialogs"},
@@ -391,7 +393,7 @@ void TAppModule::GetEditorJavaScriptMetadata()
 
   // 6. Capacitor plug-ins switched on, in this order.
   const TCapacitorPlugins& Capacitor = CapacitorOptions.Plugins;
-  const QString CapacitorText = AppendPlatformPlugins(
+  const QString CapacitorText = OWN::AppendPlatformPlugins(
     {
       {Capacitor.Device, "device"},
       {Capacitor.Dialogs, "dialogs"},

@@ -27,6 +27,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 using X = TXmlIO;
 
@@ -120,133 +121,134 @@ QString ListedViewName(const pugi::xml_node& Element, const TViewKind& Kind, int
   return X::ReadAttribute(Element, "Name", Format(QLatin1String(Kind.DefaultName), {Position}));
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- Writing ---------------------------------------------------------------------
 
 void TAppModule::WriteApp(pugi::xml_node& App) const
 {
-  X::WriteText(App, "ID", ID);
-  X::WriteText(App, "Name", FAppName);
-  X::WriteText(App, "ShortName", ShortName);
-  X::WriteText(App, "Version", Version);
-  X::WriteTextIfNotEmpty(App, "Icon", Icon);
-  X::WriteInteger(App, "Width", FWidth);
-  X::WriteInteger(App, "Height", FHeight);
-  X::WriteIntegerIfNot(App, "MaxWidth", MaxWidth, -1);
-  X::WriteIntegerIfNot(App, "MaxHeight", MaxHeight, -1);
-  X::WriteBooleanIfNot(App, "Scale", Scale, true);
-  X::WriteTextIfNot(App, "Theme", Theme.Value(), QStringLiteral("Default"));
-  X::WriteTextIfNot(App, "ThemeColor", ThemeColor.Value(), QStringLiteral("light"));
-  X::WriteTextIfNotEmpty(App, "Themes", Themes);
-  X::WriteText(App, "Description", Description);
-  X::WriteText(App, "AuthorName", AuthorName);
-  X::WriteText(App, "AuthorUrl", AuthorUrl);
-  X::WriteText(App, "AuthorEmail", AuthorEmail);
-  X::WriteTextIfNot(App, "LanguageCode", Language, QStringLiteral("en"));
-  X::WriteTextIfNot(App, "LanguageName", LanguageName, QStringLiteral("English"));
-  X::WriteTextIfNot(App, "TextDirection", TextDirection.Value(), QStringLiteral("ltr"));
-  X::WriteDateTime(App, "Created", CreatedDate);
-  X::WriteIntegerIfNot(App, "BuildNumber", BuildNumber, 0);
-  X::WriteBooleanIfNot(App, "AutoBuildNumber", AutoincrementBuild, false);
-  X::WriteTextIfNotEmpty(App, "BeforeBuild", BeforeBuildExec);
-  X::WriteTextIfNotEmpty(App, "AfterBuild", AfterBuildExec);
-  X::WriteCDataIfNotEmpty(App, "Style", Style);
+  OWN::X::WriteText(App, "ID", ID);
+  OWN::X::WriteText(App, "Name", FAppName);
+  OWN::X::WriteText(App, "ShortName", ShortName);
+  OWN::X::WriteText(App, "Version", Version);
+  OWN::X::WriteTextIfNotEmpty(App, "Icon", Icon);
+  OWN::X::WriteInteger(App, "Width", FWidth);
+  OWN::X::WriteInteger(App, "Height", FHeight);
+  OWN::X::WriteIntegerIfNot(App, "MaxWidth", MaxWidth, -1);
+  OWN::X::WriteIntegerIfNot(App, "MaxHeight", MaxHeight, -1);
+  OWN::X::WriteBooleanIfNot(App, "Scale", Scale, true);
+  OWN::X::WriteTextIfNot(App, "Theme", Theme.Value(), QStringLiteral("Default"));
+  OWN::X::WriteTextIfNot(App, "ThemeColor", ThemeColor.Value(), QStringLiteral("light"));
+  OWN::X::WriteTextIfNotEmpty(App, "Themes", Themes);
+  OWN::X::WriteText(App, "Description", Description);
+  OWN::X::WriteText(App, "AuthorName", AuthorName);
+  OWN::X::WriteText(App, "AuthorUrl", AuthorUrl);
+  OWN::X::WriteText(App, "AuthorEmail", AuthorEmail);
+  OWN::X::WriteTextIfNot(App, "LanguageCode", Language, QStringLiteral("en"));
+  OWN::X::WriteTextIfNot(App, "LanguageName", LanguageName, QStringLiteral("English"));
+  OWN::X::WriteTextIfNot(App, "TextDirection", TextDirection.Value(), QStringLiteral("ltr"));
+  OWN::X::WriteDateTime(App, "Created", CreatedDate);
+  OWN::X::WriteIntegerIfNot(App, "BuildNumber", BuildNumber, 0);
+  OWN::X::WriteBooleanIfNot(App, "AutoBuildNumber", AutoincrementBuild, false);
+  OWN::X::WriteTextIfNotEmpty(App, "BeforeBuild", BeforeBuildExec);
+  OWN::X::WriteTextIfNotEmpty(App, "AfterBuild", AfterBuildExec);
+  OWN::X::WriteCDataIfNotEmpty(App, "Style", Style);
 
-  pugi::xml_node Sidebar = X::AddElement(App, "Sidebar");
-  X::WriteTextIfNotEmpty(Sidebar, "Header", SidebarHeader);
-  X::WriteTextIfNot(Sidebar, "Kind", SidebarHeaderKind.Value(), QStringLiteral("none"));
-  X::WriteTextIfNot(Sidebar, "Align", SidebarHeaderAlign.Value(), QStringLiteral("left"));
-  X::WriteTextIfNot(Sidebar, "Direction", SidebarDirection.Value(), QStringLiteral("left"));
-  X::WriteTextIfNotEmpty(Sidebar, "Image", SidebarImageUrl);
+  pugi::xml_node Sidebar = OWN::X::AddElement(App, "Sidebar");
+  OWN::X::WriteTextIfNotEmpty(Sidebar, "Header", SidebarHeader);
+  OWN::X::WriteTextIfNot(Sidebar, "Kind", SidebarHeaderKind.Value(), QStringLiteral("none"));
+  OWN::X::WriteTextIfNot(Sidebar, "Align", SidebarHeaderAlign.Value(), QStringLiteral("left"));
+  OWN::X::WriteTextIfNot(Sidebar, "Direction", SidebarDirection.Value(), QStringLiteral("left"));
+  OWN::X::WriteTextIfNotEmpty(Sidebar, "Image", SidebarImageUrl);
   if (SidebarItems != QLatin1String("[]"))
-    X::WriteCDataIfNotEmpty(Sidebar, "Items", SidebarItems);
-  pugi::xml_node SidebarLanguagesElement = X::AddElement(Sidebar, "Languages");
+    OWN::X::WriteCDataIfNotEmpty(Sidebar, "Items", SidebarItems);
+  pugi::xml_node SidebarLanguagesElement = OWN::X::AddElement(Sidebar, "Languages");
   SidebarLanguages.SaveToXML(SidebarLanguagesElement);
 
-  X::WriteTextIfNotEmpty(App, "NormalStyle", NormalStyle.GetAsString());
-  X::WriteTextIfNotEmpty(App, "HoverStyle", HoverStyle.GetAsString());
-  X::WriteTextIfNotEmpty(App, "FocusStyle", FocusStyle.GetAsString());
+  OWN::X::WriteTextIfNotEmpty(App, "NormalStyle", NormalStyle.GetAsString());
+  OWN::X::WriteTextIfNotEmpty(App, "HoverStyle", HoverStyle.GetAsString());
+  OWN::X::WriteTextIfNotEmpty(App, "FocusStyle", FocusStyle.GetAsString());
 
-  pugi::xml_node Events = X::AddElement(App, "Events");
-  for (const char* Name : EventsWriteOrder)
+  pugi::xml_node Events = OWN::X::AddElement(App, "Events");
+  for (const char* Name : OWN::EventsWriteOrder)
     for (const TEventInfo& Event : AppEvents())
       if (std::strcmp(Event.Name, Name) == 0) {
-        X::WriteCDataIfNotEmpty(Events, EventElement(Name).constData(), this->*Event.Member);
+        OWN::X::WriteCDataIfNotEmpty(Events, OWN::EventElement(Name).constData(), this->*Event.Member);
         break;
       }
 
-  pugi::xml_node TranslationsElement = X::AddElement(App, "Translations");
+  pugi::xml_node TranslationsElement = OWN::X::AddElement(App, "Translations");
   Translations.SaveToXML(TranslationsElement);
 
-  pugi::xml_node Metadata = X::AddElement(App, "Metadata");
-  X::WriteBooleanIfNot(Metadata, "Info", IncludeAppInfoMetaTags, true);
-  X::WriteCDataIfNotEmpty(Metadata, "Custom", Metatags);
+  pugi::xml_node Metadata = OWN::X::AddElement(App, "Metadata");
+  OWN::X::WriteBooleanIfNot(Metadata, "Info", IncludeAppInfoMetaTags, true);
+  OWN::X::WriteCDataIfNotEmpty(Metadata, "Custom", Metatags);
 
   WebappOptions.SaveToXML(App);
   ProWebAppOptions.SaveToXML(App);
   WebExtOptions.SaveToXML(App);
 
-  pugi::xml_node Functions = X::AddElement(App, "Functions");
+  pugi::xml_node Functions = OWN::X::AddElement(App, "Functions");
   SaveFunctionsToXML(AppFunctions, Functions);
-  pugi::xml_node Resources = X::AddElement(App, "Resources");
+  pugi::xml_node Resources = OWN::X::AddElement(App, "Resources");
   SaveResourcesToXML(AppResources, Resources);
 
   CapacitorOptions.SaveToXML(App);
   CordovaOptions.SaveToXML(App);
 
-  for (const TViewKind& Kind : ViewKinds) {
-    pugi::xml_node Group = X::AddElement(App, Kind.Group);
-    for (const TViewDocument* View : DocumentsOfKind(FViewsList, Kind)) {
-      pugi::xml_node Element = X::AddElement(Group, Kind.Element);
-      X::WriteAttribute(Element, "Name", View->Name());
+  for (const OWN::TViewKind& Kind : OWN::ViewKinds) {
+    pugi::xml_node Group = OWN::X::AddElement(App, Kind.Group);
+    for (const TViewDocument* View : OWN::DocumentsOfKind(FViewsList, Kind)) {
+      pugi::xml_node Element = OWN::X::AddElement(Group, Kind.Element);
+      OWN::X::WriteAttribute(Element, "Name", View->Name());
     }
   }
 
-  X::WriteCDataIfNotEmpty(App, "Plugins", ListText(IncludedAppPlugins));
+  OWN::X::WriteCDataIfNotEmpty(App, "Plugins", OWN::ListText(IncludedAppPlugins));
 
-  pugi::xml_node Files = X::AddElement(App, "Files");
-  pugi::xml_node Styles = X::AddElement(Files, "Styles");
+  pugi::xml_node Files = OWN::X::AddElement(App, "Files");
+  pugi::xml_node Styles = OWN::X::AddElement(Files, "Styles");
   for (const Shared::TAppStylesheetDefinition& Sheet : StyleFiles) {
-    pugi::xml_node File = X::AddElement(Styles, "File");
-    X::WriteAttribute(File, "Path", Sheet.Path);
-    X::WriteAttribute(File, "Query", Sheet.Query);
+    pugi::xml_node File = OWN::X::AddElement(Styles, "File");
+    OWN::X::WriteAttribute(File, "Path", Sheet.Path);
+    OWN::X::WriteAttribute(File, "Query", Sheet.Query);
   }
-  pugi::xml_node Scripts = X::AddElement(Files, "Scripts");
+  pugi::xml_node Scripts = OWN::X::AddElement(Files, "Scripts");
   for (const Shared::TAppJavaScriptDefinition& Script : ScriptFiles) {
-    pugi::xml_node File = X::AddElement(Scripts, "File");
-    X::WriteAttribute(File, "Path", Script.Path);
-    X::WriteAttribute(File, "Type", Script.TypeAttr);
-    X::WriteAttribute(File, "Query", Script.Query);
+    pugi::xml_node File = OWN::X::AddElement(Scripts, "File");
+    OWN::X::WriteAttribute(File, "Path", Script.Path);
+    OWN::X::WriteAttribute(File, "Type", Script.TypeAttr);
+    OWN::X::WriteAttribute(File, "Query", Script.Query);
   }
   const std::pair<const char*, const QStringList*> PathGroups[] = {
     {"Folders", &FoldersPaths}, {"Images", &ImagesFiles}, {"Others", &OthersFiles}};
   for (const auto& [GroupName, List] : PathGroups) {
-    pugi::xml_node Group = X::AddElement(Files, GroupName);
+    pugi::xml_node Group = OWN::X::AddElement(Files, GroupName);
     for (const QString& Path : *List) {
-      pugi::xml_node File = X::AddElement(Group, "File");
-      X::WriteAttribute(File, "Path", Path);
+      pugi::xml_node File = OWN::X::AddElement(Group, "File");
+      OWN::X::WriteAttribute(File, "Path", Path);
     }
   }
 
-  pugi::xml_node Generator = X::AddElement(App, "Generator");
-  X::WriteText(Generator, "Name", QLatin1String(AppMaker::Name));
-  X::WriteText(Generator, "Version", QStringLiteral(VANTARO_VERSION));
-  X::WriteText(Generator, "Website", QLatin1String(AppMaker::WebAddress));
-  X::WriteText(Generator, "Orders", QLatin1String(AppMaker::StoreAddress));
-  X::WriteText(Generator, "Email", QLatin1String(AppMaker::Email));
-  X::WriteText(Generator, "Copyright",
+  pugi::xml_node Generator = OWN::X::AddElement(App, "Generator");
+  OWN::X::WriteText(Generator, "Name", QLatin1String(AppMaker::Name));
+  OWN::X::WriteText(Generator, "Version", QStringLiteral(VANTARO_VERSION));
+  OWN::X::WriteText(Generator, "Website", QLatin1String(AppMaker::WebAddress));
+  OWN::X::WriteText(Generator, "Orders", QLatin1String(AppMaker::StoreAddress));
+  OWN::X::WriteText(Generator, "Email", QLatin1String(AppMaker::Email));
+  OWN::X::WriteText(Generator, "Copyright",
                Format(QStringLiteral("Copyright (c) %d Quorvel. All rights reserved."), {QDate::currentDate().year()}));
 }
 
 QByteArray TAppModule::BuildXml(qint64* Dropped) const
 {
   pugi::xml_document Doc;
-  pugi::xml_node Root = X::NewDocument(Doc, "Vantaro");
-  pugi::xml_node App = X::AddElement(Root, "App");
+  pugi::xml_node Root = OWN::X::NewDocument(Doc, "Vantaro");
+  pugi::xml_node App = OWN::X::AddElement(Root, "App");
   WriteApp(App);
   FComments.Restore(Doc);
-  return X::SaveToBytes(Doc, Dropped);
+  return OWN::X::SaveToBytes(Doc, Dropped);
 }
 
 TSavePlan TAppModule::PlanSave(const QString& FilePath)
@@ -280,8 +282,8 @@ TSavePlan TAppModule::PlanSave(const QString& FilePath)
   for (const QString& Listed : std::as_const(FListedViewNames))
     NamesGone = NamesGone || !ViewExists(Listed);
   TSavePlan Plan(FilePath);
-  for (const TViewKind& Kind : ViewKinds)
-    for (const TViewDocument* View : DocumentsOfKind(FViewsList, Kind)) {
+  for (const OWN::TViewKind& Kind : OWN::ViewKinds)
+    for (const TViewDocument* View : OWN::DocumentsOfKind(FViewsList, Kind)) {
       const QFileInfo File(View->FilePath());
       const bool OnDisk = File.exists() || File.isSymLink();
       const QString Lost = NamesGone && OnDisk ? LostReference(View->FilePath()) : QString();
@@ -317,36 +319,36 @@ QString TAppModule::GetXml() const
 void TAppModule::ReadApp(const pugi::xml_node& App, ILoadProgress* Progress, bool& Cancelled)
 {
   Cancelled = false;
-  ID = X::ReadText(App, "ID", QStringLiteral("com.quorvel.vantaro"));
-  FAppName = X::ReadText(App, "Name", QStringLiteral("New app"));
-  ShortName = X::ReadText(App, "ShortName", FAppName);
-  Version = X::ReadText(App, "Version", QStringLiteral("1.0.0"));
-  Icon = X::ReadText(App, "Icon");
+  ID = OWN::X::ReadText(App, "ID", QStringLiteral("com.quorvel.vantaro"));
+  FAppName = OWN::X::ReadText(App, "Name", QStringLiteral("New app"));
+  ShortName = OWN::X::ReadText(App, "ShortName", FAppName);
+  Version = OWN::X::ReadText(App, "Version", QStringLiteral("1.0.0"));
+  Icon = OWN::X::ReadText(App, "Icon");
   // No view exists yet: the size needs no designer to follow it.
-  FWidth = X::ReadInteger(App, "Width", 320);
-  FHeight = X::ReadInteger(App, "Height", 480);
-  MaxWidth = X::ReadInteger(App, "MaxWidth", -1);
-  MaxHeight = X::ReadInteger(App, "MaxHeight", -1);
-  Scale = X::ReadBoolean(App, "Scale", true);
-  Theme.SetValue(X::ReadText(App, "Theme", QStringLiteral("Default")));
-  ThemeColor.SetValue(X::ReadText(App, "ThemeColor", QStringLiteral("light")));
-  Themes = X::ReadText(App, "Themes");
-  Description = X::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app"));
-  AuthorName = X::ReadText(App, "AuthorName", QStringLiteral("Vantaro"));
-  AuthorUrl = X::ReadText(App, "AuthorUrl", QLatin1String(AppMaker::WebAddress));
-  AuthorEmail = X::ReadText(App, "AuthorEmail", QLatin1String(AppMaker::Email));
-  Language = X::ReadText(App, "LanguageCode", QStringLiteral("en"));
-  LanguageName = X::ReadText(App, "LanguageName", QStringLiteral("English"));
-  TextDirection.SetValue(X::ReadText(App, "TextDirection", QStringLiteral("ltr")));
-  CreatedDate = X::ReadDateTime(App, "Created", QDateTime::currentDateTime());
-  BuildNumber = X::ReadInteger(App, "BuildNumber", 0);
-  AutoincrementBuild = X::ReadBoolean(App, "AutoBuildNumber", false);
-  BeforeBuildExec = X::ReadText(App, "BeforeBuild");
-  AfterBuildExec = X::ReadText(App, "AfterBuild");
-  Style = X::ReadCData(App, "Style");
-  NormalStyle.SetFromString(X::ReadText(App, "NormalStyle"));
-  HoverStyle.SetFromString(X::ReadText(App, "HoverStyle"));
-  FocusStyle.SetFromString(X::ReadText(App, "FocusStyle"));
+  FWidth = OWN::X::ReadInteger(App, "Width", 320);
+  FHeight = OWN::X::ReadInteger(App, "Height", 480);
+  MaxWidth = OWN::X::ReadInteger(App, "MaxWidth", -1);
+  MaxHeight = OWN::X::ReadInteger(App, "MaxHeight", -1);
+  Scale = OWN::X::ReadBoolean(App, "Scale", true);
+  Theme.SetValue(OWN::X::ReadText(App, "Theme", QStringLiteral("Default")));
+  ThemeColor.SetValue(OWN::X::ReadText(App, "ThemeColor", QStringLiteral("light")));
+  Themes = OWN::X::ReadText(App, "Themes");
+  Description = OWN::X::ReadText(App, "Description", QStringLiteral("Another Quorvel Vantaro app"));
+  AuthorName = OWN::X::ReadText(App, "AuthorName", QStringLiteral("Vantaro"));
+  AuthorUrl = OWN::X::ReadText(App, "AuthorUrl", QLatin1String(AppMaker::WebAddress));
+  AuthorEmail = OWN::X::ReadText(App, "AuthorEmail", QLatin1String(AppMaker::Email));
+  Language = OWN::X::ReadText(App, "LanguageCode", QStringLiteral("en"));
+  LanguageName = OWN::X::ReadText(App, "LanguageName", QStringLiteral("English"));
+  TextDirection.SetValue(OWN::X::ReadText(App, "TextDirection", QStringLiteral("ltr")));
+  CreatedDate = OWN::X::ReadDateTime(App, "Created", QDateTime::currentDateTime());
+  BuildNumber = OWN::X::ReadInteger(App, "BuildNumber", 0);
+  AutoincrementBuild = OWN::X::ReadBoolean(App, "AutoBuildNumber", false);
+  BeforeBuildExec = OWN::X::ReadText(App, "BeforeBuild");
+  AfterBuildExec = OWN::X::ReadText(App, "AfterBuild");
+  Style = OWN::X::ReadCData(App, "Style");
+  NormalStyle.SetFromString(OWN::X::ReadText(App, "NormalStyle"));
+  HoverStyle.SetFromString(OWN::X::ReadText(App, "HoverStyle"));
+  FocusStyle.SetFromString(OWN::X::ReadText(App, "FocusStyle"));
   if (OnCaptionsChange)
     OnCaptionsChange(this);
 
@@ -355,19 +357,19 @@ void TAppModule::ReadApp(const pugi::xml_node& App, ILoadProgress* Progress, boo
   Translations.LoadFromXML(App.child("Translations"));
 
   const pugi::xml_node Sidebar = App.child("Sidebar");
-  SidebarHeader = X::ReadText(Sidebar, "Header");
-  SidebarHeaderKind.SetValue(X::ReadText(Sidebar, "Kind", QStringLiteral("none")));
-  SidebarHeaderAlign.SetValue(X::ReadText(Sidebar, "Align", QStringLiteral("left")));
-  SidebarDirection.SetValue(X::ReadText(Sidebar, "Direction", QStringLiteral("left")));
-  SidebarImageUrl = X::ReadText(Sidebar, "Image");
-  SidebarItems = X::ReadCData(Sidebar, "Items");
+  SidebarHeader = OWN::X::ReadText(Sidebar, "Header");
+  SidebarHeaderKind.SetValue(OWN::X::ReadText(Sidebar, "Kind", QStringLiteral("none")));
+  SidebarHeaderAlign.SetValue(OWN::X::ReadText(Sidebar, "Align", QStringLiteral("left")));
+  SidebarDirection.SetValue(OWN::X::ReadText(Sidebar, "Direction", QStringLiteral("left")));
+  SidebarImageUrl = OWN::X::ReadText(Sidebar, "Image");
+  SidebarItems = OWN::X::ReadCData(Sidebar, "Items");
   SidebarLanguages.LoadFromXML(Sidebar.child("Languages"), Translations);
 
   const pugi::xml_node Metadata = App.child("Metadata");
-  IncludeAppInfoMetaTags = X::ReadBoolean(Metadata, "Info", true);
-  Metatags = X::ReadCData(Metadata, "Custom");
+  IncludeAppInfoMetaTags = OWN::X::ReadBoolean(Metadata, "Info", true);
+  Metatags = OWN::X::ReadCData(Metadata, "Custom");
 
-  IncludedAppPlugins = ListFromText(X::ReadCData(App, "Plugins"));
+  IncludedAppPlugins = OWN::ListFromText(OWN::X::ReadCData(App, "Plugins"));
 
   CapacitorOptions.LoadFromXML(App);
   CordovaOptions.LoadFromXML(App);
@@ -380,23 +382,23 @@ void TAppModule::ReadApp(const pugi::xml_node& App, ILoadProgress* Progress, boo
 
   const pugi::xml_node Events = App.child("Events");
   for (const TEventInfo& Event : AppEvents())
-    this->*Event.Member = X::ReadCData(Events, EventElement(Event.Name).constData());
+    this->*Event.Member = OWN::X::ReadCData(Events, OWN::EventElement(Event.Name).constData());
 
   const pugi::xml_node Files = App.child("Files");
   StyleFiles.clear();
-  for (const pugi::xml_node& File : Children(Files.child("Styles"), "File")) {
+  for (const pugi::xml_node& File : OWN::Children(Files.child("Styles"), "File")) {
     Shared::TAppStylesheetDefinition Sheet;
-    Sheet.Path = X::ReadAttribute(File, "Path");
-    Sheet.Query = X::ReadAttribute(File, "Query");
+    Sheet.Path = OWN::X::ReadAttribute(File, "Path");
+    Sheet.Query = OWN::X::ReadAttribute(File, "Query");
     if (!Sheet.Path.isEmpty())
       StyleFiles.append(Sheet);
   }
   ScriptFiles.clear();
-  for (const pugi::xml_node& File : Children(Files.child("Scripts"), "File")) {
+  for (const pugi::xml_node& File : OWN::Children(Files.child("Scripts"), "File")) {
     Shared::TAppJavaScriptDefinition Script;
-    Script.Path = X::ReadAttribute(File, "Path");
-    Script.TypeAttr = X::ReadAttribute(File, "Type");
-    Script.Query = X::ReadAttribute(File, "Query");
+    Script.Path = OWN::X::ReadAttribute(File, "Path");
+    Script.TypeAttr = OWN::X::ReadAttribute(File, "Type");
+    Script.Query = OWN::X::ReadAttribute(File, "Query");
     if (!Script.Path.isEmpty())
       ScriptFiles.append(Script);
   }
@@ -404,15 +406,15 @@ void TAppModule::ReadApp(const pugi::xml_node& App, ILoadProgress* Progress, boo
     {"Folders", &FoldersPaths}, {"Images", &ImagesFiles}, {"Others", &OthersFiles}};
   for (const auto& [GroupName, List] : PathGroups) {
     List->clear();
-    for (const pugi::xml_node& File : Children(Files.child(GroupName), "File")) {
-      const QString Path = X::ReadAttribute(File, "Path");
+    for (const pugi::xml_node& File : OWN::Children(Files.child(GroupName), "File")) {
+      const QString Path = OWN::X::ReadAttribute(File, "Path");
       if (!Path.isEmpty())
         List->append(Path);
     }
   }
 
-  LoadFunctionsFromXML(AppFunctions, Children(App.child("Functions"), "Function"));
-  LoadResourcesFromXML(AppResources, Children(App.child("Resources"), "Resource"), Translations);
+  LoadFunctionsFromXML(AppFunctions, OWN::Children(App.child("Functions"), "Function"));
+  LoadResourcesFromXML(AppResources, OWN::Children(App.child("Resources"), "Resource"), Translations);
 
   Cancelled = !LoadViews(App, Progress);
 }
@@ -423,10 +425,10 @@ bool TAppModule::LoadViews(const pugi::xml_node& App, ILoadProgress* Progress)
   QStringList Listed; // every name the project file lists, of all kinds
   int Total = 0;
   for (int K = 0; K < 3; ++K) {
-    Lists[K] = Children(App.child(ViewKinds[K].Group), ViewKinds[K].Element);
+    Lists[K] = OWN::Children(App.child(OWN::ViewKinds[K].Group), OWN::ViewKinds[K].Element);
     Total += int(Lists[K].size());
     for (size_t I = 0; I < Lists[K].size(); ++I)
-      Listed.append(ListedViewName(Lists[K][I], ViewKinds[K], int(I) + 1));
+      Listed.append(OWN::ListedViewName(Lists[K][I], OWN::ViewKinds[K], int(I) + 1));
   }
   if (Progress && Total > 3) {
     Progress->SetMaximum(Total);
@@ -434,7 +436,7 @@ bool TAppModule::LoadViews(const pugi::xml_node& App, ILoadProgress* Progress)
   }
 
   for (int K = 0; K < 3; ++K) {
-    const TViewKind& Kind = ViewKinds[K];
+    const OWN::TViewKind& Kind = OWN::ViewKinds[K];
     const int Count = int(Lists[K].size());
     if (Progress)
       Progress->SetProgressLabel(Translate(QLatin1String(Kind.Label)));
@@ -445,7 +447,7 @@ bool TAppModule::LoadViews(const pugi::xml_node& App, ILoadProgress* Progress)
         if (Kind.IsFrame)
           Progress->SetPositionLabel(Format(QStringLiteral("%d/%d"), {Position, Count}));
       }
-      const QString Name = ListedViewName(Lists[K][size_t(I)], Kind, Position);
+      const QString Name = OWN::ListedViewName(Lists[K][size_t(I)], Kind, Position);
       if (Progress)
         Progress->SetPositionLabel(Format(QStringLiteral("%s - %d / %d"), {Name, Position, Count}));
       // Names are unique across all kinds: a second document of a name is
@@ -510,35 +512,35 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
 
   pugi::xml_document Doc;
   QString Error;
-  if (!X::LoadFromBytes(Doc, Bytes, &Error))
+  if (!OWN::X::LoadFromBytes(Doc, Bytes, &Error))
     throw Shared::EXmlError(Format(
       Translate(QStringLiteral("The app project file \"%s\" is damaged and cannot be opened: %s")), {FilePath, Error}));
   const pugi::xml_node Root = Doc.document_element();
   if (std::strcmp(Root.name(), "Vantaro") != 0)
     throw Shared::EXmlError(
       Format(Translate(QStringLiteral("The file \"%s\" is not an app project: its root element is \"%s\", not \"Vantaro\".")),
-             {FilePath, X::ToQString(Root.name())}));
+             {FilePath, OWN::X::ToQString(Root.name())}));
   const pugi::xml_node App = Root.child("App");
   if (!App)
     throw Shared::EXmlError(
       Format(Translate(QStringLiteral("The file \"%s\" is not an app project: it has no \"App\" element.")), {FilePath}));
   // A name listed under two kinds has one view file: only one of them could
   // be opened, and the next save would write the project without the other.
-  QHash<QString, const TViewKind*> KindOfName;
-  for (const TViewKind& Kind : ViewKinds) {
-    const std::vector<pugi::xml_node> Elements = Children(App.child(Kind.Group), Kind.Element);
+  QHash<QString, const OWN::TViewKind*> KindOfName;
+  for (const OWN::TViewKind& Kind : OWN::ViewKinds) {
+    const std::vector<pugi::xml_node> Elements = OWN::Children(App.child(Kind.Group), Kind.Element);
     for (size_t I = 0; I < Elements.size(); ++I) {
-      const QString Name = ListedViewName(Elements[I], Kind, int(I) + 1);
+      const QString Name = OWN::ListedViewName(Elements[I], Kind, int(I) + 1);
       if (!TViewDocument::IsValidFileName(Name))
         throw Shared::EXmlError(Format(
           Translate(QStringLiteral("The app project file \"%s\" lists the view name \"%s\", which cannot name a view file.")),
           {FilePath, Name}));
-      const TViewKind* Earlier = KindOfName.value(Name, nullptr);
+      const OWN::TViewKind* Earlier = KindOfName.value(Name, nullptr);
       if (Earlier && Earlier != &Kind)
         throw Shared::EXmlError(Format(
           Translate(QStringLiteral("The app project file \"%s\" lists \"%s\" both as a %s and as a %s: views, dialogs "
                                    "and frames need names of their own.")),
-          {FilePath, Name, Translate(KindWord(*Earlier)), Translate(KindWord(Kind))}));
+          {FilePath, Name, Translate(OWN::KindWord(*Earlier)), Translate(OWN::KindWord(Kind))}));
       KindOfName.insert(Name, &Kind);
     }
   }

@@ -26,6 +26,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 // The translator's message box (the close question needs Yes, No and
 // Cancel); a console box answering the default button without one.
@@ -55,6 +56,7 @@ void AddToRecents(const QString& FilePath)
 // before it gives up: a program rewriting the file all the while.
 constexpr int MaxSaveRounds = 10;
 
+} // namespace OWN
 } // namespace
 
 // ---- The files of a save ----------------------------------------------------------
@@ -104,7 +106,7 @@ TAppModule::TSaveResult TAppModule::WriteProjectFiles(const QString& FilePath)
         return FinishSave(Plan);
       Plan.Undecide(Changed);
     }
-    if (Round >= MaxSaveRounds)
+    if (Round >= OWN::MaxSaveRounds)
       throw Shared::EFileError(
         Format(Translate(QStringLiteral("The files of the app \"%s\" kept changing while it was being saved, so "
                                         "nothing was written. Save again once the other program is done with them.")),
@@ -225,7 +227,7 @@ bool TAppModule::Save()
     const TSaveResult Result = WriteProjectFiles(FilePath());
     if (Result == TSaveResult::Nothing)
       return false;
-    if (BackupsEnabled()) {
+    if (OWN::BackupsEnabled()) {
       // The project is on disk by now: a backup that fails must not make
       // the save look failed (the caller would stop a compile, or keep an
       // app open whose changes are written), but the user has to know.
@@ -257,7 +259,7 @@ bool TAppModule::Save()
   if (Result == TSaveResult::Nothing)
     return false;
   // A first save makes no backup.
-  AddToRecents(FilePath());
+  OWN::AddToRecents(FilePath());
   return Result == TSaveResult::All;
 }
 
@@ -293,7 +295,7 @@ void TAppModule::BackupApp()
   if (FilePath().isEmpty())
     return;
   TAppBackup::MakeBackup(FilePath(), ProjectDirPath(),
-                         TAppBackup::BackupStamp(QDateTime::currentDateTime(), InterfaceLanguage()));
+                         TAppBackup::BackupStamp(QDateTime::currentDateTime(), OWN::InterfaceLanguage()));
 }
 
 void TAppModule::BackupBeforeOverwrite(const QString& FilePath, const QStringList& Replaced)
@@ -301,7 +303,7 @@ void TAppModule::BackupBeforeOverwrite(const QString& FilePath, const QStringLis
   // Always made, also with the history switched off: the other program's
   // version exists nowhere else. A folder of its own, so the backup of the
   // saved state made within the same second does not replace it.
-  const QString Stamp = TAppBackup::BackupStamp(QDateTime::currentDateTime(), InterfaceLanguage()) +
+  const QString Stamp = TAppBackup::BackupStamp(QDateTime::currentDateTime(), OWN::InterfaceLanguage()) +
                         QLatin1String(", changed outside");
   QString Name = Stamp;
   for (int Number = 2; QFileInfo::exists(TAppBackup::HistoryDirPath(FilePath) + Name); ++Number)
@@ -342,7 +344,7 @@ void TAppModule::DockPanelCloseQuery(bool& CanClose)
   CanClose = true;
   if (!FIsModified)
     return;
-  const int Answer = MessageDialog().Show(
+  const int Answer = OWN::MessageDialog().Show(
     Format(Translate(QStringLiteral("The %s app is modified. Do you want to save the changes?")), {FAppName}),
     Shared::TMsgDlgType::Warning, Shared::TMsgDlgBtn::Yes | Shared::TMsgDlgBtn::No | Shared::TMsgDlgBtn::Cancel,
     Shared::TMsgDlgBtn::Cancel);

@@ -6,8 +6,10 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 const QString LatestRelease = QStringLiteral("latest");
 const QString VersionOne = QStringLiteral("1.0.0");
+} // namespace OWN
 } // namespace
 
 TCapacitorOptions::TCapacitorOptions()
@@ -59,8 +61,8 @@ void TCapacitorOptions::SaveToXML(pugi::xml_node AppElement) const
   TXmlIO::WriteTextIfNotEmpty(G, "DarkImage", SplashScreen.DarkImagePath);
 
   G = TXmlIO::AddElement(Root, "Android");
-  TXmlIO::WriteTextIfNot(G, "VersionCode", Android.VersionCode, VersionOne);
-  TXmlIO::WriteTextIfNot(G, "CapacitorVersion", Android.CapacitorVersion, LatestRelease);
+  TXmlIO::WriteTextIfNot(G, "VersionCode", Android.VersionCode, OWN::VersionOne);
+  TXmlIO::WriteTextIfNot(G, "CapacitorVersion", Android.CapacitorVersion, OWN::LatestRelease);
   TXmlIO::WriteTextIfNotEmpty(G, "BackgroundIcon", Android.BackgroundIconPath);
   TXmlIO::WriteTextIfNotEmpty(G, "ForegroundIcon", Android.ForegroundIconPath);
   TXmlIO::WriteTextIfNotEmpty(G, "ReleaseSignKeystorePath", Android.BuildSign.KeyStoreFilePath);
@@ -70,7 +72,7 @@ void TCapacitorOptions::SaveToXML(pugi::xml_node AppElement) const
   TXmlIO::WriteIntegerIfNot(G, "ReleaseSignPackageType", Android.BuildSign.PackageType, 0);
 
   G = TXmlIO::AddElement(Root, "IOS");
-  TXmlIO::WriteTextIfNot(G, "CapacitorVersion", IOS.CapacitorVersion, LatestRelease);
+  TXmlIO::WriteTextIfNot(G, "CapacitorVersion", IOS.CapacitorVersion, OWN::LatestRelease);
 }
 
 void TCapacitorOptions::LoadFromXML(const pugi::xml_node& AppElement)
@@ -119,8 +121,8 @@ void TCapacitorOptions::LoadFromXML(const pugi::xml_node& AppElement)
   }
 
   if (const pugi::xml_node G = Root.child("Android")) {
-    Android.VersionCode = TXmlIO::ReadText(G, "VersionCode", VersionOne);
-    Android.CapacitorVersion = TXmlIO::ReadText(G, "CapacitorVersion", LatestRelease);
+    Android.VersionCode = TXmlIO::ReadText(G, "VersionCode", OWN::VersionOne);
+    Android.CapacitorVersion = TXmlIO::ReadText(G, "CapacitorVersion", OWN::LatestRelease);
     Android.BackgroundIconPath = TXmlIO::ReadText(G, "BackgroundIcon");
     Android.ForegroundIconPath = TXmlIO::ReadText(G, "ForegroundIcon");
     Android.BuildSign.KeyStoreFilePath = TXmlIO::ReadText(G, "ReleaseSignKeystorePath");
@@ -131,7 +133,7 @@ void TCapacitorOptions::LoadFromXML(const pugi::xml_node& AppElement)
   }
 
   if (const pugi::xml_node G = Root.child("IOS"))
-    IOS.CapacitorVersion = TXmlIO::ReadText(G, "CapacitorVersion", LatestRelease);
+    IOS.CapacitorVersion = TXmlIO::ReadText(G, "CapacitorVersion", OWN::LatestRelease);
 }
 
 } // namespace Vantaro::Designtime

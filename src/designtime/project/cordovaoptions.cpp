@@ -5,6 +5,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 const QString White = QStringLiteral("#ffffff");
 const QString Latest = QStringLiteral("latest");
@@ -52,22 +53,23 @@ TCordovaShellScriptsEndOfLine ToShellEOL(int Value)
                                                               : TCordovaShellScriptsEndOfLine::sseolNL;
 }
 
+} // namespace OWN
 } // namespace
 
 void TCordovaOptions::SaveToXML(pugi::xml_node AppElement) const
 {
   pugi::xml_node Root = TXmlIO::AddElement(AppElement, "Cordova");
 
-  TGroupWriter W{TXmlIO::AddElement(Root, "General")};
+  OWN::TGroupWriter W{TXmlIO::AddElement(Root, "General")};
   W.Boolean("CreateConfig", CreateConfig, false);
   W.Boolean("FullScreen", General.Fullscreen, false);
   W.Boolean("OverScroll", General.OverScroll, true);
   W.Integer("Orientation", int(General.Orientation), int(TCordovaAppOrientation::aoPortrait));
   W.Text("StatusBarStyle", General.StatusBarStyle, QStringLiteral("default"));
-  W.Text("StatusBarBgColor", General.StatusBarBackgroundColor, White);
+  W.Text("StatusBarBgColor", General.StatusBarBackgroundColor, OWN::White);
   W.Boolean("StatusBarOverlay", General.StatusBarOverlaysWebView, false);
 
-  W = TGroupWriter{TXmlIO::AddElement(Root, "Plugins")};
+  W = OWN::TGroupWriter{TXmlIO::AddElement(Root, "Plugins")};
   W.Boolean("DevicePlugin", Plugins.Device, false);
   W.Boolean("FilesPlugin", Plugins.Files, false);
   W.Boolean("Media", Plugins.Media, false);
@@ -83,9 +85,9 @@ void TCordovaOptions::SaveToXML(pugi::xml_node AppElement) const
   W.Boolean("OrientationPlugin", Plugins.ScreenOrientation, false);
   W.CData("Custom", Plugins.CustomPlugins);
 
-  W = TGroupWriter{TXmlIO::AddElement(Root, "Electron")};
+  W = OWN::TGroupWriter{TXmlIO::AddElement(Root, "Electron")};
   W.CData("Settings", Electron.SettingsJson);
-  W.Text("CordovaVersion", Electron.CordovaVersion, Latest);
+  W.Text("CordovaVersion", Electron.CordovaVersion, OWN::Latest);
   W.Text("DebugWindowsSignCertFilePath", Electron.DebugWindowsSign.CertificateFilePath);
   W.Text("DebugWindowsSignCertPassword", Electron.DebugWindowsSign.CertificatePassword);
   W.Text("ReleaseWindowsSignCertFilePath", Electron.ReleaseWindowsSign.CertificateFilePath);
@@ -105,9 +107,9 @@ void TCordovaOptions::SaveToXML(pugi::xml_node AppElement) const
   W.Text("SignMacStoreIdentity", Electron.StoreMacOsSign.Identity);
   W.Text("SignMacStoreProvisioning", Electron.StoreMacOsSign.ProvisioningFile);
 
-  W = TGroupWriter{TXmlIO::AddElement(Root, "Android")};
+  W = OWN::TGroupWriter{TXmlIO::AddElement(Root, "Android")};
   W.Text("ID", Android.AppID);
-  W.Text("CordovaVersion", Android.CordovaVersion, Latest);
+  W.Text("CordovaVersion", Android.CordovaVersion, OWN::Latest);
   W.Boolean("ShowTitle", Android.ShowTitle, false);
   W.Boolean("KeepRunning", Android.KeepRunning, true);
   W.Integer("VersionCode", Android.VersionCode, 1);
@@ -127,39 +129,39 @@ void TCordovaOptions::SaveToXML(pugi::xml_node AppElement) const
   W.Text("BackgroundIcon", Android.BackgroundIconPath);
   W.Text("ForegroundIcon", Android.ForegroundIconPath);
 
-  W = TGroupWriter{TXmlIO::AddElement(Root, "IOS")};
+  W = OWN::TGroupWriter{TXmlIO::AddElement(Root, "IOS")};
   W.Text("ID", IOS.AppID);
   W.Boolean("IOSWebView", IOS.UseWKWebView, true);
-  W.Text("CordovaVersion", IOS.CordovaVersion, Latest);
+  W.Text("CordovaVersion", IOS.CordovaVersion, OWN::Latest);
   W.Text("BundleVersion", IOS.BundleVersion, QStringLiteral("1.0.0"));
   W.Text("DeploymentTarget", IOS.DeploymentTarget, QStringLiteral("13.0"));
   W.Text("TargetDevice", IOS.TargetDevice, QStringLiteral("universal"));
   W.Text("DebugSignCodeIdentity", IOS.DebugSign.CodeIdentity);
   W.Text("DebugSignDevTeam", IOS.DebugSign.DevelopmentTeam);
-  W.Text("DebugSignPackageType", IOS.DebugSign.PackageType, Development);
+  W.Text("DebugSignPackageType", IOS.DebugSign.PackageType, OWN::Development);
   W.CData("DebugSignBuildFlags", TXmlIO::ListToText(IOS.DebugSign.BuildFlags));
   W.Text("ReleaseSignCodeIdentity", IOS.ReleaseSign.CodeIdentity);
   W.Text("ReleaseSignDevTeam", IOS.ReleaseSign.DevelopmentTeam);
-  W.Text("ReleaseSignPackageType", IOS.ReleaseSign.PackageType, Development);
+  W.Text("ReleaseSignPackageType", IOS.ReleaseSign.PackageType, OWN::Development);
   W.CData("ReleaseSignBuildFlags", TXmlIO::ListToText(IOS.ReleaseSign.BuildFlags));
 
-  W = TGroupWriter{TXmlIO::AddElement(Root, "Platforms")};
+  W = OWN::TGroupWriter{TXmlIO::AddElement(Root, "Platforms")};
   W.Boolean("IOS", Platforms.IOS, false);
   W.Boolean("Android", Platforms.Android, false);
   W.Boolean("Electron", Platforms.Electron, false);
 
-  W = TGroupWriter{TXmlIO::AddElement(Root, "Splash")};
+  W = OWN::TGroupWriter{TXmlIO::AddElement(Root, "Splash")};
   W.Integer("SplashDuration", SplashScreen.Duration, 3000);
   W.Boolean("SplashFade", SplashScreen.FadeInOut, true);
   W.Boolean("SplashSpinner", SplashScreen.ShowSpinner, true);
-  W.Text("SplashSpinnerColor", SplashScreen.SpinnerColor, White);
+  W.Text("SplashSpinnerColor", SplashScreen.SpinnerColor, OWN::White);
   W.Text("Image", SplashScreen.ImagePath);
   W.Text("DarkImage", SplashScreen.DarkImagePath);
-  W.Text("SplashBgColor", SplashScreen.SplashBgColor, White);
+  W.Text("SplashBgColor", SplashScreen.SplashBgColor, OWN::White);
   W.Integer("SplashWidth", SplashScreen.SplashWidth, 170);
   W.Integer("SplashHeight", SplashScreen.SplashHeight, 300);
 
-  W = TGroupWriter{TXmlIO::AddElement(Root, "Config")};
+  W = OWN::TGroupWriter{TXmlIO::AddElement(Root, "Config")};
   W.CData("ExtraXML", Config.ExtraXML);
   W.CData("BatchStart", Config.BatchStart);
   W.CData("BatchEnd", Config.BatchEnd);
@@ -178,7 +180,7 @@ void TCordovaOptions::SaveToXML(pugi::xml_node AppElement) const
   W.CData("ShellEndElectron", Config.ShellEndElectron);
   W.Integer("ShellEOL", int(Config.ShellEOL), 0);
 
-  W = TGroupWriter{TXmlIO::AddElement(Root, "Paths")};
+  W = OWN::TGroupWriter{TXmlIO::AddElement(Root, "Paths")};
   W.Text("AntHome", Paths.AntHome);
   W.Text("JavaHome", Paths.JavaHome);
   W.Text("AndroidHome", Paths.AndroidHome);
@@ -190,17 +192,17 @@ void TCordovaOptions::LoadFromXML(const pugi::xml_node& AppElement)
   if (!Root)
     return;
 
-  if (const TGroupReader R{Root.child("General")}; R.Group) {
+  if (const OWN::TGroupReader R{Root.child("General")}; R.Group) {
     CreateConfig = R.Boolean("CreateConfig", false);
     General.Fullscreen = R.Boolean("FullScreen", false);
     General.OverScroll = R.Boolean("OverScroll", true);
-    General.Orientation = ToOrientation(R.Integer("Orientation", int(TCordovaAppOrientation::aoPortrait)));
+    General.Orientation = OWN::ToOrientation(R.Integer("Orientation", int(TCordovaAppOrientation::aoPortrait)));
     General.StatusBarStyle = R.Text("StatusBarStyle", QStringLiteral("default"));
-    General.StatusBarBackgroundColor = R.Text("StatusBarBgColor", White);
+    General.StatusBarBackgroundColor = R.Text("StatusBarBgColor", OWN::White);
     General.StatusBarOverlaysWebView = R.Boolean("StatusBarOverlay", false);
   }
 
-  if (const TGroupReader R{Root.child("Plugins")}; R.Group) {
+  if (const OWN::TGroupReader R{Root.child("Plugins")}; R.Group) {
     Plugins.Device = R.Boolean("DevicePlugin", false);
     Plugins.Files = R.Boolean("FilesPlugin", false);
     Plugins.Media = R.Boolean("Media", false);
@@ -217,9 +219,9 @@ void TCordovaOptions::LoadFromXML(const pugi::xml_node& AppElement)
     Plugins.CustomPlugins = R.CData("Custom");
   }
 
-  if (const TGroupReader R{Root.child("Electron")}; R.Group) {
+  if (const OWN::TGroupReader R{Root.child("Electron")}; R.Group) {
     Electron.SettingsJson = R.CData("Settings");
-    Electron.CordovaVersion = R.Text("CordovaVersion", Latest);
+    Electron.CordovaVersion = R.Text("CordovaVersion", OWN::Latest);
     Electron.DebugWindowsSign.CertificateFilePath = R.Text("DebugWindowsSignCertFilePath");
     Electron.DebugWindowsSign.CertificatePassword = R.Text("DebugWindowsSignCertPassword");
     Electron.ReleaseWindowsSign.CertificateFilePath = R.Text("ReleaseWindowsSignCertFilePath");
@@ -240,9 +242,9 @@ void TCordovaOptions::LoadFromXML(const pugi::xml_node& AppElement)
     Electron.StoreMacOsSign.ProvisioningFile = R.Text("SignMacStoreProvisioning");
   }
 
-  if (const TGroupReader R{Root.child("Android")}; R.Group) {
+  if (const OWN::TGroupReader R{Root.child("Android")}; R.Group) {
     Android.AppID = R.Text("ID");
-    Android.CordovaVersion = R.Text("CordovaVersion", Latest);
+    Android.CordovaVersion = R.Text("CordovaVersion", OWN::Latest);
     Android.ShowTitle = R.Boolean("ShowTitle", false);
     Android.KeepRunning = R.Boolean("KeepRunning", true);
     Android.VersionCode = R.Integer("VersionCode", 1);
@@ -263,42 +265,42 @@ void TCordovaOptions::LoadFromXML(const pugi::xml_node& AppElement)
     Android.ForegroundIconPath = R.Text("ForegroundIcon");
   }
 
-  if (const TGroupReader R{Root.child("IOS")}; R.Group) {
+  if (const OWN::TGroupReader R{Root.child("IOS")}; R.Group) {
     IOS.AppID = R.Text("ID");
     IOS.UseWKWebView = R.Boolean("IOSWebView", true);
-    IOS.CordovaVersion = R.Text("CordovaVersion", Latest);
+    IOS.CordovaVersion = R.Text("CordovaVersion", OWN::Latest);
     IOS.BundleVersion = R.Text("BundleVersion", QStringLiteral("1.0.0"));
     IOS.DeploymentTarget = R.Text("DeploymentTarget", QStringLiteral("13.0"));
     IOS.TargetDevice = R.Text("TargetDevice", QStringLiteral("universal"));
     IOS.DebugSign.CodeIdentity = R.Text("DebugSignCodeIdentity");
     IOS.DebugSign.DevelopmentTeam = R.Text("DebugSignDevTeam");
-    IOS.DebugSign.PackageType = R.Text("DebugSignPackageType", Development);
+    IOS.DebugSign.PackageType = R.Text("DebugSignPackageType", OWN::Development);
     IOS.DebugSign.BuildFlags = TXmlIO::TextToList(R.CData("DebugSignBuildFlags"));
     IOS.ReleaseSign.CodeIdentity = R.Text("ReleaseSignCodeIdentity");
     IOS.ReleaseSign.DevelopmentTeam = R.Text("ReleaseSignDevTeam");
-    IOS.ReleaseSign.PackageType = R.Text("ReleaseSignPackageType", Development);
+    IOS.ReleaseSign.PackageType = R.Text("ReleaseSignPackageType", OWN::Development);
     IOS.ReleaseSign.BuildFlags = TXmlIO::TextToList(R.CData("ReleaseSignBuildFlags"));
   }
 
-  if (const TGroupReader R{Root.child("Platforms")}; R.Group) {
+  if (const OWN::TGroupReader R{Root.child("Platforms")}; R.Group) {
     Platforms.IOS = R.Boolean("IOS", false);
     Platforms.Android = R.Boolean("Android", false);
     Platforms.Electron = R.Boolean("Electron", false);
   }
 
-  if (const TGroupReader R{Root.child("Splash")}; R.Group) {
+  if (const OWN::TGroupReader R{Root.child("Splash")}; R.Group) {
     SplashScreen.Duration = R.Integer("SplashDuration", 3000);
     SplashScreen.FadeInOut = R.Boolean("SplashFade", true);
     SplashScreen.ShowSpinner = R.Boolean("SplashSpinner", true);
-    SplashScreen.SpinnerColor = R.Text("SplashSpinnerColor", White);
+    SplashScreen.SpinnerColor = R.Text("SplashSpinnerColor", OWN::White);
     SplashScreen.ImagePath = R.Text("Image");
     SplashScreen.DarkImagePath = R.Text("DarkImage");
-    SplashScreen.SplashBgColor = R.Text("SplashBgColor", White);
+    SplashScreen.SplashBgColor = R.Text("SplashBgColor", OWN::White);
     SplashScreen.SplashWidth = R.Integer("SplashWidth", 170);
     SplashScreen.SplashHeight = R.Integer("SplashHeight", 300);
   }
 
-  if (const TGroupReader R{Root.child("Config")}; R.Group) {
+  if (const OWN::TGroupReader R{Root.child("Config")}; R.Group) {
     Config.ExtraXML = R.CData("ExtraXML");
     Config.BatchStart = R.CData("BatchStart");
     Config.BatchEnd = R.CData("BatchEnd");
@@ -315,10 +317,10 @@ void TCordovaOptions::LoadFromXML(const pugi::xml_node& AppElement)
     Config.ShellStartElectron = R.CData("ShellStartElectron");
     Config.ShellAfterElectron = R.CData("ShellAfterElectron");
     Config.ShellEndElectron = R.CData("ShellEndElectron");
-    Config.ShellEOL = ToShellEOL(R.Integer("ShellEOL", 0));
+    Config.ShellEOL = OWN::ToShellEOL(R.Integer("ShellEOL", 0));
   }
 
-  if (const TGroupReader R{Root.child("Paths")}; R.Group) {
+  if (const OWN::TGroupReader R{Root.child("Paths")}; R.Group) {
     Paths.AntHome = R.Text("AntHome");
     Paths.JavaHome = R.Text("JavaHome");
     Paths.AndroidHome = R.Text("AndroidHome");

@@ -22,6 +22,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 std::filesystem::path FsPath(const QString& Path)
 {
@@ -43,6 +44,7 @@ QString SideName(const QString& FilePath, const char* Kind)
     Format(Translate(QStringLiteral("Cannot write the file \"%s\". %s")), {FilePath, Reason}));
 }
 
+} // namespace OWN
 } // namespace
 
 TFileSaveTransaction::~TFileSaveTransaction()
@@ -65,7 +67,7 @@ void TFileSaveTransaction::Add(const QString& FilePath, const QByteArray& Bytes)
 
 void TFileSaveTransaction::FailNotAFile(const QString& FilePath)
 {
-  Fail(FilePath, Translate(QStringLiteral("The path is not a file.")));
+  OWN::Fail(FilePath, Translate(QStringLiteral("The path is not a file.")));
 }
 
 void TFileSaveTransaction::Discard()
@@ -84,7 +86,7 @@ QString TFileSaveTransaction::Commit(const std::function<bool(const QString& Tar
 {
   // 1. Every file complete on disk under a temporary name.
   for (TEntry& Entry : FFiles) {
-    Entry.TempPath = SideName(Entry.FilePath, "tmp");
+    Entry.TempPath = OWN::SideName(Entry.FilePath, "tmp");
     QFile File(Entry.TempPath);
     bool Ok = File.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
               File.write(Entry.Bytes) == Entry.Bytes.size() && File.flush() && ::fsync(File.handle()) == 0;
@@ -94,7 +96,7 @@ QString TFileSaveTransaction::Commit(const std::function<bool(const QString& Tar
       File.setPermissions(QFile::permissions(Entry.FilePath));
     if (!Ok) {
       Discard();
-      Fail(Entry.FilePath, Reason);
+      OWN::Fail(Entry.FilePath, Reason);
     }
   }
 
@@ -105,11 +107,11 @@ QString TFileSaveTransaction::Commit(const std::function<bool(const QString& Tar
         continue;
       std::error_code Ignored;
       if (!Entry.BackupPath.isEmpty()) {
-        std::filesystem::rename(FsPath(Entry.BackupPath), FsPath(Entry.FilePath), Ignored);
+        std::filesystem::rename(OWN::FsPath(Entry.BackupPath), OWN::FsPath(Entry.FilePath), Ignored);
         if (!Ignored)
           Entry.BackupPath.clear();
       } else {
-        std::filesystem::remove(FsPath(Entry.FilePath), Ignored);
+        std::filesystem::remove(OWN::FsPath(Entry.FilePath), Ignored);
       }
       Entry.Replaced = false;
     }
@@ -123,12 +125,12 @@ QString TFileSaveTransaction::Commit(const std::function<bool(const QString& Tar
         RollBack();
         FailNotAFile(Entry.FilePath);
       }
-      Entry.BackupPath = SideName(Entry.FilePath, "old");
-      std::filesystem::create_hard_link(FsPath(Entry.FilePath), FsPath(Entry.BackupPath), Error);
+      Entry.BackupPath = OWN::SideName(Entry.FilePath, "old");
+      std::filesystem::create_hard_link(OWN::FsPath(Entry.FilePath), OWN::FsPath(Entry.BackupPath), Error);
       if (Error && !QFile::copy(Entry.FilePath, Entry.BackupPath)) {
         Entry.BackupPath.clear();
         RollBack();
-        Fail(Entry.FilePath, QString::fromStdString(Error.message()));
+        OWN::Fail(Entry.FilePath, QString::fromStdString(Error.message()));
       }
       Error.clear();
     }
@@ -143,14 +145,14 @@ QString TFileSaveTransaction::Commit(const std::function<bool(const QString& Tar
       RollBack();
       return Entry.FilePath;
     }
-    std::filesystem::rename(FsPath(Entry.TempPath), FsPath(Entry.FilePath), Error);
+    std::filesystem::rename(OWN::FsPath(Entry.TempPath), OWN::FsPath(Entry.FilePath), Error);
     if (Error) {
       if (!Entry.BackupPath.isEmpty()) {
         QFile::remove(Entry.BackupPath);
         Entry.BackupPath.clear();
       }
       RollBack();
-      Fail(Entry.FilePath, QString::fromLocal8Bit(Error.message().c_str()));
+      OWN::Fail(Entry.FilePath, QString::fromLocal8Bit(Error.message().c_str()));
     }
     Entry.TempPath.clear();
     Entry.Replaced = true;

@@ -20,6 +20,7 @@ namespace Vantaro::Designtime {
 using Shared::Format;
 
 namespace {
+namespace OWN {
 
 QString HelpLanguage()
 {
@@ -37,6 +38,7 @@ bool HasRolePage(const TControlBase* Control)
          dynamic_cast<const TContainerControl*>(Control);
 }
 
+} // namespace OWN
 } // namespace
 
 QUrl THelpPage::Url() const
@@ -99,7 +101,7 @@ THelpPage THelpRouting::ProgramHelpPage(const QString& Topic, const QString& Anc
   Page.Kind = THelpPage::TKind::Program;
   Page.Topic = Topic;
   Page.FilePath = Shared::TProgramPaths::GetProgramHelpFilePath(
-    HelpLanguage(), Topic.isEmpty() ? QStringLiteral("index.html") : Topic);
+    OWN::HelpLanguage(), Topic.isEmpty() ? QStringLiteral("index.html") : Topic);
   Page.Anchor = Anchor;
   return Page;
 }
@@ -108,9 +110,9 @@ THelpPage THelpRouting::Route(const THelpObject& Object, const QString& Anchor, 
 {
   QString Topic;
   if (const TControlBase* Control = Object.Control()) {
-    if (IsPluginControl(Control))
+    if (OWN::IsPluginControl(Control))
       return AppPluginControlHelp(Object, Route == TRoute::Style ? QString() : Anchor);
-    if (HasRolePage(Control))
+    if (OWN::HasRolePage(Control))
       Topic = HelpTopicByControlRole(Control->Role());
   } else if (Object.App()) {
     Topic = Route == TRoute::Events ? QStringLiteral("app-events.html") : QStringLiteral("app-options.html");
@@ -153,7 +155,7 @@ THelpPage THelpRouting::AppPluginControlHelp(const THelpObject& Object, const QS
   QString PluginDir = Component->PluginRef->DirPath;
   if (!PluginDir.endsWith(QLatin1Char('/')))
     PluginDir += QLatin1Char('/');
-  QString IndexPath = Format(QStringLiteral("%shelp/%s/index.html"), {PluginDir, HelpLanguage()});
+  QString IndexPath = Format(QStringLiteral("%shelp/%s/index.html"), {PluginDir, OWN::HelpLanguage()});
   if (!QFileInfo::exists(IndexPath))
     IndexPath = Format(QStringLiteral("%shelp/%s/index.html"), {PluginDir, QStringLiteral("en-US")});
 

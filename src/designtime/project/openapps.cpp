@@ -3,21 +3,23 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 IOpenApps* RegisteredApps = nullptr;
 
+} // namespace OWN
 } // namespace
 
-IOpenApps* OpenApps() { return RegisteredApps; }
+IOpenApps* OpenApps() { return OWN::RegisteredApps; }
 
-void SetOpenApps(IOpenApps* Apps) { RegisteredApps = Apps; }
+void SetOpenApps(IOpenApps* Apps) { OWN::RegisteredApps = Apps; }
 
 void WithdrawOpenApps(const IOpenApps* Apps)
 {
-  if (RegisteredApps == Apps)
-    RegisteredApps = nullptr;
+  if (OWN::RegisteredApps == Apps)
+    OWN::RegisteredApps = nullptr;
 }
 
-TAppModule* CurrentApp() { return RegisteredApps ? RegisteredApps->CurrentApp() : nullptr; }
+TAppModule* CurrentApp() { return OWN::RegisteredApps ? OWN::RegisteredApps->CurrentApp() : nullptr; }
 
 } // namespace Vantaro::Designtime

@@ -9,6 +9,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 QString WithSlash(const QString& Path)
 {
@@ -31,6 +32,7 @@ bool MakeFolder(const QString& Path)
   return QDir().mkpath(Path);
 }
 
+} // namespace OWN
 } // namespace
 
 void TProjectFolder::Clear()
@@ -44,7 +46,7 @@ void TProjectFolder::Clear()
 
 QString TProjectFolder::NewLocationRoot(const QString& FileName)
 {
-  return FolderOf(FileName) + QFileInfo(FileName).completeBaseName() + QLatin1Char('/');
+  return OWN::FolderOf(FileName) + QFileInfo(FileName).completeBaseName() + QLatin1Char('/');
 }
 
 QString TProjectFolder::OutputDir() const
@@ -54,7 +56,7 @@ QString TProjectFolder::OutputDir() const
 
 bool TProjectFolder::ResolveAppLocation(const QString& FileName, IAppPrompts& Prompts)
 {
-  const QString Root = FolderOf(FileName);
+  const QString Root = OWN::FolderOf(FileName);
   if (FileName.isEmpty() || !QFileInfo(Root).isDir()) {
     Prompts.ShowError(Shared::Translate(QStringLiteral("Missing app project directory.")));
     return false;
@@ -64,13 +66,13 @@ bool TProjectFolder::ResolveAppLocation(const QString& FileName, IAppPrompts& Pr
 
 bool TProjectFolder::Setup(const QString& RootDirPath, const QString& FileName, IAppPrompts& Prompts)
 {
-  const QString Root = WithSlash(QDir::cleanPath(QFileInfo(RootDirPath).absoluteFilePath()));
+  const QString Root = OWN::WithSlash(QDir::cleanPath(QFileInfo(RootDirPath).absoluteFilePath()));
   const QString Cache = Root + QLatin1String("__cache/");
   const QString Project = Root + QLatin1String("__project/");
   const QString Views = Project + QLatin1String("views/");
   // Created in this order, stopping at the first failure.
   for (const QString& Folder : {Root, Cache, Project, Views})
-    if (!MakeFolder(Folder)) {
+    if (!OWN::MakeFolder(Folder)) {
       Prompts.ShowError(Shared::Translate(
         QStringLiteral("Cannot create the required directories. Please, be sure you choose a writable location.")));
       return false;

@@ -13,6 +13,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 QString Question(const TFileStamps& Stamps, const QString& Path)
 {
@@ -27,6 +28,7 @@ QString Question(const TFileStamps& Stamps, const QString& Path)
                 {Path});
 }
 
+} // namespace OWN
 } // namespace
 
 void TSavePlan::Add(const QString& Path, const QByteArray& Bytes, qint64 Dropped, bool Bound, const QString& Why)
@@ -78,8 +80,8 @@ bool TSavePlan::Decide(const TFileStamps& Stamps, IAppPrompts& Prompts, bool& As
       continue;
     }
     Asked = true;
-    const QString Text = File->Why.isEmpty() ? Question(Stamps, File->Path)
-                                             : Question(Stamps, File->Path) + QStringLiteral("\n\n") + File->Why;
+    const QString Text = File->Why.isEmpty() ? OWN::Question(Stamps, File->Path)
+                                             : OWN::Question(Stamps, File->Path) + QStringLiteral("\n\n") + File->Why;
     const bool Yes = Prompts.Confirm(Text, Shared::TMsgDlgBtn::No);
     File->Verdict = Yes ? TVerdict::Overwrite : TVerdict::Declined;
     File->Kept = false;

@@ -21,6 +21,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 // Every declared property type whose value names a document, with its
 // texts: a reference as a question names it (the document's name, the
@@ -53,6 +54,7 @@ const TNamingType* NamingTypeOf(const TPropertyInfo& Property)
   return nullptr;
 }
 
+} // namespace OWN
 } // namespace
 
 bool TUnitReferences::IsDocument(const TAppModule& App, const QString& Name, TNameKind Kind)
@@ -63,7 +65,7 @@ bool TUnitReferences::IsDocument(const TAppModule& App, const QString& Name, TNa
 
 bool TUnitReferences::NamesDocument(const TPropertyInfo& Property, TNameKind& Kind)
 {
-  const TNamingType* Type = NamingTypeOf(Property);
+  const OWN::TNamingType* Type = OWN::NamingTypeOf(Property);
   if (Type)
     Kind = Type->Kind;
   return Type != nullptr;
@@ -111,6 +113,7 @@ QList<TUnitReferences::TTarget> TUnitReferences::Targets(TViewDocument& View)
 }
 
 namespace {
+namespace OWN {
 
 class TControlsTextWriter : public pugi::xml_writer
 {
@@ -129,6 +132,7 @@ void ForEachControlElement(const pugi::xml_node& Parent, const std::function<voi
   }
 }
 
+} // namespace OWN
 } // namespace
 
 QString TUnitReferences::RenamedInControlsText(const QString& Text, TNameKind Kind, const QString& OldName,
@@ -146,7 +150,7 @@ QString TUnitReferences::RenamedInControlsText(const QString& Text, TNameKind Ki
     return Text;
   bool Changed = false;
   for (pugi::xml_node Root = Document.first_child(); Root; Root = Root.next_sibling())
-    ForEachControlElement(Root, [&](pugi::xml_node Element) {
+    OWN::ForEachControlElement(Root, [&](pugi::xml_node Element) {
       qint32 Role = 0;
       if (!TControlsXml::ReadRole(Element, Role))
         return;
@@ -170,7 +174,7 @@ QString TUnitReferences::RenamedInControlsText(const QString& Text, TNameKind Ki
     });
   if (!Changed)
     return Text;
-  TControlsTextWriter Writer;
+  OWN::TControlsTextWriter Writer;
   Document.save(Writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return QString::fromStdString(Writer.Text);
 }
@@ -189,7 +193,7 @@ QList<TUnitReferences::TTarget> TUnitReferences::TargetsOfViewFile(const QByteAr
 QString TUnitReferences::ValueProblem(const TAppModule& App, const QString& ViewName, const TControlBase& Control,
                                       const TPropertyInfo& Property, const QString& Value)
 {
-  const TNamingType* Type = NamingTypeOf(Property);
+  const OWN::TNamingType* Type = OWN::NamingTypeOf(Property);
   if (!Type)
     return QString();
   if (Value.isEmpty())
@@ -202,7 +206,7 @@ QString TUnitReferences::ValueProblem(const TAppModule& App, const QString& View
 QString TUnitReferences::ControlProblem(const TAppModule& App, const QString& ViewName, const TControlBase& Control)
 {
   for (const TPropertyInfo* Property : Control.PublishedProperties()) {
-    if (!NamingTypeOf(*Property))
+    if (!OWN::NamingTypeOf(*Property))
       continue;
     const QString Problem = ValueProblem(App, ViewName, Control, *Property, Property->Get(Control).toString());
     if (!Problem.isEmpty())
@@ -213,7 +217,7 @@ QString TUnitReferences::ControlProblem(const TAppModule& App, const QString& Vi
 
 QString TUnitReferences::Describe(const TUnitReference& Reference)
 {
-  return Format(Translate(QLatin1String(NamingTypeOf(*Reference.Property)->Shows)),
+  return Format(Translate(QLatin1String(OWN::NamingTypeOf(*Reference.Property)->Shows)),
                 {Reference.View->Name(), Reference.Control->Name(), Reference.Target});
 }
 

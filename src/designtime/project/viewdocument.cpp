@@ -20,20 +20,22 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 using X = TXmlIO;
 
 const QString DefaultDialogSize = QStringLiteral("xl");
 const QString DefaultDialogFullscreen = QStringLiteral("none");
 
+} // namespace OWN
 } // namespace
 
 TViewDocument::TViewDocument(const QString& Name, int Width, int Height, bool IsFrame, bool IsDialog)
     : FName(Name), FIsFrame(IsFrame), FIsDialog(IsDialog), FFrameWidth(Width), FFrameHeight(Height),
       FLayoutWidth(Width), FLayoutHeight(Height)
 {
-  Size.SetValue(DefaultDialogSize);
-  Fullscreen.SetValue(DefaultDialogFullscreen);
+  Size.SetValue(OWN::DefaultDialogSize);
+  Fullscreen.SetValue(OWN::DefaultDialogFullscreen);
 }
 
 const TClassInfo& TViewDocument::StaticClassInfo()
@@ -179,33 +181,33 @@ QString TViewDocument::FilePath() const
 QByteArray TViewDocument::SaveToBytes(qint64* Dropped) const
 {
   pugi::xml_document Doc;
-  pugi::xml_node Root = X::NewDocument(Doc, "Vantaro");
-  pugi::xml_node View = X::AddElement(Root, "View");
+  pugi::xml_node Root = OWN::X::NewDocument(Doc, "Vantaro");
+  pugi::xml_node View = OWN::X::AddElement(Root, "View");
 
-  X::WriteText(View, "Name", FName);
-  X::WriteInteger(View, "Width", FFrameWidth);
-  X::WriteInteger(View, "Height", FFrameHeight);
+  OWN::X::WriteText(View, "Name", FName);
+  OWN::X::WriteInteger(View, "Width", FFrameWidth);
+  OWN::X::WriteInteger(View, "Height", FFrameHeight);
   if (FIsFrame)
-    X::WriteBoolean(View, "IsFrame", true);
+    OWN::X::WriteBoolean(View, "IsFrame", true);
   if (FIsDialog) {
-    X::WriteBoolean(View, "IsDialog", true);
-    X::WriteTextIfNot(View, "DialogSize", Size.Value(), DefaultDialogSize);
-    X::WriteTextIfNot(View, "DialogFullscreen", Fullscreen.Value(), DefaultDialogFullscreen);
+    OWN::X::WriteBoolean(View, "IsDialog", true);
+    OWN::X::WriteTextIfNot(View, "DialogSize", Size.Value(), OWN::DefaultDialogSize);
+    OWN::X::WriteTextIfNot(View, "DialogFullscreen", Fullscreen.Value(), OWN::DefaultDialogFullscreen);
   }
   if (!FIsFrame) {
-    X::WriteTextIfNotEmpty(View, "Classes", Classes);
-    X::WriteTextIfNotEmpty(View, "NormalStyle", NormalStyle.GetAsString());
-    X::WriteTextIfNotEmpty(View, "HoverStyle", HoverStyle.GetAsString());
-    X::WriteTextIfNotEmpty(View, "FocusStyle", FocusStyle.GetAsString());
+    OWN::X::WriteTextIfNotEmpty(View, "Classes", Classes);
+    OWN::X::WriteTextIfNotEmpty(View, "NormalStyle", NormalStyle.GetAsString());
+    OWN::X::WriteTextIfNotEmpty(View, "HoverStyle", HoverStyle.GetAsString());
+    OWN::X::WriteTextIfNotEmpty(View, "FocusStyle", FocusStyle.GetAsString());
   }
   if (IsView()) {
-    X::WriteTextIfNotEmpty(View, "InAnimation", InAnimation.Value());
-    X::WriteTextIfNotEmpty(View, "OutAnimation", OutAnimation.Value());
-    X::WriteTextIfNotEmpty(View, "TransitionName", TransitionName);
-    X::WriteTextIfNotEmpty(View, "TransitionMode", TransitionMode.Value());
+    OWN::X::WriteTextIfNotEmpty(View, "InAnimation", InAnimation.Value());
+    OWN::X::WriteTextIfNotEmpty(View, "OutAnimation", OutAnimation.Value());
+    OWN::X::WriteTextIfNotEmpty(View, "TransitionName", TransitionName);
+    OWN::X::WriteTextIfNotEmpty(View, "TransitionMode", TransitionMode.Value());
   }
   for (const TEventInfo& Event : Events())
-    X::WriteCDataIfNotEmpty(View, Event.Element, this->*Event.Member);
+    OWN::X::WriteCDataIfNotEmpty(View, Event.Element, this->*Event.Member);
   Controls.SaveToXML(View);
   FComments.Restore(Doc);
   return TViewXml::SaveToBytes(Doc, Dropped);
@@ -246,7 +248,7 @@ void TViewDocument::LoadFromBytes(const QByteArray& Bytes, const QString& Source
 {
   pugi::xml_document Doc;
   QString Error;
-  if (!X::LoadFromBytes(Doc, Bytes, &Error))
+  if (!OWN::X::LoadFromBytes(Doc, Bytes, &Error))
     throw Shared::EXmlError(
       Format(Translate(QStringLiteral("The view file \"%s\" is damaged: %s")), {SourceName, Error}));
   // Located as the compiler locates it; a second view or root would be lost
@@ -262,7 +264,7 @@ void TViewDocument::LoadFromBytes(const QByteArray& Bytes, const QString& Source
   if (WithName) {
     // The document writes its next file under this name: it must stay a
     // file of the views folder.
-    const QString StoredName = X::ReadText(View, "Name", QStringLiteral("View"));
+    const QString StoredName = OWN::X::ReadText(View, "Name", QStringLiteral("View"));
     if (!IsValidFileName(StoredName))
       throw Shared::EXmlError(
         Format(Translate(QStringLiteral("The view file \"%s\" names its view \"%s\", which cannot name a view file.")),
@@ -275,32 +277,32 @@ void TViewDocument::LoadFromBytes(const QByteArray& Bytes, const QString& Source
 void TViewDocument::ReadView(const pugi::xml_node& View, bool WithName)
 {
   if (WithName)
-    FName = X::ReadText(View, "Name", QStringLiteral("View"));
+    FName = OWN::X::ReadText(View, "Name", QStringLiteral("View"));
   if (FIsDialog) {
-    Size.SetValue(X::ReadText(View, "DialogSize", DefaultDialogSize));
-    Fullscreen.SetValue(X::ReadText(View, "DialogFullscreen", DefaultDialogFullscreen));
+    Size.SetValue(OWN::X::ReadText(View, "DialogSize", OWN::DefaultDialogSize));
+    Fullscreen.SetValue(OWN::X::ReadText(View, "DialogFullscreen", OWN::DefaultDialogFullscreen));
   }
-  Classes = X::ReadText(View, "Classes");
-  FFrameWidth = X::ReadInteger(View, "Width", 200);
-  FFrameHeight = X::ReadInteger(View, "Height", 200);
-  NormalStyle.SetFromString(X::ReadText(View, "NormalStyle"));
-  HoverStyle.SetFromString(X::ReadText(View, "HoverStyle"));
-  FocusStyle.SetFromString(X::ReadText(View, "FocusStyle"));
+  Classes = OWN::X::ReadText(View, "Classes");
+  FFrameWidth = OWN::X::ReadInteger(View, "Width", 200);
+  FFrameHeight = OWN::X::ReadInteger(View, "Height", 200);
+  NormalStyle.SetFromString(OWN::X::ReadText(View, "NormalStyle"));
+  HoverStyle.SetFromString(OWN::X::ReadText(View, "HoverStyle"));
+  FocusStyle.SetFromString(OWN::X::ReadText(View, "FocusStyle"));
   // A frame shows the size stored in its file; a view or a dialog shows the
   // app's size and keeps the stored one only for the next save.
-  if (X::ReadBoolean(View, "IsFrame", false)) {
+  if (OWN::X::ReadBoolean(View, "IsFrame", false)) {
     const bool Changed = FLayoutWidth != FFrameWidth || FLayoutHeight != FFrameHeight;
     FLayoutWidth = FFrameWidth;
     FLayoutHeight = FFrameHeight;
     if (Changed && OnLayoutChange)
       OnLayoutChange(this);
   }
-  InAnimation.SetValue(X::ReadText(View, "InAnimation"));
-  OutAnimation.SetValue(X::ReadText(View, "OutAnimation"));
-  TransitionName = X::ReadText(View, "TransitionName");
-  TransitionMode.SetValue(X::ReadText(View, "TransitionMode"));
+  InAnimation.SetValue(OWN::X::ReadText(View, "InAnimation"));
+  OutAnimation.SetValue(OWN::X::ReadText(View, "OutAnimation"));
+  TransitionName = OWN::X::ReadText(View, "TransitionName");
+  TransitionMode.SetValue(OWN::X::ReadText(View, "TransitionMode"));
   for (const TEventInfo& Event : Events())
-    this->*Event.Member = X::ReadCData(View, Event.Element);
+    this->*Event.Member = OWN::X::ReadCData(View, Event.Element);
   Controls.AppModuleRef = AppModuleRef;
   Controls.ViewRect = QRect(0, 0, FLayoutWidth, FLayoutHeight);
   Controls.LoadFromXML(View.child("Controls"));

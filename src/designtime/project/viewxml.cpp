@@ -7,6 +7,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 void Indent(QByteArray& Out, int Depth)
 {
@@ -194,6 +195,7 @@ void AppendNode(QByteArray& Out, const pugi::xml_node& Node, int Depth)
   }
 }
 
+} // namespace OWN
 } // namespace
 
 // Values reach the file without the characters XML forbids: the value
@@ -205,7 +207,7 @@ QByteArray TViewXml::SaveToBytes(const pugi::xml_document& Doc, qint64* Dropped)
   const pugi::xml_node Source = TXmlIO::WithoutForbiddenChars(Doc, Copy, Dropped);
   QByteArray Out("\xEF\xBB\xBF");
   for (pugi::xml_node Child = Source.first_child(); Child; Child = Child.next_sibling())
-    AppendNode(Out, Child, 0);
+    OWN::AppendNode(Out, Child, 0);
   return Out;
 }
 
@@ -213,7 +215,7 @@ QByteArray TViewXml::ElementToBytes(const pugi::xml_node& Element, int Depth, qi
 {
   pugi::xml_document Copy;
   QByteArray Out;
-  AppendNode(Out, TXmlIO::WithoutForbiddenChars(Element, Copy, Dropped), Depth);
+  OWN::AppendNode(Out, TXmlIO::WithoutForbiddenChars(Element, Copy, Dropped), Depth);
   return Out;
 }
 

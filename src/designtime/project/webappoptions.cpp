@@ -5,7 +5,9 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 const QString WhiteColour = QStringLiteral("#ffffff");
+} // namespace OWN
 } // namespace
 
 void TWebappOptions::SaveToXML(pugi::xml_node AppElement) const
@@ -30,8 +32,8 @@ void TProWebAppOptions::SaveToXML(pugi::xml_node AppElement) const
   TXmlIO::WriteBooleanIfNot(Group, "CreateManifest", CreateWebappManifest, false);
   TXmlIO::WriteIntegerIfNot(Group, "Display", DisplayMode, 1);
   TXmlIO::WriteIntegerIfNot(Group, "Orientation", OrientationMode, 6);
-  TXmlIO::WriteTextIfNot(Group, "BgColor", BgColor, WhiteColour);
-  TXmlIO::WriteTextIfNot(Group, "ThemeColor", ThemeColor, WhiteColour);
+  TXmlIO::WriteTextIfNot(Group, "BgColor", BgColor, OWN::WhiteColour);
+  TXmlIO::WriteTextIfNot(Group, "ThemeColor", ThemeColor, OWN::WhiteColour);
 }
 
 void TProWebAppOptions::LoadFromXML(const pugi::xml_node& AppElement)
@@ -42,8 +44,8 @@ void TProWebAppOptions::LoadFromXML(const pugi::xml_node& AppElement)
   CreateWebappManifest = TXmlIO::ReadBoolean(Group, "CreateManifest", false);
   DisplayMode = TXmlIO::ReadInteger(Group, "Display", 1);
   OrientationMode = TXmlIO::ReadInteger(Group, "Orientation", 6);
-  BgColor = TXmlIO::ReadText(Group, "BgColor", WhiteColour);
-  ThemeColor = TXmlIO::ReadText(Group, "ThemeColor", WhiteColour);
+  BgColor = TXmlIO::ReadText(Group, "BgColor", OWN::WhiteColour);
+  ThemeColor = TXmlIO::ReadText(Group, "ThemeColor", OWN::WhiteColour);
 }
 
 void TWebExtOptions::SaveToXML(pugi::xml_node AppElement) const

@@ -5,6 +5,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 bool HasElements(const pugi::xml_node& Node)
 {
@@ -32,6 +33,7 @@ pugi::xml_node NthChild(const pugi::xml_node& Parent, const QByteArray& Name, in
   return Child;
 }
 
+} // namespace OWN
 } // namespace
 
 void TXmlComments::Collect(const pugi::xml_node& Node, const TSkip& Skip)
@@ -51,7 +53,7 @@ void TXmlComments::CollectBelow(const pugi::xml_node& Node, QList<TStep>& Path, 
       for (pugi::xml_node Next = Child.next_sibling(); Next; Next = Next.next_sibling())
         if (Next.type() == pugi::node_element) {
           Comment.Before = Next.name();
-          Comment.BeforeIndex = IndexOfName(Next);
+          Comment.BeforeIndex = OWN::IndexOfName(Next);
           break;
         }
       FComments.append(Comment);
@@ -59,14 +61,14 @@ void TXmlComments::CollectBelow(const pugi::xml_node& Node, QList<TStep>& Path, 
     }
     if (Child.type() != pugi::node_element || (Skip && Skip(Child)))
       continue;
-    if (!HasElements(Child)) {
+    if (!OWN::HasElements(Child)) {
       // Inside a value: kept just before the value's element.
       for (pugi::xml_node Inner = Child.first_child(); Inner; Inner = Inner.next_sibling())
         if (Inner.type() == pugi::node_comment)
-          FComments.append({Path, Child.name(), IndexOfName(Child), Inner.value()});
+          FComments.append({Path, Child.name(), OWN::IndexOfName(Child), Inner.value()});
       continue;
     }
-    Path.append({Child.name(), IndexOfName(Child)});
+    Path.append({Child.name(), OWN::IndexOfName(Child)});
     CollectBelow(Child, Path, Skip);
     Path.removeLast();
   }
@@ -80,15 +82,15 @@ void TXmlComments::Restore(pugi::xml_node Node) const
     pugi::xml_node Parent = Node;
     bool Whole = true;
     for (const TStep& Step : Comment.Path) {
-      const pugi::xml_node Next = NthChild(Parent, Step.Name, Step.Index);
-      if (!Next || !HasElements(Next)) {
+      const pugi::xml_node Next = OWN::NthChild(Parent, Step.Name, Step.Index);
+      if (!Next || !OWN::HasElements(Next)) {
         Whole = false;
         break;
       }
       Parent = Next;
     }
     const pugi::xml_node Before =
-      Whole && !Comment.Before.isEmpty() ? NthChild(Parent, Comment.Before, Comment.BeforeIndex) : pugi::xml_node();
+      Whole && !Comment.Before.isEmpty() ? OWN::NthChild(Parent, Comment.Before, Comment.BeforeIndex) : pugi::xml_node();
     pugi::xml_node Added = Before ? Parent.insert_child_before(pugi::node_comment, Before)
                                   : Parent.append_child(pugi::node_comment);
     Added.set_value(Comment.Text.constData());

@@ -16,6 +16,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // Inside values only CR LF survives a save and a load unchanged: the parser
 // would otherwise fold CR LF to LF, and the writer turns every lone LF into
@@ -44,6 +45,7 @@ bool ParseTwoDigitsList(const QString& Text, QChar Separator, int Count, QList<i
   return true;
 }
 
+} // namespace OWN
 } // namespace
 
 QString TXmlIO::Trim(const QString& Text)
@@ -169,7 +171,7 @@ QDateTime TXmlIO::ParseDateTime(const QString& Text, const QDateTime& Default)
   QDate Date = ZeroDate();
   if (!DatePart.isEmpty()) {
     QList<int> Ymd;
-    if (!ParseTwoDigitsList(DatePart, QLatin1Char('-'), 3, Ymd))
+    if (!OWN::ParseTwoDigitsList(DatePart, QLatin1Char('-'), 3, Ymd))
       return Default;
     Date = QDate(Ymd[0], Ymd[1], Ymd[2]);
     if (!Date.isValid())
@@ -183,12 +185,12 @@ QDateTime TXmlIO::ParseDateTime(const QString& Text, const QDateTime& Default)
   if (Dot >= 0) {
     Hms = TimePart.left(Dot);
     QList<int> Ms;
-    if (!ParseTwoDigitsList(TimePart.mid(Dot + 1), QLatin1Char('.'), 1, Ms))
+    if (!OWN::ParseTwoDigitsList(TimePart.mid(Dot + 1), QLatin1Char('.'), 1, Ms))
       return Default;
     Msec = Ms[0];
   }
   QList<int> Parts;
-  if (!ParseTwoDigitsList(Hms, QLatin1Char(':'), 3, Parts))
+  if (!OWN::ParseTwoDigitsList(Hms, QLatin1Char(':'), 3, Parts))
     return Default;
   const QTime Time(Parts[0], Parts[1], Parts[2], Msec);
   if (!Time.isValid())
@@ -262,6 +264,7 @@ QString TXmlIO::ReadAttribute(const pugi::xml_node& Node, const char* Name, cons
 }
 
 namespace {
+namespace OWN {
 
 // Every element the model writes is made here. A name that is not a valid
 // element name (a plug-in's property name with a blank, say) would write a
@@ -276,9 +279,11 @@ pugi::xml_node NewElement(pugi::xml_node Parent, const char* Name)
   return Parent.append_child(Name);
 }
 
+} // namespace OWN
 } // namespace
 
 namespace {
+namespace OWN {
 
 bool IsXmlChar(char32_t C)
 {
@@ -308,6 +313,7 @@ void AddDropped(qint64* Dropped, qint64 Count)
     *Dropped += Count;
 }
 
+} // namespace OWN
 } // namespace
 
 QByteArray TXmlIO::XmlChars(const QByteArray& Utf8, qint64* Dropped)
@@ -340,13 +346,13 @@ QByteArray TXmlIO::XmlChars(const QByteArray& Utf8, qint64* Dropped)
       if ((Length == 3 && Code < 0x800) || (Length == 4 && (Code < 0x10000 || Code > 0x10FFFF)))
         Length = 0;
     }
-    if (Length > 0 && IsXmlChar(Code)) {
+    if (Length > 0 && OWN::IsXmlChar(Code)) {
       Index += Length;
       continue;
     }
     // A character XML forbids, or a byte that starts no character: dropped.
     Kept += Utf8.mid(Copied, Index - Copied);
-    AddDropped(Dropped, 1);
+    OWN::AddDropped(Dropped, 1);
     Index += Length > 0 ? Length : 1;
     Copied = Index;
   }
@@ -360,20 +366,20 @@ QByteArray TXmlIO::DocumentText(const QString& Value)
 {
   qsizetype Index = 0;
   qsizetype Length = 0;
-  while (Index < Value.size() && (Length = XmlCharLength(Value, Index)) > 0)
+  while (Index < Value.size() && (Length = OWN::XmlCharLength(Value, Index)) > 0)
     Index += Length;
   if (Index == Value.size())
     return Value.toUtf8();
   QByteArray Text = Value.left(Index).toUtf8();
   while (Index < Value.size()) {
-    Length = XmlCharLength(Value, Index);
+    Length = OWN::XmlCharLength(Value, Index);
     if (Length == 0) {
-      Text += ForbiddenMark;
+      Text += OWN::ForbiddenMark;
       ++Index;
       continue;
     }
     qsizetype Run = Index + Length;
-    while (Run < Value.size() && (Length = XmlCharLength(Value, Run)) > 0)
+    while (Run < Value.size() && (Length = OWN::XmlCharLength(Value, Run)) > 0)
       Run += Length;
     Text += Value.mid(Index, Run - Index).toUtf8();
     Index = Run;
@@ -382,6 +388,7 @@ QByteArray TXmlIO::DocumentText(const QString& Value)
 }
 
 namespace {
+namespace OWN {
 
 // Every value below Node (its own included) in document order: text, CDATA,
 // comments, processing instructions and attribute values. Visit gets the
@@ -405,12 +412,13 @@ void ForEachValue(pugi::xml_node Node, const TVisit& Visit)
     ForEachValue(Child, Visit);
 }
 
+} // namespace OWN
 } // namespace
 
 qint64 TXmlIO::CountForbiddenChars(const pugi::xml_node& Node)
 {
   qint64 Count = 0;
-  ForEachValue(Node, [&Count](const char* Value, const auto&) {
+  OWN::ForEachValue(Node, [&Count](const char* Value, const auto&) {
     TXmlIO::XmlChars(QByteArray::fromRawData(Value, qstrlen(Value)), &Count);
   });
   return Count;
@@ -419,7 +427,7 @@ qint64 TXmlIO::CountForbiddenChars(const pugi::xml_node& Node)
 qint64 TXmlIO::DropForbiddenChars(pugi::xml_node Node)
 {
   qint64 Count = 0;
-  ForEachValue(Node, [&Count](const char* Value, auto Set) {
+  OWN::ForEachValue(Node, [&Count](const char* Value, auto Set) {
     const QByteArray Text = QByteArray::fromRawData(Value, qstrlen(Value));
     const qint64 Before = Count;
     const QByteArray Kept = TXmlIO::XmlChars(Text, &Count);
@@ -440,18 +448,18 @@ pugi::xml_node TXmlIO::WithoutForbiddenChars(const pugi::xml_node& Node, pugi::x
   } else {
     Kept = Copy.append_copy(Node);
   }
-  AddDropped(Dropped, DropForbiddenChars(Kept));
+  OWN::AddDropped(Dropped, DropForbiddenChars(Kept));
   return Kept;
 }
 
 pugi::xml_node TXmlIO::AddElement(pugi::xml_node Parent, const char* Name)
 {
-  return NewElement(Parent, Name);
+  return OWN::NewElement(Parent, Name);
 }
 
 pugi::xml_node TXmlIO::WriteText(pugi::xml_node Parent, const char* Name, const QString& Value)
 {
-  pugi::xml_node Element = NewElement(Parent, Name);
+  pugi::xml_node Element = OWN::NewElement(Parent, Name);
   if (!Value.isEmpty())
     Element.append_child(pugi::node_pcdata).set_value(DocumentText(Value).constData());
   return Element;
@@ -479,7 +487,7 @@ void TXmlIO::SetElementCData(pugi::xml_node Element, const QString& Value)
 
 pugi::xml_node TXmlIO::WriteCData(pugi::xml_node Parent, const char* Name, const QString& Value)
 {
-  pugi::xml_node Element = NewElement(Parent, Name);
+  pugi::xml_node Element = OWN::NewElement(Parent, Name);
   SetElementCData(Element, Value);
   return Element;
 }
@@ -577,6 +585,7 @@ void TXmlIO::SaveToFile(const pugi::xml_document& Doc, const QString& FilePath)
 }
 
 namespace {
+namespace OWN {
 
 bool Refused(pugi::xml_document& Doc, const QString& Problem, QString* ErrorMsg)
 {
@@ -604,6 +613,7 @@ bool LoadResolved(pugi::xml_document& Doc, QByteArray Utf8, QString* ErrorMsg)
   return false;
 }
 
+} // namespace OWN
 } // namespace
 
 bool TXmlIO::LoadFromBytes(pugi::xml_document& Doc, const QByteArray& Bytes, QString* ErrorMsg)
@@ -611,14 +621,14 @@ bool TXmlIO::LoadFromBytes(pugi::xml_document& Doc, const QByteArray& Bytes, QSt
   QByteArray Utf8;
   QString Problem;
   if (!Shared::TXmlSource::Decode(Bytes, Utf8, Problem))
-    return Refused(Doc, Problem, ErrorMsg);
-  return LoadResolved(Doc, Utf8, ErrorMsg);
+    return OWN::Refused(Doc, Problem, ErrorMsg);
+  return OWN::LoadResolved(Doc, Utf8, ErrorMsg);
 }
 
 bool TXmlIO::LoadFromString(pugi::xml_document& Doc, const QString& Text, QString* ErrorMsg)
 {
   // Already text: whatever encoding a declaration in it names was read.
-  return LoadResolved(Doc, Text.toUtf8(), ErrorMsg);
+  return OWN::LoadResolved(Doc, Text.toUtf8(), ErrorMsg);
 }
 
 bool TXmlIO::LoadFromFile(pugi::xml_document& Doc, const QString& FilePath, QString* ErrorMsg)

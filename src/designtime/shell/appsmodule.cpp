@@ -453,6 +453,7 @@ bool TAppsModule::CloseAll()
 // ---- Access by name --------------------------------------------------------------
 
 namespace {
+namespace OWN {
 
 // A text property of an object reached by its name.
 template <class T>
@@ -536,6 +537,7 @@ bool SetControlValue(TControlBase& Control, const QString& Name, const QString& 
   return changed;
 }
 
+} // namespace OWN
 } // namespace
 
 TAppModule* TAppsModule::AppByGUID(const QString& AppGUID) const
@@ -559,14 +561,14 @@ void TAppsModule::SetAppEventCode(const QString& AppGUID, const QString& EventNa
 QString TAppsModule::GetAppPropertyValue(const QString& AppGUID, const QString& PropertyName) const
 {
   const TAppModule* app = AppByGUID(AppGUID);
-  const TPropertyInfo* property = app ? AppTextProperty(*app, PropertyName) : nullptr;
+  const TPropertyInfo* property = app ? OWN::AppTextProperty(*app, PropertyName) : nullptr;
   return property ? property->Get(*app).toString() : QString();
 }
 
 void TAppsModule::SetAppPropertyValue(const QString& AppGUID, const QString& PropertyName, const QString& NewValue)
 {
   TAppModule* app = AppByGUID(AppGUID);
-  const TPropertyInfo* property = app ? AppTextProperty(*app, PropertyName) : nullptr;
+  const TPropertyInfo* property = app ? OWN::AppTextProperty(*app, PropertyName) : nullptr;
   if (!property)
     return;
   property->Set(*app, NewValue);
@@ -578,7 +580,7 @@ QString TAppsModule::GetAppViewEventCode(const QString& AppGUID, const QString& 
 {
   const TAppModule* app = AppByGUID(AppGUID);
   const TViewDocument* view = app ? app->GetViewByName(ViewName) : nullptr;
-  const TTextProperty<TViewDocument>* property = view ? FindProperty(ViewProperties(), EventName) : nullptr;
+  const OWN::TTextProperty<TViewDocument>* property = view ? OWN::FindProperty(OWN::ViewProperties(), EventName) : nullptr;
   return property ? property->Get(*view) : QString();
 }
 
@@ -587,7 +589,7 @@ void TAppsModule::SetAppViewEventCode(const QString& AppGUID, const QString& Vie
 {
   TAppModule* app = AppByGUID(AppGUID);
   TViewDocument* view = app ? app->GetViewByName(ViewName) : nullptr;
-  const TTextProperty<TViewDocument>* property = view ? FindProperty(ViewProperties(), EventName) : nullptr;
+  const OWN::TTextProperty<TViewDocument>* property = view ? OWN::FindProperty(OWN::ViewProperties(), EventName) : nullptr;
   if (!property)
     return;
   property->Set(*view, NewCode);
@@ -613,7 +615,7 @@ QString TAppsModule::GetControlPropertyValue(const QString& AppGUID, const QStri
   const TAppModule* app = AppByGUID(AppGUID);
   const TViewDocument* view = app ? app->GetViewByName(ViewName) : nullptr;
   const TControlBase* control = view ? view->Controls.GetControlByName(ControlName) : nullptr;
-  return control ? ControlValue(*control, PropertyName) : QString();
+  return control ? OWN::ControlValue(*control, PropertyName) : QString();
 }
 
 void TAppsModule::SetControlPropertyValue(const QString& AppGUID, const QString& ViewName,
@@ -623,7 +625,7 @@ void TAppsModule::SetControlPropertyValue(const QString& AppGUID, const QString&
   TAppModule* app = AppByGUID(AppGUID);
   TViewDocument* view = app ? app->GetViewByName(ViewName) : nullptr;
   TControlBase* control = view ? view->Controls.GetControlByName(ControlName) : nullptr;
-  if (!control || !SetControlValue(*control, PropertyName, NewValue))
+  if (!control || !OWN::SetControlValue(*control, PropertyName, NewValue))
     return;
   // The view and the app are modified, and the view's compile cache goes.
   app->SetViewModifiedState(ViewName, true);

@@ -26,6 +26,7 @@ using Shared::ProgramConfig;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 void CheckBatchPath(const QString& Path)
 {
@@ -35,6 +36,7 @@ void CheckBatchPath(const QString& Path)
           Format(Translate(QStringLiteral("The path \"%s\" cannot be written into a batch file.")), {Path}));
 }
 
+} // namespace OWN
 } // namespace
 
 // TBatFileModule
@@ -51,8 +53,8 @@ QString TBatFileModule::BatchQuotedValue(const QString& Path)
 QStringList TBatFileModule::BatFileLines() const
 {
   const QString compilerPath = Shared::TProgramPaths::GetProgramCLIPath();
-  CheckBatchPath(FAppFilePath);
-  CheckBatchPath(compilerPath);
+  OWN::CheckBatchPath(FAppFilePath);
+  OWN::CheckBatchPath(compilerPath);
   QString call = QStringLiteral("%COMPILER% %APP%");
   if (FFresh)
     call += QStringLiteral(" /fresh");

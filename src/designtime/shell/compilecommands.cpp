@@ -32,9 +32,11 @@ using Shared::TimeText;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 bool IsOpen(const TAppModule* App) { return App && AppsModule && AppsModule->AppsList().contains(App); }
 
+} // namespace OWN
 } // namespace
 
 TCompileCommands::TCompileCommands(QWidget* MainWindow, TBusyOperations* Busy, QObject* Parent)
@@ -90,7 +92,7 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   if (FIsAppCompiling)
     return false;
   TAppModule* app = App;
-  if (!IsOpen(app))
+  if (!OWN::IsOpen(app))
     return false;
   if (IsAppRunning() || IsServing())
     StopApp();
@@ -181,7 +183,7 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
     // In memory only: the number reaches the project file with the next
     // save, and the document is not marked modified for it. The busy
     // registration keeps the app open; the test is the last line of defence.
-    if (!Debug && IsOpen(app) && app->AutoincrementBuild)
+    if (!Debug && OWN::IsOpen(app) && app->AutoincrementBuild)
       ++app->BuildNumber;
     CompilerLine(Translate(QStringLiteral("Build success.")));
   } else if (compiler->Cancelled()) {
@@ -236,7 +238,7 @@ bool TCompileCommands::DebugApp()
 bool TCompileCommands::RunApp(TAppModule* App)
 {
   TAppModule* app = App;
-  if (!IsOpen(app) || FIsAppCompiling)
+  if (!OWN::IsOpen(app) || FIsAppCompiling)
     return false;
   if (IsAppRunning() || IsServing())
     StopApp();

@@ -24,6 +24,7 @@ using Vantaro::Shared::TStrUtils;
 using Vantaro::Shared::TSysUtils;
 
 namespace {
+namespace OWN {
 
 QStringList BrowsersPaths()
 {
@@ -51,6 +52,7 @@ QString LaunchFailureReason(const QString& BrowserPath)
   return QString::fromLocal8Bit(std::strerror(code));
 }
 
+} // namespace OWN
 } // namespace
 
 TExternalBrowsers::TExternalBrowsers(QObject* Parent) : QObject(Parent) {}
@@ -64,7 +66,7 @@ void TExternalBrowsers::CreateBrowserActions()
 {
   qDeleteAll(FActions);
   FActions.clear();
-  const QStringList paths = BrowsersPaths();
+  const QStringList paths = OWN::BrowsersPaths();
   for (qsizetype i = 0; i < paths.size(); ++i) {
     const QString& path = paths.at(i);
     if (!QFileInfo(path).isFile())
@@ -72,7 +74,7 @@ void TExternalBrowsers::CreateBrowserActions()
     auto* action = new QAction(this);
     action->setData(int(i));
     action->setObjectName(Format(QStringLiteral("ExternalBrowserImg%d"), {int(i)}));
-    action->setIcon(BrowserIcon(path));
+    action->setIcon(OWN::BrowserIcon(path));
     // Shown only where a toolbar cannot show the icon.
     action->setText(BrowserText(path));
     const QString hint = Format(Translate(QStringLiteral("Debug the current app with the \"%s\"")), {BrowserText(path)});
@@ -107,7 +109,7 @@ void TExternalBrowsers::BrowserActionExecute(QAction* Action)
   const QString url = PreviewUrl();
   const QString argument = Format(QStringLiteral("\"%s\""), {url});
 
-  const QStringList paths = BrowsersPaths();
+  const QStringList paths = OWN::BrowsersPaths();
   if (index < 0 || index >= paths.size() || !QFileInfo(paths.at(index)).isFile())
     return;
   const QString browser = paths.at(index);
@@ -125,7 +127,7 @@ void TExternalBrowsers::BrowserActionExecute(QAction* Action)
   if (started)
     return;
   const QString message =
-      Format(Translate(QStringLiteral("Sorry, an error ocurr: \"%s\"")), {LaunchFailureReason(browser)});
+      Format(Translate(QStringLiteral("Sorry, an error ocurr: \"%s\"")), {OWN::LaunchFailureReason(browser)});
   if (Vantaro::Shared::I18nModule) {
     Vantaro::Shared::I18nModule->MessageDlg().ShowError(message);
   } else {

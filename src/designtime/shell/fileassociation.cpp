@@ -15,6 +15,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 constexpr int IconSize = 256;
 
@@ -65,24 +66,25 @@ void RunIfInstalled(const QString& Program, const QStringList& Arguments)
     Shared::TSysUtils::RunAndCapture(path, Arguments);
 }
 
+} // namespace OWN
 } // namespace
 
 QString TExtensionAssociation::MimeTypeName() { return QStringLiteral("application/x-quorvel-vantaro-app"); }
 
 QString TExtensionAssociation::MimePackageFilePath()
 {
-  return DataHome() + QStringLiteral("mime/packages/quorvel-vantaro-app.xml");
+  return OWN::DataHome() + QStringLiteral("mime/packages/quorvel-vantaro-app.xml");
 }
 
 QString TExtensionAssociation::IconFilePath()
 {
-  return DataHome() + QStringLiteral("icons/hicolor/%1x%1/mimetypes/").arg(IconSize) + IconName() +
+  return OWN::DataHome() + QStringLiteral("icons/hicolor/%1x%1/mimetypes/").arg(OWN::IconSize) + OWN::IconName() +
          QStringLiteral(".png");
 }
 
 QString TExtensionAssociation::DesktopFilePath()
 {
-  return DataHome() + QStringLiteral("applications/quorvel-vantaro-app.desktop");
+  return OWN::DataHome() + QStringLiteral("applications/quorvel-vantaro-app.desktop");
 }
 
 QString TExtensionAssociation::DesktopExecValue(const QString& Program)
@@ -131,17 +133,17 @@ bool TExtensionAssociation::WriteMimePackage()
                      "    <glob pattern=\"*.kov\" weight=\"80\"/>\n"
                      "  </mime-type>\n"
                      "</mime-info>\n")
-          .arg(MimeTypeName(), XmlEscaped(QStringLiteral("Quorvel Vantaro app")), IconName());
-  return WriteWhole(MimePackageFilePath(), text.toUtf8());
+          .arg(MimeTypeName(), OWN::XmlEscaped(QStringLiteral("Quorvel Vantaro app")), OWN::IconName());
+  return OWN::WriteWhole(MimePackageFilePath(), text.toUtf8());
 }
 
 bool TExtensionAssociation::WriteIcon()
 {
-  QImage image = LargestImage(Shared::TProgramPaths::ProjectsIconFilePath());
+  QImage image = OWN::LargestImage(Shared::TProgramPaths::ProjectsIconFilePath());
   if (image.isNull())
     return false;
-  if (image.width() != IconSize || image.height() != IconSize)
-    image = image.scaled(IconSize, IconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  if (image.width() != OWN::IconSize || image.height() != OWN::IconSize)
+    image = image.scaled(OWN::IconSize, OWN::IconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   const QString path = IconFilePath();
   if (!QDir().mkpath(QFileInfo(path).path()))
     return false;
@@ -165,7 +167,7 @@ bool TExtensionAssociation::WriteDesktopFile()
                        DesktopExecValue(program) +
                        QStringLiteral("\n"
                                       "Icon=") +
-                       IconName() +
+                       OWN::IconName() +
                        QStringLiteral("\n"
                                       "MimeType=") +
                        MimeTypeName() +
@@ -173,17 +175,17 @@ bool TExtensionAssociation::WriteDesktopFile()
                                       "Terminal=false\n"
                                       "NoDisplay=true\n"
                                       "Categories=Development;IDE;\n");
-  return WriteWhole(DesktopFilePath(), text.toUtf8());
+  return OWN::WriteWhole(DesktopFilePath(), text.toUtf8());
 }
 
 void TExtensionAssociation::NotifyDesktop()
 {
-  const QString mimeDir = DataHome() + QStringLiteral("mime");
+  const QString mimeDir = OWN::DataHome() + QStringLiteral("mime");
   if (QFileInfo(mimeDir + QStringLiteral("/packages")).isDir())
-    RunIfInstalled(QStringLiteral("update-mime-database"), {mimeDir});
-  const QString applicationsDir = DataHome() + QStringLiteral("applications");
+    OWN::RunIfInstalled(QStringLiteral("update-mime-database"), {mimeDir});
+  const QString applicationsDir = OWN::DataHome() + QStringLiteral("applications");
   if (QFileInfo(applicationsDir).isDir())
-    RunIfInstalled(QStringLiteral("update-desktop-database"), {applicationsDir});
+    OWN::RunIfInstalled(QStringLiteral("update-desktop-database"), {applicationsDir});
 }
 
 void TExtensionAssociation::AssociateFileExt(bool Force)

@@ -30,6 +30,7 @@ using Shared::Format;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 int PanelCounter = 0;
 
@@ -90,6 +91,7 @@ std::optional<QString> EditorText(TMonacoEditor* Editor)
   return answer->Done ? std::optional<QString>(answer->Text) : std::nullopt;
 }
 
+} // namespace OWN
 } // namespace
 
 // ---- One document ----------------------------------------------------------------
@@ -106,7 +108,7 @@ bool TFileEditorDocument::KindOfFile(const QString& FilePath, TFileKind& Kind)
   if (suffix.isEmpty())
     return false;
   for (TFileKind kind : FileKinds()) {
-    if (ExtensionsOf(kind).contains(suffix)) {
+    if (OWN::ExtensionsOf(kind).contains(suffix)) {
       Kind = kind;
       return true;
     }
@@ -133,7 +135,7 @@ QString TFileEditorDocument::EditorLanguage(TFileKind Kind)
 TFileTypeItem TFileEditorDocument::FileType(TFileKind Kind)
 {
   QList<TFileTypeItem> rows;
-  THighlightersModule::FillDialogFileTypesFromHighlighter(HighlighterOf(Kind), rows);
+  THighlightersModule::FillDialogFileTypesFromHighlighter(OWN::HighlighterOf(Kind), rows);
   return rows.value(0);
 }
 
@@ -158,7 +160,7 @@ TFileEditorDocument::TFileEditorDocument(TFileKind Kind, const QString& FilePath
   , FKind(Kind)
   , FFilePath(FilePath)
 {
-  FDockPanel = new TDockPanel(QStringLiteral("FileEditorDockPanel%1").arg(++PanelCounter), QString(),
+  FDockPanel = new TDockPanel(QStringLiteral("FileEditorDockPanel%1").arg(++OWN::PanelCounter), QString(),
                               TDockClientKind::Document);
   FDockPanel->SetImageIndex(1);
   FCodeEditorForm = new TMonacoEditorForm();
@@ -234,7 +236,7 @@ void TFileEditorDocument::TextChanged()
 QString TFileEditorDocument::FileName() const
 {
   return !FFilePath.isEmpty() ? QFileInfo(FFilePath).fileName()
-                              : Format(Translate(QStringLiteral("New file.%s")), {ExtensionsOf(FKind).value(0)});
+                              : Format(Translate(QStringLiteral("New file.%s")), {OWN::ExtensionsOf(FKind).value(0)});
 }
 
 QString TFileEditorDocument::Caption() const { return IsModified() ? FileName() + QLatin1Char('*') : FileName(); }
@@ -257,7 +259,7 @@ QString TFileEditorDocument::AskFileName()
   dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Save to file")));
   const TFileTypeItem type = FileType(FKind);
   dialog.setNameFilter(TFileTypeItem{Translate(type.DisplayName), type.FileMask}.NameFilter());
-  dialog.setDefaultSuffix(ExtensionsOf(FKind).value(0));
+  dialog.setDefaultSuffix(OWN::ExtensionsOf(FKind).value(0));
   dialog.selectFile(FFilePath.isEmpty() ? FileName() : FFilePath);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return QString();
@@ -280,7 +282,7 @@ bool TFileEditorDocument::WriteTo(const QString& FilePath)
     // The wait for the page lets messages through: this document must not
     // be closed (and freed) under it, which CloseQuery refuses meanwhile.
     FWaitingForText = true;
-    const std::optional<QString> answer = EditorText(editor);
+    const std::optional<QString> answer = OWN::EditorText(editor);
     FWaitingForText = false;
     if (!answer) {
       MessageDlg().ShowError(Format(Translate(QStringLiteral("The file %s could not be written.")),

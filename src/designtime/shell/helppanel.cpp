@@ -14,6 +14,7 @@ namespace Vantaro::Designtime {
 TProgramHelpDockForm* ProgramHelpDockForm = nullptr;
 
 namespace {
+namespace OWN {
 
 QString InterfaceLanguage()
 {
@@ -28,6 +29,7 @@ QString FileAddress(const QString& FilePath)
   return QStringLiteral("file:///") + (FilePath.startsWith(QLatin1Char('/')) ? FilePath.mid(1) : FilePath);
 }
 
+} // namespace OWN
 } // namespace
 
 TProgramHelpDockForm::TProgramHelpDockForm(QWidget* Parent)
@@ -37,7 +39,7 @@ TProgramHelpDockForm::TProgramHelpDockForm(QWidget* Parent)
   AddHomeAction(QStringLiteral("Index"), QStringLiteral("Go to the help index"),
                 [this] { ShowHelpTopic(QStringLiteral("index.html"), QString()); });
   FBrowserForm->SetStartPageURL(
-      Shared::TProgramPaths::GetProgramHelpFilePath(InterfaceLanguage(), QStringLiteral("index.html")));
+      Shared::TProgramPaths::GetProgramHelpFilePath(OWN::InterfaceLanguage(), QStringLiteral("index.html")));
   FBrowserForm->OnPageMessage = [this](TBrowserForm*, const TPageMessage& Message) { PageMessageReceived(Message); };
   FBrowserForm->OnClicked = [this](TBrowserForm*) { FocusPanel(); };
   ProgramHelpDockForm = this;
@@ -54,7 +56,7 @@ TProgramHelpDockForm::~TProgramHelpDockForm()
 QString TProgramHelpDockForm::HelpTopicAddress(const QString& Topic, const QString& Anchor)
 {
   const QString page = Topic.isEmpty() ? QStringLiteral("index.html") : Topic;
-  return FileAddress(Shared::TProgramPaths::GetProgramHelpFilePath(InterfaceLanguage(), page)) + Anchor;
+  return OWN::FileAddress(Shared::TProgramPaths::GetProgramHelpFilePath(OWN::InterfaceLanguage(), page)) + Anchor;
 }
 
 void TProgramHelpDockForm::ShowHelpTopic(const QString& Topic, const QString& Anchor)
@@ -77,7 +79,7 @@ void TProgramHelpDockForm::ShowHelpPage(const THelpPage& Page)
 
 void TProgramHelpDockForm::ShowAppPluginHelpFileUrl(const QString& FilePath)
 {
-  ShowAddress(FileAddress(FilePath));
+  ShowAddress(OWN::FileAddress(FilePath));
 }
 
 bool TProgramHelpDockForm::AnswerFor(int ID, QJsonObject& Result)

@@ -31,9 +31,11 @@ using Shared::ProgramConfig;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 bool HasBlank(const QString& Text) { return Text.contains(QLatin1Char(' ')); }
 
+} // namespace OWN
 } // namespace
 
 TKeyStoreToolForm::TKeyStoreToolForm(QWidget* Parent) : TRoundedCornerForm<QDialog>(Parent)
@@ -257,12 +259,12 @@ bool TKeyStoreToolForm::ValidateInput()
       {!storePassword1.trimmed().isEmpty() && !storePassword2.trimmed().isEmpty(),
        "The key store passwords cannot be empty.", FKeyStorePassword1Edit},
       {storePassword1 == storePassword2, "The key store passwords doesn't match.", FKeyStorePassword1Edit},
-      {!HasBlank(storePassword1), "The key store password can't contains spaces.", FKeyStorePassword1Edit},
+      {!OWN::HasBlank(storePassword1), "The key store password can't contains spaces.", FKeyStorePassword1Edit},
       {!keyPassword1.trimmed().isEmpty() && !keyPassword2.trimmed().isEmpty(), "The key passwords cannot be empty.",
        FKeyPassword1Edit},
       {keyPassword1 == keyPassword2, "The key passwords doesn't match.", FKeyPassword1Edit},
-      {!HasBlank(keyPassword1), "The key password can't contains spaces.", FKeyPassword1Edit},
-      {!HasBlank(FKeyAliasEdit->text()), "The key alias can't contain spaces.", FKeyAliasEdit},
+      {!OWN::HasBlank(keyPassword1), "The key password can't contains spaces.", FKeyPassword1Edit},
+      {!OWN::HasBlank(FKeyAliasEdit->text()), "The key alias can't contain spaces.", FKeyAliasEdit},
   };
   for (const TCheck& check : checks) {
     if (check.Passed)

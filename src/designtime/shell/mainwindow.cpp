@@ -67,6 +67,7 @@ using Shared::Translate;
 TVtIdeMainForm* VtIdeMainForm = nullptr;
 
 namespace {
+namespace OWN {
 
 // After the first showing: the welcome and help pages load first.
 constexpr int EditorWarmUpDelayMs = 3000;
@@ -106,6 +107,7 @@ QPalette DarkPalette()
   return palette;
 }
 
+} // namespace OWN
 } // namespace
 
 TVtIdeMainForm::TVtIdeMainForm(const QStringList& Arguments, QWidget* Parent)
@@ -235,7 +237,7 @@ void TVtIdeMainForm::FormCreate()
   auto* messages = new TProgramMessagesDockForm(FMessagesPanel);
   FMessagesPanel->setWidget(messages);
   messages->show();
-  InfoLine(Format(Translate(QStringLiteral("Program starts at %s")), {TimeText(FStartTime.time())}));
+  OWN::InfoLine(Format(Translate(QStringLiteral("Program starts at %s")), {TimeText(FStartTime.time())}));
   FCreated = true;
 }
 
@@ -258,7 +260,7 @@ void TVtIdeMainForm::ApplyInterfaceStyle()
     return;
   }
   QApplication::setStyle(style);
-  QApplication::setPalette(dark ? DarkPalette() : style->standardPalette());
+  QApplication::setPalette(dark ? OWN::DarkPalette() : style->standardPalette());
 }
 
 void TVtIdeMainForm::showEvent(QShowEvent* Event)
@@ -358,7 +360,7 @@ void TVtIdeMainForm::FormShow()
   delete Shared::AppPluginsModule;
   Shared::AppPluginsModule = new Shared::TAppPluginsModule(Shared::TAppPluginsModule::TReader::Designer);
   for (const QString& message : Shared::AppPluginsModule->LoadMessages())
-    InfoLine(message);
+    OWN::InfoLine(message);
   delete AppsModule;
   new TAppsModule(FDockSite, FBusyOperations, FAppPrompts.get(), this);
   delete HighlightersModule;
@@ -385,7 +387,7 @@ void TVtIdeMainForm::FormShow()
   };
   // The first code editor opened should not wait for the editor page to
   // load either: one is warmed once the start-up's own pages are in.
-  QTimer::singleShot(EditorWarmUpDelayMs, this, [] {
+  QTimer::singleShot(OWN::EditorWarmUpDelayMs, this, [] {
     TMonacoEditorPool::Prepare(Shared::TProgramPaths::GetMonacoEditorDirPath(), nullptr, 0);
   });
   // 5. Docking hooks: a floating program panel is always a window of the
@@ -396,7 +398,7 @@ void TVtIdeMainForm::FormShow()
   // 7. Elapsed time of the start.
   FEndTime = QDateTime::currentDateTime();
   FElapsedTime = FStartTime.msecsTo(FEndTime);
-  InfoLine(Format(Translate(QStringLiteral("Program started. Elapsed time: %s")),
+  OWN::InfoLine(Format(Translate(QStringLiteral("Program started. Elapsed time: %s")),
                   {TimeText(QTime(0, 0).addMSecs(int(FElapsedTime)))}));
   // 8.-9. Window and dock layout.
   RestoreWindowPosition();
@@ -615,7 +617,7 @@ void TVtIdeMainForm::VersionTimerTimer()
   StopWatchingDockSiteMouse();
   if (!FNewReleaseCheck)
     return;
-  InfoLine(Translate(QStringLiteral("Searching for new releases...")));
+  OWN::InfoLine(Translate(QStringLiteral("Searching for new releases...")));
   bool found = false;
   QString error;
   {
@@ -636,14 +638,14 @@ void TVtIdeMainForm::VersionTimerTimer()
   if (!error.isEmpty()) {
     // Not a dialog: the user did not ask. But a check that could not be
     // made is no "latest release" either.
-    InfoLine(Format(Translate(QStringLiteral("The search for new releases could not be made: %s")), {error}));
+    OWN::InfoLine(Format(Translate(QStringLiteral("The search for new releases could not be made: %s")), {error}));
     return;
   }
   if (!found) {
-    InfoLine(Translate(QStringLiteral("Congrats! You are using the latest release!")));
+    OWN::InfoLine(Translate(QStringLiteral("Congrats! You are using the latest release!")));
     return;
   }
-  InfoLine(Translate(QStringLiteral("A new product release has been found!")));
+  OWN::InfoLine(Translate(QStringLiteral("A new product release has been found!")));
   ShowNewVersionInfo();
 }
 
@@ -709,7 +711,7 @@ void TVtIdeMainForm::ShowGreeting()
   const QString greetings[] = {QStringLiteral("Welcome to Quorvel Vantaro!"),
                                QStringLiteral("Enjoy your development session!"),
                                QStringLiteral("Thanks for creating with Quorvel!")};
-  InfoLine(Translate(greetings[QRandomGenerator::global()->bounded(3)]));
+  OWN::InfoLine(Translate(greetings[QRandomGenerator::global()->bounded(3)]));
 }
 
 void TVtIdeMainForm::RestoreWindowPosition()

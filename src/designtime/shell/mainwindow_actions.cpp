@@ -54,6 +54,7 @@ using Shared::ProgramConfig;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 bool SavedAppCurrent() { return CurrentApp() && !CurrentApp()->FilePath().isEmpty(); }
 
@@ -78,6 +79,7 @@ QString CurrentOutputFile(QString (*PathOf)(const QString&))
   return QFileInfo::exists(path) ? path : QString();
 }
 
+} // namespace OWN
 } // namespace
 
 QAction* TVtIdeMainForm::AddAction(const QString& Name, const QString& Caption, const QString& Category,
@@ -200,7 +202,7 @@ void TVtIdeMainForm::CreateActions()
             QStyle::SP_MessageBoxQuestion);
 
   const auto appCurrent = [] { return CurrentApp() != nullptr; };
-  const auto savedApp = [] { return SavedAppCurrent(); };
+  const auto savedApp = [] { return OWN::SavedAppCurrent(); };
   Bind(QStringLiteral("NewAppAction"), [] {
     if (AppsModule)
       AppsModule->CreateApp(ProgramConfig ? ProgramConfig->Behaviour.DefaultAppWidth : 320,
@@ -228,7 +230,7 @@ void TVtIdeMainForm::CreateActions()
            // A cancelled save dialog (a never-saved app) ends the command:
            // the options are not stored into an app that was not saved.
            if (AppsModule->Save(app)) {
-             if (TAppOptionsDockForm* options = AppOptionsShowing(app)) {
+             if (TAppOptionsDockForm* options = OWN::AppOptionsShowing(app)) {
                app->JSEditorReuseMetadata = false;
                // Rebuilds the palette (AppPluginsChanged) when the plug-in
                // selection was written.
@@ -238,7 +240,7 @@ void TVtIdeMainForm::CreateActions()
              }
            }
            UpdateRecentFilesToolbarItems();
-         } else if (ProgramOptionsShowing()) {
+         } else if (OWN::ProgramOptionsShowing()) {
            const TWaitCursor busy;
            ProgramOptionsDockForm->SaveOptionsFromMainForm();
          } else if (TFileEditorDocument* document = activeFile()) {
@@ -248,8 +250,8 @@ void TVtIdeMainForm::CreateActions()
        [activeFile] {
          const TFileEditorDocument* document = activeFile();
          return (CurrentApp() && (CurrentApp()->IsModified() || CurrentApp()->FilePath().isEmpty() ||
-                                  AppOptionsShowing(CurrentApp()))) ||
-                ProgramOptionsShowing() ||
+                                  OWN::AppOptionsShowing(CurrentApp()))) ||
+                OWN::ProgramOptionsShowing() ||
                 (document && (document->IsModified() || document->FilePath().isEmpty()));
        });
   Bind(QStringLiteral("SaveAsAction"),
@@ -369,8 +371,8 @@ void TVtIdeMainForm::CreateActions()
        });
   const auto openOutput = [](QString (*PathOf)(const QString&)) {
     return std::pair<std::function<void()>, std::function<bool()>>(
-        [PathOf] { Shared::TSysUtils::ShellOpen(CurrentOutputFile(PathOf)); },
-        [PathOf] { return !CurrentOutputFile(PathOf).isEmpty(); });
+        [PathOf] { Shared::TSysUtils::ShellOpen(OWN::CurrentOutputFile(PathOf)); },
+        [PathOf] { return !OWN::CurrentOutputFile(PathOf).isEmpty(); });
   };
   const auto bindOutput = [this, &openOutput](const QString& Name, QString (*PathOf)(const QString&)) {
     const auto [execute, enabled] = openOutput(PathOf);
@@ -389,7 +391,7 @@ void TVtIdeMainForm::CreateActions()
        [this] {
          // A never-saved app has no output folder of its own (its output
          // path is relative to wherever the program was started).
-         return !IsAppRunning() && SavedAppCurrent() &&
+         return !IsAppRunning() && OWN::SavedAppCurrent() &&
                 QFileInfo::exists(Shared::TProgramPaths::GetOutputIndex(CurrentApp()->GetOutputDir()));
        });
   // A preview whose page has not asked for anything yet still holds its
@@ -426,9 +428,9 @@ void TVtIdeMainForm::CreateActions()
          form.exec();
        },
        [] {
-         return SavedAppCurrent() && !CurrentOutputFile(&Shared::TProgramPaths::GetAppJSFilePath).isEmpty() &&
-                !CurrentOutputFile(&Shared::TProgramPaths::GetAppFixedCSSFilePath).isEmpty() &&
-                !CurrentOutputFile(&Shared::TProgramPaths::GetAppScaledCSSFilePath).isEmpty();
+         return OWN::SavedAppCurrent() && !OWN::CurrentOutputFile(&Shared::TProgramPaths::GetAppJSFilePath).isEmpty() &&
+                !OWN::CurrentOutputFile(&Shared::TProgramPaths::GetAppFixedCSSFilePath).isEmpty() &&
+                !OWN::CurrentOutputFile(&Shared::TProgramPaths::GetAppScaledCSSFilePath).isEmpty();
        });
   Bind(QStringLiteral("KeyStoreFilesAction"), [this] {
     TKeyStoreToolForm form(this);

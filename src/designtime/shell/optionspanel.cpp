@@ -53,6 +53,7 @@ using Shared::Translate;
 TProgramOptionsDockForm* ProgramOptionsDockForm = nullptr;
 
 namespace {
+namespace OWN {
 
 QString Tr(const char* English) { return Translate(QString::fromLatin1(English)); }
 
@@ -208,12 +209,13 @@ void AddModelsGroup(TPageBuilder& Page, const char* Prefix, const char* LinkName
 const char* const PredefinedSizes[] = {"320x480", "360x640", "768x1024", "800x1280", "980x1280", "1280x600",
                                        "1920x900"};
 
+} // namespace OWN
 } // namespace
 
 TProgramOptionsDockForm::TProgramOptionsDockForm(QWidget* Parent) : QWidget(Parent)
 {
   setObjectName(QStringLiteral("ProgramOptionsDockForm"));
-  setWindowTitle(Tr("Program Options"));
+  setWindowTitle(OWN::Tr("Program Options"));
   if (!ProgramOptionsDockForm)
     ProgramOptionsDockForm = this;
 
@@ -222,13 +224,13 @@ TProgramOptionsDockForm::TProgramOptionsDockForm(QWidget* Parent) : QWidget(Pare
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   layout->addWidget(splitter);
 
-  FTree = Named(new QTreeWidget(splitter), "OptionsTreeView");
+  FTree = OWN::Named(new QTreeWidget(splitter), "OptionsTreeView");
   FTree->setHeaderHidden(true);
   FTree->setColumnCount(1);
   const auto node = [this](QTreeWidgetItem* ParentNode, const char* Caption, int Page) {
     auto* item = ParentNode ? new QTreeWidgetItem(ParentNode) : new QTreeWidgetItem(FTree);
-    item->setText(0, Tr(Caption));
-    item->setData(0, PageRole, Page);
+    item->setText(0, OWN::Tr(Caption));
+    item->setData(0, OWN::PageRole, Page);
     return item;
   };
   node(nullptr, "Interface", InterfacePage);
@@ -240,7 +242,7 @@ TProgramOptionsDockForm::TProgramOptionsDockForm(QWidget* Parent) : QWidget(Pare
   node(aiTools, "Ollama AI", OllamaAIPage);
   node(aiTools, "Open AI", OpenAIPage);
 
-  FPages = Named(new QStackedWidget(splitter), "PageControl");
+  FPages = OWN::Named(new QStackedWidget(splitter), "PageControl");
   FPages->addWidget(CreateInterfacePage());
   FPages->addWidget(CreateBehaviourPage());
   FPages->addWidget(CreateDesignerPage());
@@ -252,7 +254,7 @@ TProgramOptionsDockForm::TProgramOptionsDockForm(QWidget* Parent) : QWidget(Pare
   splitter->setSizes({200, 700});
   connect(FTree, &QTreeWidget::currentItemChanged, this, [this] { SetOptionTab(); });
 
-  FSavedNotice = Named(new QLabel(Tr("Options saved"), FPages->currentWidget()), "OptionsSavedPanel");
+  FSavedNotice = OWN::Named(new QLabel(OWN::Tr("Options saved"), FPages->currentWidget()), "OptionsSavedPanel");
   FSavedNotice->setAlignment(Qt::AlignCenter);
   FSavedNotice->setFrameShape(QFrame::Box);
   FSavedNotice->setAutoFillBackground(true);
@@ -268,7 +270,7 @@ TProgramOptionsDockForm::TProgramOptionsDockForm(QWidget* Parent) : QWidget(Pare
   // The lists that do not depend on the settings.
   for (QComboBox* box : FAIToolsComboBoxes)
     box->addItems({OllamaAIToolText(), OpenAIToolText()});
-  for (const char* size : PredefinedSizes)
+  for (const char* size : OWN::PredefinedSizes)
     FPredefinedSizesComboBox->addItem(QString::fromLatin1(size));
   FPredefinedSizesComboBox->setCurrentIndex(0);
   UpdateHintDurationLabel();
@@ -283,7 +285,7 @@ TProgramOptionsDockForm::~TProgramOptionsDockForm()
 
 QAction* TProgramOptionsDockForm::NewAction(const char* Name, const QString& Caption, std::function<void()> Execute)
 {
-  auto* action = Named(new QAction(Caption, this), Name);
+  auto* action = OWN::Named(new QAction(Caption, this), Name);
   connect(action, &QAction::triggered, this, [this, Execute = std::move(Execute)] {
     Execute();
     UpdateActions();
@@ -295,22 +297,22 @@ QAction* TProgramOptionsDockForm::NewAction(const char* Name, const QString& Cap
 
 QWidget* TProgramOptionsDockForm::CreateInterfacePage()
 {
-  TPageBuilder page("InterfacePage");
+  OWN::TPageBuilder page("InterfacePage");
   QFormLayout* language = page.Group("Language");
-  FCultureBox = Named(new QComboBox(page.Body), "CultureBox");
+  FCultureBox = OWN::Named(new QComboBox(page.Body), "CultureBox");
   language->addRow(FCultureBox);
 
   QFormLayout* hints = page.Group("Hints");
-  FShowHintsCheckBox = Named(new QCheckBox(Tr("Show hints"), page.Body), "ShowHintsCheckBox");
+  FShowHintsCheckBox = OWN::Named(new QCheckBox(OWN::Tr("Show hints"), page.Body), "ShowHintsCheckBox");
   hints->addRow(FShowHintsCheckBox);
-  FHintDurationTrackback = Named(TrackBar(2, 30, page.Body), "HintDurationTrackback");
-  FHintDurationLabel = Named(new QLabel(page.Body), "HintDurationLabel");
+  FHintDurationTrackback = OWN::Named(OWN::TrackBar(2, 30, page.Body), "HintDurationTrackback");
+  FHintDurationLabel = OWN::Named(new QLabel(page.Body), "HintDurationLabel");
   hints->addRow(FHintDurationTrackback, FHintDurationLabel);
   connect(FHintDurationTrackback, &QSlider::valueChanged, this, [this] { UpdateHintDurationLabel(); });
 
   QFormLayout* theme = page.Group("Theme");
-  FLightThemeRadioButton = Named(new QRadioButton(Tr("Light theme"), page.Body), "LightThemeRadioButton");
-  FDarkThemeRadioButton = Named(new QRadioButton(Tr("Dark theme"), page.Body), "DarkThemeRadioButton");
+  FLightThemeRadioButton = OWN::Named(new QRadioButton(OWN::Tr("Light theme"), page.Body), "LightThemeRadioButton");
+  FDarkThemeRadioButton = OWN::Named(new QRadioButton(OWN::Tr("Dark theme"), page.Body), "DarkThemeRadioButton");
   FLightThemeRadioButton->setChecked(true);
   theme->addRow(FLightThemeRadioButton);
   theme->addRow(FDarkThemeRadioButton);
@@ -319,59 +321,59 @@ QWidget* TProgramOptionsDockForm::CreateInterfacePage()
 
 QWidget* TProgramOptionsDockForm::CreateBehaviourPage()
 {
-  TPageBuilder page("BehaviourPage");
+  OWN::TPageBuilder page("BehaviourPage");
   QFormLayout* start = page.Group("At start");
-  FDefaultAppWidthEdit = Named(SpinEdit(1, 9999, page.Body), "DefaultAppWidthEdit");
-  FDefaultAppHeightEdit = Named(SpinEdit(1, 9999, page.Body), "DefaultAppHeightEdit");
-  FPredefinedSizesComboBox = Named(new QComboBox(page.Body), "PredefinedSizesComboBox");
-  start->addRow(Tr("App width"), FDefaultAppWidthEdit);
-  start->addRow(Tr("App height"), FDefaultAppHeightEdit);
-  start->addRow(Tr("Predefined"), FPredefinedSizesComboBox);
+  FDefaultAppWidthEdit = OWN::Named(OWN::SpinEdit(1, 9999, page.Body), "DefaultAppWidthEdit");
+  FDefaultAppHeightEdit = OWN::Named(OWN::SpinEdit(1, 9999, page.Body), "DefaultAppHeightEdit");
+  FPredefinedSizesComboBox = OWN::Named(new QComboBox(page.Body), "PredefinedSizesComboBox");
+  start->addRow(OWN::Tr("App width"), FDefaultAppWidthEdit);
+  start->addRow(OWN::Tr("App height"), FDefaultAppHeightEdit);
+  start->addRow(OWN::Tr("Predefined"), FPredefinedSizesComboBox);
   // Only a choice of the user fills the sizes, not the list's first selection.
   connect(FPredefinedSizesComboBox, &QComboBox::activated, this, [this](int Index) { PredefinedSizeChosen(Index); });
   FStartWithLastAppCheckBox =
-      Named(new QCheckBox(Tr("Open the last opened app or file"), page.Body), "StartWithLastAppCheckBox");
-  FStartWithNewAppCheckBox = Named(new QCheckBox(Tr("Create a new app"), page.Body), "StartWithNewAppCheckBox");
+      OWN::Named(new QCheckBox(OWN::Tr("Open the last opened app or file"), page.Body), "StartWithLastAppCheckBox");
+  FStartWithNewAppCheckBox = OWN::Named(new QCheckBox(OWN::Tr("Create a new app"), page.Body), "StartWithNewAppCheckBox");
   FCheckForUpdatesCheckbox =
-      Named(new QCheckBox(Tr("Look for new program releases"), page.Body), "CheckForUpdatesCheckbox");
+      OWN::Named(new QCheckBox(OWN::Tr("Look for new program releases"), page.Body), "CheckForUpdatesCheckbox");
   FShowWelcomePageCheckBox =
-      Named(new QCheckBox(Tr("Always show the Welcome page"), page.Body), "ShowWelcomePageCheckBox");
+      OWN::Named(new QCheckBox(OWN::Tr("Always show the Welcome page"), page.Body), "ShowWelcomePageCheckBox");
   for (QCheckBox* box : {FStartWithLastAppCheckBox, FStartWithNewAppCheckBox, FCheckForUpdatesCheckbox,
                          FShowWelcomePageCheckBox})
     start->addRow(box);
 
   QFormLayout* history = page.Group("History");
-  FMaxRecentsAppsEdit = Named(SpinEdit(1, 50, page.Body), "MaxRecentsAppsEdit");
-  FMaxSearchsEdit = Named(SpinEdit(1, 100, page.Body), "MaxSearchsEdit");
-  FMaxReplacesEdit = Named(SpinEdit(1, 100, page.Body), "MaxReplacesEdit");
-  history->addRow(Tr("Max recents files"), FMaxRecentsAppsEdit);
-  history->addRow(Tr("Max editor searchs"), FMaxSearchsEdit);
-  history->addRow(Tr("Max editor replaces"), FMaxReplacesEdit);
+  FMaxRecentsAppsEdit = OWN::Named(OWN::SpinEdit(1, 50, page.Body), "MaxRecentsAppsEdit");
+  FMaxSearchsEdit = OWN::Named(OWN::SpinEdit(1, 100, page.Body), "MaxSearchsEdit");
+  FMaxReplacesEdit = OWN::Named(OWN::SpinEdit(1, 100, page.Body), "MaxReplacesEdit");
+  history->addRow(OWN::Tr("Max recents files"), FMaxRecentsAppsEdit);
+  history->addRow(OWN::Tr("Max editor searchs"), FMaxSearchsEdit);
+  history->addRow(OWN::Tr("Max editor replaces"), FMaxReplacesEdit);
   connect(FMaxRecentsAppsEdit, &QSpinBox::valueChanged, this, [this] {
     if (FFilled)
       FRecentsHasChanged = true;
   });
   FSaveAppHistoryCheckBox =
-      Named(new QCheckBox(Tr("Create apps backups when save the apps"), page.Body), "SaveAppHistoryCheckBox");
+      OWN::Named(new QCheckBox(OWN::Tr("Create apps backups when save the apps"), page.Body), "SaveAppHistoryCheckBox");
   history->addRow(FSaveAppHistoryCheckBox);
-  FClearHistoryLabel = Named(LinkLabel(Tr("Clear history"), page.Body), "ClearHistoryLabel");
+  FClearHistoryLabel = OWN::Named(OWN::LinkLabel(OWN::Tr("Clear history"), page.Body), "ClearHistoryLabel");
   connect(FClearHistoryLabel, &QLabel::linkActivated, this, [this] { ClearHistory(); });
   history->addRow(FClearHistoryLabel);
 
   QFormLayout* icons = page.Group("Icons");
-  FIconsCompressionTrackBar = Named(TrackBar(0, 9, page.Body), "IconsCompressionTrackBar");
-  icons->addRow(new QLabel(Tr("PNG compression level for app's icons"), page.Body));
+  FIconsCompressionTrackBar = OWN::Named(OWN::TrackBar(0, 9, page.Body), "IconsCompressionTrackBar");
+  icons->addRow(new QLabel(OWN::Tr("PNG compression level for app's icons"), page.Body));
   icons->addRow(FIconsCompressionTrackBar);
   QFormLayout* splash = page.Group("Splash");
-  FSplashCompressionTrackBar = Named(TrackBar(0, 9, page.Body), "SplashCompressionTrackBar");
-  splash->addRow(new QLabel(Tr("PNG compression level for app's splash"), page.Body));
+  FSplashCompressionTrackBar = OWN::Named(OWN::TrackBar(0, 9, page.Body), "SplashCompressionTrackBar");
+  splash->addRow(new QLabel(OWN::Tr("PNG compression level for app's splash"), page.Body));
   splash->addRow(FSplashCompressionTrackBar);
 
   QFormLayout* association = page.Group("File association");
   FAssociateFileButton =
-      Named(new QPushButton(Tr("Associate .kov files with the program"), page.Body), "AssociateFileButton");
+      OWN::Named(new QPushButton(OWN::Tr("Associate .kov files with the program"), page.Body), "AssociateFileButton");
   FDeassociateFileButton =
-      Named(new QPushButton(Tr("Deassociate .kov files with the program"), page.Body), "DeassociateFileButton");
+      OWN::Named(new QPushButton(OWN::Tr("Deassociate .kov files with the program"), page.Body), "DeassociateFileButton");
   association->addRow(FAssociateFileButton);
   association->addRow(FDeassociateFileButton);
   connect(FAssociateFileButton, &QPushButton::clicked, this, [this] {
@@ -384,22 +386,22 @@ QWidget* TProgramOptionsDockForm::CreateBehaviourPage()
   });
 
   QFormLayout* configuration = page.Group("Configuration");
-  FRemoveConfigurationAction = NewAction("RemoveConfigurationAction", Tr("Restart program config"), [this] {
+  FRemoveConfigurationAction = NewAction("RemoveConfigurationAction", OWN::Tr("Restart program config"), [this] {
     Restart(QStringLiteral("This require the program to be restarted and you will lose the current program "
                            "configuration. Do you want to continue?"),
             {}, {QStringLiteral("restart-config")});
   });
-  FRemoveProgramLayoutAction = NewAction("RemoveProgramLayoutAction", Tr("Restart program layout"), [this] {
+  FRemoveProgramLayoutAction = NewAction("RemoveProgramLayoutAction", OWN::Tr("Restart program layout"), [this] {
     Restart(QStringLiteral("This require the program to be restarted and you will lose the current program dock "
                            "panels layout. Do you want to continue?"),
             {Shared::TProgramPaths::GetProgramLayoutConfigFilePath()}, {});
   });
-  FRemoveAppsLayoutAction = NewAction("RemoveAppsLayoutAction", Tr("Restart the apps layout"), [this] {
+  FRemoveAppsLayoutAction = NewAction("RemoveAppsLayoutAction", OWN::Tr("Restart the apps layout"), [this] {
     Restart(QStringLiteral("This require the program to be restarted and you will lose the current apps dock "
                            "panels layout. Do you want to continue?"),
             {Shared::TProgramPaths::GetAppDockPanelsLayoutConfigFile()}, {});
   });
-  FRemoveAllConfigAction = NewAction("RemoveAllConfigAction", Tr("Restart all of these"), [this] {
+  FRemoveAllConfigAction = NewAction("RemoveAllConfigAction", OWN::Tr("Restart all of these"), [this] {
     Restart(QStringLiteral("This require the program to be restarted and you will lose the current program "
                            "configuratoin, the app dock panels layout and the program dock panels layout. Do you "
                            "want to continue?"),
@@ -407,27 +409,27 @@ QWidget* TProgramOptionsDockForm::CreateBehaviourPage()
              Shared::TProgramPaths::GetProgramLayoutConfigFilePath()},
             {QStringLiteral("restart-config")});
   });
-  configuration->addRow(ActionButton(FRemoveConfigurationAction, FRemoveConfigurationAction->text(), page.Body));
-  configuration->addRow(ActionButton(FRemoveProgramLayoutAction, FRemoveProgramLayoutAction->text(), page.Body));
-  configuration->addRow(ActionButton(FRemoveAppsLayoutAction, Tr("Restart apps layout"), page.Body));
-  configuration->addRow(ActionButton(FRemoveAllConfigAction, FRemoveAllConfigAction->text(), page.Body));
+  configuration->addRow(OWN::ActionButton(FRemoveConfigurationAction, FRemoveConfigurationAction->text(), page.Body));
+  configuration->addRow(OWN::ActionButton(FRemoveProgramLayoutAction, FRemoveProgramLayoutAction->text(), page.Body));
+  configuration->addRow(OWN::ActionButton(FRemoveAppsLayoutAction, OWN::Tr("Restart apps layout"), page.Body));
+  configuration->addRow(OWN::ActionButton(FRemoveAllConfigAction, FRemoveAllConfigAction->text(), page.Body));
   return page.Finish();
 }
 
 QWidget* TProgramOptionsDockForm::CreateDebuggerPage()
 {
-  TPageBuilder page("DebuggerPage");
+  OWN::TPageBuilder page("DebuggerPage");
   QFormLayout* server = page.Group("HTTP Server");
-  FServerPortEdit = Named(SpinEdit(PortMinimum, PortMaximum, page.Body), "ServerPortEdit");
-  server->addRow(Tr("Port"), FServerPortEdit);
+  FServerPortEdit = OWN::Named(OWN::SpinEdit(PortMinimum, PortMaximum, page.Body), "ServerPortEdit");
+  server->addRow(OWN::Tr("Port"), FServerPortEdit);
   // The server answers on every address of the machine: a user on a shared
   // network sees here that the app's files are open to it.
-  FServerAddressesLabel = Named(new QLabel(page.Body), "ServerAddressesLabel");
+  FServerAddressesLabel = OWN::Named(new QLabel(page.Body), "ServerAddressesLabel");
   FServerAddressesLabel->setWordWrap(true);
   FServerAddressesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   server->addRow(FServerAddressesLabel);
   UpdateServerAddresses();
-  FServerPortNote = Named(new QLabel(page.Body), "ServerPortNote");
+  FServerPortNote = OWN::Named(new QLabel(page.Body), "ServerPortNote");
   FServerPortNote->setWordWrap(true);
   FServerPortNote->setStyleSheet(QStringLiteral("color: #c0392b;"));
   server->addRow(FServerPortNote);
@@ -435,44 +437,44 @@ QWidget* TProgramOptionsDockForm::CreateDebuggerPage()
   UpdateServerPortNote();
 
   QFormLayout* browsers = page.Group("Browsers");
-  FDebuggerBrowsersListBox = Named(new QListWidget(page.Body), "DebuggerBrowsersListBox");
+  FDebuggerBrowsersListBox = OWN::Named(new QListWidget(page.Body), "DebuggerBrowsersListBox");
   FDebuggerBrowsersListBox->setSelectionMode(QAbstractItemView::SingleSelection);
   connect(FDebuggerBrowsersListBox, &QListWidget::currentRowChanged, this, [this] { UpdateActions(); });
-  FAddNewBrowserAction = NewAction("AddNewBrowserAction", Tr("Add"), [this] { AddNewBrowser(); });
-  FDeleteBrowserAction = NewAction("DeleteBrowserAction", Tr("Remove"), [this] { DeleteBrowser(); });
-  FMoveBrowserUpAction = NewAction("MoveBrowserUpAction", Tr("Up"), [this] { MoveBrowser(-1); });
-  FMoveBrowserDownAction = NewAction("MoveBrowserDownAction", Tr("Down"), [this] { MoveBrowser(1); });
-  FSearchForBrowsersAction = NewAction("SearchForBrowsersAction", Tr("Search"), [this] { SearchForBrowsers(); });
+  FAddNewBrowserAction = NewAction("AddNewBrowserAction", OWN::Tr("Add"), [this] { AddNewBrowser(); });
+  FDeleteBrowserAction = NewAction("DeleteBrowserAction", OWN::Tr("Remove"), [this] { DeleteBrowser(); });
+  FMoveBrowserUpAction = NewAction("MoveBrowserUpAction", OWN::Tr("Up"), [this] { MoveBrowser(-1); });
+  FMoveBrowserDownAction = NewAction("MoveBrowserDownAction", OWN::Tr("Down"), [this] { MoveBrowser(1); });
+  FSearchForBrowsersAction = NewAction("SearchForBrowsersAction", OWN::Tr("Search"), [this] { SearchForBrowsers(); });
   auto* buttons = new QHBoxLayout();
   for (QAction* action : {FAddNewBrowserAction, FDeleteBrowserAction, FMoveBrowserUpAction, FMoveBrowserDownAction,
                           FSearchForBrowsersAction})
-    buttons->addWidget(ActionToolButton(action, page.Body));
+    buttons->addWidget(OWN::ActionToolButton(action, page.Body));
   buttons->addStretch(1);
   browsers->addRow(FDebuggerBrowsersListBox);
   browsers->addRow(buttons);
-  browsers->addRow(TipLabel(
-      {Tr("We can see above the Debugger's browsers list. You can add any browser (and maybe other programs too) to "
+  browsers->addRow(OWN::TipLabel(
+      {OWN::Tr("We can see above the Debugger's browsers list. You can add any browser (and maybe other programs too) to "
           "this list in order to be integrated into the Vantaro Run menu and the main and debugger Browsers toolbars. "
           "The order of the list is then reflected in the menu and toolbar items.")},
       QString(), page.Body));
 
   QFormLayout* app = page.Group("App");
   FDevToolsWhenRunCheckBox =
-      Named(new QCheckBox(Tr("Open the developer tools when run the app"), page.Body), "DevToolsWhenRunCheckBox");
+      OWN::Named(new QCheckBox(OWN::Tr("Open the developer tools when run the app"), page.Body), "DevToolsWhenRunCheckBox");
   app->addRow(FDevToolsWhenRunCheckBox);
   return page.Finish();
 }
 
 QWidget* TProgramOptionsDockForm::CreateAIToolsPage()
 {
-  TPageBuilder page("AIToolsPage");
-  AddAITaskRows(page.Group("Default tools"), page.Body, "AITools", "ComboBox", FAIToolsComboBoxes);
-  QLabel* tip = Named(
-      TipLabel({Tr("Here you can see the options for the AI tools. Basically you can select the default tools to be "
+  OWN::TPageBuilder page("AIToolsPage");
+  OWN::AddAITaskRows(page.Group("Default tools"), page.Body, "AITools", "ComboBox", FAIToolsComboBoxes);
+  QLabel* tip = OWN::Named(
+      OWN::TipLabel({OWN::Tr("Here you can see the options for the AI tools. Basically you can select the default tools to be "
                    "used, but don't worry, commonly you can choose one specific tool while you are doing an AI tool "
                    "task."),
-                Tr("Note that you must configure the AI tools in order to work properly.")},
-               Tr("Press here if you want to configure the Ollama AI tool, for example."), page.Body),
+                OWN::Tr("Note that you must configure the AI tools in order to work properly.")},
+               OWN::Tr("Press here if you want to configure the Ollama AI tool, for example."), page.Body),
       "AIToolsTipLabel");
   connect(tip, &QLabel::linkActivated, this, [this] { SelectPage(OllamaAIPage); });
   page.Layout->addWidget(tip);
@@ -481,22 +483,22 @@ QWidget* TProgramOptionsDockForm::CreateAIToolsPage()
 
 QWidget* TProgramOptionsDockForm::CreateOllamaAIPage()
 {
-  TPageBuilder page("OllamaAIPage");
+  OWN::TPageBuilder page("OllamaAIPage");
   QFormLayout* api = page.Group("API");
-  FOllamaAIToolApiUrlEdit = Named(new QLineEdit(page.Body), "OllamaAIToolApiUrlEdit");
-  api->addRow(Tr("Base URL"), FOllamaAIToolApiUrlEdit);
-  QLabel* defaultUrl = Named(LinkLabel(Tr("Set default URL"), page.Body), "OllamaSetDefaultUrlLabel");
+  FOllamaAIToolApiUrlEdit = OWN::Named(new QLineEdit(page.Body), "OllamaAIToolApiUrlEdit");
+  api->addRow(OWN::Tr("Base URL"), FOllamaAIToolApiUrlEdit);
+  QLabel* defaultUrl = OWN::Named(OWN::LinkLabel(OWN::Tr("Set default URL"), page.Body), "OllamaSetDefaultUrlLabel");
   connect(defaultUrl, &QLabel::linkActivated, this,
           [this] { FOllamaAIToolApiUrlEdit->setText(Shared::TOllamaAIToolConfig().ApiUrl); });
   api->addRow(defaultUrl);
 
-  AddModelsGroup<Shared::TOllamaAIToolConfig>(page, "OllamaAITool", "OllamaSetDefaultModelsLabel",
+  OWN::AddModelsGroup<Shared::TOllamaAIToolConfig>(page, "OllamaAITool", "OllamaSetDefaultModelsLabel",
                                                FOllamaAIToolModelEdits);
 
-  QLabel* tip = Named(TipLabel({Tr("Ollama runs the AI models on your own computer or on a server of your network. "
+  QLabel* tip = OWN::Named(OWN::TipLabel({OWN::Tr("Ollama runs the AI models on your own computer or on a server of your network. "
                                    "Download and install the Ollama server from the Ollama website, start it and "
                                    "pull the models that you want to use, then write its base URL above.")},
-                               Tr("Press here to open the Ollama website."), page.Body),
+                               OWN::Tr("Press here to open the Ollama website."), page.Body),
                       "OllamaTipLabel");
   connect(tip, &QLabel::linkActivated, this,
           [] { Shared::TSysUtils::ShellOpen(QStringLiteral("https://ollama.com/")); });
@@ -506,23 +508,23 @@ QWidget* TProgramOptionsDockForm::CreateOllamaAIPage()
 
 QWidget* TProgramOptionsDockForm::CreateOpenAIPage()
 {
-  TPageBuilder page("OpenAIPage");
+  OWN::TPageBuilder page("OpenAIPage");
   QFormLayout* api = page.Group("API");
-  FOpenAIApiKeyEdit = Named(new QLineEdit(page.Body), "OpenAIApiKeyEdit");
-  api->addRow(Tr("API key (token)"), FOpenAIApiKeyEdit);
+  FOpenAIApiKeyEdit = OWN::Named(new QLineEdit(page.Body), "OpenAIApiKeyEdit");
+  api->addRow(OWN::Tr("API key (token)"), FOpenAIApiKeyEdit);
 
-  AddModelsGroup<Shared::TOpenAIToolConfig>(page, "OpenAITool", "OpenAISetDefaultModelsLabel",
+  OWN::AddModelsGroup<Shared::TOpenAIToolConfig>(page, "OpenAITool", "OpenAISetDefaultModelsLabel",
                                              FOpenAIToolModelEdits);
 
-  QLabel* tip = Named(TipLabel({Tr("You get your API key (token) from your account on the Open AI platform "
+  QLabel* tip = OWN::Named(OWN::TipLabel({OWN::Tr("You get your API key (token) from your account on the Open AI platform "
                                    "website, in the API keys section.")},
-                               Tr("Press here to open the Open AI website."), page.Body),
+                               OWN::Tr("Press here to open the Open AI website."), page.Body),
                       "OpenAITipLabel");
   connect(tip, &QLabel::linkActivated, this,
           [] { Shared::TSysUtils::ShellOpen(QStringLiteral("https://platform.openai.com/")); });
   page.Layout->addWidget(tip);
   page.Layout->addWidget(
-      TipLabel({Tr("Quorvel Vantaro do not share your API key, just use it by the provided Open AI tool, so can you "
+      OWN::TipLabel({OWN::Tr("Quorvel Vantaro do not share your API key, just use it by the provided Open AI tool, so can you "
                    "use Open AI directly from the IDE, in order to get some code advises, etc.")},
                QString(), page.Body));
   return page.Finish();
@@ -604,9 +606,9 @@ void TProgramOptionsDockForm::FillOptions()
   // AI tools
   FOllamaAIToolApiUrlEdit->setText(config.OllamaAIToolConfig.ApiUrl);
   FOpenAIApiKeyEdit->setText(config.OpenAIToolConfig.ApiKey);
-  for (const TAITaskRow& row : AITaskRows) {
+  for (const OWN::TAITaskRow& row : OWN::AITaskRows) {
     const std::size_t i = std::size_t(row.Task);
-    SelectText(FAIToolsComboBoxes[i], TaskAITool(config.AITools, row.Task));
+    OWN::SelectText(FAIToolsComboBoxes[i], TaskAITool(config.AITools, row.Task));
     FOllamaAIToolModelEdits[i]->setText(TaskModel(config.OllamaAIToolConfig, row.Task));
     FOpenAIToolModelEdits[i]->setText(TaskModel(config.OpenAIToolConfig, row.Task));
   }
@@ -661,7 +663,7 @@ void TProgramOptionsDockForm::SaveOptionsFromMainForm()
   ReadDesigner(FLight, config.Designer);
   ReadDesigner(FDark, config.DarkDesigner);
 
-  for (const TAITaskRow& row : AITaskRows) {
+  for (const OWN::TAITaskRow& row : OWN::AITaskRows) {
     const std::size_t i = std::size_t(row.Task);
     TaskAITool(config.AITools, row.Task) = FAIToolsComboBoxes[i]->currentText();
     TaskModel(config.OllamaAIToolConfig, row.Task) = FOllamaAIToolModelEdits[i]->text();
@@ -755,7 +757,7 @@ void TProgramOptionsDockForm::ClearHistory()
   FRecentsHasChanged = true;
   if (OnReloadWelcome)
     OnReloadWelcome(this);
-  FClearHistoryLabel->setText(Tr("History cleared!"));
+  FClearHistoryLabel->setText(OWN::Tr("History cleared!"));
 }
 
 void TProgramOptionsDockForm::Restart(const QString& Question, const QStringList& FilesToDelete,
@@ -792,7 +794,7 @@ void TProgramOptionsDockForm::AddNewBrowser()
   QFileDialog dialog(this);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setLabelText(QFileDialog::Accept, Tr("Choose"));
+  dialog.setLabelText(QFileDialog::Accept, OWN::Tr("Choose"));
   dialog.setDirectory(QStringLiteral("/usr/bin"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return;
@@ -855,7 +857,7 @@ void TProgramOptionsDockForm::SelectPage(int Page)
 {
   QTreeWidgetItemIterator it(FTree);
   for (; *it; ++it)
-    if ((*it)->data(0, PageRole).toInt() == Page) {
+    if ((*it)->data(0, OWN::PageRole).toInt() == Page) {
       FTree->setCurrentItem(*it);
       return;
     }
@@ -874,7 +876,7 @@ void TProgramOptionsDockForm::SetOptionTab()
   QTreeWidgetItem* item = FTree->currentItem();
   if (!item)
     return;
-  const int page = item->data(0, PageRole).toInt();
+  const int page = item->data(0, OWN::PageRole).toInt();
   FPages->setCurrentIndex(page);
   // The notice belongs to the page in view.
   FSavedNoticeTimer->stop();
@@ -900,7 +902,7 @@ void TProgramOptionsDockForm::keyReleaseEvent(QKeyEvent* Event)
 {
   const bool help = TVclUtils::TakeHelpKeyRelease(Event, [this] {
     if (QTreeWidgetItem* item = FTree->currentItem(); item && OnShowHelpTopic)
-      OnShowHelpTopic(this, QStringLiteral("ide-options.html"), PageHelpAnchor(item->data(0, PageRole).toInt()));
+      OnShowHelpTopic(this, QStringLiteral("ide-options.html"), PageHelpAnchor(item->data(0, OWN::PageRole).toInt()));
   });
   if (!help)
     QWidget::keyReleaseEvent(Event);
@@ -922,7 +924,7 @@ void TProgramOptionsDockForm::ShowSavedNotice()
   const QRect target(QPoint((page->width() - size.width()) / 2, 8), size);
   // Slides open from its middle, the caption hidden while it moves.
   TVclUtils::SlideOpenNotice(FSavedNotice, QRect(target.left(), target.center().y(), target.width(), 0), target,
-                             Tr("Options saved"), FSavedNoticeTimer);
+                             OWN::Tr("Options saved"), FSavedNoticeTimer);
 }
 
 void TProgramOptionsDockForm::HideSavedNotice()

@@ -25,6 +25,7 @@ using Shared::TColor;
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 QString Translated(const char* English) { return Translate(QString::fromLatin1(English)); }
 
@@ -32,6 +33,7 @@ constexpr int MinimumGridSize = TDesignerPainting::MinimumGridSize;
 constexpr int MaximumGridSize = 200;
 constexpr int HandleSize = 6;
 
+} // namespace OWN
 } // namespace
 
 // TDesignerPreview
@@ -48,7 +50,7 @@ void TDesignerPreview::Setup()
     return;
   const QRect places[] = {QRect(20, 20, 120, 40), QRect(20, 80, 120, 40)};
   for (const QRect& place : places) {
-    auto* button = new QPushButton(Translated("Sample button"), this);
+    auto* button = new QPushButton(OWN::Translated("Sample button"), this);
     button->setObjectName(QStringLiteral("SampleButton"));
     button->setGeometry(place);
     button->setFocusPolicy(Qt::NoFocus);
@@ -82,10 +84,10 @@ void TDesignerPreview::paintEvent(QPaintEvent*)
   const int guideX = samples.constFirst()->geometry().left() - 1;
   painter.drawLine(guideX, view.top(), guideX, view.bottom());
   TDesignerPainting::PaintHandles(painter, samples.constFirst()->geometry(), FScheme.HandlingControl.PenColor,
-                                  FScheme.HandlingControl.BrushColor, HandleSize);
+                                  FScheme.HandlingControl.BrushColor, OWN::HandleSize);
   for (qsizetype i = 1; i < samples.size(); ++i)
     TDesignerPainting::PaintHandles(painter, samples.at(i)->geometry(), FScheme.HandlingControls.PenColor,
-                                    FScheme.HandlingControls.BrushColor, HandleSize);
+                                    FScheme.HandlingControls.BrushColor, OWN::HandleSize);
 }
 
 // The page
@@ -94,8 +96,8 @@ QWidget* TProgramOptionsDockForm::CreateDesignerPage()
 {
   FDesignerTabs = new QTabWidget();
   FDesignerTabs->setObjectName(QStringLiteral("DesignerPage"));
-  FDesignerTabs->addTab(CreateDesignerScheme(false, FLight), Translated("Light theme"));
-  FDesignerTabs->addTab(CreateDesignerScheme(true, FDark), Translated("Dark theme"));
+  FDesignerTabs->addTab(CreateDesignerScheme(false, FLight), OWN::Translated("Light theme"));
+  FDesignerTabs->addTab(CreateDesignerScheme(true, FDark), OWN::Translated("Dark theme"));
   return FDesignerTabs;
 }
 
@@ -111,15 +113,15 @@ QWidget* TProgramOptionsDockForm::CreateDesignerScheme(bool Dark, TDesignerOptio
     Widget->setObjectName(prefix + QString::fromLatin1(Name));
   };
   const auto group = [scheme, options](const char* Caption) {
-    auto* box = new QGroupBox(Translated(Caption), scheme);
+    auto* box = new QGroupBox(OWN::Translated(Caption), scheme);
     auto* form = new QFormLayout(box);
     options->addWidget(box);
     return form;
   };
   const auto colorBox = [&](QFormLayout* Form, const char* Name, const char* Caption) {
-    auto* box = new TColorBox(Translated(Caption), scheme);
+    auto* box = new TColorBox(OWN::Translated(Caption), scheme);
     name(box, Name);
-    Form->addRow(Translated(Caption), box);
+    Form->addRow(OWN::Translated(Caption), box);
     return box;
   };
 
@@ -132,25 +134,25 @@ QWidget* TProgramOptionsDockForm::CreateDesignerScheme(bool Dark, TDesignerOptio
   Controls.GridColorColorBox = colorBox(grid, "GridColorColorBox", "Color");
   Controls.GridStyleComboBox = new QComboBox(scheme);
   name(Controls.GridStyleComboBox, "GridStyleComboBox");
-  Controls.GridStyleComboBox->addItems({Translated("Dot"), Translated("Line"), Translated("Horizontal line"), Translated("Vertical line")});
-  grid->addRow(Translated("Style"), Controls.GridStyleComboBox);
+  Controls.GridStyleComboBox->addItems({OWN::Translated("Dot"), OWN::Translated("Line"), OWN::Translated("Horizontal line"), OWN::Translated("Vertical line")});
+  grid->addRow(OWN::Translated("Style"), Controls.GridStyleComboBox);
   Controls.GridColumnSizeEdit = new QSpinBox(scheme);
   name(Controls.GridColumnSizeEdit, "GridColumnSizeEdit");
   Controls.GridRowSizeEdit = new QSpinBox(scheme);
   name(Controls.GridRowSizeEdit, "GridRowSizeEdit");
   for (QSpinBox* edit : {Controls.GridColumnSizeEdit, Controls.GridRowSizeEdit}) {
     // 1 can be typed, and is set back to 2 at once.
-    edit->setRange(1, MaximumGridSize);
+    edit->setRange(1, OWN::MaximumGridSize);
     connect(edit, &QSpinBox::valueChanged, edit, [edit](int Value) {
-      if (Value < MinimumGridSize)
-        edit->setValue(MinimumGridSize);
+      if (Value < OWN::MinimumGridSize)
+        edit->setValue(OWN::MinimumGridSize);
     });
   }
-  grid->addRow(Translated("Column size"), Controls.GridColumnSizeEdit);
-  grid->addRow(Translated("Row size"), Controls.GridRowSizeEdit);
-  Controls.GridVisibleCheckBox = new QCheckBox(Translated("Visible grid (recommended)"), scheme);
+  grid->addRow(OWN::Translated("Column size"), Controls.GridColumnSizeEdit);
+  grid->addRow(OWN::Translated("Row size"), Controls.GridRowSizeEdit);
+  Controls.GridVisibleCheckBox = new QCheckBox(OWN::Translated("Visible grid (recommended)"), scheme);
   name(Controls.GridVisibleCheckBox, "GridVisibleCheckBox");
-  Controls.GridSnapCheckBox = new QCheckBox(Translated("Snap to grid (recommended)"), scheme);
+  Controls.GridSnapCheckBox = new QCheckBox(OWN::Translated("Snap to grid (recommended)"), scheme);
   name(Controls.GridSnapCheckBox, "GridSnapCheckBox");
   grid->addRow(Controls.GridVisibleCheckBox);
   grid->addRow(Controls.GridSnapCheckBox);
@@ -163,7 +165,7 @@ QWidget* TProgramOptionsDockForm::CreateDesignerScheme(bool Dark, TDesignerOptio
   Controls.HandlingControlsBrushColorBox = colorBox(multiple, "HandlingControlsBrushColorBox", "Brush color");
   options->addStretch(1);
 
-  auto* previewGroup = new QGroupBox(Translated("Preview"), scheme);
+  auto* previewGroup = new QGroupBox(OWN::Translated("Preview"), scheme);
   auto* previewLayout = new QVBoxLayout(previewGroup);
   Controls.Preview = new TDesignerPreview(previewGroup);
   name(Controls.Preview, "DesignerPreview");

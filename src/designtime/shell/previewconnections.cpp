@@ -16,6 +16,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // Connections accepted in one go before the deadlines and the room are
 // looked at again.
@@ -54,6 +55,7 @@ int MillisecondsUntil(TPreviewConnections::TClock::time_point When, TPreviewConn
   return When <= Now ? 0 : Milliseconds(When - Now);
 }
 
+} // namespace OWN
 } // namespace
 
 TPreviewConnections::~TPreviewConnections()
@@ -215,7 +217,7 @@ void TPreviewConnections::Run()
     const TClock::time_point now = TClock::now();
     int timeout = -1;
     const auto sooner = [&timeout, now](TClock::time_point When) {
-      const int wait = MillisecondsUntil(When, now);
+      const int wait = OWN::MillisecondsUntil(When, now);
       timeout = timeout < 0 ? wait : std::min(timeout, wait);
     };
     if (!FWaiting.empty())
@@ -227,7 +229,7 @@ void TPreviewConnections::Run()
       if (!(FRefusalWaits && newcomer.Ready && now >= newcomer.Deadline(FLimits.HeadDeadline)))
         sooner(newcomer.Deadline(FLimits.HeadDeadline));
     if (!FHandedOver.empty())
-      sooner(now + HandOverExpiry);
+      sooner(now + OWN::HandOverExpiry);
     const bool paused = now < acceptAgain;
     if (paused)
       sooner(acceptAgain);
@@ -280,7 +282,7 @@ TPreviewConnections::TVerdict TPreviewConnections::Look(std::unique_lock<std::mu
 void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending,
                                         TClock::time_point& AcceptAgain)
 {
-  for (int i = 0; i < AcceptBatch && !FStopping; ++i) {
+  for (int i = 0; i < OWN::AcceptBatch && !FStopping; ++i) {
     // Behind the lobby's newcomers, or without room, through the lobby.
     const bool throughLobby = !FLobby.empty() || !HasRoom();
     if (throughLobby && LobbyFull())
@@ -296,7 +298,7 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
       if (error == EINTR || error == ECONNABORTED)
         continue;
       if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)
-        AcceptAgain = TClock::now() + OutOfDescriptorsPause;
+        AcceptAgain = TClock::now() + OWN::OutOfDescriptorsPause;
       else // the queue is empty
         Pending = false;
       return;
@@ -342,7 +344,7 @@ TPreviewConnections::TClock::time_point TPreviewConnections::WaitBegan(int Fd, T
   if (::getsockopt(Fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
     return Now;
   const auto quiet = std::chrono::milliseconds(info.tcpi_last_data_recv);
-  return quiet > ReceiveClockGrain ? Now - (quiet - ReceiveClockGrain) : Now;
+  return quiet > OWN::ReceiveClockGrain ? Now - (quiet - OWN::ReceiveClockGrain) : Now;
 }
 
 // Whether a newcomer that has sent nothing was kept by the system for its
@@ -386,8 +388,8 @@ TPreviewConnections::LeaveLobby(std::deque<TNewcomer>::iterator Newcomer)
 // a head that can no longer come whole is closed.
 void TPreviewConnections::HearLobby(std::unique_lock<std::mutex>& Lock)
 {
-  epoll_event events[LobbyEventBatch];
-  const int count = ::epoll_wait(FLobbyEvents, events, LobbyEventBatch, 0);
+  epoll_event events[OWN::LobbyEventBatch];
+  const int count = ::epoll_wait(FLobbyEvents, events, OWN::LobbyEventBatch, 0);
   for (int i = 0; i < count && !FStopping; ++i) {
     const int fd = events[i].data.fd;
     // Only this thread changes the lobby: it is the same after the look.
@@ -464,7 +466,7 @@ void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNe
 void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
 {
   for (auto handed = FHandedOver.begin(); handed != FHandedOver.end();) {
-    if (Now - handed->second >= HandOverExpiry) {
+    if (Now - handed->second >= OWN::HandOverExpiry) {
       --FConnections;
       handed = FHandedOver.erase(handed);
     } else {
@@ -532,7 +534,7 @@ bool TPreviewConnections::MakeRoom(const void* Except)
   const TClock::time_point now = TClock::now();
   if (now < FNextStallLook)
     return false;
-  FNextStallLook = now + StallLook;
+  FNextStallLook = now + OWN::StallLook;
   // An answer whose socket takes more is being taken, or its owner is
   // about to write: only a full one may have stalled.
   std::vector<pollfd> full;
@@ -689,8 +691,8 @@ void TPreviewConnections::AnswerEnded(const void* Connection)
 
 void TPreviewConnections::CloseAnswered(int Fd)
 {
-  char sink[ReadSinkSize];
-  for (int i = 0; i < ReadSinkReads && ::recv(Fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+  char sink[OWN::ReadSinkSize];
+  for (int i = 0; i < OWN::ReadSinkReads && ::recv(Fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
   }
   ::close(Fd);
 }
@@ -748,7 +750,7 @@ void TPreviewConnections::FinishAnswers()
     int timeout = -1;
     for (const TUnfinished& answer : FUnfinished) {
       events.push_back({answer.Fd, POLLOUT, 0});
-      const int left = MillisecondsUntil(answer.Progress + FLimits.Stall, now);
+      const int left = OWN::MillisecondsUntil(answer.Progress + FLimits.Stall, now);
       timeout = timeout < 0 ? left : std::min(timeout, left);
     }
     lock.unlock();

@@ -10,6 +10,7 @@
 namespace Vantaro::Designtime::PreviewRequest {
 
 namespace {
+namespace OWN {
 
 int HexValue(char C)
 {
@@ -127,6 +128,7 @@ bool IsTextType(const QString& Type)
          Type.endsWith(QLatin1String("+xml")) || Type == QLatin1String("application/xml");
 }
 
+} // namespace OWN
 } // namespace
 
 bool IsPlainHead(std::string_view Head)
@@ -160,11 +162,11 @@ bool IsPlainHead(std::string_view Head)
         !std::all_of(value.begin(), value.end(), [&visible](char C) { return visible(C) || C == ' ' || C == '\t'; }))
       return false;
     const auto is = [name](std::string_view Lowered) {
-      return name.size() == Lowered.size() && StartsWithNoCase(name, Lowered);
+      return name.size() == Lowered.size() && OWN::StartsWithNoCase(name, Lowered);
     };
     if (is("host"))
       ++hosts;
-    else if (StartsWithNoCase(name, "if-") || is("range") || is("content-length") || is("transfer-encoding") ||
+    else if (OWN::StartsWithNoCase(name, "if-") || is("range") || is("content-length") || is("transfer-encoding") ||
              is("expect"))
       return false;
   }
@@ -176,7 +178,7 @@ int DocumentOf(std::string_view Target, std::string& Document)
   std::string_view raw = Target;
   // The absolute form (RFC 9112, 3.2.2) names this server and a path; the
   // server answers for every name it is reached by, so only the path counts.
-  if (StartsWithNoCase(raw, "http://") || StartsWithNoCase(raw, "https://")) {
+  if (OWN::StartsWithNoCase(raw, "http://") || OWN::StartsWithNoCase(raw, "https://")) {
     raw.remove_prefix(raw.find("//") + 2);
     const size_t path = raw.find_first_of("/?#");
     raw = path == std::string_view::npos || raw[path] != '/' ? std::string_view("/") : raw.substr(path);
@@ -194,8 +196,8 @@ int DocumentOf(std::string_view Target, std::string& Document)
     if (c == '%') {
       if (i + 2 >= raw.size())
         return 400;
-      const int high = HexValue(raw[i + 1]);
-      const int low = HexValue(raw[i + 2]);
+      const int high = OWN::HexValue(raw[i + 1]);
+      const int low = OWN::HexValue(raw[i + 2]);
       if (high < 0 || low < 0)
         return 400;
       c = static_cast<char>(high * 16 + low);
@@ -229,10 +231,10 @@ int DocumentOf(std::string_view Target, std::string& Document)
 TByteRange RangeOf(std::string_view Header, qint64 Size)
 {
   TByteRange range;
-  std::string_view text = Trimmed(Header);
-  if (!StartsWithNoCase(text, "bytes="))
+  std::string_view text = OWN::Trimmed(Header);
+  if (!OWN::StartsWithNoCase(text, "bytes="))
     return range;
-  text = Trimmed(text.substr(6));
+  text = OWN::Trimmed(text.substr(6));
   // Several ranges would need a multipart answer: the whole file serves them.
   if (text.find(',') != std::string_view::npos)
     return range;
@@ -241,7 +243,7 @@ TByteRange RangeOf(std::string_view Header, qint64 Size)
   qint64 last = 0;
   if (!text.empty() && text.front() == '-') {
     text.remove_prefix(1);
-    if (!ReadNumber(text, last) || !text.empty())
+    if (!OWN::ReadNumber(text, last) || !text.empty())
       return range;
     // The last n bytes.
     if (last == 0) {
@@ -255,11 +257,11 @@ TByteRange RangeOf(std::string_view Header, qint64 Size)
     range.Last = Size - 1;
     return range;
   }
-  if (!ReadNumber(text, first) || text.empty() || text.front() != '-')
+  if (!OWN::ReadNumber(text, first) || text.empty() || text.front() != '-')
     return range;
   text.remove_prefix(1);
   const bool open = text.empty();
-  if (!open && (!ReadNumber(text, last) || !text.empty() || last < first))
+  if (!open && (!OWN::ReadNumber(text, last) || !text.empty() || last < first))
     return range;
   if (first >= Size) {
     range.Kind = TByteRange::Unsatisfiable;
@@ -276,12 +278,13 @@ std::string HttpDate(std::time_t Time)
   std::tm tm{};
   ::gmtime_r(&Time, &tm);
   char text[40];
-  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", DayNames[tm.tm_wday], tm.tm_mday,
-                MonthNames[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", OWN::DayNames[tm.tm_wday], tm.tm_mday,
+                OWN::MonthNames[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
   return text;
 }
 
 namespace {
+namespace OWN {
 
 // The index of a three-letter name in Names (of Count), or -1.
 int NameIndex(std::string_view Text, const char* const* Names, int Count)
@@ -316,6 +319,7 @@ bool DateClock(std::string_view Text, size_t At, std::tm& Tm)
 
 const char* const LongDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
+} // namespace OWN
 } // namespace
 
 bool ParseHttpDate(std::string_view Text, std::time_t& Time)
@@ -324,25 +328,25 @@ bool ParseHttpDate(std::string_view Text, std::time_t& Time)
   // (the one this server sends), and the obsolete "Sunday, 06-Nov-94
   // 08:49:37 GMT" and "Sun Nov  6 08:49:37 1994" (asctime), which a
   // recipient must accept all the same.
-  Text = Trimmed(Text);
+  Text = OWN::Trimmed(Text);
   std::tm tm{};
   int year = 0;
   const size_t comma = Text.find(',');
   if (comma == 3) {
-    if (Text.size() != 29 || NameIndex(Text.substr(0, 3), DayNames, 7) < 0 || Text.substr(3, 2) != ", " ||
-        Text.substr(25) != " GMT" || !DateNumber(Text, 5, 2, tm.tm_mday) || Text[7] != ' ' ||
-        (tm.tm_mon = NameIndex(Text.substr(8, 3), MonthNames, 12)) < 0 || Text[11] != ' ' ||
-        !DateNumber(Text, 12, 4, year) || Text[16] != ' ' || !DateClock(Text, 17, tm))
+    if (Text.size() != 29 || OWN::NameIndex(Text.substr(0, 3), OWN::DayNames, 7) < 0 || Text.substr(3, 2) != ", " ||
+        Text.substr(25) != " GMT" || !OWN::DateNumber(Text, 5, 2, tm.tm_mday) || Text[7] != ' ' ||
+        (tm.tm_mon = OWN::NameIndex(Text.substr(8, 3), OWN::MonthNames, 12)) < 0 || Text[11] != ' ' ||
+        !OWN::DateNumber(Text, 12, 4, year) || Text[16] != ' ' || !OWN::DateClock(Text, 17, tm))
       return false;
   } else if (comma != std::string_view::npos) {
     // rfc850-date: day-name "," SP date2 SP time-of-day SP GMT, date2 being
     // "dd-Mon-yy".
     const std::string_view rest = Text.substr(comma + 1);
     int shortYear = 0;
-    if (NameIndex(Text.substr(0, comma), LongDayNames, 7) < 0 || rest.size() != 23 || rest[0] != ' ' ||
-        !DateNumber(rest, 1, 2, tm.tm_mday) || rest[3] != '-' ||
-        (tm.tm_mon = NameIndex(rest.substr(4, 3), MonthNames, 12)) < 0 || rest[7] != '-' ||
-        !DateNumber(rest, 8, 2, shortYear) || rest[10] != ' ' || !DateClock(rest, 11, tm) ||
+    if (OWN::NameIndex(Text.substr(0, comma), OWN::LongDayNames, 7) < 0 || rest.size() != 23 || rest[0] != ' ' ||
+        !OWN::DateNumber(rest, 1, 2, tm.tm_mday) || rest[3] != '-' ||
+        (tm.tm_mon = OWN::NameIndex(rest.substr(4, 3), OWN::MonthNames, 12)) < 0 || rest[7] != '-' ||
+        !OWN::DateNumber(rest, 8, 2, shortYear) || rest[10] != ' ' || !OWN::DateClock(rest, 11, tm) ||
         rest.substr(19) != " GMT")
       return false;
     // A two-digit year that would lie more than 50 years ahead is the most
@@ -357,14 +361,14 @@ bool ParseHttpDate(std::string_view Text, std::time_t& Time)
   } else {
     // asctime-date: day-name SP month SP ( 2DIGIT / ( SP DIGIT ) ) SP
     // time-of-day SP year.
-    if (Text.size() != 24 || NameIndex(Text.substr(0, 3), DayNames, 7) < 0 || Text[3] != ' ' ||
-        (tm.tm_mon = NameIndex(Text.substr(4, 3), MonthNames, 12)) < 0 || Text[7] != ' ' || Text[10] != ' ' ||
-        !DateClock(Text, 11, tm) || Text[19] != ' ' || !DateNumber(Text, 20, 4, year))
+    if (Text.size() != 24 || OWN::NameIndex(Text.substr(0, 3), OWN::DayNames, 7) < 0 || Text[3] != ' ' ||
+        (tm.tm_mon = OWN::NameIndex(Text.substr(4, 3), OWN::MonthNames, 12)) < 0 || Text[7] != ' ' || Text[10] != ' ' ||
+        !OWN::DateClock(Text, 11, tm) || Text[19] != ' ' || !OWN::DateNumber(Text, 20, 4, year))
       return false;
     if (Text[8] == ' ') {
-      if (!DateNumber(Text, 9, 1, tm.tm_mday))
+      if (!OWN::DateNumber(Text, 9, 1, tm.tm_mday))
         return false;
-    } else if (!DateNumber(Text, 8, 2, tm.tm_mday)) {
+    } else if (!OWN::DateNumber(Text, 8, 2, tm.tm_mday)) {
       return false;
     }
   }
@@ -391,6 +395,7 @@ TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timesp
 }
 
 namespace {
+namespace OWN {
 
 // Whether an If-Match or If-None-Match value names Version: by "*", or by
 // one of its entity tags (each quoted, weak or not; a comma may stand
@@ -423,16 +428,17 @@ bool TagsName(std::string_view Header, const TVersion& Version, bool Weak)
   return false;
 }
 
+} // namespace OWN
 } // namespace
 
 bool IfMatchHolds(std::string_view Header, const TVersion& Version)
 {
-  return TagsName(Header, Version, false);
+  return OWN::TagsName(Header, Version, false);
 }
 
 bool IfNoneMatchHolds(std::string_view Header, const TVersion& Version)
 {
-  return !TagsName(Header, Version, true);
+  return !OWN::TagsName(Header, Version, true);
 }
 
 bool IfModifiedSinceHolds(std::string_view Header, std::time_t Modified)
@@ -449,7 +455,7 @@ bool IfUnmodifiedSinceHolds(std::string_view Header, std::time_t Modified)
 
 bool IfRangeHolds(std::string_view Header, const TVersion& Version)
 {
-  const std::string_view value = Trimmed(Header);
+  const std::string_view value = OWN::Trimmed(Header);
   if (value.starts_with('"'))
     return value == Version.Tag;
   return Version.LastModifiedIsStrong && value == Version.LastModified;
@@ -458,8 +464,8 @@ bool IfRangeHolds(std::string_view Header, const TVersion& Version)
 QString ContentTypeOf(const QString& FileName)
 {
   const QString extension = QFileInfo(FileName).suffix().toLower();
-  const QString type = MimeTable().value(extension, QStringLiteral("application/octet-stream"));
-  return IsTextType(type) ? type + QStringLiteral("; charset=UTF-8") : type;
+  const QString type = OWN::MimeTable().value(extension, QStringLiteral("application/octet-stream"));
+  return OWN::IsTextType(type) ? type + QStringLiteral("; charset=UTF-8") : type;
 }
 
 } // namespace Vantaro::Designtime::PreviewRequest

@@ -49,6 +49,7 @@ using namespace PreviewRequest;
 static_assert(TPreviewConnections::AcceptDeferral == std::chrono::seconds(TPreviewServer::HeadDeadlineSeconds));
 
 namespace {
+namespace OWN {
 
 // A newcomer that finds no room and asks for a file larger than this is
 // refused at once (503): the room goes to those who ask for small ones.
@@ -498,6 +499,7 @@ struct TOpenFile
   }
 };
 
+} // namespace OWN
 } // namespace
 
 class TPreviewServer::TImpl
@@ -518,7 +520,7 @@ public:
   MHD_Result Queue(MHD_Connection* Connection, MHD_Response* Response, unsigned Status, bool Close);
   MHD_Response* Serve(MHD_Connection* Connection, const char* Target, std::string_view Method, unsigned& Status);
   MHD_Response* Refusal(unsigned Status);
-  TFields CommonFields(const std::string& Now) const;
+  OWN::TFields CommonFields(const std::string& Now) const;
   void AddCommonHeaders(MHD_Response* Response, const std::string& Now);
   TPreviewConnections::TVerdict TriageWithoutRoom(int Fd);
   bool AnswerAtOnce(int Fd, std::string_view Method, const std::string& Document);
@@ -532,7 +534,7 @@ public:
   // Bytes held by answers read whole, on all event threads together, and
   // by the versions kept (declared after the budget they count against).
   std::atomic<qint64> FWholeHeld{0};
-  TKeptVersions FKept;
+  OWN::TKeptVersions FKept;
   int FPort = 0;
   QString FRootDirPath;
   // The canonical served folder as the file system spells it, and with '/'.
@@ -544,6 +546,7 @@ public:
 };
 
 namespace {
+namespace OWN {
 
 // Marks a request whose head has been seen.
 int RequestUnderWay;
@@ -706,6 +709,7 @@ unsigned ConditionsStatus(MHD_Connection* Connection, std::string_view Method, c
   return 0;
 }
 
+} // namespace OWN
 } // namespace
 
 void TPreviewServer::TImpl::NoteRequest()
@@ -722,15 +726,15 @@ MHD_Result TPreviewServer::TImpl::OnAccess(void* Cls, MHD_Connection* Connection
                                            size_t* UploadDataSize, void** State)
 {
   auto* impl = static_cast<TImpl*>(Cls);
-  if (*State != &RequestUnderWay) {
+  if (*State != &OWN::RequestUnderWay) {
     impl->NoteRequest();
-    const size_t plain = *State ? PlainLengthOf(*State) : std::strlen(Url);
-    if (const int refusal = HeadRefusal(Connection, Url, Version, plain)) {
+    const size_t plain = *State ? OWN::PlainLengthOf(*State) : std::strlen(Url);
+    if (const int refusal = OWN::HeadRefusal(Connection, Url, Version, plain)) {
       // Nothing of such a head is trusted, its body's length least of all.
       MHD_Response* response = impl->Refusal(static_cast<unsigned>(refusal));
       return response ? impl->Queue(Connection, response, static_cast<unsigned>(refusal), true) : MHD_NO;
     }
-    if (BodyIsNotRead(Connection)) {
+    if (OWN::BodyIsNotRead(Connection)) {
       // Answered before its body: the library then reads nothing more from
       // the connection and closes it after the answer.
       return impl->Answer(Connection, Url, Method, true);
@@ -738,7 +742,7 @@ MHD_Result TPreviewServer::TImpl::OnAccess(void* Cls, MHD_Connection* Connection
     // An answer queued now would count as one given before the request
     // ended, and close the connection: a browser's next request would need
     // a new one.
-    *State = &RequestUnderWay;
+    *State = &OWN::RequestUnderWay;
     return MHD_YES;
   }
   if (*UploadDataSize != 0) {
@@ -778,7 +782,7 @@ size_t TPreviewServer::TImpl::KeepTargetAsSent(void*, MHD_Connection*, char* Tex
 // NUL put after it: how far it reads as a string tells whether it holds one.
 void* TPreviewServer::TImpl::OnTarget(void*, const char* Target, MHD_Connection*)
 {
-  return TargetNote(Target ? std::strlen(Target) : 0);
+  return OWN::TargetNote(Target ? std::strlen(Target) : 0);
 }
 
 MHD_Result TPreviewServer::TImpl::Answer(MHD_Connection* Connection, const char* Target, const char* Method,
@@ -808,13 +812,14 @@ MHD_Result TPreviewServer::TImpl::Queue(MHD_Connection* Connection, MHD_Response
   return queued;
 }
 
-TFields TPreviewServer::TImpl::CommonFields(const std::string& Now) const
+OWN::TFields TPreviewServer::TImpl::CommonFields(const std::string& Now) const
 {
   // Nothing is cached: every compile must show at the next reload.
   return {{MHD_HTTP_HEADER_SERVER, FServerName}, {MHD_HTTP_HEADER_EXPIRES, Now}};
 }
 
 namespace {
+namespace OWN {
 
 // The version sent, so that a client asking for the rest of it later
 // (If-Range) gets it only from the same file, and its type.
@@ -832,16 +837,17 @@ void AddFields(MHD_Response* Response, const TFields& Fields)
     MHD_add_response_header(Response, name, value.c_str());
 }
 
+} // namespace OWN
 } // namespace
 
 void TPreviewServer::TImpl::AddCommonHeaders(MHD_Response* Response, const std::string& Now)
 {
-  AddFields(Response, CommonFields(Now));
+  OWN::AddFields(Response, CommonFields(Now));
 }
 
 MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
 {
-  const std::string body = RefusalBody(Status);
+  const std::string body = OWN::RefusalBody(Status);
   MHD_Response* response =
       MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   if (!response)
@@ -874,7 +880,7 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
 {
   using TVerdict = TPreviewConnections::TVerdict;
   // On the book's thread, whose stack holds it.
-  char head[ConnectionMemory];
+  char head[OWN::ConnectionMemory];
   const ssize_t got = ::recv(Fd, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
   if (got <= 0)
     return TVerdict::Unready;
@@ -883,7 +889,7 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
   if (headEnd == std::string_view::npos)
     return text.size() < sizeof head ? TVerdict::Unready : TVerdict::Ready;
   const size_t lines = static_cast<size_t>(std::count(text.begin(), text.begin() + headEnd, '\n')) + 1;
-  if (headEnd + 4 + lines * HeadLineRecord > QuickHeadMemory)
+  if (headEnd + 4 + lines * OWN::HeadLineRecord > OWN::QuickHeadMemory)
     return TVerdict::Ready;
   const std::string_view line = text.substr(0, text.find("\r\n"));
   const size_t methodEnd = line.find(' ');
@@ -898,7 +904,7 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
     return TVerdict::Answered;
   struct stat info {};
   if ((method != "GET" && method != "POST") || ::stat((FRoot + document).c_str(), &info) != 0 ||
-      !S_ISREG(info.st_mode) || info.st_size <= SmallAnswerLimit)
+      !S_ISREG(info.st_mode) || info.st_size <= OWN::SmallAnswerLimit)
     return TVerdict::Ready;
   // With every place for unfinished answers taken, it waits for room as
   // any other request does.
@@ -911,7 +917,7 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
 // without its answer.
 bool TPreviewServer::TImpl::Refuse(int Fd)
 {
-  RoomToQueue(Fd, FUnavailable.size());
+  OWN::RoomToQueue(Fd, FUnavailable.size());
   if (!FBook.AnswerAndClose(Fd, FUnavailable))
     return false;
   NoteRequest();
@@ -925,19 +931,19 @@ bool TPreviewServer::TImpl::Refuse(int Fd)
 // its bytes until the last is sent; false, having sent nothing, otherwise.
 bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Method, const std::string& Document)
 {
-  TOpenFile file{OpenWithoutLinks(FRoot + Document)};
+  OWN::TOpenFile file{OWN::OpenWithoutLinks(FRoot + Document)};
   struct stat info {};
   if (file.Fd < 0 || ::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode))
     return false;
   const bool body = Method == "GET";
-  if (body && info.st_size > SmallAnswerLimit)
+  if (body && info.st_size > OWN::SmallAnswerLimit)
     return false;
   const std::time_t now = std::time(nullptr);
   const TVersion version = VersionOf(info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, now);
   const std::string date = HttpDate(now);
   std::string answer = "HTTP/1.1 200 OK\r\n";
-  TFields fields = CommonFields(date);
-  for (auto& field : FileFields(Document, version))
+  OWN::TFields fields = CommonFields(date);
+  for (auto& field : OWN::FileFields(Document, version))
     fields.push_back(std::move(field));
   fields.push_back({MHD_HTTP_HEADER_CONNECTION, "close"});
   fields.push_back({MHD_HTTP_HEADER_CONTENT_LENGTH, std::to_string(info.st_size)});
@@ -947,12 +953,12 @@ bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Method, const 
   answer += "\r\n";
   const size_t headSize = answer.size();
   const size_t size = headSize + (body ? static_cast<size_t>(info.st_size) : 0);
-  if (!RoomToQueue(Fd, size) || !TWholeAnswer::Reserve(FWholeHeld, size))
+  if (!OWN::RoomToQueue(Fd, size) || !OWN::TWholeAnswer::Reserve(FWholeHeld, size))
     return false;
   // Held until the book has sent the last byte.
   const std::shared_ptr<void> held(nullptr, [this, size](void*) { FWholeHeld -= static_cast<qint64>(size); });
   answer.resize(size);
-  if (body && !ReadWhole(file.Fd, 0, info.st_size, answer.data() + headSize))
+  if (body && !OWN::ReadWhole(file.Fd, 0, info.st_size, answer.data() + headSize))
     return false;
   if (!FBook.AnswerAndClose(Fd, std::move(answer), held))
     return false;
@@ -972,11 +978,11 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   // file is where its name says: inside the folder, since the name never
   // climbs out of it. Only a name with a link on its way needs a look at
   // where the link led.
-  int fd = OpenWithoutLinks(path);
+  int fd = OWN::OpenWithoutLinks(path);
   const bool inside = fd >= 0;
   if (fd < 0 && (errno == ELOOP || errno == ENOSYS))
-    fd = ::open(path.c_str(), ReadFlags);
-  TOpenFile file{fd};
+    fd = ::open(path.c_str(), OWN::ReadFlags);
+  OWN::TOpenFile file{fd};
   if (file.Fd < 0) {
     switch (errno) {
     case EACCES:
@@ -997,13 +1003,13 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   if (!inside) {
     // What was opened, not what the name said: a link inside the folder may
     // point anywhere, and may have been swapped since the name was looked at.
-    std::string real = RealPathOfDescriptor(file.Fd);
+    std::string real = OWN::RealPathOfDescriptor(file.Fd);
     if (real.empty()) {
       char resolved[PATH_MAX];
       if (::realpath(path.c_str(), resolved))
         real = resolved;
     }
-    if (!IsInside(real, FRootWithSlash))
+    if (!OWN::IsInside(real, FRootWithSlash))
       return Refusal(Status = MHD_HTTP_FORBIDDEN);
   }
 
@@ -1011,13 +1017,13 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   const std::string sizeText = std::to_string(size);
   const std::time_t now = std::time(nullptr);
   const TVersion version = VersionOf(info.st_dev, info.st_ino, size, info.st_mtim, info.st_ctim, now);
-  if ((Status = ConditionsStatus(Connection, Method, version, info.st_mtime)) == MHD_HTTP_NOT_MODIFIED) {
+  if ((Status = OWN::ConditionsStatus(Connection, Method, version, info.st_mtime)) == MHD_HTTP_NOT_MODIFIED) {
     // No body, and of the representation's fields only those that name
     // the version the client keeps (RFC 9110, 15.4.5); a length, which the
     // library sends with every answer, only as the file's own (8.6), as
     // for HEAD.
     MHD_Response* notModified =
-        MHD_create_response_from_callback(static_cast<uint64_t>(info.st_size), 1, &NoBody, nullptr, nullptr);
+        MHD_create_response_from_callback(static_cast<uint64_t>(info.st_size), 1, &OWN::NoBody, nullptr, nullptr);
     if (notModified) {
       AddCommonHeaders(notModified, HttpDate(now));
       MHD_add_response_header(notModified, MHD_HTTP_HEADER_LAST_MODIFIED, version.LastModified.c_str());
@@ -1028,7 +1034,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   if (Status != 0)
     return Refusal(Status);
   // Ranges are a GET's only (RFC 9110, 14.2).
-  const TByteRange range = Method == "GET" ? RequestedRange(Connection, size, version) : TByteRange{};
+  const TByteRange range = Method == "GET" ? OWN::RequestedRange(Connection, size, version) : TByteRange{};
   if (range.Kind == TByteRange::Unsatisfiable) {
     MHD_Response* refusal = Refusal(Status = MHD_HTTP_RANGE_NOT_SATISFIABLE);
     if (refusal) {
@@ -1043,31 +1049,31 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
 
   MHD_Response* response;
   if (Method == "HEAD") {
-    response = MHD_create_response_from_callback(static_cast<uint64_t>(size), 1, &NoBody, nullptr, nullptr);
-  } else if (TWholeAnswer* kept = FKept.Find(TFileVersion::Of(info))) {
+    response = MHD_create_response_from_callback(static_cast<uint64_t>(size), 1, &OWN::NoBody, nullptr, nullptr);
+  } else if (OWN::TWholeAnswer* kept = FKept.Find(OWN::TFileVersion::Of(info))) {
     // This version was read whole before: the answer (or its part) is sent
     // from those bytes.
     response = MHD_create_response_from_buffer_with_free_callback_cls(
-        static_cast<size_t>(length), kept->Data() + first, &TWholeAnswer::Release, kept);
+        static_cast<size_t>(length), kept->Data() + first, &OWN::TWholeAnswer::Release, kept);
     if (!response)
-      TWholeAnswer::Release(kept);
-  } else if (length <= WholeReadLimit && TWholeAnswer::Reserve(FWholeHeld, static_cast<size_t>(length))) {
+      OWN::TWholeAnswer::Release(kept);
+  } else if (length <= WholeReadLimit && OWN::TWholeAnswer::Reserve(FWholeHeld, static_cast<size_t>(length))) {
     // Read once into a buffer the response takes over, not copied again, and
     // sent with its header in one write. The library sends an open file's
     // header as a packet of its own, which costs the client more than this
     // copy costs here: 1 MB went out at 0.6 of a static-file server's rate
     // that way, at 1.1 to 1.3 read whole.
-    TWholeAnswer* whole = TWholeAnswer::Create(FWholeHeld, static_cast<size_t>(length));
-    if (!whole || !ReadWhole(file.Fd, first, length, whole->Data())) {
-      TWholeAnswer::Release(whole);
+    OWN::TWholeAnswer* whole = OWN::TWholeAnswer::Create(FWholeHeld, static_cast<size_t>(length));
+    if (!whole || !OWN::ReadWhole(file.Fd, first, length, whole->Data())) {
+      OWN::TWholeAnswer::Release(whole);
       return Refusal(Status = MHD_HTTP_INTERNAL_SERVER_ERROR);
     }
     if (!part)
-      FKept.Keep(TFileVersion::Of(info), file.Fd, now, whole);
+      FKept.Keep(OWN::TFileVersion::Of(info), file.Fd, now, whole);
     response = MHD_create_response_from_buffer_with_free_callback_cls(whole->Size, whole->Data(),
-                                                                      &TWholeAnswer::Release, whole);
+                                                                      &OWN::TWholeAnswer::Release, whole);
     if (!response)
-      TWholeAnswer::Release(whole);
+      OWN::TWholeAnswer::Release(whole);
   } else {
     // The file's descriptor stays open while the client takes the answer:
     // it counts against the budget beside the connection's socket.
@@ -1077,17 +1083,17 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
         MHD_add_response_header(refusal, MHD_HTTP_HEADER_RETRY_AFTER, "1");
       return refusal;
     }
-    auto* answer = new TFileAnswer{&FBook, file.Fd, first};
+    auto* answer = new OWN::TFileAnswer{&FBook, file.Fd, first};
     file.Fd = -1;
-    response = MHD_create_response_from_callback(static_cast<uint64_t>(length), FileBlockSize, &TFileAnswer::Read,
-                                                 answer, &TFileAnswer::Release);
+    response = MHD_create_response_from_callback(static_cast<uint64_t>(length), OWN::FileBlockSize, &OWN::TFileAnswer::Read,
+                                                 answer, &OWN::TFileAnswer::Release);
     if (!response)
-      TFileAnswer::Release(answer);
+      OWN::TFileAnswer::Release(answer);
   }
   if (!response)
     return nullptr;
   AddCommonHeaders(response, HttpDate(now));
-  AddFields(response, FileFields(document, version));
+  OWN::AddFields(response, OWN::FileFields(document, version));
   if (part) {
     const std::string contentRange =
         "bytes " + std::to_string(range.First) + '-' + std::to_string(range.Last) + '/' + sizeText;
@@ -1121,13 +1127,13 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   }
   const QString root = folder.canonicalFilePath();
 
-  const int listener = OpenListener(Port);
+  const int listener = OWN::OpenListener(Port);
   if (listener < 0) {
     ErrorText = Format(Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
                        {Port, QString::fromLocal8Bit(std::strerror(errno))});
     return false;
   }
-  const int port = BoundPort(listener);
+  const int port = OWN::BoundPort(listener);
 
   // The event threads read these without a lock: they are written only
   // here, before the first connection is handed to them, and cleared after
@@ -1139,9 +1145,9 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   impl->FRootWithSlash = impl->FRoot.ends_with('/') ? impl->FRoot : impl->FRoot + '/';
   if (impl->FRoot == "/")
     impl->FRoot.clear();
-  impl->FServerName = HeaderSafe(Translate(QStringLiteral("Vantaro Debugger (Indy powered)")));
-  const std::string unavailable = RefusalBody(MHD_HTTP_SERVICE_UNAVAILABLE);
-  impl->FUnavailable = "HTTP/1.1 503 " + std::string(ReasonOf(MHD_HTTP_SERVICE_UNAVAILABLE)) +
+  impl->FServerName = OWN::HeaderSafe(Translate(QStringLiteral("Vantaro Debugger (Indy powered)")));
+  const std::string unavailable = OWN::RefusalBody(MHD_HTTP_SERVICE_UNAVAILABLE);
+  impl->FUnavailable = "HTTP/1.1 503 " + std::string(OWN::ReasonOf(MHD_HTTP_SERVICE_UNAVAILABLE)) +
                        "\r\nServer: " + impl->FServerName +
                        "\r\nRetry-After: 1\r\nContent-Type: text/html; charset=UTF-8\r\nContent-Length: " +
                        std::to_string(unavailable.size()) + "\r\nConnection: close\r\n\r\n" + unavailable;
@@ -1150,16 +1156,16 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   // The library never sees the listening socket: the book accepts from it,
   // within its budget, and hands each connection over. So it is closed
   // once, here, whether the library starts or not.
-  const unsigned threads = EventThreadCount();
+  const unsigned threads = OWN::EventThreadCount();
   errno = 0;
   impl->FDaemon = MHD_start_daemon(
       MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ITC, 0, nullptr, nullptr, &TImpl::OnAccess,
       impl, MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT,
-      static_cast<unsigned>(2 * ConnectionLimit), MHD_OPTION_CONNECTION_MEMORY_LIMIT, ConnectionMemory,
-      MHD_OPTION_CONNECTION_TIMEOUT, IdleTimeoutSeconds, MHD_OPTION_NOTIFY_CONNECTION, &TImpl::OnConnection, impl,
+      static_cast<unsigned>(2 * ConnectionLimit), MHD_OPTION_CONNECTION_MEMORY_LIMIT, OWN::ConnectionMemory,
+      MHD_OPTION_CONNECTION_TIMEOUT, OWN::IdleTimeoutSeconds, MHD_OPTION_NOTIFY_CONNECTION, &TImpl::OnConnection, impl,
       MHD_OPTION_NOTIFY_COMPLETED, &TImpl::OnCompleted, impl, MHD_OPTION_UNESCAPE_CALLBACK, &TImpl::KeepTargetAsSent,
       impl, MHD_OPTION_URI_LOG_CALLBACK, &TImpl::OnTarget, impl, MHD_OPTION_END);
-  TPreviewConnections::TLimits limits = DescriptorLimits(threads);
+  TPreviewConnections::TLimits limits = OWN::DescriptorLimits(threads);
   limits.Connections = ConnectionLimit;
   limits.HeadDeadline = std::chrono::seconds(HeadDeadlineSeconds);
   limits.Stall = std::chrono::seconds(StalledAnswerSeconds);

@@ -51,6 +51,7 @@ void TProgramEntry::PrepareBrowserEngineEnvironment()
 }
 
 namespace {
+namespace OWN {
 
 // The test hook's close, as the user's, but once no operation is under way:
 // a close during one asks whether to cancel it, and nobody answers a run's
@@ -76,6 +77,7 @@ void CloseWhenIdle(const QPointer<TVtIdeMainForm>& Window, const QString& Screen
   Window->close();
 }
 
+} // namespace OWN
 } // namespace
 
 void TProgramEntry::InstallTestHook(TVtIdeMainForm* MainWindow)
@@ -86,7 +88,7 @@ void TProgramEntry::InstallTestHook(TVtIdeMainForm* MainWindow)
     return;
   const QString screenshot = qEnvironmentVariable("VANTARO_TEST_SCREENSHOT");
   const QPointer<TVtIdeMainForm> window = MainWindow;
-  QTimer::singleShot(quitAfter, qApp, [window, screenshot] { CloseWhenIdle(window, screenshot); });
+  QTimer::singleShot(quitAfter, qApp, [window, screenshot] { OWN::CloseWhenIdle(window, screenshot); });
 }
 
 int TProgramEntry::Run(int& argc, char** argv)

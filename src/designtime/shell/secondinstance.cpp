@@ -25,6 +25,7 @@ namespace Vantaro::Designtime {
 TSecondInstance* AppInstances = nullptr;
 
 namespace {
+namespace OWN {
 
 // A request larger than this is no command line of ours; the connection is
 // dropped instead of buffering whatever a stray client sends.
@@ -35,6 +36,7 @@ QByteArray JsonLine(const QJsonObject& Object)
   return QJsonDocument(Object).toJson(QJsonDocument::Compact) + '\n';
 }
 
+} // namespace OWN
 } // namespace
 
 TSecondInstance::TSecondInstance(const QString& ServerName, QObject* Parent)
@@ -149,14 +151,14 @@ void TSecondInstance::ReadRequest(QLocalSocket* Socket)
   it.value() += Socket->readAll();
   const qsizetype end = it.value().indexOf('\n');
   if (end < 0) {
-    if (it.value().size() > MaxRequestSize)
+    if (it.value().size() > OWN::MaxRequestSize)
       Socket->abort();
     return;
   }
   const QByteArray line = it.value().left(end);
   it.value().clear();
   const bool accepted = Dispatch(line);
-  Socket->write(JsonLine(QJsonObject{{QStringLiteral("accepted"), accepted}}));
+  Socket->write(OWN::JsonLine(QJsonObject{{QStringLiteral("accepted"), accepted}}));
   Socket->flush();
   Socket->disconnectFromServer();
 }
@@ -235,7 +237,7 @@ QByteArray TSecondInstance::CmdLineRequest(const QStringList& Arguments)
     arguments.append(!argument.isEmpty() && info.isRelative() && info.exists() ? info.absoluteFilePath()
                                                                                 : argument);
   }
-  return JsonLine(
+  return OWN::JsonLine(
       QJsonObject{{QStringLiteral("kind"), QStringLiteral("cmdline")}, {QStringLiteral("arguments"), arguments}});
 }
 
@@ -247,7 +249,7 @@ bool TSecondInstance::SendCmdLine(const QString& ServerName, const QStringList& 
 bool TSecondInstance::SendNotice(const QString& ServerName, const QString& Text, int TimeoutMs)
 {
   return Send(ServerName,
-              JsonLine(QJsonObject{{QStringLiteral("kind"), QStringLiteral("notice")},
+              OWN::JsonLine(QJsonObject{{QStringLiteral("kind"), QStringLiteral("notice")},
                                    {QStringLiteral("id"), NoticeId()},
                                    {QStringLiteral("text"), Text}}),
               TimeoutMs) == TAnswer::Accepted;

@@ -30,6 +30,7 @@ namespace Vantaro::Designtime {
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 QUrl& BaseUrl()
 {
@@ -53,19 +54,20 @@ QNetworkRequest MakeRequest(const QUrl& Url)
   return request;
 }
 
+} // namespace OWN
 } // namespace
 
 QDate TProgramServerUtils::BuildDate() { return Shared::ProgramReleaseDate(); }
 
-QUrl TProgramServerUtils::ServerBaseUrl() { return BaseUrl(); }
+QUrl TProgramServerUtils::ServerBaseUrl() { return OWN::BaseUrl(); }
 
-void TProgramServerUtils::SetServerBaseUrl(const QUrl& Url) { BaseUrl() = Url; }
+void TProgramServerUtils::SetServerBaseUrl(const QUrl& Url) { OWN::BaseUrl() = Url; }
 
-QUrl TProgramServerUtils::VersionUrl() { return BaseUrl().resolved(QUrl(QStringLiteral("version.txt"))); }
+QUrl TProgramServerUtils::VersionUrl() { return OWN::BaseUrl().resolved(QUrl(QStringLiteral("version.txt"))); }
 
-QUrl TProgramServerUtils::HistoryUrl() { return BaseUrl().resolved(QUrl(QStringLiteral("history.txt"))); }
+QUrl TProgramServerUtils::HistoryUrl() { return OWN::BaseUrl().resolved(QUrl(QStringLiteral("history.txt"))); }
 
-QUrl TProgramServerUtils::DownloadUrl() { return BaseUrl().resolved(QUrl(QStringLiteral("Vantaro64"))); }
+QUrl TProgramServerUtils::DownloadUrl() { return OWN::BaseUrl().resolved(QUrl(QStringLiteral("Vantaro64"))); }
 
 QDate TProgramServerUtils::PublishedDate(const QString& VersionText)
 {
@@ -94,7 +96,7 @@ bool TProgramServerUtils::Get(const QUrl& Url, QByteArray& Data, QString& Error)
 bool TProgramServerUtils::Get(const QUrl& Url, QByteArray& Data, QString& Error, QPointer<QNetworkReply>* Running)
 {
   QNetworkAccessManager network;
-  QNetworkReply* reply = network.get(MakeRequest(Url));
+  QNetworkReply* reply = network.get(OWN::MakeRequest(Url));
   if (Running)
     *Running = reply;
   QEventLoop loop;
@@ -119,7 +121,7 @@ bool TProgramServerUtils::NewProgramVersionExists(QString* Error)
   try {
     QByteArray data;
     // The version file's transfer is the one AbortCheck stops.
-    if (Get(VersionUrl(), data, error, &CheckReply())) {
+    if (Get(VersionUrl(), data, error, &OWN::CheckReply())) {
       const QDate published = PublishedDate(QString::fromUtf8(data));
       // A page that is no version text (a portal's login page, say) tells
       // nothing about the releases either.
@@ -139,7 +141,7 @@ bool TProgramServerUtils::NewProgramVersionExists(QString* Error)
 
 void TProgramServerUtils::AbortCheck()
 {
-  if (QNetworkReply* reply = CheckReply())
+  if (QNetworkReply* reply = OWN::CheckReply())
     reply->abort();
 }
 
@@ -256,7 +258,7 @@ void TNewVersionInfoForm::DownloadRelease()
   FDownloadButton->setEnabled(false);
   FIsDownloading = true;
   FCancelDownload = false;
-  FReleaseReply = FNetwork->get(MakeRequest(TProgramServerUtils::DownloadUrl()));
+  FReleaseReply = FNetwork->get(OWN::MakeRequest(TProgramServerUtils::DownloadUrl()));
   // The whole installer may take long: only a stalled transfer times out.
   FReleaseReply->setParent(this);
   connect(FReleaseReply, &QNetworkReply::downloadProgress, this, &TNewVersionInfoForm::Progress);

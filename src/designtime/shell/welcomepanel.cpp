@@ -13,6 +13,7 @@ namespace Vantaro::Designtime {
 TProgramWelcomeDockForm* ProgramWelcomeDockForm = nullptr;
 
 namespace {
+namespace OWN {
 
 QJsonArray ProjectList(const QStringList& Paths)
 {
@@ -27,6 +28,7 @@ QJsonArray ProjectList(const QStringList& Paths)
   return list;
 }
 
+} // namespace OWN
 } // namespace
 
 TProgramWelcomeDockForm::TProgramWelcomeDockForm(QWidget* Parent)
@@ -75,9 +77,9 @@ bool TProgramWelcomeDockForm::AnswerFor(int ID, const QJsonValue& Data, QJsonObj
               {QStringLiteral("exec_count"), QString::number(config ? config->Behaviour.ExecCount : 0)}};
     return true;
   case 10002:
-    Result = {{QStringLiteral("recent"), ProjectList(config ? config->RecentFiles.RecentOpenedFiles : QStringList())},
+    Result = {{QStringLiteral("recent"), OWN::ProjectList(config ? config->RecentFiles.RecentOpenedFiles : QStringList())},
               {QStringLiteral("favorites"),
-               ProjectList(config ? config->RecentFiles.FavoriteOpenedFiles : QStringList())}};
+               OWN::ProjectList(config ? config->RecentFiles.FavoriteOpenedFiles : QStringList())}};
     return true;
   case 10003: {
     const QString path = Data.toObject().value(QStringLiteral("path")).toString();

@@ -26,20 +26,22 @@ void TBusyOperation::RequestCancel()
 }
 
 namespace {
+namespace OWN {
 
 TBusyOperations* ProgramOperations = nullptr;
 
+} // namespace OWN
 } // namespace
 
-TBusyOperations::TBusyOperations(QObject* Parent) : QObject(Parent) { ProgramOperations = this; }
+TBusyOperations::TBusyOperations(QObject* Parent) : QObject(Parent) { OWN::ProgramOperations = this; }
 
 TBusyOperations::~TBusyOperations()
 {
-  if (ProgramOperations == this)
-    ProgramOperations = nullptr;
+  if (OWN::ProgramOperations == this)
+    OWN::ProgramOperations = nullptr;
 }
 
-TBusyOperations* TBusyOperations::Program() { return ProgramOperations; }
+TBusyOperations* TBusyOperations::Program() { return OWN::ProgramOperations; }
 
 bool TBusyOperations::IsBusy(const QObject* Owner) const
 {

@@ -17,6 +17,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // Version of the Qt dock states inside a layout file; a state saved by
 // another version is not applied.
@@ -24,6 +25,7 @@ constexpr int DockStateVersion = 1;
 const QString LayoutRootElement = QStringLiteral("DockLayout");
 constexpr int LayoutFormatVersion = 1;
 
+} // namespace OWN
 } // namespace
 
 TDockPanel::TDockPanel(const QString& Name, const QString& Caption, TDockClientKind Kind, QWidget* Parent)
@@ -229,8 +231,8 @@ void TDockSite::SetUndockLocked(bool Value)
 
 void TDockSite::StoreDesignLayout()
 {
-  FDesignHostState = FHost->saveState(DockStateVersion);
-  FDesignDocumentState = FDocumentArea->saveState(DockStateVersion);
+  FDesignHostState = FHost->saveState(OWN::DockStateVersion);
+  FDesignDocumentState = FDocumentArea->saveState(OWN::DockStateVersion);
   FDesignVisibility.clear();
   for (TDockPanel* panel : Panels())
     FDesignVisibility.append({panel->objectName(), !panel->isHidden()});
@@ -240,8 +242,8 @@ void TDockSite::ApplyDesignLayout()
 {
   if (FDesignHostState.isEmpty())
     return;
-  FHost->restoreState(FDesignHostState, DockStateVersion);
-  FDocumentArea->restoreState(FDesignDocumentState, DockStateVersion);
+  FHost->restoreState(FDesignHostState, OWN::DockStateVersion);
+  FDocumentArea->restoreState(FDesignDocumentState, OWN::DockStateVersion);
   for (const auto& [name, visible] : FDesignVisibility)
     if (TDockPanel* panel = FindPanel(name))
       panel->setVisible(visible);
@@ -254,8 +256,8 @@ QByteArray TDockSite::SaveLayout() const
   writer.setAutoFormatting(true);
   writer.setAutoFormattingIndent(2);
   writer.writeStartDocument();
-  writer.writeStartElement(LayoutRootElement);
-  writer.writeAttribute(QStringLiteral("Version"), QString::number(LayoutFormatVersion));
+  writer.writeStartElement(OWN::LayoutRootElement);
+  writer.writeAttribute(QStringLiteral("Version"), QString::number(OWN::LayoutFormatVersion));
   writer.writeAttribute(QStringLiteral("Site"), Name());
   writer.writeStartElement(QStringLiteral("Panels"));
   for (TDockPanel* panel : Panels()) {
@@ -266,9 +268,9 @@ QByteArray TDockSite::SaveLayout() const
   }
   writer.writeEndElement();
   writer.writeTextElement(QStringLiteral("HostState"),
-                          QString::fromLatin1(FHost->saveState(DockStateVersion).toBase64()));
+                          QString::fromLatin1(FHost->saveState(OWN::DockStateVersion).toBase64()));
   writer.writeTextElement(QStringLiteral("DocumentState"),
-                          QString::fromLatin1(FDocumentArea->saveState(DockStateVersion).toBase64()));
+                          QString::fromLatin1(FDocumentArea->saveState(OWN::DockStateVersion).toBase64()));
   writer.writeEndElement();
   writer.writeEndDocument();
   return xml;
@@ -280,9 +282,9 @@ bool TDockSite::LoadLayout(const QByteArray& Xml)
   QList<QPair<QString, bool>> visibility;
   QByteArray hostState;
   QByteArray documentState;
-  if (!reader.readNextStartElement() || reader.name() != LayoutRootElement)
+  if (!reader.readNextStartElement() || reader.name() != OWN::LayoutRootElement)
     return false;
-  if (reader.attributes().value(QStringLiteral("Version")).toInt() != LayoutFormatVersion)
+  if (reader.attributes().value(QStringLiteral("Version")).toInt() != OWN::LayoutFormatVersion)
     return false;
   while (reader.readNextStartElement()) {
     if (reader.name() == QStringLiteral("Panels")) {
@@ -305,9 +307,9 @@ bool TDockSite::LoadLayout(const QByteArray& Xml)
   // Qt applies a state whole or not at all; when it cannot read one (a
   // state of another Qt release), the panel list still keeps closed panels
   // closed and shown ones shown.
-  const bool hostRestored = !hostState.isEmpty() && FHost->restoreState(hostState, DockStateVersion);
+  const bool hostRestored = !hostState.isEmpty() && FHost->restoreState(hostState, OWN::DockStateVersion);
   const bool documentsRestored =
-      !documentState.isEmpty() && FDocumentArea->restoreState(documentState, DockStateVersion);
+      !documentState.isEmpty() && FDocumentArea->restoreState(documentState, OWN::DockStateVersion);
   if (!hostRestored || !documentsRestored) {
     for (const auto& [name, visible] : visibility) {
       TDockPanel* panel = FindPanel(name);

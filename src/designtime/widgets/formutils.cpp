@@ -27,6 +27,7 @@ namespace Vantaro::Designtime {
 TRoundedCornerType DefaultRoundedCornerType = TRoundedCornerType::rcOn;
 
 namespace {
+namespace OWN {
 
 // Hands the next F1 release of the widget it watches to its panel: the one
 // widget that had the focus when F1 was pressed, let go of on that release
@@ -121,11 +122,12 @@ void MoveListViewItem(QTreeWidget* ListView, int Delta)
   ListView->setCurrentItem(ListView->topLevelItem(to));
 }
 
+} // namespace OWN
 } // namespace
 
-void TVclUtils::ListBoxItemUp(QListWidget* ListBox) { MoveListBoxItem(ListBox, -1); }
+void TVclUtils::ListBoxItemUp(QListWidget* ListBox) { OWN::MoveListBoxItem(ListBox, -1); }
 
-void TVclUtils::ListBoxItemDown(QListWidget* ListBox) { MoveListBoxItem(ListBox, 1); }
+void TVclUtils::ListBoxItemDown(QListWidget* ListBox) { OWN::MoveListBoxItem(ListBox, 1); }
 
 void TVclUtils::ExchangeListViewItems(QTreeWidget* ListView, int I, int J)
 {
@@ -159,18 +161,18 @@ void TVclUtils::ExchangeListViewItems(QTreeWidget* ListView, int I, int J)
   ListView->setUpdatesEnabled(true);
 }
 
-void TVclUtils::ListViewItemUp(QTreeWidget* ListView) { MoveListViewItem(ListView, -1); }
+void TVclUtils::ListViewItemUp(QTreeWidget* ListView) { OWN::MoveListViewItem(ListView, -1); }
 
-void TVclUtils::ListViewItemDown(QTreeWidget* ListView) { MoveListViewItem(ListView, 1); }
+void TVclUtils::ListViewItemDown(QTreeWidget* ListView) { OWN::MoveListViewItem(ListView, 1); }
 
 QTreeWidgetItem* TVclUtils::GetTreeviewNodeByText(QTreeWidget* TreeView, const QString& Text, bool MakeVisible)
 {
   if (!TreeView)
     return nullptr;
-  const QString wanted = AsciiUpper(Text);
+  const QString wanted = OWN::AsciiUpper(Text);
   QTreeWidgetItem* found = nullptr;
   for (int i = 0; i < TreeView->topLevelItemCount() && !found; ++i)
-    found = FindDepthFirst(TreeView->topLevelItem(i), wanted);
+    found = OWN::FindDepthFirst(TreeView->topLevelItem(i), wanted);
   if (found && MakeVisible) {
     for (QTreeWidgetItem* parent = found->parent(); parent; parent = parent->parent())
       parent->setExpanded(true);
@@ -238,12 +240,12 @@ bool TVclUtils::ClaimHelpKeyFor(QWidget* Panel, QEvent* Event)
       return false;
   if (!ClaimHelpKey(Event))
     return false;
-  THelpKeyRelay* relay = nullptr;
+  OWN::THelpKeyRelay* relay = nullptr;
   for (QObject* child : Panel->children())
-    if ((relay = dynamic_cast<THelpKeyRelay*>(child)))
+    if ((relay = dynamic_cast<OWN::THelpKeyRelay*>(child)))
       break;
   if (!relay)
-    relay = new THelpKeyRelay(Panel);
+    relay = new OWN::THelpKeyRelay(Panel);
   relay->Watch(focus);
   return true;
 }

@@ -5,31 +5,33 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 IHelpService* RegisteredHelp = nullptr;
 
+} // namespace OWN
 } // namespace
 
-IHelpService* HelpService() { return RegisteredHelp; }
+IHelpService* HelpService() { return OWN::RegisteredHelp; }
 
-void SetHelpService(IHelpService* Service) { RegisteredHelp = Service; }
+void SetHelpService(IHelpService* Service) { OWN::RegisteredHelp = Service; }
 
 void WithdrawHelpService(const IHelpService* Service)
 {
-  if (RegisteredHelp == Service)
-    RegisteredHelp = nullptr;
+  if (OWN::RegisteredHelp == Service)
+    OWN::RegisteredHelp = nullptr;
 }
 
 void ShowProgramHelpTopic(const QString& Topic, const QString& Anchor)
 {
-  if (RegisteredHelp)
-    RegisteredHelp->ShowHelpTopic(Topic, Anchor);
+  if (OWN::RegisteredHelp)
+    OWN::RegisteredHelp->ShowHelpTopic(Topic, Anchor);
 }
 
 void ShowProgramHelpPage(const THelpPage& Page)
 {
-  if (RegisteredHelp && !Page.IsEmpty())
-    RegisteredHelp->ShowHelpPage(Page);
+  if (OWN::RegisteredHelp && !Page.IsEmpty())
+    OWN::RegisteredHelp->ShowHelpPage(Page);
 }
 
 } // namespace Vantaro::Designtime

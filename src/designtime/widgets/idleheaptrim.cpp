@@ -10,6 +10,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 bool IsInput(QEvent::Type Type)
 {
@@ -28,6 +29,7 @@ bool IsInput(QEvent::Type Type)
   }
 }
 
+} // namespace OWN
 } // namespace
 
 TIdleHeapTrim::TIdleHeapTrim(QObject* Parent, int IdleMs) : QObject(Parent)
@@ -51,7 +53,7 @@ TIdleHeapTrim::~TIdleHeapTrim()
 bool TIdleHeapTrim::eventFilter(QObject* Watched, QEvent* Event)
 {
   // Each input starts the pause anew.
-  if (IsInput(Event->type()))
+  if (OWN::IsInput(Event->type()))
     FTimer.start();
   return QObject::eventFilter(Watched, Event);
 }

@@ -20,6 +20,7 @@ using Shared::TMsgDlgBtn;
 using Shared::TMsgDlgType;
 
 namespace {
+namespace OWN {
 
 QMessageBox::Icon IconOf(TMsgDlgType DlgType)
 {
@@ -69,21 +70,22 @@ private:
   QPointer<QWidget> FWindow;
 };
 
+} // namespace OWN
 } // namespace
 
 int TWidgetMessageDialog::DoShow(const QString& Caption, const QString& Text, TMsgDlgType DlgType,
                                  Shared::TMsgDlgButtons Buttons, TMsgDlgBtn DefaultButton)
 {
-  const TActiveWindowKeeper keeper;
+  const OWN::TActiveWindowKeeper keeper;
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(Caption.isEmpty() ? QApplication::applicationDisplayName() : Caption);
   box.setText(Text);
-  box.setIcon(IconOf(DlgType));
+  box.setIcon(OWN::IconOf(DlgType));
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   QHash<QAbstractButton*, TMsgDlgBtn> buttons;
   QAbstractButton* escapeButton = nullptr;
   for (const TMsgDlgBtn button : ButtonsInOrder(Buttons)) {
-    QPushButton* pushButton = box.addButton(ButtonCaption(button), RoleOf(button));
+    QPushButton* pushButton = box.addButton(ButtonCaption(button), OWN::RoleOf(button));
     buttons.insert(pushButton, button);
     if (button == DefaultButton)
       box.setDefaultButton(pushButton);
@@ -105,7 +107,7 @@ int TWidgetMessageDialog::DoShow(const QString& Caption, const QString& Text, TM
 bool TWidgetInputDialog::DoExecute(const QString& Caption, const QString& Prompt, QString& Value,
                                    const QStringList& Buttons, const QString& HelpTopic)
 {
-  const TActiveWindowKeeper keeper;
+  const OWN::TActiveWindowKeeper keeper;
   QDialog box(QApplication::activeWindow());
   box.setObjectName(QStringLiteral("InputDialog"));
   box.setWindowTitle(Caption.isEmpty() ? QApplication::applicationDisplayName() : Caption);

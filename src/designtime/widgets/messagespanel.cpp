@@ -26,6 +26,7 @@ using Shared::Translate;
 TProgramMessagesDockForm* ProgramMessagesDockForm = nullptr;
 
 namespace {
+namespace OWN {
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -55,6 +56,7 @@ void AppendNodeText(const QTreeWidgetItem* Item, int Level, QString& Text)
 
 const QString DashLine = QString(80, QLatin1Char('-'));
 
+} // namespace OWN
 } // namespace
 
 TProgramMessagesDockForm::TProgramMessagesDockForm(QWidget* Parent) : QWidget(Parent)
@@ -115,7 +117,7 @@ QTreeWidgetItem* TProgramMessagesDockForm::RootOf(const QString& Caption, int Im
     return root;
   auto* root = new QTreeWidgetItem(FTree, QStringList{Caption});
   root->setData(0, Qt::UserRole, Image);
-  root->setIcon(0, ImageIcon(Image));
+  root->setIcon(0, OWN::ImageIcon(Image));
   return root;
 }
 
@@ -123,13 +125,13 @@ QTreeWidgetItem* TProgramMessagesDockForm::AddLine(QTreeWidgetItem* Root, const 
 {
   auto* line = new QTreeWidgetItem(Root, QStringList{Text});
   line->setData(0, Qt::UserRole, Image);
-  line->setIcon(0, ImageIcon(Image));
+  line->setIcon(0, OWN::ImageIcon(Image));
   return line;
 }
 
 void TProgramMessagesDockForm::Info(const QString& Msg)
 {
-  QTreeWidgetItem* root = RootOf(InformationCaption(), InfoRootImage);
+  QTreeWidgetItem* root = RootOf(OWN::InformationCaption(), InfoRootImage);
   AddLine(root, Msg, InfoLineImage);
   root->setExpanded(true);
 }
@@ -143,7 +145,7 @@ QTreeWidgetItem* TProgramMessagesDockForm::AddCompilationLine(const QString& Msg
 {
   // Colons between all four parts, milliseconds included: 14:03:27:512 :: Build success.
   const QString stamp = QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz"));
-  QTreeWidgetItem* root = RootOf(CompilationCaption(), RootImage);
+  QTreeWidgetItem* root = RootOf(OWN::CompilationCaption(), RootImage);
   QTreeWidgetItem* line = AddLine(root, Shared::Format(QStringLiteral("%s :: %s"), {stamp, Msg}), LineImage);
   root->setExpanded(true);
   return line;
@@ -173,14 +175,14 @@ void TProgramMessagesDockForm::Compiler(const QString& Pattern, std::initializer
 void TProgramMessagesDockForm::ResetCompilation()
 {
   FTree->collapseAll();
-  delete FindRoot(CompilationCaption());
+  delete FindRoot(OWN::CompilationCaption());
 }
 
 QString TProgramMessagesDockForm::TreeText() const
 {
   QString text;
   for (int i = 0; i < FTree->topLevelItemCount(); ++i)
-    AppendNodeText(FTree->topLevelItem(i), 0, text);
+    OWN::AppendNodeText(FTree->topLevelItem(i), 0, text);
   return text;
 }
 
@@ -188,15 +190,15 @@ QString TProgramMessagesDockForm::GetMessagesReport() const
 {
   const QString generated = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
   QString report;
-  report += DashLine + CrLf;
-  report += Translate(QStringLiteral("Quorvel Vantaro compilation messages")) + CrLf;
-  report += Shared::Format(Translate(QStringLiteral("Generated: %s")), {generated}) + CrLf;
-  report += DashLine + CrLf;
-  report += CrLf;
+  report += OWN::DashLine + OWN::CrLf;
+  report += Translate(QStringLiteral("Quorvel Vantaro compilation messages")) + OWN::CrLf;
+  report += Shared::Format(Translate(QStringLiteral("Generated: %s")), {generated}) + OWN::CrLf;
+  report += OWN::DashLine + OWN::CrLf;
+  report += OWN::CrLf;
   report += TreeText();
-  report += DashLine + CrLf;
-  report += Translate(QStringLiteral("End of the messages report.")) + CrLf;
-  report += DashLine + CrLf;
+  report += OWN::DashLine + OWN::CrLf;
+  report += Translate(QStringLiteral("End of the messages report.")) + OWN::CrLf;
+  report += OWN::DashLine + OWN::CrLf;
   return report;
 }
 

@@ -7,6 +7,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 // The global through which the host hands messages to a document. Defined
 // non-writable and non-configurable, so no later script of the page can take
@@ -143,6 +144,7 @@ const char* const BridgeScript = R"JS(
   connect(0);
 })();)JS";
 
+} // namespace OWN
 } // namespace
 
 TPageBridge::TPageBridge(QObject* Parent)
@@ -158,10 +160,10 @@ QString TPageBridge::PageScript(bool WithMessages)
   // environment has always received them.
   QStringList pieces{QString()};
   if (WithMessages) {
-    QString bridge = QString::fromUtf8(BridgeScript);
+    QString bridge = QString::fromUtf8(OWN::BridgeScript);
     bridge.replace(QStringLiteral("%HOST_OBJECT%"), ChannelObjectName());
-    bridge.replace(QStringLiteral("%DELIVER%"), DeliverFunction);
-    bridge.replace(QStringLiteral("%CHANNEL_CLIENT%"), ChannelClientScript());
+    bridge.replace(QStringLiteral("%DELIVER%"), OWN::DeliverFunction);
+    bridge.replace(QStringLiteral("%CHANNEL_CLIENT%"), OWN::ChannelClientScript());
     pieces.append(bridge);
   }
   pieces.append(QStringLiteral("window.addEventListener(\"dragover\", function(e){e.preventDefault();},false);"));
@@ -177,7 +179,7 @@ QString TPageBridge::DeliverScript(const QString& Text, bool IsJson)
   // The arguments go in as one JSON array: quotes, backslashes, "</script>"
   // and line separators inside Text stay data.
   const QByteArray arguments = QJsonDocument(QJsonArray{Text, IsJson}).toJson(QJsonDocument::Compact);
-  return QStringLiteral("(function(a){var d=window.") + DeliverFunction +
+  return QStringLiteral("(function(a){var d=window.") + OWN::DeliverFunction +
          QStringLiteral(";if(typeof d===\"function\"){d(a[0],a[1]);}})(") + QString::fromUtf8(arguments) +
          QStringLiteral(");");
 }

@@ -34,6 +34,7 @@ using Shared::Translate;
 using Shared::TSysUtils;
 
 namespace {
+namespace OWN {
 
 bool IsPageScheme(const QUrl& Url) { return Url.scheme() == QString::fromLatin1(TPageSchemeHandler::SchemeName()); }
 
@@ -87,6 +88,7 @@ void InsertDocumentScript(QWebEnginePage* Page, const QString& Source)
   Page->scripts().insert(script);
 }
 
+} // namespace OWN
 } // namespace
 
 // The page of a form: asks the form about every navigation.
@@ -252,7 +254,7 @@ void TBrowserForm::AddDocumentScript(const QString& Source)
 {
   FDocumentScripts.append(Source);
   if (FPage)
-    InsertDocumentScript(FPage, Source);
+    OWN::InsertDocumentScript(FPage, Source);
 }
 
 void TBrowserForm::InitializeBrowser()
@@ -271,9 +273,9 @@ void TBrowserForm::InitializeBrowser()
   settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true); // requests end in NewWindowRequested
 
-  InsertDocumentScript(FPage, TPageBridge::PageScript(FPageMessages));
+  OWN::InsertDocumentScript(FPage, TPageBridge::PageScript(FPageMessages));
   for (const QString& source : std::as_const(FDocumentScripts))
-    InsertDocumentScript(FPage, source);
+    OWN::InsertDocumentScript(FPage, source);
 
   if (FPageMessages) {
     FBridge = new TPageBridge(this);
@@ -294,7 +296,7 @@ void TBrowserForm::InitializeBrowser()
   // any other origin (a foreign frame) is refused.
   connect(FPage, &QWebEnginePage::featurePermissionRequested, this,
           [this](const QUrl& Origin, QWebEnginePage::Feature Feature) {
-            const bool trusted = IsPageScheme(Origin) || IsPreviewAddress(Origin);
+            const bool trusted = OWN::IsPageScheme(Origin) || OWN::IsPreviewAddress(Origin);
             FPage->setFeaturePermission(Origin, Feature,
                                         trusted ? QWebEnginePage::PermissionGrantedByUser
                                                 : QWebEnginePage::PermissionDeniedByUser);
@@ -336,16 +338,16 @@ bool TBrowserForm::NavigationAllowed(const QUrl& Url, bool IsMainFrame) const
 {
   if (!Url.isValid())
     return false;
-  if (IsEmptyDocument(Url) || IsPageScheme(Url) || IsPreviewAddress(Url))
+  if (OWN::IsEmptyDocument(Url) || OWN::IsPageScheme(Url) || OWN::IsPreviewAddress(Url))
     return true;
-  if (!IsMainFrame && IsPageMadeDocument(Url))
+  if (!IsMainFrame && OWN::IsPageMadeDocument(Url))
     return true;
   if (FNavigationScope == TNavigationScope::AnyPage)
-    return IsWebScheme(Url);
+    return OWN::IsWebScheme(Url);
   // Without the bridge nothing of the host can be reached from a frame, so
   // the frames of the app preview may show the web (maps, videos, ...).
   if (!IsMainFrame && !FPageMessages)
-    return IsWebScheme(Url);
+    return OWN::IsWebScheme(Url);
   return false;
 }
 
@@ -355,7 +357,7 @@ bool TBrowserForm::AcceptNavigation(const QUrl& Url, int Type, bool IsMainFrame)
     return true;
   // A link that leads out of the program opens where the user can see where
   // it goes: in the system browser, never inside this form.
-  if (IsMainFrame && Type == QWebEnginePage::NavigationTypeLinkClicked && IsExternalAddress(Url))
+  if (IsMainFrame && Type == QWebEnginePage::NavigationTypeLinkClicked && OWN::IsExternalAddress(Url))
     OpenExternal(Url);
   Refuse(Url);
   return false;
@@ -368,9 +370,9 @@ void TBrowserForm::NewWindowRequested(const QUrl& Url, bool UserInitiated)
     OnNewWindowRequested(this, Url, handled);
   if (handled)
     return;
-  if (IsPageScheme(Url) && NavigationAllowed(Url, true))
+  if (OWN::IsPageScheme(Url) && NavigationAllowed(Url, true))
     FPage->load(Url);
-  else if (UserInitiated && IsExternalAddress(Url))
+  else if (UserInitiated && OWN::IsExternalAddress(Url))
     OpenExternal(Url);
   else
     Refuse(Url);
@@ -396,7 +398,7 @@ bool TBrowserForm::CurrentPageMayTalk() const
   if (!FPageMessages || !FPage)
     return false;
   const QUrl url = FPage->url();
-  return IsPageScheme(url) || IsPreviewAddress(url);
+  return OWN::IsPageScheme(url) || OWN::IsPreviewAddress(url);
 }
 
 void TBrowserForm::ReceiveText(const QString& Text)
@@ -438,7 +440,7 @@ void TBrowserForm::ClickNoticeReceived()
     OnClicked(this);
 }
 
-void TBrowserForm::PostWebMessageAsJson(const QJsonValue& Message) { Deliver(JsonText(Message), true); }
+void TBrowserForm::PostWebMessageAsJson(const QJsonValue& Message) { Deliver(OWN::JsonText(Message), true); }
 
 void TBrowserForm::PostWebMessageAsString(const QString& Text) { Deliver(Text, false); }
 

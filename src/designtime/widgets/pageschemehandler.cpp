@@ -17,6 +17,7 @@ namespace Vantaro::Designtime {
 using Shared::TProgramPaths;
 
 namespace {
+namespace OWN {
 
 const QString ProgramHost = QStringLiteral("program");
 const QString PluginsHost = QStringLiteral("plugins");
@@ -67,6 +68,7 @@ bool MapFilePath(const QString& AbsolutePath, QString& Host, QString& Relative)
   return false;
 }
 
+} // namespace OWN
 } // namespace
 
 TPageSchemeHandler::TPageSchemeHandler(QObject* Parent)
@@ -115,16 +117,16 @@ QUrl TPageSchemeHandler::UrlFromFilePath(const QString& FilePath)
   const QFileInfo info(FilePath);
   QString host;
   QString relative;
-  if (MapFilePath(QDir::cleanPath(info.absoluteFilePath()), host, relative))
-    return MakeUrl(host, relative);
+  if (OWN::MapFilePath(QDir::cleanPath(info.absoluteFilePath()), host, relative))
+    return OWN::MakeUrl(host, relative);
   // The same file reached through a symbolic link to the program folder.
   const QString canonical = info.canonicalFilePath();
   if (!canonical.isEmpty()) {
     const QString programCanonical = QFileInfo(TProgramPaths::GetProgramFolder()).canonicalFilePath();
-    const QString relativeToProgram = RelativeBelow(programCanonical, canonical);
+    const QString relativeToProgram = OWN::RelativeBelow(programCanonical, canonical);
     if (!programCanonical.isEmpty() && !relativeToProgram.isEmpty() &&
-        MapFilePath(TProgramPaths::GetProgramFolder() + relativeToProgram, host, relative))
-      return MakeUrl(host, relative);
+        OWN::MapFilePath(TProgramPaths::GetProgramFolder() + relativeToProgram, host, relative))
+      return OWN::MakeUrl(host, relative);
   }
   return QUrl();
 }
@@ -146,11 +148,11 @@ QString TPageSchemeHandler::FilePathFromUrl(const QUrl& Url)
   // The folder the file must really lie in: one page folder of the program,
   // or the plug-ins folder as a whole.
   QString allowedRoot;
-  if (Url.host() == ProgramHost) {
+  if (Url.host() == OWN::ProgramHost) {
     if (segments.size() < 2 || !ProgramPageFolders().contains(segments.first()))
       return QString();
     allowedRoot = TProgramPaths::GetProgramFolder() + segments.first();
-  } else if (Url.host() == PluginsHost) {
+  } else if (Url.host() == OWN::PluginsHost) {
     allowedRoot = TProgramPaths::GetUserPluginsDirPath();
   } else {
     return QString();
@@ -159,8 +161,8 @@ QString TPageSchemeHandler::FilePathFromUrl(const QUrl& Url)
   if (rootCanonical.isEmpty())
     return QString();
   // The segments of a program address start with the page folder itself.
-  const QString base = Url.host() == ProgramHost ? TProgramPaths::GetProgramFolder() : allowedRoot;
-  const QFileInfo file(WithoutTrailingSlash(base) + QLatin1Char('/') + segments.join(QLatin1Char('/')));
+  const QString base = Url.host() == OWN::ProgramHost ? TProgramPaths::GetProgramFolder() : allowedRoot;
+  const QFileInfo file(OWN::WithoutTrailingSlash(base) + QLatin1Char('/') + segments.join(QLatin1Char('/')));
   if (!file.isFile())
     return QString();
   const QString canonical = file.canonicalFilePath();

@@ -3,19 +3,21 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 IProgramCommands* RegisteredCommands = nullptr;
 
+} // namespace OWN
 } // namespace
 
-IProgramCommands* ProgramCommands() { return RegisteredCommands; }
+IProgramCommands* ProgramCommands() { return OWN::RegisteredCommands; }
 
-void SetProgramCommands(IProgramCommands* Commands) { RegisteredCommands = Commands; }
+void SetProgramCommands(IProgramCommands* Commands) { OWN::RegisteredCommands = Commands; }
 
 void WithdrawProgramCommands(const IProgramCommands* Commands)
 {
-  if (RegisteredCommands == Commands)
-    RegisteredCommands = nullptr;
+  if (OWN::RegisteredCommands == Commands)
+    OWN::RegisteredCommands = nullptr;
 }
 
 } // namespace Vantaro::Designtime

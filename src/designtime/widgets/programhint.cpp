@@ -13,6 +13,7 @@
 namespace Vantaro::Designtime {
 
 namespace {
+namespace OWN {
 
 QPointer<TProgramHint> Installed;
 
@@ -24,6 +25,7 @@ int HintsDurationMs()
   return qMax(1, Seconds) * 1000;
 }
 
+} // namespace OWN
 } // namespace
 
 TProgramHint::TProgramHint() : QWidget(nullptr, Qt::ToolTip | Qt::BypassGraphicsProxyWidget)
@@ -39,15 +41,15 @@ TProgramHint::TProgramHint() : QWidget(nullptr, Qt::ToolTip | Qt::BypassGraphics
 
 TProgramHint* TProgramHint::Install()
 {
-  if (!Installed) {
-    Installed = new TProgramHint();
-    qApp->installEventFilter(Installed);
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, Installed, &QObject::deleteLater);
+  if (!OWN::Installed) {
+    OWN::Installed = new TProgramHint();
+    qApp->installEventFilter(OWN::Installed);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, OWN::Installed, &QObject::deleteLater);
   }
-  return Installed;
+  return OWN::Installed;
 }
 
-TProgramHint* TProgramHint::Instance() { return Installed; }
+TProgramHint* TProgramHint::Instance() { return OWN::Installed; }
 
 QString TProgramHint::HintAt(QWidget* Widget, const QPoint& Pos)
 {
@@ -74,7 +76,7 @@ bool TProgramHint::eventFilter(QObject* Watched, QEvent* Event)
     auto* Help = static_cast<QHelpEvent*>(Event);
     const QString Text = HintAt(Widget, Help->pos());
     // Taken here either way: no platform tool tip shows beside this one.
-    if (HintsShown() && !Text.isEmpty())
+    if (OWN::HintsShown() && !Text.isEmpty())
       ShowHint(Text, Help->globalPos());
     else
       HideHint();
@@ -119,7 +121,7 @@ void TProgramHint::ShowHint(const QString& Text, const QPoint& GlobalPos)
   move(Place);
   show();
   raise();
-  FHideTimer.start(HintsDurationMs());
+  FHideTimer.start(OWN::HintsDurationMs());
 }
 
 void TProgramHint::paintEvent(QPaintEvent*)

@@ -15,6 +15,7 @@ namespace Vantaro::Designtime {
 using Shared::Translate;
 
 namespace {
+namespace OWN {
 
 const QString CancellingText = QStringLiteral("Cancelling...");
 
@@ -29,6 +30,7 @@ QLabel* NewPositionLabel(QWidget* Parent)
   return label;
 }
 
+} // namespace OWN
 } // namespace
 
 TProgressForm::TProgressForm(QWidget* Parent, const QString& Caption, const QString& ProgressText, bool Marquee,
@@ -62,7 +64,7 @@ void TProgressForm::ShowCentred()
   // would come up on top of it, centred where its buttons are. The
   // operation waits for the answer anyway; the window comes after it.
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
-    FShowTimer->start(ModalRetryMs);
+    FShowTimer->start(OWN::ModalRetryMs);
     return;
   }
   adjustSize();
@@ -101,9 +103,9 @@ void TProgressForm::reject()
 
 void TProgressForm::SetCancellingTexts()
 {
-  setWindowTitle(CancellingText);
-  FCancelButton->setText(CancellingText);
-  FProgressLabel->setText(CancellingText);
+  setWindowTitle(OWN::CancellingText);
+  FCancelButton->setText(OWN::CancellingText);
+  FProgressLabel->setText(OWN::CancellingText);
 }
 
 TAppCompileProgressForm::TAppCompileProgressForm(QWidget* Parent)
@@ -123,14 +125,14 @@ TOpenFilesProgressForm::TOpenFilesProgressForm(QWidget* Parent)
                     false, 353, 280)
 {
   setObjectName(QStringLiteral("OpenFilesProgressForm"));
-  FPositionLabel = NewPositionLabel(this);
+  FPositionLabel = OWN::NewPositionLabel(this);
   ProgressBar()->setValue(0);
 }
 
 void TOpenFilesProgressForm::SetCancellingTexts()
 {
   TProgressForm::SetCancellingTexts();
-  FPositionLabel->setText(CancellingText);
+  FPositionLabel->setText(OWN::CancellingText);
 }
 
 TAppOpenProgressForm::TAppOpenProgressForm(QWidget* Parent)
@@ -138,7 +140,7 @@ TAppOpenProgressForm::TAppOpenProgressForm(QWidget* Parent)
                     false, 353, 280)
 {
   setObjectName(QStringLiteral("AppOpenProgressForm"));
-  FPositionLabel = NewPositionLabel(this);
+  FPositionLabel = OWN::NewPositionLabel(this);
   ProgressBar()->setValue(0);
 }
 
@@ -176,7 +178,7 @@ void TAppOpenProgressForm::ProcessMessages() { QCoreApplication::processEvents()
 void TAppOpenProgressForm::SetCancellingTexts()
 {
   TProgressForm::SetCancellingTexts();
-  FPositionLabel->setText(CancellingText);
+  FPositionLabel->setText(OWN::CancellingText);
 }
 
 } // namespace Vantaro::Designtime

@@ -27,6 +27,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 constexpr TColor RgbOf(unsigned Red, unsigned Green, unsigned Blue) { return TColor(Red | (Green << 8) | (Blue << 16)); }
 
@@ -128,6 +129,7 @@ Qt::Key KeyOfVirtualKey(quint32 VirtualKey)
   return true;
 }();
 
+} // namespace OWN
 } // namespace
 
 QColor TGraphicUtils::ToQColor(TColor Color)
@@ -194,6 +196,7 @@ void TGraphicUtils::GetGrayscaleOf(QImage& SourceBitmap, QImage& GrayScaledBitma
 }
 
 namespace {
+namespace OWN {
 
 QString Base64Of(const QImage& Picture, const char* Format)
 {
@@ -205,11 +208,12 @@ QString Base64Of(const QImage& Picture, const char* Format)
   return QString::fromLatin1(Bytes.toBase64());
 }
 
+} // namespace OWN
 } // namespace
 
-QString TGraphicUtils::Base64FromBitmap(const QImage& Bitmap) { return Base64Of(Bitmap, "BMP"); }
+QString TGraphicUtils::Base64FromBitmap(const QImage& Bitmap) { return OWN::Base64Of(Bitmap, "BMP"); }
 
-QString TGraphicUtils::Base64FromJpeg(const QImage& Jpeg) { return Base64Of(Jpeg, "JPEG"); }
+QString TGraphicUtils::Base64FromJpeg(const QImage& Jpeg) { return OWN::Base64Of(Jpeg, "JPEG"); }
 
 void TGraphicUtils::PaintControl(const TPrintControl& PrintControl, const QPoint& Position, QPainter& Canvas,
                                  int OffsetX, int OffsetY)
@@ -237,7 +241,7 @@ TColor TGraphicUtils::ColorUnderCursor()
   if (Pixel.isNull() || Pixel.width() < 1 || Pixel.height() < 1)
     return clBlack;
   const QRgb Value = Pixel.pixel(0, 0);
-  return RgbOf(unsigned(qRed(Value)), unsigned(qGreen(Value)), unsigned(qBlue(Value)));
+  return OWN::RgbOf(unsigned(qRed(Value)), unsigned(qGreen(Value)), unsigned(qBlue(Value)));
 }
 
 void TSysUtils::PressKey(quint32 VirtualKey)
@@ -249,7 +253,7 @@ void TSysUtils::PressKey(quint32 VirtualKey)
     target = QGuiApplication::focusWindow();
   if (!target)
     return;
-  const Qt::Key key = KeyOfVirtualKey(VirtualKey);
+  const Qt::Key key = OWN::KeyOfVirtualKey(VirtualKey);
   const Qt::KeyboardModifiers modifiers =
       VirtualKey >= 0x60 && VirtualKey <= 0x6F ? Qt::KeypadModifier : Qt::NoModifier;
   QString text;

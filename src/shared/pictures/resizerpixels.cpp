@@ -22,6 +22,7 @@
 namespace Vantaro::Shared {
 
 namespace {
+namespace OWN {
 
 // No row is larger than the largest splash screen: a larger picture is read
 // scaled down to it, keeping its shape. Read whole, a valid picture of
@@ -46,21 +47,22 @@ int OpenPicture(const QString& Path, TInputDoor::TSource& Source, QFile& File)
   return File.open(Source.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) ? 0 : EIO;
 }
 
+} // namespace OWN
 } // namespace
 
 QImage TResizerModule::LoadPicture(const QString& FilePath)
 {
   TInputDoor::TSource Source;
   QFile File;
-  if (OpenPicture(FilePath, Source, File) != 0)
+  if (::Vantaro::Shared::OWN::OpenPicture(FilePath, Source, File) != 0)
     return QImage();
   QImageReader Reader(&File);
   // The pixels as stored: a picture's rotation tag would turn a square icon's
   // content sideways on some platforms and not on others.
   Reader.setAutoTransform(false);
   const QSize Size = Reader.size();
-  if (ReadSize(Size) != Size)
-    Reader.setScaledSize(ReadSize(Size));
+  if (::Vantaro::Shared::OWN::ReadSize(Size) != Size)
+    Reader.setScaledSize(::Vantaro::Shared::OWN::ReadSize(Size));
   const QImage Picture = Reader.read();
   if (Picture.isNull())
     return Picture;
@@ -78,11 +80,11 @@ QSize TResizerModule::LoadedSize(const QString& FilePath)
 {
   TInputDoor::TSource Source;
   QFile File;
-  if (OpenPicture(FilePath, Source, File) != 0)
+  if (::Vantaro::Shared::OWN::OpenPicture(FilePath, Source, File) != 0)
     return QSize();
   QImageReader Reader(&File);
   Reader.setAutoTransform(false);
-  return ReadSize(Reader.size());
+  return ::Vantaro::Shared::OWN::ReadSize(Reader.size());
 }
 
 QByteArray TResizerModule::EncodePng(const QImage& Picture, int Level)
@@ -106,6 +108,7 @@ QByteArray TResizerModule::EncodePng(const QImage& Picture, int Level)
 // ---- Pictures made ahead ------------------------------------------------------
 
 namespace {
+namespace OWN {
 
 // The Width by Height view into Square at (Left, Top), with the square's
 // metadata, as QImage::copy would give it but without copying the pixels:
@@ -142,6 +145,7 @@ qint64 IconScaling(const TPictureRecipe& Recipe, qint64 SourceBytes)
   return Scaled + qMax(SourceBytes, Scaled);
 }
 
+} // namespace OWN
 } // namespace
 
 TPreparedPictures::TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Threads, std::shared_ptr<TOutputDoor> Door,
@@ -172,7 +176,7 @@ TPreparedPictures::TPreparedPictures(std::vector<TPictureRecipe> Recipes, int Th
   // the pixels exist. The count is set right once the source is read.
   for (auto& Source : FSources) {
     const QSize Size = TResizerModule::LoadedSize(Source.first.first);
-    Source.second->Bytes = Size.isValid() ? PictureBytes(Size.width(), Size.height()) : 0;
+    Source.second->Bytes = Size.isValid() ? ::Vantaro::Shared::OWN::PictureBytes(Size.width(), Size.height()) : 0;
   }
   // Splash rows square by square, the largest first, and within a square
   // the largest rows first; then the icons, the largest first: each row is
@@ -257,10 +261,10 @@ qint64 TPreparedPictures::Need(const TRow& Row) const
   const TShared& Source = *FSources.at({Recipe.Source, 0});
   const qint64 SourceBytes = Source.Held ? 0 : Source.Bytes;
   if (Recipe.Side <= 0)
-    return SourceBytes + IconScaling(Recipe, Source.Bytes);
+    return SourceBytes + ::Vantaro::Shared::OWN::IconScaling(Recipe, Source.Bytes);
   // The square, and while it is scaled the premultiplied copy of the source
   // that smooth scaling makes.
-  return SourceBytes + PictureBytes(Recipe.Side, Recipe.Side) + Source.Bytes;
+  return SourceBytes + ::Vantaro::Shared::OWN::PictureBytes(Recipe.Side, Recipe.Side) + Source.Bytes;
 }
 
 size_t TPreparedPictures::Pick() const
@@ -320,7 +324,7 @@ void TPreparedPictures::Begin(TRow& Row)
         Count(Source.Bytes);
       }
       Square.Held = true;
-      Square.Bytes = PictureBytes(Recipe.Side, Recipe.Side);
+      Square.Bytes = ::Vantaro::Shared::OWN::PictureBytes(Recipe.Side, Recipe.Side);
       Square.Scaling = Source.Bytes;
       Count(Square.Bytes + Square.Scaling);
     }
@@ -330,7 +334,7 @@ void TPreparedPictures::Begin(TRow& Row)
       Source.Held = true;
       Count(Source.Bytes);
     }
-    Row.Scaling = IconScaling(Recipe, Source.Bytes);
+    Row.Scaling = ::Vantaro::Shared::OWN::IconScaling(Recipe, Source.Bytes);
     Count(Row.Scaling);
   }
   Row.State = TState::Busy;
@@ -444,7 +448,7 @@ TPictureOutcome TPreparedPictures::Make(TRow& Row)
         return QImage();
       const int Left = Recipe.Height > Recipe.Width ? (Recipe.Height - Recipe.Width) / 2 : 0;
       const int Top = Recipe.Width > Recipe.Height ? (Recipe.Width - Recipe.Height) / 2 : 0;
-      return CropView(Square->Image, Left, Top, Recipe.Width, Recipe.Height);
+      return ::Vantaro::Shared::OWN::CropView(Square->Image, Left, Top, Recipe.Width, Recipe.Height);
     };
     const auto ProducePng = [&] { return TResizerModule::EncodePng(Produce(), Recipe.CompressionLevel); };
     Outcome = TResizerModule::SavePictureAt(FDoor.get(), *FEncoded, Recipe, ProducePng) ? TPictureOutcome::Saved
@@ -487,12 +491,13 @@ namespace {
 
 using namespace Vantaro::Shared;
 
+namespace OWN {
 QString PictureProblem(const QString& FilePath)
 {
   // The header is enough: the resizers read a large picture scaled down.
   TInputDoor::TSource Source;
   QFile File;
-  if (const int Error = OpenPicture(FilePath, Source, File))
+  if (const int Error = ::Vantaro::Shared::OWN::OpenPicture(FilePath, Source, File))
     return Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, TOutputDoor::ErrorText(Error)});
   QImageReader Reader(&File);
   if (Reader.canRead() && Reader.size().isValid())
@@ -504,7 +509,7 @@ QSize PictureSize(const QString& FilePath)
 {
   TInputDoor::TSource Source;
   QFile File;
-  if (OpenPicture(FilePath, Source, File))
+  if (::Vantaro::Shared::OWN::OpenPicture(FilePath, Source, File))
     return QSize();
   return QImageReader(&File).size();
 }
@@ -515,10 +520,11 @@ std::shared_ptr<IPreparedPictures> Prepare(std::vector<TPictureRecipe> Recipes, 
   return std::make_shared<TPreparedPictures>(std::move(Recipes), Threads, std::move(Door),
                                              TPreparedPictures::DefaultBudget, std::move(Encoded));
 }
+} // namespace OWN
 
 } // namespace
 
 extern "C" {
 extern const TPictureFunctions VantaroPictureFunctions;
-const TPictureFunctions VantaroPictureFunctions = {&TResizerModule::RowPng, &Prepare, &PictureProblem, &PictureSize};
+const TPictureFunctions VantaroPictureFunctions = {&TResizerModule::RowPng, &::OWN::Prepare, &::OWN::PictureProblem, &::OWN::PictureSize};
 }

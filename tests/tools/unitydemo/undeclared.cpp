@@ -1,0 +1,4 @@
+const char* Describe(int)
+{
+  return "a helper outside the namespace of its source";
+}
