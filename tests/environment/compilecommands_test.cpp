@@ -285,8 +285,11 @@ TEST_F(CompileCommandsTest, StopUnderTrafficLeavesTheCommandsStoppedAndTheNextRu
     ASSERT_TRUE(WaitUntil([&] { return answered > 0; }));
     answered = 0;
     ASSERT_TRUE(WaitUntil([&] { return answered > 20; })) << "the clients reach the server";
+    // A key the running app's page holds comes back to the window's
+    // shortcuts once the page has declined it, which a busy machine delays:
+    // what counts is that the stop comes, and that it holds.
     QTest::keyClick(Window.get(), Qt::Key_F7);
-    EXPECT_FALSE(Commands->IsServing());
+    ASSERT_TRUE(WaitUntil([&] { return !Commands->IsServing(); })) << "F7 stops the run";
     EXPECT_FALSE(Commands->IsAppRunning()) << "a request during the stop set the running flag again";
     EXPECT_FALSE(Enabled("StopRunAppAction"));
     EXPECT_TRUE(Enabled("RunAppAction"));
@@ -294,7 +297,7 @@ TEST_F(CompileCommandsTest, StopUnderTrafficLeavesTheCommandsStoppedAndTheNextRu
     EXPECT_TRUE(Enabled("DebugAppAction"));
     // Debug compiles first; Run serves the output as it is. Both serve.
     QTest::keyClick(Window.get(), cycle % 3 == 0 ? Qt::Key_F9 : Qt::Key_F8);
-    ASSERT_TRUE(Commands->IsServing());
+    ASSERT_TRUE(WaitUntil([&] { return Commands->IsServing(); }));
     EXPECT_EQ(HttpGet(Port, QStringLiteral("/")).Status, 200);
   }
 }
