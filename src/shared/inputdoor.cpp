@@ -1,5 +1,7 @@
 #include "shared/inputdoor.h"
 
+#include "shared/filehandle.h"
+
 #include "shared/sysutils.h"
 
 #include <QDir>
@@ -36,32 +38,6 @@ qint64 InputMilliseconds(const struct timespec& Time)
 {
   return qint64(Time.tv_sec) * 1000 + Time.tv_nsec / 1000000;
 }
-
-// An open handle, closed with its object.
-class TInputFd
-{
-public:
-  explicit TInputFd(int Fd = -1) : FFd(Fd) {}
-  ~TInputFd() { Reset(-1); }
-  TInputFd(const TInputFd&) = delete;
-  TInputFd& operator=(const TInputFd&) = delete;
-  int Get() const { return FFd; }
-  int Release()
-  {
-    const int Fd = FFd;
-    FFd = -1;
-    return Fd;
-  }
-  void Reset(int Fd)
-  {
-    if (FFd >= 0)
-      ::close(FFd);
-    FFd = Fd;
-  }
-
-private:
-  int FFd;
-};
 
 // Where the open Fd really is, every link resolved, as the system tells
 // (its own record of the open file); "" when it cannot (a path longer than
@@ -134,7 +110,7 @@ TInputDoor::TLink LinkAt(const QString& Path, int Fd, const QStringList& Allowed
 // stands there, the folder it leads to if that lies in Allowed. 0, Refused
 // with Link set (Path names it), or the system's error number.
 int OpenFolderBelow(int Dir, const QByteArray& Name, const QString& Path, const QStringList& Allowed,
-                    TInputFd& Folder, TInputDoor::TLink& Link)
+                    TFileHandle& Folder, TInputDoor::TLink& Link)
 {
   Folder.Reset(::openat(Dir, Name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (Folder.Get() >= 0)
@@ -147,7 +123,7 @@ int OpenFolderBelow(int Dir, const QByteArray& Name, const QString& Path, const 
     return errno;
   if (!S_ISLNK(Status.st_mode))
     return ENOTDIR;
-  TInputFd Through(::openat(Dir, Name.constData(), O_PATH | O_CLOEXEC));
+  TFileHandle Through(::openat(Dir, Name.constData(), O_PATH | O_CLOEXEC));
   if (Through.Get() < 0)
     return errno;
   if (!StaysInside(Through.Get(), Allowed)) {
@@ -168,7 +144,7 @@ int OpenFolderBelow(int Dir, const QByteArray& Name, const QString& Path, const 
 struct TInputWay
 {
   TInputBase Base;
-  TInputFd Folder;
+  TFileHandle Folder;
   QByteArray Name;
   QString Walked;
 };
@@ -185,7 +161,7 @@ int OpenWay(const QString& Target, const QStringList& Within, int Keep, TInputWa
     return EISDIR;
   for (qsizetype I = 0; I < Parts.size() - Keep; ++I) {
     Way.Walked += QLatin1Char('/') + Parts.at(I);
-    TInputFd Next;
+    TFileHandle Next;
     if (const int Error =
           OpenFolderBelow(Way.Folder.Get(), QFile::encodeName(Parts.at(I)), Way.Walked, Way.Base.Allowed, Next, Link))
       return Error;
@@ -201,14 +177,14 @@ int OpenWay(const QString& Target, const QStringList& Within, int Keep, TInputWa
 // Opens the entry Name of the open folder Dir for reading as a regular file
 // (see TInputDoor::Open); Path names it.
 int OpenEntryForReading(int Dir, const QByteArray& Name, const QString& Path, const QStringList& Allowed,
-                        TInputFd& File, TInputDoor::TLink& Link)
+                        TFileHandle& File, TInputDoor::TLink& Link)
 {
   // Without waiting: a named pipe put in a file's place never answers.
   constexpr int Flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   File.Reset(::openat(Dir, Name.constData(), Flags | O_NOFOLLOW));
   if (File.Get() < 0 && errno == ELOOP) {
     // A link: followed only to look where it leads.
-    TInputFd Through(::openat(Dir, Name.constData(), O_PATH | O_CLOEXEC));
+    TFileHandle Through(::openat(Dir, Name.constData(), O_PATH | O_CLOEXEC));
     if (Through.Get() < 0)
       return errno;
     if (!StaysInside(Through.Get(), Allowed)) {
@@ -274,7 +250,7 @@ int TInputDoor::Open(const QString& Path, const QStringList& Within, TSource& So
   OWN::TInputWay Way;
   if (const int Error = OWN::OpenWay(OWN::InputClean(Path), Within, 1, Way, Link))
     return Error;
-  OWN::TInputFd File;
+  TFileHandle File;
   if (const int Error = OWN::OpenEntryForReading(Way.Folder.Get(), Way.Name, Way.Walked, Way.Base.Allowed, File, Link))
     return Error;
   struct stat Status;
@@ -330,7 +306,7 @@ qsizetype TInputDoor::NameMax(const QString& Path)
 {
   QString Existing = OWN::InputClean(Path);
   while (true) {
-    OWN::TInputFd Folder(::open(QFile::encodeName(Existing).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    TFileHandle Folder(::open(QFile::encodeName(Existing).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (Folder.Get() >= 0) {
       const long Max = ::fpathconf(Folder.Get(), _PC_NAME_MAX);
       return Max > 0 ? qsizetype(Max) : -1;
@@ -362,7 +338,7 @@ TInputDoor::TKind TInputDoor::Look(const QString& Path, const QStringList& Withi
   if (::fstatat(Way.Folder.Get(), Way.Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
     return TKind::Missing;
   if (S_ISLNK(Status.st_mode)) {
-    OWN::TInputFd Through(::openat(Way.Folder.Get(), Way.Name.constData(), O_PATH | O_CLOEXEC));
+    TFileHandle Through(::openat(Way.Folder.Get(), Way.Name.constData(), O_PATH | O_CLOEXEC));
     if (Through.Get() < 0)
       return TKind::Missing;
     if (!OWN::StaysInside(Through.Get(), Way.Base.Allowed)) {
@@ -385,7 +361,7 @@ QString TInputDoor::Admit(const QString& Path, const QStringList& Within, TLink&
   if (Error == EISDIR)
     Error = OWN::OpenWay(Target, Within, 0, Way, Link);
   else if (Error == 0) {
-    OWN::TInputFd Entry;
+    TFileHandle Entry;
     if (const int Below = OWN::OpenFolderBelow(Way.Folder.Get(), Way.Name, Way.Walked, Way.Base.Allowed, Entry, Link);
         Below == 0) {
       Way.Folder.Reset(Entry.Release());
@@ -484,7 +460,7 @@ void PlanFolder(int Folder, const QString& Relative, const QStringList& Allowed,
     } else if (S_ISREG(Status.st_mode)) {
       Plan.Files.push_back({Target, qint64(Status.st_size), InputMilliseconds(Status.st_mtim)});
     } else if (S_ISLNK(Status.st_mode)) {
-      TInputFd Through(::openat(Folder, Name.constData(), O_PATH | O_CLOEXEC));
+      TFileHandle Through(::openat(Folder, Name.constData(), O_PATH | O_CLOEXEC));
       // A link that leads nowhere copies nothing.
       if (Through.Get() < 0 || ::fstat(Through.Get(), &Status) != 0)
         continue;
@@ -567,7 +543,7 @@ int TInputDoor::TTreeReader::Open(const TPlan::TFile& File, TSource& Source, TLi
       struct stat Status;
       if ((Error == ELOOP || Error == ENOTDIR) && ::fstatat(Above, Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) == 0 &&
           S_ISLNK(Status.st_mode)) {
-        OWN::TInputFd Through(::openat(Above, Name.constData(), O_PATH | O_CLOEXEC));
+        TFileHandle Through(::openat(Above, Name.constData(), O_PATH | O_CLOEXEC));
         Link.Path = FPlan.Named + QLatin1Char('/') + Relative;
         if (Through.Get() >= 0)
           Link = OWN::LinkAt(Link.Path, Through.Get(), Allowed);
@@ -578,7 +554,7 @@ int TInputDoor::TTreeReader::Open(const TPlan::TFile& File, TSource& Source, TLi
     FChain.emplace_back(Relative, Below);
   }
   const int Folder = FChain.empty() ? FPlan.Opened->Fd() : FChain.back().second;
-  OWN::TInputFd Opened;
+  TFileHandle Opened;
   if (const int Error =
         OWN::OpenEntryForReading(Folder, QFile::encodeName(Parts.last()), FPlan.PathOf(File), Allowed, Opened, Link))
     return Error;

@@ -122,32 +122,6 @@ int ReadOpenFile(int Fd, const struct stat& Status, QByteArray& Bytes, bool Grow
 } // namespace OWN
 } // namespace
 
-// An open file handle, closed with its object.
-class TOutputDoor::TFd
-{
-public:
-  TFd() = default;
-  ~TFd() { Reset(-1); }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return FFd; }
-  int Release()
-  {
-    const int Fd = FFd;
-    FFd = -1;
-    return Fd;
-  }
-  void Reset(int Fd)
-  {
-    if (FFd >= 0)
-      ::close(FFd);
-    FFd = Fd;
-  }
-
-private:
-  int FFd = -1;
-};
-
 TOutputDoor::TFolder::~TFolder()
 {
   ::close(Fd);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/filehandle.h"
 #include "shared/fileidentity.h"
 
 #include <QByteArray>
@@ -151,7 +152,7 @@ private:
     // The components below the root.
     QList<QByteArray> Parts;
   };
-  class TFd;
+  using TFd = TFileHandle;
   // A folder kept open (O_PATH), closed when the door and every operation
   // under way have let go of it.
   struct TFolder
