@@ -134,7 +134,7 @@ def group_of(test):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('build')
-    parser.add_argument('-R', dest='regex', default='')
+    parser.add_argument('-R', dest='regex', default='.')
     parser.add_argument('-j', dest='jobs', type=int, default=3)
     parser.add_argument('--top', type=int, default=30)
     parser.add_argument('--by-process', action='store_true')

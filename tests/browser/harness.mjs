@@ -26,6 +26,12 @@ const CHROMIUM_ARGS = [
   "--disable-component-update",
   "--disable-sync",
   "--no-first-run",
+  // Pages are drawn by the processor in one step, without the software GPU
+  // process compositing them a second time.
+  "--disable-gpu-compositing",
+  // The browser's own address-bar popup, which a headless browser preloads
+  // into a renderer of its own at every launch and never shows.
+  "--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup",
 ];
 
 // The staged program folder, given by CTest (see CMakeLists.txt).
