@@ -32,6 +32,9 @@ const CHROMIUM_ARGS = [
   // The browser's own address-bar popup, which a headless browser preloads
   // into a renderer of its own at every launch and never shows.
   "--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup",
+  // One renderer for every page: each test's server listens on a port of
+  // its own, and a renderer started for every page cost more than the page.
+  "--renderer-process-limit=1",
 ];
 
 // The staged program folder, given by CTest (see CMakeLists.txt).

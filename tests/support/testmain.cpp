@@ -29,8 +29,10 @@ int main(int argc, char** argv)
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // One renderer process for every page of a test: a page costs less than
+  // a process of its own started for it.
   if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --renderer-process-limit=1");
   if (Vantaro::Designtime::PrepareBeforeApplication)
     Vantaro::Designtime::PrepareBeforeApplication();
 #endif
