@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -461,17 +462,23 @@ TEST_F(CliCompile, AViewNestingThirtyThousandContainersIsRefusedNamingIt)
   }
 }
 
-// Copies the example into Dir, damages it and compiles it: the run ends by
+// Damages the example's copy in Dir and compiles it: the run ends by
 // itself, before the hang guard of RunCli, and every script it writes
 // parses (the example's own code does).
-TRun CompileDamagedCopy(const QString& Dir, const std::function<void(const QString& Dir)>& Damage)
+TRun CompileDamaged(const QString& Dir, const std::function<void(const QString& Dir)>& Damage)
 {
-  const QString Project = CopyExample(Dir);
   Damage(Dir);
-  const TRun Run = RunCli({Project});
+  const TRun Run = RunCli({Dir + QStringLiteral("/Hello.kov")});
   EXPECT_TRUE(Run.Finished) << "the compile did not end by itself: " << Describe(Run).toStdString();
   EXPECT_EQ(ScriptsThatDoNotParse(Dir + QStringLiteral("/compiled/")), QString());
   return Run;
+}
+
+// The same on a fresh copy of the example in Dir.
+TRun CompileDamagedCopy(const QString& Dir, const std::function<void(const QString& Dir)>& Damage)
+{
+  CopyExample(Dir);
+  return CompileDamaged(Dir, Damage);
 }
 
 TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
@@ -670,17 +677,33 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
      [&](const QString& Dir) { ASSERT_TRUE(QFile::remove(Dir + Gallery)); },
      QStringLiteral("Missing view file of \"Gallery\": %1. The view is left out.")},
   };
+  // One copy, compiled whole first; each case damages it, compiles it as
+  // the next compile after an edit does, and puts back what it damaged (a
+  // restored file is a changed one to the compiler, so the case after it
+  // starts from the whole example again). A fresh copy for every case made
+  // all its pictures again each time, most of what the cases cost.
+  ASSERT_EQ(RunCli({FProject}).ExitCode, 0);
+  const QStringList Damaged = {FDir.path() + Gallery, FProject};
+  QMap<QString, QByteArray> Pristine;
+  for (const QString& File : Damaged)
+    Pristine.insert(File, ReadBytes(File));
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Case);
-    QTemporaryDir Dir;
-    ASSERT_TRUE(Dir.isValid());
-    const TRun run = CompileDamagedCopy(Dir.path(), Case.Damage);
+    const TRun run = CompileDamaged(FDir.path(), Case.Damage);
     ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
     EXPECT_EQ(run.ExitCode, 1) << Describe(run).toStdString();
     ExpectOutcome(run, QStringLiteral("Failed."));
-    const QString Says = Case.Says.contains(QLatin1String("%1")) ? Case.Says.arg(Dir.path() + Gallery) : Case.Says;
+    const QString Says = Case.Says.contains(QLatin1String("%1")) ? Case.Says.arg(FDir.path() + Gallery) : Case.Says;
     EXPECT_TRUE(TimedTexts(run).contains(Says)) << Says.toStdString() << "\n" << Describe(run).toStdString();
+    for (const QString& File : Damaged) {
+      // Whatever stands there now: a file, a link, a pipe, or nothing.
+      ::unlink(QFile::encodeName(File).constData());
+      WriteBytes(File, Pristine.value(File));
+    }
   }
+  // Put back, the example compiles whole again.
+  const TRun Whole = RunCli({FProject});
+  EXPECT_EQ(Whole.ExitCode, 0) << Describe(Whole).toStdString();
 }
 
 // App files are flattened into the folders the compiler writes its own files
