@@ -80,7 +80,9 @@ const std::string Busy = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\n
 class TBook
 {
 public:
-  TBook(int Room, int Lobby, std::chrono::milliseconds Deadline)
+  // BeginAnswers false: the owner begins no answer on what it is handed,
+  // which then waits for its request head (and reads none of it).
+  TBook(int Room, int Lobby, std::chrono::milliseconds Deadline, bool BeginAnswers = true)
   {
     FListener = ListenerWithoutDeferral(FPort);
     TPreviewConnections::TLimits limits;
@@ -92,7 +94,7 @@ public:
     limits.ClosesInFlight = 4;
     limits.FileMargin = 4;
     limits.Unfinished = 8;
-    const auto handOver = [this](int Fd, const sockaddr*, unsigned) {
+    const auto handOver = [this, BeginAnswers](int Fd, const sockaddr*, unsigned) {
       const void* key = nullptr;
       {
         const std::lock_guard<std::mutex> lock(FLock);
@@ -100,7 +102,8 @@ public:
         key = &FHanded.back();
       }
       FBook.Started(key, Fd);
-      FBook.AnswerBegins(key);
+      if (BeginAnswers)
+        FBook.AnswerBegins(key);
       return true;
     };
     const auto triage = [this](int Fd) {
@@ -291,6 +294,32 @@ TEST(PreviewConnectionsTest, ACrowdThatSendsNothingHoldsANewcomerBackOneDeadline
     EXPECT_GE(TClock::now() - connected[i], Deadline) << "ended before its deadline";
     EXPECT_TRUE(silent[i]->Received().empty());
   }
+}
+
+// A connection handed over waits for its request head until the deadline.
+// One whose client has sent its request, which the owner has not yet read
+// (a busy owner may be seconds behind), has done its part: it is kept and
+// its wait begins again, however often, while one whose client sent
+// nothing is ended. The book looks at the longest waiting first, so once
+// the silent one (handed over later) has ended, the other was looked at.
+TEST(PreviewConnectionsTest, ARequestTheOwnerHasNotYetReadKeepsItsConnectionPastTheDeadline)
+{
+  constexpr auto Deadline = std::chrono::milliseconds(200);
+  TBook book(8, 4, Deadline, false);
+  ASSERT_TRUE(book.Started());
+  TClientSocket sent(book.Port());
+  ASSERT_TRUE(Eventually([&] { return book.Handed() == 1; }));
+  const std::string request = Request("/index.html");
+  ASSERT_EQ(sent.Send(request), request.size());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    TClientSocket silent(book.Port());
+    ASSERT_TRUE(Eventually([&] { return book.Handed() == size_t(round) + 2; }));
+    ASSERT_TRUE(silent.Poll(std::chrono::duration_cast<std::chrono::milliseconds>(AnswerPatience)))
+      << "a connection that sent nothing outlived its deadline";
+    EXPECT_FALSE(sent.Poll()) << "a request on its way to the owner lost its connection";
+  }
+  EXPECT_EQ(book.HandedRequest(0), request) << "the request is still there for the owner to read";
 }
 
 } // namespace OWN
