@@ -61,10 +61,38 @@ QByteArray CompiledWww(const QString& Dir)
   return All;
 }
 
+// One copy of the example, compiled whole once: each case changes it, as
+// another editor saves a file, compiles it as the next compile after that
+// save does, and puts back what it changed (a file put back is a changed one
+// to the compiler, so each case starts from the whole example). A fresh copy
+// for each case made all the example's pictures again every time.
 class CliEncodings : public ::testing::Test
 {
 protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(FDir.isValid());
+    FProject = CopyExample(FDir.path());
+    for (const QString& File : {Gallery, Project})
+      FPristine.insert(File, ReadBytes(FDir.path() + File));
+    const TRun Whole = RunCli({FProject});
+    ASSERT_EQ(Whole.ExitCode, 0) << Describe(Whole).toStdString();
+  }
+
+  // Whatever a case left at the files it may change is replaced by the
+  // example's own.
+  void PutBack()
+  {
+    for (auto It = FPristine.cbegin(); It != FPristine.cend(); ++It) {
+      QFile::remove(FDir.path() + It.key());
+      WriteBytes(FDir.path() + It.key(), It.value());
+    }
+  }
+
   TTempHome FHome;
+  QTemporaryDir FDir;
+  QString FProject;
+  QMap<QString, QByteArray> FPristine;
 };
 
 // Each a copy of the example whose view file or project file another editor
@@ -93,18 +121,16 @@ TEST_F(CliEncodings, EveryDeclaredEncodingReachesTheAppLetterForLetter)
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Case);
-    QTemporaryDir Dir;
-    ASSERT_TRUE(Dir.isValid());
-    const QString ProjectPath = CopyExample(Dir.path());
     const bool InProject = Case.File == Project;
-    Reencode(Dir.path() + Case.File, Case.Encoding, Case.Declared,
+    Reencode(FDir.path() + Case.File, Case.Encoding, Case.Declared,
              InProject ? Replacing(Stranger, Case.Letters) : Replacing(GalleryLabel, Case.Letters), Case.WithMark);
-    const TRun Run = RunCli({ProjectPath});
+    const TRun Run = RunCli({FProject});
     ASSERT_TRUE(Run.Finished);
     EXPECT_EQ(Run.ExitCode, 0) << Describe(Run).toStdString();
-    const QByteArray Www = CompiledWww(Dir.path());
+    const QByteArray Www = CompiledWww(FDir.path());
     EXPECT_TRUE(Www.contains(Case.Letters.toUtf8())) << Describe(Run).toStdString();
     EXPECT_FALSE(Www.contains("\xEF\xBF\xBD")) << "a replacement character";
+    PutBack();
   }
 }
 
@@ -112,19 +138,16 @@ TEST_F(CliEncodings, EveryDeclaredEncodingReachesTheAppLetterForLetter)
 // the file holds as it stands in a CDATA section is no reference.
 TEST_F(CliEncodings, InternalEntitiesAreExpandedWhereTheyStand)
 {
-  QTemporaryDir Dir;
-  ASSERT_TRUE(Dir.isValid());
-  const QString ProjectPath = CopyExample(Dir.path());
-  ReplaceInFile(Dir.path() + Gallery, "<Vantaro>",
+  ReplaceInFile(FDir.path() + Gallery, "<Vantaro>",
                 "<!DOCTYPE Vantaro [\r\n  <!-- greetings -->\r\n  <!ENTITY greet \"Hello &amp; 'welcome' &#233;\">\r\n"
                 "  <!ENTITY cls 'hello-title'>\r\n  <!ENTITY greet \"not the first\">\r\n]>\r\n<Vantaro>");
-  ReplaceInFile(Dir.path() + Gallery, "<![CDATA[Gallery]]>", "Total &greet; end");
-  ReplaceInFile(Dir.path() + Gallery, "<Classes>hello-title</Classes>", "<Classes>&cls;</Classes>");
-  ReplaceInFile(Dir.path() + Gallery, "<![CDATA[A container in a container]]>", "<![CDATA[Kept &greet; as typed]]>");
-  const TRun Run = RunCli({ProjectPath});
+  ReplaceInFile(FDir.path() + Gallery, "<![CDATA[Gallery]]>", "Total &greet; end");
+  ReplaceInFile(FDir.path() + Gallery, "<Classes>hello-title</Classes>", "<Classes>&cls;</Classes>");
+  ReplaceInFile(FDir.path() + Gallery, "<![CDATA[A container in a container]]>", "<![CDATA[Kept &greet; as typed]]>");
+  const TRun Run = RunCli({FProject});
   ASSERT_TRUE(Run.Finished);
   EXPECT_EQ(Run.ExitCode, 0) << Describe(Run).toStdString();
-  const QByteArray Www = CompiledWww(Dir.path());
+  const QByteArray Www = CompiledWww(FDir.path());
   // As the label's text is quoted in app.js.
   EXPECT_TRUE(Www.contains(QStringLiteral("text: \"Total Hello & \\x27welcome\\x27 é end\"").toUtf8()))
     << Www.mid(Www.indexOf("Total"), 80).toStdString();
@@ -210,13 +233,10 @@ TEST_F(CliEncodings, WhatCannotBeReadIsRefusedNamingTheFile)
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Case);
-    QTemporaryDir Dir;
-    ASSERT_TRUE(Dir.isValid());
-    const QString ProjectPath = CopyExample(Dir.path());
-    const QString Path = Dir.path() + Case.File;
+    const QString Path = FDir.path() + Case.File;
     Case.Damage(Path);
     const QByteArray Damaged = ReadBytes(Path);
-    const TRun Run = RunCli({ProjectPath});
+    const TRun Run = RunCli({FProject});
     ASSERT_TRUE(Run.Finished) << "a hang";
     EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
     ExpectOutcome(Run, QStringLiteral("Failed."));
@@ -226,6 +246,7 @@ TEST_F(CliEncodings, WhatCannotBeReadIsRefusedNamingTheFile)
                                .arg(Path, Case.Says);
     EXPECT_TRUE(TimedTexts(Run).contains(Says)) << Says.toStdString() << "\n" << Describe(Run).toStdString();
     EXPECT_EQ(ReadBytes(Path), Damaged) << "the refused file changed";
+    PutBack();
   }
 }
 
