@@ -230,11 +230,20 @@ class Desktop:
     def xdotool(self, *arguments):
         subprocess.run(['xdotool', *map(str, arguments)], check=True, env=self.environment())
 
+    def point_of(self, acc, dx=None, dy=None):
+        """The point of acc a click goes to, once the desktop places it on the
+        screen: a window just shown or a panel just docked may report its
+        place outside the screen until its window is mapped there."""
+        def placed():
+            x, y, w, h = self.extents(acc)
+            px = x + (w // 2 if dx is None else dx)
+            py = y + (h // 2 if dy is None else dy)
+            return (px, py) if w > 0 and h > 0 and 0 <= px < self.width and 0 <= py < self.height else None
+        return wait_for(placed, what='a place on the screen for %r' % acc.name)
+
     def click(self, acc, dx=None, dy=None, button=1, double=False):
         """Clicks acc in its middle, or at (dx, dy) from its top-left corner."""
-        x, y, w, h = self.extents(acc)
-        px = x + (w // 2 if dx is None else dx)
-        py = y + (h // 2 if dy is None else dy)
+        px, py = self.point_of(acc, dx, dy)
         self.xdotool('mousemove', '--sync', px, py)
         time.sleep(0.05)
         self.xdotool('click', '--repeat', 2 if double else 1, button)

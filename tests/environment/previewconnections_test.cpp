@@ -82,7 +82,10 @@ class TBook
 public:
   // BeginAnswers false: the owner begins no answer on what it is handed,
   // which then waits for its request head (and reads none of it).
-  TBook(int Room, int Lobby, std::chrono::milliseconds Deadline, bool BeginAnswers = true)
+  // DropFirst: the owner closes the first so many sockets it is handed
+  // without ever starting them, as a server library does with a connection
+  // it was given and then turned away.
+  TBook(int Room, int Lobby, std::chrono::milliseconds Deadline, bool BeginAnswers = true, int DropFirst = 0)
   {
     FListener = ListenerWithoutDeferral(FPort);
     TPreviewConnections::TLimits limits;
@@ -94,10 +97,15 @@ public:
     limits.ClosesInFlight = 4;
     limits.FileMargin = 4;
     limits.Unfinished = 8;
-    const auto handOver = [this, BeginAnswers](int Fd, const sockaddr*, unsigned) {
+    const auto handOver = [this, BeginAnswers, DropFirst](int Fd, const sockaddr*, unsigned) {
       const void* key = nullptr;
       {
         const std::lock_guard<std::mutex> lock(FLock);
+        if (FDropped < DropFirst) {
+          ++FDropped;
+          ::close(Fd);
+          return true;
+        }
         FHanded.push_back(Fd);
         key = &FHanded.back();
       }
@@ -163,6 +171,7 @@ private:
   int FPort = 0;
   bool FStarted = false;
   std::mutex FLock;
+  int FDropped = 0;
   // A deque keeps each element where it is: its address is its key.
   std::deque<int> FHanded;
 };
@@ -320,6 +329,26 @@ TEST(PreviewConnectionsTest, ARequestTheOwnerHasNotYetReadKeepsItsConnectionPast
     EXPECT_FALSE(sent.Poll()) << "a request on its way to the owner lost its connection";
   }
   EXPECT_EQ(book.HandedRequest(0), request) << "the request is still there for the owner to read";
+}
+
+// A socket its owner closed without starting it holds no place, however
+// soon the system gives its number to the next connection: three dropped
+// in a row, each number given again at once, and the room of two still
+// takes two connections.
+TEST(PreviewConnectionsTest, ASocketItsOwnerDroppedWithoutAStartGivesBackItsPlace)
+{
+  TBook book(2, 4, std::chrono::minutes(2), true, 3);
+  ASSERT_TRUE(book.Started());
+  std::vector<std::unique_ptr<TClientSocket>> dropped;
+  for (int i = 0; i < 3; ++i) {
+    dropped.push_back(std::make_unique<TClientSocket>(book.Port()));
+    EXPECT_TRUE(dropped.back()->WaitForEnd(AnswerPatience)) << "dropped " << i;
+  }
+  TClientSocket first(book.Port());
+  TClientSocket second(book.Port());
+  EXPECT_TRUE(Eventually([&] { return book.Handed() == 2; })) << book.Handed() << " of 2 handed over";
+  EXPECT_FALSE(first.Poll());
+  EXPECT_FALSE(second.Poll());
 }
 
 } // namespace OWN

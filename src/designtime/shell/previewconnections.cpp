@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,9 +30,17 @@ constexpr auto OutOfDescriptorsPause = std::chrono::milliseconds(100);
 // the system about every answer whose socket is full). Only how soon a
 // stall is seen: the rule is the stall's length.
 constexpr auto StallLook = std::chrono::milliseconds(100);
-// A socket handed over whose start has not been reported after this long was
-// closed by its new owner without starting it: it holds nothing any more.
-constexpr auto HandOverExpiry = std::chrono::seconds(5);
+// While sockets handed over wait for their start to be reported, how often
+// the thread looks whether their owner has closed them meanwhile. Only how
+// soon such a place is seen free: the rule is the descriptor itself.
+constexpr auto HandOverLook = std::chrono::seconds(1);
+
+// The inode of the socket Fd names now; 0 when it names none.
+ino_t SocketInode(int Fd)
+{
+  struct stat status{};
+  return ::fstat(Fd, &status) == 0 && S_ISSOCK(status.st_mode) ? status.st_ino : 0;
+}
 // What a socket about to be closed still holds from its client is taken
 // first, at most this many reads of ReadSinkSize: a socket closed with bytes
 // unread is reset, and its client would lose the answer queued before.
@@ -229,7 +238,7 @@ void TPreviewConnections::Run()
       if (!(FRefusalWaits && newcomer.Ready && now >= newcomer.Deadline(FLimits.HeadDeadline)))
         sooner(newcomer.Deadline(FLimits.HeadDeadline));
     if (!FHandedOver.empty())
-      sooner(now + OWN::HandOverExpiry);
+      sooner(now + OWN::HandOverLook);
     const bool paused = now < acceptAgain;
     if (paused)
       sooner(acceptAgain);
@@ -449,7 +458,14 @@ void TPreviewConnections::AdmitLobby(std::unique_lock<std::mutex>& Lock)
 // the time the newcomer waited before.
 void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer)
 {
-  FHandedOver[Newcomer.Fd] = TClock::now();
+  // A socket handed over before under this number was closed by its owner
+  // without a start (the system gives a number again only once it is free):
+  // its place is free, whatever time has passed.
+  const auto [earlier, fresh] = FHandedOver.try_emplace(Newcomer.Fd, OWN::SocketInode(Newcomer.Fd));
+  if (!fresh) {
+    --FConnections;
+    earlier->second = OWN::SocketInode(Newcomer.Fd);
+  }
   // Its start may be reported before this returns, on another thread.
   Lock.unlock();
   const bool taken = FHandOver(Newcomer.Fd, reinterpret_cast<const sockaddr*>(&Newcomer.Address),
@@ -465,8 +481,14 @@ void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNe
 
 void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
 {
+  if (FHandedOver.empty() || Now < FNextHandOverLook)
+    return;
+  FNextHandOverLook = Now + OWN::HandOverLook;
+  // One whose owner is slow to report its start (a busy machine) still holds
+  // its socket and its place: only one whose descriptor was closed, or now
+  // names another file, is gone.
   for (auto handed = FHandedOver.begin(); handed != FHandedOver.end();) {
-    if (Now - handed->second >= OWN::HandOverExpiry) {
+    if (OWN::SocketInode(handed->first) != handed->second) {
       --FConnections;
       handed = FHandedOver.erase(handed);
     } else {

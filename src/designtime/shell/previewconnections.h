@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <sys/socket.h>
+#include <sys/types.h>
 #include <unordered_map>
 #include <vector>
 
@@ -280,6 +281,8 @@ private:
   // Before this, no answer can have stalled for TLimits::Stall: none is
   // looked at again for it.
   TClock::time_point FNextStallLook{};
+  // When the sockets handed over are next looked at (ForgetStaleHandOvers).
+  TClock::time_point FNextHandOverLook{};
 
   std::unordered_map<const void*, TEntry> FEntries;
   // Connections waiting for their head, the longest waiting first; the
@@ -289,8 +292,9 @@ private:
   // Connections whose answers are under way, the oldest first.
   std::list<const void*> FAnswering;
   // Sockets handed over whose start has not been reported yet, with the
-  // time they were handed over: they hold a descriptor already.
-  std::unordered_map<int, TClock::time_point> FHandedOver;
+  // identity (inode) of the socket each descriptor was: they hold a
+  // descriptor already, until the descriptor is closed or names another.
+  std::unordered_map<int, ino_t> FHandedOver;
   // Accepted without room and kept by the book (each counted among the
   // connections), the first come first; closed here when never admitted.
   std::deque<TNewcomer> FLobby;
