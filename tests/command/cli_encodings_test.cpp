@@ -73,26 +73,18 @@ protected:
   {
     ASSERT_TRUE(FDir.isValid());
     FProject = CopyExample(FDir.path());
-    for (const QString& File : {Gallery, Project})
-      FPristine.insert(File, ReadBytes(FDir.path() + File));
+    FPutBack = std::make_unique<TPutBack>(QStringList{FDir.path() + Gallery, FDir.path() + Project});
     const TRun Whole = RunCli({FProject});
     ASSERT_EQ(Whole.ExitCode, 0) << Describe(Whole).toStdString();
   }
 
-  // Whatever a case left at the files it may change is replaced by the
-  // example's own.
-  void PutBack()
-  {
-    for (auto It = FPristine.cbegin(); It != FPristine.cend(); ++It) {
-      QFile::remove(FDir.path() + It.key());
-      WriteBytes(FDir.path() + It.key(), It.value());
-    }
-  }
+  // The example's own files back where a case changed them.
+  void PutBack() const { (*FPutBack)(); }
 
   TTempHome FHome;
   QTemporaryDir FDir;
   QString FProject;
-  QMap<QString, QByteArray> FPristine;
+  std::unique_ptr<TPutBack> FPutBack;
 };
 
 // Each a copy of the example whose view file or project file another editor

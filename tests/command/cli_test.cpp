@@ -18,7 +18,6 @@
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -683,10 +682,7 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
   // starts from the whole example again). A fresh copy for every case made
   // all its pictures again each time, most of what the cases cost.
   ASSERT_EQ(RunCli({FProject}).ExitCode, 0);
-  const QStringList Damaged = {FDir.path() + Gallery, FProject};
-  QMap<QString, QByteArray> Pristine;
-  for (const QString& File : Damaged)
-    Pristine.insert(File, ReadBytes(File));
+  const TPutBack PutBack({FDir.path() + Gallery, FProject});
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Case);
     const TRun run = CompileDamaged(FDir.path(), Case.Damage);
@@ -695,11 +691,7 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
     ExpectOutcome(run, QStringLiteral("Failed."));
     const QString Says = Case.Says.contains(QLatin1String("%1")) ? Case.Says.arg(FDir.path() + Gallery) : Case.Says;
     EXPECT_TRUE(TimedTexts(run).contains(Says)) << Says.toStdString() << "\n" << Describe(run).toStdString();
-    for (const QString& File : Damaged) {
-      // Whatever stands there now: a file, a link, a pipe, or nothing.
-      ::unlink(QFile::encodeName(File).constData());
-      WriteBytes(File, Pristine.value(File));
-    }
+    PutBack();
   }
   // Put back, the example compiles whole again.
   const TRun Whole = RunCli({FProject});

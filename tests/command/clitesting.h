@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,29 @@ inline QString CopyExample(const QString& ToDir)
   }
   return ToDir + QStringLiteral("/Hello.kov");
 }
+
+// The bytes Files hold now, put back by a call after a case has changed
+// them: whatever the case left at a file (another file, a link, a pipe, or
+// nothing) is replaced by a file of those bytes.
+class TPutBack
+{
+public:
+  explicit TPutBack(const QStringList& Files)
+  {
+    for (const QString& File : Files)
+      FBytes.insert(File, ReadBytes(File));
+  }
+  void operator()() const
+  {
+    for (auto It = FBytes.cbegin(); It != FBytes.cend(); ++It) {
+      ::unlink(QFile::encodeName(It.key()).constData());
+      WriteBytes(It.key(), It.value());
+    }
+  }
+
+private:
+  QMap<QString, QByteArray> FBytes;
+};
 
 // " hh:mm:ss.zzz :: <text>"
 inline const QRegularExpression TimedLine(QStringLiteral("^ \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d :: (.+)$"));

@@ -249,17 +249,6 @@ class Desktop:
         self.xdotool('click', '--repeat', 2 if double else 1, button)
         time.sleep(0.2)
 
-    def drag(self, acc, start, end):
-        x, y, _, _ = self.extents(acc)
-        self.xdotool('mousemove', '--sync', x + start[0], y + start[1])
-        self.xdotool('mousedown', 1)
-        steps = 8
-        for i in range(1, steps + 1):
-            self.xdotool('mousemove', '--sync', x + start[0] + (end[0] - start[0]) * i // steps,
-                         y + start[1] + (end[1] - start[1]) * i // steps)
-        self.xdotool('mouseup', 1)
-        time.sleep(0.2)
-
     def key(self, *keys):
         for key in keys:
             self.xdotool('key', '--clearmodifiers', key)

@@ -461,10 +461,11 @@ void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNe
   // A socket handed over before under this number was closed by its owner
   // without a start (the system gives a number again only once it is free):
   // its place is free, whatever time has passed.
-  const auto [earlier, fresh] = FHandedOver.try_emplace(Newcomer.Fd, OWN::SocketInode(Newcomer.Fd));
+  const ino_t inode = OWN::SocketInode(Newcomer.Fd);
+  const auto [earlier, fresh] = FHandedOver.try_emplace(Newcomer.Fd, inode);
   if (!fresh) {
     --FConnections;
-    earlier->second = OWN::SocketInode(Newcomer.Fd);
+    earlier->second = inode;
   }
   // Its start may be reported before this returns, on another thread.
   Lock.unlock();
