@@ -287,7 +287,7 @@ class Crowd:
     process of its own, so that the prober's times are not the crowd's."""
 
     def __init__(self, port, counts, seconds, tick=0.5):
-        self.port, self.counts, self.seconds, self.tick = port, counts, seconds, tick
+        self.port, self.mix, self.seconds, self.tick = port, counts, seconds, tick
         self.unanswered = multiprocessing.Value("i", 0)
         self.asked = multiprocessing.Value("i", 0)
 
@@ -347,7 +347,7 @@ class Crowd:
     def run(self):
         _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
         resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
-        order = [kind for kind, count in self.counts.items() for _ in range(count)]
+        order = [kind for kind, count in self.mix.items() for _ in range(count)]
         random.Random(41).shuffle(order)
         end = time.monotonic() + self.seconds
         conns = []

@@ -783,7 +783,8 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
     size_t Kind;
     // It has had an answer on its connection.
     bool Answered = false;
-    // Its request has been sent whole.
+    // What of its request it has sent, and whether that is all of it.
+    size_t Sent = 0;
     bool Whole = false;
     // When its connection began.
     TClock::time_point Connecting;
@@ -792,28 +793,36 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
     // answer a head that came late).
     bool InTime = true;
   };
-  const auto connect = [&kinds](int Port, size_t Kind) {
+  // Connections are made in the background, each request sent as soon as
+  // its connection is made, as a browser does: a crowd member that waited
+  // for its connection would hold the readers back from their answers.
+  int outOfTime = 0;
+  const auto push = [&kinds, &outOfTime](TMember& Member) {
+    const TKind& of = kinds[Member.Kind];
+    if (Member.Whole)
+      return;
+    // A late half's second half goes a second after its connection began.
+    const auto since = TClock::now() - Member.Connecting;
+    const bool rest = !of.Late || since >= std::chrono::seconds(1);
+    const std::string_view due =
+        std::string_view(of.Request).substr(0, rest ? of.Request.size() : of.Request.size() / 2);
+    if (Member.Sent < due.size())
+      Member.Sent += Member.Client->Send(due.substr(Member.Sent));
+    Member.Whole = Member.Sent == of.Request.size();
+    if (Member.Whole && of.Late) {
+      Member.InTime = since < std::chrono::seconds(TPreviewServer::HeadDeadlineSeconds);
+      outOfTime += Member.InTime ? 0 : 1;
+    }
+  };
+  const auto connect = [&kinds, &push](int Port, size_t Kind) {
     // A browser's connection takes what the system gives it; the others
     // hold little, as clients that mean to hold the server do.
     const TKind& of = kinds[Kind];
     const auto connecting = TClock::now();
-    auto client = std::make_unique<TClientSocket>(Port, of.Again || of.Late ? 0 : 4096);
-    const std::string_view request = of.Request;
-    const size_t first = of.Late ? request.size() / 2 : request.size();
-    const bool whole = client->Send(request.substr(0, first)) == request.size();
-    return TMember{std::move(client), Kind, false, whole, connecting};
-  };
-  // The rest of a late client's request, a second after its connection.
-  int outOfTime = 0;
-  const auto sendLate = [&kinds, &outOfTime](TMember& Member) {
-    const TKind& of = kinds[Member.Kind];
-    const auto since = TClock::now() - Member.Connecting;
-    if (!of.Late || Member.Whole || since < std::chrono::seconds(1))
-      return;
-    Member.InTime = since < std::chrono::seconds(TPreviewServer::HeadDeadlineSeconds);
-    outOfTime += Member.InTime ? 0 : 1;
-    const std::string_view rest = std::string_view(of.Request).substr(of.Request.size() / 2);
-    Member.Whole = Member.Client->Send(rest) == rest.size();
+    TMember member{std::make_unique<TClientSocket>(Port, of.Again || of.Late ? 0 : 4096, false), Kind, false, 0, false,
+                   connecting};
+    push(member);
+    return member;
   };
   constexpr int Rounds = 5;
   for (const quint32 seed : GeneratorSeeds(4242)) {
@@ -837,6 +846,7 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       int cut = 0;
       int unanswered = 0;
       std::vector<int> unansweredOf(kinds.size());
+      std::vector<int> cutOf(kinds.size());
       outOfTime = 0;
       {
         TProber arrival(port, FIndex.toStdString());
@@ -845,79 +855,101 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
         for (size_t kind = 0; kind < kinds.size(); ++kind)
           order.insert(order.end(), static_cast<size_t>(counts[kind]), kind);
         std::shuffle(order.begin(), order.end(), random);
+        // At every turn over the crowd, those who read take their bytes,
+        // those who return come back, and those who ask again ask: while
+        // the crowd arrives (a tenth of a second of arrivals between turns),
+        // as a browser reads its pages while it opens more connections, and
+        // while it holds on (a turn every tenth of a second, or as often as
+        // the machine allows).
+        const auto tend = [&](TMember& Member) {
+          const TKind& of = kinds[Member.Kind];
+          push(Member);
+          if (!of.Returns)
+            return;
+          TClientSocket& client = *Member.Client;
+          const bool ended = of.Reads == 0 || of.Reads == AtOnce ? client.Poll() : client.Take(of.Reads);
+          if (of.Reads > 0) {
+            int answers = 0;
+            const size_t taken = EndOfWholeAnswers(client.Received(), 0, &answers);
+            whole += answers;
+            // An answer that has begun and will not end; a request sent
+            // whole on a new connection, closed without a word (on one
+            // kept alive, a client asks again).
+            if (ended && taken < client.Received().size()) {
+              ++cut;
+              ++cutOf[Member.Kind];
+            }
+            if (ended && client.Received().empty() && !Member.Answered && Member.Whole) {
+              ++unanswered;
+              ++unansweredOf[Member.Kind];
+            }
+            const bool closing = client.Received().substr(0, taken).find("Connection: close\r\n") != std::string::npos;
+            client.Forget(taken);
+            Member.Answered = Member.Answered || answers > 0;
+            if (of.Again && !ended && answers > 0 && !closing)
+              client.Send(of.Request);
+          }
+          if (ended)
+            Member = connect(port, Member.Kind);
+        };
+        constexpr auto Tick = std::chrono::milliseconds(100);
+        auto ticked = TClock::now();
         for (const size_t kind : order) {
           crowd.push_back(connect(port, kind));
-          if (crowd.size() % 64 == 0)
+          if (TClock::now() - ticked >= Tick) {
             for (TMember& member : crowd)
-              sendLate(member);
+              tend(member);
+            ticked = TClock::now();
+          }
         }
-        // Held on, those who read taking their bytes, those who return
-        // coming back, and those who ask again asking.
         const auto arrived = TClock::now();
         while (MillisecondsSince(arrived) < 1500) {
-          const auto tick = TClock::now();
-          for (TMember& member : crowd) {
-            const TKind& of = kinds[member.Kind];
-            sendLate(member);
-            if (!of.Returns)
-              continue;
-            TClientSocket& client = *member.Client;
-            const bool ended = of.Reads == 0 || of.Reads == AtOnce ? client.Poll() : client.Take(of.Reads);
-            if (of.Reads > 0) {
-              int answers = 0;
-              const size_t taken = EndOfWholeAnswers(client.Received(), 0, &answers);
-              whole += answers;
-              // An answer that has begun and will not end; a request sent
-              // whole on a new connection, closed without a word (on one
-              // kept alive, a client asks again).
-              if (ended && taken < client.Received().size())
-                ++cut;
-              if (ended && client.Received().empty() && !member.Answered && member.Whole) {
-                ++unanswered;
-                ++unansweredOf[member.Kind];
-              }
-              const bool closing =
-                  client.Received().substr(0, taken).find("Connection: close\r\n") != std::string::npos;
-              client.Forget(taken);
-              member.Answered = member.Answered || answers > 0;
-              if (of.Again && !ended && answers > 0 && !closing)
-                client.Send(of.Request);
-            }
-            if (ended)
-              member = connect(port, member.Kind);
-          }
-          std::this_thread::sleep_until(tick + std::chrono::milliseconds(100));
+          ticked = TClock::now();
+          for (TMember& member : crowd)
+            tend(member);
+          std::this_thread::sleep_until(ticked + Tick);
         }
         // Every request sent whole by a client that reads at once and has
         // had no answer yet gets one, however long the crowd makes it wait
-        // (for a hang only).
+        // (for a hang only); all of them read at once meanwhile, as before.
+        std::vector<TMember*> waiting;
         for (TMember& member : crowd) {
           const TKind& of = kinds[member.Kind];
-          if (of.Reads != AtOnce || member.Answered || !member.Whole || !member.InTime)
-            continue;
-          TClientSocket& client = *member.Client;
-          const auto until = TClock::now() + AnswerPatience;
-          int answers = 0;
-          bool ended = false;
-          while (answers == 0 && !ended && TClock::now() < until) {
-            ended = client.Poll(std::chrono::milliseconds(20));
-            EndOfWholeAnswers(client.Received(), 0, &answers);
-          }
-          whole += answers;
-          if (answers == 0) {
-            ++unanswered;
-            ++unansweredOf[member.Kind];
-          }
+          if (of.Reads == AtOnce && !member.Answered && member.Whole && member.InTime)
+            waiting.push_back(&member);
+        }
+        const auto until = TClock::now() + AnswerPatience;
+        while (!waiting.empty() && TClock::now() < until) {
+          ticked = TClock::now();
+          std::erase_if(waiting, [&](TMember* Member) {
+            const bool ended = Member->Client->Poll();
+            int answers = 0;
+            EndOfWholeAnswers(Member->Client->Received(), 0, &answers);
+            whole += answers;
+            if (answers == 0 && ended) {
+              ++unanswered;
+              ++unansweredOf[Member->Kind];
+            }
+            return answers > 0 || ended;
+          });
+          std::this_thread::sleep_until(ticked + std::chrono::milliseconds(20));
+        }
+        for (const TMember* member : waiting) {
+          ++unanswered;
+          ++unansweredOf[member->Kind];
         }
       }
       // A server that answers no reader at all cuts nothing either.
       EXPECT_GT(whole, 0) << "no reader of the crowd got a whole answer";
-      EXPECT_EQ(cut, 0) << "answers cut short, beside " << whole << " whole ones";
-      std::string ofEach;
-      for (const int count : unansweredOf)
-        ofEach += std::to_string(count) + ' ';
+      const auto ofEach = [](const std::vector<int>& Counts) {
+        std::string text;
+        for (const int count : Counts)
+          text += std::to_string(count) + ' ';
+        return text;
+      };
+      EXPECT_EQ(cut, 0) << "answers cut short, beside " << whole << " whole ones; of each kind: " << ofEach(cutOf);
       EXPECT_EQ(unanswered, 0) << "requests closed unanswered, beside " << whole
-                               << " whole answers; of each kind: " << ofEach << "(" << outOfTime
+                               << " whole answers; of each kind: " << ofEach(unansweredOf) << "(" << outOfTime
                                << " late heads this test sent after their deadline, not counted)";
       EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "after the crowd";
       ExpectTheEnvironmentKeepsItsDescriptors(host, limit);

@@ -149,16 +149,35 @@ class TClientSocket
 public:
   // ReceiveBuffer, when not 0, is the most the client's side of the
   // connection holds of what the server sends before the client reads it.
-  explicit TClientSocket(int Port, int ReceiveBuffer = 0)
+  // Without Wait the connection is made in the background, as a browser
+  // makes it, reading its other connections meanwhile: until it is made,
+  // Send sends nothing; one refused ends, as Poll then says. Such clients
+  // are a crowd's, and come from the loopback addresses 127.0.0.2 to
+  // 127.0.0.17 in turn, as a crowd comes from many machines: from one
+  // address, with thousands of its connections open to one port, the
+  // system searches its ports a long while for each new connection.
+  explicit TClientSocket(int Port, int ReceiveBuffer = 0, bool Wait = true)
   {
-    FSock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    FSock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (Wait ? 0 : SOCK_NONBLOCK), 0);
     if (ReceiveBuffer > 0)
       ::setsockopt(FSock, SOL_SOCKET, SO_RCVBUF, &ReceiveBuffer, sizeof ReceiveBuffer);
+    if (!Wait) {
+      static unsigned crowd = 0;
+      sockaddr_in from{};
+      from.sin_family = AF_INET;
+      from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + crowd++ % 16);
+      // The port is chosen at the connection, for the address and the
+      // server's port together.
+      const int yes = 1;
+      ::setsockopt(FSock, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+      ::bind(FSock, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(Port));
     ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    FConnected = ::connect(FSock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const int connected = ::connect(FSock, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    FConnected = connected == 0 || (!Wait && errno == EINPROGRESS);
     ::fcntl(FSock, F_SETFL, ::fcntl(FSock, F_GETFL) | O_NONBLOCK);
   }
   ~TClientSocket() { ::close(FSock); }
