@@ -355,8 +355,13 @@ TEST_F(SearchWindowTest, AFrameTypedInTheResultEditorIsCheckedWhenTheEditIsCommi
                                                  "e.setSelection(e.getModel().getFullModelRange()); true"));
     for (const QChar c : Text) {
       QTest::keyClicks(keys, QString(c));
-      // Each key's text read back before the next one.
-      WaitUntil([&] { return pageText().endsWith(c); });
+      // Each key's text read back before the next one; a key that never
+      // arrives ends the typing, so that the rest do not wait in turn.
+      if (!WaitUntil([&] { return pageText().endsWith(c); })) {
+        ADD_FAILURE() << "the key " << QString(c).toStdString() << " never reached the editor, which shows "
+                      << pageText().toStdString();
+        break;
+      }
     }
     EXPECT_TRUE(WaitUntil([&] { return pageText() == Text; })) << pageText().toStdString();
     return keys;
