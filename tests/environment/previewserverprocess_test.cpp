@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -843,10 +844,9 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
                    mix);
       std::vector<TMember> crowd;
       int whole = 0;
-      int cut = 0;
-      int unanswered = 0;
-      std::vector<int> unansweredOf(kinds.size());
+      // Answers cut short, and requests left unanswered, of each kind.
       std::vector<int> cutOf(kinds.size());
+      std::vector<int> unansweredOf(kinds.size());
       outOfTime = 0;
       {
         TProber arrival(port, FIndex.toStdString());
@@ -875,14 +875,10 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
             // An answer that has begun and will not end; a request sent
             // whole on a new connection, closed without a word (on one
             // kept alive, a client asks again).
-            if (ended && taken < client.Received().size()) {
-              ++cut;
+            if (ended && taken < client.Received().size())
               ++cutOf[Member.Kind];
-            }
-            if (ended && client.Received().empty() && !Member.Answered && Member.Whole) {
-              ++unanswered;
+            if (ended && client.Received().empty() && !Member.Answered && Member.Whole)
               ++unansweredOf[Member.Kind];
-            }
             const bool closing = client.Received().substr(0, taken).find("Connection: close\r\n") != std::string::npos;
             client.Forget(taken);
             Member.Answered = Member.Answered || answers > 0;
@@ -926,18 +922,14 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
             int answers = 0;
             EndOfWholeAnswers(Member->Client->Received(), 0, &answers);
             whole += answers;
-            if (answers == 0 && ended) {
-              ++unanswered;
+            if (answers == 0 && ended)
               ++unansweredOf[Member->Kind];
-            }
             return answers > 0 || ended;
           });
           std::this_thread::sleep_until(ticked + std::chrono::milliseconds(20));
         }
-        for (const TMember* member : waiting) {
-          ++unanswered;
+        for (const TMember* member : waiting)
           ++unansweredOf[member->Kind];
-        }
       }
       // A server that answers no reader at all cuts nothing either.
       EXPECT_GT(whole, 0) << "no reader of the crowd got a whole answer";
@@ -947,10 +939,13 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
           text += std::to_string(count) + ' ';
         return text;
       };
-      EXPECT_EQ(cut, 0) << "answers cut short, beside " << whole << " whole ones; of each kind: " << ofEach(cutOf);
-      EXPECT_EQ(unanswered, 0) << "requests closed unanswered, beside " << whole
-                               << " whole answers; of each kind: " << ofEach(unansweredOf) << "(" << outOfTime
-                               << " late heads this test sent after their deadline, not counted)";
+      const auto all = [](const std::vector<int>& Counts) {
+        return std::accumulate(Counts.begin(), Counts.end(), 0);
+      };
+      EXPECT_EQ(all(cutOf), 0) << "answers cut short, beside " << whole << " whole ones; of each kind: " << ofEach(cutOf);
+      EXPECT_EQ(all(unansweredOf), 0) << "requests closed unanswered, beside " << whole
+                                      << " whole answers; of each kind: " << ofEach(unansweredOf) << "(" << outOfTime
+                                      << " late heads this test sent after their deadline, not counted)";
       EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "after the crowd";
       ExpectTheEnvironmentKeepsItsDescriptors(host, limit);
       if (::testing::Test::HasFailure())
