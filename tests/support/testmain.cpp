@@ -30,9 +30,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   // One renderer process for every page of a test: a page costs less than
-  // a process of its own started for it.
+  // a process of its own started for it. Without the sandbox the engine
+  // needs no zygotes: the renderer is started directly, where two zygote
+  // processes, each loading the whole engine, would be started first for a
+  // test that opens one page.
   if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --renderer-process-limit=1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --renderer-process-limit=1 --no-zygote");
   if (Vantaro::Designtime::PrepareBeforeApplication)
     Vantaro::Designtime::PrepareBeforeApplication();
 #endif
