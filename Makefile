@@ -3,6 +3,13 @@
 # nothing but this repository.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Tests at once: three for every four processors. A test of the environment,
+# of the browser or of a compiled app starts processes of its own (the
+# browser engine and its renderer, the compiler, node), so as many tests as
+# processors keep twice as many busy, and on eight processors the suite then
+# takes longer than with six: the processes spend the difference starting up
+# and waiting for one another.
+TEST_JOBS ?= $(shell echo $$(( ($(JOBS) * 3 + 3) / 4 )))
 PROGRAM_DIR := $(BUILD_DIR)/program
 EXAMPLE := examples/Hello/Hello.kov
 
@@ -34,7 +41,7 @@ environment: build
 # several times what they take alone), and a passing test never waits for
 # its time-out.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 1800
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 1800
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD_DIR)
@@ -51,7 +58,7 @@ FUZZ_SEEDS ?= 20
 FUZZ_BUILD_DIR ?= build-fuzz
 fuzz: build
 	@tools/run-fuzzers.sh $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
-	@cd $(BUILD_DIR) && VANTARO_GENERATOR_SEEDS=$(FUZZ_SEEDS) ctest -R 'Generated$$' --output-on-failure -j $(JOBS) --timeout 7200
+	@cd $(BUILD_DIR) && VANTARO_GENERATOR_SEEDS=$(FUZZ_SEEDS) ctest -R 'Generated$$' --output-on-failure -j $(TEST_JOBS) --timeout 7200
 
 clean:
 	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR)
