@@ -36,7 +36,6 @@
 #include <poll.h>
 #include <random>
 #include <sys/resource.h>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
@@ -67,24 +66,43 @@ std::vector<std::string> LocalAddresses()
   return addresses;
 }
 
-// The local addresses of the sockets of Table (/proc/net/tcp or tcp6) that
-// listen on Port, as the system writes them (hexadecimal).
-std::vector<std::string> ListenersOn(const char* Table, int Port)
+// The sockets of this process that listen at Port, each as its address and,
+// for an IPv6 one that takes IPv6 clients only, " v6only". Asked of each
+// descriptor, not read from /proc/net/tcp: the system prints that table a
+// page at a time, so while other programs open and close sockets a read of
+// it can show one socket twice or not at all.
+std::vector<std::string> ListenersOn(int Port)
 {
-  std::ifstream table(Table);
-  std::string line;
-  std::getline(table, line);
-  std::vector<std::string> addresses;
-  char port[8];
-  std::snprintf(port, sizeof port, "%04X", static_cast<unsigned>(Port));
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    std::string slot, local, remote, state;
-    fields >> slot >> local >> remote >> state;
-    if (state == "0A" && local.substr(local.find(':') + 1) == port)
-      addresses.push_back(local.substr(0, local.find(':')));
+  std::vector<std::string> listeners;
+  const QDir descriptors(QStringLiteral("/proc/self/fd"));
+  for (const QString& name : descriptors.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+    bool number = false;
+    const int fd = name.toInt(&number);
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    if (!number || ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening)
+      continue;
+    sockaddr_storage address{};
+    size = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      continue;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET6) {
+      const auto& six = reinterpret_cast<const sockaddr_in6&>(address);
+      if (ntohs(six.sin6_port) != Port)
+        continue;
+      int v6only = 0;
+      size = sizeof v6only;
+      ::getsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &v6only, &size);
+      listeners.push_back(std::string(::inet_ntop(AF_INET6, &six.sin6_addr, text, sizeof text)) +
+                          (v6only ? " v6only" : ""));
+    } else if (address.ss_family == AF_INET) {
+      const auto& four = reinterpret_cast<const sockaddr_in&>(address);
+      if (ntohs(four.sin_port) == Port)
+        listeners.emplace_back(::inet_ntop(AF_INET, &four.sin_addr, text, sizeof text));
+    }
   }
-  return addresses;
+  return listeners;
 }
 
 // True when a plain listening socket can take the port: nobody holds it.
@@ -292,12 +310,8 @@ TEST_F(PreviewServerTest, AnswersOnEveryLocalAddress)
   const int port = StartServer();
   std::ifstream interfaces("/proc/net/if_inet6");
   std::string anyInterface;
-  if (std::getline(interfaces, anyInterface)) {
-    EXPECT_EQ(ListenersOn("/proc/net/tcp6", port), std::vector<std::string>{std::string(32, '0')});
-    EXPECT_TRUE(ListenersOn("/proc/net/tcp", port).empty());
-  } else {
-    EXPECT_EQ(ListenersOn("/proc/net/tcp", port), std::vector<std::string>{std::string(8, '0')});
-  }
+  EXPECT_EQ(ListenersOn(port),
+            std::vector<std::string>{std::getline(interfaces, anyInterface) ? "::" : "0.0.0.0"});
   const std::vector<std::string> addresses = LocalAddresses();
   ASSERT_GE(addresses.size(), 2u) << "this machine has no address but the loopback one";
   for (const std::string& address : addresses) {
