@@ -4,6 +4,7 @@
 // still cannot touch the real user folder.
 #include <gtest/gtest.h>
 
+#include "support/forkserver.h"
 #include "support/temphome.h"
 
 #ifdef VANTARO_TEST_GUI
@@ -23,6 +24,7 @@ using TTestApplication = QCoreApplication;
 
 int main(int argc, char** argv)
 {
+  Vantaro::Tests::ServeForksWhenAsked(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   Vantaro::Tests::TTempHome home;
 #ifdef VANTARO_TEST_GUI

@@ -1,0 +1,51 @@
+// Test programs started through the test launcher (tests/support/testlauncher.cpp):
+// CTest starts a test case as `vantaro_test_launcher PROGRAM ARGUMENTS...`. The
+// launcher hands the case to a fork server, a copy of PROGRAM that has been
+// loaded once and waits before its first test; the server forks, and the child
+// runs the case as a process of its own, with the launcher's arguments,
+// environment, working folder, standard streams, umask and open-files limit.
+// A case so still sees nothing another one left behind (each child starts from
+// the state before any test ran), but no longer pays for the dynamic loader:
+// an environment test program loads some hundred libraries with 600,000
+// relocations, and the loader took more processor time than most cases.
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+
+namespace Vantaro::Tests {
+
+// The environment variable through which the launcher gives a server its
+// listening socket (the descriptor's number).
+inline constexpr const char* ForkServerVariable = "VANTARO_TEST_FORK_SERVER";
+
+// The name of the fork server of the program file Program for the user User
+// (an abstract socket): the file's identity, so a rebuilt program never gets
+// the children of its old server.
+inline std::string ForkServerName(const struct stat& Program, unsigned User)
+{
+  return "vantaro-test-forks/" + std::to_string(User) + "/" + std::to_string(Program.st_dev) + "-" +
+         std::to_string(Program.st_ino) + "-" + std::to_string(Program.st_size) + "-" +
+         std::to_string(Program.st_mtim.tv_sec) + "." + std::to_string(Program.st_mtim.tv_nsec);
+}
+
+// The request's fixed part, before the arguments and environment strings;
+// with it come four descriptors: standard input, output, error and the
+// working folder.
+struct TForkRequestHead
+{
+  char Magic[4];
+  unsigned Umask;
+  unsigned long long FilesSoft;
+  unsigned long long FilesHard;
+  unsigned Arguments;
+  unsigned Variables;
+};
+inline constexpr char ForkRequestMagic[4] = {'V', 'T', 'F', '1'};
+
+// Serves forks when the launcher started this program as a server, and
+// returns in each forked child with Argc and Argv the launcher's; returns at
+// once, changing nothing, when not started so.
+void ServeForksWhenAsked(int& Argc, char**& Argv);
+
+} // namespace Vantaro::Tests
