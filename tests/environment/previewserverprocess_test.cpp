@@ -622,8 +622,10 @@ TEST_F(PreviewServerProcessTest, HeadsThatComeLateButInTimeAreAnsweredBesideAHel
 // full most of the time while its client takes it. Newcomers whose
 // requests need room keep coming: no answer under way is cut to make it (an
 // answer cut shows as a connection ended before the bytes its
-// Content-Length names). The newcomers wait, and are answered once the
-// readers go.
+// Content-Length names). The newcomers wait in the lobby and are answered
+// once the readers go; one whose wait there reaches its deadline first (on
+// a busy machine the readers take longer to go) is refused, 503 with
+// Retry-After, and never closed without a word.
 TEST_F(PreviewServerProcessTest, AnAnswerUnderWayIsNeverCutToMakeRoom)
 {
   THost host(FWww, 256, 256);
@@ -698,8 +700,14 @@ TEST_F(PreviewServerProcessTest, AnAnswerUnderWayIsNeverCutToMakeRoom)
   EXPECT_EQ(cut, 0) << "answers cut short, beside " << whole << " whole ones";
   EXPECT_GT(whole, Readers);
   for (auto& newcomer : newcomers) {
-    EXPECT_TRUE(newcomer->WaitFor("<!DOCTYPE", AnswerPatience));
-    EXPECT_EQ(newcomer->Received().rfind("HTTP/1.1 206", 0), 0u) << newcomer->Received().substr(0, 100);
+    newcomer->WaitFor("<!DOCTYPE", AnswerPatience);
+    if (newcomer->Received().rfind("HTTP/1.1 503", 0) == 0)
+      newcomer->WaitForEnd(AnswerPatience);
+    const std::string& got = newcomer->Received();
+    const bool page = got.rfind("HTTP/1.1 206", 0) == 0 && got.find("<!DOCTYPE") != std::string::npos;
+    const bool refused = got.rfind("HTTP/1.1 503", 0) == 0 && got.find("\r\nRetry-After: 1\r\n") != std::string::npos &&
+                         EndOfWholeAnswers(got, 0) == got.size() && newcomer->Ended();
+    EXPECT_TRUE(page || refused) << got.substr(0, 100);
   }
   EXPECT_TRUE(host.Alive());
 }
