@@ -26,6 +26,16 @@ def report(text):
     return dict(line.split('=', 1) for line in text.splitlines() if '=' in line and not line.startswith('['))
 
 
+def alive(pid):
+    """True while the process runs: neither gone nor a zombie."""
+    try:
+        with open('/proc/%d/stat' % pid) as stat:
+            fields = stat.read().rsplit(')', 1)
+    except (FileNotFoundError, ProcessLookupError):  # gone between the open and the read
+        return False
+    return len(fields) == 2 and fields[1].split()[0] != 'Z'
+
+
 class LauncherTest(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
@@ -75,7 +85,8 @@ class LauncherTest(unittest.TestCase):
             with self.subTest(**{k: str(v) for k, v in given.items()}):
                 alone = self.run_case('Reports', False, **given)
                 launched = self.run_case('Reports', True, **given)
-                fields, expected = self.forked(launched), report(alone.stdout)
+                self.assertEqual(alone.returncode, 0, alone.stdout + alone.stderr)
+                fields, expected = self.forked(launched), self.forked(alone, launched=False)
                 del fields['parent'], expected['parent']
                 self.assertEqual(fields, expected)
                 self.assertEqual(launched.returncode, alone.returncode)
@@ -118,14 +129,10 @@ class LauncherTest(unittest.TestCase):
             launcher.kill()
             launcher.wait(timeout=HANG_GUARD)
             deadline = time.monotonic() + HANG_GUARD
-            while time.monotonic() < deadline and any(os.path.exists('/proc/%d' % pid) and
-                                                      'Z' not in open('/proc/%d/stat' % pid).read().split()[2]
-                                                      for pid in pids):
+            while time.monotonic() < deadline and any(alive(pid) for pid in pids):
                 time.sleep(0.05)
             for pid in pids:
-                self.assertFalse(os.path.exists('/proc/%d' % pid) and
-                                 'Z' not in open('/proc/%d/stat' % pid).read().split()[2],
-                                 'process %d outlived its launcher' % pid)
+                self.assertFalse(alive(pid), 'process %d outlived its launcher' % pid)
         finally:
             launcher.kill()
             launcher.wait(timeout=HANG_GUARD)
