@@ -177,7 +177,7 @@ void BecomeTheCase(TRequest& Request, int& Argc, char**& Argv)
     ::dup2(Request.Fds[stream], stream);
   if (::fchdir(Request.Fds[3]) != 0)
     _exit(127);
-  ::close_range(3, ~0U, 0);
+  CloseDescriptorsFrom(3);
   ::setsid();
   ::umask(static_cast<mode_t>(Request.Head.Umask));
   const rlimit files{static_cast<rlim_t>(Request.Head.FilesSoft), static_cast<rlim_t>(Request.Head.FilesHard)};

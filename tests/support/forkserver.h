@@ -10,8 +10,12 @@
 // relocations, and the loader took more processor time than most cases.
 #pragma once
 
+#include <cstdlib>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace Vantaro::Tests {
 
@@ -27,6 +31,26 @@ inline std::string ForkServerName(const struct stat& Program, unsigned User)
   return "vantaro-test-forks/" + std::to_string(User) + "/" + std::to_string(Program.st_dev) + "-" +
          std::to_string(Program.st_ino) + "-" + std::to_string(Program.st_size) + "-" +
          std::to_string(Program.st_mtim.tv_sec) + "." + std::to_string(Program.st_mtim.tv_nsec);
+}
+
+// Closes every descriptor from First on: what a forked case or a started
+// server must not hold (another case's connection, the listening socket).
+// Where the system has no close_range, the descriptors /proc lists.
+inline void CloseDescriptorsFrom(int First)
+{
+  if (::close_range(static_cast<unsigned>(First), ~0U, 0) == 0)
+    return;
+  std::vector<int> open;
+  if (DIR* listed = ::opendir("/proc/self/fd")) {
+    while (const dirent* entry = ::readdir(listed)) {
+      const int fd = std::atoi(entry->d_name);
+      if (entry->d_name[0] != '.' && fd >= First && fd != ::dirfd(listed))
+        open.push_back(fd);
+    }
+    ::closedir(listed);
+  }
+  for (const int fd : open)
+    ::close(fd);
 }
 
 // The request's fixed part, before the arguments and environment strings;

@@ -60,10 +60,12 @@ void StartServer(const char* Program, const std::string& Name)
     const int null = ::open("/dev/null", O_RDWR);
     for (int stream = 0; stream < 3; ++stream)
       ::dup2(null, stream);
-    const int kept = ::fcntl(listener, F_DUPFD, 3);
-    ::close_range(3, kept - 1, 0);
-    ::close_range(kept + 1, ~0U, 0);
-    ::setenv(ForkServerVariable, std::to_string(kept).c_str(), 1);
+    // The listening socket as descriptor 3, kept across exec; nothing else.
+    if (listener != 3)
+      ::dup2(listener, 3);
+    ::fcntl(3, F_SETFD, 0);
+    CloseDescriptorsFrom(4);
+    ::setenv(ForkServerVariable, "3", 1);
     ::execl(Program, Program, static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The test launcher (tests/support/testlauncher.cpp) runs a case as a fork
 of the test program's fork server. A case run so must be the case run alone:
-the same arguments, environment, folder, standard streams, umask and
-open-files limit, nothing left by an earlier case, and the same end (exit
-code, signal, failure). The oracle is the same program run without the
-launcher. A launcher killed from outside ends its case and what the case
+the same arguments, environment, folder, standard streams and no other
+descriptor, umask and open-files limit, nothing left by an earlier case, and
+the same end (exit code, signal, failure). The oracle is the same program run
+without the launcher. A launcher killed from outside ends its case and what the case
 started; a program rebuilt under the same path gets a server of its own.
 
 Usage: launcher_test.py LAUNCHER SUBJECT"""

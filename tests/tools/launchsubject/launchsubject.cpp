@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <dirent.h>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -19,6 +20,19 @@ namespace OWN {
 
 // Raised by a case; a later case must never see it raised.
 int Marks = 0;
+
+// The descriptors open in this process, as /proc lists them.
+std::string Descriptors()
+{
+  std::string open;
+  if (DIR* listed = ::opendir("/proc/self/fd")) {
+    while (const dirent* entry = ::readdir(listed))
+      if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != ::dirfd(listed))
+        open += std::string(open.empty() ? "" : " ") + entry->d_name;
+    ::closedir(listed);
+  }
+  return open;
+}
 
 std::string Variable(const char* Name)
 {
@@ -46,6 +60,7 @@ TEST(Subject, Reports)
             << "umask=" << mask << " files=" << files.rlim_cur << "\n"
             << "input=" << line << "\n"
             << "exe=" << std::string(exe, length > 0 ? length : 0) << "\n"
+            << "descriptors=" << OWN::Descriptors() << "\n"
             << "parent=" << ::getppid() << "\n";
   std::cerr << "a line on standard error\n";
   ++OWN::Marks;
