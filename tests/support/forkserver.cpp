@@ -69,6 +69,26 @@ void CloseAll(int (&Fds)[4])
   }
 }
 
+// The arguments and environment strings of a request's Body after its head;
+// false when the body does not hold as many as its head says.
+bool ReadStrings(const std::vector<char>& Body, TRequest& Request)
+{
+  std::memcpy(&Request.Head, Body.data(), sizeof Request.Head);
+  if (std::memcmp(Request.Head.Magic, ForkRequestMagic, sizeof ForkRequestMagic) != 0)
+    return false;
+  size_t at = sizeof Request.Head;
+  const size_t strings = size_t{Request.Head.Arguments} + Request.Head.Variables;
+  for (size_t i = 0; i < strings; ++i) {
+    const void* end = at < Body.size() ? std::memchr(Body.data() + at, '\0', Body.size() - at) : nullptr;
+    if (!end)
+      return false;
+    std::string text(static_cast<const char*>(Body.data() + at), static_cast<const char*>(end));
+    at += text.size() + 1;
+    (i < Request.Head.Arguments ? Request.Arguments : Request.Variables).push_back(std::move(text));
+  }
+  return !Request.Arguments.empty();
+}
+
 // Reads the launcher's request from Conn; false when it is not one (then
 // the launcher, finding the connection closed, runs the case itself).
 bool Receive(int Conn, TRequest& Request)
@@ -98,32 +118,10 @@ bool Receive(int Conn, TRequest& Request)
     return false;
   const size_t received = (rights->cmsg_len - CMSG_LEN(0)) / sizeof(int);
   std::memcpy(Request.Fds, CMSG_DATA(rights), std::min(received, size_t{4}) * sizeof(int));
-  if (received != 4 || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) {
-    CloseAll(Request.Fds);
-    return false;
-  }
-  std::memcpy(&Request.Head, body.data(), sizeof Request.Head);
-  if (std::memcmp(Request.Head.Magic, ForkRequestMagic, sizeof ForkRequestMagic) != 0) {
-    CloseAll(Request.Fds);
-    return false;
-  }
-  size_t at = sizeof Request.Head;
-  const size_t strings = size_t{Request.Head.Arguments} + Request.Head.Variables;
-  for (size_t i = 0; i < strings; ++i) {
-    const void* end = at < body.size() ? std::memchr(body.data() + at, '\0', body.size() - at) : nullptr;
-    if (!end) {
-      CloseAll(Request.Fds);
-      return false;
-    }
-    std::string text(static_cast<const char*>(body.data() + at), static_cast<const char*>(end));
-    at += text.size() + 1;
-    (i < Request.Head.Arguments ? Request.Arguments : Request.Variables).push_back(std::move(text));
-  }
-  if (Request.Arguments.empty()) {
-    CloseAll(Request.Fds);
-    return false;
-  }
-  return true;
+  if (received == 4 && !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) && ReadStrings(body, Request))
+    return true;
+  CloseAll(Request.Fds);
+  return false;
 }
 
 // Moves this process into the control groups of the launcher, so that what

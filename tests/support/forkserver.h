@@ -10,10 +10,13 @@
 // relocations, and the loader took more processor time than most cases.
 #pragma once
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,12 +28,19 @@ inline constexpr const char* ForkServerVariable = "VANTARO_TEST_FORK_SERVER";
 
 // The name of the fork server of the program file Program for the user User
 // (an abstract socket): the file's identity, so a rebuilt program never gets
-// the children of its old server.
+// the children of its old server. At most what a socket address holds, so
+// that the launcher and the server, which reads it back from its socket,
+// name the same one.
 inline std::string ForkServerName(const struct stat& Program, unsigned User)
 {
-  return "vantaro-test-forks/" + std::to_string(User) + "/" + std::to_string(Program.st_dev) + "-" +
-         std::to_string(Program.st_ino) + "-" + std::to_string(Program.st_size) + "-" +
-         std::to_string(Program.st_mtim.tv_sec) + "." + std::to_string(Program.st_mtim.tv_nsec);
+  char name[sizeof(sockaddr_un::sun_path) - 1];
+  const int length = std::snprintf(name, sizeof name, "vantaro-test-forks/%x/%llx-%llx-%llx-%llx.%lx", User,
+                                   static_cast<unsigned long long>(Program.st_dev),
+                                   static_cast<unsigned long long>(Program.st_ino),
+                                   static_cast<unsigned long long>(Program.st_size),
+                                   static_cast<unsigned long long>(Program.st_mtim.tv_sec),
+                                   static_cast<long>(Program.st_mtim.tv_nsec));
+  return std::string(name, std::min<size_t>(static_cast<size_t>(std::max(length, 0)), sizeof name - 1));
 }
 
 // Closes every descriptor from First on: what a forked case or a started

@@ -97,12 +97,12 @@ bool RunForked(const std::string& Name, char** Arguments, int& Status)
   ::getrlimit(RLIMIT_NOFILE, &files);
   head.FilesSoft = files.rlim_cur;
   head.FilesHard = files.rlim_max;
-  std::string body(reinterpret_cast<const char*>(&head), sizeof head);
+  std::string strings;
   for (char** argument = Arguments; *argument; ++argument, ++head.Arguments)
-    body.append(*argument).push_back('\0');
+    strings.append(*argument).push_back('\0');
   for (char** variable = environ; *variable; ++variable, ++head.Variables)
-    body.append(*variable).push_back('\0');
-  std::memcpy(body.data(), &head, sizeof head);
+    strings.append(*variable).push_back('\0');
+  std::string body = std::string(reinterpret_cast<const char*>(&head), sizeof head) + strings;
   const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const int fds[4] = {0, 1, 2, folder};
   alignas(cmsghdr) char control[CMSG_SPACE(sizeof fds)] = {};

@@ -68,12 +68,13 @@ class LauncherTest(unittest.TestCase):
         return done
 
     def forked(self, done, launched=True):
-        """The report of a case that ran as a fork of a server, not here."""
+        """The report of a case that ran as a fork of a server, not here (or,
+        launched=False, of the case run here)."""
         fields = report(done.stdout)
-        self.assertIn('parent', fields, done.stdout + done.stderr)
+        self.assertIn('parent', fields, done.stdout + (done.stderr or ''))
         if launched:
-            self.servers.add(int(fields['parent']))
             self.assertNotEqual(int(fields['parent']), os.getpid(), 'the launcher ran the case itself')
+            self.servers.add(int(fields['parent']))
         return fields
 
     def test_a_case_is_given_what_it_would_be_given_alone(self):
@@ -162,7 +163,7 @@ class LauncherTest(unittest.TestCase):
         for number, launcher in launchers:
             out, _ = launcher.communicate(timeout=HANG_GUARD)
             self.assertEqual(launcher.returncode, 0)
-            self.assertEqual(self.forked(subprocess.CompletedProcess([], 0, out, ''))['value'], 'case %d' % number)
+            self.assertEqual(self.forked(subprocess.CompletedProcess([], 0, out))['value'], 'case %d' % number)
 
 
 if __name__ == '__main__':
