@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QTimeZone>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <httplib.h>
 
@@ -322,21 +323,28 @@ TEST_F(PreviewServerTest, AnswersOnEveryLocalAddress)
   }
   EXPECT_EQ(FServer.Url(), QStringLiteral("http://127.0.0.1:%1").arg(port));
 
+  // Each address of the machine named once (127.0.0.1 first, and among
+  // them), ::1 and a link-local one with its zone included, and each serves
+  // the page, reached as the system reaches the address the URL names.
   const QStringList urls = FServer.Urls();
-  const std::vector<std::string> machine = MachineNetworkAddresses();
+  std::vector<std::string> named = MachineNetworkAddresses();
+  named.push_back("127.0.0.1");
+  std::sort(named.begin(), named.end());
+  named.erase(std::unique(named.begin(), named.end()), named.end());
   ASSERT_FALSE(urls.isEmpty());
   EXPECT_EQ(urls.constFirst(), FServer.Url());
-  for (const std::string& address : machine)
-    EXPECT_TRUE(urls.contains(QString::fromStdString("http://" + address + ":" + std::to_string(port))))
+  for (const std::string& address : named) {
+    QString url = QString::fromStdString("http://" + address + ":" + std::to_string(port));
+    EXPECT_TRUE(urls.contains(url.replace(QLatin1Char('%'), QStringLiteral("%25"))))
         << address << " is not named: " << urls.join(QLatin1Char(' ')).toStdString();
-  EXPECT_EQ(static_cast<size_t>(urls.size()), machine.size() + 1) << urls.join(QLatin1Char(' ')).toStdString();
+  }
+  EXPECT_EQ(static_cast<size_t>(urls.size()), named.size()) << urls.join(QLatin1Char(' ')).toStdString();
   for (const QString& url : urls) {
     SCOPED_TRACE(url.toStdString());
-    const QString host = url.mid(7, url.lastIndexOf(QLatin1Char(':')) - 7);
-    httplib::Client client(host.mid(host.startsWith(QLatin1Char('[')) ? 1 : 0,
-                                    host.startsWith(QLatin1Char('[')) ? host.size() - 2 : host.size())
-                               .toStdString(),
-                           port);
+    QString host = QUrl::fromPercentEncoding(url.mid(7, url.lastIndexOf(QLatin1Char(':')) - 7).toLatin1());
+    if (host.startsWith(QLatin1Char('[')))
+      host = host.mid(1, host.size() - 2);
+    httplib::Client client(host.toStdString(), port);
     const auto reply = client.Get("/");
     ASSERT_TRUE(reply) << httplib::to_string(reply.error());
     EXPECT_EQ(reply->status, 200);

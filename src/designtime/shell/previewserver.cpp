@@ -1233,20 +1233,23 @@ QString TPreviewServer::Url() const
 
 QStringList TPreviewServer::MachineAddresses()
 {
-  const QString loopback = QString::fromLatin1(LoopbackAddress);
-  QStringList addresses{loopback};
+  QStringList addresses{QString::fromLatin1(LoopbackAddress)};
   for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
-    if (!face.flags().testFlag(QNetworkInterface::IsUp) || face.flags().testFlag(QNetworkInterface::IsLoopBack))
+    if (!face.flags().testFlag(QNetworkInterface::IsUp))
       continue;
     for (const QNetworkAddressEntry& entry : face.addressEntries()) {
       const QHostAddress address = entry.ip();
-      if (address.isLoopback() || (address.isLinkLocal() && address.protocol() == QAbstractSocket::IPv6Protocol))
-        continue;
       QString text;
-      if (address.protocol() == QAbstractSocket::IPv4Protocol)
+      if (address.protocol() == QAbstractSocket::IPv4Protocol) {
         text = address.toString();
-      else if (address.protocol() == QAbstractSocket::IPv6Protocol)
-        text = QLatin1Char('[') + address.toString() + QLatin1Char(']');
+      } else if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        // A link-local address names a link, not a machine: it is reached
+        // only through the interface named after it (its zone).
+        text = QHostAddress(address.toIPv6Address()).toString();
+        if (address.isLinkLocal())
+          text += QLatin1Char('%') + face.name();
+        text = QLatin1Char('[') + text + QLatin1Char(']');
+      }
       if (!text.isEmpty() && !addresses.contains(text))
         addresses.append(text);
     }
@@ -1259,8 +1262,10 @@ QStringList TPreviewServer::Urls() const
   QStringList urls;
   if (!FImpl->FDaemon)
     return urls;
-  for (const QString& address : MachineAddresses())
-    urls.append(Format(QStringLiteral("http://%s:%d"), {address, FImpl->FPort}));
+  // In a URL the '%' before a zone is written "%25" (RFC 6874).
+  for (QString address : MachineAddresses())
+    urls.append(Format(QStringLiteral("http://%s:%d"),
+                       {address.replace(QLatin1Char('%'), QStringLiteral("%25")), FImpl->FPort}));
   return urls;
 }
 

@@ -124,14 +124,14 @@ public:
   QString RootDirPath() const;
   // "http://127.0.0.1:<port>" of the active server; empty when inactive.
   QString Url() const;
-  // The addresses of this machine the server answers on, as an address bar
-  // takes them: 127.0.0.1 first (where this machine's own browsers and
-  // panels open it), then every address of the machine's interfaces that
-  // are up, IPv4 and IPv6 (in brackets). An IPv6 link-local address is left
-  // out: a browser cannot open it without naming its interface.
+  // The addresses of this machine the server answers on: 127.0.0.1 first
+  // (where this machine's own browsers and panels open it), then every
+  // address of the machine's interfaces that are up, loopback ones
+  // included, IPv4 and IPv6 (in brackets); an IPv6 link-local address with
+  // its zone, the interface it is reached through ("[fe80::1%eth0]").
   static QStringList MachineAddresses();
-  // "http://<address>:<port>" of the active server on each of them; empty
-  // when inactive.
+  // "http://<address>:<port>" of the active server on each of them, a
+  // zone's '%' written "%25" as a URL writes it; empty when inactive.
   QStringList Urls() const;
   // True once a request has reached the server since the last Start.
   bool RequestServed() const;
