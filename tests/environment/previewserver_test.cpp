@@ -1662,8 +1662,9 @@ TEST(PreviewRequestDate, ReadsEachFormOfAnHttpDate)
 
 // Only a head the server can answer without its full reading is plain: a
 // GET or HEAD over HTTP/1.1 with one Host and no field that asks for a
-// part, sets a condition, announces a body or breaks the field syntax.
-TEST(PreviewRequestPlainHead, OnlyAHeadWithoutConditionsRangesOrBodyIsPlain)
+// part, announces a body or breaks the field syntax. Conditions are plain:
+// a reload sends them, and the server reads them from the head as it is.
+TEST(PreviewRequestPlainHead, OnlyAHeadWithoutRangesOrBodyIsPlain)
 {
   struct TCase
   {
@@ -1683,9 +1684,11 @@ TEST(PreviewRequestPlainHead, OnlyAHeadWithoutConditionsRangesOrBodyIsPlain)
       {"no Host", get + "Accept: */*\r\n\r\n", false},
       {"two Hosts", get + host + host + "\r\n", false},
       {"a range", get + host + "Range: bytes=0-9\r\n\r\n", false},
-      {"If-Range", get + host + "IF-RANGE: \"x\"\r\n\r\n", false},
-      {"If-Match", get + host + "If-Match: *\r\n\r\n", false},
-      {"If-Unmodified-Since", get + host + "If-Unmodified-Since: Fri, 01 Jan 2100 00:00:00 GMT\r\n\r\n", false},
+      {"If-Range", get + host + "IF-RANGE: \"x\"\r\n\r\n", true},
+      {"If-Match", get + host + "If-Match: *\r\n\r\n", true},
+      {"If-Unmodified-Since", get + host + "If-Unmodified-Since: Fri, 01 Jan 2100 00:00:00 GMT\r\n\r\n", true},
+      {"a browser's reload", get + host + "If-None-Match: \"a\"\r\nIf-Modified-Since: Fri, 01 Jan 2100 00:00:00 GMT\r\n"
+                             "Cache-Control: max-age=0\r\n\r\n", true},
       {"a body", get + host + "Content-Length: 0\r\n\r\n", false},
       {"chunked", get + host + "transfer-encoding: chunked\r\n\r\n", false},
       {"Expect", get + host + "Expect: 100-continue\r\n\r\n", false},
@@ -1699,6 +1702,37 @@ TEST(PreviewRequestPlainHead, OnlyAHeadWithoutConditionsRangesOrBodyIsPlain)
   };
   for (const TCase& c : cases)
     EXPECT_EQ(Vantaro::Designtime::PreviewRequest::IsPlainHead(c.Head), c.Plain) << c.Name;
+}
+
+// A plain head's field as the conditions read it: the first line's value,
+// or a list's lines joined, any letter case of its name, without the
+// blanks around each value; the request line and the blank line that ends
+// the head are no fields.
+TEST(PreviewRequestPlainHead, AFieldIsReadAsTheServerReadsItWithRoom)
+{
+  const std::string head = "GET /If-Match:x HTTP/1.1\r\nHost: h\r\nif-none-match:  \"a\" \r\nX-Other: 1\r\n"
+                           "If-None-Match: \"b\", W/\"c\"\r\nIF-MODIFIED-SINCE:\tone\r\nIf-Modified-Since: two\r\n\r\n";
+  struct TCase
+  {
+    const char* Name;
+    bool List;
+    bool Found;
+    const char* Value;
+  };
+  const TCase cases[] = {
+      {"If-None-Match", true, true, "\"a\", \"b\", W/\"c\""},
+      {"If-None-Match", false, true, "\"a\""},
+      {"If-Modified-Since", false, true, "one"},
+      {"If-Match", true, false, ""},
+      {"Host", false, true, "h"},
+      {"X-Oth", false, false, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + (c.List ? " as a list" : ""));
+    std::string value = "left over";
+    EXPECT_EQ(Vantaro::Designtime::PreviewRequest::PlainHeadField(head, c.Name, c.List, value), c.Found);
+    EXPECT_EQ(value, c.Value);
+  }
 }
 
 TEST(PreviewServerContentType, FollowsTheExtensionInAnyCaseWithACharsetForTextOnly)

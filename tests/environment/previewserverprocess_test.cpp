@@ -350,10 +350,23 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
       text += "X-F" + std::to_string(i) + ": " + std::string(static_cast<size_t>(Size), 'f') + "\r\n";
     return text;
   };
+  // The versions a client holds after a first load.
+  const TRawReply index = RawRequest(port, "HEAD / HTTP/1.1\r\n" + close);
+  const TRawReply movie = RawRequest(port, "HEAD /media/movie.mp4 HTTP/1.1\r\n" + close);
+  const std::string indexTag = "If-None-Match: " + HeaderOf(index, "ETag") + "\r\n";
+  const std::string movieTag = "If-None-Match: " + HeaderOf(movie, "ETag") + "\r\n";
   const std::string requests[] = {
       "GET / HTTP/1.1\r\n" + close,
       "GET /app/app.js HTTP/1.1\r\n" + close,
       "HEAD /media/movie.mp4 HTTP/1.1\r\n" + close,
+      // Conditional, as a reload asks: 304, 412, or the file.
+      "GET / HTTP/1.1\r\n" + indexTag + close,
+      "GET / HTTP/1.1\r\nIf-Modified-Since: " + HeaderOf(index, "Last-Modified") + "\r\n" + close,
+      "GET /app/app.js HTTP/1.1\r\nIf-None-Match: \"an-older-version\"\r\n" + close,
+      "GET / HTTP/1.1\r\nIf-Match: \"another-version\"\r\n" + close,
+      "GET / HTTP/1.1\r\nIf-Unmodified-Since: Thu, 01 Jan 1970 00:00:00 GMT\r\n" + close,
+      "HEAD /media/movie.mp4 HTTP/1.1\r\n" + movieTag + close,
+      "GET /media/movie.mp4 HTTP/1.1\r\n" + movieTag + close,
       "GET /app/app.js HTTP/1.1\r\nRange: bytes=10-19\r\n" + close,
       "GET / HTTP/1.1\r\nCookie: session=" + std::string(5000, 'c') + "\r\n" + close,
       "GET /app/app.js HTTP/1.1\r\n" + fields(100, 150) + close,
@@ -363,6 +376,9 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
   std::vector<TRawReply> withRoom;
   for (const std::string& request : requests)
     withRoom.push_back(RawRequest(port, request));
+  const int conditional[] = {304, 304, 200, 412, 412, 304, 304};
+  for (size_t i = 0; i < std::size(conditional); ++i)
+    EXPECT_EQ(withRoom[3 + i].Status, conditional[i]) << requests[3 + i];
 
   std::vector<std::unique_ptr<TClientSocket>> stalled;
   ASSERT_NO_FATAL_FAILURE(Stall(port, stalled));
@@ -412,6 +428,86 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
     EXPECT_EQ(client.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << client.Received().substr(0, 100);
     EXPECT_TRUE(client.Received().ends_with("\r\n\r\n" + FIndex.toStdString()));
   }
+  EXPECT_TRUE(host.Alive());
+}
+
+// The room taken by 200 clients that download a 6 MB file and keep reading
+// it, 40 KB a second (none stalls, so none gives its place), and ask again
+// when refused, as a browser told to try again in a second does, under the
+// hard limit of 1,024 open files a desktop session may set: a page's first
+// load is answered, and so is its reload, whose requests name the versions
+// the first load gave (If-None-Match, If-Modified-Since): 304 for the
+// versions the client holds, the file for one it does not, none of them 503.
+TEST_F(PreviewServerProcessTest, AReloadIsAnsweredAsTheFirstLoadWasBesideReadersThatHoldTheRoom)
+{
+  WriteBytes(FWww + QStringLiteral("/app/style.css"), Filled('s', 20 * 1024));
+  THost host(FWww, DesktopSoftLimit, DesktopSoftLimit);
+  ASSERT_GT(host.Port(), 0);
+  const int port = host.Port();
+  const std::string movie = "GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  struct TReader
+  {
+    std::unique_ptr<TClientSocket> Client;
+    bool Downloading = false;
+  };
+  const auto connect = [port, &movie] {
+    TReader reader{std::make_unique<TClientSocket>(port, 16 * 1024)};
+    reader.Client->Send(movie);
+    return reader;
+  };
+  std::vector<TReader> readers;
+  for (int i = 0; i < 200; ++i)
+    readers.push_back(connect());
+  for (auto& reader : readers)
+    ASSERT_TRUE(reader.Client->WaitForAnswer(AnswerPatience));
+  std::atomic<bool> done{false};
+  std::thread reading([&] {
+    while (!done) {
+      const auto tick = TClock::now();
+      for (TReader& reader : readers) {
+        const bool ended = reader.Client->Take(4096);
+        const std::string& got = reader.Client->Received();
+        if (!reader.Downloading && got.rfind("HTTP/1.1 200", 0) == 0)
+          reader.Downloading = true;
+        if (reader.Downloading) {
+          reader.Client->Forget(got.size());
+        } else if (const size_t refused = EndOfWholeAnswers(got, 0); refused > 0) {
+          // Refused: asked again, on the same connection while it is kept.
+          const bool closing = got.substr(0, refused).find("Connection: close") != std::string::npos;
+          reader.Client->Forget(refused);
+          if (!ended && !closing)
+            reader.Client->Send(movie);
+          else
+            reader = connect();
+          continue;
+        }
+        if (ended)
+          reader = connect();
+      }
+      std::this_thread::sleep_until(tick + std::chrono::milliseconds(100));
+    }
+  });
+  const auto get = [port](const std::string& Target, const std::string& Conditions) {
+    return RawRequest(port, "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + Conditions + "\r\n");
+  };
+  const std::vector<std::string> page = {"/", "/app/app.js", "/app/style.css"};
+  std::vector<TRawReply> first;
+  for (const std::string& target : page) {
+    first.push_back(get(target, std::string()));
+    EXPECT_EQ(first.back().Status, 200) << target << ": " << first.back().Head;
+  }
+  for (size_t i = 0; i < page.size(); ++i) {
+    SCOPED_TRACE(page[i]);
+    const TRawReply byTag = get(page[i], "If-None-Match: " + HeaderOf(first[i], "ETag") + "\r\n");
+    EXPECT_EQ(byTag.Status, 304) << byTag.Head;
+    const TRawReply byDate = get(page[i], "If-Modified-Since: " + HeaderOf(first[i], "Last-Modified") + "\r\n");
+    EXPECT_EQ(byDate.Status, 304) << byDate.Head;
+    const TRawReply changed = get(page[i], "If-None-Match: \"an-older-version\"\r\n");
+    EXPECT_EQ(changed.Status, 200) << changed.Head;
+    EXPECT_EQ(changed.Body, first[i].Body);
+  }
+  done = true;
+  reading.join();
   EXPECT_TRUE(host.Alive());
 }
 

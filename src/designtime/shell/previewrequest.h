@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,11 +24,22 @@ int DocumentOf(std::string_view Target, std::string& Document);
 // Whether a whole request head (its text up to and with the blank line
 // that ends it) is plain: GET or HEAD of a target of visible characters,
 // HTTP/1.1, exactly one Host field, every field line a name and a value of
-// visible characters and blanks, none of which asks for a part, sets a
-// condition or announces a body (Range, If-*, Content-Length,
-// Transfer-Encoding, Expect). Any other head is left to the server's full
-// reading of it.
+// visible characters and blanks, none of which asks for a part or
+// announces a body (Range, Content-Length, Transfer-Encoding, Expect).
+// Conditions (If-*) are plain: a browser's reload sends them, and what
+// they call for is read by ConditionsStatus from the head as it is. Any
+// other head is left to the server's full reading of it.
 bool IsPlainHead(std::string_view Head);
+
+// Reads a field of a request head: false when the head has no line of
+// Name (any letter case); else Value is the value of its first line, or,
+// for a field whose value is a list (List), the values of all its lines
+// joined as one (RFC 9110, 5.3): a client may send the tags it holds on
+// several lines.
+using TFieldReader = std::function<bool(std::string_view Name, bool List, std::string& Value)>;
+// The fields of a whole plain head (IsPlainHead), read as a TFieldReader
+// reads them, each value without the blanks around it.
+bool PlainHeadField(std::string_view Head, std::string_view Name, bool List, std::string& Value);
 
 // The part of a file of Size bytes that a Range header value asks for.
 struct TByteRange
@@ -93,6 +105,16 @@ bool IfNoneMatchHolds(std::string_view Header, const TVersion& Version);
 // it replaced must get it. A value that is no date is ignored (RFC 9110,
 // 13.1.3).
 bool IfModifiedSinceHolds(std::string_view Header, std::time_t Modified);
+// What a request's conditions call for on the file of Version, modified at
+// Modified (whole seconds), in the order of RFC 9110, 13.2.2: 412 when it
+// asks for a version other than the file's (If-Match, else
+// If-Unmodified-Since); then, when it holds this version already
+// (If-None-Match, else for a GET or HEAD If-Modified-Since), 304 for a GET
+// or HEAD and 412 for any other method; 0 when the file is to be sent. A
+// range is looked at only after this: a Range beside the client's own
+// version is 304.
+unsigned ConditionsStatus(const TFieldReader& Field, std::string_view Method, const TVersion& Version,
+                          std::time_t Modified);
 // If-Range: a range may be sent only when the header names this very version:
 // its strong tag, or exactly its Last-Modified while that is strong.
 // Anything else (an older or newer date, a weak tag, no validator) asks for

@@ -523,7 +523,9 @@ public:
   OWN::TFields CommonFields(const std::string& Now) const;
   void AddCommonHeaders(MHD_Response* Response, const std::string& Now);
   TPreviewConnections::TVerdict TriageWithoutRoom(int Fd);
-  bool AnswerAtOnce(int Fd, std::string_view Method, const std::string& Document);
+  bool AnswerAtOnce(int Fd, std::string_view Head, std::string_view Method, const std::string& Document);
+  std::string WholeAnswer(unsigned Status, OWN::TFields Fields, size_t Length, size_t BodySize) const;
+  std::string RefusalAnswer(unsigned Status, OWN::TFields More) const;
   bool Refuse(int Fd);
 
   TPreviewServer* FOwner;
@@ -541,8 +543,6 @@ public:
   std::string FRoot;
   std::string FRootWithSlash;
   std::string FServerName;
-  // The whole answer a newcomer without room gets when it asks for much.
-  std::string FUnavailable;
 };
 
 namespace {
@@ -649,64 +649,39 @@ TByteRange RequestedRange(MHD_Connection* Connection, qint64 Size, const TVersio
   return RangeOf(range, Size);
 }
 
-// The value of a field whose value is a list, its lines joined as one
-// (RFC 9110, 5.3): a client may send the tags it holds on several lines.
-// False when the head has no such line.
-bool ListField(MHD_Connection* Connection, const char* Name, std::string& Value)
+// The request's fields as the conditions read them (PreviewRequest::
+// TFieldReader): a list field's lines joined as one, another's first line.
+TFieldReader FieldsOf(MHD_Connection* Connection)
 {
-  struct TJoined
-  {
-    const char* Name;
-    std::string* Value;
-    bool Found = false;
-  } joined{Name, &Value};
-  Value.clear();
-  MHD_get_connection_values(
-      Connection, MHD_HEADER_KIND,
-      [](void* Cls, MHD_ValueKind, const char* Key, const char* Line) {
-        auto* into = static_cast<TJoined*>(Cls);
-        if (::strcasecmp(Key, into->Name) == 0) {
-          if (into->Found)
-            into->Value->append(", ");
-          into->Value->append(Line ? Line : "");
-          into->Found = true;
-        }
-        return MHD_YES;
-      },
-      &joined);
-  return joined.Found;
-}
-
-// What the request's conditions call for, in the order of RFC 9110, 13.2.2:
-// 412 when it asks for a version other than the file's (If-Match, else
-// If-Unmodified-Since); then, when it holds this version already (If-None-
-// Match, else for a GET or HEAD If-Modified-Since), 304 for a GET or HEAD
-// and 412 for anything else; 0 when the file is to be sent. A range is
-// looked at only after this: a Range beside the client's own version is 304.
-unsigned ConditionsStatus(MHD_Connection* Connection, std::string_view Method, const TVersion& Version,
-                          std::time_t Modified)
-{
-  const auto field = [Connection](const char* Name) {
-    return MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, Name);
+  return [Connection](std::string_view Name, bool List, std::string& Value) {
+    const std::string name(Name);
+    if (!List) {
+      const char* line = MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, name.c_str());
+      Value = line ? line : "";
+      return line != nullptr;
+    }
+    struct TJoined
+    {
+      const char* Name;
+      std::string* Value;
+      bool Found = false;
+    } joined{name.c_str(), &Value};
+    Value.clear();
+    MHD_get_connection_values(
+        Connection, MHD_HEADER_KIND,
+        [](void* Cls, MHD_ValueKind, const char* Key, const char* Line) {
+          auto* into = static_cast<TJoined*>(Cls);
+          if (::strcasecmp(Key, into->Name) == 0) {
+            if (into->Found)
+              into->Value->append(", ");
+            into->Value->append(Line ? Line : "");
+            into->Found = true;
+          }
+          return MHD_YES;
+        },
+        &joined);
+    return joined.Found;
   };
-  std::string match;
-  std::string noneMatch;
-  if (ListField(Connection, MHD_HTTP_HEADER_IF_MATCH, match)) {
-    if (!IfMatchHolds(match, Version))
-      return MHD_HTTP_PRECONDITION_FAILED;
-  } else if (const char* since = field(MHD_HTTP_HEADER_IF_UNMODIFIED_SINCE)) {
-    if (!IfUnmodifiedSinceHolds(since, Modified))
-      return MHD_HTTP_PRECONDITION_FAILED;
-  }
-  const bool read = Method == "GET" || Method == "HEAD";
-  if (ListField(Connection, MHD_HTTP_HEADER_IF_NONE_MATCH, noneMatch)) {
-    if (!IfNoneMatchHolds(noneMatch, Version))
-      return read ? MHD_HTTP_NOT_MODIFIED : MHD_HTTP_PRECONDITION_FAILED;
-  } else if (const char* since = read ? field(MHD_HTTP_HEADER_IF_MODIFIED_SINCE) : nullptr) {
-    if (!IfModifiedSinceHolds(since, Modified))
-      return MHD_HTTP_NOT_MODIFIED;
-  }
-  return 0;
 }
 
 } // namespace OWN
@@ -866,12 +841,15 @@ MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
 //    folder whose answer its socket makes room for: its answer, the
 //    connection closed after its last byte (the book sends what the socket
 //    did not take at once as the client takes it; requests pipelined behind
-//    it are left to the client to ask again, as after any close);
+//    it are left to the client to ask again, as after any close); a
+//    conditional one, as a browser's reload sends, gets what its conditions
+//    call for (304, 412, or the file), so that a reload is answered as the
+//    first load was;
 //  - a GET or POST of a file over SmallAnswerLimit, whose answer would hold
 //    a connection and a file for long: 503 (try again in a second),
 //    without reading the file.
-// Anything else (a head not yet whole, conditions, ranges of small files, a
-// refusal, a head longer than QuickHeadMemory) is left to the book and the
+// Anything else (a head not yet whole, ranges of small files, a refusal, a
+// head longer than QuickHeadMemory) is left to the book and the
 // library. A head is looked at as far as any head the library takes may
 // run: one longer than that is whole for this purpose (the library refuses
 // it once it has room), and one of any length it takes is whole once its
@@ -900,7 +878,8 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
   std::string document;
   if (DocumentOf(line.substr(methodEnd + 1, targetEnd - methodEnd - 1), document) != 0)
     return TVerdict::Ready;
-  if (IsPlainHead(text.substr(0, headEnd + 4)) && AnswerAtOnce(Fd, method, document))
+  const std::string_view whole = text.substr(0, headEnd + 4);
+  if (IsPlainHead(whole) && AnswerAtOnce(Fd, whole, method, document))
     return TVerdict::Answered;
   struct stat info {};
   if ((method != "GET" && method != "POST") || ::stat((FRoot + document).c_str(), &info) != 0 ||
@@ -917,48 +896,92 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
 // without its answer.
 bool TPreviewServer::TImpl::Refuse(int Fd)
 {
-  OWN::RoomToQueue(Fd, FUnavailable.size());
-  if (!FBook.AnswerAndClose(Fd, FUnavailable))
+  std::string answer = RefusalAnswer(MHD_HTTP_SERVICE_UNAVAILABLE, {{MHD_HTTP_HEADER_RETRY_AFTER, "1"}});
+  OWN::RoomToQueue(Fd, answer.size());
+  if (!FBook.AnswerAndClose(Fd, std::move(answer)))
     return false;
   NoteRequest();
   return true;
 }
 
-// The whole answer to a plain GET or HEAD of Document, sent and the
+// An answer given without room, whole, as the library gives it with room,
+// its connection closed after it: the status line, the common fields,
+// Fields, and the length of the body (Length) that a GET of the same
+// would carry; BodySize bytes are left after the head for the caller to
+// fill (none for HEAD and 304).
+std::string TPreviewServer::TImpl::WholeAnswer(unsigned Status, OWN::TFields Fields, size_t Length,
+                                               size_t BodySize) const
+{
+  const std::string date = HttpDate(std::time(nullptr));
+  std::string answer = "HTTP/1.1 " + std::to_string(Status) + ' ' + MHD_get_reason_phrase_for(Status) + "\r\n";
+  OWN::TFields fields = CommonFields(date);
+  for (auto& field : Fields)
+    fields.push_back(std::move(field));
+  fields.push_back({MHD_HTTP_HEADER_CONNECTION, "close"});
+  fields.push_back({MHD_HTTP_HEADER_CONTENT_LENGTH, std::to_string(Length)});
+  fields.push_back({MHD_HTTP_HEADER_DATE, date});
+  for (const auto& [name, value] : fields)
+    answer.append(name).append(": ").append(value).append("\r\n");
+  answer += "\r\n";
+  answer.resize(answer.size() + BodySize);
+  return answer;
+}
+
+// The whole answer of a refusal (Refusal) given without room, with the
+// fields More.
+std::string TPreviewServer::TImpl::RefusalAnswer(unsigned Status, OWN::TFields More) const
+{
+  const std::string body = OWN::RefusalBody(Status);
+  More.insert(More.begin(), {MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=UTF-8"});
+  std::string answer = WholeAnswer(Status, std::move(More), body.size(), body.size());
+  std::memcpy(answer.data() + answer.size() - body.size(), body.data(), body.size());
+  return answer;
+}
+
+// The whole answer to a plain GET or HEAD (Head) of Document, sent and the
 // connection closed after it, when it is a file inside the folder (no link
-// on its way) of at most SmallAnswerLimit bytes (any size for HEAD), the
-// socket has room for the answer and the answers read whole have room for
-// its bytes until the last is sent; false, having sent nothing, otherwise.
-bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Method, const std::string& Document)
+// on its way), the socket has room for the answer and the answers read
+// whole have room for its bytes until the last is sent: its conditions'
+// answer (304 or 412, which hold no file), or the file, when it has at
+// most SmallAnswerLimit bytes or none are asked for (HEAD); false, having
+// sent nothing, otherwise.
+bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Head, std::string_view Method,
+                                         const std::string& Document)
 {
   OWN::TOpenFile file{OWN::OpenWithoutLinks(FRoot + Document)};
   struct stat info {};
   if (file.Fd < 0 || ::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode))
     return false;
-  const bool body = Method == "GET";
+  const TVersion version =
+      VersionOf(info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, std::time(nullptr));
+  const auto field = [Head](std::string_view Name, bool List, std::string& Value) {
+    return PlainHeadField(Head, Name, List, Value);
+  };
+  const unsigned status = ConditionsStatus(field, Method, version, info.st_mtime);
+  const bool body = status == 0 && Method == "GET";
   if (body && info.st_size > OWN::SmallAnswerLimit)
     return false;
-  const std::time_t now = std::time(nullptr);
-  const TVersion version = VersionOf(info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, now);
-  const std::string date = HttpDate(now);
-  std::string answer = "HTTP/1.1 200 OK\r\n";
-  OWN::TFields fields = CommonFields(date);
-  for (auto& field : OWN::FileFields(Document, version))
-    fields.push_back(std::move(field));
-  fields.push_back({MHD_HTTP_HEADER_CONNECTION, "close"});
-  fields.push_back({MHD_HTTP_HEADER_CONTENT_LENGTH, std::to_string(info.st_size)});
-  fields.push_back({MHD_HTTP_HEADER_DATE, date});
-  for (const auto& [name, value] : fields)
-    answer.append(name).append(": ").append(value).append("\r\n");
-  answer += "\r\n";
-  const size_t headSize = answer.size();
-  const size_t size = headSize + (body ? static_cast<size_t>(info.st_size) : 0);
+  std::string answer;
+  size_t bodyAt = 0;
+  if (status == MHD_HTTP_PRECONDITION_FAILED) {
+    answer = RefusalAnswer(status, {});
+  } else {
+    // The 304 names the version the client keeps, as with room; the file's
+    // own length goes with it as with a HEAD.
+    OWN::TFields fields = status == MHD_HTTP_NOT_MODIFIED
+                              ? OWN::TFields{{MHD_HTTP_HEADER_LAST_MODIFIED, version.LastModified},
+                                             {MHD_HTTP_HEADER_ETAG, version.Tag}}
+                              : OWN::FileFields(Document, version);
+    const size_t size = static_cast<size_t>(info.st_size);
+    answer = WholeAnswer(status == 0 ? MHD_HTTP_OK : status, std::move(fields), size, body ? size : 0);
+    bodyAt = answer.size() - (body ? size : 0);
+  }
+  const size_t size = answer.size();
   if (!OWN::RoomToQueue(Fd, size) || !OWN::TWholeAnswer::Reserve(FWholeHeld, size))
     return false;
   // Held until the book has sent the last byte.
   const std::shared_ptr<void> held(nullptr, [this, size](void*) { FWholeHeld -= static_cast<qint64>(size); });
-  answer.resize(size);
-  if (body && !OWN::ReadWhole(file.Fd, 0, info.st_size, answer.data() + headSize))
+  if (body && !OWN::ReadWhole(file.Fd, 0, info.st_size, answer.data() + bodyAt))
     return false;
   if (!FBook.AnswerAndClose(Fd, std::move(answer), held))
     return false;
@@ -1017,7 +1040,8 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   const std::string sizeText = std::to_string(size);
   const std::time_t now = std::time(nullptr);
   const TVersion version = VersionOf(info.st_dev, info.st_ino, size, info.st_mtim, info.st_ctim, now);
-  if ((Status = OWN::ConditionsStatus(Connection, Method, version, info.st_mtime)) == MHD_HTTP_NOT_MODIFIED) {
+  if ((Status = ConditionsStatus(OWN::FieldsOf(Connection), Method, version, info.st_mtime)) ==
+      MHD_HTTP_NOT_MODIFIED) {
     // No body, and of the representation's fields only those that name
     // the version the client keeps (RFC 9110, 15.4.5); a length, which the
     // library sends with every answer, only as the file's own (8.6), as
@@ -1146,11 +1170,6 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   if (impl->FRoot == "/")
     impl->FRoot.clear();
   impl->FServerName = OWN::HeaderSafe(Translate(QStringLiteral("Vantaro Debugger (Indy powered)")));
-  const std::string unavailable = OWN::RefusalBody(MHD_HTTP_SERVICE_UNAVAILABLE);
-  impl->FUnavailable = "HTTP/1.1 503 " + std::string(OWN::ReasonOf(MHD_HTTP_SERVICE_UNAVAILABLE)) +
-                       "\r\nServer: " + impl->FServerName +
-                       "\r\nRetry-After: 1\r\nContent-Type: text/html; charset=UTF-8\r\nContent-Length: " +
-                       std::to_string(unavailable.size()) + "\r\nConnection: close\r\n\r\n" + unavailable;
   impl->FRequestServed = false;
 
   // The library never sees the listening socket: the book accepts from it,
