@@ -526,17 +526,22 @@ TEST_F(PreviewServerTest, BusyPortGivesAClearErrorAndHoldsNothing)
   EXPECT_EQ(RawGet(busyPort, "/").Body, FIndex.toStdString());
 }
 
+// Stop waits for no timer of the server's: a witness of another server,
+// made before each start, is still open once it has returned.
 TEST_F(PreviewServerTest, StartAndStopWithoutRequestsFreeThePortEveryTime)
 {
+  TPreviewServer elsewhere;
+  QString elsewhereError;
+  ASSERT_TRUE(elsewhere.Start(FWww, 0, elsewhereError)) << elsewhereError.toStdString();
   for (int round = 0; round < 25; ++round) {
     SCOPED_TRACE(round);
+    TDeadlineWitness witness(elsewhere.Port());
     QString error;
     ASSERT_TRUE(FServer.Start(FWww, 0, error)) << error.toStdString();
     const int port = FServer.Port();
     EXPECT_FALSE(PortIsFree(port));
-    const auto begin = std::chrono::steady_clock::now();
     FServer.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, TimerlessWait);
+    EXPECT_TRUE(witness.Open()) << "Stop waited for a timer";
     EXPECT_FALSE(FServer.IsActive());
     EXPECT_TRUE(FServer.Url().isEmpty());
     EXPECT_TRUE(PortIsFree(port));
@@ -546,6 +551,10 @@ TEST_F(PreviewServerTest, StartAndStopWithoutRequestsFreeThePortEveryTime)
 
 TEST_F(PreviewServerTest, StopEndsOpenConnectionsAndTheSamePortServesAgain)
 {
+  TPreviewServer elsewhere;
+  QString elsewhereError;
+  ASSERT_TRUE(elsewhere.Start(FWww, 0, elsewhereError)) << elsewhereError.toStdString();
+  TDeadlineWitness witness(elsewhere.Port());
   const int port = StartServer();
   // A browser's kept-alive connection, one that never sent a byte, and one
   // stuck halfway through its request headers.
@@ -571,15 +580,15 @@ TEST_F(PreviewServerTest, StopEndsOpenConnectionsAndTheSamePortServesAgain)
   reader.Send("GET /app/files/large.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   TClientSocket poster(port);
   poster.Send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000000\r\n\r\n" + std::string(2000, 'p'));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(reader.WaitForAnswer(AnswerPatience));
 
-  const auto begin = std::chrono::steady_clock::now();
   FServer.Stop();
-  const auto took = std::chrono::steady_clock::now() - begin;
-  // Open connections end with the server, at once, whatever state they are in.
-  EXPECT_LT(took, TimerlessWait);
-  EXPECT_TRUE(reader.WaitForEnd(TimerlessWait));
-  EXPECT_TRUE(poster.WaitForEnd(TimerlessWait));
+  // Open connections end with the server, at once, whatever state they are
+  // in: waiting for none of its timers, as the witness of the other shows.
+  EXPECT_TRUE(witness.Open()) << "Stop waited for a timer";
+  EXPECT_TRUE(reader.WaitForEnd(AnswerPatience));
+  EXPECT_TRUE(poster.WaitForEnd(AnswerPatience));
+  EXPECT_TRUE(witness.Open()) << "a connection outlived the server until a timer of its own";
   EXPECT_FALSE(FServer.IsActive());
   EXPECT_TRUE(PortIsFree(port));
   ::close(silent);
@@ -727,6 +736,7 @@ TEST_F(PreviewServerTest, ARequestBodyIsNeverKept)
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const long before = ResidentKb();
+    TDeadlineWitness witness(port);
     TClientSocket client(port);
     ASSERT_TRUE(client.Connected());
     ASSERT_EQ(client.Send(c.Head), c.Head.size());
@@ -741,7 +751,8 @@ TEST_F(PreviewServerTest, ARequestBodyIsNeverKept)
         client.Poll(std::chrono::milliseconds(10));
     }
     const long grown = ResidentKb() - before;
-    EXPECT_TRUE(client.WaitForEnd(TimerlessWait)) << "the server kept reading the body; " << sent << " bytes sent";
+    EXPECT_TRUE(client.WaitForEnd(AnswerPatience));
+    EXPECT_TRUE(witness.Open()) << "the server kept reading the body until a timer; " << sent << " bytes sent";
     EXPECT_EQ(client.Received().rfind("HTTP/1.1 200", 0), 0u) << client.Received().substr(0, 200);
     EXPECT_NE(client.Received().find(FIndex.toStdString()), std::string::npos);
     EXPECT_LT(grown, 8 * 1024) << "KB the process grew by while " << sent << " bytes were sent";
@@ -1170,18 +1181,16 @@ TEST_F(PreviewServerTest, HalfClosedClientsAreAnsweredAndClosedAtOnce)
       "GET / HTTP/1.1\r\n" + host + "\r\nGET /app/styles/fixed.css HTTP/1.1\r\n" + host + "\r\n",
   };
   for (int round = 0; round < 12; ++round) {
+    TDeadlineWitness witness(port);
     for (const std::string& request : requests) {
       SCOPED_TRACE(std::to_string(round) + ": " + request.substr(0, request.find('\r')));
-      const auto start = TClock::now();
       const TRawReply reply = RawRequest(port, request, "127.0.0.1", true);
-      const auto took = TClock::now() - start;
       EXPECT_GT(reply.Status, 0);
       // Requests sent before the close are all answered.
       if (request.find("fixed.css") != std::string::npos) {
         EXPECT_NE(reply.Body.find("body { margin: 0; }"), std::string::npos);
       }
-      EXPECT_LT(took, TimerlessWait) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
-                                               << " ms";
+      EXPECT_TRUE(witness.Open()) << "the end of the client's stream was missed until the head deadline";
     }
   }
 }
@@ -1500,12 +1509,11 @@ TEST_F(PreviewServerTest, AFileCutShortWhileItIsSentEndsItsConnectionAtOnce)
     ASSERT_TRUE(reader.WaitForAnswer(AnswerPatience));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
+    TDeadlineWitness witness(port);
     QFile file(path);
     ASSERT_TRUE(file.resize(1000));
-    const auto start = TClock::now();
     EXPECT_TRUE(reader.WaitForEnd(AnswerPatience));
-    EXPECT_LT(MillisecondsSince(start), static_cast<double>(TimerlessWait.count()))
-        << "the connection waited for the idle limit";
+    EXPECT_TRUE(witness.Open()) << "the connection waited for the idle limit";
     const std::string& received = reader.Received();
     EXPECT_LT(received.size() - received.find("\r\n\r\n") - 4, static_cast<size_t>(c.Size));
     QFile::remove(path);

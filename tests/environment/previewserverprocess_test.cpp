@@ -258,51 +258,70 @@ TEST_F(PreviewServerProcessTest, ClientsThatStallOnALargeFileLeaveTheEnvironment
 // 5,000 connections that send nothing, each opened again as soon as it is
 // dropped: more than the system keeps aside for the server (the rest it
 // hands over at once, before any bytes, as it does with connections it
-// makes from SYN cookies). A new client is answered all along, and no
-// member of the flood is ended before its head deadline: the server takes
-// what it has a place for and keeps it until then.
+// makes from SYN cookies), beside 40 clients whose heads are under way
+// (half a head each, the rest never coming, opened again when dropped),
+// under the limit the program raises itself to and under a hard limit of
+// 1,024 where the server holds far fewer connections than the flood. A new
+// client is answered all along: a silent member of the flood gives its
+// place to it; and no head under way is ended before its deadline.
 TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
 {
-  THost host(FWww, DesktopSoftLimit, 0);
-  ASSERT_GT(host.Port(), 0);
-  const int port = host.Port();
-  std::atomic<bool> done{false};
-  std::atomic<int> early{0};
-  std::atomic<int> ended{0};
-  std::thread flood([&] {
-    const auto deadline = std::chrono::seconds(TPreviewServer::HeadDeadlineSeconds);
-    std::vector<std::pair<std::unique_ptr<TClientSocket>, TClock::time_point>> held;
-    for (int i = 0; i < 5000; ++i) {
-      const auto connecting = TClock::now();
-      held.emplace_back(std::make_unique<TClientSocket>(port), connecting);
-    }
-    while (!done) {
-      for (auto& [client, connecting] : held) {
-        if (!client->Poll())
-          continue;
-        ++ended;
-        if (TClock::now() - connecting < deadline)
-          ++early;
-        connecting = TClock::now();
-        client = std::make_unique<TClientSocket>(port);
+  for (const rlim_t hard : {rlim_t(0), DesktopSoftLimit}) {
+    SCOPED_TRACE(hard == 0 ? "limit raised at start" : "hard limit of 1024");
+    THost host(FWww, DesktopSoftLimit, hard);
+    ASSERT_GT(host.Port(), 0);
+    const int port = host.Port();
+    std::atomic<bool> done{false};
+    std::atomic<int> early{0};
+    std::atomic<int> ended{0};
+    std::thread flood([&] {
+      const auto deadline = std::chrono::seconds(TPreviewServer::HeadDeadlineSeconds);
+      const std::string half = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: ";
+      struct TMember
+      {
+        std::unique_ptr<TClientSocket> Client;
+        TClock::time_point Connecting;
+        bool UnderWay;
+      };
+      const auto connect = [port, &half](bool UnderWay) {
+        TMember member{std::make_unique<TClientSocket>(port), TClock::now(), UnderWay};
+        if (UnderWay)
+          member.Client->Send(half);
+        return member;
+      };
+      std::vector<TMember> held;
+      for (int i = 0; i < 5040; ++i)
+        held.push_back(connect(i % 126 == 125));
+      while (!done) {
+        for (TMember& member : held) {
+          if (!member.Client->Poll())
+            continue;
+          if (member.UnderWay) {
+            ++ended;
+            if (TClock::now() - member.Connecting < deadline)
+              ++early;
+          }
+          member = connect(member.UnderWay);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // More connections than the server holds descriptors: the system holds
+    // the silent ones until their first bytes or their deadline, and those
+    // it hands over give their places.
+    EXPECT_LT(host.OpenDescriptors(), 5000);
+    for (int tick = 0; tick < 12; ++tick) {
+      const auto tickStart = TClock::now();
+      EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "tick " << tick;
+      std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(250));
     }
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  // More connections than the server holds descriptors: the system holds
-  // the silent ones until their first bytes or their deadline.
-  EXPECT_LT(host.OpenDescriptors(), 5000);
-  for (int tick = 0; tick < 12; ++tick) {
-    const auto tickStart = TClock::now();
-    EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "tick " << tick;
-    std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(250));
+    done = true;
+    flood.join();
+    EXPECT_EQ(early, 0) << "heads under way ended before their deadline, of " << ended << " ended";
+    ExpectTheEnvironmentKeepsItsDescriptors(host, host.Limit());
+    EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "after the flood";
   }
-  done = true;
-  flood.join();
-  EXPECT_EQ(early, 0) << "flood members ended before their head deadline, of " << ended << " ended";
-  ExpectTheEnvironmentKeepsItsDescriptors(host, host.Limit());
-  EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "after the flood";
 }
 
 // The fields of a raw answer's head by their names in lower case, but for
@@ -572,10 +591,10 @@ TEST_F(PreviewServerProcessTest, AnAnswerGivenWithoutRoomIsNeverClosedBeforeItsE
 // server is meanwhile. Under a limit of 256: more clients that connect and
 // send nothing than the server holds descriptors and lobby places (the
 // system keeps them until their first bytes), and clients that send half a
-// head at once and pause longer than any grace the server gives a quiet
-// client, while newcomers whose requests need room keep asking for it.
-// The pause is a wait for the rule, not a bound: every wait for an answer
-// is for a hang only.
+// head at once and pause, while newcomers whose requests need room ask for
+// it: a head under way is never ended to make room, so the pausing clients
+// send the rest only once the server has taken newcomers in and answered
+// one of them.
 TEST_F(PreviewServerProcessTest, ARequestThatComesLateButInTimeIsAnsweredWithoutRoom)
 {
   THost host(FWww, 256, 256);
@@ -593,27 +612,20 @@ TEST_F(PreviewServerProcessTest, ARequestThatComesLateButInTimeIsAnsweredWithout
   std::vector<std::unique_ptr<TClientSocket>> silent;
   for (int i = 0; i < 300; ++i)
     silent.push_back(std::make_unique<TClientSocket>(port));
-  // Longer than the server lets any quiet client be, short of the head
-  // deadline.
-  std::this_thread::sleep_for(std::chrono::milliseconds(TPreviewServer::HeadDeadlineSeconds * 1000 / 4));
   // Requests no answer given at once serves (a range), more than the room
-  // left: each asks for room while the pausing clients are quiet.
+  // left: those the server takes in without room ask for it while the
+  // pausing clients are quiet. The first answered shows them taken in.
   std::vector<std::unique_ptr<TClientSocket>> needingRoom;
   for (int i = 0; i < 60; ++i) {
     needingRoom.push_back(std::make_unique<TClientSocket>(port));
     needingRoom.back()->Send("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-8\r\n\r\n");
   }
-  // The ranges are answered as far as there is room, all of them only when
-  // room is made by ending pausing clients; they are given a while for that,
-  // so that a server that ends them shows it, well before the head deadline.
-  const auto until = TClock::now() + std::chrono::milliseconds(TPreviewServer::HeadDeadlineSeconds * 1000 / 5);
-  for (size_t answered = 0; answered < needingRoom.size() && TClock::now() < until;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    answered = static_cast<size_t>(std::count_if(needingRoom.begin(), needingRoom.end(), [](auto& Client) {
-      Client->Poll();
-      return Client->Received().find("<!DOCTYPE") != std::string::npos;
-    }));
-  }
+  const auto until = TClock::now() + AnswerPatience;
+  while (TClock::now() < until && std::none_of(needingRoom.begin(), needingRoom.end(), [](auto& Client) {
+           Client->Poll();
+           return Client->Received().find("<!DOCTYPE") != std::string::npos;
+         }))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   for (size_t i = 0; i < pausing.size(); ++i)
     EXPECT_FALSE(pausing[i]->Poll()) << "pausing client " << i << " closed inside its head deadline";
   for (auto& client : pausing)

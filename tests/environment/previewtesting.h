@@ -62,11 +62,6 @@ using TClock = std::chrono::steady_clock;
 // long: what a test asserts about time is an order or a count.
 constexpr std::chrono::minutes AnswerPatience{3};
 
-// What Stop, a close or an answer given at once never waits for: the
-// shortest timer the server keeps, the head deadline. A wait as long is one
-// for a timer, whatever the machine's load.
-constexpr std::chrono::milliseconds TimerlessWait{Vantaro::Designtime::TPreviewServer::HeadDeadlineSeconds * 1000};
-
 struct TRawReply
 {
   int Status = -1;
@@ -273,6 +268,22 @@ private:
   bool FConnected = false;
   bool FEnded = false;
   std::string FReceived;
+};
+
+// A client of a server at Port that sends half a request head and no more:
+// the server ends it at its head deadline, counted from the witness's
+// making, and not before. While a witness is open, nothing the server did
+// since the witness was made waited for a timer as long as its head
+// deadline (a close missed until then, an idle limit, a thread's timeout):
+// an order of the server's own events, whatever the machine's load.
+class TDeadlineWitness
+{
+public:
+  explicit TDeadlineWitness(int Port) : FClient(Port) { FClient.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n"); }
+  bool Open() { return FClient.Connected() && !FClient.Poll(); }
+
+private:
+  TClientSocket FClient;
 };
 
 // A normal request on a new connection: whether the page came whole, by the
