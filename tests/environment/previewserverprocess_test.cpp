@@ -31,6 +31,7 @@
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -103,6 +104,9 @@ public:
   }
 
   qint64 Limit() { return Command(QStringLiteral("limit")).mid(6).toLongLong(); }
+  // The send buffers of the process's connections together, as large as
+  // the system lets each be.
+  qint64 SendBuffers() { return Command(QStringLiteral("buffers")).split(QLatin1Char(' ')).value(1).toLongLong(); }
 
 private:
   QString ReadLine(int TimeoutMs)
@@ -157,6 +161,46 @@ private:
   std::vector<bool> FAnswered;
   std::thread FThread;
 };
+
+// Bytes the system holds in the send queues of every TCP connection whose
+// local port is Port (answers sent and not yet taken by their clients), as
+// the system itself accounts them in its connection tables: those of a
+// process and those it closed and the system still sends (orphans). The
+// tables are printed a page at a time, so a row read twice is counted once.
+qint64 SendQueued(int Port)
+{
+  std::map<std::string, qint64> queued;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    QFile file(QString::fromLatin1(table));
+    if (!file.open(QIODevice::ReadOnly))
+      continue;
+    file.readLine();
+    while (!file.atEnd()) {
+      const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+      // sl local rem st tx_queue:rx_queue ...; a listener (0A) queues none.
+      if (fields.size() < 5 || fields[3] == "0A" || fields[1].split(':').value(1).toInt(nullptr, 16) != Port)
+        continue;
+      queued[fields[1].toStdString() + ' ' + fields[2].toStdString()] =
+          fields[4].split(':').value(0).toLongLong(nullptr, 16);
+    }
+  }
+  qint64 sum = 0;
+  for (const auto& [connection, bytes] : queued)
+    sum += bytes;
+  return sum;
+}
+
+// The share of the system's TCP memory the server's answers may hold: a
+// part, TcpMemoryShare, of its pressure threshold (the second figure of
+// tcp_mem, in pages).
+qint64 TcpMemoryShare()
+{
+  QFile file(QStringLiteral("/proc/sys/net/ipv4/tcp_mem"));
+  if (!file.open(QIODevice::ReadOnly))
+    return 0;
+  const QList<QByteArray> pages = file.readAll().simplified().split(' ');
+  return pages.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE) / TPreviewServer::TcpMemoryShare;
+}
 
 class PreviewServerProcessTest : public ::testing::Test
 {
@@ -214,7 +258,9 @@ protected:
 // socket and the open file. The server raised to its wanted limit budgets
 // both; at a hard limit of 1,024 or 256 (nothing to raise), those it has no
 // room for are answered 503 at once, however small the budget. A normal
-// request is answered meanwhile.
+// request is answered meanwhile. And what the clients leave untaken in the
+// server's sockets stays within the server's share of the system's TCP
+// memory, by the system's own account.
 TEST_F(PreviewServerProcessTest, ClientsThatStallOnALargeFileLeaveTheEnvironmentItsFiles)
 {
   struct TCase
@@ -246,6 +292,21 @@ TEST_F(PreviewServerProcessTest, ClientsThatStallOnALargeFileLeaveTheEnvironment
       if (client->WaitForAnswer(std::chrono::milliseconds(std::max<int>(0, 8000 - int(MillisecondsSince(settle))))))
         ++answered;
     EXPECT_GT(answered, 100u);
+    // What the server's connections may hold, each as much as the system
+    // lets its socket hold; and what they hold once the send queues have
+    // filled as far as they grow: no fuller at four looks in a row, half a
+    // second apart, than at the look before.
+    const qint64 share = TcpMemoryShare();
+    ASSERT_GT(share, 0) << "the system's TCP memory is not known";
+    EXPECT_LE(host.SendBuffers(), share) << "bytes the connections' send buffers may hold, of a share of " << share;
+    qint64 queued = SendQueued(host.Port());
+    for (int still = 0; still < 4 && queued <= share && TClock::now() - settle < AnswerPatience;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      const qint64 now = SendQueued(host.Port());
+      still = now > queued ? 0 : still + 1;
+      queued = std::max(queued, now);
+    }
+    EXPECT_LE(queued, share) << "bytes queued, of a share of " << share;
     ExpectTheEnvironmentKeepsItsDescriptors(host, limit);
     EXPECT_TRUE(Probe(host.Port(), FIndex.toStdString())) << "while the crowd held on";
 

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
@@ -415,6 +416,36 @@ TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
   const rlim_t own = 3 * Threads + 8 + static_cast<rlim_t>(limits.Overshoot());
   limits.Descriptors = static_cast<int>(std::clamp<rlim_t>(room > own ? room - own : 0, 16, INT_MAX));
   return limits;
+}
+
+// The system's TCP memory pressure threshold in bytes (the second figure of
+// tcp_mem, in pages); 0 when it cannot be read.
+qint64 TcpMemoryPressure()
+{
+  std::FILE* file = std::fopen("/proc/sys/net/ipv4/tcp_mem", "re");
+  if (!file)
+    return 0;
+  long long low = 0;
+  long long pressure = 0;
+  const bool read = std::fscanf(file, "%lld %lld", &low, &pressure) == 2;
+  std::fclose(file);
+  return read && pressure > 0 ? pressure * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+// The connections held at once whose send buffers (each SendBufferBytes,
+// doubled by the system), beside those of Unfinished answers given without
+// room (each as large as the largest such answer, doubled), stay within
+// 1/TcpMemoryShare of the system's TCP memory pressure threshold; at most
+// ConnectionLimit, and ConnectionLimit when the threshold is unknown.
+int ConnectionsForTcpMemory(int Unfinished)
+{
+  const qint64 pressure = TcpMemoryPressure();
+  if (pressure <= 0)
+    return TPreviewServer::ConnectionLimit;
+  const qint64 share = pressure / TPreviewServer::TcpMemoryShare;
+  const qint64 unfinished = qint64(Unfinished) * 2 * (SmallAnswerLimit + qint64(ConnectionMemory));
+  const qint64 each = 2 * qint64(TPreviewServer::SendBufferBytes);
+  return static_cast<int>(std::clamp<qint64>((share - unfinished) / each, 1, TPreviewServer::ConnectionLimit));
 }
 
 // A listening socket on every address at Port (0: a free port), or -1 with
@@ -1185,10 +1216,14 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
       MHD_OPTION_NOTIFY_COMPLETED, &TImpl::OnCompleted, impl, MHD_OPTION_UNESCAPE_CALLBACK, &TImpl::KeepTargetAsSent,
       impl, MHD_OPTION_URI_LOG_CALLBACK, &TImpl::OnTarget, impl, MHD_OPTION_END);
   TPreviewConnections::TLimits limits = OWN::DescriptorLimits(threads);
-  limits.Connections = ConnectionLimit;
+  limits.Connections = OWN::ConnectionsForTcpMemory(limits.Unfinished);
   limits.HeadDeadline = std::chrono::seconds(HeadDeadlineSeconds);
   limits.Stall = std::chrono::seconds(StalledAnswerSeconds);
   const auto handOver = [impl](int Fd, const sockaddr* Address, unsigned Size) {
+    // A buffer of its own, not one the system grows for a fast link: what
+    // a client that takes nothing pins stays within the connection's share.
+    const int buffer = SendBufferBytes;
+    ::setsockopt(Fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
     return MHD_add_connection(impl->FDaemon, Fd, Address, static_cast<socklen_t>(Size)) == MHD_YES;
   };
   const auto triage = [impl](int Fd) { return impl->TriageWithoutRoom(Fd); };
