@@ -894,8 +894,9 @@ TEST_F(PreviewServerProcessTest, AnAnswerUnderWayIsNeverCutToMakeRoom)
 // the crowd arrives and while it holds on and churns, no answer a client
 // is taking is cut short to make room, and every request of the crowd that
 // is sent whole and read is answered (its page, or 503 with Retry-After),
-// never closed without a word. Each seed ends with the heaviest crowd at
-// the smallest limit.
+// never closed without a word (a request is sent when its first bytes go
+// on a connection the server has not ended yet). Each seed ends with the
+// heaviest crowd at the smallest limit.
 TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated)
 {
   WriteBytes(FWww + QStringLiteral("/media/clip.bin"), Filled('c', 1024 * 1024));
@@ -984,7 +985,12 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
     const bool rest = !of.Late || since >= std::chrono::seconds(1);
     const std::string_view due =
         std::string_view(of.Request).substr(0, rest ? of.Request.size() : of.Request.size() / 2);
-    if (Member.Sent < due.size())
+    // A connection the server ended before any of the request went on it
+    // (it gives the place of a client that has sent nothing to one whose
+    // request has come) carries none: its client asks again on a new one,
+    // as a browser does when a connection is closed before its first
+    // request. One ended with its head under way sends the rest, and counts.
+    if (Member.Sent < due.size() && (Member.Sent > 0 || !Member.Client->Poll()))
       Member.Sent += Member.Client->Send(due.substr(Member.Sent));
     Member.Whole = Member.Sent == of.Request.size();
     if (Member.Whole && of.Late) {
@@ -1024,6 +1030,15 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       // Answers cut short, and requests left unanswered, of each kind.
       std::vector<int> cutOf(kinds.size());
       std::vector<int> unansweredOf(kinds.size());
+      // Of those unanswered, those whose system sent bytes again that the
+      // server's system had dropped (its handshake's or its request's), as
+      // it does while the server's listen queue is full.
+      std::vector<int> droppedOf(kinds.size());
+      const auto unanswered = [&](const TMember& Member) {
+        ++unansweredOf[Member.Kind];
+        if (Member.Client->Resent() > 0)
+          ++droppedOf[Member.Kind];
+      };
       outOfTime = 0;
       {
         TProber arrival(port, FIndex.toStdString());
@@ -1055,7 +1070,7 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
             if (ended && taken < client.Received().size())
               ++cutOf[Member.Kind];
             if (ended && client.Received().empty() && !Member.Answered && Member.Whole)
-              ++unansweredOf[Member.Kind];
+              unanswered(Member);
             const bool closing = client.Received().substr(0, taken).find("Connection: close\r\n") != std::string::npos;
             client.Forget(taken);
             Member.Answered = Member.Answered || answers > 0;
@@ -1100,13 +1115,13 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
             EndOfWholeAnswers(Member->Client->Received(), 0, &answers);
             whole += answers;
             if (answers == 0 && ended)
-              ++unansweredOf[Member->Kind];
+              unanswered(*Member);
             return answers > 0 || ended;
           });
           std::this_thread::sleep_until(ticked + std::chrono::milliseconds(20));
         }
         for (const TMember* member : waiting)
-          ++unansweredOf[member->Kind];
+          unanswered(*member);
       }
       // A server that answers no reader at all cuts nothing either.
       EXPECT_GT(whole, 0) << "no reader of the crowd got a whole answer";
@@ -1121,7 +1136,8 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       };
       EXPECT_EQ(all(cutOf), 0) << "answers cut short, beside " << whole << " whole ones; of each kind: " << ofEach(cutOf);
       EXPECT_EQ(all(unansweredOf), 0) << "requests closed unanswered, beside " << whole
-                                      << " whole answers; of each kind: " << ofEach(unansweredOf) << "(" << outOfTime
+                                      << " whole answers; of each kind: " << ofEach(unansweredOf)
+                                      << "(dropped by the server's system: " << ofEach(droppedOf) << "); (" << outOfTime
                                       << " late heads this test sent after their deadline, not counted)";
       EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "after the crowd";
       ExpectTheEnvironmentKeepsItsDescriptors(host, limit);

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <random>
 #include <string>
@@ -180,6 +181,16 @@ public:
   TClientSocket& operator=(const TClientSocket&) = delete;
 
   bool Connected() const { return FConnected; }
+  // Times this side sent again what was not acknowledged, its handshake
+  // included, as the system counts them: on the loopback, bytes the other
+  // side's system dropped, as it does while its listen queue is full.
+  unsigned Resent() const
+  {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    return ::getsockopt(FSock, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 ? info.tcpi_total_retrans : 0;
+  }
+
   bool Ended() const { return FEnded; }
   const std::string& Received() const { return FReceived; }
 
