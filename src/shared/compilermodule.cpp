@@ -219,6 +219,8 @@ void TCompilerModule::CompileApp()
 
   // The before-build command is waited for and may still change the output's
   // app.js and applangs.js: the two templates are read only once it is done.
+  if (!BuildCommandsPass(App))
+    return;
   RunBeforeBuildCommand(App);
   if (RunMustStop())
     return;

@@ -376,7 +376,7 @@ private:
 
   // ---- Option values (compilermodule_build.cpp) ----
   // The platform files about to be written for Target.
-  enum class TOptionTarget { Cordova, Capacitor, Extension };
+  enum class TOptionTarget { Cordova, Capacitor, Extension, ProWebApp };
   // True when every option value those files carry passes its platform's
   // rule (TOptionRules); otherwise each broken rule is reported (once per
   // run, though two targets share a value) and the run fails: no platform
@@ -387,20 +387,16 @@ private:
   void ReportOptionProblem(const QString& Msg);
 
   // ---- Build commands (compilermodule_build.cpp) ----
-  // Word with every "$APP_PATH$" and "$OUTPUT_DIR$" (any case) replaced.
-  QString ExpandBuildCommand(const QString& Word) const;
-  // Where a marker may stand, the one rule every build command passes: a
-  // word of Command that holds a marker beside anything but the text of a
-  // path (a blank, a quote, "$", ";" ...) is a script some program may run,
-  // with the path pasted into its code; the refusal names the safe forms.
-  // Empty when Word may be run.
-  static QString BuildCommandWordProblem(const QString& Command, const QString& Word);
+  // True when both build commands of App may run (TBuildCommand::Problem),
+  // or none runs in this mode; otherwise each refused command is a fatal
+  // error naming why, before anything of the build starts.
+  bool BuildCommandsPass(pugi::xml_node App);
   // Runs one build command, its line split into a program and arguments
-  // without a command interpreter (TStrUtils::SplitCommandLine) and the
-  // markers replaced within each word, so a path is one argument whatever
-  // it holds; the paths also reach it as the environment variables APP_PATH
-  // and OUTPUT_DIR. Waits for it, reporting each line it prints as a status
-  // as it comes; a cancel ends it.
+  // without a command interpreter (TBuildCommand::Words) and the markers
+  // replaced within each word, so a path is one argument whatever it holds;
+  // the paths also reach it as the environment variables APP_PATH and
+  // OUTPUT_DIR. Waits for it, reporting each line it prints as a status as
+  // it comes; a cancel ends it. Only after BuildCommandsPass.
   void RunBuildCommand(pugi::xml_node App, const char* ElementName, const QString& StatusText);
 
   // ---- Themes, app files and folders (compilermodule_files.cpp) ----
@@ -530,7 +526,7 @@ private:
   // The option problems reported in this run (ReportOptionProblem).
   QSet<QString> FReportedOptions;
   // OptionsPass's answer per target in this run (index: the target).
-  std::array<std::optional<bool>, 3> FOptionsPassed;
+  std::array<std::optional<bool>, 4> FOptionsPassed;
   // The output files ReplaceInOutputFile filled in this run, by relative
   // path: the file as first read (the template) with the values given so
   // far, and the text the last fill wrote, as it reads back. A file found

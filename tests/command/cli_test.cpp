@@ -410,9 +410,27 @@ TEST_F(CliCompile, ABuildCommandGetsThePathsAsDataInAFolderNamedLikeCode)
   ASSERT_TRUE(Refused.Finished);
   EXPECT_EQ(Refused.ExitCode, 1) << Describe(Refused).toStdString();
   ExpectOutcome(Refused, QStringLiteral("Failed."));
-  EXPECT_TRUE(Refused.Out.contains(QStringLiteral("the marker $APP_PATH$ stands inside the word"))) << Describe(Refused).toStdString();
+  EXPECT_TRUE(Refused.Out.contains(QStringLiteral("the marker $APP_PATH$ stands in the script that sh runs as code")))
+    << Describe(Refused).toStdString();
   EXPECT_TRUE(Refused.Out.contains(QStringLiteral("(\"$APP_PATH\" in a shell script)"))) << Describe(Refused).toStdString();
   EXPECT_FALSE(QFileInfo::exists(Seen + QStringLiteral("/env")));
+
+  // The path as a shell's whole script, in the after-build command: refused
+  // before the before-build command starts, and nothing of the folder's
+  // name runs.
+  ReplaceInFile(Project, "\"$0/env\" $APP_PATH$; printf", "\"$0/env\"; printf");
+  ReplaceInFile(Project, "<App>", "<App><AfterBuild>sh -c $APP_PATH$</AfterBuild>");
+  const TRun Script = RunCli({Project});
+  ASSERT_TRUE(Script.Finished);
+  EXPECT_EQ(Script.ExitCode, 1) << Describe(Script).toStdString();
+  EXPECT_TRUE(Script.Out.contains(QStringLiteral("The build command \"sh -c $APP_PATH$\" can't be run: the marker "
+                                                 "$APP_PATH$ stands in the script that sh runs as code")))
+    << Describe(Script).toStdString();
+  EXPECT_FALSE(Script.Out.contains(QStringLiteral("Launching before build configured executable")));
+  EXPECT_FALSE(QFileInfo::exists(Seen + QStringLiteral("/env")));
+  for (const QString& Where : {FDir.path(), Folder})
+    for (const char* File : {"/ran", "/ran2", "/ran3"})
+      EXPECT_FALSE(QFileInfo::exists(Where + QLatin1String(File))) << Where.toStdString() << File;
 }
 
 TEST_F(CliCompile, AViewNestingThirtyThousandContainersIsRefusedNamingIt)
