@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 
 namespace Vantaro::Shared {
 
@@ -79,16 +80,16 @@ QString TLanguagesCompiler::SidebarLines(const QString& Header, const QString& I
   return Text;
 }
 
-QString TLanguagesCompiler::CheckedSidebarItems(const QString& Items, const QString& LanguageName)
+QString TLanguagesCompiler::CheckedSidebarItems(const QString& Items, const QString& LanguageName, const QString& Code)
 {
   if (TCompilerText::Trim(Items).isEmpty())
     return Items;
-  const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Items);
+  const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Items, M.ValueNames());
   if (Problem.IsEmpty())
-    return Items;
-  ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" sidebar items do not parse, line %d: %s. They are left "
+    return TJavascriptValue::Written(Items, Code, QStringLiteral("sidebar.items"));
+  ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" sidebar items are refused: their value %s. They are left "
                                                 "out.")),
-                       {LanguageName, Problem.Line, Problem.Message}));
+                       {LanguageName, TJavascriptValue::Reason(Problem)}));
   return QString();
 }
 
@@ -165,19 +166,17 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
         {ResourceName}));
       continue;
     }
-    QString Value = TCompilerText::Trim(TCompilerXml::ReadCData(Resource, "Value"));
+    const QString Value = TJavascriptValue::OwnValue(TCompilerXml::ReadCData(Resource, "Value"));
     M.DoStatusEx(Format(QStringLiteral("Preparing the \"%s\" app resource"), {ResourceName}));
-    if (Value.isEmpty())
-      Value = QStringLiteral("\"\"");
-    // A value is a JavaScript value written as it stands: one that does not
-    // parse would stop applangs.js, and every language of the app with it.
-    if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value); !Problem.IsEmpty()) {
-      ReportLeftOut(Format(Translate(QStringLiteral("The value of the resource \"%s\" does not parse, line %d: %s. The "
-                                                    "resource is left out.")),
-                           {ResourceName, Problem.Line, Problem.Message}));
+    // A value is a JavaScript expression: one that does not parse would stop
+    // applangs.js, and every language of the app with it.
+    if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value, M.ValueNames()); !Problem.IsEmpty()) {
+      ReportLeftOut(Format(Translate(QStringLiteral("The value of the resource \"%s\" %s. The resource is left out.")),
+                           {ResourceName, TJavascriptValue::Reason(Problem)}));
       continue;
     }
-    Text += Format(QStringLiteral("\r    %s: %s,"), {ResourceName, Value});
+    Text += Format(QStringLiteral("\r    %s: %s,"),
+                   {ResourceName, TJavascriptValue::Written(Value, Code, QStringLiteral("resources.") + ResourceName)});
   }
   OWN::ChopComma(Text);
   Text += QStringLiteral("\r  },");
@@ -187,7 +186,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
   Text += QStringLiteral("\r  sidebar: {");
   Text += SidebarLines(Quoted(TCompilerXml::ReadText(Sidebar, "Header")),
                        Quoted(TCompilerXml::ReadText(Sidebar, "Image")),
-                       CheckedSidebarItems(TCompilerXml::ReadCData(Sidebar, "Items"), Name), true);
+                       CheckedSidebarItems(TCompilerXml::ReadCData(Sidebar, "Items"), Name, Code), true);
   Text += QStringLiteral("\r  }");
   Text += OWN::EntryEnd(Code);
 
@@ -270,12 +269,13 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
       // A blank value would leave nothing after the colon.
       if (TCompilerText::Trim(Value).isEmpty())
         break;
-      if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value); !Problem.IsEmpty())
-        ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" translation of the resource \"%s\" does not parse, "
-                                                      "line %d: %s. The translation is left out.")),
-                             {Name, ResourceName, Problem.Line, Problem.Message}));
+      if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value, M.ValueNames()); !Problem.IsEmpty())
+        ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" translation of the resource \"%s\" %s. The "
+                                                      "translation is left out.")),
+                             {Name, ResourceName, TJavascriptValue::Reason(Problem)}));
       else
-        Text += Format(QStringLiteral("\r    %s: %s,"), {ResourceName, Value});
+        Text += Format(QStringLiteral("\r    %s: %s,"),
+                       {ResourceName, TJavascriptValue::Written(Value, Code, QStringLiteral("resources.") + ResourceName)});
       break;
     }
   }
@@ -295,7 +295,7 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
       continue;
     Text += SidebarLines(Quoted(TCompilerXml::ReadText(Sidebar, "Header")),
                          Quoted(TCompilerXml::ReadText(Sidebar, "Image")),
-                         CheckedSidebarItems(TCompilerXml::ReadCData(Sidebar, "Items"), Name), false);
+                         CheckedSidebarItems(TCompilerXml::ReadCData(Sidebar, "Items"), Name, Code), false);
     break;
   }
   Text += QStringLiteral("\r  },");
@@ -377,12 +377,14 @@ QString TLanguagesCompiler::GetUnitsTranslations(const char* ListPath, const QSt
       FIncomplete = true;
       continue;
     }
-    Text += GetViewTranslations(View, Code);
+    Text += GetViewTranslations(View, Code, std::strcmp(ListPath, "//Vantaro/App/Frames/Frame") == 0
+                                              ? QStringLiteral("frames")
+                                              : QStringLiteral("views"));
   }
   return Text;
 }
 
-QString TLanguagesCompiler::GetViewTranslations(const pugi::xml_node& View, const QString& Code)
+QString TLanguagesCompiler::GetViewTranslations(const pugi::xml_node& View, const QString& Code, const QString& Kind)
 {
   QString Text = CR;
   const QString ViewName = TCompilerXml::ReadText(View, "Name");
@@ -394,6 +396,7 @@ QString TLanguagesCompiler::GetViewTranslations(const pugi::xml_node& View, cons
     return Text;
   }
   Text += Format(QStringLiteral("\r    %s: {"), {ViewName});
+  FUnitPath = Kind + QLatin1Char('.') + ViewName;
   for (const pugi::xml_node& Control : TCompilerXml::SelectNodes(View, "Controls/Control")) {
     const QString Name = TCompilerXml::ReadText(Control, "Name");
     // A control without a name has no member (and neither have the children
@@ -453,14 +456,14 @@ void TLanguagesCompiler::AddControlTranslations(const pugi::xml_node& Control, c
       // A blank value would leave nothing after the colon.
       if (TCompilerText::Trim(Value).isEmpty())
         continue;
-      if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value); !Problem.IsEmpty()) {
+      if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value, M.ValueNames()); !Problem.IsEmpty()) {
         ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" translation of the property \"%s\" of the control "
-                                                      "\"%s\" in \"%s\" does not parse, line %d: %s. The translation "
-                                                      "is left out.")),
-                             {Code, Key, Name, ViewName, Problem.Line, Problem.Message}));
+                                                      "\"%s\" in \"%s\" %s. The translation is left out.")),
+                             {Code, Key, Name, ViewName, TJavascriptValue::Reason(Problem)}));
         continue;
       }
-      Text += Format(QStringLiteral("\r        %s: %s,"), {Key, Value});
+      const QString Path = FUnitPath + QLatin1Char('.') + Name + QLatin1Char('.') + Key;
+      Text += Format(QStringLiteral("\r        %s: %s,"), {Key, TJavascriptValue::Written(Value, Code, Path)});
     }
   }
   OWN::ChopComma(Text);
