@@ -45,6 +45,15 @@ QString EntryEnd(const QString& Code)
   return Format(QStringLiteral("\r};\r// End of appLangs[\"%s\"] = {"), {Quoted(Code)});
 }
 
+// The key of a cached entry: the sources it is made of (none when Sources
+// is empty) and the rule its values were written by, so that an entry an
+// earlier rule wrote (a value written bare, which took the file down when
+// it threw, or more than one expression) is built again.
+QByteArray EntryKey(const QByteArray& Sources)
+{
+  return Sources.isEmpty() ? Sources : QByteArrayLiteral("guarded-values ") + Sources;
+}
+
 QString LanguageMember(const QString& Name)
 {
   return Format(QStringLiteral("\r\r  language: {\r    name: \"%s\"\r  },"), {Quoted(Name)});
@@ -140,7 +149,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
   // The cached entry is made of the project file alone; the text before it
   // is the output's applangs.js as this run read it (the template's, or
   // what the before-build command made of it).
-  if (QString Cached; TCompilerCache::ReadCacheFragment(*M.FDoor, CachePath, M.FProjectFileKey, Cached)) {
+  if (QString Cached; TCompilerCache::ReadCacheFragment(*M.FDoor, CachePath, OWN::EntryKey(M.FProjectFileKey), Cached)) {
     M.FAppLangsJavascript += Cached;
     return;
   }
@@ -192,7 +201,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
 
   M.FAppLangsJavascript += Text;
   if (!FIncomplete)
-    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, Text, M.FProjectFileKey);
+    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, Text, OWN::EntryKey(M.FProjectFileKey));
 }
 
 // ---- Translation languages ----------------------------------------------------------
@@ -335,7 +344,7 @@ QByteArray TLanguagesCompiler::TranslationsKey()
         return QByteArray();
       Key += ' ' + UnitName.toUtf8() + '=' + FileKey;
     }
-  return Key.startsWith(' ') ? QByteArray() : Key;
+  return Key.startsWith(' ') ? QByteArray() : OWN::EntryKey(Key);
 }
 
 QStringList TLanguagesCompiler::ReadableUnitNames(const char* ListPath) const

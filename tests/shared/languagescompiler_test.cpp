@@ -294,6 +294,25 @@ TEST_F(LanguagesCompilerTest, AValueIsOneExpressionReadingDefinedNamesAndCostsIt
   EXPECT_TRUE(Node.Ok) << Node.Output.toStdString();
 }
 
+// An entry that a compiler of the earlier rule cached (its values written
+// bare, where one that throws took the whole file down) is no entry of this
+// rule: it is built again, although the project did not change.
+TEST_F(LanguagesCompilerTest, AnEntryCachedByTheEarlierRuleIsBuiltAgain)
+{
+  AppPath = WriteProject(Dir(), QStringLiteral("<Resources><Resource><Name>boom</Name><Value><![CDATA[null.x]]></Value>"
+                                               "</Resource></Resources>"));
+  ASSERT_TRUE(Run().Success);
+  const QByteArray Guarded = "KovApp.languageValue(\"en\", \"resources.boom\", () => (null.x))";
+  const QString Entry = Cache(QStringLiteral("en_language.js"));
+  QByteArray Bytes = ReadBytes(Entry);
+  ASSERT_TRUE(Bytes.contains(Guarded));
+  // Its key as the earlier rule wrote it: the sources alone.
+  WriteBytes(Entry, Bytes.replace("guarded-values ", "").replace(Guarded, "null.x"));
+  const TCompileRecord Record = Run();
+  EXPECT_TRUE(Record.HasStatus(QStringLiteral("Preparing app resources")));
+  EXPECT_TRUE(AppLangs().contains(QString::fromUtf8(Guarded)));
+}
+
 TEST_F(LanguagesCompilerTest, ATranslationWithACodeAlreadyUsedIsLeftOut)
 {
   AppPath = WriteProject(Dir(), QStringLiteral("<Translations><Language><Code>en</Code><Name>Also English</Name>"
