@@ -35,7 +35,8 @@ public:
                                        const std::function<TScriptProblem(const QString&)>& Parse = {});
   // What Problem says of a value, after its subject ("This value ...", "The
   // value of the resource \"x\" ..."): "does not parse, line 1, column 4:
-  // ..." or "reads \"Hello\", a name nothing defines, ...", translated.
+  // ..." or "reads the name Hello, which nothing defines (line 1, column
+  // 1): ...", translated.
   static QString Reason(const TScriptProblem& Problem);
   // The own language's value of a resource as the compiler reads the
   // project's text: without the blanks around it, an empty text two quotes.

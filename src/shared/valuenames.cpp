@@ -23,20 +23,27 @@ using TToken = TScriptTokens::TToken;
 // names, and more.
 void AddWords(const QString& Text, QSet<QString>& Names)
 {
-  QString Word;
-  for (const uint C : Text.toUcs4()) {
-    const bool Start = C == U'$' || C == U'_' || TTargetIdentifiers::IsStart(char32_t(C));
-    if (Word.isEmpty() ? Start : (Start || TTargetIdentifiers::IsPart(char32_t(C)))) {
-      const char32_t One[] = {char32_t(C)};
-      Word += QString::fromUcs4(One, 1);
-      continue;
+  qsizetype Start = -1;
+  for (qsizetype I = 0; I <= Text.size();) {
+    char32_t C = 0;
+    qsizetype Units = 1;
+    if (I < Text.size()) {
+      C = Text.at(I).unicode();
+      if (Text.at(I).isHighSurrogate() && I + 1 < Text.size() && Text.at(I + 1).isLowSurrogate()) {
+        C = QChar::surrogateToUcs4(Text.at(I), Text.at(I + 1));
+        Units = 2;
+      }
     }
-    if (!Word.isEmpty())
-      Names.insert(Word);
-    Word.clear();
+    const bool First = C == U'$' || C == U'_' || TTargetIdentifiers::IsStart(C);
+    if (Start < 0 ? First : (First || TTargetIdentifiers::IsPart(C))) {
+      if (Start < 0)
+        Start = I;
+    } else if (Start >= 0) {
+      Names.insert(Text.mid(Start, I - Start));
+      Start = -1;
+    }
+    I += Units;
   }
-  if (!Word.isEmpty())
-    Names.insert(Word);
 }
 
 // The words of the file at Path into Names; false when its text can't be
@@ -61,8 +68,7 @@ class TReader
 public:
   explicit TReader(const QString& Value) : S(Value)
   {
-    for (const TToken& Token : TScriptTokens::Read(Value))
-      Code.push_back(Token);
+    Code = TScriptTokens::Read(Value);
     Match.assign(Code.size(), Code.size());
     std::vector<size_t> Open;
     for (size_t I = 0; I < Code.size(); ++I) {
