@@ -168,7 +168,9 @@ QString GeneratedBody(TGeneratorRandom& R, bool Broken, int& Fresh)
 }
 
 // A generated value: an expression a person writes, or one with a drawn
-// name, or, when Broken, what does not parse in its place or leaves it.
+// name as a key, or, when Broken, what does not parse in its place or
+// leaves it. It reads no name that nothing defines: such a value parses
+// and is refused all the same, which CompiledValues holds to Chromium.
 QString GeneratedValue(TGeneratorRandom& R, bool Broken, int& Fresh)
 {
   static const char* const Good[] = {
