@@ -206,6 +206,7 @@ void TCompilerModule::CompileApp()
   FOptionsPassed = {};
   FParsedBefore.reset();
   FParsedNow.clear();
+  FValueNames.reset();
   FFilledOutputs.clear();
   FScale = TCompilerXml::ReadBoolean(App, "Scale", true);
   FAppWidth = TCompilerXml::ReadInteger(App, "Width", 320);

@@ -4,6 +4,7 @@
 #include "shared/inputdoor.h"
 #include "shared/sysutils.h"
 #include "shared/templatefill.h"
+#include "shared/valuenames.h"
 
 #include <QHash>
 #include <QSet>
@@ -337,6 +338,10 @@ private:
   // again. The pieces that parsed are kept in the cache (ParsedScriptsName).
   TScriptProblem CheckAppFunctionBody(const QStringList& Params, const QString& Prelude, const QString& Body);
   TScriptProblem CheckAppMemberValue(const QString& Value);
+  // The names a value of the language table may read when the app loads
+  // (TValueNames), the app's part read from the project at its first need
+  // in the run.
+  const TValueNames& ValueNames();
   // Keeps the pieces that parsed in this run for the next one, when they
   // are not what the cache holds already.
   void KeepParsedAppScripts();
@@ -523,6 +528,7 @@ private:
   // check of a run) and in this run (CheckAppFunctionBody).
   std::optional<QSet<QString>> FParsedBefore;
   QSet<QString> FParsedNow;
+  std::optional<TValueNames> FValueNames;
   // The option problems reported in this run (ReportOptionProblem).
   QSet<QString> FReportedOptions;
   // OptionsPass's answer per target in this run (index: the target).

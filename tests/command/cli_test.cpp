@@ -957,13 +957,14 @@ TEST_F(CliCompile, ValuesInPiecesOrAsPlainTextCompileWholeUnderTheirOwnNames)
 
 TEST_F(CliCompile, AValueTypedByHandIsTakenWhenItParsesAsOneExpressionOnEveryPathIntoTheApp)
 {
-  // A value is written as it stands after "<key>: " in applangs.js, a
-  // JavaScript expression the app evaluates as it loads its languages: each
-  // path (the resource's own value, its translation, a control's translated
-  // property) asks the one value rule, which takes an expression that
-  // parses there, and only one (an AI answer is held to literals, which is
-  // the translation panel's business); the characters a string may hold
-  // pass.
+  // A value is written after "<key>: " in applangs.js, a JavaScript
+  // expression the app evaluates as it loads its languages: each path (the
+  // resource's own value, its translation, a control's translated property)
+  // asks the one value rule, which takes an expression that parses there,
+  // exactly one, reading no name nothing defines (an AI answer is held to
+  // literals, which is the translation panel's business); the characters a
+  // string may hold pass. A literal stands as it is, anything else inside
+  // the run-time's guard, which costs a value that fails itself alone.
   const struct
   {
     const char* Case;
@@ -976,7 +977,7 @@ TEST_F(CliCompile, AValueTypedByHandIsTakenWhenItParsesAsOneExpressionOnEveryPat
     {"a template without substitutions", "`a \\` b`", true},
     {"an array of texts", "[\"a\", 'b']", true},
     {"texts joined", "\"a\" + \"b\"", true},
-    {"a word without quotes (a global of the app)", "Hola", true},
+    {"a name the page defines", "navigator.language", true},
     {"a call", "alert(1)", true},
     {"an assignment", "window.x = \"y\"", true},
     {"a template with a substitution", "`${alert(1)}`", true},
@@ -984,6 +985,8 @@ TEST_F(CliCompile, AValueTypedByHandIsTakenWhenItParsesAsOneExpressionOnEveryPat
     {"a cut string", "\"Hola", false},
     {"a line comment after the value", "\"a\" // b", false},
     {"two values", "\"a\", \"b\"", false},
+    {"a value and a member", "\"x\", ...{r0: \"o\"}", false},
+    {"a word without quotes", "Hola", false},
   };
   const auto Translations = [](const QString& Folder) {
     ReplaceInFile(Folder + QStringLiteral("/Hello.kov"), "<Translations />",
@@ -1011,7 +1014,9 @@ TEST_F(CliCompile, AValueTypedByHandIsTakenWhenItParsesAsOneExpressionOnEveryPat
     const bool Translated = run.Out.contains(QStringLiteral("The \"Espa\u00f1ol\" translation of the resource ") + Name);
     EXPECT_EQ(Own, !Values[I].Compiles) << Describe(run).toStdString();
     EXPECT_EQ(Translated, !Values[I].Compiles) << Describe(run).toStdString();
-    EXPECT_EQ(Langs.count(QByteArray("r" + QByteArray::number(I) + ": " + Values[I].Value)),
+    const QByteArray Key = "r" + QByteArray::number(I);
+    EXPECT_EQ(Langs.count(QByteArray(Key + ": " + Values[I].Value)) +
+                Langs.count(QByteArray("\"resources." + Key + "\", () => (" + Values[I].Value + "))")),
               Values[I].Compiles ? 2 : 0)
       << Langs.toStdString();
   }

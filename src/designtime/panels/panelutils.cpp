@@ -51,16 +51,45 @@ void TPanelUtils::ShowProblem(QLabel* Label, QWidget* Field, const QString& Prob
     Field->setAccessibleDescription(Problem);
 }
 
-void TPanelUtils::ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor)
+void TPanelUtils::ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor, const TAppModule* App, bool OwnValue)
 {
-  const QString text = TVclUtils::EditorText(Editor);
+  // The text as the project keeps it and the compiler reads it: a
+  // resource's value without the blanks around it (a line comment then
+  // ends it), a translation as typed.
+  const QString typed = TVclUtils::EditorText(Editor);
+  const QString text = OwnValue ? Shared::TJavascriptValue::OwnValue(typed.trimmed()) : typed;
   QString problem;
-  if (!text.trimmed().isEmpty())
-    if (const Shared::TScriptProblem found = Shared::TJavascriptValue::WrittenProblem(text); !found.IsEmpty())
-      problem = Shared::Format(Shared::Translate(QStringLiteral("This value does not parse, line %d: %s. The compile "
-                                                                "fails on it, and the app it writes goes without it.")),
-                               {found.Line, found.Message});
+  if (!typed.trimmed().isEmpty())
+    if (const Shared::TScriptProblem found = Shared::TJavascriptValue::WrittenProblem(text, ValueNames(App));
+        !found.IsEmpty())
+      problem = Shared::Format(Shared::Translate(QStringLiteral("This value %s. The compile fails on it, and the app it "
+                                                                "writes goes without it.")),
+                               {Shared::TJavascriptValue::Reason(found)});
   ShowProblem(Label, Editor, problem);
+}
+
+Shared::TValueNames TPanelUtils::ValueNames(const TAppModule* App)
+{
+  if (!App)
+    return Shared::TValueNames();
+  return Shared::TValueNames([App] {
+    Shared::TValueNames::TApp names;
+    names.ProjectFilePath = App->FilePath();
+    names.PluginIds = App->IncludedAppPlugins;
+    for (const auto& function : App->AppFunctions)
+      names.FunctionNames.append(function->Name);
+    for (const Shared::TAppJavaScriptDefinition& script : App->ScriptFiles)
+      names.ScriptPaths.append(script.Path);
+    for (const auto& resource : App->AppResources) {
+      names.Values.append(resource->Value);
+      for (const auto& translation : resource->Languages)
+        names.Values.append(translation->Value);
+    }
+    names.Values.append(App->SidebarItems);
+    for (const auto& sidebar : App->SidebarLanguages.Languages)
+      names.Values.append(sidebar->Items);
+    return names;
+  });
 }
 
 bool TPanelUtils::IsIdentifier(const QString& Text)

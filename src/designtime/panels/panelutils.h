@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designtime/widgets/filteredit.h"
+#include "shared/valuenames.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,11 +37,16 @@ public:
   // technology as Field's accessible description, which is cleared with it:
   // the field must never keep describing a problem the label no longer shows.
   static void ShowProblem(QLabel* Label, QWidget* Field, const QString& Problem);
-  // Says under Editor why its text, a value the compiler writes as it stands
-  // into the app's script (a resource's value, a translation), fails the
-  // compile, by the rule every path into the app asks
-  // (TJavascriptValue::WrittenProblem); a blank text says nothing.
-  static void ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor);
+  // Says under Editor why its text, a value the compiler writes into the
+  // app's script (a resource's value, a translation), fails the compile, by
+  // the rule every path into the app asks (TJavascriptValue::WrittenProblem)
+  // and with the names App defines; the text is judged as the project keeps
+  // it: OwnValue for a resource's value in the app's own language (stored
+  // without the blanks around it), else as typed. A blank text says nothing.
+  static void ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor, const TAppModule* App, bool OwnValue);
+  // The names a value of App may read when the app loads (its part read
+  // from App at the first name the page does not define).
+  static Shared::TValueNames ValueNames(const TAppModule* App);
   // Names (letter case ignored) holds Name at another index than Except.
   static bool NameTaken(const QStringList& Names, const QString& Name, int Except = -1);
 
