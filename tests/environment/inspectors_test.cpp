@@ -572,6 +572,13 @@ TEST_F(InspectorsTest, RenamesAreCheckedWithTheirMessagesAndBooked)
   EXPECT_EQ(Host->AppControlStyleDockPanel()->Caption(), QStringLiteral("buyButton Style"));
   EXPECT_NE(SavedView(View1)->Controls.GetControlByName(QStringLiteral("buyButton")), nullptr);
 
+  // Letters of any script, as the compiler takes them.
+  for (const char* Name : {"käufer", "名前"}) {
+    TypeInto(Props(), QStringLiteral("Name"), QString::fromUtf8(Name));
+    ASSERT_TRUE(WaitUntil([&] { return Button->Name() == QString::fromUtf8(Name); })) << Name;
+  }
+  EXPECT_NE(SavedView(View1)->Controls.GetControlByName(QString::fromUtf8("名前")), nullptr);
+
   // The app's name.
   Host->InspectObject(nullptr);
   TypeInto(Props(), QStringLiteral("AppName"), QStringLiteral(" ab "));

@@ -1,7 +1,6 @@
 #include "designtime/panels/panelutils.h"
 
 #include "designtime/ai/codegenpanel.h"
-#include "designtime/controls/controlnames.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/compilecache.h"
@@ -94,7 +93,14 @@ Shared::TValueNames TPanelUtils::ValueNames(const TAppModule* App)
 
 bool TPanelUtils::IsIdentifier(const QString& Text)
 {
-  return TControlNames::IsValidName(Text);
+  if (Text.isEmpty() || Text.at(0).isDigit())
+    return false;
+  for (const QChar C : Text) {
+    const char16_t U = C.unicode();
+    if (!((U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z') || (U >= u'0' && U <= u'9') || U == u'_'))
+      return false;
+  }
+  return true;
 }
 
 bool TPanelUtils::NameTaken(const QStringList& Names, const QString& Name, int Except)

@@ -25,7 +25,10 @@ class TPanelUtils
 public:
   TPanelUtils() = delete;
 
-  // Letters A-Z and a-z, digits and underscores, not starting with a digit.
+  // Letters A-Z and a-z, digits and underscores, not starting with a digit:
+  // the names the panels' dialogs take for functions, arguments, resources
+  // and language codes, stricter than the compiler's rule. (Views, frames
+  // and controls are named by the compiler's rule alone, TAppModule::NameProblem.)
   static bool IsIdentifier(const QString& Text);
   // A path stored as typed, never copied: app-relative or an URL.
   static bool IsReference(const QString& Path);
