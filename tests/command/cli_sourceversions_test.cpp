@@ -562,7 +562,8 @@ TEST_F(CliSourceVersions, ASourceWrittenInTheSecondACompileReadItIsReadAgainOnAW
 // The generator's choices of a round: every kind of source once in an order
 // of the round's, then kinds at random (the icon excepted); each case
 // writes a new version of the source, or puts an earlier one back, with a
-// tool drawn from Tools.
+// tool drawn from Tools, and compiles; a part of them write a new version
+// once more right after that compile, and compile again.
 constexpr quint32 DefaultSeed = 20261216;
 constexpr int CasesPerRound = 12;
 
@@ -598,16 +599,28 @@ TEST_F(CliSourceVersions, EveryVersionOfEverySourceReachesTheAppGenerated)
       // The icon, whose every change makes the platforms' icons again, once.
       const int Kind = Case < KindCount ? Order.at(Case) : Random.Below(KindCount - 1);
       const TTool& Tool = Tools[Random.Below(qsizetype(std::size(Tools)))];
-      // An earlier version put back, or a new one.
+      // An earlier version put back, or a new one; and a part of the cases
+      // write the source once more right after the compile that read it
+      // (on whole seconds, begun early in a second: in the second it was
+      // read).
       QList<int> Earlier = Project.Versions(Kind);
       Earlier.removeAll(Project.Version(Kind));
       const int Version = !Earlier.isEmpty() && Random.Chance(40) ? Random.Pick(Earlier)
                                                                    : Project.Versions(Kind).last() + 1;
-      Done.append(U("%1: version %2 of the %3, %4").arg(Case).arg(Version).arg(U(Kinds[Kind].Name), U(Tool.Name)));
-      ASSERT_EQ(WriteVersion(Project, Kind, Version, Tool, FWork.path()).toStdString(), "")
-        << Done.join(U("\n")).toStdString();
-      const TRun Run = Project.Compile();
-      ASSERT_EQ(Run.ExitCode, 0) << Done.join(U("\n")).toStdString() << "\n" << Describe(Run).toStdString();
+      const bool Twice = Random.Chance(35);
+      if (Twice && OnDisk)
+        QThread::msleep(quint64(1020 - QDateTime::currentMSecsSinceEpoch() % 1000));
+      QList<int> Versions{Version};
+      if (Twice)
+        Versions.append(std::max(Version, Project.Versions(Kind).last()) + 1);
+      TRun Run;
+      for (const int Next : Versions) {
+        Done.append(U("%1: version %2 of the %3, %4").arg(Case).arg(Next).arg(U(Kinds[Kind].Name), U(Tool.Name)));
+        ASSERT_EQ(WriteVersion(Project, Kind, Next, Tool, FWork.path()).toStdString(), "")
+          << Done.join(U("\n")).toStdString();
+        Run = Project.Compile();
+        ASSERT_EQ(Run.ExitCode, 0) << Done.join(U("\n")).toStdString() << "\n" << Describe(Run).toStdString();
+      }
       // The icons are looked at when the icon changed, and at the end.
       const bool Last = Case == CasesPerRound - 1;
       EXPECT_EQ(Project.Lacks(&Kinds[Kind] == &IconKind || Last ? Icons : QStringList()).toStdString(), "")
