@@ -8,12 +8,12 @@
 // scripts, images and other files, the files of its folders, its theme
 // and its icon, in www and in both platform projects.
 #include "command/clitesting.h"
+#include "shared/compilertesting.h"
 #include "support/generatorseeds.h"
 #include "support/hangguard.h"
 #include "support/temphome.h"
 #include "support/testfiles.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -227,17 +227,10 @@ QColor ColourOf(const TKind& Kind, int Version)
   return QColor::fromHsv(Hue, 255, 230);
 }
 
-// A PNG stored without compression, so every version of a picture has as
-// many bytes as the others.
+// A picture of Colour with as many bytes as every other version.
 QByteArray PictureOf(const QColor& Colour)
 {
-  QImage Image(96, 96, QImage::Format_RGB32);
-  Image.fill(Colour);
-  QByteArray Bytes;
-  QBuffer Buffer(&Bytes);
-  Buffer.open(QIODevice::WriteOnly);
-  Image.save(&Buffer, "PNG", 100);
-  return Bytes;
+  return PngOf(Colour, 96, 100);
 }
 
 // Whether a picture file shows Colour at its centre (a resized solid

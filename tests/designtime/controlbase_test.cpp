@@ -12,10 +12,10 @@
 #include "designtime/controls/viewcontrols.h"
 #include "designtime/project/appmodule.h"
 #include "projecttesting.h"
+#include "shared/compilertesting.h"
 #include "shared/programconfig.h"
 #include "support/temphome.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -376,16 +376,7 @@ TEST(ControlLook, APictureWrittenAgainWithItsSizeAndTimeIsShownAsItIsNow)
   // as an editor that keeps times writes it, is another version.
   QTemporaryDir Work;
   const QString Path = Work.filePath(QStringLiteral("picture.png"));
-  const auto Picture = [](const QColor& Colour) {
-    QImage Image(4, 3, QImage::Format_RGB32);
-    Image.fill(Colour);
-    QByteArray Bytes;
-    QBuffer Buffer(&Bytes);
-    Buffer.open(QIODevice::WriteOnly);
-    // Stored without compression: every colour has as many bytes.
-    Image.save(&Buffer, "PNG", 100);
-    return Bytes;
-  };
+  const auto Picture = [](const QColor& Colour) { return PngOf(Colour, 4, 100); };
   ASSERT_EQ(Picture(Qt::red).size(), Picture(Qt::blue).size());
   WriteBytes(Path, Picture(Qt::red));
   TControlLook Look;
