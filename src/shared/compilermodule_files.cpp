@@ -60,7 +60,8 @@ bool TCompilerModule::FileIsUnchanged(const QString& SourcePath, const QString& 
   // reports a link that leads out.
   TInputDoor::TSource Source;
   TInputDoor::TLink Link;
-  return TInputDoor::Open(SourcePath, {ProjectFolder()}, Source, Link) == 0 && IsCurrentCopy(Source.Identity(), TargetPath);
+  return TInputDoor::Open(SourcePath, {ProjectFolder()}, Source, Link) == 0 &&
+         IsCurrentCopy(Source.Identity(), TargetPath);
 }
 
 QString TCompilerModule::WithoutTrailingSlash(QString Path)

@@ -220,11 +220,11 @@ QString Mark(const TKind& Kind, int Version)
 }
 
 // The colour of a picture's version: the icon's and the logo's apart, and
-// far apart from version to version.
+// ten versions of each far apart (a round makes fewer).
 QColor ColourOf(const TKind& Kind, int Version)
 {
-  const int Hue = (Version * 37) % 150 + (std::strcmp(Kind.Tag, "icon") == 0 ? 0 : 180);
-  return QColor::fromHsv(Hue, 255, 230);
+  const int Hue = (Version % 5) * 30 + (std::strcmp(Kind.Tag, "icon") == 0 ? 0 : 180);
+  return QColor::fromHsv(Hue, 255, (Version / 5) % 2 == 0 ? 240 : 140);
 }
 
 // A picture of Colour with as many bytes as every other version.
@@ -418,7 +418,8 @@ const TTool Tools[] = {
    }},
   {"written in place, then touch -d back to its time",
    [](const QString& Path, const QByteArray& Bytes, const struct stat& Old, const QString&) {
-     const QString Time = U("@%1.%2").arg(qint64(Old.st_mtim.tv_sec)).arg(qint64(Old.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'));
+     const QString Time =
+       U("@%1.%2").arg(qint64(Old.st_mtim.tv_sec)).arg(qint64(Old.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'));
      return InPlace(Path, Bytes) && Ran(U("touch"), {U("-m"), U("-d"), Time, Path});
    }},
   {"cp -p of a kept copy",
@@ -431,7 +432,8 @@ const TTool Tools[] = {
      const QString Copy = Kept(Path, Bytes, Old, Aside);
      const QString Archive = Aside + U("/kept.tar");
      return !Copy.isEmpty() &&
-            Ran(U("tar"), {U("--format=posix"), U("-cf"), Archive, U("-C"), QFileInfo(Copy).path(), QFileInfo(Copy).fileName()}) &&
+            Ran(U("tar"), {U("--format=posix"), U("-cf"), Archive, U("-C"), QFileInfo(Copy).path(),
+                           QFileInfo(Copy).fileName()}) &&
             Ran(U("tar"), {U("-xf"), Archive, U("-C"), QFileInfo(Path).path()});
    }},
   {"a new file with its times renamed over it, as rsync -a writes",
@@ -453,7 +455,11 @@ QString WriteVersion(TProject& Project, int Kind, int Version, const TTool& Tool
   if (::stat(QFile::encodeName(Path).constData(), &Old) != 0)
     return U("no ") + Path;
   if (Bytes.size() != Old.st_size)
-    return U("version %1 of %2 has %3 bytes where the last had %4").arg(Version).arg(Path).arg(Bytes.size()).arg(qint64(Old.st_size));
+    return U("version %1 of %2 has %3 bytes where the last had %4")
+      .arg(Version)
+      .arg(Path)
+      .arg(Bytes.size())
+      .arg(qint64(Old.st_size));
   if (!Tool.Write(Path, Bytes, Old, Aside))
     return U("%1 failed on %2").arg(U(Tool.Name), Path);
   struct stat New;
