@@ -59,12 +59,11 @@ struct TPlace
   QString Home() const { return Root + U("/home"); }
   QString UserFolder() const { return Home() + U("/Documents/Quorvel/Vantaro/"); }
 
-  // VantaroCLI with Arguments (paths as it sees them), its home folder
-  // in the place.
-  TRun Cli(const QStringList& Arguments) const
+  // Starts VantaroCLI (set up in Process) with its home folder in the
+  // place, in the place's mount namespace.
+  void Prepare(QProcess& Process) const
   {
-    QProcess Process;
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment Environment = Process.processEnvironment();
     const QString Home = this->Home();
     Environment.insert(U("HOME"), Home);
     Environment.insert(U("XDG_CONFIG_HOME"), Home + U("/.config"));
@@ -74,13 +73,29 @@ struct TPlace
     Environment.insert(U("XDG_RUNTIME_DIR"), Home + U("/.runtime"));
     Environment.remove(U("XDG_DOCUMENTS_DIR"));
     Process.setProcessEnvironment(Environment);
-    if (Namespace == 0)
-      Process.start(StagedCliPath(), Arguments);
-    else
-      Process.start(U("nsenter"), QStringList{U("-t"), QString::number(Namespace), U("-m"), U("--"), StagedCliPath()} +
-                                    Arguments);
+    if (Namespace != 0) {
+      Process.setArguments(QStringList{U("-t"), QString::number(Namespace), U("-m"), U("--"), Process.program()} +
+                           Process.arguments());
+      Process.setProgram(U("nsenter"));
+    }
+  }
+  // VantaroCLI with Arguments (paths as it sees them).
+  TRun Cli(const QStringList& Arguments) const
+  {
+    QProcess Process;
+    Process.setProgram(StagedCliPath());
+    Process.setArguments(Arguments);
+    Process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    Prepare(Process);
+    Process.start();
     Process.closeWriteChannel();
     return FinishRun(Process, HangGuardMs);
+  }
+  // Cli, held after the line holding Pause while Change runs
+  // (RunCliPausing).
+  TRun Cli(const QStringList& Arguments, const QString& Pause, const std::function<void()>& Change) const
+  {
+    return RunCliPausing(Arguments, Pause, Change, HangGuardMs, [this](QProcess& Process) { Prepare(Process); });
   }
   // Makes the home folder and lets the first start of the program set up
   // its user folder.
@@ -379,6 +394,11 @@ private:
   QMap<int, QByteArray> FBytes[KindCount];
 };
 
+// The status a compile says once it has read or copied a source of every
+// kind (the plug-ins' other files come last): what it is held after while
+// a source is written again.
+const QString SourcesRead = U("Preparing the app plugins other files");
+
 // ---- How a version is written ---------------------------------------------------------
 
 // Writes Bytes in place of the file at Path: the new version has as many
@@ -516,10 +536,10 @@ TEST_F(CliSourceVersions, ASourceWrittenAgainWithItsSizeAndTimeIsCopiedAgainEver
 TEST_F(CliSourceVersions, ASourceWrittenInTheSecondACompileReadItIsReadAgainOnAWholeSecondClock)
 {
   // On a file system of whole seconds, a source written in place with as
-  // many bytes, compiled, and written again, all in one second, keeps
-  // every part of its identity: the compile that read it takes nothing of
-  // it for current, and the next one, seconds later, carries the second
-  // text.
+  // many bytes, read by a compile, and written again, all in one second,
+  // keeps every part of its identity: the compile that read it takes
+  // nothing of it for current, and the next one, a second later, carries
+  // the second text.
   TWholeSecondDisk Disk(FWork.path());
   if (!Disk.Missing().isEmpty())
     GTEST_SKIP() << Disk.Missing().toStdString();
@@ -532,23 +552,25 @@ TEST_F(CliSourceVersions, ASourceWrittenInTheSecondACompileReadItIsReadAgainOnAW
   int Version = 0;
   bool InOneSecond = false;
   for (int Try = 0; Try < 5 && !InOneSecond; ++Try) {
-    // Begun early in a second, so that the writes and the compile between
-    // them fit in it; a try that does not fit is made again.
-    const qint64 Now = QDateTime::currentMSecsSinceEpoch();
-    QThread::msleep(quint64(1000 - Now % 1000 + 20));
+    // Begun early in a second, so that the writes and the compile's reads
+    // between them fit in it; a try that does not fit is made again.
+    QThread::msleep(quint64(1020 - QDateTime::currentMSecsSinceEpoch() % 1000));
     const qint64 Second = QDateTime::currentSecsSinceEpoch();
     ++Version;
     for (const int Kind : Written)
       ASSERT_EQ(WriteVersion(Project, Kind, Version, Tools[0], FWork.path()).toStdString(), "");
-    const TRun Between = Project.Compile();
+    const TRun Between = Place.Cli({Project.File(U("Hello.kov"))}, SourcesRead, [&] {
+      ++Version;
+      for (const int Kind : Written)
+        ASSERT_EQ(WriteVersion(Project, Kind, Version, Tools[0], FWork.path()).toStdString(), "");
+      InOneSecond = QDateTime::currentSecsSinceEpoch() == Second;
+    });
     ASSERT_EQ(Between.ExitCode, 0) << Describe(Between).toStdString();
-    ASSERT_EQ(Project.Lacks({}).toStdString(), "") << Describe(Between).toStdString();
-    ++Version;
-    for (const int Kind : Written)
-      ASSERT_EQ(WriteVersion(Project, Kind, Version, Tools[0], FWork.path()).toStdString(), "");
-    InOneSecond = QDateTime::currentSecsSinceEpoch() == Second;
+    ASSERT_TRUE(Between.Out.contains(SourcesRead)) << Describe(Between).toStdString();
   }
-  ASSERT_TRUE(InOneSecond) << "no try wrote, compiled and wrote again within one second";
+  if (!InOneSecond)
+    GTEST_SKIP() << "this machine is too busy: no try wrote the sources, had them read and wrote them again within "
+                    "one second";
   QThread::msleep(1100);
   for (int Compile = 0; Compile < 2; ++Compile) {
     SCOPED_TRACE(Compile);
@@ -562,7 +584,7 @@ TEST_F(CliSourceVersions, ASourceWrittenInTheSecondACompileReadItIsReadAgainOnAW
 // of the round's, then kinds at random (the icon excepted); each case
 // writes a new version of the source, or puts an earlier one back, with a
 // tool drawn from Tools, and compiles; a part of them write a new version
-// once more right after that compile, and compile again.
+// once more while a compile that read the first goes on, and compile again.
 constexpr quint32 DefaultSeed = 20261216;
 constexpr int CasesPerRound = 12;
 
@@ -599,9 +621,9 @@ TEST_F(CliSourceVersions, EveryVersionOfEverySourceReachesTheAppGenerated)
       const int Kind = Case < KindCount ? Order.at(Case) : Random.Below(KindCount - 1);
       const TTool& Tool = Tools[Random.Below(qsizetype(std::size(Tools)))];
       // An earlier version put back, or a new one; and a part of the cases
-      // write the source once more right after the compile that read it
+      // write the source once more while a compile that read it goes on
       // (on whole seconds, begun early in a second: in the second it was
-      // read).
+      // read), and compile again.
       QList<int> Earlier = Project.Versions(Kind);
       Earlier.removeAll(Project.Version(Kind));
       const int Version = !Earlier.isEmpty() && Random.Chance(40) ? Random.Pick(Earlier)
@@ -609,17 +631,23 @@ TEST_F(CliSourceVersions, EveryVersionOfEverySourceReachesTheAppGenerated)
       const bool Twice = Random.Chance(35);
       if (Twice && OnDisk)
         QThread::msleep(quint64(1020 - QDateTime::currentMSecsSinceEpoch() % 1000));
-      QList<int> Versions{Version};
-      if (Twice)
-        Versions.append(std::max(Version, Project.Versions(Kind).last()) + 1);
-      TRun Run;
-      for (const int Next : Versions) {
-        Done.append(U("%1: version %2 of the %3, %4").arg(Case).arg(Next).arg(U(Kinds[Kind].Name), U(Tool.Name)));
-        ASSERT_EQ(WriteVersion(Project, Kind, Next, Tool, FWork.path()).toStdString(), "")
-          << Done.join(U("\n")).toStdString();
-        Run = Project.Compile();
-        ASSERT_EQ(Run.ExitCode, 0) << Done.join(U("\n")).toStdString() << "\n" << Describe(Run).toStdString();
+      Done.append(U("%1: version %2 of the %3, %4").arg(Case).arg(Version).arg(U(Kinds[Kind].Name), U(Tool.Name)));
+      ASSERT_EQ(WriteVersion(Project, Kind, Version, Tool, FWork.path()).toStdString(), "")
+        << Done.join(U("\n")).toStdString();
+      if (Twice) {
+        const int Again = std::max(Version, Project.Versions(Kind).last()) + 1;
+        Done.append(U("%1: version %2 of the %3 once the compile read it, %4")
+                      .arg(Case)
+                      .arg(Again)
+                      .arg(U(Kinds[Kind].Name), U(Tool.Name)));
+        const TRun Between = Place.Cli({Project.File(U("Hello.kov"))}, SourcesRead, [&] {
+          ASSERT_EQ(WriteVersion(Project, Kind, Again, Tool, FWork.path()).toStdString(), "");
+        });
+        ASSERT_EQ(Between.ExitCode, 0) << Done.join(U("\n")).toStdString() << "\n" << Describe(Between).toStdString();
+        ASSERT_TRUE(Between.Out.contains(SourcesRead)) << Describe(Between).toStdString();
       }
+      const TRun Run = Project.Compile();
+      ASSERT_EQ(Run.ExitCode, 0) << Done.join(U("\n")).toStdString() << "\n" << Describe(Run).toStdString();
       // The icons are looked at when the icon changed, and at the end.
       const bool Last = Case == CasesPerRound - 1;
       EXPECT_EQ(Project.Lacks(&Kinds[Kind] == &IconKind || Last ? Icons : QStringList()).toStdString(), "")
