@@ -71,7 +71,7 @@ bool TCapacitorProjectWriter::CopyIsCurrent(const QString& Source, const QString
 {
   // A missing source is never current, so it is copied (which fails) and
   // the resizer reports it.
-  return FCompiler.PictureCopyIsCurrent(Source, Target);
+  return FCompiler.FileIsUnchanged(Source, Target);
 }
 
 void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)
@@ -148,7 +148,7 @@ bool TCapacitorProjectWriter::PrepareSplash(const QString& Source, bool Dark)
                             : QStringLiteral("Skipping unmodified app splash screens"));
     return true;
   }
-  FCompiler.CopyPictureOut(Source, Target);
+  FCompiler.CopyOut(Source, Target);
   TSplashResizerModule& Resizer = *FCompiler.FSplashResizer;
   if (FCompiler.CheckCancelled()) {
     Resizer.SetCancelled(true);
@@ -182,13 +182,13 @@ void TCapacitorProjectWriter::PrepareAdaptiveIcons(pugi::xml_node Android, const
       return;
     }
     FCompiler.DoStatus(QStringLiteral("Preparing the adaptative icons app for Android."));
-    FCompiler.CopyPictureOut(BackgroundSource, BackgroundTarget);
-    FCompiler.CopyPictureOut(ForegroundSource, ForegroundTarget);
+    FCompiler.CopyOut(BackgroundSource, BackgroundTarget);
+    FCompiler.CopyOut(ForegroundSource, ForegroundTarget);
     return;
   }
   // Both layers must come from one picture set: half an adaptive icon is none.
-  FCompiler.CopyPictureOut(FallbackImage, BackgroundTarget);
-  FCompiler.CopyPictureOut(FallbackImage, ForegroundTarget);
+  FCompiler.CopyOut(FallbackImage, BackgroundTarget);
+  FCompiler.CopyOut(FallbackImage, ForegroundTarget);
 }
 
 bool TCapacitorProjectWriter::PrepareIconSet(const QString& FallbackImage, bool IconCopied)

@@ -45,8 +45,9 @@ const char* const MarkerFiles[] = {TAppIconStep::CordovaIconRelPath,  "cordova/r
 // unit's cache files can have (theirs begin with the unit's name, an
 // identifier).
 const QString CacheStampName = QStringLiteral("@project.txt");
-// The pictures the compiles made, each with the identity of the file as
-// written (TOutputDoor::IsOwned).
+// The pictures the compiles made and the files they copied, each with the
+// identity of the file as written, and of a copy's source as it was read
+// (TOutputDoor::IsOwned, IsCopyOf).
 const QString OwnedPicturesName = QStringLiteral("@made.txt");
 
 } // namespace OWN
@@ -110,7 +111,7 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
     return;
   }
   FCacheNameMax = TCompilerNames::FileNameMax(FCacheDir);
-  LoadOwnedPictures();
+  LoadOwnedFiles();
 
   DoStatus(Format(Translate(QStringLiteral("Compiling \"%s\" app")), {AppFile.completeBaseName()}));
 
@@ -133,7 +134,7 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
     ~TEnginesBack() { TScriptCheck::ReleaseEngines(); }
   } EnginesBack;
   CompileApp();
-  KeepOwnedPictures();
+  KeepOwnedFiles();
 }
 
 QStringList TCompilerModule::OutputRoots(const QString& AppFilePath, const QString& OutputDir)
@@ -399,7 +400,7 @@ void TCompilerModule::PublishPicture(const QString& Source, const QString& Name)
   // Copied when missing or changed, so the app never shows an older picture
   // than the project holds; compared and copied on one handle.
   TInputDoor::TSource Picture;
-  bool Published = OpenSource(Source, Picture) == 0 && IsCurrentCopy(Picture, Target);
+  bool Published = OpenSource(Source, Picture) == 0 && IsCurrentCopy(Picture.Identity(), Target);
   if (!Published && Picture.IsOpen()) {
     DoStatus(Format(Translate(QStringLiteral("Copy \"%s\" file to \"%s\"")),
                     {Source, QString(QLatin1String("app/images/") + Name)}));
@@ -580,14 +581,14 @@ bool TCompilerModule::PrepareCache()
   return true;
 }
 
-void TCompilerModule::LoadOwnedPictures()
+void TCompilerModule::LoadOwnedFiles()
 {
   QString Records;
   if (TCompilerCache::ReadCacheFile(*FDoor, FCacheDir + OWN::OwnedPicturesName, Records))
     FDoor->TakeOwned(Records.toUtf8());
 }
 
-void TCompilerModule::KeepOwnedPictures()
+void TCompilerModule::KeepOwnedFiles()
 {
   if (FDoor && FDoor->OwnedChanged())
     TCompilerCache::WriteCacheFile(*FDoor, FCacheDir + OWN::OwnedPicturesName, QString::fromUtf8(FDoor->OwnedRecords()));
@@ -678,11 +679,9 @@ std::vector<const TInputDoor::TPlan::TFile*> TCompilerModule::StaleFiles(const T
 {
   const QString Folder = WithoutTrailingSlash(Target);
   std::vector<const TInputDoor::TPlan::TFile*> Stale;
-  for (const TInputDoor::TPlan::TFile& File : Plan.Files) {
-    const TOutputDoor::TEntry There = FDoor->Look(Folder + QLatin1Char('/') + File.Target);
-    if (There.Kind != TOutputDoor::TKind::File || There.Size != File.Size || There.ModifiedMs != File.ModifiedMs)
+  for (const TInputDoor::TPlan::TFile& File : Plan.Files)
+    if (!IsCurrentCopy(File.Identity, Folder + QLatin1Char('/') + File.Target))
       Stale.push_back(&File);
-  }
   return Stale;
 }
 
@@ -726,19 +725,6 @@ bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& 
   return Copied;
 }
 
-bool TCompilerModule::PictureCopyIsCurrent(const QString& SourcePath, const QString& TargetPath)
-{
-  return FileIsUnchanged(SourcePath, TargetPath) && FDoor->IsOwned(TargetPath);
-}
-
-bool TCompilerModule::CopyPictureOut(const QString& Source, const QString& Target)
-{
-  // Read through the input door and copied from the handle it opened, as
-  // CopyOut copies.
-  TInputDoor::TSource Opened;
-  return OpenSource(Source, Opened) == 0 && FDoor->CopyOwnedFrom(Opened.Handle(), Target) == 0;
-}
-
 int TCompilerModule::OpenSource(const QString& Path, TInputDoor::TSource& Source, const QStringList& Within)
 {
   TInputDoor::TLink Link;
@@ -748,12 +734,11 @@ int TCompilerModule::OpenSource(const QString& Path, TInputDoor::TSource& Source
   return Error;
 }
 
-bool TCompilerModule::IsCurrentCopy(const TInputDoor::TSource& Source, const QString& Target)
+bool TCompilerModule::IsCurrentCopy(const TFileIdentity& Source, const QString& Target)
 {
-  // The target is looked at itself: a link there is no copy.
-  const TOutputDoor::TEntry There = FDoor->Look(Target);
-  return There.Kind == TOutputDoor::TKind::File && There.Size == Source.Size() &&
-         There.ModifiedMs == Source.ModifiedMs();
+  // The target is looked at itself: a link there is no copy, nor a file
+  // another program put there, whatever its size and times.
+  return FDoor->IsCopyOf(Target, Source);
 }
 
 bool TCompilerModule::CopySource(const TInputDoor::TSource& Source, const QString& Target, TFileFailure* Failure)

@@ -240,18 +240,11 @@ private:
   // compile wrote there (TCompilerCache::IsCacheFileHead) and nothing
   // else. False when the run cannot go on.
   bool PrepareCache();
-  // Gives the door the records of the pictures earlier runs made
-  // (TOutputDoor::IsOwned), and keeps the door's records after a run that
-  // changed them, in the cache beside the fragments.
-  void LoadOwnedPictures();
-  void KeepOwnedPictures();
-  // FileIsUnchanged, and the file at TargetPath is the copy the door made
-  // there (TOutputDoor::IsOwned): the master copies of the app icon and of
-  // the splash and adaptive icon sources, which the pictures of the
-  // platforms are made from.
-  bool PictureCopyIsCurrent(const QString& SourcePath, const QString& TargetPath);
-  // CopyOut, the copy remembered as the door's own (TOutputDoor::CopyOwnedFrom).
-  bool CopyPictureOut(const QString& Source, const QString& Target);
+  // Gives the door the records of the pictures and copies earlier runs
+  // made (TOutputDoor::IsOwned, IsCopyOf), and keeps the door's records
+  // after a run that changed them, in the cache beside the fragments.
+  void LoadOwnedFiles();
+  void KeepOwnedFiles();
   // Reports what the door refused since the last call: each an error that
   // ends the run at the next step boundary. True when it reported any.
   bool ReportRefusals();
@@ -271,9 +264,11 @@ private:
   // may lead into the project folder or Within), reporting a link left out.
   // 0 or what TInputDoor::Open returns.
   int OpenSource(const QString& Path, TInputDoor::TSource& Source, const QStringList& Within = {});
-  // Whether Target holds a current copy of the open Source: a file of its
-  // own (a link there is never current) of its size and last-write time.
-  bool IsCurrentCopy(const TInputDoor::TSource& Source, const QString& Target);
+  // Whether Target holds a current copy of a source of the identity Source
+  // (as its handle showed it when opened): the copy a compile made there of
+  // a source of that identity (TOutputDoor::IsCopyOf). Every copy the
+  // compile skips is judged here.
+  bool IsCurrentCopy(const TFileIdentity& Source, const QString& Target);
   // Copies the open Source to Target through the door; false with Failure
   // naming the target when it could not be written.
   bool CopySource(const TInputDoor::TSource& Source, const QString& Target, TFileFailure* Failure = nullptr);
@@ -291,8 +286,8 @@ private:
   // caller has them already).
   bool CopyPlanned(const TInputDoor::TPlan& Plan, const QString& Target, bool TakeOver, TFileFailure* Failure,
                    const std::vector<const TInputDoor::TPlan::TFile*>* Stale = nullptr);
-  // The files of Plan whose copy below Target is not a file of its own of
-  // their size and time, each looked at once.
+  // The files of Plan whose copy below Target is not current
+  // (IsCurrentCopy), each looked at once.
   std::vector<const TInputDoor::TPlan::TFile*> StaleFiles(const TInputDoor::TPlan& Plan, const QString& Target);
   // Copies the file Source to Target through the door, Source opened
   // through the input door (OpenSource) and copied from that handle; false
@@ -442,10 +437,11 @@ private:
   // compiler writes there (names compared without case). The folder and the
   // app images are looked at once, when the test is made.
   std::function<bool(const QString& Name, const QString& Source)> ImageNameTaken() const;
-  // The unchanged test of the incremental copies: the source read through
-  // the input door, the target a file of its own (a link there is never
-  // current) of the same size and last-write time. A source that cannot be
-  // read is never unchanged.
+  // The unchanged test of a copy made by path (CopyOut): the source opened
+  // through the input door, and IsCurrentCopy of it. A source that cannot
+  // be read is never unchanged. The master copies of the app icon and of
+  // the splash and adaptive icon sources, which the pictures of the
+  // platforms are made from, are judged so.
   bool FileIsUnchanged(const QString& SourcePath, const QString& TargetPath);
   // Copies one theme's style sheet (and then its right-to-left variant) when
   // changed. Detail makes the copying statuses detail statuses.

@@ -23,10 +23,13 @@ void LookAtViewFile(TViewFile& File)
   // at the file as its path leads, for its freshness too; the entry itself
   // is looked at only when nothing is there.
   const QByteArray Path = QFile::encodeName(File.Path);
+  const struct timespec Began = TFileIdentity::Clock();
   struct stat Status;
   if (::stat(Path.constData(), &Status) == 0) {
     File.Exists = true;
-    File.Looked = TFileIdentity::Of(Status);
+    // A file changed in the step of its clock that the look began in may
+    // change again unseen: nothing is current of it.
+    File.Looked = TFileIdentity::AsRead(Status, Began);
   } else {
     File.Exists = ::lstat(Path.constData(), &Status) == 0;
   }

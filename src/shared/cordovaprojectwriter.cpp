@@ -234,7 +234,7 @@ void TCordovaProjectWriter::LinkCordovaScript()
 bool TCordovaProjectWriter::MarkerIsCurrent(const QString& Source, const QString& Target) const
 {
   // A missing source is never current, and its conversion reports it.
-  return FCompiler.PictureCopyIsCurrent(Source, Target);
+  return FCompiler.FileIsUnchanged(Source, Target);
 }
 
 TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QString& Source, bool Dark)
@@ -261,7 +261,7 @@ TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QStri
     // (a first build, or a cancelled one): converted whole, in every mode.
     // A cancel later in the run deletes the marker again (CheckCancelled).
     Plan.OnlyMissing = false;
-    FCompiler.CopyPictureOut(Source, Marker);
+    FCompiler.CopyOut(Source, Marker);
   }
   Plan.NothingToMake =
     Plan.OnlyMissing && FCompiler.FSplashResizer->MissingSplashes(ScreensDir, skPortrait, smCordovaIOS, Dark).isEmpty() &&

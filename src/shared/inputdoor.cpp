@@ -34,11 +34,6 @@ bool InputInsideAny(const QString& Path, const QStringList& Folders)
   });
 }
 
-qint64 InputMilliseconds(const struct timespec& Time)
-{
-  return qint64(Time.tv_sec) * 1000 + Time.tv_nsec / 1000000;
-}
-
 // Where the open Fd really is, every link resolved, as the system tells
 // (its own record of the open file); "" when it cannot (a path longer than
 // the system writes out).
@@ -220,25 +215,24 @@ TInputDoor::TSource::~TSource()
 }
 
 TInputDoor::TSource::TSource(TSource&& Other) noexcept
-    : FHandle(std::exchange(Other.FHandle, -1)), FSize(Other.FSize), FModifiedMs(Other.FModifiedMs)
+    : FHandle(std::exchange(Other.FHandle, -1)), FIdentity(Other.FIdentity)
 {
 }
 
 TInputDoor::TSource& TInputDoor::TSource::operator=(TSource&& Other) noexcept
 {
   if (this != &Other) {
-    Take(std::exchange(Other.FHandle, -1), Other.FSize, Other.FModifiedMs);
+    Take(std::exchange(Other.FHandle, -1), Other.FIdentity);
   }
   return *this;
 }
 
-void TInputDoor::TSource::Take(int Handle, qint64 Size, qint64 ModifiedMs)
+void TInputDoor::TSource::Take(int Handle, const TFileIdentity& Identity)
 {
   if (FHandle >= 0)
     ::close(FHandle);
   FHandle = Handle;
-  FSize = Size;
-  FModifiedMs = ModifiedMs;
+  FIdentity = Identity;
 }
 
 // ---- Files ----------------------------------------------------------------------
@@ -256,7 +250,7 @@ int TInputDoor::Open(const QString& Path, const QStringList& Within, TSource& So
   struct stat Status;
   if (::fstat(File.Get(), &Status) != 0)
     return errno;
-  Source.Take(File.Release(), qint64(Status.st_size), OWN::InputMilliseconds(Status.st_mtim));
+  Source.Take(File.Release(), TFileIdentity::Of(Status));
   return 0;
 }
 
@@ -458,14 +452,14 @@ void PlanFolder(int Folder, const QString& Relative, const QStringList& Allowed,
       PlanFolder(Below, Target + QLatin1Char('/'), Allowed, Plan);
       ::close(Below);
     } else if (S_ISREG(Status.st_mode)) {
-      Plan.Files.push_back({Target, qint64(Status.st_size), InputMilliseconds(Status.st_mtim)});
+      Plan.Files.push_back({Target, TFileIdentity::Of(Status)});
     } else if (S_ISLNK(Status.st_mode)) {
       TFileHandle Through(::openat(Folder, Name.constData(), O_PATH | O_CLOEXEC));
       // A link that leads nowhere copies nothing.
       if (Through.Get() < 0 || ::fstat(Through.Get(), &Status) != 0)
         continue;
       if (S_ISREG(Status.st_mode) && StaysInside(Through.Get(), Allowed))
-        Plan.Files.push_back({Target, qint64(Status.st_size), InputMilliseconds(Status.st_mtim)});
+        Plan.Files.push_back({Target, TFileIdentity::Of(Status)});
       else
         Plan.LeftOut.push_back(LinkAt(Path, Through.Get(), Allowed));
     }
@@ -561,7 +555,7 @@ int TInputDoor::TTreeReader::Open(const TPlan::TFile& File, TSource& Source, TLi
   struct stat Status;
   if (::fstat(Opened.Get(), &Status) != 0)
     return errno;
-  Source.Take(Opened.Release(), qint64(Status.st_size), OWN::InputMilliseconds(Status.st_mtim));
+  Source.Take(Opened.Release(), TFileIdentity::Of(Status));
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/fileidentity.h"
 #include "shared/sysutils.h"
 
 #include <QString>
@@ -66,18 +67,16 @@ public:
     TSource& operator=(const TSource&) = delete;
     bool IsOpen() const { return FHandle >= 0; }
     int Handle() const { return FHandle; }
-    // Its size and last-write time (milliseconds since the epoch), from the
-    // handle.
-    qint64 Size() const { return FSize; }
-    qint64 ModifiedMs() const { return FModifiedMs; }
+    // Its identity as the handle showed it when it was opened.
+    const TFileIdentity& Identity() const { return FIdentity; }
+    qint64 Size() const { return FIdentity.Size; }
 
   private:
     friend class TInputDoor;
     friend class TTreeReader;
-    void Take(int Handle, qint64 Size, qint64 ModifiedMs);
+    void Take(int Handle, const TFileIdentity& Identity);
     int FHandle = -1;
-    qint64 FSize = 0;
-    qint64 FModifiedMs = 0;
+    TFileIdentity FIdentity;
   };
 
   // Opens the regular file at Path. 0; ENOENT when nothing is there (a link
@@ -122,8 +121,9 @@ public:
       // Relative to the folder copied ('/'-separated): where it is read and
       // where its copy goes.
       QString Target;
-      qint64 Size = 0;
-      qint64 ModifiedMs = 0;
+      // As the plan looked at it (through a link to a file inside, that
+      // file's).
+      TFileIdentity Identity;
     };
     // The folder read (every link resolved, where the system tells); ""
     // when it was left out or is no folder.

@@ -42,11 +42,6 @@ QString OutsideText()
   return Translate(QStringLiteral("\"%s\" lies outside the project folder, and a compile writes only inside it."));
 }
 
-qint64 MillisecondsOf(const struct timespec& Time)
-{
-  return qint64(Time.tv_sec) * 1000 + Time.tv_nsec / 1000000;
-}
-
 // The process id a temporary name carries ("." name "." pid "-" tid ".tmp").
 qint64 WriterOf(const QString& TemporaryName)
 {
@@ -383,13 +378,7 @@ TOutputDoor::TEntry TOutputDoor::Look(const QString& Path)
   }
   if (::fstatat(Parent->Fd, Where.Parts.last().constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
     return Entry;
-  if (S_ISREG(Status.st_mode)) {
-    Entry.Kind = TKind::File;
-    Entry.Size = qint64(Status.st_size);
-    Entry.ModifiedMs = OWN::MillisecondsOf(Status.st_mtim);
-  } else {
-    Entry.Kind = S_ISDIR(Status.st_mode) ? TKind::Folder : TKind::Other;
-  }
+  Entry.Kind = S_ISREG(Status.st_mode) ? TKind::File : S_ISDIR(Status.st_mode) ? TKind::Folder : TKind::Other;
   return Entry;
 }
 
@@ -399,7 +388,17 @@ int TOutputDoor::ReplaceFile(const QString& Path, const std::function<bool(int H
   TFolderRef Parent;
   if (const int Error = Reach(Path, true, Where, Parent))
     return Error;
-  return TSysUtils::ReplaceFileAt(Parent->Fd, Where.Parts.last(), Write);
+  const int Error = TSysUtils::ReplaceFileAt(Parent->Fd, Where.Parts.last(), Write);
+  if (Error == 0)
+    Forget(Path);
+  return Error;
+}
+
+void TOutputDoor::Forget(const QString& Path)
+{
+  const QString Record = RecordPath(Path);
+  const std::lock_guard<std::mutex> Guard(FLock);
+  FOwned.remove(Record);
 }
 
 int TOutputDoor::WriteFile(const QString& Path, const QByteArray& Bytes, bool Executable)
@@ -415,7 +414,25 @@ int TOutputDoor::WriteFile(const QString& Path, const QByteArray& Bytes, bool Ex
 
 int TOutputDoor::CopyFrom(int Source, const QString& Target)
 {
-  return ReplaceFile(Target, [Source](int Out) { return TSysUtils::CopyFileContent(Source, Out); });
+  // The source as its bytes were read, on the handle copied: a copy made
+  // in the step of the source's last change is made again once that is
+  // over, or, on a coarse clock, remembered without a source (never
+  // current).
+  int Error = 0;
+  TFd Written;
+  TFileIdentity Read;
+  const bool Copied = TFileIdentity::ReadSettled(
+    [&](struct stat& Before, struct stat& After) {
+      if (::fstat(Source, &Before) != 0) {
+        Error = errno;
+        return false;
+      }
+      Error = ReplaceKept(Target, [Source](int Out) { return TSysUtils::CopyFileContent(Source, Out); }, Written);
+      return Error == 0 && ::fstat(Source, &After) == 0;
+    },
+    Read);
+  Remember(Target, Copied ? &Written : nullptr, Read);
+  return Error;
 }
 
 int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
@@ -468,6 +485,7 @@ int TOutputDoor::RemoveFile(const QString& Path)
     return Error == ENOENT ? 0 : Error;
   if (::unlinkat(Parent->Fd, Where.Parts.last().constData(), 0) != 0 && errno != ENOENT)
     return errno;
+  Forget(Path);
   return 0;
 }
 
@@ -559,41 +577,43 @@ QString TOutputDoor::RecordPath(const QString& Path)
   return OWN::IsCleanAbsolute(Path) ? Path : QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
 }
 
-int TOutputDoor::ReplaceOwned(const QString& Path, const std::function<bool(int Handle)>& Write)
+int TOutputDoor::ReplaceKept(const QString& Path, const std::function<bool(int Handle)>& Write, TFd& Written)
 {
   // The written file is looked at through a handle of its own once it has
   // its name (naming it changes its change time): a program that puts
   // another file at the place meanwhile is not taken for the door.
-  TFd Written;
-  const int Error = ReplaceFile(Path, [&Write, &Written](int Handle) {
+  Written.Reset(-1);
+  return ReplaceFile(Path, [&Write, &Written](int Handle) {
     if (!Write(Handle))
       return false;
     Written.Reset(::fcntl(Handle, F_DUPFD_CLOEXEC, 0));
     return Written.Get() >= 0;
   });
+}
+
+void TOutputDoor::Remember(const QString& Path, const TFd* Written, const TFileIdentity& Source)
+{
   struct stat Status;
-  const bool Known = Error == 0 && ::fstat(Written.Get(), &Status) == 0;
+  const bool Known = Written && ::fstat(Written->Get(), &Status) == 0;
   const QString Record = RecordPath(Path);
   const std::lock_guard<std::mutex> Guard(FLock);
   if (Known)
-    FOwned.insert(Record, TFileIdentity::Of(Status));
+    FOwned.insert(Record, {TFileIdentity::Of(Status), Source});
   else
     FOwned.remove(Record);
-  FOwnedChanged = true;
-  return Error;
 }
 
 int TOutputDoor::WriteOwned(const QString& Path, const QByteArray& Bytes)
 {
-  return ReplaceOwned(Path, [&Bytes](int Handle) { return TSysUtils::WriteAll(Handle, Bytes.constData(), Bytes.size()); });
+  TFd Written;
+  const int Error =
+    ReplaceKept(Path, [&Bytes](int Handle) { return TSysUtils::WriteAll(Handle, Bytes.constData(), Bytes.size()); },
+                Written);
+  Remember(Path, Error == 0 ? &Written : nullptr, TFileIdentity());
+  return Error;
 }
 
-int TOutputDoor::CopyOwnedFrom(int Source, const QString& Target)
-{
-  return ReplaceOwned(Target, [Source](int Out) { return TSysUtils::CopyFileContent(Source, Out); });
-}
-
-bool TOutputDoor::IsOwned(const QString& Path)
+bool TOutputDoor::IsMade(const QString& Path, const TFileIdentity* Source)
 {
   TPlace Where;
   TFolderRef Parent;
@@ -606,7 +626,21 @@ bool TOutputDoor::IsOwned(const QString& Path)
   const QString Record = RecordPath(Path);
   const std::lock_guard<std::mutex> Guard(FLock);
   const auto Found = FOwned.constFind(Record);
-  return Found != FOwned.constEnd() && *Found == TFileIdentity::Of(Status);
+  if (Found == FOwned.constEnd() || Found->Written != TFileIdentity::Of(Status))
+    return false;
+  // No identity equals another: a source that could not be read whole and
+  // settled is never the one of a copy.
+  return !Source || (Source->Known && Found->Source.Known && Found->Source == *Source);
+}
+
+bool TOutputDoor::IsOwned(const QString& Path)
+{
+  return IsMade(Path, nullptr);
+}
+
+bool TOutputDoor::IsCopyOf(const QString& Target, const TFileIdentity& Source)
+{
+  return IsMade(Target, &Source);
 }
 
 QByteArray TOutputDoor::OwnedRecords()
@@ -615,28 +649,36 @@ QByteArray TOutputDoor::OwnedRecords()
   QStringList Paths = FOwned.keys();
   Paths.sort();
   QByteArray Text;
-  for (const QString& Path : Paths)
-    Text += FOwned.value(Path).Key() + '\t' + Path.toUtf8().toPercentEncoding("/") + '\n';
+  for (const QString& Path : Paths) {
+    const TOwned Owned = FOwned.value(Path);
+    Text += Owned.Written.Key() + '\t' + Path.toUtf8().toPercentEncoding("/");
+    if (Owned.Source.Known)
+      Text += '\t' + Owned.Source.Key();
+    Text += '\n';
+  }
   return Text;
 }
 
 bool TOutputDoor::OwnedChanged()
 {
   const std::lock_guard<std::mutex> Guard(FLock);
-  return FOwnedChanged;
+  return FOwned != FTaken;
 }
 
 void TOutputDoor::TakeOwned(const QByteArray& Records)
 {
   const std::lock_guard<std::mutex> Guard(FLock);
   for (const QByteArray& Line : Records.split('\n')) {
-    const qsizetype Tab = Line.indexOf('\t');
-    const TFileIdentity Identity = TFileIdentity::FromKey(Line.left(Tab < 0 ? 0 : Tab));
-    const QString Path = QString::fromUtf8(QByteArray::fromPercentEncoding(Line.mid(Tab + 1).trimmed()));
-    if (Tab > 0 && Identity.Known && OWN::IsCleanAbsolute(Path))
-      FOwned.insert(Path, Identity);
+    // The file as written, its path, and the source of a copy.
+    const QList<QByteArray> Fields = Line.trimmed().split('\t');
+    const TFileIdentity Written = TFileIdentity::FromKey(Fields.at(0));
+    const QString Path =
+      Fields.size() > 1 ? QString::fromUtf8(QByteArray::fromPercentEncoding(Fields.at(1))) : QString();
+    const TFileIdentity Source = Fields.size() > 2 ? TFileIdentity::FromKey(Fields.at(2)) : TFileIdentity();
+    if (Fields.size() <= 3 && Written.Known && OWN::IsCleanAbsolute(Path))
+      FOwned.insert(Path, {Written, Source});
   }
-  FOwnedChanged = false;
+  FTaken = FOwned;
 }
 
 void TOutputDoor::ForgetFolders()

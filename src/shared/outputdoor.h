@@ -68,9 +68,6 @@ public:
   {
     // Other: a link, a device, a pipe: nothing the compile made.
     TKind Kind = TKind::Missing;
-    // A file's size and last-write time (milliseconds since the epoch).
-    qint64 Size = -1;
-    qint64 ModifiedMs = 0;
     // Refused when a link or a file stands on the way (kept as a refusal).
     int Error = 0;
   };
@@ -85,7 +82,9 @@ public:
   // ReplaceFile with Bytes; Executable adds the execute permissions.
   int WriteFile(const QString& Path, const QByteArray& Bytes, bool Executable = false);
   // ReplaceFile with a copy of the open regular file Source (as
-  // TInputDoor opened it), keeping its permissions and times.
+  // TInputDoor opened it), keeping its permissions and times; the copy is
+  // remembered as made from a source of the identity its bytes were read
+  // with (see IsCopyOf).
   int CopyFrom(int Source, const QString& Target);
   // The whole of the file at Path; a link there is refused.
   int ReadFile(const QString& Path, QByteArray& Bytes);
@@ -114,18 +113,25 @@ public:
 
   // Owned files: what the caller keeps from one run to the next only while
   // it is the very file the door wrote (a picture made from a source that
-  // did not change). Each is remembered by the identity of the file as
-  // written (TFileIdentity); another program's file at the place, or a
+  // did not change, a copy of a source that did not change). Each is
+  // remembered by the identity of the file as written (TFileIdentity), a
+  // copy also by the identity of its source as the bytes copied were read
+  // from the handle (TFileIdentity::ReadSettled: none while the source
+  // may still change unseen); another program's file at the place, or a
   // second name of a file elsewhere, is not it, however it looks.
-  // WriteFile and CopyFrom that remember what they wrote.
+  // WriteFile that remembers what it wrote.
   int WriteOwned(const QString& Path, const QByteArray& Bytes);
-  int CopyOwnedFrom(int Source, const QString& Target);
-  // Whether the entry at Path is the file the door last wrote there as
-  // owned (in this run, or in a run whose records TakeOwned was given).
+  // Whether the entry at Path is the file the door last wrote or copied
+  // there (in this run, or in a run whose records TakeOwned was given).
   bool IsOwned(const QString& Path);
+  // Whether the entry at Target is the copy the door last made there (as
+  // IsOwned), of a source of the identity Source: the one test of whether
+  // a copy is current.
+  bool IsCopyOf(const QString& Target, const TFileIdentity& Source);
   // The records as one text (to be kept by the caller between runs), and
-  // whether they changed since TakeOwned; TakeOwned adds the records of
-  // such a text (lines it cannot read are left out).
+  // whether they differ from what they were after TakeOwned; TakeOwned adds
+  // the records of such a text (lines it cannot read are left out). A file
+  // the door writes again without remembering it is forgotten.
   QByteArray OwnedRecords();
   bool OwnedChanged();
   void TakeOwned(const QByteArray& Records);
@@ -181,8 +187,19 @@ private:
   int Refuse(const QString& Message);
   void Sweep(int FolderFd);
   int RemoveTreeAt(int ParentFd, const QByteArray& Name, const QString& Path, TFileFailure* Failure);
-  // ReplaceFile, remembering the file written at Path as owned.
-  int ReplaceOwned(const QString& Path, const std::function<bool(int Handle)>& Write);
+  // ReplaceFile, keeping a handle of the file written in Written.
+  int ReplaceKept(const QString& Path, const std::function<bool(int Handle)>& Write, TFileHandle& Written);
+  // Drops the record of what stood at Path, which the door replaced or
+  // removed: a file the compile copies and then writes over or removes at
+  // every run (the template's app.js, the builder it does not link) leaves
+  // the records as the last run left them (the owned writes remember the
+  // new file again).
+  void Forget(const QString& Path);
+  // Remembers the file Written (none: forgets what was at Path) as owned,
+  // a copy of a source of the identity Source when that is known.
+  void Remember(const QString& Path, const TFileHandle* Written, const TFileIdentity& Source);
+  // IsOwned, and when Source is given, IsCopyOf.
+  bool IsMade(const QString& Path, const TFileIdentity* Source);
   // Path as the records name it: absolute and clean.
   static QString RecordPath(const QString& Path);
 
@@ -193,9 +210,17 @@ private:
   std::vector<QHash<QByteArray, TFolderRef>> FFolders;
   QSet<QString> FRefused;
   QStringList FRefusals;
-  // The owned files by their RecordPath.
-  QHash<QString, TFileIdentity> FOwned;
-  bool FOwnedChanged = false;
+  // The owned files by their RecordPath: the file as written, and the
+  // source of a copy.
+  struct TOwned
+  {
+    TFileIdentity Written;
+    TFileIdentity Source;
+    bool operator==(const TOwned& Other) const = default;
+  };
+  QHash<QString, TOwned> FOwned;
+  // The records as TakeOwned left them.
+  QHash<QString, TOwned> FTaken;
 };
 
 } // namespace Vantaro::Shared

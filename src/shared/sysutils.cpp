@@ -376,64 +376,25 @@ bool ReadRegularFileOnce(const QString& FilePath, qint64 MaxSize, QByteArray& By
   return true;
 }
 
-// Whether the time A comes before the time B.
-bool TimeIsBefore(const struct timespec& A, const struct timespec& B)
-{
-  return A.tv_sec < B.tv_sec || (A.tv_sec == B.tv_sec && A.tv_nsec < B.tv_nsec);
-}
-
-// The clock the system stamps a file's changes with (in steps of a few
-// milliseconds).
-struct timespec FileChangeClock()
-{
-  struct timespec Now{};
-  ::clock_gettime(CLOCK_REALTIME_COARSE, &Now);
-  return Now;
-}
-
 } // namespace OWN
 } // namespace
 
 bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error,
                                 TFileIdentity* Identity)
 {
-  struct stat Before;
-  struct stat After;
-  if (!Identity)
+  if (!Identity) {
+    struct stat Before;
+    struct stat After;
     return OWN::ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After);
-  *Identity = TFileIdentity();
-  // The bytes are those of the identity only when nothing changed the file
-  // while it was read, and when nothing can change it unseen since: the
-  // system stamps a change with its clock, which moves in steps of a few
-  // milliseconds, so a second write in the step of the last change (right
-  // after the read) would leave every part of the identity as it was. A
-  // file changed in the step the read began in is read again once that
-  // step is over; one that keeps changing has no identity (whatever is made
-  // of it is never taken for current).
-  for (int Round = 0;; ++Round) {
-    const struct timespec Began = OWN::FileChangeClock();
-    if (!OWN::ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After))
-      return false;
-    const TFileIdentity Read = TFileIdentity::Of(Before);
-    const bool Unchanged = Read == TFileIdentity::Of(After);
-    if (Unchanged && OWN::TimeIsBefore(Before.st_ctim, Began)) {
-      *Identity = Read;
-      return true;
-    }
-    if (Round == 3)
-      return true;
-    if (!Unchanged)
-      continue;
-    // The step the change was stamped in: waited out, unless the stamp lies
-    // ahead of the clock (another machine's, or a clock set back), which no
-    // short wait ends.
-    for (int Wait = 0; Wait < 50 && !OWN::TimeIsBefore(Before.st_ctim, OWN::FileChangeClock()); ++Wait) {
-      const struct timespec Millisecond{0, 1000000};
-      ::nanosleep(&Millisecond, nullptr);
-    }
-    if (!OWN::TimeIsBefore(Before.st_ctim, OWN::FileChangeClock()))
-      return true;
   }
+  // The bytes are those of the identity only when nothing changed the file
+  // while it was read, and when nothing can change it unseen since
+  // (TFileIdentity::ReadSettled).
+  return TFileIdentity::ReadSettled(
+    [&](struct stat& Before, struct stat& After) {
+      return OWN::ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After);
+    },
+    *Identity);
 }
 
 QString TSysUtils::GetFileContents(const QString& FilePath)

@@ -65,9 +65,9 @@ public:
   // device (a link to /dev/zero never ends) or a named pipe (never
   // answers), a larger file. Links are followed. Never throws.
   // Identity, when given, receives the identity of the file the bytes are
-  // (TFileIdentity), or none when the file changed while it was read, or
-  // in the step of the system's clock its read began in (it is read again
-  // once that is over; a file that keeps changing gets none).
+  // (TFileIdentity::ReadSettled), or none when the file changed while it
+  // was read, or in the step of its file system's clock that its read began
+  // in (a step of milliseconds is waited out and the file read again).
   static bool ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error,
                               TFileIdentity* Identity = nullptr);
   // Why a path that QFileInfo finds no file at cannot be used: ENOENT when

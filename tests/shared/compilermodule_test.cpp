@@ -244,7 +244,9 @@ TEST_F(CompilerModuleTest, CancelAtAStatusStopsAtTheNextCheck)
   for (const TCase& Case :
        {TCase{"Compiling \"MinimalApp\" app", "All required files has been copied"},
         TCase{"Start to copy app fresh files", "All required files has been copied"},
-        TCase{"Preparing the default and included app themes", "Skipping the unmodified \"default\" theme CSS file."},
+        // The cache removed, the compile no longer knows the theme's copy
+        // for its own: it copies it again.
+        TCase{"Preparing the default and included app themes", "Copying the \"default\" theme RTL CSS file."},
         TCase{"Preparing app user functions", "Preparing app user functions"}}) {
     SCOPED_TRACE(Case.CancelAt);
     QTemporaryDir CaseWork;

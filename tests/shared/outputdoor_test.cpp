@@ -148,11 +148,6 @@ const struct
      return Door.ReadPlainFile(Path, Bytes);
    }},
   {"write owned", [](TOutputDoor& Door, const QString& Path) { return Door.WriteOwned(Path, "new"); }},
-  {"copy owned",
-   [](TOutputDoor& Door, const QString& Path) {
-     const TOpenedFile Source(SourceFile);
-     return Door.CopyOwnedFrom(Source.Fd, Path);
-   }},
   {"remove written files",
    [](TOutputDoor& Door, const QString& Path) {
      return Door.RemoveWrittenFiles(QFileInfo(Path).path(), [](const QByteArray&) { return true; });
@@ -345,7 +340,7 @@ TEST_F(DoorTest, AFileIsOwnedOnlyWhileItIsTheVeryFileTheDoorWrote)
       {
         TOutputDoor Door({Root()}, false);
         const TOpenedFile Source(SourceFile);
-        ASSERT_EQ(Copied ? Door.CopyOwnedFrom(Source.Fd, Path) : Door.WriteOwned(Path, "made"), 0);
+        ASSERT_EQ(Copied ? Door.CopyFrom(Source.Fd, Path) : Door.WriteOwned(Path, "made"), 0);
         EXPECT_TRUE(Door.IsOwned(Path));
         // What the door wrote without owning it is none of its own.
         ASSERT_EQ(Door.WriteFile(Root() + U("/compiled/res/other.png"), "made"), 0);
@@ -364,6 +359,80 @@ TEST_F(DoorTest, AFileIsOwnedOnlyWhileItIsTheVeryFileTheDoorWrote)
       EXPECT_EQ(OutsideNow(), Before);
       EXPECT_TRUE(Next.TakeRefusals().isEmpty());
     }
+}
+
+// The identity of the file at Path as a compile opening it would see it.
+TFileIdentity IdentityOf(const QString& Path)
+{
+  struct stat Status;
+  return ::stat(QFile::encodeName(Path).constData(), &Status) == 0 ? TFileIdentity::Of(Status) : TFileIdentity();
+}
+
+TEST_F(DoorTest, ACopyIsCurrentOnlyWhileItsSourceIsTheVersionItWasCopiedFrom)
+{
+  // What a tool may do to the source of a copy: any write of it is another
+  // version, whatever its size and times say.
+  struct TCase
+  {
+    const char* Name;
+    std::function<void(const QString& Path)> Do;
+    bool Current;
+  };
+  const auto OldTimesBack = [](const QString& Path, const struct stat& Old) {
+    const struct timespec Times[2] = {Old.st_atim, Old.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, 0), 0);
+  };
+  const TCase Cases[] = {
+    {"left alone", [](const QString&) {}, true},
+    {"read again", [](const QString& Path) { ReadBytes(Path); }, true},
+    {"written in place with as many bytes, its times put back", [&](const QString& Path) {
+       struct stat Old;
+       ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Old), 0);
+       QFile File(Path);
+       ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+       File.write("SOURCE");
+       File.close();
+       OldTimesBack(Path, Old);
+     }, false},
+    {"a new file of as many bytes renamed over it with its times", [&](const QString& Path) {
+       struct stat Old;
+       ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Old), 0);
+       WriteBytes(Path + U(".new"), "SOURCE");
+       OldTimesBack(Path + U(".new"), Old);
+       ASSERT_EQ(::rename(QFile::encodeName(Path + U(".new")).constData(), QFile::encodeName(Path).constData()), 0);
+     }, false},
+    {"given its own times again", [&](const QString& Path) {
+       struct stat Old;
+       ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Old), 0);
+       OldTimesBack(Path, Old);
+     }, false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QString Target = Root() + U("/compiled/www/app/files/source.txt");
+    Clear(Root() + U("/compiled"));
+    WriteBytes(SourceFile, "source");
+    QByteArray Records;
+    {
+      TOutputDoor Door({Root()}, false);
+      const TOpenedFile Source(SourceFile);
+      ASSERT_EQ(Door.CopyFrom(Source.Fd, Target), 0);
+      EXPECT_EQ(ReadBytes(Target), QByteArray("source"));
+      EXPECT_TRUE(Door.IsCopyOf(Target, IdentityOf(SourceFile)));
+      // No identity is that of a source: one that could not be read whole
+      // and settled is never current.
+      EXPECT_FALSE(Door.IsCopyOf(Target, TFileIdentity()));
+      Records = Door.OwnedRecords();
+    }
+    Case.Do(SourceFile);
+    // The next run judges by the records the last one kept.
+    TOutputDoor Next({Root()}, false);
+    Next.TakeOwned(Records);
+    EXPECT_EQ(Next.IsCopyOf(Target, IdentityOf(SourceFile)), Case.Current);
+    // A file the door wrote without copying it is no copy of anything.
+    ASSERT_EQ(Next.WriteOwned(Target, "source"), 0);
+    EXPECT_FALSE(Next.IsCopyOf(Target, IdentityOf(SourceFile)));
+  }
 }
 
 TEST_F(DoorTest, OfAFoldersFilesOnlyThoseTheCallerWroteAreRemoved)
