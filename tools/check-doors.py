@@ -69,14 +69,7 @@ ALLOWED_CLASSES = {
 # Operations of the compile's sources that the doors do not reach yet, each
 # with why. An entry that matches no line any more fails the check: it goes
 # with the code it allowed.
-ALLOWED = [
-    ('shared/compilermodule_units.cpp', '::stat(Path.constData()',
-     "a view file's look, once per compile: the identity its fragments are taken by"),
-    ('shared/compilermodule_units.cpp', '::lstat(Path.constData()',
-     'a view file that leads nowhere is told from a missing one'),
-    ('shared/compilerxml.cpp', 'TSysUtils::ReadRegularFile(',
-     'the project and view files are read as regular files of a bounded size, with the identity of what was read'),
-]
+ALLOWED = []
 
 COMPILE_PATTERNS = ['shared/*.cpp', 'shared/pictures/*.cpp', 'command/*.cpp', 'designtime/shell/compilecommands.cpp']
 

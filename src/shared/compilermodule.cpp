@@ -85,10 +85,12 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   }
 
   FAppProjectDirPath = AppDirPath + QLatin1String("__project/");
-  // Where the project's views folder leads, as the view files are read.
-  const QString ProjectDir = TInputDoor::Canonical(FAppProjectDirPath);
-  if (ProjectDir.isEmpty() || TInputDoor::Look(ProjectDir, {}) != TInputDoor::TKind::Folder) {
-    DoError(QStringLiteral("Missing app project directory"));
+  // Looked at as the view files below it are read: a link that leads out
+  // of the project folder is named for what it is.
+  TInputDoor::TLink ProjectLink;
+  if (TInputDoor::Look(FAppProjectDirPath, SourceFolders(), &ProjectLink) != TInputDoor::TKind::Folder) {
+    DoError(ProjectLink.IsEmpty() ? QStringLiteral("Missing app project directory")
+                                  : TInputDoor::LeftOutText(ProjectLink));
     return;
   }
 
@@ -181,7 +183,7 @@ void TCompilerModule::CompileApp()
   // Read once, with its identity as it was read: the key of every fragment
   // made of it.
   TFileIdentity ProjectFile;
-  const bool Loaded = TCompilerXml::LoadFile(FXMLDoc, FAppFilePath, LoadError, &ProjectFile);
+  const bool Loaded = TCompilerXml::LoadFile(FXMLDoc, FAppFilePath, SourceFolders(), LoadError, &ProjectFile);
   FProjectFileKey = ProjectFile.Key();
   if (!Loaded) {
     // A damaged project file must fail the run, not let the steps work on
@@ -441,7 +443,7 @@ QString TCompilerModule::ReadTextFile(const QString& FilePath, const QStringList
     ReportLeftOutLink(Link);
   if (Error != 0)
     throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"),
-                            {FilePath, Error == TInputDoor::Refused ? LeftOutText(Link) : TOutputDoor::ErrorText(Error)}));
+                            {FilePath, Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link) : TOutputDoor::ErrorText(Error)}));
   return TCompilerText::DecodeFile(Bytes);
 }
 
@@ -536,6 +538,11 @@ QString TCompilerModule::ProjectFolder() const
   return QFileInfo(FAppFilePath).absolutePath();
 }
 
+QStringList TCompilerModule::SourceFolders() const
+{
+  return {ProjectFolder()};
+}
+
 bool TCompilerModule::PrepareCache()
 {
   if (FDoor->MakeFolder(FCacheDir) != 0) {
@@ -624,29 +631,10 @@ QString TCompilerModule::ProjectPicture(const QString& Text)
   return AdmitProjectFile(Path);
 }
 
-QString TCompilerModule::LeftOutText(const TInputDoor::TLink& Link)
-{
-  using K = TInputDoor::TLink::TKind;
-  switch (Link.Kind) {
-  case K::Folder:
-    return Format(Translate(QStringLiteral("\"%s\" is a link to a folder, which a compile never copies: it is left "
-                                           "out.")),
-                  {Link.Path});
-  case K::Other:
-    return Format(Translate(QStringLiteral("\"%s\" is a link to something that is neither a file nor a folder, "
-                                           "which a compile never copies: it is left out.")),
-                  {Link.Path});
-  case K::Outside: break;
-  }
-  return Format(Translate(QStringLiteral("\"%s\" is a link to a place outside the project folder, which a compile "
-                                         "never reads: it is left out.")),
-                {Link.Path});
-}
-
 void TCompilerModule::ReportLeftOutLink(const TInputDoor::TLink& Link)
 {
   MarkFailed();
-  DoError(LeftOutText(Link));
+  DoError(TInputDoor::LeftOutText(Link));
 }
 
 void TCompilerModule::ReportLeftOutLinks(const std::vector<TInputDoor::TLink>& Links)
@@ -713,7 +701,7 @@ bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& 
     if (const int Error = Reader.Open(*File, Source, Link)) {
       if (Error == TInputDoor::Refused)
         ReportLeftOutLink(Link);
-      Copied = Fail(Plan.PathOf(*File), Error == TInputDoor::Refused ? LeftOutText(Link) : TOutputDoor::ErrorText(Error));
+      Copied = Fail(Plan.PathOf(*File), Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link) : TOutputDoor::ErrorText(Error));
       continue;
     }
     const QString To = Folder + QLatin1Char('/') + File->Target;

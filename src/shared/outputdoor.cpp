@@ -32,6 +32,12 @@ QString LinkToReadText()
                                   "the project folder: remove the link."));
 }
 
+QString SecondNameToReadText()
+{
+  return Translate(QStringLiteral("\"%s\" is another name of a file that may lie outside the project folder, and a "
+                                  "compile reads its own files only under their one name: remove it."));
+}
+
 QString FileWhereFolderText()
 {
   return Translate(QStringLiteral("\"%s\" is a file where the compile needs a folder: move the file away."));
@@ -434,6 +440,8 @@ int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
     return errno;
   if (!S_ISREG(Status.st_mode))
     return EINVAL;
+  if (Status.st_nlink != 1)
+    return Refuse(Format(OWN::SecondNameToReadText(), {PathOf(Where, Where.Parts.size())}));
   return OWN::ReadOpenFile(File.Get(), Status, Bytes, true);
 }
 

@@ -87,7 +87,9 @@ public:
   // ReplaceFile with a copy of the open regular file Source (as
   // TInputDoor opened it), keeping its permissions and times.
   int CopyFrom(int Source, const QString& Target);
-  // The whole of the file at Path; a link there is refused.
+  // The whole of the file at Path, which the caller wrote there; a link
+  // there, or a second name of a file (which may lie outside the roots:
+  // every file the door writes stands under its one name), is refused.
   int ReadFile(const QString& Path, QByteArray& Bytes);
   // The whole of the regular file at Path when it stands there under its
   // one name, as every file the door writes does; anything else there (a

@@ -878,8 +878,9 @@ TEST_F(CliProjectFolder, WhatStandsWhereTheCompileWritesOrReadsIsNamedForWhatItI
 TEST_F(CliProjectFolder, TheMinimizerReadsAndReplacesTheOutputOnlyThroughTheDoor)
 {
   // Changed as /minimize starts: a link to the folder beside the copy at the
-  // scripts' folder or at app.js is refused, naming it, and another name of
-  // a file there at a style sheet keeps that file's bytes.
+  // scripts' folder or at app.js, or another name of a file there at a style
+  // sheet, is refused, naming it: the file's text was minified and written
+  // into the app as the style sheet.
   const QString Outside = FDir.path() + U("/outside");
   WriteBytes(Outside + U("/app.js"), "// not the compiler's\n");
   WriteBytes(Outside + U("/fixed.css"), ".not-the-compilers { color: red; }\n");
@@ -897,7 +898,9 @@ TEST_F(CliProjectFolder, TheMinimizerReadsAndReplacesTheOutputOnlyThroughTheDoor
     {"a link at app.js", "compiled/www/app/scripts/app.js", "/app.js", true,
      "\"%1\" is a link to another place, and a compile reads its own files only inside the project folder: remove "
      "the link."},
-    {"another name of an outside file at fixed.css", "compiled/www/app/styles/fixed.css", "/fixed.css", false, ""},
+    {"another name of an outside file at fixed.css", "compiled/www/app/styles/fixed.css", "/fixed.css", false,
+     "\"%1\" is another name of a file that may lie outside the project folder, and a compile reads its own files "
+     "only under their one name: remove it."},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -916,17 +919,19 @@ TEST_F(CliProjectFolder, TheMinimizerReadsAndReplacesTheOutputOnlyThroughTheDoor
     });
     ASSERT_TRUE(Changed) << Describe(Run).toStdString();
     EXPECT_EQ(FileContents(Outside), Before);
-    if (*Case.Says) {
-      EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
-      ExpectOutcome(Run, U("Failed."));
-      EXPECT_TRUE(Run.Out.contains(U(Case.Says).arg(At))) << Describe(Run).toStdString();
+    EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
+    ExpectOutcome(Run, U("Failed."));
+    EXPECT_TRUE(Run.Out.contains(U(Case.Says).arg(At))) << Describe(Run).toStdString();
+    // Nothing of the outside text anywhere else in the project.
+    for (const QByteArray& Text : {QByteArray("not the compiler's"), QByteArray("not-the-compilers")})
+      for (const QString& Holding : OWN::FilesContaining(FolderOf(Project), Text))
+        EXPECT_EQ(QDir::cleanPath(Holding), QDir::cleanPath(At)) << Text.toStdString();
+    // Left as it stands: neither followed nor written, nor filled with
+    // what it names.
+    if (Case.Link)
       EXPECT_TRUE(QFileInfo(At).isSymLink());
-    } else {
-      ExpectSuccess(Run);
-      struct stat Info;
-      ASSERT_EQ(::lstat(QFile::encodeName(At).constData(), &Info), 0);
-      EXPECT_EQ(Info.st_nlink, 1u) << "replaced, not written in place";
-    }
+    else
+      EXPECT_EQ(ReadBytes(At), ReadBytes(Outside + U(Case.To)));
     QDir(FolderOf(Project)).removeRecursively();
   }
 }
@@ -1009,4 +1014,83 @@ TEST_F(CliProjectFolder, AnAppFolderOrFileThatCannotBeReadFailsTheCompileNamingI
   // What could be read is copied.
   EXPECT_EQ(ReadBytes(Output(Project) + U("www/app/files/shots/open.txt")), QByteArray("open"));
   QDir(Folder).removeRecursively();
+}
+
+TEST_F(CliProjectFolder, ASourceBehindALinkOutOfTheProjectIsRefusedNamingItAndNothingOfItIsPublished)
+{
+  // A zip or a checkout may carry a link where a source of the project
+  // stands: the compile read the file it led to, and the app published its
+  // text. Each case in a compiled copy, whose fragments of the views were
+  // made of the files themselves: where the link stands, what it leads to
+  // (a copy outside holding the secret, or, with Moved, the entry itself
+  // moved out, whose files keep their identities), and where a link inside
+  // the project leads instead (the compile goes on).
+  const QByteArray Secret = "OUTSIDE_SECRET";
+  const struct
+  {
+    const char* Name;
+    const char* Place;
+    bool Moved;
+    const char* Inside;
+  } Cases[] = {
+    {"a view file", "__project/views/About.xml", false, ""},
+    {"the views folder", "__project/views", false, ""},
+    {"the views folder moved out", "__project/views", true, ""},
+    {"the project's folder", "__project", false, ""},
+    {"the project file", "Hello.kov", false, ""},
+    {"the views folder inside the project", "__project/views", false, "views-kept"},
+    {"a view file inside the project", "__project/views/About.xml", false, "kept/About.xml"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QString Project = CopyOfCompiled(U("linked-source"));
+    const QString Folder = FolderOf(Project);
+    const QString At = Folder + U(Case.Place);
+    const QString Outside = FDir.path() + U("/outside-source");
+    const QString Target =
+      *Case.Inside ? QString(Folder + U(Case.Inside)) : QString(Outside + U("/") + QFileInfo(At).fileName());
+    QDir().mkpath(QFileInfo(Target).absolutePath());
+    if (Case.Moved || *Case.Inside) {
+      ASSERT_TRUE(QDir().rename(At, Target));
+    } else {
+      OWN::CopyFolder(At, Target);
+      // The secret in a text every compile of the copy puts into the app:
+      // the app's name, or the title of the view About.
+      const bool ProjectFile = QFileInfo(Target).suffix() == U("kov");
+      const QByteArray Text = ProjectFile ? QByteArray("<Name>Hello</Name>") : QByteArray("About this app");
+      const QByteArray Planted = ProjectFile ? QByteArray("<Name>" + Secret + "</Name>") : Secret;
+      for (const QString& File : QFileInfo(Target).isDir() ? OWN::FilesContaining(Target, Text) : QStringList{Target})
+        ReplaceInFile(File, Text, Planted);
+      if (QFileInfo(At).isDir())
+        QDir(At).removeRecursively();
+      else
+        QFile::remove(At);
+    }
+    ASSERT_TRUE(QFile::link(Target, At));
+    const QMap<QString, QByteArray> Before = FileContents(Outside);
+
+    const TRun Run = RunCli({Project});
+    if (*Case.Inside) {
+      ExpectSuccess(Run);
+      ExpectTheWholeApp(Project);
+    } else {
+      // The link is named where it stands; a link on the way to a view file
+      // at every view it holds.
+      const QString Named = U("\"%1\" is a link to a place outside the project folder, which a compile never "
+                              "reads: it is left out")
+                              .arg(At);
+      ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
+      EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
+      ExpectOutcome(Run, U("Failed."));
+      EXPECT_TRUE(Run.Out.contains(Named)) << Describe(Run).toStdString();
+      EXPECT_EQ(OWN::FilesContaining(Folder + U("compiled"), Secret), QStringList());
+      EXPECT_EQ(OWN::FilesContaining(Folder + U("__cache"), Secret), QStringList());
+      if (Case.Moved)
+        EXPECT_FALSE(Run.Out.contains(U("Skipping unmodified \"About\""))) << "no fragment taken through the link";
+    }
+    EXPECT_EQ(FileContents(Outside), Before) << "nothing outside changed";
+    EXPECT_TRUE(QFileInfo(At).isSymLink());
+    QDir(Folder).removeRecursively();
+    QDir(Outside).removeRecursively();
+  }
 }

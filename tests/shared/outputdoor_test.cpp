@@ -219,6 +219,23 @@ TEST_F(DoorTest, ALinkAtTheFilesOwnPlaceIsReplacedOrRemovedNeverFollowed)
                           "project folder: remove the link.")
                           .arg(Path)});
   EXPECT_EQ(ReadBytes(Outside() + U("/secret.txt")), QByteArray("secret"));
+
+  // So is a second name of a file, which may lie outside: every file the
+  // door writes stands under its one name.
+  QFile::remove(Path);
+  ASSERT_EQ(::link(QFile::encodeName(Outside() + U("/secret.txt")).constData(), QFile::encodeName(Path).constData()),
+            0);
+  EXPECT_EQ(Door.ReadFile(Path, Bytes), TOutputDoor::Refused);
+  EXPECT_TRUE(Bytes.isEmpty());
+  EXPECT_EQ(Door.TakeRefusals(),
+            QStringList{U("\"%1\" is another name of a file that may lie outside the project folder, and a compile "
+                          "reads its own files only under their one name: remove it.")
+                          .arg(Path)});
+  // Written, it is the door's own again.
+  ASSERT_EQ(Door.WriteFile(Path, "{}"), 0);
+  EXPECT_EQ(Door.ReadFile(Path, Bytes), 0);
+  EXPECT_EQ(Bytes, QByteArray("{}"));
+  EXPECT_EQ(ReadBytes(Outside() + U("/secret.txt")), QByteArray("secret"));
 }
 
 TEST_F(DoorTest, AFileWhereAFolderIsNeededIsRefusedUnlessItIsTheCallersOwn)
@@ -514,6 +531,17 @@ TEST_F(DoorTest, AFileIsReadWhereItsPathSaysOrThroughALinkThatStaysInside)
     EXPECT_EQ(Link.Path, Case.Link);
     EXPECT_EQ(Error, !Case.Link.isEmpty() ? TInputDoor::Refused : Case.Read.isEmpty() ? ENOENT : 0);
     EXPECT_EQ(BytesOf(Source), Case.Read.isEmpty() ? QByteArray() : ReadBytes(Case.Read));
+    // Read as a source, by the same rule: a link out named in the reason.
+    QByteArray Bytes;
+    QString Reason;
+    EXPECT_EQ(TInputDoor::ReadSource(Case.Path, {Root()}, 1024, Bytes, Reason, Link), !Case.Read.isEmpty());
+    EXPECT_EQ(Bytes, Case.Read.isEmpty() ? QByteArray() : ReadBytes(Case.Read));
+    EXPECT_EQ(Link.Path, Case.Link);
+    EXPECT_EQ(Reason, !Case.Link.isEmpty() ? U("\"%1\" is a link to a place outside the project folder, which a "
+                                               "compile never reads: it is left out.")
+                                               .arg(Case.Link)
+                      : Case.Read.isEmpty() ? U("No such file or directory")
+                                            : QString());
   }
 }
 
