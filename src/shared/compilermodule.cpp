@@ -391,20 +391,22 @@ void TCompilerModule::PublishPicture(const QString& Source, const QString& Name)
   }
   const QString ImagesDir = FOutputDirPath + QLatin1String("www/app/images/");
   const QString Target = ImagesDir + Name;
-  // Many controls show the same picture: one published in this run needs no
-  // second look.
+  // Many controls show the same picture: one published in this run, or
+  // whose copy failed and was said, needs no second look.
   if (FPublishedImages.value(Target) == Source)
     return;
   // Copied when missing or changed, so the app never shows an older picture
   // than the project holds; compared and copied on one handle.
   TInputDoor::TSource Picture;
-  bool Published = OpenSource(Source, Picture) == 0 && IsCurrentCopy(Picture, Target);
-  if (!Published && Picture.IsOpen()) {
+  bool Decided = OpenSource(Source, Picture) == 0 && IsCurrentCopy(Picture, Target);
+  if (!Decided && Picture.IsOpen()) {
     DoStatus(Format(Translate(QStringLiteral("Copy \"%s\" file to \"%s\"")),
                     {Source, QString(QLatin1String("app/images/") + Name)}));
-    Published = CopySource(Picture, Target);
+    // A picture the page shows and the app lacks is no success.
+    RaiseOutputError(Target, FDoor->CopyFrom(Picture.Handle(), Target));
+    Decided = true;
   }
-  if (Published)
+  if (Decided)
     FPublishedImages.insert(Target, Source);
   else
     FPublishedImages.remove(Target);
@@ -719,9 +721,15 @@ bool TCompilerModule::PictureCopyIsCurrent(const QString& SourcePath, const QStr
 bool TCompilerModule::CopyPictureOut(const QString& Source, const QString& Target)
 {
   // Read through the input door and copied from the handle it opened, as
-  // CopyOut copies.
+  // CopyOut copies. A source that cannot be read is its resizer's to report
+  // (it makes nothing of it); a copy that cannot be written fails the run:
+  // the pictures made from it would be missing.
   TInputDoor::TSource Opened;
-  return OpenSource(Source, Opened) == 0 && FDoor->CopyOwnedFrom(Opened.Handle(), Target) == 0;
+  if (OpenSource(Source, Opened) != 0)
+    return false;
+  const int Error = FDoor->CopyOwnedFrom(Opened.Handle(), Target);
+  RaiseOutputError(Target, Error);
+  return Error == 0;
 }
 
 int TCompilerModule::OpenSource(const QString& Path, TInputDoor::TSource& Source, const QStringList& Within)

@@ -250,6 +250,9 @@ private:
   // platforms are made from.
   bool PictureCopyIsCurrent(const QString& SourcePath, const QString& TargetPath);
   // CopyOut, the copy remembered as the door's own (TOutputDoor::CopyOwnedFrom).
+  // A source that cannot be read gives false; a target that cannot be
+  // written is an error of the run too (RaiseOutputError: a folder there
+  // is named).
   bool CopyPictureOut(const QString& Source, const QString& Target);
   // Reports what the door refused since the last call: each an error that
   // ends the run at the next step boundary. True when it reported any.

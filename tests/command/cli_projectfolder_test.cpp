@@ -1094,3 +1094,46 @@ TEST_F(CliProjectFolder, ASourceBehindALinkOutOfTheProjectIsRefusedNamingItAndNo
     QDir(Outside).removeRecursively();
   }
 }
+
+TEST_F(CliProjectFolder, AFolderWhereACompileCopiesAPictureFailsTheCompileNamingIt)
+{
+  // The master copies the icon sets and splash screens are made from: a
+  // folder at one left the pictures made from it unmade, and the compile
+  // said "Success.", also with /fresh. Each place in a compiled copy, as
+  // the next compile, and with /fresh for one place of each platform.
+  const struct
+  {
+    const char* Place;
+    bool Fresh;
+  } Places[] = {
+    {"www/app/images/icon.png", true},           {"cordova/res/icon.png", false},
+    {"cordova/res/splash.png", true},            {"cordova/res/dark_splash.png", false},
+    {"capacitor/res/icon.png", false},           {"capacitor/assets/splash.png", false},
+    {"capacitor/assets/splash-dark.png", false}, {"capacitor/assets/icon-foreground.png", false},
+    {"capacitor/assets/icon-background.png", true},
+  };
+  const QString Project = CopyOfCompiled(U("folder-at-picture"));
+  const QString Out = Output(Project);
+  for (const auto& Case : Places) {
+    for (const bool Fresh : {false, Case.Fresh}) {
+      SCOPED_TRACE(std::string(Case.Place) + (Fresh ? " with /fresh" : ""));
+      const QString At = Out + U(Case.Place);
+      ASSERT_TRUE(QFileInfo(At).isFile()) << "a place the compile writes";
+      ASSERT_TRUE(QDir().rename(At, At + U(".aside")));
+      WriteBytes(At + U("/kept.txt"), "the user's");
+
+      const TRun Run = RunCli(Fresh ? QStringList{Project, U("/fresh")} : QStringList{Project});
+      OWN::ExpectFailureSaying(Run, U("\"%1\" is a folder where the compile writes a file: move the folder away.")
+                                      .arg(At));
+      EXPECT_EQ(ReadBytes(At + U("/kept.txt")), QByteArray("the user's"));
+      // Put back: no longer the compile's own, the next compile makes it
+      // again.
+      ASSERT_TRUE(QDir(At).removeRecursively());
+      ASSERT_TRUE(QDir().rename(At + U(".aside"), At));
+      if (!Case.Fresh)
+        break;
+    }
+  }
+  ExpectSuccess(RunCli({Project}));
+  QDir(FolderOf(Project)).removeRecursively();
+}
