@@ -504,19 +504,46 @@ int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
   if (!S_ISDIR(Status.st_mode))
     return Refuse(Format(OWN::FileWhereFolderText(), {Full}));
   const int Error = RemoveTreeAt(Parent->Fd, Name, Full, Failure);
-  // The folder and those below it are new ones from now on (and swept
-  // again): one kept open would take writes into a removed folder.
+  ForgetRemoved(Where);
+  return Error;
+}
+
+void TOutputDoor::ForgetRemoved(const TPlace& Where)
+{
+  // One kept open would take writes into a removed folder.
   const QByteArray Key = Where.Parts.join('/');
   const QByteArray Below = Key + '/';
   const std::lock_guard<std::mutex> Guard(FLock);
   QHash<QByteArray, TFolderRef>& Kept = FFolders[size_t(Where.Root)];
   for (auto It = Kept.begin(); It != Kept.end();)
     It = (It.key() == Key || It.key().startsWith(Below)) ? Kept.erase(It) : std::next(It);
-  return Error;
+}
+
+int TOutputDoor::RemoveEmptyFolder(const QString& Path)
+{
+  TPlace Where;
+  TFolderRef Parent;
+  if (const int Error = Reach(Path, false, Where, Parent))
+    return Error == ENOENT ? 0 : Error;
+  const QByteArray& Name = Where.Parts.last();
+  struct stat Status;
+  if (::fstatat(Parent->Fd, Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? 0 : errno;
+  const QString Full = PathOf(Where, Where.Parts.size());
+  if (S_ISLNK(Status.st_mode))
+    return Refuse(Format(OWN::LinkOnTheWayText(), {Full}));
+  if (!S_ISDIR(Status.st_mode))
+    return Refuse(Format(OWN::FileWhereFolderText(), {Full}));
+  // The system removes only an empty folder: a file put there meanwhile
+  // keeps it.
+  const int Error = ::unlinkat(Parent->Fd, Name.constData(), AT_REMOVEDIR) == 0 ? 0 : errno;
+  if (Error == 0)
+    ForgetRemoved(Where);
+  return Error == EEXIST ? ENOTEMPTY : Error;
 }
 
 int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
-                                    int* Removed)
+                                    int* Removed, const std::function<bool(const QString& Name)>& Named)
 {
   if (Removed)
     *Removed = 0;
@@ -537,12 +564,40 @@ int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<boo
   }
   QList<QByteArray> Names;
   while (const dirent* Entry = ::readdir(Dir))
-    if (std::strcmp(Entry->d_name, ".") != 0 && std::strcmp(Entry->d_name, "..") != 0)
+    if (std::strcmp(Entry->d_name, ".") != 0 && std::strcmp(Entry->d_name, "..") != 0 &&
+        (!Named || Named(QFile::decodeName(Entry->d_name))))
       Names.append(QByteArray(Entry->d_name));
+  ::closedir(Dir);
+  return RemoveWrittenAt(Folder->Fd, Names, Written, Removed);
+}
+
+int TOutputDoor::RemoveWrittenFiles(const QString& Path, const QStringList& Names,
+                                    const std::function<bool(const QByteArray& Head)>& Written)
+{
+  TPlace Where;
+  if (!Place(Path, Where))
+    return Refused;
+  TFolderRef Folder;
+  if (const int Error = OpenFolder(Where, Where.Parts.size(), false, false, Folder))
+    return Error == ENOENT ? 0 : Error;
+  QList<QByteArray> Entries;
+  for (const QString& Name : Names)
+    // Entries of the folder itself, never a path below or above it.
+    if (!Name.isEmpty() && !Name.contains(QLatin1Char('/')) && Name != QLatin1String(".") &&
+        Name != QLatin1String(".."))
+      Entries.append(QFile::encodeName(Name));
+  return RemoveWrittenAt(Folder->Fd, Entries, Written, nullptr);
+}
+
+int TOutputDoor::RemoveWrittenAt(int FolderFd, const QList<QByteArray>& Names,
+                                 const std::function<bool(const QByteArray& Head)>& Written, int* Removed)
+{
   int First = 0;
   for (const QByteArray& Name : Names) {
+    // The entry itself, never what a link there leads to, judged by its
+    // first bytes; then removed by its name from the folder held open.
     TFd File;
-    File.Reset(::openat(::dirfd(Dir), Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    File.Reset(::openat(FolderFd, Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat Status;
     if (File.Get() < 0 || ::fstat(File.Get(), &Status) != 0 || !S_ISREG(Status.st_mode) || Status.st_nlink != 1)
       continue;
@@ -551,14 +606,13 @@ int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<boo
     Head.truncate(Got < 0 ? 0 : qsizetype(Got));
     if (!Written(Head))
       continue;
-    if (::unlinkat(::dirfd(Dir), Name.constData(), 0) == 0) {
+    if (::unlinkat(FolderFd, Name.constData(), 0) == 0) {
       if (Removed)
         ++*Removed;
     } else if (errno != ENOENT && First == 0) {
       First = errno;
     }
   }
-  ::closedir(Dir);
   return First;
 }
 

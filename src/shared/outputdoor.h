@@ -107,12 +107,22 @@ public:
   // nothing there is done too. A link or a file at Path is refused. Goes on
   // past what it cannot remove; Failure gets the first of them.
   int RemoveFolder(const QString& Path, TFileFailure* Failure = nullptr);
-  // Removes, of the entries directly in the folder Path, the regular
-  // files under their one name whose first bytes (up to 64) Written says
-  // are a kind of file its caller writes; everything else is left, links,
-  // folders and the files of others alike. Removed gets the count.
+  // Removes, of the entries directly in the folder Path (those whose names
+  // Named accepts, when given), the regular files under their one name
+  // whose first bytes (up to 64) Written says are a kind of file its caller
+  // writes; everything else is left, links, folders and the files of
+  // others alike. Removed gets the count. A folder missing is nothing to
+  // do; a link at it, or on its way, is refused.
   int RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
-                         int* Removed = nullptr);
+                         int* Removed = nullptr, const std::function<bool(const QString& Name)>& Named = {});
+  // The same for the entries of those names only, without listing the
+  // folder.
+  int RemoveWrittenFiles(const QString& Path, const QStringList& Names,
+                         const std::function<bool(const QByteArray& Head)>& Written);
+  // Removes the folder Path when nothing is in it: ENOTEMPTY when something
+  // is, and it stays; nothing there is done too. A link or a file at Path
+  // is refused.
+  int RemoveEmptyFolder(const QString& Path);
 
   // Owned files: what the caller keeps from one run to the next only while
   // it is the very file the door wrote (a picture made from a source that
@@ -183,6 +193,12 @@ private:
   int Refuse(const QString& Message);
   void Sweep(int FolderFd);
   int RemoveTreeAt(int ParentFd, const QByteArray& Name, const QString& Path, TFileFailure* Failure);
+  // RemoveWrittenFiles of the entries Names of the open folder FolderFd.
+  static int RemoveWrittenAt(int FolderFd, const QList<QByteArray>& Names,
+                             const std::function<bool(const QByteArray& Head)>& Written, int* Removed);
+  // Forgets the folder Where and those below it (kept open), once it is
+  // removed: they are new ones from then on (and swept again).
+  void ForgetRemoved(const TPlace& Where);
   // ReplaceFile, remembering the file written at Path as owned.
   int ReplaceOwned(const QString& Path, const std::function<bool(int Handle)>& Write);
   // Path as the records name it: absolute and clean.
