@@ -1047,6 +1047,10 @@ TEST_F(CliProjectFolder, ASourceBehindALinkOutOfTheProjectIsRefusedNamingItAndNo
     const QString Folder = FolderOf(Project);
     const QString At = Folder + U(Case.Place);
     const QString Outside = FDir.path() + U("/outside-source");
+    // A copy's files are new files: compiled once, its fragments are made
+    // of them.
+    if (Case.Moved)
+      ExpectSuccess(RunCli({Project}));
     const QString Target =
       *Case.Inside ? QString(Folder + U(Case.Inside)) : QString(Outside + U("/") + QFileInfo(At).fileName());
     QDir().mkpath(QFileInfo(Target).absolutePath());
@@ -1086,7 +1090,7 @@ TEST_F(CliProjectFolder, ASourceBehindALinkOutOfTheProjectIsRefusedNamingItAndNo
       EXPECT_EQ(OWN::FilesContaining(Folder + U("compiled"), Secret), QStringList());
       EXPECT_EQ(OWN::FilesContaining(Folder + U("__cache"), Secret), QStringList());
       if (Case.Moved)
-        EXPECT_FALSE(Run.Out.contains(U("Skipping unmodified \"About\""))) << "no fragment taken through the link";
+        EXPECT_FALSE(Run.Out.contains(U("Skipping unmodified \""))) << "no fragment taken through the link";
     }
     EXPECT_EQ(FileContents(Outside), Before) << "nothing outside changed";
     EXPECT_TRUE(QFileInfo(At).isSymLink());
