@@ -1139,5 +1139,16 @@ TEST_F(CliProjectFolder, AFolderWhereACompileCopiesAPictureFailsTheCompileNaming
     }
   }
   ExpectSuccess(RunCli({Project}));
+
+  // So is a picture a control shows, published under its name alone (not
+  // one of the app's images as well).
+  ReplaceInFile(Project, "<File Path=\"files/logo.png\" />", "");
+  ExpectSuccess(RunCli({Project}));
+  const QString Logo = Out + U("www/app/images/logo.png");
+  ASSERT_TRUE(QFile::remove(Logo));
+  WriteBytes(Logo + U("/kept.txt"), "the user's");
+  const TRun Run = RunCli({Project});
+  OWN::ExpectFailureSaying(Run, U("\"%1\" is a folder where the compile writes a file: move the folder away.").arg(Logo));
+  EXPECT_EQ(Run.Out.count(U("is a folder where the compile writes a file")), 1) << "said once, though two views show it";
   QDir(FolderOf(Project)).removeRecursively();
 }
