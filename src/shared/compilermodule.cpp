@@ -568,7 +568,7 @@ bool TCompilerModule::PrepareCache()
   // what a compile wrote goes: a folder that lost its stamp (a compile
   // killed before writing it) may hold anything the user put there.
   int Removed = 0;
-  const int Error = FDoor->RemoveWrittenFiles(FCacheDir, &TCompilerCache::IsCacheFileHead, &Removed);
+  const int Error = TCompilerCache::RemoveWrittenFiles(*FDoor, FCacheDir, false, &Removed);
   if (Error > 0) {
     DoError(Format(Translate(QStringLiteral("The compiler cache could not be removed: \"%s\": %s")),
                    {WithoutTrailingSlash(FCacheDir), TOutputDoor::ErrorText(Error)}));

@@ -543,7 +543,8 @@ int TOutputDoor::RemoveEmptyFolder(const QString& Path)
 }
 
 int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
-                                    int* Removed, const std::function<bool(const QString& Name)>& Named)
+                                    int* Removed, const std::function<bool(const QString& Name)>& Named,
+                                    TFileFailure* Failure)
 {
   if (Removed)
     *Removed = 0;
@@ -568,7 +569,7 @@ int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<boo
         (!Named || Named(QFile::decodeName(Entry->d_name))))
       Names.append(QByteArray(Entry->d_name));
   ::closedir(Dir);
-  return RemoveWrittenAt(Folder->Fd, Names, Written, Removed);
+  return RemoveWrittenAt(Folder->Fd, PathOf(Where, Where.Parts.size()), Names, Written, Removed, Failure);
 }
 
 int TOutputDoor::RemoveWrittenFiles(const QString& Path, const QStringList& Names,
@@ -586,11 +587,12 @@ int TOutputDoor::RemoveWrittenFiles(const QString& Path, const QStringList& Name
     if (!Name.isEmpty() && !Name.contains(QLatin1Char('/')) && Name != QLatin1String(".") &&
         Name != QLatin1String(".."))
       Entries.append(QFile::encodeName(Name));
-  return RemoveWrittenAt(Folder->Fd, Entries, Written, nullptr);
+  return RemoveWrittenAt(Folder->Fd, PathOf(Where, Where.Parts.size()), Entries, Written, nullptr, nullptr);
 }
 
-int TOutputDoor::RemoveWrittenAt(int FolderFd, const QList<QByteArray>& Names,
-                                 const std::function<bool(const QByteArray& Head)>& Written, int* Removed)
+int TOutputDoor::RemoveWrittenAt(int FolderFd, const QString& Folder, const QList<QByteArray>& Names,
+                                 const std::function<bool(const QByteArray& Head)>& Written, int* Removed,
+                                 TFileFailure* Failure)
 {
   int First = 0;
   for (const QByteArray& Name : Names) {
@@ -611,6 +613,7 @@ int TOutputDoor::RemoveWrittenAt(int FolderFd, const QList<QByteArray>& Names,
         ++*Removed;
     } else if (errno != ENOENT && First == 0) {
       First = errno;
+      OWN::NoteFailure(Failure, Folder + QLatin1Char('/') + QFile::decodeName(Name), First);
     }
   }
   return First;

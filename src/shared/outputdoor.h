@@ -111,10 +111,12 @@ public:
   // Named accepts, when given), the regular files under their one name
   // whose first bytes (up to 64) Written says are a kind of file its caller
   // writes; everything else is left, links, folders and the files of
-  // others alike. Removed gets the count. A folder missing is nothing to
-  // do; a link at it, or on its way, is refused.
+  // others alike. Removed gets the count; Failure the first file that could
+  // not be removed. A folder missing is nothing to do; a link at it, or on
+  // its way, is refused.
   int RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
-                         int* Removed = nullptr, const std::function<bool(const QString& Name)>& Named = {});
+                         int* Removed = nullptr, const std::function<bool(const QString& Name)>& Named = {},
+                         TFileFailure* Failure = nullptr);
   // The same for the entries of those names only, without listing the
   // folder.
   int RemoveWrittenFiles(const QString& Path, const QStringList& Names,
@@ -193,9 +195,11 @@ private:
   int Refuse(const QString& Message);
   void Sweep(int FolderFd);
   int RemoveTreeAt(int ParentFd, const QByteArray& Name, const QString& Path, TFileFailure* Failure);
-  // RemoveWrittenFiles of the entries Names of the open folder FolderFd.
-  static int RemoveWrittenAt(int FolderFd, const QList<QByteArray>& Names,
-                             const std::function<bool(const QByteArray& Head)>& Written, int* Removed);
+  // RemoveWrittenFiles of the entries Names of the open folder FolderFd,
+  // whose path is Folder (for Failure).
+  static int RemoveWrittenAt(int FolderFd, const QString& Folder, const QList<QByteArray>& Names,
+                             const std::function<bool(const QByteArray& Head)>& Written, int* Removed,
+                             TFileFailure* Failure);
   // Forgets the folder Where and those below it (kept open), once it is
   // removed: they are new ones from then on (and swept again).
   void ForgetRemoved(const TPlace& Where);

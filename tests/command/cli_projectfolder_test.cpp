@@ -772,30 +772,35 @@ TEST_F(CliProjectFolder, ACacheFolderThatLostItsStampKeepsWhatNoCompileWrote)
 {
   // A compile killed before it stamped the cache left it without a stamp;
   // the user then kept a file of their own there. The next compile started
-  // the cache afresh by removing the folder whole.
-  const QString Project = CopyOfCompiled(U("unstamped"));
-  const QString Cache = FolderOf(Project) + U("__cache/");
-  ASSERT_TRUE(QFile::remove(Cache + U("@project.txt")));
-  const QStringList Theirs = {U("notes.txt"), U("Main_view.js.bak"), U("Main_view.js.1-2.tmp")};
-  for (const QString& Name : Theirs)
-    WriteBytes(Cache + Name, "the user's");
-  ASSERT_TRUE(QDir().mkpath(Cache + U("drafts")));
-  WriteBytes(Cache + U("drafts/Main_view.js"), "the user's");
-  // A fragment of another compile, which must not be taken.
-  QByteArray Fragment = ReadBytes(Cache + U("Main_view.js"));
-  ASSERT_TRUE(Fragment.contains("Hello from Vantaro!"));
-  WriteBytes(Cache + U("Main_view.js"), Fragment.replace("Hello from Vantaro!", "Not this project's"));
+  // the cache afresh by removing the folder whole, and so did /fresh.
+  for (const bool Fresh : {false, true}) {
+    SCOPED_TRACE(Fresh ? "/fresh" : "a cache without its stamp");
+    const QString Project = CopyOfCompiled(U("unstamped"));
+    const QString Cache = FolderOf(Project) + U("__cache/");
+    if (!Fresh)
+      ASSERT_TRUE(QFile::remove(Cache + U("@project.txt")));
+    const QStringList Theirs = {U("notes.txt"), U("Main_view.js.bak"), U("Main_view.js.1-2.tmp")};
+    for (const QString& Name : Theirs)
+      WriteBytes(Cache + Name, "the user's");
+    ASSERT_TRUE(QDir().mkpath(Cache + U("drafts")));
+    WriteBytes(Cache + U("drafts/Main_view.js"), "the user's");
+    // A fragment of another compile, which must not be taken.
+    QByteArray Fragment = ReadBytes(Cache + U("Main_view.js"));
+    ASSERT_TRUE(Fragment.contains("Hello from Vantaro!"));
+    WriteBytes(Cache + U("Main_view.js"), Fragment.replace("Hello from Vantaro!", "Not this project's"));
 
-  const TRun Run = RunCli({Project});
-  ExpectSuccess(Run);
-  EXPECT_TRUE(Run.Out.contains(U("The compiler cache belongs to no known project file: it is started afresh for "
-                                 "\"Hello.kov\".")))
-    << Describe(Run).toStdString();
-  for (const QString& Name : Theirs)
-    EXPECT_EQ(ReadBytes(Cache + Name), QByteArray("the user's")) << Name.toStdString();
-  EXPECT_EQ(ReadBytes(Cache + U("drafts/Main_view.js")), QByteArray("the user's"));
-  ExpectTheWholeApp(Project);
-  QDir(FolderOf(Project)).removeRecursively();
+    const TRun Run = RunCli(Fresh ? QStringList{Project, U("/fresh")} : QStringList{Project});
+    ExpectSuccess(Run);
+    if (!Fresh)
+      EXPECT_TRUE(Run.Out.contains(U("The compiler cache belongs to no known project file: it is started afresh for "
+                                     "\"Hello.kov\".")))
+        << Describe(Run).toStdString();
+    for (const QString& Name : Theirs)
+      EXPECT_EQ(ReadBytes(Cache + Name), QByteArray("the user's")) << Name.toStdString();
+    EXPECT_EQ(ReadBytes(Cache + U("drafts/Main_view.js")), QByteArray("the user's"));
+    ExpectTheWholeApp(Project);
+    QDir(FolderOf(Project)).removeRecursively();
+  }
 }
 
 TEST_F(CliProjectFolder, TheFirstCompileWritesWhatTheSecondAndAFreshOneWrite)

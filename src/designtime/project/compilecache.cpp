@@ -116,10 +116,7 @@ TCompileCache::TRemoval TCompileCache::RemoveAll(const QString& CacheDirPath)
   if (CacheDirPath.isEmpty())
     return TRemoval::Failed;
   TOutputDoor Door = OWN::ProjectDoor(CacheDirPath);
-  const QString Folder = OWN::CacheFolder(CacheDirPath);
-  if (Door.RemoveWrittenFiles(Folder, &Shared::TCompilerCache::IsCacheFileHead) != 0)
-    return TRemoval::Failed;
-  const int Error = Door.RemoveEmptyFolder(Folder);
+  const int Error = Shared::TCompilerCache::RemoveWrittenFiles(Door, OWN::CacheFolder(CacheDirPath), true);
   if (Error == ENOTEMPTY)
     return TRemoval::KeptOthers;
   return Error == 0 ? TRemoval::Removed : TRemoval::Failed;
