@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Vantaro::Shared {
@@ -195,13 +196,17 @@ private:
   int Refuse(const QString& Message);
   void Sweep(int FolderFd);
   int RemoveTreeAt(int ParentFd, const QByteArray& Name, const QString& Path, TFileFailure* Failure);
-  // RemoveWrittenFiles of the entries Names of the open folder FolderFd,
-  // whose path is Folder (for Failure).
-  static int RemoveWrittenAt(int FolderFd, const QString& Folder, const QList<QByteArray>& Names,
-                             const std::function<bool(const QByteArray& Head)>& Written, int* Removed,
-                             TFileFailure* Failure);
+  // RemoveWrittenFiles of the folder Path: of the entries Only names, or
+  // of every entry Named accepts (all without Named).
+  int RemoveWrittenIn(const QString& Path, const std::optional<QStringList>& Only,
+                      const std::function<bool(const QString& Name)>& Named,
+                      const std::function<bool(const QByteArray& Head)>& Written, int* Removed, TFileFailure* Failure);
+  // Reach of the folder Path to remove it: 0 when a folder stands there
+  // (Where and Parent set), ENOENT when nothing does; a link or a file
+  // there is refused.
+  int ReachFolder(const QString& Path, TPlace& Where, TFolderRef& Parent);
   // Forgets the folder Where and those below it (kept open), once it is
-  // removed: they are new ones from then on (and swept again).
+  // removed.
   void ForgetRemoved(const TPlace& Where);
   // ReplaceFile, remembering the file written at Path as owned.
   int ReplaceOwned(const QString& Path, const std::function<bool(int Handle)>& Write);
