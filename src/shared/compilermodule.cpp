@@ -445,7 +445,8 @@ QString TCompilerModule::ReadTextFile(const QString& FilePath, const QStringList
     ReportLeftOutLink(Link);
   if (Error != 0)
     throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"),
-                            {FilePath, Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link) : TOutputDoor::ErrorText(Error)}));
+                            {FilePath, Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link)
+                                                                    : TOutputDoor::ErrorText(Error)}));
   return TCompilerText::DecodeFile(Bytes);
 }
 
@@ -703,7 +704,8 @@ bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& 
     if (const int Error = Reader.Open(*File, Source, Link)) {
       if (Error == TInputDoor::Refused)
         ReportLeftOutLink(Link);
-      Copied = Fail(Plan.PathOf(*File), Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link) : TOutputDoor::ErrorText(Error));
+      Copied = Fail(Plan.PathOf(*File),
+                    Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link) : TOutputDoor::ErrorText(Error));
       continue;
     }
     const QString To = Folder + QLatin1Char('/') + File->Target;

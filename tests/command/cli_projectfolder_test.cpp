@@ -1153,7 +1153,9 @@ TEST_F(CliProjectFolder, AFolderWhereACompileCopiesAPictureFailsTheCompileNaming
   ASSERT_TRUE(QFile::remove(Logo));
   WriteBytes(Logo + U("/kept.txt"), "the user's");
   const TRun Run = RunCli({Project});
-  OWN::ExpectFailureSaying(Run, U("\"%1\" is a folder where the compile writes a file: move the folder away.").arg(Logo));
-  EXPECT_EQ(Run.Out.count(U("is a folder where the compile writes a file")), 1) << "said once, though two views show it";
+  OWN::ExpectFailureSaying(Run,
+                           U("\"%1\" is a folder where the compile writes a file: move the folder away.").arg(Logo));
+  EXPECT_EQ(Run.Out.count(U("is a folder where the compile writes a file")), 1)
+    << "said once, though two views show it";
   QDir(FolderOf(Project)).removeRecursively();
 }

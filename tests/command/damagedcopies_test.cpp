@@ -1919,7 +1919,8 @@ TSource ReadSource(const QString& Dir)
       pugi::xml_document View;
       const QString File = Dir + QLatin1Char('/') + ViewsDir + Unit.Name + QStringLiteral(".xml");
       QString Problem;
-      if (!Unit.Name.contains(QLatin1Char('/')) && QFileInfo(File).isFile() && TCompilerXml::LoadFile(View, File, {Dir}, Error)) {
+      if (!Unit.Name.contains(QLatin1Char('/')) && QFileInfo(File).isFile() &&
+          TCompilerXml::LoadFile(View, File, {Dir}, Error)) {
         const pugi::xml_node ViewNode = TCompilerXml::ViewElement(View, Problem);
         if (ViewNode) {
           Unit.Loaded = true;

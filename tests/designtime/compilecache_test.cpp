@@ -27,10 +27,13 @@ const struct
    [](const QString& Cache) {
      TCompileCache::RemoveControlCache(Cache, QStringLiteral("about"), QStringLiteral("title"));
    }},
-  {"a function's file", [](const QString& Cache) { TCompileCache::RemoveFunctionCache(Cache, QStringLiteral("greet")); }},
+  {"a function's file",
+   [](const QString& Cache) { TCompileCache::RemoveFunctionCache(Cache, QStringLiteral("greet")); }},
   {"a language's file", [](const QString& Cache) { TCompileCache::RemoveLanguageCache(Cache, QStringLiteral("fr")); }},
-  {"everything of a view", [](const QString& Cache) { TCompileCache::RemoveAllViewCache(Cache, QStringLiteral("about")); }},
-  {"the views' scripts", [](const QString& Cache) { TCompileCache::RemoveViewsJsCache(Cache, {QStringLiteral("about")}); }},
+  {"everything of a view",
+   [](const QString& Cache) { TCompileCache::RemoveAllViewCache(Cache, QStringLiteral("about")); }},
+  {"the views' scripts",
+   [](const QString& Cache) { TCompileCache::RemoveViewsJsCache(Cache, {QStringLiteral("about")}); }},
   {"the whole cache", [](const QString& Cache) { TCompileCache::RemoveAll(Cache); }},
 };
 

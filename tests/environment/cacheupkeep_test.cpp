@@ -124,7 +124,8 @@ TEST_F(CacheUpkeepTest, RenamingRemovingAndDeletingTheCacheRemoveOnlyWhatCompile
   ASSERT_FALSE(Written(Cache).isEmpty());
   ClickMenuItem("DeleteAppCacheAction");
   EXPECT_EQ(Dialog->Texts.value(Dialog->Texts.size() - 1),
-            QStringLiteral("The app cache has been removed. Its folder is kept with the files no compile wrote there."));
+            QStringLiteral("The app cache has been removed. Its folder is kept with the files no compile wrote "
+                           "there."));
   EXPECT_EQ(Written(Cache), QStringList());
   ExpectTheirsKept();
   Compile();
