@@ -3,6 +3,7 @@
 #include "shared/apppluginsmodule.h"
 #include "shared/codeminimizer.h"
 #include "shared/compilelock.h"
+#include "shared/compilercache.h"
 #include "shared/compilermodule.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -217,16 +218,19 @@ bool TMainModule::DeleteCacheIfFresh(const QString& CacheDir)
   if (!HasSwitch(QStringLiteral("fresh")))
     return true;
   // Through the door every compile writes by: nothing outside the project
-  // folder is removed, and a link at the cache is refused naming it.
+  // folder is removed, and a link at the cache is refused naming it. What
+  // compiles wrote there goes, the user's files stay.
   TOutputDoor door({QFileInfo(QDir::cleanPath(CacheDir)).absolutePath()}, false);
   if (door.Look(CacheDir).Kind == TOutputDoor::TKind::Missing)
     return true;
   TFileFailure failure;
-  const int error = door.RemoveFolder(CacheDir, &failure);
+  const int error = TCompilerCache::RemoveWrittenFiles(door, CacheDir, true, nullptr, &failure);
   for (const QString& refusal : door.TakeRefusals())
     WriteTimedLine(refusal);
-  if (error == 0)
+  if (error == 0 || error == ENOTEMPTY)
     return true;
+  if (failure.Path.isEmpty())
+    failure = {QDir::cleanPath(CacheDir), TOutputDoor::ErrorText(error)};
   if (error > 0)
     WriteTimedLine(Format(Translate(QStringLiteral("The compiler cache could not be removed: \"%s\": %s")),
                           {failure.Path, failure.Reason}));

@@ -51,9 +51,10 @@ private:
   void DataModuleCreate();
   void DataModuleDestroy();
   bool HasSwitch(const QString& Word) const;
-  // With the switch fresh, deletes the cache folder CacheDir when there is
-  // one; false, after saying what could not be deleted and why, when some
-  // of it is left.
+  // With the switch fresh, deletes the files compiles wrote in the cache
+  // folder CacheDir, and the folder when nothing else is in it; false,
+  // after saying what could not be deleted and why, when some of them are
+  // left.
   bool DeleteCacheIfFresh(const QString& CacheDir);
 
   void ShowUsage();

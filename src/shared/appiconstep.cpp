@@ -120,9 +120,10 @@ bool TAppIconStep::CopyIfChanged(const QString& Source, const QString& RelTarget
   const QString Target = FCompiler.FOutputDirPath + RelTarget;
   if (FCompiler.FileIsUnchanged(Source, Target))
     return false;
-  // A failed copy is not reported; the icon counts as changed all the same,
-  // so the icon sets are made again from whatever master is there.
-  FCompiler.CopyOut(Source, Target);
+  // A copy that could not be written is reported by the copy; the icon
+  // counts as changed all the same, so the icon sets are made again from
+  // whatever master is there.
+  FCompiler.CopyPictureOut(Source, Target);
   return true;
 }
 

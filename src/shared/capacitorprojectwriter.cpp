@@ -148,7 +148,7 @@ bool TCapacitorProjectWriter::PrepareSplash(const QString& Source, bool Dark)
                             : QStringLiteral("Skipping unmodified app splash screens"));
     return true;
   }
-  FCompiler.CopyOut(Source, Target);
+  FCompiler.CopyPictureOut(Source, Target);
   TSplashResizerModule& Resizer = *FCompiler.FSplashResizer;
   if (FCompiler.CheckCancelled()) {
     Resizer.SetCancelled(true);
@@ -182,13 +182,13 @@ void TCapacitorProjectWriter::PrepareAdaptiveIcons(pugi::xml_node Android, const
       return;
     }
     FCompiler.DoStatus(QStringLiteral("Preparing the adaptative icons app for Android."));
-    FCompiler.CopyOut(BackgroundSource, BackgroundTarget);
-    FCompiler.CopyOut(ForegroundSource, ForegroundTarget);
+    FCompiler.CopyPictureOut(BackgroundSource, BackgroundTarget);
+    FCompiler.CopyPictureOut(ForegroundSource, ForegroundTarget);
     return;
   }
   // Both layers must come from one picture set: half an adaptive icon is none.
-  FCompiler.CopyOut(FallbackImage, BackgroundTarget);
-  FCompiler.CopyOut(FallbackImage, ForegroundTarget);
+  FCompiler.CopyPictureOut(FallbackImage, BackgroundTarget);
+  FCompiler.CopyPictureOut(FallbackImage, ForegroundTarget);
 }
 
 bool TCapacitorProjectWriter::PrepareIconSet(const QString& FallbackImage, bool IconCopied)

@@ -86,10 +86,12 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   }
 
   FAppProjectDirPath = AppDirPath + QLatin1String("__project/");
-  // Where the project's views folder leads, as the view files are read.
-  const QString ProjectDir = TInputDoor::Canonical(FAppProjectDirPath);
-  if (ProjectDir.isEmpty() || TInputDoor::Look(ProjectDir, {}) != TInputDoor::TKind::Folder) {
-    DoError(QStringLiteral("Missing app project directory"));
+  // Looked at as the view files below it are read: a link that leads out
+  // of the project folder is named for what it is.
+  TInputDoor::TLink ProjectLink;
+  if (TInputDoor::Look(FAppProjectDirPath, SourceFolders(), &ProjectLink) != TInputDoor::TKind::Folder) {
+    DoError(ProjectLink.IsEmpty() ? QStringLiteral("Missing app project directory")
+                                  : TInputDoor::LeftOutText(ProjectLink));
     return;
   }
 
@@ -182,7 +184,7 @@ void TCompilerModule::CompileApp()
   // Read once, with its identity as it was read: the key of every fragment
   // made of it.
   TFileIdentity ProjectFile;
-  const bool Loaded = TCompilerXml::LoadFile(FXMLDoc, FAppFilePath, LoadError, &ProjectFile);
+  const bool Loaded = TCompilerXml::LoadFile(FXMLDoc, FAppFilePath, SourceFolders(), LoadError, &ProjectFile);
   FProjectFileKey = ProjectFile.Key();
   if (!Loaded) {
     // A damaged project file must fail the run, not let the steps work on
@@ -393,20 +395,22 @@ void TCompilerModule::PublishPicture(const QString& Source, const QString& Name)
   }
   const QString ImagesDir = FOutputDirPath + QLatin1String("www/app/images/");
   const QString Target = ImagesDir + Name;
-  // Many controls show the same picture: one published in this run needs no
-  // second look.
+  // Many controls show the same picture: one published in this run, or
+  // whose copy failed and was said, needs no second look.
   if (FPublishedImages.value(Target) == Source)
     return;
   // Copied when missing or changed, so the app never shows an older picture
   // than the project holds; compared and copied on one handle.
   TInputDoor::TSource Picture;
-  bool Published = OpenSource(Source, Picture) == 0 && IsCurrentCopy(Picture.Identity(), Target);
-  if (!Published && Picture.IsOpen()) {
+  bool Decided = OpenSource(Source, Picture) == 0 && IsCurrentCopy(Picture.Identity(), Target);
+  if (!Decided && Picture.IsOpen()) {
     DoStatus(Format(Translate(QStringLiteral("Copy \"%s\" file to \"%s\"")),
                     {Source, QString(QLatin1String("app/images/") + Name)}));
-    Published = CopySource(Picture, Target);
+    // A picture the page shows and the app lacks is no success.
+    RaiseOutputError(Target, FDoor->CopyFrom(Picture.Handle(), Target));
+    Decided = true;
   }
-  if (Published)
+  if (Decided)
     FPublishedImages.insert(Target, Source);
   else
     FPublishedImages.remove(Target);
@@ -445,7 +449,8 @@ QString TCompilerModule::ReadTextFile(const QString& FilePath, const QStringList
     ReportLeftOutLink(Link);
   if (Error != 0)
     throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"),
-                            {FilePath, Error == TInputDoor::Refused ? LeftOutText(Link) : TOutputDoor::ErrorText(Error)}));
+                            {FilePath, Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link)
+                                                                    : TOutputDoor::ErrorText(Error)}));
   return TCompilerText::DecodeFile(Bytes);
 }
 
@@ -540,6 +545,11 @@ QString TCompilerModule::ProjectFolder() const
   return QFileInfo(FAppFilePath).absolutePath();
 }
 
+QStringList TCompilerModule::SourceFolders() const
+{
+  return {ProjectFolder()};
+}
+
 bool TCompilerModule::PrepareCache()
 {
   if (FDoor->MakeFolder(FCacheDir) != 0) {
@@ -563,7 +573,7 @@ bool TCompilerModule::PrepareCache()
   // what a compile wrote goes: a folder that lost its stamp (a compile
   // killed before writing it) may hold anything the user put there.
   int Removed = 0;
-  const int Error = FDoor->RemoveWrittenFiles(FCacheDir, &TCompilerCache::IsCacheFileHead, &Removed);
+  const int Error = TCompilerCache::RemoveWrittenFiles(*FDoor, FCacheDir, false, &Removed);
   if (Error > 0) {
     DoError(Format(Translate(QStringLiteral("The compiler cache could not be removed: \"%s\": %s")),
                    {WithoutTrailingSlash(FCacheDir), TOutputDoor::ErrorText(Error)}));
@@ -628,29 +638,10 @@ QString TCompilerModule::ProjectPicture(const QString& Text)
   return AdmitProjectFile(Path);
 }
 
-QString TCompilerModule::LeftOutText(const TInputDoor::TLink& Link)
-{
-  using K = TInputDoor::TLink::TKind;
-  switch (Link.Kind) {
-  case K::Folder:
-    return Format(Translate(QStringLiteral("\"%s\" is a link to a folder, which a compile never copies: it is left "
-                                           "out.")),
-                  {Link.Path});
-  case K::Other:
-    return Format(Translate(QStringLiteral("\"%s\" is a link to something that is neither a file nor a folder, "
-                                           "which a compile never copies: it is left out.")),
-                  {Link.Path});
-  case K::Outside: break;
-  }
-  return Format(Translate(QStringLiteral("\"%s\" is a link to a place outside the project folder, which a compile "
-                                         "never reads: it is left out.")),
-                {Link.Path});
-}
-
 void TCompilerModule::ReportLeftOutLink(const TInputDoor::TLink& Link)
 {
   MarkFailed();
-  DoError(LeftOutText(Link));
+  DoError(TInputDoor::LeftOutText(Link));
 }
 
 void TCompilerModule::ReportLeftOutLinks(const std::vector<TInputDoor::TLink>& Links)
@@ -715,7 +706,8 @@ bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& 
     if (const int Error = Reader.Open(*File, Source, Link)) {
       if (Error == TInputDoor::Refused)
         ReportLeftOutLink(Link);
-      Copied = Fail(Plan.PathOf(*File), Error == TInputDoor::Refused ? LeftOutText(Link) : TOutputDoor::ErrorText(Error));
+      Copied = Fail(Plan.PathOf(*File),
+                    Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link) : TOutputDoor::ErrorText(Error));
       continue;
     }
     const QString To = Folder + QLatin1Char('/') + File->Target;
@@ -723,6 +715,20 @@ bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& 
       Copied = Fail(To, TOutputDoor::ErrorText(Error));
   }
   return Copied;
+}
+
+bool TCompilerModule::CopyPictureOut(const QString& Source, const QString& Target)
+{
+  // Read through the input door and copied from the handle it opened, as
+  // CopyOut copies. A source that cannot be read is its resizer's to report
+  // (it makes nothing of it); a copy that cannot be written fails the run:
+  // the pictures made from it would be missing.
+  TInputDoor::TSource Opened;
+  if (OpenSource(Source, Opened) != 0)
+    return false;
+  const int Error = FDoor->CopyFrom(Opened.Handle(), Target);
+  RaiseOutputError(Target, Error);
+  return Error == 0;
 }
 
 int TCompilerModule::OpenSource(const QString& Path, TInputDoor::TSource& Source, const QStringList& Within)

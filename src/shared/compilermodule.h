@@ -245,6 +245,12 @@ private:
   // after a run that changed them, in the cache beside the fragments.
   void LoadOwnedFiles();
   void KeepOwnedFiles();
+  // CopyOut, for the master copies of the app icon and of the splash and
+  // adaptive icon sources, which the pictures of the platforms are made
+  // from. A source that cannot be read gives false; a target that cannot be
+  // written is an error of the run too (RaiseOutputError: a folder there
+  // is named).
+  bool CopyPictureOut(const QString& Source, const QString& Target);
   // Reports what the door refused since the last call: each an error that
   // ends the run at the next step boundary. True when it reported any.
   bool ReportRefusals();
@@ -255,8 +261,6 @@ private:
   // The file a project element names by Text (a splash, an icon), read
   // through AdmitProjectFile; "" when Text is empty or names no file.
   QString ProjectPicture(const QString& Text);
-  // The message that names a link left out of a read, and what it leads to.
-  static QString LeftOutText(const TInputDoor::TLink& Link);
   // Each an error naming a link left out of a read; the run fails.
   void ReportLeftOutLink(const TInputDoor::TLink& Link);
   void ReportLeftOutLinks(const std::vector<TInputDoor::TLink>& Links);
@@ -297,6 +301,9 @@ private:
                const QStringList& Within = {});
   // The project folder, without a trailing '/'.
   QString ProjectFolder() const;
+  // Where a link on the way to the project's own sources (the project file,
+  // its views, frames and dialogs) may lead: the project folder.
+  QStringList SourceFolders() const;
   // Copies the template into a new output folder, or refreshes www/app and
   // index.html of an earlier one; false with Failure set when it could not.
   bool CopyTemplate(TFileFailure& Failure);
@@ -308,8 +315,9 @@ private:
   std::shared_ptr<TViewFile> ViewFileEntry(const QString& UnitName);
   // ViewFileEntry, parsed.
   const TViewFile& ViewFile(const QString& UnitName);
-  // Parses File unless it is parsed already; never raises.
-  static void ParseViewFile(TViewFile& File);
+  // Parses File unless it is parsed already, read through the input door
+  // (links may lead into Within: SourceFolders); never raises.
+  static void ParseViewFile(TViewFile& File, const QStringList& Within);
   // ViewFile of each of UnitNames, parsed on the run's threads.
   void ParseViewFiles(const QStringList& UnitNames);
 

@@ -258,8 +258,8 @@ void TCordovaProjectWriter::PrepareAdaptiveIcons(const QString& BackgroundSource
     OnlyMissing = true;
   } else {
     FCompiler.DoStatus(QStringLiteral("Preparing the adaptative icons app for Android."));
-    FCompiler.CopyOut(BackgroundSource, BackgroundMarker);
-    FCompiler.CopyOut(ForegroundSource, ForegroundMarker);
+    FCompiler.CopyPictureOut(BackgroundSource, BackgroundMarker);
+    FCompiler.CopyPictureOut(ForegroundSource, ForegroundMarker);
   }
   FCompiler.FIconResizer->ConvertAndroidAdaptativeIcon(ForegroundSource, BackgroundSource, IconsDir, OnlyMissing);
 }

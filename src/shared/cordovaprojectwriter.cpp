@@ -261,7 +261,7 @@ TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QStri
     // (a first build, or a cancelled one): converted whole, in every mode.
     // A cancel later in the run deletes the marker again (CheckCancelled).
     Plan.OnlyMissing = false;
-    FCompiler.CopyOut(Source, Marker);
+    FCompiler.CopyPictureOut(Source, Marker);
   }
   Plan.NothingToMake =
     Plan.OnlyMissing && FCompiler.FSplashResizer->MissingSplashes(ScreensDir, skPortrait, smCordovaIOS, Dark).isEmpty() &&

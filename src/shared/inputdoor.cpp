@@ -1,8 +1,9 @@
 #include "shared/inputdoor.h"
 
 #include "shared/filehandle.h"
-
+#include "shared/i18nmodule.h"
 #include "shared/sysutils.h"
+#include "shared/textformat.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,6 +280,42 @@ int TInputDoor::ReadFile(const QString& Path, const QStringList& Within, QByteAr
   }
   Bytes.truncate(Done);
   return 0;
+}
+
+bool TInputDoor::ReadSource(const QString& Path, const QStringList& Within, qint64 MaxSize, QByteArray& Bytes,
+                            QString& Reason, TLink& Link, TFileIdentity* Identity)
+{
+  Link = {};
+  // Every read opens its way anew: a link swapped in between two reads is
+  // met where it stands.
+  const TSysUtils::TOpenToRead OpenSource = [&](QString& Error) {
+    TSource Source;
+    const int Code = Open(Path, Within, Source, Link);
+    if (Code != 0) {
+      Error = Code == Refused ? LeftOutText(Link) : TSysUtils::ReadFailureText(Code);
+      return -1;
+    }
+    return std::exchange(Source.FHandle, -1);
+  };
+  return TSysUtils::ReadRegularFile(OpenSource, MaxSize, Bytes, Reason, Identity);
+}
+
+QString TInputDoor::LeftOutText(const TLink& Link)
+{
+  switch (Link.Kind) {
+  case TLink::TKind::Folder:
+    return Format(Translate(QStringLiteral("\"%s\" is a link to a folder, which a compile never copies: it is left "
+                                           "out.")),
+                  {Link.Path});
+  case TLink::TKind::Other:
+    return Format(Translate(QStringLiteral("\"%s\" is a link to something that is neither a file nor a folder, "
+                                           "which a compile never copies: it is left out.")),
+                  {Link.Path});
+  case TLink::TKind::Outside: break;
+  }
+  return Format(Translate(QStringLiteral("\"%s\" is a link to a place outside the project folder, which a compile "
+                                         "never reads: it is left out.")),
+                {Link.Path});
 }
 
 QString TInputDoor::Canonical(const QString& Path)

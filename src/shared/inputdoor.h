@@ -11,6 +11,8 @@
 
 namespace Vantaro::Shared {
 
+struct TFileIdentity;
+
 // The one way a compile reads the files and folders it did not make: the
 // project file's own files and folders, the pictures and icons a project
 // names, the template, themes and plug-ins, and its own output where it
@@ -87,6 +89,17 @@ public:
 
   // Open, and the whole of the file read into Bytes.
   static int ReadFile(const QString& Path, const QStringList& Within, QByteArray& Bytes, TLink& Link);
+
+  // A source of the compile (the project file, a view file) read whole by
+  // the one rule of reading a source (TSysUtils::ReadRegularFile: a regular
+  // file of at most MaxSize bytes, with the identity of what was read when
+  // Identity is given), each read opened as Open opens it. False with
+  // Reason set (the link's LeftOutText for a link that leads out, which
+  // Link then names).
+  static bool ReadSource(const QString& Path, const QStringList& Within, qint64 MaxSize, QByteArray& Bytes,
+                         QString& Reason, TLink& Link, TFileIdentity* Identity = nullptr);
+  // The message that names a link left out of a read, and what it leads to.
+  static QString LeftOutText(const TLink& Link);
 
   // Where Path leads, every link resolved ("" when nothing is there): for
   // telling whether two places are one, never for reading.

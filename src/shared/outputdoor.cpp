@@ -32,6 +32,12 @@ QString LinkToReadText()
                                   "the project folder: remove the link."));
 }
 
+QString SecondNameToReadText()
+{
+  return Translate(QStringLiteral("\"%s\" is another name of a file that may lie outside the project folder, and a "
+                                  "compile reads its own files only under their one name: remove it."));
+}
+
 QString FileWhereFolderText()
 {
   return Translate(QStringLiteral("\"%s\" is a file where the compile needs a folder: move the file away."));
@@ -451,6 +457,8 @@ int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
     return errno;
   if (!S_ISREG(Status.st_mode))
     return EINVAL;
+  if (Status.st_nlink != 1)
+    return Refuse(Format(OWN::SecondNameToReadText(), {PathOf(Where, Where.Parts.size())}));
   return OWN::ReadOpenFile(File.Get(), Status, Bytes, true);
 }
 
@@ -498,22 +506,48 @@ int TOutputDoor::MakeFolder(const QString& Path, bool TakeOverFile)
   return OpenFolder(Where, Where.Parts.size(), true, TakeOverFile, Folder);
 }
 
-int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
+int TOutputDoor::ReachFolder(const QString& Path, TPlace& Where, TFolderRef& Parent)
 {
-  TPlace Where;
-  TFolderRef Parent;
   if (const int Error = Reach(Path, false, Where, Parent))
-    return Error == ENOENT ? 0 : Error;
-  const QByteArray& Name = Where.Parts.last();
+    return Error;
   struct stat Status;
-  if (::fstatat(Parent->Fd, Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
-    return errno == ENOENT ? 0 : errno;
+  if (::fstatat(Parent->Fd, Where.Parts.last().constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno;
   const QString Full = PathOf(Where, Where.Parts.size());
   if (S_ISLNK(Status.st_mode))
     return Refuse(Format(OWN::LinkOnTheWayText(), {Full}));
   if (!S_ISDIR(Status.st_mode))
     return Refuse(Format(OWN::FileWhereFolderText(), {Full}));
-  const int Error = RemoveTreeAt(Parent->Fd, Name, Full, Failure);
+  return 0;
+}
+
+int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
+{
+  TPlace Where;
+  TFolderRef Parent;
+  if (const int Error = ReachFolder(Path, Where, Parent))
+    return Error == ENOENT ? 0 : Error;
+  const int Error = RemoveTreeAt(Parent->Fd, Where.Parts.last(), PathOf(Where, Where.Parts.size()), Failure);
+  ForgetRemoved(Where);
+  return Error;
+}
+
+int TOutputDoor::RemoveEmptyFolder(const QString& Path)
+{
+  TPlace Where;
+  TFolderRef Parent;
+  if (const int Error = ReachFolder(Path, Where, Parent))
+    return Error == ENOENT ? 0 : Error;
+  // The system removes only an empty folder: a file put there meanwhile
+  // keeps it.
+  const int Error = ::unlinkat(Parent->Fd, Where.Parts.last().constData(), AT_REMOVEDIR) == 0 ? 0 : errno;
+  if (Error == 0)
+    ForgetRemoved(Where);
+  return Error == EEXIST ? ENOTEMPTY : Error;
+}
+
+void TOutputDoor::ForgetRemoved(const TPlace& Where)
+{
   // The folder and those below it are new ones from now on (and swept
   // again): one kept open would take writes into a removed folder.
   const QByteArray Key = Where.Parts.join('/');
@@ -522,11 +556,25 @@ int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
   QHash<QByteArray, TFolderRef>& Kept = FFolders[size_t(Where.Root)];
   for (auto It = Kept.begin(); It != Kept.end();)
     It = (It.key() == Key || It.key().startsWith(Below)) ? Kept.erase(It) : std::next(It);
-  return Error;
 }
 
 int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
-                                    int* Removed)
+                                    int* Removed, const std::function<bool(const QString& Name)>& Named,
+                                    TFileFailure* Failure)
+{
+  return RemoveWrittenIn(Path, std::nullopt, Named, Written, Removed, Failure);
+}
+
+int TOutputDoor::RemoveWrittenFiles(const QString& Path, const QStringList& Names,
+                                    const std::function<bool(const QByteArray& Head)>& Written)
+{
+  return RemoveWrittenIn(Path, Names, {}, Written, nullptr, nullptr);
+}
+
+int TOutputDoor::RemoveWrittenIn(const QString& Path, const std::optional<QStringList>& Only,
+                                 const std::function<bool(const QString& Name)>& Named,
+                                 const std::function<bool(const QByteArray& Head)>& Written, int* Removed,
+                                 TFileFailure* Failure)
 {
   if (Removed)
     *Removed = 0;
@@ -536,23 +584,36 @@ int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<boo
   TFolderRef Folder;
   if (const int Error = OpenFolder(Where, Where.Parts.size(), false, false, Folder))
     return Error == ENOENT ? 0 : Error;
-  const int ReadFd = ::openat(Folder->Fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (ReadFd < 0)
-    return errno;
-  DIR* Dir = ::fdopendir(ReadFd);
-  if (!Dir) {
-    const int Error = errno;
-    ::close(ReadFd);
-    return Error;
-  }
   QList<QByteArray> Names;
-  while (const dirent* Entry = ::readdir(Dir))
-    if (std::strcmp(Entry->d_name, ".") != 0 && std::strcmp(Entry->d_name, "..") != 0)
-      Names.append(QByteArray(Entry->d_name));
+  if (Only) {
+    for (const QString& Name : *Only)
+      // Entries of the folder itself, never a path below or above it.
+      if (!Name.isEmpty() && !Name.contains(QLatin1Char('/')) && Name != QLatin1String(".") &&
+          Name != QLatin1String(".."))
+        Names.append(QFile::encodeName(Name));
+  } else {
+    const int ReadFd = ::openat(Folder->Fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ReadFd < 0)
+      return errno;
+    DIR* Dir = ::fdopendir(ReadFd);
+    if (!Dir) {
+      const int Error = errno;
+      ::close(ReadFd);
+      return Error;
+    }
+    while (const dirent* Entry = ::readdir(Dir))
+      if (std::strcmp(Entry->d_name, ".") != 0 && std::strcmp(Entry->d_name, "..") != 0 &&
+          (!Named || Named(QFile::decodeName(Entry->d_name))))
+        Names.append(QByteArray(Entry->d_name));
+    ::closedir(Dir);
+  }
+  const QString Here = PathOf(Where, Where.Parts.size());
   int First = 0;
   for (const QByteArray& Name : Names) {
+    // The entry itself, never what a link there leads to, judged by its
+    // first bytes; then removed by its name from the folder held open.
     TFd File;
-    File.Reset(::openat(::dirfd(Dir), Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    File.Reset(::openat(Folder->Fd, Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat Status;
     if (File.Get() < 0 || ::fstat(File.Get(), &Status) != 0 || !S_ISREG(Status.st_mode) || Status.st_nlink != 1)
       continue;
@@ -561,14 +622,14 @@ int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<boo
     Head.truncate(Got < 0 ? 0 : qsizetype(Got));
     if (!Written(Head))
       continue;
-    if (::unlinkat(::dirfd(Dir), Name.constData(), 0) == 0) {
+    if (::unlinkat(Folder->Fd, Name.constData(), 0) == 0) {
       if (Removed)
         ++*Removed;
     } else if (errno != ENOENT && First == 0) {
       First = errno;
+      OWN::NoteFailure(Failure, Here + QLatin1Char('/') + QFile::decodeName(Name), First);
     }
   }
-  ::closedir(Dir);
   return First;
 }
 

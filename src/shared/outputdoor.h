@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Vantaro::Shared {
@@ -86,7 +87,9 @@ public:
   // remembered as made from a source of the identity its bytes were read
   // with (see IsCopyOf).
   int CopyFrom(int Source, const QString& Target);
-  // The whole of the file at Path; a link there is refused.
+  // The whole of the file at Path, which the caller wrote there; a link
+  // there, or a second name of a file (which may lie outside the roots:
+  // every file the door writes stands under its one name), is refused.
   int ReadFile(const QString& Path, QByteArray& Bytes);
   // The whole of the regular file at Path when it stands there under its
   // one name, as every file the door writes does; anything else there (a
@@ -104,12 +107,24 @@ public:
   // nothing there is done too. A link or a file at Path is refused. Goes on
   // past what it cannot remove; Failure gets the first of them.
   int RemoveFolder(const QString& Path, TFileFailure* Failure = nullptr);
-  // Removes, of the entries directly in the folder Path, the regular
-  // files under their one name whose first bytes (up to 64) Written says
-  // are a kind of file its caller writes; everything else is left, links,
-  // folders and the files of others alike. Removed gets the count.
+  // Removes, of the entries directly in the folder Path (those whose names
+  // Named accepts, when given), the regular files under their one name
+  // whose first bytes (up to 64) Written says are a kind of file its caller
+  // writes; everything else is left, links, folders and the files of
+  // others alike. Removed gets the count; Failure the first file that could
+  // not be removed. A folder missing is nothing to do; a link at it, or on
+  // its way, is refused.
   int RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
-                         int* Removed = nullptr);
+                         int* Removed = nullptr, const std::function<bool(const QString& Name)>& Named = {},
+                         TFileFailure* Failure = nullptr);
+  // The same for the entries of those names only, without listing the
+  // folder.
+  int RemoveWrittenFiles(const QString& Path, const QStringList& Names,
+                         const std::function<bool(const QByteArray& Head)>& Written);
+  // Removes the folder Path when nothing is in it: ENOTEMPTY when something
+  // is, and it stays; nothing there is done too. A link or a file at Path
+  // is refused.
+  int RemoveEmptyFolder(const QString& Path);
 
   // Owned files: what the caller keeps from one run to the next only while
   // it is the very file the door wrote (a picture made from a source that
@@ -200,6 +215,18 @@ private:
   void Remember(const QString& Path, const TFileHandle* Written, const TFileIdentity& Source);
   // IsOwned, and when Source is given, IsCopyOf.
   bool IsMade(const QString& Path, const TFileIdentity* Source);
+  // RemoveWrittenFiles of the folder Path: of the entries Only names, or
+  // of every entry Named accepts (all without Named).
+  int RemoveWrittenIn(const QString& Path, const std::optional<QStringList>& Only,
+                      const std::function<bool(const QString& Name)>& Named,
+                      const std::function<bool(const QByteArray& Head)>& Written, int* Removed, TFileFailure* Failure);
+  // Reach of the folder Path to remove it: 0 when a folder stands there
+  // (Where and Parent set), ENOENT when nothing does; a link or a file
+  // there is refused.
+  int ReachFolder(const QString& Path, TPlace& Where, TFolderRef& Parent);
+  // Forgets the folder Where and those below it (kept open), once it is
+  // removed.
+  void ForgetRemoved(const TPlace& Where);
   // Path as the records name it: absolute and clean.
   static QString RecordPath(const QString& Path);
 

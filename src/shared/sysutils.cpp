@@ -298,44 +298,44 @@ int TSysUtils::MissingReason(const QString& FilePath, QString& Reason)
   // folder that cannot be searched, is no missing file.
   struct stat Status;
   const int Code = ::stat(QFile::encodeName(FilePath).constData(), &Status) == 0 ? ENOENT : errno;
-  if (Code == ENOENT)
-    Reason = Translate(QStringLiteral("No such file or directory"));
-  else if (Code == ELOOP)
-    Reason = Translate(QStringLiteral("Too many levels of symbolic links"));
-  else
-    Reason = qt_error_string(Code);
+  Reason = ReadFailureText(Code);
   return Code;
+}
+
+QString TSysUtils::ReadFailureText(int Code)
+{
+  if (Code == ENOENT)
+    return Translate(QStringLiteral("No such file or directory"));
+  if (Code == ELOOP)
+    return Translate(QStringLiteral("Too many levels of symbolic links"));
+  if (Code == EISDIR || Code == EINVAL)
+    return Translate(QStringLiteral("It is not a regular file."));
+  return qt_error_string(Code);
 }
 
 namespace {
 namespace OWN {
 
-// The bytes of the regular file at FilePath into Bytes, read through one
-// open handle; Before and After: what the handle showed before the first
+// The bytes of the regular file Open opens into Bytes, read through that
+// one handle; Before and After: what the handle showed before the first
 // byte and after the last. False with Error set as ReadRegularFile says.
-bool ReadRegularFileOnce(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error,
+bool ReadRegularFileOnce(const TSysUtils::TOpenToRead& Open, qint64 MaxSize, QByteArray& Bytes, QString& Error,
                          struct stat& Before, struct stat& After)
 {
   Bytes.clear();
   Error.clear();
-  // Opened without waiting and looked at through the open handle: opening a
-  // named pipe waits for a writer that may never come, and a compile reads
-  // every view file this way, one look each.
-  const int Handle = ::open(QFile::encodeName(FilePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (Handle < 0) {
-    if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)
-      TSysUtils::MissingReason(FilePath, Error);
-    else
-      Error = qt_error_string(errno);
+  // Looked at through the open handle: a compile reads every view file this
+  // way, one look each.
+  const int Handle = Open(Error);
+  if (Handle < 0)
     return false;
-  }
   const auto Close = qScopeGuard([Handle] { ::close(Handle); });
   if (::fstat(Handle, &Before) != 0) {
     Error = qt_error_string(errno);
     return false;
   }
   if (!S_ISREG(Before.st_mode)) {
-    Error = Translate(QStringLiteral("It is not a regular file."));
+    Error = TSysUtils::ReadFailureText(EINVAL);
     return false;
   }
   if (qint64(Before.st_size) > MaxSize) {
@@ -382,17 +382,35 @@ bool ReadRegularFileOnce(const QString& FilePath, qint64 MaxSize, QByteArray& By
 bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error,
                                 TFileIdentity* Identity)
 {
+  // Opened by its path, links followed, without waiting: opening a named
+  // pipe waits for a writer that may never come.
+  const TOpenToRead Open = [&FilePath](QString& Reason) {
+    const int Handle = ::open(QFile::encodeName(FilePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (Handle < 0) {
+      if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)
+        MissingReason(FilePath, Reason);
+      else
+        Reason = qt_error_string(errno);
+    }
+    return Handle;
+  };
+  return ReadRegularFile(Open, MaxSize, Bytes, Error, Identity);
+}
+
+bool TSysUtils::ReadRegularFile(const TOpenToRead& Open, qint64 MaxSize, QByteArray& Bytes, QString& Error,
+                                TFileIdentity* Identity)
+{
   if (!Identity) {
     struct stat Before;
     struct stat After;
-    return OWN::ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After);
+    return OWN::ReadRegularFileOnce(Open, MaxSize, Bytes, Error, Before, After);
   }
   // The bytes are those of the identity only when nothing changed the file
   // while it was read, and when nothing can change it unseen since
   // (TFileIdentity::ReadSettled).
   return TFileIdentity::ReadSettled(
     [&](struct stat& Before, struct stat& After) {
-      return OWN::ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After);
+      return OWN::ReadRegularFileOnce(Open, MaxSize, Bytes, Error, Before, After);
     },
     *Identity);
 }

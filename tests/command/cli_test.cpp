@@ -648,7 +648,8 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
        ASSERT_TRUE(QFile::remove(Dir + Gallery));
        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Dir + Gallery));
      },
-     QStringLiteral("Can't load the view file of \"Gallery\": %1: It is not a regular file. The view is left out.")},
+     QStringLiteral("Can't load the view file of \"Gallery\": %1: \"%1\" is a link to a place outside the project "
+                    "folder, which a compile never reads: it is left out. The view is left out.")},
     {"a named pipe as view file",
      [&](const QString& Dir) {
        ASSERT_TRUE(QFile::remove(Dir + Gallery));

@@ -1882,7 +1882,7 @@ TSource ReadSource(const QString& Dir)
   TSource Source;
   pugi::xml_document Project;
   QString Error;
-  if (!TCompilerXml::LoadFile(Project, Dir + QLatin1Char('/') + ProjectFile, Error)) {
+  if (!TCompilerXml::LoadFile(Project, Dir + QLatin1Char('/') + ProjectFile, {Dir}, Error)) {
     Source.Unreadable = QStringLiteral("the project file does not load: ") + Error;
     return Source;
   }
@@ -1920,7 +1920,8 @@ TSource ReadSource(const QString& Dir)
       pugi::xml_document View;
       const QString File = Dir + QLatin1Char('/') + ViewsDir + Unit.Name + QStringLiteral(".xml");
       QString Problem;
-      if (!Unit.Name.contains(QLatin1Char('/')) && QFileInfo(File).isFile() && TCompilerXml::LoadFile(View, File, Error)) {
+      if (!Unit.Name.contains(QLatin1Char('/')) && QFileInfo(File).isFile() &&
+          TCompilerXml::LoadFile(View, File, {Dir}, Error)) {
         const pugi::xml_node ViewNode = TCompilerXml::ViewElement(View, Problem);
         if (ViewNode) {
           Unit.Loaded = true;
@@ -2046,7 +2047,7 @@ QStringList ProjectListProblems(const QString& Dir, const TRun& Run, const QStri
   QStringList Problems;
   pugi::xml_document Project;
   QString Error;
-  if (!TCompilerXml::LoadFile(Project, Dir + QLatin1Char('/') + ProjectFile, Error))
+  if (!TCompilerXml::LoadFile(Project, Dir + QLatin1Char('/') + ProjectFile, {Dir}, Error))
     return Problems;
   const pugi::xml_node App = TCompilerXml::SelectNode(Project, "App");
   const bool Success = Run.ExitCode == 0;

@@ -378,7 +378,7 @@ TEST_F(ViewNamesTest, RenamingAViewOfASavedAppMovesItsFileDropsItsCacheAndSavesA
                               Vantaro::Shared::TCompilerNames::ControlCacheFileName(QStringLiteral("view1"),
                                                                            QStringLiteral("button1"), "control.js"),
                               QStringLiteral("view2_view.js")})
-    WriteBytes(Cache + Name, "cached");
+    WriteCacheFragment(Cache + Name);
 
   App.RenameView(View1, QStringLiteral("home"));
 
@@ -410,7 +410,7 @@ TEST_F(ViewNamesTest, EditsDropExactlyTheCacheTheyMakeStale)
                            QStringLiteral("view2_view.js"), QStringLiteral("view2_scaled.css")};
   const auto Fill = [&] {
     for (const QString& Name : All)
-      WriteBytes(Cache + Name, "cached");
+      WriteCacheFragment(Cache + Name);
   };
   const auto Left = [&] {
     QStringList Names = QDir(Cache).entryList(QDir::Files);

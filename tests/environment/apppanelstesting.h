@@ -13,6 +13,7 @@
 #include "designtime/widgets/dockutils.h"
 #include "designtime/widgets/messagedialog.h"
 #include "environment/aitoolstesting.h"
+#include "support/testfiles.h"
 #include "shared/sysutils.h"
 
 #include <QAbstractButton>
@@ -187,7 +188,8 @@ protected:
     QFile file(Path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
-  static void WriteFile(const QString& Path, const QByteArray& Bytes = "cached")
+  // A cache fragment as a compile writes it, unless Bytes are given.
+  static void WriteFile(const QString& Path, const QByteArray& Bytes = CacheFragmentBytes)
   {
     QFile file(Path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

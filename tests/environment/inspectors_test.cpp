@@ -66,11 +66,8 @@ protected:
       QStringLiteral("view1_view.js"), QStringLiteral("view1_fixed.css"),
       Vantaro::Shared::TCompilerNames::ControlCacheFileName(QStringLiteral("view1"), Control->Name(), "control.js"),
       Vantaro::Shared::TCompilerNames::ControlCacheFileName(QStringLiteral("view1"), Control->Name(), "scaled.css")};
-    for (const QString& Name : Stale + QStringList{QStringLiteral("view2_view.js")}) {
-      QFile File(App->CacheDirPath() + Name);
-      EXPECT_TRUE(File.open(QIODevice::WriteOnly));
-      File.write("cached");
-    }
+    for (const QString& Name : Stale + QStringList{QStringLiteral("view2_view.js")})
+      WriteCacheFragment(App->CacheDirPath() + Name);
     return Stale;
   }
 

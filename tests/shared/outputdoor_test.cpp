@@ -152,6 +152,12 @@ const struct
    [](TOutputDoor& Door, const QString& Path) {
      return Door.RemoveWrittenFiles(QFileInfo(Path).path(), [](const QByteArray&) { return true; });
    }},
+  {"remove written files by name",
+   [](TOutputDoor& Door, const QString& Path) {
+     return Door.RemoveWrittenFiles(QFileInfo(Path).path(), QStringList{QFileInfo(Path).fileName()},
+                                    [](const QByteArray&) { return true; });
+   }},
+  {"remove an empty folder", [](TOutputDoor& Door, const QString& Path) { return Door.RemoveEmptyFolder(Path); }},
 };
 
 TEST_F(DoorTest, ALinkOnTheWayIsRefusedNamingItAndNothingElsewhereChanges)
@@ -213,6 +219,23 @@ TEST_F(DoorTest, ALinkAtTheFilesOwnPlaceIsReplacedOrRemovedNeverFollowed)
             QStringList{U("\"%1\" is a link to another place, and a compile reads its own files only inside the "
                           "project folder: remove the link.")
                           .arg(Path)});
+  EXPECT_EQ(ReadBytes(Outside() + U("/secret.txt")), QByteArray("secret"));
+
+  // So is a second name of a file, which may lie outside: every file the
+  // door writes stands under its one name.
+  QFile::remove(Path);
+  ASSERT_EQ(::link(QFile::encodeName(Outside() + U("/secret.txt")).constData(), QFile::encodeName(Path).constData()),
+            0);
+  EXPECT_EQ(Door.ReadFile(Path, Bytes), TOutputDoor::Refused);
+  EXPECT_TRUE(Bytes.isEmpty());
+  EXPECT_EQ(Door.TakeRefusals(),
+            QStringList{U("\"%1\" is another name of a file that may lie outside the project folder, and a compile "
+                          "reads its own files only under their one name: remove it.")
+                          .arg(Path)});
+  // Written, it is the door's own again.
+  ASSERT_EQ(Door.WriteFile(Path, "{}"), 0);
+  EXPECT_EQ(Door.ReadFile(Path, Bytes), 0);
+  EXPECT_EQ(Bytes, QByteArray("{}"));
   EXPECT_EQ(ReadBytes(Outside() + U("/secret.txt")), QByteArray("secret"));
 }
 
@@ -459,6 +482,34 @@ TEST_F(DoorTest, OfAFoldersFilesOnlyThoseTheCallerWroteAreRemoved)
   EXPECT_EQ(ReadBytes(Folder + U("/drafts/mine.js")), QByteArray("MINE: in a folder of the user's"));
   // A missing folder holds nothing to remove.
   EXPECT_EQ(Door.RemoveWrittenFiles(Root() + U("/missing"), [](const QByteArray&) { return true; }), 0);
+
+  // Of the entries of some names only, or of names a test accepts, the
+  // same: the caller's own files, and nothing else of those names.
+  const auto Mine = [](const QByteArray& Head) { return Head.startsWith("MINE"); };
+  for (const char* Name : {"a.js", "b.js", "c.js"})
+    WriteBytes(Folder + U("/") + U(Name), "MINE: a fragment");
+  EXPECT_EQ(Door.RemoveWrittenFiles(Folder, {U("a.js"), U("theirs.txt"), U("link.js"), U("second.js"), U("drafts"),
+                                             U("pipe"), U("gone.js"), U("../mine.js"), U("..")},
+                                    Mine),
+            0);
+  EXPECT_EQ(Door.RemoveWrittenFiles(Folder, Mine, &Removed, [](const QString& Name) { return Name == U("b.js"); }), 0);
+  EXPECT_EQ(Removed, 1);
+  Left = QDir(Folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+  Left.sort();
+  EXPECT_EQ(Left, (QStringList{U("c.js"), U("drafts"), U("link.js"), U("pipe"), U("second.js"), U("theirs.txt")}));
+  EXPECT_EQ(ReadBytes(Outside() + U("/mine.js")), QByteArray("MINE: outside"));
+
+  // The folder itself goes only once nothing is in it.
+  EXPECT_EQ(Door.RemoveEmptyFolder(Folder), ENOTEMPTY);
+  EXPECT_EQ(Door.RemoveEmptyFolder(Folder + U("/drafts")), ENOTEMPTY);
+  ASSERT_TRUE(QFile::remove(Folder + U("/drafts/mine.js")));
+  EXPECT_EQ(Door.RemoveEmptyFolder(Folder + U("/drafts")), 0);
+  EXPECT_FALSE(QFileInfo::exists(Folder + U("/drafts")));
+  EXPECT_EQ(Door.RemoveEmptyFolder(Folder + U("/drafts")), 0) << "nothing there";
+  EXPECT_EQ(Door.RemoveEmptyFolder(Folder + U("/link.js")), TOutputDoor::Refused);
+  EXPECT_EQ(Door.RemoveEmptyFolder(Folder + U("/theirs.txt")), TOutputDoor::Refused);
+  EXPECT_EQ(Door.TakeRefusals().size(), 2);
+  EXPECT_TRUE(QFileInfo(Folder + U("/link.js")).isSymLink());
 }
 
 TEST_F(DoorTest, PathsOutsideTheRootsAreRefusedAndAMissingRootIsMadeOnlyByAWrite)
@@ -583,6 +634,17 @@ TEST_F(DoorTest, AFileIsReadWhereItsPathSaysOrThroughALinkThatStaysInside)
     EXPECT_EQ(Link.Path, Case.Link);
     EXPECT_EQ(Error, !Case.Link.isEmpty() ? TInputDoor::Refused : Case.Read.isEmpty() ? ENOENT : 0);
     EXPECT_EQ(BytesOf(Source), Case.Read.isEmpty() ? QByteArray() : ReadBytes(Case.Read));
+    // Read as a source, by the same rule: a link out named in the reason.
+    QByteArray Bytes;
+    QString Reason;
+    EXPECT_EQ(TInputDoor::ReadSource(Case.Path, {Root()}, 1024, Bytes, Reason, Link), !Case.Read.isEmpty());
+    EXPECT_EQ(Bytes, Case.Read.isEmpty() ? QByteArray() : ReadBytes(Case.Read));
+    EXPECT_EQ(Link.Path, Case.Link);
+    EXPECT_EQ(Reason, !Case.Link.isEmpty() ? U("\"%1\" is a link to a place outside the project folder, which a "
+                                               "compile never reads: it is left out.")
+                                               .arg(Case.Link)
+                      : Case.Read.isEmpty() ? U("No such file or directory")
+                                            : QString());
   }
 }
 

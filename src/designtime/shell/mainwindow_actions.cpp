@@ -4,6 +4,7 @@
 #include "designtime/panels/appoptionspanel.h"
 #include "designtime/panels/viewslistforms.h"
 #include "designtime/project/appmodule.h"
+#include "designtime/project/compilecache.h"
 #include "designtime/shell/aboutpanel.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/batfileform.h"
@@ -33,7 +34,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -359,16 +359,26 @@ void TVtIdeMainForm::CreateActions()
   Bind(QStringLiteral("AppLanguagesDockViewAction"), appPanel(&TAppMainDockForm::AppLanguagesDockPanel, true),
        savedApp);
 
+  // Only what the compiles wrote goes, as with every other upkeep of the
+  // cache: a file of the user's there stays, and with it the folder.
   Bind(QStringLiteral("DeleteAppCacheAction"),
        [] {
-         if (Shared::TSysUtils::DeleteDirectory(CurrentApp()->CacheDirPath()))
+         switch (TCompileCache::RemoveAll(CurrentApp()->CacheDirPath())) {
+         case TCompileCache::TRemoval::Removed:
            MessageDlg().ShowInformation(QStringLiteral("The app cache folder has been removed."));
-         else
+           break;
+         case TCompileCache::TRemoval::KeptOthers:
+           MessageDlg().ShowInformation(QStringLiteral("The app cache has been removed. Its folder is kept with the "
+                                                       "files no compile wrote there."));
+           break;
+         case TCompileCache::TRemoval::Failed:
            MessageDlg().ShowWarning(QStringLiteral("Sorry, the app cache folder cannot be removed."));
+           break;
+         }
        },
        [this] {
-         return !IsAppCompiling() && !IsAppRunning() && CurrentApp() && !CurrentApp()->CacheDirPath().isEmpty() &&
-                QDir(CurrentApp()->CacheDirPath()).exists();
+         return !IsAppCompiling() && !IsAppRunning() && CurrentApp() &&
+                TCompileCache::Exists(CurrentApp()->CacheDirPath());
        });
   const auto openOutput = [](QString (*PathOf)(const QString&)) {
     return std::pair<std::function<void()>, std::function<bool()>>(
