@@ -6,9 +6,12 @@
 #include "designtime/ai/aitranslation.h"
 #include "designtime/ai/chatpanel.h"
 #include "designtime/ai/codegenpanel.h"
+#include "designtime/panels/panelutils.h"
+#include "designtime/widgets/formutils.h"
 #include "environment/aitoolstesting.h"
 #include "environment/mainwindowtesting.h"
 #include "ollama/answergate.h"
+#include "ollama/streamedpost.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -191,6 +194,15 @@ TFakeAnswer FastAnswer(TAIProvider Provider, const std::vector<std::string>& Bod
   return Answer;
 }
 
+// The bytes the server sends of Answer.
+qsizetype StreamBytes(const TFakeAnswer& Answer)
+{
+  qsizetype Bytes = 0;
+  for (const std::string& Block : Answer.Blocks)
+    Bytes += qsizetype(Block.size());
+  return Bytes;
+}
+
 // Text split into pieces of about Size units, never inside a pair.
 std::vector<std::string> PieceBodies(const QString& Text, qsizetype Size)
 {
@@ -206,10 +218,11 @@ std::vector<std::string> PieceBodies(const QString& Text, qsizetype Size)
 }
 
 // One line of about Chars units, letters beyond ASCII and pairs among them,
-// as a JavaScript string (the translation stores only values).
-QString LargeAnswer(qsizetype Chars)
+// as a JavaScript string (the translation stores only values); of words, or
+// of Pattern repeated.
+QString LargeAnswer(qsizetype Chars,
+                    const QString& Pattern = QStringLiteral("Lorem ipsum d\u00f6lor sit \U0001F600 amet, \u20ac 12; "))
 {
-  const QString Pattern = QStringLiteral("Lorem ipsum d\u00f6lor sit \U0001F600 amet, \u20ac 12; ");
   QString Text = QStringLiteral("\"");
   while (Text.size() < Chars)
     Text += Pattern;
@@ -268,6 +281,9 @@ protected:
       break;
     case TTaskPanel::Translation:
       Translation = std::make_unique<TTranslationTab>();
+      // The languages panel's editors are code boxes.
+      TPanelUtils::SetupCodeBox(&Translation->Source);
+      TPanelUtils::SetupCodeBox(&Translation->Target);
       Translation->Source.setPlainText(QStringLiteral("\"Good morning\""));
       Translation->Target.setPlainText(Original);
       Translation->Translation = std::make_unique<TAITranslation>(
@@ -312,11 +328,11 @@ protected:
   QString Shown(TTaskPanel Panel) const
   {
     switch (Panel) {
-    case TTaskPanel::CodeGeneration: return CodeGen->ResponseEditor()->toPlainText();
+    case TTaskPanel::CodeGeneration: return TVclUtils::EditorText(CodeGen->ResponseEditor());
     case TTaskPanel::Chat: return ChatAnswer(Scripts);
     case TTaskPanel::Translation: break;
     }
-    return Translation->Target.toPlainText();
+    return TVclUtils::EditorText(&Translation->Target);
   }
 
   struct TTranslationTab
@@ -350,49 +366,64 @@ using OWN::AIStreamedAnswersTest;
 
 TEST_F(AIStreamedAnswersTest, AnAnswerOfAMegabyteIsTakenWholeWhileTheWindowKeepsTurning)
 {
-  // One line of a million characters in 16-unit pieces, sent as fast as
-  // the server writes: shown piece by piece, every addition laid the whole
-  // line out again, and the window froze for minutes.
-  const QString Answer = OWN::LargeAnswer(1024 * 1024);
-  const std::vector<std::string> Bodies = OWN::PieceBodies(Answer, 16);
-  for (const OWN::TProvider& Provider : OWN::Providers)
-    for (const OWN::TTaskPanel Panel : OWN::TaskPanels) {
-      SCOPED_TRACE(std::string(Provider.Name) + ", " + OWN::PanelName(Panel));
-      MakePanel(Panel, Provider);
-      const int StreamsBefore = Server.StreamsEnded();
-      Server.Enqueue(OWN::FastAnswer(Provider.Provider, Bodies));
-      // A timer of the window that fires at every turn of the loop.
-      int Turns = 0;
-      QTimer Ticker;
-      QObject::connect(&Ticker, &QTimer::timeout, [&Turns] { ++Turns; });
-      Ticker.start(0);
-      // The window is held at the answer's first part until the server has
-      // sent all of it: what is left to read is then there at once, and
-      // only the reader's slices let the loop turn while it is read.
-      int TurnsAtWhole = -1;
-      OnFirstPart = [&] {
-        EXPECT_TRUE(Server.WaitForStreamsEnded(StreamsBefore + 1, Vantaro::Tests::HangGuardMs, false));
-        TurnsAtWhole = Turns;
-      };
-      Press(Panel);
-      Ticker.stop();
-      OnFirstPart = nullptr;
+  // One line of a million characters, sent as fast as the server writes:
+  // shown piece by piece, every addition laid the whole line out again, and
+  // the window froze for minutes. In 16-unit pieces of words; in 4 KB
+  // pieces of one word without a blank, which an editor that wraps at word
+  // boundaries lays out in time that grows with its square.
+  struct TAnswer
+  {
+    const char* Name;
+    QString Text;
+    std::vector<std::string> Bodies;
+  };
+  const QString Words = OWN::LargeAnswer(1024 * 1024);
+  const QString Word = OWN::LargeAnswer(1024 * 1024, QStringLiteral("a\u00e9\U0001F600\u00A0"));
+  const TAnswer Answers[] = {{"words", Words, OWN::PieceBodies(Words, 16)},
+                             {"one word", Word, OWN::PieceBodies(Word, 4096)}};
+  for (const TAnswer& Kind : Answers)
+    for (const OWN::TProvider& Provider : OWN::Providers)
+      for (const OWN::TTaskPanel Panel : OWN::TaskPanels) {
+        SCOPED_TRACE(std::string(Kind.Name) + ", " + Provider.Name + ", " + OWN::PanelName(Panel));
+        const QString& Answer = Kind.Text;
+        const std::vector<std::string>& Bodies = Kind.Bodies;
+        MakePanel(Panel, Provider);
+        const int StreamsBefore = Server.StreamsEnded();
+        const TFakeAnswer Stream = OWN::FastAnswer(Provider.Provider, Bodies);
+        Server.Enqueue(Stream);
+        // A timer of the window that fires at every turn of the loop.
+        int Turns = 0;
+        QTimer Ticker;
+        QObject::connect(&Ticker, &QTimer::timeout, [&Turns] { ++Turns; });
+        Ticker.start(0);
+        // The window is held at the answer's first part until the server has
+        // sent all of it: what is left to read is then there at once, and
+        // only the reader's slices let the loop turn while it is read.
+        int TurnsAtWhole = -1;
+        OnFirstPart = [&] {
+          EXPECT_TRUE(Server.WaitForStreamsEnded(StreamsBefore + 1, Vantaro::Tests::HangGuardMs, false));
+          TurnsAtWhole = Turns;
+        };
+        Press(Panel);
+        Ticker.stop();
+        OnFirstPart = nullptr;
 
-      EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
-      const QString Seen = Shown(Panel);
-      EXPECT_EQ(Seen.size(), Answer.size());
-      EXPECT_TRUE(Seen == Answer) << "the answer changed on its way";
-      if (Panel == OWN::TTaskPanel::Translation) {
-        EXPECT_EQ(StoreCount, 1);
-        EXPECT_TRUE(Stored == Answer);
+        EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
+        const QString Seen = Shown(Panel);
+        EXPECT_EQ(Seen.size(), Answer.size());
+        EXPECT_TRUE(Seen == Answer) << "the answer changed on its way";
+        if (Panel == OWN::TTaskPanel::Translation) {
+          EXPECT_EQ(StoreCount, 1);
+          EXPECT_TRUE(Stored == Answer);
+        }
+        // The loop turned while the answer that had arrived whole was read,
+        // about once for every slice of it the reader handed over (a loop
+        // held by it turns once or twice), and the answer was shown in a few
+        // large parts, not in its thousands of pieces.
+        ASSERT_GE(TurnsAtWhole, 0);
+        EXPECT_GE(Turns - TurnsAtWhole, OWN::StreamBytes(Stream) / Vantaro::Ollama::TStreamedPost::SliceBytes / 2);
+        EXPECT_LE(Parts, 100);
       }
-      // The loop turned while the answer that had arrived whole was read (a
-      // loop held by it turns once or twice), and the answer was shown in a
-      // few large parts, not in its 70,000 pieces.
-      ASSERT_GE(TurnsAtWhole, 0);
-      EXPECT_GE(Turns - TurnsAtWhole, 50);
-      EXPECT_LE(Parts, 100);
-    }
 }
 
 TEST_F(AIStreamedAnswersTest, CancelEndsALargeAnswerInTheMiddle)
