@@ -400,7 +400,7 @@ TEST_F(OptionValuesCompileTest, ALargePictureIsReadScaledAndAFileThatIsNoPicture
 
   // A picture whose header reads and whose pixels do not (cut short): no
   // icon can be made from it, and the manifests would list icons never
-  // written, so the compile fails naming each.
+  // written, so the compile fails, naming the picture once (not each icon).
   QByteArray Cut;
   {
     QBuffer Buffer(&Cut);
@@ -416,8 +416,11 @@ TEST_F(OptionValuesCompileTest, ALargePictureIsReadScaledAndAFileThatIsNoPicture
   ASSERT_TRUE(QImage(Dir() + QStringLiteral("cut.png")).isNull());
   const TCompileRecord CutPicture = Build(QStringLiteral("<Icon>cut.png</Icon>") + Options);
   EXPECT_FALSE(CutPicture.Success);
-  EXPECT_TRUE(CutPicture.Errors.contains(QStringLiteral("Error when saving the \"webappicon.png\" icon.")))
-    << CutPicture.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(CutPicture.Errors,
+            QStringList{QStringLiteral("Invalid value \"cut.png\" of the option \"Icon\": \"%1cut.png\" is no picture: the file "
+                                       "is cut short after %2 bytes, before the end of its picture.")
+                            .arg(Dir())
+                            .arg(Cut.size())});
 }
 
 TEST_F(OptionValuesCompileTest, TheExtensionsIconIsSquareAndTheOtherPlatformsTakeAnyShape)

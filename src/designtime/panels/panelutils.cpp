@@ -7,6 +7,7 @@
 #include "designtime/project/designobject.h"
 #include "designtime/project/openapps.h"
 #include "designtime/widgets/formutils.h"
+#include "designtime/widgets/longwordwrap.h"
 #include "editor/highlightersmodule.h"
 #include "shared/i18nmodule.h"
 #include "shared/javascriptvalue.h"
@@ -113,6 +114,7 @@ bool TPanelUtils::NameTaken(const QStringList& Names, const QString& Name, int E
 
 void TPanelUtils::SetupCodeBox(QPlainTextEdit* Editor)
 {
+  TLongWordWrap::Attach(Editor);
   THighlightersModule* own = HighlightersModule ? nullptr : new THighlightersModule(Editor);
   if (const TSynHighlighter* highlighter = AIHighlighterFor(TSynLanguage::JScript, own))
     highlighter->Attach(Editor->document());

@@ -54,7 +54,8 @@ public:
   static bool NameTaken(const QStringList& Names, const QString& Name, int Except = -1);
 
   // A JavaScript box: the JavaScript highlighter (dark, on "#36454b", with
-  // the dark theme), word wrap and a vertical scroll bar.
+  // the dark theme), word wrap (anywhere while it holds a long word:
+  // TLongWordWrap) and a vertical scroll bar.
   static void SetupCodeBox(QPlainTextEdit* Editor);
 
   // The bookkeeping of one edit of Object: the app, and the view a view or
