@@ -240,18 +240,23 @@ TEST(PreviewConnectionsTest, HeadsUnderWayKeepTheirPlacesAndAreAnswered)
 // head has come and for which no room was made by its deadline is refused
 // (503 with Retry-After), one whose head never came whole is closed. Both
 // only at their deadline, counted from the book's taking them: never
-// before, however slowly the test runs.
+// before, however slowly the test runs, so each ends after a witness that
+// the book took before all of them and that never ends its head.
 TEST(PreviewConnectionsTest, RoomGoesToTheFirstWholeHeadsAndTheDeadlineEndsTheRest)
 {
   constexpr auto Deadline = std::chrono::seconds(3);
-  TBook book(1, 6, Deadline);
+  TBook book(1, 7, Deadline);
   ASSERT_TRUE(book.Started());
   TClientSocket holder(book.Port());
   ASSERT_TRUE(Eventually([&] { return book.Handed() == 1; }));
 
-  // In order of arrival: one that never ends its head, two that wait for
-  // room, one more that never ends its head, then two more that wait.
+  // In order of arrival: the witness, one that never ends its head, two
+  // that wait for room, one more that never ends its head, then two more
+  // that wait.
   const std::string partial = "GET /index.html HTTP/1.1\r\nHost: 1";
+  TClientSocket witness(book.Port());
+  witness.Send(partial);
+  ASSERT_TRUE(Eventually([&] { return Queued(book.Listener()) == 0; }));
   const std::vector<std::string> sent = {partial,
                                          Request("/first", "X-Room: 1\r\n"),
                                          Request("/second", "X-Room: 1\r\n"),
@@ -259,9 +264,7 @@ TEST(PreviewConnectionsTest, RoomGoesToTheFirstWholeHeadsAndTheDeadlineEndsTheRe
                                          Request("/third", "X-Room: 1\r\n"),
                                          Request("/fourth", "X-Room: 1\r\n")};
   std::vector<std::unique_ptr<TClientSocket>> clients;
-  std::vector<TClock::time_point> connected;
   for (const std::string& text : sent) {
-    connected.push_back(TClock::now());
     clients.push_back(std::make_unique<TClientSocket>(book.Port()));
     clients.back()->Send(text);
     // Taken one after the other, in this order.
@@ -274,11 +277,20 @@ TEST(PreviewConnectionsTest, RoomGoesToTheFirstWholeHeadsAndTheDeadlineEndsTheRe
         << target << " was not handed over next: " << book.HandedRequest(book.Handed() - 1);
   }
   // The rest are kept until their deadlines: refused, or closed unanswered
-  // when their heads never came.
-  for (const size_t i : {0u, 3u, 4u, 5u}) {
+  // when their heads never came; each seen ended once the witness is.
+  const std::vector<size_t> rest = {0, 3, 4, 5};
+  std::vector<bool> ended(sent.size()), beforeWitness(sent.size());
+  ASSERT_TRUE(Eventually([&] {
+    for (const size_t i : rest)
+      if (!ended[i] && clients[i]->Poll()) {
+        ended[i] = true;
+        beforeWitness[i] = !witness.Poll();
+      }
+    return std::all_of(rest.begin(), rest.end(), [&ended](size_t I) { return bool(ended[I]); });
+  }));
+  for (const size_t i : rest) {
     SCOPED_TRACE("client " + std::to_string(i));
-    ASSERT_TRUE(clients[i]->WaitForEnd(AnswerPatience));
-    EXPECT_GE(TClock::now() - connected[i], Deadline) << "ended before its deadline";
+    EXPECT_FALSE(beforeWitness[i]) << "ended before its deadline";
     EXPECT_EQ(clients[i]->Received(), sent[i] == partial ? std::string() : Busy);
   }
 }

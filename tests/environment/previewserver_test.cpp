@@ -655,14 +655,17 @@ TEST_F(PreviewServerTest, IdleAndTricklingClientsKeepNobodyWaiting)
 // connection for ever. A client that sends nothing is held by the system,
 // not the server, until the system's next retry of its handshake after the
 // deadline, and closed as soon as the server is handed it. None is closed
-// before its deadline; each is closed, and the honest slow one answered.
+// before its deadline: each ends after a witness made before all of them,
+// whose own deadline comes first; each is closed, and the honest slow one
+// answered.
 TEST_F(PreviewServerTest, AConnectionGetsAFixedTimeForItsRequestHead)
 {
   const int port = StartServer();
+  TDeadlineWitness first(port);
   TClientSocket silent(port);
   TClientSocket trickler(port);
   TClientSocket kept(port);
-  // A slow but honest client: its request takes two seconds to arrive.
+  // A slow but honest client: its request takes twenty pieces to arrive.
   TClientSocket slow(port);
   ASSERT_TRUE(silent.Connected() && trickler.Connected() && kept.Connected() && slow.Connected());
   const std::string slowRequest = "GET /app/scripts/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
@@ -670,8 +673,15 @@ TEST_F(PreviewServerTest, AConnectionGetsAFixedTimeForItsRequestHead)
   ASSERT_TRUE(kept.WaitFor("</html>", AnswerPatience));
   const auto start = TClock::now();
 
-  const double deadline = TPreviewServer::HeadDeadlineSeconds * 1000.0;
-  double silentEnd = -1, tricklerEnd = -1, keptEnd = -1;
+  struct TClosed
+  {
+    const char* Name;
+    TClientSocket* Client;
+    bool Ended = false;
+    // Whether the witness was still open when this one was seen ended.
+    bool BeforeWitness = false;
+  };
+  TClosed closed[] = {{"silent", &silent}, {"trickling", &trickler}, {"kept alive", &kept}};
   size_t slowSent = 0;
   const std::string filler = "X-Filler: " + std::string(4000, 'f');
   for (int tick = 0; TClock::now() - start < AnswerPatience; ++tick) {
@@ -682,23 +692,19 @@ TEST_F(PreviewServerTest, AConnectionGetsAFixedTimeForItsRequestHead)
     else if (slowSent < slowRequest.size())
       slowSent += slow.Send(std::string_view(slowRequest).substr(slowSent));
     slow.Poll();
-    for (auto [client, end] : {std::pair{&silent, &silentEnd}, {&trickler, &tricklerEnd}, {&kept, &keptEnd}})
-      if (*end < 0 && client->Poll())
-        *end = MillisecondsSince(start);
-    if (silentEnd >= 0 && tricklerEnd >= 0 && keptEnd >= 0)
+    for (TClosed& c : closed)
+      if (!c.Ended && c.Client->Poll()) {
+        c.Ended = true;
+        c.BeforeWitness = first.Open();
+      }
+    if (std::all_of(std::begin(closed), std::end(closed), [](const TClosed& C) { return C.Ended; }))
       break;
     std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(100));
   }
-  struct TClosed
-  {
-    const char* Name;
-    double End;
-  };
-  for (const TClosed& c : {TClosed{"silent", silentEnd}, {"trickling", tricklerEnd}, {"kept alive", keptEnd}}) {
+  for (const TClosed& c : closed) {
     SCOPED_TRACE(c.Name);
-    EXPECT_GE(c.End, 0) << "never closed";
-    // The clock started a moment after the connections did.
-    EXPECT_GE(c.End, deadline - 1000) << "closed before its deadline";
+    EXPECT_TRUE(c.Ended) << "never closed";
+    EXPECT_FALSE(c.BeforeWitness) << "closed before its deadline";
   }
   EXPECT_EQ(slowSent, slowRequest.size());
   EXPECT_EQ(slow.Received().rfind("HTTP/1.1 200", 0), 0u) << slow.Received();
@@ -911,7 +917,8 @@ TEST_F(PreviewServerTest, AFileSentAgainIsAlwaysTheFileAsItIsNow)
   const QString path = FWww + QStringLiteral("/app/files/kept.js");
   const int size = 300 * 1024;
   WriteBytes(path, Filled('a', size - 12));
-  // Kept only once the system's change time lies a few seconds back.
+  // Kept only once no write can leave its version as it is: three seconds
+  // are past the step of any file system's clock.
   struct stat info {};
   ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
   while (std::time(nullptr) <= info.st_ctim.tv_sec + 3)
@@ -1665,6 +1672,72 @@ TEST(PreviewRequestDate, ReadsEachFormOfAnHttpDate)
     if (c.Date) {
       EXPECT_EQ(time, c.Time);
     }
+  }
+}
+
+// A file's version is named to clients by its identity as it was looked at,
+// and only once no write can leave that identity as it is: a file changed
+// in the step of its clock that the look began in (a whole second on many
+// file systems) gets no validators, so that no client is told later that a
+// write within that step is the version it holds; a look once the step has
+// passed names it, and a write in place, its size and time put back, names
+// another.
+TEST(PreviewRequestVersion, OnlyAVersionNoWriteCanHideIsNamedToClients)
+{
+  using namespace Vantaro::Designtime::PreviewRequest;
+  using Vantaro::Shared::TFileIdentity;
+  const auto statusOf = [](std::string Field, std::string Value, const TVersion& Version) {
+    const TFieldReader reader = [&](std::string_view Name, bool, std::string& Read) {
+      Read = Value;
+      return Name == Field;
+    };
+    return ConditionsStatus(reader, "GET", Version, 1623312000);
+  };
+  // A file last changed at 08:00:00 (its change on a clock of whole seconds,
+  // or of nanoseconds), written again in place with its size and times put
+  // back but its change stamped later.
+  struct stat file {};
+  file.st_dev = 8;
+  file.st_ino = 1234;
+  file.st_size = 5000;
+  file.st_mtim = {1623312000, 0};
+  const auto changedAt = [&file](timespec Changed) {
+    struct stat changed = file;
+    changed.st_ctim = Changed;
+    return changed;
+  };
+  const TVersion known = VersionOf(TFileIdentity::AsRead(changedAt({1623312000, 0}), {1623312002, 0}), 1623312002);
+  ASSERT_TRUE(known.Known);
+  const std::string date = "Thu, 10 Jun 2021 08:00:00 GMT";
+  EXPECT_EQ(known.LastModified, date);
+  struct TCase
+  {
+    const char* Name;
+    timespec Changed;
+    timespec Looked;
+    bool Named;
+  };
+  const TCase cases[] = {
+      {"whole seconds, looked at in the second of the change", {1623312000, 0}, {1623312000, 900000000}, false},
+      {"whole seconds, looked at a second after", {1623312000, 0}, {1623312001, 500000000}, false},
+      {"whole seconds, looked at two seconds after", {1623312000, 0}, {1623312002, 0}, true},
+      {"nanoseconds, looked at in the same nanosecond", {1623312000, 123456789}, {1623312000, 123456789}, false},
+      {"nanoseconds, looked at a nanosecond after", {1623312000, 123456789}, {1623312000, 123456790}, true},
+      {"milliseconds, looked at within the millisecond", {1623312000, 123000000}, {1623312000, 123999999}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TVersion version = VersionOf(TFileIdentity::AsRead(changedAt(c.Changed), c.Looked), 1623312010);
+    EXPECT_EQ(version.Known, c.Named);
+    EXPECT_EQ(version.Tag.empty(), !c.Named) << version.Tag;
+    EXPECT_EQ(version.LastModified.empty(), !c.Named);
+    // The client holds the version named at 08:00:02, or a date alone.
+    EXPECT_EQ(statusOf("If-None-Match", known.Tag, version),
+              c.Named && c.Changed.tv_nsec == 0 ? 304u : 0u);
+    EXPECT_EQ(statusOf("If-Modified-Since", date, version), c.Named ? 304u : 0u);
+    EXPECT_EQ(statusOf("If-None-Match", "*", version), 304u);
+    EXPECT_EQ(IfRangeHolds(known.Tag, version), c.Named && c.Changed.tv_nsec == 0);
+    EXPECT_EQ(IfRangeHolds(date, version), c.Named);
   }
 }
 

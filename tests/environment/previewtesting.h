@@ -16,6 +16,7 @@
 
 #include "designtime/shell/previewserver.h"
 #include "support/generatorseeds.h"
+#include "support/hangguard.h"
 #include "support/testfiles.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ using TClock = std::chrono::steady_clock;
 // head's deadline, a stalled answer's allowance, the system's deferral of a
 // silent client) on a machine however busy. A passing test never waits so
 // long: what a test asserts about time is an order or a count.
-constexpr std::chrono::minutes AnswerPatience{3};
+constexpr std::chrono::minutes AnswerPatience{Vantaro::Tests::HangGuardMs / 60000};
 
 struct TRawReply
 {

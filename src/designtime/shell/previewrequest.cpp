@@ -412,18 +412,15 @@ bool ParseHttpDate(std::string_view Text, std::time_t& Time)
   return true;
 }
 
-TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timespec& Modified,
-                   const std::timespec& Changed, std::time_t Now)
+TVersion VersionOf(const Shared::TFileIdentity& Identity, std::time_t Now)
 {
-  char tag[128];
-  std::snprintf(tag, sizeof tag, "\"%llx-%llx-%llx-%llx.%lx-%llx.%lx\"", static_cast<unsigned long long>(Device),
-                static_cast<unsigned long long>(Inode), static_cast<unsigned long long>(Size),
-                static_cast<unsigned long long>(Modified.tv_sec), static_cast<long>(Modified.tv_nsec),
-                static_cast<unsigned long long>(Changed.tv_sec), static_cast<long>(Changed.tv_nsec));
   TVersion version;
-  version.Tag = tag;
-  version.LastModified = HttpDate(Modified.tv_sec);
-  version.LastModifiedIsStrong = Modified.tv_sec < Now;
+  if (!Identity.Known)
+    return version;
+  version.Known = true;
+  version.Tag = '"' + Identity.Key().toStdString() + '"';
+  version.LastModified = HttpDate(static_cast<std::time_t>(Identity.ModifiedSeconds));
+  version.LastModifiedIsStrong = Identity.ModifiedSeconds < Now;
   return version;
 }
 
@@ -503,7 +500,7 @@ unsigned ConditionsStatus(const TFieldReader& Field, std::string_view Method, co
   if (Field("If-None-Match", true, value)) {
     if (!IfNoneMatchHolds(value, Version))
       return read ? NotModified : PreconditionFailed;
-  } else if (read && Field("If-Modified-Since", false, value)) {
+  } else if (read && Version.Known && Field("If-Modified-Since", false, value)) {
     if (!IfModifiedSinceHolds(value, Modified))
       return NotModified;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/fileidentity.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -69,24 +71,27 @@ std::string HttpDate(std::time_t Time);
 // "Sun Nov  6 08:49:37 1994"; false for anything else.
 bool ParseHttpDate(std::string_view Text, std::time_t& Time);
 
-// The validators of the version of a file an answer comes from. Tag is a
-// strong entity tag (quotes included) made of all that names a version of
-// a file, as the server's memory copies are told apart: its identity, size,
-// and modification and change times to the nanosecond. A file put in the
-// place of another, even of the same size and time, has another; so has a
-// file written again in place and given its old modification time back
-// (cp -p, touch -r, an unpacker), whose change time the system moves.
+// The validators of the version of a file an answer comes from, made of
+// the file's identity (Shared::TFileIdentity) as the server looked at it.
+// Tag is a strong entity tag (quotes included) naming that identity: a file
+// put in the place of another, even of the same size and time, has another;
+// so has a file written again in place and given its old modification time
+// back (cp -p, touch -r, an unpacker), whose change time the system moves.
 // LastModified is the file's own time, an HTTP date, strong only when the
 // file is at least a second older than the answer (RFC 9110, 8.8.2.2): a
-// file written again within that second would carry the same date.
+// file written again within that second would carry the same date. An
+// identity not known (the file changed in the step of its file system's
+// clock that the look began in, so a write still in that step could leave
+// it as it is) gives no validators: a client holding one could be told
+// that such a write is the version it holds.
 struct TVersion
 {
+  bool Known = false;
   std::string Tag;
   std::string LastModified;
   bool LastModifiedIsStrong = false;
 };
-TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timespec& Modified,
-                   const std::timespec& Changed, std::time_t Now);
+TVersion VersionOf(const Shared::TFileIdentity& Identity, std::time_t Now);
 
 // If-Match: true when the header names this version, by "*" or by a tag
 // equal to its own (strong comparison: a weak tag never matches).
@@ -112,7 +117,8 @@ bool IfModifiedSinceHolds(std::string_view Header, std::time_t Modified);
 // (If-None-Match, else for a GET or HEAD If-Modified-Since), 304 for a GET
 // or HEAD and 412 for any other method; 0 when the file is to be sent. A
 // range is looked at only after this: a Range beside the client's own
-// version is 304.
+// version is 304. A version not known is held by no client: only "*"
+// names it.
 unsigned ConditionsStatus(const TFieldReader& Field, std::string_view Method, const TVersion& Version,
                           std::time_t Modified);
 // If-Range: a range may be sent only when the header names this very version:

@@ -44,6 +44,7 @@ namespace Vantaro::Designtime {
 using Vantaro::Shared::Format;
 using Vantaro::Shared::Translate;
 using namespace PreviewRequest;
+using Vantaro::Shared::TFileIdentity;
 
 // The system keeps a client that sends nothing for as long as its head may
 // take: one that sends its request late, but in time, comes with it.
@@ -246,38 +247,30 @@ struct TWholeAnswer
   }
 };
 
-// What names one version of a file: a file written again, in place or put
-// in the place of another, has another (its change time moves, and with it
-// what the system says of it).
-struct TFileVersion
+// Looks at the open file Fd: Info as the system tells it, and Identity,
+// the version it is, known only once the step of its file system's clock
+// in which it last changed lies behind the look (a step of milliseconds
+// waited out), so that no write can leave it as it is. False when the
+// system cannot tell.
+bool LookAt(int Fd, struct stat& Info, TFileIdentity& Identity)
 {
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  off_t Size = 0;
-  std::timespec Modified{};
-  std::timespec Changed{};
-
-  static TFileVersion Of(const struct stat& Info)
-  {
-    return {Info.st_dev, Info.st_ino, Info.st_size, Info.st_mtim, Info.st_ctim};
-  }
-  bool operator==(const TFileVersion& Other) const
-  {
-    const auto same = [](const std::timespec& A, const std::timespec& B) {
-      return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
-    };
-    return Device == Other.Device && Inode == Other.Inode && Size == Other.Size &&
-           same(Modified, Other.Modified) && same(Changed, Other.Changed);
-  }
-};
+  return TFileIdentity::ReadSettled(
+      [Fd, &Info](struct stat& Before, struct stat& After) {
+        if (::fstat(Fd, &Info) != 0)
+          return false;
+        Before = After = Info;
+        return true;
+      },
+      Identity);
+}
 
 // The versions of the files asked for most lately, read whole once and sent
 // to every client that asks for the same version again: a page's scripts
 // and style sheets are asked for by every reload, and reading them again
-// each time cost more than sending them. Only a version the system has not
-// changed for a while is kept (a file being written changes it, and a read
-// under the writer would be kept mixed), and only while the file still is
-// that version once read. What is kept counts against WholeReadBudget.
+// each time cost more than sending them. Only a known version is kept (one
+// no write can leave as it is: a read under a writer would be kept mixed),
+// and only while the file still is that version once read. What is kept
+// counts against WholeReadBudget.
 class TKeptVersions
 {
 public:
@@ -285,13 +278,13 @@ public:
   // whole for clients have the rest.
   static constexpr qint64 Budget = TPreviewServer::WholeReadBudget / 4;
   static constexpr size_t Count = 64;
-  // A version changed less than this long before is not kept.
-  static constexpr std::time_t SettledSeconds = 2;
 
   // The version's bytes with a use taken for the caller; null when it is
   // not kept.
-  TWholeAnswer* Find(const TFileVersion& Version)
+  TWholeAnswer* Find(const TFileIdentity& Version)
   {
+    if (!Version.Known)
+      return nullptr;
     std::lock_guard<std::mutex> lock(FLock);
     for (TKept& kept : FKept)
       if (kept.Version == Version) {
@@ -302,12 +295,12 @@ public:
   }
 
   // Keeps Answer, the whole of the file open at Fd as Version when it was
-  // read, when that version has settled (by Now) and the file still is it.
-  void Keep(const TFileVersion& Version, int Fd, std::time_t Now, TWholeAnswer* Answer)
+  // read, when that version is known and the file still is it.
+  void Keep(const TFileIdentity& Version, int Fd, TWholeAnswer* Answer)
   {
     struct stat after {};
-    if (Version.Changed.tv_sec + SettledSeconds > Now || static_cast<qint64>(Answer->Size) > Budget ||
-        ::fstat(Fd, &after) != 0 || !(TFileVersion::Of(after) == Version))
+    if (!Version.Known || static_cast<qint64>(Answer->Size) > Budget || ::fstat(Fd, &after) != 0 ||
+        !(TFileIdentity::Of(after) == Version))
       return;
     std::lock_guard<std::mutex> lock(FLock);
     for (const TKept& kept : FKept)
@@ -339,7 +332,7 @@ public:
 private:
   struct TKept
   {
-    TFileVersion Version;
+    TFileIdentity Version;
     TWholeAnswer* Answer;
     quint64 Used;
   };
@@ -828,13 +821,21 @@ namespace {
 namespace OWN {
 
 // The version sent, so that a client asking for the rest of it later
-// (If-Range) gets it only from the same file, and its type.
+// (If-Range) gets it only from the same file: none when it is not known.
+TFields VersionFields(const TVersion& Version)
+{
+  if (!Version.Known)
+    return {};
+  return {{MHD_HTTP_HEADER_LAST_MODIFIED, Version.LastModified}, {MHD_HTTP_HEADER_ETAG, Version.Tag}};
+}
+
+// The version sent and the file's type.
 TFields FileFields(const std::string& Document, const TVersion& Version)
 {
-  return {{MHD_HTTP_HEADER_LAST_MODIFIED, Version.LastModified},
-          {MHD_HTTP_HEADER_ETAG, Version.Tag},
-          {MHD_HTTP_HEADER_CONTENT_TYPE, ContentTypeOf(QString::fromStdString(Document)).toStdString()},
-          {MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes"}};
+  TFields fields = VersionFields(Version);
+  fields.push_back({MHD_HTTP_HEADER_CONTENT_TYPE, ContentTypeOf(QString::fromStdString(Document)).toStdString()});
+  fields.push_back({MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes"});
+  return fields;
 }
 
 void AddFields(MHD_Response* Response, const TFields& Fields)
@@ -981,10 +982,10 @@ bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Head, std::str
 {
   OWN::TOpenFile file{OWN::OpenWithoutLinks(FRoot + Document)};
   struct stat info {};
-  if (file.Fd < 0 || ::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode))
+  TFileIdentity identity;
+  if (file.Fd < 0 || !OWN::LookAt(file.Fd, info, identity) || !S_ISREG(info.st_mode))
     return false;
-  const TVersion version =
-      VersionOf(info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, std::time(nullptr));
+  const TVersion version = VersionOf(identity, std::time(nullptr));
   const auto field = [Head](std::string_view Name, bool List, std::string& Value) {
     return PlainHeadField(Head, Name, List, Value);
   };
@@ -999,10 +1000,8 @@ bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Head, std::str
   } else {
     // The 304 names the version the client keeps, as with room; the file's
     // own length goes with it as with a HEAD.
-    OWN::TFields fields = status == MHD_HTTP_NOT_MODIFIED
-                              ? OWN::TFields{{MHD_HTTP_HEADER_LAST_MODIFIED, version.LastModified},
-                                             {MHD_HTTP_HEADER_ETAG, version.Tag}}
-                              : OWN::FileFields(Document, version);
+    OWN::TFields fields =
+        status == MHD_HTTP_NOT_MODIFIED ? OWN::VersionFields(version) : OWN::FileFields(Document, version);
     const size_t size = static_cast<size_t>(info.st_size);
     answer = WholeAnswer(status == 0 ? MHD_HTTP_OK : status, std::move(fields), size, body ? size : 0);
     bodyAt = answer.size() - (body ? size : 0);
@@ -1050,7 +1049,8 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
     return Refusal(Status);
   }
   struct stat info {};
-  if (::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  TFileIdentity identity;
+  if (!OWN::LookAt(file.Fd, info, identity) || !S_ISREG(info.st_mode)) {
     // Folders (and devices, sockets, pipes) are no documents.
     return Refusal(Status = MHD_HTTP_NOT_FOUND);
   }
@@ -1070,7 +1070,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   const qint64 size = info.st_size;
   const std::string sizeText = std::to_string(size);
   const std::time_t now = std::time(nullptr);
-  const TVersion version = VersionOf(info.st_dev, info.st_ino, size, info.st_mtim, info.st_ctim, now);
+  const TVersion version = VersionOf(identity, now);
   if ((Status = ConditionsStatus(OWN::FieldsOf(Connection), Method, version, info.st_mtime)) ==
       MHD_HTTP_NOT_MODIFIED) {
     // No body, and of the representation's fields only those that name
@@ -1081,8 +1081,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
         MHD_create_response_from_callback(static_cast<uint64_t>(info.st_size), 1, &OWN::NoBody, nullptr, nullptr);
     if (notModified) {
       AddCommonHeaders(notModified, HttpDate(now));
-      MHD_add_response_header(notModified, MHD_HTTP_HEADER_LAST_MODIFIED, version.LastModified.c_str());
-      MHD_add_response_header(notModified, MHD_HTTP_HEADER_ETAG, version.Tag.c_str());
+      OWN::AddFields(notModified, OWN::VersionFields(version));
     }
     return notModified;
   }
@@ -1105,7 +1104,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   MHD_Response* response;
   if (Method == "HEAD") {
     response = MHD_create_response_from_callback(static_cast<uint64_t>(size), 1, &OWN::NoBody, nullptr, nullptr);
-  } else if (OWN::TWholeAnswer* kept = FKept.Find(OWN::TFileVersion::Of(info))) {
+  } else if (OWN::TWholeAnswer* kept = FKept.Find(identity)) {
     // This version was read whole before: the answer (or its part) is sent
     // from those bytes.
     response = MHD_create_response_from_buffer_with_free_callback_cls(
@@ -1124,7 +1123,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
       return Refusal(Status = MHD_HTTP_INTERNAL_SERVER_ERROR);
     }
     if (!part)
-      FKept.Keep(OWN::TFileVersion::Of(info), file.Fd, now, whole);
+      FKept.Keep(identity, file.Fd, whole);
     response = MHD_create_response_from_buffer_with_free_callback_cls(whole->Size, whole->Data(),
                                                                       &OWN::TWholeAnswer::Release, whole);
     if (!response)

@@ -27,8 +27,10 @@ namespace Vantaro::Designtime {
 //    meanwhile (a new file renamed over the old one, or the old one
 //    deleted) never mixes two versions in one answer, and a file cut short
 //    while it is sent ends its connection at once. Its Last-Modified (the
-//    file's own time) and ETag name that file's version, and a range asked
-//    for under If-Range is sent only from the version the client names.
+//    file's own time) and ETag name that file's version, by the identity
+//    the file had as it was looked at (none while a write could still
+//    leave it as it is), and a range asked for under If-Range is sent only
+//    from the version the client names.
 //  - Any program on the machine and any device on the network can connect,
 //    so no client can hold what another needs, nor what the environment
 //    needs: connections are served by a few event threads, a waiting
