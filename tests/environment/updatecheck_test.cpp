@@ -18,7 +18,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <utility>
 
@@ -184,7 +183,7 @@ TEST_F(TUpdateCheckTest, TheCheckCommandWaitsAsABusyOperationAndTellsTheLatestRe
   // second start's request to open a project waits for it, as a close does.
   Dialog->Texts.clear();
   Server.Routes[QStringLiteral("/release/version.txt")] = {200, QByteArray("Vantaro"), true};
-  bool busy = false, openedDuringCheck = true;
+  bool busy = false, openedDuringCheck = true, checkEnded = false, wentOnAfterCancel = false;
   QTimer::singleShot(300, &window, [&] {
     busy = window.BusyOperations()->Captions() == QStringList{QStringLiteral("Search for new releases")};
     window.JvAppInstancesCmdLineReceived({project + QStringLiteral("/Hello.kov")});
@@ -193,16 +192,16 @@ TEST_F(TUpdateCheckTest, TheCheckCommandWaitsAsABusyOperationAndTellsTheLatestRe
     Dialog->Answers = {Vantaro::Shared::ModalResult::No};
     window.close();
     EXPECT_TRUE(window.isVisible());
-    // What the close's Yes does: the check stops at once.
+    // What the close's Yes does: the check stops at once. Its transfer's
+    // own time-out would end it too, and silently as well; a timer started
+    // now can only fire in a later round of the check's wait, which a
+    // cancelled check leaves in the round that cancelled it.
     window.BusyOperations()->CancelAll();
+    QTimer::singleShot(1, &window, [&] { wentOnAfterCancel = !checkEnded; });
   });
-  QElapsedTimer clock;
-  clock.start();
   window.CheckForUpdates();
-  // The transfer's own time-out (5 s) would end it too, and silently as
-  // well: ended before it, the check was cancelled.
-  constexpr int TransferTimeOutMs = 5000;
-  EXPECT_LT(clock.elapsed(), TransferTimeOutMs) << "cancelled, not timed out";
+  checkEnded = true;
+  EXPECT_FALSE(wentOnAfterCancel) << "the check went on after its cancel";
   EXPECT_TRUE(busy);
   EXPECT_FALSE(openedDuringCheck);
   ASSERT_EQ(Dialog->Texts.size(), 1) << "a cancelled check says nothing more: " << Dialog->Texts.join(QLatin1Char('|')).toStdString();
@@ -273,7 +272,9 @@ TEST_F(TUpdateCheckTest, CancellingTheDownloadDeletesTheChosenFileAndKeepsTheDia
   ASSERT_TRUE(QTest::qWaitFor(
       [this] { return Server.Requests.size() == 2 && Server.Requests.last().startsWith(QStringLiteral("/release/Vantaro64")); },
       Vantaro::Tests::WaitTimeoutMs));
-  QTest::qWait(200);
+  // The part the server sends has arrived; the rest never comes.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&form] { return form.ProgressBar()->value() == 4096; }, Vantaro::Tests::WaitTimeoutMs));
   ASSERT_TRUE(form.IsDownloading());
   // Closing is refused while the installer downloads.
   EXPECT_FALSE(form.close());

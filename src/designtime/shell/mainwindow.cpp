@@ -536,6 +536,8 @@ void TVtIdeMainForm::StartUpdateCheckTimer()
   FVersionTimer->start();
 }
 
+bool TVtIdeMainForm::StartUpCheckWaiting() const { return FVersionTimer->isActive(); }
+
 void TVtIdeMainForm::StopWatchingDockSiteMouse()
 {
   FWatchDockSiteMouse = false;
