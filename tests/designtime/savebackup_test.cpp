@@ -602,8 +602,9 @@ TEST_F(SaveBackupTest, TheOldFileOfARenamedOrRemovedViewStaysWhenAnotherProgramC
     const QByteArray Listed = QByteArray("Name=\"") + QByteArray(Case.View) + QByteArray("\"");
     EXPECT_FALSE(ReadBytes(App.FilePath()).contains(Listed)) << "the project file no longer lists it";
     EXPECT_EQ(QFileInfo::exists(File), Case.ChangedOutside);
-    if (Case.ChangedOutside)
+    if (Case.ChangedOutside) {
       EXPECT_EQ(ReadBytes(File), Bytes);
+    }
   }
   EXPECT_TRUE(Prompts.Questions.isEmpty()) << "no file is replaced, so nothing is asked";
 }
