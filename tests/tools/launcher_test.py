@@ -350,6 +350,8 @@ class FakeServer:
                 if level == socket.SOL_SOCKET and kind == socket.SCM_RIGHTS:
                     fds.frombytes(payload[:len(payload) - len(payload) % fds.itemsize])
             heard.append((len(data), len(fds)))
+            for fd in fds:  # the test's streams: its reads would wait for them
+                os.close(fd)
             try:
                 # The case ran, as process 1, and passed.
                 conn.send((1).to_bytes(4, sys.byteorder))
@@ -357,6 +359,7 @@ class FakeServer:
             except OSError:
                 pass
             conn.close()
+        listener.close()
         os.write(heard_w, json.dumps(heard).encode())
 
     def __exit__(self, *exc):
