@@ -24,15 +24,15 @@
 #include <utility>
 #include <vector>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Ollama::EAnswerRefused;
 using Vantaro::Ollama::TAnswerGate;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
-
-namespace {
-namespace OWN {
 
 // ---------------------------------------------------------------- the rule
 
@@ -332,11 +332,6 @@ protected:
 
 constexpr TTaskPanel TaskPanels[] = {TTaskPanel::CodeGeneration, TTaskPanel::Chat, TTaskPanel::Translation};
 
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::AIStreamedAnswersTest;
-} // namespace
-
 TEST_F(AIStreamedAnswersTest, AnAnswerOfAMegabyteIsTakenWholeWhileTheWindowKeepsTurning)
 {
   // One line of a million characters in 16-unit pieces, sent as fast as
@@ -511,9 +506,6 @@ TEST_F(AIStreamedAnswersTest, ACharacterNoTextKeepsRefusesTheAnswerNamingIt)
 
 // ---------------------------------------------------------------- the real window
 
-namespace {
-namespace OWN {
-
 class AIAnswersInTheWindowTest : public Vantaro::Tests::TMainWindowTest
 {
 protected:
@@ -530,11 +522,6 @@ protected:
 
   TFakeAIServer Server;
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::AIAnswersInTheWindowTest;
-} // namespace
 
 TEST_F(AIAnswersInTheWindowTest, TheCodeGenerationPanelTakesAMegabyteWhileTheWindowAnswersAndCancels)
 {
@@ -586,3 +573,6 @@ TEST_F(AIAnswersInTheWindowTest, TheCodeGenerationPanelTakesAMegabyteWhileTheWin
     EXPECT_EQ(Button->text(), QStringLiteral("Generate"));
   }
 }
+
+} // namespace OWN
+} // namespace

@@ -53,6 +53,9 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::CoarseTimerLeastMs;
@@ -61,9 +64,6 @@ using Vantaro::Tests::CompilationLines;
 using Vantaro::Tests::TFileDialogScript;
 using Vantaro::Tests::TShownAt;
 using Vantaro::Tests::WaitUntil;
-
-namespace {
-namespace OWN {
 
 int FreePort()
 {

@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+namespace {
+namespace OWN {
+
 using Vantaro::Shared::TCompilerNames;
 using TNameKind = TCompilerNames::TNameKind;
 
@@ -157,3 +160,6 @@ TEST(CompilerNamesTest, TheFileNameLimitIsThatOfTheNearestFolderThatExists)
   EXPECT_EQ(TCompilerNames::FileNameMax(Dir.path() + QStringLiteral("/App/__cache/")), Expected);
   EXPECT_FALSE(QFileInfo::exists(Dir.path() + QStringLiteral("/App"))) << "asking makes no folder";
 }
+
+} // namespace OWN
+} // namespace

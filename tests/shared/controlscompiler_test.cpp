@@ -13,11 +13,11 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-using namespace Vantaro::Tests;
-using Vantaro::Shared::TControlsCompiler;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
+using Vantaro::Shared::TControlsCompiler;
 
 QString Golden(const QString& Name)
 {

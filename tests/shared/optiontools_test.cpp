@@ -24,11 +24,11 @@
 #include <cstdio>
 #include <functional>
 
-using namespace Vantaro::Shared;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
 
 using TToolField = TOptionRules::TOptionField;
 using TToolScope = TOptionRules::TOptionScope;

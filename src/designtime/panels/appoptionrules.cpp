@@ -25,8 +25,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::TOptionRules;
-
 namespace {
 namespace OWN {
 
@@ -59,15 +57,15 @@ QString FieldValue(const QWidget* Field)
 }
 
 // The platform switches of the panel and the part of the scope each sets.
-const std::pair<const char*, bool TOptionRules::TOptionScope::*> ScopeBoxes[] = {
-  {"CordovaCreateConfigCheckBox", &TOptionRules::TOptionScope::Cordova},
-  {"CapacitorCreateConfigCheckBox", &TOptionRules::TOptionScope::Capacitor},
-  {"WebExtCreateManifestCheckBox", &TOptionRules::TOptionScope::Extension},
-  {"CordovaAndroidCheckBox", &TOptionRules::TOptionScope::CordovaAndroid},
-  {"CordovaIOSCheckBox", &TOptionRules::TOptionScope::CordovaIOS},
-  {"CordovaElectronCheckBox", &TOptionRules::TOptionScope::CordovaElectron},
-  {"CapacitorAndroidCheckBox", &TOptionRules::TOptionScope::CapacitorAndroid},
-  {"CapacitorIOSCheckBox", &TOptionRules::TOptionScope::CapacitorIOS},
+const std::pair<const char*, bool Shared::TOptionRules::TOptionScope::*> ScopeBoxes[] = {
+  {"CordovaCreateConfigCheckBox", &Shared::TOptionRules::TOptionScope::Cordova},
+  {"CapacitorCreateConfigCheckBox", &Shared::TOptionRules::TOptionScope::Capacitor},
+  {"WebExtCreateManifestCheckBox", &Shared::TOptionRules::TOptionScope::Extension},
+  {"CordovaAndroidCheckBox", &Shared::TOptionRules::TOptionScope::CordovaAndroid},
+  {"CordovaIOSCheckBox", &Shared::TOptionRules::TOptionScope::CordovaIOS},
+  {"CordovaElectronCheckBox", &Shared::TOptionRules::TOptionScope::CordovaElectron},
+  {"CapacitorAndroidCheckBox", &Shared::TOptionRules::TOptionScope::CapacitorAndroid},
+  {"CapacitorIOSCheckBox", &Shared::TOptionRules::TOptionScope::CapacitorIOS},
 };
 
 } // namespace OWN
@@ -88,7 +86,7 @@ QLabel* TAppOptionsDockForm::AddRuleLabel(QWidget* Field)
   return Label;
 }
 
-void TAppOptionsDockForm::AddOptionRule(const char* FieldName, TOptionRules::TOptionField Row)
+void TAppOptionsDockForm::AddOptionRule(const char* FieldName, Shared::TOptionRules::TOptionField Row)
 {
   auto* Field = findChild<QWidget*>(QString::fromLatin1(FieldName));
   Q_ASSERT(Field);
@@ -108,7 +106,7 @@ void TAppOptionsDockForm::AddOptionRule(const char* FieldName, TOptionRules::TOp
 
 void TAppOptionsDockForm::AddOptionRules()
 {
-  using F = TOptionRules::TOptionField;
+  using F = Shared::TOptionRules::TOptionField;
   // Each field of the compiler's table of rules, by the control that edits it.
   const std::pair<const char*, F> Fields[] = {
     {"AppIDEdit", F::AppId},
@@ -147,7 +145,7 @@ void TAppOptionsDockForm::AddOptionRules()
   // A rule that reads other fields (the Capacitor configuration, filled with
   // the app's ID and name) is asked again when one of them changes.
   for (qsizetype Index = 0; Index < FOptionRules.size(); ++Index) {
-    for (const F Read : TOptionRules::FieldsRead(FOptionRules.at(Index).Row)) {
+    for (const F Read : Shared::TOptionRules::FieldsRead(FOptionRules.at(Index).Row)) {
       const auto CheckReader = [this, Index] { CheckOptionRule(FOptionRules.at(Index)); };
       QWidget* Other = OptionRuleField(Read);
       if (auto* Edit = qobject_cast<QLineEdit*>(Other))
@@ -170,9 +168,9 @@ void TAppOptionsDockForm::AddOptionRules()
       connect(Switch, &QCheckBox::toggled, this, [this] { CheckOptionRules(); });
 }
 
-TOptionRules::TOptionScope TAppOptionsDockForm::OptionScope() const
+Shared::TOptionRules::TOptionScope TAppOptionsDockForm::OptionScope() const
 {
-  TOptionRules::TOptionScope Scope;
+  Shared::TOptionRules::TOptionScope Scope;
   for (const auto& [Name, Part] : OWN::ScopeBoxes) {
     auto* Box = findChild<QCheckBox*>(QString::fromLatin1(Name));
     Scope.*Part = Box && Box->isChecked();
@@ -211,7 +209,7 @@ void TAppOptionsDockForm::CheckLanguageCode()
   FLanguageCodeEdit->setStyleSheet(Problem.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c01c28;"));
 }
 
-QWidget* TAppOptionsDockForm::OptionRuleField(TOptionRules::TOptionField Row) const
+QWidget* TAppOptionsDockForm::OptionRuleField(Shared::TOptionRules::TOptionField Row) const
 {
   for (const TOptionRule& Rule : FOptionRules)
     if (Rule.Row == Row)
@@ -225,9 +223,9 @@ void TAppOptionsDockForm::CheckOptionRule(const TOptionRule& Rule)
     return FAppModuleRef ? TProjectPaths::Absolute(*FAppModuleRef, Path) : QString();
   };
   // Another field's value as typed, as the saved project will hold it.
-  const auto ValueOf = [this](TOptionRules::TOptionField Row) { return OWN::FieldValue(OptionRuleField(Row)); };
+  const auto ValueOf = [this](Shared::TOptionRules::TOptionField Row) { return OWN::FieldValue(OptionRuleField(Row)); };
   const QString Problem =
-    TOptionRules::FieldProblem(Rule.Row, OWN::FieldValue(Rule.Field), OptionScope(), Resolve, ValueOf);
+    Shared::TOptionRules::FieldProblem(Rule.Row, OWN::FieldValue(Rule.Field), OptionScope(), Resolve, ValueOf);
   TPanelUtils::ShowProblem(Rule.Label, Rule.Field, Problem);
   // Marked with a frame of the rule's colour as well.
   Rule.Field->setStyleSheet(Problem.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c01c28;"));
