@@ -243,8 +243,9 @@ TEST_F(MainWindowTest, StartupUpdateCheckRunsThreeSecondsInAndShowsTheNewRelease
     EXPECT_TRUE(busyDuringCheck);
     EXPECT_EQ(dialogShown, test.DialogShown);
     EXPECT_EQ(Dialog->Texts.size(), test.DialogShown ? 1 : 0) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
-    if (test.DialogShown)
+    if (test.DialogShown) {
       EXPECT_TRUE(Dialog->Texts.constFirst().contains(QStringLiteral("cannot retrieve the latest changes")));
+    }
     window->close();
   }
 }
