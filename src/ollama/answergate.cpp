@@ -7,6 +7,9 @@
 
 namespace Vantaro::Ollama {
 
+using Shared::Format;
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 
@@ -18,7 +21,7 @@ QString CodePointName(char16_t Unit)
 // Position counts the answer's characters from 1.
 EAnswerRefused LoneSurrogateRefusal(qint64 Position, char16_t Unit)
 {
-  return EAnswerRefused(Shared::Format(Shared::Translate(QStringLiteral("The AI answer was refused: its character %d is %s, one half "
+  return EAnswerRefused(Format(Translate(QStringLiteral("The AI answer was refused: its character %d is %s, one half "
                                                         "of a surrogate pair without the other.")),
                                {Position, CodePointName(Unit)}));
 }
@@ -28,7 +31,7 @@ EAnswerRefused LoneSurrogateRefusal(qint64 Position, char16_t Unit)
 
 QString TAnswerGate::TooLongText()
 {
-  return Shared::Format(Shared::Translate(QStringLiteral("The AI answer was refused: it is longer than %s characters, the most an "
+  return Format(Translate(QStringLiteral("The AI answer was refused: it is longer than %s characters, the most an "
                                          "answer may hold, and the rest of it was not read.")),
                 {QLocale(QLocale::English).toString(qlonglong(MaxChars))});
 }
@@ -53,7 +56,7 @@ QString TAnswerGate::Take(const QString& Piece)
     if (++FChars > MaxChars)
       throw EAnswerRefused(TooLongText());
     if (Unit < 0x20 && Unit != u'\t' && Unit != u'\n' && Unit != u'\r')
-      throw EAnswerRefused(Shared::Format(Shared::Translate(QStringLiteral("The AI answer was refused: its character %d is the control "
+      throw EAnswerRefused(Format(Translate(QStringLiteral("The AI answer was refused: its character %d is the control "
                                                            "character %s, which has no place in a text.")),
                                   {FChars, OWN::CodePointName(Unit)}));
     if (QChar::isHighSurrogate(Unit) && QChar::isLowSurrogate(Text.at(I + 1).unicode())) {

@@ -32,11 +32,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 // A whole folder tree as it stands, links and times included.
 void CopyFolder(const QString& From, const QString& To)
@@ -574,6 +574,11 @@ TEST_F(CliProjectFolder, NamesTooLongForTheirCacheFilesAreNamedWithTheirLimitGen
   }
 }
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::CliProjectFolder;
+} // namespace
+
 TEST_F(CliProjectFolder, LinksAtTheCacheOrTheOutputAreRefusedAndNothingElsewhereChanges)
 {
   // A zip or a checkout may carry such links: compiled/capacitor -> ~
@@ -1005,6 +1010,3 @@ TEST_F(CliProjectFolder, AnAppFolderOrFileThatCannotBeReadFailsTheCompileNamingI
   EXPECT_EQ(ReadBytes(Output(Project) + U("www/app/files/shots/open.txt")), QByteArray("open"));
   QDir(Folder).removeRecursively();
 }
-
-} // namespace OWN
-} // namespace

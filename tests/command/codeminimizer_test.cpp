@@ -19,11 +19,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 // node --check on a script; its diagnostics on failure.
 QString NodeCheck(const QString& Path)

@@ -80,11 +80,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 // ---- Seeds and choices -------------------------------------------------------------
 

@@ -19,12 +19,12 @@
 #include <functional>
 #include <memory>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
+
+namespace {
+namespace OWN {
 
 QString LoadedThenSaved(const QString& Text, bool NonVisual = false)
 {
@@ -382,6 +382,9 @@ TEST(ControlBase, NonVisualElementKeepsItsOwnPartAfterTheCommonOne)
   EXPECT_EQ(LoadedThenSaved(Text, true).toStdString(), Text.toStdString());
 }
 
+} // namespace OWN
+} // namespace
+
 // The box of a frame, range, designer note, HTTP client, timer or web socket
 // shows its name until something else is set on it; other boxes keep their
 // caption when the name changes.
@@ -415,6 +418,3 @@ TEST(ControlBase, TheCaptionFollowsTheNameOnlyWhereTheBoxShowsTheName)
     EXPECT_EQ(Control->Name(), QStringLiteral("third")) << Case.Name;
   }
 }
-
-} // namespace OWN
-} // namespace

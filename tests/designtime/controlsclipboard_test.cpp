@@ -8,11 +8,11 @@
 #include "designtime/controls/rawcontrol.h"
 #include "designtime/controls/viewcontrols.h"
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 class ClipboardPaste : public ::testing::Test
 {

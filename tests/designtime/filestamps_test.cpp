@@ -11,11 +11,11 @@
 
 #include <sys/stat.h>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 TEST(FileStamps, TheBytesOnDiskDecideNotTheModificationTime)
 {

@@ -12,11 +12,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::TProgramPaths;
+
+namespace {
+namespace OWN {
 
 const QString TemplateText = QStringLiteral("{\r\n  \"appId\": \"com.example.app\",\r\n  \"webDir\": \"www\"\r\n}");
 

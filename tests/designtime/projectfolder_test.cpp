@@ -8,11 +8,11 @@
 
 #include <QTemporaryDir>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 class ProjectFolderTest : public ::testing::Test
 {

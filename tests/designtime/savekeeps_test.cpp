@@ -11,11 +11,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 QByteArray ProjectWithBefore(const QByteArray& Before, const QByteArray& AppChildren)
 {
@@ -84,6 +84,11 @@ protected:
   }
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::SaveKeepsTest;
+} // namespace
+
 TEST_F(SaveKeepsTest, WhatNoReaderTakesIsWrittenBackWhereItStoodAndTheNextSaveChangesNothing)
 {
   const QList<OWN::TCase> Cases = {
@@ -148,6 +153,3 @@ TEST_F(SaveKeepsTest, WhatNoReaderTakesIsWrittenBackWhereItStoodAndTheNextSaveCh
     EXPECT_EQ(ReadBytes(ViewFile), View);
   }
 }
-
-} // namespace OWN
-} // namespace

@@ -22,11 +22,11 @@
 
 #include <algorithm>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 QString FrameXml(const QString& Name, const QString& Frame)
 {

@@ -14,11 +14,11 @@
 
 #include <functional>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 class ViewChangesTest : public ::testing::Test
 {

@@ -13,11 +13,11 @@
 
 #include <QTemporaryDir>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 QStringList Names(const TPublishedObject& Object)
 {

@@ -11,11 +11,11 @@
 #include <cmath>
 #include <iterator>
 
-namespace {
-namespace OWN {
-
 using Vantaro::Designtime::TViewXml;
 using Vantaro::Designtime::TXmlIO;
+
+namespace {
+namespace OWN {
 
 pugi::xml_document Parse(const char* Xml)
 {

@@ -24,15 +24,15 @@
 #include <utility>
 #include <vector>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using Vantaro::Ollama::EAnswerRefused;
 using Vantaro::Ollama::TAnswerGate;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
+
+namespace {
+namespace OWN {
 
 // ---------------------------------------------------------------- the rule
 
@@ -332,6 +332,11 @@ protected:
 
 constexpr TTaskPanel TaskPanels[] = {TTaskPanel::CodeGeneration, TTaskPanel::Chat, TTaskPanel::Translation};
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::AIStreamedAnswersTest;
+} // namespace
+
 TEST_F(AIStreamedAnswersTest, AnAnswerOfAMegabyteIsTakenWholeWhileTheWindowKeepsTurning)
 {
   // One line of a million characters in 16-unit pieces, sent as fast as
@@ -506,6 +511,9 @@ TEST_F(AIStreamedAnswersTest, ACharacterNoTextKeepsRefusesTheAnswerNamingIt)
 
 // ---------------------------------------------------------------- the real window
 
+namespace {
+namespace OWN {
+
 class AIAnswersInTheWindowTest : public Vantaro::Tests::TMainWindowTest
 {
 protected:
@@ -522,6 +530,11 @@ protected:
 
   TFakeAIServer Server;
 };
+
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::AIAnswersInTheWindowTest;
+} // namespace
 
 TEST_F(AIAnswersInTheWindowTest, TheCodeGenerationPanelTakesAMegabyteWhileTheWindowAnswersAndCancels)
 {
@@ -573,6 +586,3 @@ TEST_F(AIAnswersInTheWindowTest, TheCodeGenerationPanelTakesAMegabyteWhileTheWin
     EXPECT_EQ(Button->text(), QStringLiteral("Generate"));
   }
 }
-
-} // namespace OWN
-} // namespace

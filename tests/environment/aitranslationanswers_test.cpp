@@ -28,11 +28,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 class AITranslationAnswersTest : public TMainWindowTest
 {
@@ -104,6 +104,11 @@ QString NoValue(const char* Reason, const QString& Answer)
                         "answer was: %2")
     .arg(QLatin1String(Reason), Answer);
 }
+
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::AITranslationAnswersTest;
+} // namespace
 
 TEST_F(AITranslationAnswersTest, AnAnswerIsStoredOnlyWhenItIsAJavaScriptValueAndNotEmpty)
 {
@@ -188,6 +193,9 @@ TEST_F(AITranslationAnswersTest, AnAnswerIsStoredOnlyWhenItIsAJavaScriptValueAnd
 }
 
 // ---- Generated answers ---------------------------------------------------------------
+
+namespace {
+namespace OWN {
 
 // The shapes of what a model answers, a table: quoted text with every kind
 // of escape (some that JavaScript does not know), templates, numbers written
@@ -293,6 +301,9 @@ const struct
    }},
 };
 
+} // namespace OWN
+} // namespace
+
 // Whatever an AI translation stores, VantaroCLI compiles into scripts that
 // parse. Answers of every shape above are held to the rule a finished run
 // asks (TAITranslation::AnswerRefusal): a sample streams from the fake
@@ -375,6 +386,3 @@ TEST_F(AITranslationAnswersTest, WhateverAnAnswerStoresCompilesGenerated)
     Trigger("CloseAllAction");
   }
 }
-
-} // namespace OWN
-} // namespace

@@ -19,9 +19,6 @@
 
 #include <algorithm>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::EveryField;
 using Vantaro::Tests::Field;
@@ -29,6 +26,9 @@ using Vantaro::Tests::GiveValue;
 using Vantaro::Tests::Reveal;
 using Vantaro::Tests::ShownValue;
 using Vantaro::Tests::TFieldValue;
+
+namespace {
+namespace OWN {
 
 class AppOptionsTest : public Vantaro::Tests::TMainWindowTest
 {
@@ -149,6 +149,12 @@ TEST_F(AppOptionsTest, EveryFieldOfEveryPageRoundTripsThroughTheProjectFile)
   EXPECT_EQ(EditedNames(*panel), QStringList());
 }
 
+} // namespace OWN
+} // namespace
+
+namespace {
+namespace OWN {
+
 using AppOptionsTools = AppOptionsTest;
 
 // The project the platform tools judge (tests/platform/appoptions.test.mjs
@@ -177,6 +183,12 @@ TEST_F(AppOptionsTools, AProjectSetThroughThePanelCompiles)
     ASSERT_TRUE(Vantaro::Shared::TSysUtils::CopyDirectory(ProjectDir, out));
   }
 }
+
+} // namespace OWN
+} // namespace
+
+namespace {
+namespace OWN {
 
 QLineEdit* Edit(TAppOptionsDockForm& Panel, const char* Name) { return qobject_cast<QLineEdit*>(Field(Panel, Name)); }
 
@@ -328,6 +340,12 @@ TEST_F(AppOptionsTest, RenamingTheAppRecaptionsItsPanels)
   for (const auto& [dock, caption] : panels)
     EXPECT_EQ(dock->Caption(), QString::fromUtf8(caption));
 }
+
+} // namespace OWN
+} // namespace
+
+namespace {
+namespace OWN {
 
 QString WithLineFeeds(QString Text) { return Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
@@ -576,6 +594,12 @@ TEST_F(AppOptionsTest, EveryFieldCarriesTheNameOfItsLabel)
     EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
   }
 }
+
+} // namespace OWN
+} // namespace
+
+namespace {
+namespace OWN {
 
 // Under the dark interface theme the code boxes take the dark background and
 // the dark highlighter of their language.

@@ -15,11 +15,11 @@
 #include <QTabBar>
 #include <QWindow>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::WaitUntil;
+
+namespace {
+namespace OWN {
 
 const QString AppName = QStringLiteral("Shop & Go");
 

@@ -53,9 +53,6 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::CoarseTimerLeastMs;
@@ -64,6 +61,9 @@ using Vantaro::Tests::CompilationLines;
 using Vantaro::Tests::TFileDialogScript;
 using Vantaro::Tests::TShownAt;
 using Vantaro::Tests::WaitUntil;
+
+namespace {
+namespace OWN {
 
 int FreePort()
 {

@@ -18,9 +18,6 @@
 
 #include <memory>
 
-namespace {
-namespace OWN {
-
 using Vantaro::Designtime::TAppDebuggerDockForm;
 using Vantaro::Designtime::TBrowserForm;
 using Vantaro::Designtime::TPreviewServer;
@@ -28,6 +25,9 @@ using Vantaro::Designtime::TResizablePanel;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramConfig;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 class TDebuggerPanelTest : public ::testing::Test
 {

@@ -41,13 +41,13 @@
 #include <QTabBar>
 #include <QWebEngineView>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 using Vantaro::Tests::WaitUntil;
+
+namespace {
+namespace OWN {
 
 QStringList List(std::initializer_list<const char*> Items)
 {
@@ -129,6 +129,11 @@ protected:
 
   QString Project;
 };
+
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::DesignerPanelsTest;
+} // namespace
 
 TEST_F(DesignerPanelsTest, ThePaletteListsItsCategoriesInOrderAndFilters)
 {
@@ -553,6 +558,9 @@ TEST_F(DesignerPanelsTest, APictureRowOfANeverSavedAppAsksForASaveInEnglish)
                                "The app must be saved in order to properly set this control property.")});
 }
 
+namespace {
+namespace OWN {
+
 // The designer with a plug-in installed before the program starts.
 class DesignerPluginsTest : public Vantaro::Tests::TDesignerTest
 {
@@ -567,6 +575,11 @@ protected:
     Shared::ProgramConfig->Designer.Grid.SnapToGrid = false;
   }
 };
+
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::DesignerPluginsTest;
+} // namespace
 
 TEST_F(DesignerPluginsTest, PluginControlsJoinThePaletteUnderTheirVendorWithTheirPicturesReadOnce)
 {
@@ -596,6 +609,9 @@ TEST_F(DesignerPluginsTest, PluginControlsJoinThePaletteUnderTheirVendorWithThei
   EXPECT_EQ(QRect(Control->Left(), Control->Top(), Control->Width(), Control->Height()), QRect(10, 10, 200, 40));
 }
 
+namespace {
+namespace OWN {
+
 // A plug-in whose first component's insert name has a blank, installed
 // before the program starts.
 class DesignerRefusedPluginTest : public Vantaro::Tests::TDesignerTest
@@ -619,6 +635,11 @@ protected:
   QString PluginFile;
 };
 
+} // namespace OWN
+// The test macros name their fixture by its plain name.
+using OWN::DesignerRefusedPluginTest;
+} // namespace
+
 TEST_F(DesignerRefusedPluginTest, AComponentWhoseControlsCouldNotBeNamedIsNotOfferedAndTheMessagesSayWhy)
 {
   TAppModule* App = NewApp();
@@ -638,6 +659,3 @@ TEST_F(DesignerRefusedPluginTest, AComponentWhoseControlsCouldNotBeNamedIsNotOff
   ASSERT_NE(Dial, nullptr);
   EXPECT_EQ(Dial->Name(), QStringLiteral("relDial1"));
 }
-
-} // namespace OWN
-} // namespace

@@ -44,11 +44,11 @@
 #include <QTest>
 #include <QWebEngineView>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 class TEventsEditorTest : public TMainWindowTest
 {

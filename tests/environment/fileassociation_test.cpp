@@ -11,11 +11,11 @@
 #include <QImage>
 #include <QStandardPaths>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::ReadOrMissing;
+
+namespace {
+namespace OWN {
 
 class FileAssociationTest : public Vantaro::Tests::TEnvironmentTest
 {

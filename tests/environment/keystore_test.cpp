@@ -13,11 +13,11 @@
 #include <QSpinBox>
 #include <QTest>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
+
+namespace {
+namespace OWN {
 
 const char FakeKeytool[] = R"(#!/bin/sh
 log="$FAKE_KEYTOOL_LOG"

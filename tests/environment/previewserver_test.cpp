@@ -44,11 +44,11 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-namespace OWN {
-
 using Vantaro::Designtime::TPreviewServer;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 const QByteArray SecretMarker = "TOP-SECRET-beside-the-served-folder";
 

@@ -34,11 +34,11 @@
 #include <thread>
 #include <vector>
 
-namespace {
-namespace OWN {
-
 using Vantaro::Designtime::TPreviewServer;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 constexpr rlim_t DesktopSoftLimit = 1024;
 

@@ -12,11 +12,11 @@
 #include <QDirIterator>
 #include <QTest>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 // Every file of the project folder but what a compile makes, read.
 QMap<QString, QByteArray> ProjectFiles(const QString& Root)

@@ -15,13 +15,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerCache;
 using Vantaro::Shared::TCompilerText;
 using Vantaro::Shared::TOutputDoor;
+
+namespace {
+namespace OWN {
 
 // The first line of every cache file: what it was made of.
 QByteArray SourceLine(const QByteArray& Key)

@@ -9,9 +9,6 @@
 
 #include <unistd.h>
 
-namespace {
-namespace OWN {
-
 using Vantaro::Shared::TCompilerNames;
 using TNameKind = TCompilerNames::TNameKind;
 
@@ -160,6 +157,3 @@ TEST(CompilerNamesTest, TheFileNameLimitIsThatOfTheNearestFolderThatExists)
   EXPECT_EQ(TCompilerNames::FileNameMax(Dir.path() + QStringLiteral("/App/__cache/")), Expected);
   EXPECT_FALSE(QFileInfo::exists(Dir.path() + QStringLiteral("/App"))) << "asking makes no folder";
 }
-
-} // namespace OWN
-} // namespace

@@ -6,9 +6,6 @@
 #include <random>
 #include <string>
 
-namespace {
-namespace OWN {
-
 using Vantaro::Shared::TCachedFragment;
 using Vantaro::Shared::TCompilerText;
 
@@ -112,6 +109,9 @@ TEST(CompilerTextTest, GeneratedStringsKeepTheUsersEscapesAndNeverLoseTheirQuote
 // text, surrogate pairs and lone surrogates, a byte-order mark inside the
 // text, invalid UTF-8 next to line breaks).
 
+namespace {
+namespace OWN {
+
 // A text of Length units drawn from Alphabet, the same for the same seed.
 template <typename TUnit, size_t N>
 std::basic_string<TUnit> RandomText(std::mt19937& Random, const TUnit (&Alphabet)[N], size_t Length)
@@ -124,6 +124,9 @@ std::basic_string<TUnit> RandomText(std::mt19937& Random, const TUnit (&Alphabet
 }
 
 const QByteArray Bom("\xEF\xBB\xBF");
+
+} // namespace OWN
+} // namespace
 
 TEST(CompilerTextTest, EncodingAgreesWithNormalizingFirst)
 {
@@ -338,6 +341,3 @@ TEST(CompilerTextTest, NothingFoldsOntoAsciiCharactersThatAreNoLetters)
     }
   }
 }
-
-} // namespace OWN
-} // namespace

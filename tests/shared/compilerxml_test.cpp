@@ -5,10 +5,10 @@
 
 #include <QTemporaryDir>
 
+using Vantaro::Shared::TCompilerXml;
+
 namespace {
 namespace OWN {
-
-using Vantaro::Shared::TCompilerXml;
 
 class CompilerXmlTest : public ::testing::Test
 {

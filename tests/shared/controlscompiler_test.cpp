@@ -13,11 +13,11 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TControlsCompiler;
+
+namespace {
+namespace OWN {
 
 QString Golden(const QString& Name)
 {

@@ -7,12 +7,13 @@
 #include <QPainter>
 #include <iterator>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Shared;
 
+namespace {
+namespace OWN {
 constexpr TColor Marker = 0x123456;
+} // namespace OWN
+} // namespace
 
 TEST(GraphicUtils, HtmlToColor)
 {
@@ -157,6 +158,3 @@ TEST(GraphicUtils, ColorUnderCursorIsBlackWithoutAScreen)
 {
   EXPECT_EQ(TGraphicUtils::ColorUnderCursor(), clBlack);
 }
-
-} // namespace OWN
-} // namespace

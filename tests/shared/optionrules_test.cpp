@@ -23,11 +23,11 @@
 
 #include <array>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 using TRule = QString (*)(const QString&);
 

@@ -24,11 +24,11 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 using TToolField = TOptionRules::TOptionField;
 using TToolScope = TOptionRules::TOptionScope;

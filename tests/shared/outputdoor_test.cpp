@@ -23,11 +23,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 // The file the copies copy.
 QString SourceFile;

@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
+
+namespace {
+namespace OWN {
 
 struct TBodyCase
 {

@@ -16,13 +16,13 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
-namespace OWN {
-
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerCache;
 using Vantaro::Shared::TUnitRefs;
 using Vantaro::Shared::TUnitsCompiler;
+
+namespace {
+namespace OWN {
 
 QString GoldenDir()
 {

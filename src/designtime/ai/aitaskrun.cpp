@@ -14,6 +14,9 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 
@@ -164,13 +167,13 @@ TAITaskRun::TOutcome TAITaskRun::Run(TAITask Task, TAIProvider Provider, const Q
             }
           },
           [&](const QString& ErrorText) {
-            failure = Shared::Format(Shared::Translate(QStringLiteral("The Ollama AI tool respond with an error. The error message is: %s")),
+            failure = Format(Translate(QStringLiteral("The Ollama AI tool respond with an error. The error message is: %s")),
                              {ErrorText});
           });
     } catch (const Ollama::EAnswerRefused& E) {
       failure = E.Message();
     } catch (const Shared::EVantaroError& E) {
-      failure = Shared::Format(Shared::Translate(QStringLiteral("An error occur while calling the Ollama AI tool, please, be sure that is "
+      failure = Format(Translate(QStringLiteral("An error occur while calling the Ollama AI tool, please, be sure that is "
                                                 "well configured and is running in your system. The error message is: %s")),
                        {E.Message()});
     }
@@ -185,7 +188,7 @@ TAITaskRun::TOutcome TAITaskRun::Run(TAITask Task, TAIProvider Provider, const Q
     } catch (const Ollama::EAnswerRefused& E) {
       failure = E.Message();
     } catch (const Shared::EVantaroError& E) {
-      failure = Shared::Format(Shared::Translate(QStringLiteral("An error occur while calling the Open AI tool, please, be sure that is "
+      failure = Format(Translate(QStringLiteral("An error occur while calling the Open AI tool, please, be sure that is "
                                                 "well configured. The error message is: %s")),
                        {E.Message()});
     }

@@ -20,6 +20,9 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 
@@ -50,10 +53,10 @@ QString EscapeForLiteral(const QString& Text)
 
 TProgramAIChatConvDockForm::TProgramAIChatConvDockForm(QWidget* Parent)
     : TAITaskDockForm(TAITask::ChatConversation,
-                      {"ChatConversation", "ChatConversationButton", Shared::Translate(QStringLiteral("Chat conversation")),
-                       Shared::Translate(QStringLiteral("Ask anything you want below and press the")) + QLatin1Char('\n') +
-                           Shared::Translate(QStringLiteral("Chat button or the CTRL + RETURN keys.")),
-                       Shared::Translate(QStringLiteral("Chat conversation")), Shared::Translate(QStringLiteral("Chat"))},
+                      {"ChatConversation", "ChatConversationButton", Translate(QStringLiteral("Chat conversation")),
+                       Translate(QStringLiteral("Ask anything you want below and press the")) + QLatin1Char('\n') +
+                           Translate(QStringLiteral("Chat button or the CTRL + RETURN keys.")),
+                       Translate(QStringLiteral("Chat conversation")), Translate(QStringLiteral("Chat"))},
                       Parent)
 {
   setObjectName(QStringLiteral("ProgramAIChatConvDockForm"));
@@ -109,7 +112,7 @@ void TProgramAIChatConvDockForm::RunScript(const QString& Script)
 
 void TProgramAIChatConvDockForm::StartAIContent(const QString& Prompt)
 {
-  RunScript(Shared::Format(QStringLiteral("addUserContent(\"%s\");"), {PreparePrompt(Prompt)}));
+  RunScript(Format(QStringLiteral("addUserContent(\"%s\");"), {PreparePrompt(Prompt)}));
   RunScript(QStringLiteral("startAIContent();"));
   FAIContentOpen = true;
 }
@@ -122,7 +125,7 @@ void TProgramAIChatConvDockForm::EndAIContent()
 
 void TProgramAIChatConvDockForm::ShowFailure(const QString& Text)
 {
-  RunScript(Shared::Format(QStringLiteral("addAIContent(\"%s\");"), {PrepareErrorText(Text)}));
+  RunScript(Format(QStringLiteral("addAIContent(\"%s\");"), {PrepareErrorText(Text)}));
   EndAIContent();
   MessageDlg().ShowWarning(Text);
 }
@@ -150,7 +153,7 @@ void TProgramAIChatConvDockForm::ChatConversationActionExecute()
     StartAIContent(prompt);
   };
   handlers.Piece = [this](const QString& Piece) {
-    RunScript(Shared::Format(QStringLiteral("addAIContent(\"%s\");"), {PrepareAnswerPiece(Piece)}));
+    RunScript(Format(QStringLiteral("addAIContent(\"%s\");"), {PrepareAnswerPiece(Piece)}));
   };
   handlers.Done = [this] {
     EndAIContent();

@@ -12,6 +12,8 @@
 
 namespace Vantaro::Designtime {
 
+using Ollama::TStreamedPost;
+
 namespace {
 namespace OWN {
 
@@ -119,7 +121,7 @@ void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TO
   request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("text/event-stream"));
   request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + FApiKey.toUtf8());
 
-  Ollama::TStreamedPost post;
+  TStreamedPost post;
   FPost = &post;
   post.ConnectionTimeoutMs = qMax(0, ConnectionTimeout) * 1000;
   post.ResponseTimeoutMs = qMax(0, ResponseTimeout) * 1000;
@@ -183,15 +185,15 @@ void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TO
     return true;
   };
 
-  const Ollama::TStreamedPost::TOutcome outcome = post.Run(request, body, handleLine);
+  const TStreamedPost::TOutcome outcome = post.Run(request, body, handleLine);
   if (done || cancelled || ((outcome.Ended || outcome.TooLong) && FStopRequested))
     return;
   if (outcome.TooLong)
     throw Ollama::EAnswerRefused(Ollama::TAnswerGate::TooLongText());
-  if (outcome.TimedOut == Ollama::TStreamedPost::TTimeout::Connection)
+  if (outcome.TimedOut == TStreamedPost::TTimeout::Connection)
     throw EOpenAIError(Shared::Format(QStringLiteral("The OpenAI service at %s did not take the request within %d seconds."),
                                       {FBaseUrl, ConnectionTimeout}));
-  if (outcome.TimedOut == Ollama::TStreamedPost::TTimeout::Response)
+  if (outcome.TimedOut == TStreamedPost::TTimeout::Response)
     throw EOpenAIError(
         Shared::Format(QStringLiteral("The OpenAI service sent nothing for %d seconds."), {ResponseTimeout}));
   if (!outcome.NetworkError.isEmpty())

@@ -15,6 +15,8 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Translate;
+
 TListPropertyForm::TListPropertyForm(TConfigEntry Entry, QWidget* Parent, const QString& ObjectName,
                                      const QString& Caption, const QString& HelpTopic, const QString& Tip)
     : TRememberedDialog(Entry, Parent)

@@ -33,6 +33,9 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 
@@ -59,7 +62,7 @@ constexpr TTabTexts TabTexts[] = {
    "\"%s\" folder already exists."},
 };
 
-QString Tr(const char* English) { return Shared::Translate(QString::fromUtf8(English)); }
+QString Tr(const char* English) { return Translate(QString::fromUtf8(English)); }
 
 } // namespace OWN
 } // namespace
@@ -400,7 +403,7 @@ void TAppFilesDockForm::AddLinkedFile()
   const QString typed = picker->FilePathEdit()->text();
   const QString appPath = AppPathOf(Tab(), typed);
   if (RowWithAppPathExists(appPath)) {
-    MessageDlg().ShowWarning(Shared::Format(OWN::Tr(OWN::TabTexts[Tab()].Duplicate), {typed}));
+    MessageDlg().ShowWarning(Format(OWN::Tr(OWN::TabTexts[Tab()].Duplicate), {typed}));
     return;
   }
   QString type;
@@ -433,7 +436,7 @@ void TAppFilesDockForm::AddListedFiles()
   for (const QString& chosen : dialog.selectedFiles()) {
     const QString appPath = AppPathOf(Tab(), chosen);
     if (RowWithAppPathExists(appPath)) {
-      MessageDlg().ShowWarning(Shared::Format(OWN::Tr(OWN::TabTexts[Tab()].Duplicate), {appPath}));
+      MessageDlg().ShowWarning(Format(OWN::Tr(OWN::TabTexts[Tab()].Duplicate), {appPath}));
       continue;
     }
     if (const QString refusal = EntryRefusal(Tab(), chosen); !refusal.isEmpty()) {
@@ -453,7 +456,7 @@ void TAppFilesDockForm::AddFolder()
     return;
   const QString appPath = AppPathOf(FoldersTab, chosen);
   if (RowWithAppPathExists(appPath)) {
-    MessageDlg().ShowWarning(Shared::Format(OWN::Tr(OWN::TabTexts[FoldersTab].Duplicate), {appPath}));
+    MessageDlg().ShowWarning(Format(OWN::Tr(OWN::TabTexts[FoldersTab].Duplicate), {appPath}));
     return;
   }
   if (const QString refusal = EntryRefusal(FoldersTab, chosen); !refusal.isEmpty()) {

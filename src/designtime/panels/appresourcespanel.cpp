@@ -25,23 +25,26 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+using Shared::Translate;
+
 TAppResourcesDockForm::TAppResourcesDockForm(QWidget* Parent) : QWidget(Parent)
 {
   setObjectName(QStringLiteral("AppResourcesDockForm"));
-  setAccessibleName(Shared::Translate(QStringLiteral("App resources")));
+  setAccessibleName(Translate(QStringLiteral("App resources")));
 
   QToolBar* bar = TPanelUtils::NewToolBar(this, QStringLiteral("ResourcesToolBar"));
-  FNewResourceAction = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), Shared::Translate(QStringLiteral("New resource")));
+  FNewResourceAction = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), Translate(QStringLiteral("New resource")));
   FNewResourceAction->setObjectName(QStringLiteral("NewResourceAction"));
-  FNewResourceAction->setToolTip(Shared::Translate(QStringLiteral("Add a new resource to the app")));
+  FNewResourceAction->setToolTip(Translate(QStringLiteral("Add a new resource to the app")));
   FEditResourceNameAction =
-      bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), Shared::Translate(QStringLiteral("Edit resource")));
+      bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), Translate(QStringLiteral("Edit resource")));
   FEditResourceNameAction->setObjectName(QStringLiteral("EditResourceNameAction"));
-  FEditResourceNameAction->setToolTip(Shared::Translate(QStringLiteral("Edit the selected resource name")));
+  FEditResourceNameAction->setToolTip(Translate(QStringLiteral("Edit the selected resource name")));
   FRemoveResourceAction =
-      bar->addAction(style()->standardIcon(QStyle::SP_TrashIcon), Shared::Translate(QStringLiteral("Remove resource")));
+      bar->addAction(style()->standardIcon(QStyle::SP_TrashIcon), Translate(QStringLiteral("Remove resource")));
   FRemoveResourceAction->setObjectName(QStringLiteral("RemoveResourceAction"));
-  FRemoveResourceAction->setToolTip(Shared::Translate(QStringLiteral("Remove the selected resource")));
+  FRemoveResourceAction->setToolTip(Translate(QStringLiteral("Remove the selected resource")));
   // Only "New resource" shows its caption.
   for (QAction* action : {FEditResourceNameAction, FRemoveResourceAction})
     if (QWidget* button = bar->widgetForAction(action))
@@ -50,12 +53,12 @@ TAppResourcesDockForm::TAppResourcesDockForm(QWidget* Parent) : QWidget(Parent)
   connect(FEditResourceNameAction, &QAction::triggered, this, &TAppResourcesDockForm::RenameResource);
   connect(FRemoveResourceAction, &QAction::triggered, this, &TAppResourcesDockForm::RemoveResource);
 
-  FFilterEdit = new TFilterEdit(QStringLiteral("FilterEdit"), Shared::Translate(QStringLiteral("Write here to filter the app resources")), this);
+  FFilterEdit = new TFilterEdit(QStringLiteral("FilterEdit"), Translate(QStringLiteral("Write here to filter the app resources")), this);
   connect(FFilterEdit, &QLineEdit::textChanged, this, [this] { RefreshResourcesList(); });
 
   FResourcesListBox = new QListWidget(this);
   FResourcesListBox->setObjectName(QStringLiteral("ResourcesListBox"));
-  FResourcesListBox->setAccessibleName(Shared::Translate(QStringLiteral("Resources")));
+  FResourcesListBox->setAccessibleName(Translate(QStringLiteral("Resources")));
   FResourcesListBox->setSortingEnabled(true);
   connect(FResourcesListBox, &QListWidget::currentRowChanged, this, [this] {
     if (!FLoading)
@@ -66,14 +69,14 @@ TAppResourcesDockForm::TAppResourcesDockForm(QWidget* Parent) : QWidget(Parent)
 
   FValueEditor = new QPlainTextEdit(this);
   FValueEditor->setObjectName(QStringLiteral("ValueEditor"));
-  FValueEditor->setAccessibleName(Shared::Translate(QStringLiteral("Resource value")));
+  FValueEditor->setAccessibleName(Translate(QStringLiteral("Resource value")));
   TPanelUtils::SetupCodeBox(FValueEditor);
   connect(FValueEditor, &QPlainTextEdit::textChanged, this, &TAppResourcesDockForm::ValueEdited);
   auto* valueProblem = TPanelUtils::NewProblemLabel(this, QStringLiteral("ValueProblemLabel"));
   connect(FValueEditor, &QPlainTextEdit::textChanged, valueProblem,
           [this, valueProblem] { TPanelUtils::ShowValueProblem(valueProblem, FValueEditor); });
 
-  auto* tip = new QLabel(Shared::Translate(QStringLiteral(
+  auto* tip = new QLabel(Translate(QStringLiteral(
                              "Remember that the value of an app resource must be a piece of Javascript, so, for "
                              "example, strings must be quoted; if you want to use multiple lines, you must separate "
                              "it with the right Javascript syntax; you can define arrays, objects, JSON, just by use "
@@ -229,7 +232,7 @@ bool TAppResourcesDockForm::AskResourceName(const QString& OldName, int Index, c
   for (;;) {
     TNewAppResourceForm dialog(this);
     if (!OldName.isEmpty()) {
-      dialog.setWindowTitle(Shared::Format(Shared::Translate(QStringLiteral("Rename \"%s\" resource")), {OldName}));
+      dialog.setWindowTitle(Format(Translate(QStringLiteral("Rename \"%s\" resource")), {OldName}));
       dialog.ResourceNameEdit()->setText(OldName);
     }
     if (dialog.exec() != QDialog::Accepted)
@@ -240,7 +243,7 @@ bool TAppResourcesDockForm::AskResourceName(const QString& OldName, int Index, c
       names.append(resource->Name);
     if (!TPanelUtils::NameTaken(names, Name, Index))
       return true;
-    MessageDlg().ShowWarning(Shared::Format(TakenText, {Name}));
+    MessageDlg().ShowWarning(Format(TakenText, {Name}));
   }
 }
 
@@ -249,7 +252,7 @@ void TAppResourcesDockForm::NewResource()
   if (!FAppModuleRef)
     return;
   QString name;
-  if (!AskResourceName(QString(), -1, Shared::Translate(QStringLiteral("The resource \"%s\" already exists!")), name))
+  if (!AskResourceName(QString(), -1, Translate(QStringLiteral("The resource \"%s\" already exists!")), name))
     return;
   TAppResourceDefinition* resource = FAppModuleRef->AppResources.Add();
   resource->Name = name;
@@ -267,7 +270,7 @@ void TAppResourcesDockForm::RenameResource()
   if (index < 0)
     return;
   QString name;
-  if (!AskResourceName(oldName, index, Shared::Translate(QStringLiteral("The app \"%s\" resource already exists.")), name))
+  if (!AskResourceName(oldName, index, Translate(QStringLiteral("The app \"%s\" resource already exists.")), name))
     return;
   if (name == oldName)
     return;
@@ -281,7 +284,7 @@ void TAppResourcesDockForm::RemoveResource()
   const QString name = SelectedName();
   if (name.isEmpty() ||
       !MessageDlg().Confirm(
-          Shared::Format(Shared::Translate(QStringLiteral("Do you want to remove the \"%s\" app resource? This action cannot be undo.")),
+          Format(Translate(QStringLiteral("Do you want to remove the \"%s\" app resource? This action cannot be undo.")),
                  {name}),
           Shared::TMsgDlgBtn::No))
     return;

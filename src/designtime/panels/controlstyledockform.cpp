@@ -19,6 +19,9 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 
@@ -36,14 +39,14 @@ QString StylePath(TStyleState State, const QString& Property)
 TAppControlStyleDockForm::TAppControlStyleDockForm(TAppMainDockForm* Host, TDockPanel* Panel)
     : TAppInspectorForm(Host, Panel, QStringLiteral("AppControlStyleDockForm"))
 {
-  setAccessibleName(Shared::Translate(QStringLiteral("Style")));
+  setAccessibleName(Translate(QStringLiteral("Style")));
   FPageControl = new QTabWidget(this);
   FPageControl->setObjectName(QStringLiteral("PageControl"));
   const bool Dark = Shared::ProgramConfig && Shared::ProgramConfig->GUI.DarkTheme;
   const char* Names[] = {"NormalStyleInspector", "HoverStyleInspector", "FocusStyleInspector"};
   const char* Tabs[] = {"NormalStyleTab", "HoverStyleTab", "FocusStyleTab"};
-  const QString Captions[] = {Shared::Translate(QStringLiteral("Style")), Shared::Translate(QStringLiteral("Hover")),
-                              Shared::Translate(QStringLiteral("Focus"))};
+  const QString Captions[] = {Translate(QStringLiteral("Style")), Translate(QStringLiteral("Hover")),
+                              Translate(QStringLiteral("Focus"))};
   for (int Index = 0; Index < 3; ++Index) {
     auto* Page = new QWidget(FPageControl);
     Page->setObjectName(QLatin1String(Tabs[Index]));
@@ -73,7 +76,7 @@ void TAppControlStyleDockForm::ClearData()
   for (TInspectorView* Inspector : FInspectors)
     Inspector->InspectorModel()->Clear();
   FPageControl->hide();
-  SetEmptyCaption(Shared::Translate(QStringLiteral("Style")));
+  SetEmptyCaption(Translate(QStringLiteral("Style")));
 }
 
 void TAppControlStyleDockForm::UpdateData(const TDesignObject& Control, bool Force)
@@ -88,7 +91,7 @@ void TAppControlStyleDockForm::UpdateData(const TDesignObject& Control, bool For
     return;
   }
   FPageControl->show();
-  SetCaption(Shared::Translate(QStringLiteral("%s Style")));
+  SetCaption(Translate(QStringLiteral("%s Style")));
 }
 
 void TAppControlStyleDockForm::AddStyleCategory(TStyleState State, const QString& Category, TControlStyle& Style,
@@ -134,7 +137,7 @@ void TAppControlStyleDockForm::ReadValues()
 {
   for (TInspectorView* Inspector : FInspectors)
     Inspector->InspectorModel()->Refresh();
-  SetCaption(Shared::Translate(QStringLiteral("%s Style")));
+  SetCaption(Translate(QStringLiteral("%s Style")));
 }
 
 void TAppControlStyleDockForm::ShowHelp()

@@ -23,6 +23,8 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 

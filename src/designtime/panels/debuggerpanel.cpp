@@ -23,6 +23,10 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+using Shared::ProgramConfig;
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 
@@ -192,8 +196,8 @@ TAppDebuggerDockForm::TAppDebuggerDockForm(QWidget* Parent)
           [this](const QPoint& Position) { FPopupMenu->popup(FScrollBox->mapToGlobal(Position)); });
 
   // Until Run gives the app's size, the frame has that of a new app.
-  UpdateBrowserSize(Shared::ProgramConfig ? Shared::ProgramConfig->Behaviour.DefaultAppWidth : 320,
-                    Shared::ProgramConfig ? Shared::ProgramConfig->Behaviour.DefaultAppHeight : 480);
+  UpdateBrowserSize(ProgramConfig ? ProgramConfig->Behaviour.DefaultAppWidth : 320,
+                    ProgramConfig ? ProgramConfig->Behaviour.DefaultAppHeight : 480);
   UpdateActions();
 }
 
@@ -201,10 +205,10 @@ TAppDebuggerDockForm::~TAppDebuggerDockForm() { FAppModuleRef = nullptr; }
 
 QAction* TAppDebuggerDockForm::NewAction(const QString& Name, const QString& Caption, const QString& Hint)
 {
-  auto* action = new QAction(Shared::Translate(Caption), this);
+  auto* action = new QAction(Translate(Caption), this);
   action->setObjectName(Name);
-  action->setToolTip(Shared::Translate(Hint));
-  action->setStatusTip(Shared::Translate(Hint));
+  action->setToolTip(Translate(Hint));
+  action->setStatusTip(Translate(Hint));
   addAction(action);
   return action;
 }
@@ -265,7 +269,7 @@ void TAppDebuggerDockForm::CreateActions()
 
 QString TAppDebuggerDockForm::AppIndexUrl()
 {
-  return Shared::Format(QStringLiteral("http://127.0.0.1:%d"), {Shared::PreviewServerPort()});
+  return Format(QStringLiteral("http://127.0.0.1:%d"), {Shared::PreviewServerPort()});
 }
 
 void TAppDebuggerDockForm::NavigateToAppIndex() { LoadAppIndex(); }
@@ -315,7 +319,7 @@ double TAppDebuggerDockForm::ZoomFactor() const
   // by a rounding error, which would otherwise add up step by step.
   if (QWebEngineView* browser = FBrowserForm->Browser())
     return BoundedZoomFactor(browser->zoomFactor());
-  return BoundedZoomFactor(Shared::ProgramConfig ? Shared::ProgramConfig->Debugger.ZoomFactor : 1.0);
+  return BoundedZoomFactor(ProgramConfig ? ProgramConfig->Debugger.ZoomFactor : 1.0);
 }
 
 void TAppDebuggerDockForm::ApplyZoom(double Factor)
@@ -326,8 +330,8 @@ void TAppDebuggerDockForm::ApplyZoom(double Factor)
     browser->setZoomFactor(bounded);
   // The next preview starts at the factor the user ended with: the one the
   // browser took, or before any preview the new one.
-  if (Shared::ProgramConfig)
-    Shared::ProgramConfig->Debugger.ZoomFactor = browser ? ZoomFactor() : bounded;
+  if (ProgramConfig)
+    ProgramConfig->Debugger.ZoomFactor = browser ? ZoomFactor() : bounded;
 }
 
 void TAppDebuggerDockForm::HookBrowser()
@@ -350,10 +354,10 @@ void TAppDebuggerDockForm::BrowserNavigationCompleted(bool Ok)
   QWebEngineView* browser = FBrowserForm->Browser();
   if (!browser)
     return;
-  browser->setZoomFactor(BoundedZoomFactor(Shared::ProgramConfig ? Shared::ProgramConfig->Debugger.ZoomFactor : 1.0));
+  browser->setZoomFactor(BoundedZoomFactor(ProgramConfig ? ProgramConfig->Debugger.ZoomFactor : 1.0));
   // Blanking the preview when it stops is no reason to bring the tools up.
   const bool blank = browser->url().scheme() == QLatin1String("about");
-  if (!blank && Shared::ProgramConfig && Shared::ProgramConfig->Debugger.OpenDevToolsWhenRun)
+  if (!blank && ProgramConfig && ProgramConfig->Debugger.OpenDevToolsWhenRun)
     FBrowserForm->OpenDevTools();
   UpdateActions();
 }

@@ -15,6 +15,9 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 
@@ -31,7 +34,7 @@ QString FolderWithSlash(const QString& Path)
 [[noreturn]] void FailCopy(const QString& From, const QString& To, const QString& Reason)
 {
   throw Shared::EFileError(
-    Shared::Format(Shared::Translate(QStringLiteral("Cannot copy the file \"%s\" to \"%s\". %s")), {From, To, Reason}));
+    Format(Translate(QStringLiteral("Cannot copy the file \"%s\" to \"%s\". %s")), {From, To, Reason}));
 }
 
 void MakeBackupFolder(const QString& Path)
@@ -39,7 +42,7 @@ void MakeBackupFolder(const QString& Path)
   if (QFileInfo(Path).isDir())
     return;
   if (!QDir().mkpath(Path))
-    throw Shared::EFileError(Shared::Format(Shared::Translate(QStringLiteral("Cannot create the folder \"%s\".")), {Path}));
+    throw Shared::EFileError(Format(Translate(QStringLiteral("Cannot create the folder \"%s\".")), {Path}));
 }
 
 // The side files a save keeps for a moment beside its targets (see
@@ -70,7 +73,7 @@ void CopyFileReplacing(const QString& From, const QString& To)
   }
   if (Target.isDir()) {
     QFile::remove(Temp);
-    FailCopy(From, To, Shared::Translate(QStringLiteral("The path is not a file.")));
+    FailCopy(From, To, Translate(QStringLiteral("The path is not a file.")));
   }
   std::error_code Error;
   std::filesystem::rename(NativePath(Temp), NativePath(To), Error);
@@ -112,7 +115,7 @@ QString TAppBackup::BackupStamp(const QDateTime& LocalNow, const QString& Langua
   const bool DayFirst = Language.toLower() == QLatin1String("es-es");
   const QString DateTime =
     LocalNow.toString(DayFirst ? QStringLiteral("dd-MM-yyyy HH-mm-ss") : QStringLiteral("MM-dd-yyyy HH-mm-ss"));
-  return Shared::Format(QStringLiteral("%d, %s"), {Seconds, DateTime});
+  return Format(QStringLiteral("%d, %s"), {Seconds, DateTime});
 }
 
 QString TAppBackup::HistoryDirPath(const QString& FilePath)
@@ -129,7 +132,7 @@ QString TAppBackup::MakeBackup(const QString& FilePath, const QString& ProjectDi
   const QFileInfo HistoryInfo(History.chopped(1));
   if (HistoryInfo.isSymLink() || (HistoryInfo.exists() && !HistoryInfo.isDir()))
     throw Shared::EFileError(
-      Shared::Format(Shared::Translate(QStringLiteral("The history folder \"%s\" is not a folder of the app's own (a file, a link or "
+      Format(Translate(QStringLiteral("The history folder \"%s\" is not a folder of the app's own (a file, a link or "
                                       "another kind of entry stands there), so no backup is kept in it.")),
              {History.chopped(1)}));
   const QString BackupDir = History + Stamp + QLatin1Char('/');

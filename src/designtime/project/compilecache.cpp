@@ -9,6 +9,8 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+
 bool TCompileCache::IsSafeName(const QString& Name)
 {
   // Names come from documents and controls, but a project file written by
@@ -32,9 +34,9 @@ void TCompileCache::RemoveViewCache(const QString& CacheDirPath, const QString& 
 {
   if (!IsSafeName(ViewName))
     return;
-  RemoveFile(CacheDirPath, Shared::Format(QStringLiteral("%s_view.js"), {ViewName}));
-  RemoveFile(CacheDirPath, Shared::Format(QStringLiteral("%s_scaled.css"), {ViewName}));
-  RemoveFile(CacheDirPath, Shared::Format(QStringLiteral("%s_fixed.css"), {ViewName}));
+  RemoveFile(CacheDirPath, Format(QStringLiteral("%s_view.js"), {ViewName}));
+  RemoveFile(CacheDirPath, Format(QStringLiteral("%s_scaled.css"), {ViewName}));
+  RemoveFile(CacheDirPath, Format(QStringLiteral("%s_fixed.css"), {ViewName}));
 }
 
 void TCompileCache::RemoveControlCache(const QString& CacheDirPath, const QString& ViewName,
@@ -51,13 +53,13 @@ void TCompileCache::RemoveControlCache(const QString& CacheDirPath, const QStrin
 void TCompileCache::RemoveFunctionCache(const QString& CacheDirPath, const QString& FuncName)
 {
   if (IsSafeName(FuncName))
-    RemoveFile(CacheDirPath, Shared::Format(QStringLiteral("%s_function.js"), {FuncName}));
+    RemoveFile(CacheDirPath, Format(QStringLiteral("%s_function.js"), {FuncName}));
 }
 
 void TCompileCache::RemoveLanguageCache(const QString& CacheDirPath, const QString& LanguageCode)
 {
   if (IsSafeName(LanguageCode))
-    RemoveFile(CacheDirPath, Shared::Format(QStringLiteral("%s_language.js"), {LanguageCode}));
+    RemoveFile(CacheDirPath, Format(QStringLiteral("%s_language.js"), {LanguageCode}));
 }
 
 void TCompileCache::RemoveAllViewCache(const QString& CacheDirPath, const QString& ViewName)
@@ -81,7 +83,7 @@ void TCompileCache::RemoveViewsJsCache(const QString& CacheDirPath, const QStrin
     return;
   for (const QString& Name : ViewNames)
     if (IsSafeName(Name))
-      RemoveFile(CacheDirPath, Shared::Format(QStringLiteral("%s_view.js"), {Name}));
+      RemoveFile(CacheDirPath, Format(QStringLiteral("%s_view.js"), {Name}));
 }
 
 } // namespace Vantaro::Designtime

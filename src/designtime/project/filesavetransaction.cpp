@@ -18,6 +18,9 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 
@@ -38,7 +41,7 @@ QString SideName(const QString& FilePath, const char* Kind)
 [[noreturn]] void Fail(const QString& FilePath, const QString& Reason)
 {
   throw Shared::EFileError(
-    Shared::Format(Shared::Translate(QStringLiteral("Cannot write the file \"%s\". %s")), {FilePath, Reason}));
+    Format(Translate(QStringLiteral("Cannot write the file \"%s\". %s")), {FilePath, Reason}));
 }
 
 } // namespace OWN
@@ -64,7 +67,7 @@ void TFileSaveTransaction::Add(const QString& FilePath, const QByteArray& Bytes)
 
 void TFileSaveTransaction::FailNotAFile(const QString& FilePath)
 {
-  OWN::Fail(FilePath, Shared::Translate(QStringLiteral("The path is not a file.")));
+  OWN::Fail(FilePath, Translate(QStringLiteral("The path is not a file.")));
 }
 
 void TFileSaveTransaction::Discard()

@@ -17,6 +17,9 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 
@@ -194,9 +197,9 @@ QString TUnitReferences::ValueProblem(const TAppModule& App, const QString& View
   if (!Type)
     return QString();
   if (Value.isEmpty())
-    return Shared::Format(Shared::Translate(QLatin1String(Type->Empty)), {Control.Name(), ViewName});
+    return Format(Translate(QLatin1String(Type->Empty)), {Control.Name(), ViewName});
   if (!IsDocument(App, Value, Type->Kind))
-    return Shared::Format(Shared::Translate(QLatin1String(Type->Missing)), {Control.Name(), ViewName, Value});
+    return Format(Translate(QLatin1String(Type->Missing)), {Control.Name(), ViewName, Value});
   return QString();
 }
 
@@ -214,7 +217,7 @@ QString TUnitReferences::ControlProblem(const TAppModule& App, const QString& Vi
 
 QString TUnitReferences::Describe(const TUnitReference& Reference)
 {
-  return Shared::Format(Shared::Translate(QLatin1String(OWN::NamingTypeOf(*Reference.Property)->Shows)),
+  return Format(Translate(QLatin1String(OWN::NamingTypeOf(*Reference.Property)->Shows)),
                 {Reference.View->Name(), Reference.Control->Name(), Reference.Target});
 }
 

@@ -21,6 +21,10 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+using Shared::ProgramConfig;
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 
@@ -29,7 +33,7 @@ void CheckBatchPath(const QString& Path)
   for (const QChar c : Path)
     if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
       throw Shared::EArgumentError(
-          Shared::Format(Shared::Translate(QStringLiteral("The path \"%s\" cannot be written into a batch file.")), {Path}));
+          Format(Translate(QStringLiteral("The path \"%s\" cannot be written into a batch file.")), {Path}));
 }
 
 } // namespace OWN
@@ -60,24 +64,24 @@ QStringList TBatFileModule::BatFileLines() const
     call += QStringLiteral(" /minimize");
   QStringList lines = {
       QString(),
-      Shared::Format(Shared::Translate(QStringLiteral("REM Created by Quorvel Vantaro %s")), {QStringLiteral(VANTARO_VERSION)}),
-      Shared::Format(Shared::Translate(QStringLiteral("REM More information at %s")),
+      Format(Translate(QStringLiteral("REM Created by Quorvel Vantaro %s")), {QStringLiteral(VANTARO_VERSION)}),
+      Format(Translate(QStringLiteral("REM More information at %s")),
              {QString::fromLatin1(Shared::AppMaker::WebAddress)}),
       QString(),
       QStringLiteral("@ECHO OFF"),
       QStringLiteral("CLS"),
       QString(),
-      Shared::Translate(QStringLiteral("REM Set our app file in APP variable")),
-      Shared::Format(QStringLiteral("SET APP=\"%s\""), {BatchQuotedValue(FAppFilePath)}),
+      Translate(QStringLiteral("REM Set our app file in APP variable")),
+      Format(QStringLiteral("SET APP=\"%s\""), {BatchQuotedValue(FAppFilePath)}),
       QString(),
-      Shared::Translate(QStringLiteral("REM Set Quorvel Vantaro CLI path")),
-      Shared::Format(QStringLiteral("SET COMPILER=\"%s\""), {BatchQuotedValue(compilerPath)}),
+      Translate(QStringLiteral("REM Set Quorvel Vantaro CLI path")),
+      Format(QStringLiteral("SET COMPILER=\"%s\""), {BatchQuotedValue(compilerPath)}),
       QString(),
-      Shared::Translate(QStringLiteral("REM Call the compiler with the app file")),
+      Translate(QStringLiteral("REM Call the compiler with the app file")),
       call,
       QString()};
   if (FPause)
-    lines << Shared::Translate(QStringLiteral("REM Pause the script execution to see the results")) << QStringLiteral("PAUSE")
+    lines << Translate(QStringLiteral("REM Pause the script execution to see the results")) << QStringLiteral("PAUSE")
           << QString();
   return lines;
 }
@@ -89,22 +93,22 @@ void TBatFileModule::WriteBatFile(const QString& FilePath) const
     contents += line.toUtf8() + "\r\n";
   QSaveFile file(FilePath);
   if (!file.open(QIODevice::WriteOnly))
-    throw Shared::EFileError(Shared::Format(Shared::Translate(QStringLiteral("Cannot create the file \"%s\": %s")),
+    throw Shared::EFileError(Format(Translate(QStringLiteral("Cannot create the file \"%s\": %s")),
                                     {FilePath, file.errorString()}));
   file.write(contents);
   if (!file.commit())
     throw Shared::EFileError(
-        Shared::Format(Shared::Translate(QStringLiteral("Cannot write the file \"%s\": %s")), {FilePath, file.errorString()}));
+        Format(Translate(QStringLiteral("Cannot write the file \"%s\": %s")), {FilePath, file.errorString()}));
 }
 
 bool TBatFileModule::SaveBatFile(QWidget* Parent)
 {
-  QFileDialog dialog(Parent, Shared::Translate(QStringLiteral("Save BAT file")));
+  QFileDialog dialog(Parent, Translate(QStringLiteral("Save BAT file")));
   dialog.setObjectName(QStringLiteral("SaveDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setLabelText(QFileDialog::Accept, Shared::Translate(QStringLiteral("Save BAT file")));
-  dialog.setNameFilter(Shared::Translate(QStringLiteral("BAT files")) + QStringLiteral(" (*.bat)"));
+  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Save BAT file")));
+  dialog.setNameFilter(Translate(QStringLiteral("BAT files")) + QStringLiteral(" (*.bat)"));
   dialog.setDefaultSuffix(QStringLiteral("bat"));
   const QFileInfo app(FAppFilePath);
   dialog.setDirectory(app.absolutePath());
@@ -126,16 +130,16 @@ TAppBatFileForm::TAppBatFileForm(const QString& AppFilePath, QWidget* Parent)
     : TRoundedCornerForm<QDialog>(Parent), FAppFilePath(AppFilePath)
 {
   setObjectName(QStringLiteral("AppBatFileForm"));
-  setWindowTitle(Shared::Translate(QStringLiteral("Batch compiler")));
+  setWindowTitle(Translate(QStringLiteral("Batch compiler")));
   auto* layout = new QVBoxLayout(this);
-  FTipLabel = new QLabel(Shared::Translate(QStringLiteral("Click the OK button to create a BAT file ready to be used to "
+  FTipLabel = new QLabel(Translate(QStringLiteral("Click the OK button to create a BAT file ready to be used to "
                                                   "compile the current app using the Quorvel Vantaro command line "
                                                   "compiler.")),
                          this);
   FTipLabel->setWordWrap(true);
   layout->addWidget(FTipLabel);
   const auto addCheckBox = [this, layout](const char* Name, const char* Caption) {
-    auto* box = new QCheckBox(Shared::Translate(QString::fromLatin1(Caption)), this);
+    auto* box = new QCheckBox(Translate(QString::fromLatin1(Caption)), this);
     box->setObjectName(QString::fromLatin1(Name));
     layout->addWidget(box);
     return box;
@@ -147,11 +151,11 @@ TAppBatFileForm::TAppBatFileForm(const QString& AppFilePath, QWidget* Parent)
   layout->addStretch(1);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* help = buttons->addButton(Shared::Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
-  FOkButton = buttons->addButton(Shared::Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+  QPushButton* help = buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
+  FOkButton = buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
   FOkButton->setObjectName(QStringLiteral("OkButton"));
   FOkButton->setDefault(true);
-  buttons->addButton(Shared::Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
+  buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
   layout->addWidget(buttons);
   connect(FOkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -163,7 +167,7 @@ TAppBatFileForm::TAppBatFileForm(const QString& AppFilePath, QWidget* Parent)
 
   // The defaults of the group when there are no settings.
   const Shared::TBatFileConfig defaults;
-  const Shared::TBatFileConfig& config = Shared::ProgramConfig ? Shared::ProgramConfig->BatFile : defaults;
+  const Shared::TBatFileConfig& config = ProgramConfig ? ProgramConfig->BatFile : defaults;
   FRemoveCacheCheckBox->setChecked(config.FreshCompile);
   FIncludeDebugCheckbox->setChecked(config.IncludeDebug);
   FIncludeMinimizeCheckBox->setChecked(config.IncludeMinimize);
@@ -176,21 +180,21 @@ void TAppBatFileForm::showEvent(QShowEvent* Event)
   if (FPositionRestored)
     return;
   FPositionRestored = true;
-  if (Shared::ProgramConfig)
-    TVclUtils::RestoreFormPosition(this, Shared::ProgramConfig->AppBatFileForm.Position);
+  if (ProgramConfig)
+    TVclUtils::RestoreFormPosition(this, ProgramConfig->AppBatFileForm.Position);
 }
 
 void TAppBatFileForm::done(int Result)
 {
-  if (Shared::ProgramConfig && FPositionRestored)
-    TVclUtils::StoreFormPosition(this, Shared::ProgramConfig->AppBatFileForm.Position);
+  if (ProgramConfig && FPositionRestored)
+    TVclUtils::StoreFormPosition(this, ProgramConfig->AppBatFileForm.Position);
   TRoundedCornerForm<QDialog>::done(Result);
 }
 
 void TAppBatFileForm::OkButtonClick()
 {
-  if (Shared::ProgramConfig) {
-    Shared::TBatFileConfig& config = Shared::ProgramConfig->BatFile;
+  if (ProgramConfig) {
+    Shared::TBatFileConfig& config = ProgramConfig->BatFile;
     config.FreshCompile = FRemoveCacheCheckBox->isChecked();
     config.IncludeDebug = FIncludeDebugCheckbox->isChecked();
     config.IncludeMinimize = FIncludeMinimizeCheckBox->isChecked();

@@ -49,6 +49,10 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+using Shared::ProgramConfig;
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 
@@ -81,14 +85,14 @@ QString CurrentOutputFile(QString (*PathOf)(const QString&))
 QAction* TVtIdeMainForm::AddAction(const QString& Name, const QString& Caption, const QString& Category,
                                    const QKeySequence& Shortcut, int StandardIcon, const QString& Hint)
 {
-  auto* action = new QAction(Shared::Translate(Caption), this);
+  auto* action = new QAction(Translate(Caption), this);
   action->setObjectName(Name);
-  action->setProperty("Category", Shared::Translate(Category));
+  action->setProperty("Category", Translate(Category));
   if (!Shortcut.isEmpty())
     action->setShortcut(Shortcut);
   if (StandardIcon >= 0)
     action->setIcon(style()->standardIcon(QStyle::StandardPixmap(StandardIcon)));
-  const QString hint = Hint.isEmpty() ? action->text() : Shared::Translate(Hint);
+  const QString hint = Hint.isEmpty() ? action->text() : Translate(Hint);
   action->setToolTip(hint);
   action->setStatusTip(hint);
   action->setEnabled(false);
@@ -201,18 +205,18 @@ void TVtIdeMainForm::CreateActions()
   const auto savedApp = [] { return OWN::SavedAppCurrent(); };
   Bind(QStringLiteral("NewAppAction"), [] {
     if (AppsModule)
-      AppsModule->CreateApp(Shared::ProgramConfig ? Shared::ProgramConfig->Behaviour.DefaultAppWidth : 320,
-                            Shared::ProgramConfig ? Shared::ProgramConfig->Behaviour.DefaultAppHeight : 480);
+      AppsModule->CreateApp(ProgramConfig ? ProgramConfig->Behaviour.DefaultAppWidth : 320,
+                            ProgramConfig ? ProgramConfig->Behaviour.DefaultAppHeight : 480);
   }, [] { return AppsModule != nullptr; });
   Bind(QStringLiteral("RecentFilesAction"),
        [this] {
-         const QStringList favourites = Shared::ProgramConfig->RecentFiles.FavoriteOpenedFiles;
-         const QStringList recents = Shared::ProgramConfig->RecentFiles.RecentOpenedFiles;
+         const QStringList favourites = ProgramConfig->RecentFiles.FavoriteOpenedFiles;
+         const QStringList recents = ProgramConfig->RecentFiles.RecentOpenedFiles;
          RecentFileActionExecute(!favourites.isEmpty() ? favourites.constFirst() : recents.constFirst());
        },
        [] {
-         return Shared::ProgramConfig && (!Shared::ProgramConfig->RecentFiles.RecentOpenedFiles.isEmpty() ||
-                                  !Shared::ProgramConfig->RecentFiles.FavoriteOpenedFiles.isEmpty());
+         return ProgramConfig && (!ProgramConfig->RecentFiles.RecentOpenedFiles.isEmpty() ||
+                                  !ProgramConfig->RecentFiles.FavoriteOpenedFiles.isEmpty());
        });
   Bind(QStringLiteral("OpenAction"), [this] { OpenAppOrFile(); });
   Bind(QStringLiteral("OpenSampleAction"),
@@ -445,7 +449,7 @@ void TVtIdeMainForm::CreateActions()
   Bind(QStringLiteral("ProgramHelpAction"), [] { ShowProgramHelpTopic(QStringLiteral("index.html")); });
   Bind(QStringLiteral("HelpInBrowserAction"), [] {
     Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetProgramHelpFilePath(
-        Shared::ProgramConfig ? Shared::ProgramConfig->GUI.Language : QStringLiteral("en-US"), QStringLiteral("index.html")));
+        ProgramConfig ? ProgramConfig->GUI.Language : QStringLiteral("en-US"), QStringLiteral("index.html")));
   });
   Bind(QStringLiteral("ProgramHistoryAction"),
        [] { Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetProgramHistoryPath()); });
@@ -455,7 +459,7 @@ void TVtIdeMainForm::CreateActions()
   const auto makerPage = [](const QString& Path) {
     return [Path] {
       if (ProgramWebBrowserDockForm)
-        ProgramWebBrowserDockForm->ShowAddress(MakerPageUrl(Path, Shared::ProgramConfig && Shared::ProgramConfig->GUI.DarkTheme));
+        ProgramWebBrowserDockForm->ShowAddress(MakerPageUrl(Path, ProgramConfig && ProgramConfig->GUI.DarkTheme));
     };
   };
   Bind(QStringLiteral("QuorvelWebsiteAction"), makerPage(QStringLiteral("/")));
@@ -480,7 +484,7 @@ void TVtIdeMainForm::CreateMenus()
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainActionsMenuBar"));
   TVclUtils::NameExtensionButton(bar);
-  QMenu* fileMenu = bar->addMenu(Shared::Translate(QStringLiteral("&File")));
+  QMenu* fileMenu = bar->addMenu(Translate(QStringLiteral("&File")));
   add(fileMenu, {QStringLiteral("NewAppAction")});
   FRecentsMenu = fileMenu->addMenu(FActions.value(QStringLiteral("RecentFilesAction"))->text());
   FRecentsMenu->setObjectName(QStringLiteral("RecentsMenu"));
@@ -489,9 +493,9 @@ void TVtIdeMainForm::CreateMenus()
                  QStringLiteral("SaveAllAction"), QStringLiteral("-"), QStringLiteral("CloseAction"),
                  QStringLiteral("CloseOthersAction"), QStringLiteral("CloseAllAction"), QStringLiteral("-"),
                  QStringLiteral("ExitProgramAction")});
-  add(bar->addMenu(Shared::Translate(QStringLiteral("&View"))),
+  add(bar->addMenu(Translate(QStringLiteral("&View"))),
       {QStringLiteral("WelcomeDockViewAction"), QStringLiteral("MessagesDockViewAction")});
-  add(bar->addMenu(Shared::Translate(QStringLiteral("&App"))),
+  add(bar->addMenu(Translate(QStringLiteral("&App"))),
       {QStringLiteral("NewViewAction"), QStringLiteral("RemoveViewAction"), QStringLiteral("-"),
        QStringLiteral("MoveViewUpAction"), QStringLiteral("MoveViewDownAction"), QStringLiteral("-"),
        QStringLiteral("NewDialogAction"), QStringLiteral("RemoveDialogAction"), QStringLiteral("-"),
@@ -503,15 +507,15 @@ void TVtIdeMainForm::CreateMenus()
        QStringLiteral("OpenAppJsFileAction"), QStringLiteral("OpenAppFolderAction"), QStringLiteral("-"),
        QStringLiteral("OpenAppFixedFCssFileAction"), QStringLiteral("OpenAppScaledFCssFileAction"),
        QStringLiteral("OpenAppSharedCssStyleAction")});
-  add(bar->addMenu(Shared::Translate(QStringLiteral("&Run"))),
+  add(bar->addMenu(Translate(QStringLiteral("&Run"))),
       {QStringLiteral("RunAppAction"), QStringLiteral("StopRunAppAction"), QStringLiteral("-"),
        QStringLiteral("CompileAppAction"), QStringLiteral("DebugAppAction")});
-  add(bar->addMenu(Shared::Translate(QStringLiteral("&Tools"))),
+  add(bar->addMenu(Translate(QStringLiteral("&Tools"))),
       {QStringLiteral("-"), QStringLiteral("ProgramOptionsAction"), QStringLiteral("-"),
        QStringLiteral("CreateAppBatAction"), QStringLiteral("-"), QStringLiteral("MinimizeAppCodeAction"),
        QStringLiteral("-"), QStringLiteral("KeyStoreFilesAction"), QStringLiteral("-"),
        QStringLiteral("AIToolsCodGenAction"), QStringLiteral("AIToolChatConvAction")});
-  add(bar->addMenu(Shared::Translate(QStringLiteral("&Help"))),
+  add(bar->addMenu(Translate(QStringLiteral("&Help"))),
       {QStringLiteral("ProgramHelpAction"), QStringLiteral("HelpInBrowserAction"), QStringLiteral("-"),
        QStringLiteral("ProgramHistoryAction"), QStringLiteral("ProgramLicenseAction"), QStringLiteral("-"),
        QStringLiteral("QuorvelWebsiteAction"), QStringLiteral("-"), QStringLiteral("CheckForUpdatesAction"),
@@ -521,7 +525,7 @@ void TVtIdeMainForm::CreateMenus()
 
   FTabsPopupMenu = new QMenu(this);
   FTabsPopupMenu->setObjectName(QStringLiteral("TabsPopupMenu"));
-  QMenu* newMenu = FTabsPopupMenu->addMenu(Shared::Translate(QStringLiteral("New")));
+  QMenu* newMenu = FTabsPopupMenu->addMenu(Translate(QStringLiteral("New")));
   newMenu->setObjectName(QStringLiteral("TabsNewMenu"));
   add(newMenu, {QStringLiteral("NewAppAction"), QStringLiteral("-")});
   // New text files open in editor documents of the program's site.
@@ -539,7 +543,7 @@ void TVtIdeMainForm::CreateMenus()
 
 void TVtIdeMainForm::CreateToolbar()
 {
-  FMainToolbar = addToolBar(Shared::Translate(QStringLiteral("Main")));
+  FMainToolbar = addToolBar(Translate(QStringLiteral("Main")));
   FMainToolbar->setObjectName(QStringLiteral("MainActionsToolbar"));
   TVclUtils::NameExtensionButton(FMainToolbar);
   FMainToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -619,15 +623,15 @@ namespace Vantaro::Designtime {
 
 void TVtIdeMainForm::UpdateProgramOptionsAfterSave()
 {
-  if (!Shared::ProgramConfig)
+  if (!ProgramConfig)
     return;
   // Every open design surface takes the saved designer scheme.
   if (AppsModule)
     for (TAppModule* app : AppsModule->AppsList())
       if (TAppMainDockForm* form = AppsModule->DockFormOf(app))
         form->ApplyDesignerSettings();
-  Shared::ProgramConfig->History.FixHistory();
-  Shared::ProgramConfig->RecentFiles.FixRecentFiles();
+  ProgramConfig->History.FixHistory();
+  ProgramConfig->RecentFiles.FixRecentFiles();
   if (ProgramWelcomeDockForm)
     ProgramWelcomeDockForm->LoadWelcome();
   TProgramOptionsDockForm* options = ProgramOptionsDockForm;
@@ -652,7 +656,7 @@ void TVtIdeMainForm::UpdateProgramOptionsAfterSave()
   }
   // The dock site is locked exactly while the dark interface is applied.
   const bool darkApplied = FDockSite->UndockLocked();
-  if (!options || Shared::ProgramConfig->GUI.DarkTheme == darkApplied)
+  if (!options || ProgramConfig->GUI.DarkTheme == darkApplied)
     return;
   if (!MessageDlg().Confirm(
           QStringLiteral("The interface option theme require to restart the program, do you want to restart now?"),

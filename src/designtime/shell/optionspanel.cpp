@@ -46,12 +46,16 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Format;
+using Shared::ProgramConfig;
+using Shared::Translate;
+
 TProgramOptionsDockForm* ProgramOptionsDockForm = nullptr;
 
 namespace {
 namespace OWN {
 
-QString Tr(const char* English) { return Shared::Translate(QString::fromLatin1(English)); }
+QString Tr(const char* English) { return Translate(QString::fromLatin1(English)); }
 
 template <class TWidget>
 TWidget* Named(TWidget* Widget, const char* Name)
@@ -537,9 +541,9 @@ void TProgramOptionsDockForm::showEvent(QShowEvent* Event)
 
 void TProgramOptionsDockForm::FillOptions()
 {
-  if (FFilled || !Shared::ProgramConfig)
+  if (FFilled || !ProgramConfig)
     return;
-  const Shared::TProgramConfig& config = *Shared::ProgramConfig;
+  const Shared::TProgramConfig& config = *ProgramConfig;
 
   // Interface
   FCultureBox->clear();
@@ -621,12 +625,12 @@ void TProgramOptionsDockForm::FillOptions()
 
 void TProgramOptionsDockForm::SaveOptionsFromMainForm()
 {
-  if (!Shared::ProgramConfig)
+  if (!ProgramConfig)
     return;
   // Controls never filled hold no settings: saving them would overwrite
   // every setting with the controls' initial values.
   FillOptions();
-  Shared::TProgramConfig& config = *Shared::ProgramConfig;
+  Shared::TProgramConfig& config = *ProgramConfig;
 
   if (FCultureBox->currentIndex() >= 0)
     config.GUI.Language = FCultureBox->currentData().toString();
@@ -676,7 +680,7 @@ void TProgramOptionsDockForm::SaveOptionsFromMainForm()
   // outlive the run, so a failed write must not read "Options saved".
   const bool saved = config.SaveConfig();
   if (!saved)
-    MessageDlg().ShowError(Shared::Format(Shared::Translate(QStringLiteral("The program options cannot be saved: %s")),
+    MessageDlg().ShowError(Format(Translate(QStringLiteral("The program options cannot be saved: %s")),
                                   {config.SaveMessage()}));
   QPointer<TProgramOptionsDockForm> self = this;
   if (OnOptionsSaved)
@@ -702,7 +706,7 @@ void TProgramOptionsDockForm::UpdateActions()
 
 void TProgramOptionsDockForm::UpdateHintDurationLabel()
 {
-  FHintDurationLabel->setText(Shared::Format(Shared::Translate(QStringLiteral("%d seconds")), {FHintDurationTrackback->value()}));
+  FHintDurationLabel->setText(Format(Translate(QStringLiteral("%d seconds")), {FHintDurationTrackback->value()}));
 }
 
 void TProgramOptionsDockForm::UpdateServerPortNote()
@@ -711,7 +715,7 @@ void TProgramOptionsDockForm::UpdateServerPortNote()
   const bool outside = port < PortMinimum || port > PortMaximum;
   FServerPortNote->setVisible(outside);
   FServerPortNote->setText(
-      outside ? Shared::Format(Shared::Translate(QStringLiteral("The port %d is out of range (%d to %d); it is kept as it is.")),
+      outside ? Format(Translate(QStringLiteral("The port %d is out of range (%d to %d); it is kept as it is.")),
                        {port, PortMinimum, PortMaximum})
               : QString());
 }
@@ -719,7 +723,7 @@ void TProgramOptionsDockForm::UpdateServerPortNote()
 void TProgramOptionsDockForm::UpdateServerAddresses()
 {
   FServerAddressesLabel->setText(
-      Shared::Format(Shared::Translate(QStringLiteral("The preview server answers at this port on every address of this machine, to "
+      Format(Translate(QStringLiteral("The preview server answers at this port on every address of this machine, to "
                                       "any device that reaches it: %s")),
              {TPreviewServer::MachineAddresses().join(QStringLiteral(", "))}));
   FServerAddressesLabel->setAccessibleName(FServerAddressesLabel->text());
@@ -745,10 +749,10 @@ void TProgramOptionsDockForm::PredefinedSizeChosen(int Index)
 
 void TProgramOptionsDockForm::ClearHistory()
 {
-  if (Shared::ProgramConfig) {
-    Shared::ProgramConfig->History.Searchs.clear();
-    Shared::ProgramConfig->History.Replaces.clear();
-    Shared::ProgramConfig->RecentFiles.Clear();
+  if (ProgramConfig) {
+    ProgramConfig->History.Searchs.clear();
+    ProgramConfig->History.Replaces.clear();
+    ProgramConfig->RecentFiles.Clear();
   }
   FRecentsHasChanged = true;
   if (OnReloadWelcome)
@@ -811,8 +815,8 @@ void TProgramOptionsDockForm::DeleteBrowser()
   if (FDebuggerBrowsersListBox->count() > 0)
     FDebuggerBrowsersListBox->setCurrentRow(0);
   FBrowsersHasChanged = true;
-  if (Shared::ProgramConfig)
-    Shared::ProgramConfig->Debugger.Browsers.BrowsersPaths = ListedBrowsers();
+  if (ProgramConfig)
+    ProgramConfig->Debugger.Browsers.BrowsersPaths = ListedBrowsers();
 }
 
 void TProgramOptionsDockForm::MoveBrowser(int Delta)
@@ -830,9 +834,9 @@ void TProgramOptionsDockForm::MoveBrowser(int Delta)
 void TProgramOptionsDockForm::SearchForBrowsers()
 {
   bool added = false;
-  if (Shared::ProgramConfig && Shared::ProgramConfig->SearchBrowsers()) {
+  if (ProgramConfig && ProgramConfig->SearchBrowsers()) {
     const QStringList listed = ListedBrowsers();
-    for (const QString& path : Shared::ProgramConfig->Debugger.Browsers.BrowsersPaths)
+    for (const QString& path : ProgramConfig->Debugger.Browsers.BrowsersPaths)
       if (!listed.contains(path)) {
         FDebuggerBrowsersListBox->addItem(path);
         added = true;

@@ -9,6 +9,8 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::TColor;
+
 TColorBox::TColorBox(const QString& Caption, QWidget* Parent) : QPushButton(Parent)
 {
   setToolTip(Caption);
@@ -22,9 +24,9 @@ TColorBox::TColorBox(const QString& Caption, QWidget* Parent) : QPushButton(Pare
   });
 }
 
-QColor TColorBox::ToQColor(Shared::TColor Value) { return Shared::TGraphicUtils::ToQColor(Value); }
+QColor TColorBox::ToQColor(TColor Value) { return Shared::TGraphicUtils::ToQColor(Value); }
 
-void TColorBox::SetColor(Shared::TColor Value)
+void TColorBox::SetColor(TColor Value)
 {
   if (Value == FColor)
     return;

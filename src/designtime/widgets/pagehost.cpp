@@ -30,6 +30,9 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Translate;
+using Shared::TSysUtils;
+
 namespace {
 namespace OWN {
 
@@ -381,7 +384,7 @@ void TBrowserForm::OpenExternal(const QUrl& Url)
   if (OnOpenExternal)
     OnOpenExternal(this, Url, handled);
   if (!handled)
-    Shared::TSysUtils::ShellOpen(Url.toString(QUrl::FullyEncoded));
+    TSysUtils::ShellOpen(Url.toString(QUrl::FullyEncoded));
 }
 
 void TBrowserForm::Refuse(const QUrl& Url)
@@ -477,7 +480,7 @@ void TBrowserForm::OpenDevTools()
     FDevToolsView = new QWebEngineView();
     FDevToolsView->setObjectName(QStringLiteral("DevToolsWindow"));
     FDevToolsView->setAttribute(Qt::WA_DeleteOnClose, false);
-    FDevToolsView->setWindowTitle(Shared::Translate(QStringLiteral("Developer Console")));
+    FDevToolsView->setWindowTitle(Translate(QStringLiteral("Developer Console")));
     auto* devPage = new QWebEnginePage(Profile(), FDevToolsView);
     FDevToolsView->setPage(devPage);
     FPage->setDevToolsPage(devPage);

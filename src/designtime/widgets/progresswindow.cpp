@@ -12,6 +12,8 @@
 
 namespace Vantaro::Designtime {
 
+using Shared::Translate;
+
 namespace {
 namespace OWN {
 
@@ -45,7 +47,7 @@ TProgressForm::TProgressForm(QWidget* Parent, const QString& Caption, const QStr
   FProgressBar->setTextVisible(false);
   if (Marquee)
     FProgressBar->setRange(0, 0);
-  FCancelButton = new QPushButton(Shared::Translate(QStringLiteral("Cancel")), this);
+  FCancelButton = new QPushButton(Translate(QStringLiteral("Cancel")), this);
   FCancelButton->setGeometry(CancelLeft, 73, 89, 25);
   FCancelButton->setAutoDefault(false);
   connect(FCancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
@@ -107,7 +109,7 @@ void TProgressForm::SetCancellingTexts()
 }
 
 TAppCompileProgressForm::TAppCompileProgressForm(QWidget* Parent)
-    : TProgressForm(Parent, Shared::Translate(QStringLiteral("Compile")), Shared::Translate(QStringLiteral("Compile app...")), true,
+    : TProgressForm(Parent, Translate(QStringLiteral("Compile")), Translate(QStringLiteral("Compile app...")), true,
                     349, 276)
 {
   setObjectName(QStringLiteral("AppCompileProgressForm"));
@@ -115,11 +117,11 @@ TAppCompileProgressForm::TAppCompileProgressForm(QWidget* Parent)
 
 void TAppCompileProgressForm::SetAppName(const QString& AppName)
 {
-  setWindowTitle(Shared::Format(Shared::Translate(QStringLiteral("Compile %s")), {AppName}));
+  setWindowTitle(Shared::Format(Translate(QStringLiteral("Compile %s")), {AppName}));
 }
 
 TOpenFilesProgressForm::TOpenFilesProgressForm(QWidget* Parent)
-    : TProgressForm(Parent, Shared::Translate(QStringLiteral("Open files")), Shared::Translate(QStringLiteral("Opening files...")),
+    : TProgressForm(Parent, Translate(QStringLiteral("Open files")), Translate(QStringLiteral("Opening files...")),
                     false, 353, 280)
 {
   setObjectName(QStringLiteral("OpenFilesProgressForm"));
@@ -134,7 +136,7 @@ void TOpenFilesProgressForm::SetCancellingTexts()
 }
 
 TAppOpenProgressForm::TAppOpenProgressForm(QWidget* Parent)
-    : TProgressForm(Parent, Shared::Translate(QStringLiteral("Open app")), Shared::Translate(QStringLiteral("Loading app...")),
+    : TProgressForm(Parent, Translate(QStringLiteral("Open app")), Translate(QStringLiteral("Loading app...")),
                     false, 353, 280)
 {
   setObjectName(QStringLiteral("AppOpenProgressForm"));
