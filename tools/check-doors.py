@@ -9,11 +9,13 @@ link put there, or a file swapped in after a look, leads the compile to
 another file. Run by every build before the compiler's library compiles, so
 such an operation does not build.
 
-The compile's sources are the compiler's library (src/shared, and the pixel
-work of its resizers), the command-line program and the environment's
-compile (src/designtime/shell/compilecommands.cpp). A source of src/shared
-that no compile runs is listed in OTHER_ROOMS with why; a new source is the
-compile's until it is listed there.
+The sources read are the compiler's library (src/shared, and the pixel work
+of its resizers), the command-line program, and the environment's project
+and shell rooms (src/designtime/project, src/designtime/shell): its compile
+and its upkeep of the compiler's cache act on the files a compile makes, by
+the same doors. A source there that no compile runs and that keeps no
+compile's files (the project's saves, the program's settings) is listed in
+OTHER_ROOMS with why; a new source is read until it is listed there.
 
 A file operation is:
 - a Qt file class made on a path or asked about the file system (QFile,
@@ -57,6 +59,33 @@ OTHER_ROOMS = {
     'shared/languageflags.cpp': "the environment's language flags",
     'shared/strutils.cpp': "text helpers; its one look serves the environment's cache folder name",
     'shared/pictures/desktoppictures.cpp': "the environment's desktop picture helpers",
+    'designtime/project/appbackup.cpp': "the app's backups in its history folder, made by a save",
+    'designtime/project/filesavetransaction.cpp': "a save's files, written together or not at all",
+    'designtime/project/appmodule_save.cpp': 'saving, saving as and renaming the project file and its views folder',
+    'designtime/project/appmodule_file.cpp': "opening a project: its project and view files for the designer",
+    'designtime/project/appeditormetadata.cpp': "the code editor's declarations, from the program folder",
+    'designtime/project/filestamps.cpp': "the versions of the project's files a save compares before it replaces one",
+    'designtime/project/helprouting.cpp': "the help pages of the program folder",
+    'designtime/project/jsonarrayutils.cpp': 'list items read from a file the user names',
+    'designtime/project/projectfolder.cpp': "the project folder's set-up at a first save",
+    'designtime/project/saveplan.cpp': 'the files a save is about to replace',
+    'designtime/project/viewdocument.cpp': 'a view file read for its designer',
+    'designtime/project/xmlio.cpp': 'the project and view files a save writes whole and the designer reads',
+    'designtime/shell/aboutpanel.cpp': "the program's licence text",
+    'designtime/shell/appsmodule.cpp': 'whether a project file named to open is there, and which open app it is',
+    'designtime/shell/batfileform.cpp': 'a build script the user edits and saves',
+    'designtime/shell/externalbrowsers.cpp': 'the browsers installed on the machine',
+    'designtime/shell/fileassociation.cpp': "the desktop's registration of project files",
+    'designtime/shell/fileeditordocuments.cpp': 'text files the user opens in the code editor',
+    'designtime/shell/keystoreform.cpp': 'the Java key tool and the key store the user picks',
+    'designtime/shell/mainwindow.cpp': "the window layout's file and the program's installer",
+    'designtime/shell/mainwindow_files.cpp': 'files named to open (recent files, the command line)',
+    'designtime/shell/optionspanel.cpp': "the program's settings and layout files",
+    'designtime/shell/previewserver.cpp': 'the preview server, which only reads and serves the compiled www folder',
+    'designtime/shell/programentry.cpp': "the desktop's browsers, looked for at the start",
+    'designtime/shell/secondinstance.cpp': 'the socket and files by which a second start hands over its arguments',
+    'designtime/shell/updatecheck.cpp': 'a downloaded release of the program',
+    'designtime/shell/welcomepanel.cpp': 'whether the recent projects are still there',
 }
 
 # Classes of OTHER_ROOMS whose helpers a compile may call though they touch
@@ -70,15 +99,22 @@ ALLOWED_CLASSES = {
 # with why. An entry that matches no line any more fails the check: it goes
 # with the code it allowed.
 ALLOWED = [
-    ('shared/compilermodule_units.cpp', '::stat(Path.constData()',
-     "a view file's look, once per compile: the identity its fragments are taken by"),
-    ('shared/compilermodule_units.cpp', '::lstat(Path.constData()',
-     'a view file that leads nowhere is told from a missing one'),
-    ('shared/compilerxml.cpp', 'TSysUtils::ReadRegularFile(',
-     'the project and view files are read as regular files of a bounded size, with the identity of what was read'),
+    ('designtime/shell/mainwindow_actions.cpp', 'TSysUtils::ShellOpen(',
+     "a folder, a page or an output file handed to the desktop's own program, which opens it"),
+    ('designtime/shell/mainwindow_actions.cpp', 'QFileInfo::exists(',
+     'whether an output file is there to be handed to the desktop; nothing is read or changed'),
+    ('designtime/shell/mainwindow_actions.cpp', 'TSecondInstance::RestartProgram(',
+     'the program started anew, which hands its arguments over by files of its own'),
+    ('designtime/project/appmodule_views.cpp', 'QDir(ProjectViewsDirPath())',
+     "the names in the views folder that a view's new name must not take"),
+    ('designtime/project/appmodule_views.cpp', 'QFile::remove(ViewFile)',
+     "a removed view's file, only while it is the version the app read or wrote (TFileStamps)"),
+    ('designtime/project/appmodule_views.cpp', 'TFileStamps::VersionOnDisk(ViewFile)',
+     "the version on disk of a removed view's file, looked at before it is removed"),
 ]
 
-COMPILE_PATTERNS = ['shared/*.cpp', 'shared/pictures/*.cpp', 'command/*.cpp', 'designtime/shell/compilecommands.cpp']
+COMPILE_PATTERNS = ['shared/*.cpp', 'shared/pictures/*.cpp', 'command/*.cpp', 'designtime/project/*.cpp',
+                    'designtime/shell/*.cpp']
 
 QFILEINFO_LOOKS = ('exists', 'isFile', 'isDir', 'isSymLink', 'isSymbolicLink', 'isReadable', 'isWritable',
                    'isExecutable', 'isHidden', 'isJunction', 'isShortcut', 'isAlias', 'isBundle', 'isRoot',

@@ -40,6 +40,8 @@ void ReportEscapedException(const QString& ClassName, const QString& Message)
 // when it returns.
 int Run(int argc, char** argv)
 {
+  // The project path as the system gave it: arguments() decodes it as UTF-8.
+  const QByteArray rawProjectPath = argc > 1 ? QByteArray(argv[1]) : QByteArray();
   QCoreApplication application(argc, argv);
   const QStringList arguments = application.arguments().mid(1);
   const QString programName = QFileInfo(application.applicationFilePath()).fileName();
@@ -49,7 +51,7 @@ int Run(int argc, char** argv)
   // settings saved on every way out below.
   Vantaro::Shared::TSharedModules sharedModules(arguments);
   try {
-    Vantaro::Command::TMainModule mainModule(arguments, programName);
+    Vantaro::Command::TMainModule mainModule(arguments, programName, rawProjectPath);
     exitCode = mainModule.Ready() ? mainModule.Init() : 1;
   } catch (const Vantaro::Shared::EVantaroError& E) {
     ReportEscapedException(E.ClassName(), E.Message());

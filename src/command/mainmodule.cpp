@@ -3,6 +3,7 @@
 #include "shared/apppluginsmodule.h"
 #include "shared/codeminimizer.h"
 #include "shared/compilelock.h"
+#include "shared/compilercache.h"
 #include "shared/compilermodule.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -13,6 +14,7 @@
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
+#include "shared/utf8bytes.h"
 
 #include <QDate>
 #include <QDir>
@@ -23,6 +25,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
 
 namespace Vantaro::Command {
 
@@ -43,11 +48,19 @@ QString FormatElapsed(qint64 Milliseconds)
   return Format(QStringLiteral("%.2d:%.2d:%.2d.%.3d"), {hours, minutes, seconds, millis});
 }
 
+// The current folder as the system names it, its bytes; empty when it
+// cannot say.
+QByteArray CurrentFolder()
+{
+  std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
+  return folder ? QByteArray(folder.get()) : QByteArray();
+}
+
 } // namespace OWN
 } // namespace
 
-TMainModule::TMainModule(const QStringList& Arguments, const QString& ProgramName)
-  : FArguments(Arguments), FProgramName(ProgramName)
+TMainModule::TMainModule(const QStringList& Arguments, const QString& ProgramName, const QByteArray& RawProjectPath)
+  : FArguments(Arguments), FProgramName(ProgramName), FRawProjectPath(RawProjectPath)
 {
   DataModuleCreate();
 }
@@ -116,6 +129,26 @@ int TMainModule::UsageExitCode(const QStringList& Arguments)
   return 0;
 }
 
+QString TMainModule::RawPathProblem(const QByteArray& RawPath, const QByteArray& CurrentFolder)
+{
+  const QByteArray path = RawPath.startsWith('/') || RawPath.isEmpty() ? RawPath : CurrentFolder + '/' + RawPath;
+  const qsizetype at = TUtf8Bytes::InvalidAt(path);
+  if (at < 0)
+    return QString();
+  // The name, between two slashes, that holds the byte.
+  const qsizetype start = path.lastIndexOf('/', at) + 1;
+  const qsizetype slash = path.indexOf('/', at);
+  const qsizetype end = slash < 0 ? path.size() : slash;
+  const QString name = TUtf8Bytes::Shown(QByteArrayView(path).sliced(start, end - start));
+  return Format(slash < 0 ? Translate(QStringLiteral("The project path \"%s\" cannot be compiled: the file name \"%s\" "
+                                                     "is not UTF-8 text, and Vantaro names every file in UTF-8. Rename "
+                                                     "the file in UTF-8 and compile again."))
+                          : Translate(QStringLiteral("The project path \"%s\" cannot be compiled: the folder name \"%s\" "
+                                                     "is not UTF-8 text, and Vantaro names every file in UTF-8. Rename "
+                                                     "the folder in UTF-8 and compile again.")),
+                {TUtf8Bytes::Shown(path), name});
+}
+
 int TMainModule::Init()
 {
   ShowHeader();
@@ -130,11 +163,15 @@ int TMainModule::Init()
     CompilerStatus(Sender, Msg, Cancel);
   };
 
+  // A path the compiler cannot name is refused, and nothing is touched:
+  // decoded, it names no file (the run ended in the usage text).
+  const QString pathProblem = RawPathProblem(FRawProjectPath, OWN::CurrentFolder());
   const QString appFilePath = FArguments.value(0);
   // A project file reached through a link is compiled where the link
   // stands, as before.
   const QString projectFile = appFilePath.isEmpty() ? QString() : TInputDoor::Canonical(appFilePath);
-  if (projectFile.isEmpty() || TInputDoor::Look(projectFile, {}) != TInputDoor::TKind::File) {
+  if (pathProblem.isEmpty() &&
+      (projectFile.isEmpty() || TInputDoor::Look(projectFile, {}) != TInputDoor::TKind::File)) {
     ShowUsage();
     ShowFooter();
     WaitForInputLine();
@@ -152,9 +189,14 @@ int TMainModule::Init()
   WriteTimedLine(QStringLiteral("Compilation starts."));
   // One compile of the project at a time, from the removal of its cache to
   // the last minimized file.
-  const auto lock = std::make_shared<TCompileLock>(appFilePath);
+  std::shared_ptr<TCompileLock> lock;
+  QString refusal = pathProblem;
+  if (refusal.isEmpty()) {
+    lock = std::make_shared<TCompileLock>(appFilePath);
+    refusal = lock->Refusal();
+  }
   bool compiled = false;
-  if (const QString refusal = lock->Refusal(); !refusal.isEmpty()) {
+  if (!refusal.isEmpty()) {
     WriteTimedLine(refusal);
   } else if (DeleteCacheIfFresh(cacheDir)) {
     // A cache /fresh could not remove is not compiled: its old fragments
@@ -217,16 +259,19 @@ bool TMainModule::DeleteCacheIfFresh(const QString& CacheDir)
   if (!HasSwitch(QStringLiteral("fresh")))
     return true;
   // Through the door every compile writes by: nothing outside the project
-  // folder is removed, and a link at the cache is refused naming it.
+  // folder is removed, and a link at the cache is refused naming it. What
+  // compiles wrote there goes, the user's files stay.
   TOutputDoor door({QFileInfo(QDir::cleanPath(CacheDir)).absolutePath()}, false);
   if (door.Look(CacheDir).Kind == TOutputDoor::TKind::Missing)
     return true;
   TFileFailure failure;
-  const int error = door.RemoveFolder(CacheDir, &failure);
+  const int error = TCompilerCache::RemoveWrittenFiles(door, CacheDir, true, nullptr, &failure);
   for (const QString& refusal : door.TakeRefusals())
     WriteTimedLine(refusal);
-  if (error == 0)
+  if (error == 0 || error == ENOTEMPTY)
     return true;
+  if (failure.Path.isEmpty())
+    failure = {QDir::cleanPath(CacheDir), TOutputDoor::ErrorText(error)};
   if (error > 0)
     WriteTimedLine(Format(Translate(QStringLiteral("The compiler cache could not be removed: \"%s\": %s")),
                           {failure.Path, failure.Reason}));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -24,8 +25,10 @@ class TMainModule
 {
 public:
   // Arguments: the command-line arguments after the program name;
-  // ProgramName: the program's file name without its folder (for the usage).
-  TMainModule(const QStringList& Arguments, const QString& ProgramName);
+  // ProgramName: the program's file name without its folder (for the usage);
+  // RawProjectPath: the first argument as the system gave it, its bytes
+  // (Arguments holds them decoded as UTF-8).
+  TMainModule(const QStringList& Arguments, const QString& ProgramName, const QByteArray& RawProjectPath = {});
   ~TMainModule();
   TMainModule(const TMainModule&) = delete;
   TMainModule& operator=(const TMainModule&) = delete;
@@ -46,14 +49,22 @@ public:
   static int UsageExitCode(const QStringList& Arguments);
   // An argument that is exactly "/<Word>" or "-<Word>", letter case ignored.
   static bool IsSwitch(const QString& Argument, const QString& Word);
+  // Why the project path the system gave, as its bytes, cannot be compiled
+  // (translated): every file is named in UTF-8 here, so a path that is not
+  // UTF-8 text, or a relative one in a current folder whose path is not,
+  // names a file no step can reach (decoded, its bytes become replacement
+  // characters, and the path a file that does not exist). "" when it is
+  // UTF-8 throughout.
+  static QString RawPathProblem(const QByteArray& RawPath, const QByteArray& CurrentFolder);
 
 private:
   void DataModuleCreate();
   void DataModuleDestroy();
   bool HasSwitch(const QString& Word) const;
-  // With the switch fresh, deletes the cache folder CacheDir when there is
-  // one; false, after saying what could not be deleted and why, when some
-  // of it is left.
+  // With the switch fresh, deletes the files compiles wrote in the cache
+  // folder CacheDir, and the folder when nothing else is in it; false,
+  // after saying what could not be deleted and why, when some of them are
+  // left.
   bool DeleteCacheIfFresh(const QString& CacheDir);
 
   void ShowUsage();
@@ -77,6 +88,7 @@ private:
 
   QStringList FArguments;
   QString FProgramName;
+  QByteArray FRawProjectPath;
   bool FReady = false;
 };
 

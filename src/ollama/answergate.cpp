@@ -13,9 +13,19 @@ using Shared::Translate;
 namespace {
 namespace OWN {
 
-QString CodePointName(char16_t Unit)
+QString CodePointName(char32_t Character)
 {
-  return QStringLiteral("U+%1").arg(uint(Unit), 4, 16, QLatin1Char('0')).toUpper();
+  return QStringLiteral("U+%1").arg(uint(Character), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// Every control character but tab, line feed and carriage return: the C0
+// set, DEL and the C1 set (U+0080 to U+009F), which no editor shows as it
+// came and no text of a project keeps.
+bool IsControl(char16_t Unit)
+{
+  if (Unit == u'\t' || Unit == u'\n' || Unit == u'\r')
+    return false;
+  return Unit < 0x20 || (Unit >= 0x7F && Unit <= 0x9F);
 }
 
 // Position counts the answer's characters from 1.
@@ -55,16 +65,19 @@ QString TAnswerGate::Take(const QString& Piece)
     // FChars is now the position of this character, counted from 1.
     if (++FChars > MaxChars)
       throw EAnswerRefused(TooLongText());
-    if (Unit < 0x20 && Unit != u'\t' && Unit != u'\n' && Unit != u'\r')
+    if (OWN::IsControl(Unit))
       throw EAnswerRefused(Format(Translate(QStringLiteral("The AI answer was refused: its character %d is the control "
                                                            "character %s, which has no place in a text.")),
                                   {FChars, OWN::CodePointName(Unit)}));
-    if (QChar::isHighSurrogate(Unit) && QChar::isLowSurrogate(Text.at(I + 1).unicode())) {
-      ++I;
-      continue;
-    }
-    if (QChar::isSurrogate(Unit))
+    char32_t Character = Unit;
+    if (QChar::isHighSurrogate(Unit) && QChar::isLowSurrogate(Text.at(I + 1).unicode()))
+      Character = QChar::surrogateToUcs4(Unit, Text.at(++I).unicode());
+    else if (QChar::isSurrogate(Unit))
       throw OWN::LoneSurrogateRefusal(FChars, Unit);
+    if (QChar::isNonCharacter(Character))
+      throw EAnswerRefused(Format(Translate(QStringLiteral("The AI answer was refused: its character %d is %s, a "
+                                                           "noncharacter, which has no place in a text.")),
+                                  {FChars, OWN::CodePointName(Character)}));
   }
   return Text;
 }

@@ -20,8 +20,12 @@ public:
 // provider: at most MaxChars characters, and only text that every place an
 // answer goes (an editor, the chat page, a translation of the project) keeps
 // as it came, so no control character but tab, line feed and carriage
-// return, and no half of a surrogate pair. An answer is fed to it piece by
-// piece as it streams, and refused at the first piece that breaks the rule.
+// return (DEL and U+0080 to U+009F are control characters too), no half of
+// a surrogate pair, and no noncharacter (U+FFFE, U+FFFF, U+FDD0 to U+FDEF
+// and the last two of every plane: a saved project drops the first two, and
+// the editors take U+FDD0 and U+FDD1 for marks of their own). An answer is
+// fed to it piece by piece as it streams, and refused at the first piece
+// that breaks the rule.
 class TAnswerGate
 {
 public:

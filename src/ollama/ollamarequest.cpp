@@ -45,6 +45,7 @@ void TOllamaRequest::Post(const QString& Url, const QByteArray& Body, const TChu
 {
   FStopped = false;
   FIsRunning = true;
+  FLastChunkSeen = false;
   FCompleteResponse.clear();
   struct TEndOfRun
   {
@@ -101,6 +102,12 @@ void TOllamaRequest::Post(const QString& Url, const QByteArray& Body, const TChu
   // A last chunk without a line break (a non-streamed answer usually is one).
   if (!outcome.Remainder.trimmed().isEmpty())
     DeliverLine(outcome.Remainder, Handler);
+  // An answer ends with its last chunk ("done": true), which carries the
+  // whole answer to the caller: one the server ended before it is cut
+  // short, and must not pass for an answer stopped by the user.
+  if (!FLastChunkSeen && !FStopped)
+    throw EOllamaError(QStringLiteral("The Ollama server ended the answer before its last chunk: the answer is "
+                                      "incomplete."));
 }
 
 bool TOllamaRequest::DeliverLine(const QByteArray& Line, const TChunkHandler& Handler)
@@ -110,6 +117,11 @@ bool TOllamaRequest::DeliverLine(const QByteArray& Line, const TChunkHandler& Ha
     text.remove(0, 3);
   if (text.isEmpty())
     return true;
+  // Named for what it is: the JSON reader calls a line that is no UTF-8
+  // text no JSON at all.
+  if (const QString problem = TUTF8NotBoundEncoding::Problem(text); !problem.isEmpty())
+    throw EOllamaError(Shared::Format(QStringLiteral("The Ollama server sent an answer line that is not UTF-8 text: %s."),
+                                      {problem}));
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(text, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -122,6 +134,7 @@ bool TOllamaRequest::DeliverLine(const QByteArray& Line, const TChunkHandler& Ha
   // chunk, which is still delivered (with the flag set) so that the caller
   // sees the stop once more from inside the exchange.
   bool abort = FStopped;
+  FLastChunkSeen = FLastChunkSeen || chunk.value(QLatin1String("done")).toBool();
   Handler(chunk, abort);
   return !abort;
 }

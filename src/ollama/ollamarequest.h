@@ -67,10 +67,12 @@ protected:
   // Posts Body (UTF-8 JSON) to Url and blocks until the exchange has ended,
   // letting window messages through. Raises EOllamaError when the server
   // cannot be reached or times out, when it answers with an HTTP error that is
-  // not an error object, or with a line that is not a JSON object; an error
-  // object ({"error": "..."}) goes to FResponseErrorProc, or raises when none
-  // is set. Raises EAnswerRefused when a line of the answer is longer than
-  // TAnswerGate::MaxLineBytes. After a stop nothing more is reported.
+  // not an error object, with a line that is not UTF-8 text or not a JSON
+  // object, or when it ends the answer before its last chunk ("done": true);
+  // an error object ({"error": "..."}) goes to FResponseErrorProc, or raises
+  // when none is set. Raises EAnswerRefused when a line of the answer is
+  // longer than TAnswerGate::MaxLineBytes. After a stop nothing more is
+  // reported.
   void Post(const QString& Url, const QByteArray& Body, const TChunkHandler& Handler);
 
   bool FStopped = false;
@@ -88,6 +90,9 @@ private:
   bool DeliverLine(const QByteArray& Line, const TChunkHandler& Handler);
   // An error object from the server; false when it is not one.
   bool ReportServerError(const QJsonObject& Answer);
+
+  // The running exchange delivered its last chunk ("done": true).
+  bool FLastChunkSeen = false;
 
   qint32 FSendTimeout = 5;
   qint32 FConnectionTimeout = 5;

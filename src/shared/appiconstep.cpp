@@ -113,14 +113,16 @@ bool TAppIconStep::Run(pugi::xml_node App, bool ForCordova, bool ForCapacitor)
 
 bool TAppIconStep::CopyIfChanged(const QString& Source, const QString& RelTarget)
 {
-  // Missing, differing in time or size, or no longer the copy a compile
-  // made there (another program's file, a second name of a file elsewhere,
-  // a link): the icon sets are made again from the icon itself.
+  // Missing, no longer the copy a compile made there (another program's
+  // file, a second name of a file elsewhere, a link), or made of another
+  // version of the icon (any write of it, whatever its size and times): the
+  // icon sets are made again from the icon itself.
   const QString Target = FCompiler.FOutputDirPath + RelTarget;
-  if (FCompiler.PictureCopyIsCurrent(Source, Target))
+  if (FCompiler.FileIsUnchanged(Source, Target))
     return false;
-  // A failed copy is not reported; the icon counts as changed all the same,
-  // so the icon sets are made again from whatever master is there.
+  // A copy that could not be written is reported by the copy; the icon
+  // counts as changed all the same, so the icon sets are made again from
+  // whatever master is there.
   FCompiler.CopyPictureOut(Source, Target);
   return true;
 }

@@ -71,7 +71,7 @@ bool TCapacitorProjectWriter::CopyIsCurrent(const QString& Source, const QString
 {
   // A missing source is never current, so it is copied (which fails) and
   // the resizer reports it.
-  return FCompiler.PictureCopyIsCurrent(Source, Target);
+  return FCompiler.FileIsUnchanged(Source, Target);
 }
 
 void TCapacitorProjectWriter::PrepareCapacitorProject(pugi::xml_node App)

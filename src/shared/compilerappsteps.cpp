@@ -332,8 +332,12 @@ TScriptProblem TCompilerModule::CheckAppFunctionBody(const QStringList& Params, 
 
 TScriptProblem TCompilerModule::CheckAppMemberValue(const QString& Value)
 {
-  return OWN::Judged(OWN::ParsedKey("value", {Value}), FParsedBefore, FParsedNow, *FDoor, FCacheDir,
-                [&] { return TJavascriptValue::WrittenProblem(Value); });
+  // The names it reads are judged at every compile: what the app's scripts
+  // define is no part of the text.
+  return TJavascriptValue::WrittenProblem(Value, ValueNames(), [this](const QString& Text) {
+    return OWN::Judged(OWN::ParsedKey("expression", {Text}), FParsedBefore, FParsedNow, *FDoor, FCacheDir,
+                       [&Text] { return TScriptCheck::Expression(Text); });
+  });
 }
 
 void TCompilerModule::KeepParsedAppScripts()
@@ -414,13 +418,17 @@ void TCompilerModule::PrepareAppData(pugi::xml_node App)
     const TScriptProblem Problem = CheckAppMemberValue(Items);
     if (!Problem.IsEmpty()) {
       MarkFailed();
-      DoError(Format(Translate(QStringLiteral("The sidebar items do not parse, line %d: %s. They are left out.")),
-                     {Problem.Line, Problem.Message}));
+      DoError(Format(Translate(QStringLiteral("The sidebar items are refused: their value %s. They are left out.")),
+                     {TJavascriptValue::Reason(Problem)}));
       ItemsValue.clear();
     }
   }
-  OWN::AddLine(Members, ItemsValue.isEmpty() ? QStringLiteral("        items: [],")
-                                        : Format(QStringLiteral("        items: %s,"), {Items}));
+  // Evaluated when the root's data is made: one that throws there costs the
+  // items alone (Written), and the app starts without them.
+  OWN::AddLine(Members, ItemsValue.isEmpty()
+                          ? QStringLiteral("        items: [],")
+                          : Format(QStringLiteral("        items: %s,"),
+                                   {TJavascriptValue::Written(Items, Language, QStringLiteral("sidebar.items"))}));
   OWN::AddLine(Members, QStringLiteral("        itemClickHandler: this._appEventOnSidebarItemClick,"));
   OWN::AddLine(Members, QStringLiteral("        headerClickHandler: this._appEventOnSidebarHeaderClick"));
   OWN::AddLine(Members, QStringLiteral("      },"));

@@ -32,6 +32,14 @@ bool TCompilerCache::IsCacheFileHead(const QByteArray& Head)
   return Head.startsWith(Utf8Bom) && QByteArrayView(Head).sliced(Utf8Bom.size()).startsWith(OWN::SourceLineHead);
 }
 
+int TCompilerCache::RemoveWrittenFiles(TOutputDoor& Door, const QString& CacheDir, bool AndFolder, int* Removed,
+                                       TFileFailure* Failure)
+{
+  if (const int Error = Door.RemoveWrittenFiles(CacheDir, &IsCacheFileHead, Removed, {}, Failure))
+    return Error;
+  return AndFolder ? Door.RemoveEmptyFolder(CacheDir) : 0;
+}
+
 bool TCompilerCache::ReadCacheBytes(TOutputDoor& Door, const QString& Path, QByteArray& Bytes, QByteArrayView& Key,
                                     qsizetype& Text)
 {

@@ -7,6 +7,7 @@
 namespace Vantaro::Shared {
 
 class TOutputDoor;
+struct TFileFailure;
 
 // A fragment as TCompilerCache::ReadFragment gives it, kept as its bytes
 // when they are plain ASCII already in form, as nearly every fragment is:
@@ -80,6 +81,17 @@ public:
   // Whether Head, the first bytes of a file, begins as every cache file
   // the compiler writes.
   static bool IsCacheFileHead(const QByteArray& Head);
+  // Removes every file a compile wrote in the cache folder CacheDir
+  // (IsCacheFileHead) through Door, from the folder it holds open, and,
+  // with AndFolder, the folder too when nothing else is in it: the one way
+  // a cache is started afresh (a cache of another project file, /fresh,
+  // the environment's "Delete app cache"). The user's files there stay,
+  // and so does anything a link leads to. Removed gets the count; Failure
+  // the first file that could not be removed. 0, ENOTEMPTY when the folder
+  // stays with the files of others, or the error (Refused for a link at the
+  // folder or on its way).
+  static int RemoveWrittenFiles(TOutputDoor& Door, const QString& CacheDir, bool AndFolder, int* Removed = nullptr,
+                                TFileFailure* Failure = nullptr);
 
 private:
   // The bytes of the cache file at Path, the key its source line holds (a

@@ -45,8 +45,9 @@ const char* const MarkerFiles[] = {TAppIconStep::CordovaIconRelPath,  "cordova/r
 // unit's cache files can have (theirs begin with the unit's name, an
 // identifier).
 const QString CacheStampName = QStringLiteral("@project.txt");
-// The pictures the compiles made, each with the identity of the file as
-// written (TOutputDoor::IsOwned).
+// The pictures the compiles made and the files they copied, each with the
+// identity of the file as written, and of a copy's source as it was read
+// (TOutputDoor::IsOwned, IsCopyOf).
 const QString OwnedPicturesName = QStringLiteral("@made.txt");
 
 } // namespace OWN
@@ -85,10 +86,12 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   }
 
   FAppProjectDirPath = AppDirPath + QLatin1String("__project/");
-  // Where the project's views folder leads, as the view files are read.
-  const QString ProjectDir = TInputDoor::Canonical(FAppProjectDirPath);
-  if (ProjectDir.isEmpty() || TInputDoor::Look(ProjectDir, {}) != TInputDoor::TKind::Folder) {
-    DoError(QStringLiteral("Missing app project directory"));
+  // Looked at as the view files below it are read: a link that leads out
+  // of the project folder is named for what it is.
+  TInputDoor::TLink ProjectLink;
+  if (TInputDoor::Look(FAppProjectDirPath, SourceFolders(), &ProjectLink) != TInputDoor::TKind::Folder) {
+    DoError(ProjectLink.IsEmpty() ? QStringLiteral("Missing app project directory")
+                                  : TInputDoor::LeftOutText(ProjectLink));
     return;
   }
 
@@ -110,7 +113,7 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
     return;
   }
   FCacheNameMax = TCompilerNames::FileNameMax(FCacheDir);
-  LoadOwnedPictures();
+  LoadOwnedFiles();
 
   DoStatus(Format(Translate(QStringLiteral("Compiling \"%s\" app")), {AppFile.completeBaseName()}));
 
@@ -133,7 +136,7 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
     ~TEnginesBack() { TScriptCheck::ReleaseEngines(); }
   } EnginesBack;
   CompileApp();
-  KeepOwnedPictures();
+  KeepOwnedFiles();
 }
 
 QStringList TCompilerModule::OutputRoots(const QString& AppFilePath, const QString& OutputDir)
@@ -181,7 +184,7 @@ void TCompilerModule::CompileApp()
   // Read once, with its identity as it was read: the key of every fragment
   // made of it.
   TFileIdentity ProjectFile;
-  const bool Loaded = TCompilerXml::LoadFile(FXMLDoc, FAppFilePath, LoadError, &ProjectFile);
+  const bool Loaded = TCompilerXml::LoadFile(FXMLDoc, FAppFilePath, SourceFolders(), LoadError, &ProjectFile);
   FProjectFileKey = ProjectFile.Key();
   if (!Loaded) {
     // A damaged project file must fail the run, not let the steps work on
@@ -206,6 +209,7 @@ void TCompilerModule::CompileApp()
   FOptionsPassed = {};
   FParsedBefore.reset();
   FParsedNow.clear();
+  FValueNames.reset();
   FFilledOutputs.clear();
   FScale = TCompilerXml::ReadBoolean(App, "Scale", true);
   FAppWidth = TCompilerXml::ReadInteger(App, "Width", 320);
@@ -219,6 +223,8 @@ void TCompilerModule::CompileApp()
 
   // The before-build command is waited for and may still change the output's
   // app.js and applangs.js: the two templates are read only once it is done.
+  if (!BuildCommandsPass(App))
+    return;
   RunBeforeBuildCommand(App);
   if (RunMustStop())
     return;
@@ -389,20 +395,22 @@ void TCompilerModule::PublishPicture(const QString& Source, const QString& Name)
   }
   const QString ImagesDir = FOutputDirPath + QLatin1String("www/app/images/");
   const QString Target = ImagesDir + Name;
-  // Many controls show the same picture: one published in this run needs no
-  // second look.
+  // Many controls show the same picture: one published in this run, or
+  // whose copy failed and was said, needs no second look.
   if (FPublishedImages.value(Target) == Source)
     return;
   // Copied when missing or changed, so the app never shows an older picture
   // than the project holds; compared and copied on one handle.
   TInputDoor::TSource Picture;
-  bool Published = OpenSource(Source, Picture) == 0 && IsCurrentCopy(Picture, Target);
-  if (!Published && Picture.IsOpen()) {
+  bool Decided = OpenSource(Source, Picture) == 0 && IsCurrentCopy(Picture.Identity(), Target);
+  if (!Decided && Picture.IsOpen()) {
     DoStatus(Format(Translate(QStringLiteral("Copy \"%s\" file to \"%s\"")),
                     {Source, QString(QLatin1String("app/images/") + Name)}));
-    Published = CopySource(Picture, Target);
+    // A picture the page shows and the app lacks is no success.
+    RaiseOutputError(Target, FDoor->CopyFrom(Picture.Handle(), Target));
+    Decided = true;
   }
-  if (Published)
+  if (Decided)
     FPublishedImages.insert(Target, Source);
   else
     FPublishedImages.remove(Target);
@@ -441,7 +449,8 @@ QString TCompilerModule::ReadTextFile(const QString& FilePath, const QStringList
     ReportLeftOutLink(Link);
   if (Error != 0)
     throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"),
-                            {FilePath, Error == TInputDoor::Refused ? LeftOutText(Link) : TOutputDoor::ErrorText(Error)}));
+                            {FilePath, Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link)
+                                                                    : TOutputDoor::ErrorText(Error)}));
   return TCompilerText::DecodeFile(Bytes);
 }
 
@@ -536,6 +545,11 @@ QString TCompilerModule::ProjectFolder() const
   return QFileInfo(FAppFilePath).absolutePath();
 }
 
+QStringList TCompilerModule::SourceFolders() const
+{
+  return {ProjectFolder()};
+}
+
 bool TCompilerModule::PrepareCache()
 {
   if (FDoor->MakeFolder(FCacheDir) != 0) {
@@ -559,7 +573,7 @@ bool TCompilerModule::PrepareCache()
   // what a compile wrote goes: a folder that lost its stamp (a compile
   // killed before writing it) may hold anything the user put there.
   int Removed = 0;
-  const int Error = FDoor->RemoveWrittenFiles(FCacheDir, &TCompilerCache::IsCacheFileHead, &Removed);
+  const int Error = TCompilerCache::RemoveWrittenFiles(*FDoor, FCacheDir, false, &Removed);
   if (Error > 0) {
     DoError(Format(Translate(QStringLiteral("The compiler cache could not be removed: \"%s\": %s")),
                    {WithoutTrailingSlash(FCacheDir), TOutputDoor::ErrorText(Error)}));
@@ -577,14 +591,14 @@ bool TCompilerModule::PrepareCache()
   return true;
 }
 
-void TCompilerModule::LoadOwnedPictures()
+void TCompilerModule::LoadOwnedFiles()
 {
   QString Records;
   if (TCompilerCache::ReadCacheFile(*FDoor, FCacheDir + OWN::OwnedPicturesName, Records))
     FDoor->TakeOwned(Records.toUtf8());
 }
 
-void TCompilerModule::KeepOwnedPictures()
+void TCompilerModule::KeepOwnedFiles()
 {
   if (FDoor && FDoor->OwnedChanged())
     TCompilerCache::WriteCacheFile(*FDoor, FCacheDir + OWN::OwnedPicturesName, QString::fromUtf8(FDoor->OwnedRecords()));
@@ -624,29 +638,10 @@ QString TCompilerModule::ProjectPicture(const QString& Text)
   return AdmitProjectFile(Path);
 }
 
-QString TCompilerModule::LeftOutText(const TInputDoor::TLink& Link)
-{
-  using K = TInputDoor::TLink::TKind;
-  switch (Link.Kind) {
-  case K::Folder:
-    return Format(Translate(QStringLiteral("\"%s\" is a link to a folder, which a compile never copies: it is left "
-                                           "out.")),
-                  {Link.Path});
-  case K::Other:
-    return Format(Translate(QStringLiteral("\"%s\" is a link to something that is neither a file nor a folder, "
-                                           "which a compile never copies: it is left out.")),
-                  {Link.Path});
-  case K::Outside: break;
-  }
-  return Format(Translate(QStringLiteral("\"%s\" is a link to a place outside the project folder, which a compile "
-                                         "never reads: it is left out.")),
-                {Link.Path});
-}
-
 void TCompilerModule::ReportLeftOutLink(const TInputDoor::TLink& Link)
 {
   MarkFailed();
-  DoError(LeftOutText(Link));
+  DoError(TInputDoor::LeftOutText(Link));
 }
 
 void TCompilerModule::ReportLeftOutLinks(const std::vector<TInputDoor::TLink>& Links)
@@ -675,11 +670,9 @@ std::vector<const TInputDoor::TPlan::TFile*> TCompilerModule::StaleFiles(const T
 {
   const QString Folder = WithoutTrailingSlash(Target);
   std::vector<const TInputDoor::TPlan::TFile*> Stale;
-  for (const TInputDoor::TPlan::TFile& File : Plan.Files) {
-    const TOutputDoor::TEntry There = FDoor->Look(Folder + QLatin1Char('/') + File.Target);
-    if (There.Kind != TOutputDoor::TKind::File || There.Size != File.Size || There.ModifiedMs != File.ModifiedMs)
+  for (const TInputDoor::TPlan::TFile& File : Plan.Files)
+    if (!IsCurrentCopy(File.Identity, Folder + QLatin1Char('/') + File.Target))
       Stale.push_back(&File);
-  }
   return Stale;
 }
 
@@ -713,7 +706,8 @@ bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& 
     if (const int Error = Reader.Open(*File, Source, Link)) {
       if (Error == TInputDoor::Refused)
         ReportLeftOutLink(Link);
-      Copied = Fail(Plan.PathOf(*File), Error == TInputDoor::Refused ? LeftOutText(Link) : TOutputDoor::ErrorText(Error));
+      Copied = Fail(Plan.PathOf(*File),
+                    Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link) : TOutputDoor::ErrorText(Error));
       continue;
     }
     const QString To = Folder + QLatin1Char('/') + File->Target;
@@ -723,17 +717,18 @@ bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& 
   return Copied;
 }
 
-bool TCompilerModule::PictureCopyIsCurrent(const QString& SourcePath, const QString& TargetPath)
-{
-  return FileIsUnchanged(SourcePath, TargetPath) && FDoor->IsOwned(TargetPath);
-}
-
 bool TCompilerModule::CopyPictureOut(const QString& Source, const QString& Target)
 {
   // Read through the input door and copied from the handle it opened, as
-  // CopyOut copies.
+  // CopyOut copies. A source that cannot be read is its resizer's to report
+  // (it makes nothing of it); a copy that cannot be written fails the run:
+  // the pictures made from it would be missing.
   TInputDoor::TSource Opened;
-  return OpenSource(Source, Opened) == 0 && FDoor->CopyOwnedFrom(Opened.Handle(), Target) == 0;
+  if (OpenSource(Source, Opened) != 0)
+    return false;
+  const int Error = FDoor->CopyFrom(Opened.Handle(), Target);
+  RaiseOutputError(Target, Error);
+  return Error == 0;
 }
 
 int TCompilerModule::OpenSource(const QString& Path, TInputDoor::TSource& Source, const QStringList& Within)
@@ -745,12 +740,11 @@ int TCompilerModule::OpenSource(const QString& Path, TInputDoor::TSource& Source
   return Error;
 }
 
-bool TCompilerModule::IsCurrentCopy(const TInputDoor::TSource& Source, const QString& Target)
+bool TCompilerModule::IsCurrentCopy(const TFileIdentity& Source, const QString& Target)
 {
-  // The target is looked at itself: a link there is no copy.
-  const TOutputDoor::TEntry There = FDoor->Look(Target);
-  return There.Kind == TOutputDoor::TKind::File && There.Size == Source.Size() &&
-         There.ModifiedMs == Source.ModifiedMs();
+  // The target is looked at itself: a link there is no copy, nor a file
+  // another program put there, whatever its size and times.
+  return FDoor->IsCopyOf(Target, Source);
 }
 
 bool TCompilerModule::CopySource(const TInputDoor::TSource& Source, const QString& Target, TFileFailure* Failure)

@@ -4,6 +4,7 @@
 #include "shared/inputdoor.h"
 #include "shared/sysutils.h"
 #include "shared/templatefill.h"
+#include "shared/valuenames.h"
 
 #include <QHash>
 #include <QSet>
@@ -239,17 +240,16 @@ private:
   // compile wrote there (TCompilerCache::IsCacheFileHead) and nothing
   // else. False when the run cannot go on.
   bool PrepareCache();
-  // Gives the door the records of the pictures earlier runs made
-  // (TOutputDoor::IsOwned), and keeps the door's records after a run that
-  // changed them, in the cache beside the fragments.
-  void LoadOwnedPictures();
-  void KeepOwnedPictures();
-  // FileIsUnchanged, and the file at TargetPath is the copy the door made
-  // there (TOutputDoor::IsOwned): the master copies of the app icon and of
-  // the splash and adaptive icon sources, which the pictures of the
-  // platforms are made from.
-  bool PictureCopyIsCurrent(const QString& SourcePath, const QString& TargetPath);
-  // CopyOut, the copy remembered as the door's own (TOutputDoor::CopyOwnedFrom).
+  // Gives the door the records of the pictures and copies earlier runs
+  // made (TOutputDoor::IsOwned, IsCopyOf), and keeps the door's records
+  // after a run that changed them, in the cache beside the fragments.
+  void LoadOwnedFiles();
+  void KeepOwnedFiles();
+  // CopyOut, for the master copies of the app icon and of the splash and
+  // adaptive icon sources, which the pictures of the platforms are made
+  // from. A source that cannot be read gives false; a target that cannot be
+  // written is an error of the run too (RaiseOutputError: a folder there
+  // is named).
   bool CopyPictureOut(const QString& Source, const QString& Target);
   // Reports what the door refused since the last call: each an error that
   // ends the run at the next step boundary. True when it reported any.
@@ -261,8 +261,6 @@ private:
   // The file a project element names by Text (a splash, an icon), read
   // through AdmitProjectFile; "" when Text is empty or names no file.
   QString ProjectPicture(const QString& Text);
-  // The message that names a link left out of a read, and what it leads to.
-  static QString LeftOutText(const TInputDoor::TLink& Link);
   // Each an error naming a link left out of a read; the run fails.
   void ReportLeftOutLink(const TInputDoor::TLink& Link);
   void ReportLeftOutLinks(const std::vector<TInputDoor::TLink>& Links);
@@ -270,9 +268,11 @@ private:
   // may lead into the project folder or Within), reporting a link left out.
   // 0 or what TInputDoor::Open returns.
   int OpenSource(const QString& Path, TInputDoor::TSource& Source, const QStringList& Within = {});
-  // Whether Target holds a current copy of the open Source: a file of its
-  // own (a link there is never current) of its size and last-write time.
-  bool IsCurrentCopy(const TInputDoor::TSource& Source, const QString& Target);
+  // Whether Target holds a current copy of a source of the identity Source
+  // (as its handle showed it when opened): the copy a compile made there of
+  // a source of that identity (TOutputDoor::IsCopyOf). Every copy the
+  // compile skips is judged here.
+  bool IsCurrentCopy(const TFileIdentity& Source, const QString& Target);
   // Copies the open Source to Target through the door; false with Failure
   // naming the target when it could not be written.
   bool CopySource(const TInputDoor::TSource& Source, const QString& Target, TFileFailure* Failure = nullptr);
@@ -290,8 +290,8 @@ private:
   // caller has them already).
   bool CopyPlanned(const TInputDoor::TPlan& Plan, const QString& Target, bool TakeOver, TFileFailure* Failure,
                    const std::vector<const TInputDoor::TPlan::TFile*>* Stale = nullptr);
-  // The files of Plan whose copy below Target is not a file of its own of
-  // their size and time, each looked at once.
+  // The files of Plan whose copy below Target is not current
+  // (IsCurrentCopy), each looked at once.
   std::vector<const TInputDoor::TPlan::TFile*> StaleFiles(const TInputDoor::TPlan& Plan, const QString& Target);
   // Copies the file Source to Target through the door, Source opened
   // through the input door (OpenSource) and copied from that handle; false
@@ -301,6 +301,9 @@ private:
                const QStringList& Within = {});
   // The project folder, without a trailing '/'.
   QString ProjectFolder() const;
+  // Where a link on the way to the project's own sources (the project file,
+  // its views, frames and dialogs) may lead: the project folder.
+  QStringList SourceFolders() const;
   // Copies the template into a new output folder, or refreshes www/app and
   // index.html of an earlier one; false with Failure set when it could not.
   bool CopyTemplate(TFileFailure& Failure);
@@ -312,8 +315,9 @@ private:
   std::shared_ptr<TViewFile> ViewFileEntry(const QString& UnitName);
   // ViewFileEntry, parsed.
   const TViewFile& ViewFile(const QString& UnitName);
-  // Parses File unless it is parsed already; never raises.
-  static void ParseViewFile(TViewFile& File);
+  // Parses File unless it is parsed already, read through the input door
+  // (links may lead into Within: SourceFolders); never raises.
+  static void ParseViewFile(TViewFile& File, const QStringList& Within);
   // ViewFile of each of UnitNames, parsed on the run's threads.
   void ParseViewFiles(const QStringList& UnitNames);
 
@@ -337,6 +341,10 @@ private:
   // again. The pieces that parsed are kept in the cache (ParsedScriptsName).
   TScriptProblem CheckAppFunctionBody(const QStringList& Params, const QString& Prelude, const QString& Body);
   TScriptProblem CheckAppMemberValue(const QString& Value);
+  // The names a value of the language table may read when the app loads
+  // (TValueNames), the app's part read from the project at its first need
+  // in the run.
+  const TValueNames& ValueNames();
   // Keeps the pieces that parsed in this run for the next one, when they
   // are not what the cache holds already.
   void KeepParsedAppScripts();
@@ -376,7 +384,7 @@ private:
 
   // ---- Option values (compilermodule_build.cpp) ----
   // The platform files about to be written for Target.
-  enum class TOptionTarget { Cordova, Capacitor, Extension };
+  enum class TOptionTarget { Cordova, Capacitor, Extension, ProWebApp };
   // True when every option value those files carry passes its platform's
   // rule (TOptionRules); otherwise each broken rule is reported (once per
   // run, though two targets share a value) and the run fails: no platform
@@ -387,20 +395,16 @@ private:
   void ReportOptionProblem(const QString& Msg);
 
   // ---- Build commands (compilermodule_build.cpp) ----
-  // Word with every "$APP_PATH$" and "$OUTPUT_DIR$" (any case) replaced.
-  QString ExpandBuildCommand(const QString& Word) const;
-  // Where a marker may stand, the one rule every build command passes: a
-  // word of Command that holds a marker beside anything but the text of a
-  // path (a blank, a quote, "$", ";" ...) is a script some program may run,
-  // with the path pasted into its code; the refusal names the safe forms.
-  // Empty when Word may be run.
-  static QString BuildCommandWordProblem(const QString& Command, const QString& Word);
+  // True when both build commands of App may run (TBuildCommand::Problem),
+  // or none runs in this mode; otherwise each refused command is a fatal
+  // error naming why, before anything of the build starts.
+  bool BuildCommandsPass(pugi::xml_node App);
   // Runs one build command, its line split into a program and arguments
-  // without a command interpreter (TStrUtils::SplitCommandLine) and the
-  // markers replaced within each word, so a path is one argument whatever
-  // it holds; the paths also reach it as the environment variables APP_PATH
-  // and OUTPUT_DIR. Waits for it, reporting each line it prints as a status
-  // as it comes; a cancel ends it.
+  // without a command interpreter (TBuildCommand::Words) and the markers
+  // replaced within each word, so a path is one argument whatever it holds;
+  // the paths also reach it as the environment variables APP_PATH and
+  // OUTPUT_DIR. Waits for it, reporting each line it prints as a status as
+  // it comes; a cancel ends it. Only after BuildCommandsPass.
   void RunBuildCommand(pugi::xml_node App, const char* ElementName, const QString& StatusText);
 
   // ---- Themes, app files and folders (compilermodule_files.cpp) ----
@@ -441,10 +445,11 @@ private:
   // compiler writes there (names compared without case). The folder and the
   // app images are looked at once, when the test is made.
   std::function<bool(const QString& Name, const QString& Source)> ImageNameTaken() const;
-  // The unchanged test of the incremental copies: the source read through
-  // the input door, the target a file of its own (a link there is never
-  // current) of the same size and last-write time. A source that cannot be
-  // read is never unchanged.
+  // The unchanged test of a copy made by path (CopyOut): the source opened
+  // through the input door, and IsCurrentCopy of it. A source that cannot
+  // be read is never unchanged. The master copies of the app icon and of
+  // the splash and adaptive icon sources, which the pictures of the
+  // platforms are made from, are judged so.
   bool FileIsUnchanged(const QString& SourcePath, const QString& TargetPath);
   // Copies one theme's style sheet (and then its right-to-left variant) when
   // changed. Detail makes the copying statuses detail statuses.
@@ -527,10 +532,11 @@ private:
   // check of a run) and in this run (CheckAppFunctionBody).
   std::optional<QSet<QString>> FParsedBefore;
   QSet<QString> FParsedNow;
+  std::optional<TValueNames> FValueNames;
   // The option problems reported in this run (ReportOptionProblem).
   QSet<QString> FReportedOptions;
   // OptionsPass's answer per target in this run (index: the target).
-  std::array<std::optional<bool>, 3> FOptionsPassed;
+  std::array<std::optional<bool>, 4> FOptionsPassed;
   // The output files ReplaceInOutputFile filled in this run, by relative
   // path: the file as first read (the template) with the values given so
   // far, and the text the last fill wrote, as it reads back. A file found

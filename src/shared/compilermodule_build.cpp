@@ -2,16 +2,14 @@
 // build (never into the environment's preview builds).
 #include "shared/compilermodule.h"
 
+#include "shared/buildcommand.h"
 #include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
 #include "shared/optionrules.h"
 #include "shared/outputdoor.h"
-#include "shared/strutils.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace Vantaro::Shared {
@@ -26,76 +24,19 @@ void TCompilerModule::RunAfterBuildCommand(pugi::xml_node App)
   RunBuildCommand(App, "AfterBuild", Translate(QStringLiteral("Launching after build configured executable")));
 }
 
-namespace {
-namespace OWN {
-
-// The markers of a build command, each with the environment variable that
-// hands the same path to the command as data.
-struct TBuildCommandMarker
+bool TCompilerModule::BuildCommandsPass(pugi::xml_node App)
 {
-  QLatin1String Marker;
-  QLatin1String Variable;
-};
-const TBuildCommandMarker BuildCommandMarkers[] = {{QLatin1String("$APP_PATH$"), QLatin1String("APP_PATH")},
-                                                   {QLatin1String("$OUTPUT_DIR$"), QLatin1String("OUTPUT_DIR")}};
-
-// What may stand beside a marker in its word: the text of a path or of an
-// option's name ("--out=", "www/index.html"). Anything else (a blank, a
-// quote, ";", "$", "(", a backslash) makes the word read like a script for
-// some interpreter, where a path pasted in would be read as code.
-bool IsPathTextBesideMarker(QChar C)
-{
-  return C.isLetterOrNumber() || QStringView(u"/._-+=@,:").contains(C);
-}
-
-} // namespace OWN
-} // namespace
-
-QString TCompilerModule::ExpandBuildCommand(const QString& Word) const
-{
-  // In one pass: a project folder named "$OUTPUT_DIR$" stays its name, where
-  // replacing one marker after the other would replace inside the first path.
-  const QString Paths[] = {FAppFilePath, FOutputDirPath};
-  static_assert(std::size(OWN::BuildCommandMarkers) == std::size(Paths));
-  QString Result;
-  Result.reserve(Word.size());
-  for (qsizetype I = 0; I < Word.size();) {
-    const QStringView Rest = QStringView(Word).mid(I);
-    const auto Marker = std::find_if(std::cbegin(OWN::BuildCommandMarkers), std::cend(OWN::BuildCommandMarkers),
-                                     [Rest](const OWN::TBuildCommandMarker& M) {
-                                       return Rest.startsWith(M.Marker, Qt::CaseInsensitive);
-                                     });
-    if (Marker == std::cend(OWN::BuildCommandMarkers)) {
-      Result += Word.at(I++);
-      continue;
-    }
-    Result += Paths[Marker - std::cbegin(OWN::BuildCommandMarkers)];
-    I += Marker->Marker.size();
+  if (FInDebugMode && !FInCommandLineMode)
+    return true;
+  // Both before anything starts: an after-build command that would run a
+  // path as code must not let the before-build command and the build run
+  // first.
+  for (const char* ElementName : {"BeforeBuild", "AfterBuild"}) {
+    const QString Command = TCompilerXml::ReadText(App, ElementName);
+    if (const QString Problem = TBuildCommand::Problem(Command); !Command.isEmpty() && !Problem.isEmpty())
+      DoFatalError(Format(Translate(QStringLiteral("The build command \"%s\" can't be run: %s")), {Command, Problem}));
   }
-  return Result;
-}
-
-QString TCompilerModule::BuildCommandWordProblem(const QString& Command, const QString& Word)
-{
-  QString Rest = Word;
-  const OWN::TBuildCommandMarker* First = nullptr;
-  qsizetype FirstAt = -1;
-  for (const OWN::TBuildCommandMarker& Marker : OWN::BuildCommandMarkers) {
-    const qsizetype At = Word.indexOf(Marker.Marker, 0, Qt::CaseInsensitive);
-    if (At >= 0 && (FirstAt < 0 || At < FirstAt)) {
-      First = &Marker;
-      FirstAt = At;
-    }
-    Rest = TCompilerText::ReplaceAllIgnoreCase(Rest, Marker.Marker, QString());
-  }
-  if (!First || std::all_of(Rest.cbegin(), Rest.cend(), OWN::IsPathTextBesideMarker))
-    return QString();
-  return Format(Translate(QStringLiteral("The build command \"%s\" can't be run: the marker %s stands inside the "
-                                         "word \"%s\", which a program may read as code (as a shell reads the script "
-                                         "after -c), and the path would then run as a command. Give the marker as a "
-                                         "word of its own, or use the environment variable %s that the command gets "
-                                         "(\"$%s\" in a shell script).")),
-                {Command, Word.mid(FirstAt, First->Marker.size()), Word, QString(First->Variable), QString(First->Variable)});
+  return !FFatalError;
 }
 
 void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementName, const QString& StatusText)
@@ -108,27 +49,14 @@ void TCompilerModule::RunBuildCommand(pugi::xml_node App, const char* ElementNam
   DoStatus(StatusText);
   // No command interpreter: the line is split into words first and the
   // markers replaced within each, so a path holding blanks, quotes, ";" or
-  // "$(...)" stays one argument and nothing in it is run.
-  QStringList Words;
-  QString Problem;
-  if (!TStrUtils::SplitCommandLine(Command, Words, Problem)) {
-    DoFatalError(Format(Translate(QStringLiteral("The build command \"%s\" can't be run: %s")), {Command, Problem}));
-    return;
-  }
+  // "$(...)" stays one argument and nothing in it is run (BuildCommandsPass
+  // refused a line where a marker would be code).
+  const QStringList Words = TBuildCommand::Words(Command, FAppFilePath, FOutputDirPath);
   if (Words.isEmpty())
     return;
-  for (const QString& Word : Words) {
-    if (const QString Refusal = BuildCommandWordProblem(Command, Word); !Refusal.isEmpty()) {
-      DoFatalError(Refusal);
-      return;
-    }
-  }
-  for (QString& Word : Words)
-    Word = ExpandBuildCommand(Word);
   // The paths as data too: a script reads them from its environment
   // ("$APP_PATH"), never from its own text.
-  const QList<std::pair<QString, QString>> Variables = {{OWN::BuildCommandMarkers[0].Variable, FAppFilePath},
-                                                         {OWN::BuildCommandMarkers[1].Variable, FOutputDirPath}};
+  const QList<std::pair<QString, QString>> Variables = TBuildCommand::Variables(FAppFilePath, FOutputDirPath);
   // The compile waits for the command: a before-build command that prepares
   // files must be done before the steps that read the output start. One
   // status per printed line: a host shows each status as one line of its own
@@ -187,9 +115,13 @@ bool TCompilerModule::OptionsPass(pugi::xml_node App, TOptionTarget Target)
   std::optional<bool>& Passed = FOptionsPassed[size_t(Target)];
   if (Passed)
     return *Passed;
+  TOptionRules::TOptionScope Files;
+  Files.Cordova = Target == TOptionTarget::Cordova;
+  Files.Capacitor = Target == TOptionTarget::Capacitor;
+  Files.Extension = Target == TOptionTarget::Extension;
+  Files.ProWebApp = Target == TOptionTarget::ProWebApp;
   const QList<TOptionRules::TFieldProblem> Problems = TOptionRules::ProjectProblems(
-    App, Target == TOptionTarget::Cordova, Target == TOptionTarget::Capacitor, Target == TOptionTarget::Extension,
-    [this](const QString& Path) { return ResolveProjectPath(Path); });
+    App, Files, [this](const QString& Path) { return ResolveProjectPath(Path); });
   for (const TOptionRules::TFieldProblem& Problem : Problems)
     ReportOptionProblem(TOptionRules::Message(Problem));
   Passed = Problems.isEmpty();

@@ -60,7 +60,8 @@ bool TCompilerModule::FileIsUnchanged(const QString& SourcePath, const QString& 
   // reports a link that leads out.
   TInputDoor::TSource Source;
   TInputDoor::TLink Link;
-  return TInputDoor::Open(SourcePath, {ProjectFolder()}, Source, Link) == 0 && IsCurrentCopy(Source, TargetPath);
+  return TInputDoor::Open(SourcePath, {ProjectFolder()}, Source, Link) == 0 &&
+         IsCurrentCopy(Source.Identity(), TargetPath);
 }
 
 QString TCompilerModule::WithoutTrailingSlash(QString Path)
@@ -315,7 +316,7 @@ void TCompilerModule::CopyTheme(const QString& Theme, bool Detail)
     DoStatus(Format(Translate(QStringLiteral("Missing the \"%s\" theme CSS file.")), {Theme}));
     return;
   }
-  if (IsCurrentCopy(Sheet, Target)) {
+  if (IsCurrentCopy(Sheet.Identity(), Target)) {
     DoStatus(Format(QStringLiteral("Skipping the unmodified \"%s\" theme CSS file."), {Theme}));
     return;
   }
@@ -326,7 +327,7 @@ void TCompilerModule::CopyTheme(const QString& Theme, bool Detail)
   const QString RtlSource = TAppFileNames::RightToLeftSheet(Source);
   const QString RtlTarget = TAppFileNames::RightToLeftSheet(Target);
   TInputDoor::TSource RtlSheet;
-  if (OpenSource(RtlSource, RtlSheet) != 0 || IsCurrentCopy(RtlSheet, RtlTarget)) {
+  if (OpenSource(RtlSource, RtlSheet) != 0 || IsCurrentCopy(RtlSheet.Identity(), RtlTarget)) {
     DoStatus(Format(QStringLiteral("Skipping the unmodified \"%s\" theme RTL CSS file."), {Theme}));
     return;
   }
@@ -498,7 +499,7 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
         ReportMissingAppFile(MissingText, Source);
       continue;
     }
-    if (!File.Shared && IsCurrentCopy(Opened, TargetDir + Name)) {
+    if (!File.Shared && IsCurrentCopy(Opened.Identity(), TargetDir + Name)) {
       DoStatus(Format(Translate(SkippingText), {Name}));
     } else {
       DoStatus(Format(Translate(Scripts ? QStringLiteral("Copying \"%s\" JS file")
@@ -544,7 +545,7 @@ void TCompilerModule::PrepareLinkedFiles(bool Scripts)
       }
       const QString SubDir = Scripts ? QStringLiteral("scripts") : QStringLiteral("styles");
       const QString PluginDir = GetPluginOutputDir(*Plugin, SubDir);
-      if (IsCurrentCopy(Opened, PluginDir + Name)) {
+      if (IsCurrentCopy(Opened.Identity(), PluginDir + Name)) {
         DoStatus(Format(Translate(SkippingText), {Name}));
       } else {
         DoStatus(Format(Translate(Scripts ? QStringLiteral("Copying and linking \"%s\" JS file")
@@ -586,7 +587,7 @@ void TCompilerModule::PrepareCopiedFiles(bool Images)
   // compared and copied on the handle Opened.
   const auto CopyWhenChanged = [&](const TInputDoor::TSource& Opened, const QString& Source, const QString& Target,
                                    const QString& Name, const TAppPlugin* Plugin = nullptr, bool Shared = false) {
-    if (!Shared && IsCurrentCopy(Opened, Target)) {
+    if (!Shared && IsCurrentCopy(Opened.Identity(), Target)) {
       DoStatus(Format(Translate(SkippingText), {Name}));
     } else {
       DoStatus(Format(Translate(CopyingText), {Name}));

@@ -2,13 +2,14 @@
 // TUnitsCompiler (unitscompiler.cpp), which does the work.
 #include "shared/compilermodule.h"
 #include "shared/fileidentity.h"
+#include "shared/inputdoor.h"
 #include "shared/parallelwork.h"
 #include "shared/textformat.h"
 #include "shared/unitscompiler.h"
 
-#include <QFile>
 #include <QSet>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace Vantaro::Shared {
@@ -16,26 +17,31 @@ namespace Vantaro::Shared {
 namespace {
 namespace OWN {
 
-void LookAtViewFile(TViewFile& File)
+void LookAtViewFile(TViewFile& File, const QStringList& Within)
 {
-  // Anything at the path, a link leading nowhere included, is read, so that
-  // a device, a pipe or a loop of links is reported as what it is. One look
-  // at the file as its path leads, for its freshness too; the entry itself
-  // is looked at only when nothing is there.
-  const QByteArray Path = QFile::encodeName(File.Path);
+  // Looked at as it is read, through the input door, and judged by the
+  // handle opened. Nothing there is a missing file; anything else that
+  // cannot be opened (a link out of the project, a folder, a device, a pipe,
+  // a loop of links) is left for the read to name for what it is.
+  const struct timespec Began = TFileIdentity::Clock();
+  TInputDoor::TSource Source;
+  TInputDoor::TLink Link;
+  const int Error = TInputDoor::Open(File.Path, Within, Source, Link);
   struct stat Status;
-  if (::stat(Path.constData(), &Status) == 0) {
+  if (Error == 0 && ::fstat(Source.Handle(), &Status) == 0) {
     File.Exists = true;
-    File.Looked = TFileIdentity::Of(Status);
+    // A file changed in the step of its clock that the look began in may
+    // change again unseen: nothing is current of it.
+    File.Looked = TFileIdentity::AsRead(Status, Began);
   } else {
-    File.Exists = ::lstat(Path.constData(), &Status) == 0;
+    File.Exists = Error != ENOENT;
   }
 }
 
 } // namespace OWN
 } // namespace
 
-void TCompilerModule::ParseViewFile(TViewFile& File)
+void TCompilerModule::ParseViewFile(TViewFile& File, const QStringList& Within)
 {
   if (File.Parsed)
     return;
@@ -43,7 +49,7 @@ void TCompilerModule::ParseViewFile(TViewFile& File)
   if (!File.Exists)
     return;
   File.Document = std::make_shared<pugi::xml_document>();
-  if (!TCompilerXml::LoadFile(*File.Document, File.Path, File.LoadError, &File.Read))
+  if (!TCompilerXml::LoadFile(*File.Document, File.Path, Within, File.LoadError, &File.Read))
     return;
   // Refused before anything walks its controls: every walk recurses once
   // per container.
@@ -70,7 +76,7 @@ std::shared_ptr<TViewFile> TCompilerModule::ViewFileEntry(const QString& UnitNam
   if (!File) {
     File = std::make_shared<TViewFile>();
     File->Path = FAppProjectDirPath + QLatin1String("views/") + UnitName + QLatin1String(".xml");
-    OWN::LookAtViewFile(*File);
+    OWN::LookAtViewFile(*File, SourceFolders());
   }
   return File;
 }
@@ -88,13 +94,15 @@ void TCompilerModule::ParseViewFiles(const QStringList& UnitNames)
     }
   }
   // Each file on its own: parsing one never raises, nor touches another.
-  TParallelWork::For(int(Files.size()), ThreadCount(), [&Files](int I) { ParseViewFile(*Files[size_t(I)]); });
+  const QStringList Within = SourceFolders();
+  TParallelWork::For(int(Files.size()), ThreadCount(),
+                     [&Files, &Within](int I) { ParseViewFile(*Files[size_t(I)], Within); });
 }
 
 const TViewFile& TCompilerModule::ViewFile(const QString& UnitName)
 {
   const std::shared_ptr<TViewFile> File = ViewFileEntry(UnitName);
-  ParseViewFile(*File);
+  ParseViewFile(*File, SourceFolders());
   return *File;
 }
 

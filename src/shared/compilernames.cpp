@@ -970,4 +970,25 @@ QString TCompilerNames::ControlCacheFileName(const QString& ViewName, const QStr
   return ViewName + QLatin1Char('-') + ControlName + QLatin1Char('_') + QLatin1String(Kind);
 }
 
+bool TCompilerNames::IsUnitCacheFileName(const QString& FileName, const QString& UnitName)
+{
+  if (UnitName.isEmpty())
+    return false;
+  for (const char* Kind : {"view.js", "fixed.css", "scaled.css", "refs.json"})
+    if (FileName == UnitCacheFileName(UnitName, Kind))
+      return true;
+  // "<Unit>-<Control>_<Kind>": an identifier holds no '-', so the first one
+  // ends the unit's name, and the control's runs to the kind.
+  const QString Head = UnitName + QLatin1Char('-');
+  if (!FileName.startsWith(Head))
+    return false;
+  for (const char* Kind : {"control.js", "fixed.css", "scaled.css"}) {
+    const QString Tail = QLatin1Char('_') + QLatin1String(Kind);
+    if (FileName.size() > Head.size() + Tail.size() && FileName.endsWith(Tail) &&
+        IsIdentifier(FileName.mid(Head.size(), FileName.size() - Head.size() - Tail.size())))
+      return true;
+  }
+  return false;
+}
+
 } // namespace Vantaro::Shared

@@ -123,10 +123,17 @@ public:
   // The same for a parameter of a user function (ArgumentNameProblem).
   static QString InvalidArgumentMessage(const QString& Name, const QStringList& Earlier);
 
-  // "<Unit>_<Kind>": Kind is "view.js", "fixed.css" or "scaled.css".
+  // "<Unit>_<Kind>": Kind is "view.js", "fixed.css", "scaled.css" or
+  // "refs.json".
   static QString UnitCacheFileName(const QString& UnitName, const char* Kind);
   // "<View>-<Control>_<Kind>": Kind is "control.js", "fixed.css" or "scaled.css".
   static QString ControlCacheFileName(const QString& ViewName, const QString& ControlName, const char* Kind);
+  // Whether FileName is the name of a cache file of the unit UnitName: one
+  // of its own (UnitCacheFileName) or of one of its controls
+  // (ControlCacheFileName, the control's name an identifier), of a kind
+  // named above. No other unit's name is one of them, whatever its name
+  // begins with.
+  static bool IsUnitCacheFileName(const QString& FileName, const QString& UnitName);
 };
 
 } // namespace Vantaro::Shared

@@ -3,11 +3,11 @@
 #include "shared/compilertext.h"
 #include "shared/controltypes.h"
 #include "shared/i18nmodule.h"
+#include "shared/inputdoor.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
 #include "shared/xmlsource.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -260,16 +260,19 @@ pugi::xml_node TCompilerXml::ViewElement(const pugi::xml_node& Document, QString
   return View;
 }
 
-bool TCompilerXml::LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg,
-                            TFileIdentity* Identity)
+bool TCompilerXml::LoadFile(pugi::xml_document& Doc, const QString& FilePath, const QStringList& Within,
+                            QString& ErrorMsg, TFileIdentity* Identity)
 {
   Doc.reset();
   ErrorMsg.clear();
-  // Only a regular file of a sane size: a link to a device or a named pipe
-  // in a project would read without end or wait for ever.
+  // Only a regular file of a sane size, never through a link out of the
+  // project: a named pipe would wait for ever, and a project from a zip or
+  // a checkout may carry a link to the user's keys, whose text the app
+  // would then publish.
   QByteArray Bytes;
   QString Reason;
-  if (!TSysUtils::ReadRegularFile(FilePath, TSysUtils::MaxProjectFileSize, Bytes, Reason, Identity)) {
+  TInputDoor::TLink Link;
+  if (!TInputDoor::ReadSource(FilePath, Within, TSysUtils::MaxProjectFileSize, Bytes, Reason, Link, Identity)) {
     // The reason stands inside the caller's sentence, which ends it.
     if (Reason.endsWith(QLatin1Char('.')))
       Reason.chop(1);

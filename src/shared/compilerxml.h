@@ -87,15 +87,17 @@ public:
   // Problem is emptied.
   static pugi::xml_node ViewElement(const pugi::xml_node& Document, QString& Problem);
 
-  // Loads FilePath into Doc (replacing its content), read as TXmlSource
+  // Loads FilePath into Doc (replacing its content), read through the input
+  // door as a source of the compile (TInputDoor::ReadSource: a link on its
+  // way may lead only into Within, the project folder) and as TXmlSource
   // prepares it: in its declared encoding, its internal entities in place.
   // Returns false and sets ErrorMsg (the file's path first) when the file
-  // cannot be opened, cannot be read as it was written, or is not
-  // well-formed XML (parser description and byte offset). Identity, when
-  // given, receives the identity of the file as it was read
-  // (TSysUtils::ReadRegularFile), whether it loads or not.
-  static bool LoadFile(pugi::xml_document& Doc, const QString& FilePath, QString& ErrorMsg,
-                       TFileIdentity* Identity = nullptr);
+  // cannot be opened (a link that leads out named), cannot be read as it
+  // was written, or is not well-formed XML (parser description and byte
+  // offset). Identity, when given, receives the identity of the file as it
+  // was read, whether it loads or not.
+  static bool LoadFile(pugi::xml_document& Doc, const QString& FilePath, const QStringList& Within,
+                       QString& ErrorMsg, TFileIdentity* Identity = nullptr);
 
   // True when Name can stand as an element name: a letter or "_" first,
   // then letters, digits, "-", "." and "_" (no blank, no markup character,

@@ -12,8 +12,10 @@ QString TControlsCompiler::GetLabelControlScript(const pugi::xml_node& Node, con
     return QString();
   TScriptObject Object(Name, ViewName, IsFrame, IsDialog);
   Object.AddClasses(ReadText(Node, "Classes"));
-  // The id of the input the label names; quoted like every other text, so
-  // that a quote in it cannot end the string.
+  // What the label names: a control of its own view, dialog or frame by the
+  // control's plain name (the run-time finds it there, whatever suffix a
+  // frame's control carries in the page), else an element's id. Quoted like
+  // every other text, so that a quote in it cannot end the string.
   Object.AddQuoted("input", ReadText(Node, "Input"));
   Object.AddQuoted("title", ReadText(Node, "Title"));
   Object.AddQuoted("text", ReadCode(Node, "Text"));

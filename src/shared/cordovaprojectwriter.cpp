@@ -234,7 +234,7 @@ void TCordovaProjectWriter::LinkCordovaScript()
 bool TCordovaProjectWriter::MarkerIsCurrent(const QString& Source, const QString& Target) const
 {
   // A missing source is never current, and its conversion reports it.
-  return FCompiler.PictureCopyIsCurrent(Source, Target);
+  return FCompiler.FileIsUnchanged(Source, Target);
 }
 
 TCordovaProjectWriter::TSplashPlan TCordovaProjectWriter::PlanSplash(const QString& Source, bool Dark)

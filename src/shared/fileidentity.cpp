@@ -6,6 +6,22 @@
 
 namespace Vantaro::Shared {
 
+namespace {
+namespace OWN {
+
+constexpr qint64 NanosecondsPerSecond = 1000000000;
+
+// A step short enough to be waited out where a file is read.
+constexpr qint64 WaitedStep = 50 * 1000000;
+
+qint64 Nanoseconds(const struct timespec& Time)
+{
+  return qint64(Time.tv_sec) * NanosecondsPerSecond + qint64(Time.tv_nsec);
+}
+
+} // namespace OWN
+} // namespace
+
 TFileIdentity TFileIdentity::Of(const struct stat& Status)
 {
   TFileIdentity Identity;
@@ -18,6 +34,75 @@ TFileIdentity TFileIdentity::Of(const struct stat& Status)
   Identity.ChangedSeconds = qint64(Status.st_ctim.tv_sec);
   Identity.ChangedNanoseconds = qint64(Status.st_ctim.tv_nsec);
   return Identity;
+}
+
+TFileIdentity TFileIdentity::AsRead(const struct stat& Status, const struct timespec& Began)
+{
+  return Settled(Status, Began) ? Of(Status) : TFileIdentity();
+}
+
+struct timespec TFileIdentity::Clock()
+{
+  // The coarse clock is the one the system stamps changes with (moving in
+  // steps of a few milliseconds): a change stamped before its reading is
+  // over.
+  struct timespec Now{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &Now);
+  return Now;
+}
+
+qint64 TFileIdentity::TimeStep(const struct stat& Status)
+{
+  qint64 Nanoseconds = qint64(Status.st_ctim.tv_nsec);
+  if (Nanoseconds == 0)
+    return 2 * OWN::NanosecondsPerSecond;
+  qint64 Step = 1;
+  while (Nanoseconds % 10 == 0) {
+    Nanoseconds /= 10;
+    Step *= 10;
+  }
+  return Step;
+}
+
+bool TFileIdentity::Settled(const struct stat& Status, const struct timespec& Began)
+{
+  // A change stamped T was made before T + step; one made from Began on is
+  // stamped Began rounded down to a step or later, which is after T only
+  // when T + step is not after Began.
+  return OWN::Nanoseconds(Status.st_ctim) + TimeStep(Status) <= OWN::Nanoseconds(Began);
+}
+
+bool TFileIdentity::ReadSettled(const std::function<bool(struct stat& Before, struct stat& After)>& ReadOnce,
+                                TFileIdentity& Identity)
+{
+  Identity = TFileIdentity();
+  struct stat Before;
+  struct stat After;
+  for (int Round = 0;; ++Round) {
+    const struct timespec Began = Clock();
+    if (!ReadOnce(Before, After))
+      return false;
+    const bool Unchanged = Of(Before) == Of(After);
+    if (Unchanged && Settled(Before, Began)) {
+      Identity = Of(Before);
+      return true;
+    }
+    // A file that keeps changing has none.
+    if (Round == 3)
+      return true;
+    if (!Unchanged)
+      continue;
+    // The step the change was stamped in: waited out when it is short,
+    // unless the stamp lies ahead of the clock (another machine's, or a
+    // clock set back), which no short wait ends.
+    const qint64 Until = OWN::Nanoseconds(Before.st_ctim) + TimeStep(Before);
+    if (Until - OWN::Nanoseconds(Began) > OWN::WaitedStep)
+      return true;
+    while (OWN::Nanoseconds(Clock()) < Until) {
+      const struct timespec Millisecond{0, 1000000};
+      ::nanosleep(&Millisecond, nullptr);
+    }
+  }
 }
 
 QByteArray TFileIdentity::Key() const

@@ -1,8 +1,9 @@
 #include "shared/inputdoor.h"
 
 #include "shared/filehandle.h"
-
+#include "shared/i18nmodule.h"
 #include "shared/sysutils.h"
+#include "shared/textformat.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,11 +33,6 @@ bool InputInsideAny(const QString& Path, const QStringList& Folders)
   return std::any_of(Folders.begin(), Folders.end(), [&Path](const QString& Folder) {
     return TSysUtils::IsSameOrInside(Path, Folder);
   });
-}
-
-qint64 InputMilliseconds(const struct timespec& Time)
-{
-  return qint64(Time.tv_sec) * 1000 + Time.tv_nsec / 1000000;
 }
 
 // Where the open Fd really is, every link resolved, as the system tells
@@ -220,25 +216,24 @@ TInputDoor::TSource::~TSource()
 }
 
 TInputDoor::TSource::TSource(TSource&& Other) noexcept
-    : FHandle(std::exchange(Other.FHandle, -1)), FSize(Other.FSize), FModifiedMs(Other.FModifiedMs)
+    : FHandle(std::exchange(Other.FHandle, -1)), FIdentity(Other.FIdentity)
 {
 }
 
 TInputDoor::TSource& TInputDoor::TSource::operator=(TSource&& Other) noexcept
 {
   if (this != &Other) {
-    Take(std::exchange(Other.FHandle, -1), Other.FSize, Other.FModifiedMs);
+    Take(std::exchange(Other.FHandle, -1), Other.FIdentity);
   }
   return *this;
 }
 
-void TInputDoor::TSource::Take(int Handle, qint64 Size, qint64 ModifiedMs)
+void TInputDoor::TSource::Take(int Handle, const TFileIdentity& Identity)
 {
   if (FHandle >= 0)
     ::close(FHandle);
   FHandle = Handle;
-  FSize = Size;
-  FModifiedMs = ModifiedMs;
+  FIdentity = Identity;
 }
 
 // ---- Files ----------------------------------------------------------------------
@@ -256,7 +251,7 @@ int TInputDoor::Open(const QString& Path, const QStringList& Within, TSource& So
   struct stat Status;
   if (::fstat(File.Get(), &Status) != 0)
     return errno;
-  Source.Take(File.Release(), qint64(Status.st_size), OWN::InputMilliseconds(Status.st_mtim));
+  Source.Take(File.Release(), TFileIdentity::Of(Status));
   return 0;
 }
 
@@ -285,6 +280,42 @@ int TInputDoor::ReadFile(const QString& Path, const QStringList& Within, QByteAr
   }
   Bytes.truncate(Done);
   return 0;
+}
+
+bool TInputDoor::ReadSource(const QString& Path, const QStringList& Within, qint64 MaxSize, QByteArray& Bytes,
+                            QString& Reason, TLink& Link, TFileIdentity* Identity)
+{
+  Link = {};
+  // Every read opens its way anew: a link swapped in between two reads is
+  // met where it stands.
+  const TSysUtils::TOpenToRead OpenSource = [&](QString& Error) {
+    TSource Source;
+    const int Code = Open(Path, Within, Source, Link);
+    if (Code != 0) {
+      Error = Code == Refused ? LeftOutText(Link) : TSysUtils::ReadFailureText(Code);
+      return -1;
+    }
+    return std::exchange(Source.FHandle, -1);
+  };
+  return TSysUtils::ReadRegularFile(OpenSource, MaxSize, Bytes, Reason, Identity);
+}
+
+QString TInputDoor::LeftOutText(const TLink& Link)
+{
+  switch (Link.Kind) {
+  case TLink::TKind::Folder:
+    return Format(Translate(QStringLiteral("\"%s\" is a link to a folder, which a compile never copies: it is left "
+                                           "out.")),
+                  {Link.Path});
+  case TLink::TKind::Other:
+    return Format(Translate(QStringLiteral("\"%s\" is a link to something that is neither a file nor a folder, "
+                                           "which a compile never copies: it is left out.")),
+                  {Link.Path});
+  case TLink::TKind::Outside: break;
+  }
+  return Format(Translate(QStringLiteral("\"%s\" is a link to a place outside the project folder, which a compile "
+                                         "never reads: it is left out.")),
+                {Link.Path});
 }
 
 QString TInputDoor::Canonical(const QString& Path)
@@ -458,14 +489,14 @@ void PlanFolder(int Folder, const QString& Relative, const QStringList& Allowed,
       PlanFolder(Below, Target + QLatin1Char('/'), Allowed, Plan);
       ::close(Below);
     } else if (S_ISREG(Status.st_mode)) {
-      Plan.Files.push_back({Target, qint64(Status.st_size), InputMilliseconds(Status.st_mtim)});
+      Plan.Files.push_back({Target, TFileIdentity::Of(Status)});
     } else if (S_ISLNK(Status.st_mode)) {
       TFileHandle Through(::openat(Folder, Name.constData(), O_PATH | O_CLOEXEC));
       // A link that leads nowhere copies nothing.
       if (Through.Get() < 0 || ::fstat(Through.Get(), &Status) != 0)
         continue;
       if (S_ISREG(Status.st_mode) && StaysInside(Through.Get(), Allowed))
-        Plan.Files.push_back({Target, qint64(Status.st_size), InputMilliseconds(Status.st_mtim)});
+        Plan.Files.push_back({Target, TFileIdentity::Of(Status)});
       else
         Plan.LeftOut.push_back(LinkAt(Path, Through.Get(), Allowed));
     }
@@ -561,7 +592,7 @@ int TInputDoor::TTreeReader::Open(const TPlan::TFile& File, TSource& Source, TLi
   struct stat Status;
   if (::fstat(Opened.Get(), &Status) != 0)
     return errno;
-  Source.Take(Opened.Release(), qint64(Status.st_size), OWN::InputMilliseconds(Status.st_mtim));
+  Source.Take(Opened.Release(), TFileIdentity::Of(Status));
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/fileidentity.h"
 #include "shared/sysutils.h"
 
 #include <QString>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace Vantaro::Shared {
+
+struct TFileIdentity;
 
 // The one way a compile reads the files and folders it did not make: the
 // project file's own files and folders, the pictures and icons a project
@@ -66,18 +69,16 @@ public:
     TSource& operator=(const TSource&) = delete;
     bool IsOpen() const { return FHandle >= 0; }
     int Handle() const { return FHandle; }
-    // Its size and last-write time (milliseconds since the epoch), from the
-    // handle.
-    qint64 Size() const { return FSize; }
-    qint64 ModifiedMs() const { return FModifiedMs; }
+    // Its identity as the handle showed it when it was opened.
+    const TFileIdentity& Identity() const { return FIdentity; }
+    qint64 Size() const { return FIdentity.Size; }
 
   private:
     friend class TInputDoor;
     friend class TTreeReader;
-    void Take(int Handle, qint64 Size, qint64 ModifiedMs);
+    void Take(int Handle, const TFileIdentity& Identity);
     int FHandle = -1;
-    qint64 FSize = 0;
-    qint64 FModifiedMs = 0;
+    TFileIdentity FIdentity;
   };
 
   // Opens the regular file at Path. 0; ENOENT when nothing is there (a link
@@ -88,6 +89,17 @@ public:
 
   // Open, and the whole of the file read into Bytes.
   static int ReadFile(const QString& Path, const QStringList& Within, QByteArray& Bytes, TLink& Link);
+
+  // A source of the compile (the project file, a view file) read whole by
+  // the one rule of reading a source (TSysUtils::ReadRegularFile: a regular
+  // file of at most MaxSize bytes, with the identity of what was read when
+  // Identity is given), each read opened as Open opens it. False with
+  // Reason set (the link's LeftOutText for a link that leads out, which
+  // Link then names).
+  static bool ReadSource(const QString& Path, const QStringList& Within, qint64 MaxSize, QByteArray& Bytes,
+                         QString& Reason, TLink& Link, TFileIdentity* Identity = nullptr);
+  // The message that names a link left out of a read, and what it leads to.
+  static QString LeftOutText(const TLink& Link);
 
   // Where Path leads, every link resolved ("" when nothing is there): for
   // telling whether two places are one, never for reading.
@@ -122,8 +134,9 @@ public:
       // Relative to the folder copied ('/'-separated): where it is read and
       // where its copy goes.
       QString Target;
-      qint64 Size = 0;
-      qint64 ModifiedMs = 0;
+      // As the plan looked at it (through a link to a file inside, that
+      // file's).
+      TFileIdentity Identity;
     };
     // The folder read (every link resolved, where the system tells); ""
     // when it was left out or is no folder.

@@ -1,7 +1,10 @@
 #include "shared/javascriptvalue.h"
 
+#include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
 #include "shared/scriptcheck.h"
+#include "shared/scripttokens.h"
+#include "shared/textformat.h"
 
 #include <QRegularExpression>
 
@@ -343,12 +346,55 @@ QString TJavascriptValue::AnswerProblem(const QString& Text)
     return Problem;
   // The grammar's literals are the parser's too; asked all the same, so that
   // no answer the grammar takes by a fault of its own can stop the script.
-  return WrittenProblem(Text).Message;
+  // A literal reads no name.
+  return WrittenProblem(Text, TValueNames()).Message;
 }
 
-TScriptProblem TJavascriptValue::WrittenProblem(const QString& Text)
+TScriptProblem TJavascriptValue::WrittenProblem(const QString& Text, const TValueNames& Names,
+                                                const std::function<TScriptProblem(const QString&)>& Parse)
 {
-  return TScriptCheck::MemberValue(Text);
+  TScriptProblem Problem = Parse ? Parse(Text) : TScriptCheck::Expression(Text);
+  if (!Problem.IsEmpty())
+    return Problem;
+  const QStringList Assigned = TValueNames::Assigned(Text);
+  for (const TValueNames::TRead& Read : TValueNames::ReadsAtLoad(Text)) {
+    if (Assigned.contains(Read.Name) || Names.Defines(Read.Name))
+      continue;
+    Problem.UndefinedName = Read.Name;
+    Problem.Message = Read.Name;
+    TScriptTokens::PlaceOf(Text, Read.Offset, Problem.Line, Problem.Column);
+    break;
+  }
+  return Problem;
+}
+
+QString TJavascriptValue::Reason(const TScriptProblem& Problem)
+{
+  if (!Problem.UndefinedName.isEmpty())
+    return Format(Translate(QStringLiteral("reads the name %s, which nothing defines (line %d, column %d): a text "
+                                           "must stand between quotes (\"%s\")")),
+                  {Problem.UndefinedName, Problem.Line, Problem.Column, Problem.UndefinedName});
+  if (Problem.Column > 0)
+    return Format(Translate(QStringLiteral("does not parse, line %d, column %d: %s")),
+                  {Problem.Line, Problem.Column, Problem.Message});
+  return Format(Translate(QStringLiteral("does not parse, line %d: %s")), {Problem.Line, Problem.Message});
+}
+
+QString TJavascriptValue::OwnValue(const QString& Stored)
+{
+  const QString Value = TCompilerText::Trim(Stored);
+  return Value.isEmpty() ? QStringLiteral("\"\"") : Value;
+}
+
+QString TJavascriptValue::Written(const QString& Text, const QString& Code, const QString& Path)
+{
+  // A literal reads nothing and calls nothing: it cannot fail.
+  if (OWN::TLiteralReader(Text).Read().isEmpty())
+    return Text;
+  // The arrow function keeps what the value's own words mean where it
+  // stands (this, arguments, new.target are the script's), and its
+  // parentheses hold the one expression the check took.
+  return Format(QStringLiteral("KovApp.languageValue(\"%s\", \"%s\", () => (%s))"), {Quoted(Code), Quoted(Path), Text});
 }
 
 } // namespace Vantaro::Shared

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 
 namespace Vantaro::Shared {
 
@@ -42,6 +43,15 @@ QString EntryHead(const QString& Code)
 QString EntryEnd(const QString& Code)
 {
   return Format(QStringLiteral("\r};\r// End of appLangs[\"%s\"] = {"), {Quoted(Code)});
+}
+
+// The key of a cached entry: the sources it is made of (none when Sources
+// is empty) and the rule its values were written by, so that an entry an
+// earlier rule wrote (a value written bare, which took the file down when
+// it threw, or more than one expression) is built again.
+QByteArray EntryKey(const QByteArray& Sources)
+{
+  return Sources.isEmpty() ? Sources : QByteArrayLiteral("guarded-values ") + Sources;
 }
 
 QString LanguageMember(const QString& Name)
@@ -79,16 +89,16 @@ QString TLanguagesCompiler::SidebarLines(const QString& Header, const QString& I
   return Text;
 }
 
-QString TLanguagesCompiler::CheckedSidebarItems(const QString& Items, const QString& LanguageName)
+QString TLanguagesCompiler::CheckedSidebarItems(const QString& Items, const QString& LanguageName, const QString& Code)
 {
   if (TCompilerText::Trim(Items).isEmpty())
     return Items;
-  const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Items);
+  const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Items, M.ValueNames());
   if (Problem.IsEmpty())
-    return Items;
-  ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" sidebar items do not parse, line %d: %s. They are left "
+    return TJavascriptValue::Written(Items, Code, QStringLiteral("sidebar.items"));
+  ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" sidebar items are refused: their value %s. They are left "
                                                 "out.")),
-                       {LanguageName, Problem.Line, Problem.Message}));
+                       {LanguageName, TJavascriptValue::Reason(Problem)}));
   return QString();
 }
 
@@ -139,7 +149,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
   // The cached entry is made of the project file alone; the text before it
   // is the output's applangs.js as this run read it (the template's, or
   // what the before-build command made of it).
-  if (QString Cached; TCompilerCache::ReadCacheFragment(*M.FDoor, CachePath, M.FProjectFileKey, Cached)) {
+  if (QString Cached; TCompilerCache::ReadCacheFragment(*M.FDoor, CachePath, OWN::EntryKey(M.FProjectFileKey), Cached)) {
     M.FAppLangsJavascript += Cached;
     return;
   }
@@ -165,19 +175,17 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
         {ResourceName}));
       continue;
     }
-    QString Value = TCompilerText::Trim(TCompilerXml::ReadCData(Resource, "Value"));
+    const QString Value = TJavascriptValue::OwnValue(TCompilerXml::ReadCData(Resource, "Value"));
     M.DoStatusEx(Format(QStringLiteral("Preparing the \"%s\" app resource"), {ResourceName}));
-    if (Value.isEmpty())
-      Value = QStringLiteral("\"\"");
-    // A value is a JavaScript value written as it stands: one that does not
-    // parse would stop applangs.js, and every language of the app with it.
-    if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value); !Problem.IsEmpty()) {
-      ReportLeftOut(Format(Translate(QStringLiteral("The value of the resource \"%s\" does not parse, line %d: %s. The "
-                                                    "resource is left out.")),
-                           {ResourceName, Problem.Line, Problem.Message}));
+    // A value is a JavaScript expression: one that does not parse would stop
+    // applangs.js, and every language of the app with it.
+    if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value, M.ValueNames()); !Problem.IsEmpty()) {
+      ReportLeftOut(Format(Translate(QStringLiteral("The value of the resource \"%s\" %s. The resource is left out.")),
+                           {ResourceName, TJavascriptValue::Reason(Problem)}));
       continue;
     }
-    Text += Format(QStringLiteral("\r    %s: %s,"), {ResourceName, Value});
+    Text += Format(QStringLiteral("\r    %s: %s,"),
+                   {ResourceName, TJavascriptValue::Written(Value, Code, QStringLiteral("resources.") + ResourceName)});
   }
   OWN::ChopComma(Text);
   Text += QStringLiteral("\r  },");
@@ -187,13 +195,13 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
   Text += QStringLiteral("\r  sidebar: {");
   Text += SidebarLines(Quoted(TCompilerXml::ReadText(Sidebar, "Header")),
                        Quoted(TCompilerXml::ReadText(Sidebar, "Image")),
-                       CheckedSidebarItems(TCompilerXml::ReadCData(Sidebar, "Items"), Name), true);
+                       CheckedSidebarItems(TCompilerXml::ReadCData(Sidebar, "Items"), Name, Code), true);
   Text += QStringLiteral("\r  }");
   Text += OWN::EntryEnd(Code);
 
   M.FAppLangsJavascript += Text;
   if (!FIncomplete)
-    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, Text, M.FProjectFileKey);
+    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, Text, OWN::EntryKey(M.FProjectFileKey));
 }
 
 // ---- Translation languages ----------------------------------------------------------
@@ -270,12 +278,13 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
       // A blank value would leave nothing after the colon.
       if (TCompilerText::Trim(Value).isEmpty())
         break;
-      if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value); !Problem.IsEmpty())
-        ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" translation of the resource \"%s\" does not parse, "
-                                                      "line %d: %s. The translation is left out.")),
-                             {Name, ResourceName, Problem.Line, Problem.Message}));
+      if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value, M.ValueNames()); !Problem.IsEmpty())
+        ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" translation of the resource \"%s\" %s. The "
+                                                      "translation is left out.")),
+                             {Name, ResourceName, TJavascriptValue::Reason(Problem)}));
       else
-        Text += Format(QStringLiteral("\r    %s: %s,"), {ResourceName, Value});
+        Text += Format(QStringLiteral("\r    %s: %s,"),
+                       {ResourceName, TJavascriptValue::Written(Value, Code, QStringLiteral("resources.") + ResourceName)});
       break;
     }
   }
@@ -295,7 +304,7 @@ QString TLanguagesCompiler::GetLanguageObject(const QString& Code, const QString
       continue;
     Text += SidebarLines(Quoted(TCompilerXml::ReadText(Sidebar, "Header")),
                          Quoted(TCompilerXml::ReadText(Sidebar, "Image")),
-                         CheckedSidebarItems(TCompilerXml::ReadCData(Sidebar, "Items"), Name), false);
+                         CheckedSidebarItems(TCompilerXml::ReadCData(Sidebar, "Items"), Name, Code), false);
     break;
   }
   Text += QStringLiteral("\r  },");
@@ -335,7 +344,7 @@ QByteArray TLanguagesCompiler::TranslationsKey()
         return QByteArray();
       Key += ' ' + UnitName.toUtf8() + '=' + FileKey;
     }
-  return Key.startsWith(' ') ? QByteArray() : Key;
+  return Key.startsWith(' ') ? QByteArray() : OWN::EntryKey(Key);
 }
 
 QStringList TLanguagesCompiler::ReadableUnitNames(const char* ListPath) const
@@ -377,12 +386,14 @@ QString TLanguagesCompiler::GetUnitsTranslations(const char* ListPath, const QSt
       FIncomplete = true;
       continue;
     }
-    Text += GetViewTranslations(View, Code);
+    Text += GetViewTranslations(View, Code, std::strcmp(ListPath, "//Vantaro/App/Frames/Frame") == 0
+                                              ? QStringLiteral("frames")
+                                              : QStringLiteral("views"));
   }
   return Text;
 }
 
-QString TLanguagesCompiler::GetViewTranslations(const pugi::xml_node& View, const QString& Code)
+QString TLanguagesCompiler::GetViewTranslations(const pugi::xml_node& View, const QString& Code, const QString& Kind)
 {
   QString Text = CR;
   const QString ViewName = TCompilerXml::ReadText(View, "Name");
@@ -394,6 +405,7 @@ QString TLanguagesCompiler::GetViewTranslations(const pugi::xml_node& View, cons
     return Text;
   }
   Text += Format(QStringLiteral("\r    %s: {"), {ViewName});
+  FUnitPath = Kind + QLatin1Char('.') + ViewName;
   for (const pugi::xml_node& Control : TCompilerXml::SelectNodes(View, "Controls/Control")) {
     const QString Name = TCompilerXml::ReadText(Control, "Name");
     // A control without a name has no member (and neither have the children
@@ -453,14 +465,14 @@ void TLanguagesCompiler::AddControlTranslations(const pugi::xml_node& Control, c
       // A blank value would leave nothing after the colon.
       if (TCompilerText::Trim(Value).isEmpty())
         continue;
-      if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value); !Problem.IsEmpty()) {
+      if (const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Value, M.ValueNames()); !Problem.IsEmpty()) {
         ReportLeftOut(Format(Translate(QStringLiteral("The \"%s\" translation of the property \"%s\" of the control "
-                                                      "\"%s\" in \"%s\" does not parse, line %d: %s. The translation "
-                                                      "is left out.")),
-                             {Code, Key, Name, ViewName, Problem.Line, Problem.Message}));
+                                                      "\"%s\" in \"%s\" %s. The translation is left out.")),
+                             {Code, Key, Name, ViewName, TJavascriptValue::Reason(Problem)}));
         continue;
       }
-      Text += Format(QStringLiteral("\r        %s: %s,"), {Key, Value});
+      const QString Path = FUnitPath + QLatin1Char('.') + Name + QLatin1Char('.') + Key;
+      Text += Format(QStringLiteral("\r        %s: %s,"), {Key, TJavascriptValue::Written(Value, Code, Path)});
     }
   }
   OWN::ChopComma(Text);

@@ -18,9 +18,11 @@ class TCompilerModule;
 // to its entry, template included.
 //
 // Resource values and translated values are JavaScript expressions written
-// by the environment's editors and go in as they are; names and the texts
-// that stand between quotes are checked or escaped, so that no project value
-// can break the file that every view reads. A name that cannot stand as a
+// by the environment's editors: each must be one expression that reads no
+// name nothing defines, and goes in so that it costs itself alone when it
+// fails in the page (TJavascriptValue); names and the texts that stand
+// between quotes are checked or escaped, so that no project value can break
+// the file that every view reads. A name that cannot stand as a
 // key is reported (resources, translated properties) or left to the step
 // that reports it (units and controls), and an entry built while something
 // was left out is not cached, so the next compile reports it again.
@@ -50,8 +52,9 @@ private:
   // One translation entry, from the cache or built (and cached when whole).
   // Empty when the code cannot stand in a cache file name (reported).
   QString GetLanguageObject(const QString& Code, const QString& Name);
-  // One view object ("\r" alone when the view has no usable name).
-  QString GetViewTranslations(const pugi::xml_node& View, const QString& Code);
+  // One view object ("\r" alone when the view has no usable name), a member
+  // of the entry's Kind ("views" or "frames").
+  QString GetViewTranslations(const pugi::xml_node& View, const QString& Code, const QString& Kind);
   // The controls of a container or frame control, flat at the view's level.
   void AddNestedControlTranslations(const std::vector<pugi::xml_node>& Controls, const QString& Code,
                                     const QString& ViewName, QString& Text);
@@ -71,9 +74,9 @@ private:
 
   // "\r    header: ..." and the rest of a sidebar object's member lines.
   static QString SidebarLines(const QString& Header, const QString& Image, const QString& Items, bool ItemsAlways);
-  // Items, unless they do not parse as a value: then reported (naming the
-  // language LanguageName) and "".
-  QString CheckedSidebarItems(const QString& Items, const QString& LanguageName);
+  // Items as the entry of the language Code writes them, unless the value
+  // is refused: then reported (naming the language LanguageName) and "".
+  QString CheckedSidebarItems(const QString& Items, const QString& LanguageName, const QString& Code);
   // False, with the error that ends the run, for a code too long for its
   // cache file.
   bool CheckCodeLength(const QString& Code);
@@ -83,6 +86,10 @@ private:
   TCompilerModule& M;
   // Something was left out of the entry being built.
   bool FIncomplete = false;
+  // Where the translations of the unit being written stand in its entry
+  // ("views.Main", "frames.Bar"): a value that fails in the page is
+  // reported, and left out, by it.
+  QString FUnitPath;
 };
 
 } // namespace Vantaro::Shared

@@ -1,5 +1,6 @@
 #include "shared/newersyntax.h"
 
+#include "shared/scripttokens.h"
 #include "shared/targetidentifiers.h"
 
 #include <QHash>
@@ -14,8 +15,6 @@ namespace {
 namespace OWN {
 
 // ---- Characters -------------------------------------------------------------------
-
-bool IsJsLineEnd(char32_t C) { return C == U'\n' || C == U'\r' || C == 0x2028 || C == 0x2029; }
 
 // The code point at I of Text and its length in UTF-16 units (a lone
 // surrogate stands for itself).
@@ -147,273 +146,9 @@ void ReplaceUnknownIdentifierCharacters(TNewerSyntax::TRewritten& Result, const 
   Result.Text = Out;
 }
 
-// ---- Tokens -------------------------------------------------------------------------
-
-// A token of the piece, as far as the declarations below need to tell them:
-// names (keywords among them), punctuators, and the literals and templates
-// whose insides are no code.
-struct TToken
-{
-  enum TKind { Name, Punct, Literal } Kind;
-  qsizetype Start;
-  qsizetype End;
-  // A line ends between the token before and this one.
-  bool LineBefore;
-  // The innermost brace around the token opens the body of a `switch`.
-  bool InSwitchBody;
-};
-
-// Reads the tokens of a piece of script. It does not judge the piece: on
-// what it can't read it goes on a character further, and the parser says
-// what is wrong.
-class TTokenReader
-{
-public:
-  explicit TTokenReader(const QString& Text) : S(Text) {}
-
-  std::vector<TToken> Read()
-  {
-    std::vector<TToken> Tokens;
-    bool LineBefore = false;
-    while (P < S.size()) {
-      const char32_t C = S.at(P).unicode();
-      if (IsJsLineEnd(C)) {
-        LineBefore = true;
-        ++P;
-        continue;
-      }
-      if (C == U' ' || C == U'\t' || C == 0x0B || C == 0x0C || C == 0xA0 || C == 0xFEFF ||
-          (C > 0x7F && S.at(P).category() == QChar::Separator_Space)) {
-        ++P;
-        continue;
-      }
-      if (C == U'/' && At(P + 1) == u'/') {
-        while (P < S.size() && !IsJsLineEnd(S.at(P).unicode()))
-          ++P;
-        continue;
-      }
-      if (C == U'/' && At(P + 1) == u'*') {
-        const qsizetype End = S.indexOf(QLatin1String("*/"), P + 2);
-        const qsizetype Stop = End < 0 ? S.size() : End + 2;
-        for (qsizetype I = P; I < Stop; ++I)
-          LineBefore = LineBefore || IsJsLineEnd(S.at(I).unicode());
-        P = Stop;
-        continue;
-      }
-      TToken Token{TToken::Punct, P, P, LineBefore, !Braces.empty() && Braces.back() == u's'};
-      LineBefore = false;
-      const bool SwitchBodyWaited = FSwitchBodyNext;
-      if (C == U'"' || C == U'\'') {
-        SkipString(QChar(C));
-        Token.Kind = TToken::Literal;
-      } else if (C == U'`') {
-        ++P;
-        SkipTemplateText();
-        Token.Kind = TToken::Literal;
-      } else if (C == U'}' && !Braces.empty() && Braces.back() == u't') {
-        // The end of a template's substitution: its text goes on.
-        Braces.pop_back();
-        ++P;
-        SkipTemplateText();
-        Token.Kind = TToken::Literal;
-      } else if (C == U'/' && RegexMayStart(Tokens)) {
-        SkipRegex();
-        Token.Kind = TToken::Literal;
-      } else if (C >= U'0' && C <= U'9') {
-        SkipNumber();
-        Token.Kind = TToken::Literal;
-      } else if (C == U'.' && At(P + 1).isDigit()) {
-        SkipNumber();
-        Token.Kind = TToken::Literal;
-      } else if (IsNameCharacter(C) || C == U'#') {
-        ++P;
-        while (P < S.size() && IsNameCharacter(S.at(P).unicode()))
-          ++P;
-        Token.Kind = TToken::Name;
-      } else {
-        Punctuator(C);
-      }
-      Token.End = P;
-      // Only the brace right after a switch's head opens its body.
-      if (SwitchBodyWaited)
-        FSwitchBodyNext = false;
-      Tokens.push_back(Token);
-      NoteStructure(Tokens);
-    }
-    return Tokens;
-  }
-
-private:
-  QChar At(qsizetype I) const { return I < S.size() ? S.at(I) : QChar(); }
-
-  // Letters, digits, `$`, `_`, escapes and everything beyond ASCII that is
-  // no blank or line end (which of them a name may hold is the parser's to
-  // say).
-  static bool IsNameCharacter(char32_t C)
-  {
-    if (C < 0x80)
-      return (C >= U'a' && C <= U'z') || (C >= U'A' && C <= U'Z') || (C >= U'0' && C <= U'9') || C == U'$' ||
-             C == U'_' || C == U'\\';
-    return !IsJsLineEnd(C) && C != 0xFEFF && QChar::category(C) != QChar::Separator_Space;
-  }
-
-  void SkipString(QChar Quote)
-  {
-    ++P;
-    while (P < S.size()) {
-      const QChar C = S.at(P);
-      if (C == Quote) {
-        ++P;
-        return;
-      }
-      if (C == u'\n' || C == u'\r')
-        return;
-      P += C == u'\\' ? 2 : 1;
-    }
-  }
-
-  // From inside a template's text to after its closing backquote, or into
-  // a substitution.
-  void SkipTemplateText()
-  {
-    while (P < S.size()) {
-      const QChar C = S.at(P);
-      if (C == u'`') {
-        ++P;
-        return;
-      }
-      if (C == u'$' && At(P + 1) == u'{') {
-        P += 2;
-        Braces.push_back(u't');
-        return;
-      }
-      P += C == u'\\' ? 2 : 1;
-    }
-  }
-
-  void SkipRegex()
-  {
-    ++P;
-    bool InClass = false;
-    while (P < S.size()) {
-      const QChar C = S.at(P);
-      if (IsJsLineEnd(C.unicode()))
-        return;
-      if (C == u'\\') {
-        P += 2;
-        continue;
-      }
-      ++P;
-      if (C == u'[')
-        InClass = true;
-      else if (C == u']')
-        InClass = false;
-      else if (C == u'/' && !InClass)
-        break;
-    }
-    while (P < S.size() && IsNameCharacter(S.at(P).unicode()))
-      ++P;
-  }
-
-  void SkipNumber()
-  {
-    while (P < S.size()) {
-      const QChar C = S.at(P);
-      const bool Sign = (C == u'+' || C == u'-') && (S.at(P - 1) == u'e' || S.at(P - 1) == u'E') &&
-                        !S.mid(P - 2, 2).startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
-      if (!(C.isLetterOrNumber() || C == u'.' || C == u'_' || Sign))
-        return;
-      ++P;
-    }
-  }
-
-  void Punctuator(char32_t C)
-  {
-    if (C == U'?' && At(P + 1) == u'.' && !At(P + 2).isDigit()) {
-      P += 2;
-      return;
-    }
-    if (C == U'.' && At(P + 1) == u'.' && At(P + 2) == u'.') {
-      P += 3;
-      return;
-    }
-    ++P;
-    if (C == U'{') {
-      Braces.push_back(FSwitchBodyNext ? u's' : u'b');
-      FSwitchBodyNext = false;
-    } else if (C == U'}' && !Braces.empty()) {
-      Braces.pop_back();
-    }
-  }
-
-  // A `/` starts a pattern after whatever can't end an expression: no
-  // token, a punctuator other than a closing bracket, or a keyword that
-  // takes an operand. After `}` it is taken to end a block.
-  bool RegexMayStart(const std::vector<TToken>& Tokens) const
-  {
-    if (Tokens.empty())
-      return true;
-    const TToken& Last = Tokens.back();
-    const QStringView Text = QStringView(S).mid(Last.Start, Last.End - Last.Start);
-    if (Last.Kind == TToken::Literal)
-      return false;
-    if (Last.Kind == TToken::Punct)
-      return Text != u")" && Text != u"]";
-    static const QSet<QString> Operators = {
-      QStringLiteral("return"), QStringLiteral("typeof"), QStringLiteral("instanceof"), QStringLiteral("in"),
-      QStringLiteral("of"),     QStringLiteral("new"),    QStringLiteral("delete"),     QStringLiteral("void"),
-      QStringLiteral("throw"),  QStringLiteral("case"),   QStringLiteral("do"),         QStringLiteral("else"),
-      QStringLiteral("yield"),  QStringLiteral("await")};
-    return Operators.contains(Text.toString());
-  }
-
-  // Follows `switch (...)` to the brace that opens its body.
-  void NoteStructure(const std::vector<TToken>& Tokens)
-  {
-    const TToken& Last = Tokens.back();
-    const QStringView Text = QStringView(S).mid(Last.Start, Last.End - Last.Start);
-    if (Last.Kind == TToken::Name && Text == u"switch") {
-      FSwitchParens = 0;
-      FInSwitchHead = true;
-      return;
-    }
-    if (!FInSwitchHead || Last.Kind != TToken::Punct)
-      return;
-    if (Text == u"(") {
-      ++FSwitchParens;
-    } else if (Text == u")" && --FSwitchParens == 0) {
-      FInSwitchHead = false;
-      FSwitchBodyNext = true;
-    }
-  }
-
-  const QString& S;
-  qsizetype P = 0;
-  // The open braces: 'b' a block or an object, 's' a switch's body, 't' a
-  // template's substitution.
-  std::vector<char16_t> Braces;
-  bool FInSwitchHead = false;
-  int FSwitchParens = 0;
-  bool FSwitchBodyNext = false;
-};
-
 // ---- Declarations -------------------------------------------------------------------
 
-// Words that can never name a binding.
-bool IsReservedName(QStringView Word)
-{
-  static const QSet<QString> Reserved = {
-    QStringLiteral("break"),  QStringLiteral("case"),     QStringLiteral("catch"),      QStringLiteral("class"),
-    QStringLiteral("const"),  QStringLiteral("continue"), QStringLiteral("debugger"),   QStringLiteral("default"),
-    QStringLiteral("delete"), QStringLiteral("do"),       QStringLiteral("else"),       QStringLiteral("enum"),
-    QStringLiteral("export"), QStringLiteral("extends"),  QStringLiteral("false"),      QStringLiteral("finally"),
-    QStringLiteral("for"),    QStringLiteral("function"), QStringLiteral("if"),         QStringLiteral("import"),
-    QStringLiteral("in"),     QStringLiteral("instanceof"), QStringLiteral("new"),      QStringLiteral("null"),
-    QStringLiteral("return"), QStringLiteral("super"),    QStringLiteral("switch"),     QStringLiteral("this"),
-    QStringLiteral("throw"),  QStringLiteral("true"),     QStringLiteral("try"),        QStringLiteral("typeof"),
-    QStringLiteral("var"),    QStringLiteral("void"),     QStringLiteral("while"),      QStringLiteral("with")};
-  return Reserved.contains(Word.toString());
-}
+using TToken = TScriptTokens::TToken;
 
 // `using x` and `await using x` declarations rewritten as `const` ones.
 void RewriteUsingDeclarations(TNewerSyntax::TRewritten& Result)
@@ -421,7 +156,7 @@ void RewriteUsingDeclarations(TNewerSyntax::TRewritten& Result)
   const QString& Text = Result.Text;
   if (!Text.contains(QLatin1String("using")))
     return;
-  const std::vector<TToken> Tokens = TTokenReader(Text).Read();
+  const std::vector<TToken> Tokens = TScriptTokens::Read(Text);
   const auto Word = [&Text](const TToken& Token) {
     return QStringView(Text).mid(Token.Start, Token.End - Token.Start);
   };
@@ -443,7 +178,7 @@ void RewriteUsingDeclarations(TNewerSyntax::TRewritten& Result)
       I > 0 && Tokens[I - 1].Kind == TToken::Punct && (Word(Tokens[I - 1]) == u"." || Word(Tokens[I - 1]) == u"?.");
     if (Member)
       continue;
-    if (Binding.LineBefore || Binding.Kind != TToken::Name || IsReservedName(Word(Binding)) ||
+    if (Binding.LineBefore || Binding.Kind != TToken::Name || TScriptTokens::IsReservedName(Word(Binding)) ||
         Word(Binding).startsWith(u'#'))
       continue;
     const QStringView After = I + 2 < Tokens.size() ? Word(Tokens[I + 2]) : QStringView();

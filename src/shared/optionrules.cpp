@@ -18,6 +18,7 @@
 
 #include <array>
 #include <iterator>
+#include <optional>
 
 namespace Vantaro::Shared {
 
@@ -60,6 +61,20 @@ qsizetype CodePointCount(const QString& Text)
   return Count;
 }
 
+// A value as JavaScript's tests take it (true, a number but 0, a text but
+// "", any list or object).
+bool IsJsonTruthy(const QJsonValue& Value)
+{
+  switch (Value.type()) {
+  case QJsonValue::Bool: return Value.toBool();
+  case QJsonValue::Double: return Value.toDouble() != 0;
+  case QJsonValue::String: return !Value.toString().isEmpty();
+  case QJsonValue::Array:
+  case QJsonValue::Object: return true;
+  default: return false;
+  }
+}
+
 const QString SemverPattern = QStringLiteral(
   "(0|[1-9]\\d*)\\.(0|[1-9]\\d*)\\.(0|[1-9]\\d*)"
   "(-(0|[1-9]\\d*|\\d*[A-Za-z-][0-9A-Za-z-]*)(\\.(0|[1-9]\\d*|\\d*[A-Za-z-][0-9A-Za-z-]*))*)?"
@@ -80,18 +95,47 @@ QString TOptionRules::AppIdProblem(const QString& Id)
   return QString();
 }
 
-QString TOptionRules::AndroidPackageProblem(const QString& Id)
+namespace {
+namespace OWN {
+
+// The reserved words of Java and its literals, none of which names a part
+// of a package (javac refuses "package com.example.new;").
+const char* const JavaReservedWords[] = {
+  "abstract",  "assert",       "boolean",   "break",      "byte",     "case",     "catch",    "char",
+  "class",     "const",        "continue",  "default",    "do",       "double",   "else",     "enum",
+  "extends",   "final",        "finally",   "float",      "for",      "goto",     "if",       "implements",
+  "import",    "instanceof",   "int",       "interface",  "long",     "native",   "new",      "package",
+  "private",   "protected",    "public",    "return",     "short",    "static",   "strictfp", "super",
+  "switch",    "synchronized", "this",      "throw",      "throws",   "transient", "try",     "void",
+  "volatile",  "while",        "true",      "false",      "null"};
+
+} // namespace OWN
+} // namespace
+
+QString TOptionRules::JavaPackageProblem(const QString& Id)
 {
   if (const QString Problem = AppIdProblem(Id); !Problem.isEmpty())
+    return Problem;
+  for (const QString& Part : Id.split(QLatin1Char('.')))
+    for (const char* Word : OWN::JavaReservedWords)
+      if (Part == QLatin1String(Word))
+        return Format(Translate(QStringLiteral("an Android package name can't have the part \"%s\" (a reserved word "
+                                               "of Java)")),
+                      {Part});
+  return QString();
+}
+
+QString TOptionRules::AndroidPackageProblem(const QString& Id)
+{
+  if (const QString Problem = JavaPackageProblem(Id); !Problem.isEmpty())
     return Problem;
   const QStringList Parts = Id.split(QLatin1Char('.'));
   if (Parts.first().size() < 2)
     return Translate(QStringLiteral("an Android package name begins with a part of at least two characters, such as "
                                     "com.example.app"));
-  for (const QString& Part : Parts)
-    if (Part == QLatin1String("class") || Part == QLatin1String("Class"))
-      return Translate(
-        QStringLiteral("an Android package name can't have the part \"class\" (a reserved word of Java)"));
+  // Cordova's Android platform refuses the word in either case.
+  if (Parts.contains(QLatin1String("Class")))
+    return Translate(QStringLiteral("Cordova's Android platform refuses the part \"Class\" of a package name"));
   return QString();
 }
 
@@ -159,7 +203,74 @@ QString TOptionRules::ExtensionDescriptionProblem(const QString& Description)
   return QString();
 }
 
-QString TOptionRules::CapacitorConfigProblem(const QString& Template, const QString& AppId, const QString& AppName)
+namespace {
+namespace OWN {
+
+// The place a path of capacitor.config.json names, as Capacitor resolves it
+// on this system ("/" its only separator) from the folder of the
+// configuration, the folder "capacitor" of the output folder: the folders
+// below the output folder (Below), a folder that holds the output folder
+// (Above), or a place the compile knows nothing of (Elsewhere).
+struct TPlace
+{
+  enum { Below, Above, Elsewhere } Where;
+  QStringList Folders;
+};
+
+TPlace PlaceOf(const QString& Path)
+{
+  if (Path.startsWith(QLatin1Char('/')))
+    return {Path.count(QLatin1Char('/')) == Path.size() ? TPlace::Above : TPlace::Elsewhere, {}};
+  QStringList Folders = {QStringLiteral("capacitor")};
+  int Out = 0;
+  for (const QString& Part : Path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    if (Part == QLatin1String("."))
+      continue;
+    if (Part != QLatin1String("..")) {
+      if (Out > 0)
+        return {TPlace::Elsewhere, {}};
+      Folders.append(Part);
+    } else if (!Folders.isEmpty()) {
+      Folders.removeLast();
+    } else {
+      ++Out;
+    }
+  }
+  return {Out == 0 ? TPlace::Below : TPlace::Above, Folders};
+}
+
+// The place is there when the scripts add a platform: the output folder and
+// what holds it, the app's www, the Capacitor project with what the compile
+// writes into it and what npm installs there first.
+bool PlaceExists(const TPlace& Place)
+{
+  static const QStringList Held = {
+    QStringLiteral("www"), QStringLiteral("assets"), QStringLiteral("node_modules"),
+    QStringLiteral("capacitor.config.json"), QStringLiteral("package.json"), QStringLiteral("package-lock.json"),
+    QStringLiteral("capacitor_ios.bat"), QStringLiteral("capacitor_ios.sh"), QStringLiteral("capacitor_android.bat"),
+    QStringLiteral("capacitor_android_run.bat")};
+  if (Place.Where != TPlace::Below)
+    return Place.Where == TPlace::Above;
+  const QStringList& F = Place.Folders;
+  if (F.size() < 2)
+    return F.isEmpty() || F.first() == QLatin1String("capacitor") || F.first() == QLatin1String("www");
+  return F.size() == 2 && F.first() == QLatin1String("capacitor") && Held.contains(F.at(1));
+}
+
+// Inner lies in Outer.
+bool PlaceIn(const TPlace& Inner, const TPlace& Outer)
+{
+  if (Outer.Where == TPlace::Above)
+    return Inner.Where == TPlace::Below;
+  return Outer.Where == TPlace::Below && Inner.Where == TPlace::Below &&
+         Inner.Folders.mid(0, Outer.Folders.size()) == Outer.Folders;
+}
+
+} // namespace OWN
+} // namespace
+
+QString TOptionRules::CapacitorConfigProblem(const QString& Template, const QString& AppId, const QString& AppName,
+                                             bool ForAndroid, bool ForIOS)
 {
   // Filled by the compiler's own filling, with and without the signing
   // block: the block ends with a comma, so the placeholder must stand where a
@@ -178,30 +289,57 @@ QString TOptionRules::CapacitorConfigProblem(const QString& Template, const QStr
                       {QLatin1String(Member)});
     // Capacitor's own checks of the app it adds, on the values it reads.
     const QString Id = Config.value(QLatin1String("appId")).toString();
-    if (const QString Problem = AppIdProblem(Id); !Problem.isEmpty())
+    if (const QString Problem = ForAndroid ? JavaPackageProblem(Id) : AppIdProblem(Id); !Problem.isEmpty())
       return Format(Translate(QStringLiteral("the appId \"%s\" of the Capacitor configuration: %s")), {Id, Problem});
     if (Config.value(QLatin1String("appName")).toString().isEmpty())
       return Translate(QStringLiteral("the appName of the Capacitor configuration is empty"));
-    // A missing or null webDir is "www"; any other is a path, which
-    // Capacitor resolves before it looks at it, and which must name a
-    // folder of its own unless the app is served from server.url.
+    // Capacitor resolves the folders of the web app and of both platforms as
+    // it loads the configuration (a missing or null one is its default), and
+    // reads Android's flavor as a text when it is set.
     const QJsonValue WebDir = Config.value(QLatin1String("webDir"));
-    if (WebDir.isUndefined() || WebDir.isNull())
-      continue;
-    if (!WebDir.isString())
+    if (!WebDir.isUndefined() && !WebDir.isNull() && !WebDir.isString())
       return Translate(QStringLiteral("the webDir of the Capacitor configuration is a folder's name in quotes, such as "
                                       "\"www\""));
-    const QJsonValue Url = Config.value(QLatin1String("server")).toObject().value(QLatin1String("url"));
-    const bool Served = Url.isBool() ? Url.toBool()
-                        : Url.isDouble() ? Url.toDouble() != 0
-                        : Url.isString() ? !Url.toString().isEmpty()
-                                         : Url.isObject() || Url.isArray();
-    const QStringList NoFolder = {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../"),
-                                  QStringLiteral("./")};
-    if (!Served && NoFolder.contains(WebDir.toString()))
-      return Format(Translate(QStringLiteral("the webDir \"%s\" of the Capacitor configuration names no folder of the "
-                                             "app, such as \"www\"")),
-                    {WebDir.toString()});
+    const char* const Platforms[] = {"android", "ios"};
+    for (const char* Platform : Platforms) {
+      const QJsonValue Path = Config.value(QLatin1String(Platform)).toObject().value(QLatin1String("path"));
+      if (!Path.isUndefined() && !Path.isNull() && !Path.isString())
+        return Format(Translate(QStringLiteral("the %s.path of the Capacitor configuration is a folder's name in "
+                                               "quotes, such as \"%s\"")),
+                      {QLatin1String(Platform), QLatin1String(Platform)});
+    }
+    const QJsonValue Flavor = Config.value(QLatin1String("android")).toObject().value(QLatin1String("flavor"));
+    if (OWN::IsJsonTruthy(Flavor) && !Flavor.isString())
+      return Translate(QStringLiteral("the android.flavor of the Capacitor configuration is a text in quotes"));
+    // The compile copies the app to the folder www beside the
+    // configuration: that folder must be the one named, unless the app is
+    // served from server.url (Capacitor then copies what it finds there, if
+    // anything).
+    const QString WebPath = WebDir.isString() ? WebDir.toString() : QStringLiteral("www");
+    const OWN::TPlace Web = OWN::PlaceOf(WebPath);
+    const bool Served = OWN::IsJsonTruthy(Config.value(QLatin1String("server")).toObject().value(QLatin1String("url")));
+    if (!Served && !(Web.Where == OWN::TPlace::Below &&
+                     Web.Folders == QStringList{QStringLiteral("capacitor"), QStringLiteral("www")}))
+      return Format(Translate(QStringLiteral("the webDir \"%s\" of the Capacitor configuration is no folder the "
+                                             "compile makes: it copies the app to the folder www beside "
+                                             "capacitor.config.json, so webDir is \"www\" (or left out)")),
+                    {WebPath});
+    // A platform the scripts add goes where no folder is yet, and out of the
+    // web folder, which Capacitor copies into the platform's folder.
+    const bool WebExists = OWN::PlaceExists(Web) || OWN::PlaceIn(Web, OWN::PlaceOf(QStringLiteral("www")));
+    for (const char* Platform : Platforms) {
+      if (!(QLatin1String(Platform) == QLatin1String("android") ? ForAndroid : ForIOS))
+        continue;
+      const QJsonValue Path = Config.value(QLatin1String(Platform)).toObject().value(QLatin1String("path"));
+      const QString Folder = Path.isString() ? Path.toString() : QLatin1String(Platform);
+      const OWN::TPlace Place = OWN::PlaceOf(Folder);
+      if (OWN::PlaceExists(Place) || (WebExists && OWN::PlaceIn(Place, Web)))
+        return Format(Translate(QStringLiteral("the %s.path \"%s\" of the Capacitor configuration names a folder "
+                                               "that is there already or lies in the app's web folder, where "
+                                               "Capacitor can't add the platform; name a folder of its own, such as "
+                                               "\"%s\"")),
+                      {QLatin1String(Platform), Folder, QLatin1String(Platform)});
+    }
   }
   return QString();
 }
@@ -259,18 +397,6 @@ const char* const ElectronReservedSchemes[] = {
   "session", "sftp", "shttp", "sip", "sips",    "sms",   "svn",   "tag",    "tel",    "telnet", "tftp",
   "tip",   "turn",  "turns", "tv",   "vnc",     "ws",    "wss",   "xmpp"};
 
-bool IsJsonTruthy(const QJsonValue& Value)
-{
-  switch (Value.type()) {
-  case QJsonValue::Bool: return Value.toBool();
-  case QJsonValue::Double: return Value.toDouble() != 0;
-  case QJsonValue::String: return !Value.toString().isEmpty();
-  case QJsonValue::Array:
-  case QJsonValue::Object: return true;
-  default: return false;
-  }
-}
-
 QString JsonTypeName(QJsonValue::Type Type)
 {
   switch (Type) {
@@ -325,6 +451,14 @@ QString TOptionRules::CustomPluginsProblem(const QString& Lines)
   return QString();
 }
 
+QString TOptionRules::ManifestColorProblem(const QString& Color)
+{
+  if (OWN::Matches(QStringLiteral("#[0-9A-Fa-f]{6}"), Color))
+    return QString();
+  return Translate(QStringLiteral("a colour of the web app manifest is \"#\" and six hexadecimal digits, such as "
+                                  "#336699"));
+}
+
 QString TOptionRules::PictureProblem(const QString& FilePath)
 {
   const TPictureFunctions* Pictures = TPictureEngine::Functions();
@@ -376,6 +510,7 @@ bool Always(const TOptionScope&) { return true; }
 bool ForCordova(const TOptionScope& S) { return S.Cordova; }
 bool ForCapacitor(const TOptionScope& S) { return S.Capacitor; }
 bool ForProject(const TOptionScope& S) { return S.Cordova || S.Capacitor; }
+bool ForProWebApp(const TOptionScope& S) { return S.ProWebApp; }
 QString PictureRule(const QString& File, const TOptionScope&, const TValueOf&)
 {
   return TOptionRules::PictureProblem(File);
@@ -396,6 +531,10 @@ QString CustomPlugins(const QString& Value, const TOptionScope&, const TValueOf&
 {
   return TOptionRules::CustomPluginsProblem(Value);
 }
+QString ManifestColor(const QString& Value, const TOptionScope&, const TValueOf&)
+{
+  return TOptionRules::ManifestColorProblem(Value);
+}
 
 using R = TOptionRules;
 using F = TOptionField;
@@ -404,11 +543,12 @@ using F = TOptionField;
 // the order of the enumeration (FieldProblem indexes it by the field).
 const TRow OptionRows[] = {
   // Cordova's Android platform takes the app ID for its package unless the
-  // Android ID is given.
+  // Android ID is given; Capacitor's always does.
   {F::AppId, "App ID", {"ID"}, TRead::Line, "com.quorvel.vantaro", ForProject,
    [](const QString& V, const TOptionScope& S, const TValueOf& ValueOf) {
-     return S.Cordova && S.CordovaAndroid && ValueOf(F::CordovaAndroidId).isEmpty() ? R::AndroidPackageProblem(V)
-                                                                                     : R::AppIdProblem(V);
+     if (S.Cordova && S.CordovaAndroid && ValueOf(F::CordovaAndroidId).isEmpty())
+       return R::AndroidPackageProblem(V);
+     return S.Capacitor && S.CapacitorAndroid ? R::JavaPackageProblem(V) : R::AppIdProblem(V);
    },
    {F::CordovaAndroidId, F::Count}},
   {F::AppName, "App name", {"Name"}, TRead::Line, "New app",
@@ -460,8 +600,8 @@ const TRow OptionRows[] = {
   {F::CordovaForegroundIcon, "Foreground icon path (Cordova)", {"Cordova", "Android", "ForegroundIcon"},
    TRead::Picture, "", ForCordova, PictureRule},
   {F::CapacitorConfig, "JSON configuration", {"Capacitor", "Config", "JsonConfig"}, TRead::Section, "", ForCapacitor,
-   [](const QString& V, const TOptionScope&, const TValueOf& ValueOf) {
-     return R::CapacitorConfigProblem(V, ValueOf(F::AppId), ValueOf(F::AppName));
+   [](const QString& V, const TOptionScope& S, const TValueOf& ValueOf) {
+     return R::CapacitorConfigProblem(V, ValueOf(F::AppId), ValueOf(F::AppName), S.CapacitorAndroid, S.CapacitorIOS);
    },
    {F::AppId, F::AppName}},
   {F::CapacitorVersionCode, "Version code (Capacitor Android)", {"Capacitor", "Android", "VersionCode"}, TRead::Line,
@@ -481,6 +621,10 @@ const TRow OptionRows[] = {
    TRead::Picture, "", ForCapacitor, PictureRule},
   {F::CapacitorForegroundIcon, "Foreground icon path (Capacitor)", {"Capacitor", "Android", "ForegroundIcon"},
    TRead::Picture, "", ForCapacitor, PictureRule},
+  {F::ProWebAppThemeColor, "Theme color (Progressive WebApp)", {"ProWebApp", "ThemeColor"}, TRead::Line, "#ffffff",
+   ForProWebApp, ManifestColor},
+  {F::ProWebAppBgColor, "Background color (Progressive WebApp)", {"ProWebApp", "BgColor"}, TRead::Line, "#ffffff",
+   ForProWebApp, ManifestColor},
 };
 static_assert(std::size(OptionRows) == size_t(F::Count), "one row per option field");
 
@@ -538,6 +682,7 @@ TOptionRules::TOptionScope TOptionRules::ProjectScope(const pugi::xml_node& App)
   Scope.Cordova = X::ReadBoolean(Cordova.child("General"), "CreateConfig", false);
   Scope.Capacitor = X::ReadBoolean(Capacitor.child("General"), "CreateConfig", false);
   Scope.Extension = X::ReadBoolean(App.child("WebExtension"), "CreateManifest", false);
+  Scope.ProWebApp = X::ReadBoolean(App.child("ProWebApp"), "CreateManifest", false);
   Scope.CordovaAndroid = X::ReadBoolean(Cordova.child("Platforms"), "Android", false);
   Scope.CordovaIOS = X::ReadBoolean(Cordova.child("Platforms"), "IOS", false);
   Scope.CordovaElectron = X::ReadBoolean(Cordova.child("Platforms"), "Electron", false);
@@ -583,14 +728,15 @@ QString TOptionRules::ProjectValue(const pugi::xml_node& App, OWN::TOptionField 
   return OWN::RowValue(App, OWN::RowOf(Field));
 }
 
-QList<TOptionRules::TFieldProblem> TOptionRules::ProjectProblems(const pugi::xml_node& App, bool ForCordova,
-                                                                 bool ForCapacitor, bool ForExtension,
+QList<TOptionRules::TFieldProblem> TOptionRules::ProjectProblems(const pugi::xml_node& App,
+                                                                 const OWN::TOptionScope& Files,
                                                                  const TResolvePath& ResolvePath)
 {
   TOptionScope Scope = ProjectScope(App);
-  Scope.Cordova = ForCordova;
-  Scope.Capacitor = ForCapacitor;
-  Scope.Extension = ForExtension;
+  Scope.Cordova = Files.Cordova;
+  Scope.Capacitor = Files.Capacitor;
+  Scope.Extension = Files.Extension;
+  Scope.ProWebApp = Files.ProWebApp;
   QList<TFieldProblem> Problems;
   for (const OWN::TRow& Row : OWN::OptionRows) {
     if (!Row.Applies(Scope))

@@ -26,9 +26,14 @@ public:
   // form, at least two dot-separated segments, each a letter first and then
   // letters, digits and underscores (ASCII), at most 255 characters.
   static QString AppIdProblem(const QString& Id);
+  // The app ID as the package of an Android app, in which the Android
+  // platforms of Cordova and Capacitor write the app's main activity for
+  // javac to compile: beyond the app ID's rule, no segment that is a
+  // reserved word of Java ("class", "new", "true" ...).
+  static QString JavaPackageProblem(const QString& Id);
   // The Android package name as Cordova's Android platform takes it (when it
-  // adds the platform): beyond the app ID's rule, a first segment of at
-  // least two characters and no segment "class" or "Class".
+  // adds the platform): beyond the Java package's rule, a first segment of
+  // at least two characters and no segment "Class".
   static QString AndroidPackageProblem(const QString& Id);
   // The app name: Capacitor refuses an empty one.
   static QString AppNameProblem(const QString& Name);
@@ -49,10 +54,16 @@ public:
   static QString ExtensionDescriptionProblem(const QString& Description);
   // The Capacitor configuration template as capacitor.config.json holds it,
   // its placeholders filled with AppId and AppName as the compiler fills
-  // them (with and without a signing block): a JSON object whose appId keeps
-  // the app ID's rule, whose appName is a text that is not empty, and whose
-  // webDir, when given, is a folder's name (Capacitor's own checks).
-  static QString CapacitorConfigProblem(const QString& Template, const QString& AppId, const QString& AppName);
+  // them (with and without a signing block), as Capacitor loads it and adds
+  // its platforms: a JSON object whose appId keeps the app ID's rule (the
+  // Java package's when ForAndroid), whose appName is a text that is not
+  // empty, whose webDir is the folder www the compile copies the app to
+  // (unless the app is served from server.url), and whose platforms'
+  // folders (android.path, ios.path) are texts; the folder of each platform
+  // added (Android when ForAndroid, iOS when ForIOS) must not be there yet
+  // nor lie in the web folder.
+  static QString CapacitorConfigProblem(const QString& Template, const QString& AppId, const QString& AppName,
+                                        bool ForAndroid = false, bool ForIOS = false);
   // Cordova's extra XML: elements that stand well-formed inside the widget
   // element of config.xml (its two namespace prefixes declared), read as
   // Cordova's XML reader reads config.xml (no document type declaration
@@ -70,6 +81,10 @@ public:
   // quoted words into the build scripts: no double quote, which a batch
   // file cannot hold within quotes.
   static QString CustomPluginsProblem(const QString& Lines);
+  // A colour of the progressive web app's manifest (its theme and
+  // background colours): "#" and six hexadecimal digits, the form the
+  // options page's colour buttons write and show as it stands.
+  static QString ManifestColorProblem(const QString& Color);
   // An existing file given as a picture (an icon, a splash screen): one the
   // picture reader can read, whatever its size. FilePath is absolute.
   static QString PictureProblem(const QString& FilePath);
@@ -79,12 +94,14 @@ public:
 
   // The platform files a compile writes, each of which holds the values it
   // carries to its tool's rule: the projects (Cordova, Capacitor, the browser
-  // extension) and, within a project, its platforms.
+  // extension), the progressive web app's manifest and, within a project,
+  // its platforms.
   struct TOptionScope
   {
     bool Cordova = false;
     bool Capacitor = false;
     bool Extension = false;
+    bool ProWebApp = false;
     bool CordovaAndroid = false;
     bool CordovaIOS = false;
     bool CordovaElectron = false;
@@ -105,6 +122,7 @@ public:
     CordovaSplash, CordovaDarkSplash, CordovaBackgroundIcon, CordovaForegroundIcon,
     CapacitorConfig, CapacitorVersionCode, CapacitorAndroidVersion, CapacitorIOSVersion, CapacitorPlugins,
     CapacitorSplash, CapacitorDarkSplash, CapacitorBackgroundIcon, CapacitorForegroundIcon,
+    ProWebAppThemeColor, ProWebAppBgColor,
     Count
   };
   using TResolvePath = std::function<QString(const QString&)>;
@@ -138,11 +156,12 @@ public:
     QString Problem;
   };
   // The values of App (the project's App element) that the platform files
-  // about to be written carry, each checked by its row of the table:
-  // Cordova when ForCordova, Capacitor when ForCapacitor, the browser
-  // extension when ForExtension.
-  static QList<TFieldProblem> ProjectProblems(const pugi::xml_node& App, bool ForCordova, bool ForCapacitor,
-                                              bool ForExtension, const TResolvePath& ResolvePath);
+  // about to be written carry, each checked by its row of the table: the
+  // files of Files (its Cordova, Capacitor, Extension and ProWebApp; none of
+  // them: the web app alone), with the platforms of a project as App asks
+  // for them.
+  static QList<TFieldProblem> ProjectProblems(const pugi::xml_node& App, const TOptionScope& Files,
+                                              const TResolvePath& ResolvePath);
   // "Invalid <field> "<value>": <problem>." for the compiler's messages.
   static QString Message(const TFieldProblem& Problem);
 };

@@ -32,6 +32,12 @@ QString LinkToReadText()
                                   "the project folder: remove the link."));
 }
 
+QString SecondNameToReadText()
+{
+  return Translate(QStringLiteral("\"%s\" is another name of a file that may lie outside the project folder, and a "
+                                  "compile reads its own files only under their one name: remove it."));
+}
+
 QString FileWhereFolderText()
 {
   return Translate(QStringLiteral("\"%s\" is a file where the compile needs a folder: move the file away."));
@@ -40,11 +46,6 @@ QString FileWhereFolderText()
 QString OutsideText()
 {
   return Translate(QStringLiteral("\"%s\" lies outside the project folder, and a compile writes only inside it."));
-}
-
-qint64 MillisecondsOf(const struct timespec& Time)
-{
-  return qint64(Time.tv_sec) * 1000 + Time.tv_nsec / 1000000;
 }
 
 // The process id a temporary name carries ("." name "." pid "-" tid ".tmp").
@@ -383,13 +384,7 @@ TOutputDoor::TEntry TOutputDoor::Look(const QString& Path)
   }
   if (::fstatat(Parent->Fd, Where.Parts.last().constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
     return Entry;
-  if (S_ISREG(Status.st_mode)) {
-    Entry.Kind = TKind::File;
-    Entry.Size = qint64(Status.st_size);
-    Entry.ModifiedMs = OWN::MillisecondsOf(Status.st_mtim);
-  } else {
-    Entry.Kind = S_ISDIR(Status.st_mode) ? TKind::Folder : TKind::Other;
-  }
+  Entry.Kind = S_ISREG(Status.st_mode) ? TKind::File : S_ISDIR(Status.st_mode) ? TKind::Folder : TKind::Other;
   return Entry;
 }
 
@@ -399,7 +394,17 @@ int TOutputDoor::ReplaceFile(const QString& Path, const std::function<bool(int H
   TFolderRef Parent;
   if (const int Error = Reach(Path, true, Where, Parent))
     return Error;
-  return TSysUtils::ReplaceFileAt(Parent->Fd, Where.Parts.last(), Write);
+  const int Error = TSysUtils::ReplaceFileAt(Parent->Fd, Where.Parts.last(), Write);
+  if (Error == 0)
+    Forget(Path);
+  return Error;
+}
+
+void TOutputDoor::Forget(const QString& Path)
+{
+  const QString Record = RecordPath(Path);
+  const std::lock_guard<std::mutex> Guard(FLock);
+  FOwned.remove(Record);
 }
 
 int TOutputDoor::WriteFile(const QString& Path, const QByteArray& Bytes, bool Executable)
@@ -415,7 +420,25 @@ int TOutputDoor::WriteFile(const QString& Path, const QByteArray& Bytes, bool Ex
 
 int TOutputDoor::CopyFrom(int Source, const QString& Target)
 {
-  return ReplaceFile(Target, [Source](int Out) { return TSysUtils::CopyFileContent(Source, Out); });
+  // The source as its bytes were read, on the handle copied: a copy made
+  // in the step of the source's last change is made again once that is
+  // over, or, on a coarse clock, remembered without a source (never
+  // current).
+  int Error = 0;
+  TFd Written;
+  TFileIdentity Read;
+  const bool Copied = TFileIdentity::ReadSettled(
+    [&](struct stat& Before, struct stat& After) {
+      if (::fstat(Source, &Before) != 0) {
+        Error = errno;
+        return false;
+      }
+      Error = ReplaceKept(Target, [Source](int Out) { return TSysUtils::CopyFileContent(Source, Out); }, Written);
+      return Error == 0 && ::fstat(Source, &After) == 0;
+    },
+    Read);
+  Remember(Target, Copied ? &Written : nullptr, Read);
+  return Error;
 }
 
 int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
@@ -434,6 +457,8 @@ int TOutputDoor::ReadFile(const QString& Path, QByteArray& Bytes)
     return errno;
   if (!S_ISREG(Status.st_mode))
     return EINVAL;
+  if (Status.st_nlink != 1)
+    return Refuse(Format(OWN::SecondNameToReadText(), {PathOf(Where, Where.Parts.size())}));
   return OWN::ReadOpenFile(File.Get(), Status, Bytes, true);
 }
 
@@ -468,6 +493,7 @@ int TOutputDoor::RemoveFile(const QString& Path)
     return Error == ENOENT ? 0 : Error;
   if (::unlinkat(Parent->Fd, Where.Parts.last().constData(), 0) != 0 && errno != ENOENT)
     return errno;
+  Forget(Path);
   return 0;
 }
 
@@ -480,22 +506,48 @@ int TOutputDoor::MakeFolder(const QString& Path, bool TakeOverFile)
   return OpenFolder(Where, Where.Parts.size(), true, TakeOverFile, Folder);
 }
 
-int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
+int TOutputDoor::ReachFolder(const QString& Path, TPlace& Where, TFolderRef& Parent)
 {
-  TPlace Where;
-  TFolderRef Parent;
   if (const int Error = Reach(Path, false, Where, Parent))
-    return Error == ENOENT ? 0 : Error;
-  const QByteArray& Name = Where.Parts.last();
+    return Error;
   struct stat Status;
-  if (::fstatat(Parent->Fd, Name.constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
-    return errno == ENOENT ? 0 : errno;
+  if (::fstatat(Parent->Fd, Where.Parts.last().constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno;
   const QString Full = PathOf(Where, Where.Parts.size());
   if (S_ISLNK(Status.st_mode))
     return Refuse(Format(OWN::LinkOnTheWayText(), {Full}));
   if (!S_ISDIR(Status.st_mode))
     return Refuse(Format(OWN::FileWhereFolderText(), {Full}));
-  const int Error = RemoveTreeAt(Parent->Fd, Name, Full, Failure);
+  return 0;
+}
+
+int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
+{
+  TPlace Where;
+  TFolderRef Parent;
+  if (const int Error = ReachFolder(Path, Where, Parent))
+    return Error == ENOENT ? 0 : Error;
+  const int Error = RemoveTreeAt(Parent->Fd, Where.Parts.last(), PathOf(Where, Where.Parts.size()), Failure);
+  ForgetRemoved(Where);
+  return Error;
+}
+
+int TOutputDoor::RemoveEmptyFolder(const QString& Path)
+{
+  TPlace Where;
+  TFolderRef Parent;
+  if (const int Error = ReachFolder(Path, Where, Parent))
+    return Error == ENOENT ? 0 : Error;
+  // The system removes only an empty folder: a file put there meanwhile
+  // keeps it.
+  const int Error = ::unlinkat(Parent->Fd, Where.Parts.last().constData(), AT_REMOVEDIR) == 0 ? 0 : errno;
+  if (Error == 0)
+    ForgetRemoved(Where);
+  return Error == EEXIST ? ENOTEMPTY : Error;
+}
+
+void TOutputDoor::ForgetRemoved(const TPlace& Where)
+{
   // The folder and those below it are new ones from now on (and swept
   // again): one kept open would take writes into a removed folder.
   const QByteArray Key = Where.Parts.join('/');
@@ -504,11 +556,25 @@ int TOutputDoor::RemoveFolder(const QString& Path, TFileFailure* Failure)
   QHash<QByteArray, TFolderRef>& Kept = FFolders[size_t(Where.Root)];
   for (auto It = Kept.begin(); It != Kept.end();)
     It = (It.key() == Key || It.key().startsWith(Below)) ? Kept.erase(It) : std::next(It);
-  return Error;
 }
 
 int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
-                                    int* Removed)
+                                    int* Removed, const std::function<bool(const QString& Name)>& Named,
+                                    TFileFailure* Failure)
+{
+  return RemoveWrittenIn(Path, std::nullopt, Named, Written, Removed, Failure);
+}
+
+int TOutputDoor::RemoveWrittenFiles(const QString& Path, const QStringList& Names,
+                                    const std::function<bool(const QByteArray& Head)>& Written)
+{
+  return RemoveWrittenIn(Path, Names, {}, Written, nullptr, nullptr);
+}
+
+int TOutputDoor::RemoveWrittenIn(const QString& Path, const std::optional<QStringList>& Only,
+                                 const std::function<bool(const QString& Name)>& Named,
+                                 const std::function<bool(const QByteArray& Head)>& Written, int* Removed,
+                                 TFileFailure* Failure)
 {
   if (Removed)
     *Removed = 0;
@@ -518,23 +584,36 @@ int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<boo
   TFolderRef Folder;
   if (const int Error = OpenFolder(Where, Where.Parts.size(), false, false, Folder))
     return Error == ENOENT ? 0 : Error;
-  const int ReadFd = ::openat(Folder->Fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (ReadFd < 0)
-    return errno;
-  DIR* Dir = ::fdopendir(ReadFd);
-  if (!Dir) {
-    const int Error = errno;
-    ::close(ReadFd);
-    return Error;
-  }
   QList<QByteArray> Names;
-  while (const dirent* Entry = ::readdir(Dir))
-    if (std::strcmp(Entry->d_name, ".") != 0 && std::strcmp(Entry->d_name, "..") != 0)
-      Names.append(QByteArray(Entry->d_name));
+  if (Only) {
+    for (const QString& Name : *Only)
+      // Entries of the folder itself, never a path below or above it.
+      if (!Name.isEmpty() && !Name.contains(QLatin1Char('/')) && Name != QLatin1String(".") &&
+          Name != QLatin1String(".."))
+        Names.append(QFile::encodeName(Name));
+  } else {
+    const int ReadFd = ::openat(Folder->Fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ReadFd < 0)
+      return errno;
+    DIR* Dir = ::fdopendir(ReadFd);
+    if (!Dir) {
+      const int Error = errno;
+      ::close(ReadFd);
+      return Error;
+    }
+    while (const dirent* Entry = ::readdir(Dir))
+      if (std::strcmp(Entry->d_name, ".") != 0 && std::strcmp(Entry->d_name, "..") != 0 &&
+          (!Named || Named(QFile::decodeName(Entry->d_name))))
+        Names.append(QByteArray(Entry->d_name));
+    ::closedir(Dir);
+  }
+  const QString Here = PathOf(Where, Where.Parts.size());
   int First = 0;
   for (const QByteArray& Name : Names) {
+    // The entry itself, never what a link there leads to, judged by its
+    // first bytes; then removed by its name from the folder held open.
     TFd File;
-    File.Reset(::openat(::dirfd(Dir), Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    File.Reset(::openat(Folder->Fd, Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat Status;
     if (File.Get() < 0 || ::fstat(File.Get(), &Status) != 0 || !S_ISREG(Status.st_mode) || Status.st_nlink != 1)
       continue;
@@ -543,14 +622,14 @@ int TOutputDoor::RemoveWrittenFiles(const QString& Path, const std::function<boo
     Head.truncate(Got < 0 ? 0 : qsizetype(Got));
     if (!Written(Head))
       continue;
-    if (::unlinkat(::dirfd(Dir), Name.constData(), 0) == 0) {
+    if (::unlinkat(Folder->Fd, Name.constData(), 0) == 0) {
       if (Removed)
         ++*Removed;
     } else if (errno != ENOENT && First == 0) {
       First = errno;
+      OWN::NoteFailure(Failure, Here + QLatin1Char('/') + QFile::decodeName(Name), First);
     }
   }
-  ::closedir(Dir);
   return First;
 }
 
@@ -559,41 +638,43 @@ QString TOutputDoor::RecordPath(const QString& Path)
   return OWN::IsCleanAbsolute(Path) ? Path : QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
 }
 
-int TOutputDoor::ReplaceOwned(const QString& Path, const std::function<bool(int Handle)>& Write)
+int TOutputDoor::ReplaceKept(const QString& Path, const std::function<bool(int Handle)>& Write, TFd& Written)
 {
   // The written file is looked at through a handle of its own once it has
   // its name (naming it changes its change time): a program that puts
   // another file at the place meanwhile is not taken for the door.
-  TFd Written;
-  const int Error = ReplaceFile(Path, [&Write, &Written](int Handle) {
+  Written.Reset(-1);
+  return ReplaceFile(Path, [&Write, &Written](int Handle) {
     if (!Write(Handle))
       return false;
     Written.Reset(::fcntl(Handle, F_DUPFD_CLOEXEC, 0));
     return Written.Get() >= 0;
   });
+}
+
+void TOutputDoor::Remember(const QString& Path, const TFd* Written, const TFileIdentity& Source)
+{
   struct stat Status;
-  const bool Known = Error == 0 && ::fstat(Written.Get(), &Status) == 0;
+  const bool Known = Written && ::fstat(Written->Get(), &Status) == 0;
   const QString Record = RecordPath(Path);
   const std::lock_guard<std::mutex> Guard(FLock);
   if (Known)
-    FOwned.insert(Record, TFileIdentity::Of(Status));
+    FOwned.insert(Record, {TFileIdentity::Of(Status), Source});
   else
     FOwned.remove(Record);
-  FOwnedChanged = true;
-  return Error;
 }
 
 int TOutputDoor::WriteOwned(const QString& Path, const QByteArray& Bytes)
 {
-  return ReplaceOwned(Path, [&Bytes](int Handle) { return TSysUtils::WriteAll(Handle, Bytes.constData(), Bytes.size()); });
+  TFd Written;
+  const int Error =
+    ReplaceKept(Path, [&Bytes](int Handle) { return TSysUtils::WriteAll(Handle, Bytes.constData(), Bytes.size()); },
+                Written);
+  Remember(Path, Error == 0 ? &Written : nullptr, TFileIdentity());
+  return Error;
 }
 
-int TOutputDoor::CopyOwnedFrom(int Source, const QString& Target)
-{
-  return ReplaceOwned(Target, [Source](int Out) { return TSysUtils::CopyFileContent(Source, Out); });
-}
-
-bool TOutputDoor::IsOwned(const QString& Path)
+bool TOutputDoor::IsMade(const QString& Path, const TFileIdentity* Source)
 {
   TPlace Where;
   TFolderRef Parent;
@@ -606,7 +687,21 @@ bool TOutputDoor::IsOwned(const QString& Path)
   const QString Record = RecordPath(Path);
   const std::lock_guard<std::mutex> Guard(FLock);
   const auto Found = FOwned.constFind(Record);
-  return Found != FOwned.constEnd() && *Found == TFileIdentity::Of(Status);
+  if (Found == FOwned.constEnd() || Found->Written != TFileIdentity::Of(Status))
+    return false;
+  // No identity equals another: a source that could not be read whole and
+  // settled is never the one of a copy.
+  return !Source || (Source->Known && Found->Source.Known && Found->Source == *Source);
+}
+
+bool TOutputDoor::IsOwned(const QString& Path)
+{
+  return IsMade(Path, nullptr);
+}
+
+bool TOutputDoor::IsCopyOf(const QString& Target, const TFileIdentity& Source)
+{
+  return IsMade(Target, &Source);
 }
 
 QByteArray TOutputDoor::OwnedRecords()
@@ -615,28 +710,36 @@ QByteArray TOutputDoor::OwnedRecords()
   QStringList Paths = FOwned.keys();
   Paths.sort();
   QByteArray Text;
-  for (const QString& Path : Paths)
-    Text += FOwned.value(Path).Key() + '\t' + Path.toUtf8().toPercentEncoding("/") + '\n';
+  for (const QString& Path : Paths) {
+    const TOwned Owned = FOwned.value(Path);
+    Text += Owned.Written.Key() + '\t' + Path.toUtf8().toPercentEncoding("/");
+    if (Owned.Source.Known)
+      Text += '\t' + Owned.Source.Key();
+    Text += '\n';
+  }
   return Text;
 }
 
 bool TOutputDoor::OwnedChanged()
 {
   const std::lock_guard<std::mutex> Guard(FLock);
-  return FOwnedChanged;
+  return FOwned != FTaken;
 }
 
 void TOutputDoor::TakeOwned(const QByteArray& Records)
 {
   const std::lock_guard<std::mutex> Guard(FLock);
   for (const QByteArray& Line : Records.split('\n')) {
-    const qsizetype Tab = Line.indexOf('\t');
-    const TFileIdentity Identity = TFileIdentity::FromKey(Line.left(Tab < 0 ? 0 : Tab));
-    const QString Path = QString::fromUtf8(QByteArray::fromPercentEncoding(Line.mid(Tab + 1).trimmed()));
-    if (Tab > 0 && Identity.Known && OWN::IsCleanAbsolute(Path))
-      FOwned.insert(Path, Identity);
+    // The file as written, its path, and the source of a copy.
+    const QList<QByteArray> Fields = Line.trimmed().split('\t');
+    const TFileIdentity Written = TFileIdentity::FromKey(Fields.at(0));
+    const QString Path =
+      Fields.size() > 1 ? QString::fromUtf8(QByteArray::fromPercentEncoding(Fields.at(1))) : QString();
+    const TFileIdentity Source = Fields.size() > 2 ? TFileIdentity::FromKey(Fields.at(2)) : TFileIdentity();
+    if (Fields.size() <= 3 && Written.Known && OWN::IsCleanAbsolute(Path))
+      FOwned.insert(Path, {Written, Source});
   }
-  FOwnedChanged = false;
+  FTaken = FOwned;
 }
 
 void TOutputDoor::ForgetFolders()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Vantaro::Shared {
@@ -68,9 +69,6 @@ public:
   {
     // Other: a link, a device, a pipe: nothing the compile made.
     TKind Kind = TKind::Missing;
-    // A file's size and last-write time (milliseconds since the epoch).
-    qint64 Size = -1;
-    qint64 ModifiedMs = 0;
     // Refused when a link or a file stands on the way (kept as a refusal).
     int Error = 0;
   };
@@ -85,9 +83,13 @@ public:
   // ReplaceFile with Bytes; Executable adds the execute permissions.
   int WriteFile(const QString& Path, const QByteArray& Bytes, bool Executable = false);
   // ReplaceFile with a copy of the open regular file Source (as
-  // TInputDoor opened it), keeping its permissions and times.
+  // TInputDoor opened it), keeping its permissions and times; the copy is
+  // remembered as made from a source of the identity its bytes were read
+  // with (see IsCopyOf).
   int CopyFrom(int Source, const QString& Target);
-  // The whole of the file at Path; a link there is refused.
+  // The whole of the file at Path, which the caller wrote there; a link
+  // there, or a second name of a file (which may lie outside the roots:
+  // every file the door writes stands under its one name), is refused.
   int ReadFile(const QString& Path, QByteArray& Bytes);
   // The whole of the regular file at Path when it stands there under its
   // one name, as every file the door writes does; anything else there (a
@@ -105,27 +107,46 @@ public:
   // nothing there is done too. A link or a file at Path is refused. Goes on
   // past what it cannot remove; Failure gets the first of them.
   int RemoveFolder(const QString& Path, TFileFailure* Failure = nullptr);
-  // Removes, of the entries directly in the folder Path, the regular
-  // files under their one name whose first bytes (up to 64) Written says
-  // are a kind of file its caller writes; everything else is left, links,
-  // folders and the files of others alike. Removed gets the count.
+  // Removes, of the entries directly in the folder Path (those whose names
+  // Named accepts, when given), the regular files under their one name
+  // whose first bytes (up to 64) Written says are a kind of file its caller
+  // writes; everything else is left, links, folders and the files of
+  // others alike. Removed gets the count; Failure the first file that could
+  // not be removed. A folder missing is nothing to do; a link at it, or on
+  // its way, is refused.
   int RemoveWrittenFiles(const QString& Path, const std::function<bool(const QByteArray& Head)>& Written,
-                         int* Removed = nullptr);
+                         int* Removed = nullptr, const std::function<bool(const QString& Name)>& Named = {},
+                         TFileFailure* Failure = nullptr);
+  // The same for the entries of those names only, without listing the
+  // folder.
+  int RemoveWrittenFiles(const QString& Path, const QStringList& Names,
+                         const std::function<bool(const QByteArray& Head)>& Written);
+  // Removes the folder Path when nothing is in it: ENOTEMPTY when something
+  // is, and it stays; nothing there is done too. A link or a file at Path
+  // is refused.
+  int RemoveEmptyFolder(const QString& Path);
 
   // Owned files: what the caller keeps from one run to the next only while
   // it is the very file the door wrote (a picture made from a source that
-  // did not change). Each is remembered by the identity of the file as
-  // written (TFileIdentity); another program's file at the place, or a
+  // did not change, a copy of a source that did not change). Each is
+  // remembered by the identity of the file as written (TFileIdentity), a
+  // copy also by the identity of its source as the bytes copied were read
+  // from the handle (TFileIdentity::ReadSettled: none while the source
+  // may still change unseen); another program's file at the place, or a
   // second name of a file elsewhere, is not it, however it looks.
-  // WriteFile and CopyFrom that remember what they wrote.
+  // WriteFile that remembers what it wrote.
   int WriteOwned(const QString& Path, const QByteArray& Bytes);
-  int CopyOwnedFrom(int Source, const QString& Target);
-  // Whether the entry at Path is the file the door last wrote there as
-  // owned (in this run, or in a run whose records TakeOwned was given).
+  // Whether the entry at Path is the file the door last wrote or copied
+  // there (in this run, or in a run whose records TakeOwned was given).
   bool IsOwned(const QString& Path);
+  // Whether the entry at Target is the copy the door last made there (as
+  // IsOwned), of a source of the identity Source: the one test of whether
+  // a copy is current.
+  bool IsCopyOf(const QString& Target, const TFileIdentity& Source);
   // The records as one text (to be kept by the caller between runs), and
-  // whether they changed since TakeOwned; TakeOwned adds the records of
-  // such a text (lines it cannot read are left out).
+  // whether they differ from what they were after TakeOwned; TakeOwned adds
+  // the records of such a text (lines it cannot read are left out). A file
+  // the door writes again without remembering it is forgotten.
   QByteArray OwnedRecords();
   bool OwnedChanged();
   void TakeOwned(const QByteArray& Records);
@@ -181,8 +202,31 @@ private:
   int Refuse(const QString& Message);
   void Sweep(int FolderFd);
   int RemoveTreeAt(int ParentFd, const QByteArray& Name, const QString& Path, TFileFailure* Failure);
-  // ReplaceFile, remembering the file written at Path as owned.
-  int ReplaceOwned(const QString& Path, const std::function<bool(int Handle)>& Write);
+  // ReplaceFile, keeping a handle of the file written in Written.
+  int ReplaceKept(const QString& Path, const std::function<bool(int Handle)>& Write, TFileHandle& Written);
+  // Drops the record of what stood at Path, which the door replaced or
+  // removed: a file the compile copies and then writes over or removes at
+  // every run (the template's app.js, the builder it does not link) leaves
+  // the records as the last run left them (the owned writes remember the
+  // new file again).
+  void Forget(const QString& Path);
+  // Remembers the file Written (none: forgets what was at Path) as owned,
+  // a copy of a source of the identity Source when that is known.
+  void Remember(const QString& Path, const TFileHandle* Written, const TFileIdentity& Source);
+  // IsOwned, and when Source is given, IsCopyOf.
+  bool IsMade(const QString& Path, const TFileIdentity* Source);
+  // RemoveWrittenFiles of the folder Path: of the entries Only names, or
+  // of every entry Named accepts (all without Named).
+  int RemoveWrittenIn(const QString& Path, const std::optional<QStringList>& Only,
+                      const std::function<bool(const QString& Name)>& Named,
+                      const std::function<bool(const QByteArray& Head)>& Written, int* Removed, TFileFailure* Failure);
+  // Reach of the folder Path to remove it: 0 when a folder stands there
+  // (Where and Parent set), ENOENT when nothing does; a link or a file
+  // there is refused.
+  int ReachFolder(const QString& Path, TPlace& Where, TFolderRef& Parent);
+  // Forgets the folder Where and those below it (kept open), once it is
+  // removed.
+  void ForgetRemoved(const TPlace& Where);
   // Path as the records name it: absolute and clean.
   static QString RecordPath(const QString& Path);
 
@@ -193,9 +237,17 @@ private:
   std::vector<QHash<QByteArray, TFolderRef>> FFolders;
   QSet<QString> FRefused;
   QStringList FRefusals;
-  // The owned files by their RecordPath.
-  QHash<QString, TFileIdentity> FOwned;
-  bool FOwnedChanged = false;
+  // The owned files by their RecordPath: the file as written, and the
+  // source of a copy.
+  struct TOwned
+  {
+    TFileIdentity Written;
+    TFileIdentity Source;
+    bool operator==(const TOwned& Other) const = default;
+  };
+  QHash<QString, TOwned> FOwned;
+  // The records as TakeOwned left them.
+  QHash<QString, TOwned> FTaken;
 };
 
 } // namespace Vantaro::Shared

@@ -2,7 +2,9 @@
 // (JavaScriptCore), used through its C interface to parse without running.
 
 #include "shared/scriptcheck.h"
+#include "shared/i18nmodule.h"
 #include "shared/newersyntax.h"
+#include "shared/scripttokens.h"
 #include "shared/textformat.h"
 
 #include <JavaScriptCore/JavaScript.h>
@@ -82,7 +84,10 @@ const TEngineApi& Api()
 // names the missing engine.
 TScriptProblem EngineMissing()
 {
-  return {1, Format(QStringLiteral("the JavaScript parser could not be loaded (%s)"), {Api().Error})};
+  TScriptProblem Problem;
+  Problem.Line = 1;
+  Problem.Message = Format(QStringLiteral("the JavaScript parser could not be loaded (%s)"), {Api().Error});
+  return Problem;
 }
 
 // An engine: a context in a group of its own, that is a machine of its own
@@ -307,6 +312,141 @@ TScriptProblem CheckAlone(const QStringList& Params, const QString& Prelude, con
   return InPiece(Describe(Context, Exception), 2 + BodyShift, Body);
 }
 
+// ---- One expression ------------------------------------------------------------
+
+// Piece as exactly one expression followed by After and what the compiler
+// writes after a value on its line: inside a computed key's brackets, which
+// hold one assignment expression and nothing more (a comma, a spread, a
+// shorthand member are refused there), and inside parentheses. A piece
+// that closed the brackets to go on outside them would meet a closing
+// bracket of another kind in the other: it parses in both only when it
+// closes nothing it did not open.
+TScriptProblem ExpressionVerdict(const QString& Piece, const QString& After)
+{
+  TScriptProblem Problem = CheckScript(QStringLiteral("({[") + Piece + After + QStringLiteral("]: 0});"));
+  if (Problem.IsEmpty())
+    Problem = CheckScript(QLatin1Char('(') + Piece + After + QStringLiteral(");"));
+  return Problem;
+}
+
+// Why Text, which ExpressionVerdict refuses, is no one expression, said of
+// Text: the first of its tokens after which no expression can go on (found
+// by parsing its beginnings, which the parser takes as long as they could
+// still become one, saying so by the end of the script they reach), a
+// bracket that closes nothing it opened, a line comment at its end, or its
+// end where it is not done.
+TScriptProblem LocatedExpressionProblem(const QString& Text)
+{
+  using TToken = TScriptTokens::TToken;
+  const auto At = [&Text](qsizetype Offset, const QString& Message) {
+    TScriptProblem Problem;
+    Problem.Message = Message;
+    TScriptTokens::PlaceOf(Text, Offset, Problem.Line, Problem.Column);
+    return Problem;
+  };
+  const auto Word = [&Text](const TToken& Token) { return TScriptTokens::TextOf(Text, Token).toString(); };
+  const std::vector<TToken> All = TScriptTokens::Read(Text, true);
+  std::vector<TToken> Code;
+  for (const TToken& Token : All)
+    if (Token.Kind != TToken::Comment)
+      Code.push_back(Token);
+
+  // Taken once a line ends after it: a line comment at its end would take
+  // what follows the value on its line.
+  if (ExpressionVerdict(Text, QStringLiteral("\n")).IsEmpty()) {
+    qsizetype Comment = Text.size();
+    for (auto It = All.rbegin(); It != All.rend() && It->Kind == TToken::Comment; ++It)
+      if (!Word(*It).startsWith(QLatin1String("/*"))) {
+        Comment = It->Start;
+        break;
+      }
+    return At(Comment, Translate(QStringLiteral("a line comment hides what follows")));
+  }
+
+  // Each token's depth in the value's own brackets (a template's
+  // substitutions among them), and the first closing one with nothing open.
+  std::vector<int> Depth(Code.size(), 0);
+  std::vector<size_t> Open;
+  size_t Limit = Code.size();
+  for (size_t I = 0; I < Code.size(); ++I) {
+    const TToken& Token = Code[I];
+    const QString Piece = Word(Token);
+    const bool Punct = Token.Kind == TToken::Punct;
+    if ((Punct && (Piece == u")" || Piece == u"]" || Piece == u"}")) || TScriptTokens::ClosesSubstitution(Text, Token)) {
+      if (Open.empty()) {
+        Limit = I;
+        break;
+      }
+      Open.pop_back();
+    }
+    Depth[I] = int(Open.size());
+    if ((Punct && (Piece == u"(" || Piece == u"[" || Piece == u"{")) || TScriptTokens::OpensSubstitution(Text, Token))
+      Open.push_back(I);
+  }
+
+  // The beginnings of Text that end after its first Count tokens, from the
+  // first that no expression goes on from.
+  const auto Beginning = [&](size_t Count) {
+    return CheckScript(QStringLiteral("({[") + Text.left(Code[Count - 1].End));
+  };
+  const auto GoesOn = [](const TScriptProblem& Problem) {
+    return Problem.Message == QLatin1String("Unexpected end of script");
+  };
+  if (Limit > 0) {
+    TScriptProblem Last = Beginning(Limit);
+    if (!GoesOn(Last)) {
+      size_t Low = 1;
+      size_t High = Limit;
+      while (Low < High) {
+        const size_t Middle = (Low + High) / 2;
+        TScriptProblem Found = Beginning(Middle);
+        if (GoesOn(Found)) {
+          Low = Middle + 1;
+        } else {
+          High = Middle;
+          Last = Found;
+        }
+      }
+      const size_t Index = High - 1;
+      const TToken& Token = Code[Index];
+      const QString Piece = Word(Token);
+      if (Token.Kind == TToken::Punct && Piece == u"," && Depth[Index] == 0)
+        return At(Token.Start, Translate(QStringLiteral("the value goes on after a comma: it must be one expression (a "
+                                                        "list stands between [ and ])")));
+      if (TScriptTokens::IsUnclosedLiteral(Text, Token))
+        return At(Token.Start, Piece.startsWith(u'`') || Piece.startsWith(u'}')
+                                 ? Translate(QStringLiteral("a template ends without its closing backquote"))
+                                 : Translate(QStringLiteral("a string ends without its closing quote")));
+      // What the parser expected at the value's own level is what the
+      // check's brackets around it expect.
+      QString Message = Last.Message;
+      if (Depth[Index] == 0)
+        Message = Message.section(QStringLiteral(". Expected "), 0, 0);
+      return At(Token.Start, Message);
+    }
+  }
+  if (Limit < Code.size())
+    return At(Code[Limit].Start,
+              Format(Translate(QStringLiteral("the \"%s\" closes nothing the value opened")), {Word(Code[Limit])}));
+  for (const TToken& Token : All)
+    if (Token.Kind == TToken::Comment && Word(Token).startsWith(QLatin1String("/*")) &&
+        (Token.End - Token.Start < 4 || !Word(Token).endsWith(QLatin1String("*/"))))
+      return At(Token.Start, Translate(QStringLiteral("a comment is not closed")));
+  if (Code.empty())
+    return At(0, Translate(QStringLiteral("it holds no expression, only comments")));
+  if (Open.empty())
+    return At(Text.size(), Translate(QStringLiteral("the value ends early")));
+  int Line = 0;
+  int Column = 0;
+  TScriptTokens::PlaceOf(Text, Code[Open.back()].Start, Line, Column);
+  const QString Opener = Word(Code[Open.back()]).right(1) == u"{" && !Word(Code[Open.back()]).startsWith(u'{')
+                           ? QStringLiteral("${")
+                           : Word(Code[Open.back()]);
+  return At(Text.size(), Format(Translate(QStringLiteral("the value ends early: the \"%s\" of line %d, column %d is not "
+                                                         "closed")),
+                                {Opener, Line, Column}));
+}
+
 } // namespace OWN
 } // namespace
 
@@ -334,22 +474,21 @@ TScriptProblem TScriptCheck::FunctionBody(const QStringList& Params, const QStri
   });
 }
 
-TScriptProblem TScriptCheck::MemberValue(const QString& Value)
+TScriptProblem TScriptCheck::Expression(const QString& Value)
 {
   if (!OWN::Api().Error.isEmpty())
     return OWN::EngineMissing();
-  return OWN::JudgedAsTheTargetReads(Value, [](const QString& Piece) {
-    // In its place first, with a comma and a further member after it, as a
-    // value stands among others. A value that closes the object itself
-    // ("1}); x({y: 2") would also parse there: within brackets as well it
-    // cannot, so it is refused too.
-    TScriptProblem Problem = OWN::CheckScript(QStringLiteral("({x: ") + Piece + QStringLiteral(",\ny: 0});"));
-    if (Problem.IsEmpty())
-      Problem = OWN::CheckScript(QLatin1Char('[') + Piece + QStringLiteral("\n];"));
-    if (Problem.IsEmpty())
-      return Problem;
-    return OWN::InPiece(Problem, 0, Piece);
-  });
+  if (OWN::ExpressionVerdict(Value, QString()).IsEmpty())
+    return {};
+  // Judged again with the forms the browser reads and the engine cannot
+  // rewritten, and located in that text: lines stay where they are.
+  const TNewerSyntax::TRewritten Rewritten = TNewerSyntax::Rewrite(Value, OWN::EngineKnowsIdentifierCharacter);
+  if (Rewritten.Text != Value && OWN::ExpressionVerdict(Rewritten.Text, QString()).IsEmpty())
+    return {};
+  TScriptProblem Problem = OWN::LocatedExpressionProblem(Rewritten.Text);
+  for (const auto& [StandIn, Original] : Rewritten.StandIns)
+    Problem.Message.replace(StandIn, Original);
+  return Problem;
 }
 
 TScriptProblem TScriptCheck::Script(const QString& Text)

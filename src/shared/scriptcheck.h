@@ -12,6 +12,12 @@ struct TScriptProblem
 {
   int Line = 0;
   QString Message;
+  // The place on Line, in characters from 1, where it is known; 0 where the
+  // line alone is.
+  int Column = 0;
+  // A value's problem that is no problem of syntax: the name it reads that
+  // nothing defines (TJavascriptValue::WrittenProblem).
+  QString UndefinedName;
 
   bool IsEmpty() const { return Message.isEmpty(); }
 };
@@ -24,8 +30,8 @@ struct TScriptProblem
 // Each check judges a piece in the place it takes in the generated script, so
 // that a piece that parses can never break the text around it: a function
 // body must be one on its own (a body that closes its function early and
-// opens another, "}, x() {", is refused), and a member value must be one
-// value whatever follows it on its line.
+// opens another, "}, x() {", is refused), and a value must be exactly one
+// expression whatever follows it on its line.
 //
 // The engine (Debian's JavaScriptCore) is older than the target browser: a
 // piece it refuses is judged again with the forms the browser reads and it
@@ -56,10 +62,15 @@ public:
   // refused; lines are counted from the first line of Body.
   static TScriptProblem FunctionBody(const QStringList& Params, const QString& Prelude, const QString& Body,
                                      TBodyPlace Place = TBodyPlace::Method);
-  // Value as the value of a member of an object literal ("name: <Value>,"):
-  // one expression, and nothing that would take the comma after it (a line
-  // comment at its end) or leave the object.
-  static TScriptProblem MemberValue(const QString& Value);
+  // Value as exactly one expression (an assignment expression, as a
+  // member's value or an argument holds one: no comma of its own, no spread,
+  // nothing that closes a bracket it did not open), followed on its line by
+  // what the compiler writes after it (a line comment at its end would hide
+  // that). A problem names its place in Value (line and column) and speaks
+  // of Value alone, never of the text the check puts around it: "the value
+  // ends early", "a line comment hides what follows", or the parser's
+  // words on a token of Value.
+  static TScriptProblem Expression(const QString& Value);
   // Text as a whole classic script.
   static TScriptProblem Script(const QString& Text);
 

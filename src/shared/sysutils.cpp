@@ -298,44 +298,44 @@ int TSysUtils::MissingReason(const QString& FilePath, QString& Reason)
   // folder that cannot be searched, is no missing file.
   struct stat Status;
   const int Code = ::stat(QFile::encodeName(FilePath).constData(), &Status) == 0 ? ENOENT : errno;
-  if (Code == ENOENT)
-    Reason = Translate(QStringLiteral("No such file or directory"));
-  else if (Code == ELOOP)
-    Reason = Translate(QStringLiteral("Too many levels of symbolic links"));
-  else
-    Reason = qt_error_string(Code);
+  Reason = ReadFailureText(Code);
   return Code;
+}
+
+QString TSysUtils::ReadFailureText(int Code)
+{
+  if (Code == ENOENT)
+    return Translate(QStringLiteral("No such file or directory"));
+  if (Code == ELOOP)
+    return Translate(QStringLiteral("Too many levels of symbolic links"));
+  if (Code == EISDIR || Code == EINVAL)
+    return Translate(QStringLiteral("It is not a regular file."));
+  return qt_error_string(Code);
 }
 
 namespace {
 namespace OWN {
 
-// The bytes of the regular file at FilePath into Bytes, read through one
-// open handle; Before and After: what the handle showed before the first
+// The bytes of the regular file Open opens into Bytes, read through that
+// one handle; Before and After: what the handle showed before the first
 // byte and after the last. False with Error set as ReadRegularFile says.
-bool ReadRegularFileOnce(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error,
+bool ReadRegularFileOnce(const TSysUtils::TOpenToRead& Open, qint64 MaxSize, QByteArray& Bytes, QString& Error,
                          struct stat& Before, struct stat& After)
 {
   Bytes.clear();
   Error.clear();
-  // Opened without waiting and looked at through the open handle: opening a
-  // named pipe waits for a writer that may never come, and a compile reads
-  // every view file this way, one look each.
-  const int Handle = ::open(QFile::encodeName(FilePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (Handle < 0) {
-    if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)
-      TSysUtils::MissingReason(FilePath, Error);
-    else
-      Error = qt_error_string(errno);
+  // Looked at through the open handle: a compile reads every view file this
+  // way, one look each.
+  const int Handle = Open(Error);
+  if (Handle < 0)
     return false;
-  }
   const auto Close = qScopeGuard([Handle] { ::close(Handle); });
   if (::fstat(Handle, &Before) != 0) {
     Error = qt_error_string(errno);
     return false;
   }
   if (!S_ISREG(Before.st_mode)) {
-    Error = Translate(QStringLiteral("It is not a regular file."));
+    Error = TSysUtils::ReadFailureText(EINVAL);
     return false;
   }
   if (qint64(Before.st_size) > MaxSize) {
@@ -376,64 +376,43 @@ bool ReadRegularFileOnce(const QString& FilePath, qint64 MaxSize, QByteArray& By
   return true;
 }
 
-// Whether the time A comes before the time B.
-bool TimeIsBefore(const struct timespec& A, const struct timespec& B)
-{
-  return A.tv_sec < B.tv_sec || (A.tv_sec == B.tv_sec && A.tv_nsec < B.tv_nsec);
-}
-
-// The clock the system stamps a file's changes with (in steps of a few
-// milliseconds).
-struct timespec FileChangeClock()
-{
-  struct timespec Now{};
-  ::clock_gettime(CLOCK_REALTIME_COARSE, &Now);
-  return Now;
-}
-
 } // namespace OWN
 } // namespace
 
 bool TSysUtils::ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error,
                                 TFileIdentity* Identity)
 {
-  struct stat Before;
-  struct stat After;
-  if (!Identity)
-    return OWN::ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After);
-  *Identity = TFileIdentity();
-  // The bytes are those of the identity only when nothing changed the file
-  // while it was read, and when nothing can change it unseen since: the
-  // system stamps a change with its clock, which moves in steps of a few
-  // milliseconds, so a second write in the step of the last change (right
-  // after the read) would leave every part of the identity as it was. A
-  // file changed in the step the read began in is read again once that
-  // step is over; one that keeps changing has no identity (whatever is made
-  // of it is never taken for current).
-  for (int Round = 0;; ++Round) {
-    const struct timespec Began = OWN::FileChangeClock();
-    if (!OWN::ReadRegularFileOnce(FilePath, MaxSize, Bytes, Error, Before, After))
-      return false;
-    const TFileIdentity Read = TFileIdentity::Of(Before);
-    const bool Unchanged = Read == TFileIdentity::Of(After);
-    if (Unchanged && OWN::TimeIsBefore(Before.st_ctim, Began)) {
-      *Identity = Read;
-      return true;
+  // Opened by its path, links followed, without waiting: opening a named
+  // pipe waits for a writer that may never come.
+  const TOpenToRead Open = [&FilePath](QString& Reason) {
+    const int Handle = ::open(QFile::encodeName(FilePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (Handle < 0) {
+      if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)
+        MissingReason(FilePath, Reason);
+      else
+        Reason = qt_error_string(errno);
     }
-    if (Round == 3)
-      return true;
-    if (!Unchanged)
-      continue;
-    // The step the change was stamped in: waited out, unless the stamp lies
-    // ahead of the clock (another machine's, or a clock set back), which no
-    // short wait ends.
-    for (int Wait = 0; Wait < 50 && !OWN::TimeIsBefore(Before.st_ctim, OWN::FileChangeClock()); ++Wait) {
-      const struct timespec Millisecond{0, 1000000};
-      ::nanosleep(&Millisecond, nullptr);
-    }
-    if (!OWN::TimeIsBefore(Before.st_ctim, OWN::FileChangeClock()))
-      return true;
+    return Handle;
+  };
+  return ReadRegularFile(Open, MaxSize, Bytes, Error, Identity);
+}
+
+bool TSysUtils::ReadRegularFile(const TOpenToRead& Open, qint64 MaxSize, QByteArray& Bytes, QString& Error,
+                                TFileIdentity* Identity)
+{
+  if (!Identity) {
+    struct stat Before;
+    struct stat After;
+    return OWN::ReadRegularFileOnce(Open, MaxSize, Bytes, Error, Before, After);
   }
+  // The bytes are those of the identity only when nothing changed the file
+  // while it was read, and when nothing can change it unseen since
+  // (TFileIdentity::ReadSettled).
+  return TFileIdentity::ReadSettled(
+    [&](struct stat& Before, struct stat& After) {
+      return OWN::ReadRegularFileOnce(Open, MaxSize, Bytes, Error, Before, After);
+    },
+    *Identity);
 }
 
 QString TSysUtils::GetFileContents(const QString& FilePath)

@@ -65,15 +65,29 @@ public:
   // device (a link to /dev/zero never ends) or a named pipe (never
   // answers), a larger file. Links are followed. Never throws.
   // Identity, when given, receives the identity of the file the bytes are
-  // (TFileIdentity), or none when the file changed while it was read, or
-  // in the step of the system's clock its read began in (it is read again
-  // once that is over; a file that keeps changing gets none).
+  // (TFileIdentity::ReadSettled), or none when the file changed while it
+  // was read, or in the step of its file system's clock that its read began
+  // in (a step of milliseconds is waited out and the file read again).
   static bool ReadRegularFile(const QString& FilePath, qint64 MaxSize, QByteArray& Bytes, QString& Error,
+                              TFileIdentity* Identity = nullptr);
+  // Opens the file a read takes its bytes from, anew at each read: its
+  // handle, opened for reading without waiting (a named pipe never
+  // answers), or -1 with Error set to why it cannot be read.
+  using TOpenToRead = std::function<int(QString& Error)>;
+  // ReadRegularFile of the file Open opens: the one rule of reading a
+  // source for a reader that opens its files by a rule of its own (the
+  // input door's rule of links, TInputDoor::ReadSource).
+  static bool ReadRegularFile(const TOpenToRead& Open, qint64 MaxSize, QByteArray& Bytes, QString& Error,
                               TFileIdentity* Identity = nullptr);
   // Why a path that QFileInfo finds no file at cannot be used: ENOENT when
   // it leads nowhere, else the system's code (a loop of links, a folder on
   // the way that cannot be searched), with its text in Reason.
   static int MissingReason(const QString& FilePath, QString& Reason);
+  // Why a file cannot be read, by the error number its opening met, as
+  // ReadRegularFile says it: nothing there and a loop of links in the
+  // user's language, a folder, a device or a pipe (EISDIR, EINVAL) as no
+  // regular file, any other number in the system's words.
+  static QString ReadFailureText(int Code);
   // The size ReadRegularFile accepts for a project or view file.
   static constexpr qint64 MaxProjectFileSize = qint64(256) * 1024 * 1024;
   // Writes every line of Contents followed by CR LF, UTF-8 without a

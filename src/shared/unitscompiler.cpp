@@ -215,6 +215,7 @@ TUnitLists TUnitsCompiler::CollectUnits()
       }
     }
   std::vector<std::optional<TUnitRefs>> Cached(Files.size());
+  const QStringList Within = M.SourceFolders();
   TParallelWork::For(int(Files.size()), M.ThreadCount(), [&](int I) {
     TViewFile& File = *Files[size_t(I)];
     TUnitRefs Refs;
@@ -222,7 +223,7 @@ TUnitLists TUnitsCompiler::CollectUnits()
         ReadCachedRefs(Names.at(I), File.Key(), Refs))
       Cached[size_t(I)] = std::move(Refs);
     else
-      TCompilerModule::ParseViewFile(File);
+      TCompilerModule::ParseViewFile(File, Within);
   });
   QHash<QString, TUnitRefs> CachedRefs;
   for (size_t I = 0; I < Files.size(); ++I)
@@ -287,7 +288,7 @@ TUnitLists TUnitsCompiler::CollectUnits()
         Unit.Refs = *Found;
         Unit.RefsFromCache = true;
       } else {
-        TCompilerModule::ParseViewFile(*File);
+        TCompilerModule::ParseViewFile(*File, M.SourceFolders());
         const QString Problem = OWN::ViewFileProblem(Unit.Name, *File, Word);
         if (!Problem.isEmpty()) {
           Kind.Problems->append(Problem);
@@ -666,7 +667,7 @@ pugi::xml_node TUnitsCompiler::ViewNodeOf(const TUnit& Unit, const char* Word)
 {
   TViewFile& File = *Unit.File;
   if (!File.Parsed) {
-    TCompilerModule::ParseViewFile(File);
+    TCompilerModule::ParseViewFile(File, M.SourceFolders());
     // Its refs stood for it so far. A file that does not read now was
     // changed after its texts were cached without getting a newer time, or
     // during the compile.

@@ -24,7 +24,8 @@ struct TViewFile
   QString Path;
   bool Exists = false;
   // The file's identity from the one look that finds it, and, once it is
-  // parsed, as it was read (none when it changed while it was read).
+  // parsed, as it was read (none when it changed while it was read, or in
+  // the step of its clock that the look or the read began in).
   TFileIdentity Looked;
   TFileIdentity Read;
   // Whether the file was parsed (TCompilerModule::ParseViewFile): the

@@ -91,7 +91,7 @@ void TWebExtensionWriter::FillTemplate(const QString& TemplateDir, const QString
   if (const int Error = TInputDoor::ReadFile(SourcePath, {TemplateDir}, Read, Link))
     throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"),
                             {SourcePath, Link.IsEmpty() ? TOutputDoor::ErrorText(Error)
-                                                        : TCompilerModule::LeftOutText(Link)}));
+                                                        : TInputDoor::LeftOutText(Link)}));
   const TTextFile Template = DecodeTemplate(Read);
 
   // Filled in one pass, so an app's name that holds "__APP_DESCRIPTION__"

@@ -71,7 +71,10 @@ void TWebManifestsWriter::WriteProWebAppManifest(pugi::xml_node App)
     RemoveProgressiveWebAppPlaceholder();
     return;
   }
-  if (!OWN::X::ReadBoolean(ProWebApp, "CreateManifest", false)) {
+  // Browsers ignore a colour they can't read: the manifest is written only
+  // with values they take.
+  if (!OWN::X::ReadBoolean(ProWebApp, "CreateManifest", false) ||
+      !FCompiler.OptionsPass(App, TCompilerModule::TOptionTarget::ProWebApp)) {
     RemoveProgressiveWebAppPlaceholder();
     return;
   }

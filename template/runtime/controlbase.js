@@ -16,6 +16,8 @@
 // Value controls take KovValueControl instead: their tag also carries
 // v-model="<object>.value".
 
+import { Vue } from "./vendor.js";
+
 // The events of the mouse set, which every visual control offers, and the
 // focus events of the controls that take the keyboard focus.
 export const MOUSE_EVENTS = ["click", "dblclick", "mouseup", "mousedown", "mousemove", "mouseenter", "mouseleave", "contextmenu"];
@@ -24,11 +26,50 @@ export const FOCUS_EVENTS = ["blur", "focus"];
 // Members of a view's data that hold something other than controls.
 const NOT_CONTROLS = new Set(["app"]);
 
-// Component instance -> its script object, found once.
-const foundObjects = new WeakMap();
+// Component instance -> where its script object lives, found once.
+const foundPlaces = new WeakMap();
+
+function keepPlace(component, place) {
+  foundPlaces.set(component, place);
+  return place;
+}
+
+// Script object (raw) -> the component instances that show it now: one, or
+// one per frame control showing its frame.
+const shownControls = new WeakMap();
 
 function isObject(value) {
   return value !== null && typeof value === "object";
+}
+
+// The ids of the elements a control's component makes inside itself, for
+// its own pointers (the input of a checkbox for its label, the folding part
+// of a navigation bar for its toggle). The control's own id is its name,
+// unique only in its view, dialog or frame: a view and a dialog both hold
+// checkbox1, and a frame shown twice shows its controls twice, so an id made
+// from the name pointed a label at another document's control. These are
+// made per component instance instead, "kov-<n>-<part>" with n counting the
+// instances of the page: unique in the page, no "$" or other character a
+// selector would have to escape, and never the id of a control, a view, a
+// dialog or a table row (names are identifiers, a frame control's suffix
+// has no hyphen). Part names the element within the component.
+const ownSerials = new WeakMap();
+let lastSerial = 0;
+
+export function ownId(component, part) {
+  let serial = ownSerials.get(component);
+  if (serial === undefined) {
+    serial = ++lastSerial;
+    ownSerials.set(component, serial);
+  }
+  return `kov-${serial}-${part}`;
+}
+
+// The view, dialog or frame an element of the page belongs to: the element
+// of the frame control showing it, else of the view or dialog. Element
+// itself is not one (a frame control belongs to the view around it).
+function documentElementOf(element) {
+  return element?.parentElement?.closest(".kov-frame, .app-view, .app-dialog") ?? null;
 }
 
 export const KovControl = {
@@ -41,6 +82,22 @@ export const KovControl = {
     hidden: { type: Boolean, default: false },
     disabled: { type: Boolean, default: false },
     event: { default: null },
+  },
+  mounted() {
+    const object = this.scriptObject();
+    if (object) {
+      const raw = Vue.toRaw(object);
+      if (!shownControls.has(raw)) {
+        shownControls.set(raw, new Set());
+      }
+      shownControls.get(raw).add(this);
+    }
+  },
+  unmounted() {
+    const object = this.scriptObject();
+    if (object) {
+      shownControls.get(Vue.toRaw(object))?.delete(this);
+    }
   },
   computed: {
     controlAttrs() {
@@ -59,13 +116,20 @@ export const KovControl = {
   methods: {
     // The script object this element was bound to, as the data of the view,
     // dialog or frame that holds it (a reactive object, so changes made
-    // through it show). Found by the `name` member, unique in the page
+    // through it show).
+    scriptObject() {
+      return this.scriptPlace()?.object ?? null;
+    },
+
+    // Where the script object lives: { object, members }, members being the
+    // data of its view or dialog, or the frame's data object. Found by the
+    // `name` member, unique among the controls a view or dialog reaches
     // (controls of frames carry a random suffix): the nearest enclosing
     // instance whose data holds it, directly or through a frame control's
-    // `frameView`.
-    scriptObject() {
-      if (foundObjects.has(this)) {
-        return foundObjects.get(this);
+    // `frameView`. Null when none does.
+    scriptPlace() {
+      if (foundPlaces.has(this)) {
+        return foundPlaces.get(this);
       }
       for (let owner = this.$parent; owner; owner = owner.$parent) {
         for (const [key, member] of Object.entries(owner.$data)) {
@@ -73,17 +137,34 @@ export const KovControl = {
             continue;
           }
           if (member.name === this.name) {
-            foundObjects.set(this, member);
-            return member;
+            return keepPlace(this, { object: member, members: owner.$data });
           }
           if (isObject(member.frameView)) {
             for (const inner of Object.values(member.frameView)) {
               if (isObject(inner) && inner.name === this.name) {
-                foundObjects.set(this, inner);
-                return inner;
+                return keepPlace(this, { object: inner, members: member.frameView });
               }
             }
           }
+        }
+      }
+      return null;
+    },
+
+    // The component showing the control named Name of this control's own
+    // view, dialog or frame (the one shown beside it, when its frame is
+    // shown twice); null when no control there bears that name or none is
+    // shown.
+    siblingControl(name) {
+      const members = this.scriptPlace()?.members;
+      const named = members && name && Object.prototype.hasOwnProperty.call(members, name) ? members[name] : null;
+      if (!isObject(named) || NOT_CONTROLS.has(name)) {
+        return null;
+      }
+      const here = documentElementOf(this.$el);
+      for (const shown of shownControls.get(Vue.toRaw(named)) ?? []) {
+        if (documentElementOf(shown.$el) === here) {
+          return shown;
         }
       }
       return null;

@@ -10,8 +10,64 @@
 import { state } from "./appstate.js";
 import { getLoadedDialogs, getLoadedViews } from "./helpers.js";
 
+// The values that failed when the page evaluated them: [code, path] each,
+// left out of the table at its first reading.
+const failedValues = [];
+
+// What a failed value was, by its place in the table: a resource, the
+// sidebar's items, a translated property of a control.
+function describeValue(code, path) {
+  const [kind, ...rest] = path.split(".");
+  const value =
+    kind === "resources"
+      ? `The resource "${rest[0]}"`
+      : kind === "sidebar"
+        ? "The sidebar items"
+        : `The "${rest[2]}" of the control "${rest[1]}" in "${rest[0]}"`;
+  return `${value} of the language "${code}"`;
+}
+
+// A value of the language table that is no literal, as the compiler writes
+// it (`KovApp.languageValue(code, path, () => (value))`): evaluated at once,
+// where the table (or app.js, for the app's own sidebar items) is evaluated.
+// One that throws costs itself alone: it is reported by name as an uncaught
+// error of the page (so the app's JavascriptError event hears of it), and
+// left out of the table, so that a translation falls back on the app's own
+// language; every other value and language loads.
+export function languageValue(code, path, make) {
+  try {
+    return make();
+  } catch (error) {
+    failedValues.push([String(code), String(path)]);
+    const failure = new Error(`${describeValue(code, path)} failed when the app loaded it and is left out: ${error}`, {
+      cause: error,
+    });
+    // Thrown from a task of its own: an uncaught error of the page, once the
+    // script that evaluates the value (or the root whose data holds it) is
+    // done.
+    setTimeout(() => {
+      throw failure;
+    });
+    return undefined;
+  }
+}
+
 function languageTable() {
-  return typeof appLangs === "undefined" ? null : appLangs;
+  if (typeof appLangs === "undefined") {
+    return null;
+  }
+  for (const [code, path] of failedValues.splice(0)) {
+    const keys = path.split(".");
+    const last = keys.pop();
+    let holder = appLangs[code];
+    for (const key of keys) {
+      holder = holder?.[key];
+    }
+    if (holder && typeof holder === "object") {
+      delete holder[last];
+    }
+  }
+  return appLangs;
 }
 
 export function lookUpResource(app, name) {

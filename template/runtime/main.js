@@ -3,7 +3,9 @@
 // before the app's own scripts; it declares the globals that generated code
 // and app code use:
 //   app           the app (see facade.js)
-//   KovApp        createApp(), called once by app.js
+//   KovApp        createApp(), called once by app.js, and languageValue(),
+//                 which applangs.js (and app.js) call for a value that may
+//                 fail when it is evaluated
 //   KovComponents the element components (see components/index.js)
 //   KovControl    the mixin of control components, for plug-in components too
 import { app } from "./facade.js";
@@ -11,6 +13,7 @@ import { createApp } from "./rootapp.js";
 import { KovComponents } from "./components/index.js";
 import { KovControl } from "./controlbase.js";
 import { installErrorListeners } from "./errors.js";
+import { languageValue } from "./languages.js";
 import { state } from "./appstate.js";
 
 function defineGlobal(name, value) {
@@ -29,6 +32,7 @@ defineGlobal(
     get mounted() {
       return state.mounted;
     },
+    languageValue,
   }),
 );
 defineGlobal("KovComponents", KovComponents);

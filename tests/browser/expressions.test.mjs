@@ -7,6 +7,12 @@
 // declaration and names of Unicode 15.1 and 16 run as written. The app
 // loads without a console error. tests/data/apppanels/app is the project,
 // with these records added.
+//
+// A value that throws when the app loads (a resource, a translation, a
+// translated property, the sidebar's items) costs itself alone: the app
+// starts, every other value of every language is there, a translation that
+// failed gives way to the app's own value, and the app's JavascriptError
+// event hears of each failure by the value's name.
 import assert from "node:assert/strict";
 import fs from "node:fs/promises";
 import path from "node:path";
@@ -43,42 +49,156 @@ const FUNCTIONS = [
   ["named", "", "let a\u30FBb = 20, \u{105C0} = 22;\nreturn a\u30FBb + \u{105C0};"],
 ];
 
-async function project() {
+// A copy of the project, its project file and its Main view changed by
+// the functions given, compiled; resolves to the compiled app's www folder.
+async function compiledCopy({ project = (text) => text, main = (text) => text }) {
   const dir = path.join(await makeTempDir("vantaro-expressions-"), "project");
   await fs.cp(SOURCE, dir, { recursive: true, filter: (source) => !["compiled", "__cache"].includes(path.basename(source)) });
   const file = path.join(dir, "Panels.kov");
-  let text = await fs.readFile(file, "utf8");
-  const resources = VALUES.map((value, i) => `<Resource><Name>r${i}</Name><Value>${cdata(value)}</Value></Resource>`).join("");
-  const translated =
-    '<Resource><Name>joined</Name><Value>"x"</Value><Languages><Language Code="es"><Value>' +
-    cdata('"Adi" +\n  "\u00f3s"') +
-    "</Value></Language></Languages></Resource>";
-  text = text.replace("</Resources>", resources + translated + "</Resources>");
-  const functions = FUNCTIONS.map(
-    ([name, argument, code]) =>
-      `<Function><Name>${name}</Name><Arguments>` +
-      (argument ? `<Argument><Name>${argument}</Name><Type>mixed</Type><Description>x</Description></Argument>` : "") +
-      `</Arguments><Code>${cdata(code)}</Code></Function>`,
-  ).join("");
-  text = text.replace("</Functions>", functions + "</Functions>");
-  text = text.replace("</Views>", `</Views><Events><MountedEvent>${cdata("app.mountedKind = super.toString.call(null);")}</MountedEvent></Events>`);
-  await fs.writeFile(file, text);
-  const main = path.join(dir, "__project", "views", "Main.xml");
-  const button =
-    '<Control Role="3001"><Name>Probe</Name><Top>100</Top><Left>20</Left><Width>120</Width><Height>40</Height>' +
-    `<Text>${cdata("Probe")}</Text><ClickEvent>${cdata("app.clickedKind = super.toString.call([]);")}</ClickEvent></Control>`;
-  await fs.writeFile(main, (await fs.readFile(main, "utf8")).replace("</Controls>", button + "</Controls>"));
-  return file;
+  await fs.writeFile(file, project(await fs.readFile(file, "utf8")));
+  const view = path.join(dir, "__project", "views", "Main.xml");
+  await fs.writeFile(view, main(await fs.readFile(view, "utf8")));
+  await runCompiler(file);
+  return path.join(dir, "compiled", "www");
 }
+
+const expressions = {
+  project(text) {
+    const resources = VALUES.map((value, i) => `<Resource><Name>r${i}</Name><Value>${cdata(value)}</Value></Resource>`).join("");
+    const translated =
+      '<Resource><Name>joined</Name><Value>"x"</Value><Languages><Language Code="es"><Value>' +
+      cdata('"Adi" +\n  "\u00f3s"') +
+      "</Value></Language></Languages></Resource>";
+    const functions = FUNCTIONS.map(
+      ([name, argument, code]) =>
+        `<Function><Name>${name}</Name><Arguments>` +
+        (argument ? `<Argument><Name>${argument}</Name><Type>mixed</Type><Description>x</Description></Argument>` : "") +
+        `</Arguments><Code>${cdata(code)}</Code></Function>`,
+    ).join("");
+    return text
+      .replace("</Resources>", resources + translated + "</Resources>")
+      .replace("</Functions>", functions + "</Functions>")
+      .replace("</Views>", `</Views><Events><MountedEvent>${cdata("app.mountedKind = super.toString.call(null);")}</MountedEvent></Events>`);
+  },
+  main(text) {
+    const button =
+      '<Control Role="3001"><Name>Probe</Name><Top>100</Top><Left>20</Left><Width>120</Width><Height>40</Height>' +
+      `<Text>${cdata("Probe")}</Text><ClickEvent>${cdata("app.clickedKind = super.toString.call([]);")}</ClickEvent></Control>`;
+    return text.replace("</Controls>", button + "</Controls>");
+  },
+};
+
+// Values that parse and read only names the page defines, and throw when
+// the page evaluates them: [resource, own value, Spanish translation].
+const THROWING = [
+  ["nullMember", "null.x", null],
+  ["badJson", 'JSON.parse("{")', null],
+  ["mixed", "1n + 1", '"uno"'],
+  ["digits", "(1).toFixed(101)", null],
+  ["translated", '"Fine"', 'JSON.parse("{")'],
+];
+// A value of every other kind the table holds, throwing.
+const THROWING_SIDEBAR = '[{"text": "Home"}].concat(null.items)';
+const THROWING_PROPERTY = '"Hola " + undefined.name';
+
+const throwing = {
+  project(text) {
+    const resources =
+      VALUES.map((value, i) => `<Resource><Name>r${i}</Name><Value>${cdata(value)}</Value></Resource>`).join("") +
+      THROWING.map(
+        ([name, own, es]) =>
+          `<Resource><Name>${name}</Name><Value>${cdata(own)}</Value>` +
+          (es ? `<Languages><Language Code="es"><Value>${cdata(es)}</Value></Language></Languages>` : "") +
+          "</Resource>",
+      ).join("");
+    return text.replace("</Resources>", resources + "</Resources>").replace(
+      "</Views>",
+      "</Views><Events><JavascriptErrorEvent>" +
+        cdata("(window.appErrors ||= []).push(self.error.message);") +
+        "</JavascriptErrorEvent></Events>" +
+        `<Sidebar><Items>${cdata(THROWING_SIDEBAR)}</Items><Languages><Language Code="es"><Items>` +
+        `${cdata(THROWING_SIDEBAR)}</Items></Language></Languages></Sidebar>`,
+    );
+  },
+  main: (text) => text.replace('<text><![CDATA["Hola"]]></text>', `<text>${cdata(THROWING_PROPERTY)}</text>`),
+};
+
+describe("a value that throws when the app loads", () => {
+  let browser;
+  let www;
+  before(async () => {
+    browser = await launchBrowser();
+    // Each parses and reads only what the page defines: the compile takes it.
+    www = await compiledCopy(throwing);
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  test("costs itself alone, named in the app's errors", async () => {
+    await withApp(
+      browser,
+      www,
+      async ({ page }) => {
+        // Each failure once, in every place it is evaluated (the app's own
+        // sidebar items are the root's data too).
+        const expected = new Map([
+          ['The resource "nullMember" of the language "en"', 1],
+          ['The resource "badJson" of the language "en"', 1],
+          ['The resource "mixed" of the language "en"', 1],
+          ['The resource "digits" of the language "en"', 1],
+          ['The resource "translated" of the language "es"', 1],
+          ['The sidebar items of the language "en"', 2],
+          ['The sidebar items of the language "es"', 1],
+          ['The "text" of the control "Title" in "Main" of the language "es"', 1],
+        ]);
+        const total = [...expected.values()].reduce((sum, count) => sum + count, 0);
+        await page.waitForFunction((count) => (window.appErrors ?? []).length >= count, total);
+        const errors = await page.evaluate(() => window.appErrors);
+        const named = (error) => [...expected.keys()].find((start) => error.includes(start + " failed when the app loaded it"));
+        assert.deepEqual(errors.filter((error) => !named(error)), []);
+        for (const [start, count] of expected) {
+          assert.equal(errors.filter((error) => named(error) === start).length, count, `${start}\n${errors.join("\n")}`);
+        }
+
+        const own = await page.evaluate(
+          ([values, throwing]) => ({
+            values: values.map((_, i) => app.resource(`r${i}`)).map(String),
+            typed: values.map((text) => String((0, eval)(`(${text})`))),
+            throwing: throwing.map(([name]) => [name, app.resource(name)]),
+            farewell: app.resource("farewell"),
+            title: document.querySelector("#Title")?.textContent.trim(),
+          }),
+          [VALUES, THROWING],
+        );
+        assert.deepEqual(own.values, own.typed);
+        assert.deepEqual(own.throwing, [["nullMember", undefined], ["badJson", undefined], ["mixed", undefined], ["digits", undefined], ["translated", "Fine"]]);
+        assert.equal(own.farewell, "Goodbye");
+        assert.equal(own.title, "Hello");
+
+        await page.evaluate(() => {
+          app.language = "es";
+        });
+        await page.waitForFunction(() => app.resource("farewell") === "Adiós");
+        const es = await page.evaluate(() => ({
+          mixed: app.resource("mixed"),
+          translated: app.resource("translated"),
+          title: app.languageName,
+        }));
+        // The translation that failed gives way to the app's own value.
+        assert.deepEqual(es, { mixed: "uno", translated: "Fine", title: "Spanish" });
+      },
+      { allow: [/failed when the app loaded it and is left out/] },
+    );
+  });
+});
 
 describe("expressions and newer code in the compiled app", () => {
   let browser;
   let www;
   before(async () => {
     browser = await launchBrowser();
-    const file = await project();
-    await runCompiler(file);
-    www = path.join(path.dirname(file), "compiled", "www");
+    www = await compiledCopy(expressions);
   });
   after(async () => {
     await browser?.close();

@@ -772,30 +772,35 @@ TEST_F(CliProjectFolder, ACacheFolderThatLostItsStampKeepsWhatNoCompileWrote)
 {
   // A compile killed before it stamped the cache left it without a stamp;
   // the user then kept a file of their own there. The next compile started
-  // the cache afresh by removing the folder whole.
-  const QString Project = CopyOfCompiled(U("unstamped"));
-  const QString Cache = FolderOf(Project) + U("__cache/");
-  ASSERT_TRUE(QFile::remove(Cache + U("@project.txt")));
-  const QStringList Theirs = {U("notes.txt"), U("Main_view.js.bak"), U("Main_view.js.1-2.tmp")};
-  for (const QString& Name : Theirs)
-    WriteBytes(Cache + Name, "the user's");
-  ASSERT_TRUE(QDir().mkpath(Cache + U("drafts")));
-  WriteBytes(Cache + U("drafts/Main_view.js"), "the user's");
-  // A fragment of another compile, which must not be taken.
-  QByteArray Fragment = ReadBytes(Cache + U("Main_view.js"));
-  ASSERT_TRUE(Fragment.contains("Hello from Vantaro!"));
-  WriteBytes(Cache + U("Main_view.js"), Fragment.replace("Hello from Vantaro!", "Not this project's"));
+  // the cache afresh by removing the folder whole, and so did /fresh.
+  for (const bool Fresh : {false, true}) {
+    SCOPED_TRACE(Fresh ? "/fresh" : "a cache without its stamp");
+    const QString Project = CopyOfCompiled(U("unstamped"));
+    const QString Cache = FolderOf(Project) + U("__cache/");
+    if (!Fresh)
+      ASSERT_TRUE(QFile::remove(Cache + U("@project.txt")));
+    const QStringList Theirs = {U("notes.txt"), U("Main_view.js.bak"), U("Main_view.js.1-2.tmp")};
+    for (const QString& Name : Theirs)
+      WriteBytes(Cache + Name, "the user's");
+    ASSERT_TRUE(QDir().mkpath(Cache + U("drafts")));
+    WriteBytes(Cache + U("drafts/Main_view.js"), "the user's");
+    // A fragment of another compile, which must not be taken.
+    QByteArray Fragment = ReadBytes(Cache + U("Main_view.js"));
+    ASSERT_TRUE(Fragment.contains("Hello from Vantaro!"));
+    WriteBytes(Cache + U("Main_view.js"), Fragment.replace("Hello from Vantaro!", "Not this project's"));
 
-  const TRun Run = RunCli({Project});
-  ExpectSuccess(Run);
-  EXPECT_TRUE(Run.Out.contains(U("The compiler cache belongs to no known project file: it is started afresh for "
-                                 "\"Hello.kov\".")))
-    << Describe(Run).toStdString();
-  for (const QString& Name : Theirs)
-    EXPECT_EQ(ReadBytes(Cache + Name), QByteArray("the user's")) << Name.toStdString();
-  EXPECT_EQ(ReadBytes(Cache + U("drafts/Main_view.js")), QByteArray("the user's"));
-  ExpectTheWholeApp(Project);
-  QDir(FolderOf(Project)).removeRecursively();
+    const TRun Run = RunCli(Fresh ? QStringList{Project, U("/fresh")} : QStringList{Project});
+    ExpectSuccess(Run);
+    if (!Fresh)
+      EXPECT_TRUE(Run.Out.contains(U("The compiler cache belongs to no known project file: it is started afresh for "
+                                     "\"Hello.kov\".")))
+        << Describe(Run).toStdString();
+    for (const QString& Name : Theirs)
+      EXPECT_EQ(ReadBytes(Cache + Name), QByteArray("the user's")) << Name.toStdString();
+    EXPECT_EQ(ReadBytes(Cache + U("drafts/Main_view.js")), QByteArray("the user's"));
+    ExpectTheWholeApp(Project);
+    QDir(FolderOf(Project)).removeRecursively();
+  }
 }
 
 TEST_F(CliProjectFolder, TheFirstCompileWritesWhatTheSecondAndAFreshOneWrite)
@@ -878,8 +883,9 @@ TEST_F(CliProjectFolder, WhatStandsWhereTheCompileWritesOrReadsIsNamedForWhatItI
 TEST_F(CliProjectFolder, TheMinimizerReadsAndReplacesTheOutputOnlyThroughTheDoor)
 {
   // Changed as /minimize starts: a link to the folder beside the copy at the
-  // scripts' folder or at app.js is refused, naming it, and another name of
-  // a file there at a style sheet keeps that file's bytes.
+  // scripts' folder or at app.js, or another name of a file there at a style
+  // sheet, is refused, naming it: the file's text was minified and written
+  // into the app as the style sheet.
   const QString Outside = FDir.path() + U("/outside");
   WriteBytes(Outside + U("/app.js"), "// not the compiler's\n");
   WriteBytes(Outside + U("/fixed.css"), ".not-the-compilers { color: red; }\n");
@@ -897,7 +903,9 @@ TEST_F(CliProjectFolder, TheMinimizerReadsAndReplacesTheOutputOnlyThroughTheDoor
     {"a link at app.js", "compiled/www/app/scripts/app.js", "/app.js", true,
      "\"%1\" is a link to another place, and a compile reads its own files only inside the project folder: remove "
      "the link."},
-    {"another name of an outside file at fixed.css", "compiled/www/app/styles/fixed.css", "/fixed.css", false, ""},
+    {"another name of an outside file at fixed.css", "compiled/www/app/styles/fixed.css", "/fixed.css", false,
+     "\"%1\" is another name of a file that may lie outside the project folder, and a compile reads its own files "
+     "only under their one name: remove it."},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -916,17 +924,19 @@ TEST_F(CliProjectFolder, TheMinimizerReadsAndReplacesTheOutputOnlyThroughTheDoor
     });
     ASSERT_TRUE(Changed) << Describe(Run).toStdString();
     EXPECT_EQ(FileContents(Outside), Before);
-    if (*Case.Says) {
-      EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
-      ExpectOutcome(Run, U("Failed."));
-      EXPECT_TRUE(Run.Out.contains(U(Case.Says).arg(At))) << Describe(Run).toStdString();
+    EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
+    ExpectOutcome(Run, U("Failed."));
+    EXPECT_TRUE(Run.Out.contains(U(Case.Says).arg(At))) << Describe(Run).toStdString();
+    // Nothing of the outside text anywhere else in the project.
+    for (const QByteArray& Text : {QByteArray("not the compiler's"), QByteArray("not-the-compilers")})
+      for (const QString& Holding : OWN::FilesContaining(FolderOf(Project), Text))
+        EXPECT_EQ(QDir::cleanPath(Holding), QDir::cleanPath(At)) << Text.toStdString();
+    // Left as it stands: neither followed nor written, nor filled with
+    // what it names.
+    if (Case.Link)
       EXPECT_TRUE(QFileInfo(At).isSymLink());
-    } else {
-      ExpectSuccess(Run);
-      struct stat Info;
-      ASSERT_EQ(::lstat(QFile::encodeName(At).constData(), &Info), 0);
-      EXPECT_EQ(Info.st_nlink, 1u) << "replaced, not written in place";
-    }
+    else
+      EXPECT_EQ(ReadBytes(At), ReadBytes(Outside + U(Case.To)));
     QDir(FolderOf(Project)).removeRecursively();
   }
 }
@@ -1009,4 +1019,143 @@ TEST_F(CliProjectFolder, AnAppFolderOrFileThatCannotBeReadFailsTheCompileNamingI
   // What could be read is copied.
   EXPECT_EQ(ReadBytes(Output(Project) + U("www/app/files/shots/open.txt")), QByteArray("open"));
   QDir(Folder).removeRecursively();
+}
+
+TEST_F(CliProjectFolder, ASourceBehindALinkOutOfTheProjectIsRefusedNamingItAndNothingOfItIsPublished)
+{
+  // A zip or a checkout may carry a link where a source of the project
+  // stands: the compile read the file it led to, and the app published its
+  // text. Each case in a compiled copy, whose fragments of the views were
+  // made of the files themselves: where the link stands, what it leads to
+  // (a copy outside holding the secret, or, with Moved, the entry itself
+  // moved out, whose files keep their identities), and where a link inside
+  // the project leads instead (the compile goes on).
+  const QByteArray Secret = "OUTSIDE_SECRET";
+  const struct
+  {
+    const char* Name;
+    const char* Place;
+    bool Moved;
+    const char* Inside;
+  } Cases[] = {
+    {"a view file", "__project/views/About.xml", false, ""},
+    {"the views folder", "__project/views", false, ""},
+    {"the views folder moved out", "__project/views", true, ""},
+    {"the project's folder", "__project", false, ""},
+    {"the project file", "Hello.kov", false, ""},
+    {"the views folder inside the project", "__project/views", false, "views-kept"},
+    {"a view file inside the project", "__project/views/About.xml", false, "kept/About.xml"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QString Project = CopyOfCompiled(U("linked-source"));
+    const QString Folder = FolderOf(Project);
+    const QString At = Folder + U(Case.Place);
+    const QString Outside = FDir.path() + U("/outside-source");
+    // A copy's files are new files: compiled once, its fragments are made
+    // of them.
+    if (Case.Moved)
+      ExpectSuccess(RunCli({Project}));
+    const QString Target =
+      *Case.Inside ? QString(Folder + U(Case.Inside)) : QString(Outside + U("/") + QFileInfo(At).fileName());
+    QDir().mkpath(QFileInfo(Target).absolutePath());
+    if (Case.Moved || *Case.Inside) {
+      ASSERT_TRUE(QDir().rename(At, Target));
+    } else {
+      OWN::CopyFolder(At, Target);
+      // The secret in a text every compile of the copy puts into the app:
+      // the app's name, or the title of the view About.
+      const bool ProjectFile = QFileInfo(Target).suffix() == U("kov");
+      const QByteArray Text = ProjectFile ? QByteArray("<Name>Hello</Name>") : QByteArray("About this app");
+      const QByteArray Planted = ProjectFile ? QByteArray("<Name>" + Secret + "</Name>") : Secret;
+      for (const QString& File : QFileInfo(Target).isDir() ? OWN::FilesContaining(Target, Text) : QStringList{Target})
+        ReplaceInFile(File, Text, Planted);
+      if (QFileInfo(At).isDir())
+        QDir(At).removeRecursively();
+      else
+        QFile::remove(At);
+    }
+    ASSERT_TRUE(QFile::link(Target, At));
+    const QMap<QString, QByteArray> Before = FileContents(Outside);
+
+    const TRun Run = RunCli({Project});
+    if (*Case.Inside) {
+      ExpectSuccess(Run);
+      ExpectTheWholeApp(Project);
+    } else {
+      // The link is named where it stands; a link on the way to a view file
+      // at every view it holds.
+      const QString Named = U("\"%1\" is a link to a place outside the project folder, which a compile never "
+                              "reads: it is left out")
+                              .arg(At);
+      ASSERT_TRUE(Run.Finished) << Describe(Run).toStdString();
+      EXPECT_EQ(Run.ExitCode, 1) << Describe(Run).toStdString();
+      ExpectOutcome(Run, U("Failed."));
+      EXPECT_TRUE(Run.Out.contains(Named)) << Describe(Run).toStdString();
+      EXPECT_EQ(OWN::FilesContaining(Folder + U("compiled"), Secret), QStringList());
+      EXPECT_EQ(OWN::FilesContaining(Folder + U("__cache"), Secret), QStringList());
+      if (Case.Moved)
+        EXPECT_FALSE(Run.Out.contains(U("Skipping unmodified \""))) << "no fragment taken through the link";
+    }
+    EXPECT_EQ(FileContents(Outside), Before) << "nothing outside changed";
+    EXPECT_TRUE(QFileInfo(At).isSymLink());
+    QDir(Folder).removeRecursively();
+    QDir(Outside).removeRecursively();
+  }
+}
+
+TEST_F(CliProjectFolder, AFolderWhereACompileCopiesAPictureFailsTheCompileNamingIt)
+{
+  // The master copies the icon sets and splash screens are made from: a
+  // folder at one left the pictures made from it unmade, and the compile
+  // said "Success.", also with /fresh. Each place in a compiled copy, as
+  // the next compile, and with /fresh for one place of each platform.
+  const struct
+  {
+    const char* Place;
+    bool Fresh;
+  } Places[] = {
+    {"www/app/images/icon.png", true},           {"cordova/res/icon.png", false},
+    {"cordova/res/splash.png", true},            {"cordova/res/dark_splash.png", false},
+    {"capacitor/res/icon.png", false},           {"capacitor/assets/splash.png", false},
+    {"capacitor/assets/splash-dark.png", false}, {"capacitor/assets/icon-foreground.png", false},
+    {"capacitor/assets/icon-background.png", true},
+  };
+  const QString Project = CopyOfCompiled(U("folder-at-picture"));
+  const QString Out = Output(Project);
+  for (const auto& Case : Places) {
+    for (const bool Fresh : {false, Case.Fresh}) {
+      SCOPED_TRACE(std::string(Case.Place) + (Fresh ? " with /fresh" : ""));
+      const QString At = Out + U(Case.Place);
+      ASSERT_TRUE(QFileInfo(At).isFile()) << "a place the compile writes";
+      ASSERT_TRUE(QDir().rename(At, At + U(".aside")));
+      WriteBytes(At + U("/kept.txt"), "the user's");
+
+      const TRun Run = RunCli(Fresh ? QStringList{Project, U("/fresh")} : QStringList{Project});
+      OWN::ExpectFailureSaying(Run, U("\"%1\" is a folder where the compile writes a file: move the folder away.")
+                                      .arg(At));
+      EXPECT_EQ(ReadBytes(At + U("/kept.txt")), QByteArray("the user's"));
+      // Put back: no longer the compile's own, the next compile makes it
+      // again.
+      ASSERT_TRUE(QDir(At).removeRecursively());
+      ASSERT_TRUE(QDir().rename(At + U(".aside"), At));
+      if (!Case.Fresh)
+        break;
+    }
+  }
+  ExpectSuccess(RunCli({Project}));
+
+  // So is a picture a control shows, published under its name alone (not
+  // one of the app's images as well).
+  ReplaceInFile(Project, "<File Path=\"files/logo.png\" />", "");
+  ExpectSuccess(RunCli({Project}));
+  const QString Logo = Out + U("www/app/images/logo.png");
+  ASSERT_TRUE(QFile::remove(Logo));
+  WriteBytes(Logo + U("/kept.txt"), "the user's");
+  const TRun Run = RunCli({Project});
+  OWN::ExpectFailureSaying(Run,
+                           U("\"%1\" is a folder where the compile writes a file: move the folder away.").arg(Logo));
+  EXPECT_EQ(Run.Out.count(U("is a folder where the compile writes a file")), 1)
+    << "said once, though two views show it";
+  QDir(FolderOf(Project)).removeRecursively();
 }

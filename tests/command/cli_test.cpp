@@ -410,9 +410,27 @@ TEST_F(CliCompile, ABuildCommandGetsThePathsAsDataInAFolderNamedLikeCode)
   ASSERT_TRUE(Refused.Finished);
   EXPECT_EQ(Refused.ExitCode, 1) << Describe(Refused).toStdString();
   ExpectOutcome(Refused, QStringLiteral("Failed."));
-  EXPECT_TRUE(Refused.Out.contains(QStringLiteral("the marker $APP_PATH$ stands inside the word"))) << Describe(Refused).toStdString();
+  EXPECT_TRUE(Refused.Out.contains(QStringLiteral("the marker $APP_PATH$ stands in the script that sh runs as code")))
+    << Describe(Refused).toStdString();
   EXPECT_TRUE(Refused.Out.contains(QStringLiteral("(\"$APP_PATH\" in a shell script)"))) << Describe(Refused).toStdString();
   EXPECT_FALSE(QFileInfo::exists(Seen + QStringLiteral("/env")));
+
+  // The path as a shell's whole script, in the after-build command: refused
+  // before the before-build command starts, and nothing of the folder's
+  // name runs.
+  ReplaceInFile(Project, "\"$0/env\" $APP_PATH$; printf", "\"$0/env\"; printf");
+  ReplaceInFile(Project, "<App>", "<App><AfterBuild>sh -c $APP_PATH$</AfterBuild>");
+  const TRun Script = RunCli({Project});
+  ASSERT_TRUE(Script.Finished);
+  EXPECT_EQ(Script.ExitCode, 1) << Describe(Script).toStdString();
+  EXPECT_TRUE(Script.Out.contains(QStringLiteral("The build command \"sh -c $APP_PATH$\" can't be run: the marker "
+                                                 "$APP_PATH$ stands in the script that sh runs as code")))
+    << Describe(Script).toStdString();
+  EXPECT_FALSE(Script.Out.contains(QStringLiteral("Launching before build configured executable")));
+  EXPECT_FALSE(QFileInfo::exists(Seen + QStringLiteral("/env")));
+  for (const QString& Where : {FDir.path(), Folder})
+    for (const char* File : {"/ran", "/ran2", "/ran3"})
+      EXPECT_FALSE(QFileInfo::exists(Where + QLatin1String(File))) << Where.toStdString() << File;
 }
 
 TEST_F(CliCompile, AViewNestingThirtyThousandContainersIsRefusedNamingIt)
@@ -630,7 +648,8 @@ TEST_F(CliCompile, EveryDamagedCopyFailsNamingWhatItLeftOut)
        ASSERT_TRUE(QFile::remove(Dir + Gallery));
        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Dir + Gallery));
      },
-     QStringLiteral("Can't load the view file of \"Gallery\": %1: It is not a regular file. The view is left out.")},
+     QStringLiteral("Can't load the view file of \"Gallery\": %1: \"%1\" is a link to a place outside the project "
+                    "folder, which a compile never reads: it is left out. The view is left out.")},
     {"a named pipe as view file",
      [&](const QString& Dir) {
        ASSERT_TRUE(QFile::remove(Dir + Gallery));
@@ -939,13 +958,14 @@ TEST_F(CliCompile, ValuesInPiecesOrAsPlainTextCompileWholeUnderTheirOwnNames)
 
 TEST_F(CliCompile, AValueTypedByHandIsTakenWhenItParsesAsOneExpressionOnEveryPathIntoTheApp)
 {
-  // A value is written as it stands after "<key>: " in applangs.js, a
-  // JavaScript expression the app evaluates as it loads its languages: each
-  // path (the resource's own value, its translation, a control's translated
-  // property) asks the one value rule, which takes an expression that
-  // parses there, and only one (an AI answer is held to literals, which is
-  // the translation panel's business); the characters a string may hold
-  // pass.
+  // A value is written after "<key>: " in applangs.js, a JavaScript
+  // expression the app evaluates as it loads its languages: each path (the
+  // resource's own value, its translation, a control's translated property)
+  // asks the one value rule, which takes an expression that parses there,
+  // exactly one, reading no name nothing defines (an AI answer is held to
+  // literals, which is the translation panel's business); the characters a
+  // string may hold pass. A literal stands as it is, anything else inside
+  // the run-time's guard, which costs a value that fails itself alone.
   const struct
   {
     const char* Case;
@@ -958,7 +978,7 @@ TEST_F(CliCompile, AValueTypedByHandIsTakenWhenItParsesAsOneExpressionOnEveryPat
     {"a template without substitutions", "`a \\` b`", true},
     {"an array of texts", "[\"a\", 'b']", true},
     {"texts joined", "\"a\" + \"b\"", true},
-    {"a word without quotes (a global of the app)", "Hola", true},
+    {"a name the page defines", "navigator.language", true},
     {"a call", "alert(1)", true},
     {"an assignment", "window.x = \"y\"", true},
     {"a template with a substitution", "`${alert(1)}`", true},
@@ -966,6 +986,8 @@ TEST_F(CliCompile, AValueTypedByHandIsTakenWhenItParsesAsOneExpressionOnEveryPat
     {"a cut string", "\"Hola", false},
     {"a line comment after the value", "\"a\" // b", false},
     {"two values", "\"a\", \"b\"", false},
+    {"a value and a member", "\"x\", ...{r0: \"o\"}", false},
+    {"a word without quotes", "Hola", false},
   };
   const auto Translations = [](const QString& Folder) {
     ReplaceInFile(Folder + QStringLiteral("/Hello.kov"), "<Translations />",
@@ -993,7 +1015,9 @@ TEST_F(CliCompile, AValueTypedByHandIsTakenWhenItParsesAsOneExpressionOnEveryPat
     const bool Translated = run.Out.contains(QStringLiteral("The \"Espa\u00f1ol\" translation of the resource ") + Name);
     EXPECT_EQ(Own, !Values[I].Compiles) << Describe(run).toStdString();
     EXPECT_EQ(Translated, !Values[I].Compiles) << Describe(run).toStdString();
-    EXPECT_EQ(Langs.count(QByteArray("r" + QByteArray::number(I) + ": " + Values[I].Value)),
+    const QByteArray Key = "r" + QByteArray::number(I);
+    EXPECT_EQ(Langs.count(QByteArray(Key + ": " + Values[I].Value)) +
+                Langs.count(QByteArray("\"resources." + Key + "\", () => (" + Values[I].Value + "))")),
               Values[I].Compiles ? 2 : 0)
       << Langs.toStdString();
   }

@@ -91,9 +91,11 @@ inline TRun RunCli(const QStringList& Arguments, const QString& WorkDir = QStrin
 // Pause, holds it there (its test hook, VANTARO_TEST_PAUSE_AT: after the
 // status, before the work the status announces) while Change changes its
 // files, then lets it go on. A run that never writes Pause runs to its end
-// with Change not called. WaitMs is a hang guard.
+// with Change not called. WaitMs is a hang guard. Prepare, when given,
+// changes the process before it starts (its environment, a program that
+// starts it).
 inline TRun RunCliPausing(const QStringList& Arguments, const QString& Pause, const std::function<void()>& Change,
-                          int WaitMs = 300000)
+                          int WaitMs = 300000, const std::function<void(QProcess&)>& Prepare = {})
 {
   QProcess Process;
   Process.setProgram(StagedCliPath());
@@ -101,6 +103,8 @@ inline TRun RunCliPausing(const QStringList& Arguments, const QString& Pause, co
   QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
   Environment.insert(QStringLiteral("VANTARO_TEST_PAUSE_AT"), Pause);
   Process.setProcessEnvironment(Environment);
+  if (Prepare)
+    Prepare(Process);
   Process.start();
   if (!Process.waitForStarted(HangGuardMs))
     return TRun();

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -105,9 +106,10 @@ TEST_F(RealMinimizerTest, SyntaxErrorIsReportedAndTheFileKept)
 }
 
 // What stands at a file's place or on its way is the door's to judge: a
-// link there is refused, naming it, with what it leads to untouched, and
-// another name of a file elsewhere keeps its bytes (the file is replaced,
-// never written in place).
+// link there, or another name of a file elsewhere, is refused, naming it,
+// with what it leads to untouched (the minifier's output of that file's
+// text was written into the app); a file of its own is replaced, never
+// written in place.
 TEST_F(RealMinimizerTest, ALinkIsRefusedAndAFileIsReplacedNeverWrittenInPlace)
 {
   const QString outside = FTemp.path() + QStringLiteral("/outside/");
@@ -120,7 +122,7 @@ TEST_F(RealMinimizerTest, ALinkIsRefusedAndAFileIsReplacedNeverWrittenInPlace)
     const char* file;
     std::function<void()> put;
     const char* refused; // "" when the file is minimized
-    const char* linkAt;
+    const char* named;   // what stands at the place the refusal names
   } cases[] = {
     {"a link at the file", "www/app/scripts/app.js",
      [&] { QFile::link(outside + QStringLiteral("scripts/app.js"), FDir + QStringLiteral("www/app/scripts/app.js")); },
@@ -137,20 +139,29 @@ TEST_F(RealMinimizerTest, ALinkIsRefusedAndAFileIsReplacedNeverWrittenInPlace)
        ::link(QFile::encodeName(outside + QStringLiteral("fixed.css")).constData(),
               QFile::encodeName(FDir + QStringLiteral("www/app/fixed.css")).constData());
      },
-     "", ""},
+     "\"%1\" is another name of a file that may lie outside the project folder, and a compile reads its own files "
+     "only under their one name: remove it.",
+     "www/app/fixed.css"},
+    {"a file of its own", "www/app/scaled.css",
+     [&] { WriteBytes(FDir + QStringLiteral("www/app/scaled.css"), StyleSheet); }, "", "www/app/scaled.css"},
   };
   for (const auto& item : cases) {
     SCOPED_TRACE(item.name);
     item.put();
+    struct stat before;
+    ASSERT_EQ(::lstat(QFile::encodeName(FDir + QLatin1String(item.named)).constData(), &before), 0);
     const QString result = Minimize(FDir + QLatin1String(item.file));
     EXPECT_EQ(ReadBytes(outside + QStringLiteral("scripts/app.js")), Script);
     EXPECT_EQ(ReadBytes(outside + QStringLiteral("fixed.css")), StyleSheet);
+    struct stat after;
+    ASSERT_EQ(::lstat(QFile::encodeName(FDir + QLatin1String(item.named)).constData(), &after), 0);
     if (*item.refused) {
-      EXPECT_EQ(result, QString::fromUtf8(item.refused).arg(FDir + QLatin1String(item.linkAt)));
-      EXPECT_TRUE(QFileInfo(FDir + QLatin1String(item.linkAt)).isSymLink());
+      EXPECT_EQ(result, QString::fromUtf8(item.refused).arg(FDir + QLatin1String(item.named)));
+      EXPECT_EQ(after.st_ino, before.st_ino) << "left as it stands";
     } else {
       EXPECT_EQ(result, QString());
       EXPECT_LT(ReadBytes(FDir + QLatin1String(item.file)).size(), StyleSheet.size());
+      EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written in place";
     }
   }
 }

@@ -168,12 +168,14 @@ QString GeneratedBody(TGeneratorRandom& R, bool Broken, int& Fresh)
 }
 
 // A generated value: an expression a person writes, or one with a drawn
-// name, or, when Broken, what does not parse in its place or leaves it.
+// name as a key, or, when Broken, what does not parse in its place or
+// leaves it. It reads no name that nothing defines: such a value parses
+// and is refused all the same, which CompiledValues holds to Chromium.
 QString GeneratedValue(TGeneratorRandom& R, bool Broken, int& Fresh)
 {
   static const char* const Good[] = {
     "\"Hola\"", "'it\\'s'", "`t 2`", "42", "[1, \"a\"]", "{ a: \"b\" }", "\"a\" + \"b\"", "\"a\" +\n  \"b\"",
-    "undefined", "NaN", "Infinity", "(() => 1)()", "[1, , 2]", "/ab+c/i", "new Date(0)", "`t ${1 + 1}`", "Hola",
+    "undefined", "NaN", "Infinity", "(() => 1)()", "[1, , 2]", "/ab+c/i", "new Date(0)", "`t ${1 + 1}`", "Math",
     "\"x\" // note\n", "(() => { using r = { [Symbol.dispose]() {} }; return 1; })()",
   };
   static const char* const Bad[] = {
@@ -337,10 +339,10 @@ void MakeRoundCopy(const QString& Dir, quint32 Round, std::vector<TPiece>& Piece
                  QStringLiteral("</Value><Languages><Language Code=\"es\"><Value>") + Cdata(Translated) +
                  QStringLiteral("</Value></Language></Languages></Resource>");
     // The app's own values are written trimmed (translations as they are).
-    Pieces.push_back({Own, QStringLiteral("The value of the resource \"%1\" does not parse").arg(Name),
+    Pieces.push_back({Own, QStringLiteral("The value of the resource \"%1\" ").arg(Name),
                       ValueCase(Own.trimmed())});
     Pieces.push_back({Translated,
-                      QStringLiteral("The \"Spanish\" translation of the resource \"%1\" does not parse").arg(Name),
+                      QStringLiteral("The \"Spanish\" translation of the resource \"%1\" ").arg(Name),
                       ValueCase(Translated)});
   }
   // A last resource, so that every generated value has a member after it.

@@ -7,8 +7,9 @@
 //           and folder is copied, the later of one name winning, every
 //           control picture is published under a name of its own, a view
 //           file edited after a compile reaches the app at the next one, a
-//           source put back with older times (cp -p, tar x, a file renamed
-//           in with its old times, touch -d, mv; two views swapped) gives
+//           source edited (keeping its size, and half of the time its
+//           times) and put back with older times (cp -p, tar x, a file
+//           renamed in with its old times, touch -d, mv; two views swapped) gives
 //           what a /fresh compile gives, and a view saved while a compile
 //           reads it reaches the app at the next one;
 //   exit 1: a message names everything of the source the output lacks, and
@@ -1881,7 +1882,7 @@ TSource ReadSource(const QString& Dir)
   TSource Source;
   pugi::xml_document Project;
   QString Error;
-  if (!TCompilerXml::LoadFile(Project, Dir + QLatin1Char('/') + ProjectFile, Error)) {
+  if (!TCompilerXml::LoadFile(Project, Dir + QLatin1Char('/') + ProjectFile, {Dir}, Error)) {
     Source.Unreadable = QStringLiteral("the project file does not load: ") + Error;
     return Source;
   }
@@ -1919,7 +1920,8 @@ TSource ReadSource(const QString& Dir)
       pugi::xml_document View;
       const QString File = Dir + QLatin1Char('/') + ViewsDir + Unit.Name + QStringLiteral(".xml");
       QString Problem;
-      if (!Unit.Name.contains(QLatin1Char('/')) && QFileInfo(File).isFile() && TCompilerXml::LoadFile(View, File, Error)) {
+      if (!Unit.Name.contains(QLatin1Char('/')) && QFileInfo(File).isFile() &&
+          TCompilerXml::LoadFile(View, File, {Dir}, Error)) {
         const pugi::xml_node ViewNode = TCompilerXml::ViewElement(View, Problem);
         if (ViewNode) {
           Unit.Loaded = true;
@@ -2045,7 +2047,7 @@ QStringList ProjectListProblems(const QString& Dir, const TRun& Run, const QStri
   QStringList Problems;
   pugi::xml_document Project;
   QString Error;
-  if (!TCompilerXml::LoadFile(Project, Dir + QLatin1Char('/') + ProjectFile, Error))
+  if (!TCompilerXml::LoadFile(Project, Dir + QLatin1Char('/') + ProjectFile, {Dir}, Error))
     return Problems;
   const pugi::xml_node App = TCompilerXml::SelectNode(Project, "App");
   const bool Success = Run.ExitCode == 0;
@@ -2509,12 +2511,24 @@ QString PutBackViolations(const TCopy& Copy, TGeneratorRandom& Random)
         !RanTool(Folder, QStringLiteral("mv"), {QStringLiteral("swap.tmp"), B}))
       return Done + QStringLiteral(": the swap failed");
   } else {
-    Done = QStringLiteral("\"%1\" in %2 changed to \"%3\", compiled, and put back: %4")
-             .arg(Original, File, Edited, QLatin1String(How.Name));
+    // Half of the edits keep the file's times, as some editors do: its
+    // size and times then stay what they were through the edit and every
+    // restore that puts the old times back, and only the rest of its
+    // identity tells the versions apart.
+    const bool KeepTimes = Random.Chance(50);
+    Done = QStringLiteral("\"%1\" in %2 changed to \"%3\"%4, compiled, and put back: %5")
+             .arg(Original, File, Edited, KeepTimes ? QStringLiteral(" keeping its times") : QString(),
+                  QLatin1String(How.Name));
     QDir().mkpath(Aside);
     if (!How.Keep(Path, Aside))
       return Done + QStringLiteral(": the backup failed");
+    struct stat Before;
+    const bool Looked = ::stat(QFile::encodeName(Path).constData(), &Before) == 0;
     ReplaceInPlace(Path, Original, Edited);
+    if (KeepTimes && Looked) {
+      const struct timespec Times[2] = {Before.st_atim, Before.st_mtim};
+      ::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, 0);
+    }
     const TRun Changed = RunCli({Copy.Dir + QLatin1Char('/') + ProjectFile}, QString(), RunLimitMs);
     if (Changed.ExitCode != 0)
       return Done + QStringLiteral(": the compile of the edit failed, saying:\n") + Messages(Changed).join(QLatin1Char('\n'));

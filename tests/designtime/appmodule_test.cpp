@@ -39,7 +39,7 @@ protected:
   void Touch(const QStringList& CacheFiles)
   {
     for (const QString& Name : CacheFiles)
-      WriteBytes(App.CacheDirPath() + Name, "cached");
+      WriteCacheFragment(App.CacheDirPath() + Name);
   }
 
   QStringList CacheFiles() const
@@ -171,47 +171,53 @@ TEST_F(AppModuleTest, CacheOperationsDropExactlyTheirFragments)
   App.CreateNewView(false, false);
   App.CreateNewView(true, false);
   Save();
-  const QStringList All = Sorted({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
-                             "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js",
-                             "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"});
+  const QStringList All = Sorted({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1_refs.json",
+                                  "view1-button1_control.js", "view1-button1_fixed.css", "view1-button1_scaled.css",
+                                  "view10_view.js", "view10-button1_control.js", "frame1_view.js", "frame1_fixed.css",
+                                  "greet_function.js", "fr_language.js"});
+  // The user's files beside them, some named as fragments are: no compile
+  // wrote them, so no operation removes them.
+  const QStringList Theirs = Sorted({"view1-notes.txt", "view1me.docx", "view1-button2_control.js", "view1_view.js.bak",
+                                     "frame1_fixed.css.orig"});
+  for (const QString& Name : Theirs)
+    WriteBytes(App.CacheDirPath() + Name, "the user's");
   struct TCase
   {
     const char* Label;
     std::function<void()> Run;
-    QStringList Left;
+    QStringList Gone;
   };
   const QList<TCase> Cases = {
     {"control", [&] { App.RemoveControlCache(QStringLiteral("view1"), QStringLiteral("button1")); },
-     Sorted({"view10_view.js", "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
-    {"control without files",
-     [&] { App.RemoveControlCache(QStringLiteral("view1"), QStringLiteral("none")); },
-     Sorted({"view1-button1_control.js", "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js",
-        "frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
+     Sorted({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
+             "view1-button1_fixed.css", "view1-button1_scaled.css"})},
+    {"control without files", [&] { App.RemoveControlCache(QStringLiteral("view1"), QStringLiteral("none")); },
+     Sorted({"view1_view.js", "view1_fixed.css", "view1_scaled.css"})},
+    // Its own fragments and its controls', never another unit's whose name
+    // merely begins with its name.
     {"everything of view1", [&] { App.RemoveAllViewCache(QStringLiteral("view1")); },
-     Sorted({"frame1_view.js", "frame1_fixed.css", "greet_function.js", "fr_language.js"})},
-    {"scripts of views", [&] { App.RemoveAllViewsJsCache(); },
-     Sorted({"view1_fixed.css", "view1_scaled.css", "view1-button1_control.js", "view1-button1_fixed.css",
-        "view1-button1_scaled.css", "view10_view.js", "frame1_view.js", "frame1_fixed.css", "greet_function.js",
-        "fr_language.js"})},
-    {"function", [&] { App.RemoveFunctionCache(QStringLiteral("greet")); },
-     Sorted({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
-        "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js", "frame1_view.js",
-        "frame1_fixed.css", "fr_language.js"})},
-    {"modified, frame1 current", [&] { App.SetIsModified(true); },
-     Sorted({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1-button1_control.js",
-        "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js", "greet_function.js",
-        "fr_language.js"})},
-    {"not modified", [&] { App.SetIsModified(false); }, All},
+     Sorted({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "view1_refs.json", "view1-button1_control.js",
+             "view1-button1_fixed.css", "view1-button1_scaled.css"})},
+    {"scripts of views", [&] { App.RemoveAllViewsJsCache(); }, Sorted({"view1_view.js"})},
+    {"function", [&] { App.RemoveFunctionCache(QStringLiteral("greet")); }, Sorted({"greet_function.js"})},
+    {"modified, frame1 current", [&] { App.SetIsModified(true); }, Sorted({"frame1_view.js", "frame1_fixed.css"})},
+    {"not modified", [&] { App.SetIsModified(false); }, {}},
     {"view marked modified", [&] { App.SetViewModifiedState(QStringLiteral("view1"), true); },
-     Sorted({"view1-button1_control.js", "view1-button1_fixed.css", "view1-button1_scaled.css", "view10_view.js",
-        "greet_function.js", "fr_language.js"})},
+     Sorted({"view1_view.js", "view1_fixed.css", "view1_scaled.css", "frame1_view.js", "frame1_fixed.css"})},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Label);
     App.SetCurrentView(QStringLiteral("frame1"), false);
     Touch(All);
     Case.Run();
-    EXPECT_EQ(CacheFiles(), Case.Left);
+    QStringList Left = Theirs;
+    for (const QString& Name : All)
+      if (!Case.Gone.contains(Name))
+        Left.append(Name);
+    Left.sort();
+    EXPECT_EQ(CacheFiles(), Left);
+    for (const QString& Name : Theirs)
+      EXPECT_EQ(ReadBytes(App.CacheDirPath() + Name), QByteArray("the user's")) << Name.toStdString();
   }
   EXPECT_TRUE(App.GetViewByName(QStringLiteral("view1"))->IsModified);
 }
@@ -340,7 +346,9 @@ TEST_F(AppModuleTest, RemovingAViewDropsItsFileAndCacheAndSavesTheProject)
   EXPECT_EQ(Removed, QStringList{QStringLiteral("view1")});
   EXPECT_FALSE(QFileInfo::exists(Views + QStringLiteral("view1.xml")));
   EXPECT_TRUE(QFileInfo::exists(Views + QStringLiteral("view2.xml")));
-  EXPECT_EQ(CacheFiles(), QStringList{QStringLiteral("view2_view.js")});
+  // Its fragments and its controls', none of another unit whose name merely
+  // begins with its name.
+  EXPECT_EQ(CacheFiles(), Sorted({"view10_view.js", "view2_view.js"}));
   EXPECT_EQ(App.CurrentView()->Name(), QStringLiteral("view2"));
   // Saved at once: the project file no longer lists it.
   EXPECT_FALSE(App.IsModified());
@@ -356,7 +364,7 @@ TEST_F(AppModuleTest, RemovingAViewDropsItsFileAndCacheAndSavesTheProject)
   EXPECT_TRUE(App.ViewsList().IsEmpty());
   Touch(Sorted({"view3_view.js"}));
   App.SetIsModified(true);
-  EXPECT_EQ(CacheFiles(), QStringList{QStringLiteral("view3_view.js")});
+  EXPECT_EQ(CacheFiles(), Sorted({"view10_view.js", "view3_view.js"}));
   App.RemoveViewByName(QStringLiteral("unknown"));
 }
 

@@ -12,12 +12,16 @@
 #include "designtime/controls/viewcontrols.h"
 #include "designtime/project/appmodule.h"
 #include "projecttesting.h"
+#include "shared/compilertesting.h"
 #include "shared/programconfig.h"
 #include "support/temphome.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
@@ -363,6 +367,33 @@ TEST(ControlLook, APictureThatCannotBeLoadedShowsTheDefaultPicture)
   Look.SetPreviewPicture(QString());
   EXPECT_TRUE(Look.Picture.isNull());
   EXPECT_FALSE(Look.PictureIsDefault);
+}
+
+TEST(ControlLook, APictureWrittenAgainWithItsSizeAndTimeIsShownAsItIsNow)
+{
+  // Pictures are kept decoded while their file is the version read: a
+  // picture written in place with as many bytes and its old time put back,
+  // as an editor that keeps times writes it, is another version.
+  QTemporaryDir Work;
+  const QString Path = Work.filePath(QStringLiteral("picture.png"));
+  const auto Picture = [](const QColor& Colour) { return PngOf(Colour, 4, 100); };
+  ASSERT_EQ(Picture(Qt::red).size(), Picture(Qt::blue).size());
+  WriteBytes(Path, Picture(Qt::red));
+  TControlLook Look;
+  ASSERT_TRUE(Look.SetPreviewPicture(Path));
+  EXPECT_EQ(Look.Picture.pixelColor(1, 1), QColor(Qt::red));
+
+  struct stat Old;
+  ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Old), 0);
+  {
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+    File.write(Picture(Qt::blue));
+  }
+  const struct timespec Times[2] = {Old.st_atim, Old.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, 0), 0);
+  ASSERT_TRUE(Look.SetPreviewPicture(Path));
+  EXPECT_EQ(Look.Picture.pixelColor(1, 1), QColor(Qt::blue));
 }
 
 TEST(ControlBase, NonVisualElementKeepsItsOwnPartAfterTheCommonOne)

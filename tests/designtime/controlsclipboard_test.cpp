@@ -90,6 +90,17 @@ TEST_F(ClipboardPaste, TextFromOutsideBringsInNothingTheGeneratedAppCannotHave)
                          Label("has space") + MissingPlugin);
   EXPECT_EQ(All.Error, QStringLiteral("\"../../evil\" is not a valid identifier."));
   EXPECT_EQ(Holder.Count(), 0);
+
+  // Identifiers in letters of any script are names, as the compiler reads
+  // them: they go in under their own names.
+  Holder.Clear();
+  const QStringList Scripts = {QString::fromUtf8("käufer"), QString::fromUtf8("名前"), QString::fromUtf8("Über_2")};
+  QString Elements;
+  for (const QString& Name : Scripts)
+    Elements += QStringLiteral("<Control Role=\"1010\"><Name>%1</Name></Control>").arg(Name);
+  const auto Named = Paste(Elements);
+  EXPECT_TRUE(Named.Error.isEmpty()) << Named.Error.toStdString();
+  EXPECT_EQ(Holder.ControlNames(true), Scripts);
 }
 
 TEST_F(ClipboardPaste, TheProgramsOwnTextBringsBackWhatTheViewHeldUnread)

@@ -177,7 +177,14 @@ TEST_F(ViewNamesTest, NamesMustBeFreeIdentifiersOfTheObjectsOwnView)
     {Button, "button1", ""},
     {Button, "2button", "\"2button\" is not a valid identifier."},
     {Button, "buy.button", "\"buy.button\" is not a valid identifier."},
-    {Button, "käufer", "\"käufer\" is not a valid identifier."},
+    // Identifiers of JavaScript, letters of any script included, as the
+    // compiler reads names; nothing else.
+    {Button, "käufer", ""},
+    {Button, "名前", ""},
+    {View1, "Über", ""},
+    {Button, "٣x", "\"٣x\" is not a valid identifier."},
+    {Button, "a–b", "\"a–b\" is not a valid identifier."},
+    {Button, "\u0301a", "\"\u0301a\" is not a valid identifier."},
     {Button, "", "\"\" is not a valid identifier."},
     {Button, "view2", "A view with name \"view2\" already exists in the app."},
     {Button, "label1", ""},
@@ -297,6 +304,12 @@ TEST_F(ViewNamesTest, NamesTheCompilerRefusesAreRefusedByEveryEntryOfTheModel)
     {Button, TNameKind::Control, "Math", QStringLiteral("templates read this name as a global of JavaScript")},
     {Button, TNameKind::Control, "_private", QStringLiteral("a control name must not begin with \"$\" or \"_\"")},
     {Button, TNameKind::Control, "window", QString()},
+    // Letters of any script, as the compiler takes them, for every kind; a
+    // dialog's element name must begin with one from A to Z.
+    {View1, TNameKind::View, "Über", QString()},
+    {Frame, TNameKind::Frame, "Fußzeile", QString()},
+    {Button, TNameKind::Control, "botónGalería", QString()},
+    {Dialog, TNameKind::Dialog, "Ärger", QStringLiteral("a dialog name must begin with a letter from A to Z")},
   };
   for (const TCase& Case : Cases) {
     const QString NewName = QString::fromUtf8(Case.NewName);
@@ -365,7 +378,7 @@ TEST_F(ViewNamesTest, RenamingAViewOfASavedAppMovesItsFileDropsItsCacheAndSavesA
                               Vantaro::Shared::TCompilerNames::ControlCacheFileName(QStringLiteral("view1"),
                                                                            QStringLiteral("button1"), "control.js"),
                               QStringLiteral("view2_view.js")})
-    WriteBytes(Cache + Name, "cached");
+    WriteCacheFragment(Cache + Name);
 
   App.RenameView(View1, QStringLiteral("home"));
 
@@ -397,7 +410,7 @@ TEST_F(ViewNamesTest, EditsDropExactlyTheCacheTheyMakeStale)
                            QStringLiteral("view2_view.js"), QStringLiteral("view2_scaled.css")};
   const auto Fill = [&] {
     for (const QString& Name : All)
-      WriteBytes(Cache + Name, "cached");
+      WriteCacheFragment(Cache + Name);
   };
   const auto Left = [&] {
     QStringList Names = QDir(Cache).entryList(QDir::Files);

@@ -6,9 +6,12 @@
 #include "designtime/ai/aitranslation.h"
 #include "designtime/ai/chatpanel.h"
 #include "designtime/ai/codegenpanel.h"
+#include "designtime/panels/panelutils.h"
+#include "designtime/widgets/formutils.h"
 #include "environment/aitoolstesting.h"
 #include "environment/mainwindowtesting.h"
 #include "ollama/answergate.h"
+#include "ollama/streamedpost.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -52,15 +55,26 @@ TEST(AIAnswerRuleTest, AnAnswerIsRefusedAtTheFirstCharacterNoTextKeeps)
   const QChar High = Emoji.at(0);
   const QChar Low = Emoji.at(1);
   const TGateCase Cases[] = {
-      {"tab, line feed, carriage return, DEL and letters pass",
-       {QStringLiteral("a\tb\r\n"), QStringLiteral("\u007F\u00e9\u20ac")},
-       QStringLiteral("a\tb\r\n\u007F\u00e9\u20ac")},
+      {"tab, line feed, carriage return, letters, a no-break space and the characters around the refused ones pass",
+       {QStringLiteral("a\tb\r\n~"), QStringLiteral("\u00A0\u00e9\u20ac\uFDCF\uFDF0\uFFFD\U0001FFFD")},
+       QStringLiteral("a\tb\r\n~\u00A0\u00e9\u20ac\uFDCF\uFDF0\uFFFD\U0001FFFD")},
       {"a pair split between two pieces is one character",
        {QStringLiteral("x") + High, QString(Low) + QStringLiteral("y")},
        QStringLiteral("x") + Emoji + QStringLiteral("y")},
       {"NUL", {QStringLiteral("ab"), QStringLiteral("c") + QChar(0) + QStringLiteral("d")}, {}, "U+0000", "character 4 "},
       {"U+0001", {QStringLiteral("\u0001")}, {}, "U+0001", "character 1 "},
       {"escape", {Emoji + QStringLiteral("\u001B")}, {}, "U+001B", "character 2 "},
+      {"DEL", {QStringLiteral("ab\u007F")}, {}, "control character U+007F", "character 3 "},
+      {"the first C1 control", {QStringLiteral("\u0080")}, {}, "control character U+0080", "character 1 "},
+      {"the next line control", {QStringLiteral("a\u0085b")}, {}, "control character U+0085", "character 2 "},
+      {"the last C1 control", {QStringLiteral("\u009F")}, {}, "control character U+009F", "character 1 "},
+      {"U+FFFE", {QStringLiteral("x"), QStringLiteral("\uFFFE")}, {}, "U+FFFE, a noncharacter", "character 2 "},
+      {"U+FFFF", {QStringLiteral("\uFFFF")}, {}, "U+FFFF, a noncharacter", "character 1 "},
+      {"U+FDD0, an editor's paragraph mark", {QStringLiteral("a\uFDD0")}, {}, "U+FDD0, a noncharacter", "character 2 "},
+      {"U+FDEF", {QStringLiteral("\uFDEF")}, {}, "U+FDEF, a noncharacter", "character 1 "},
+      {"a noncharacter beyond the first plane, split between two pieces",
+       {Emoji + QStringLiteral("\U0001FFFE").left(1), QStringLiteral("\U0001FFFE").right(1)}, {},
+       "U+1FFFE, a noncharacter", "character 2 "},
       {"a low half alone", {QStringLiteral("ab") + Low}, {}, "U+DE00", "character 3 "},
       {"a high half before a letter", {QString(High) + QStringLiteral("a")}, {}, "U+D83D", "character 1 "},
       {"a high half that ends the answer", {QStringLiteral("ab"), QString(High)}, {}, "U+D83D", "character 3 "},
@@ -180,6 +194,15 @@ TFakeAnswer FastAnswer(TAIProvider Provider, const std::vector<std::string>& Bod
   return Answer;
 }
 
+// The bytes the server sends of Answer.
+qsizetype StreamBytes(const TFakeAnswer& Answer)
+{
+  qsizetype Bytes = 0;
+  for (const std::string& Block : Answer.Blocks)
+    Bytes += qsizetype(Block.size());
+  return Bytes;
+}
+
 // Text split into pieces of about Size units, never inside a pair.
 std::vector<std::string> PieceBodies(const QString& Text, qsizetype Size)
 {
@@ -195,10 +218,11 @@ std::vector<std::string> PieceBodies(const QString& Text, qsizetype Size)
 }
 
 // One line of about Chars units, letters beyond ASCII and pairs among them,
-// as a JavaScript string (the translation stores only values).
-QString LargeAnswer(qsizetype Chars)
+// as a JavaScript string (the translation stores only values); of words, or
+// of Pattern repeated.
+QString LargeAnswer(qsizetype Chars,
+                    const QString& Pattern = QStringLiteral("Lorem ipsum d\u00f6lor sit \U0001F600 amet, \u20ac 12; "))
 {
-  const QString Pattern = QStringLiteral("Lorem ipsum d\u00f6lor sit \U0001F600 amet, \u20ac 12; ");
   QString Text = QStringLiteral("\"");
   while (Text.size() < Chars)
     Text += Pattern;
@@ -257,6 +281,9 @@ protected:
       break;
     case TTaskPanel::Translation:
       Translation = std::make_unique<TTranslationTab>();
+      // The languages panel's editors are code boxes.
+      TPanelUtils::SetupCodeBox(&Translation->Source);
+      TPanelUtils::SetupCodeBox(&Translation->Target);
       Translation->Source.setPlainText(QStringLiteral("\"Good morning\""));
       Translation->Target.setPlainText(Original);
       Translation->Translation = std::make_unique<TAITranslation>(
@@ -301,11 +328,11 @@ protected:
   QString Shown(TTaskPanel Panel) const
   {
     switch (Panel) {
-    case TTaskPanel::CodeGeneration: return CodeGen->ResponseEditor()->toPlainText();
+    case TTaskPanel::CodeGeneration: return TVclUtils::EditorText(CodeGen->ResponseEditor());
     case TTaskPanel::Chat: return ChatAnswer(Scripts);
     case TTaskPanel::Translation: break;
     }
-    return Translation->Target.toPlainText();
+    return TVclUtils::EditorText(&Translation->Target);
   }
 
   struct TTranslationTab
@@ -339,49 +366,64 @@ using OWN::AIStreamedAnswersTest;
 
 TEST_F(AIStreamedAnswersTest, AnAnswerOfAMegabyteIsTakenWholeWhileTheWindowKeepsTurning)
 {
-  // One line of a million characters in 16-unit pieces, sent as fast as
-  // the server writes: shown piece by piece, every addition laid the whole
-  // line out again, and the window froze for minutes.
-  const QString Answer = OWN::LargeAnswer(1024 * 1024);
-  const std::vector<std::string> Bodies = OWN::PieceBodies(Answer, 16);
-  for (const OWN::TProvider& Provider : OWN::Providers)
-    for (const OWN::TTaskPanel Panel : OWN::TaskPanels) {
-      SCOPED_TRACE(std::string(Provider.Name) + ", " + OWN::PanelName(Panel));
-      MakePanel(Panel, Provider);
-      const int StreamsBefore = Server.StreamsEnded();
-      Server.Enqueue(OWN::FastAnswer(Provider.Provider, Bodies));
-      // A timer of the window that fires at every turn of the loop.
-      int Turns = 0;
-      QTimer Ticker;
-      QObject::connect(&Ticker, &QTimer::timeout, [&Turns] { ++Turns; });
-      Ticker.start(0);
-      // The window is held at the answer's first part until the server has
-      // sent all of it: what is left to read is then there at once, and
-      // only the reader's slices let the loop turn while it is read.
-      int TurnsAtWhole = -1;
-      OnFirstPart = [&] {
-        EXPECT_TRUE(Server.WaitForStreamsEnded(StreamsBefore + 1, Vantaro::Tests::HangGuardMs, false));
-        TurnsAtWhole = Turns;
-      };
-      Press(Panel);
-      Ticker.stop();
-      OnFirstPart = nullptr;
+  // One line of a million characters, sent as fast as the server writes:
+  // shown piece by piece, every addition laid the whole line out again, and
+  // the window froze for minutes. In 16-unit pieces of words; in 4 KB
+  // pieces of one word without a blank, which an editor that wraps at word
+  // boundaries lays out in time that grows with its square.
+  struct TAnswer
+  {
+    const char* Name;
+    QString Text;
+    std::vector<std::string> Bodies;
+  };
+  const QString Words = OWN::LargeAnswer(1024 * 1024);
+  const QString Word = OWN::LargeAnswer(1024 * 1024, QStringLiteral("a\u00e9\U0001F600\u00A0"));
+  const TAnswer Answers[] = {{"words", Words, OWN::PieceBodies(Words, 16)},
+                             {"one word", Word, OWN::PieceBodies(Word, 4096)}};
+  for (const TAnswer& Kind : Answers)
+    for (const OWN::TProvider& Provider : OWN::Providers)
+      for (const OWN::TTaskPanel Panel : OWN::TaskPanels) {
+        SCOPED_TRACE(std::string(Kind.Name) + ", " + Provider.Name + ", " + OWN::PanelName(Panel));
+        const QString& Answer = Kind.Text;
+        const std::vector<std::string>& Bodies = Kind.Bodies;
+        MakePanel(Panel, Provider);
+        const int StreamsBefore = Server.StreamsEnded();
+        const TFakeAnswer Stream = OWN::FastAnswer(Provider.Provider, Bodies);
+        Server.Enqueue(Stream);
+        // A timer of the window that fires at every turn of the loop.
+        int Turns = 0;
+        QTimer Ticker;
+        QObject::connect(&Ticker, &QTimer::timeout, [&Turns] { ++Turns; });
+        Ticker.start(0);
+        // The window is held at the answer's first part until the server has
+        // sent all of it: what is left to read is then there at once, and
+        // only the reader's slices let the loop turn while it is read.
+        int TurnsAtWhole = -1;
+        OnFirstPart = [&] {
+          EXPECT_TRUE(Server.WaitForStreamsEnded(StreamsBefore + 1, Vantaro::Tests::HangGuardMs, false));
+          TurnsAtWhole = Turns;
+        };
+        Press(Panel);
+        Ticker.stop();
+        OnFirstPart = nullptr;
 
-      EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
-      const QString Seen = Shown(Panel);
-      EXPECT_EQ(Seen.size(), Answer.size());
-      EXPECT_TRUE(Seen == Answer) << "the answer changed on its way";
-      if (Panel == OWN::TTaskPanel::Translation) {
-        EXPECT_EQ(StoreCount, 1);
-        EXPECT_TRUE(Stored == Answer);
+        EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
+        const QString Seen = Shown(Panel);
+        EXPECT_EQ(Seen.size(), Answer.size());
+        EXPECT_TRUE(Seen == Answer) << "the answer changed on its way";
+        if (Panel == OWN::TTaskPanel::Translation) {
+          EXPECT_EQ(StoreCount, 1);
+          EXPECT_TRUE(Stored == Answer);
+        }
+        // The loop turned while the answer that had arrived whole was read,
+        // about once for every slice of it the reader handed over (a loop
+        // held by it turns once or twice), and the answer was shown in a few
+        // large parts, not in its thousands of pieces.
+        ASSERT_GE(TurnsAtWhole, 0);
+        EXPECT_GE(Turns - TurnsAtWhole, OWN::StreamBytes(Stream) / Vantaro::Ollama::TStreamedPost::SliceBytes / 2);
+        EXPECT_LE(Parts, 100);
       }
-      // The loop turned while the answer that had arrived whole was read (a
-      // loop held by it turns once or twice), and the answer was shown in a
-      // few large parts, not in its 70,000 pieces.
-      ASSERT_GE(TurnsAtWhole, 0);
-      EXPECT_GE(Turns - TurnsAtWhole, 50);
-      EXPECT_LE(Parts, 100);
-    }
 }
 
 TEST_F(AIStreamedAnswersTest, CancelEndsALargeAnswerInTheMiddle)
@@ -487,6 +529,10 @@ TEST_F(AIStreamedAnswersTest, ACharacterNoTextKeepsRefusesTheAnswerNamingIt)
       {"a lone high half", {"\\\"ab\\ud83d", "c\\\""}, "its character 4 is U+D83D, one half of a surrogate pair"},
       {"a lone low half", {"\\\"\\ude00\\\""}, "its character 2 is U+DE00, one half of a surrogate pair"},
       {"a high half at the end", {"\\\"ab\\\"\\ud83d"}, "its character 5 is U+D83D, one half of a surrogate pair"},
+      // Shown by the editors, and dropped by the saved project.
+      {"U+FFFE", {"\\\"a\\ufffe\\\""}, "its character 3 is U+FFFE, a noncharacter"},
+      {"a C1 control", {"\\\"a", "\\u0085\\\""}, "its character 3 is the control character U+0085"},
+      {"DEL", {"\\\"\\u007f\\\""}, "its character 2 is the control character U+007F"},
       {"a tab and a pair split between two chunks pass", {"\\\"a\\tb\\ud83d", "\\ude00\\\""}, nullptr},
   };
   for (const OWN::TProvider& Provider : OWN::Providers)
@@ -507,6 +553,56 @@ TEST_F(AIStreamedAnswersTest, ACharacterNoTextKeepsRefusesTheAnswerNamingIt)
       EXPECT_EQ(Stored, Original);
       EXPECT_EQ(Translation->Target.toPlainText(), Original);
     }
+}
+
+TEST_F(AIStreamedAnswersTest, AnAnswerCutShortOrNotUtf8IsAFailureThatSaysSo)
+{
+  // Bytes of the chunks as the server sends them: an answer whose closing
+  // line never comes (it vanished without a word, the entry restored as if
+  // the user had cancelled), and one that is not UTF-8 (called "not a JSON
+  // object").
+  const std::string Latin1 = "\\\"caf\xe9\\\"";
+  struct TCase
+  {
+    const char* Name;
+    TAIProvider Provider;
+    TFakeAnswer Answer;
+    QString Says;
+  };
+  // The answers without their closing line, ended as a whole answer ends.
+  const auto Cut = [](TAIProvider Provider) {
+    TFakeAnswer Answer = OWN::FastAnswer(Provider, {"\\\"Hasta", " luego\\\""}, true);
+    Answer.StallAtEnd = false;
+    return Answer;
+  };
+  const std::string OllamaLine = OWN::OllamaRawChunk(Latin1);
+  const std::string OpenAIData = OWN::OpenAIRawEvent(Latin1).substr(6);
+  const auto ByteOf = [](const std::string& Bytes) { return QString::number(Bytes.find('\xe9') + 1); };
+  const TCase Cases[] = {
+      {"Ollama, no closing line", TAIProvider::Ollama, Cut(TAIProvider::Ollama),
+       QStringLiteral("The error message is: The Ollama server ended the answer before its last chunk: the answer is "
+                      "incomplete.")},
+      {"Open AI, no closing line", TAIProvider::OpenAI, Cut(TAIProvider::OpenAI),
+       QStringLiteral("The error message is: The stream of the OpenAI service ended before it was complete.")},
+      {"Ollama, not UTF-8", TAIProvider::Ollama, OWN::FastAnswer(TAIProvider::Ollama, {Latin1}),
+       QStringLiteral("The error message is: The Ollama server sent an answer line that is not UTF-8 text: its byte ") +
+           ByteOf(OllamaLine) + QStringLiteral(", 0xE9, is no part of a UTF-8 character.")},
+      {"Open AI, not UTF-8", TAIProvider::OpenAI, OWN::FastAnswer(TAIProvider::OpenAI, {Latin1}),
+       QStringLiteral("The error message is: The OpenAI service sent an event that is not UTF-8 text: its byte ") +
+           ByteOf(OpenAIData) + QStringLiteral(", 0xE9, is no part of a UTF-8 character.")},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    MakePanel(OWN::TTaskPanel::Translation, Case.Provider == TAIProvider::Ollama ? OWN::Providers[0] : OWN::Providers[1]);
+    Dialog->Texts.clear();
+    Server.Enqueue(Case.Answer);
+    Press(OWN::TTaskPanel::Translation);
+    ASSERT_EQ(Dialog->Texts.size(), 1);
+    EXPECT_TRUE(Dialog->Texts[0].endsWith(Case.Says)) << Dialog->Texts[0].toStdString();
+    EXPECT_EQ(Translation->Target.toPlainText(), Original);
+    EXPECT_EQ(Stored, Original);
+    EXPECT_EQ(StoreCount, 1);
+  }
 }
 
 // ---------------------------------------------------------------- the real window

@@ -13,6 +13,7 @@
 #include "designtime/widgets/dockutils.h"
 #include "designtime/widgets/messagedialog.h"
 #include "environment/aitoolstesting.h"
+#include "support/testfiles.h"
 #include "shared/sysutils.h"
 
 #include <QAbstractButton>
@@ -44,28 +45,6 @@ T* Named(QWidget* Root, const QString& Name)
       return widget;
   }
   return nullptr;
-}
-
-// Types Text into Widget key by key; letters outside ASCII come as the key
-// events a keyboard layout that has them sends.
-inline void TypeText(QWidget* Widget, const QString& Text)
-{
-  for (qsizetype i = 0; i < Text.size(); ++i) {
-    const QChar c = Text.at(i);
-    if (c.unicode() < 0x80) {
-      QTest::keyClicks(Widget, QString(c));
-      continue;
-    }
-    // A character beyond the basic plane (an emoji) comes as one key, both
-    // of its UTF-16 units: an editor drops half of one.
-    const qsizetype units = c.isHighSurrogate() && i + 1 < Text.size() && Text.at(i + 1).isLowSurrogate() ? 2 : 1;
-    const QString key = Text.mid(i, units);
-    i += units - 1;
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
-    QApplication::sendEvent(Widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
-    QApplication::sendEvent(Widget, &release);
-  }
 }
 
 // Answers the modal dialogs the panels open, in turn: each step gets the
@@ -209,7 +188,8 @@ protected:
     QFile file(Path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
-  static void WriteFile(const QString& Path, const QByteArray& Bytes = "cached")
+  // A cache fragment as a compile writes it, unless Bytes are given.
+  static void WriteFile(const QString& Path, const QByteArray& Bytes = CacheFragmentBytes)
   {
     QFile file(Path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -4,6 +4,8 @@
 // number, a slow compile with its progress window and Cancel, what closing
 // does while a compile runs or a preview is served, a preview port that is
 // already taken, and a current app that changes while Debug compiles.
+#include "designtime/designer/designresizer.h"
+#include "designtime/designer/viewdesignerform.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/panels/debuggerpanel.h"
 #include "designtime/project/appmodule.h"
@@ -651,6 +653,91 @@ TEST_F(CompileCommandsTest, DebugRunsTheAppItCompiledWhateverBecomesCurrentMeanw
     Commands->StopApp();
     EXPECT_TRUE(PortCanBeBound(Port));
   }
+}
+
+// A click on a line of the messages panel (to read a build error) leaves no
+// app current: the panel is the program's, and Save acts on the program
+// there. The Run commands and their keys act on the app last worked on all
+// the same (not on the app opened last), and a key whose command cannot act
+// says why.
+TEST_F(CompileCommandsTest, RunCommandsActOnTheAppLastWorkedOnWhereverTheFocusIs)
+{
+  TAppModule* worked = OpenExample(QStringLiteral("Worked"));
+  Window->OpenAppOrFile(CopyExample(QStringLiteral("Opened")));
+  TAppModule* opened = AppsModule->CurrentApp();
+  ASSERT_NE(opened, worked);
+  // Back to the first app's tab, and a click on its design surface.
+  AppsModule->SetCurrentApp(worked);
+  TViewDesignerForm* surface = AppsModule->DockFormOf(worked)->ViewDesigner(worked->CurrentView());
+  ASSERT_TRUE(WaitUntil([surface] { return surface->isVisible(); }));
+  Window->activateWindow();
+  ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
+  QTest::mouseClick(surface->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_TRUE(WaitUntil([surface] { return surface->Resizer()->hasFocus(); }));
+  ASSERT_EQ(AppsModule->CurrentApp(), worked);
+
+  int compiles = 0;
+  Commands->OnCompilerCreated = [&](TCompileCommands*, Vantaro::Shared::TCompilerModule*) { ++compiles; };
+  // A key where the focus is.
+  const auto press = [](Qt::Key Key, Qt::KeyboardModifiers Modifiers = {}) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, Key, Modifiers);
+  };
+  // A person's click on the line of the messages panel that ends with Text.
+  // The click makes the main window the active one again (a compile's
+  // progress window may have been, and without a window manager nothing
+  // hands the activation back).
+  QTreeWidget* lines = ProgramMessagesDockForm->MessagesTreeView();
+  const auto clickLine = [&](const QString& Text) {
+    const QList<QTreeWidgetItem*> found = lines->findItems(Text, Qt::MatchEndsWith | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty()) << Text.toStdString();
+    Window->activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
+    lines->scrollToItem(found.last());
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(found.last()).center());
+    ASSERT_TRUE(WaitUntil([&] { return lines->hasFocus(); }));
+    ASSERT_EQ(AppsModule->CurrentApp(), nullptr) << "the messages panel is the program's";
+  };
+
+  press(Qt::Key_F9, Qt::ControlModifier);
+  ASSERT_EQ(compiles, 1);
+  ASSERT_NO_FATAL_FAILURE(clickLine(QStringLiteral("Build success.")));
+  for (const char* name : {"CompileAppAction", "RunAppAction", "DebugAppAction"})
+    EXPECT_TRUE(Enabled(name)) << name;
+
+  // The keys, each from the messages panel, act on the app worked on last.
+  QFile::remove(OutputIndex(worked));
+  press(Qt::Key_F9, Qt::ControlModifier);
+  EXPECT_EQ(compiles, 2);
+  EXPECT_TRUE(QFileInfo::exists(OutputIndex(worked)));
+  EXPECT_FALSE(QFileInfo::exists(OutputIndex(opened)));
+  ASSERT_NO_FATAL_FAILURE(clickLine(QStringLiteral("Build success.")));
+  press(Qt::Key_F8);
+  ASSERT_TRUE(Commands->IsServing());
+  EXPECT_EQ(Commands->RunningApp(), worked);
+  ASSERT_EQ(HttpGet(Port, QStringLiteral("/")).Status, 200) << "the preview has served its page";
+  ASSERT_TRUE(Commands->IsAppRunning());
+
+  // While the preview runs, Compile cannot act: its key says why.
+  ASSERT_NO_FATAL_FAILURE(clickLine(QStringLiteral("Build success.")));
+  press(Qt::Key_F9, Qt::ControlModifier);
+  EXPECT_EQ(compiles, 2);
+  const QString why = QStringLiteral("The app preview is running: stop it first (F7).");
+  EXPECT_TRUE(MessageLines(QStringLiteral("Information")).contains(why))
+    << MessageLines(QStringLiteral("Information")).join(QLatin1Char('|')).toStdString();
+  ASSERT_NO_FATAL_FAILURE(clickLine(why));
+  press(Qt::Key_F7);
+  ASSERT_TRUE(WaitUntil([&] { return !Commands->IsServing(); }));
+
+  ASSERT_NO_FATAL_FAILURE(clickLine(why));
+  press(Qt::Key_F9);
+  EXPECT_EQ(compiles, 3);
+  EXPECT_TRUE(Commands->IsServing());
+  EXPECT_EQ(Commands->RunningApp(), worked);
+  Commands->OnCompilerCreated = nullptr;
+  Commands->StopApp();
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(CompileCommandsTest, ClosingTheProgramWhileAnAppIsPreviewedAsksFirst)

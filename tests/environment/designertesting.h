@@ -117,7 +117,7 @@ protected:
     QWidget* Editor = View->indexWidget(Index);
     QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Editor, Qt::Key_Backspace);
-    QTest::keyClicks(Editor, Text);
+    TypeText(Editor, Text);
     QTest::keyClick(Editor, Qt::Key_Return);
   }
 

@@ -281,10 +281,8 @@ TEST_F(DesignSurfaceTest, ChangesDropTheCompileCacheOfTheControlsTheyTouch)
   const QString Cache = App->CacheDirPath();
   const QStringList Files = {QStringLiteral("Main_view.js"), QStringLiteral("Main-card_control.js"),
                              QStringLiteral("Main-cardLabel_control.js"), QStringLiteral("Main-title_control.js")};
-  for (const QString& Name : Files) {
-    QFile File(Cache + Name);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-  }
+  for (const QString& Name : Files)
+    Vantaro::Tests::WriteCacheFragment(Cache + Name);
   // Moving the container drops its cache and its children's, not others'.
   Form->SelectControl(QStringLiteral("card"));
   QTest::keyClick(Form->Resizer(), Qt::Key_Down);

@@ -27,10 +27,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QList>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -97,6 +99,28 @@ private:
 // as the clock does, so one more may be missing (a timer of 800 ms was
 // seen to fire at 759).
 constexpr qint64 CoarseTimerLeastMs(qint64 Ms) { return Ms - Ms / 20 - 1; }
+
+// Types Text into Widget key by key; letters outside ASCII come as the key
+// events a keyboard layout that has them sends.
+inline void TypeText(QWidget* Widget, const QString& Text)
+{
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const QChar c = Text.at(i);
+    if (c.unicode() < 0x80) {
+      QTest::keyClicks(Widget, QString(c));
+      continue;
+    }
+    // A character beyond the basic plane (an emoji) comes as one key, both
+    // of its UTF-16 units: an editor drops half of one.
+    const qsizetype units = c.isHighSurrogate() && i + 1 < Text.size() && Text.at(i + 1).isLowSurrogate() ? 2 : 1;
+    const QString key = Text.mid(i, units);
+    i += units - 1;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+    QApplication::sendEvent(Widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
+    QApplication::sendEvent(Widget, &release);
+  }
+}
 
 // Answers the modal file dialogs in turn: a path is typed into the dialog
 // as the user would (its folder, then the name in the name box, as the

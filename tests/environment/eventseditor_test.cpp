@@ -28,6 +28,7 @@
 #include "environment/pagetesting.h"
 #include "shared/compilernames.h"
 #include "support/hangguard.h"
+#include "support/testfiles.h"
 
 #include <QAction>
 #include <QFile>
@@ -130,11 +131,11 @@ TEST_F(TEventsEditorTest, TypedCodeGoesIntoItsObjectTheViewFileAndTheCompiledApp
   App->SetCurrentView(QStringLiteral("About"), true);
   ASSERT_FALSE(App->GetViewByName(QStringLiteral("Main"))->IsModified);
   ASSERT_FALSE(App->IsModified());
-  // A compiled fragment of the button that the edit makes stale.
+  // A fragment a compile wrote of the button, which the edit makes stale.
   const QString cached = App->CacheDirPath() +
                          Vantaro::Shared::TCompilerNames::ControlCacheFileName(QStringLiteral("Main"),
                                                                                QStringLiteral("greetButton"), "control.js");
-  WriteTextFile(cached, QStringLiteral("stale"));
+  WriteCacheFragment(cached);
 
   Host->ShowControlCode(button);
   TControlEventsModule* events = Host->CodeEditors()->EventsModuleOf(button);

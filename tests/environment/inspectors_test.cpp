@@ -66,11 +66,8 @@ protected:
       QStringLiteral("view1_view.js"), QStringLiteral("view1_fixed.css"),
       Vantaro::Shared::TCompilerNames::ControlCacheFileName(QStringLiteral("view1"), Control->Name(), "control.js"),
       Vantaro::Shared::TCompilerNames::ControlCacheFileName(QStringLiteral("view1"), Control->Name(), "scaled.css")};
-    for (const QString& Name : Stale + QStringList{QStringLiteral("view2_view.js")}) {
-      QFile File(App->CacheDirPath() + Name);
-      EXPECT_TRUE(File.open(QIODevice::WriteOnly));
-      File.write("cached");
-    }
+    for (const QString& Name : Stale + QStringList{QStringLiteral("view2_view.js")})
+      WriteCacheFragment(App->CacheDirPath() + Name);
     return Stale;
   }
 
@@ -571,6 +568,13 @@ TEST_F(InspectorsTest, RenamesAreCheckedWithTheirMessagesAndBooked)
   EXPECT_EQ(Host->AppControlPropsDockPanel()->Caption(), QStringLiteral("buyButton Properties"));
   EXPECT_EQ(Host->AppControlStyleDockPanel()->Caption(), QStringLiteral("buyButton Style"));
   EXPECT_NE(SavedView(View1)->Controls.GetControlByName(QStringLiteral("buyButton")), nullptr);
+
+  // Letters of any script, as the compiler takes them.
+  for (const char* Name : {"käufer", "名前"}) {
+    TypeInto(Props(), QStringLiteral("Name"), QString::fromUtf8(Name));
+    ASSERT_TRUE(WaitUntil([&] { return Button->Name() == QString::fromUtf8(Name); })) << Name;
+  }
+  EXPECT_NE(SavedView(View1)->Controls.GetControlByName(QString::fromUtf8("名前")), nullptr);
 
   // The app's name.
   Host->InspectObject(nullptr);

@@ -151,7 +151,7 @@ protected:
       Box = Combo->lineEdit();
     }
     QTest::keyClick(Box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(Box, Text);
+    TypeText(Box, Text);
     QTest::keyClick(Box, Qt::Key_Return);
     Settle();
   }

@@ -6,6 +6,7 @@
 // panels write: a project built through the functions, resources and
 // languages panels saves exactly the records of the project the browser
 // test runs compiled.
+#include "command/clitesting.h"
 #include "designtime/ai/aitranslation.h"
 #include "designtime/controls/controlbase.h"
 #include "designtime/panels/appfunctionspanel.h"
@@ -200,6 +201,59 @@ TEST_F(LanguagesPanelTest, TranslationsTypedAreStoredForTheirControlResourceAndL
   EXPECT_EQ(Panel->ResTranslationEditor()->toPlainText(), QStringLiteral("\"Adi\u00f3s\""));
   TypeInto(Panel->ResTranslationEditor(), QStringLiteral("\"Hasta luego\""));
   EXPECT_EQ(Farewell()->FindLanguage(QStringLiteral("es"))->Value, QStringLiteral("\"Hasta luego\""));
+}
+
+// A translation is judged as the project keeps it, as typed (its line end
+// included), by the rule the compile asks: what the panel says under it is
+// what VantaroCLI says of the saved project, on the Resources tab as on
+// the Interface tab.
+TEST_F(LanguagesPanelTest, WhatThePanelSaysOfATranslationIsWhatTheCompileDoes)
+{
+  auto* resourceLabel = Panel->findChild<QLabel*>(QStringLiteral("ResTranslationProblemLabel"));
+  auto* interfaceLabel = Panel->findChild<QLabel*>(QStringLiteral("TranslationProblemLabel"));
+  ASSERT_TRUE(resourceLabel && interfaceLabel);
+  const QString projectFile = App->FilePath();
+  const struct
+  {
+    QString Value;
+    bool Taken;
+  } typed[] = {
+    {QStringLiteral("\"Hola\" // nota\n"), true},
+    {QStringLiteral("navigator.language"), true},
+    {QStringLiteral("Hola"), false},
+    {QStringLiteral("\"ok\", toString"), false},
+    {QStringLiteral("\"Hola\" // nota"), false},
+  };
+  for (const auto& [value, taken] : typed) {
+    SCOPED_TRACE(value.toStdString());
+    Panel->PageControl()->setCurrentIndex(1);
+    Click(Panel->ResourcesListBox(), QStringLiteral("farewell"));
+    TypeInto(Panel->ResTranslationEditor(), value.chopped(value.endsWith(QLatin1Char('\n')) ? 1 : 0));
+    if (value.endsWith(QLatin1Char('\n')))
+      QTest::keyClick(Panel->ResTranslationEditor(), Qt::Key_Return);
+    EXPECT_EQ(Farewell()->FindLanguage(QStringLiteral("es"))->Value, value);
+    const QString said = resourceLabel->isVisibleTo(Panel) ? resourceLabel->text() : QString();
+    EXPECT_EQ(said.isEmpty(), taken) << said.toStdString();
+
+    App->SaveToFile(projectFile);
+    const TRun run = RunCli({projectFile});
+    ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
+    EXPECT_EQ(run.ExitCode == 0, taken) << Describe(run).toStdString();
+    if (taken)
+      continue;
+    const QString reason = said.section(QStringLiteral("This value "), 1).section(QStringLiteral(". The compile fails"), 0, 0);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("The \"Spanish\" translation of the resource \"farewell\" ") + reason +
+                                 QStringLiteral(". The translation is left out.")))
+      << said.toStdString() << "\n" << Describe(run).toStdString();
+  }
+  // The Interface tab's translation, by the same rule.
+  Panel->PageControl()->setCurrentIndex(0);
+  Click(Panel->ViewsListBox(), QStringLiteral("Main"));
+  TypeInto(Panel->TranslationEditor(), QStringLiteral("Hola"));
+  EXPECT_TRUE(interfaceLabel->isVisibleTo(Panel));
+  EXPECT_TRUE(interfaceLabel->text().startsWith(QStringLiteral("This value reads the name Hola, which nothing defines")))
+    << interfaceLabel->text().toStdString();
 }
 
 TEST_F(LanguagesPanelTest, TheAITranslationStoresIntoThePropertyChosenWhenItStarted)

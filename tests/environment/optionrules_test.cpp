@@ -9,6 +9,7 @@
 #include "designtime/shell/compilecommands.h"
 #include "environment/appoptionstesting.h"
 #include "environment/mainwindowtesting.h"
+#include "shared/buildcommand.h"
 #include "shared/compilermodule.h"
 #include "shared/optionrules.h"
 #include "shared/sysutils.h"
@@ -79,6 +80,17 @@ protected:
     Cli.closeWriteChannel();
     EXPECT_TRUE(Cli.waitForFinished(Vantaro::Tests::HangGuardMs));
     return {Cli.exitCode(), QString::fromUtf8(Cli.readAllStandardOutput())};
+  }
+
+  // Saves the current app as a person does: Ctrl+S in the main window.
+  void SaveWithKeys()
+  {
+    TAppModule* App = AppsModule->CurrentApp();
+    Window->activateWindow();
+    ASSERT_TRUE(Vantaro::Tests::WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Qt::Key_S,
+                    Qt::ControlModifier);
+    ASSERT_TRUE(Vantaro::Tests::WaitUntil([App] { return !App->IsModified(); })) << "Ctrl+S saved nothing";
   }
 
   static void SetChecked(TAppOptionsDockForm& Panel, const char* Name, bool Checked)
@@ -232,22 +244,14 @@ TEST_F(OptionRulesPanelTest, AValueIsJudgedAsItsToolReadsItAndWrittenAsItStands)
 
   // Saved as a person saves, with the code of the translation: VantaroCLI
   // refuses it as the page said.
-  const auto Save = [this] {
-    TAppModule* App = AppsModule->CurrentApp();
-    Window->activateWindow();
-    ASSERT_TRUE(Vantaro::Tests::WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Qt::Key_S,
-                    Qt::ControlModifier);
-    ASSERT_TRUE(Vantaro::Tests::WaitUntil([App] { return !App->IsModified(); })) << "Ctrl+S saved nothing";
-  };
-  ASSERT_NO_FATAL_FAILURE(Save());
+  ASSERT_NO_FATAL_FAILURE(SaveWithKeys());
   const auto [Refused, RefusedSaid] = CompileWithCli(Project);
   EXPECT_EQ(Refused, 1) << RefusedSaid.toStdString();
   EXPECT_TRUE(RefusedSaid.contains(SharedCode)) << RefusedSaid.toStdString();
 
   Type("AppLanguageCodeEdit", QStringLiteral("fr"));
   EXPECT_EQ(RuleShown(*Panel, "AppLanguageCodeEdit"), QString());
-  ASSERT_NO_FATAL_FAILURE(Save());
+  ASSERT_NO_FATAL_FAILURE(SaveWithKeys());
   const auto [Exit, Said] = CompileWithCli(Project);
   ASSERT_EQ(Exit, 0) << Said.toStdString();
   const QString Out = QFileInfo(Project).absolutePath() + QStringLiteral("/compiled/");
@@ -268,6 +272,64 @@ TEST_F(OptionRulesPanelTest, AValueIsJudgedAsItsToolReadsItAndWrittenAsItStands)
     QDir(Keep).removeRecursively();
     ASSERT_TRUE(Vantaro::Shared::TSysUtils::CopyDirectory(QFileInfo(Project).absolutePath(), Keep));
   }
+}
+
+// What the compile refuses in a project edited by hand, the page marks as
+// it opens, in the compile's words: an after-build command that would run
+// the project's path as a shell's script, a manifest colour no browser
+// reads; and an app ID with a reserved word of Java while Capacitor alone
+// adds Android. Put right on the page and saved, VantaroCLI compiles it.
+TEST_F(OptionRulesPanelTest, WhatTheCompileRefusesInAProjectIsMarkedOnThePageInItsWords)
+{
+  // The compile's words on each: the colour, then the command, which is
+  // refused before anything starts.
+  const QString Project = CopyExample();
+  ReplaceInProject(Project, "<BgColor>#f4f3ff</BgColor>", "<BgColor>#12345</BgColor>");
+  const auto [ColourExit, ColourSaid] = CompileWithCli(Project);
+  EXPECT_EQ(ColourExit, 1) << ColourSaid.toStdString();
+  ReplaceInProject(Project, "<App>", "<App><AfterBuild>sh -c $APP_PATH$</AfterBuild>");
+  const auto [CommandExit, CommandSaid] = CompileWithCli(Project);
+  EXPECT_EQ(CommandExit, 1) << CommandSaid.toStdString();
+  Window->OpenAppOrFile(Project);
+  ASSERT_TRUE(Trigger("AppOptionsDockViewAction"));
+  TAppMainDockForm* Host = AppsModule->DockFormOf(AppsModule->CurrentApp());
+  TAppOptionsDockForm* Panel = Host ? Host->AppOptionsDockForm() : nullptr;
+  ASSERT_NE(Panel, nullptr);
+  const QString Command = Vantaro::Shared::TBuildCommand::Problem(QStringLiteral("sh -c $APP_PATH$"));
+  const QString Colour = TOptionRules::ManifestColorProblem(QStringLiteral("#12345"));
+  ASSERT_FALSE(Command.isEmpty());
+  ASSERT_FALSE(Colour.isEmpty());
+  EXPECT_EQ(RuleShown(*Panel, "AfterBuildExecEdit"), Command);
+  EXPECT_EQ(RuleShown(*Panel, "ProWebAppBgColorBox"), Colour);
+  EXPECT_EQ(Field(*Panel, "ProWebAppBgColorBox")->accessibleDescription(), Colour);
+  EXPECT_EQ(RuleShown(*Panel, "ProWebAppThemeColorBox"), QString());
+  // The compile said the same of each.
+  EXPECT_TRUE(CommandSaid.contains(Command)) << CommandSaid.toStdString();
+  EXPECT_TRUE(ColourSaid.contains(Colour)) << ColourSaid.toStdString();
+
+  // A reserved word of Java in the app ID: Cordova's Android platform and
+  // Capacitor's alike.
+  GiveValue(*Panel, Field(*Panel, "AppIDEdit"), QStringLiteral("com.example.new"), QString());
+  const QString Java = TOptionRules::JavaPackageProblem(QStringLiteral("com.example.new"));
+  ASSERT_FALSE(Java.isEmpty());
+  EXPECT_EQ(RuleShown(*Panel, "AppIDEdit"), Java);
+  SetChecked(*Panel, "CordovaCreateConfigCheckBox", false);
+  EXPECT_EQ(RuleShown(*Panel, "AppIDEdit"), Java) << "Capacitor adds Android";
+  SetChecked(*Panel, "CapacitorAndroidCheckBox", false);
+  EXPECT_EQ(RuleShown(*Panel, "AppIDEdit"), QString());
+  SetChecked(*Panel, "CapacitorAndroidCheckBox", true);
+  GiveValue(*Panel, Field(*Panel, "AppIDEdit"), QStringLiteral("com.example.newer"), QString());
+  EXPECT_EQ(RuleShown(*Panel, "AppIDEdit"), QString());
+
+  // The safe form, and a colour picked.
+  GiveValue(*Panel, Field(*Panel, "AfterBuildExecEdit"), QStringLiteral("sh -c 'printf %s \"$APP_PATH\"'"), QString());
+  EXPECT_EQ(RuleShown(*Panel, "AfterBuildExecEdit"), QString());
+  GiveValue(*Panel, Field(*Panel, "ProWebAppBgColorBox"), QStringLiteral("#fafafa"), QString());
+  EXPECT_EQ(RuleShown(*Panel, "ProWebAppBgColorBox"), QString());
+  ASSERT_NO_FATAL_FAILURE(SaveWithKeys());
+  const auto [Exit, Said] = CompileWithCli(Project);
+  EXPECT_EQ(Exit, 0) << Said.toStdString();
+  EXPECT_TRUE(Said.contains(QFileInfo(Project).absoluteFilePath())) << Said.toStdString();
 }
 
 // Whatever value the options page takes for a field compiles, and whatever
@@ -334,11 +396,7 @@ TEST_F(OptionRulesPanelTest, WhatThePageTakesCompilesAndWhatItMarksDoesNotGenera
 
       // Saved as a person saves, and judged by the compiler's rules on what
       // was saved, for each file the saved project asks for.
-      Window->activateWindow();
-      ASSERT_TRUE(Vantaro::Tests::WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
-      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Qt::Key_S,
-                      Qt::ControlModifier);
-      ASSERT_TRUE(Vantaro::Tests::WaitUntil([App] { return !App->IsModified(); })) << "Ctrl+S saved nothing";
+      ASSERT_NO_FATAL_FAILURE(SaveWithKeys());
       pugi::xml_document Saved;
       ASSERT_TRUE(Saved.load_file(QFile::encodeName(Project).constData()));
       const pugi::xml_node AppNode = Saved.child("Vantaro").child("App");

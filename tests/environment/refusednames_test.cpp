@@ -1,9 +1,11 @@
-// A name the compiler would refuse is refused where it is typed: in the main
-// window, a view's new name typed into the inspector's Name row is held
-// against the compiler's own rules and the other views' names in any letter
-// case; the program's message box says why, the name stays, nothing is
-// saved, and the project still compiles.
+// A name the compiler would refuse is refused where it is typed, and one it
+// takes is taken: in the main window, a view's new name typed into the
+// inspector's Name row is held against the compiler's own rules and the
+// other views' names in any letter case; the program's message box says
+// why, the name stays, nothing is saved, and the project still compiles.
+#include "designtime/controls/controlbase.h"
 #include "designtime/designer/inspectorview.h"
+#include "designtime/project/designobject.h"
 #include "designtime/shell/appsmodule.h"
 #include "environment/designertesting.h"
 #include "environment/messageboxclicks.h"
@@ -134,6 +136,64 @@ TEST_F(RefusedNamesTest, AViewFrameOrDialogNameThatAControlOfTheAppBearsIsRefuse
   TypeIntoRow(inspector, QStringLiteral("Name"), QStringLiteral("Card"));
   ASSERT_TRUE(WaitUntil([&] { return app->ViewExists(QStringLiteral("Card")); }));
   EXPECT_FALSE(app->IsModified());
+}
+
+// The names the compiler takes are the names the inspector takes: a view,
+// a frame and a control renamed in letters of other scripts are saved with
+// those names, and the project compiles with them; a dialog, whose element
+// name must begin with a letter from A to Z, is refused as the compiler
+// refuses it.
+TEST_F(RefusedNamesTest, NamesInLettersOfAnyScriptAreTakenSavedAndCompiled)
+{
+  const QString projectFile = CopyExample();
+  const QString root = QFileInfo(projectFile).absolutePath();
+  Window->OpenAppOrFile(projectFile);
+  TAppModule* app = AppsModule->CurrentApp();
+  ASSERT_NE(app, nullptr);
+
+  const auto renameUnit = [&](const QString& Unit, const QString& Typed) {
+    app->SetCurrentView(Unit, true);
+    QTest::mouseClick(Surface(app)->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
+    TInspectorView* inspector = InspectorShowing(QStringLiteral("Name"), Unit);
+    ASSERT_NE(inspector, nullptr) << "the inspector never showed " << Unit.toStdString();
+    TypeIntoRow(inspector, QStringLiteral("Name"), Typed);
+  };
+  const QString view = QString::fromUtf8("Über");
+  const QString frame = QString::fromUtf8("Fußzeile");
+  const QString control = QString::fromUtf8("botónGalería");
+  ASSERT_NO_FATAL_FAILURE(renameUnit(QStringLiteral("About"), view));
+  ASSERT_TRUE(WaitUntil([&] { return app->ViewExists(view); }));
+  ASSERT_NO_FATAL_FAILURE(renameUnit(QStringLiteral("Footer"), frame));
+  ASSERT_TRUE(WaitUntil([&] { return app->ViewExists(frame); }));
+  app->SetCurrentView(QStringLiteral("Greeting"), true);
+  QTest::mouseClick(Surface(app)->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
+  TInspectorView* dialog = InspectorShowing(QStringLiteral("Name"), QStringLiteral("Greeting"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(TypeRefused(dialog, QStringLiteral("Name"), QString::fromUtf8("Ärger")),
+            QString::fromUtf8("Invalid name \"Ärger\": a dialog name must begin with a letter from A to Z."));
+
+  app->SetCurrentView(QStringLiteral("Main"), true);
+  TControlBase* button = app->GetViewByName(QStringLiteral("Main"))->Controls.GetControlByName(QStringLiteral("galleryButton"));
+  ASSERT_NE(button, nullptr);
+  Hub(app)->InspectObject(TDesignObject(button));
+  TInspectorView* inspector = InspectorShowing(QStringLiteral("Name"), QStringLiteral("galleryButton"));
+  ASSERT_NE(inspector, nullptr);
+  TypeIntoRow(inspector, QStringLiteral("Name"), control);
+  ASSERT_TRUE(WaitUntil([&] { return button->Name() == control; }));
+  ASSERT_TRUE(app->Save());
+
+  const QString views = root + QStringLiteral("/__project/views/");
+  EXPECT_TRUE(QFileInfo::exists(views + view + QStringLiteral(".xml")));
+  EXPECT_TRUE(QFileInfo::exists(views + frame + QStringLiteral(".xml")));
+  EXPECT_TRUE(QString::fromUtf8(ReadBytes(views + QStringLiteral("Main.xml"))).contains(control));
+  Vantaro::Shared::TCompilerModule compiler;
+  QStringList errors;
+  compiler.OnCompilerError = [&](Vantaro::Shared::TCompilerModule*, const QString& Msg) { errors.append(Msg); };
+  compiler.CompileFromFile(projectFile, root + QStringLiteral("/compiled"));
+  EXPECT_TRUE(compiler.Success()) << errors.join(QLatin1Char('\n')).toStdString();
+  const QString script = QString::fromUtf8(ReadBytes(root + QStringLiteral("/compiled/www/app/scripts/app.js")));
+  for (const QString& name : {view, frame, control})
+    EXPECT_TRUE(script.contains(name)) << name.toStdString();
 }
 
 } // namespace OWN

@@ -157,21 +157,24 @@ TEST_F(ResourcesPanelTest, ValuesAreStoredTrimmedAndEveryChangeDropsTheLanguageC
 // What the panel says under a typed value is what the compile then does:
 // an expression that parses in its place (a text joined over two lines,
 // undefined, NaN, Infinity, a call, an array with a hole, a pattern, an
-// object made) is written into applangs.js as typed and the compile
-// succeeds; one that does not parse is said, with the parser's line and
-// message, and the compile fails naming it, with the app written without
-// it. The compile is the judge: the project is saved and compiled by
+// object made) and reads only names the page defines is written into
+// applangs.js as typed and the compile succeeds; one that is no one
+// expression, or reads a name nothing defines, is said with its line and
+// column, in the words of the value itself, and the compile fails naming
+// it, with the app written without it. The value is judged as it is kept:
+// without the blanks around it, so that a line comment ended by Enter ends
+// the value. The compile is the judge: the project is saved and compiled by
 // VantaroCLI after each value.
 TEST_F(ResourcesPanelTest, WhatThePanelSaysOfAValueIsWhatTheCompileDoes)
 {
   auto* label = Panel->findChild<QLabel*>(QStringLiteral("ValueProblemLabel"));
   ASSERT_NE(label, nullptr);
-  // Whether the browser parses each in its place (Chromium says so in
-  // CodeVerdicts' generator, whose values these are).
+  // Whether the browser takes each in its place (Chromium says so in
+  // CodeVerdicts' and CompiledValues' generators, whose values these are).
   const struct
   {
     QString Value;
-    bool Parses;
+    bool Taken;
   } typed[] = {
     {QStringLiteral("\"a\" + \"b\""), true},
     {QStringLiteral("\"a\" +\n  \"b\""), true},
@@ -183,13 +186,17 @@ TEST_F(ResourcesPanelTest, WhatThePanelSaysOfAValueIsWhatTheCompileDoes)
     {QStringLiteral("/ab+c/i"), true},
     {QStringLiteral("new Date(0)"), true},
     {QStringLiteral("\"it's \\\"q\\\" </script>\""), true},
+    {QStringLiteral("navigator.language + app.greet"), true},
     {QStringLiteral("\"a\" // b"), false},
+    {QStringLiteral("\"Hello\" // note\n"), false},
     {QStringLiteral("Hola mundo"), false},
+    {QStringLiteral("Hello"), false},
+    {QStringLiteral("\"x\", name"), false},
     {QStringLiteral("\"a\",\n\"b\""), false},
   };
   const QString projectFile = App->FilePath();
   const QString compiled = QFileInfo(projectFile).absolutePath() + QStringLiteral("/compiled");
-  for (const auto& [value, parses] : typed) {
+  for (const auto& [value, taken] : typed) {
     SCOPED_TRACE(value.toStdString());
     Panel->ValueEditor()->selectAll();
     QTest::keyClick(Panel->ValueEditor(), Qt::Key_Delete);
@@ -201,7 +208,7 @@ TEST_F(ResourcesPanelTest, WhatThePanelSaysOfAValueIsWhatTheCompileDoes)
       QTest::keyClicks(Panel->ValueEditor(), lines[i]);
     }
     const QString said = label->isVisibleTo(Panel) ? label->text() : QString();
-    EXPECT_EQ(said.isEmpty(), parses) << said.toStdString();
+    EXPECT_EQ(said.isEmpty(), taken) << said.toStdString();
     EXPECT_EQ(Panel->ValueEditor()->accessibleDescription(), said);
 
     App->SaveToFile(projectFile);
@@ -209,27 +216,25 @@ TEST_F(ResourcesPanelTest, WhatThePanelSaysOfAValueIsWhatTheCompileDoes)
     ASSERT_TRUE(run.Finished) << Describe(run).toStdString();
     QStringList errors;
     for (const QString& text : TimedTexts(run))
-      if (text.contains(QStringLiteral("does not parse")))
+      if (text.startsWith(QStringLiteral("The value of the resource")))
         errors.append(text);
     // The entry of the app's own language (the translations follow it).
     QString langs = QString::fromUtf8(ReadFile(compiled + QStringLiteral("/www/app/scripts/applangs.js")));
     langs = langs.section(QStringLiteral("// End of appLangs[\"en\"]"), 0, 0);
     if (said.isEmpty()) {
       EXPECT_EQ(run.ExitCode, 0) << Describe(run).toStdString();
-      // The last resource: no comma after it.
-      EXPECT_TRUE(langs.contains(QStringLiteral("farewell: ") +
-                                 QString(value).replace(QLatin1Char('\n'), QStringLiteral("\r\n")) +
-                                 QStringLiteral("\r\n")))
+      EXPECT_TRUE(langs.contains(QStringLiteral("\r\n    farewell: ")) &&
+                  langs.contains(QString(value.trimmed()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))))
         << langs.toStdString();
       continue;
     }
-    // The compile fails on it with the same line and message, and writes
-    // the app without it.
+    // The compile fails on it with the same reason, and writes the app
+    // without it.
     EXPECT_NE(run.ExitCode, 0);
     ASSERT_EQ(errors.size(), 1) << Describe(run).toStdString();
-    const QRegularExpression inCompile(QStringLiteral("^The value of the resource \"farewell\" does not parse, (line \\d+: .*)\\. "
-                                                      "The resource is left out\\.$"));
-    const QRegularExpression inPanel(QStringLiteral("^This value does not parse, (line \\d+: .*)\\. The compile fails on it, "
+    const QRegularExpression inCompile(
+      QStringLiteral("^The value of the resource \"farewell\" (.*line \\d+, column \\d+.*)\\. The resource is left out\\.$"));
+    const QRegularExpression inPanel(QStringLiteral("^This value (.*line \\d+, column \\d+.*)\\. The compile fails on it, "
                                                     "and the app it writes goes without it\\.$"));
     EXPECT_EQ(inPanel.match(said).captured(1), inCompile.match(errors.first()).captured(1)) << said.toStdString();
     EXPECT_FALSE(inPanel.match(said).captured(1).isEmpty()) << said.toStdString();

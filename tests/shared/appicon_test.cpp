@@ -84,7 +84,7 @@ TEST_F(AppIconTest, AnUnchangedIconIsCopiedOnceAndItsWebAppIconMadeOnce)
   EXPECT_FALSE(Second.HasStatus(WebAppIconWritten));
 }
 
-TEST_F(AppIconTest, ANewTimeCopiesAgainButSameSizeAndTimeDoNot)
+TEST_F(AppIconTest, ANewTimeOrOtherPixelsOfTheSameSizeAndTimeCopyAgain)
 {
   WriteBytes(Logo(), PngOf(Qt::red, 64));
   const QString App = Project();
@@ -96,7 +96,8 @@ TEST_F(AppIconTest, ANewTimeCopiesAgainButSameSizeAndTimeDoNot)
   EXPECT_TRUE(Touched.HasStatus(MakingWebAppIcon));
   EXPECT_EQ(Modified(OutIcon()), Modified(Logo()));
 
-  // Other pixels of exactly the same file size and time: taken for the same file.
+  // Other pixels of exactly the same file size and time, as an editor that
+  // keeps times writes them: another version of the icon all the same.
   const QByteArray Red = ReadBytes(Logo());
   const QByteArray Blue = PngOf(Qt::blue, 64);
   ASSERT_EQ(Blue.size(), Red.size());
@@ -104,8 +105,13 @@ TEST_F(AppIconTest, ANewTimeCopiesAgainButSameSizeAndTimeDoNot)
   WriteBytes(Logo(), Blue);
   SetModified(Logo(), Time);
   const TCompileRecord SameStamp = Build(App);
-  EXPECT_TRUE(SameStamp.HasStatus(SkippingIcon));
-  EXPECT_EQ(ReadBytes(OutIcon()), Red);
+  EXPECT_TRUE(SameStamp.HasStatus(MakingWebAppIcon));
+  EXPECT_FALSE(SameStamp.HasStatus(SkippingIcon));
+  EXPECT_EQ(ReadBytes(OutIcon()), Blue);
+
+  // Left alone, it is not copied again.
+  const TCompileRecord Untouched = Build(App);
+  EXPECT_TRUE(Untouched.HasStatus(SkippingIcon));
 }
 
 TEST_F(AppIconTest, AMissingWebAppIconIsMadeAgainThoughTheIconDidNotChange)

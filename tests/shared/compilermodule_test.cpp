@@ -244,7 +244,9 @@ TEST_F(CompilerModuleTest, CancelAtAStatusStopsAtTheNextCheck)
   for (const TCase& Case :
        {TCase{"Compiling \"MinimalApp\" app", "All required files has been copied"},
         TCase{"Start to copy app fresh files", "All required files has been copied"},
-        TCase{"Preparing the default and included app themes", "Skipping the unmodified \"default\" theme CSS file."},
+        // The cache removed, the compile no longer knows the theme's copy
+        // for its own: it copies it again.
+        TCase{"Preparing the default and included app themes", "Copying the \"default\" theme RTL CSS file."},
         TCase{"Preparing app user functions", "Preparing app user functions"}}) {
     SCOPED_TRACE(Case.CancelAt);
     QTemporaryDir CaseWork;
@@ -425,50 +427,61 @@ TEST_F(BuildCommandTest, EveryMarkerInItsSafeFormHandsThePathOverByteForByteAndR
       EXPECT_FALSE(QFileInfo::exists(Folder + QLatin1String(File))) << Folder.toStdString() << File;
 }
 
-TEST_F(BuildCommandTest, AMarkerInsideAScriptWordIsRefusedNamingTheSafeForm)
+TEST_F(BuildCommandTest, AMarkerInsideAScriptWordIsRefusedBeforeAnythingStartsNamingTheSafeForm)
 {
-  // Each command, run, makes the file Ran: a refused one never starts.
+  // Each command, run, makes the file Ran: a refused one never starts, and
+  // neither does the other command of the project nor the build.
   const QString Ran = Work.path() + QStringLiteral("/ran");
   struct TCase
   {
-    QString Command;
-    // The marker as written and its variable; none for a command that runs.
+    QString Before;
+    QString After;
+    // The marker as written and its variable; none for commands that run.
     const char* Marker;
     const char* Variable;
   };
   const QString Touch = QStringLiteral("touch '") + Ran + QStringLiteral("'");
   const TCase Cases[] = {
-      {QStringLiteral("/bin/sh -c '") + Touch + QStringLiteral("; cat $APP_PATH$'"), "$APP_PATH$", "APP_PATH"},
-      {QStringLiteral("/bin/sh -c \"") + Touch + QStringLiteral("; ls $output_dir$\""), "$output_dir$", "OUTPUT_DIR"},
-      // No blank in the script, but a sign of one.
-      {QStringLiteral("/bin/sh -c ") + Touch + QStringLiteral("\\;cat<$APP_PATH$"), "$APP_PATH$", "APP_PATH"},
-      {QStringLiteral("/bin/sh -c 'cat \"$1\"; ") + Touch + QStringLiteral("' sh \"$OUTPUT_DIR$;x\""), "$OUTPUT_DIR$",
+      {QStringLiteral("/bin/sh -c '") + Touch + QStringLiteral("; cat $APP_PATH$'"), QString(), "$APP_PATH$",
+       "APP_PATH"},
+      {QStringLiteral("/bin/sh -c \"") + Touch + QStringLiteral("; ls $output_dir$\""), QString(), "$output_dir$",
        "OUTPUT_DIR"},
-      {QStringLiteral("python3 -c print(\"$APP_PATH$\")"), "$APP_PATH$", "APP_PATH"},
+      // No blank in the script, but a sign of one.
+      {QStringLiteral("/bin/sh -c ") + Touch + QStringLiteral("\\;cat<$APP_PATH$"), QString(), "$APP_PATH$", "APP_PATH"},
+      {QStringLiteral("/bin/sh -c 'cat \"$1\"; ") + Touch + QStringLiteral("' sh \"$OUTPUT_DIR$;x\""), QString(),
+       "$OUTPUT_DIR$", "OUTPUT_DIR"},
+      {QStringLiteral("python3 -c print(\"$APP_PATH$\")"), QString(), "$APP_PATH$", "APP_PATH"},
+      // The path as the script of a shell, whole or beside a path's text.
+      {QStringLiteral("sh -c $APP_PATH$"), QString(), "$APP_PATH$", "APP_PATH"},
+      {QStringLiteral("bash -c :$APP_PATH$"), QString(), "$APP_PATH$", "APP_PATH"},
+      // A refused after-build command: the before-build one never starts.
+      {Touch, QStringLiteral("sh -c $OUTPUT_DIR$/x.sh"), "$OUTPUT_DIR$", "OUTPUT_DIR"},
       // Markers as words, quoted whole, beside the text of a path.
       {QStringLiteral("/bin/sh -c '") + Touch +
            QStringLiteral("' sh $APP_PATH$ \"$OUTPUT_DIR$\" --project=$APP_PATH$ $OUTPUT_DIR$www/a,b@c+d:e_f "
                           "$APP_PATH$$OUTPUT_DIR$"),
-       nullptr, nullptr},
+       QString(), nullptr, nullptr},
   };
   for (const TCase& Case : Cases) {
-    SCOPED_TRACE(Case.Command.toStdString());
+    SCOPED_TRACE(QString(Case.Before + QStringLiteral(" / ") + Case.After).toStdString());
     QFile::remove(Ran);
-    const QString Project = ProjectWithCommands(Case.Command, QString());
+    const QString Project = ProjectWithCommands(Case.Before, Case.After);
     const TCompileRecord Run = Compile(Project, Out());
-    EXPECT_TRUE(Run.HasStatus(QStringLiteral("Launching before build configured executable")));
     if (!Case.Marker) {
       EXPECT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+      EXPECT_TRUE(Run.HasStatus(QStringLiteral("Launching before build configured executable")));
       EXPECT_TRUE(QFileInfo::exists(Ran));
       continue;
     }
     EXPECT_FALSE(Run.Success);
     EXPECT_FALSE(QFileInfo::exists(Ran)) << "the command ran";
+    EXPECT_FALSE(Run.HasStatus(QStringLiteral("Launching before build configured executable")));
     EXPECT_FALSE(Run.HasStatus(QStringLiteral("Preparing app theme color")));
     ASSERT_EQ(Run.Errors.size(), 1) << Run.Errors.join(QLatin1Char('\n')).toStdString();
     const QString& Error = Run.Errors[0];
     // It names the command, the marker as written, and the safe forms.
-    for (const QString& Part : QStringList{QStringLiteral("\"") + Case.Command + QStringLiteral("\""),
+    const QString Command = Case.After.isEmpty() ? Case.Before : Case.After;
+    for (const QString& Part : QStringList{QStringLiteral("\"") + Command + QStringLiteral("\""),
                                 QStringLiteral(" marker ") + QLatin1String(Case.Marker) + QLatin1Char(' '),
                                 QStringLiteral("a word of its own"),
                                 QStringLiteral("variable ") + QLatin1String(Case.Variable) + QLatin1Char(' '),

@@ -157,3 +157,32 @@ TEST(CompilerNamesTest, TheFileNameLimitIsThatOfTheNearestFolderThatExists)
   EXPECT_EQ(TCompilerNames::FileNameMax(Dir.path() + QStringLiteral("/App/__cache/")), Expected);
   EXPECT_FALSE(QFileInfo::exists(Dir.path() + QStringLiteral("/App"))) << "asking makes no folder";
 }
+
+// The cache files of a unit are told by how the compiler names them, not
+// by what their names begin with: a view's removal or rename took the
+// files of another view whose name begins with its name, and the user's
+// notes beside them.
+TEST(CompilerNamesTest, AUnitsCacheFilesAreThoseTheCompilerNamesForItAndNoOthers)
+{
+  const QString About = QStringLiteral("about");
+  QStringList Its;
+  for (const char* Kind : {"view.js", "fixed.css", "scaled.css", "refs.json"})
+    Its.append(TCompilerNames::UnitCacheFileName(About, Kind));
+  for (const char* Control : {"title", "a_b", "_x", "$id", "\u00e9t\u00e9"})
+    for (const char* Kind : {"control.js", "fixed.css", "scaled.css"})
+      Its.append(TCompilerNames::ControlCacheFileName(About, QString::fromUtf8(Control), Kind));
+  for (const QString& Name : Its)
+    EXPECT_TRUE(TCompilerNames::IsUnitCacheFileName(Name, About)) << Name.toStdString();
+
+  const char* const Others[] = {
+    "aboutZ_view.js", "about2-title_control.js", "aboutme.docx", "about-my-notes.txt", "about_view.js.bak",
+    "about_notes.txt", "about-_control.js", "about-1st_control.js", "about-a-b_control.js", "about-title_view.js",
+    "about-title_refs.json", "About_view.js", "about", "about_", "-title_control.js", "view_about.js",
+  };
+  for (const char* Name : Others)
+    EXPECT_FALSE(TCompilerNames::IsUnitCacheFileName(QString::fromUtf8(Name), About)) << Name;
+  // A unit whose name extends another's by "_": its files are its own.
+  EXPECT_FALSE(TCompilerNames::IsUnitCacheFileName(TCompilerNames::UnitCacheFileName(QStringLiteral("a_b"), "view.js"),
+                                                   QStringLiteral("a")));
+  EXPECT_FALSE(TCompilerNames::IsUnitCacheFileName(QStringLiteral("_view.js"), QString()));
+}

@@ -169,15 +169,16 @@ inline const QString SkippingSplash = QStringLiteral("Skipping unmodified app sp
 inline const QString SkippingDarkSplash = QStringLiteral("Skipping unmodified app dark splash screens");
 inline const QString SkippingIcon = QStringLiteral("Skipping unmodified app icon to be processed.");
 
-// A square PNG picture of one colour, Side pixels wide.
-inline QByteArray PngOf(QColor Colour, int Side = 32)
+// A square PNG picture of one colour, Side pixels wide. Quality 100 stores
+// it without compression: every colour then has as many bytes.
+inline QByteArray PngOf(QColor Colour, int Side = 32, int Quality = -1)
 {
   QImage Picture(Side, Side, QImage::Format_ARGB32);
   Picture.fill(Colour);
   QByteArray Bytes;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::WriteOnly);
-  Picture.save(&Buffer, "PNG");
+  Picture.save(&Buffer, "PNG", Quality);
   return Bytes;
 }
 

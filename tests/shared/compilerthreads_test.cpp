@@ -47,7 +47,7 @@ QMap<QString, QByteArray> CachedTree(const QString& Dir)
     QByteArrayList Paths;
     for (const QByteArray& Line : Bytes.split('\n'))
       if (Line.contains('\t'))
-        Paths.append(Line.mid(Line.indexOf('\t') + 1).trimmed().replace(Project, QByteArray()));
+        Paths.append(Line.split('\t').value(1).trimmed().replace(Project, QByteArray()));
     Bytes = Paths.join('\n');
   }
   return Files;

@@ -185,19 +185,19 @@ TEST(CompilerXmlLoadTest, DamagedFilesAreReportedWithoutThrowing)
   QString Error;
 
   Vantaro::Tests::WriteBytes(Path, "\xEF\xBB\xBF<Vantaro><App><Name>x</Name></App></Vantaro>");
-  EXPECT_TRUE(TCompilerXml::LoadFile(Doc, Path, Error));
+  EXPECT_TRUE(TCompilerXml::LoadFile(Doc, Path, {Dir.path()}, Error));
   EXPECT_EQ(TCompilerXml::ReadText(TCompilerXml::SelectNode(Doc, "App"), "Name"), QStringLiteral("x"));
 
   Vantaro::Tests::WriteBytes(Path, "<Vantaro><App>");
-  EXPECT_FALSE(TCompilerXml::LoadFile(Doc, Path, Error));
+  EXPECT_FALSE(TCompilerXml::LoadFile(Doc, Path, {Dir.path()}, Error));
   EXPECT_TRUE(Error.startsWith(Path)) << Error.toStdString();
   EXPECT_FALSE(Doc.document_element());
 
-  EXPECT_FALSE(TCompilerXml::LoadFile(Doc, Dir.path() + QStringLiteral("/missing.kov"), Error));
+  EXPECT_FALSE(TCompilerXml::LoadFile(Doc, Dir.path() + QStringLiteral("/missing.kov"), {Dir.path()}, Error));
 
   // An empty file is an empty document, not a damaged one.
   Vantaro::Tests::WriteBytes(Path, "");
-  EXPECT_TRUE(TCompilerXml::LoadFile(Doc, Path, Error));
+  EXPECT_TRUE(TCompilerXml::LoadFile(Doc, Path, {Dir.path()}, Error));
   EXPECT_FALSE(TCompilerXml::SelectNode(Doc, "App"));
 }
 
@@ -224,7 +224,7 @@ TEST(CompilerXmlLoadTest, CharactersXmlForbidsAreRefusedWithTheirLineWhereverThe
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Vantaro::Tests::WriteBytes(Path, QByteArray("<Vantaro>\n<App>\n<Name>") + Case.Name + "</Name></App></Vantaro>");
-    const bool Loaded = TCompilerXml::LoadFile(Doc, Path, Error);
+    const bool Loaded = TCompilerXml::LoadFile(Doc, Path, {Dir.path()}, Error);
     EXPECT_EQ(Loaded, !*Case.Refused) << Error.toStdString();
     if (*Case.Refused)
       EXPECT_EQ(Error, Path + QStringLiteral(": a reference to a character that XML does not allow, at line 3 (") +
@@ -254,7 +254,7 @@ TEST(CompilerXmlLoadTest, CharactersXmlForbidsAreRefusedWithTheirLineWhereverThe
       SCOPED_TRACE(Piece.Piece.toHex().toStdString() + " at " + std::to_string(At));
       Vantaro::Tests::WriteBytes(Path, QByteArray("<Vantaro>\n<App>\n<Name>") + Text.left(At) + Piece.Piece +
                                          Text.mid(At) + "</Name>\t\r\n</App></Vantaro>");
-      const bool Loaded = TCompilerXml::LoadFile(Doc, Path, Error);
+      const bool Loaded = TCompilerXml::LoadFile(Doc, Path, {Dir.path()}, Error);
       EXPECT_EQ(Loaded, !*Piece.Said) << Error.toStdString();
       if (*Piece.Said)
         EXPECT_EQ(Error, Path + QStringLiteral(": ") + QString::fromUtf8(Piece.Said));
@@ -306,7 +306,7 @@ TEST(CompilerXmlLoadTest, InternalEntitiesAreExpandedWhereTheParserReadsReferenc
                                             : QByteArray("<!DOCTYPE Vantaro SYSTEM \"vantaro.dtd\">");
     Vantaro::Tests::WriteBytes(Path, Doctype + "\n<Vantaro><App Id=\"&v;\">\n<Name>" +
                                          Case.Content + "</Name></App></Vantaro>");
-    const bool Loaded = TCompilerXml::LoadFile(Doc, Path, Error);
+    const bool Loaded = TCompilerXml::LoadFile(Doc, Path, {Dir.path()}, Error);
     if (!*Case.Id) {
       EXPECT_FALSE(Loaded);
       EXPECT_EQ(Error, Path + QStringLiteral(": ") + QString::fromUtf8(Case.Name));

@@ -51,12 +51,12 @@ TEST(JavascriptValueTest, AWrittenValueIsTakenWhenItParsesAsOneExpressionInItsPl
 {
   const char* const Taken[] = {
     "\"a\" + \"b\"", "\"a\" +\n  \"b\"", "undefined", "NaN", "Infinity", "(() => 1)()", "[1, , 2]",
-    "/ab+c/i", "new Date(0)", "Hola", "`t ${1 + 1}`", "app.language === \"es\" ? 1 : 2", "\"Hola\" // note\n",
+    "/ab+c/i", "new Date(0)", "`t ${1 + 1}`", "app.language === \"es\" ? 1 : 2", "\"Hola\" // note\n",
   };
   QStringList Values;
   for (const char* Text : Taken) {
     Values.append(QString::fromUtf8(Text));
-    const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Values.last());
+    const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Values.last(), Vantaro::Shared::TValueNames());
     EXPECT_TRUE(Problem.IsEmpty()) << Text << ": " << Problem.Message.toStdString();
     EXPECT_NE(TJavascriptValue::AnswerProblem(Values.last()), QString()) << Text;
   }
@@ -68,11 +68,11 @@ TEST(JavascriptValueTest, AWrittenValueIsTakenWhenItParsesAsOneExpressionInItsPl
     int Line;
   } Refused[] = {
     {"\"open", 1}, {"\"x\" // note", 1}, {"1}); ({y: 2", 1}, {"<b>bold</b>", 1},
-    {"\"a\",\n\"b\"", 2}, {"let x = 1", 1}, {"[1,\n2,\n", 3}, {"Hola mundo", 1},
+    {"\"a\",\n\"b\"", 1}, {"let x = 1", 1}, {"[1,\n2,\n", 3}, {"Hola mundo", 1},
   };
   for (const auto& Case : Refused) {
     const QString Value = QString::fromUtf8(Case.Text);
-    EXPECT_EQ(TJavascriptValue::WrittenProblem(Value).Line, Case.Line) << Case.Text;
+    EXPECT_EQ(TJavascriptValue::WrittenProblem(Value, Vantaro::Shared::TValueNames()).Line, Case.Line) << Case.Text;
     EXPECT_NE(OWN::NodeProblems({Value}), QString()) << Case.Text;
   }
 }

@@ -5,6 +5,8 @@
 
 #include "unitstesting.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 using namespace Vantaro::Tests;
@@ -217,6 +219,98 @@ TEST_F(LanguagesCompilerTest, ProjectValuesCannotBreakTheLanguageTable)
 
   Record = Run();
   EXPECT_EQ(Record.Errors.filter(QStringLiteral("Invalid resource name")).size(), 2);
+}
+
+// Every value is exactly one expression that reads only names something
+// defines, whatever path it came by: more than one (valid among an
+// object's members, where it would add or override members) and a name
+// nothing defines are refused, named with their line and column; a name an
+// app's script defines is taken. A value that can fail when the page loads
+// it is written to cost itself alone (the run-time's guard, named by its
+// language and its place in the table); a literal stands as it is. The
+// behaviour of the guarded values in the browser is the browser tests'
+// (tests/browser/expressions.test.mjs).
+TEST_F(LanguagesCompilerTest, AValueIsOneExpressionReadingDefinedNamesAndCostsItselfAlone)
+{
+  const auto Value = [](const char* Name, const QString& Own, const QString& Spanish = QString()) -> QString {
+    QString Xml = QStringLiteral("<Resource><Name>%1</Name><Value><![CDATA[").arg(QString::fromUtf8(Name)) + Own +
+                  QStringLiteral("]]></Value>");
+    if (!Spanish.isEmpty())
+      Xml += QStringLiteral("<Languages><Language Code=\"es\"><Value><![CDATA[") + Spanish +
+             QStringLiteral("]]></Value></Language></Languages>");
+    return Xml + QStringLiteral("</Resource>");
+  };
+  WriteBytes(Dir() + QStringLiteral("/files/helper.js"), "function greetIn(code) { return code; }\n");
+  AppPath = WriteProject(
+    Dir(),
+    QStringLiteral("<Translations><Language><Code>es</Code><Name>Spanish</Name></Language></Translations>"
+                   "<Files><Scripts><File Path=\"files/helper.js\" /></Scripts></Files><Resources>") +
+      Value("greeting", QStringLiteral("\"Hello\""), QStringLiteral("\"ok\", toString")) +
+      Value("comma", QStringLiteral("\"x\", ...{greeting: \"overridden\"}")) +
+      Value("word", QStringLiteral("Hello")) + Value("helped", QStringLiteral("greetIn(\"en\")")) +
+      Value("boom", QStringLiteral("null.x"), QStringLiteral("JSON.parse(\"{\")")) +
+      QStringLiteral("</Resources><Sidebar><Items><![CDATA[[{\"text\": \"a\"}].concat(null.y)]]></Items></Sidebar>") +
+      UnitListsXml({QStringLiteral("Home")}));
+  WriteView(Dir(), QStringLiteral("Home"), QString(),
+            QStringLiteral("<Control Role=\"1010\"><Name>l1</Name><Languages><Language Code=\"es\">"
+                           "<text><![CDATA[Bonjour]]></text><title><![CDATA[\"T\" + undefined.x]]></title>"
+                           "</Language></Languages></Control>"));
+  const TCompileRecord Record = Run();
+  EXPECT_FALSE(Record.Success);
+  QStringList Errors = Record.Errors;
+  Errors.sort();
+  EXPECT_EQ(Errors,
+            QStringList({
+              QStringLiteral("The \"Spanish\" translation of the resource \"greeting\" does not parse, line 1, column 5: "
+                             "the value goes on after a comma: it must be one expression (a list stands between [ and ]). "
+                             "The translation is left out."),
+              QStringLiteral("The \"es\" translation of the property \"text\" of the control \"l1\" in \"Home\" reads the "
+                             "name Bonjour, which nothing defines (line 1, column 1): a text must stand between quotes "
+                             "(\"Bonjour\"). The translation is left out."),
+              QStringLiteral("The value of the resource \"comma\" does not parse, line 1, column 4: the value goes on after "
+                             "a comma: it must be one expression (a list stands between [ and ]). The resource is left out."),
+              QStringLiteral("The value of the resource \"word\" reads the name Hello, which nothing defines (line 1, "
+                             "column 1): a text must stand between quotes (\"Hello\"). The resource is left out."),
+            }))
+    << Record.Errors.join(QLatin1Char('\n')).toStdString();
+
+  const QString Langs = AppLangs();
+  for (const char* Line : {"greeting: \"Hello\",",
+                           "helped: KovApp.languageValue(\"en\", \"resources.helped\", () => (greetIn(\"en\"))),",
+                           "boom: KovApp.languageValue(\"en\", \"resources.boom\", () => (null.x))",
+                           "items: KovApp.languageValue(\"en\", \"sidebar.items\", () => ([{\"text\": \"a\"}].concat(null.y)))",
+                           "boom: KovApp.languageValue(\"es\", \"resources.boom\", () => (JSON.parse(\"{\")))",
+                           "title: KovApp.languageValue(\"es\", \"views.Home.l1.title\", () => (\"T\" + undefined.x))"})
+    EXPECT_TRUE(Langs.contains(QString::fromUtf8(Line))) << Line << "\n" << Langs.toStdString();
+  for (const char* Left : {"comma:", "word:", "overridden", "toString", "Bonjour"})
+    EXPECT_FALSE(Langs.contains(QString::fromUtf8(Left))) << Left;
+  // Every value stands where its member does, whatever it holds: the file
+  // parses as a whole.
+  const TNodeResult Node = RunNode(QStringLiteral("new (require('vm').Script)(") +
+                                   QString::fromUtf8(QJsonDocument(QJsonArray{Langs}).toJson(QJsonDocument::Compact))
+                                     .mid(1)
+                                     .chopped(1) +
+                                   QStringLiteral(");"));
+  EXPECT_TRUE(Node.Ok) << Node.Output.toStdString();
+}
+
+// An entry that a compiler of the earlier rule cached (its values written
+// bare, where one that throws took the whole file down) is no entry of this
+// rule: it is built again, although the project did not change.
+TEST_F(LanguagesCompilerTest, AnEntryCachedByTheEarlierRuleIsBuiltAgain)
+{
+  AppPath = WriteProject(Dir(), QStringLiteral("<Resources><Resource><Name>boom</Name><Value><![CDATA[null.x]]></Value>"
+                                               "</Resource></Resources>"));
+  ASSERT_TRUE(Run().Success);
+  const QByteArray Guarded = "KovApp.languageValue(\"en\", \"resources.boom\", () => (null.x))";
+  const QString Entry = Cache(QStringLiteral("en_language.js"));
+  QByteArray Bytes = ReadBytes(Entry);
+  ASSERT_TRUE(Bytes.contains(Guarded));
+  // Its key as the earlier rule wrote it: the sources alone.
+  WriteBytes(Entry, Bytes.replace("guarded-values ", "").replace(Guarded, "null.x"));
+  const TCompileRecord Record = Run();
+  EXPECT_TRUE(Record.HasStatus(QStringLiteral("Preparing app resources")));
+  EXPECT_TRUE(AppLangs().contains(QString::fromUtf8(Guarded)));
 }
 
 TEST_F(LanguagesCompilerTest, ATranslationWithACodeAlreadyUsedIsLeftOut)

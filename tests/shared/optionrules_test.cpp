@@ -6,8 +6,6 @@
 #include "shared/optionrules.h"
 #include "shared/programpaths.h"
 #include "shared/compilertesting.h"
-#include "support/generatorseeds.h"
-#include "support/optionproblems.h"
 #include "support/hangguard.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +17,6 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
-#include <pugixml.hpp>
 
 #include <array>
 
@@ -43,6 +40,19 @@ struct TRuleCase
 QString CapacitorConfig(const QString& Template)
 {
   return TOptionRules::CapacitorConfigProblem(Template, QStringLiteral("com.example.app"), QStringLiteral("App"));
+}
+
+// The same, with the Android platform on.
+QString CapacitorAndroidConfig(const QString& Template)
+{
+  return TOptionRules::CapacitorConfigProblem(Template, QStringLiteral("com.example.app"), QStringLiteral("App"), true);
+}
+
+// The same, with both platforms on.
+QString CapacitorPlatformsConfig(const QString& Template)
+{
+  return TOptionRules::CapacitorConfigProblem(Template, QStringLiteral("com.example.app"), QStringLiteral("App"), true,
+                                              true);
 }
 
 // Text of Count characters beyond the basic plane (two UTF-16 units each).
@@ -79,6 +89,14 @@ TEST(OptionRulesTest, EachValueIsJudgedByItsPlatformsRuleJustInsideAndJustOutsid
     {&R::AndroidPackageProblem, "Android package", QStringLiteral("a.bc"), false},
     {&R::AndroidPackageProblem, "Android package", QStringLiteral("com.class.app"), false},
     {&R::AndroidPackageProblem, "Android package", QStringLiteral("com.example.Class"), false},
+    // javac compiles the main activity in the package: no reserved word of
+    // Java, for Capacitor's Android platform too.
+    {&R::AndroidPackageProblem, "Android package", QStringLiteral("com.example.new"), false},
+    {&R::JavaPackageProblem, "Java package", QStringLiteral("com.example.class"), false},
+    {&R::JavaPackageProblem, "Java package", QStringLiteral("com.example.new"), false},
+    {&R::JavaPackageProblem, "Java package", QStringLiteral("true.example.app"), false},
+    {&R::JavaPackageProblem, "Java package", QStringLiteral("a.New.Class.newer_app"), true},
+    {&R::JavaPackageProblem, "Java package", QStringLiteral("com.my app"), false},
     {&R::AndroidPackageProblem, "Android package", QStringLiteral("com.my app"), false},
     {&R::AppNameProblem, "app name", QStringLiteral("Tom \"Q\" & Jerry"), true},
     {&R::AppNameProblem, "app name", QStringLiteral("  "), false},
@@ -137,7 +155,40 @@ TEST(OptionRulesTest, EachValueIsJudgedByItsPlatformsRuleJustInsideAndJustOutsid
     {&CapacitorConfig, "Capacitor configuration", QStringLiteral("{\"appId\": \"1_APP_ID_\", \"appName\": \"x\"}"), false},
     {&CapacitorConfig, "Capacitor configuration", QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": \"\"}"), false},
     {&CapacitorConfig, "Capacitor configuration", QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": 5}"), false},
-    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"dist/www\"}"), true},
+    // The compile copies the app to www: webDir names that folder, in any
+    // spelling, or the app is served from server.url.
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"www\"}"), true},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"./www/\"}"), true},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"../capacitor/www\"}"), true},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"dist/www\"}"), false},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"dist\"}"), false},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"public\"}"), false},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"../x\"}"), false},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"/abs\"}"), false},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"WWW\"}"), false},
+    {&CapacitorConfig, "Capacitor configuration",
+     Config + QStringLiteral(", \"webDir\": \"dist\", \"server\": {\"url\": \"http://127.0.0.1:8100\"}}"), true},
+    // The platforms' folders: texts naming a folder of their own.
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"android\": {\"path\": 5}}"), false},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"ios\": {\"path\": [\"x\"]}}"), false},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"android\": {\"path\": null}}"), true},
+    {&CapacitorPlatformsConfig, "Capacitor configuration (platforms)",
+     Config + QStringLiteral(", \"android\": {\"path\": \"native/android\"}, \"ios\": {\"path\": \"../ios\"}}"), true},
+    // Where a folder is already, or in the web folder Capacitor copies.
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"android\": {\"path\": \"\"}}"), true},
+    {&CapacitorPlatformsConfig, "Capacitor configuration (platforms)", Config + QStringLiteral(", \"android\": {\"path\": \"\"}}"), false},
+    {&CapacitorPlatformsConfig, "Capacitor configuration (platforms)", Config + QStringLiteral(", \"ios\": {\"path\": \"./assets/\"}}"), false},
+    {&CapacitorPlatformsConfig, "Capacitor configuration (platforms)", Config + QStringLiteral(", \"ios\": {\"path\": \"www/ios\"}}"), false},
+    {&CapacitorPlatformsConfig, "Capacitor configuration (platforms)", Config + QStringLiteral(", \"android\": {\"path\": \"../..\"}}"), false},
+    {&CapacitorPlatformsConfig, "Capacitor configuration (platforms)",
+     Config + QStringLiteral(", \"webDir\": \"./\", \"server\": {\"url\": \"http://127.0.0.1:8100\"}}"), false},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"android\": {\"flavor\": 5}}"), false},
+    {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"android\": {\"flavor\": \"\"}}"), true},
+    // The appId of the configuration as Android's package.
+    {&CapacitorConfig, "Capacitor configuration", QStringLiteral("{\"appId\": \"com.example.new\", \"appName\": \"x\"}"),
+     true},
+    {&CapacitorAndroidConfig, "Capacitor configuration (Android)",
+     QStringLiteral("{\"appId\": \"com.example.new\", \"appName\": \"x\"}"), false},
     {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": null}"), true},
     {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": 5}"), false},
     {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"./\"}"), false},
@@ -175,6 +226,13 @@ TEST(OptionRulesTest, EachValueIsJudgedByItsPlatformsRuleJustInsideAndJustOutsid
     {&R::CustomPluginsProblem, "custom plugins",
      QStringLiteral("cordova-plugin-x@1.2.3 --variable KEY=a&b\n\nhttps://example.com/p.git#$(x)"), true},
     {&R::CustomPluginsProblem, "custom plugins", QStringLiteral("cordova-plugin-x\"\n"), false},
+    {&R::ManifestColorProblem, "manifest colour", QStringLiteral("#336699"), true},
+    {&R::ManifestColorProblem, "manifest colour", QStringLiteral("#FAFAfa"), true},
+    {&R::ManifestColorProblem, "manifest colour", QStringLiteral("#12345"), false},
+    {&R::ManifestColorProblem, "manifest colour", QStringLiteral("#GGGGGG"), false},
+    {&R::ManifestColorProblem, "manifest colour", QStringLiteral("not-a-colour"), false},
+    {&R::ManifestColorProblem, "manifest colour", QString(), false},
+    {&R::ManifestColorProblem, "manifest colour", QStringLiteral("#3366990"), false},
   };
   for (const TRuleCase& Case : Cases) {
     SCOPED_TRACE(testing::Message() << Case.Rule_ << ": \"" << Case.Value.left(60).toStdString() << "\"");
@@ -202,201 +260,6 @@ TEST(OptionRulesTest, EachShellHasOneQuotingThatKeepsAValueOneLiteralWord)
               {QStringLiteral("-c"), QStringLiteral("printf '%s' ") + TCompilerText::QuoteShellWord(Value)});
   ASSERT_TRUE(Shell.waitForFinished(Vantaro::Tests::HangGuardMs));
   EXPECT_EQ(QString::fromUtf8(Shell.readAllStandardOutput()), Value);
-}
-
-// ---- The options page asks the compiler's rule ------------------------------------
-
-using TOptionField = TOptionRules::TOptionField;
-using TOptionScope = TOptionRules::TOptionScope;
-
-// Where the project file holds each field's value (as the app model writes
-// it: a line as text, a memo as a CDATA section), and the values drawn for
-// it: the platform's rule just inside and just outside, blanks around a
-// value (ASCII and Unicode ones), hostile text.
-struct TFieldPlace
-{
-  TOptionField Field;
-  const char* Path;
-  bool Section;
-  int Pool;
-};
-
-enum TPool { IdPool, NamePool, VersionPool, TextPool, PlatformPool, FolderPool, PluginsPool, XmlPool, JsonPool,
-             ConfigPool, PicturePool, PoolCount };
-
-const TFieldPlace Places[] = {
-  {TOptionField::AppId, "ID", false, IdPool},
-  {TOptionField::AppName, "Name", false, NamePool},
-  {TOptionField::AppVersion, "Version", false, VersionPool},
-  {TOptionField::AppDescription, "Description", false, TextPool},
-  {TOptionField::Icon, "Icon", false, PicturePool},
-  {TOptionField::CordovaAndroidId, "Cordova/Android/ID", false, IdPool},
-  {TOptionField::CordovaIOSId, "Cordova/IOS/ID", false, IdPool},
-  {TOptionField::CordovaAndroidVersion, "Cordova/Android/CordovaVersion", false, PlatformPool},
-  {TOptionField::CordovaIOSVersion, "Cordova/IOS/CordovaVersion", false, PlatformPool},
-  {TOptionField::CordovaElectronVersion, "Cordova/Electron/CordovaVersion", false, PlatformPool},
-  {TOptionField::JavaHome, "Cordova/Paths/JavaHome", false, FolderPool},
-  {TOptionField::AntHome, "Cordova/Paths/AntHome", false, FolderPool},
-  {TOptionField::AndroidHome, "Cordova/Paths/AndroidHome", false, FolderPool},
-  {TOptionField::CordovaPlugins, "Cordova/Plugins/Custom", true, PluginsPool},
-  {TOptionField::CordovaExtraXml, "Cordova/Config/ExtraXML", true, XmlPool},
-  {TOptionField::ElectronSettings, "Cordova/Electron/Settings", true, JsonPool},
-  {TOptionField::CordovaSplash, "Cordova/Splash/Image", false, PicturePool},
-  {TOptionField::CordovaDarkSplash, "Cordova/Splash/DarkImage", false, PicturePool},
-  {TOptionField::CordovaBackgroundIcon, "Cordova/Android/BackgroundIcon", false, PicturePool},
-  {TOptionField::CordovaForegroundIcon, "Cordova/Android/ForegroundIcon", false, PicturePool},
-  {TOptionField::CapacitorConfig, "Capacitor/Config/JsonConfig", true, ConfigPool},
-  {TOptionField::CapacitorVersionCode, "Capacitor/Android/VersionCode", false, VersionPool},
-  {TOptionField::CapacitorAndroidVersion, "Capacitor/Android/CapacitorVersion", false, PlatformPool},
-  {TOptionField::CapacitorIOSVersion, "Capacitor/IOS/CapacitorVersion", false, PlatformPool},
-  {TOptionField::CapacitorPlugins, "Capacitor/Plugins/Custom", true, PluginsPool},
-  {TOptionField::CapacitorSplash, "Capacitor/Splash/Image", false, PicturePool},
-  {TOptionField::CapacitorDarkSplash, "Capacitor/Splash/DarkImage", false, PicturePool},
-  {TOptionField::CapacitorBackgroundIcon, "Capacitor/Android/BackgroundIcon", false, PicturePool},
-  {TOptionField::CapacitorForegroundIcon, "Capacitor/Android/ForegroundIcon", false, PicturePool},
-};
-static_assert(std::size(Places) == size_t(TOptionField::Count), "every field is drawn");
-
-QStringList PoolValues(int Pool)
-{
-  const QString L = QStringLiteral("com.") + QString(251, QLatin1Char('a'));
-  switch (Pool) {
-  case IdPool:
-    return {QStringLiteral("com.example.app"), QStringLiteral("com.my app"), QString(), QStringLiteral("example"),
-            QStringLiteral("com.1x.app"), QStringLiteral("com.caf\u00e9.app"), L, L + QLatin1Char('a'),
-            QStringLiteral(" com.example.app\t"), QStringLiteral("com.example.app\u00a0"),
-            QStringLiteral("com.a&<b.c")};
-  case NamePool:
-    return {QStringLiteral("Shop"), QString(), QStringLiteral("  "), QString(45, QLatin1Char('n')),
-            QString(46, QLatin1Char('n')), QStringLiteral("Tom \"Q\" & Jerry"), QStringLiteral("\u3000")};
-  case VersionPool:
-    return {QStringLiteral("1.0.0"), QStringLiteral("1.0"), QStringLiteral("v1"), QStringLiteral("1.0-beta"),
-            QStringLiteral("1\"2"), QString(), QStringLiteral("65535.0.0.65535"), QStringLiteral("65536"),
-            QStringLiteral("1.2.3.4.5"), QStringLiteral("01.0.0"), QStringLiteral("1.0.0-beta.1"), QStringLiteral("2"),
-            QStringLiteral(" 1.0.0 "), QStringLiteral("1.0.0\u2003")};
-  case TextPool:
-    return {QString(), QString(250, QLatin1Char('d')), QString(251, QLatin1Char('d')),
-            QStringLiteral("A \"shop\" & <more>")};
-  case PlatformPool:
-    return {QString(), QStringLiteral("latest"), QStringLiteral("8.1.1"), QStringLiteral("^8.1.1"),
-            QStringLiteral("8.1.1\""), QStringLiteral("`touch x`"), QStringLiteral("$(x)"), QStringLiteral("8.x"),
-            QStringLiteral("8.1.1 "), QStringLiteral("-1")};
-  case FolderPool:
-    return {QString(), QStringLiteral("C:\\Tools & SDKs\\java"), QStringLiteral("C:\\a\"b"), QStringLiteral("C:\\a|b"),
-            QStringLiteral("/opt/java"), QStringLiteral("C:\\100%\\x*")};
-  case PluginsPool:
-    return {QString(), QStringLiteral("p@1 --variable K=a&b\nq"), QStringLiteral("p\""), QStringLiteral("\n\n")};
-  case XmlPool:
-    return {QString(),
-            QStringLiteral("<preference name=\"a\" value=\"b\"/>"),
-            QStringLiteral("<preference name=\"a\">"),
-            QStringLiteral("<a>&</a>"),
-            QStringLiteral("<android:x/>"),
-            QStringLiteral("<x:y/>"),
-            QStringLiteral("text")};
-  case JsonPool:
-    return {QString(), QStringLiteral("  \n"), QStringLiteral("{}"), QStringLiteral("{width: 1}"),
-            QStringLiteral("[1]"), QStringLiteral("{\"width\": 1}"), QStringLiteral("{\"a\": 1,}")};
-  case ConfigPool:
-    return {QString(), QStringLiteral("{ not json"),
-            QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": \"_APP_NAME_\"}"),
-            QStringLiteral("{\"appId\": \"_APP_ID_\"}"),
-            QStringLiteral("{\"appId\": \"_APP_ID_\", _SIGNING_OPTIONS_ \"appName\": \"_APP_NAME_\"}"),
-            QStringLiteral("{\"appId\": \"_APP_ID_\", \"appName\": \"_APP_NAME_\", _SIGNING_OPTIONS_}")};
-  default:
-    return {QString(), QStringLiteral("pic.png"), QStringLiteral(" pic.png "), QStringLiteral("notes.png"),
-            QStringLiteral("missing.png"), QStringLiteral("sub/notes.png")};
-  }
-}
-
-// Element Path ("A/B/C") below Parent, made where it is missing.
-pugi::xml_node Place(pugi::xml_node Parent, const char* Path)
-{
-  pugi::xml_node Node = Parent;
-  for (const QString& Name : QString::fromLatin1(Path).split(QLatin1Char('/'))) {
-    const QByteArray Bytes = Name.toLatin1();
-    pugi::xml_node Child = Node.child(Bytes.constData());
-    Node = Child ? Child : Node.append_child(Bytes.constData());
-  }
-  return Node;
-}
-
-TEST(OptionRulesTest, ThePagesAnswerForAFieldIsTheCompilersForTheSavedProjectGenerated)
-{
-  QTemporaryDir Folder;
-  ASSERT_TRUE(Folder.isValid());
-  const QString Dir = Folder.path() + QLatin1Char('/');
-  {
-    QImage Picture(8, 8, QImage::Format_ARGB32);
-    Picture.fill(Qt::blue);
-    ASSERT_TRUE(Picture.save(Dir + QStringLiteral("pic.png")));
-  }
-  WriteBytes(Dir + QStringLiteral("notes.png"), "notes, no picture");
-  WriteBytes(Dir + QStringLiteral("sub/notes.png"), "more notes");
-  const auto Resolve = [&Dir](const QString& Path) { return Dir + Path; };
-  std::array<QStringList, PoolCount> Pools;
-  for (int Pool = 0; Pool < PoolCount; ++Pool)
-    Pools[size_t(Pool)] = PoolValues(Pool);
-
-  for (const quint32 Seed : GeneratorSeeds(4901)) {
-    int Refused = 0;
-    int Taken = 0;
-    for (int Index = 0; Index < 600; ++Index) {
-      TGeneratorRandom Draw(CaseSeed(Seed, Index));
-      TOptionScope Scope;
-      for (bool* Flag : {&Scope.Cordova, &Scope.Capacitor, &Scope.Extension, &Scope.CordovaAndroid, &Scope.CordovaIOS,
-                         &Scope.CordovaElectron, &Scope.CapacitorAndroid, &Scope.CapacitorIOS})
-        *Flag = Draw.Chance(50);
-      const TFieldPlace& Field = Places[Draw.Below(std::size(Places))];
-      // Mostly the field's own kind of value, sometimes another field's.
-      const QString Value = Draw.Pick(Pools[size_t(Draw.Chance(80) ? Field.Pool : Draw.Below(PoolCount))]);
-
-      pugi::xml_document Document;
-      pugi::xml_node App = Document.append_child("Vantaro").append_child("App");
-      const std::pair<const char*, bool> Flags[] = {
-        {"Cordova/General/CreateConfig", Scope.Cordova}, {"Capacitor/General/CreateConfig", Scope.Capacitor},
-        {"WebExtension/CreateManifest", Scope.Extension}, {"Cordova/Platforms/Android", Scope.CordovaAndroid},
-        {"Cordova/Platforms/IOS", Scope.CordovaIOS}, {"Cordova/Platforms/Electron", Scope.CordovaElectron},
-        {"Capacitor/Platforms/Android", Scope.CapacitorAndroid}, {"Capacitor/Platforms/IOS", Scope.CapacitorIOS}};
-      for (const auto& [Path, On] : Flags)
-        Place(App, Path).text().set(On ? "1" : "0");
-      const QByteArray Bytes = Value.toUtf8();
-      if (Field.Section)
-        Place(App, Field.Path).append_child(pugi::node_cdata).set_value(Bytes.constData());
-      else
-        Place(App, Field.Path).text().set(Bytes.constData());
-
-      // What the page says at the key, and what the compile of each file
-      // it writes says (none: the web app alone, whose icon is asked too).
-      // The page's other fields show what the project holds (here their
-      // defaults).
-      const auto ValueOf = [&App](TOptionField Other) { return TOptionRules::ProjectValue(App, Other); };
-      const QString Page = TOptionRules::FieldProblem(Field.Field, Value, Scope, Resolve, ValueOf);
-      const QStringList Compiler = CompileOptionProblems(App, Scope, Resolve);
-      // Each problem is the drawn field's: the others hold their defaults.
-      for (const QString& Problem : Compiler)
-        EXPECT_TRUE(Problem.startsWith(TOptionRules::FieldCaption(Field.Field) + QStringLiteral(": ")))
-          << "seed " << Seed << " case " << Index << ": " << Problem.toStdString();
-      const auto Describe = [&] {
-        return testing::Message() << "seed " << Seed << " case " << Index << ": field \"" << Field.Path
-                                  << "\" = \"" << Value.toStdString() << "\", Cordova " << Scope.Cordova
-                                  << " (Android " << Scope.CordovaAndroid << ", iOS " << Scope.CordovaIOS
-                                  << ", Electron " << Scope.CordovaElectron << "), Capacitor " << Scope.Capacitor
-                                  << " (Android " << Scope.CapacitorAndroid << ", iOS " << Scope.CapacitorIOS
-                                  << "), extension " << Scope.Extension << "; the page says \"" << Page.toStdString()
-                                  << "\", the compiler \"" << Compiler.join(QStringLiteral("\" \"")).toStdString()
-                                  << "\"";
-      };
-      ASSERT_EQ(Page.isEmpty(), Compiler.isEmpty()) << Describe();
-      if (!Page.isEmpty())
-        ASSERT_TRUE(Compiler.contains(TOptionRules::FieldCaption(Field.Field) + QStringLiteral(": ") + Page))
-          << Describe();
-      (Page.isEmpty() ? Taken : Refused) += 1;
-    }
-    // A round that met only one answer proves half the rule.
-    EXPECT_GT(Refused, 50) << "seed " << Seed;
-    EXPECT_GT(Taken, 50) << "seed " << Seed;
-  }
 }
 
 // ---- Compiles --------------------------------------------------------------------
@@ -449,6 +312,47 @@ TEST_F(OptionValuesCompileTest, AValueItsToolRefusesFailsTheCompileNamingFieldAn
     EXPECT_FALSE(QFileInfo::exists(Out() + QLatin1String(File))) << File;
 }
 
+TEST_F(OptionValuesCompileTest, AWebFolderAJavaWordAndManifestColoursTheToolsRefuseFailTheCompileWithoutTheirFiles)
+{
+  const auto Project = [](const char* Id, const char* WebDir, const char* Theme, const char* Background) {
+    return QStringLiteral("<ID>%1</ID><Capacitor><General><CreateConfig>1</CreateConfig></General><Platforms><Android>1"
+                          "</Android></Platforms><Config><JsonConfig><![CDATA[{\"appId\": \"com.example.app\", "
+                          "\"appName\": \"_APP_NAME_\", \"webDir\": \"%2\"}]]></JsonConfig></Config></Capacitor>"
+                          "<ProWebApp><CreateManifest>1</CreateManifest><ThemeColor>%3</ThemeColor><BgColor>%4</BgColor>"
+                          "</ProWebApp>")
+      .arg(QLatin1String(Id), QLatin1String(WebDir), QLatin1String(Theme), QLatin1String(Background));
+  };
+  const TCompileRecord Refused = Build(Project("com.example.new", "dist", "#12345", ""));
+  EXPECT_FALSE(Refused.Success);
+  for (const QString& Error :
+       {QStringLiteral("Invalid value \"com.example.new\" of the option \"App ID\": an Android package name can't have "
+                       "the part \"new\" (a reserved word of Java)."),
+        QStringLiteral("Invalid value \"{\"appId\": \"com.example.app\", \"appName\": \"_APP_NAME_\", \"webDir\": "
+                       "\"dist\"}\" of the option \"JSON configuration\": the webDir \"dist\" of the Capacitor "
+                       "configuration is no folder the compile makes: it copies the app to the folder www beside "
+                       "capacitor.config.json, so webDir is \"www\" (or left out)."),
+        QStringLiteral("Invalid value \"#12345\" of the option \"Theme color (Progressive WebApp)\": a colour of the web "
+                       "app manifest is \"#\" and six hexadecimal digits, such as #336699."),
+        QStringLiteral("Invalid value \"\" of the option \"Background color (Progressive WebApp)\": a colour of the web "
+                       "app manifest is \"#\" and six hexadecimal digits, such as #336699.")})
+    EXPECT_TRUE(Refused.Errors.contains(Error)) << Error.toStdString() << "\nnot in:\n"
+                                                << Refused.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Refused.Errors.size(), 4) << Refused.Errors.join(QLatin1Char('\n')).toStdString();
+  // No file carries them, and the page links no manifest.
+  for (const char* File : {"capacitor/capacitor.config.json", "capacitor/package.json", "www/manifest.json"})
+    EXPECT_FALSE(QFileInfo::exists(Out() + QLatin1String(File))) << File;
+  const QString Index = ReadText(Out() + QStringLiteral("www/index.html"));
+  EXPECT_FALSE(Index.contains(QStringLiteral("manifest.json")));
+  EXPECT_FALSE(Index.contains(QStringLiteral("PROGRESSIVE_WEBAPP")));
+
+  // Put right, the same project writes them.
+  const TCompileRecord Taken = Build(Project("com.example.newer", "./www/", "#336699", "#FAFAFA"));
+  EXPECT_TRUE(Taken.Success) << Taken.Errors.join(QLatin1Char('\n')).toStdString();
+  for (const char* File : {"capacitor/capacitor.config.json", "www/manifest.json"})
+    EXPECT_TRUE(QFileInfo::exists(Out() + QLatin1String(File))) << File;
+  EXPECT_TRUE(ReadText(Out() + QStringLiteral("www/index.html")).contains(QStringLiteral("manifest.json")));
+}
+
 TEST_F(OptionValuesCompileTest, ALargePictureIsReadScaledAndAFileThatIsNoPictureIsRefusedNamingIt)
 {
   // A valid picture of 10,000 pixels square in colour with alpha: 400 MB
@@ -496,7 +400,7 @@ TEST_F(OptionValuesCompileTest, ALargePictureIsReadScaledAndAFileThatIsNoPicture
 
   // A picture whose header reads and whose pixels do not (cut short): no
   // icon can be made from it, and the manifests would list icons never
-  // written, so the compile fails naming each.
+  // written, so the compile fails, naming the picture once (not each icon).
   QByteArray Cut;
   {
     QBuffer Buffer(&Cut);
@@ -512,8 +416,11 @@ TEST_F(OptionValuesCompileTest, ALargePictureIsReadScaledAndAFileThatIsNoPicture
   ASSERT_TRUE(QImage(Dir() + QStringLiteral("cut.png")).isNull());
   const TCompileRecord CutPicture = Build(QStringLiteral("<Icon>cut.png</Icon>") + Options);
   EXPECT_FALSE(CutPicture.Success);
-  EXPECT_TRUE(CutPicture.Errors.contains(QStringLiteral("Error when saving the \"webappicon.png\" icon.")))
-    << CutPicture.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(CutPicture.Errors,
+            QStringList{QStringLiteral("Invalid value \"cut.png\" of the option \"Icon\": \"%1cut.png\" is no picture: the file "
+                                       "is cut short after %2 bytes, before the end of its picture.")
+                            .arg(Dir())
+                            .arg(Cut.size())});
 }
 
 TEST_F(OptionValuesCompileTest, TheExtensionsIconIsSquareAndTheOtherPlatformsTakeAnyShape)

@@ -1,18 +1,22 @@
 // The platform tools' own checks of the app's option values, for the option
-// rules' generator (optionrules_test.cpp): node optiontools.cjs <tools> <cases>
+// rules' generator (optiontools_test.cpp): node optiontools.cjs <tools> <cases>
 // reads a JSON array of cases ({kind, value}) and prints one verdict per case
 // ({ok, why}). Each verdict comes from the tool that reads the value, through
 // its own code in the pinned test tools (<tools>, tests/platform/node_modules):
-// Capacitor's checks of the app it adds, Cordova's Android platform's check
-// of a package name, npm's semver and package arguments, the XML reader of
-// Cordova's config.xml (and expat, the reader of Android's resource compiler,
-// which takes config.xml into the app), and Cordova's Electron platform
-// (its settings merge and the main script of the app, on a stand-in for
-// Electron that holds its arguments to the types of Electron's interface).
-// Where no pinned tool carries a rule (the extension stores' limits: no
-// pinned tool has the web-ext schema, and Chromium's manifest reader takes
-// names and versions of any length), the documented limit is applied here,
-// counted as those tools count it: in characters (code points).
+// Capacitor's loading of its configuration and its checks of the app and the
+// platforms it adds, Cordova's Android platform's check of a package name,
+// npm's semver and package arguments, the XML reader of Cordova's config.xml
+// (and expat, the reader of Android's resource compiler, which takes
+// config.xml into the app), Cordova's Electron platform (its settings merge
+// and the main script of the app, on a stand-in for Electron that holds its
+// arguments to the types of Electron's interface), and Chromium's reading of
+// a web app manifest (the browser the tests drive, through the project's own
+// playwright-core). javac's reserved words, which no pinned tool carries,
+// are the language's fixed list below. Where no pinned tool carries a rule
+// (the extension stores' limits: no pinned tool has the web-ext schema, and
+// Chromium's manifest reader takes names and versions of any length), the
+// documented limit is applied here, counted as those tools count it: in
+// characters (code points).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -20,16 +24,20 @@ const path = require('path');
 const vm = require('vm');
 const Module = require('module');
 const cp = require('child_process');
+const http = require('http');
 
 // The verdicts alone go to the standard output: what the tools print (the
 // app's main script logs) goes to the error output.
-const printVerdicts = (text) => process.stdout.write(text + '\n');
+const stdoutWrite = process.stdout.write.bind(process.stdout);
+const printVerdicts = (text) => stdoutWrite(text + '\n');
+process.stdout.write = (chunk, ...rest) => process.stderr.write(chunk, ...rest);
 console.log = console.info = console.warn = (...parts) => process.stderr.write(parts.join(' ') + '\n');
 
 const tools = process.argv[2];
 const cases = JSON.parse(fs.readFileSync(process.argv[3], 'utf8'));
 const need = (name) => require(path.join(tools, name));
 const capacitor = need('@capacitor/cli/dist/common.js');
+const { loadConfig } = need('@capacitor/cli/dist/config.js');
 const { validatePackageName } = need('cordova-android/lib/create.js');
 const semver = need('semver');
 const npa = need('npm-package-arg');
@@ -54,8 +62,25 @@ async function appId(id) {
   return '';
 }
 
-async function androidPackage(id) {
+// The Java Language Specification's keywords and literals (javac refuses
+// each as a part of the package the Android platforms write the app's main
+// activity in).
+const javaReserved = new Set([
+  'abstract', 'assert', 'boolean', 'break', 'byte', 'case', 'catch', 'char', 'class', 'const', 'continue',
+  'default', 'do', 'double', 'else', 'enum', 'extends', 'final', 'finally', 'float', 'for', 'goto', 'if',
+  'implements', 'import', 'instanceof', 'int', 'interface', 'long', 'native', 'new', 'package', 'private',
+  'protected', 'public', 'return', 'short', 'static', 'strictfp', 'super', 'switch', 'synchronized', 'this',
+  'throw', 'throws', 'transient', 'try', 'void', 'volatile', 'while', '_', 'true', 'false', 'null']);
+
+async function javaPackage(id) {
   const problem = await appId(id);
+  if (problem) return problem;
+  const word = id.split('.').find((part) => javaReserved.has(part));
+  return word ? 'javac: "' + word + '" is a reserved word' : '';
+}
+
+async function androidPackage(id) {
+  const problem = await javaPackage(id);
   if (problem) return problem;
   try {
     await validatePackageName(id);
@@ -65,8 +90,27 @@ async function androidPackage(id) {
   }
 }
 
-// capacitor.config.json as Capacitor loads it and checks the app it adds.
-async function capacitorConfig(text) {
+// The output folder as the compile and the scripts leave it when the
+// scripts add a platform: the app's www, and the Capacitor project with its
+// www, its assets, what npm installed and the scripts.
+const output = path.join(work, 'out');
+const project = path.join(output, 'capacitor');
+for (const folder of [path.join(output, 'www'), path.join(project, 'www'), path.join(project, 'assets'),
+  path.join(project, 'node_modules')]) {
+  fs.mkdirSync(folder, { recursive: true });
+}
+fs.writeFileSync(path.join(output, 'www', 'index.html'), '');
+fs.writeFileSync(path.join(project, 'www', 'index.html'), '');
+for (const file of ['package.json', 'package-lock.json', 'capacitor_ios.bat', 'capacitor_ios.sh',
+  'capacitor_android.bat', 'capacitor_android_run.bat']) {
+  fs.writeFileSync(path.join(project, file), file.endsWith('.json') ? '{}' : '');
+}
+
+// capacitor.config.json as Capacitor loads it in the Capacitor project, and
+// what "cap add" checks of the app and of each platform it adds: the
+// platform's folder must not be there yet, and the sync that follows copies
+// the web folder into it (which fs-extra refuses into a folder of its own).
+async function capacitorConfigText(text, platforms) {
   let ext;
   try {
     ext = JSON.parse(text);
@@ -74,24 +118,92 @@ async function capacitorConfig(text) {
     return 'JSON.parse: ' + e.message;
   }
   if (ext === null || typeof ext !== 'object' || Array.isArray(ext)) return 'no object';
-  const app = { appId: ext.appId ?? '', appName: ext.appName ?? '', webDir: ext.webDir ?? 'www', extConfig: ext,
-                extConfigName: 'capacitor.config.json' };
+  fs.writeFileSync(path.join(project, 'capacitor.config.json'), text);
+  const here = process.cwd();
   try {
-    // loadConfig resolves the web folder at once.
-    app.webDirAbs = path.resolve(work, app.webDir);
-    const problem = await capacitor.checkAppConfig({ app });
+    process.chdir(project);
+    const config = await loadConfig();
+    const problem = await capacitor.checkAppConfig(config);
     if (problem) return problem.trim().split('\n')[0];
     // The iOS platform escapes the name as a text when it adds the app.
-    if (typeof app.appName !== 'string') return 'appName is no text';
-    // Only the value: the folder itself is one with an index.html.
-    const folder = fs.mkdtempSync(path.join(work, 'web-'));
-    fs.writeFileSync(path.join(folder, 'index.html'), '');
-    const webProblem = await capacitor.checkWebDir({ app: { ...app, webDirAbs: folder } });
-    if (webProblem) return webProblem;
+    if (typeof config.app.appName !== 'string') return 'appName is no text';
+    // Android's build compiles the main activity in the app's package.
+    if (platforms.includes('android')) {
+      const word = String(config.app.appId).split('.').find((part) => javaReserved.has(part));
+      if (word) return 'javac: "' + word + '" is a reserved word';
+    }
+    const webProblem = await capacitor.checkWebDir(config);
+    if (webProblem) return webProblem.trim().split('\n')[0];
+    for (const platform of platforms) {
+      const existing = await capacitor.getProjectPlatformDirectory(config, platform);
+      if (existing) return platform + ' platform already exists at ' + existing;
+      const inside = path.relative(config.app.webDirAbs, config[platform].platformDirAbs);
+      if (fs.existsSync(config.app.webDirAbs) && !inside.startsWith('..') && !path.isAbsolute(inside))
+        return 'the sync copies ' + config.app.webDir + ' into a folder of its own';
+    }
   } catch (e) {
-    return 'Capacitor stopped: ' + e.message;
+    return 'Capacitor stopped: ' + (e && e.message || e);
+  } finally {
+    process.chdir(here);
   }
   return '';
+}
+
+async function capacitorConfig(value) {
+  const platforms = ['android', 'ios'].filter((platform) => value[platform]);
+  for (const text of value.texts) {
+    const why = await capacitorConfigText(text, platforms);
+    if (why) return why;
+  }
+  return '';
+}
+
+// Chromium's verdicts on the manifest colours, read as the browser reads a
+// manifest: one page, its manifest link pointed at a manifest holding each
+// colour in turn and read through the browser's protocol; a colour the
+// browser reports is one it refuses.
+async function manifestColorVerdicts(asks) {
+  if (!asks.length) return [];
+  const { chromium } = require(path.join(__dirname, '..', '..', 'node_modules', 'playwright-core'));
+  const served = new Map([['/app.html', '<!doctype html><link rel="manifest" href="/none.json"><p>App</p>']]);
+  const server = http.createServer((request, response) => {
+    const body = served.get(request.url);
+    response.writeHead(body === undefined ? 404 : 200, {
+      'content-type': request.url.endsWith('.json') ? 'application/manifest+json' : 'text/html; charset=utf-8' });
+    response.end(body ?? '');
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const base = `http://127.0.0.1:${server.address().port}`;
+  // Debian's Chromium, with the tests' arguments (tests/browser/harness.mjs).
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-gpu-compositing',
+      '--renderer-process-limit=1'],
+  });
+  try {
+    const page = await browser.newPage();
+    const cdp = await page.context().newCDPSession(page);
+    await page.goto(`${base}/app.html`);
+    const seen = new Map();
+    const verdicts = [];
+    for (const [index, ask] of asks.entries()) {
+      const key = ask.member + '\0' + ask.value;
+      if (!seen.has(key)) {
+        const name = `/${index}.json`;
+        served.set(name, JSON.stringify({ name: 'App', start_url: 'app.html', [ask.member]: ask.value }));
+        await page.evaluate((href) => { document.querySelector('link').href = href; }, name);
+        const manifest = await cdp.send('Page.getAppManifest');
+        if (manifest.url !== base + name) throw new Error('Chromium read ' + manifest.url + ' for ' + name);
+        seen.set(key, manifest.errors.map((error) => error.message).join('; '));
+      }
+      verdicts.push(seen.get(key));
+    }
+    return verdicts;
+  } finally {
+    await browser.close();
+    server.close();
+  }
 }
 
 const configHead = '<?xml version="1.0" encoding="utf-8"?>\n<widget id="com.example.app" version="1.0.0" ' +
@@ -234,11 +346,14 @@ function electronSettings(text) {
 (async () => {
   const verdicts = [];
   const xmlAt = [];
+  const colorAt = [];
+  const colorAsks = [];
   for (const c of cases) {
     let why = '';
     switch (c.kind) {
     case 'appId': why = await appId(trimmed(c.value)); break;
     case 'androidPackage': why = await androidPackage(trimmed(c.value)); break;
+    case 'javaPackage': why = await javaPackage(trimmed(c.value)); break;
     case 'appName': why = await capacitor.checkAppName({}, trimmed(c.value)) || ''; break;
     case 'packageVersion': {
       // npm's reading, which forgives a leading v and blanks of any kind; the
@@ -274,8 +389,12 @@ function electronSettings(text) {
       break;
     }
     case 'extensionDescription': why = characters(trimmed(c.value)) > 250 ? 'over 250 characters' : ''; break;
-    case 'capacitorConfig':
-      for (const text of c.value) if (!why) why = await capacitorConfig(text);
+    case 'capacitorConfig': why = await capacitorConfig(c.value); break;
+    case 'themeColor':
+    case 'backgroundColor':
+      // The manifest holds the value as the project reader read it.
+      colorAt.push(verdicts.length);
+      colorAsks.push({ member: c.kind === 'themeColor' ? 'theme_color' : 'background_color', value: trimmed(c.value) });
       break;
     case 'extraXml': why = cordovaXml(c.value); xmlAt.push(verdicts.length); break;
     case 'electronSettings': why = electronSettings(c.value); break;
@@ -286,6 +405,10 @@ function electronSettings(text) {
   const expat = expatVerdicts(xmlAt.map((at) => configXml(cases[at].value)));
   xmlAt.forEach((at, i) => {
     if (verdicts[at].ok && expat[i]) verdicts[at] = { ok: false, why: expat[i] };
+  });
+  const colors = await manifestColorVerdicts(colorAsks);
+  colorAt.forEach((at, i) => {
+    verdicts[at] = { ok: !colors[i], why: colors[i] };
   });
   printVerdicts(JSON.stringify(verdicts));
 })().catch((e) => {

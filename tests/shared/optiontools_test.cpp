@@ -1,13 +1,21 @@
 // The option rules judged by the tools that read the values: generated
-// values of every rule, on the rule's edges and past them, asked of the one
-// function the options page and the compiler ask (TOptionRules::FieldProblem),
-// and of the platform tools' own checks (optiontools.cjs, on the pinned test
-// tools). Invariant: a value the rule takes, its tool takes; a value the rule
-// refuses, its tool refuses (platform versions: the rule takes fewer forms
-// than npm, so only the first half holds there).
+// values of every field a tool reads, on the rules' edges and past them,
+// written into a project under platforms switched at random, and asked of
+// the options page's rule (TOptionRules::FieldProblem, as the page asks it)
+// and of the compile (the rules of each file it writes, on the project), and
+// of the tools those platforms reach with the value (optiontools.cjs, on the
+// pinned test tools: Capacitor's loading of its configuration and its checks
+// of the app it adds, Cordova's Android platform's check of a package name,
+// javac's reserved words, npm's semver and package arguments, the XML reader
+// of Cordova's config.xml, Cordova's Electron platform, Chromium's reading of
+// a web app manifest). Invariant: the page and the compile answer alike; a
+// value the rule takes, every tool reached takes; a value the rule refuses,
+// one of them refuses (platform versions and manifest colours: the rule
+// takes fewer forms than its tool, so only the first half holds there).
 #include "shared/capacitorprojectwriter.h"
 #include "shared/optionrules.h"
 #include "support/generatorseeds.h"
+#include "support/optionproblems.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +27,8 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <pugixml.hpp>
 
 #include <array>
 #include <cstdio>
@@ -99,13 +109,17 @@ int ToolCount(TGeneratorRandom& R, std::initializer_list<int> Edges, int Far)
 
 QString ToolIdValue(TGeneratorRandom& R)
 {
+  // Reserved words of Java (and words that only look like them), the
+  // configuration's placeholders, a part of one letter.
   static const QStringList Special = {QStringLiteral("class"), QStringLiteral("Class"), QStringLiteral("x_APP_NAME_"),
-                                      QStringLiteral("_SIGNING_OPTIONS_"), QStringLiteral("a"), QStringLiteral("CLASS")};
+                                      QStringLiteral("_SIGNING_OPTIONS_"), QStringLiteral("a"), QStringLiteral("CLASS"),
+                                      QStringLiteral("new"), QStringLiteral("int"), QStringLiteral("true"),
+                                      QStringLiteral("New"), QStringLiteral("newer")};
   QStringList Parts;
   const int Count = 1 + R.Below(4);
   for (int I = 0; I < Count; ++I) {
     QString Part;
-    if (R.Chance(10))
+    if (R.Chance(15))
       Part = R.Pick(Special);
     else {
       Part = R.Chance(85) ? ToolLetters(R, 1) : ToolChar(R);
@@ -198,12 +212,25 @@ QString ToolCapacitorTemplateValue(TGeneratorRandom& R)
                                     QStringLiteral("5"), QStringLiteral("null"), QStringLiteral("[\"x\"]"),
                                     QStringLiteral("\" _APP_NAME_\"")};
   static const QStringList WebDirs = {
-    QStringLiteral("\"www\""), QStringLiteral("\"dist/www\""), QStringLiteral("\"\""), QStringLiteral("\".\""),
-    QStringLiteral("\"./\""),  QStringLiteral("\"..\""),       QStringLiteral("\"../\""), QStringLiteral("5"),
-    QStringLiteral("null"),    QStringLiteral("true"),         QStringLiteral("{}")};
+    QStringLiteral("\"www\""),   QStringLiteral("\"./www/\""),  QStringLiteral("\"../capacitor/www\""),
+    QStringLiteral("\"dist\""),  QStringLiteral("\"public\""),  QStringLiteral("\"dist/www\""),
+    QStringLiteral("\"../x\""),  QStringLiteral("\"/abs\""),    QStringLiteral("\"WWW\""),
+    QStringLiteral("\"\""),      QStringLiteral("\".\""),       QStringLiteral("\"./\""),
+    QStringLiteral("\"..\""),    QStringLiteral("\"../\""),     QStringLiteral("5"),
+    QStringLiteral("null"),      QStringLiteral("true"),        QStringLiteral("{}")};
   static const QStringList Servers = {
     QStringLiteral("{\"url\": \"http://127.0.0.1:8100\"}"), QStringLiteral("{\"url\": \"\"}"),
     QStringLiteral("{\"url\": 0}"), QStringLiteral("{\"url\": true}"), QStringLiteral("5"), QStringLiteral("{}")};
+  // A platform's folder: its own, one the Capacitor project holds, one in
+  // the web folder, one above; or no text at all.
+  static const QStringList PlatformPaths = {
+    QStringLiteral("\"%1\""),        QStringLiteral("\"native/%1\""), QStringLiteral("\"../%1\""),
+    QStringLiteral("\"\""),          QStringLiteral("\".\""),         QStringLiteral("\"www\""),
+    QStringLiteral("\"./assets/\""), QStringLiteral("\"www/%1\""),    QStringLiteral("\"node_modules\""),
+    QStringLiteral("\"..\""),        QStringLiteral("\"../www\""),    QStringLiteral("5"),
+    QStringLiteral("null"),          QStringLiteral("[\"%1\"]")};
+  static const QStringList Flavors = {QStringLiteral("\"free\""), QStringLiteral("\"\""), QStringLiteral("5"),
+                                      QStringLiteral("null"), QStringLiteral("true")};
   // Mostly the members that work, so that both sides of the rule are met.
   QStringList Members;
   if (R.Chance(90))
@@ -217,9 +244,21 @@ QString ToolCapacitorTemplateValue(TGeneratorRandom& R)
   // A member given twice: JSON readers keep the last.
   if (R.Chance(10))
     Members << QStringLiteral("\"appId\": ") + R.Pick(Ids);
-  if (R.Chance(40))
-    Members << (R.Chance(80) ? QStringLiteral("\"android\": {_SIGNING_OPTIONS_ \"allowMixedContent\": false}")
-                             : QStringLiteral("\"android\": {\"a\": 1, _SIGNING_OPTIONS_}"));
+  // The platforms' options, the signing block among Android's.
+  for (const QString Platform : {QStringLiteral("android"), QStringLiteral("ios")}) {
+    if (!R.Chance(45))
+      continue;
+    QStringList Options;
+    if (Platform == QLatin1String("android") && R.Chance(70))
+      Options << (R.Chance(80) ? QStringLiteral("_SIGNING_OPTIONS_ \"allowMixedContent\": false")
+                               : QStringLiteral("\"a\": 1, _SIGNING_OPTIONS_"));
+    if (R.Chance(50))
+      Options.prepend(QStringLiteral("\"path\": ") + QString(R.Pick(PlatformPaths)).replace(QStringLiteral("%1"), Platform));
+    if (Platform == QLatin1String("android") && R.Chance(25))
+      Options.prepend(QStringLiteral("\"flavor\": ") + R.Pick(Flavors));
+    Members << QStringLiteral("\"") + Platform + QStringLiteral("\": {") + Options.join(QStringLiteral(", ")) +
+                 QLatin1Char('}');
+  }
   for (qsizetype I = Members.size() - 1; I > 0; --I)
     Members.swapItemsAt(I, R.Below(I + 1));
   QString Text = QStringLiteral("{\n  ") + Members.join(QStringLiteral(",\n  ")) + QStringLiteral("\n}");
@@ -300,70 +339,216 @@ QString ToolElectronSettingsValue(TGeneratorRandom& R)
   return QStringLiteral("{") + Members.join(QStringLiteral(", ")) + QStringLiteral("}");
 }
 
+// A colour of the progressive web app's manifest: the form the colour
+// buttons write, CSS's other forms, and colours no browser reads.
+QString ToolColorValue(TGeneratorRandom& R)
+{
+  static const QStringList Forms = {
+    QStringLiteral("#fff"),         QStringLiteral("#ffff"),      QStringLiteral("#336699cc"), QStringLiteral("red"),
+    QStringLiteral("rebeccapurple"), QStringLiteral("rgb(1, 2, 3)"), QStringLiteral("#12345"),  QStringLiteral("#GGGGGG"),
+    QStringLiteral("not-a-colour"), QString(),                    QStringLiteral("#3366990"),  QStringLiteral("# 336699"),
+    QStringLiteral("336699"),       QStringLiteral("#33669g"),    QStringLiteral("#336699;"),  QStringLiteral("\"#336699\"")};
+  if (R.Chance(45)) {
+    static const QString Digits = QStringLiteral("0123456789abcdefABCDEF");
+    QString Color = QStringLiteral("#");
+    for (int I = 0; I < 6; ++I)
+      Color += Digits.at(R.Below(Digits.size()));
+    return ToolPadded(R, Color);
+  }
+  return ToolPadded(R, R.Pick(Forms));
+}
+
 // ---- The categories ----------------------------------------------------------------
 
-// One kind of case: the field and the platforms it is asked under, its
-// values, and the name of the tool's check (optiontools.cjs).
+// One kind of case: the field, where the project holds it (a line as text,
+// a memo as a CDATA section), its values, and the files that carry it,
+// switched on for most of its cases.
 struct TToolKind
 {
-  const char* Tool;
   TToolField Field;
+  const char* Path;
+  bool Section;
   void (*SetScope)(TToolScope&);
   QString (*Value)(TGeneratorRandom&);
 };
 
 const TToolKind ToolKinds[] = {
-  {"appId", TToolField::AppId, [](TToolScope& S) { S.Capacitor = true; }, ToolIdValue},
-  // Cordova's Android platform takes the app ID for its package, or the
-  // Android ID when one is given.
-  {"androidPackage", TToolField::AppId, [](TToolScope& S) { S.Cordova = S.CordovaAndroid = true; }, ToolIdValue},
-  {"androidPackage", TToolField::CordovaAndroidId, [](TToolScope& S) { S.Cordova = S.CordovaAndroid = true; }, ToolIdValue},
-  {"appName", TToolField::AppName, [](TToolScope& S) { S.Capacitor = true; }, ToolNameValue},
-  {"extensionName", TToolField::AppName, [](TToolScope& S) { S.Extension = true; }, ToolNameValue},
-  {"extensionDescription", TToolField::AppDescription, [](TToolScope& S) { S.Extension = true; }, ToolDescriptionValue},
-  {"packageVersion", TToolField::AppVersion, [](TToolScope& S) { S.Cordova = true; }, ToolVersionValue},
-  {"packageVersion", TToolField::CapacitorVersionCode, [](TToolScope& S) { S.Capacitor = S.CapacitorAndroid = true; },
-   ToolVersionValue},
-  {"extensionVersion", TToolField::AppVersion, [](TToolScope& S) { S.Extension = true; }, ToolVersionValue},
-  {"platformVersion", TToolField::CordovaAndroidVersion, [](TToolScope& S) { S.Cordova = S.CordovaAndroid = true; },
-   ToolPlatformVersionValue},
-  {"capacitorConfig", TToolField::CapacitorConfig, [](TToolScope& S) { S.Capacitor = true; }, ToolCapacitorTemplateValue},
-  {"extraXml", TToolField::CordovaExtraXml, [](TToolScope& S) { S.Cordova = true; }, ToolExtraXmlValue},
-  {"electronSettings", TToolField::ElectronSettings, [](TToolScope& S) { S.Cordova = S.CordovaElectron = true; },
-   ToolElectronSettingsValue},
+  {TToolField::AppId, "ID", false, [](TToolScope& S) { S.Capacitor = true; }, ToolIdValue},
+  {TToolField::AppId, "ID", false, [](TToolScope& S) { S.Cordova = S.CordovaAndroid = true; }, ToolIdValue},
+  {TToolField::AppId, "ID", false, [](TToolScope& S) { S.Capacitor = S.CapacitorAndroid = true; }, ToolIdValue},
+  {TToolField::CordovaAndroidId, "Cordova/Android/ID", false, [](TToolScope& S) { S.Cordova = S.CordovaAndroid = true; },
+   ToolIdValue},
+  {TToolField::AppName, "Name", false, [](TToolScope& S) { S.Capacitor = true; }, ToolNameValue},
+  {TToolField::AppName, "Name", false, [](TToolScope& S) { S.Extension = true; }, ToolNameValue},
+  {TToolField::AppDescription, "Description", false, [](TToolScope& S) { S.Extension = true; }, ToolDescriptionValue},
+  {TToolField::AppVersion, "Version", false, [](TToolScope& S) { S.Cordova = true; }, ToolVersionValue},
+  {TToolField::AppVersion, "Version", false, [](TToolScope& S) { S.Extension = true; }, ToolVersionValue},
+  {TToolField::CapacitorVersionCode, "Capacitor/Android/VersionCode", false,
+   [](TToolScope& S) { S.Capacitor = S.CapacitorAndroid = true; }, ToolVersionValue},
+  {TToolField::CordovaAndroidVersion, "Cordova/Android/CordovaVersion", false,
+   [](TToolScope& S) { S.Cordova = S.CordovaAndroid = true; }, ToolPlatformVersionValue},
+  {TToolField::CapacitorConfig, "Capacitor/Config/JsonConfig", true, [](TToolScope& S) { S.Capacitor = true; },
+   ToolCapacitorTemplateValue},
+  {TToolField::CordovaExtraXml, "Cordova/Config/ExtraXML", true, [](TToolScope& S) { S.Cordova = true; },
+   ToolExtraXmlValue},
+  {TToolField::ElectronSettings, "Cordova/Electron/Settings", true,
+   [](TToolScope& S) { S.Cordova = S.CordovaElectron = true; }, ToolElectronSettingsValue},
+  {TToolField::ProWebAppThemeColor, "ProWebApp/ThemeColor", false, [](TToolScope& S) { S.ProWebApp = true; },
+   ToolColorValue},
+  {TToolField::ProWebAppBgColor, "ProWebApp/BgColor", false, [](TToolScope& S) { S.ProWebApp = true; },
+   ToolColorValue},
+};
+
+// One question to a tool (optiontools.cjs): its check and what it reads.
+struct TToolAsk
+{
+  const char* Tool;
+  QJsonValue Input;
 };
 
 struct TToolCase
 {
   const TToolKind* Kind;
+  TToolScope Scope;
   QString Value;
   QMap<TToolField, QString> Others;
-  QString Ours;
+  QList<TToolAsk> Asks;
+  QString Page;
+  QString Compiler;
 };
 
-// What the tool reads of a case: the value, or for the Capacitor
-// configuration the texts the compiler fills from it (with and without a
-// signing block).
-QJsonValue ToolInput(const TToolCase& Case)
+// The tools a value reaches under the platforms of Case, each with what it
+// reads: the files the compile writes for them carry the value to these
+// tools (the app's ID to Capacitor, and as a Java package to Android's
+// build when a platform adds Android; the Capacitor configuration as
+// Capacitor loads it, filled with the app's ID and name, with and without
+// a signing block; a colour to the browser reading the manifest).
+QList<TToolAsk> ToolAsks(const TToolCase& Case)
 {
-  if (Case.Kind->Field != TToolField::CapacitorConfig)
-    return Case.Value;
-  QJsonArray Texts;
-  for (const bool Signed : {false, true})
-    Texts.append(TCapacitorProjectWriter::BuildConfigText(
-      Case.Value, Case.Others.value(TToolField::AppId), Case.Others.value(TToolField::AppName),
-      Signed ? QStringLiteral("/keystore") : QString(), QStringLiteral("p"), QStringLiteral("a"), QStringLiteral("p"), 0));
-  return Texts;
+  const TToolScope& S = Case.Scope;
+  const QString& V = Case.Value;
+  QList<TToolAsk> Asks;
+  switch (Case.Kind->Field) {
+  case TToolField::AppId:
+    if (S.Cordova || S.Capacitor)
+      Asks.append({"appId", V});
+    if (S.Capacitor && S.CapacitorAndroid)
+      Asks.append({"javaPackage", V});
+    if (S.Cordova && S.CordovaAndroid)
+      Asks.append({"androidPackage", V});
+    break;
+  case TToolField::CordovaAndroidId:
+    if (S.Cordova && !V.trimmed().isEmpty())
+      Asks.append({S.CordovaAndroid ? "androidPackage" : "appId", V});
+    break;
+  case TToolField::AppName:
+    if (S.Capacitor)
+      Asks.append({"appName", V});
+    if (S.Extension)
+      Asks.append({"extensionName", V});
+    break;
+  case TToolField::AppDescription:
+    if (S.Extension)
+      Asks.append({"extensionDescription", V});
+    break;
+  case TToolField::AppVersion:
+    if (S.Cordova || S.Capacitor)
+      Asks.append({"packageVersion", V});
+    if (S.Extension)
+      Asks.append({"extensionVersion", V});
+    break;
+  case TToolField::CapacitorVersionCode:
+    if (S.Capacitor && (S.CapacitorAndroid || S.CapacitorIOS))
+      Asks.append({"packageVersion", V});
+    break;
+  case TToolField::CordovaAndroidVersion:
+    if (S.Cordova && S.CordovaAndroid)
+      Asks.append({"platformVersion", V});
+    break;
+  case TToolField::CapacitorConfig:
+    if (S.Capacitor) {
+      QJsonArray Texts;
+      for (const bool Signed : {false, true})
+        Texts.append(TCapacitorProjectWriter::BuildConfigText(
+          V, Case.Others.value(TToolField::AppId), Case.Others.value(TToolField::AppName),
+          Signed ? QStringLiteral("/keystore") : QString(), QStringLiteral("p"), QStringLiteral("a"), QStringLiteral("p"),
+          0));
+      Asks.append({"capacitorConfig", QJsonObject{{QStringLiteral("texts"), Texts},
+                                                  {QStringLiteral("android"), S.CapacitorAndroid},
+                                                  {QStringLiteral("ios"), S.CapacitorIOS}}});
+    }
+    break;
+  case TToolField::CordovaExtraXml:
+    if (S.Cordova)
+      Asks.append({"extraXml", V});
+    break;
+  case TToolField::ElectronSettings:
+    if (S.Cordova && S.CordovaElectron)
+      Asks.append({"electronSettings", V});
+    break;
+  case TToolField::ProWebAppThemeColor:
+  case TToolField::ProWebAppBgColor:
+    if (S.ProWebApp)
+      Asks.append({Case.Kind->Field == TToolField::ProWebAppThemeColor ? "themeColor" : "backgroundColor", V});
+    break;
+  default:
+    ADD_FAILURE() << "no tool for the field " << TOptionRules::FieldCaption(Case.Kind->Field).toStdString();
+  }
+  return Asks;
 }
 
-// The tools' verdicts on Cases, from one node; empty with a failure when
-// node could not give them.
+// Where a tool takes more forms than the rule (a version range, a colour's
+// name): only "the rule takes it, so does the tool" holds.
+bool OneWay(const char* Tool)
+{
+  return qstrcmp(Tool, "platformVersion") == 0 || qstrcmp(Tool, "themeColor") == 0 ||
+         qstrcmp(Tool, "backgroundColor") == 0;
+}
+
+// Element Path ("A/B/C") below Parent, made where it is missing.
+pugi::xml_node ToolPlace(pugi::xml_node Parent, const QString& Path)
+{
+  pugi::xml_node Node = Parent;
+  for (const QString& Name : Path.split(QLatin1Char('/'))) {
+    const QByteArray Bytes = Name.toLatin1();
+    pugi::xml_node Child = Node.child(Bytes.constData());
+    Node = Child ? Child : Node.append_child(Bytes.constData());
+  }
+  return Node;
+}
+
+// The project of Case as the app model saves it: the platforms switched on
+// or off, the value in its element, the other fields the rule reads.
+void WriteToolProject(const TToolCase& Case, pugi::xml_node App)
+{
+  const TToolScope& S = Case.Scope;
+  const std::pair<const char*, bool> Flags[] = {
+    {"Cordova/General/CreateConfig", S.Cordova},     {"Capacitor/General/CreateConfig", S.Capacitor},
+    {"WebExtension/CreateManifest", S.Extension},    {"ProWebApp/CreateManifest", S.ProWebApp},
+    {"Cordova/Platforms/Android", S.CordovaAndroid}, {"Cordova/Platforms/IOS", S.CordovaIOS},
+    {"Cordova/Platforms/Electron", S.CordovaElectron}, {"Capacitor/Platforms/Android", S.CapacitorAndroid},
+    {"Capacitor/Platforms/IOS", S.CapacitorIOS}};
+  for (const auto& [Path, On] : Flags)
+    ToolPlace(App, QLatin1String(Path)).text().set(On ? "1" : "0");
+  const QByteArray Bytes = Case.Value.toUtf8();
+  if (Case.Kind->Section)
+    ToolPlace(App, QLatin1String(Case.Kind->Path)).append_child(pugi::node_cdata).set_value(Bytes.constData());
+  else
+    ToolPlace(App, QLatin1String(Case.Kind->Path)).text().set(Bytes.constData());
+  const std::pair<TToolField, const char*> OtherPaths[] = {{TToolField::AppId, "ID"}, {TToolField::AppName, "Name"}};
+  for (const auto& [Field, Path] : OtherPaths)
+    if (Case.Others.contains(Field))
+      ToolPlace(App, QLatin1String(Path)).text().set(Case.Others.value(Field).toUtf8().constData());
+}
+
+// The tools' verdicts on every ask of Cases, in order, from one node; empty
+// with a failure when node could not give them.
 QJsonArray ToolVerdicts(const std::vector<TToolCase>& Cases, const QString& Dir)
 {
   QJsonArray Input;
   for (const TToolCase& Case : Cases)
-    Input.append(QJsonObject{{QStringLiteral("kind"), QLatin1String(Case.Kind->Tool)},
-                             {QStringLiteral("value"), ToolInput(Case)}});
+    for (const TToolAsk& Ask : Case.Asks)
+      Input.append(QJsonObject{{QStringLiteral("kind"), QLatin1String(Ask.Tool)}, {QStringLiteral("value"), Ask.Input}});
   const QString List = Dir + QStringLiteral("/cases.json");
   QFile File(List);
   if (!File.open(QIODevice::WriteOnly)) {
@@ -382,7 +567,7 @@ QJsonArray ToolVerdicts(const std::vector<TToolCase>& Cases, const QString& Dir)
   }
   const QByteArray Printed = Node.readAllStandardOutput();
   const QJsonDocument Verdicts = QJsonDocument::fromJson(Printed);
-  if (!Verdicts.isArray() || Verdicts.array().size() != qsizetype(Cases.size()))
+  if (!Verdicts.isArray() || Verdicts.array().size() != Input.size())
     ADD_FAILURE() << "the tools gave no verdicts: " << Printed.left(2000).toStdString() << "\n"
                   << Node.readAllStandardError().right(2000).toStdString();
   return Verdicts.array();
@@ -393,7 +578,20 @@ QString ToolShown(const QString& Value)
   return QString::fromUtf8(QJsonDocument(QJsonArray{Value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
-TEST(OptionToolsTest, EachRuleTakesWhatItsToolTakesAndRefusesWhatItRefusesGenerated)
+QString ScopeShown(const TToolScope& S)
+{
+  QStringList On;
+  const std::pair<const char*, bool> Flags[] = {
+    {"Cordova", S.Cordova},          {"Cordova Android", S.CordovaAndroid}, {"Cordova iOS", S.CordovaIOS},
+    {"Electron", S.CordovaElectron}, {"Capacitor", S.Capacitor},            {"Capacitor Android", S.CapacitorAndroid},
+    {"Capacitor iOS", S.CapacitorIOS}, {"extension", S.Extension},          {"manifest", S.ProWebApp}};
+  for (const auto& [Name, Flag] : Flags)
+    if (Flag)
+      On.append(QLatin1String(Name));
+  return On.join(QStringLiteral(", "));
+}
+
+TEST(OptionToolsTest, ThePageAndTheCompileTakeWhatTheToolsTakeAndRefuseWhatTheyRefuseGenerated)
 {
   const QString Tools = QStringLiteral(VANTARO_SOURCE_DIR "/tests/platform/node_modules");
   ASSERT_TRUE(QFileInfo(Tools + QStringLiteral("/@capacitor/cli/dist/common.js")).isFile())
@@ -408,14 +606,22 @@ TEST(OptionToolsTest, EachRuleTakesWhatItsToolTakesAndRefusesWhatItRefusesGenera
       TGeneratorRandom R(CaseSeed(Round, Index));
       TToolCase Case;
       Case.Kind = &ToolKinds[R.Below(std::size(ToolKinds))];
-      TToolScope Scope;
-      Case.Kind->SetScope(Scope);
+      // Every platform at random; the files of the kind's tools mostly on,
+      // so that most values meet their tool and the rest show that none
+      // is asked where no file carries the value.
+      for (bool* Flag : {&Case.Scope.Cordova, &Case.Scope.Capacitor, &Case.Scope.Extension, &Case.Scope.ProWebApp,
+                         &Case.Scope.CordovaAndroid, &Case.Scope.CordovaIOS, &Case.Scope.CordovaElectron,
+                         &Case.Scope.CapacitorAndroid, &Case.Scope.CapacitorIOS})
+        *Flag = R.Chance(30);
+      if (R.Chance(80))
+        Case.Kind->SetScope(Case.Scope);
       Case.Value = Case.Kind->Value(R);
       // The other fields a rule reads: the app's ID and name filled into the
       // Capacitor configuration, drawn from both sides of their rules.
       if (Case.Kind->Field == TToolField::CapacitorConfig) {
         static const QStringList Ids = {QStringLiteral("com.example.app"), QStringLiteral("com.example.x_APP_NAME_"),
-                                        QStringLiteral("com.my app"), QStringLiteral("a.b")};
+                                        QStringLiteral("com.my app"), QStringLiteral("a.b"),
+                                        QStringLiteral("com.example.new")};
         static const QStringList Names = {QStringLiteral("Shop"), QStringLiteral("My _SIGNING_OPTIONS_ app"),
                                           QString(), QStringLiteral("Tom \"Q\" \\ _APP_ID_")};
         Case.Others.insert(TToolField::AppId, R.Pick(Ids));
@@ -423,48 +629,71 @@ TEST(OptionToolsTest, EachRuleTakesWhatItsToolTakesAndRefusesWhatItRefusesGenera
       }
       if (Case.Kind->Field == TToolField::CordovaAndroidId && Case.Value.trimmed().isEmpty())
         Case.Value = QStringLiteral("a");
-      const pugi::xml_node Empty;
-      const auto ValueOf = [&Case, &Empty](TToolField Other) {
-        return Case.Others.contains(Other) ? Case.Others.value(Other) : TOptionRules::ProjectValue(Empty, Other);
-      };
-      Case.Ours = TOptionRules::FieldProblem(Case.Kind->Field, Case.Value, Scope, Resolve, ValueOf);
+
+      // The page: the field's rule on the value as typed, the other fields
+      // as the project holds them. The compile: every file it writes, on the
+      // saved project.
+      pugi::xml_document Document;
+      const pugi::xml_node App = Document.append_child("Vantaro").append_child("App");
+      WriteToolProject(Case, App);
+      const auto ValueOf = [&App](TToolField Other) { return TOptionRules::ProjectValue(App, Other); };
+      Case.Page = TOptionRules::FieldProblem(Case.Kind->Field, Case.Value, Case.Scope, Resolve, ValueOf);
+      const QString Caption = TOptionRules::FieldCaption(Case.Kind->Field) + QStringLiteral(": ");
+      for (const QString& Problem : CompileOptionProblems(App, Case.Scope, Resolve))
+        if (Problem.startsWith(Caption) && Case.Compiler.isEmpty())
+          Case.Compiler = Problem.mid(Caption.size());
+      Case.Asks = ToolAsks(Case);
       Cases.push_back(Case);
     }
     const QJsonArray Verdicts = ToolVerdicts(Cases, Work.path());
-    ASSERT_EQ(Verdicts.size(), qsizetype(Cases.size()));
+    ASSERT_FALSE(Verdicts.isEmpty());
     QStringList Broken;
     QMap<QString, int> BrokenKinds;
     QMap<QString, std::array<int, 2>> Sides;
+    qsizetype At = 0;
     for (size_t I = 0; I < Cases.size(); ++I) {
       const TToolCase& Case = Cases[I];
-      const QJsonObject Verdict = Verdicts.at(qsizetype(I)).toObject();
-      const bool ToolTakes = Verdict.value(QStringLiteral("ok")).toBool();
-      const bool RuleTakes = Case.Ours.isEmpty();
-      Sides[QLatin1String(Case.Kind->Tool)][RuleTakes ? 0 : 1] += 1;
-      const bool OneWay = QLatin1String(Case.Kind->Tool) == QLatin1String("platformVersion");
-      if (RuleTakes == ToolTakes || (OneWay && !RuleTakes))
+      // Refused by the first tool that refuses it.
+      QString Why;
+      QString Tool = QStringLiteral("no tool");
+      bool OneWayOnly = true;
+      for (const TToolAsk& Ask : Case.Asks) {
+        const QJsonObject Verdict = Verdicts.at(At++).toObject();
+        OneWayOnly = OneWayOnly && OneWay(Ask.Tool);
+        Tool = QLatin1String(Ask.Tool);
+        if (!Verdict.value(QStringLiteral("ok")).toBool() && Why.isEmpty())
+          Why = QLatin1String(Ask.Tool) + QStringLiteral(": ") + Verdict.value(QStringLiteral("why")).toString();
+      }
+      const bool ToolsTake = Why.isEmpty();
+      const bool RuleTakes = Case.Page.isEmpty();
+      const QString Kind = TOptionRules::FieldCaption(Case.Kind->Field);
+      Sides[Kind][RuleTakes ? 0 : 1] += 1;
+      const bool Agree = Case.Page == Case.Compiler;
+      if (Agree && (RuleTakes == ToolsTake || (!Case.Asks.isEmpty() && OneWayOnly && !RuleTakes)))
         continue;
-      BrokenKinds[QLatin1String(Case.Kind->Tool)] += 1;
+      BrokenKinds[Kind] += 1;
       QString Others;
       for (auto It = Case.Others.cbegin(); It != Case.Others.cend(); ++It)
         Others += QStringLiteral(", ") + TOptionRules::FieldCaption(It.key()) + QStringLiteral(" ") + ToolShown(It.value());
-      Broken.append(QStringLiteral("case %1 (VANTARO_GENERATOR_SEED=%2) %3 %4%5: the rule %6, the tool %7")
+      Broken.append(QStringLiteral("case %1 (VANTARO_GENERATOR_SEED=%2) %3 %4%5 under [%6]: the page %7, the compile %8, "
+                                   "the tools %9")
                       .arg(I)
                       .arg(Round)
-                      .arg(QLatin1String(Case.Kind->Tool), ToolShown(Case.Value), Others,
-                           RuleTakes ? QStringLiteral("takes it") : QStringLiteral("says \"") + Case.Ours + u'"',
-                           ToolTakes ? QStringLiteral("takes it")
-                                     : QStringLiteral("says \"") + Verdict.value(QStringLiteral("why")).toString() + u'"'));
+                      .arg(Kind, ToolShown(Case.Value), Others, ScopeShown(Case.Scope),
+                           RuleTakes ? QStringLiteral("takes it") : QStringLiteral("says \"") + Case.Page + u'"',
+                           Case.Compiler.isEmpty() ? QStringLiteral("takes it")
+                                                   : QStringLiteral("says \"") + Case.Compiler + u'"',
+                           ToolsTake ? QStringLiteral("take it (") + Tool + u')' : QStringLiteral("say \"") + Why + u'"'));
     }
-    std::printf("Round seed %u: %d cases, %lld the rules and the tools judge alike\n", unsigned(Round), CasesPerRound,
-                static_cast<long long>(CasesPerRound - Broken.size()));
+    std::printf("Round seed %u: %d cases, %lld the page, the compile and the tools judge alike\n", unsigned(Round),
+                CasesPerRound, static_cast<long long>(CasesPerRound - Broken.size()));
     QStringList Kinds;
     for (auto It = BrokenKinds.cbegin(); It != BrokenKinds.cend(); ++It)
       Kinds.append(QStringLiteral("%1 %2").arg(It.value()).arg(It.key()));
-    EXPECT_TRUE(Broken.isEmpty()) << Broken.size() << " cases judged otherwise than their tool ("
+    EXPECT_TRUE(Broken.isEmpty()) << Broken.size() << " cases judged otherwise than their tools ("
                                   << Kinds.join(QStringLiteral(", ")).toStdString() << "):\n"
                                   << Broken.mid(0, 12).join(QLatin1Char('\n')).toStdString();
-    // A kind whose round met one side only judged half its rule.
+    // A field whose round met one side only judged half its rule.
     for (auto It = Sides.cbegin(); It != Sides.cend(); ++It)
       EXPECT_TRUE(It.value()[0] > 0 && It.value()[1] > 0)
         << "round seed " << Round << ": the rule of " << It.key().toStdString() << " took " << It.value()[0]

@@ -148,15 +148,16 @@ const struct
      return Door.ReadPlainFile(Path, Bytes);
    }},
   {"write owned", [](TOutputDoor& Door, const QString& Path) { return Door.WriteOwned(Path, "new"); }},
-  {"copy owned",
-   [](TOutputDoor& Door, const QString& Path) {
-     const TOpenedFile Source(SourceFile);
-     return Door.CopyOwnedFrom(Source.Fd, Path);
-   }},
   {"remove written files",
    [](TOutputDoor& Door, const QString& Path) {
      return Door.RemoveWrittenFiles(QFileInfo(Path).path(), [](const QByteArray&) { return true; });
    }},
+  {"remove written files by name",
+   [](TOutputDoor& Door, const QString& Path) {
+     return Door.RemoveWrittenFiles(QFileInfo(Path).path(), QStringList{QFileInfo(Path).fileName()},
+                                    [](const QByteArray&) { return true; });
+   }},
+  {"remove an empty folder", [](TOutputDoor& Door, const QString& Path) { return Door.RemoveEmptyFolder(Path); }},
 };
 
 TEST_F(DoorTest, ALinkOnTheWayIsRefusedNamingItAndNothingElsewhereChanges)
@@ -218,6 +219,23 @@ TEST_F(DoorTest, ALinkAtTheFilesOwnPlaceIsReplacedOrRemovedNeverFollowed)
             QStringList{U("\"%1\" is a link to another place, and a compile reads its own files only inside the "
                           "project folder: remove the link.")
                           .arg(Path)});
+  EXPECT_EQ(ReadBytes(Outside() + U("/secret.txt")), QByteArray("secret"));
+
+  // So is a second name of a file, which may lie outside: every file the
+  // door writes stands under its one name.
+  QFile::remove(Path);
+  ASSERT_EQ(::link(QFile::encodeName(Outside() + U("/secret.txt")).constData(), QFile::encodeName(Path).constData()),
+            0);
+  EXPECT_EQ(Door.ReadFile(Path, Bytes), TOutputDoor::Refused);
+  EXPECT_TRUE(Bytes.isEmpty());
+  EXPECT_EQ(Door.TakeRefusals(),
+            QStringList{U("\"%1\" is another name of a file that may lie outside the project folder, and a compile "
+                          "reads its own files only under their one name: remove it.")
+                          .arg(Path)});
+  // Written, it is the door's own again.
+  ASSERT_EQ(Door.WriteFile(Path, "{}"), 0);
+  EXPECT_EQ(Door.ReadFile(Path, Bytes), 0);
+  EXPECT_EQ(Bytes, QByteArray("{}"));
   EXPECT_EQ(ReadBytes(Outside() + U("/secret.txt")), QByteArray("secret"));
 }
 
@@ -345,7 +363,7 @@ TEST_F(DoorTest, AFileIsOwnedOnlyWhileItIsTheVeryFileTheDoorWrote)
       {
         TOutputDoor Door({Root()}, false);
         const TOpenedFile Source(SourceFile);
-        ASSERT_EQ(Copied ? Door.CopyOwnedFrom(Source.Fd, Path) : Door.WriteOwned(Path, "made"), 0);
+        ASSERT_EQ(Copied ? Door.CopyFrom(Source.Fd, Path) : Door.WriteOwned(Path, "made"), 0);
         EXPECT_TRUE(Door.IsOwned(Path));
         // What the door wrote without owning it is none of its own.
         ASSERT_EQ(Door.WriteFile(Root() + U("/compiled/res/other.png"), "made"), 0);
@@ -364,6 +382,80 @@ TEST_F(DoorTest, AFileIsOwnedOnlyWhileItIsTheVeryFileTheDoorWrote)
       EXPECT_EQ(OutsideNow(), Before);
       EXPECT_TRUE(Next.TakeRefusals().isEmpty());
     }
+}
+
+// The identity of the file at Path as a compile opening it would see it.
+TFileIdentity IdentityOf(const QString& Path)
+{
+  struct stat Status;
+  return ::stat(QFile::encodeName(Path).constData(), &Status) == 0 ? TFileIdentity::Of(Status) : TFileIdentity();
+}
+
+TEST_F(DoorTest, ACopyIsCurrentOnlyWhileItsSourceIsTheVersionItWasCopiedFrom)
+{
+  // What a tool may do to the source of a copy: any write of it is another
+  // version, whatever its size and times say.
+  struct TCase
+  {
+    const char* Name;
+    std::function<void(const QString& Path)> Do;
+    bool Current;
+  };
+  const auto OldTimesBack = [](const QString& Path, const struct stat& Old) {
+    const struct timespec Times[2] = {Old.st_atim, Old.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, 0), 0);
+  };
+  const TCase Cases[] = {
+    {"left alone", [](const QString&) {}, true},
+    {"read again", [](const QString& Path) { ReadBytes(Path); }, true},
+    {"written in place with as many bytes, its times put back", [&](const QString& Path) {
+       struct stat Old;
+       ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Old), 0);
+       QFile File(Path);
+       ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+       File.write("SOURCE");
+       File.close();
+       OldTimesBack(Path, Old);
+     }, false},
+    {"a new file of as many bytes renamed over it with its times", [&](const QString& Path) {
+       struct stat Old;
+       ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Old), 0);
+       WriteBytes(Path + U(".new"), "SOURCE");
+       OldTimesBack(Path + U(".new"), Old);
+       ASSERT_EQ(::rename(QFile::encodeName(Path + U(".new")).constData(), QFile::encodeName(Path).constData()), 0);
+     }, false},
+    {"given its own times again", [&](const QString& Path) {
+       struct stat Old;
+       ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Old), 0);
+       OldTimesBack(Path, Old);
+     }, false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QString Target = Root() + U("/compiled/www/app/files/source.txt");
+    Clear(Root() + U("/compiled"));
+    WriteBytes(SourceFile, "source");
+    QByteArray Records;
+    {
+      TOutputDoor Door({Root()}, false);
+      const TOpenedFile Source(SourceFile);
+      ASSERT_EQ(Door.CopyFrom(Source.Fd, Target), 0);
+      EXPECT_EQ(ReadBytes(Target), QByteArray("source"));
+      EXPECT_TRUE(Door.IsCopyOf(Target, IdentityOf(SourceFile)));
+      // No identity is that of a source: one that could not be read whole
+      // and settled is never current.
+      EXPECT_FALSE(Door.IsCopyOf(Target, TFileIdentity()));
+      Records = Door.OwnedRecords();
+    }
+    Case.Do(SourceFile);
+    // The next run judges by the records the last one kept.
+    TOutputDoor Next({Root()}, false);
+    Next.TakeOwned(Records);
+    EXPECT_EQ(Next.IsCopyOf(Target, IdentityOf(SourceFile)), Case.Current);
+    // A file the door wrote without copying it is no copy of anything.
+    ASSERT_EQ(Next.WriteOwned(Target, "source"), 0);
+    EXPECT_FALSE(Next.IsCopyOf(Target, IdentityOf(SourceFile)));
+  }
 }
 
 TEST_F(DoorTest, OfAFoldersFilesOnlyThoseTheCallerWroteAreRemoved)
@@ -390,6 +482,34 @@ TEST_F(DoorTest, OfAFoldersFilesOnlyThoseTheCallerWroteAreRemoved)
   EXPECT_EQ(ReadBytes(Folder + U("/drafts/mine.js")), QByteArray("MINE: in a folder of the user's"));
   // A missing folder holds nothing to remove.
   EXPECT_EQ(Door.RemoveWrittenFiles(Root() + U("/missing"), [](const QByteArray&) { return true; }), 0);
+
+  // Of the entries of some names only, or of names a test accepts, the
+  // same: the caller's own files, and nothing else of those names.
+  const auto Mine = [](const QByteArray& Head) { return Head.startsWith("MINE"); };
+  for (const char* Name : {"a.js", "b.js", "c.js"})
+    WriteBytes(Folder + U("/") + U(Name), "MINE: a fragment");
+  EXPECT_EQ(Door.RemoveWrittenFiles(Folder, {U("a.js"), U("theirs.txt"), U("link.js"), U("second.js"), U("drafts"),
+                                             U("pipe"), U("gone.js"), U("../mine.js"), U("..")},
+                                    Mine),
+            0);
+  EXPECT_EQ(Door.RemoveWrittenFiles(Folder, Mine, &Removed, [](const QString& Name) { return Name == U("b.js"); }), 0);
+  EXPECT_EQ(Removed, 1);
+  Left = QDir(Folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+  Left.sort();
+  EXPECT_EQ(Left, (QStringList{U("c.js"), U("drafts"), U("link.js"), U("pipe"), U("second.js"), U("theirs.txt")}));
+  EXPECT_EQ(ReadBytes(Outside() + U("/mine.js")), QByteArray("MINE: outside"));
+
+  // The folder itself goes only once nothing is in it.
+  EXPECT_EQ(Door.RemoveEmptyFolder(Folder), ENOTEMPTY);
+  EXPECT_EQ(Door.RemoveEmptyFolder(Folder + U("/drafts")), ENOTEMPTY);
+  ASSERT_TRUE(QFile::remove(Folder + U("/drafts/mine.js")));
+  EXPECT_EQ(Door.RemoveEmptyFolder(Folder + U("/drafts")), 0);
+  EXPECT_FALSE(QFileInfo::exists(Folder + U("/drafts")));
+  EXPECT_EQ(Door.RemoveEmptyFolder(Folder + U("/drafts")), 0) << "nothing there";
+  EXPECT_EQ(Door.RemoveEmptyFolder(Folder + U("/link.js")), TOutputDoor::Refused);
+  EXPECT_EQ(Door.RemoveEmptyFolder(Folder + U("/theirs.txt")), TOutputDoor::Refused);
+  EXPECT_EQ(Door.TakeRefusals().size(), 2);
+  EXPECT_TRUE(QFileInfo(Folder + U("/link.js")).isSymLink());
 }
 
 TEST_F(DoorTest, PathsOutsideTheRootsAreRefusedAndAMissingRootIsMadeOnlyByAWrite)
@@ -514,6 +634,17 @@ TEST_F(DoorTest, AFileIsReadWhereItsPathSaysOrThroughALinkThatStaysInside)
     EXPECT_EQ(Link.Path, Case.Link);
     EXPECT_EQ(Error, !Case.Link.isEmpty() ? TInputDoor::Refused : Case.Read.isEmpty() ? ENOENT : 0);
     EXPECT_EQ(BytesOf(Source), Case.Read.isEmpty() ? QByteArray() : ReadBytes(Case.Read));
+    // Read as a source, by the same rule: a link out named in the reason.
+    QByteArray Bytes;
+    QString Reason;
+    EXPECT_EQ(TInputDoor::ReadSource(Case.Path, {Root()}, 1024, Bytes, Reason, Link), !Case.Read.isEmpty());
+    EXPECT_EQ(Bytes, Case.Read.isEmpty() ? QByteArray() : ReadBytes(Case.Read));
+    EXPECT_EQ(Link.Path, Case.Link);
+    EXPECT_EQ(Reason, !Case.Link.isEmpty() ? U("\"%1\" is a link to a place outside the project folder, which a "
+                                               "compile never reads: it is left out.")
+                                               .arg(Case.Link)
+                      : Case.Read.isEmpty() ? U("No such file or directory")
+                                            : QString());
   }
 }
 

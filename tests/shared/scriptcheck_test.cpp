@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <thread>
@@ -75,34 +76,89 @@ TEST(ScriptCheckTest, FunctionBodiesAreJudgedInTheirPlaceAsABrowserJudgesThem)
   EXPECT_EQ(Node.Output, Expected);
 }
 
-TEST(ScriptCheckTest, AMemberValueIsOneValueWhateverFollowsIt)
+// A value is exactly one expression, whatever the compiler writes after it
+// on its line: node (a browser's engine of another maker) takes the same
+// ones as the one assignment expression a computed key holds and inside
+// parentheses. A refusal points at the value's own line and column and
+// speaks of the value's own text: every token its message quotes is one of
+// the value's, never one of the text the check puts around it.
+TEST(ScriptCheckTest, AValueIsExactlyOneExpressionAndItsProblemIsSaidOfItsOwnText)
 {
   struct TCase
   {
     const char* Value;
     int Line;
+    int Column;
+    const char* Message;
   };
   const TCase Cases[] = {
-    {"\"Hola mundo\"", 0},
-    {"'a' + \"b\" + `c${1}`", 0},
-    {"[1, {a: 2}]", 0},
-    {"() => app.language === \"es\" ? \"Sí\" : \"No\"", 0},
-    {"\"two\\nlines\"", 0},
-    // What a model answers without quotes.
-    {"Hola mundo", 1},
-    {"\"unterminated", 1},
-    // It would take the comma after it: fine as the last member only.
-    {"\"x\" // note", 1},
-    // Leaves the object, or the brackets.
-    {"1}); alert(1); ({y: 2", 1},
-    {"1] + [2", 1},
-    {"[1,\n2,\n", 3},
+    {"\"Hola mundo\"", 0, 0, ""},
+    {"'a' + \"b\" + `c${1}`", 0, 0, ""},
+    {"[1, {a: 2, ...{b: 3}}]", 0, 0, ""},
+    {"() => app.language === \"es\" ? \"Sí\" : \"No\"", 0, 0, ""},
+    {"\"two\\nlines\"", 0, 0, ""},
+    {"(1, 2)", 0, 0, ""},
+    {"f(a, b)", 0, 0, ""},
+    {"\"x\" // note\n", 0, 0, ""},
+    {"\"a\" +\n  \"b\"", 0, 0, ""},
+    // More than one expression: valid after a comma in an object or array
+    // literal, and a member or an item more there.
+    {"\"x\", ...{greeting: \"overridden\"}", 1, 4,
+     "the value goes on after a comma: it must be one expression (a list stands between [ and ])"},
+    {"\"x\", name", 1, 4, "the value goes on after a comma: it must be one expression (a list stands between [ and ])"},
+    {"\"ok\", toString", 1, 5,
+     "the value goes on after a comma: it must be one expression (a list stands between [ and ])"},
+    {"\"a\",\n\"b\"", 1, 4, "the value goes on after a comma: it must be one expression (a list stands between [ and ])"},
+    // It would take what the compiler writes after it.
+    {"\"x\" // note", 1, 5, "a line comment hides what follows"},
+    {"1 // comment", 1, 3, "a line comment hides what follows"},
+    {"1 <!-- comment", 1, 3, "a line comment hides what follows"},
+    {"\"x\"\n// a line of its own", 2, 1, "a line comment hides what follows"},
+    // Ends before it is one.
+    {"{\"a\": 1", 1, 8, "the value ends early: the \"{\" of line 1, column 1 is not closed"},
+    {"(", 1, 2, "the value ends early: the \"(\" of line 1, column 1 is not closed"},
+    {"[1,\n2,\n", 3, 1, "the value ends early: the \"[\" of line 1, column 1 is not closed"},
+    {"1 +", 1, 4, "the value ends early"},
+    {"`a ${b", 1, 7, "the value ends early: the \"${\" of line 1, column 1 is not closed"},
+    {"\"Hello\" /* note", 1, 9, "a comment is not closed"},
+    {"/* only this */", 1, 1, "it holds no expression, only comments"},
+    // Leaves its place.
+    {"1}); alert(1); ({y: 2", 1, 2, "the \"}\" closes nothing the value opened"},
+    {"1] + [2", 1, 2, "the \"]\" closes nothing the value opened"},
+    // The parser's words, on the value's tokens.
+    {"Hola mundo", 1, 6, "Unexpected identifier 'mundo'"},
+    {"\"a\" \"b\"", 1, 5, "Unexpected string literal \"b\""},
+    {"\"unterminated", 1, 1, "a string ends without its closing quote"},
+    {"\"open\n+ 1", 1, 1, "a string ends without its closing quote"},
+    {"<b>bold</b>", 1, 1, "Unexpected token '<'"},
+    {"let x = 1", 1, 5, "Unexpected identifier 'x'"},
+    {"[1,\n  2 3]", 2, 5, "Unexpected number '3'. Expected either a closing ']' or a ',' following an array element"},
+    {"a != b !", 1, 8, "Unexpected token '!'"},
   };
+  QJsonArray Values;
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Value);
-    const TScriptProblem Problem = TScriptCheck::MemberValue(QString::fromUtf8(Case.Value));
+    const QString Value = QString::fromUtf8(Case.Value);
+    const TScriptProblem Problem = TScriptCheck::Expression(Value);
     EXPECT_EQ(Problem.IsEmpty() ? 0 : Problem.Line, Case.Line) << Problem.Message.toStdString();
+    EXPECT_EQ(Problem.Column, Case.Column) << Problem.Message.toStdString();
+    EXPECT_EQ(Problem.Message, QString::fromUtf8(Case.Message));
+    // Whatever the message quotes stands in the value.
+    static const QRegularExpression Quoted(QStringLiteral("'([^']*)'|\"([^\"]*)\""));
+    for (const QRegularExpressionMatch& Match : Quoted.globalMatch(Problem.Message))
+      EXPECT_TRUE(Value.contains(Match.captured(1) + Match.captured(2))) << Problem.Message.toStdString();
+    Values.append(Value);
   }
+  const TNodeResult Node = RunNode(
+    QStringLiteral("const values = ") + QString::fromUtf8(QJsonDocument(Values).toJson(QJsonDocument::Compact)) +
+    QStringLiteral(";\nconst vm = require('vm');\nconst parses = (t) => { try { new vm.Script(t); return true; } "
+                   "catch { return false; } };\nconsole.log(values.map((v) => parses('({[' + v + ']: 0});') && "
+                   "parses('(' + v + ');') ? '0' : '1').join(''));"));
+  ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
+  QString Expected;
+  for (const TCase& Case : Cases)
+    Expected += Case.Line == 0 ? QLatin1Char('0') : QLatin1Char('1');
+  EXPECT_EQ(Node.Output, Expected);
 }
 
 // What the target browser (Debian's Chromium) parses in a body's place, a
@@ -169,9 +225,9 @@ TEST(ScriptCheckTest, WhatTheTargetBrowserParsesInAMethodIsTakenAndNothingElse)
                                          TScriptCheck::TBodyPlace::Function)
                 .IsEmpty());
   // Values hold them too.
-  EXPECT_TRUE(TScriptCheck::MemberValue(QStringLiteral("{ a\u30FBb: 1 }")).IsEmpty());
-  EXPECT_TRUE(TScriptCheck::MemberValue(QStringLiteral("(() => { using r = f(); return 1; })()")).IsEmpty());
-  EXPECT_EQ(TScriptCheck::MemberValue(QStringLiteral("{ \U0001F600: 1 }")).Line, 1);
+  EXPECT_TRUE(TScriptCheck::Expression(QStringLiteral("{ a\u30FBb: 1 }")).IsEmpty());
+  EXPECT_TRUE(TScriptCheck::Expression(QStringLiteral("(() => { using r = f(); return 1; })()")).IsEmpty());
+  EXPECT_EQ(TScriptCheck::Expression(QStringLiteral("{ \U0001F600: 1 }")).Line, 1);
 }
 
 // More threads than engines, and engines given back meanwhile (as a compile
@@ -278,12 +334,12 @@ TEST_F(ScriptsThatDoNotParseTest, EachPieceIsNamedWithItsLineAndTheAppThatIsWrit
               Error.section(QStringLiteral(" line "), 1).section(QLatin1Char(':'), 0, 0);
     Errors.sort();
     QStringList Expected{
-                        QStringLiteral("The \"Spanish\" translation of the resource \"hello\" does not parse, line 1"),
+                        QStringLiteral("The \"Spanish\" translation of the resource \"hello\" does not parse, line 1, column 6"),
                         QStringLiteral("The \"ShowEvent\" event of \"Main\" does not parse, line 1"),
                         QStringLiteral("The \"click\" event of the control \"Button1\" in \"Main\" does not parse, line 2"),
                         QStringLiteral("The app event \"MountedEvent\" does not parse, line 1"),
                         QStringLiteral("The code of the app function \"bad\" does not parse, line 2"),
-                        QStringLiteral("The value of the resource \"broken\" does not parse, line 1"),
+                        QStringLiteral("The value of the resource \"broken\" does not parse, line 1, column 1"),
                       };
     Expected.sort();
     EXPECT_EQ(Errors.join(QLatin1Char('\n')), Expected.join(QLatin1Char('\n')))

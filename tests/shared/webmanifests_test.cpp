@@ -145,7 +145,7 @@ TEST_F(WebManifestsTest, QuotesAmpersandsAndBackslashesStillGiveValidJson)
       Compile(Project(QStringLiteral("<Name>Tom's \"Best\" Shop &amp; Co \\ 1/2</Name>"
                                      "<Description>Tabs&#9;here, quotes \"there\"</Description>"
                                      "<AuthorName>A \"B\" &lt;C&gt;</AuthorName>"
-                                     "<ProWebApp><CreateManifest>1</CreateManifest><ThemeColor>#\"0</ThemeColor>"
+                                     "<ProWebApp><CreateManifest>1</CreateManifest><ThemeColor>#C0FFEE</ThemeColor>"
                                      "</ProWebApp>") +
                       QLatin1String("<Webapp><CreateManifest>1</CreateManifest></Webapp>")),
               Out());
@@ -159,7 +159,9 @@ TEST_F(WebManifestsTest, QuotesAmpersandsAndBackslashesStillGiveValidJson)
   const QJsonObject Pwa = ManifestJson(ProWebApp());
   EXPECT_EQ(Pwa[QStringLiteral("short_name")].toString(), Name);
   EXPECT_EQ(Pwa[QStringLiteral("name")].toString(), Description);
-  EXPECT_EQ(Pwa[QStringLiteral("theme_color")].toString(), QStringLiteral("#\"0"));
+  // A colour is written as the project holds it (one with a quote is no
+  // colour, and the compile refuses it).
+  EXPECT_EQ(Pwa[QStringLiteral("theme_color")].toString(), QStringLiteral("#C0FFEE"));
 }
 
 TEST_F(WebManifestsTest, OnlyRealBuildsWriteTheManifests)

@@ -7,25 +7,32 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace Vantaro::Tests {
 
 // The problems the compile of App reports, for the platforms of Scope.
 inline QStringList CompileOptionProblems(const pugi::xml_node& App, const Shared::TOptionRules::TOptionScope& Scope,
                                          const Shared::TOptionRules::TResolvePath& Resolve)
 {
-  const struct
-  {
-    bool On, Cordova, Capacitor, Extension;
-  } Targets[] = {{true, false, false, false},
-                 {Scope.Cordova, true, false, false},
-                 {Scope.Capacitor, false, true, false},
-                 {Scope.Extension, false, false, true}};
+  using TScope = Shared::TOptionRules::TOptionScope;
+  // Each file on its own, as the compile's writers ask: none (the web app
+  // alone), then each project and manifest Scope switches on.
+  const std::pair<bool, bool TScope::*> Files[] = {{true, nullptr},
+                                                   {Scope.Cordova, &TScope::Cordova},
+                                                   {Scope.Capacitor, &TScope::Capacitor},
+                                                   {Scope.Extension, &TScope::Extension},
+                                                   {Scope.ProWebApp, &TScope::ProWebApp}};
   QStringList Problems;
-  for (const auto& Target : Targets)
-    if (Target.On)
-      for (const auto& Problem :
-           Shared::TOptionRules::ProjectProblems(App, Target.Cordova, Target.Capacitor, Target.Extension, Resolve))
-        Problems << Problem.Field + QStringLiteral(": ") + Problem.Problem;
+  for (const auto& [On, File] : Files) {
+    if (!On)
+      continue;
+    TScope Written;
+    if (File)
+      Written.*File = true;
+    for (const auto& Problem : Shared::TOptionRules::ProjectProblems(App, Written, Resolve))
+      Problems << Problem.Field + QStringLiteral(": ") + Problem.Problem;
+  }
   return Problems;
 }
 

@@ -40,6 +40,12 @@ inline void WriteBytes(const QString& Path, const QByteArray& Bytes)
   File.write(Bytes);
 }
 
+// A cache fragment as a compile writes it: a byte-order mark, the line of
+// its sources, then its text. The environment's upkeep of the cache
+// removes only such files.
+inline const QByteArray CacheFragmentBytes = QByteArrayLiteral("\xEF\xBB\xBF@source -\r\ncached\r\n");
+inline void WriteCacheFragment(const QString& Path) { WriteBytes(Path, CacheFragmentBytes); }
+
 // Copies the tree below From to To, hidden entries and empty folders
 // included.
 inline void CopyTree(const QString& From, const QString& To)

@@ -98,10 +98,11 @@ class CheckDoorsTest(unittest.TestCase):
                 self.assertEqual(code, 1, errors)
                 self.assertIn('src/shared/compilerstep.cpp:', errors)
                 self.assertIn('outside the doors', errors)
-        # The command-line program and the environment's compile are the
-        # compile's sources too.
+        # The command-line program, the environment's compile and its upkeep
+        # of the cache (the project and shell rooms) are read too.
         for path in ('command/mainmodule.cpp', 'designtime/shell/compilecommands.cpp',
-                     'shared/pictures/resizerpixels.cpp'):
+                     'shared/pictures/resizerpixels.cpp', 'designtime/project/compilecache.cpp',
+                     'designtime/shell/mainwindow_actions.cpp'):
             with self.subTest(path):
                 os.remove(os.path.join(self.src, 'shared/compilerstep.cpp'))
                 self.write(path, 'void Run()\n{\n  QFile Log(Path);\n}\n')

@@ -91,8 +91,10 @@ void TAITranslation::Execute()
   const QString originalText = TVclUtils::EditorText(FControls.Target);
   const QString prompt = TranslationPrompt(FLanguageName ? FLanguageName() : QString(), TVclUtils::EditorText(FControls.Source));
   QString answer;
+  // Laying a long text out again costs as much as the first time: a text
+  // the editor holds already is left as it is.
   const auto show = [this, &target](const QString& Text) {
-    if (Showing(target.Key))
+    if (Showing(target.Key) && TVclUtils::EditorText(FControls.Target) != Text)
       FControls.Target->setPlainText(Text);
   };
 
@@ -105,10 +107,14 @@ void TAITranslation::Execute()
   handlers.Piece = [&](const QString& Piece) {
     answer += Piece;
     // Added at the end of what the editor shows, while it shows the entry.
+    // One edit: a cursor outside one lays its paragraph out to place itself
+    // at the end and again after the insertion.
     if (Showing(target.Key)) {
       QTextCursor cursor(FControls.Target->document());
+      cursor.beginEditBlock();
       cursor.movePosition(QTextCursor::End);
       cursor.insertText(Piece);
+      cursor.endEditBlock();
     }
   };
   handlers.Failed = [&](const QString& Message) {

@@ -3,6 +3,7 @@
 #include "designtime/ai/aiclientholders.h"
 #include "designtime/ai/aitaskrun.h"
 #include "designtime/widgets/formutils.h"
+#include "designtime/widgets/longwordwrap.h"
 #include "designtime/widgets/messagedialog.h"
 #include "editor/highlightersmodule.h"
 #include "shared/i18nmodule.h"
@@ -82,6 +83,7 @@ TProgramAICodGenDockForm::TProgramAICodGenDockForm(QWidget* Parent)
 
   FResponseEditor = new QPlainTextEdit(FBottomPanel);
   FResponseEditor->setObjectName(QStringLiteral("ResponseEditor"));
+  TLongWordWrap::Attach(FResponseEditor);
   QFont code(QStringLiteral("Courier New"));
   code.setPixelSize(13);
   code.setStyleHint(QFont::Monospace);
@@ -145,10 +147,11 @@ void TProgramAICodGenDockForm::SetHighlighter(TSynLanguage Language)
 void TProgramAICodGenDockForm::AppendResponse(const QString& Piece)
 {
   // Appended at the very end without a new paragraph: pieces split lines
-  // anywhere.
+  // anywhere. One edit: a cursor outside one lays its paragraph out to
+  // place itself at the end and again after the insertion.
   QTextCursor cursor(FResponseEditor->document());
-  cursor.movePosition(QTextCursor::End);
   cursor.beginEditBlock();
+  cursor.movePosition(QTextCursor::End);
   cursor.insertText(Piece);
   cursor.endEditBlock();
   QScrollBar* bar = FResponseEditor->verticalScrollBar();

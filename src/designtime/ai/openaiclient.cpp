@@ -2,6 +2,7 @@
 
 #include "ollama/answergate.h"
 #include "ollama/streamedpost.h"
+#include "ollama/utf8utils.h"
 #include "shared/textformat.h"
 
 #include <QJsonArray>
@@ -146,6 +147,11 @@ void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TO
         EventProc(nullptr, true, cancel);
       return false;
     }
+    // Named for what it is: the JSON reader calls an event that is no
+    // UTF-8 text no JSON at all.
+    if (const QString problem = Ollama::TUTF8NotBoundEncoding::Problem(data); !problem.isEmpty())
+      throw EOpenAIError(
+          Shared::Format(QStringLiteral("The OpenAI service sent an event that is not UTF-8 text: %s."), {problem}));
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())

@@ -126,10 +126,10 @@ public:
   // Streams one chat completion and blocks until it has ended, letting window
   // messages through. Returns normally when the stream completed or was
   // cancelled; raises EOpenAIError when the service cannot be reached, answers
-  // with an error, sends an event that is not JSON or ends the stream before
-  // it is complete, and when this client is already streaming; raises
-  // Ollama::EAnswerRefused when a line of the stream is longer than
-  // TAnswerGate::MaxLineBytes.
+  // with an error, sends an event that is not UTF-8 text or not JSON, or ends
+  // the stream before it is complete, and when this client is already
+  // streaming; raises Ollama::EAnswerRefused when a line of the stream is
+  // longer than TAnswerGate::MaxLineBytes.
   void ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TOpenAIChatEventProc& EventProc);
 
 private:

@@ -24,6 +24,7 @@
 #include "designtime/project/xmlio.h"
 #include "shared/appplugins.h"
 #include "shared/apppluginsmodule.h"
+#include "shared/compilernames.h"
 #include "shared/controltypes.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
@@ -321,9 +322,9 @@ TControlBase* TControlCreation::AddControlFromXML(const pugi::xml_node& Element,
   }
   if (OWN::PastedNameIsTaken(Holder, ControlName))
     ControlName = OWN::GenerateName(*Def, Names, InsertName);
-  // The component layer's naming rule; generated names keep it unless a
-  // plug-in's insert name breaks it.
-  if (!KeepUnread && !TControlNames::IsValidName(ControlName))
+  // A name must be an identifier, by the rule the compiler reads names with;
+  // generated names keep it unless a plug-in's insert name breaks it.
+  if (!KeepUnread && !Shared::TCompilerNames::IsIdentifier(ControlName))
     throw Shared::EArgumentError(TControlNames::InvalidNameMessage(ControlName));
   Control->SetName(ControlName);
   Control->SetBounds(X::ReadInteger(Element, "Left", 10), X::ReadInteger(Element, "Top", 10),

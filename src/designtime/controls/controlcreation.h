@@ -137,8 +137,8 @@ public:
   //    does not have, and a plug-in element without "ID", are passed over
   //    (null); a plug-in component the catalogue does not know throws
   //    Shared::ENotFoundError, a name that is not a valid identifier
-  //    (TControlNames::IsValidName) Shared::EArgumentError, and nothing is
-  //    added.
+  //    (Shared::TCompilerNames::IsIdentifier) Shared::EArgumentError, and
+  //    nothing is added.
   //  - OwnText, Undo: what the view loader keeps unread is kept here too, so
   //    a deletion can be undone and a cut pasted back whole: an element
   //    without a usable role or of a role the table does not have comes back

@@ -1,14 +1,19 @@
 #include "designtime/controls/controllook.h"
 
+#include "shared/fileidentity.h"
 #include "shared/programconfig.h"
 #include "shared/programpaths.h"
+#include "shared/sysutils.h"
 
-#include <QDateTime>
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 namespace Vantaro::Designtime {
 
@@ -23,38 +28,49 @@ constexpr Shared::TColor LightFace = 0xF8F8F8;
 //
 // Many controls of a project show the same few pictures (the app's image
 // buttons, the default picture), and decoding them again for every control
-// made opening a large project slow: decoded pictures are kept by path,
-// and a file changed since (another time or size) is read again.
+// made opening a large project slow: decoded pictures are kept by path, as
+// the version of the file they were read from (its identity, as the
+// compiler's cache judges its sources: a picture rewritten in place with
+// its old size and time put back is another version), and a file of
+// another version is read again.
 QImage ReadPicture(const QString& FilePath)
 {
   if (FilePath.isEmpty())
     return QImage();
   struct TKept
   {
-    QDateTime Modified;
-    qint64 Size;
+    Shared::TFileIdentity Identity;
     QImage Picture;
   };
   static QMutex Lock;
   static QHash<QString, TKept> Kept;
-  const QFileInfo Info(FilePath);
-  const QDateTime Modified = Info.lastModified();
-  const qint64 Size = Info.size();
-  {
+  struct stat Status;
+  if (::stat(QFile::encodeName(FilePath).constData(), &Status) == 0) {
     const QMutexLocker Locked(&Lock);
     const auto Found = Kept.constFind(FilePath);
-    if (Found != Kept.constEnd() && Found->Modified == Modified && Found->Size == Size)
+    if (Found != Kept.constEnd() && Found->Identity == Shared::TFileIdentity::Of(Status))
       return Found->Picture;
   }
-  QImageReader Reader(FilePath);
+  // Decoded from the bytes its identity is of: none (nothing kept) when it
+  // may still change unseen.
+  QByteArray Bytes;
+  QString Error;
+  Shared::TFileIdentity Identity;
+  if (!Shared::TSysUtils::ReadRegularFile(FilePath, Shared::TSysUtils::MaxProjectFileSize, Bytes, Error, &Identity))
+    return QImage();
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::ReadOnly);
+  QImageReader Reader(&Buffer, QFileInfo(FilePath).suffix().toLatin1());
   Reader.setAutoTransform(true);
   const QImage Picture = Reader.read();
+  if (!Identity.Known)
+    return Picture;
   const QMutexLocker Locked(&Lock);
   // A bound on what is kept: a project shows few pictures, a long session
   // may have seen many.
   if (Kept.size() >= 256)
     Kept.clear();
-  Kept.insert(FilePath, {Modified, Size, Picture});
+  Kept.insert(FilePath, {Identity, Picture});
   return Picture;
 }
 

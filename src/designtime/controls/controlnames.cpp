@@ -11,18 +11,6 @@ namespace Role = Shared::ControlRole;
 
 TControlNames::TControlNames(TNamesSource NamesSource) : FNamesSource(std::move(NamesSource)) {}
 
-bool TControlNames::IsValidName(const QString& Name)
-{
-  if (Name.isEmpty() || Name.at(0).isDigit())
-    return false;
-  for (const QChar C : Name) {
-    const char16_t U = C.unicode();
-    if (!((U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z') || (U >= u'0' && U <= u'9') || U == u'_'))
-      return false;
-  }
-  return true;
-}
-
 QString TControlNames::InvalidNameMessage(const QString& Name)
 {
   return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" is not a valid identifier.")), {Name});

@@ -62,12 +62,8 @@ public:
   // with InsertName); empty for a role without one.
   QString GetNewNameByRole(qint32 Role, const QString& InsertName = QString());
 
-  // A name a control can bear: letters A-Z and a-z, digits and underscores,
-  // not starting with a digit, as a rename in the inspector demands. The
-  // generated app uses it as a member name and the compiler leaves out a
-  // control whose name is anything else.
-  static bool IsValidName(const QString& Name);
-  // The naming error of a name IsValidName refuses.
+  // The naming error of a name that is no identifier of JavaScript
+  // (Shared::TCompilerNames::IsIdentifier, the compiler's rule).
   static QString InvalidNameMessage(const QString& Name);
 
 private:

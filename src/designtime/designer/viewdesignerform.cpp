@@ -12,6 +12,7 @@
 #include "designtime/designer/appdesignerhost.h"
 #include "designtime/designer/frameviewform.h"
 #include "designtime/project/appmodule.h"
+#include "designtime/project/compilecache.h"
 #include "designtime/project/designobject.h"
 #include "designtime/project/viewdocument.h"
 #include "designtime/widgets/formutils.h"
@@ -21,7 +22,6 @@
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
 
-#include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -244,7 +244,7 @@ void TViewDesignerForm::MarkModified(bool Value)
     return;
   if (!FApp->IsModified())
     FApp->SetIsModified(true);
-  if (FApp->CacheDirPath().isEmpty() || !QDir(FApp->CacheDirPath()).exists())
+  if (!TCompileCache::Exists(FApp->CacheDirPath()))
     return;
   for (TControlBase* Selected : FSelection.Controls())
     ForSelfAndInside(Selected, [this](TControlBase* Each) { FApp->RemoveControlCache(FView->Name(), Each->Name()); });

@@ -229,7 +229,9 @@ QWidget* TAppLanguagesDockForm::CreateInterfacePage()
     TPanelUtils::SetupCodeBox(editor);
   auto* translationProblem = TPanelUtils::NewProblemLabel(page, QStringLiteral("TranslationProblemLabel"));
   connect(FTranslationEditor, &QPlainTextEdit::textChanged, translationProblem,
-          [this, translationProblem] { TPanelUtils::ShowValueProblem(translationProblem, FTranslationEditor); });
+          [this, translationProblem] {
+            TPanelUtils::ShowValueProblem(translationProblem, FTranslationEditor, FAppModuleRef, false);
+          });
   connect(FTranslationEditor, &QPlainTextEdit::textChanged, this, [this] {
     if (FLoading || (FInterfaceTranslation && FInterfaceTranslation->IsTranslating()))
       return;
@@ -298,7 +300,7 @@ QWidget* TAppLanguagesDockForm::CreateResourcesPage()
     TPanelUtils::SetupCodeBox(editor);
   auto* resTranslationProblem = TPanelUtils::NewProblemLabel(page, QStringLiteral("ResTranslationProblemLabel"));
   connect(FResTranslationEditor, &QPlainTextEdit::textChanged, resTranslationProblem, [this, resTranslationProblem] {
-    TPanelUtils::ShowValueProblem(resTranslationProblem, FResTranslationEditor);
+    TPanelUtils::ShowValueProblem(resTranslationProblem, FResTranslationEditor, FAppModuleRef, false);
   });
   connect(FResTranslationEditor, &QPlainTextEdit::textChanged, this, [this] {
     if (FLoading || (FResourceTranslation && FResourceTranslation->IsTranslating()))

@@ -184,6 +184,7 @@ void TOptionFields::LoadEntry(TEntry& Entry, TAppModule& App)
   Entry.Loaded = Entry.Field.Read(App);
   Entry.HasLoaded = true;
   Entry.Field.Show(Entry.Loaded);
+  Entry.ShownThen = Entry.Field.Shown();
 }
 
 void TOptionFields::LoadAll(TAppModule& App)
@@ -216,17 +217,36 @@ QList<QWidget*> TOptionFields::Store(TAppModule& App)
     entry.Field.Write(App, shown);
     // What the app holds now: a setter may have refused or changed it.
     entry.Loaded = entry.Field.Read(App);
+    entry.ShownThen = shown;
     written.append(entry.Field.Control);
   }
   return written;
 }
 
-bool TOptionFields::IsEdited(const QWidget* Control) const
+const TOptionFields::TEntry* TOptionFields::EntryOf(const QWidget* Control) const
 {
   for (const TEntry& entry : FFields)
     if (entry.Field.Control == Control)
-      return EntryEdited(entry);
-  return false;
+      return &entry;
+  return nullptr;
+}
+
+bool TOptionFields::IsEdited(const QWidget* Control) const
+{
+  const TEntry* entry = EntryOf(Control);
+  return entry && EntryEdited(*entry);
+}
+
+QVariant TOptionFields::LoadedValue(const QWidget* Control) const
+{
+  const TEntry* entry = EntryOf(Control);
+  return entry && entry->HasLoaded ? entry->Loaded : QVariant();
+}
+
+bool TOptionFields::ShowsLoaded(const QWidget* Control) const
+{
+  const TEntry* entry = EntryOf(Control);
+  return entry && entry->HasLoaded && entry->Field.Shown() == entry->ShownThen;
 }
 
 bool TOptionFields::HasEdits() const { return !EditedControls().isEmpty(); }

@@ -63,7 +63,7 @@ public:
   template <class TSender, class TSignal>
   void Add(TField Field, TSender* Sender, TSignal Changed)
   {
-    FFields.append({std::move(Field), {}, false});
+    FFields.append({std::move(Field), {}, false, {}});
     connect(Sender, Changed, this, [this] {
       if (!FLoading)
         emit Edited();
@@ -103,6 +103,11 @@ public:
   // afterwards. The controls of the written fields, in field order.
   QList<QWidget*> Store(TAppModule& App);
   bool IsEdited(const QWidget* Control) const;
+  // The app's value Control was last filled from or stored (invalid for
+  // none), and whether Control still shows what it made of it (nobody
+  // changed it since).
+  QVariant LoadedValue(const QWidget* Control) const;
+  bool ShowsLoaded(const QWidget* Control) const;
   bool HasEdits() const;
   // The controls of the edited fields, in field order.
   QList<QWidget*> EditedControls() const;
@@ -121,7 +126,10 @@ private:
     TField Field;
     QVariant Loaded;
     bool HasLoaded;
+    // What the control showed right after it was filled or stored.
+    QVariant ShownThen;
   };
+  const TEntry* EntryOf(const QWidget* Control) const;
   static bool EntryEdited(const TEntry& Entry);
   void LoadEntry(TEntry& Entry, TAppModule& App);
 

@@ -7,9 +7,12 @@
 #include "designtime/panels/appoptionfields.h"
 #include "designtime/panels/panelutils.h"
 #include "designtime/project/appmodule.h"
+#include "designtime/widgets/colorbox.h"
 #include "designtime/widgets/formutils.h"
+#include "shared/buildcommand.h"
 #include "shared/compilernames.h"
 #include "shared/compilertext.h"
+#include "shared/graphicutils.h"
 #include "shared/i18nmodule.h"
 #include "shared/languagescompiler.h"
 #include "shared/optionrules.h"
@@ -48,21 +51,12 @@ int RowOf(QFormLayout* Form, QWidget* Field)
   return -1;
 }
 
-// The value as typed; the rule reads it as the compiler reads it saved.
-QString FieldValue(const QWidget* Field)
-{
-  if (const auto* Edit = qobject_cast<const QLineEdit*>(Field))
-    return Edit->text();
-  if (const auto* Memo = qobject_cast<const QPlainTextEdit*>(Field))
-    return TVclUtils::EditorText(Memo);
-  return QString();
-}
-
 // The platform switches of the panel and the part of the scope each sets.
 const std::pair<const char*, bool TOptionRules::TOptionScope::*> ScopeBoxes[] = {
   {"CordovaCreateConfigCheckBox", &TOptionRules::TOptionScope::Cordova},
   {"CapacitorCreateConfigCheckBox", &TOptionRules::TOptionScope::Capacitor},
   {"WebExtCreateManifestCheckBox", &TOptionRules::TOptionScope::Extension},
+  {"ProWebAppCreateManifestCheckBox", &TOptionRules::TOptionScope::ProWebApp},
   {"CordovaAndroidCheckBox", &TOptionRules::TOptionScope::CordovaAndroid},
   {"CordovaIOSCheckBox", &TOptionRules::TOptionScope::CordovaIOS},
   {"CordovaElectronCheckBox", &TOptionRules::TOptionScope::CordovaElectron},
@@ -104,6 +98,8 @@ void TAppOptionsDockForm::AddOptionRule(const char* FieldName, TOptionRules::TOp
     connect(Edit, &QLineEdit::textChanged, this, CheckThis);
   else if (auto* Memo = qobject_cast<QPlainTextEdit*>(Field))
     connect(Memo, &QPlainTextEdit::textChanged, this, CheckThis);
+  else if (auto* Color = qobject_cast<TColorBox*>(Field))
+    connect(Color, &TColorBox::ColorChanged, this, CheckThis);
 }
 
 void TAppOptionsDockForm::AddOptionRules()
@@ -140,6 +136,8 @@ void TAppOptionsDockForm::AddOptionRules()
     {"CapacitorDarkSplashImageEdit", F::CapacitorDarkSplash},
     {"CapacitorAndroidBackgroundIconEdit", F::CapacitorBackgroundIcon},
     {"CapacitorAndroidForegroundIconEdit", F::CapacitorForegroundIcon},
+    {"ProWebAppThemeColorBox", F::ProWebAppThemeColor},
+    {"ProWebAppBgColorBox", F::ProWebAppBgColor},
   };
   static_assert(std::size(Fields) == size_t(F::Count), "every row of the table has its field on the panel");
   for (const auto& [Name, Row] : Fields)
@@ -155,6 +153,17 @@ void TAppOptionsDockForm::AddOptionRules()
       else if (auto* Memo = qobject_cast<QPlainTextEdit*>(Other))
         connect(Memo, &QPlainTextEdit::textChanged, this, CheckReader);
     }
+  }
+  // The build commands: the compiler's rule of where a marker may stand.
+  for (QLineEdit* Edit : {FBeforeBuildEdit, FAfterBuildEdit}) {
+    Q_ASSERT(Edit);
+    if (!Edit)
+      continue;
+    FBuildCommandRules.append({Edit, AddRuleLabel(Edit)});
+    const auto CheckThis = [this, Index = FBuildCommandRules.size() - 1] {
+      CheckBuildCommand(FBuildCommandRules.at(Index).first, FBuildCommandRules.at(Index).second);
+    };
+    connect(Edit, &QLineEdit::textChanged, this, CheckThis);
   }
   // The app's language code: the compiler's rule of the code, and the codes
   // of the translation languages.
@@ -184,7 +193,23 @@ void TAppOptionsDockForm::CheckOptionRules()
 {
   for (const TOptionRule& Rule : FOptionRules)
     CheckOptionRule(Rule);
+  for (const auto& [Edit, Label] : FBuildCommandRules)
+    CheckBuildCommand(Edit, Label);
   CheckLanguageCode();
+}
+
+void TAppOptionsDockForm::MarkRule(QWidget* Field, QLabel* Label, const QString& Problem)
+{
+  TPanelUtils::ShowProblem(Label, Field, Problem);
+  // Marked with a frame of the rule's colour as well.
+  Field->setStyleSheet(Problem.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c01c28;"));
+}
+
+void TAppOptionsDockForm::CheckBuildCommand(QLineEdit* Edit, QLabel* Label)
+{
+  // Read trimmed, as the compiler reads the saved command.
+  const QString Command = Shared::TCompilerText::Trim(Edit->text());
+  MarkRule(Edit, Label, Command.isEmpty() ? QString() : Shared::TBuildCommand::Problem(Command));
 }
 
 void TAppOptionsDockForm::CheckLanguageCode()
@@ -207,8 +232,7 @@ void TAppOptionsDockForm::CheckLanguageCode()
                                                               Shared::TCompilerText::Trim(Language->Name), Code);
     }
   }
-  TPanelUtils::ShowProblem(FLanguageCodeRule, FLanguageCodeEdit, Problem);
-  FLanguageCodeEdit->setStyleSheet(Problem.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c01c28;"));
+  MarkRule(FLanguageCodeEdit, FLanguageCodeRule, Problem);
 }
 
 QWidget* TAppOptionsDockForm::OptionRuleField(TOptionRules::TOptionField Row) const
@@ -219,18 +243,33 @@ QWidget* TAppOptionsDockForm::OptionRuleField(TOptionRules::TOptionField Row) co
   return nullptr;
 }
 
+QString TAppOptionsDockForm::OptionRuleValue(const QWidget* Field) const
+{
+  // As typed; the rule reads it as the compiler reads it saved.
+  if (const auto* Edit = qobject_cast<const QLineEdit*>(Field))
+    return Edit->text();
+  if (const auto* Memo = qobject_cast<const QPlainTextEdit*>(Field))
+    return TVclUtils::EditorText(Memo);
+  if (const auto* Color = qobject_cast<const TColorBox*>(Field)) {
+    // A button shows any text as some colour (one it can't read as its
+    // default colour). While it shows what it made of the project's value,
+    // the project holds that value, which the compile judges; a colour
+    // picked since is written as the button shows it.
+    return FFields.ShowsLoaded(Color) ? FFields.LoadedValue(Color).toString()
+                                      : Shared::TGraphicUtils::ColorToHtml(Color->Color());
+  }
+  return QString();
+}
+
 void TAppOptionsDockForm::CheckOptionRule(const TOptionRule& Rule)
 {
   const auto Resolve = [this](const QString& Path) {
     return FAppModuleRef ? TProjectPaths::Absolute(*FAppModuleRef, Path) : QString();
   };
   // Another field's value as typed, as the saved project will hold it.
-  const auto ValueOf = [this](TOptionRules::TOptionField Row) { return OWN::FieldValue(OptionRuleField(Row)); };
-  const QString Problem =
-    TOptionRules::FieldProblem(Rule.Row, OWN::FieldValue(Rule.Field), OptionScope(), Resolve, ValueOf);
-  TPanelUtils::ShowProblem(Rule.Label, Rule.Field, Problem);
-  // Marked with a frame of the rule's colour as well.
-  Rule.Field->setStyleSheet(Problem.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c01c28;"));
+  const auto ValueOf = [this](TOptionRules::TOptionField Row) { return OptionRuleValue(OptionRuleField(Row)); };
+  MarkRule(Rule.Field, Rule.Label,
+           TOptionRules::FieldProblem(Rule.Row, OptionRuleValue(Rule.Field), OptionScope(), Resolve, ValueOf));
 }
 
 } // namespace Vantaro::Designtime

@@ -228,6 +228,8 @@ bool TAppOptionsDockForm::StoreOptions()
   const QList<QWidget*> written = FFields.Store(*FAppModuleRef);
   if (written.isEmpty())
     return false;
+  // A colour's rule reads the value the project holds now.
+  CheckOptionRules();
   FAppModuleRef->SetIsModified(true);
   if (written.contains(FPluginsListBox)) {
     FModifiedAppPlugins = false;

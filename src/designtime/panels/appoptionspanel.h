@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 class QAbstractButton;
 class QComboBox;
@@ -201,6 +202,14 @@ private:
   Shared::TOptionRules::TOptionScope OptionScope() const;
   void CheckOptionRules();
   void CheckOptionRule(const TOptionRule& Rule);
+  // The value of a field a rule reads, as the project will hold it.
+  QString OptionRuleValue(const QWidget* Field) const;
+  // Field marked with Problem, said in Label ("" clears both).
+  static void MarkRule(QWidget* Field, QLabel* Label, const QString& Problem);
+  // A build command's field, marked by the compiler's rule of a command
+  // (TBuildCommand::Problem).
+  void CheckBuildCommand(QLineEdit* Edit, QLabel* Label);
+  QList<std::pair<QLineEdit*, QLabel*>> FBuildCommandRules;
   // The field of the panel that edits Row.
   QWidget* OptionRuleField(Shared::TOptionRules::TOptionField Row) const;
   QList<TOptionRule> FOptionRules;

@@ -74,7 +74,7 @@ TAppResourcesDockForm::TAppResourcesDockForm(QWidget* Parent) : QWidget(Parent)
   connect(FValueEditor, &QPlainTextEdit::textChanged, this, &TAppResourcesDockForm::ValueEdited);
   auto* valueProblem = TPanelUtils::NewProblemLabel(this, QStringLiteral("ValueProblemLabel"));
   connect(FValueEditor, &QPlainTextEdit::textChanged, valueProblem,
-          [this, valueProblem] { TPanelUtils::ShowValueProblem(valueProblem, FValueEditor); });
+          [this, valueProblem] { TPanelUtils::ShowValueProblem(valueProblem, FValueEditor, FAppModuleRef, true); });
 
   auto* tip = new QLabel(Translate(QStringLiteral(
                              "Remember that the value of an app resource must be a piece of Javascript, so, for "

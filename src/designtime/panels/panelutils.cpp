@@ -1,13 +1,13 @@
 #include "designtime/panels/panelutils.h"
 
 #include "designtime/ai/codegenpanel.h"
-#include "designtime/controls/controlnames.h"
 #include "designtime/panels/appdockhost.h"
 #include "designtime/project/appmodule.h"
 #include "designtime/project/compilecache.h"
 #include "designtime/project/designobject.h"
 #include "designtime/project/openapps.h"
 #include "designtime/widgets/formutils.h"
+#include "designtime/widgets/longwordwrap.h"
 #include "editor/highlightersmodule.h"
 #include "shared/i18nmodule.h"
 #include "shared/javascriptvalue.h"
@@ -51,21 +51,57 @@ void TPanelUtils::ShowProblem(QLabel* Label, QWidget* Field, const QString& Prob
     Field->setAccessibleDescription(Problem);
 }
 
-void TPanelUtils::ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor)
+void TPanelUtils::ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor, const TAppModule* App, bool OwnValue)
 {
-  const QString text = TVclUtils::EditorText(Editor);
+  // The text as the project keeps it and the compiler reads it: a
+  // resource's value without the blanks around it (a line comment then
+  // ends it), a translation as typed.
+  const QString typed = TVclUtils::EditorText(Editor);
+  const QString text = OwnValue ? Shared::TJavascriptValue::OwnValue(typed.trimmed()) : typed;
   QString problem;
-  if (!text.trimmed().isEmpty())
-    if (const Shared::TScriptProblem found = Shared::TJavascriptValue::WrittenProblem(text); !found.IsEmpty())
-      problem = Shared::Format(Shared::Translate(QStringLiteral("This value does not parse, line %d: %s. The compile "
-                                                                "fails on it, and the app it writes goes without it.")),
-                               {found.Line, found.Message});
+  if (!typed.trimmed().isEmpty())
+    if (const Shared::TScriptProblem found = Shared::TJavascriptValue::WrittenProblem(text, ValueNames(App));
+        !found.IsEmpty())
+      problem = Shared::Format(Shared::Translate(QStringLiteral("This value %s. The compile fails on it, and the app it "
+                                                                "writes goes without it.")),
+                               {Shared::TJavascriptValue::Reason(found)});
   ShowProblem(Label, Editor, problem);
+}
+
+Shared::TValueNames TPanelUtils::ValueNames(const TAppModule* App)
+{
+  if (!App)
+    return Shared::TValueNames();
+  return Shared::TValueNames([App] {
+    Shared::TValueNames::TApp names;
+    names.ProjectFilePath = App->FilePath();
+    names.PluginIds = App->IncludedAppPlugins;
+    for (const auto& function : App->AppFunctions)
+      names.FunctionNames.append(function->Name);
+    for (const Shared::TAppJavaScriptDefinition& script : App->ScriptFiles)
+      names.ScriptPaths.append(script.Path);
+    for (const auto& resource : App->AppResources) {
+      names.Values.append(resource->Value);
+      for (const auto& translation : resource->Languages)
+        names.Values.append(translation->Value);
+    }
+    names.Values.append(App->SidebarItems);
+    for (const auto& sidebar : App->SidebarLanguages.Languages)
+      names.Values.append(sidebar->Items);
+    return names;
+  });
 }
 
 bool TPanelUtils::IsIdentifier(const QString& Text)
 {
-  return TControlNames::IsValidName(Text);
+  if (Text.isEmpty() || Text.at(0).isDigit())
+    return false;
+  for (const QChar C : Text) {
+    const char16_t U = C.unicode();
+    if (!((U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z') || (U >= u'0' && U <= u'9') || U == u'_'))
+      return false;
+  }
+  return true;
 }
 
 bool TPanelUtils::NameTaken(const QStringList& Names, const QString& Name, int Except)
@@ -78,6 +114,7 @@ bool TPanelUtils::NameTaken(const QStringList& Names, const QString& Name, int E
 
 void TPanelUtils::SetupCodeBox(QPlainTextEdit* Editor)
 {
+  TLongWordWrap::Attach(Editor);
   THighlightersModule* own = HighlightersModule ? nullptr : new THighlightersModule(Editor);
   if (const TSynHighlighter* highlighter = AIHighlighterFor(TSynLanguage::JScript, own))
     highlighter->Attach(Editor->document());

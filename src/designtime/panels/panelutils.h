@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designtime/widgets/filteredit.h"
+#include "shared/valuenames.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,10 @@ class TPanelUtils
 public:
   TPanelUtils() = delete;
 
-  // Letters A-Z and a-z, digits and underscores, not starting with a digit.
+  // Letters A-Z and a-z, digits and underscores, not starting with a digit:
+  // the names the panels' dialogs take for functions, arguments, resources
+  // and language codes, stricter than the compiler's rule. (Views, frames
+  // and controls are named by the compiler's rule alone, TAppModule::NameProblem.)
   static bool IsIdentifier(const QString& Text);
   // A path stored as typed, never copied: app-relative or an URL.
   static bool IsReference(const QString& Path);
@@ -36,16 +40,22 @@ public:
   // technology as Field's accessible description, which is cleared with it:
   // the field must never keep describing a problem the label no longer shows.
   static void ShowProblem(QLabel* Label, QWidget* Field, const QString& Problem);
-  // Says under Editor why its text, a value the compiler writes as it stands
-  // into the app's script (a resource's value, a translation), fails the
-  // compile, by the rule every path into the app asks
-  // (TJavascriptValue::WrittenProblem); a blank text says nothing.
-  static void ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor);
+  // Says under Editor why its text, a value the compiler writes into the
+  // app's script (a resource's value, a translation), fails the compile, by
+  // the rule every path into the app asks (TJavascriptValue::WrittenProblem)
+  // and with the names App defines; the text is judged as the project keeps
+  // it: OwnValue for a resource's value in the app's own language (stored
+  // without the blanks around it), else as typed. A blank text says nothing.
+  static void ShowValueProblem(QLabel* Label, QPlainTextEdit* Editor, const TAppModule* App, bool OwnValue);
+  // The names a value of App may read when the app loads (its part read
+  // from App at the first name the page does not define).
+  static Shared::TValueNames ValueNames(const TAppModule* App);
   // Names (letter case ignored) holds Name at another index than Except.
   static bool NameTaken(const QStringList& Names, const QString& Name, int Except = -1);
 
   // A JavaScript box: the JavaScript highlighter (dark, on "#36454b", with
-  // the dark theme), word wrap and a vertical scroll bar.
+  // the dark theme), word wrap (anywhere while it holds a long word:
+  // TLongWordWrap) and a vertical scroll bar.
   static void SetupCodeBox(QPlainTextEdit* Editor);
 
   // The bookkeeping of one edit of Object: the app, and the view a view or

@@ -283,10 +283,12 @@ QString TAppModule::NameProblem(const TDesignObject& Object, const QString& NewN
   }
   if (NewName == OldName)
     return QString();
-  if (!TControlNames::IsValidName(NewName))
+  // The compiler's own rules and nothing besides, so that no save ever
+  // writes a name that makes it leave the view or control out of a project
+  // that compiled, and every name it takes can be given here (letters of
+  // any script included); a name that is no identifier at all is told so.
+  if (!Shared::TCompilerNames::IsIdentifier(NewName))
     return TControlNames::InvalidNameMessage(NewName);
-  // The compiler's own rules, so that no save ever writes a name that makes
-  // it leave the view or control out of a project that compiled.
   const qsizetype NameMax = CacheDirPath().isEmpty() ? Shared::TCompilerNames::DefaultFileNameMax
                                                      : Shared::TCompilerNames::FileNameMax(CacheDirPath());
   const QString Refused = Shared::TCompilerNames::InvalidNameMessage(NameKindOf(Object), NewName, NameMax);

@@ -1,42 +1,67 @@
 #include "designtime/project/compilecache.h"
 
+#include "shared/compilercache.h"
 #include "shared/compilernames.h"
-#include "shared/sysutils.h"
+#include "shared/outputdoor.h"
 #include "shared/textformat.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace Vantaro::Designtime {
 
 using Shared::Format;
+using Shared::TOutputDoor;
+
+namespace {
+namespace OWN {
+
+// The cache folder as one path, without its trailing '/'.
+QString CacheFolder(const QString& CacheDirPath)
+{
+  return QDir::cleanPath(QFileInfo(CacheDirPath).absoluteFilePath());
+}
+
+// The door of the project folder that holds the cache folder: what a
+// compile writes there, the environment removes through the same door.
+TOutputDoor ProjectDoor(const QString& CacheDirPath)
+{
+  return TOutputDoor({QFileInfo(CacheFolder(CacheDirPath)).absolutePath()}, false);
+}
+
+} // namespace OWN
+} // namespace
 
 bool TCompileCache::IsSafeName(const QString& Name)
 {
   // Names come from documents and controls, but a project file written by
   // anyone feeds them; none may turn a cache file name into a path elsewhere.
-  return !Name.contains(QLatin1Char('/')) && !Name.contains(QLatin1Char('\\')) && !Name.contains(QChar(0)) &&
-         Name != QLatin1String(".") && Name != QLatin1String("..");
+  return !Name.isEmpty() && !Name.contains(QLatin1Char('/')) && !Name.contains(QLatin1Char('\\')) &&
+         !Name.contains(QChar(0)) && Name != QLatin1String(".") && Name != QLatin1String("..");
 }
 
-void TCompileCache::RemoveFile(const QString& CacheDirPath, const QString& FileName)
+void TCompileCache::RemoveFiles(const QString& CacheDirPath, const QStringList& FileNames)
 {
-  if (CacheDirPath.isEmpty() || FileName.isEmpty() || !IsSafeName(FileName))
+  if (CacheDirPath.isEmpty())
     return;
-  const QString Path = CacheDirPath + FileName;
-  // Only regular files: a folder or a link of that name is not a fragment.
-  const QFileInfo Info(Path);
-  if (Info.isFile() && !Info.isSymLink())
-    QFile::remove(Path);
+  QStringList Safe;
+  for (const QString& Name : FileNames)
+    if (IsSafeName(Name))
+      Safe.append(Name);
+  if (!Safe.isEmpty())
+    OWN::ProjectDoor(CacheDirPath)
+      .RemoveWrittenFiles(OWN::CacheFolder(CacheDirPath), Safe, &Shared::TCompilerCache::IsCacheFileHead);
 }
 
 void TCompileCache::RemoveViewCache(const QString& CacheDirPath, const QString& ViewName)
 {
   if (!IsSafeName(ViewName))
     return;
-  RemoveFile(CacheDirPath, Format(QStringLiteral("%s_view.js"), {ViewName}));
-  RemoveFile(CacheDirPath, Format(QStringLiteral("%s_scaled.css"), {ViewName}));
-  RemoveFile(CacheDirPath, Format(QStringLiteral("%s_fixed.css"), {ViewName}));
+  RemoveFiles(CacheDirPath, {Format(QStringLiteral("%s_view.js"), {ViewName}),
+                             Format(QStringLiteral("%s_scaled.css"), {ViewName}),
+                             Format(QStringLiteral("%s_fixed.css"), {ViewName})});
 }
 
 void TCompileCache::RemoveControlCache(const QString& CacheDirPath, const QString& ViewName,
@@ -46,44 +71,61 @@ void TCompileCache::RemoveControlCache(const QString& CacheDirPath, const QStrin
   if (!IsSafeName(ViewName) || !IsSafeName(ControlName))
     return;
   // The compiler's own names, so the two can never disagree.
+  QStringList Names;
   for (const char* Kind : {"control.js", "scaled.css", "fixed.css"})
-    RemoveFile(CacheDirPath, Shared::TCompilerNames::ControlCacheFileName(ViewName, ControlName, Kind));
+    Names.append(Shared::TCompilerNames::ControlCacheFileName(ViewName, ControlName, Kind));
+  RemoveFiles(CacheDirPath, Names);
 }
 
 void TCompileCache::RemoveFunctionCache(const QString& CacheDirPath, const QString& FuncName)
 {
   if (IsSafeName(FuncName))
-    RemoveFile(CacheDirPath, Format(QStringLiteral("%s_function.js"), {FuncName}));
+    RemoveFiles(CacheDirPath, {Format(QStringLiteral("%s_function.js"), {FuncName})});
 }
 
 void TCompileCache::RemoveLanguageCache(const QString& CacheDirPath, const QString& LanguageCode)
 {
   if (IsSafeName(LanguageCode))
-    RemoveFile(CacheDirPath, Format(QStringLiteral("%s_language.js"), {LanguageCode}));
+    RemoveFiles(CacheDirPath, {Format(QStringLiteral("%s_language.js"), {LanguageCode})});
 }
 
 void TCompileCache::RemoveAllViewCache(const QString& CacheDirPath, const QString& ViewName)
 {
-  // An empty name would make the mask "*" and empty the whole cache: harmless
-  // for correctness, but no caller means that.
-  if (CacheDirPath.isEmpty() || ViewName.isEmpty() || !IsSafeName(ViewName) || !QFileInfo(CacheDirPath).isDir())
+  if (CacheDirPath.isEmpty() || !IsSafeName(ViewName))
     return;
-  QStringList Files;
-  Shared::TSysUtils::GetDirectoryFiles(CacheDirPath, false, Files, ViewName + QLatin1Char('*'));
-  for (const QString& Path : Files) {
-    const QFileInfo Info(Path);
-    if (Info.isFile() && !Info.isSymLink())
-      QFile::remove(Path);
-  }
+  // The unit's controls are those it had when its fragments were made, so
+  // the folder is listed; a name is taken only as the compiler makes it.
+  OWN::ProjectDoor(CacheDirPath)
+    .RemoveWrittenFiles(OWN::CacheFolder(CacheDirPath), &Shared::TCompilerCache::IsCacheFileHead, nullptr,
+                        [&ViewName](const QString& Name) {
+                          return Shared::TCompilerNames::IsUnitCacheFileName(Name, ViewName);
+                        });
 }
 
 void TCompileCache::RemoveViewsJsCache(const QString& CacheDirPath, const QStringList& ViewNames)
 {
-  if (CacheDirPath.isEmpty() || !QFileInfo(CacheDirPath).isDir())
-    return;
+  QStringList Names;
   for (const QString& Name : ViewNames)
     if (IsSafeName(Name))
-      RemoveFile(CacheDirPath, Format(QStringLiteral("%s_view.js"), {Name}));
+      Names.append(Format(QStringLiteral("%s_view.js"), {Name}));
+  RemoveFiles(CacheDirPath, Names);
+}
+
+TCompileCache::TRemoval TCompileCache::RemoveAll(const QString& CacheDirPath)
+{
+  if (CacheDirPath.isEmpty())
+    return TRemoval::Failed;
+  TOutputDoor Door = OWN::ProjectDoor(CacheDirPath);
+  const int Error = Shared::TCompilerCache::RemoveWrittenFiles(Door, OWN::CacheFolder(CacheDirPath), true);
+  if (Error == ENOTEMPTY)
+    return TRemoval::KeptOthers;
+  return Error == 0 ? TRemoval::Removed : TRemoval::Failed;
+}
+
+bool TCompileCache::Exists(const QString& CacheDirPath)
+{
+  return !CacheDirPath.isEmpty() &&
+         OWN::ProjectDoor(CacheDirPath).Look(OWN::CacheFolder(CacheDirPath)).Kind == TOutputDoor::TKind::Folder;
 }
 
 } // namespace Vantaro::Designtime

@@ -106,11 +106,29 @@ TAppModule* TAppsModule::AppOfDockPanel(const QWidget* Panel) const
   return nullptr;
 }
 
+void TAppsModule::WriteCurrentApp(TAppModule* App)
+{
+  FCurrentApp = App;
+  if (TOpenApp* entry = Find(App))
+    entry->LastCurrent = ++FCurrentAppWrites;
+}
+
+TAppModule* TAppsModule::WorkingApp() const
+{
+  if (FCurrentApp)
+    return FCurrentApp;
+  const TOpenApp* last = nullptr;
+  for (const auto& entry : FAppsList)
+    if (!last || entry->LastCurrent > last->LastCurrent)
+      last = entry.get();
+  return last ? last->App.get() : nullptr;
+}
+
 void TAppsModule::SetCurrentApp(TAppModule* App)
 {
   if (!FCurrentApp || !App || App == FCurrentApp || !Find(App))
     return;
-  FCurrentApp = App;
+  WriteCurrentApp(App);
   if (TDockPanel* panel = DockPanelOf(App))
     panel->Show();
   UpdateAppInfo();
@@ -177,7 +195,7 @@ TAppModule* TAppsModule::AddApp(std::unique_ptr<TAppModule> App)
     // Entering an app while a program panel had the focus makes it current
     // again, as entering one of its documents does.
     if (!FCurrentApp)
-      FCurrentApp = entered;
+      WriteCurrentApp(entered);
     else
       SetCurrentApp(entered);
   };
@@ -245,7 +263,7 @@ TAppModule* TAppsModule::CreateApp(int AWidth, int AHeight)
   document->SetAppName(name);
   document->ShortName = name;
   TAppModule* app = AddApp(std::move(document));
-  FCurrentApp = app;
+  WriteCurrentApp(app);
   // A new app starts with the design layout, whatever AppLayout.xml says.
   if (TAppMainDockForm* form = DockFormOf(app))
     form->ApplyDesignLayout();
@@ -280,7 +298,7 @@ void TAppsModule::OpenApp(const QString& FilePath)
   for (const auto& entry : FAppsList) {
     if (!entry->App->FilePath().isEmpty() && QFileInfo(entry->App->FilePath()).canonicalFilePath() == canonical) {
       // An app opened again becomes the current one, as its panel shows.
-      FCurrentApp = entry->App.get();
+      WriteCurrentApp(entry->App.get());
       if (entry->DockPanel)
         entry->DockPanel->Show();
       UpdateAppInfo();
@@ -288,7 +306,7 @@ void TAppsModule::OpenApp(const QString& FilePath)
     }
   }
   TAppModule* app = AddApp(std::make_unique<TAppModule>());
-  FCurrentApp = app;
+  WriteCurrentApp(app);
   bool loaded = false;
   try {
     // The loader lets messages through between views; meanwhile the app
@@ -310,7 +328,7 @@ void TAppsModule::OpenApp(const QString& FilePath)
   // entered meanwhile (the main window activated again once a dialog
   // closed) made the program current, so that App options, Save and Run
   // found no app right after the open.
-  FCurrentApp = app;
+  WriteCurrentApp(app);
   SetPanelCaptions(app);
   UpdateAppInfo();
   if (Shared::ProgramConfig)
@@ -357,7 +375,7 @@ void TAppsModule::RemoveApp(TAppModule* App)
   std::unique_ptr<TOpenApp> entry = std::move(*it);
   FAppsList.erase(it);
   if (FCurrentApp == App)
-    FCurrentApp = nullptr;
+    WriteCurrentApp(nullptr);
   if (entry->DockForm)
     entry->DockForm->FormDestroy();
   if (TDockPanel* panel = entry->DockPanel) {

@@ -63,7 +63,12 @@ public:
   TAppModule* CurrentApp() const override { return FCurrentApp; }
   // Writes the current app with no other effect (program panels clear it
   // while they have the focus).
-  void SetCurrentAppField(TAppModule* App) override { FCurrentApp = App; }
+  void SetCurrentAppField(TAppModule* App) override { WriteCurrentApp(App); }
+  // The app last worked on: the current app, else the open app that was
+  // current last (a program panel has the focus, or the current app was
+  // closed); null only with no app open. What the Run commands act on,
+  // wherever the focus is.
+  TAppModule* WorkingApp() const;
   // When an app is current and App is another one: App becomes current,
   // its panel shows and the app information is refreshed. Nothing while no
   // app is current.
@@ -145,9 +150,14 @@ private:
     std::unique_ptr<TAppModule> App;
     QPointer<TDockPanel> DockPanel;
     QPointer<TAppMainDockForm> DockForm;
+    // When the app was last made current (FCurrentAppWrites then).
+    quint64 LastCurrent = 0;
   };
 
   TOpenApp* Find(const TAppModule* App) const;
+  // Every write of the current app goes here: an app made current is the
+  // app last worked on from then on.
+  void WriteCurrentApp(TAppModule* App);
   TAppModule* AddApp(std::unique_ptr<TAppModule> App);
   void SetPanelCaptions(TAppModule* App);
   bool DockPanelCloseQuery(TAppModule* App);
@@ -161,6 +171,7 @@ private:
   TAppSaveDialog FSaveDialog;
   std::vector<std::unique_ptr<TOpenApp>> FAppsList;
   TAppModule* FCurrentApp = nullptr;
+  quint64 FCurrentAppWrites = 0;
   int FAppCreationCount = 0;
   int FPanelCounter = 0;
 };

@@ -36,6 +36,9 @@ namespace OWN {
 
 bool IsOpen(const TAppModule* App) { return App && AppsModule && AppsModule->AppsList().contains(App); }
 
+// What the commands act on: the app last worked on, wherever the focus is.
+TAppModule* WorkingApp() { return AppsModule ? AppsModule->WorkingApp() : nullptr; }
+
 } // namespace OWN
 } // namespace
 
@@ -85,7 +88,7 @@ void TCompileCommands::ErrorLine(const QString& Msg) const
     ProgramMessagesDockForm->Error(Msg);
 }
 
-bool TCompileCommands::CompileApp(bool Debug) { return CompileApp(CurrentApp(), Debug); }
+bool TCompileCommands::CompileApp(bool Debug) { return CompileApp(OWN::WorkingApp(), Debug); }
 
 bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
 {
@@ -198,7 +201,7 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
 
 bool TCompileCommands::CompileAppCommand()
 {
-  TAppModule* app = CurrentApp();
+  TAppModule* app = OWN::WorkingApp();
   if (!app || FIsAppCompiling)
     return false;
   // A modified app that was saved before is compiled as last saved.
@@ -209,7 +212,7 @@ bool TCompileCommands::CompileAppCommand()
 
 bool TCompileCommands::DebugApp()
 {
-  TAppModule* app = CurrentApp();
+  TAppModule* app = OWN::WorkingApp();
   // Saving while a compile reads the project files would mix two versions.
   if (!app || FIsAppCompiling)
     return false;

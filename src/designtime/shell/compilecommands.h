@@ -23,9 +23,10 @@ class TAppCompileProgressForm;
 class TAppModule;
 class TBusyOperations;
 
-// Compile, run and debug of the current app (AppsModule->CurrentApp()): the
-// compile runs the compiler over the saved project file with its lines in
-// the messages panel and a progress window, the run serves the app's last
+// Compile, run and debug of the app last worked on (AppsModule->WorkingApp():
+// the current app, and the same app while a program panel has the focus):
+// the compile runs the compiler over the saved project file with its lines
+// in the messages panel and a progress window, the run serves the app's last
 // output through the preview server and shows it in the app's debugger
 // panel, the debug chains save, debug compile and run. Owned by the main
 // window, which offers these as its Run commands.
@@ -70,17 +71,17 @@ public:
   // After a successful compile outside debug mode the app's build number
   // goes up by one when the app asks for it.
   bool CompileApp(TAppModule* App, bool Debug);
-  // CompileApp of the current app.
+  // CompileApp of the app last worked on.
   bool CompileApp(bool Debug);
   // The Compile command: an app never saved is saved first (false when the
   // user refused), then CompileApp(false).
   bool CompileAppCommand();
-  // Saves the current app when it is new or modified, compiles it in debug
-  // mode and runs it on success. False only when the save was refused (or a
-  // compile is already running); a failed compile still returns true. The
-  // app is taken once, at the start: the compile lets messages through, and
-  // what it does to the current app (a program panel taking the focus, a
-  // click on another app's tab) must not change what is run.
+  // Saves the app last worked on when it is new or modified, compiles it in
+  // debug mode and runs it on success. False only when the save was refused
+  // (or a compile is already running); a failed compile still returns true.
+  // The app is taken once, at the start: the compile lets messages through,
+  // and what it does to the current app (a program panel taking the focus,
+  // a click on another app's tab) must not change what is run.
   bool DebugApp();
   // Serves App's last output and shows it in its debugger panel. When the
   // server cannot start (the port in use), the error goes to the messages

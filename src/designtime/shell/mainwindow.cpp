@@ -436,7 +436,8 @@ void TVtIdeMainForm::FormShow()
   for (const QAction* action : std::as_const(FActions))
     if (!action->shortcut().isEmpty())
       shortcutKeys.insert(action->shortcut()[0].toCombined());
-  FShortcutKeyWatch = std::make_unique<TShortcutKeyWatch>(std::move(shortcutKeys), [this] { UpdateActions(); });
+  FShortcutKeyWatch =
+    std::make_unique<TShortcutKeyWatch>(std::move(shortcutKeys), [this](int Key) { CommandKeyPressed(Key); });
   qApp->installEventFilter(FShortcutKeyWatch.get());
   FModalCloseWatch = std::make_unique<TModalCloseWatch>(this);
   qApp->installEventFilter(FModalCloseWatch.get());
@@ -452,7 +453,8 @@ void TVtIdeMainForm::CreateExternalBrowsers()
 {
   FExternalBrowsers = new TExternalBrowsers(this);
   FExternalBrowsers->setObjectName(QStringLiteral("ExternalBrowsers"));
-  FExternalBrowsers->OnCurrentAppExists = [](TExternalBrowsers*) { return AppsModule && AppsModule->CurrentApp(); };
+  // The buttons debug the app last worked on, as the Run commands do.
+  FExternalBrowsers->OnCurrentAppExists = [](TExternalBrowsers*) { return AppsModule && AppsModule->WorkingApp(); };
   FExternalBrowsers->OnAppRunning = [this](TExternalBrowsers*) { return IsAppRunning(); };
   FExternalBrowsers->OnDebugApp = [this](TExternalBrowsers*) {
     // The buttons are refreshed on a timer: one pressed while a long
@@ -573,7 +575,7 @@ bool TMouseMoveWatch::eventFilter(QObject* Watched, QEvent* Event)
   return false;
 }
 
-TShortcutKeyWatch::TShortcutKeyWatch(QSet<int> Keys, std::function<void()> Refresh)
+TShortcutKeyWatch::TShortcutKeyWatch(QSet<int> Keys, std::function<void(int Key)> Refresh)
   : FKeys(std::move(Keys))
   , FRefresh(std::move(Refresh))
 {
@@ -583,9 +585,11 @@ bool TShortcutKeyWatch::eventFilter(QObject* Watched, QEvent* Event)
 {
   // The key goes from the focus widget up to its window; its first stop
   // is enough.
-  if (Event->type() == QEvent::ShortcutOverride && Watched == QGuiApplication::focusObject() &&
-      FKeys.contains(static_cast<QKeyEvent*>(Event)->keyCombination().toCombined()))
-    FRefresh();
+  if (Event->type() != QEvent::ShortcutOverride || Watched != QGuiApplication::focusObject())
+    return false;
+  const int key = static_cast<QKeyEvent*>(Event)->keyCombination().toCombined();
+  if (FKeys.contains(key))
+    FRefresh(key);
   return false;
 }
 

@@ -38,19 +38,19 @@ class TWidgetAppPrompts;
 // A command's key pressed right after the edit that enables it (Ctrl+S
 // after the first change) would find its action still disabled until the
 // commands' next refresh on the timer: watching the whole program's keys,
-// this refreshes them (Refresh) before Qt looks the shortcut up, once per
-// key, when the key is one of Keys.
+// this refreshes them (Refresh, given the key's combination) before Qt
+// looks the shortcut up, once per key, when the key is one of Keys.
 class TShortcutKeyWatch : public QObject
 {
 public:
-  TShortcutKeyWatch(QSet<int> Keys, std::function<void()> Refresh);
+  TShortcutKeyWatch(QSet<int> Keys, std::function<void(int Key)> Refresh);
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   QSet<int> FKeys;
-  std::function<void()> FRefresh;
+  std::function<void(int Key)> FRefresh;
 };
 
 // Gives the keyboard back when a modal dialog closes and leaves no window
@@ -255,6 +255,13 @@ private:
   // The commands that touch no app or file, offered while a long operation
   // lets messages through.
   static bool IsAvailableWhileBusy(const QString& ActionName);
+  // Why the Run command ActionName (Run, Compile, Debug) cannot act on the
+  // app last worked on now; empty when it can. Its enabled state is this,
+  // whatever panel has the focus.
+  QString RunCommandRefusal(const QString& ActionName) const;
+  // A command's key: the commands refreshed first; a Run command that still
+  // cannot act says why in the messages panel, rather than nothing at all.
+  void CommandKeyPressed(int Key);
 
   QStringList FArguments;
   bool FCreated = false;

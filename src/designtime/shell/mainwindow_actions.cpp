@@ -4,6 +4,7 @@
 #include "designtime/panels/appoptionspanel.h"
 #include "designtime/panels/viewslistforms.h"
 #include "designtime/project/appmodule.h"
+#include "designtime/project/compilecache.h"
 #include "designtime/shell/aboutpanel.h"
 #include "designtime/shell/appsmodule.h"
 #include "designtime/shell/batfileform.h"
@@ -23,6 +24,7 @@
 #include "designtime/widgets/filteredit.h"
 #include "designtime/widgets/formutils.h"
 #include "designtime/widgets/messagedialog.h"
+#include "designtime/widgets/messagespanel.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
 #include "shared/programconfig.h"
@@ -32,7 +34,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -358,16 +359,26 @@ void TVtIdeMainForm::CreateActions()
   Bind(QStringLiteral("AppLanguagesDockViewAction"), appPanel(&TAppMainDockForm::AppLanguagesDockPanel, true),
        savedApp);
 
+  // Only what the compiles wrote goes, as with every other upkeep of the
+  // cache: a file of the user's there stays, and with it the folder.
   Bind(QStringLiteral("DeleteAppCacheAction"),
        [] {
-         if (Shared::TSysUtils::DeleteDirectory(CurrentApp()->CacheDirPath()))
+         switch (TCompileCache::RemoveAll(CurrentApp()->CacheDirPath())) {
+         case TCompileCache::TRemoval::Removed:
            MessageDlg().ShowInformation(QStringLiteral("The app cache folder has been removed."));
-         else
+           break;
+         case TCompileCache::TRemoval::KeptOthers:
+           MessageDlg().ShowInformation(QStringLiteral("The app cache has been removed. Its folder is kept with the "
+                                                       "files no compile wrote there."));
+           break;
+         case TCompileCache::TRemoval::Failed:
            MessageDlg().ShowWarning(QStringLiteral("Sorry, the app cache folder cannot be removed."));
+           break;
+         }
        },
        [this] {
-         return !IsAppCompiling() && !IsAppRunning() && CurrentApp() && !CurrentApp()->CacheDirPath().isEmpty() &&
-                QDir(CurrentApp()->CacheDirPath()).exists();
+         return !IsAppCompiling() && !IsAppRunning() && CurrentApp() &&
+                TCompileCache::Exists(CurrentApp()->CacheDirPath());
        });
   const auto openOutput = [](QString (*PathOf)(const QString&)) {
     return std::pair<std::function<void()>, std::function<bool()>>(
@@ -385,23 +396,22 @@ void TVtIdeMainForm::CreateActions()
   Bind(QStringLiteral("OpenAppFolderAction"),
        [] { Shared::TSysUtils::ShellOpen(QFileInfo(CurrentApp()->FilePath()).absolutePath()); }, savedApp);
 
-  // Run. Compile and Debug stay off while a preview runs; the compile
-  // commands refuse a second compile themselves as well.
-  Bind(QStringLiteral("RunAppAction"), [this] { FCompileCommands->RunApp(CurrentApp()); },
-       [this] {
-         // A never-saved app has no output folder of its own (its output
-         // path is relative to wherever the program was started).
-         return !IsAppRunning() && OWN::SavedAppCurrent() &&
-                QFileInfo::exists(Shared::TProgramPaths::GetOutputIndex(CurrentApp()->GetOutputDir()));
-       });
+  // Run. They act on the app last worked on, also while a program panel
+  // has the focus (a click on a line of the messages); each can act exactly
+  // when RunCommandRefusal has nothing to say.
+  const auto runCommandCanAct = [this](const QString& Name) {
+    return [this, Name] { return RunCommandRefusal(Name).isEmpty(); };
+  };
+  Bind(QStringLiteral("RunAppAction"), [this] { FCompileCommands->RunApp(AppsModule->WorkingApp()); },
+       runCommandCanAct(QStringLiteral("RunAppAction")));
   // A preview whose page has not asked for anything yet still holds its
   // port, so Stop is offered from the start of the run.
   Bind(QStringLiteral("StopRunAppAction"), [this] { FCompileCommands->StopApp(); },
        [this] { return IsAppRunning() || FCompileCommands->IsServing(); });
   Bind(QStringLiteral("CompileAppAction"), [this] { FCompileCommands->CompileAppCommand(); },
-       [this] { return !IsAppCompiling() && !IsAppRunning() && CurrentApp(); });
+       runCommandCanAct(QStringLiteral("CompileAppAction")));
   Bind(QStringLiteral("DebugAppAction"), [this] { FCompileCommands->DebugApp(); },
-       [this] { return !IsAppCompiling() && !IsAppRunning() && CurrentApp(); });
+       runCommandCanAct(QStringLiteral("DebugAppAction")));
 
   Bind(QStringLiteral("ProgramOptionsAction"), [this] {
     FOptionsPanel->Show();
@@ -583,6 +593,51 @@ bool TVtIdeMainForm::IsAvailableWhileBusy(const QString& ActionName)
   return availableWhileBusy.contains(ActionName);
 }
 
+QString TVtIdeMainForm::RunCommandRefusal(const QString& ActionName) const
+{
+  TAppModule* app = AppsModule ? AppsModule->WorkingApp() : nullptr;
+  if (!app)
+    return Translate(QStringLiteral("No app is open."));
+  if (FBusyOperations->IsBusy())
+    return Format(Translate(QStringLiteral("%s is still running.")),
+                  {FBusyOperations->Captions().join(QStringLiteral(", "))});
+  if (IsAppRunning())
+    return Translate(QStringLiteral("The app preview is running: stop it first (F7)."));
+  if (ActionName == QLatin1String("RunAppAction")) {
+    // A never-saved app has no output folder of its own (its output path
+    // is relative to wherever the program was started).
+    if (app->FilePath().isEmpty() ||
+        !QFileInfo::exists(Shared::TProgramPaths::GetOutputIndex(app->GetOutputDir())))
+      return Format(Translate(QStringLiteral("\"%s\" has not been compiled yet: compile it first (Ctrl+F9).")),
+                    {app->AppName()});
+    return QString();
+  }
+  // The compile commands refuse a second compile themselves as well.
+  if (IsAppCompiling())
+    return Translate(QStringLiteral("A compile is running."));
+  return QString();
+}
+
+void TVtIdeMainForm::CommandKeyPressed(int Key)
+{
+  UpdateActions();
+  // Only where the key reaches the commands: not in a modal dialog, not in
+  // another window of the program.
+  if (QApplication::activeModalWidget() || !isActiveWindow())
+    return;
+  for (const QString name :
+       {QStringLiteral("RunAppAction"), QStringLiteral("CompileAppAction"), QStringLiteral("DebugAppAction")}) {
+    const QAction* action = FActions.value(name);
+    if (!action || action->isEnabled() || action->shortcut().isEmpty() || action->shortcut()[0].toCombined() != Key)
+      continue;
+    const QString refusal = RunCommandRefusal(name);
+    if (refusal.isEmpty() || !ProgramMessagesDockForm)
+      continue;
+    FMessagesPanel->Show();
+    ProgramMessagesDockForm->Info(refusal);
+  }
+}
+
 void TVtIdeMainForm::UpdateActions()
 {
   // While a long operation lets messages through, only commands that touch
@@ -601,8 +656,8 @@ void TVtIdeMainForm::UpdateActions()
   }
   if (FRecentsMenu)
     FRecentsMenu->menuAction()->setEnabled(FActions.value(QStringLiteral("RecentFilesAction"))->isEnabled());
-  // The browser buttons follow the current app like the commands do, and
-  // are off while a long operation runs.
+  // The browser buttons follow the app last worked on like the Run commands
+  // do, and are off while a long operation runs.
   if (FExternalBrowsers) {
     FExternalBrowsers->UpdateActions();
     if (busy)

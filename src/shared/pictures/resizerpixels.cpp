@@ -15,8 +15,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace Vantaro::Shared {
@@ -47,6 +49,74 @@ int OpenPicture(const QString& Path, TInputDoor::TSource& Source, QFile& File)
   return File.open(Source.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) ? 0 : EIO;
 }
 
+// The CRC-32 of PNG chunks (the polynomial of ISO 3309), continued from Crc.
+quint32 PngCrc(quint32 Crc, const QByteArray& Bytes)
+{
+  static const auto Table = [] {
+    std::array<quint32, 256> Entries{};
+    for (quint32 N = 0; N < 256; ++N) {
+      quint32 C = N;
+      for (int K = 0; K < 8; ++K)
+        C = (C & 1) ? 0xEDB88320u ^ (C >> 1) : C >> 1;
+      Entries[N] = C;
+    }
+    return Entries;
+  }();
+  for (const char Byte : Bytes)
+    Crc = Table[(Crc ^ uchar(Byte)) & 0xFF] ^ (Crc >> 8);
+  return Crc;
+}
+
+// Why File, when it is a PNG, is not a whole one: every chunk must be
+// there, each critical one with its checksum right, up to the closing IEND.
+// "" for a whole PNG and for any other format. The PNG reader finds a file
+// cut short or damaged only while it decodes, and then says so in a line of
+// its own on the standard error, naming no file; judged here, the picture
+// is refused before it is read.
+QString PngProblem(QIODevice& File)
+{
+  static const QByteArray Signature("\x89PNG\r\n\x1A\n", 8);
+  if (!File.seek(0) || File.peek(Signature.size()) != Signature)
+    return QString();
+  const qint64 Size = File.size();
+  qint64 At = Signature.size();
+  const auto CutShort = [Size] {
+    return Format(Translate(QStringLiteral("the file is cut short after %d bytes, before the end of its picture")),
+                  {Size});
+  };
+  for (;;) {
+    if (!File.seek(At))
+      return CutShort();
+    const QByteArray Head = File.read(8);
+    if (Head.size() < 8)
+      return CutShort();
+    const quint32 Length = qFromBigEndian<quint32>(Head.constData());
+    const QByteArray Type = Head.mid(4);
+    if (At + 12 + qint64(Length) > Size)
+      return CutShort();
+    quint32 Crc = PngCrc(0xFFFFFFFFu, Type);
+    for (quint32 Left = Length; Left > 0;) {
+      const QByteArray Part = File.read(qMin<quint32>(Left, 1u << 16));
+      if (Part.isEmpty())
+        return CutShort();
+      Crc = PngCrc(Crc, Part);
+      Left -= quint32(Part.size());
+    }
+    const QByteArray Stored = File.read(4);
+    if (Stored.size() < 4)
+      return CutShort();
+    // A damaged ancillary chunk (its name begins with a small letter) is
+    // left out by the reader; a damaged critical one fails the picture.
+    const bool Critical = !(uchar(Type.at(0)) & 0x20);
+    if (Critical && (Crc ^ 0xFFFFFFFFu) != qFromBigEndian<quint32>(Stored.constData()))
+      return Format(Translate(QStringLiteral("the file is damaged: its \"%s\" chunk at byte %d fails its checksum")),
+                    {QString::fromLatin1(Type), At + 1});
+    if (Type == "IEND")
+      return QString();
+    At += 12 + qint64(Length);
+  }
+}
+
 } // namespace OWN
 } // namespace
 
@@ -54,7 +124,8 @@ QImage TResizerModule::LoadPicture(const QString& FilePath)
 {
   TInputDoor::TSource Source;
   QFile File;
-  if (::Vantaro::Shared::OWN::OpenPicture(FilePath, Source, File) != 0)
+  if (::Vantaro::Shared::OWN::OpenPicture(FilePath, Source, File) != 0 ||
+      !::Vantaro::Shared::OWN::PngProblem(File).isEmpty() || !File.seek(0))
     return QImage();
   QImageReader Reader(&File);
   // The pixels as stored: a picture's rotation tag would turn a square icon's
@@ -494,11 +565,15 @@ using namespace Vantaro::Shared;
 namespace OWN {
 QString PictureProblem(const QString& FilePath)
 {
-  // The header is enough: the resizers read a large picture scaled down.
+  // The header is enough, but for a PNG's chunks (PngProblem): the
+  // resizers read a large picture scaled down.
   TInputDoor::TSource Source;
   QFile File;
   if (const int Error = ::Vantaro::Shared::OWN::OpenPicture(FilePath, Source, File))
     return Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, TOutputDoor::ErrorText(Error)});
+  if (const QString Damage = ::Vantaro::Shared::OWN::PngProblem(File); !Damage.isEmpty())
+    return Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, Damage});
+  File.seek(0);
   QImageReader Reader(&File);
   if (Reader.canRead() && Reader.size().isValid())
     return QString();

@@ -1,7 +1,7 @@
 // What the switch, the checkbox and the radio button share: a Bootstrap
 // form-check box whose root element carries the control's id and classes,
 // with the input and its label inside, and their events.
-import { FOCUS_EVENTS, MOUSE_EVENTS } from "../controlbase.js";
+import { FOCUS_EVENTS, MOUSE_EVENTS, ownId } from "../controlbase.js";
 
 // change first: the value has reached the object when changeHandler runs.
 export const CHECK_EVENTS = ["change", ...FOCUS_EVENTS, ...MOUSE_EVENTS];
@@ -11,8 +11,7 @@ export function checkedKindClasses(kind, checked) {
   return checked && kind && kind !== "none" ? [`bg-${kind}`, `border-${kind}`] : [];
 }
 
-// The id of the input inside the box, for its label; unique in the page as
-// the control's own id is.
+// The id of the input inside the box, for its label.
 export function inputId(control) {
-  return control.name ? `${control.name}-input` : undefined;
+  return ownId(control, "input");
 }

@@ -9,7 +9,7 @@
 // itemClickHandler(event, item, index, subindex) (subindex -1 for a top
 // item), on the brand brandClickHandler, on the toggle button
 // toggleClickHandler. Runs the mouse set.
-import { KovControl, MOUSE_EVENTS } from "../controlbase.js";
+import { KovControl, MOUSE_EVENTS, ownId } from "../controlbase.js";
 import { kindClass } from "./classes.js";
 import { clickItem, isEntry, listOf, runHandler } from "./listvalues.js";
 
@@ -39,7 +39,7 @@ export default {
       return listOf(this.items).filter(isEntry);
     },
     collapseId() {
-      return `${this.name}-collapse`;
+      return ownId(this, "collapse");
     },
     navClasses() {
       return [

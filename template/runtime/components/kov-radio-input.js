@@ -5,7 +5,7 @@
 // none is), and setting it checks the button of that value. Runs
 // changeHandler (after app.<group> has changed), blur and focus and the
 // mouse set.
-import { KovControl } from "../controlbase.js";
+import { KovControl, ownId } from "../controlbase.js";
 import { Vue } from "../vendor.js";
 import { CHECK_EVENTS, checkedKindClasses, inputId } from "./checkfield.js";
 
@@ -15,9 +15,11 @@ import { CHECK_EVENTS, checkedKindClasses, inputId } from "./checkfield.js";
 const privateChoices = Vue.reactive({});
 
 // The reactive object that holds the choice of a group, and its key there.
-function choiceHolder(app, group, name) {
+// A button without a group keeps a choice of its own: another document may
+// hold a button of its name.
+function choiceHolder(app, group, button) {
   if (!group) {
-    return { holder: privateChoices, key: `\u0000${name}` };
+    return { holder: privateChoices, key: `\u0000${ownId(button, "choice")}` };
   }
   const data = app?.$data;
   if (data) {
@@ -46,7 +48,7 @@ export default {
   },
   emits: ["update:modelValue"],
   data() {
-    return { choice: choiceHolder(this.app ?? globalThis.app, this.group, this.name) };
+    return { choice: choiceHolder(this.app ?? globalThis.app, this.group, this) };
   },
   computed: {
     checked() {
@@ -65,7 +67,7 @@ export default {
   },
   watch: {
     group(group) {
-      this.choice = choiceHolder(this.app ?? globalThis.app, group, this.name);
+      this.choice = choiceHolder(this.app ?? globalThis.app, group, this);
     },
     // The checked button keeps its group's choice when the text it stands
     // for changes.
