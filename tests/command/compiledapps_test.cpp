@@ -17,10 +17,10 @@
 
 #include <cstdio>
 
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
 
 constexpr quint32 AppsSeed = 4901;
 constexpr int CasesPerRound = 16;

@@ -8,11 +8,11 @@
 
 #include <QTemporaryDir>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 TEST(RoleReadingTest, TheDesignerShowsWhatTheCompilerCompiles)
 {

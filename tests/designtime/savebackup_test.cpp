@@ -14,13 +14,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using Vantaro::Shared::EFileError;
 namespace ModalResult = Vantaro::Shared::ModalResult;
-
-namespace {
-namespace OWN {
 
 // Answers the save dialog from a queue: a file path chooses it, an empty
 // text cancels. Records the file name the dialog showed each time.

@@ -32,12 +32,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using Vantaro::Shared::EFileError;
-
-namespace {
-namespace OWN {
 
 const QString ChangedQuestion =
   QStringLiteral("The file \"%1\" was changed by another program after it was opened or last saved here. Do you "

@@ -16,13 +16,13 @@
 #include <QMap>
 #include <QTimer>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
-
-namespace {
-namespace OWN {
 
 // The controls of one tab and the translation that drives them.
 struct TTab
@@ -125,11 +125,6 @@ protected:
   QMap<QString, QString> Others;
   int StoreCount = 0;
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::AITranslationTest;
-} // namespace
 
 TEST_F(AITranslationTest, OllamaTranslationStreamsIntoTheEditorAndIsStored)
 {
@@ -411,3 +406,6 @@ TEST_F(AITranslationTest, CancelEndsAStalledStreamBeforeItsTimeOut)
     EXPECT_FALSE(OpenAI->CancelTranslation());
   }
 }
+
+} // namespace OWN
+} // namespace

@@ -18,6 +18,9 @@
 
 #include <memory>
 
+namespace {
+namespace OWN {
+
 using Vantaro::Designtime::TAppDebuggerDockForm;
 using Vantaro::Designtime::TBrowserForm;
 using Vantaro::Designtime::TPreviewServer;
@@ -25,9 +28,6 @@ using Vantaro::Designtime::TResizablePanel;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramConfig;
 using namespace Vantaro::Tests;
-
-namespace {
-namespace OWN {
 
 class TDebuggerPanelTest : public ::testing::Test
 {

@@ -11,11 +11,11 @@
 #include <QImage>
 #include <QStandardPaths>
 
-using namespace Vantaro::Designtime;
-using Vantaro::Tests::ReadOrMissing;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using Vantaro::Tests::ReadOrMissing;
 
 class FileAssociationTest : public Vantaro::Tests::TEnvironmentTest
 {

@@ -10,12 +10,12 @@
 #include <QJsonArray>
 #include <QWebEngineHistory>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using Vantaro::Shared::ProgramConfig;
-
-namespace {
-namespace OWN {
 
 class THelpPanelTest : public TEnvironmentTest
 {

@@ -20,14 +20,14 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::GeneratorSeeds;
 using Vantaro::Tests::TGeneratorRandom;
 using Vantaro::Tests::WaitTimeoutMs;
 using Vantaro::Tests::WaitUntil;
-
-namespace {
-namespace OWN {
 
 double ResidentMB()
 {

@@ -42,15 +42,15 @@
 #include <QToolBar>
 #include <stdexcept>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::CoarseTimerLeastMs;
 using Vantaro::Tests::MessageLines;
 using Vantaro::Tests::WaitTimeoutMs;
 using Vantaro::Tests::WaitUntil;
-
-namespace {
-namespace OWN {
 
 class MainWindowTest : public Vantaro::Tests::TEnvironmentTest
 {

@@ -21,12 +21,12 @@
 
 #include <utility>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Ollama;
 using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
-
-namespace {
-namespace OWN {
 
 TChatMessage Message(TChatMessageRole Role, const QString& Content)
 {
@@ -80,9 +80,6 @@ quint16 ClosedPort()
   server.close();
   return port;
 }
-
-} // namespace OWN
-} // namespace
 
 // ---------------------------------------------------------------- request body
 
@@ -681,3 +678,6 @@ TEST_F(OllamaChatRequestTest, SilentServerTimesOut)
   EXPECT_EQ(log.Contents(), QStringList{QStringLiteral("a")});
   EXPECT_FALSE(Request.IsRunning());
 }
+
+} // namespace OWN
+} // namespace

@@ -31,13 +31,13 @@
 
 #include <pugixml.hpp>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::TOptionRules;
 using Vantaro::Tests::Field;
 using Vantaro::Tests::GiveValue;
-
-namespace {
-namespace OWN {
 
 class OptionRulesPanelTest : public Vantaro::Tests::TMainWindowTest
 {

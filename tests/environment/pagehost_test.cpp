@@ -21,6 +21,9 @@
 
 #include <memory>
 
+namespace {
+namespace OWN {
+
 using Vantaro::Designtime::TBrowserForm;
 using Vantaro::Designtime::TPageMessage;
 using Vantaro::Designtime::TPageSchemeHandler;
@@ -29,9 +32,6 @@ using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramConfig;
 using Vantaro::Shared::TProgramPaths;
 using namespace Vantaro::Tests;
-
-namespace {
-namespace OWN {
 
 // Every message the page receives is kept in window.received, in order.
 const QString TestPage = QStringLiteral(R"(<!doctype html>

@@ -44,11 +44,11 @@
 #include <unistd.h>
 #include <vector>
 
-using Vantaro::Designtime::TPreviewServer;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using Vantaro::Designtime::TPreviewServer;
+using namespace Vantaro::Tests;
 
 const QByteArray SecretMarker = "TOP-SECRET-beside-the-served-folder";
 

@@ -21,11 +21,11 @@
 #include <QTimer>
 #include <utility>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 // A minimal HTTP/1.1 server on 127.0.0.1: each path answers with a fixed
 // status and body; a "held" path sends its headers and part of the body and

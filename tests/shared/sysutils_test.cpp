@@ -33,12 +33,12 @@
 #include "support/testfiles.h"
 #include "support/hangguard.h"
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Shared;
 using Vantaro::Tests::U;
 using Vantaro::Tests::ReadOrMissing;
-
-namespace {
-namespace OWN {
 
 QString Write(const QString& Path, const QByteArray& Bytes)
 {
@@ -110,9 +110,6 @@ QString WriteScript(const QString& Path, const QByteArray& Body)
   QFile::setPermissions(Path, QFile::permissions(Path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
   return Path;
 }
-
-} // namespace OWN
-} // namespace
 
 // --- Text files --------------------------------------------------------------------
 
@@ -923,3 +920,6 @@ TEST(SysUtilsDesktop, IconOfAnImageFile)
   EXPECT_FALSE(TSysUtils::ExtractExeIcon(OWN::Write(dir.path() + U("/text.txt"), "x"), bitmap));
   EXPECT_FALSE(TSysUtils::ExtractExeIcon(dir.path() + U("/missing.png"), bitmap));
 }
+
+} // namespace OWN
+} // namespace
