@@ -41,6 +41,8 @@ public:
   };
   QMap<QString, TRoute> Routes;
   QStringList Requests;
+  // How many held answers went out whole, as far as they go.
+  int HeldSent = 0;
 
   TFakeReleaseServer()
   {
@@ -70,6 +72,11 @@ private:
                   QByteArray::number(length) + "\r\nConnection: close\r\n\r\n" + route.Body);
     if (!route.Held)
       Socket->disconnectFromHost();
+    else
+      connect(Socket, &QTcpSocket::bytesWritten, this, [this, Socket] {
+        if (Socket->bytesToWrite() == 0)
+          ++HeldSent;
+      });
   }
 
   QTcpServer FServer;
@@ -272,9 +279,8 @@ TEST_F(TUpdateCheckTest, CancellingTheDownloadDeletesTheChosenFileAndKeepsTheDia
   ASSERT_TRUE(QTest::qWaitFor(
       [this] { return Server.Requests.size() == 2 && Server.Requests.last().startsWith(QStringLiteral("/release/Vantaro64")); },
       Vantaro::Tests::WaitTimeoutMs));
-  // The part the server sends has arrived; the rest never comes.
-  ASSERT_TRUE(
-      QTest::qWaitFor([&form] { return form.ProgressBar()->value() == 4096; }, Vantaro::Tests::WaitTimeoutMs));
+  // The part the server sends has gone out; the rest never comes.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Server.HeldSent == 1; }, Vantaro::Tests::WaitTimeoutMs));
   ASSERT_TRUE(form.IsDownloading());
   // Closing is refused while the installer downloads.
   EXPECT_FALSE(form.close());
