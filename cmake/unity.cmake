@@ -22,8 +22,11 @@
 # namespace. What the namespace cannot hold is closed otherwise: a function
 # with external linkage that no header declares does not compile, and
 # tools/check-own-namespaces.py refuses an anonymous namespace that holds
-# anything but OWN and using-declarations, and a static, inline or template
-# function at namespace scope outside it.
+# anything but OWN, a static, inline or template function at namespace scope
+# outside it, and, in a source compiled in a batch, whatever stays in force
+# for the sources after it: a using-directive, using-declaration or alias
+# outside OWN (a later source's Describe(2) would bind through it to another
+# source's Describe(int)), a macro not undefined, a pragma not popped.
 add_compile_definitions(OWN=vantaro_own)
 add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Werror=missing-declarations>
                     $<$<CXX_COMPILER_ID:Clang>:-Werror=missing-prototypes>)
@@ -31,7 +34,29 @@ add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Werror=missing-declarations>
 function(vantaro_unity target)
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8 UNITY_BUILD_UNIQUE_ID OWN)
+  set_property(GLOBAL APPEND PROPERTY VANTARO_UNITY_TARGETS ${target})
   if(TARGET vantaro_own_namespaces_check)
     add_dependencies(${target} vantaro_own_namespaces_check)
   endif()
+endfunction()
+
+# vantaro_write_batched_sources(<file>): writes the sources that compile in
+# batches, one a line, for the check (once every target is defined): a
+# source that compiles alone has no next source to reach.
+function(vantaro_write_batched_sources file)
+  get_property(targets GLOBAL PROPERTY VANTARO_UNITY_TARGETS)
+  set(batched)
+  foreach(target IN LISTS targets)
+    get_target_property(folder ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      get_source_file_property(alone ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      if(source MATCHES "\\.cpp$" AND NOT alone)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} OUTPUT_VARIABLE path)
+        list(APPEND batched ${path})
+      endif()
+    endforeach()
+  endforeach()
+  list(JOIN batched "\n" text)
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}\n")
 endfunction()

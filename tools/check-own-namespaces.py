@@ -5,18 +5,28 @@ helpers in `namespace { namespace OWN { ... } }`, OWN being a namespace of
 that source alone (cmake/unity.cmake). The compiler refuses a function with
 external linkage that no header declares; this check refuses what is left:
 
-- in an anonymous namespace, anything but the namespace OWN,
-  using-declarations, using-directives and namespace aliases (a helper
+- in an anonymous namespace, anything but the namespace OWN (a helper
   declared there, or a nested namespace of another name, is seen by every
   later source of the compile);
 - at namespace scope outside an anonymous namespace, a static, inline,
   constexpr or template function defined under a plain name (the compiler
   does not ask for its declaration, and another source's call could bind to
-  it as to a helper).
+  it as to a helper);
+- in a source compiled in a batch, what stays in force for the sources after
+  it: at namespace scope outside OWN (the file's, a named namespace's, the
+  anonymous one's), a using-directive, a using-declaration, a namespace or
+  type alias and a typedef (a later source's call could bind through it to
+  what it names, Describe(2) to another source's Describe(int) over its own
+  Describe(double)); a macro defined and not undefined by the source's end;
+  a #pragma outside a push ... pop pair. Such shorthands belong in OWN or in
+  the function that uses them.
 
 Exit 1 when a source breaks one of them, naming the file, line and name.
 
-Usage: check-own-namespaces.py FILE_OR_FOLDER...  (folders: every *.cpp below)"""
+Usage: check-own-namespaces.py [--batched LIST] FILE_OR_FOLDER...
+(folders: every *.cpp below; LIST: a file naming, one a line, the sources
+compiled in batches, which alone the last rule is asked of; without it, of
+every source)"""
 import os
 import re
 import sys
@@ -34,8 +44,9 @@ class Token:
         self.text, self.line = text, line
 
 
-def tokens_of(text):
-    """Identifiers and punctuation, without comments, literals and preprocessor lines."""
+def tokens_of(text, directives=None):
+    """Identifiers and punctuation, without comments, literals and preprocessor
+    lines; the preprocessor lines, as (line, text), go to directives."""
     out = []
     i, n, line = 0, len(text), 1
     line_start = True
@@ -56,17 +67,26 @@ def tokens_of(text):
             line += text.count('\n', i, end)
             i = end
         elif c == '#' and line_start:
+            start, directive = line, []
             while i < n and text[i] != '\n':
                 if text.startswith('\\\n', i):
                     line += 1
                     i += 2
+                    directive.append(' ')
                 elif text.startswith('/*', i):
                     end = text.find('*/', i + 2)
                     end = n if end < 0 else end + 2
                     line += text.count('\n', i, end)
                     i = end
+                    directive.append(' ')
+                elif text.startswith('//', i):
+                    while i < n and text[i] != '\n':
+                        i += 1
                 else:
+                    directive.append(text[i])
                     i += 1
+            if directives is not None:
+                directives.append((start, ''.join(directive)))
         elif c in '"\'':
             prefix = out[-1].text if out and out[-1].line == line and text[i - 1:i].isalnum() else ''
             if prefix and LITERAL_PREFIX.match(prefix) and prefix.endswith('R') and c == '"':
@@ -179,10 +199,64 @@ def internal_function(statement):
     return None
 
 
-def problems_in(path, text):
-    tokens = tokens_of(text)
+# A statement whose start the walk has already judged: the declarators after
+# a class body, up to its ';'.
+JUDGED = '<judged>'
+
+
+def reaching(texts):
+    """What the namespace-scope statement declares that stays in force for the
+    sources after its own in a batch, or None."""
+    if texts[:2] == ['using', 'namespace']:
+        return 'the using-directive for %s' % ''.join(texts[2:])
+    if texts[0] == 'using':
+        if '=' in texts:
+            return 'the alias %s' % texts[1]
+        if texts[1] in ('enum', 'typename'):
+            return 'the using-declaration of %s %s' % (texts[1], ''.join(texts[2:]))
+        return 'the using-declaration of %s' % ''.join(texts[1:])
+    if texts[0] == 'namespace' and '=' in texts:
+        return 'the namespace alias %s' % texts[1]
+    if texts[0] == 'typedef':
+        return 'the typedef %s' % head_of(texts[1:])[0]
+    return None
+
+
+def directives_reaching(directives):
+    """(line, what) of each preprocessor line whose effect outlives the source:
+    a macro it defines and does not undefine after, a #pragma outside a
+    push ... pop pair, or a push it does not pop."""
+    found, defined, pushed = [], {}, []
+    for line, text in directives:
+        words = re.findall(r'[A-Za-z_][A-Za-z_0-9]*', text)
+        if not words:
+            continue
+        if words[0] == 'define' and len(words) > 1:
+            defined[words[1]] = line
+        elif words[0] == 'undef' and len(words) > 1:
+            defined.pop(words[1], None)
+        elif words[0] == 'pragma' and words[1:] != ['once']:
+            if 'push' in words:
+                pushed.append(line)
+            elif 'pop' in words and pushed:
+                pushed.pop()
+            elif not pushed:
+                found.append((line, 'the #pragma %s holds for the sources after this one' % ' '.join(words[1:])))
+    for name, line in defined.items():
+        found.append((line, 'the macro %s is not undefined by the end of the source: it is defined in the sources '
+                      'after this one' % name))
+    for line in pushed:
+        found.append((line, 'the #pragma push is not popped by the end of the source'))
+    return found
+
+
+def problems_in(path, text, batched=True):
+    """The problems of the source at path; batched: it compiles in a batch
+    with others, and nothing of it may reach them."""
+    directives = []
+    tokens = tokens_of(text, directives)
     match = matching(tokens)
-    problems = []
+    problems = directives_reaching(directives) if batched else []
 
     def walk(lo, hi, kind):
         """kind: 'ns' (a named namespace or the file) or 'anon'."""
@@ -201,7 +275,7 @@ def problems_in(path, text):
                                          'belong in %s' % (''.join(texts[1:]), OWN)))
                     elif kind == 'ns':
                         walk(k + 1, close, 'ns')
-                else:
+                elif texts[:1] != [JUDGED]:
                     name = head_of(texts)[0]
                     if kind == 'anon':
                         problems.append((statement[0].line if statement else token.line,
@@ -214,7 +288,7 @@ def problems_in(path, text):
                     if '=' in texts or set(texts) & {'class', 'struct', 'union', 'enum'}:
                         # the rest up to its ';' (declarators after a class body) is the same
                         # statement, named above already
-                        statement = [Token('using', token.line)]
+                        statement = [Token(JUDGED, token.line)]
                         k = close + 1
                         continue
                 statement = []
@@ -222,8 +296,11 @@ def problems_in(path, text):
                 continue
             if token.text == ';':
                 texts = [t.text for t in statement]
-                if kind == 'anon' and texts and not (
-                        (texts[0] == 'using' and '=' not in texts) or (texts[0] == 'namespace' and '=' in texts)):
+                what = reaching(texts) if texts and texts[0] != JUDGED else None
+                if what and batched:
+                    problems.append((statement[0].line, '%s stays in force for the sources after this one; it '
+                                     'belongs in %s or in the function that uses it' % (what, OWN)))
+                elif kind == 'anon' and texts and texts[0] != JUDGED and not what:
                     name = head_of(texts)[0]
                     problems.append((statement[0].line, '%s is declared in an anonymous namespace outside %s'
                                      % (name, OWN)))
@@ -238,7 +315,7 @@ def problems_in(path, text):
             k += 1
 
     walk(0, len(tokens), 'ns')
-    return ['%s:%d: %s' % (path, line, what) for line, what in problems]
+    return ['%s:%d: %s' % (path, line, what) for line, what in sorted(problems)]
 
 
 def sources(arguments):
@@ -254,10 +331,15 @@ def sources(arguments):
 
 
 def main(arguments):
+    batched = None
+    if arguments[:1] == ['--batched']:
+        with open(arguments[1], encoding='utf-8') as listed:
+            batched = {os.path.realpath(line.strip()) for line in listed if line.strip()}
+        arguments = arguments[2:]
     found = []
     for path in sources(arguments):
         with open(path, encoding='utf-8', errors='replace') as source:
-            found.extend(problems_in(path, source.read()))
+            found.extend(problems_in(path, source.read(), batched is None or os.path.realpath(path) in batched))
     for problem in found:
         print(problem, file=sys.stderr)
     return 1 if found else 0

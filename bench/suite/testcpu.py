@@ -38,8 +38,24 @@ def cgroup_root():
     sys.exit('no control group hierarchy to count processor time in')
 
 
+LAUNCHER = 'vantaro_test_launcher'
+FORK_SERVER_VARIABLE = b'VANTARO_TEST_FORK_SERVER='
+
+
+def is_fork_server(pid):
+    """A test program's fork server (tests/support/forkserver.h): it outlives
+    the test whose launcher started it, serving the next ones until it idles
+    out, so it is no daemon of that test."""
+    try:
+        with open('/proc/%d/environ' % pid, 'rb') as f:
+            return any(v.startswith(FORK_SERVER_VARIABLE) for v in f.read().split(b'\0'))
+    except OSError:
+        return False
+
+
 class Group:
     def __init__(self, root):
+        self.root = root
         self.path = os.path.join(root, 'testcpu-' + uuid.uuid4().hex[:12])
         os.mkdir(self.path)
 
@@ -67,12 +83,21 @@ class Group:
             return []
 
     def remove(self):
+        """Moves what is left in the group (a fork server, a daemon the test
+        left behind) to the root group, then removes the group."""
         for _ in range(50):
+            for pid in self.pids():
+                try:
+                    with open(os.path.join(self.root, 'cgroup.procs'), 'w') as f:
+                        f.write(str(pid))
+                except OSError:  # gone meanwhile
+                    pass
             try:
                 os.rmdir(self.path)
                 return
             except OSError:
                 time.sleep(0.1)
+        print('testcpu: cannot remove the control group %s' % self.path, file=sys.stderr)
 
 
 def process_seconds(pid):
@@ -99,23 +124,26 @@ def run_one(build, test, root, by_process):
                     last[pid] = reading
 
     sampler = threading.Thread(target=sample) if by_process else None
-    if sampler:
-        sampler.start()
-    started = time.monotonic()
-    result = subprocess.run(['ctest', '-R', '^%s$' % re.escape(test['name']), '--timeout', '1800'],
-                            cwd=build, preexec_fn=group.enter,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    wall = time.monotonic() - started
-    # A test's daemons may outlive its driver for a moment.
-    for _ in range(50):
-        if not group.pids():
-            break
-        time.sleep(0.1)
-    done.set()
-    if sampler:
-        sampler.join()
-    seconds = group.seconds()
-    group.remove()
+    try:
+        if sampler:
+            sampler.start()
+        started = time.monotonic()
+        result = subprocess.run(['ctest', '-R', '^%s$' % re.escape(test['name']), '--timeout', '1800'],
+                                cwd=build, preexec_fn=group.enter,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        wall = time.monotonic() - started
+        # A test's daemons may outlive its driver for a moment; a fork server
+        # the test's launcher started outlives it by design.
+        for _ in range(50):
+            if all(is_fork_server(pid) for pid in group.pids()):
+                break
+            time.sleep(0.1)
+        seconds = group.seconds()
+    finally:
+        done.set()
+        if sampler:
+            sampler.join()
+        group.remove()
     names = {}
     for name, value in last.values():
         names[name] = names.get(name, 0.0) + value
@@ -128,6 +156,9 @@ def group_of(test):
     if head in ('e2e', 'browser', 'platform'):
         return head
     command = test.get('command') or ['?']
+    # A test program's cases run through the launcher: the program follows it.
+    if os.path.basename(command[0]) == LAUNCHER and len(command) > 1:
+        return os.path.basename(command[1])
     return os.path.basename(command[0])
 
 
@@ -148,10 +179,17 @@ def main():
     rows = []
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
         futures = {pool.submit(run_one, options.build, t, root, options.by_process): t for t in tests}
-        for future in concurrent.futures.as_completed(futures):
-            name, code, seconds, wall, names = future.result()
-            rows.append((name, group_of(futures[future]), code, seconds, wall, names))
-            print('%8.1f s  %s%s' % (seconds, name, '' if code == 0 else '  FAILED'), file=sys.stderr, flush=True)
+        try:
+            for future in concurrent.futures.as_completed(futures):
+                name, code, seconds, wall, names = future.result()
+                rows.append((name, group_of(futures[future]), code, seconds, wall, names))
+                print('%8.1f s  %s%s' % (seconds, name, '' if code == 0 else '  FAILED'), file=sys.stderr,
+                      flush=True)
+        except BaseException:
+            # Interrupted: the tests under way end and remove their groups; no
+            # other starts.
+            pool.shutdown(cancel_futures=True)
+            raise
 
     rows.sort(key=lambda r: -r[3])
     print('\nTop consumers (processor seconds, whole process tree):')

@@ -23,8 +23,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-
 namespace {
 namespace OWN {
 
@@ -160,7 +158,7 @@ void TMonacoEditor::LoadPage()
   // is installed.
   const QString locale = LocaleLanguage.toLower();
   if (!locale.isEmpty() && locale != QLatin1String("en") &&
-      QFileInfo(FEditorDirPath + Format(QStringLiteral("vs/nls/lang/%s.js"), {locale})).isFile())
+      QFileInfo(FEditorDirPath + Shared::Format(QStringLiteral("vs/nls/lang/%s.js"), {locale})).isFile())
     FBrowser->AddDocumentScript(QStringLiteral("window.editorLocale = ") + OWN::JsonText(locale) + QLatin1Char(';'));
 
   FBrowser->InitializeEditorBrowser();
@@ -214,7 +212,7 @@ void TMonacoEditor::UpdateOptions()
 
 void TMonacoEditor::SendOptions()
 {
-  RunScript(Format(QStringLiteral("window.editor.updateOptions(%s);"), {FOptions.ToJSONString()}));
+  RunScript(Shared::Format(QStringLiteral("window.editor.updateOptions(%s);"), {FOptions.ToJSONString()}));
 }
 
 void TMonacoEditor::SetValue(const QString& Value, const TSetValueProc& SetValueProc)
@@ -227,7 +225,7 @@ void TMonacoEditor::DoSetValue(const QString& Value, const TSetValueProc& SetVal
   if (!EditorCreated())
     return;
   const QString script =
-    Format(QStringLiteral("window.editor.setValue(%s)"), {OWN::OrderedObject({{"value", Value}})});
+    Shared::Format(QStringLiteral("window.editor.setValue(%s)"), {OWN::OrderedObject({{"value", Value}})});
   if (!SetValueProc) {
     RunScript(script);
     return;
@@ -259,7 +257,7 @@ void TMonacoEditor::InsertText(const QString& Text, const TInsertTextProc& Inser
 {
   if (!EditorCreated())
     return;
-  const QString script = Format(QStringLiteral("window.editor.insertText(%s)"), {OWN::OrderedObject({{"text", Text}})});
+  const QString script = Shared::Format(QStringLiteral("window.editor.insertText(%s)"), {OWN::OrderedObject({{"text", Text}})});
   if (!InsertTextProc) {
     RunScript(script);
     return;
@@ -277,7 +275,7 @@ void TMonacoEditor::Search(const QString& Query, bool ShowDialog, bool IsRegExp,
                                            {"match_case", MatchCase},
                                            {"whole_words", WholeWords},
                                            {"show_dialog", ShowDialog}});
-  const QString script = Format(QStringLiteral("window.editor.search(%s)"), {arguments});
+  const QString script = Shared::Format(QStringLiteral("window.editor.search(%s)"), {arguments});
   if (!SearchProc) {
     RunScript(script);
     return;
@@ -318,7 +316,7 @@ void TMonacoEditor::DoExecAction(const QString& ActionID)
 {
   if (!EditorCreated())
     return;
-  RunScript(Format(QStringLiteral("window.editor.execAction(%s);"), {OWN::OrderedObject({{"id", ActionID}})}));
+  RunScript(Shared::Format(QStringLiteral("window.editor.execAction(%s);"), {OWN::OrderedObject({{"id", ActionID}})}));
 }
 
 void TMonacoEditor::ExecStartFindAction() { ExecAction(QStringLiteral("actions.find")); }
@@ -344,7 +342,7 @@ void TMonacoEditor::SetJSExtraLibs(const QString& Content)
 {
   if (!EditorCreated() || !NotSentYet(QStringLiteral("declarations"), Content))
     return;
-  RunScript(Format(QStringLiteral("window.editor.setJSExtraLibs(%s);"), {OWN::OrderedObject({{"value", Content}})}));
+  RunScript(Shared::Format(QStringLiteral("window.editor.setJSExtraLibs(%s);"), {OWN::OrderedObject({{"value", Content}})}));
 }
 
 void TMonacoEditor::RegisterCompletions(const QString& Language, const QString& CompletionsJSON,
@@ -361,7 +359,7 @@ void TMonacoEditor::RegisterCompletions(const QString& Language, const QString& 
                               : QStringLiteral("[]");
   // The language id is written as a JSON string: the same text between the
   // quotes for every id in use, and no quote of an id can end the string.
-  const QString script = Format(QStringLiteral("window.editor.registerCompletions(%s, %s)"),
+  const QString script = Shared::Format(QStringLiteral("window.editor.registerCompletions(%s, %s)"),
                                 {OWN::JsonText(Language), itemsText});
   if (!NotSentYet(QStringLiteral("completions ") + Language, itemsText)) {
     if (RegisterCompletionsProc)
@@ -381,7 +379,7 @@ void TMonacoEditor::SaveToFile(const QString& FileName, const TSavedFileProc& Sa
     QSaveFile file(FileName);
     const QByteArray bytes = WithCrLfLines(Value).toUtf8(); // no byte-order mark
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-      const QString text = Format(Shared::Translate(QStringLiteral("The file %s could not be written.")),
+      const QString text = Shared::Format(Shared::Translate(QStringLiteral("The file %s could not be written.")),
                                   {QDir::toNativeSeparators(FileName)});
       if (Shared::I18nModule)
         Shared::I18nModule->MessageDlg().ShowError(text);
@@ -426,7 +424,7 @@ QString TMonacoEditor::DecodeFileText(const QByteArray& Bytes)
 void TMonacoEditor::NavigationCompleted(bool Ok)
 {
   (void)Ok; // a failed navigation shows the engine's error page, which ignores the call
-  RunScript(Format(QStringLiteral("window.editor.start(%s);"), {FOptions.ToJSONString()}));
+  RunScript(Shared::Format(QStringLiteral("window.editor.start(%s);"), {FOptions.ToJSONString()}));
   FBrowser->BrowserLoaded = true;
 }
 

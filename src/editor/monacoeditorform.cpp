@@ -27,9 +27,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::ProgramConfig;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -243,17 +240,17 @@ TMonacoEditorForm::TMonacoEditorForm(QWidget* Parent)
   FEditor->SetEditorDirPath(editorDir);
 
   // 2. Word wrap and 3. theme from the settings.
-  const bool wordWrap = ProgramConfig && ProgramConfig->MonacoEditor.Wordwrap;
+  const bool wordWrap = Shared::ProgramConfig && Shared::ProgramConfig->MonacoEditor.Wordwrap;
   FEditor->Options().WordWrap = wordWrap;
   EditorWordwrapAction()->setChecked(wordWrap);
-  const QString theme = ProgramConfig ? ProgramConfig->MonacoEditor.Theme : QStringLiteral("light");
+  const QString theme = Shared::ProgramConfig ? Shared::ProgramConfig->MonacoEditor.Theme : QStringLiteral("light");
   FEditor->Options().Theme = theme == QLatin1String("light") ? QStringLiteral("vs") : QStringLiteral("vs-dark");
   ShowThemeAction();
 
   // 4. A placeholder until the host has loaded its text.
   const QStringList texts = PlaceholderTexts();
   FEditor->Options().Placeholder =
-    QStringLiteral("\n") + Translate(texts.at(QRandomGenerator::global()->bounded(int(texts.size())))) +
+    QStringLiteral("\n") + Shared::Translate(texts.at(QRandomGenerator::global()->bounded(int(texts.size())))) +
     QStringLiteral("...");
 }
 
@@ -262,11 +259,11 @@ TMonacoEditorForm::~TMonacoEditorForm() { delete FEditor; }
 QAction* TMonacoEditorForm::NewAction(const QString& Name, const QString& Caption, const QString& Hint,
                                       const QKeySequence& Shortcut)
 {
-  auto* action = new QAction(Translate(Caption), this);
+  auto* action = new QAction(Shared::Translate(Caption), this);
   action->setObjectName(Name);
   if (!Hint.isEmpty()) {
-    action->setToolTip(Translate(Hint));
-    action->setStatusTip(Translate(Hint));
+    action->setToolTip(Shared::Translate(Hint));
+    action->setStatusTip(Shared::Translate(Hint));
   }
   if (!Shortcut.isEmpty()) {
     action->setShortcut(Shortcut);
@@ -342,10 +339,10 @@ QFileDialog* TMonacoEditorForm::FileDialog(bool Save)
     dialog->setObjectName(Save ? QStringLiteral("FileSaveDialog") : QStringLiteral("FileOpenDialog"));
     dialog->setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog->setWindowTitle(Translate(Save ? QStringLiteral("Save the editor contents into a file")
+    dialog->setWindowTitle(Shared::Translate(Save ? QStringLiteral("Save the editor contents into a file")
                                           : QStringLiteral("Load Javascript file into the editor")));
     dialog->setLabelText(QFileDialog::Accept,
-                         Translate(Save ? QStringLiteral("Save to file") : QStringLiteral("Load from file")));
+                         Shared::Translate(Save ? QStringLiteral("Save to file") : QStringLiteral("Load from file")));
     dialog->setDefaultSuffix(QStringLiteral("js"));
     // Qt's dialog asks before it overwrites a file (the save dialog's prompt).
   }
@@ -388,8 +385,8 @@ void TMonacoEditorForm::ToggleWordwrap()
   if (sender() != action)
     action->setChecked(!action->isChecked());
   FEditor->Options().WordWrap = action->isChecked();
-  if (ProgramConfig)
-    ProgramConfig->MonacoEditor.Wordwrap = action->isChecked();
+  if (Shared::ProgramConfig)
+    Shared::ProgramConfig->MonacoEditor.Wordwrap = action->isChecked();
   FEditor->UpdateOptions();
 }
 
@@ -397,8 +394,8 @@ void TMonacoEditorForm::ToggleTheme()
 {
   const bool toDark = FEditor->Options().Theme == QLatin1String("vs");
   FEditor->Options().Theme = toDark ? QStringLiteral("vs-dark") : QStringLiteral("vs");
-  if (ProgramConfig)
-    ProgramConfig->MonacoEditor.Theme = toDark ? QStringLiteral("dark") : QStringLiteral("light");
+  if (Shared::ProgramConfig)
+    Shared::ProgramConfig->MonacoEditor.Theme = toDark ? QStringLiteral("dark") : QStringLiteral("light");
   ShowThemeAction();
   FEditor->UpdateOptions();
 }
@@ -408,7 +405,7 @@ void TMonacoEditorForm::ShowThemeAction()
   // The button names the other theme: the moon leads to the dark one.
   QAction* action = EditorThemeAction();
   const bool light = FEditor->Options().Theme == QLatin1String("vs");
-  action->setText(Translate(light ? QStringLiteral("Dark") : QStringLiteral("Light")));
+  action->setText(Shared::Translate(light ? QStringLiteral("Dark") : QStringLiteral("Light")));
   action->setIcon(OWN::Picture(light ? OWN::TPicture::Moon : OWN::TPicture::Sun, palette().color(QPalette::WindowText)));
 }
 

@@ -7,9 +7,6 @@
 
 namespace Vantaro::Ollama {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -31,7 +28,7 @@ bool IsControl(char16_t Unit)
 // Position counts the answer's characters from 1.
 EAnswerRefused LoneSurrogateRefusal(qint64 Position, char16_t Unit)
 {
-  return EAnswerRefused(Format(Translate(QStringLiteral("The AI answer was refused: its character %d is %s, one half "
+  return EAnswerRefused(Shared::Format(Shared::Translate(QStringLiteral("The AI answer was refused: its character %d is %s, one half "
                                                         "of a surrogate pair without the other.")),
                                {Position, CodePointName(Unit)}));
 }
@@ -41,7 +38,7 @@ EAnswerRefused LoneSurrogateRefusal(qint64 Position, char16_t Unit)
 
 QString TAnswerGate::TooLongText()
 {
-  return Format(Translate(QStringLiteral("The AI answer was refused: it is longer than %s characters, the most an "
+  return Shared::Format(Shared::Translate(QStringLiteral("The AI answer was refused: it is longer than %s characters, the most an "
                                          "answer may hold, and the rest of it was not read.")),
                 {QLocale(QLocale::English).toString(qlonglong(MaxChars))});
 }
@@ -66,7 +63,7 @@ QString TAnswerGate::Take(const QString& Piece)
     if (++FChars > MaxChars)
       throw EAnswerRefused(TooLongText());
     if (OWN::IsControl(Unit))
-      throw EAnswerRefused(Format(Translate(QStringLiteral("The AI answer was refused: its character %d is the control "
+      throw EAnswerRefused(Shared::Format(Shared::Translate(QStringLiteral("The AI answer was refused: its character %d is the control "
                                                            "character %s, which has no place in a text.")),
                                   {FChars, OWN::CodePointName(Unit)}));
     char32_t Character = Unit;
@@ -75,7 +72,7 @@ QString TAnswerGate::Take(const QString& Piece)
     else if (QChar::isSurrogate(Unit))
       throw OWN::LoneSurrogateRefusal(FChars, Unit);
     if (QChar::isNonCharacter(Character))
-      throw EAnswerRefused(Format(Translate(QStringLiteral("The AI answer was refused: its character %d is %s, a "
+      throw EAnswerRefused(Shared::Format(Shared::Translate(QStringLiteral("The AI answer was refused: its character %d is %s, a "
                                                            "noncharacter, which has no place in a text.")),
                                   {FChars, OWN::CodePointName(Character)}));
   }

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
 
 const QString Gallery = QStringLiteral("/__project/views/Gallery.xml");
 const QString Project = QStringLiteral("/Hello.kov");

@@ -32,11 +32,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace Vantaro::Shared;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
 
 // A whole folder tree as it stands, links and times included.
 void CopyFolder(const QString& From, const QString& To)
@@ -574,11 +574,6 @@ TEST_F(CliProjectFolder, NamesTooLongForTheirCacheFilesAreNamedWithTheirLimitGen
   }
 }
 
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::CliProjectFolder;
-} // namespace
-
 TEST_F(CliProjectFolder, LinksAtTheCacheOrTheOutputAreRefusedAndNothingElsewhereChanges)
 {
   // A zip or a checkout may carry such links: compiled/capacitor -> ~
@@ -777,8 +772,9 @@ TEST_F(CliProjectFolder, ACacheFolderThatLostItsStampKeepsWhatNoCompileWrote)
     SCOPED_TRACE(Fresh ? "/fresh" : "a cache without its stamp");
     const QString Project = CopyOfCompiled(U("unstamped"));
     const QString Cache = FolderOf(Project) + U("__cache/");
-    if (!Fresh)
+    if (!Fresh) {
       ASSERT_TRUE(QFile::remove(Cache + U("@project.txt")));
+    }
     const QStringList Theirs = {U("notes.txt"), U("Main_view.js.bak"), U("Main_view.js.1-2.tmp")};
     for (const QString& Name : Theirs)
       WriteBytes(Cache + Name, "the user's");
@@ -791,10 +787,11 @@ TEST_F(CliProjectFolder, ACacheFolderThatLostItsStampKeepsWhatNoCompileWrote)
 
     const TRun Run = RunCli(Fresh ? QStringList{Project, U("/fresh")} : QStringList{Project});
     ExpectSuccess(Run);
-    if (!Fresh)
+    if (!Fresh) {
       EXPECT_TRUE(Run.Out.contains(U("The compiler cache belongs to no known project file: it is started afresh for "
                                      "\"Hello.kov\".")))
         << Describe(Run).toStdString();
+    }
     for (const QString& Name : Theirs)
       EXPECT_EQ(ReadBytes(Cache + Name), QByteArray("the user's")) << Name.toStdString();
     EXPECT_EQ(ReadBytes(Cache + U("drafts/Main_view.js")), QByteArray("the user's"));
@@ -1094,8 +1091,9 @@ TEST_F(CliProjectFolder, ASourceBehindALinkOutOfTheProjectIsRefusedNamingItAndNo
       EXPECT_TRUE(Run.Out.contains(Named)) << Describe(Run).toStdString();
       EXPECT_EQ(OWN::FilesContaining(Folder + U("compiled"), Secret), QStringList());
       EXPECT_EQ(OWN::FilesContaining(Folder + U("__cache"), Secret), QStringList());
-      if (Case.Moved)
+      if (Case.Moved) {
         EXPECT_FALSE(Run.Out.contains(U("Skipping unmodified \""))) << "no fragment taken through the link";
+      }
     }
     EXPECT_EQ(FileContents(Outside), Before) << "nothing outside changed";
     EXPECT_TRUE(QFileInfo(At).isSymLink());
@@ -1159,3 +1157,6 @@ TEST_F(CliProjectFolder, AFolderWhereACompileCopiesAPictureFailsTheCompileNaming
     << "said once, though two views show it";
   QDir(FolderOf(Project)).removeRecursively();
 }
+
+} // namespace OWN
+} // namespace

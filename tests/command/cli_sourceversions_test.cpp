@@ -35,10 +35,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
 
 // ---- Where the project lies ------------------------------------------------------
 
@@ -496,7 +496,7 @@ class CliSourceVersions : public ::testing::Test
 {
 protected:
   void SetUp() override { ASSERT_TRUE(FWork.isValid()); }
-  TPlace OwnPlace() const { return TPlace{FWork.path() + U("/place")}; }
+  TPlace OwnPlace() const { return TPlace{FWork.path() + U("/place"), QString()}; }
 
   TTempHome FHome;
   QTemporaryDir FWork;
@@ -521,8 +521,9 @@ TEST_F(CliSourceVersions, ASourceWrittenAgainWithItsSizeAndTimeIsCopiedAgainEver
   EXPECT_TRUE(Again.Out.contains(U("Skipping unmodified app icon to be processed.")));
 
   for (int Kind = 0; Kind < KindCount; ++Kind)
-    if (!Kinds[Kind].Copies.isEmpty() || &Kinds[Kind] == &IconKind)
+    if (!Kinds[Kind].Copies.isEmpty() || &Kinds[Kind] == &IconKind) {
       ASSERT_EQ(WriteVersion(Project, Kind, 1, Tools[1], FWork.path()).toStdString(), "") << Kinds[Kind].Name;
+    }
   const TRun Changed = Project.Compile();
   ASSERT_EQ(Changed.ExitCode, 0) << Describe(Changed).toStdString();
   EXPECT_EQ(Project.Lacks(Icons).toStdString(), "") << Describe(Changed).toStdString();

@@ -23,11 +23,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace Vantaro::Shared;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
 
 // The header, usage and footer, line for line (the footer's notice only by
 // its dash lines and year, its wording being the program's own).
@@ -311,7 +311,6 @@ TEST(CliStartup, MissingRequisiteIsFatalCopiesNothingAndStillSavesSettings)
     EXPECT_EQ(ExecCount(), 1);
   }
 }
-
 
 bool MinimizerStaged() { return QFileInfo(StagedProgramDir() + QStringLiteral("Binaries/Minimizer/esbuild")).isExecutable(); }
 

@@ -13,10 +13,10 @@
 
 #include <cstdio>
 
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
 
 // The example's picture: a whole PNG.
 QByteArray Png()
@@ -42,9 +42,6 @@ QStringList ShellRun(const QString& FolderFormat, const QString& ArgumentFormat)
   Script += QStringLiteral("exec \"$0\" \"$(printf '%1')\" </dev/null").arg(ArgumentFormat);
   return {QStringLiteral("-c"), Script, StagedCliPath()};
 }
-
-} // namespace OWN
-} // namespace
 
 TEST(CliUnreadableInputs, AnIconPictureCutShortOrDamagedIsRefusedOnceNamingTheFile)
 {
@@ -156,3 +153,6 @@ TEST(CliUnreadableInputs, AProjectPathThatIsNotUtf8IsRefusedNamingTheNameAndNoth
   EXPECT_EQ(Tree(Written), Example);
   EXPECT_EQ(Tree(Plain), Example);
 }
+
+} // namespace OWN
+} // namespace

@@ -20,11 +20,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace Vantaro::Shared;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
 
 // node --check on a script; its diagnostics on failure.
 QString NodeCheck(const QString& Path)

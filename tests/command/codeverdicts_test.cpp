@@ -25,10 +25,10 @@
 
 #include <cstdio>
 
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
 
 constexpr quint32 VerdictsSeed = 6060;
 

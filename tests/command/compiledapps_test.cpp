@@ -17,10 +17,10 @@
 
 #include <cstdio>
 
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
 
 constexpr quint32 AppsSeed = 4901;
 constexpr int CasesPerRound = 16;
@@ -37,7 +37,9 @@ QString Code(TGeneratorRandom& R, bool Broken)
     QStringLiteral("const f = async () => { await Promise.resolve(1); };"),
     QStringLiteral("let { a, ...rest } = { a: 1, b: 2 };"),
     QStringLiteral("try { JSON.parse('x'); } catch { }"),
-    QStringLiteral("app.x ??= app.y?.z ?? 0;"),
+    // The nullish assignment, written so that no "??=" stands in the source:
+    // that spelled a trigraph once, and the compiler still warns of it.
+    QStringLiteral("app.x ?" "?= app.y?.z ?? 0;"),
     QStringLiteral("// a comment"),
     QStringLiteral("if (app.x) {\n  app.y = `t${app.x}`;\n}"),
   };

@@ -29,10 +29,10 @@
 
 #include <cstdio>
 
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
 
 constexpr quint32 ValuesSeed = 7070;
 constexpr int ResourcesPerRound = 24;

@@ -81,11 +81,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace Vantaro::Shared;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
 
 // ---- Seeds and choices -------------------------------------------------------------
 

@@ -14,14 +14,14 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Shared;
 using Vantaro::Tests::ReadBytes;
 using Vantaro::Tests::Tree;
 using Vantaro::Tests::WriteBytes;
 using Vantaro::Tests::TTempHome;
-
-namespace {
-namespace OWN {
 
 // A complete installation: the three required files and the four default
 // user folders, each with a file or two (one nested).

@@ -12,11 +12,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 class AppModuleTest : public ::testing::Test
 {

@@ -15,12 +15,12 @@
 #include <QTemporaryDir>
 #include <functional>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
-
-namespace {
-namespace OWN {
 
 template <class C>
 std::unique_ptr<C> Named(const QString& Name)

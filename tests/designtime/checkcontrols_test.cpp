@@ -4,13 +4,13 @@
 #include "controlunits.h"
 #include "designtime/controls/checkcontrols.h"
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
-
-namespace {
-namespace OWN {
 
 // A control as the designer adds it: named, then its Text set to the name.
 template <class C>

@@ -9,11 +9,11 @@
 
 #include <functional>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 // Every operation of the upkeep, on the cache folder Cache, for a unit
 // "about" with a control "title", a function "greet" and a language "fr".

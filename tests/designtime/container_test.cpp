@@ -9,12 +9,12 @@
 #include "shared/exceptions.h"
 #include "support/temphome.h"
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
-
-namespace {
-namespace OWN {
 
 std::unique_ptr<TContainerControl> NewContainer(const QString& Name)
 {

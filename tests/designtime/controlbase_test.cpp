@@ -23,12 +23,12 @@
 #include <memory>
 #include <sys/stat.h>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
-
-namespace {
-namespace OWN {
 
 QString LoadedThenSaved(const QString& Text, bool NonVisual = false)
 {
@@ -413,9 +413,6 @@ TEST(ControlBase, NonVisualElementKeepsItsOwnPartAfterTheCommonOne)
   EXPECT_EQ(LoadedThenSaved(Text, true).toStdString(), Text.toStdString());
 }
 
-} // namespace OWN
-} // namespace
-
 // The box of a frame, range, designer note, HTTP client, timer or web socket
 // shows its name until something else is set on it; other boxes keep their
 // caption when the name changes.
@@ -449,3 +446,6 @@ TEST(ControlBase, TheCaptionFollowsTheNameOnlyWhereTheBoxShowsTheName)
     EXPECT_EQ(Control->Name(), QStringLiteral("third")) << Case.Name;
   }
 }
+
+} // namespace OWN
+} // namespace

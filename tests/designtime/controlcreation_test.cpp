@@ -20,13 +20,13 @@
 
 #include <QSet>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
-
-namespace {
-namespace OWN {
 
 // A factory with this library's control types only, so the tests keep
 // their meaning whichever other control types a program links.

@@ -6,12 +6,12 @@
 #include "designtime/controls/controlnames.h"
 #include "designtime/controls/viewcontrols.h"
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Role = Vantaro::Shared::ControlRole;
-
-namespace {
-namespace OWN {
 
 // A view named "Main" with its controls in a holder, as a designer has it.
 class ControlNames : public ::testing::Test

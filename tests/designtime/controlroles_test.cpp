@@ -25,13 +25,13 @@
 #include "projecttesting.h"
 #include "support/temphome.h"
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
-
-namespace {
-namespace OWN {
 
 TEST(ControlRoles, EveryRoleOfTheTableHasItsClass)
 {

@@ -8,11 +8,11 @@
 #include "designtime/controls/rawcontrol.h"
 #include "designtime/controls/viewcontrols.h"
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 class ClipboardPaste : public ::testing::Test
 {

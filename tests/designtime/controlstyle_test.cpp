@@ -5,10 +5,10 @@
 
 #include <QSet>
 
-using namespace Vantaro::Designtime;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
 
 TEST(ControlStyleTest, NewStyleIsEmptyAndHasItsOwnLists)
 {

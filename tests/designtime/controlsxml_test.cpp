@@ -18,12 +18,12 @@
 #include <QDirIterator>
 #include <sstream>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
-
-namespace {
-namespace OWN {
 
 // Every element as the classes write it, in view-file layout. The two
 // elements marked KEPT have no usable role.

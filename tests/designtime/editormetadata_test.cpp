@@ -13,12 +13,12 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
-
-namespace {
-namespace OWN {
 
 void WriteText(const QString& Path, const char* Text)
 {

@@ -11,11 +11,11 @@
 
 #include <sys/stat.h>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 TEST(FileStamps, TheBytesOnDiskDecideNotTheModificationTime)
 {

@@ -5,12 +5,12 @@
 #include "controltesting.h"
 #include "designtime/controls/framecontrol.h"
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
-
-namespace {
-namespace OWN {
 
 std::unique_ptr<TFrameControl> NewFrame()
 {

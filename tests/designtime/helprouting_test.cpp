@@ -14,12 +14,12 @@
 
 #include <QTemporaryDir>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
-
-namespace {
-namespace OWN {
 
 class HelpRoutingTest : public ::testing::Test
 {

@@ -14,13 +14,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
-
-namespace {
-namespace OWN {
 
 TEST(ImageControls, ElementsAreWrittenOnlyWhenTheyDiffer)
 {

@@ -5,11 +5,11 @@
 #include "controltesting.h"
 #include "designtime/controls/containercontrol.h"
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 // "Name:Type:Category" for every published property, in walk order.
 QStringList Walk(const TPublishedObject& Object)

@@ -11,10 +11,10 @@
 #include <QStringConverter>
 #include <QTemporaryDir>
 
-using Vantaro::Designtime::TJSONUtils;
-
 namespace {
 namespace OWN {
+
+using Vantaro::Designtime::TJSONUtils;
 
 QJsonArray ThreeItems()
 {

@@ -7,12 +7,12 @@
 
 #include <functional>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
-
-namespace {
-namespace OWN {
 
 template <class C>
 std::unique_ptr<C> NamedLabel(const QString& Name)

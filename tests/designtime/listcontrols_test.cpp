@@ -4,13 +4,13 @@
 #include "controlunits.h"
 #include "designtime/controls/listcontrols.h"
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
-
-namespace {
-namespace OWN {
 
 TEST(ListControls, ElementsAreWrittenInTheirOrderOnlyWhenTheyDiffer)
 {

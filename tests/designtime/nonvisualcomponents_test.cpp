@@ -4,13 +4,13 @@
 #include "controlunits.h"
 #include "designtime/controls/nonvisualcomponents.h"
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
-
-namespace {
-namespace OWN {
 
 TEST(NonVisualComponents, ElementsAreWrittenOnlyWhenTheyDiffer)
 {

@@ -29,11 +29,11 @@
 #include <functional>
 #include <iterator>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 // What another program leaves in the views folder.
 enum class TPlant { NeverRead, AnotherView, OtherCase, Folder, Link };

@@ -12,11 +12,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using namespace Vantaro::Designtime;
-using Vantaro::Shared::TProgramPaths;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using Vantaro::Shared::TProgramPaths;
 
 const QString TemplateText = QStringLiteral("{\r\n  \"appId\": \"com.example.app\",\r\n  \"webDir\": \"www\"\r\n}");
 

@@ -7,12 +7,12 @@
 #include "designtime/controls/viewcontrols.h"
 #include "shared/exceptions.h"
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
-
-namespace {
-namespace OWN {
 
 class PluginControls : public ::testing::Test
 {

@@ -14,13 +14,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using Vantaro::Shared::EFileError;
 using Vantaro::Shared::EVantaroError;
-
-namespace {
-namespace OWN {
 
 class ProjectFileTest : public ::testing::Test
 {

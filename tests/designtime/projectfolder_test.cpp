@@ -8,11 +8,11 @@
 
 #include <QTemporaryDir>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 class ProjectFolderTest : public ::testing::Test
 {

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace Vantaro::Designtime;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
 
 // Saves Doc in the file form and parses it again, as a save and a load do.
 void ReloadInto(const pugi::xml_document& Doc, pugi::xml_document& Into)

@@ -22,13 +22,13 @@
 #include <QTemporaryFile>
 #include <memory>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using Vantaro::Shared::AppPluginsModule;
 using Vantaro::Shared::TAppPluginsModule;
-
-namespace {
-namespace OWN {
 
 class RichViewTest : public ::testing::Test
 {

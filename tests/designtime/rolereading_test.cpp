@@ -8,11 +8,11 @@
 
 #include <QTemporaryDir>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 TEST(RoleReadingTest, TheDesignerShowsWhatTheCompilerCompiles)
 {
@@ -81,8 +81,9 @@ TEST(RoleReadingTest, TheDesignerShowsWhatTheCompilerCompiles)
       EXPECT_FALSE(AppJs.contains(QStringLiteral("inside: {")));
       EXPECT_EQ(Record.Errors.size(), Case.HoldsControls ? 2 : 1) << Record.Errors.join(QLatin1Char('\n')).toStdString();
       EXPECT_TRUE(Record.Errors.first().contains(QStringLiteral("\"probe\"")));
-      if (Case.HoldsControls)
+      if (Case.HoldsControls) {
         EXPECT_TRUE(Record.Errors.last().contains(QStringLiteral("\"inside\"")));
+      }
     }
   }
 }

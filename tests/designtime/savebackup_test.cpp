@@ -14,13 +14,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using Vantaro::Shared::EFileError;
 namespace ModalResult = Vantaro::Shared::ModalResult;
-
-namespace {
-namespace OWN {
 
 // Answers the save dialog from a queue: a file path chooses it, an empty
 // text cancels. Records the file name the dialog showed each time.
@@ -602,8 +602,9 @@ TEST_F(SaveBackupTest, TheOldFileOfARenamedOrRemovedViewStaysWhenAnotherProgramC
     const QByteArray Listed = QByteArray("Name=\"") + QByteArray(Case.View) + QByteArray("\"");
     EXPECT_FALSE(ReadBytes(App.FilePath()).contains(Listed)) << "the project file no longer lists it";
     EXPECT_EQ(QFileInfo::exists(File), Case.ChangedOutside);
-    if (Case.ChangedOutside)
+    if (Case.ChangedOutside) {
       EXPECT_EQ(ReadBytes(File), Bytes);
+    }
   }
   EXPECT_TRUE(Prompts.Questions.isEmpty()) << "no file is replaced, so nothing is asked";
 }

@@ -32,12 +32,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using Vantaro::Shared::EFileError;
-
-namespace {
-namespace OWN {
 
 const QString ChangedQuestion =
   QStringLiteral("The file \"%1\" was changed by another program after it was opened or last saved here. Do you "
@@ -275,10 +275,12 @@ TEST_F(SaveDecisionTest, AFileChangedWhileAQuestionIsOnScreenIsAskedAboutBeforeI
     EXPECT_EQ(ReadBytes(App.FilePath()) == ProjectOutside, !Case.ProjectAnswer);
     EXPECT_EQ(ReadBytes(View) == ViewOutside, !(Case.ViewAnswer && Case.ProjectAnswer));
     const QMultiMap<QString, QByteArray> Kept = KeptOutside(Root);
-    if (Case.ProjectAnswer)
+    if (Case.ProjectAnswer) {
       EXPECT_TRUE(Kept.values(QStringLiteral("Shop.kov")).contains(ProjectOutside));
-    if (Case.ViewAnswer && Case.ProjectAnswer)
+    }
+    if (Case.ViewAnswer && Case.ProjectAnswer) {
       EXPECT_TRUE(Kept.values(QStringLiteral("__project/views/view1.xml")).contains(ViewOutside));
+    }
     // Settled, whatever was left: the next save writes all.
     Prompts.Answer = true;
     EXPECT_TRUE(App.Save());
@@ -574,9 +576,10 @@ TEST_F(SaveDecisionTest, BackupsAndSweepsTouchRegularFilesOnlyAndNeverWaitGenera
       EXPECT_EQ(QStringList(Copied.keys()).join(QLatin1Char('|')).toStdString(),
                 QStringList(Expected.keys()).join(QLatin1Char('|')).toStdString());
       for (auto Entry = Expected.cbegin(); Entry != Expected.cend(); ++Entry)
-        if (!Entry.value().isEmpty())
+        if (!Entry.value().isEmpty()) {
           EXPECT_EQ(Copied.value(Entry.key()), Entry.value() == "=project" ? ReadBytes(App.FilePath()) : Entry.value())
             << Entry.key().toStdString();
+        }
       // Only a regular file shaped like a killed save's side file is swept.
       for (const QString& Entry : std::as_const(Made)) {
         const QString Path = Root + QLatin1Char('/') + Entry.section(QLatin1Char(' '), -1);

@@ -11,11 +11,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 QByteArray ProjectWithBefore(const QByteArray& Before, const QByteArray& AppChildren)
 {
@@ -84,11 +84,6 @@ protected:
   }
 };
 
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::SaveKeepsTest;
-} // namespace
-
 TEST_F(SaveKeepsTest, WhatNoReaderTakesIsWrittenBackWhereItStoodAndTheNextSaveChangesNothing)
 {
   const QList<OWN::TCase> Cases = {
@@ -153,3 +148,6 @@ TEST_F(SaveKeepsTest, WhatNoReaderTakesIsWrittenBackWhereItStoodAndTheNextSaveCh
     EXPECT_EQ(ReadBytes(ViewFile), View);
   }
 }
+
+} // namespace OWN
+} // namespace

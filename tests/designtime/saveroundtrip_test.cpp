@@ -41,12 +41,12 @@
 #include <algorithm>
 #include <functional>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Role = Vantaro::Shared::ControlRole;
-
-namespace {
-namespace OWN {
 
 constexpr quint32 DefaultSeed = 20260035;
 // Thirty projects a round keep the fixed seed within its share of the suite;
@@ -972,9 +972,6 @@ quint64 EnvironmentNumber(const char* Name)
   return qEnvironmentVariable(Name).toULongLong();
 }
 
-} // namespace OWN
-} // namespace
-
 TEST(SaveRoundTrip, ASaveWithNoEditChangesNeitherTheAppNorTheNextSaveGenerated)
 {
   TTempHome Home;
@@ -1011,3 +1008,6 @@ TEST(SaveRoundTrip, ASaveWithNoEditChangesNeitherTheAppNorTheNextSaveGenerated)
   // Most projects are apps: a round of failed compiles would prove little.
   EXPECT_GE(Compiled * 3, int(Seeds.size()) * 2) << Compiled << " of " << Seeds.size() << " projects compiled";
 }
+
+} // namespace OWN
+} // namespace

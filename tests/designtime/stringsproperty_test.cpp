@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-using namespace Vantaro::Designtime;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
 
 TEST(StringsPropertyTest, ValueChangesRaiseOneEventAndAnyTextIsAccepted)
 {

@@ -7,13 +7,13 @@
 
 #include <QLocale>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
-
-namespace {
-namespace OWN {
 
 std::unique_ptr<TTextInputControl> Input(qint32 InputRole, const QString& Name = QStringLiteral("input1"))
 {

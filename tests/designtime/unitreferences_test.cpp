@@ -22,11 +22,11 @@
 
 #include <algorithm>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 QString FrameXml(const QString& Name, const QString& Frame)
 {

@@ -14,11 +14,11 @@
 
 #include <functional>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 class ViewChangesTest : public ::testing::Test
 {

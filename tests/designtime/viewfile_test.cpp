@@ -11,13 +11,13 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using Vantaro::Shared::EFileError;
 using Vantaro::Shared::EXmlError;
-
-namespace {
-namespace OWN {
 
 // The names of the child elements of View in the file text.
 QStringList ViewElements(const QByteArray& Bytes)

@@ -13,11 +13,11 @@
 
 #include <QTemporaryDir>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 QStringList Names(const TPublishedObject& Object)
 {

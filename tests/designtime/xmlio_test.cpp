@@ -11,11 +11,11 @@
 #include <cmath>
 #include <iterator>
 
-using Vantaro::Designtime::TViewXml;
-using Vantaro::Designtime::TXmlIO;
-
 namespace {
 namespace OWN {
+
+using Vantaro::Designtime::TViewXml;
+using Vantaro::Designtime::TXmlIO;
 
 pugi::xml_document Parse(const char* Xml)
 {

@@ -7,12 +7,12 @@
 
 #include <QJsonArray>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFakeAIServer;
-
-namespace {
-namespace OWN {
 
 constexpr TAITask AllTasks[] = {TAITask::Translation, TAITask::CodeGeneration, TAITask::ChatConversation};
 
@@ -45,11 +45,6 @@ protected:
   std::unique_ptr<TOllamaAITools> Ollama;
   std::unique_ptr<TOpenAITools> OpenAI;
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::AIClientHoldersTest;
-} // namespace
 
 TEST_F(AIClientHoldersTest, FreshSettingsChooseOllamaWithItsDefaults)
 {
@@ -258,3 +253,6 @@ TEST(AIClientHoldersAscii, NonAsciiTextIsBroughtToSevenBits)
   for (const auto& [text, ascii] : cases)
     EXPECT_EQ(TOpenAITools::AsciiText(text), ascii) << text.toStdString();
 }
+
+} // namespace OWN
+} // namespace

@@ -27,15 +27,15 @@
 #include <utility>
 #include <vector>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Ollama::EAnswerRefused;
 using Vantaro::Ollama::TAnswerGate;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
-
-namespace {
-namespace OWN {
 
 // ---------------------------------------------------------------- the rule
 
@@ -183,8 +183,10 @@ TFakeAnswer FastAnswer(TAIProvider Provider, const std::vector<std::string>& Bod
   std::string Block;
   for (const std::string& Body : Bodies) {
     Block += Provider == TAIProvider::Ollama ? OllamaRawChunk(Body) : OpenAIRawEvent(Body);
-    if (Block.size() >= 32 * 1024)
-      Answer.Blocks.push_back(std::exchange(Block, std::string()));
+    if (Block.size() >= 32 * 1024) {
+      Answer.Blocks.push_back(std::move(Block));
+      Block.clear();
+    }
   }
   if (!Stall)
     Block += Provider == TAIProvider::Ollama ? TFakeAIServer::OllamaFinal() : std::string("data: [DONE]\n\n");
@@ -359,10 +361,7 @@ protected:
 
 constexpr TTaskPanel TaskPanels[] = {TTaskPanel::CodeGeneration, TTaskPanel::Chat, TTaskPanel::Translation};
 
-} // namespace OWN
 // The test macros name their fixture by its plain name.
-using OWN::AIStreamedAnswersTest;
-} // namespace
 
 TEST_F(AIStreamedAnswersTest, AnAnswerOfAMegabyteIsTakenWholeWhileTheWindowKeepsTurning)
 {
@@ -607,9 +606,6 @@ TEST_F(AIStreamedAnswersTest, AnAnswerCutShortOrNotUtf8IsAFailureThatSaysSo)
 
 // ---------------------------------------------------------------- the real window
 
-namespace {
-namespace OWN {
-
 class AIAnswersInTheWindowTest : public Vantaro::Tests::TMainWindowTest
 {
 protected:
@@ -627,10 +623,7 @@ protected:
   TFakeAIServer Server;
 };
 
-} // namespace OWN
 // The test macros name their fixture by its plain name.
-using OWN::AIAnswersInTheWindowTest;
-} // namespace
 
 TEST_F(AIAnswersInTheWindowTest, TheCodeGenerationPanelTakesAMegabyteWhileTheWindowAnswersAndCancels)
 {
@@ -682,3 +675,6 @@ TEST_F(AIAnswersInTheWindowTest, TheCodeGenerationPanelTakesAMegabyteWhileTheWin
     EXPECT_EQ(Button->text(), QStringLiteral("Generate"));
   }
 }
+
+} // namespace OWN
+} // namespace

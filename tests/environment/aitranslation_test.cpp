@@ -13,17 +13,16 @@
 #include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QTimer>
+
+namespace {
+namespace OWN {
 
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
-
-namespace {
-namespace OWN {
 
 // The controls of one tab and the translation that drives them.
 struct TTab
@@ -126,11 +125,6 @@ protected:
   QMap<QString, QString> Others;
   int StoreCount = 0;
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::AITranslationTest;
-} // namespace
 
 TEST_F(AITranslationTest, OllamaTranslationStreamsIntoTheEditorAndIsStored)
 {
@@ -379,7 +373,8 @@ TEST_F(AITranslationTest, CancelEndsAStalledStreamBeforeItsTimeOut)
     Interface->Source.setPlainText(QStringLiteral("Save"));
     Resources->Target.setPlainText(QStringLiteral("Hola"));
     // One piece, then silence: a cancel must not wait for the response
-    // time-out (bounded here so that a failure does not hang the run).
+    // time-out, which would end it with a warning (bounded here so that a
+    // failure does not hang the run).
     constexpr int TimeOutSeconds = 30;
     OpenAI->TranslationRequest()->ResponseTimeout = TimeOutSeconds;
     TFakeAnswer answer = QLatin1String(provider) == QLatin1String("Open AI")
@@ -389,23 +384,28 @@ TEST_F(AITranslationTest, CancelEndsAStalledStreamBeforeItsTimeOut)
     answer.StallAtEnd = true;
     Server.Enqueue(answer);
 
-    QElapsedTimer sinceCancel;
+    bool cancelled = false;
     QTimer canceller;
     QObject::connect(&canceller, &QTimer::timeout, [&] {
-      if (!sinceCancel.isValid() && Resources->Target.toPlainText() == QStringLiteral("Buenos")) {
-        sinceCancel.start();
+      if (!cancelled && Resources->Target.toPlainText() == QStringLiteral("Buenos")) {
+        cancelled = true;
         Interface->Button.click();
       }
     });
     canceller.start(5);
+    Dialog->Texts.clear();
     Resources->Button.click();
     canceller.stop();
 
-    ASSERT_TRUE(sinceCancel.isValid());
-    EXPECT_LT(sinceCancel.elapsed(), TimeOutSeconds * 1000) << "the cancel waited for the time-out";
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(Dialog->Texts.isEmpty()) << "the cancel waited for the time-out: "
+                                         << Dialog->Texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(StoredTranslation(), QStringLiteral("Hola"));
     EXPECT_EQ(Resources->Target.toPlainText(), QStringLiteral("Hola"));
     EXPECT_FALSE(OpenAI->TranslationIsRunning());
     EXPECT_FALSE(OpenAI->CancelTranslation());
   }
 }
+
+} // namespace OWN
+} // namespace

@@ -28,11 +28,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 class AITranslationAnswersTest : public TMainWindowTest
 {
@@ -104,11 +104,6 @@ QString NoValue(const char* Reason, const QString& Answer)
                         "answer was: %2")
     .arg(QLatin1String(Reason), Answer);
 }
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::AITranslationAnswersTest;
-} // namespace
 
 TEST_F(AITranslationAnswersTest, AnAnswerIsStoredOnlyWhenItIsAJavaScriptValueAndNotEmpty)
 {
@@ -193,9 +188,6 @@ TEST_F(AITranslationAnswersTest, AnAnswerIsStoredOnlyWhenItIsAJavaScriptValueAnd
 }
 
 // ---- Generated answers ---------------------------------------------------------------
-
-namespace {
-namespace OWN {
 
 // The shapes of what a model answers, a table: quoted text with every kind
 // of escape (some that JavaScript does not know), templates, numbers written
@@ -301,9 +293,6 @@ const struct
    }},
 };
 
-} // namespace OWN
-} // namespace
-
 // Whatever an AI translation stores, VantaroCLI compiles into scripts that
 // parse. Answers of every shape above are held to the rule a finished run
 // asks (TAITranslation::AnswerRefusal): a sample streams from the fake
@@ -386,3 +375,6 @@ TEST_F(AITranslationAnswersTest, WhateverAnAnswerStoresCompilesGenerated)
     Trigger("CloseAllAction");
   }
 }
+
+} // namespace OWN
+} // namespace

@@ -15,10 +15,10 @@
 #include <QTabBar>
 #include <QTest>
 
-using namespace Vantaro::Designtime;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
 
 class AppDockHostTest : public Vantaro::Tests::TEnvironmentTest
 {

@@ -27,12 +27,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::TFileDialogScript;
 using Vantaro::Tests::WaitUntil;
-
-namespace {
-namespace OWN {
 
 // Answers the pickers in turn: fills the path, the query and (scripts) the
 // type, and presses OK. Records whether OK was enabled.

@@ -19,6 +19,9 @@
 
 #include <algorithm>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::EveryField;
 using Vantaro::Tests::Field;
@@ -26,9 +29,6 @@ using Vantaro::Tests::GiveValue;
 using Vantaro::Tests::Reveal;
 using Vantaro::Tests::ShownValue;
 using Vantaro::Tests::TFieldValue;
-
-namespace {
-namespace OWN {
 
 class AppOptionsTest : public Vantaro::Tests::TMainWindowTest
 {
@@ -144,16 +144,11 @@ TEST_F(AppOptionsTest, EveryFieldOfEveryPageRoundTripsThroughTheProjectFile)
   panel = ShowOptions();
   ASSERT_NE(panel, nullptr);
   for (const TFieldValue& field : EveryField())
-    if (QWidget* control = Field(*panel, field.Control))
+    if (QWidget* control = Field(*panel, field.Control)) {
       EXPECT_EQ(ShownValue(control), field.Value) << field.Control;
+    }
   EXPECT_EQ(EditedNames(*panel), QStringList());
 }
-
-} // namespace OWN
-} // namespace
-
-namespace {
-namespace OWN {
 
 using AppOptionsTools = AppOptionsTest;
 
@@ -183,12 +178,6 @@ TEST_F(AppOptionsTools, AProjectSetThroughThePanelCompiles)
     ASSERT_TRUE(Vantaro::Shared::TSysUtils::CopyDirectory(ProjectDir, out));
   }
 }
-
-} // namespace OWN
-} // namespace
-
-namespace {
-namespace OWN {
 
 QLineEdit* Edit(TAppOptionsDockForm& Panel, const char* Name) { return qobject_cast<QLineEdit*>(Field(Panel, Name)); }
 
@@ -340,12 +329,6 @@ TEST_F(AppOptionsTest, RenamingTheAppRecaptionsItsPanels)
   for (const auto& [dock, caption] : panels)
     EXPECT_EQ(dock->Caption(), QString::fromUtf8(caption));
 }
-
-} // namespace OWN
-} // namespace
-
-namespace {
-namespace OWN {
 
 QString WithLineFeeds(QString Text) { return Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
@@ -594,12 +577,6 @@ TEST_F(AppOptionsTest, EveryFieldCarriesTheNameOfItsLabel)
     EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
   }
 }
-
-} // namespace OWN
-} // namespace
-
-namespace {
-namespace OWN {
 
 // Under the dark interface theme the code boxes take the dark background and
 // the dark highlighter of their language.

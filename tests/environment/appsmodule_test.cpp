@@ -13,13 +13,13 @@
 
 #include <QMainWindow>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::TFileDialogScript;
 namespace Shared = Vantaro::Shared;
 namespace ModalResult = Vantaro::Shared::ModalResult;
-
-namespace {
-namespace OWN {
 
 // A message box that records the text and the buttons of every question
 // and answers from a queue (the default button when empty).

@@ -11,11 +11,6 @@
 #include <QPushButton>
 #include <QUrl>
 
-using namespace Vantaro::Designtime;
-using Vantaro::Shared::ProgramConfig;
-using Vantaro::Tests::TFileDialogScript;
-using Vantaro::Tests::ReadOrMissing;
-
 // moc's code for it, included below, names it by the namespace moc saw: a
 // named one, which a unity compile does not change.
 namespace Vantaro::Tests::BatFile {
@@ -40,6 +35,10 @@ public slots:
 namespace {
 namespace OWN {
 
+using namespace Vantaro::Designtime;
+using Vantaro::Shared::ProgramConfig;
+using Vantaro::Tests::TFileDialogScript;
+using Vantaro::Tests::ReadOrMissing;
 using Vantaro::Tests::BatFile::TOpenedUrls;
 
 class BatFileTest : public Vantaro::Tests::TEnvironmentTest

@@ -19,13 +19,12 @@
 #include <csignal>
 #include <unistd.h>
 
-using namespace Vantaro::Designtime;
-
-using Vantaro::Tests::CompilationLines;
-using Vantaro::Tests::ReadBytes;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using Vantaro::Tests::CompilationLines;
+using Vantaro::Tests::ReadBytes;
 
 class BuildCommandsTest : public Vantaro::Tests::TMainWindowTest
 {
@@ -140,12 +139,6 @@ TEST_F(BuildCommandsTest, TheEnvironmentsCompileHandsThePathsToACommandAsData)
     for (const char* File : {"/ran", "/ran2", "/ran3"})
       EXPECT_FALSE(QFileInfo::exists(Where + QLatin1String(File))) << Where.toStdString() << File;
 }
-
-} // namespace OWN
-} // namespace
-
-namespace {
-namespace OWN {
 
 // The log of the build commands' output goes through the compile's door: a
 // link or another name of a file outside, put at its place, is replaced,

@@ -15,11 +15,11 @@
 #include <QDirIterator>
 #include <QProcess>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 // The first bytes of every file a compile writes into its cache.
 const QByteArray FragmentHead = QByteArrayLiteral("\xEF\xBB\xBF@source ");

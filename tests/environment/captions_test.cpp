@@ -15,11 +15,11 @@
 #include <QTabBar>
 #include <QWindow>
 
-using namespace Vantaro::Designtime;
-using Vantaro::Tests::WaitUntil;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using Vantaro::Tests::WaitUntil;
 
 const QString AppName = QStringLiteral("Shop & Go");
 

@@ -34,11 +34,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 // Every file below Root's __history/ whose path ends with Tail, read.
 QList<QByteArray> HistoryCopies(const QString& Root, const QString& Tail)

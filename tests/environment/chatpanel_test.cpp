@@ -15,13 +15,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
-
-namespace {
-namespace OWN {
 
 class ChatPanelTest : public Vantaro::Tests::TAIToolsTest
 {
@@ -68,11 +68,6 @@ TPageMessage PageMessage(int ID, const QJsonValue& Data = QJsonObject())
   message.Data = Data;
   return message;
 }
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::ChatPanelTest;
-} // namespace
 
 TEST_F(ChatPanelTest, OllamaConversationStreamsIntoThePageAndKeepsItsTurns)
 {
@@ -288,3 +283,6 @@ TEST_F(ChatPanelTest, TextsArePreparedForTheirScriptLiterals)
     EXPECT_EQ(TProgramAIChatConvDockForm::PrepareErrorText(c.Text), c.Answer) << c.Text.toStdString();
   }
 }
+
+} // namespace OWN
+} // namespace

@@ -29,12 +29,12 @@
 #include <QTest>
 #include <QTimer>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace ModalResult = Vantaro::Shared::ModalResult;
-
-namespace {
-namespace OWN {
 
 // The bytes of every file under Folder, by relative path.
 QMap<QString, QByteArray> FilesUnder(const QString& Folder)
@@ -124,11 +124,6 @@ protected:
 };
 
 enum class TCloseBy { AppCloseButton, FileClose, FileCloseAll };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::ClosingRunsTest;
-} // namespace
 
 TEST_F(ClosingRunsTest, ClosingTheAppDuringItsSearchWaitsForTheSearchAndLosesNothing)
 {
@@ -372,3 +367,6 @@ TEST_F(ClosingRunsTest, ClosingTheAppOrTheProgramDuringAnAITranslationStopsItAnd
     EXPECT_FALSE(text.contains("Buenos"));
   }
 }
+
+} // namespace OWN
+} // namespace

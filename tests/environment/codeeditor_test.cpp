@@ -35,13 +35,13 @@
 #include <functional>
 #include <memory>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramPaths;
-
-namespace {
-namespace OWN {
 
 // ---- The editor page, for real --------------------------------------------------
 

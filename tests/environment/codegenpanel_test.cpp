@@ -14,13 +14,13 @@
 #include <QTest>
 #include <QTimer>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
-
-namespace {
-namespace OWN {
 
 class CodeGenPanelTest : public Vantaro::Tests::TAIToolsTest
 {
@@ -65,11 +65,6 @@ const QString Instruction = QStringLiteral(
     "that I asked for. You must respond with nothing else except the piece of source code that you considered the "
     "best for what I am asking for. I will appreciate it if you comment on the source code so I can understand it "
     "better. Here is what I asked for: ");
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::CodeGenPanelTest;
-} // namespace
 
 TEST_F(CodeGenPanelTest, OllamaAnswerStreamsIntoTheViewAndLosesItsFence)
 {
@@ -202,8 +197,9 @@ TEST_F(CodeGenPanelTest, FailuresEndInAWarningAndAnIdlePanel)
     panel.CodeGenerationAction()->trigger();
     ASSERT_EQ(Dialog->Texts.size(), 1);
     EXPECT_TRUE(Dialog->Texts[0].startsWith(c.WarningStart)) << Dialog->Texts[0].toStdString();
-    if (!c.Reachable) // the exception's message follows
+    if (!c.Reachable) { // the exception's message follows
       EXPECT_GT(Dialog->Texts[0].size(), c.WarningStart.size());
+    }
     EXPECT_EQ(panel.GenerateCodeButton()->text(), QStringLiteral("Generate"));
     EXPECT_FALSE(panel.ResponseEditor()->isReadOnly());
     EXPECT_FALSE(Ollama->TaskIsRunning(TAITask::CodeGeneration));
@@ -281,3 +277,6 @@ TEST_F(CodeGenPanelTest, SampleLinkFillsThePrompt)
   EXPECT_EQ(panel.CodeGenerationPromptMemo()->toPlainText(),
             QStringLiteral("I would like a JavaScript array called USStates that has the names of the US estates."));
 }
+
+} // namespace OWN
+} // namespace

@@ -12,13 +12,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramPaths;
 using Vantaro::Tests::ReadOrMissing;
-
-namespace {
-namespace OWN {
 
 void WriteAll(const QString& FilePath, const QByteArray& Contents)
 {

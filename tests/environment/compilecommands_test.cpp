@@ -55,6 +55,9 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::CoarseTimerLeastMs;
@@ -63,9 +66,6 @@ using Vantaro::Tests::CompilationLines;
 using Vantaro::Tests::TFileDialogScript;
 using Vantaro::Tests::TShownAt;
 using Vantaro::Tests::WaitUntil;
-
-namespace {
-namespace OWN {
 
 int FreePort()
 {

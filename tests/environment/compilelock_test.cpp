@@ -12,13 +12,13 @@
 #include <QProcess>
 #include <QTimer>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::CompilationLines;
 using Vantaro::Tests::MessageLines;
 using Vantaro::Tests::StagedCliPath;
-
-namespace {
-namespace OWN {
 
 const QString BusyMessage = QStringLiteral("The project is being compiled by another process.");
 

@@ -14,10 +14,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QWebEngineView>
 
 #include <memory>
+
+namespace {
+namespace OWN {
 
 using Vantaro::Designtime::TAppDebuggerDockForm;
 using Vantaro::Designtime::TBrowserForm;
@@ -26,9 +28,6 @@ using Vantaro::Designtime::TResizablePanel;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramConfig;
 using namespace Vantaro::Tests;
-
-namespace {
-namespace OWN {
 
 class TDebuggerPanelTest : public ::testing::Test
 {
@@ -108,10 +107,12 @@ TEST_F(TDebuggerPanelTest, BackForwardIndexAndForeignLinks)
   std::unique_ptr<TAppDebuggerDockForm> panel = RunningPanel();
   TBrowserForm* form = panel->BrowserForm();
   QList<QUrl> openedOutside;
+  QList<QUrl> refused;
   form->OnOpenExternal = [&openedOutside](TBrowserForm*, const QUrl& Url, bool& Handled) {
     openedOutside.append(Url);
     Handled = true;
   };
+  form->OnNavigationRefused = [&refused](TBrowserForm*, const QUrl& Url) { refused.append(Url); };
   const QString index = Server.Url() + QLatin1Char('/');
   const QString second = Server.Url() + QStringLiteral("/page2.html");
   EXPECT_FALSE(panel->GoBackAction()->isEnabled());
@@ -141,7 +142,8 @@ TEST_F(TDebuggerPanelTest, BackForwardIndexAndForeignLinks)
   ASSERT_TRUE(RunScript(*form, QStringLiteral("document.getElementById('away').click(); true")));
   ASSERT_TRUE(WaitUntil([&] { return !openedOutside.isEmpty(); }));
   EXPECT_EQ(openedOutside, QList<QUrl>{QUrl(QStringLiteral("https://example.org/docs"))});
-  QTest::qWait(200);
+  // Opened outside in the same answer that refused the engine the link.
+  EXPECT_EQ(refused, openedOutside);
   EXPECT_EQ(Url(*panel), index);
 
   // The preview ends: the browser shows an empty page.

@@ -14,10 +14,10 @@
 #include <functional>
 #include <sys/stat.h>
 
-using namespace Vantaro::Designtime;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
 
 class DeepViewTest : public Vantaro::Tests::TMainWindowTest
 {

@@ -31,13 +31,13 @@
 #include <QToolBar>
 #include <QXmlStreamReader>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 using Vantaro::Tests::WaitUntil;
-
-namespace {
-namespace OWN {
 
 class DesignerCommandsTest : public Vantaro::Tests::TDesignerTest
 {
@@ -69,11 +69,6 @@ QStringList Names(const QList<TControlBase*>& Controls)
     List.append(Control->Name());
   return List;
 }
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::DesignerCommandsTest;
-} // namespace
 
 TEST_F(DesignerCommandsTest, TheToolBarHoldsTheCommandsInOrderAndTheyFollowTheSelection)
 {
@@ -110,8 +105,9 @@ TEST_F(DesignerCommandsTest, TheToolBarHoldsTheCommandsInOrderAndTheyFollowTheSe
   const QList<QAction*> Mine = Form->DesignerToolBar()->actions(), Theirs = Other->DesignerToolBar()->actions();
   ASSERT_EQ(Mine.size(), Theirs.size());
   for (qsizetype I = 0; I < Mine.size(); ++I)
-    if (!Mine[I]->isSeparator())
+    if (!Mine[I]->isSeparator()) {
       EXPECT_EQ(Mine[I]->icon().cacheKey(), Theirs[I]->icon().cacheKey()) << qPrintable(Mine[I]->text());
+    }
 }
 
 TEST_F(DesignerCommandsTest, CopyWritesTheControlsTextExactly)
@@ -415,8 +411,6 @@ TEST_F(DesignerCommandsTest, UndoBringsRemovedControlsBackWhereTheyWere)
 // plug-in that is not installed, roles it has no class for or cannot read,
 // an element of another class's values, a value given twice. Each as its
 // element and a few texts the saved file must hold again.
-namespace {
-namespace OWN {
 
 struct TKeptControl
 {
@@ -453,9 +447,6 @@ const QList<TKeptControl>& KeptControls()
   };
   return Kept;
 }
-
-} // namespace OWN
-} // namespace
 
 class KeptControlsTest : public OWN::DesignerCommandsTest
 {
@@ -808,3 +799,6 @@ TEST_F(DesignerCommandsTest, HintsFollowTheirSettings)
   EXPECT_LE(Hint->width(), TProgramHint::MaxWidth + 2 * TProgramHint::Margin + 2) << "long hints wrap";
   EXPECT_TRUE(WaitUntil([Hint] { return !Hint->isVisible(); }));
 }
+
+} // namespace OWN
+} // namespace

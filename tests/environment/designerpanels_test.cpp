@@ -41,13 +41,13 @@
 #include <QTabBar>
 #include <QWebEngineView>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 using Vantaro::Tests::WaitUntil;
-
-namespace {
-namespace OWN {
 
 QStringList List(std::initializer_list<const char*> Items)
 {
@@ -129,11 +129,6 @@ protected:
 
   QString Project;
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::DesignerPanelsTest;
-} // namespace
 
 TEST_F(DesignerPanelsTest, ThePaletteListsItsCategoriesInOrderAndFilters)
 {
@@ -558,9 +553,6 @@ TEST_F(DesignerPanelsTest, APictureRowOfANeverSavedAppAsksForASaveInEnglish)
                                "The app must be saved in order to properly set this control property.")});
 }
 
-namespace {
-namespace OWN {
-
 // The designer with a plug-in installed before the program starts.
 class DesignerPluginsTest : public Vantaro::Tests::TDesignerTest
 {
@@ -575,11 +567,6 @@ protected:
     Shared::ProgramConfig->Designer.Grid.SnapToGrid = false;
   }
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::DesignerPluginsTest;
-} // namespace
 
 TEST_F(DesignerPluginsTest, PluginControlsJoinThePaletteUnderTheirVendorWithTheirPicturesReadOnce)
 {
@@ -609,9 +596,6 @@ TEST_F(DesignerPluginsTest, PluginControlsJoinThePaletteUnderTheirVendorWithThei
   EXPECT_EQ(QRect(Control->Left(), Control->Top(), Control->Width(), Control->Height()), QRect(10, 10, 200, 40));
 }
 
-namespace {
-namespace OWN {
-
 // A plug-in whose first component's insert name has a blank, installed
 // before the program starts.
 class DesignerRefusedPluginTest : public Vantaro::Tests::TDesignerTest
@@ -635,11 +619,6 @@ protected:
   QString PluginFile;
 };
 
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::DesignerRefusedPluginTest;
-} // namespace
-
 TEST_F(DesignerRefusedPluginTest, AComponentWhoseControlsCouldNotBeNamedIsNotOfferedAndTheMessagesSayWhy)
 {
   TAppModule* App = NewApp();
@@ -659,3 +638,6 @@ TEST_F(DesignerRefusedPluginTest, AComponentWhoseControlsCouldNotBeNamedIsNotOff
   ASSERT_NE(Dial, nullptr);
   EXPECT_EQ(Dial->Name(), QStringLiteral("relDial1"));
 }
+
+} // namespace OWN
+} // namespace

@@ -23,13 +23,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 namespace Shared = Vantaro::Shared;
 namespace Role = Vantaro::Shared::ControlRole;
 using Vantaro::Tests::WaitUntil;
-
-namespace {
-namespace OWN {
 
 class DesignSurfaceTest : public Vantaro::Tests::TDesignerTest
 {
@@ -57,11 +57,6 @@ void AnswerFramePicker(int Row, bool Accept)
   });
   Timer->start(10);
 }
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::DesignSurfaceTest;
-} // namespace
 
 TEST_F(DesignSurfaceTest, AClickInsertsTheControlWithItsDefaultSizeAtThePointAndSelectsIt)
 {
@@ -345,3 +340,6 @@ TEST_F(DesignSurfaceTest, ARangeIsDrawnAlongItsOrientation)
   ASSERT_TRUE(Caption.isValid());
   EXPECT_GT(Caption.height(), Caption.width());
 }
+
+} // namespace OWN
+} // namespace

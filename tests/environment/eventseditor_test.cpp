@@ -45,11 +45,11 @@
 #include <QTest>
 #include <QWebEngineView>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 class TEventsEditorTest : public TMainWindowTest
 {

@@ -17,12 +17,12 @@
 
 #include <memory>
 
+namespace {
+namespace OWN {
+
 using Vantaro::Designtime::TExternalBrowsers;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramConfig;
-
-namespace {
-namespace OWN {
 
 class ExternalBrowsersTest : public ::testing::Test
 {

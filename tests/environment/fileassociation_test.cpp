@@ -11,11 +11,11 @@
 #include <QImage>
 #include <QStandardPaths>
 
-using namespace Vantaro::Designtime;
-using Vantaro::Tests::ReadOrMissing;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using Vantaro::Tests::ReadOrMissing;
 
 class FileAssociationTest : public Vantaro::Tests::TEnvironmentTest
 {
@@ -54,8 +54,9 @@ TEST_F(FileAssociationTest, AssociatingWritesTheThreeFilesOfTheUser)
   EXPECT_EQ(icon.size(), QSize(256, 256));
 
   // The desktop's database knows the type when its tool is installed.
-  if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
+  if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
     EXPECT_TRUE(QFileInfo::exists(DataHome() + QStringLiteral("mime/application/x-quorvel-vantaro-app.xml")));
+  }
 
   // Nothing outside the user's data folder was touched.
   for (const QString& path : {TExtensionAssociation::MimePackageFilePath(), TExtensionAssociation::DesktopFilePath(),
@@ -98,8 +99,9 @@ TEST_F(FileAssociationTest, DeassociatingRemovesEveryPart)
   for (const QString& path : {TExtensionAssociation::MimePackageFilePath(), TExtensionAssociation::DesktopFilePath(),
                               TExtensionAssociation::IconFilePath()})
     EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
-  if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
+  if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
     EXPECT_FALSE(QFileInfo::exists(DataHome() + QStringLiteral("mime/application/x-quorvel-vantaro-app.xml")));
+  }
   // Deassociating twice is harmless.
   TExtensionAssociation::DeassociateFileExt();
   EXPECT_FALSE(TExtensionAssociation::IsAssociated());

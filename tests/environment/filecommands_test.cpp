@@ -25,14 +25,14 @@
 #include <QToolButton>
 #include <memory>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::ReadBytes;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::TFileDialogScript;
 using Vantaro::Tests::WaitUntil;
-
-namespace {
-namespace OWN {
 
 QStringList ActionTexts(const QMenu* Menu)
 {
@@ -305,11 +305,6 @@ TEST_F(FileCommandsTest, SaveAllSavesEveryAppAndCloseOthersKeepsTheCurrentAndRef
   EXPECT_TRUE(WaitUntil([&] { return !Window->findChild<TAppMainDockForm*>(); })) << "their windows went too";
 }
 
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::FileCommandsTest;
-} // namespace
-
 TEST_F(FileCommandsTest, AfterASaveErrorIsDismissedCtrlSOnTheDesignerSavesAgain)
 {
   TAppModule* app = Open(CopyExample());
@@ -383,3 +378,6 @@ TEST_F(FileCommandsTest, AnAppOpenedWhileAProgramPanelTakesTheFocusIsTheCurrentA
   EXPECT_EQ(app->FilePath(), QFileInfo(project).absoluteFilePath());
   EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
 }
+
+} // namespace OWN
+} // namespace

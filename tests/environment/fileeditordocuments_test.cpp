@@ -19,12 +19,12 @@
 #include <QToolBar>
 #include <QWebEngineView>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using K = TFileEditorDocument::TFileKind;
-
-namespace {
-namespace OWN {
 
 class TFileEditorDocumentsTest : public TMainWindowTest
 {

@@ -11,10 +11,10 @@
 #include <QTextCursor>
 #include <QTreeWidget>
 
-using namespace Vantaro::Designtime;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
 
 QStringList Texts(const QListWidget& List)
 {

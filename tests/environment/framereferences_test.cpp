@@ -21,11 +21,11 @@
 #include <QTabBar>
 #include <QTest>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 class FrameReferencesTest : public TDesignerTest
 {

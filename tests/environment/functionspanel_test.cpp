@@ -16,12 +16,12 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace ModalResult = Vantaro::Shared::ModalResult;
-
-namespace {
-namespace OWN {
 
 class FunctionsPanelTest : public TAppPanelsTest
 {
@@ -84,11 +84,6 @@ protected:
   TAppModule* App = nullptr;
   TAppFunctionsDockForm* Panel = nullptr;
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::FunctionsPanelTest;
-} // namespace
 
 TEST_F(FunctionsPanelTest, AFunctionIsNamedCodedDescribedAndArgued)
 {
@@ -331,3 +326,6 @@ TEST_F(FunctionsPanelTest, AFilterThatHidesEveryFunctionEmptiesTheDetailsAndLink
   EXPECT_EQ(Named<QTreeWidget>(panel, QStringLiteral("Function arguments")), Panel->ArgumentsListView());
   EXPECT_EQ(Named<QPlainTextEdit>(panel, QStringLiteral("Function description")), Panel->DescriptionMemo());
 }
+
+} // namespace OWN
+} // namespace

@@ -8,15 +8,14 @@
 #include "shared/apppluginsmodule.h"
 
 #include <QJsonArray>
-#include <QTest>
 #include <QWebEngineHistory>
+
+namespace {
+namespace OWN {
 
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using Vantaro::Shared::ProgramConfig;
-
-namespace {
-namespace OWN {
 
 class THelpPanelTest : public TEnvironmentTest
 {
@@ -91,8 +90,9 @@ TEST_F(THelpPanelTest, ShowsTopicsInItsPageAndAnswersThePage)
     kov.call(10077, {}).then(function () { outcome.unknown = 'answered'; });
     kov.call(10002, {}).then(function (r) { outcome.plugins = JSON.stringify(r); });
     true)")));
+  // The panel answers in the order it is asked: an answer to the unknown
+  // request came before the plug-ins' one.
   EXPECT_TRUE(WaitForScript(*panel->BrowserForm(), QStringLiteral("outcome.plugins === '{\"plugins\":[]}'")));
-  QTest::qWait(100);
   EXPECT_EQ(RunScript(*panel->BrowserForm(), QStringLiteral("String(outcome.unknown)"))->toString(),
             QStringLiteral("undefined"));
 }

@@ -20,14 +20,14 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::GeneratorSeeds;
 using Vantaro::Tests::TGeneratorRandom;
 using Vantaro::Tests::WaitTimeoutMs;
 using Vantaro::Tests::WaitUntil;
-
-namespace {
-namespace OWN {
 
 double ResidentMB()
 {
@@ -149,10 +149,12 @@ TEST(IdleHeapTrim, PagesOfFreedBlocksGoBackAtThePauseAfterInputAndNotWhileThePer
   const bool TrimmedAtWork = Trims.count() > 1;
   // A machine that stalled the test for a whole pause gave the trim its
   // pause: only the rule that none comes sooner holds then.
-  if (Inputs.LongestPause() < IdleMs)
+  if (Inputs.LongestPause() < IdleMs) {
     EXPECT_FALSE(TrimmedAtWork) << "nothing is trimmed while input comes";
-  if (!TrimmedAtWork)
+  }
+  if (!TrimmedAtWork) {
     EXPECT_GT(ResidentMB(), Before - Freed / 2);
+  }
 
   Inputs.Give();
   const int TrimsBefore = int(Trims.count());

@@ -15,12 +15,12 @@
 #include <QTimer>
 
 namespace {
+namespace OWN {
 
 using namespace Vantaro;
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
-namespace OWN {
 class TInputDialogTest : public TEnvironmentTest
 {
 };
@@ -75,6 +75,6 @@ TEST_F(TInputDialogTest, AsksInTheInterfaceLanguageOnTopAndAnswersWithTheKeys)
     EXPECT_EQ(seen.at(5), QStringLiteral("start"));
   }
 }
-} // namespace OWN
 
+} // namespace OWN
 } // namespace

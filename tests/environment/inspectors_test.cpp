@@ -27,11 +27,11 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 using K = TInspectorRowKind;
 
@@ -53,7 +53,6 @@ public:
   void AddGridRow(const TGridRow& Row) override { Rows.append(Row.Key); }
   QStringList Rows;
 };
-
 
 class InspectorsTest : public TInspectorTest
 {

@@ -13,11 +13,11 @@
 #include <QSpinBox>
 #include <QTest>
 
-using namespace Vantaro::Designtime;
-using Vantaro::Shared::ProgramConfig;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using Vantaro::Shared::ProgramConfig;
 
 const char FakeKeytool[] = R"(#!/bin/sh
 log="$FAKE_KEYTOOL_LOG"

@@ -27,12 +27,12 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace ModalResult = Vantaro::Shared::ModalResult;
-
-namespace {
-namespace OWN {
 
 class LanguagesPanelTest : public TAppPanelsTest
 {
@@ -80,11 +80,6 @@ protected:
   TAppModule* App = nullptr;
   TAppLanguagesDockForm* Panel = nullptr;
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::LanguagesPanelTest;
-} // namespace
 
 TEST_F(LanguagesPanelTest, LanguagesAreAddedWithTheirFlagsAndCodesAreChecked)
 {
@@ -317,9 +312,6 @@ TEST_F(LanguagesPanelTest, RemovingTheLastLanguageEmptiesThePanel)
 
 // ---- The records the panels write ----------------------------------------------------
 
-namespace {
-namespace OWN {
-
 // The element at Path of an XML file, printed the same way whatever the
 // file's own indentation.
 std::string Element(const QByteArray& Xml, const char* Path)
@@ -330,9 +322,6 @@ std::string Element(const QByteArray& Xml, const char* Path)
   document.select_node(Path).node().print(text, "  ");
   return text.str();
 }
-
-} // namespace OWN
-} // namespace
 
 TEST_F(LanguagesPanelTest, ThePanelsWriteTheRecordsOfTheProjectTheBrowserRuns)
 {
@@ -400,3 +389,6 @@ TEST_F(LanguagesPanelTest, ThePanelsWriteTheRecordsOfTheProjectTheBrowserRuns)
             OWN::Element(ReadFile(TestDataDir(QStringLiteral("apppanels/app/__project/views/Main.xml"))),
                     "/Vantaro/View/Controls/Control/Languages"));
 }
+
+} // namespace OWN
+} // namespace

@@ -25,11 +25,11 @@
 #include <QTreeWidget>
 #include <memory>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 // A JSON text as the dialogs write it, from lines joined by CR LF.
 QString CrLfLines(std::initializer_list<const char*> Parts)

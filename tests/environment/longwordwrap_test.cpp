@@ -13,10 +13,10 @@
 
 #include <functional>
 
-using Vantaro::Designtime::TLongWordWrap;
-
 namespace {
 namespace OWN {
+
+using Vantaro::Designtime::TLongWordWrap;
 
 constexpr QTextOption::WrapMode Words = QTextOption::WrapAtWordBoundaryOrAnywhere;
 constexpr QTextOption::WrapMode Anywhere = QTextOption::WrapAnywhere;
@@ -32,9 +32,6 @@ void Append(QPlainTextEdit& Editor, const QString& Text)
   Cursor.movePosition(QTextCursor::End);
   Cursor.insertText(Text);
 }
-
-} // namespace OWN
-} // namespace
 
 TEST(LongWordWrap, AnEditorBreaksAnywhereExactlyWhileItHoldsAWordOfMoreThanAThousandCharacters)
 {
@@ -95,8 +92,9 @@ TEST(LongWordWrap, AnEditorBreaksAnywhereExactlyWhileItHoldsAWordOfMoreThanAThou
     EXPECT_EQ(Editor.wordWrapMode(), Step.Mode);
     // Every paragraph is laid out in the editor's mode.
     for (QTextBlock Block = Editor.document()->begin(); Block.isValid(); Block = Block.next()) {
-      if (Block.layout()->lineCount() > 0)
+      if (Block.layout()->lineCount() > 0) {
         EXPECT_EQ(Block.layout()->textOption().wrapMode(), Step.Mode);
+      }
     }
   }
 }
@@ -138,3 +136,6 @@ TEST(LongWordWrap, TheEditorKeepsItsFontAndItsOwnModeOnItsNewDocument)
   Editor.setPlainText(QStringLiteral("short"));
   EXPECT_EQ(Editor.wordWrapMode(), QTextOption::WordWrap);
 }
+
+} // namespace OWN
+} // namespace

@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
@@ -41,15 +42,15 @@
 #include <QToolBar>
 #include <stdexcept>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Tests::CoarseTimerLeastMs;
 using Vantaro::Tests::MessageLines;
 using Vantaro::Tests::WaitTimeoutMs;
 using Vantaro::Tests::WaitUntil;
-
-namespace {
-namespace OWN {
 
 class MainWindowTest : public Vantaro::Tests::TEnvironmentTest
 {
@@ -242,8 +243,9 @@ TEST_F(MainWindowTest, StartupUpdateCheckRunsThreeSecondsInAndShowsTheNewRelease
     EXPECT_TRUE(busyDuringCheck);
     EXPECT_EQ(dialogShown, test.DialogShown);
     EXPECT_EQ(Dialog->Texts.size(), test.DialogShown ? 1 : 0) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
-    if (test.DialogShown)
+    if (test.DialogShown) {
       EXPECT_TRUE(Dialog->Texts.constFirst().contains(QStringLiteral("cannot retrieve the latest changes")));
+    }
     window->close();
   }
 }
@@ -270,44 +272,30 @@ TEST_F(MainWindowTest, MovingTheMouseSidewaysOverTheWelcomePageCancelsTheStartup
 {
   ProgramConfig->Behaviour.CheckForNewReleasesAtStart = true;
   ProgramConfig->Behaviour.ShowWelcomePage = true;
-  // The moves reach the watch as they are made: a check already made came
-  // before them, on a machine too busy to show the page within the check's
-  // three seconds. The web engine's first start is the slowest: the next
-  // window shows its page sooner.
-  for (int Attempt = 1;; ++Attempt) {
-    auto window = std::make_unique<TVtIdeMainForm>();
-    int checks = 0;
-    window->SetNewReleaseCheck([&checks](QString&) {
-      ++checks;
-      return false;
-    });
-    window->show();
-    // The welcome page's web view takes the moves over most of the dock site.
-    QWidget* page = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          for (QWidget* widget : window->ProgramWelcomeDockPanel()->findChildren<QWidget*>())
-            if (widget->parentWidget() &&
-                QByteArray(widget->parentWidget()->metaObject()->className()) == "QWebEngineView" &&
-                widget->isVisible())
-              page = widget;
-          return page != nullptr;
-        }));
-    QTest::mouseMove(page, QPoint(100, 100));
-    QTest::mouseMove(page, QPoint(160, 100));
-    if (checks > 0) {
-      window->close();
-      if (Attempt < 3)
-        continue;
-      GTEST_SKIP() << "the welcome page showed only after the start-up check had run, at each of " << Attempt
-                   << " starts";
-    }
-    WaitUntil([] { return false; }, 3500);
-    EXPECT_EQ(checks, 0) << "the user is at work: no check on this start";
-    EXPECT_FALSE(MessageLines(QStringLiteral("Information")).contains(QStringLiteral("Searching for new releases...")));
-    window->close();
-    return;
+  auto window = std::make_unique<TVtIdeMainForm>();
+  int checks = 0;
+  window->SetNewReleaseCheck([&checks](QString&) {
+    ++checks;
+    return false;
+  });
+  window->show();
+  ASSERT_TRUE(window->StartUpCheckWaiting());
+  // The moves come before the window's events run, so before the check's
+  // time however busy the machine; they reach the watch wherever they land
+  // in the window, on the welcome page too, not only on the dock site.
+  QWidget* page = window->ProgramWelcomeDockPanel()->widget();
+  ASSERT_NE(page, nullptr);
+  for (const QPoint at : {QPoint(100, 100), QPoint(160, 100)}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(page->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(page, &move);
   }
+  EXPECT_FALSE(window->StartUpCheckWaiting()) << "the user is at work: no check on this start";
+  // What the window's events do next is past the moves.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(checks, 0);
+  EXPECT_FALSE(MessageLines(QStringLiteral("Information")).contains(QStringLiteral("Searching for new releases...")));
+  window->close();
 }
 
 TEST(MainWindowMakerPages, AddressIsThePageOfTheMakersSiteInTheProgramsTheme)

@@ -15,10 +15,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
-using namespace Vantaro::Designtime;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
 
 QTreeWidgetItem* Root(TProgramMessagesDockForm& Panel, const QString& Caption)
 {
@@ -50,9 +50,6 @@ void RunFor(int Milliseconds)
   while (timer.elapsed() < Milliseconds)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
-
-} // namespace OWN
-} // namespace
 
 TEST(MessagesPanel, InformationLinesSurviveACompileResetAndCompilationStartsAnew)
 {
@@ -218,3 +215,6 @@ TEST(ProgressWindows, OpenAppProgressReportsTheLoaderStepsAndCancel)
   EXPECT_TRUE(progress.Cancelled());
   EXPECT_EQ(form.PositionLabel()->text(), QStringLiteral("Cancelling...")) << "the cancel notice stays";
 }
+
+} // namespace OWN
+} // namespace

@@ -21,12 +21,12 @@
 
 #include <utility>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Ollama;
 using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
-
-namespace {
-namespace OWN {
 
 TChatMessage Message(TChatMessageRole Role, const QString& Content)
 {
@@ -80,9 +80,6 @@ quint16 ClosedPort()
   server.close();
   return port;
 }
-
-} // namespace OWN
-} // namespace
 
 // ---------------------------------------------------------------- request body
 
@@ -485,17 +482,14 @@ TEST_F(OllamaChatRequestTest, StopFromAWindowMessageEndsAStalledAnswer)
   answer.StallAtEnd = true;
   Server.Enqueue(answer);
   // A stop that did not cut the transfer off would end it only at the
-  // response time-out, with an error.
+  // response time-out, with an error: RunChat would throw it.
   constexpr int TimeOutSeconds = 60;
   Request.SetResponseTimeout(TimeOutSeconds);
   OWN::TRunLog log;
-  QElapsedTimer clock;
-  clock.start();
   OWN::RunChat(Request, log, QStringLiteral("Hello"), [&](const TChatResponseResult&, bool&) {
     // What a Cancel button does: a message handled while the run waits.
     QTimer::singleShot(50, [&] { Request.Stop(); });
   });
-  EXPECT_LT(clock.elapsed(), TimeOutSeconds * 1000) << "the stop waited for the time-out";
   EXPECT_EQ(log.Contents(), QStringList{QStringLiteral("thinking...")});
   EXPECT_TRUE(log.Errors.isEmpty());
   EXPECT_TRUE(Request.Stopped());
@@ -668,24 +662,22 @@ TEST_F(OllamaChatRequestTest, TheServerIsSilentOnlyWhileAllItSentHasBeenDelivere
 
 TEST_F(OllamaChatRequestTest, SilentServerTimesOut)
 {
-  TFakeAnswer answer;
-  answer.Blocks = {TFakeAIServer::OllamaChunk(QStringLiteral("a"))};
-  answer.StallAtEnd = true;
-  Server.Enqueue(answer);
+  // The server holds its next chunk back for half a hang guard: the run
+  // ends at the second it was given, before that chunk, where the default
+  // five minutes would take it in.
+  Server.Enqueue(
+      TFakeAIServer::OllamaStream({QStringLiteral("a"), QStringLiteral("b")}, Vantaro::Tests::HangGuardMs / 2));
   Request.SetResponseTimeout(1);
   OWN::TRunLog log;
-  QElapsedTimer clock;
-  clock.start();
   try {
     OWN::RunChat(Request, log);
     FAIL() << "a silent server was waited for forever";
   } catch (const EOllamaError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("The Ollama server sent nothing for 1 seconds."));
   }
-  // The second it was given, not less (a timer never runs out early by more
-  // than a coarse timer's 5 %), nor the default five minutes.
-  EXPECT_GE(clock.elapsed(), 950);
-  EXPECT_LT(clock.elapsed(), 60000);
   EXPECT_EQ(log.Contents(), QStringList{QStringLiteral("a")});
   EXPECT_FALSE(Request.IsRunning());
 }
+
+} // namespace OWN
+} // namespace

@@ -9,12 +9,12 @@
 #include <QJsonArray>
 #include <QTcpServer>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::TFakeAIServer;
 using Vantaro::Tests::TFakeAnswer;
-
-namespace {
-namespace OWN {
 
 struct TEventLog
 {
@@ -64,11 +64,6 @@ protected:
   TFakeAIServer Server;
   TOpenAI Client{QStringLiteral("sk-test-key")};
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::OpenAIClientTest;
-} // namespace
 
 TEST_F(OpenAIClientTest, StreamedCompletionArrivesEventByEventThenDone)
 {
@@ -202,3 +197,6 @@ TEST(OpenAIClientHistory, TrimsTheOldestHalfWhenAsked)
   history.Clear();
   EXPECT_EQ(history.Count(), 0);
 }
+
+} // namespace OWN
+} // namespace

@@ -31,13 +31,13 @@
 
 #include <pugixml.hpp>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::TOptionRules;
 using Vantaro::Tests::Field;
 using Vantaro::Tests::GiveValue;
-
-namespace {
-namespace OWN {
 
 class OptionRulesPanelTest : public Vantaro::Tests::TMainWindowTest
 {
@@ -409,9 +409,10 @@ TEST_F(OptionRulesPanelTest, WhatThePageTakesCompilesAndWhatItMarksDoesNotGenera
                                   << "\"";
       };
       ASSERT_EQ(Page.isEmpty(), Compiler.isEmpty()) << Describe();
-      if (!Page.isEmpty())
+      if (!Page.isEmpty()) {
         ASSERT_TRUE(Compiler.contains(TOptionRules::FieldCaption(Sample.Row) + QStringLiteral(": ") + Page))
           << Describe();
+      }
       (Page.isEmpty() ? Taken : Marked) += 1;
 
       if (Index + 1 < Cases) {
@@ -422,8 +423,9 @@ TEST_F(OptionRulesPanelTest, WhatThePageTakesCompilesAndWhatItMarksDoesNotGenera
       // marked nothing, and the rule it showed named otherwise.
       const auto [Exit, Printed] = CompileWithCli(Project);
       EXPECT_EQ(Exit, Page.isEmpty() ? 0 : 1) << Describe() << "\n" << Printed.toStdString();
-      if (!Page.isEmpty())
+      if (!Page.isEmpty()) {
         EXPECT_TRUE(Printed.contains(Page)) << Describe() << "\n" << Printed.toStdString();
+      }
       GiveValue(*Panel, Control, Before, QString());
     }
     EXPECT_GT(Marked, 0) << "seed " << Seed << ": no value of the round was marked";

@@ -27,13 +27,13 @@
 #include <QTest>
 #include <QTreeWidget>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::RgbColor;
 using Vantaro::Shared::TProgramConfig;
-
-namespace {
-namespace OWN {
 
 class OptionsPanelTest : public Vantaro::Tests::TEnvironmentTest
 {

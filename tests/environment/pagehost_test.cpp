@@ -21,6 +21,9 @@
 
 #include <memory>
 
+namespace {
+namespace OWN {
+
 using Vantaro::Designtime::TBrowserForm;
 using Vantaro::Designtime::TPageMessage;
 using Vantaro::Designtime::TPageSchemeHandler;
@@ -29,9 +32,6 @@ using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramConfig;
 using Vantaro::Shared::TProgramPaths;
 using namespace Vantaro::Tests;
-
-namespace {
-namespace OWN {
 
 // Every message the page receives is kept in window.received, in order.
 const QString TestPage = QStringLiteral(R"(<!doctype html>
@@ -144,8 +144,8 @@ TEST_F(TPageHostTest, CallsSettleByTheirOwnUuid)
                                     function (r) { outcome.third = 'rejected:' + r; });
     true)")));
   ASSERT_TRUE(WaitForScript(*form, QStringLiteral("!!(outcome.first && outcome.third)")));
-  // The unanswered call is still pending once the later ones have settled.
-  QTest::qWait(100);
+  // The unanswered call is still pending once the later ones have settled:
+  // what their answers settled has run before the script that saw them.
   const QJsonObject outcome =
       QJsonDocument::fromJson(RunScript(*form, QStringLiteral("JSON.stringify(outcome)"))->toString().toUtf8()).object();
   EXPECT_EQ(outcome.value(QStringLiteral("first")).toObject().value(QStringLiteral("echo")).toObject(),
@@ -263,8 +263,9 @@ TEST_F(TPageHostTest, ForeignNavigationIsRefusedAndLinksOpenOutside)
     f.src = "http://203.0.113.7/frame.html";
     document.body.appendChild(f);
     true)")));
+  // Each is decided, opened outside or not, in the answer that refuses it.
   ASSERT_TRUE(WaitUntil([this] { return Refused.size() >= 3; }));
-  QTest::qWait(200);
+  EXPECT_EQ(Refused.size(), 3);
   EXPECT_EQ(OpenedOutside, QList<QUrl>{QUrl(QStringLiteral("https://example.org/elsewhere?q=1"))});
   EXPECT_TRUE(Refused.contains(QUrl(QStringLiteral("https://example.net/popup"))));
   EXPECT_TRUE(Refused.contains(QUrl(QStringLiteral("http://203.0.113.7/frame.html"))));
@@ -275,8 +276,6 @@ TEST_F(TPageHostTest, ForeignNavigationIsRefusedAndLinksOpenOutside)
   form->Navigate(QStringLiteral("file:///etc/hostname"));
   form->Navigate(ProgramFolder + QStringLiteral("Documents/License.txt"));
   EXPECT_EQ(Refused.size(), 3);
-  QTest::qWait(200);
-  EXPECT_EQ(form->Browser()->url(), pageUrl);
 
   // The page and its bridge are untouched.
   form->OnPageMessage = [](TBrowserForm* Sender, const TPageMessage& Message) {
@@ -284,6 +283,7 @@ TEST_F(TPageHostTest, ForeignNavigationIsRefusedAndLinksOpenOutside)
   };
   ASSERT_TRUE(RunScript(*form, QStringLiteral("kov.call(10001).then(function(r){ window.after = r; }); true")));
   EXPECT_TRUE(WaitForScript(*form, QStringLiteral("window.after === 'still here'")));
+  EXPECT_EQ(form->Browser()->url(), pageUrl);
 }
 
 TEST_F(TPageHostTest, WebPagesCannotReachProgramPages)
@@ -330,7 +330,7 @@ TEST_F(TPageHostTest, PageKeepsItsStateWhenMovedToAnotherParent)
   form->setParent(&other);
   other.show();
   form->show();
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, Vantaro::Tests::WaitTimeoutMs));
   EXPECT_EQ(RunScript(*form, QStringLiteral("window.marker"))->toInt(), 42);
   form->setParent(Window.get());
 }

@@ -32,11 +32,11 @@
 #include <array>
 #include <unistd.h>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 class PanelNamesTest : public TMainWindowTest
 {
@@ -120,11 +120,6 @@ QString TooLong(const QString& Name, qsizetype Limit)
     .arg(Limit)
     .arg(Name.size());
 }
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::PanelNamesTest;
-} // namespace
 
 TEST_F(PanelNamesTest, FunctionAndArgumentNamesTheCompilerRefusesKeepOKDisabledWithItsMessage)
 {
@@ -357,9 +352,6 @@ TEST_F(PanelNamesTest, TheFilesManagerListsNoFileTheCompilerWouldLeaveOutWhateve
 
 // ---- Generated names --------------------------------------------------------------
 
-namespace {
-namespace OWN {
-
 // The kinds of names a panel takes, each with the tab of the files manager
 // that lists it (-1: a dialog of its own).
 enum class TKind { Function, Argument, Resource, Language, Script, Style, Image, Other, Folder };
@@ -506,9 +498,6 @@ struct TCandidate
                                      : QStringLiteral("refused: ") + Refusal);
   }
 };
-
-} // namespace OWN
-} // namespace
 
 // Whatever a panel's dialog takes, VantaroCLI takes. Names of every kind a
 // panel names (functions, their arguments, resources, language codes,
@@ -761,3 +750,6 @@ TEST_F(PanelNamesTest, WhateverTheDialogsTakeVantaroCliCompilesGenerated)
     QDir(Folder()).removeRecursively();
   }
 }
+
+} // namespace OWN
+} // namespace

@@ -25,11 +25,11 @@
 #include <unistd.h>
 #include <vector>
 
-using Vantaro::Designtime::TPreviewConnections;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using Vantaro::Designtime::TPreviewConnections;
+using namespace Vantaro::Tests;
 
 // A listening socket on 127.0.0.1 at a free port, without TCP_DEFER_ACCEPT.
 int ListenerWithoutDeferral(int& Port)

@@ -45,11 +45,11 @@
 #include <unistd.h>
 #include <vector>
 
-using Vantaro::Designtime::TPreviewServer;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using Vantaro::Designtime::TPreviewServer;
+using namespace Vantaro::Tests;
 
 const QByteArray SecretMarker = "TOP-SECRET-beside-the-served-folder";
 
@@ -1146,8 +1146,9 @@ TEST_F(PreviewServerTest, AClientNamesItsVersionInEveryFormHttpAllows)
         RawRequest(port, "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + c.Fields + "\r\n");
     EXPECT_EQ(reply.Status, c.Status) << reply.Head;
     EXPECT_EQ(reply.Body, c.Status == 200 ? FIndex.toStdString() : reply.Body);
-    if (c.Status == 304)
+    if (c.Status == 304) {
       EXPECT_TRUE(reply.Body.empty());
+    }
   }
 
   // Written again in place, of the same size, its time given back: an HTTP

@@ -35,11 +35,11 @@
 #include <thread>
 #include <vector>
 
-using Vantaro::Designtime::TPreviewServer;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using Vantaro::Designtime::TPreviewServer;
+using namespace Vantaro::Tests;
 
 constexpr rlim_t DesktopSoftLimit = 1024;
 

@@ -14,11 +14,11 @@
 #include <QDirIterator>
 #include <QTest>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 // Every file of the project folder but what a compile makes, read.
 QMap<QString, QByteArray> ProjectFiles(const QString& Root)

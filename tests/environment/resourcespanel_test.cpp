@@ -13,12 +13,12 @@
 #include <QLabel>
 #include <QListWidget>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 namespace ModalResult = Vantaro::Shared::ModalResult;
-
-namespace {
-namespace OWN {
 
 class ResourcesPanelTest : public TAppPanelsTest
 {
@@ -66,11 +66,6 @@ protected:
   TAppResourcesDockForm* Panel = nullptr;
   QString LanguageCache;
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::ResourcesPanelTest;
-} // namespace
 
 TEST_F(ResourcesPanelTest, NamesAreIdentifiersAndNeverRepeatWhateverTheCaseOrTheFilter)
 {
@@ -282,3 +277,6 @@ TEST_F(ResourcesPanelTest, AnEditorLinkSelectsTheResourceAndEverythingHasItsName
   EXPECT_EQ(Named<QPlainTextEdit>(host, QStringLiteral("Resource value")), Panel->ValueEditor());
   EXPECT_NE(Named<QLineEdit>(host, QStringLiteral("Write here to filter the app resources")), nullptr);
 }
+
+} // namespace OWN
+} // namespace

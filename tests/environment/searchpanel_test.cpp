@@ -28,13 +28,13 @@
 
 #include <optional>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using Vantaro::Shared::ProgramConfig;
 namespace ModalResult = Vantaro::Shared::ModalResult;
-
-namespace {
-namespace OWN {
 
 class SearchPanelTest : public TAppPanelsTest
 {
@@ -90,11 +90,6 @@ protected:
   TAppModule* App = nullptr;
   TAppSearchDockForm* Panel = nullptr;
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::SearchPanelTest;
-} // namespace
 
 TEST_F(SearchPanelTest, SearchesFindTheTextWhereverTheAppHoldsIt)
 {
@@ -241,9 +236,6 @@ TEST_F(SearchPanelTest, AFrameWrittenFromTheResultEditorMustBeAFrameOfTheApp)
   EXPECT_EQ(placed->GetPropValue(QStringLiteral("FrameView")).toString(), QStringLiteral("frame1"));
 }
 
-namespace {
-namespace OWN {
-
 // The search panel of an app opened in the real main window.
 class SearchWindowTest : public TMainWindowTest
 {
@@ -260,11 +252,6 @@ protected:
 
   TAppModule* App = nullptr;
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::SearchWindowTest;
-} // namespace
 
 // The panel only searches: edits are made in its result editor. A result
 // line is one whole text per kind of place, so a translation can word a
@@ -423,3 +410,6 @@ TEST(ConfirmReplaceFormTest, StandsBesideTheOccurrenceWithoutLeavingTheEditor)
   EXPECT_TRUE(form.Button(ModalResult::Cancel)->isDefault());
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Confirm replace"));
 }
+
+} // namespace OWN
+} // namespace

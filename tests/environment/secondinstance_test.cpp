@@ -28,13 +28,13 @@
 #include <thread>
 #include <unistd.h>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using Vantaro::Tests::MessageLines;
 using Vantaro::Tests::WaitTimeoutMs;
 using Vantaro::Tests::WaitUntil;
-
-namespace {
-namespace OWN {
 
 // Runs a blocking client call on a thread of its own while this thread
 // serves the socket; returns the call's result.

@@ -18,15 +18,14 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <utility>
 
-using namespace Vantaro::Designtime;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Designtime;
+using namespace Vantaro::Tests;
 
 // A minimal HTTP/1.1 server on 127.0.0.1: each path answers with a fixed
 // status and body; a "held" path sends its headers and part of the body and
@@ -42,6 +41,8 @@ public:
   };
   QMap<QString, TRoute> Routes;
   QStringList Requests;
+  // How many held answers went out whole, as far as they go.
+  int HeldSent = 0;
 
   TFakeReleaseServer()
   {
@@ -71,6 +72,11 @@ private:
                   QByteArray::number(length) + "\r\nConnection: close\r\n\r\n" + route.Body);
     if (!route.Held)
       Socket->disconnectFromHost();
+    else
+      connect(Socket, &QTcpSocket::bytesWritten, this, [this, Socket] {
+        if (Socket->bytesToWrite() == 0)
+          ++HeldSent;
+      });
   }
 
   QTcpServer FServer;
@@ -184,7 +190,7 @@ TEST_F(TUpdateCheckTest, TheCheckCommandWaitsAsABusyOperationAndTellsTheLatestRe
   // second start's request to open a project waits for it, as a close does.
   Dialog->Texts.clear();
   Server.Routes[QStringLiteral("/release/version.txt")] = {200, QByteArray("Vantaro"), true};
-  bool busy = false, openedDuringCheck = true;
+  bool busy = false, openedDuringCheck = true, checkEnded = false, wentOnAfterCancel = false;
   QTimer::singleShot(300, &window, [&] {
     busy = window.BusyOperations()->Captions() == QStringList{QStringLiteral("Search for new releases")};
     window.JvAppInstancesCmdLineReceived({project + QStringLiteral("/Hello.kov")});
@@ -193,16 +199,16 @@ TEST_F(TUpdateCheckTest, TheCheckCommandWaitsAsABusyOperationAndTellsTheLatestRe
     Dialog->Answers = {Vantaro::Shared::ModalResult::No};
     window.close();
     EXPECT_TRUE(window.isVisible());
-    // What the close's Yes does: the check stops at once.
+    // What the close's Yes does: the check stops at once. Its transfer's
+    // own time-out would end it too, and silently as well; a timer started
+    // now can only fire in a later round of the check's wait, which a
+    // cancelled check leaves in the round that cancelled it.
     window.BusyOperations()->CancelAll();
+    QTimer::singleShot(1, &window, [&] { wentOnAfterCancel = !checkEnded; });
   });
-  QElapsedTimer clock;
-  clock.start();
   window.CheckForUpdates();
-  // The transfer's own time-out (5 s) would end it too, and silently as
-  // well: ended before it, the check was cancelled.
-  constexpr int TransferTimeOutMs = 5000;
-  EXPECT_LT(clock.elapsed(), TransferTimeOutMs) << "cancelled, not timed out";
+  checkEnded = true;
+  EXPECT_FALSE(wentOnAfterCancel) << "the check went on after its cancel";
   EXPECT_TRUE(busy);
   EXPECT_FALSE(openedDuringCheck);
   ASSERT_EQ(Dialog->Texts.size(), 1) << "a cancelled check says nothing more: " << Dialog->Texts.join(QLatin1Char('|')).toStdString();
@@ -273,7 +279,8 @@ TEST_F(TUpdateCheckTest, CancellingTheDownloadDeletesTheChosenFileAndKeepsTheDia
   ASSERT_TRUE(QTest::qWaitFor(
       [this] { return Server.Requests.size() == 2 && Server.Requests.last().startsWith(QStringLiteral("/release/Vantaro64")); },
       Vantaro::Tests::WaitTimeoutMs));
-  QTest::qWait(200);
+  // The part the server sends has gone out; the rest never comes.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Server.HeldSent == 1; }, Vantaro::Tests::WaitTimeoutMs));
   ASSERT_TRUE(form.IsDownloading());
   // Closing is refused while the installer downloads.
   EXPECT_FALSE(form.close());

@@ -8,12 +8,12 @@
 
 #include <QJsonArray>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 using Vantaro::Shared::ProgramConfig;
-
-namespace {
-namespace OWN {
 
 class TWelcomePanelTest : public TEnvironmentTest
 {

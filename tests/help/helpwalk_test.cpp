@@ -17,11 +17,11 @@
 #include <QRegularExpression>
 #include <QSet>
 
-using namespace Vantaro::Tests;
-using Vantaro::Shared::TProgramPaths;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
+using Vantaro::Shared::TProgramPaths;
 
 class HelpWalk : public ::testing::Test
 {

@@ -15,11 +15,11 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
-using namespace Vantaro::Tests;
-using Vantaro::Shared::TProgramPaths;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
+using Vantaro::Shared::TProgramPaths;
 
 const QString ForHtml5 = QStringLiteral("Prepare the app icon for HTML5");
 const QString MakingWebAppIcon = QStringLiteral("Preparing the app icon for webapps.");

@@ -6,11 +6,11 @@
 #include <QCryptographicHash>
 #include <pugixml.hpp>
 
-using namespace Vantaro::Shared;
-using Vantaro::Tests::DigestPart;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
+using Vantaro::Tests::DigestPart;
 
 // Reads a plugin.xml text held in the test; Language picks the descriptions.
 std::unique_ptr<TAppPlugin> ReadPlugin(const char* Xml, const QString& Language = QStringLiteral("en-US"))
@@ -29,9 +29,6 @@ std::unique_ptr<TAppPlugin> ReadComponent(const std::string& ComponentXml)
                           "</Component></Components></AppPlugin>";
   return ReadPlugin(xml.c_str());
 }
-
-} // namespace OWN
-} // namespace
 
 TEST(AppPluginIds, FollowTheDigestRecipe)
 {
@@ -278,3 +275,6 @@ TEST(AppPluginRecords, StartEmpty)
   EXPECT_FALSE(prop.Translatable);
   EXPECT_FALSE(prop.RuntimeOnly);
 }
+
+} // namespace OWN
+} // namespace

@@ -18,14 +18,14 @@
 #include <QTemporaryDir>
 #include <functional>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Shared;
 using Vantaro::Tests::WriteBytes;
 using Vantaro::Tests::TestDataDir;
 using Vantaro::Tests::TTempHome;
 using Vantaro::Tests::DigestPart;
-
-namespace {
-namespace OWN {
 
 QString CatalogueRoot() { return TestDataDir(QStringLiteral("plugins/catalogue/")); }
 
@@ -53,9 +53,6 @@ private:
   TProgramConfig* FSaved;
   std::unique_ptr<TProgramConfig> FConfig;
 };
-
-} // namespace OWN
-} // namespace
 
 class PluginCatalogue : public ::testing::Test
 {
@@ -503,3 +500,6 @@ TEST(PluginCatalogueFolders, DefaultCatalogueReadsTheUserPluginsFolder)
   catalogue.reset();
   EXPECT_EQ(AppPluginsModule, nullptr);
 }
+
+} // namespace OWN
+} // namespace

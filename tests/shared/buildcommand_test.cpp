@@ -14,10 +14,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-using Vantaro::Shared::TBuildCommand;
-
 namespace {
 namespace OWN {
+
+using Vantaro::Shared::TBuildCommand;
 
 // Project folders whose path runs "touch ran" where it is pasted into code:
 // in a shell script (as the shell expands the word, before any command of

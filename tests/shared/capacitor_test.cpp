@@ -19,13 +19,13 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TCapacitorProjectWriter;
 using Vantaro::Shared::TCompilerModule;
 using Vantaro::Shared::TProgramPaths;
-
-namespace {
-namespace OWN {
 
 const QString InvalidCapacitorConfig = QStringLiteral("Invalid information for Capacitor config");
 // Every icon file the resizer writes is reported with this ending.

@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-using Vantaro::Shared::TCompileLock;
-using Vantaro::Tests::U;
-
 namespace {
 namespace OWN {
+
+using Vantaro::Shared::TCompileLock;
+using Vantaro::Tests::U;
 
 TEST(CompileLockTest, OneCompileOfAProjectFolderAtATime)
 {

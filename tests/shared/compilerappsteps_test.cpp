@@ -23,14 +23,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace OWN {
 
 using Vantaro::Shared::TCompilerModule;
+using Vantaro::Tests::CopyTree;
 using Vantaro::Tests::ReadBytes;
 using Vantaro::Tests::StagedProgramDir;
 using Vantaro::Tests::TestDataDir;
 using Vantaro::Tests::TTempHome;
 
-namespace OWN {
 QString FixtureDir() { return TestDataDir(QStringLiteral("compilerapp")) + QLatin1Char('/'); }
 
 // A written text file as the tests compare it: byte-order mark dropped, CR LF
@@ -609,6 +610,6 @@ TEST_F(CompilerAppStepsTest, ScaledLayoutCapsTheViewArea)
       << ReadWithoutMark(Out("www/app/styles/scaled.css")).toStdString();
   }
 }
-} // namespace OWN
 
+} // namespace OWN
 } // namespace

@@ -15,13 +15,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerCache;
 using Vantaro::Shared::TCompilerText;
 using Vantaro::Shared::TOutputDoor;
-
-namespace {
-namespace OWN {
 
 // The first line of every cache file: what it was made of.
 QByteArray SourceLine(const QByteArray& Key)
@@ -262,9 +262,10 @@ TEST(CompilerCacheTest, FailuresRaiseAndRefusalsAreKeptForTheCompile)
   // A folder that cannot be written in.
   ASSERT_TRUE(QDir().mkpath(Dir.path() + QStringLiteral("/closed")));
   ASSERT_EQ(::chmod(QFile::encodeName(Dir.path() + QStringLiteral("/closed")).constData(), 0500), 0);
-  if (::geteuid() != 0)
+  if (::geteuid() != 0) {
     EXPECT_THROW(TCompilerCache::WriteCacheFile(Door, Dir.path() + QStringLiteral("/closed/x.js"), QStringLiteral("x")),
                  Vantaro::Shared::EFileError);
+  }
   // A file where the cache folder should be: no write, and the refusal
   // names it for the compile to report.
   WriteBytes(Dir.path() + QStringLiteral("/blocked"), "file");

@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <memory>
 
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
 
 class CompilerFilesTest : public ::testing::Test
 {

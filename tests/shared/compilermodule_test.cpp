@@ -15,11 +15,11 @@
 #include <cerrno>
 #include <csignal>
 
-using namespace Vantaro::Tests;
-using Vantaro::Shared::TCompilerModule;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
+using Vantaro::Shared::TCompilerModule;
 
 class CompilerModuleTest : public ::testing::Test
 {

@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+namespace {
+namespace OWN {
+
 using Vantaro::Shared::TCompilerNames;
 using TNameKind = TCompilerNames::TNameKind;
 
@@ -186,3 +189,6 @@ TEST(CompilerNamesTest, AUnitsCacheFilesAreThoseTheCompilerNamesForItAndNoOthers
                                                    QStringLiteral("a")));
   EXPECT_FALSE(TCompilerNames::IsUnitCacheFileName(QStringLiteral("_view.js"), QString()));
 }
+
+} // namespace OWN
+} // namespace

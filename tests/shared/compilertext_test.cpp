@@ -6,6 +6,9 @@
 #include <random>
 #include <string>
 
+namespace {
+namespace OWN {
+
 using Vantaro::Shared::TCachedFragment;
 using Vantaro::Shared::TCompilerText;
 
@@ -109,9 +112,6 @@ TEST(CompilerTextTest, GeneratedStringsKeepTheUsersEscapesAndNeverLoseTheirQuote
 // text, surrogate pairs and lone surrogates, a byte-order mark inside the
 // text, invalid UTF-8 next to line breaks).
 
-namespace {
-namespace OWN {
-
 // A text of Length units drawn from Alphabet, the same for the same seed.
 template <typename TUnit, size_t N>
 std::basic_string<TUnit> RandomText(std::mt19937& Random, const TUnit (&Alphabet)[N], size_t Length)
@@ -124,9 +124,6 @@ std::basic_string<TUnit> RandomText(std::mt19937& Random, const TUnit (&Alphabet
 }
 
 const QByteArray Bom("\xEF\xBB\xBF");
-
-} // namespace OWN
-} // namespace
 
 TEST(CompilerTextTest, EncodingAgreesWithNormalizingFirst)
 {
@@ -341,3 +338,6 @@ TEST(CompilerTextTest, NothingFoldsOntoAsciiCharactersThatAreNoLetters)
     }
   }
 }
+
+} // namespace OWN
+} // namespace

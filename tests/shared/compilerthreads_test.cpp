@@ -13,12 +13,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerModule;
 using Vantaro::Shared::TProgramPaths;
-
-namespace {
-namespace OWN {
 
 // Empty when the two event lists are equal; otherwise where they part.
 std::string FirstDifference(const QStringList& Actual, const QStringList& Expected)

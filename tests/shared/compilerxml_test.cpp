@@ -5,10 +5,10 @@
 
 #include <QTemporaryDir>
 
-using Vantaro::Shared::TCompilerXml;
-
 namespace {
 namespace OWN {
+
+using Vantaro::Shared::TCompilerXml;
 
 class CompilerXmlTest : public ::testing::Test
 {
@@ -226,9 +226,10 @@ TEST(CompilerXmlLoadTest, CharactersXmlForbidsAreRefusedWithTheirLineWhereverThe
     Vantaro::Tests::WriteBytes(Path, QByteArray("<Vantaro>\n<App>\n<Name>") + Case.Name + "</Name></App></Vantaro>");
     const bool Loaded = TCompilerXml::LoadFile(Doc, Path, {Dir.path()}, Error);
     EXPECT_EQ(Loaded, !*Case.Refused) << Error.toStdString();
-    if (*Case.Refused)
+    if (*Case.Refused) {
       EXPECT_EQ(Error, Path + QStringLiteral(": a reference to a character that XML does not allow, at line 3 (") +
                          QLatin1String(Case.Refused) + QLatin1Char(')'));
+    }
   }
 
   // The file is scanned many bytes at a time: a forbidden character, raw or
@@ -256,8 +257,9 @@ TEST(CompilerXmlLoadTest, CharactersXmlForbidsAreRefusedWithTheirLineWhereverThe
                                          Text.mid(At) + "</Name>\t\r\n</App></Vantaro>");
       const bool Loaded = TCompilerXml::LoadFile(Doc, Path, {Dir.path()}, Error);
       EXPECT_EQ(Loaded, !*Piece.Said) << Error.toStdString();
-      if (*Piece.Said)
+      if (*Piece.Said) {
         EXPECT_EQ(Error, Path + QStringLiteral(": ") + QString::fromUtf8(Piece.Said));
+      }
     }
   }
 }

@@ -11,10 +11,10 @@
 
 #include <QTemporaryDir>
 
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
 
 QString InputsGolden(const QString& Name)
 {

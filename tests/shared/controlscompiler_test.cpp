@@ -13,11 +13,11 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-using namespace Vantaro::Tests;
-using Vantaro::Shared::TControlsCompiler;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
+using Vantaro::Shared::TControlsCompiler;
 
 QString Golden(const QString& Name)
 {
@@ -640,8 +640,9 @@ TEST_F(ControlsCompilerTest, AControlPictureNeverTakesANameAnotherOwnerHasInTheI
     else
       EXPECT_EQ(Name, FileName);
     EXPECT_EQ(ReadBytes(Out() + QStringLiteral("www/app/images/") + Name), Shown);
-    if (QByteArray(Case.AppImages).contains("more/"))
+    if (QByteArray(Case.AppImages).contains("more/")) {
       EXPECT_EQ(ReadBytes(Out() + QStringLiteral("www/app/images/logo.png")), QByteArray("the later app image"));
+    }
   }
 }
 

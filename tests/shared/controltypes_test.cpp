@@ -7,10 +7,10 @@
 #include "shared/programconfig.h"
 #include "support/programfolder.h"
 
-using namespace Vantaro::Shared;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
 
 // "#rrggbb" as a TColor (red in the lowest byte), written out here rather
 // than borrowed from the colour utilities under test elsewhere.
@@ -19,9 +19,6 @@ TColor Html(const char* Text)
   const uint Value = QString::fromLatin1(Text + 1).toUInt(nullptr, 16);
   return ((Value >> 16) & 0xff) | (Value & 0xff00) | ((Value & 0xff) << 16);
 }
-
-} // namespace OWN
-} // namespace
 
 // The rows are a file-format contract (roles in view files, picture indexes
 // of the palette) and their order is what the palette shows.
@@ -174,3 +171,6 @@ TEST(ControlTypes, CategoryCaptionsAreTranslated)
   I18nModule = nullptr;
   ProgramConfig = nullptr;
 }
+
+} // namespace OWN
+} // namespace

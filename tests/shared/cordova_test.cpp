@@ -23,13 +23,13 @@
 #include <QTemporaryDir>
 #include <pugixml.hpp>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerModule;
 using Vantaro::Shared::TCordovaProjectWriter;
 using Vantaro::Shared::TProgramPaths;
-
-namespace {
-namespace OWN {
 
 const QString SkippingIcons = QStringLiteral("Skipping unmodified app icon to be processed.");
 const QString SkippingAdaptive = QStringLiteral("Skipping unmodified adaptative icons app for Android.");

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace Vantaro::Shared;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
 
 constexpr qint64 Second = 1000000000;
 
@@ -58,8 +58,9 @@ TEST(FileIdentity, AReadIsTakenOnlyAStepOfTheFilesClockAfterItsLastChange)
     const struct timespec At{time_t(Began / Second), long(Began % Second)};
     EXPECT_EQ(TFileIdentity::Settled(Status, At), Case.Settled);
     EXPECT_EQ(TFileIdentity::AsRead(Status, At).Known, Case.Settled);
-    if (Case.Settled)
+    if (Case.Settled) {
       EXPECT_EQ(TFileIdentity::AsRead(Status, At), TFileIdentity::Of(Status));
+    }
   }
 }
 

@@ -8,10 +8,10 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-using namespace Vantaro::Shared;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
 
 // Sets a palette for the test's life and puts the old one back after.
 class TPaletteScope
@@ -26,9 +26,6 @@ public:
 private:
   QPalette FOld;
 };
-
-} // namespace OWN
-} // namespace
 
 TEST(GraphicUtilsGui, SystemColoursFollowTheCurrentPalette)
 {
@@ -66,3 +63,6 @@ TEST(GraphicUtilsGui, SystemColoursFollowTheCurrentPalette)
   // The icon face is the palette's button colour too.
   EXPECT_EQ(TGraphicUtils::IconPicture(nullptr).pixel(3, 3), qRgb(0x20, 0x21, 0x22));
 }
+
+} // namespace OWN
+} // namespace

@@ -7,13 +7,12 @@
 #include <QPainter>
 #include <iterator>
 
-using namespace Vantaro::Shared;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
+
 constexpr TColor Marker = 0x123456;
-} // namespace OWN
-} // namespace
 
 TEST(GraphicUtils, HtmlToColor)
 {
@@ -158,3 +157,6 @@ TEST(GraphicUtils, ColorUnderCursorIsBlackWithoutAScreen)
 {
   EXPECT_EQ(TGraphicUtils::ColorUnderCursor(), clBlack);
 }
+
+} // namespace OWN
+} // namespace

@@ -7,10 +7,10 @@
 
 #include "shared/hashes.h"
 
-using namespace Vantaro::Shared;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
 
 // What one computation reported through the events.
 struct TEventLog
@@ -30,9 +30,6 @@ struct TEventLog
     Hashes.OnError = [this](THashes*) { ++Errors; };
   }
 };
-
-} // namespace OWN
-} // namespace
 
 TEST(Hashes, PublishedTestVectors)
 {
@@ -179,9 +176,6 @@ TEST(Hashes, BufferSizeFallsBackToTheDefault)
   EXPECT_EQ(hashes.KBBuffer(), 4);
 }
 
-namespace {
-namespace OWN {
-
 // A device whose reads fail after its first kilobyte, like a file on a
 // disk that goes away.
 class TFailingDevice : public QIODevice
@@ -207,9 +201,6 @@ private:
   qint64 FServed = 0;
 };
 
-} // namespace OWN
-} // namespace
-
 TEST(Hashes, ReadFailureIsNoDigest)
 {
   OWN::TFailingDevice device;
@@ -221,3 +212,6 @@ TEST(Hashes, ReadFailureIsNoDigest)
   EXPECT_EQ(log.Errors, 1);
   EXPECT_EQ(log.End, 1);
 }
+
+} // namespace OWN
+} // namespace

@@ -16,14 +16,14 @@
 #include "support/temphome.h"
 #include "support/testfiles.h"
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Shared;
 using Vantaro::Tests::StagedProgramDir;
 using Vantaro::Tests::TestDataDir;
 using Vantaro::Tests::TTempHome;
 using Vantaro::Tests::U;
-
-namespace {
-namespace OWN {
 
 QString FixtureCatalogue()
 {
@@ -83,11 +83,6 @@ protected:
   TTempHome FHome;
   std::unique_ptr<TProgramConfig> FConfig;
 };
-
-} // namespace OWN
-// The test macros name their fixture by its plain name.
-using OWN::I18nModuleTest;
-} // namespace
 
 TEST_F(I18nModuleTest, TranslatesInTheLanguageOfTheSettingsAndFallsBackToEnglish)
 {
@@ -363,9 +358,6 @@ TEST_F(I18nModuleTest, AuxiliaryTexts)
   }
 }
 
-namespace {
-namespace OWN {
-
 // Answers with a scripted button and keeps what it was asked to show.
 class TRecordingDialog : public IMessageDialog
 {
@@ -389,9 +381,6 @@ protected:
     return ModalResultOf(AnswerDefault ? ADefaultButton : Answer);
   }
 };
-
-} // namespace OWN
-} // namespace
 
 TEST_F(I18nModuleTest, MessageDialogTranslatesTextAndCaptions)
 {
@@ -567,3 +556,6 @@ TEST_F(I18nModuleTest, ShippedCatalogueIsCompleteAndKeepsFormatDirectives)
     EXPECT_TRUE(texts.contains(U(text))) << text;
   EXPECT_EQ(module->GetText(QStringLiteral("Usage:")), QStringLiteral("Uso:"));
 }
+
+} // namespace OWN
+} // namespace

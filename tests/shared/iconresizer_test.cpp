@@ -22,10 +22,10 @@
 #include <thread>
 #include <vector>
 
-using namespace Vantaro::Shared;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
 
 QString SavePicture(const QString& Path, const QImage& Picture)
 {

@@ -8,11 +8,11 @@
 #include <QProcess>
 #include <QStringList>
 
-using Vantaro::Shared::TJavascriptValue;
-using Vantaro::Shared::TScriptProblem;
-
 namespace {
 namespace OWN {
+
+using Vantaro::Shared::TJavascriptValue;
+using Vantaro::Shared::TScriptProblem;
 
 // The values of Values that node's own parser refuses where the compiler
 // writes a value in applangs.js, with what it says; empty when it takes
@@ -38,9 +38,6 @@ QString NodeProblems(const QStringList& Values)
     return QStringLiteral("node did not finish");
   return Node.exitCode() == 0 ? QString() : QString::fromUtf8(Node.readAll());
 }
-
-} // namespace OWN
-} // namespace
 
 // What a person writes as a resource's value or a translation: any one
 // expression that parses where the compiler writes it, in node's judgement
@@ -164,3 +161,6 @@ TEST(JavascriptValueTest, OnlyLiteralValuesThatParseWhereTheCompilerWritesThemAr
   EXPECT_EQ(TJavascriptValue::AnswerProblem(QString(5000, QLatin1Char('['))),
             QStringLiteral("its arrays and objects are nested too deep"));
 }
+
+} // namespace OWN
+} // namespace

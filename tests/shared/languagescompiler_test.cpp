@@ -9,10 +9,10 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
 
 // Text without its empty lines: a fragment read back from the cache ends
 // with a line break of its own, which adds an empty line after it.

@@ -17,14 +17,13 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
-
 #include <array>
-
-using namespace Vantaro::Shared;
-using namespace Vantaro::Tests;
 
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
 
 using TRule = QString (*)(const QString&);
 

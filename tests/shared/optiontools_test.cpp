@@ -34,11 +34,11 @@
 #include <cstdio>
 #include <functional>
 
-using namespace Vantaro::Shared;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
 
 using TToolField = TOptionRules::TOptionField;
 using TToolScope = TOptionRules::TOptionScope;
@@ -245,7 +245,7 @@ QString ToolCapacitorTemplateValue(TGeneratorRandom& R)
   if (R.Chance(10))
     Members << QStringLiteral("\"appId\": ") + R.Pick(Ids);
   // The platforms' options, the signing block among Android's.
-  for (const QString Platform : {QStringLiteral("android"), QStringLiteral("ios")}) {
+  for (const QString& Platform : {QStringLiteral("android"), QStringLiteral("ios")}) {
     if (!R.Chance(45))
       continue;
     QStringList Options;

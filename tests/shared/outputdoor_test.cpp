@@ -23,11 +23,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace Vantaro::Shared;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
 
 // The file the copies copy.
 QString SourceFile;
@@ -695,8 +695,9 @@ TEST_F(DoorTest, WhatACopyReadsIsTheFileItOpensNeverALinkSwappedInAfterThePlan)
     TInputDoor::TLink Link;
     EXPECT_EQ(Reader.Open(*File, Source, Link), Case.Error);
     EXPECT_EQ(Link.Path, *Case.Link ? Folder + U("/") + U(Case.Link) : QString());
-    if (*Case.Link)
+    if (*Case.Link) {
       EXPECT_EQ(Link.Kind, TInputDoor::TLink::TKind::Outside);
+    }
     EXPECT_EQ(BytesOf(Source), Case.Bytes);
   }
 }

@@ -16,15 +16,15 @@
 #include <QTemporaryDir>
 #include <memory>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Tests;
 using Vantaro::Shared::AppPluginsModule;
 using Vantaro::Shared::TAppPlugin;
 using Vantaro::Shared::TAppPluginsModule;
 using Vantaro::Shared::TPluginCompProp;
 using Vantaro::Shared::TPluginsCompiler;
-
-namespace {
-namespace OWN {
 
 // The unit placeholders of the units tests, with the plug-in placeholders
 // before them as the real template has them.

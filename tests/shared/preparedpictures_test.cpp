@@ -19,11 +19,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace Vantaro::Shared;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
 
 // A picture whose pixels all differ, so that every scaling and crop shows
 // in the bytes written.

@@ -19,6 +19,9 @@
 #include "support/programfolder.h"
 #include "support/temphome.h"
 
+namespace {
+namespace OWN {
+
 using Vantaro::Shared::I18nModule;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::RgbColor;
@@ -27,9 +30,6 @@ using Vantaro::Shared::TI18nModule;
 using Vantaro::Shared::TProgramConfig;
 using Vantaro::Shared::TProgramPaths;
 using Vantaro::Shared::TRecentFilesConfig;
-
-namespace {
-namespace OWN {
 
 const QStringList RestartConfig{QStringLiteral("restart-config")};
 

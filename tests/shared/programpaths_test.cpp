@@ -14,13 +14,13 @@
 #include "shared/programpaths.h"
 #include "support/temphome.h"
 
+namespace {
+namespace OWN {
+
 using Vantaro::Shared::EFileError;
 using Vantaro::Shared::ProgramConfig;
 using Vantaro::Shared::TProgramConfig;
 using Vantaro::Shared::TProgramPaths;
-
-namespace {
-namespace OWN {
 
 // A private user folder, a private program folder and a settings object with
 // a known language; everything is put back afterwards.

@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-using namespace Vantaro::Shared;
-using namespace Vantaro::Tests;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
+using namespace Vantaro::Tests;
 
 struct TBodyCase
 {

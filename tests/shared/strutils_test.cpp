@@ -13,11 +13,11 @@
 #include "shared/strutils.h"
 #include "support/testfiles.h"
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Shared;
 using Vantaro::Tests::U;
-
-namespace {
-} // namespace
 
 TEST(StrUtils, QuoteJavascriptEscapesQuotesOnly)
 {
@@ -302,3 +302,6 @@ TEST(StrUtils, CommandLinesSplitAsAShellSplitsThemWithoutRunningAnything)
     EXPECT_TRUE(Error.contains(U("never closed"))) << Error.toStdString();
   }
 }
+
+} // namespace OWN
+} // namespace

@@ -33,12 +33,12 @@
 #include "support/testfiles.h"
 #include "support/hangguard.h"
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Shared;
 using Vantaro::Tests::U;
 using Vantaro::Tests::ReadOrMissing;
-
-namespace {
-namespace OWN {
 
 QString Write(const QString& Path, const QByteArray& Bytes)
 {
@@ -57,7 +57,8 @@ void SetTime(const QString& Path, qint64 Seconds, long Nanoseconds)
 }
 
 // A hang guard only: a passing test never waits long, and a busy machine
-// may take seconds to start a program.
+// may take seconds to start a program. The writers rename a whole file into
+// place: once it is there, it is all there.
 bool WaitForFile(const QString& Path, int Milliseconds = Vantaro::Tests::HangGuardMs)
 {
   QElapsedTimer timer;
@@ -67,7 +68,6 @@ bool WaitForFile(const QString& Path, int Milliseconds = Vantaro::Tests::HangGua
       return false;
     QThread::msleep(20);
   }
-  QThread::msleep(50); // let the writer finish its line
   return true;
 }
 
@@ -110,9 +110,6 @@ QString WriteScript(const QString& Path, const QByteArray& Body)
   QFile::setPermissions(Path, QFile::permissions(Path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
   return Path;
 }
-
-} // namespace OWN
-} // namespace
 
 // --- Text files --------------------------------------------------------------------
 
@@ -695,7 +692,8 @@ TEST(SysUtilsProcess, ExecCmdWaitsOrNot)
   const QString word = dir.path() + U("/word");
   const QString later = dir.path() + U("/later");
   TSysUtils::ExecCmd(U("/bin/sh -c \"for i in $(seq 1200); do [ -e '") + word +
-                       U("' ] && break; sleep 0.05; done; echo l > '") + later + U("'\""),
+                       U("' ] && break; sleep 0.05; done; echo l > '") + later + U(".tmp' && mv '") + later +
+                       U(".tmp' '") + later + U("'\""),
                      false);
   EXPECT_FALSE(QFileInfo::exists(later)) << "ExecCmd waited for the command";
   OWN::Write(word, "go");
@@ -773,7 +771,8 @@ TEST(SysUtilsProcess, ProgramsStartedGetTheOpenFilesLimitTheCallerStartedWith)
   const QString expected = U("1024 ") + (saved.rlim_max == RLIM_INFINITY ? U("unlimited") : QString::number(saved.rlim_max));
   // A command line (no shell of ours) that writes the soft limit to a file.
   const auto written = [&dir](const char* Name) -> QString {
-    return U("/bin/sh -c \"ulimit -Sn > '") + dir.path() + U("/") + U(Name) + U("'\"");
+    const QString path = dir.path() + U("/") + U(Name);
+    return U("/bin/sh -c \"ulimit -Sn > '") + path + U(".tmp' && mv '") + path + U(".tmp' '") + path + U("'\"");
   };
   const auto readBack = [&dir](const char* Name) -> QString {
     const QString path = dir.path() + U("/") + U(Name);
@@ -854,7 +853,8 @@ TEST_F(SysUtilsShell, ExecStartsProgramsWithTheirArguments)
 {
   const QString output = Dir.path() + U("/args.txt");
   const QString script =
-      OWN::WriteScript(Dir.path() + U("/tool.sh"), "printf '%s|' \"$@\" > '" + output.toUtf8() + "'\n");
+      OWN::WriteScript(Dir.path() + U("/tool.sh"), "printf '%s|' \"$@\" > '" + output.toUtf8() + ".tmp' && mv '" +
+                                                      output.toUtf8() + ".tmp' '" + output.toUtf8() + "'\n");
   ASSERT_TRUE(TSysUtils::ShellExec(script, U("a \"b c\"")));
   ASSERT_TRUE(OWN::WaitForFile(output));
   EXPECT_EQ(ReadOrMissing(output), QByteArray("a|b c|"));
@@ -920,3 +920,6 @@ TEST(SysUtilsDesktop, IconOfAnImageFile)
   EXPECT_FALSE(TSysUtils::ExtractExeIcon(OWN::Write(dir.path() + U("/text.txt"), "x"), bitmap));
   EXPECT_FALSE(TSysUtils::ExtractExeIcon(dir.path() + U("/missing.png"), bitmap));
 }
+
+} // namespace OWN
+} // namespace

@@ -4,6 +4,9 @@
 
 #include <QTime>
 
+namespace {
+namespace OWN {
+
 using Vantaro::Shared::Format;
 
 TEST(TextFormat, FillsDirectivesLeftToRight)
@@ -40,3 +43,6 @@ TEST(TextFormat, TimeTextReadsTheCatalogueMinutesAsMinutes)
   // must come out as minutes, not as the letters or the hour.
   EXPECT_EQ(Vantaro::Shared::TimeText(QTime(13, 5, 9, 42)), QStringLiteral("13:05:09.042"));
 }
+
+} // namespace OWN
+} // namespace

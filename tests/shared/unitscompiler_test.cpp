@@ -16,13 +16,14 @@
 #include <cstdio>
 #include <functional>
 
-using namespace Vantaro::Tests;
-using Vantaro::Shared::TCompilerCache;
-using Vantaro::Shared::TUnitRefs;
-using Vantaro::Shared::TUnitsCompiler;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Tests;
+using Vantaro::Shared::TCompilerCache;
+using Vantaro::Shared::TCompilerModule;
+using Vantaro::Shared::TUnitRefs;
+using Vantaro::Shared::TUnitsCompiler;
 
 QString GoldenDir()
 {

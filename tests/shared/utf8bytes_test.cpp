@@ -6,6 +6,9 @@
 
 #include <QByteArray>
 
+namespace {
+namespace OWN {
+
 using Vantaro::Shared::TUtf8Bytes;
 
 TEST(Utf8Bytes, TheFirstByteOutsideACharacterIsNamed)
@@ -81,3 +84,6 @@ TEST(Utf8Bytes, BytesOutsideACharacterShowAsEscapesAndTheRestAsText)
   EXPECT_EQ(TUtf8Bytes::Shown("a\xe2\x82" "b\x0a"), QStringLiteral("a\\xE2\\x82b\n"));
   EXPECT_EQ(TUtf8Bytes::Shown(""), QString());
 }
+
+} // namespace OWN
+} // namespace

@@ -13,10 +13,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-using namespace Vantaro::Shared;
-
 namespace {
 namespace OWN {
+
+using namespace Vantaro::Shared;
 
 QString Names(const QString& Value)
 {
@@ -26,8 +26,6 @@ QString Names(const QString& Value)
   return Found.join(QLatin1Char(' '));
 }
 
-} // namespace OWN
-} // namespace
 
 // Read as the browser evaluates the value once: whatever it evaluates
 // whatever happens, in order; not what runs later (functions, methods,
@@ -134,3 +132,6 @@ TEST(ValueNamesTest, ANameIsDefinedByThePageTheAppsFunctionsValuesAndScripts)
   // A name the value assigns itself before it reads it.
   EXPECT_TRUE(TJavascriptValue::WrittenProblem(QStringLiteral("[y = 1, y]"), Names).IsEmpty());
 }
+
+} // namespace OWN
+} // namespace

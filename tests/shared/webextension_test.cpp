@@ -12,13 +12,13 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerModule;
 using Vantaro::Shared::TProgramPaths;
 using Vantaro::Shared::TWebExtensionWriter;
-
-namespace {
-namespace OWN {
 
 const char* const ExtensionFiles[] = {"manifest.json", "manifest_firefox.json", "firefox.html", "ReadMe.txt"};
 

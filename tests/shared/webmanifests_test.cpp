@@ -14,12 +14,12 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+namespace {
+namespace OWN {
+
 using namespace Vantaro::Tests;
 using Vantaro::Shared::TCompilerModule;
 using Vantaro::Shared::TWebManifestsWriter;
-
-namespace {
-namespace OWN {
 
 const QString Placeholder = QStringLiteral("<!-- PROGRESSIVE_WEBAPP -->");
 const QString ManifestLink = QStringLiteral("<link rel=\"manifest\" href=\"manifest.json\">");

@@ -13,7 +13,9 @@
 #include <fstream>
 #include <map>
 #include <poll.h>
+#include <sched.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
@@ -39,14 +41,30 @@ struct TRequest
   pid_t Launcher = 0;
 };
 
-std::string AbstractName(int Sock)
+// How each signal was handled when this program started, before it began to
+// serve: a forked case gets back a handler the program set up before main
+// where the launcher does not ignore the signal.
+struct sigaction StartActions[65];
+
+std::string SocketPath(int Sock)
 {
   sockaddr_un address{};
   socklen_t size = sizeof address;
   if (::getsockname(Sock, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sun_family != AF_UNIX ||
-      size <= offsetof(sockaddr_un, sun_path) + 1 || address.sun_path[0] != '\0')
+      size <= offsetof(sockaddr_un, sun_path) + 1 || address.sun_path[0] == '\0')
     return {};
-  return std::string(address.sun_path + 1, size - offsetof(sockaddr_un, sun_path) - 1);
+  return std::string(address.sun_path, ::strnlen(address.sun_path, size - offsetof(sockaddr_un, sun_path)));
+}
+
+// Removes this server's socket and ends, holding the lock of its folder as
+// a launcher that starts a server does: the name is never removed from
+// under a server another launcher started there.
+[[noreturn]] void LeaveName(const std::string& Path)
+{
+  const int folder = ::open(Path.substr(0, Path.rfind('/')).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0 && ::flock(folder, LOCK_EX) == 0)
+    ::unlink(Path.c_str());
+  _exit(0);
 }
 
 int ThreadCount()
@@ -162,25 +180,60 @@ void JoinGroupsOf(pid_t Launcher)
   }
 }
 
-// In the forked child: becomes the launcher's process, as exec would have
-// made it, and returns the arguments for main.
-void BecomeTheCase(TRequest& Request, int& Argc, char**& Argv)
+// In the forked child: takes what exec would have kept of the launcher's
+// process, and says on Ready whether it could; false when it could not
+// (a limit, nice level or affinity the launcher has and this process may not
+// take: then the launcher runs the case itself).
+bool TakeTheLaunchersPlace(const TRequest& Request, int Ready)
 {
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  std::signal(SIGCHLD, SIG_DFL);
-  std::signal(SIGPIPE, SIG_DFL);
+  const TForkRequestHead& head = Request.Head;
   for (int stream = 0; stream < 3; ++stream)
     ::dup2(Request.Fds[stream], stream);
   if (::fchdir(Request.Fds[3]) != 0)
+    return false;
+  ::setsid();
+  ::umask(static_cast<mode_t>(head.Umask));
+  JoinGroupsOf(Request.Launcher);
+  for (int resource = 0; resource < RLIM_NLIMITS; ++resource) {
+    const rlimit limit{static_cast<rlim_t>(head.Limits[resource][0]), static_cast<rlim_t>(head.Limits[resource][1])};
+    if (::setrlimit(resource, &limit) != 0)
+      return false;
+  }
+  errno = 0;
+  if (::getpriority(PRIO_PROCESS, 0) != head.Nice && ::setpriority(PRIO_PROCESS, 0, head.Nice) != 0)
+    return false;
+  if (::sched_setaffinity(0, sizeof head.Affinity, &head.Affinity) != 0)
+    return false;
+  for (int signal = 1; signal <= 64; ++signal) {
+    if (signal == SIGKILL || signal == SIGSTOP)
+      continue;
+    struct sigaction action = StartActions[signal];
+    if (head.IgnoredSignals & (1ULL << (signal - 1))) {
+      action = {};
+      action.sa_handler = SIG_IGN;
+    } else if (!(action.sa_flags & SA_SIGINFO) && (action.sa_handler == SIG_IGN || action.sa_handler == SIG_DFL)) {
+      action = {};
+      action.sa_handler = SIG_DFL;
+    }
+    ::sigaction(signal, &action, nullptr);
+  }
+  const char ready = 1;
+  return ::write(Ready, &ready, 1) == 1;
+}
+
+// In the forked child: becomes the launcher's process, as exec would have
+// made it, and returns the arguments for main; ends the child when it cannot.
+void BecomeTheCase(const TRequest& Request, int Ready, int& Argc, char**& Argv)
+{
+  if (!TakeTheLaunchersPlace(Request, Ready))
     _exit(127);
   CloseDescriptorsFrom(3);
-  ::setsid();
-  ::umask(static_cast<mode_t>(Request.Head.Umask));
-  const rlimit files{static_cast<rlim_t>(Request.Head.FilesSoft), static_cast<rlim_t>(Request.Head.FilesHard)};
-  ::setrlimit(RLIMIT_NOFILE, &files);
-  JoinGroupsOf(Request.Launcher);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int signal = 1; signal <= 64; ++signal)
+    if (Request.Head.BlockedSignals & (1ULL << (signal - 1)))
+      sigaddset(&blocked, signal);
+  ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
   ::clearenv();
   for (const std::string& variable : Request.Variables)
     ::putenv(::strdup(variable.c_str()));
@@ -201,15 +254,17 @@ void ServeForksWhenAsked(int& Argc, char**& Argv)
   if (!given)
     return;
   const int listener = std::atoi(given);
+  const std::string path = listener >= 3 ? OWN::SocketPath(listener) : std::string();
+  if (path.empty())
+    _exit(0);
   struct stat self{};
   // Serves only under the name of the file it was started from: a program
   // rebuilt meanwhile leaves its launchers to start their own server.
-  if (listener < 3 || ::stat("/proc/self/exe", &self) != 0 ||
-      OWN::AbstractName(listener) != ForkServerName(self, ::geteuid()))
-    _exit(0);
+  if (::stat("/proc/self/exe", &self) != 0 || path != ForkServerPath(self, ::geteuid()) || ::chdir("/") != 0)
+    OWN::LeaveName(path);
   ::fcntl(listener, F_SETFD, FD_CLOEXEC);
-  if (::chdir("/") != 0)
-    _exit(0);
+  for (int signal = 1; signal <= 64; ++signal)
+    ::sigaction(signal, nullptr, &OWN::StartActions[signal]);
   std::signal(SIGPIPE, SIG_IGN);
   sigset_t children;
   sigemptyset(&children);
@@ -231,7 +286,7 @@ void ServeForksWhenAsked(int& Argc, char**& Argv)
       watched.push_back({conn, POLLRDHUP, 0});
     const int ready = ::poll(watched.data(), watched.size(), running.empty() ? OWN::IdleMs : -1);
     if (ready == 0)
-      _exit(0);
+      OWN::LeaveName(path);
     if (ready < 0)
       continue;
     size_t at = 2;
@@ -270,13 +325,29 @@ void ServeForksWhenAsked(int& Argc, char**& Argv)
       ::close(conn);
       continue;
     }
+    // The child says on this pipe whether it took the launcher's place; one
+    // that could not ends, and the launcher, finding its connection closed,
+    // runs the case itself.
+    int taken[2];
+    if (::pipe2(taken, O_CLOEXEC) != 0) {
+      OWN::CloseAll(request.Fds);
+      ::close(conn);
+      continue;
+    }
     const pid_t child = ::fork();
     if (child == 0) {
-      OWN::BecomeTheCase(request, Argc, Argv);
+      OWN::BecomeTheCase(request, taken[1], Argc, Argv);
       return;
     }
+    ::close(taken[1]);
     OWN::CloseAll(request.Fds);
-    if (child < 0 || ::send(conn, &child, sizeof child, MSG_NOSIGNAL) != sizeof child) {
+    char took = 0;
+    ssize_t got = 0;
+    if (child > 0)
+      while ((got = ::read(taken[0], &took, 1)) < 0 && errno == EINTR) {
+      }
+    ::close(taken[0]);
+    if (child < 0 || got != 1 || ::send(conn, &child, sizeof child, MSG_NOSIGNAL) != sizeof child) {
       ::close(conn);
       continue;
     }

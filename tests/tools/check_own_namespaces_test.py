@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Checks tools/check-own-namespaces.py on small sources: a helper declared
-in an anonymous namespace outside OWN, in any form it can be written in, and
-a static, inline, constexpr or template function at namespace scope fail;
-the shapes the sources use (OWN in each anonymous namespace, using-
-declarations beside it, definitions of declared and member functions,
-literals and comments that look like code) pass."""
+in an anonymous namespace outside OWN, in any form it can be written in, a
+static, inline, constexpr or template function at namespace scope, and in a
+source compiled in a batch whatever stays in force for the sources after it
+(using-directives, using-declarations and aliases outside OWN, macros left
+defined, pragmas) fail; the shapes the sources use (OWN in each anonymous
+namespace with the source's shorthands in it, definitions of declared and
+member functions, literals and comments that look like code) pass."""
 import contextlib
 import importlib.util
 import io
@@ -22,14 +24,17 @@ spec.loader.exec_module(tool)
 
 
 class CheckOwnNamespacesTest(unittest.TestCase):
-    def check(self, text):
+    def check(self, text, batched=True):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, 'source.cpp')
             with open(path, 'w', encoding='utf-8') as source:
                 source.write(textwrap.dedent(text))
+            listed = os.path.join(folder, 'batched.txt')
+            with open(listed, 'w', encoding='utf-8') as batch:
+                batch.write(path + '\n' if batched else '')
             errors = io.StringIO()
             with contextlib.redirect_stderr(errors):
-                code = tool.main([folder])
+                code = tool.main(['--batched', listed, folder])
         return code, errors.getvalue()
 
     def test_what_escapes_the_own_namespace_fails(self):
@@ -60,29 +65,64 @@ class CheckOwnNamespacesTest(unittest.TestCase):
                 self.assertIn(' %s ' % name, errors)
                 self.assertIn('source.cpp:', errors)
 
+    def test_what_reaches_the_next_source_of_a_batch_fails(self):
+        cases = [
+            ('a using-directive', 'using namespace Vantaro::Shared;\nint X;\n', 'Vantaro::Shared', 1),
+            ('one for OWN itself', 'namespace {\nnamespace OWN {\nint Describe(int);\n}\n}\nusing namespace OWN;\n',
+             'OWN', 6),
+            ('one in a named namespace', 'namespace N {\n\nusing namespace Parts;\n}\n', 'Parts', 3),
+            ('one in the anonymous namespace', 'namespace {\nusing namespace std::chrono_literals;\n}\n',
+             'std::chrono_literals', 2),
+            ('a using-declaration', 'using Vantaro::Shared::Translate;\n', 'Vantaro::Shared::Translate', 1),
+            ('one of the own namespace\'s name', 'namespace {\nnamespace OWN {\nstruct TRow {};\n}\nusing OWN::TRow;\n}\n',
+             'OWN::TRow', 5),
+            ('a using-enum', 'namespace N {\nusing enum TColor;\n}\n', 'TColor', 2),
+            ('a namespace alias', 'namespace N {\nnamespace Role = Shared::ControlRole;\n}\n', 'Role', 2),
+            ('a type alias', 'using X = TCompilerXml;\n', 'X', 1),
+            ('a typedef', 'namespace N {\ntypedef QList<int> TInts;\n}\n', 'TInts', 2),
+            ('a macro', '#include "a.h"\n#define Describe DescribeInt\nint A;\n', 'Describe', 2),
+            ('a macro undefined before it is defined again',
+             '#define A 1\n#undef A\n#define A \\\n  2\nint B;\n', 'A', 3),
+            ('a pragma', '#pragma GCC diagnostic ignored "-Wshadow"\n', 'GCC', 1),
+            ('a push not popped', '#pragma pack(push, 1)\nstruct A { char B; };\n', 'push', 1),
+        ]
+        for what, text, name, line in cases:
+            with self.subTest(what):
+                code, errors = self.check(text)
+                self.assertEqual(code, 1, errors)
+                self.assertIn('source.cpp:%d: ' % line, errors)
+                self.assertIn(' %s ' % name, errors)
+                # A source compiled alone has no next source to reach.
+                self.assertEqual(self.check(text, batched=False), (0, ''))
+
     def test_the_shapes_of_our_sources_pass(self):
         code, errors = self.check('''\
             #include "a.h"
             #define HELPER(x) namespace { int x; }
-            // namespace { int Commented(int); }
+            #pragma GCC diagnostic push
+            #pragma GCC diagnostic ignored "-Wshadow"
+            #pragma GCC diagnostic pop
+            // namespace { int Commented(int); } using namespace X;
             extern "C" {
             extern const int Weak __attribute__((weak));
             }
             namespace Vantaro::Shared {
             namespace {
+            namespace OWN {
             using Other::TRow;
             using namespace std::chrono_literals;
             namespace Fs = std::filesystem;
-            namespace OWN {
+            using TRows = QList<TRow>;
             struct TRow2 { int A; } Row2;
             [[nodiscard]] static int Describe(int) { return 1; }
             template <class T> T Same(T V) { return V; }
             const char* Text = R"x(namespace { int Raw; } )" )x";
             const char Quote = '}';
+            TEST(Suite, Own) { using namespace Other; EXPECT_EQ(1, Describe(2)); }
             } // namespace OWN
-            using OWN::TRow2;
             } // namespace
-            int TRow::Describe(int) const { return OWN::Describe(2); }
+            int TRow::Describe(int) const { using Other::Describe; return OWN::Describe(2); }
+            struct TColumn { using Base::Base; using TCells = int; };
             template <class T> void TRows<T>::Add(T) {}
             bool operator==(const TRow& A, const TRow& B) { return A.A == B.A; }
             inline bool TRow::operator<(const TRow& B) const { return false; }
@@ -92,6 +132,7 @@ class CheckOwnNamespacesTest(unittest.TestCase):
             const auto Made = [] { return 1; }();
             TEST(Suite, Case) { EXPECT_EQ(1, OWN::Describe(2)); }
             }
+            #undef HELPER
             ''')
         self.assertEqual(code, 0, errors)
         self.assertEqual(errors, '')

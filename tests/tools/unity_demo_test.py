@@ -4,7 +4,10 @@ sources in one unity batch, each with a helper named Describe, the caller's
 taking a double and the other's an int. The caller's Describe(2) must reach
 its own helper, which the compiler would pass over for the other's better
 fit if the two shared a namespace; and a free function no header declares
-must not compile.
+must not compile. Two sources that each reach their helpers through a
+using-directive at file scope show what the check of the sources refuses: in
+one batch the caller's Describe(2) binds to the other's Describe(int), alone
+to its own.
 
 Usage: unity_demo_test.py CMAKE"""
 import os
@@ -40,17 +43,40 @@ class UnityDemoTest(unittest.TestCase):
 
     def test_each_call_reaches_the_helper_of_its_own_source(self):
         self.run_cmake('--build', self.build, '--target', 'unitydemo')
-        unity_files = []
-        for folder, _, files in os.walk(self.build):
-            unity_files += [os.path.join(folder, f) for f in files if f.startswith('unity_') and f.endswith('.cxx')]
-        self.assertEqual(len(unity_files), 1, 'the two sources must compile in one batch')
-        with open(unity_files[0], encoding='utf-8') as unity:
-            text = unity.read()
+        text = self.unity_file_of('unitydemo')
         self.assertLess(text.index('other.cpp'), text.index('caller.cpp'))
         output = subprocess.run([os.path.join(self.build, 'unitydemo')], stdout=subprocess.PIPE, text=True,
                                 check=True, timeout=600).stdout
         self.assertEqual(output.splitlines(), ["the caller's Describe(double)",
                                                "the other source's Describe(int)"])
+
+    def unity_file_of(self, target):
+        found = []
+        for folder, _, files in os.walk(os.path.join(self.build, 'CMakeFiles', target + '.dir')):
+            found += [os.path.join(folder, f) for f in files if f.startswith('unity_') and f.endswith('.cxx')]
+        self.assertEqual(len(found), 1, 'the sources must compile in one batch')
+        with open(found[0], encoding='utf-8') as unity:
+            return unity.read()
+
+    def test_a_using_directive_at_file_scope_reaches_the_next_source_and_the_check_refuses_it(self):
+        self.run_cmake('--build', self.build, '--target', 'unitydirective', 'alonedirective')
+        text = self.unity_file_of('unitydirective')
+        self.assertLess(text.index('directiveother.cpp'), text.index('directivecaller.cpp'))
+        outputs = {}
+        for target in ('unitydirective', 'alonedirective'):
+            outputs[target] = subprocess.run([os.path.join(self.build, target)], stdout=subprocess.PIPE, text=True,
+                                             check=True, timeout=600).stdout.splitlines()
+        self.assertEqual(outputs['alonedirective'], ["the caller's Describe(double)",
+                                                     "the other source's Describe(int)"])
+        self.assertEqual(outputs['unitydirective'], ["the other source's Describe(int)",
+                                                     "the other source's Describe(int)"])
+        sources = [os.path.join(HERE, 'unitydemo', name) for name in ('directiveother.cpp', 'directivecaller.cpp')]
+        check = subprocess.run([sys.executable, os.path.join(ROOT, 'tools', 'check-own-namespaces.py'), *sources],
+                               stderr=subprocess.PIPE, text=True, timeout=600)
+        self.assertEqual(check.returncode, 1, check.stderr)
+        for source in sources:
+            self.assertIn(source + ':', check.stderr)
+        self.assertEqual(check.stderr.count('the using-directive for OWN'), 2, check.stderr)
 
     def test_a_free_function_no_header_declares_does_not_compile(self):
         done = self.run_cmake('--build', self.build, '--target', 'undeclared', check=False)

@@ -10,12 +10,6 @@
 
 namespace Vantaro::Designtime {
 
-using Ollama::TChatMessage;
-using Ollama::TChatMessageRole;
-using Ollama::TChatParams;
-using Ollama::TChatRequest;
-using Ollama::TChatResponseResult;
-
 TOllamaAITools* OllamaAITools = nullptr;
 TOpenAITools* OpenAITools = nullptr;
 
@@ -117,7 +111,7 @@ TOllamaAITools::TOllamaAITools(const QString& ApiUrl)
     : FChatHistory(std::make_unique<Ollama::TChatHistory>(true, OWN::HistoryMaxMessages))
 {
   for (auto& request : FRequests)
-    request = std::make_unique<TChatRequest>(WithTrailingSlash(ApiUrl));
+    request = std::make_unique<Ollama::TChatRequest>(WithTrailingSlash(ApiUrl));
 }
 
 TOllamaAITools::~TOllamaAITools()
@@ -148,11 +142,11 @@ void TOllamaAITools::Run(TAITask Task, const QString& Prompt, const Ollama::TCha
 {
   const bool isChat = Task == TAITask::ChatConversation;
   const QString model = OllamaModelSetting(Task);
-  auto params = [&](TChatParams& Params) {
+  auto params = [&](Ollama::TChatParams& Params) {
     Params.Stream = true;
     Params.Model = model;
-    TChatMessage question;
-    question.Role = TChatMessageRole::cmrUser;
+    Ollama::TChatMessage question;
+    question.Role = Ollama::TChatMessageRole::cmrUser;
     question.Content = Prompt;
     if (isChat) {
       FChatHistory->AddMessage(question);
@@ -161,11 +155,11 @@ void TOllamaAITools::Run(TAITask Task, const QString& Prompt, const Ollama::TCha
       Params.AppendMessage(question);
     }
   };
-  auto chunk = [this, isChat, ChunkProc](const TChatResponseResult& Result, bool& Stop) {
+  auto chunk = [this, isChat, ChunkProc](const Ollama::TChatResponseResult& Result, bool& Stop) {
     if (ChunkProc)
       ChunkProc(Result, Stop);
     if (isChat && Result.Done && !Stop) {
-      TChatMessage answer;
+      Ollama::TChatMessage answer;
       answer.Role = Ollama::ChatMessageRoleFromString(Result.Message.Role);
       answer.Content = Result.Message.Content;
       FChatHistory->AddMessage(answer);

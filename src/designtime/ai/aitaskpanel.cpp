@@ -14,8 +14,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TAITaskDockForm::TAITaskDockForm(TAITask Task, const TLook& Look, QWidget* Parent)
     : QWidget(Parent), FTask(Task), FRunCaption(Look.RunCaption)
 {
@@ -78,7 +76,7 @@ TAITaskDockForm::~TAITaskDockForm()
 void TAITaskDockForm::SetButtonLook(bool Running)
 {
   FButtonImageIndex = Running ? 1 : 0;
-  FRunButton->setText(Running ? Translate(QStringLiteral("Cancel")) : FRunCaption);
+  FRunButton->setText(Running ? Shared::Translate(QStringLiteral("Cancel")) : FRunCaption);
   FRunButton->setIcon(style()->standardIcon(Running ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton));
 }
 

@@ -14,9 +14,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -167,13 +164,13 @@ TAITaskRun::TOutcome TAITaskRun::Run(TAITask Task, TAIProvider Provider, const Q
             }
           },
           [&](const QString& ErrorText) {
-            failure = Format(Translate(QStringLiteral("The Ollama AI tool respond with an error. The error message is: %s")),
+            failure = Shared::Format(Shared::Translate(QStringLiteral("The Ollama AI tool respond with an error. The error message is: %s")),
                              {ErrorText});
           });
     } catch (const Ollama::EAnswerRefused& E) {
       failure = E.Message();
     } catch (const Shared::EVantaroError& E) {
-      failure = Format(Translate(QStringLiteral("An error occur while calling the Ollama AI tool, please, be sure that is "
+      failure = Shared::Format(Shared::Translate(QStringLiteral("An error occur while calling the Ollama AI tool, please, be sure that is "
                                                 "well configured and is running in your system. The error message is: %s")),
                        {E.Message()});
     }
@@ -188,7 +185,7 @@ TAITaskRun::TOutcome TAITaskRun::Run(TAITask Task, TAIProvider Provider, const Q
     } catch (const Ollama::EAnswerRefused& E) {
       failure = E.Message();
     } catch (const Shared::EVantaroError& E) {
-      failure = Format(Translate(QStringLiteral("An error occur while calling the Open AI tool, please, be sure that is "
+      failure = Shared::Format(Shared::Translate(QStringLiteral("An error occur while calling the Open AI tool, please, be sure that is "
                                                 "well configured. The error message is: %s")),
                        {E.Message()});
     }

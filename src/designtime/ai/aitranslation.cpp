@@ -21,9 +21,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 TAITranslation::TAITranslation(const TControls& Controls, std::function<QString()> LanguageName,
                                std::function<TTarget()> CurrentTarget, QObject* Parent)
     : QObject(Parent), FControls(Controls), FLanguageName(std::move(LanguageName)),
@@ -46,7 +43,7 @@ bool TAITranslation::SourceIsTranslatable(const QString& Text)
 
 QString TAITranslation::TranslationPrompt(const QString& LanguageName, const QString& Source)
 {
-  return Format(QStringLiteral("Translate the provided source into %s and respond only with the translation. If the "
+  return Shared::Format(QStringLiteral("Translate the provided source into %s and respond only with the translation. If the "
                                "source is surrounded by quotes, include it in the translation but do not translate the "
                                "quotes itself. If the text is a JSON array or a JSON object, translate only the possible "
                                "strings, keeping other possible values as well as the objects keys without translating. "
@@ -68,7 +65,7 @@ void TAITranslation::SetButtonLook(bool Running)
   FButtonImageIndex = Running ? 4 : 3;
   if (!FControls.Button)
     return;
-  FControls.Button->setText(Running ? Translate(QStringLiteral("Cancel")) : Translate(QStringLiteral("Translate")));
+  FControls.Button->setText(Running ? Shared::Translate(QStringLiteral("Cancel")) : Shared::Translate(QStringLiteral("Translate")));
   FControls.Button->setIcon(
       FControls.Button->style()->standardIcon(Running ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton));
 }
@@ -128,7 +125,7 @@ void TAITranslation::Execute()
   // press that cancels the run under way holds nothing.
   std::optional<TBusyOperation> operation;
   if (!TAITaskRun::IsRunning(TAITask::Translation, provider))
-    operation.emplace(TBusyOperations::Program(), Translate(QStringLiteral("AI translation")),
+    operation.emplace(TBusyOperations::Program(), Shared::Translate(QStringLiteral("AI translation")),
                       [provider] { TAITaskRun::Cancel(TAITask::Translation, provider); }, target.App);
   const bool nested = FTranslating;
   FTranslating = true;
@@ -155,14 +152,14 @@ void TAITranslation::Execute()
 QString TAITranslation::AnswerRefusal(const QString& Answer)
 {
   if (Shared::TJavascriptValue::IsEmpty(Answer))
-    return Translate(QStringLiteral("The AI answer is empty. The translation keeps its earlier text."));
+    return Shared::Translate(QStringLiteral("The AI answer is empty. The translation keeps its earlier text."));
   const QString problem = Shared::TJavascriptValue::AnswerProblem(Answer);
   if (problem.isEmpty())
     return QString();
   // Shown, as it is lost otherwise; a rambling answer is cut.
   constexpr qsizetype Shown = 400;
   const QString shown = Answer.size() > Shown ? Answer.left(Shown) + QChar(0x2026) : Answer;
-  return Format(Translate(QStringLiteral("The AI answer is not a JavaScript value (%s), so the translation keeps its "
+  return Shared::Format(Shared::Translate(QStringLiteral("The AI answer is not a JavaScript value (%s), so the translation keeps its "
                                          "earlier text. The answer was: %s")),
                 {problem, shown});
 }

@@ -20,9 +20,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -53,10 +50,10 @@ QString EscapeForLiteral(const QString& Text)
 
 TProgramAIChatConvDockForm::TProgramAIChatConvDockForm(QWidget* Parent)
     : TAITaskDockForm(TAITask::ChatConversation,
-                      {"ChatConversation", "ChatConversationButton", Translate(QStringLiteral("Chat conversation")),
-                       Translate(QStringLiteral("Ask anything you want below and press the")) + QLatin1Char('\n') +
-                           Translate(QStringLiteral("Chat button or the CTRL + RETURN keys.")),
-                       Translate(QStringLiteral("Chat conversation")), Translate(QStringLiteral("Chat"))},
+                      {"ChatConversation", "ChatConversationButton", Shared::Translate(QStringLiteral("Chat conversation")),
+                       Shared::Translate(QStringLiteral("Ask anything you want below and press the")) + QLatin1Char('\n') +
+                           Shared::Translate(QStringLiteral("Chat button or the CTRL + RETURN keys.")),
+                       Shared::Translate(QStringLiteral("Chat conversation")), Shared::Translate(QStringLiteral("Chat"))},
                       Parent)
 {
   setObjectName(QStringLiteral("ProgramAIChatConvDockForm"));
@@ -112,7 +109,7 @@ void TProgramAIChatConvDockForm::RunScript(const QString& Script)
 
 void TProgramAIChatConvDockForm::StartAIContent(const QString& Prompt)
 {
-  RunScript(Format(QStringLiteral("addUserContent(\"%s\");"), {PreparePrompt(Prompt)}));
+  RunScript(Shared::Format(QStringLiteral("addUserContent(\"%s\");"), {PreparePrompt(Prompt)}));
   RunScript(QStringLiteral("startAIContent();"));
   FAIContentOpen = true;
 }
@@ -125,7 +122,7 @@ void TProgramAIChatConvDockForm::EndAIContent()
 
 void TProgramAIChatConvDockForm::ShowFailure(const QString& Text)
 {
-  RunScript(Format(QStringLiteral("addAIContent(\"%s\");"), {PrepareErrorText(Text)}));
+  RunScript(Shared::Format(QStringLiteral("addAIContent(\"%s\");"), {PrepareErrorText(Text)}));
   EndAIContent();
   MessageDlg().ShowWarning(Text);
 }
@@ -153,7 +150,7 @@ void TProgramAIChatConvDockForm::ChatConversationActionExecute()
     StartAIContent(prompt);
   };
   handlers.Piece = [this](const QString& Piece) {
-    RunScript(Format(QStringLiteral("addAIContent(\"%s\");"), {PrepareAnswerPiece(Piece)}));
+    RunScript(Shared::Format(QStringLiteral("addAIContent(\"%s\");"), {PrepareAnswerPiece(Piece)}));
   };
   handlers.Done = [this] {
     EndAIContent();

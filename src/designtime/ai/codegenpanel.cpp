@@ -23,9 +23,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -63,10 +60,10 @@ const TSynHighlighter* AIHighlighterFor(TSynLanguage Language, const THighlighte
 
 TProgramAICodGenDockForm::TProgramAICodGenDockForm(QWidget* Parent)
     : TAITaskDockForm(TAITask::CodeGeneration,
-                      {"CodeGeneration", "GenerateCodeButton", Translate(QStringLiteral("Code generation")),
-                       Translate(QStringLiteral("Ask for some piece of code below and press the")) + QLatin1Char('\n') +
-                           Translate(QStringLiteral("Generate button or the CTRL + RETURN keys.")),
-                       Translate(QStringLiteral("Generate code")), Translate(QStringLiteral("Generate"))},
+                      {"CodeGeneration", "GenerateCodeButton", Shared::Translate(QStringLiteral("Code generation")),
+                       Shared::Translate(QStringLiteral("Ask for some piece of code below and press the")) + QLatin1Char('\n') +
+                           Shared::Translate(QStringLiteral("Generate button or the CTRL + RETURN keys.")),
+                       Shared::Translate(QStringLiteral("Generate code")), Shared::Translate(QStringLiteral("Generate"))},
                       Parent)
 {
   setObjectName(QStringLiteral("ProgramAICodGenDockForm"));
@@ -74,10 +71,10 @@ TProgramAICodGenDockForm::TProgramAICodGenDockForm(QWidget* Parent)
     FOwnHighlighters = new THighlightersModule(this);
   connect(FAction, &QAction::triggered, this, [this] { CodeGenerationActionExecute(); });
 
-  FSampleLabel = new QLabel(QStringLiteral("<a href=\"#sample\">") + Translate(QStringLiteral("Sample")).toHtmlEscaped() + QStringLiteral("</a>"),
+  FSampleLabel = new QLabel(QStringLiteral("<a href=\"#sample\">") + Shared::Translate(QStringLiteral("Sample")).toHtmlEscaped() + QStringLiteral("</a>"),
                             FTopPanel);
   FSampleLabel->setObjectName(QStringLiteral("CodeGenerationSampleLabel"));
-  FSampleLabel->setToolTip(Translate(QStringLiteral("Press here to get a prompt sample")));
+  FSampleLabel->setToolTip(Shared::Translate(QStringLiteral("Press here to get a prompt sample")));
   connect(FSampleLabel, &QLabel::linkActivated, this, [this] { SampleLinkClicked(); });
   FToolRow->addWidget(FSampleLabel);
 
@@ -97,7 +94,7 @@ TProgramAICodGenDockForm::TProgramAICodGenDockForm(QWidget* Parent)
 
 QString TProgramAICodGenDockForm::CodeGenerationPrompt(const QString& TrimmedPrompt)
 {
-  return Format(QStringLiteral("As a developer, I am asking for a specific piece of source code. Your response must "
+  return Shared::Format(QStringLiteral("As a developer, I am asking for a specific piece of source code. Your response must "
                                "be the specific source code that I asked for. You must respond with nothing else "
                                "except the piece of source code that you considered the best for what I am asking "
                                "for. I will appreciate it if you comment on the source code so I can understand it "

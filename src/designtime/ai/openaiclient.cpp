@@ -13,8 +13,6 @@
 
 namespace Vantaro::Designtime {
 
-using Ollama::TStreamedPost;
-
 namespace {
 namespace OWN {
 
@@ -122,7 +120,7 @@ void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TO
   request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("text/event-stream"));
   request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + FApiKey.toUtf8());
 
-  TStreamedPost post;
+  Ollama::TStreamedPost post;
   FPost = &post;
   post.ConnectionTimeoutMs = qMax(0, ConnectionTimeout) * 1000;
   post.ResponseTimeoutMs = qMax(0, ResponseTimeout) * 1000;
@@ -191,15 +189,15 @@ void TOpenAI::ChatCreateStream(const TOpenAIChatParamsProc& ParamsProc, const TO
     return true;
   };
 
-  const TStreamedPost::TOutcome outcome = post.Run(request, body, handleLine);
+  const Ollama::TStreamedPost::TOutcome outcome = post.Run(request, body, handleLine);
   if (done || cancelled || ((outcome.Ended || outcome.TooLong) && FStopRequested))
     return;
   if (outcome.TooLong)
     throw Ollama::EAnswerRefused(Ollama::TAnswerGate::TooLongText());
-  if (outcome.TimedOut == TStreamedPost::TTimeout::Connection)
+  if (outcome.TimedOut == Ollama::TStreamedPost::TTimeout::Connection)
     throw EOpenAIError(Shared::Format(QStringLiteral("The OpenAI service at %s did not take the request within %d seconds."),
                                       {FBaseUrl, ConnectionTimeout}));
-  if (outcome.TimedOut == TStreamedPost::TTimeout::Response)
+  if (outcome.TimedOut == Ollama::TStreamedPost::TTimeout::Response)
     throw EOpenAIError(
         Shared::Format(QStringLiteral("The OpenAI service sent nothing for %d seconds."), {ResponseTimeout}));
   if (!outcome.NetworkError.isEmpty())

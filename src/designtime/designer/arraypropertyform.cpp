@@ -14,23 +14,21 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TArrayPropertyForm::TArrayPropertyForm(QWidget* Parent)
     : TRememberedDialog(
         [](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.ArrayPropertyForm; }, Parent)
 {
   setObjectName(QStringLiteral("ArrayPropertyForm"));
-  setWindowTitle(Translate(QStringLiteral("Array editor")));
+  setWindowTitle(Shared::Translate(QStringLiteral("Array editor")));
   setMinimumSize(354, 319);
   resize(466, 415);
   move(100, 100);
 
-  auto* Caption = new QLabel(Translate(QStringLiteral("Array items")), this);
+  auto* Caption = new QLabel(Shared::Translate(QStringLiteral("Array items")), this);
   QFont Bold = Caption->font();
   Bold.setBold(true);
   Caption->setFont(Bold);
-  auto* Hint = new QLabel(Translate(QStringLiteral("One item per line")), this);
+  auto* Hint = new QLabel(Shared::Translate(QStringLiteral("One item per line")), this);
   QPalette Grey = Hint->palette();
   Grey.setColor(QPalette::WindowText, Qt::gray);
   Hint->setPalette(Grey);
@@ -49,7 +47,7 @@ TArrayPropertyForm::TArrayPropertyForm(QWidget* Parent)
   Layout->addLayout(Top);
   Layout->addWidget(FArrayItemsMemo, 1);
   Layout->addWidget(TDialogParts::TipLabel(
-    Translate(QStringLiteral("Establish the selected Array variable with one item per line in the above edit box.")),
+    Shared::Translate(QStringLiteral("Establish the selected Array variable with one item per line in the above edit box.")),
     this));
   // Enter in the memo starts a new line; elsewhere it presses OK.
   Layout->addWidget(TDialogParts::HelpOkCancel(this, QStringLiteral("dialog-array-editor.html")));

@@ -24,9 +24,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -72,7 +69,7 @@ TControlEventsForm::TControlEventsForm(const TDesignObject& Control, QWidget* Pa
   // 2. One tab per event, with the same entry in the tabs' menu.
   FEventsTabs = new QTabBar(this);
   FEventsTabs->setObjectName(QStringLiteral("EventsTabs"));
-  FEventsTabs->setAccessibleName(Translate(QStringLiteral("Events")));
+  FEventsTabs->setAccessibleName(Shared::Translate(QStringLiteral("Events")));
   FEventsTabs->setShape(QTabBar::RoundedSouth);
   FEventsTabs->setExpanding(false);
   FEventsTabs->setUsesScrollButtons(true);
@@ -174,8 +171,8 @@ QString TControlEventsModule::Caption() const
 {
   const QString appName = AppModuleRef() ? AppModuleRef()->AppName() : QString();
   if (Control().Kind() == TDesignObject::TKind::App)
-    return Format(Translate(QStringLiteral("%s Events")), {appName});
-  return Format(Translate(QStringLiteral("%s %s Events")), {appName, TDesignObjectCode::ObjectName(Control())});
+    return Shared::Format(Shared::Translate(QStringLiteral("%s Events")), {appName});
+  return Shared::Format(Shared::Translate(QStringLiteral("%s %s Events")), {appName, TDesignObjectCode::ObjectName(Control())});
 }
 
 QString TControlEventsModule::CurrentKey() const { return FControlEventsForm->CurrentEvent(); }

@@ -16,9 +16,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -75,7 +72,7 @@ QString TControlPropsModule::Caption() const
 {
   const QString owner = Control().Kind() == TDesignObject::TKind::App && AppModuleRef() ? AppModuleRef()->AppName()
                                                                                         : TDesignObjectCode::ObjectName(Control());
-  return Format(Translate(QStringLiteral("%s %s Property")), {owner, PropName()});
+  return Shared::Format(Shared::Translate(QStringLiteral("%s %s Property")), {owner, PropName()});
 }
 
 std::optional<QString> TControlPropsModule::StoredText(const QString& Key) const

@@ -35,8 +35,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -154,9 +152,9 @@ TDesignerCommands::TDesignerCommands(TViewDesignerForm* Form) : QObject(Form), F
 QAction* TDesignerCommands::NewAction(const char* Name, const char* Caption, const char* Hint, char16_t Glyph,
                                       void (TDesignerCommands::*Run)(), const QKeySequence& Shortcut)
 {
-  auto* Action = new QAction(Translate(QString::fromLatin1(Caption)), FForm);
+  auto* Action = new QAction(Shared::Translate(QString::fromLatin1(Caption)), FForm);
   Action->setObjectName(QString::fromLatin1(Name));
-  Action->setToolTip(Translate(QString::fromLatin1(Hint)));
+  Action->setToolTip(Shared::Translate(QString::fromLatin1(Hint)));
   Action->setStatusTip(Action->toolTip());
   Action->setIcon(TToolsImages::GlyphIcon(Glyph, Action->text()));
   // The keys are the surface's own (KeyDown, KeyUp); the menu shows them.
@@ -562,7 +560,7 @@ void TDesignerCommands::ShowEvents(const QPoint& Point, bool FromDoubleClick)
 {
   const QList<TControlBase*> Selected = FForm->Selection().Controls();
   TAppDesignerHost* Hub = FForm->Hub();
-  const QString NoEvents = Translate(QStringLiteral("This control do not have events."));
+  const QString NoEvents = Shared::Translate(QStringLiteral("This control do not have events."));
   if (!Selected.isEmpty()) {
     // A double-click acts on one control only; the events command on the
     // first of several.
@@ -579,7 +577,7 @@ void TDesignerCommands::ShowEvents(const QPoint& Point, bool FromDoubleClick)
     if (Hub)
       Hub->ShowControlCode(FForm->AppModuleRef());
   } else if (FForm->View()->IsFrame()) {
-    FForm->Message(Translate(QStringLiteral("App frames do not have events.")));
+    FForm->Message(Shared::Translate(QStringLiteral("App frames do not have events.")));
   } else if (Hub) {
     Hub->ShowControlCode(FForm->View());
   }

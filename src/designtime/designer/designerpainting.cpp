@@ -10,15 +10,12 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::TColor;
-using Shared::TGraphicUtils;
-
 namespace {
 namespace OWN {
 
-bool IsColor(TColor Color) { return Color != Shared::clNone && Color != Shared::clDefault; }
+bool IsColor(Shared::TColor Color) { return Color != Shared::clNone && Color != Shared::clDefault; }
 
-QColor Qt(TColor Color) { return TGraphicUtils::ToQColor(Color); }
+QColor Qt(Shared::TColor Color) { return Shared::TGraphicUtils::ToQColor(Color); }
 
 } // namespace OWN
 } // namespace
@@ -69,7 +66,7 @@ QList<QRect> TDesignerPainting::HandleRects(const QRect& Bounds, int Size)
   return {At(0, 0), At(1, 0), At(2, 0), At(2, 1), At(2, 2), At(1, 2), At(0, 2), At(0, 1)};
 }
 
-void TDesignerPainting::PaintHandles(QPainter& Painter, const QRect& Bounds, TColor Pen, TColor Brush, int Size)
+void TDesignerPainting::PaintHandles(QPainter& Painter, const QRect& Bounds, Shared::TColor Pen, Shared::TColor Brush, int Size)
 {
   Painter.save();
   Painter.setPen(OWN::Qt(Pen));

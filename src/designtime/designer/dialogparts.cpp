@@ -10,8 +10,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 QLabel* TDialogParts::TipLabel(const QString& Text, QWidget* Parent)
 {
   auto* Tip = new QLabel(Text, Parent);
@@ -29,9 +27,9 @@ QLabel* TDialogParts::TipLabel(const QString& Text, QWidget* Parent)
 QDialogButtonBox* TDialogParts::HelpOkCancel(QDialog* Dialog, const QString& HelpTopic, QPushButton** Ok)
 {
   auto* Buttons = new QDialogButtonBox(Dialog);
-  QPushButton* Help = Buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
-  QPushButton* OkButton = Buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
-  Buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
+  QPushButton* Help = Buttons->addButton(Shared::Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
+  QPushButton* OkButton = Buttons->addButton(Shared::Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+  Buttons->addButton(Shared::Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
   OkButton->setDefault(true);
   QObject::connect(Buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);
   QObject::connect(Buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);

@@ -14,19 +14,17 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TFrameViewForm::TFrameViewForm(QWidget* Parent)
     : TRememberedDialog([](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.FrameViewForm; },
                         Parent)
 {
   setObjectName(QStringLiteral("FrameViewForm"));
-  setWindowTitle(Translate(QStringLiteral("Frame picker")));
+  setWindowTitle(Shared::Translate(QStringLiteral("Frame picker")));
   setMinimumSize(400, 330);
   resize(462, 432);
   move(100, 100);
 
-  auto* caption = new QLabel(Translate(QStringLiteral("Frames")), this);
+  auto* caption = new QLabel(Shared::Translate(QStringLiteral("Frames")), this);
   QFont bold = caption->font();
   bold.setBold(true);
   caption->setFont(bold);
@@ -36,7 +34,7 @@ TFrameViewForm::TFrameViewForm(QWidget* Parent)
   FFramesNamesListBox->setAccessibleName(caption->text());
   caption->setBuddy(FFramesNamesListBox);
 
-  auto* tip = new QLabel(Translate(QStringLiteral("Select one of the available app frames to be associated or shown in "
+  auto* tip = new QLabel(Shared::Translate(QStringLiteral("Select one of the available app frames to be associated or shown in "
                                                   "the Frame control that you are inserting or editing.")),
                          this);
   tip->setWordWrap(true);
@@ -48,9 +46,9 @@ TFrameViewForm::TFrameViewForm(QWidget* Parent)
   tip->setMargin(8);
 
   auto* buttons = new QDialogButtonBox(this);
-  auto* help = buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
-  FOkButton = buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
-  buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
+  auto* help = buttons->addButton(Shared::Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
+  FOkButton = buttons->addButton(Shared::Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+  buttons->addButton(Shared::Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
   FOkButton->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -11,14 +11,12 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TIconPickerForm::TIconPickerForm(QWidget* Parent)
     : TRememberedDialog([](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.IconPickerForm; },
                         Parent)
 {
   setObjectName(QStringLiteral("IconPickerForm"));
-  setWindowTitle(Translate(QStringLiteral("Icon picker")));
+  setWindowTitle(Shared::Translate(QStringLiteral("Icon picker")));
   setMinimumSize(784, 511);
   resize(784, 511);
   move(100, 100);

@@ -10,9 +10,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 // ---- Writer --------------------------------------------------------------------------------
 
 namespace {
@@ -103,7 +100,7 @@ QList<QJsonObject> TListItemsJson::ReadObjects(const QString& Json)
   QJsonParseError Error;
   const QJsonDocument Document = QJsonDocument::fromJson(Json.toUtf8(), &Error);
   if (Error.error != QJsonParseError::NoError)
-    throw Shared::EArgumentError(Format(Translate(QStringLiteral("The list is not valid JSON: %s (at character %d).")),
+    throw Shared::EArgumentError(Shared::Format(Shared::Translate(QStringLiteral("The list is not valid JSON: %s (at character %d).")),
                                         {Error.errorString(), qint64(Error.offset) + 1}));
   // The reader takes only an array or an object as a whole text.
   if (Document.isObject())
@@ -113,7 +110,7 @@ QList<QJsonObject> TListItemsJson::ReadObjects(const QString& Json)
   for (qsizetype Index = 0; Index < Array.size(); ++Index) {
     if (!Array.at(Index).isObject())
       throw Shared::EArgumentError(
-        Format(Translate(QStringLiteral("Item %d of the list is not a JSON object.")), {Index + 1}));
+        Shared::Format(Shared::Translate(QStringLiteral("Item %d of the list is not a JSON object.")), {Index + 1}));
     Objects.append(Array.at(Index).toObject());
   }
   return Objects;

@@ -15,8 +15,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TListPropertyForm::TListPropertyForm(TConfigEntry Entry, QWidget* Parent, const QString& ObjectName,
                                      const QString& Caption, const QString& HelpTopic, const QString& Tip)
     : TRememberedDialog(Entry, Parent)

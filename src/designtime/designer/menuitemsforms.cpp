@@ -22,8 +22,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -57,43 +55,43 @@ TMenuItemsForm::TMenuItemsForm(bool WithKinds, TConfigEntry Entry, QWidget* Pare
 {
   const QIcon Up = style()->standardIcon(QStyle::SP_ArrowUp);
   const QIcon Down = style()->standardIcon(QStyle::SP_ArrowDown);
-  AddItemAction = NewAction("AddItemAction", Translate(QStringLiteral("Add")),
-                            Translate(QStringLiteral("Add a new item to the items list")), [this] { AddItem(); });
-  UpdateItemAction = NewAction("UpdateItemAction", Translate(QStringLiteral("Update")),
-                               Translate(QStringLiteral("Update the selected item data")), [this] { UpdateItem(); });
-  RemoveItemAction = NewAction("RemoveItemAction", Translate(QStringLiteral("Remove")),
-                               Translate(QStringLiteral("Remove the selected item and their subitems")),
+  AddItemAction = NewAction("AddItemAction", Shared::Translate(QStringLiteral("Add")),
+                            Shared::Translate(QStringLiteral("Add a new item to the items list")), [this] { AddItem(); });
+  UpdateItemAction = NewAction("UpdateItemAction", Shared::Translate(QStringLiteral("Update")),
+                               Shared::Translate(QStringLiteral("Update the selected item data")), [this] { UpdateItem(); });
+  RemoveItemAction = NewAction("RemoveItemAction", Shared::Translate(QStringLiteral("Remove")),
+                               Shared::Translate(QStringLiteral("Remove the selected item and their subitems")),
                                [this] { RemoveItem(); });
-  ItemUpAction = NewAction("ItemUpAction", Translate(QStringLiteral("Up")),
-                           Translate(QStringLiteral("Move up the selected item")), [this] { MoveItem(-1); });
+  ItemUpAction = NewAction("ItemUpAction", Shared::Translate(QStringLiteral("Up")),
+                           Shared::Translate(QStringLiteral("Move up the selected item")), [this] { MoveItem(-1); });
   ItemUpAction->setIcon(Up);
-  ItemDownAction = NewAction("ItemDownAction", Translate(QStringLiteral("Down")),
-                             Translate(QStringLiteral("Move down the selected item")), [this] { MoveItem(1); });
+  ItemDownAction = NewAction("ItemDownAction", Shared::Translate(QStringLiteral("Down")),
+                             Shared::Translate(QStringLiteral("Move down the selected item")), [this] { MoveItem(1); });
   ItemDownAction->setIcon(Down);
-  AddSubitemAction = NewAction("AddSubitemAction", Translate(QStringLiteral("Add")),
-                               Translate(QStringLiteral("Add a new subitem to the items list")),
+  AddSubitemAction = NewAction("AddSubitemAction", Shared::Translate(QStringLiteral("Add")),
+                               Shared::Translate(QStringLiteral("Add a new subitem to the items list")),
                                [this] { AddSubitem(); });
-  UpdateSubitemAction = NewAction("UpdateSubitemAction", Translate(QStringLiteral("Update")),
-                                  Translate(QStringLiteral("Update the selected subitem data")),
+  UpdateSubitemAction = NewAction("UpdateSubitemAction", Shared::Translate(QStringLiteral("Update")),
+                                  Shared::Translate(QStringLiteral("Update the selected subitem data")),
                                   [this] { UpdateSubitem(); });
-  RemoveSubitemAction = NewAction("RemoveSubitemAction", Translate(QStringLiteral("Remove")),
-                                  Translate(QStringLiteral("Remove the selected subitem")), [this] { RemoveSubitem(); });
-  SubitemUpAction = NewAction("SubitemUpAction", Translate(QStringLiteral("Up")),
-                              Translate(QStringLiteral("Move up the selected subitem")), [this] { MoveSubitem(-1); });
+  RemoveSubitemAction = NewAction("RemoveSubitemAction", Shared::Translate(QStringLiteral("Remove")),
+                                  Shared::Translate(QStringLiteral("Remove the selected subitem")), [this] { RemoveSubitem(); });
+  SubitemUpAction = NewAction("SubitemUpAction", Shared::Translate(QStringLiteral("Up")),
+                              Shared::Translate(QStringLiteral("Move up the selected subitem")), [this] { MoveSubitem(-1); });
   SubitemUpAction->setIcon(Up);
-  SubitemDownAction = NewAction("SubitemDownAction", Translate(QStringLiteral("Down")),
-                                Translate(QStringLiteral("Move down the selected subitem")),
+  SubitemDownAction = NewAction("SubitemDownAction", Shared::Translate(QStringLiteral("Down")),
+                                Shared::Translate(QStringLiteral("Move down the selected subitem")),
                                 [this] { MoveSubitem(1); });
   SubitemDownAction->setIcon(Down);
 
-  QStringList ItemColumns = {Translate(QStringLiteral("Text"))};
+  QStringList ItemColumns = {Shared::Translate(QStringLiteral("Text"))};
   if (FWithKinds)
-    ItemColumns.append(Translate(QStringLiteral("Kind")));
-  ItemColumns += {Translate(QStringLiteral("Class")), Translate(QStringLiteral("Icon"))};
+    ItemColumns.append(Shared::Translate(QStringLiteral("Kind")));
+  ItemColumns += {Shared::Translate(QStringLiteral("Class")), Shared::Translate(QStringLiteral("Icon"))};
   QStringList SubitemColumns = ItemColumns;
   if (FWithKinds)
-    ItemColumns += {Translate(QStringLiteral("Actived")), Translate(QStringLiteral("Disabled"))};
-  SubitemColumns += {Translate(QStringLiteral("Actived")), Translate(QStringLiteral("Disabled"))};
+    ItemColumns += {Shared::Translate(QStringLiteral("Actived")), Shared::Translate(QStringLiteral("Disabled"))};
+  SubitemColumns += {Shared::Translate(QStringLiteral("Actived")), Shared::Translate(QStringLiteral("Disabled"))};
 
   // Labels: the list, then the text, kind, class and icon boxes.
   const auto Level = [this](const QStringList& Labels, const TMenuLevelEditors& Editors, QTreeWidget* List,
@@ -126,20 +124,20 @@ TMenuItemsForm::TMenuItemsForm(bool WithKinds, TConfigEntry Entry, QWidget* Pare
     return Column;
   };
 
-  FListView = NewListView("ListView", Translate(QStringLiteral("Items")), ItemColumns);
-  FSubitemsListView = NewListView("SubitemsListView", Translate(QStringLiteral("Subitems")), SubitemColumns);
+  FListView = NewListView("ListView", Shared::Translate(QStringLiteral("Items")), ItemColumns);
+  FSubitemsListView = NewListView("SubitemsListView", Shared::Translate(QStringLiteral("Subitems")), SubitemColumns);
   FItemEditors = NewLevelEditors(false);
   FSubitemEditors = NewLevelEditors(true);
   auto* Levels = new QHBoxLayout();
-  Levels->addLayout(Level({Translate(QStringLiteral("Items")), Translate(QStringLiteral("Item text")),
-                           Translate(QStringLiteral("Item kind")), Translate(QStringLiteral("Item class")),
-                           Translate(QStringLiteral("Item icon"))},
+  Levels->addLayout(Level({Shared::Translate(QStringLiteral("Items")), Shared::Translate(QStringLiteral("Item text")),
+                           Shared::Translate(QStringLiteral("Item kind")), Shared::Translate(QStringLiteral("Item class")),
+                           Shared::Translate(QStringLiteral("Item icon"))},
                           FItemEditors, FListView,
                           {AddItemAction, UpdateItemAction, RemoveItemAction, ItemUpAction, ItemDownAction}),
                     1);
-  Levels->addLayout(Level({Translate(QStringLiteral("Subitems")), Translate(QStringLiteral("Subitem text")),
-                           Translate(QStringLiteral("Subitem kind")), Translate(QStringLiteral("Subitem class")),
-                           Translate(QStringLiteral("Subitem icon"))},
+  Levels->addLayout(Level({Shared::Translate(QStringLiteral("Subitems")), Shared::Translate(QStringLiteral("Subitem text")),
+                           Shared::Translate(QStringLiteral("Subitem kind")), Shared::Translate(QStringLiteral("Subitem class")),
+                           Shared::Translate(QStringLiteral("Subitem icon"))},
                           FSubitemEditors, FSubitemsListView,
                           {AddSubitemAction, UpdateSubitemAction, RemoveSubitemAction, SubitemUpAction,
                            SubitemDownAction}),
@@ -161,7 +159,7 @@ TMenuLevelEditors TMenuItemsForm::NewLevelEditors(bool Subitems)
   TMenuLevelEditors Editors;
   Editors.Text = new QLineEdit(this);
   Editors.Text->setObjectName(Prefix + QStringLiteral("TextEdit"));
-  Editors.Text->setToolTip(Translate(QStringLiteral("Write here the item text")));
+  Editors.Text->setToolTip(Shared::Translate(QStringLiteral("Write here the item text")));
   if (FWithKinds) {
     Editors.Kind = new QComboBox(this);
     Editors.Kind->setObjectName(Prefix + QStringLiteral("KindComboBox"));
@@ -169,26 +167,26 @@ TMenuLevelEditors TMenuItemsForm::NewLevelEditors(bool Subitems)
   }
   Editors.Classes = new QLineEdit(this);
   Editors.Classes->setObjectName(Prefix + QStringLiteral("ClassEdit"));
-  Editors.Classes->setToolTip(Translate(QStringLiteral("Write here optional  item CSS classes")));
+  Editors.Classes->setToolTip(Shared::Translate(QStringLiteral("Write here optional  item CSS classes")));
   Editors.Icon = new QLineEdit(this);
   Editors.Icon->setObjectName(Prefix + QStringLiteral("IconEdit"));
-  Editors.Icon->setToolTip(Translate(QStringLiteral("Write here optional  icon")));
+  Editors.Icon->setToolTip(Shared::Translate(QStringLiteral("Write here optional  icon")));
   QLineEdit* IconBox = Editors.Icon;
   Editors.BrowseIcon =
-    NewAction(Subitems ? "BrowserSubitemIconAction" : "BrowserItemIconAction", Translate(QStringLiteral("Icon")),
-              Translate(Subitems ? QStringLiteral("Browser for an icon for the subitem")
+    NewAction(Subitems ? "BrowserSubitemIconAction" : "BrowserItemIconAction", Shared::Translate(QStringLiteral("Icon")),
+              Shared::Translate(Subitems ? QStringLiteral("Browser for an icon for the subitem")
                                  : QStringLiteral("Browser for an icon for the item")),
               [this, IconBox] { BrowseIcon(IconBox); });
   Editors.BrowseIcon->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   if (FWithKinds || Subitems) {
-    Editors.Actived = new QCheckBox(Translate(QStringLiteral("Actived item")), this);
+    Editors.Actived = new QCheckBox(Shared::Translate(QStringLiteral("Actived item")), this);
     Editors.Actived->setObjectName(Prefix + QStringLiteral("ActivedCheckBox"));
-    Editors.Actived->setToolTip(Translate(Subitems ? QStringLiteral("Check if you want that the subitem appear actived")
+    Editors.Actived->setToolTip(Shared::Translate(Subitems ? QStringLiteral("Check if you want that the subitem appear actived")
                                                    : QStringLiteral("Check if you want that the item appear actived")));
-    Editors.Disabled = new QCheckBox(Translate(QStringLiteral("Disabled item")), this);
+    Editors.Disabled = new QCheckBox(Shared::Translate(QStringLiteral("Disabled item")), this);
     Editors.Disabled->setObjectName(Prefix + QStringLiteral("DisabledCheckBox"));
     Editors.Disabled->setToolTip(
-      Translate(Subitems ? QStringLiteral("Check if you want that the subitem appear disabled")
+      Shared::Translate(Subitems ? QStringLiteral("Check if you want that the subitem appear disabled")
                          : QStringLiteral("Check if you want that the item appear disabled")));
   }
   return Editors;
@@ -445,9 +443,9 @@ QString TMenuItemsForm::BuildJson() const
 TSidebarItemsForm::TSidebarItemsForm(QWidget* Parent)
     : TMenuItemsForm(true,
                      [](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.SidebarItemsForm; },
-                     Parent, QStringLiteral("SidebarItemsForm"), Translate(QStringLiteral("Sidebar items")),
+                     Parent, QStringLiteral("SidebarItemsForm"), Shared::Translate(QStringLiteral("Sidebar items")),
                      QStringLiteral("dialog-sidebar-items.html"),
-                     Translate(QStringLiteral("You can specify here the default (since you can change it at runtime) "
+                     Shared::Translate(QStringLiteral("You can specify here the default (since you can change it at runtime) "
                                               "items for the app sidebar ")))
 {
   resize(984, 461);
@@ -474,9 +472,9 @@ bool TSidebarItemsForm::Edit(QWidget* Parent, QString& ItemsJson, bool ReadOnly)
 TNavbarItemsForm::TNavbarItemsForm(QWidget* Parent)
     : TMenuItemsForm(false,
                      [](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.NavbarItemsForm; },
-                     Parent, QStringLiteral("NavbarItemsForm"), Translate(QStringLiteral("Navbar items")),
+                     Parent, QStringLiteral("NavbarItemsForm"), Shared::Translate(QStringLiteral("Navbar items")),
                      QStringLiteral("dialog-navbar-items.html"),
-                     Translate(QStringLiteral("You can specify here the default (since you can change it at runtime) "
+                     Shared::Translate(QStringLiteral("You can specify here the default (since you can change it at runtime) "
                                               "items for the Navbar control.")))
 {
   resize(884, 461);

@@ -19,8 +19,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -42,11 +40,11 @@ TListRowsForm::TListRowsForm(TConfigEntry Entry, QWidget* Parent, const QString&
                              const QStringList& Members, const QStringList& Flags)
     : TListPropertyForm(Entry, Parent, ObjectName, Caption, HelpTopic, Tip), FMembers(Members), FFlags(Flags)
 {
-  AddAction = NewAction("AddAction", Translate(QStringLiteral("Add")), AddHint, [this] { Add(); });
-  UpdateAction = NewAction("UpdateAction", Translate(QStringLiteral("Update")),
-                           Translate(QStringLiteral("Update the selected item")), [this] { Update(); });
-  RemoveAction = NewAction("RemoveAction", Translate(QStringLiteral("Remove")),
-                           Translate(QStringLiteral("Remove the selected item")), [this] {
+  AddAction = NewAction("AddAction", Shared::Translate(QStringLiteral("Add")), AddHint, [this] { Add(); });
+  UpdateAction = NewAction("UpdateAction", Shared::Translate(QStringLiteral("Update")),
+                           Shared::Translate(QStringLiteral("Update the selected item")), [this] { Update(); });
+  RemoveAction = NewAction("RemoveAction", Shared::Translate(QStringLiteral("Remove")),
+                           Shared::Translate(QStringLiteral("Remove the selected item")), [this] {
                              const int Row = CurrentRow(FListView);
                              if (Row < 0)
                                return;
@@ -54,11 +52,11 @@ TListRowsForm::TListRowsForm(TConfigEntry Entry, QWidget* Parent, const QString&
                              SelectRow(FListView, FListView->topLevelItemCount() > 0 ? 0 : -1);
                              LoadEditors();
                            });
-  UpItemAction = NewAction("UpItemAction", Translate(QStringLiteral("Up")),
-                           Translate(QStringLiteral("Move the selected item up")),
+  UpItemAction = NewAction("UpItemAction", Shared::Translate(QStringLiteral("Up")),
+                           Shared::Translate(QStringLiteral("Move the selected item up")),
                            [this] { TVclUtils::ListViewItemUp(FListView); });
-  DownItemAction = NewAction("DownItemAction", Translate(QStringLiteral("Down")),
-                             Translate(QStringLiteral("Move the selected item down")),
+  DownItemAction = NewAction("DownItemAction", Shared::Translate(QStringLiteral("Down")),
+                             Shared::Translate(QStringLiteral("Move the selected item down")),
                              [this] { TVclUtils::ListViewItemDown(FListView); });
 }
 
@@ -150,7 +148,7 @@ void TListRowsForm::UpdateActions()
 TSourcesForm::TSourcesForm(const TSourcesFormTexts& Texts, QWidget* Parent)
     : TListRowsForm(Texts.Entry, Parent, QLatin1String(Texts.ObjectName), Texts.Caption,
                     QLatin1String(Texts.HelpTopic), Texts.Tip,
-                    Translate(QStringLiteral("Add a new item into the sources list")),
+                    Shared::Translate(QStringLiteral("Add a new item into the sources list")),
                     {QStringLiteral("url"), QLatin1String(Texts.SecondMember)}),
       FDuplicateWarning(Texts.DuplicateWarning)
 {
@@ -164,7 +162,7 @@ TSourcesForm::TSourcesForm(const TSourcesFormTexts& Texts, QWidget* Parent)
   Editors->addRow(NewLabel(Texts.UrlLabel, FUrlEdit), FUrlEdit);
   Editors->addRow(NewLabel(Texts.SecondLabel, FSecondEdit), FSecondEdit);
   ContentLayout()->addLayout(Editors);
-  AddListView(Translate(QStringLiteral("Sources")), {Translate(QStringLiteral("URL")), Texts.SecondColumn});
+  AddListView(Shared::Translate(QStringLiteral("Sources")), {Shared::Translate(QStringLiteral("URL")), Texts.SecondColumn});
   resize(774, 473);
   connect(FUrlEdit, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
   FUrlEdit->setFocus();
@@ -233,17 +231,17 @@ TSourcesFormTexts MediaTexts()
     "type",
     "MediaUrlEdit",
     "MediaTypeEdit",
-    Translate(QStringLiteral("Media sources")),
-    Translate(QStringLiteral("Here you can set the default (since you can change it at runtime) sources of the Video "
+    Shared::Translate(QStringLiteral("Media sources")),
+    Shared::Translate(QStringLiteral("Here you can set the default (since you can change it at runtime) sources of the Video "
                              "player and Audio player controls. You must specify an URL per every media file that you "
                              "want to provide, and, optionally, you can specify the type and codecs for every media "
                              "file.")),
-    Translate(QStringLiteral("Type / Codecs")),
-    Translate(QStringLiteral("Media file URL")),
-    Translate(QStringLiteral("Write here the media file URL")),
-    Translate(QStringLiteral("Media type / codec")),
-    Translate(QStringLiteral("Write here the media file type")),
-    Translate(QStringLiteral("A media file with that URL already exists")),
+    Shared::Translate(QStringLiteral("Type / Codecs")),
+    Shared::Translate(QStringLiteral("Media file URL")),
+    Shared::Translate(QStringLiteral("Write here the media file URL")),
+    Shared::Translate(QStringLiteral("Media type / codec")),
+    Shared::Translate(QStringLiteral("Write here the media file type")),
+    Shared::Translate(QStringLiteral("A media file with that URL already exists")),
   };
 }
 
@@ -256,16 +254,16 @@ TSourcesFormTexts CarouselTexts()
     "caption",
     "ImageUrlEdit",
     "ImageCaptionEdit",
-    Translate(QStringLiteral("Carousel sources")),
-    Translate(QStringLiteral("Here you can set the default (since you can change it at runtime) sources of a Carousel "
+    Shared::Translate(QStringLiteral("Carousel sources")),
+    Shared::Translate(QStringLiteral("Here you can set the default (since you can change it at runtime) sources of a Carousel "
                              "control. You must specify an URL per every image in the carousel, and, optionally, you "
                              "can specify a caption to be show over the associated image.")),
-    Translate(QStringLiteral("Caption")),
-    Translate(QStringLiteral("Image URL")),
-    Translate(QStringLiteral("Write here the image URL")),
-    Translate(QStringLiteral("Image caption")),
-    Translate(QStringLiteral("Write here the image caption")),
-    Translate(QStringLiteral("A image with that URL already exists")),
+    Shared::Translate(QStringLiteral("Caption")),
+    Shared::Translate(QStringLiteral("Image URL")),
+    Shared::Translate(QStringLiteral("Write here the image URL")),
+    Shared::Translate(QStringLiteral("Image caption")),
+    Shared::Translate(QStringLiteral("Write here the image caption")),
+    Shared::Translate(QStringLiteral("A image with that URL already exists")),
   };
 }
 
@@ -293,11 +291,11 @@ const QString DividerClass = QStringLiteral("divider");
 
 TDropdownItemsForm::TDropdownItemsForm(QWidget* Parent)
     : TListRowsForm([](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.DropdownItemsForm; },
-                    Parent, QStringLiteral("DropdownItemsForm"), Translate(QStringLiteral("Dropdown items")),
+                    Parent, QStringLiteral("DropdownItemsForm"), Shared::Translate(QStringLiteral("Dropdown items")),
                     QStringLiteral("dialog-dropdown-items.html"),
-                    Translate(QStringLiteral("You can specify here the default (since you can change it at runtime) "
+                    Shared::Translate(QStringLiteral("You can specify here the default (since you can change it at runtime) "
                                              "items for the Dropdown control.")),
-                    Translate(QStringLiteral("Add a new item into the Dropdown control")),
+                    Shared::Translate(QStringLiteral("Add a new item into the Dropdown control")),
                     {QStringLiteral("class"), QStringLiteral("text"), QStringLiteral("actived"),
                      QStringLiteral("disabled")},
                     {QStringLiteral("actived"), QStringLiteral("disabled")})
@@ -305,28 +303,28 @@ TDropdownItemsForm::TDropdownItemsForm(QWidget* Parent)
   FClassComboBox = new QComboBox(this);
   FClassComboBox->setObjectName(QStringLiteral("ClassComboBox"));
   FClassComboBox->addItems({OWN::ItemClass, OWN::HeaderClass, OWN::DividerClass});
-  FClassComboBox->setToolTip(Translate(QStringLiteral("Choose from this list the item class")));
+  FClassComboBox->setToolTip(Shared::Translate(QStringLiteral("Choose from this list the item class")));
   FItemTextEdit = new QLineEdit(this);
   FItemTextEdit->setObjectName(QStringLiteral("ItemTextEdit"));
-  FItemTextEdit->setToolTip(Translate(QStringLiteral("Write here the item text")));
-  FActivedCheckBox = new QCheckBox(Translate(QStringLiteral("Actived item")), this);
+  FItemTextEdit->setToolTip(Shared::Translate(QStringLiteral("Write here the item text")));
+  FActivedCheckBox = new QCheckBox(Shared::Translate(QStringLiteral("Actived item")), this);
   FActivedCheckBox->setObjectName(QStringLiteral("ActivedCheckBox"));
-  FActivedCheckBox->setToolTip(Translate(QStringLiteral("Check if you want that the item appear actived")));
-  FDisabledCheckBox = new QCheckBox(Translate(QStringLiteral("Disabled item")), this);
+  FActivedCheckBox->setToolTip(Shared::Translate(QStringLiteral("Check if you want that the item appear actived")));
+  FDisabledCheckBox = new QCheckBox(Shared::Translate(QStringLiteral("Disabled item")), this);
   FDisabledCheckBox->setObjectName(QStringLiteral("DisabledCheckBox"));
-  FDisabledCheckBox->setToolTip(Translate(QStringLiteral("Check if you want that the item appear disabled")));
+  FDisabledCheckBox->setToolTip(Shared::Translate(QStringLiteral("Check if you want that the item appear disabled")));
   auto* Editors = new QFormLayout();
-  Editors->addRow(NewLabel(Translate(QStringLiteral("Item class")), FClassComboBox), FClassComboBox);
-  Editors->addRow(NewLabel(Translate(QStringLiteral("Item text")), FItemTextEdit), FItemTextEdit);
+  Editors->addRow(NewLabel(Shared::Translate(QStringLiteral("Item class")), FClassComboBox), FClassComboBox);
+  Editors->addRow(NewLabel(Shared::Translate(QStringLiteral("Item text")), FItemTextEdit), FItemTextEdit);
   auto* Flags = new QHBoxLayout();
   Flags->addWidget(FActivedCheckBox);
   Flags->addWidget(FDisabledCheckBox);
   Flags->addStretch(1);
   Editors->addRow(QString(), Flags);
   ContentLayout()->addLayout(Editors);
-  AddListView(Translate(QStringLiteral("Items")),
-              {Translate(QStringLiteral("Class")), Translate(QStringLiteral("Text")), Translate(QStringLiteral("Actived")),
-               Translate(QStringLiteral("Disabled"))});
+  AddListView(Shared::Translate(QStringLiteral("Items")),
+              {Shared::Translate(QStringLiteral("Class")), Shared::Translate(QStringLiteral("Text")), Shared::Translate(QStringLiteral("Actived")),
+               Shared::Translate(QStringLiteral("Disabled"))});
   resize(754, 473);
   setMinimumSize(754, 473);
   connect(FClassComboBox, &QComboBox::currentIndexChanged, this, [this] {

@@ -18,19 +18,17 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TTabIndexOrderForm::TTabIndexOrderForm(QWidget* Parent)
     : TRememberedDialog(
           [](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.TabIndexOrderForm; }, Parent)
 {
   setObjectName(QStringLiteral("TabIndexOrderForm"));
-  setWindowTitle(Translate(QStringLiteral("Set the tab index order")));
+  setWindowTitle(Shared::Translate(QStringLiteral("Set the tab index order")));
   setMinimumSize(400, 330);
   resize(455, 447);
   move(100, 100);
 
-  auto* Caption = new QLabel(Translate(QStringLiteral("Controls")), this);
+  auto* Caption = new QLabel(Shared::Translate(QStringLiteral("Controls")), this);
   QFont Bold = Caption->font();
   Bold.setBold(true);
   Caption->setFont(Bold);
@@ -45,9 +43,9 @@ TTabIndexOrderForm::TTabIndexOrderForm(QWidget* Parent)
 
   auto* Moves = new QVBoxLayout();
   const auto Move = [this, Moves](const char* Name, const char* Text, const char* Hint, std::function<int()> To) {
-    auto* Action = new QAction(Translate(QString::fromLatin1(Text)), this);
+    auto* Action = new QAction(Shared::Translate(QString::fromLatin1(Text)), this);
     Action->setObjectName(QString::fromLatin1(Name));
-    Action->setToolTip(Translate(QString::fromLatin1(Hint)));
+    Action->setToolTip(Shared::Translate(QString::fromLatin1(Hint)));
     connect(Action, &QAction::triggered, this, [this, To] { MoveSelected(To()); });
     auto* Button = new QToolButton(this);
     Button->setDefaultAction(Action);
@@ -62,7 +60,7 @@ TTabIndexOrderForm::TTabIndexOrderForm(QWidget* Parent)
   LastAction = Move("LastAction", "Last", "Move the selection to the end", [this] { return FList->count() - 1; });
   Moves->addStretch(1);
 
-  auto* Tip = new QLabel(Translate(QStringLiteral(
+  auto* Tip = new QLabel(Shared::Translate(QStringLiteral(
                              "From here you can view and edit the tab index order of the current app view. The tab "
                              "index order determine the user focus and how the app react when the user press the tab "
                              "key, for example.")),
@@ -76,11 +74,11 @@ TTabIndexOrderForm::TTabIndexOrderForm(QWidget* Parent)
   Tip->setMargin(8);
 
   auto* Buttons = new QDialogButtonBox(this);
-  QPushButton* Help = Buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
-  FResetButton = Buttons->addButton(Translate(QStringLiteral("Reset")), QDialogButtonBox::ResetRole);
-  FResetButton->setToolTip(Translate(QStringLiteral("Reset the control tab index order")));
-  QPushButton* Ok = Buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
-  Buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
+  QPushButton* Help = Buttons->addButton(Shared::Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
+  FResetButton = Buttons->addButton(Shared::Translate(QStringLiteral("Reset")), QDialogButtonBox::ResetRole);
+  FResetButton->setToolTip(Shared::Translate(QStringLiteral("Reset the control tab index order")));
+  QPushButton* Ok = Buttons->addButton(Shared::Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+  Buttons->addButton(Shared::Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
   Ok->setDefault(true);
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -31,9 +31,6 @@
 
 namespace Vantaro::Designtime {
 
-namespace Role = Shared::ControlRole;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -83,7 +80,7 @@ TViewDesignerForm::TViewDesignerForm(TAppModule* App, TViewDocument* View, TAppD
 
   TVclUtils::NameExtensionButton(FToolBar);
   FToolBar->setObjectName(QStringLiteral("DesignerToolBar"));
-  FToolBar->setAccessibleName(Translate(QStringLiteral("Designer")));
+  FToolBar->setAccessibleName(Shared::Translate(QStringLiteral("Designer")));
   // Shown once the designer commands fill it.
   FToolBar->hide();
 
@@ -224,8 +221,8 @@ void TViewDesignerForm::SelectControl(const QString& Name)
 
 void TViewDesignerForm::NameFromView()
 {
-  FPanel->setAccessibleName(Shared::Format(Translate(QStringLiteral("%s design panel")), {FView->Name()}));
-  FResizer->setAccessibleName(Shared::Format(Translate(QStringLiteral("%s design surface")), {FView->Name()}));
+  FPanel->setAccessibleName(Shared::Format(Shared::Translate(QStringLiteral("%s design panel")), {FView->Name()}));
+  FResizer->setAccessibleName(Shared::Format(Shared::Translate(QStringLiteral("%s design surface")), {FView->Name()}));
 }
 
 QString TViewDesignerForm::GetViewCodeCompletionPrefix() const
@@ -376,12 +373,12 @@ void TViewDesignerForm::InsertPendingControl()
   const qint32 ID = FControlToInsert.ID;
   if (FView->IsFrame()) {
     if (Shared::TControlTypes::IsNonInsideFrameControl(ID)) {
-      Message(Translate(QStringLiteral("Frames and non visuals controls cannot be inserted inside app frames views.")));
+      Message(Shared::Translate(QStringLiteral("Frames and non visuals controls cannot be inserted inside app frames views.")));
       return;
     }
     if (!FControlToInsert.CompID.isEmpty() && Shared::AppPluginsModule &&
         !Shared::AppPluginsModule->PluginComponentIsVisual(FControlToInsert.CompID)) {
-      Message(Translate(QStringLiteral("Non visuals plugin controls cannot be inserted inside app frames views.")));
+      Message(Shared::Translate(QStringLiteral("Non visuals plugin controls cannot be inserted inside app frames views.")));
       return;
     }
   }
@@ -401,7 +398,7 @@ void TViewDesignerForm::InsertPendingControl()
 QSize TViewDesignerForm::GetDefaultControlSize(const TControlBase* Control, const TAppModule* App)
 {
   const qint32 ControlRole = Control->Role();
-  if (ControlRole == Role::PluginVisual || ControlRole == Role::PluginNonVisual) {
+  if (ControlRole == Shared::ControlRole::PluginVisual || ControlRole == Shared::ControlRole::PluginNonVisual) {
     int Width = 200, Height = 200;
     const auto* Plugin = dynamic_cast<const TPluginControl*>(Control);
     if (Plugin && Shared::AppPluginsModule)
@@ -411,34 +408,34 @@ QSize TViewDesignerForm::GetDefaultControlSize(const TControlBase* Control, cons
   if (Shared::TControlTypes::IsTextInputControl(ControlRole))
     return QSize(200, 32);
   switch (ControlRole) {
-  case Role::Checkbox:
-  case Role::Switch:
-  case Role::Radio:
-  case Role::Label: return QSize(200, 20);
-  case Role::Navbar: return QSize(320, 60);
-  case Role::AudioPlayer: return QSize(250, 40);
-  case Role::VideoPlayer:
-  case Role::Carousel:
-  case Role::IFrame:
-  case Role::Table: return QSize(250, 250);
-  case Role::MultiSelect: return QSize(200, 250);
-  case Role::Progress: return QSize(250, 20);
-  case Role::Range: return QSize(200, 20);
-  case Role::File:
-  case Role::Select: return QSize(200, 32);
-  case Role::Frame: {
+  case Shared::ControlRole::Checkbox:
+  case Shared::ControlRole::Switch:
+  case Shared::ControlRole::Radio:
+  case Shared::ControlRole::Label: return QSize(200, 20);
+  case Shared::ControlRole::Navbar: return QSize(320, 60);
+  case Shared::ControlRole::AudioPlayer: return QSize(250, 40);
+  case Shared::ControlRole::VideoPlayer:
+  case Shared::ControlRole::Carousel:
+  case Shared::ControlRole::IFrame:
+  case Shared::ControlRole::Table: return QSize(250, 250);
+  case Shared::ControlRole::MultiSelect: return QSize(200, 250);
+  case Shared::ControlRole::Progress: return QSize(250, 20);
+  case Shared::ControlRole::Range: return QSize(200, 20);
+  case Shared::ControlRole::File:
+  case Shared::ControlRole::Select: return QSize(200, 32);
+  case Shared::ControlRole::Frame: {
     qint32 Width = 200, Height = 200;
     if (const auto* Frame = dynamic_cast<const TFrameControl*>(Control); Frame && App)
       App->GetFrameSize(Frame->FrameView, Width, Height);
     return QSize(Width, Height);
   }
-  case Role::Dropdown:
-  case Role::Push: return QSize(140, 32);
-  case Role::ImagePush: return QSize(80, 75);
-  case Role::Comment: return QSize(500, 225);
-  case Role::Http:
-  case Role::Timer:
-  case Role::Websocket: return QSize(200, 40);
+  case Shared::ControlRole::Dropdown:
+  case Shared::ControlRole::Push: return QSize(140, 32);
+  case Shared::ControlRole::ImagePush: return QSize(80, 75);
+  case Shared::ControlRole::Comment: return QSize(500, 225);
+  case Shared::ControlRole::Http:
+  case Shared::ControlRole::Timer:
+  case Shared::ControlRole::Websocket: return QSize(200, 40);
   default: return QSize(200, 200);
   }
 }

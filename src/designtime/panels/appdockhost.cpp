@@ -35,8 +35,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -59,21 +57,21 @@ TAppMainDockForm::TAppMainDockForm(QWidget* Parent) : TAppDesignerHost(Parent)
   setObjectName(QStringLiteral("AppMainDockForm"));
   FAppDockSite = new TDockSite(this, QStringLiteral("AppDockSite"));
 
-  FViewsList = NewPanel(QStringLiteral("AppViewsListDockPanel"), Translate(QStringLiteral("Views")), false);
-  FViewControls = NewPanel(QStringLiteral("AppViewControlsDockPanel"), Translate(QStringLiteral("Controls")), false);
+  FViewsList = NewPanel(QStringLiteral("AppViewsListDockPanel"), Shared::Translate(QStringLiteral("Views")), false);
+  FViewControls = NewPanel(QStringLiteral("AppViewControlsDockPanel"), Shared::Translate(QStringLiteral("Controls")), false);
   FControlProps =
-      NewPanel(QStringLiteral("AppControlPropsDockPanel"), Translate(QStringLiteral("Properties")), false);
-  FControlStyle = NewPanel(QStringLiteral("AppControlStyleDockPanel"), Translate(QStringLiteral("Style")), false);
-  FFramesList = NewPanel(QStringLiteral("AppFramesListDockPanel"), Translate(QStringLiteral("Frames")), false);
-  FDialogsList = NewPanel(QStringLiteral("AppDialogsListDockPanel"), Translate(QStringLiteral("Dialogs")), false);
-  FTools = NewPanel(QStringLiteral("AppToolsDockPanel"), Translate(QStringLiteral("Tools")), false);
-  FFiles = NewPanel(QStringLiteral("AppFilesDockPanel"), Translate(QStringLiteral("App Files")), true);
-  FOptions = NewPanel(QStringLiteral("AppOptionsDockPanel"), Translate(QStringLiteral("Options")), true);
-  FFunctions = NewPanel(QStringLiteral("AppFunctionsDockPanel"), Translate(QStringLiteral("App Functions")), true);
-  FResources = NewPanel(QStringLiteral("AppResourcesDockPanel"), Translate(QStringLiteral("App resources")), true);
-  FLanguages = NewPanel(QStringLiteral("AppLanguagesDockPanel"), Translate(QStringLiteral("App languages")), true);
-  FSearch = NewPanel(QStringLiteral("AppSearchDockPanel"), Translate(QStringLiteral("App Search")), true);
-  FDebugger = NewPanel(QStringLiteral("AppDebuggerDockPanel"), Translate(QStringLiteral("Debugger")), true);
+      NewPanel(QStringLiteral("AppControlPropsDockPanel"), Shared::Translate(QStringLiteral("Properties")), false);
+  FControlStyle = NewPanel(QStringLiteral("AppControlStyleDockPanel"), Shared::Translate(QStringLiteral("Style")), false);
+  FFramesList = NewPanel(QStringLiteral("AppFramesListDockPanel"), Shared::Translate(QStringLiteral("Frames")), false);
+  FDialogsList = NewPanel(QStringLiteral("AppDialogsListDockPanel"), Shared::Translate(QStringLiteral("Dialogs")), false);
+  FTools = NewPanel(QStringLiteral("AppToolsDockPanel"), Shared::Translate(QStringLiteral("Tools")), false);
+  FFiles = NewPanel(QStringLiteral("AppFilesDockPanel"), Shared::Translate(QStringLiteral("App Files")), true);
+  FOptions = NewPanel(QStringLiteral("AppOptionsDockPanel"), Shared::Translate(QStringLiteral("Options")), true);
+  FFunctions = NewPanel(QStringLiteral("AppFunctionsDockPanel"), Shared::Translate(QStringLiteral("App Functions")), true);
+  FResources = NewPanel(QStringLiteral("AppResourcesDockPanel"), Shared::Translate(QStringLiteral("App resources")), true);
+  FLanguages = NewPanel(QStringLiteral("AppLanguagesDockPanel"), Shared::Translate(QStringLiteral("App languages")), true);
+  FSearch = NewPanel(QStringLiteral("AppSearchDockPanel"), Shared::Translate(QStringLiteral("App Search")), true);
+  FDebugger = NewPanel(QStringLiteral("AppDebuggerDockPanel"), Shared::Translate(QStringLiteral("Debugger")), true);
 
   // The design layout: the lists and the palette on the left, the controls
   // tree and the inspectors on the right, the documents (closed) between.
@@ -358,7 +356,7 @@ bool TAppMainDockForm::HostPanelCloseQuery()
   if (!busy || !app || !busy->IsBusy(app))
     return true;
   const QString question =
-      Shared::Format(Translate(QStringLiteral("%s is still running. Do you want to cancel it and close the app?")),
+      Shared::Format(Shared::Translate(QStringLiteral("%s is still running. Do you want to cancel it and close the app?")),
                      {busy->Captions(app).join(QStringLiteral(", "))});
   if (MessageDlg().Confirm(question, Shared::TMsgDlgBtn::No) && busy->IsBusy(app)) {
     const QPointer<TDockPanel> panel = FHostPanel;

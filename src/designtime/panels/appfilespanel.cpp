@@ -33,9 +33,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -62,7 +59,7 @@ constexpr TTabTexts TabTexts[] = {
    "\"%s\" folder already exists."},
 };
 
-QString Tr(const char* English) { return Translate(QString::fromUtf8(English)); }
+QString Tr(const char* English) { return Shared::Translate(QString::fromUtf8(English)); }
 
 } // namespace OWN
 } // namespace
@@ -403,7 +400,7 @@ void TAppFilesDockForm::AddLinkedFile()
   const QString typed = picker->FilePathEdit()->text();
   const QString appPath = AppPathOf(Tab(), typed);
   if (RowWithAppPathExists(appPath)) {
-    MessageDlg().ShowWarning(Format(OWN::Tr(OWN::TabTexts[Tab()].Duplicate), {typed}));
+    MessageDlg().ShowWarning(Shared::Format(OWN::Tr(OWN::TabTexts[Tab()].Duplicate), {typed}));
     return;
   }
   QString type;
@@ -436,7 +433,7 @@ void TAppFilesDockForm::AddListedFiles()
   for (const QString& chosen : dialog.selectedFiles()) {
     const QString appPath = AppPathOf(Tab(), chosen);
     if (RowWithAppPathExists(appPath)) {
-      MessageDlg().ShowWarning(Format(OWN::Tr(OWN::TabTexts[Tab()].Duplicate), {appPath}));
+      MessageDlg().ShowWarning(Shared::Format(OWN::Tr(OWN::TabTexts[Tab()].Duplicate), {appPath}));
       continue;
     }
     if (const QString refusal = EntryRefusal(Tab(), chosen); !refusal.isEmpty()) {
@@ -456,7 +453,7 @@ void TAppFilesDockForm::AddFolder()
     return;
   const QString appPath = AppPathOf(FoldersTab, chosen);
   if (RowWithAppPathExists(appPath)) {
-    MessageDlg().ShowWarning(Format(OWN::Tr(OWN::TabTexts[FoldersTab].Duplicate), {appPath}));
+    MessageDlg().ShowWarning(Shared::Format(OWN::Tr(OWN::TabTexts[FoldersTab].Duplicate), {appPath}));
     return;
   }
   if (const QString refusal = EntryRefusal(FoldersTab, chosen); !refusal.isEmpty()) {

@@ -31,9 +31,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -45,7 +42,7 @@ const QString FunctionsHelpTopic = QStringLiteral("app-user-functions.html");
 TAppFunctionsDockForm::TAppFunctionsDockForm(QWidget* Parent) : QWidget(Parent)
 {
   setObjectName(QStringLiteral("AppFunctionsDockForm"));
-  setAccessibleName(Translate(QStringLiteral("App Functions")));
+  setAccessibleName(Shared::Translate(QStringLiteral("App Functions")));
 
   QToolBar* bar = TPanelUtils::NewToolBar(this, QStringLiteral("FunctionsToolBar"));
   QAction* newFunction = NewAction(QStringLiteral("NewFunctionAction"), QStringLiteral("New function"),
@@ -81,11 +78,11 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(QWidget* Parent) : QWidget(Parent)
   connect(removeArgument, &QAction::triggered, this, &TAppFunctionsDockForm::RemoveArgument);
 
   FFilterEdit = new TFilterEdit(QStringLiteral("FilterEdit"),
-                                Translate(QStringLiteral("Write here to filter the app user functions")), this);
+                                Shared::Translate(QStringLiteral("Write here to filter the app user functions")), this);
   connect(FFilterEdit, &QLineEdit::textChanged, this, [this] { RefreshFunctionsList(); });
   FFunctionsListBox = new QListWidget(this);
   FFunctionsListBox->setObjectName(QStringLiteral("FunctionsListBox"));
-  FFunctionsListBox->setAccessibleName(Translate(QStringLiteral("Functions")));
+  FFunctionsListBox->setAccessibleName(Shared::Translate(QStringLiteral("Functions")));
   FFunctionsListBox->setSortingEnabled(true);
   connect(FFunctionsListBox, &QListWidget::currentRowChanged, this, [this] {
     if (FLoading)
@@ -99,7 +96,7 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(QWidget* Parent) : QWidget(Parent)
   FCodeEditorForm = new TMonacoEditorForm();
   FCodeEditorForm->setParent(this);
   FCodeEditorForm->setObjectName(QStringLiteral("CodeEditorForm"));
-  FCodeEditorForm->setAccessibleName(Translate(QStringLiteral("Function code")));
+  FCodeEditorForm->setAccessibleName(Shared::Translate(QStringLiteral("Function code")));
   TMonacoEditor* editor = FCodeEditorForm->Editor();
   editor->Options().Language = QStringLiteral("javascript");
   editor->SetEditorDirPath(Shared::TProgramPaths::GetMonacoEditorDirPath());
@@ -111,14 +108,14 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(QWidget* Parent) : QWidget(Parent)
   editor->OnCreated = [this](TMonacoEditor*) { CodeEditorCreated(); };
   connect(FCodeEditorForm->HelpAction(), &QAction::triggered, this, [] { ShowProgramHelpTopic(OWN::FunctionsHelpTopic); });
 
-  auto* descriptionLabel = new QLabel(Translate(QStringLiteral("Function description")), this);
+  auto* descriptionLabel = new QLabel(Shared::Translate(QStringLiteral("Function description")), this);
   FDescriptionMemo = new QPlainTextEdit(this);
   FDescriptionMemo->setObjectName(QStringLiteral("DescriptionMemo"));
   FDescriptionMemo->setAccessibleName(descriptionLabel->text());
   descriptionLabel->setBuddy(FDescriptionMemo);
   connect(FDescriptionMemo, &QPlainTextEdit::textChanged, this, &TAppFunctionsDockForm::DescriptionEdited);
 
-  auto* argumentsLabel = new QLabel(Translate(QStringLiteral("Function arguments")), this);
+  auto* argumentsLabel = new QLabel(Shared::Translate(QStringLiteral("Function arguments")), this);
   FArgumentsListView = new QTreeWidget(this);
   FArgumentsListView->setObjectName(QStringLiteral("ArgumentsListView"));
   FArgumentsListView->setAccessibleName(argumentsLabel->text());
@@ -126,8 +123,8 @@ TAppFunctionsDockForm::TAppFunctionsDockForm(QWidget* Parent) : QWidget(Parent)
   FArgumentsListView->setRootIsDecorated(false);
   FArgumentsListView->setSelectionBehavior(QAbstractItemView::SelectRows);
   FArgumentsListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FArgumentsListView->setHeaderLabels({Translate(QStringLiteral("Argument Name")), Translate(QStringLiteral("Argument Type")),
-                                       Translate(QStringLiteral("Argument Description"))});
+  FArgumentsListView->setHeaderLabels({Shared::Translate(QStringLiteral("Argument Name")), Shared::Translate(QStringLiteral("Argument Type")),
+                                       Shared::Translate(QStringLiteral("Argument Description"))});
   connect(FArgumentsListView, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
   // A click on the current row selects it without making it current again.
   connect(FArgumentsListView, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
@@ -178,9 +175,9 @@ TAppFunctionsDockForm::~TAppFunctionsDockForm() { FAppModuleRef = nullptr; }
 
 QAction* TAppFunctionsDockForm::NewAction(const QString& Name, const QString& Caption, const QString& Hint, int Icon)
 {
-  auto* action = new QAction(style()->standardIcon(QStyle::StandardPixmap(Icon)), Translate(Caption), this);
+  auto* action = new QAction(style()->standardIcon(QStyle::StandardPixmap(Icon)), Shared::Translate(Caption), this);
   action->setObjectName(Name);
-  action->setToolTip(Translate(Hint));
+  action->setToolTip(Shared::Translate(Hint));
   return action;
 }
 
@@ -404,7 +401,7 @@ void TAppFunctionsDockForm::RenameFunction()
   if (!function)
     return;
   TNewAppFunctionForm dialog(this);
-  dialog.setWindowTitle(Format(Translate(QStringLiteral("Rename \"%s\" function")), {oldName}));
+  dialog.setWindowTitle(Shared::Format(Shared::Translate(QStringLiteral("Rename \"%s\" function")), {oldName}));
   // Every other function counts, letter case ignored; the function itself
   // may change the case of its own name.
   dialog.SetApp(FAppModuleRef, FAppModuleRef->AppFunctions.IndexOf(function));
@@ -425,7 +422,7 @@ void TAppFunctionsDockForm::RemoveFunction()
   const QString name = SelectedName();
   if (name.isEmpty() ||
       !MessageDlg().Confirm(
-          Format(Translate(QStringLiteral("Do you want to remove the \"%s\" app function? This action cannot be undo.")),
+          Shared::Format(Shared::Translate(QStringLiteral("Do you want to remove the \"%s\" app function? This action cannot be undo.")),
                  {name}),
           Shared::TMsgDlgBtn::No))
     return;
@@ -444,7 +441,7 @@ void TAppFunctionsDockForm::NewArgument()
   if (!function)
     return;
   TFunctionArgumentsForm dialog(this);
-  dialog.setWindowTitle(Format(Translate(QStringLiteral("New \"%s\" argument")), {function->Name}));
+  dialog.setWindowTitle(Shared::Format(Shared::Translate(QStringLiteral("New \"%s\" argument")), {function->Name}));
   // A second argument of one name would make the function's method, and
   // with it app.js, a syntax error.
   QStringList others;
@@ -471,7 +468,7 @@ void TAppFunctionsDockForm::EditArgument()
   if (!function || !row || !row->isSelected())
     return;
   TFunctionArgumentsForm dialog(this);
-  dialog.setWindowTitle(Format(Translate(QStringLiteral("Edit \"%s\" argument")), {row->text(0)}));
+  dialog.setWindowTitle(Shared::Format(Shared::Translate(QStringLiteral("Edit \"%s\" argument")), {row->text(0)}));
   dialog.ArgumentNameEdit()->setText(row->text(0));
   dialog.ArgumentTypeComboBox()->setCurrentText(row->text(1));
   dialog.ArgumentDescEdit()->setText(row->text(2));

@@ -42,9 +42,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -52,7 +49,7 @@ namespace OWN {
 // tabs.
 QLabel* NewTranslationTip(QWidget* Page)
 {
-  auto* tip = new QLabel(Translate(QStringLiteral(
+  auto* tip = new QLabel(Shared::Translate(QStringLiteral(
                              "Remember that the value of a translation must be a piece of Javascript, so, for example, "
                              "strings must be quoted; You can follow the original string, which show to you the "
                              "original value, in the expected Javascript way (to be translated). See the app languages "
@@ -87,14 +84,14 @@ void TAppLanguagesDockForm::SetSidebarItemsEditor(TSidebarItemsEditor Editor)
 TAppLanguagesDockForm::TAppLanguagesDockForm(QWidget* Parent) : QWidget(Parent)
 {
   setObjectName(QStringLiteral("AppLanguagesDockForm"));
-  setAccessibleName(Translate(QStringLiteral("App languages")));
+  setAccessibleName(Shared::Translate(QStringLiteral("App languages")));
 
   QToolBar* bar = TPanelUtils::NewToolBar(this, QStringLiteral("LanguagesToolBar"));
   const auto addAction = [this, bar](const QString& Name, const QString& Caption, const QString& Hint, QStyle::StandardPixmap Icon,
                                      bool ShowCaption) {
-    QAction* action = bar->addAction(style()->standardIcon(Icon), Translate(Caption));
+    QAction* action = bar->addAction(style()->standardIcon(Icon), Shared::Translate(Caption));
     action->setObjectName(Name);
-    action->setToolTip(Translate(Hint));
+    action->setToolTip(Shared::Translate(Hint));
     if (!ShowCaption)
       static_cast<QToolButton*>(bar->widgetForAction(action))->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return action;
@@ -113,7 +110,7 @@ TAppLanguagesDockForm::TAppLanguagesDockForm(QWidget* Parent) : QWidget(Parent)
   bar->addWidget(spacer);
   FLanguagesComboBox = new QComboBox(bar);
   FLanguagesComboBox->setObjectName(QStringLiteral("LanguagesComboBox"));
-  FLanguagesComboBox->setAccessibleName(Translate(QStringLiteral("Translation language")));
+  FLanguagesComboBox->setAccessibleName(Shared::Translate(QStringLiteral("Translation language")));
   FLanguagesComboBox->setMinimumWidth(200);
   FLanguagesComboBox->setEnabled(false);
   bar->addWidget(FLanguagesComboBox);
@@ -122,9 +119,9 @@ TAppLanguagesDockForm::TAppLanguagesDockForm(QWidget* Parent) : QWidget(Parent)
   FPageControl = new QTabWidget(this);
   FPageControl->setObjectName(QStringLiteral("PageControl"));
   FPageControl->setTabPosition(QTabWidget::South);
-  FPageControl->addTab(CreateInterfacePage(), Translate(QStringLiteral("Interface")));
-  FPageControl->addTab(CreateResourcesPage(), Translate(QStringLiteral("Resources")));
-  FPageControl->addTab(CreateSidebarPage(), Translate(QStringLiteral("Sidebar")));
+  FPageControl->addTab(CreateInterfacePage(), Shared::Translate(QStringLiteral("Interface")));
+  FPageControl->addTab(CreateResourcesPage(), Shared::Translate(QStringLiteral("Resources")));
+  FPageControl->addTab(CreateSidebarPage(), Shared::Translate(QStringLiteral("Sidebar")));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -151,7 +148,7 @@ QWidget* TAppLanguagesDockForm::CreateAIRow(const QString& Name, QWidget* Parent
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   Box = CreateAIToolComboBox(row, TAITask::Translation, QStringLiteral("AITools") + Name + QStringLiteral("ComboBox"));
-  Box->setAccessibleName(Translate(QStringLiteral("AI tool")));
+  Box->setAccessibleName(Shared::Translate(QStringLiteral("AI tool")));
   Button = new QPushButton(row);
   Button->setObjectName(QStringLiteral("Translate") + Name + QStringLiteral("Button"));
   layout->addStretch(1);
@@ -175,20 +172,20 @@ QWidget* TAppLanguagesDockForm::CreateInterfacePage()
     layout->addWidget(List, 1);
     return box;
   };
-  FViewsListBox = NewList(QStringLiteral("ViewsListBox"), Translate(QStringLiteral("Views")));
-  FDialogsListBox = NewList(QStringLiteral("DialogsListBox"), Translate(QStringLiteral("Dialogs")));
-  FFramesListBox = NewList(QStringLiteral("FramesListBox"), Translate(QStringLiteral("Frames")));
-  FControlsListBox = NewList(QStringLiteral("ControlsListBox"), Translate(QStringLiteral("Controls")));
-  FPropertiesListBox = NewList(QStringLiteral("PropertiesListBox"), Translate(QStringLiteral("Properties")));
-  auto* viewsFilter = new TFilterEdit(QStringLiteral("ViewsFilterEdit"), Translate(QStringLiteral("Write here to filter the app views")), page);
+  FViewsListBox = NewList(QStringLiteral("ViewsListBox"), Shared::Translate(QStringLiteral("Views")));
+  FDialogsListBox = NewList(QStringLiteral("DialogsListBox"), Shared::Translate(QStringLiteral("Dialogs")));
+  FFramesListBox = NewList(QStringLiteral("FramesListBox"), Shared::Translate(QStringLiteral("Frames")));
+  FControlsListBox = NewList(QStringLiteral("ControlsListBox"), Shared::Translate(QStringLiteral("Controls")));
+  FPropertiesListBox = NewList(QStringLiteral("PropertiesListBox"), Shared::Translate(QStringLiteral("Properties")));
+  auto* viewsFilter = new TFilterEdit(QStringLiteral("ViewsFilterEdit"), Shared::Translate(QStringLiteral("Write here to filter the app views")), page);
   auto* dialogsFilter =
-      new TFilterEdit(QStringLiteral("DialogsFilterEdit"), Translate(QStringLiteral("Write here to filter the app dialogs")), page);
+      new TFilterEdit(QStringLiteral("DialogsFilterEdit"), Shared::Translate(QStringLiteral("Write here to filter the app dialogs")), page);
   auto* framesFilter =
-      new TFilterEdit(QStringLiteral("FramesFilterEdit"), Translate(QStringLiteral("Write here to filter the app frames")), page);
+      new TFilterEdit(QStringLiteral("FramesFilterEdit"), Shared::Translate(QStringLiteral("Write here to filter the app frames")), page);
   auto* controlsFilter =
-      new TFilterEdit(QStringLiteral("ControlsFilterEdit"), Translate(QStringLiteral("Write here to filter the app controls")), page);
+      new TFilterEdit(QStringLiteral("ControlsFilterEdit"), Shared::Translate(QStringLiteral("Write here to filter the app controls")), page);
   auto* propsFilter = new TFilterEdit(QStringLiteral("ControlPropsFilterEdit"),
-                                      Translate(QStringLiteral("Write here to filter the control properties")), page);
+                                      Shared::Translate(QStringLiteral("Write here to filter the control properties")), page);
   for (TFilterEdit* filter : {viewsFilter, dialogsFilter, framesFilter})
     connect(filter, &QLineEdit::textChanged, this, &TAppLanguagesDockForm::RefreshInterfaceData);
   connect(controlsFilter, &QLineEdit::textChanged, this, [this] {
@@ -208,11 +205,11 @@ QWidget* TAppLanguagesDockForm::CreateInterfacePage()
   connect(FPropertiesListBox, &QListWidget::itemClicked, this, [this] { ShowPropertyTranslation(); });
 
   auto* lists = new QSplitter(page);
-  lists->addWidget(column(Translate(QStringLiteral("Views")), FViewsListBox, viewsFilter));
-  lists->addWidget(column(Translate(QStringLiteral("Dialogs")), FDialogsListBox, dialogsFilter));
-  lists->addWidget(column(Translate(QStringLiteral("Frames")), FFramesListBox, framesFilter));
-  lists->addWidget(column(Translate(QStringLiteral("Controls")), FControlsListBox, controlsFilter));
-  lists->addWidget(column(Translate(QStringLiteral("Properties")), FPropertiesListBox, propsFilter));
+  lists->addWidget(column(Shared::Translate(QStringLiteral("Views")), FViewsListBox, viewsFilter));
+  lists->addWidget(column(Shared::Translate(QStringLiteral("Dialogs")), FDialogsListBox, dialogsFilter));
+  lists->addWidget(column(Shared::Translate(QStringLiteral("Frames")), FFramesListBox, framesFilter));
+  lists->addWidget(column(Shared::Translate(QStringLiteral("Controls")), FControlsListBox, controlsFilter));
+  lists->addWidget(column(Shared::Translate(QStringLiteral("Properties")), FPropertiesListBox, propsFilter));
 
   FOriginalLabel = new QLabel(page);
   FOriginalLabel->setObjectName(QStringLiteral("OriginalLabel"));
@@ -244,9 +241,9 @@ QWidget* TAppLanguagesDockForm::CreateInterfacePage()
   QComboBox* box = nullptr;
   QPushButton* button = nullptr;
   QWidget* aiRow = CreateAIRow(QStringLiteral("Interface"), page, box, button);
-  auto* action = new QAction(Translate(QStringLiteral("Translate interface")), this);
+  auto* action = new QAction(Shared::Translate(QStringLiteral("Translate interface")), this);
   action->setObjectName(QStringLiteral("TranslateInterfaceAction"));
-  action->setToolTip(Translate(QStringLiteral("Press here to translate using the AI tool for translations")));
+  action->setToolTip(Shared::Translate(QStringLiteral("Press here to translate using the AI tool for translations")));
   button->setToolTip(action->toolTip());
   FInterfaceTranslation = new TAITranslation(
       {action, button, box, FOriginalEditor, FTranslationEditor},
@@ -280,18 +277,18 @@ QWidget* TAppLanguagesDockForm::CreateResourcesPage()
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("ResourcesTabSheet"));
   auto* filter =
-      new TFilterEdit(QStringLiteral("FilterEdit"), Translate(QStringLiteral("Write here to filter the app resources")), page);
+      new TFilterEdit(QStringLiteral("FilterEdit"), Shared::Translate(QStringLiteral("Write here to filter the app resources")), page);
   connect(filter, &QLineEdit::textChanged, this, &TAppLanguagesDockForm::RefreshResourcesData);
-  FResourcesListBox = NewList(QStringLiteral("ResourcesListBox"), Translate(QStringLiteral("Resources")));
+  FResourcesListBox = NewList(QStringLiteral("ResourcesListBox"), Shared::Translate(QStringLiteral("Resources")));
   connect(FResourcesListBox, &QListWidget::itemClicked, this, [this] { ShowResourceTranslation(); });
 
-  auto* originalLabel = new QLabel(Translate(QStringLiteral("Original")), page);
+  auto* originalLabel = new QLabel(Shared::Translate(QStringLiteral("Original")), page);
   FResOriginalEditor = new QPlainTextEdit(page);
   FResOriginalEditor->setObjectName(QStringLiteral("ResOriginalEditor"));
   FResOriginalEditor->setReadOnly(true);
   originalLabel->setBuddy(FResOriginalEditor);
   FResOriginalEditor->setAccessibleName(originalLabel->text());
-  auto* translationLabel = new QLabel(Translate(QStringLiteral("Translation")), page);
+  auto* translationLabel = new QLabel(Shared::Translate(QStringLiteral("Translation")), page);
   FResTranslationEditor = new QPlainTextEdit(page);
   FResTranslationEditor->setObjectName(QStringLiteral("ResTranslationEditor"));
   translationLabel->setBuddy(FResTranslationEditor);
@@ -314,9 +311,9 @@ QWidget* TAppLanguagesDockForm::CreateResourcesPage()
   QPushButton* button = nullptr;
   QWidget* aiRow = CreateAIRow(QStringLiteral("Resource"), page, box, button);
   box->setObjectName(QStringLiteral("AIToolsResourcesComboBox"));
-  auto* action = new QAction(Translate(QStringLiteral("Translate resource")), this);
+  auto* action = new QAction(Shared::Translate(QStringLiteral("Translate resource")), this);
   action->setObjectName(QStringLiteral("TranslateResourceAction"));
-  action->setToolTip(Translate(QStringLiteral("Press here to translate using the AI tool for translations")));
+  action->setToolTip(Shared::Translate(QStringLiteral("Press here to translate using the AI tool for translations")));
   button->setToolTip(action->toolTip());
   FResourceTranslation = new TAITranslation(
       {action, button, box, FResOriginalEditor, FResTranslationEditor},
@@ -367,12 +364,12 @@ QWidget* TAppLanguagesDockForm::CreateSidebarPage()
   FSidebarHeaderEdit = edit(QStringLiteral("SidebarHeaderEdit"), false);
   FSidebarImageUrlEdit = edit(QStringLiteral("SidebarImageUrlEdit"), false);
   FSidebarItemsEdit = edit(QStringLiteral("SidebarItemsEdit"), true);
-  FViewSidebarItemsButton = new QPushButton(Translate(QStringLiteral("View")), page);
+  FViewSidebarItemsButton = new QPushButton(Shared::Translate(QStringLiteral("View")), page);
   FViewSidebarItemsButton->setObjectName(QStringLiteral("ViewSidebarItemsButton"));
-  FViewSidebarItemsButton->setAccessibleName(Translate(QStringLiteral("View the original sidebar items")));
-  FEditSidebarItemsButton = new QPushButton(Translate(QStringLiteral("Edit")), page);
+  FViewSidebarItemsButton->setAccessibleName(Shared::Translate(QStringLiteral("View the original sidebar items")));
+  FEditSidebarItemsButton = new QPushButton(Shared::Translate(QStringLiteral("Edit")), page);
   FEditSidebarItemsButton->setObjectName(QStringLiteral("EditSidebarItemsButton"));
-  FEditSidebarItemsButton->setAccessibleName(Translate(QStringLiteral("Edit the translated sidebar items")));
+  FEditSidebarItemsButton->setAccessibleName(Shared::Translate(QStringLiteral("Edit the translated sidebar items")));
   connect(FViewSidebarItemsButton, &QPushButton::clicked, this, [this] { EditSidebarItems(true); });
   connect(FEditSidebarItemsButton, &QPushButton::clicked, this, [this] { EditSidebarItems(false); });
   for (QLineEdit* line : {FSidebarHeaderEdit, FSidebarImageUrlEdit})
@@ -395,15 +392,15 @@ QWidget* TAppLanguagesDockForm::CreateSidebarPage()
       line->addWidget(Extra);
       form->addRow(label, line);
     };
-    row(Translate(QStringLiteral("Sidebar header")), Header, nullptr);
-    row(Translate(QStringLiteral("Sidebar image URL")), Image, nullptr);
-    row(Translate(QStringLiteral("Sidebar items")), Items, Button);
+    row(Shared::Translate(QStringLiteral("Sidebar header")), Header, nullptr);
+    row(Shared::Translate(QStringLiteral("Sidebar image URL")), Image, nullptr);
+    row(Shared::Translate(QStringLiteral("Sidebar items")), Items, Button);
     return box;
   };
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(group(Translate(QStringLiteral("Original")), FOriginalSidebarHeaderEdit, FOriginalSidebarImageUrlEdit,
+  layout->addWidget(group(Shared::Translate(QStringLiteral("Original")), FOriginalSidebarHeaderEdit, FOriginalSidebarImageUrlEdit,
                           FOriginalSidebarItemsEdit, FViewSidebarItemsButton));
-  layout->addWidget(group(Translate(QStringLiteral("Translation")), FSidebarHeaderEdit, FSidebarImageUrlEdit,
+  layout->addWidget(group(Shared::Translate(QStringLiteral("Translation")), FSidebarHeaderEdit, FSidebarImageUrlEdit,
                           FSidebarItemsEdit, FEditSidebarItemsButton));
   layout->addStretch(1);
   return page;
@@ -526,7 +523,7 @@ void TAppLanguagesDockForm::NewLanguage()
     if (code == FAppModuleRef->Language)
       MessageDlg().ShowWarning(QStringLiteral("The new language cannot be the same than the app language."));
     else if (FAppModuleRef->TranslationLanguageExists(code))
-      MessageDlg().ShowWarning(Format(Translate(QStringLiteral("A language with the code \"%s\" already exists.")), {code}));
+      MessageDlg().ShowWarning(Shared::Format(Shared::Translate(QStringLiteral("A language with the code \"%s\" already exists.")), {code}));
     else
       break;
   }
@@ -547,12 +544,12 @@ void TAppLanguagesDockForm::EditLanguage()
   for (;;) {
     code = FCurrentLanguage;
     name = language->Name;
-    if (!ShowLanguageDialog(Translate(QStringLiteral("Edit language")), code, name))
+    if (!ShowLanguageDialog(Shared::Translate(QStringLiteral("Edit language")), code, name))
       return;
     if (code == FAppModuleRef->Language)
       MessageDlg().ShowWarning(QStringLiteral("The new language cannot be the same than the app language."));
     else if (code != FCurrentLanguage && FAppModuleRef->TranslationLanguageExists(code))
-      MessageDlg().ShowWarning(Format(Translate(QStringLiteral("A language with the code \"%s\" already exists.")), {code}));
+      MessageDlg().ShowWarning(Shared::Format(Shared::Translate(QStringLiteral("A language with the code \"%s\" already exists.")), {code}));
     else
       break;
   }
@@ -613,7 +610,7 @@ void TAppLanguagesDockForm::RenameLanguageCode(const QString& OldCode, const QSt
 void TAppLanguagesDockForm::RemoveLanguage()
 {
   if (!FAppModuleRef || FCurrentLanguage.isEmpty() ||
-      !MessageDlg().Confirm(Format(Translate(QStringLiteral("Are you sure to remove the \"%s\" app language? Caution. "
+      !MessageDlg().Confirm(Shared::Format(Shared::Translate(QStringLiteral("Are you sure to remove the \"%s\" app language? Caution. "
                                                              "This action cannot be undo.")),
                                    {FLanguagesComboBox->currentText()}),
                             Shared::TMsgDlgBtn::No))
@@ -672,11 +669,11 @@ void TAppLanguagesDockForm::ClearLanguageData()
 void TAppLanguagesDockForm::RefreshTranslationLabels()
 {
   if (!FCurrentLanguage.isEmpty() && FAppModuleRef) {
-    FOriginalLabel->setText(Format(Translate(QStringLiteral("Original (%s)")), {FAppModuleRef->LanguageName}));
-    FTranslationLabel->setText(Format(Translate(QStringLiteral("Translation (%s)")), {FLanguagesComboBox->currentText()}));
+    FOriginalLabel->setText(Shared::Format(Shared::Translate(QStringLiteral("Original (%s)")), {FAppModuleRef->LanguageName}));
+    FTranslationLabel->setText(Shared::Format(Shared::Translate(QStringLiteral("Translation (%s)")), {FLanguagesComboBox->currentText()}));
   } else {
-    FOriginalLabel->setText(Translate(QStringLiteral("Original")));
-    FTranslationLabel->setText(Translate(QStringLiteral("Translation")));
+    FOriginalLabel->setText(Shared::Translate(QStringLiteral("Original")));
+    FTranslationLabel->setText(Shared::Translate(QStringLiteral("Translation")));
   }
   FOriginalEditor->setAccessibleName(FOriginalLabel->text());
   FTranslationEditor->setAccessibleName(FTranslationLabel->text());

@@ -28,8 +28,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::TOptionRules;
-
 namespace {
 namespace OWN {
 
@@ -52,16 +50,16 @@ int RowOf(QFormLayout* Form, QWidget* Field)
 }
 
 // The platform switches of the panel and the part of the scope each sets.
-const std::pair<const char*, bool TOptionRules::TOptionScope::*> ScopeBoxes[] = {
-  {"CordovaCreateConfigCheckBox", &TOptionRules::TOptionScope::Cordova},
-  {"CapacitorCreateConfigCheckBox", &TOptionRules::TOptionScope::Capacitor},
-  {"WebExtCreateManifestCheckBox", &TOptionRules::TOptionScope::Extension},
-  {"ProWebAppCreateManifestCheckBox", &TOptionRules::TOptionScope::ProWebApp},
-  {"CordovaAndroidCheckBox", &TOptionRules::TOptionScope::CordovaAndroid},
-  {"CordovaIOSCheckBox", &TOptionRules::TOptionScope::CordovaIOS},
-  {"CordovaElectronCheckBox", &TOptionRules::TOptionScope::CordovaElectron},
-  {"CapacitorAndroidCheckBox", &TOptionRules::TOptionScope::CapacitorAndroid},
-  {"CapacitorIOSCheckBox", &TOptionRules::TOptionScope::CapacitorIOS},
+const std::pair<const char*, bool Shared::TOptionRules::TOptionScope::*> ScopeBoxes[] = {
+  {"CordovaCreateConfigCheckBox", &Shared::TOptionRules::TOptionScope::Cordova},
+  {"CapacitorCreateConfigCheckBox", &Shared::TOptionRules::TOptionScope::Capacitor},
+  {"WebExtCreateManifestCheckBox", &Shared::TOptionRules::TOptionScope::Extension},
+  {"ProWebAppCreateManifestCheckBox", &Shared::TOptionRules::TOptionScope::ProWebApp},
+  {"CordovaAndroidCheckBox", &Shared::TOptionRules::TOptionScope::CordovaAndroid},
+  {"CordovaIOSCheckBox", &Shared::TOptionRules::TOptionScope::CordovaIOS},
+  {"CordovaElectronCheckBox", &Shared::TOptionRules::TOptionScope::CordovaElectron},
+  {"CapacitorAndroidCheckBox", &Shared::TOptionRules::TOptionScope::CapacitorAndroid},
+  {"CapacitorIOSCheckBox", &Shared::TOptionRules::TOptionScope::CapacitorIOS},
 };
 
 } // namespace OWN
@@ -82,7 +80,7 @@ QLabel* TAppOptionsDockForm::AddRuleLabel(QWidget* Field)
   return Label;
 }
 
-void TAppOptionsDockForm::AddOptionRule(const char* FieldName, TOptionRules::TOptionField Row)
+void TAppOptionsDockForm::AddOptionRule(const char* FieldName, Shared::TOptionRules::TOptionField Row)
 {
   auto* Field = findChild<QWidget*>(QString::fromLatin1(FieldName));
   Q_ASSERT(Field);
@@ -104,7 +102,7 @@ void TAppOptionsDockForm::AddOptionRule(const char* FieldName, TOptionRules::TOp
 
 void TAppOptionsDockForm::AddOptionRules()
 {
-  using F = TOptionRules::TOptionField;
+  using F = Shared::TOptionRules::TOptionField;
   // Each field of the compiler's table of rules, by the control that edits it.
   const std::pair<const char*, F> Fields[] = {
     {"AppIDEdit", F::AppId},
@@ -145,7 +143,7 @@ void TAppOptionsDockForm::AddOptionRules()
   // A rule that reads other fields (the Capacitor configuration, filled with
   // the app's ID and name) is asked again when one of them changes.
   for (qsizetype Index = 0; Index < FOptionRules.size(); ++Index) {
-    for (const F Read : TOptionRules::FieldsRead(FOptionRules.at(Index).Row)) {
+    for (const F Read : Shared::TOptionRules::FieldsRead(FOptionRules.at(Index).Row)) {
       const auto CheckReader = [this, Index] { CheckOptionRule(FOptionRules.at(Index)); };
       QWidget* Other = OptionRuleField(Read);
       if (auto* Edit = qobject_cast<QLineEdit*>(Other))
@@ -179,9 +177,9 @@ void TAppOptionsDockForm::AddOptionRules()
       connect(Switch, &QCheckBox::toggled, this, [this] { CheckOptionRules(); });
 }
 
-TOptionRules::TOptionScope TAppOptionsDockForm::OptionScope() const
+Shared::TOptionRules::TOptionScope TAppOptionsDockForm::OptionScope() const
 {
-  TOptionRules::TOptionScope Scope;
+  Shared::TOptionRules::TOptionScope Scope;
   for (const auto& [Name, Part] : OWN::ScopeBoxes) {
     auto* Box = findChild<QCheckBox*>(QString::fromLatin1(Name));
     Scope.*Part = Box && Box->isChecked();
@@ -235,7 +233,7 @@ void TAppOptionsDockForm::CheckLanguageCode()
   MarkRule(FLanguageCodeEdit, FLanguageCodeRule, Problem);
 }
 
-QWidget* TAppOptionsDockForm::OptionRuleField(TOptionRules::TOptionField Row) const
+QWidget* TAppOptionsDockForm::OptionRuleField(Shared::TOptionRules::TOptionField Row) const
 {
   for (const TOptionRule& Rule : FOptionRules)
     if (Rule.Row == Row)
@@ -267,9 +265,9 @@ void TAppOptionsDockForm::CheckOptionRule(const TOptionRule& Rule)
     return FAppModuleRef ? TProjectPaths::Absolute(*FAppModuleRef, Path) : QString();
   };
   // Another field's value as typed, as the saved project will hold it.
-  const auto ValueOf = [this](TOptionRules::TOptionField Row) { return OptionRuleValue(OptionRuleField(Row)); };
+  const auto ValueOf = [this](Shared::TOptionRules::TOptionField Row) { return OptionRuleValue(OptionRuleField(Row)); };
   MarkRule(Rule.Field, Rule.Label,
-           TOptionRules::FieldProblem(Rule.Row, OptionRuleValue(Rule.Field), OptionScope(), Resolve, ValueOf));
+           Shared::TOptionRules::FieldProblem(Rule.Row, OptionRuleValue(Rule.Field), OptionScope(), Resolve, ValueOf));
 }
 
 } // namespace Vantaro::Designtime

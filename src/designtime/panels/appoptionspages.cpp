@@ -31,9 +31,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -303,13 +300,13 @@ void TAppOptionsDockForm::ShowPluginDetails()
   FPluginNameEdit->setText(plugin->Name);
   FPluginVendorEdit->setText(plugin->Vendor);
   const bool hasUrl = !plugin->VendorUrl.isEmpty();
-  FPluginUrlButton->setText(hasUrl ? plugin->VendorUrl : Translate(QStringLiteral("No vendor URL has been provided")));
+  FPluginUrlButton->setText(hasUrl ? plugin->VendorUrl : Shared::Translate(QStringLiteral("No vendor URL has been provided")));
   FPluginUrlButton->setEnabled(hasUrl);
   FPluginHelpButton->setEnabled(hasUrl);
-  QStringList lines{QString(), Format(Translate(QStringLiteral("App plugin: %s %s")), {plugin->Vendor, plugin->Name}),
+  QStringList lines{QString(), Shared::Format(Shared::Translate(QStringLiteral("App plugin: %s %s")), {plugin->Vendor, plugin->Name}),
                     QString(), plugin->Description};
   for (const auto& component : plugin->Components)
-    lines << QString() << QString() << Format(Translate(QStringLiteral("Control: %s")), {component->Name}) << QString()
+    lines << QString() << QString() << Shared::Format(Shared::Translate(QStringLiteral("Control: %s")), {component->Name}) << QString()
           << component->Description;
   FPluginDescriptionMemo->setPlainText(lines.join(QLatin1Char('\n')));
 }
@@ -402,11 +399,11 @@ QWidget* TAppOptionsDockForm::CreateBuildProgramsPage()
     // The drop-down first makes its own field the target.
     connect(menu, &QMenu::aboutToShow, this, [this, edit] { FCurrentBuildProgramEdit = edit; });
     connect(browse, &QPushButton::clicked, this, [this, edit, FileLabel] {
-      QFileDialog dialog(window(), Translate(QStringLiteral("Choose a program executable file")));
+      QFileDialog dialog(window(), Shared::Translate(QStringLiteral("Choose a program executable file")));
       dialog.setFileMode(QFileDialog::ExistingFile);
-      dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Choose")));
+      dialog.setLabelText(QFileDialog::Accept, Shared::Translate(QStringLiteral("Choose")));
       dialog.setLabelText(QFileDialog::FileName, OptionText(FileLabel));
-      dialog.setNameFilter(Translate(QStringLiteral("All files")) + QStringLiteral(" (*)"));
+      dialog.setNameFilter(Shared::Translate(QStringLiteral("All files")) + QStringLiteral(" (*)"));
       if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         edit->setText(dialog.selectedFiles().constFirst());
     });

@@ -42,9 +42,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -99,7 +96,7 @@ TAppOptionsDockForm::TAppOptionsDockForm(TAppMainDockForm* Host, QWidget* Parent
   : QWidget(Parent), FHost(Host), FFields(this)
 {
   setObjectName(QStringLiteral("AppOptionsDockForm"));
-  setWindowTitle(Translate(QStringLiteral("[App options]")));
+  setWindowTitle(Shared::Translate(QStringLiteral("[App options]")));
   setAccessibleName(windowTitle());
 
   auto* layout = new QHBoxLayout(this);
@@ -109,7 +106,7 @@ TAppOptionsDockForm::TAppOptionsDockForm(TAppMainDockForm* Host, QWidget* Parent
 
   FTree = new QTreeWidget(splitter);
   FTree->setObjectName(QStringLiteral("TreeView"));
-  FTree->setAccessibleName(Translate(QStringLiteral("App options")));
+  FTree->setAccessibleName(Shared::Translate(QStringLiteral("App options")));
   FTree->setHeaderHidden(true);
   QTreeWidgetItem* group = nullptr;
   for (const OWN::TPageNode& node : OWN::PageNodes) {
@@ -137,7 +134,7 @@ TAppOptionsDockForm::TAppOptionsDockForm(TAppMainDockForm* Host, QWidget* Parent
   splitter->setSizes({200, 700});
   connect(FTree, &QTreeWidget::currentItemChanged, this, [this] { SetOptionTab(); });
 
-  FSavedNotice = new QLabel(Translate(QStringLiteral("Options saved")), FPages->currentWidget());
+  FSavedNotice = new QLabel(Shared::Translate(QStringLiteral("Options saved")), FPages->currentWidget());
   FSavedNotice->setObjectName(QStringLiteral("OptionsSavedPanel"));
   FSavedNotice->setAlignment(Qt::AlignCenter);
   FSavedNotice->setAutoFillBackground(true);
@@ -281,7 +278,7 @@ void TAppOptionsDockForm::FillPluginsList()
   if (!Shared::AppPluginsModule)
     return;
   for (const auto& plugin : Shared::AppPluginsModule->Plugins()) {
-    auto* item = new QListWidgetItem(Format(QStringLiteral("%s - %s"), {plugin->Vendor, plugin->Name}));
+    auto* item = new QListWidgetItem(Shared::Format(QStringLiteral("%s - %s"), {plugin->Vendor, plugin->Name}));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     FPluginsListBox->addItem(item);
@@ -396,25 +393,25 @@ QString TAppOptionsDockForm::ChooseFile(TFileKind Kind, const QString& Current)
   dialog.setFileMode(QFileDialog::ExistingFile);
   switch (Kind) {
   case TFileKind::Picture:
-    dialog.setWindowTitle(Translate(QStringLiteral("Choose an image file")));
-    dialog.setNameFilter(Translate(QStringLiteral("PNG images")) + QStringLiteral(" (*.png)"));
+    dialog.setWindowTitle(Shared::Translate(QStringLiteral("Choose an image file")));
+    dialog.setNameFilter(Shared::Translate(QStringLiteral("PNG images")) + QStringLiteral(" (*.png)"));
     dialog.setDefaultSuffix(QStringLiteral("png"));
     break;
   case TFileKind::KeyStore:
-    dialog.setWindowTitle(Translate(QStringLiteral("Choose the location of our Keystore file")));
-    dialog.setLabelText(QFileDialog::FileName, Translate(QStringLiteral("Key store location")));
-    dialog.setNameFilters({Translate(QStringLiteral("Key Store files")) + QStringLiteral(" (*.jks)"),
-                           Translate(QStringLiteral("All files")) + QStringLiteral(" (*)")});
+    dialog.setWindowTitle(Shared::Translate(QStringLiteral("Choose the location of our Keystore file")));
+    dialog.setLabelText(QFileDialog::FileName, Shared::Translate(QStringLiteral("Key store location")));
+    dialog.setNameFilters({Shared::Translate(QStringLiteral("Key Store files")) + QStringLiteral(" (*.jks)"),
+                           Shared::Translate(QStringLiteral("All files")) + QStringLiteral(" (*)")});
     dialog.setDefaultSuffix(QStringLiteral("jks"));
-    dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Choose")));
+    dialog.setLabelText(QFileDialog::Accept, Shared::Translate(QStringLiteral("Choose")));
     break;
   case TFileKind::Certificate:
-    dialog.setWindowTitle(Translate(QStringLiteral("Choose the location of the certificate (PFX) file")));
-    dialog.setLabelText(QFileDialog::FileName, Translate(QStringLiteral("Certificate location")));
-    dialog.setNameFilters({Translate(QStringLiteral("Certificate files")) + QStringLiteral(" (*.pfx)"),
-                           Translate(QStringLiteral("All files")) + QStringLiteral(" (*)")});
+    dialog.setWindowTitle(Shared::Translate(QStringLiteral("Choose the location of the certificate (PFX) file")));
+    dialog.setLabelText(QFileDialog::FileName, Shared::Translate(QStringLiteral("Certificate location")));
+    dialog.setNameFilters({Shared::Translate(QStringLiteral("Certificate files")) + QStringLiteral(" (*.pfx)"),
+                           Shared::Translate(QStringLiteral("All files")) + QStringLiteral(" (*)")});
     dialog.setDefaultSuffix(QStringLiteral("pfx"));
-    dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Choose")));
+    dialog.setLabelText(QFileDialog::Accept, Shared::Translate(QStringLiteral("Choose")));
     break;
   }
   const QString current = FAppModuleRef ? TProjectPaths::Absolute(*FAppModuleRef, Current) : QString();
@@ -534,7 +531,7 @@ void TAppOptionsDockForm::ShowSavedNotice()
   const QRect target(QPoint(qMax(0, page->width() - size.width() - 12), 8), size);
   // Slides open from its middle, the caption hidden while it moves.
   TVclUtils::SlideOpenNotice(FSavedNotice, QRect(target.center().x(), target.top(), 0, target.height()), target,
-                             Translate(QStringLiteral("Options saved")), FSavedNoticeTimer);
+                             Shared::Translate(QStringLiteral("Options saved")), FSavedNoticeTimer);
 }
 
 void TAppOptionsDockForm::HideSavedNotice()

@@ -25,26 +25,23 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 TAppResourcesDockForm::TAppResourcesDockForm(QWidget* Parent) : QWidget(Parent)
 {
   setObjectName(QStringLiteral("AppResourcesDockForm"));
-  setAccessibleName(Translate(QStringLiteral("App resources")));
+  setAccessibleName(Shared::Translate(QStringLiteral("App resources")));
 
   QToolBar* bar = TPanelUtils::NewToolBar(this, QStringLiteral("ResourcesToolBar"));
-  FNewResourceAction = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), Translate(QStringLiteral("New resource")));
+  FNewResourceAction = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), Shared::Translate(QStringLiteral("New resource")));
   FNewResourceAction->setObjectName(QStringLiteral("NewResourceAction"));
-  FNewResourceAction->setToolTip(Translate(QStringLiteral("Add a new resource to the app")));
+  FNewResourceAction->setToolTip(Shared::Translate(QStringLiteral("Add a new resource to the app")));
   FEditResourceNameAction =
-      bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), Translate(QStringLiteral("Edit resource")));
+      bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), Shared::Translate(QStringLiteral("Edit resource")));
   FEditResourceNameAction->setObjectName(QStringLiteral("EditResourceNameAction"));
-  FEditResourceNameAction->setToolTip(Translate(QStringLiteral("Edit the selected resource name")));
+  FEditResourceNameAction->setToolTip(Shared::Translate(QStringLiteral("Edit the selected resource name")));
   FRemoveResourceAction =
-      bar->addAction(style()->standardIcon(QStyle::SP_TrashIcon), Translate(QStringLiteral("Remove resource")));
+      bar->addAction(style()->standardIcon(QStyle::SP_TrashIcon), Shared::Translate(QStringLiteral("Remove resource")));
   FRemoveResourceAction->setObjectName(QStringLiteral("RemoveResourceAction"));
-  FRemoveResourceAction->setToolTip(Translate(QStringLiteral("Remove the selected resource")));
+  FRemoveResourceAction->setToolTip(Shared::Translate(QStringLiteral("Remove the selected resource")));
   // Only "New resource" shows its caption.
   for (QAction* action : {FEditResourceNameAction, FRemoveResourceAction})
     if (QWidget* button = bar->widgetForAction(action))
@@ -53,12 +50,12 @@ TAppResourcesDockForm::TAppResourcesDockForm(QWidget* Parent) : QWidget(Parent)
   connect(FEditResourceNameAction, &QAction::triggered, this, &TAppResourcesDockForm::RenameResource);
   connect(FRemoveResourceAction, &QAction::triggered, this, &TAppResourcesDockForm::RemoveResource);
 
-  FFilterEdit = new TFilterEdit(QStringLiteral("FilterEdit"), Translate(QStringLiteral("Write here to filter the app resources")), this);
+  FFilterEdit = new TFilterEdit(QStringLiteral("FilterEdit"), Shared::Translate(QStringLiteral("Write here to filter the app resources")), this);
   connect(FFilterEdit, &QLineEdit::textChanged, this, [this] { RefreshResourcesList(); });
 
   FResourcesListBox = new QListWidget(this);
   FResourcesListBox->setObjectName(QStringLiteral("ResourcesListBox"));
-  FResourcesListBox->setAccessibleName(Translate(QStringLiteral("Resources")));
+  FResourcesListBox->setAccessibleName(Shared::Translate(QStringLiteral("Resources")));
   FResourcesListBox->setSortingEnabled(true);
   connect(FResourcesListBox, &QListWidget::currentRowChanged, this, [this] {
     if (!FLoading)
@@ -69,14 +66,14 @@ TAppResourcesDockForm::TAppResourcesDockForm(QWidget* Parent) : QWidget(Parent)
 
   FValueEditor = new QPlainTextEdit(this);
   FValueEditor->setObjectName(QStringLiteral("ValueEditor"));
-  FValueEditor->setAccessibleName(Translate(QStringLiteral("Resource value")));
+  FValueEditor->setAccessibleName(Shared::Translate(QStringLiteral("Resource value")));
   TPanelUtils::SetupCodeBox(FValueEditor);
   connect(FValueEditor, &QPlainTextEdit::textChanged, this, &TAppResourcesDockForm::ValueEdited);
   auto* valueProblem = TPanelUtils::NewProblemLabel(this, QStringLiteral("ValueProblemLabel"));
   connect(FValueEditor, &QPlainTextEdit::textChanged, valueProblem,
           [this, valueProblem] { TPanelUtils::ShowValueProblem(valueProblem, FValueEditor, FAppModuleRef, true); });
 
-  auto* tip = new QLabel(Translate(QStringLiteral(
+  auto* tip = new QLabel(Shared::Translate(QStringLiteral(
                              "Remember that the value of an app resource must be a piece of Javascript, so, for "
                              "example, strings must be quoted; if you want to use multiple lines, you must separate "
                              "it with the right Javascript syntax; you can define arrays, objects, JSON, just by use "
@@ -232,7 +229,7 @@ bool TAppResourcesDockForm::AskResourceName(const QString& OldName, int Index, c
   for (;;) {
     TNewAppResourceForm dialog(this);
     if (!OldName.isEmpty()) {
-      dialog.setWindowTitle(Format(Translate(QStringLiteral("Rename \"%s\" resource")), {OldName}));
+      dialog.setWindowTitle(Shared::Format(Shared::Translate(QStringLiteral("Rename \"%s\" resource")), {OldName}));
       dialog.ResourceNameEdit()->setText(OldName);
     }
     if (dialog.exec() != QDialog::Accepted)
@@ -243,7 +240,7 @@ bool TAppResourcesDockForm::AskResourceName(const QString& OldName, int Index, c
       names.append(resource->Name);
     if (!TPanelUtils::NameTaken(names, Name, Index))
       return true;
-    MessageDlg().ShowWarning(Format(TakenText, {Name}));
+    MessageDlg().ShowWarning(Shared::Format(TakenText, {Name}));
   }
 }
 
@@ -252,7 +249,7 @@ void TAppResourcesDockForm::NewResource()
   if (!FAppModuleRef)
     return;
   QString name;
-  if (!AskResourceName(QString(), -1, Translate(QStringLiteral("The resource \"%s\" already exists!")), name))
+  if (!AskResourceName(QString(), -1, Shared::Translate(QStringLiteral("The resource \"%s\" already exists!")), name))
     return;
   TAppResourceDefinition* resource = FAppModuleRef->AppResources.Add();
   resource->Name = name;
@@ -270,7 +267,7 @@ void TAppResourcesDockForm::RenameResource()
   if (index < 0)
     return;
   QString name;
-  if (!AskResourceName(oldName, index, Translate(QStringLiteral("The app \"%s\" resource already exists.")), name))
+  if (!AskResourceName(oldName, index, Shared::Translate(QStringLiteral("The app \"%s\" resource already exists.")), name))
     return;
   if (name == oldName)
     return;
@@ -284,7 +281,7 @@ void TAppResourcesDockForm::RemoveResource()
   const QString name = SelectedName();
   if (name.isEmpty() ||
       !MessageDlg().Confirm(
-          Format(Translate(QStringLiteral("Do you want to remove the \"%s\" app resource? This action cannot be undo.")),
+          Shared::Format(Shared::Translate(QStringLiteral("Do you want to remove the \"%s\" app resource? This action cannot be undo.")),
                  {name}),
           Shared::TMsgDlgBtn::No))
     return;

@@ -12,9 +12,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -89,34 +86,34 @@ QString TTextSearchResultData::LineText() const
   const QString name = TAppTextSearch::WithoutEventPrefix(Name);
   switch (Kind) {
   case TKind::AppProperty:
-    return Format(Translate(QStringLiteral("\"%s\" matched in app \"%s\" property")), {SearchQuery, name});
+    return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" matched in app \"%s\" property")), {SearchQuery, name});
   case TKind::AppEvent:
-    return Format(Translate(QStringLiteral("\"%s\" matched in app \"%s\" event")), {SearchQuery, name});
+    return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" matched in app \"%s\" event")), {SearchQuery, name});
   case TKind::UserFunction:
-    return Format(Translate(QStringLiteral("\"%s\" matched in \"%s\" function")), {SearchQuery, name});
+    return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" matched in \"%s\" function")), {SearchQuery, name});
   case TKind::ViewEvent:
     // Whole formats, one per kind: a translation may word each differently.
     if (InDialog)
-      return Format(Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" dialog -> \"%s\" event")),
+      return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" dialog -> \"%s\" event")),
                     {SearchQuery, ViewName, name});
     if (InFrame)
-      return Format(Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" frame -> \"%s\" event")),
+      return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" frame -> \"%s\" event")),
                     {SearchQuery, ViewName, name});
-    return Format(Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" view -> \"%s\" event")),
+    return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" view -> \"%s\" event")),
                   {SearchQuery, ViewName, name});
   case TKind::PluginEvent:
-    return Format(Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" view -> \"%s\" plugin control -> \"%s\" event")),
+    return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" view -> \"%s\" plugin control -> \"%s\" event")),
                   {SearchQuery, ViewName, ControlName, name});
   case TKind::PluginProperty:
-    return Format(
-        Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" view -> \"%s\" plugin control -> \"%s\" property")),
+    return Shared::Format(
+        Shared::Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" view -> \"%s\" plugin control -> \"%s\" property")),
         {SearchQuery, ViewName, ControlName, name});
   case TKind::ControlProperty:
-    return Format(Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" view -> \"%s\" control -> \"%s\" property")),
+    return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" view -> \"%s\" control -> \"%s\" property")),
                   {SearchQuery, ViewName, ControlName, name});
   case TKind::ControlEvent: break;
   }
-  return Format(Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" view -> \"%s\" control -> \"%s\" event")),
+  return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" matched in app -> \"%s\" view -> \"%s\" control -> \"%s\" event")),
                 {SearchQuery, ViewName, ControlName, name});
 }
 

@@ -39,9 +39,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -76,17 +73,17 @@ bool ViewGone(const TTextSearchResultData& Hit)
 TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
 {
   setObjectName(QStringLiteral("AppSearchDockForm"));
-  setAccessibleName(Translate(QStringLiteral("App Search")));
+  setAccessibleName(Shared::Translate(QStringLiteral("App Search")));
 
   auto* searchPanel = new QWidget(this);
   searchPanel->setObjectName(QStringLiteral("SearchPanel"));
-  FSearchLabel = new QLabel(Translate(QStringLiteral("Search text")), searchPanel);
+  FSearchLabel = new QLabel(Shared::Translate(QStringLiteral("Search text")), searchPanel);
   FSearchComboBox = new QComboBox(searchPanel);
   FSearchComboBox->setObjectName(QStringLiteral("SearchComboBox"));
   FSearchComboBox->setEditable(true);
   FSearchComboBox->setInsertPolicy(QComboBox::NoInsert);
   FSearchComboBox->setMaxVisibleItems(12);
-  FSearchComboBox->setToolTip(Translate(QStringLiteral("Write here what you search and then press ENTER")));
+  FSearchComboBox->setToolTip(Shared::Translate(QStringLiteral("Write here what you search and then press ENTER")));
   FSearchComboBox->setAccessibleName(FSearchLabel->text());
   FSearchComboBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
   // The box holds the focus and hands its keys to its line edit itself,
@@ -94,13 +91,13 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
   FSearchComboBox->installEventFilter(this);
   FSearchComboBox->lineEdit()->installEventFilter(this);
   FSearchLabel->setBuddy(FSearchComboBox);
-  FUseMatchCaseButton = OWN::NewToggle(searchPanel, QStringLiteral("UseMatchCaseButton"), Translate(QStringLiteral("Match case")),
-                                  Translate(QStringLiteral("Check this button to use match case in your search")));
-  FUseWholeWordsButton = OWN::NewToggle(searchPanel, QStringLiteral("UseWholeWordsButton"), Translate(QStringLiteral("Whole words")),
-                                   Translate(QStringLiteral("Check this button to find whole words in your search")));
-  FSearchButton = new QPushButton(Translate(QStringLiteral("Search")), searchPanel);
+  FUseMatchCaseButton = OWN::NewToggle(searchPanel, QStringLiteral("UseMatchCaseButton"), Shared::Translate(QStringLiteral("Match case")),
+                                  Shared::Translate(QStringLiteral("Check this button to use match case in your search")));
+  FUseWholeWordsButton = OWN::NewToggle(searchPanel, QStringLiteral("UseWholeWordsButton"), Shared::Translate(QStringLiteral("Whole words")),
+                                   Shared::Translate(QStringLiteral("Check this button to find whole words in your search")));
+  FSearchButton = new QPushButton(Shared::Translate(QStringLiteral("Search")), searchPanel);
   FSearchButton->setObjectName(QStringLiteral("SearchButton"));
-  FSearchButton->setToolTip(Translate(QStringLiteral("Press here to start and cancel the search")));
+  FSearchButton->setToolTip(Shared::Translate(QStringLiteral("Press here to start and cancel the search")));
   connect(FSearchButton, &QPushButton::clicked, this, &TAppSearchDockForm::StartSearch);
 
   auto* grid = new QGridLayout(searchPanel);
@@ -113,7 +110,7 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
 
   auto* editorPanel = new QWidget(this);
   editorPanel->setObjectName(QStringLiteral("EditorPanel"));
-  FSearchResultLabel = new QLabel(Translate(QStringLiteral("Search result editor")), editorPanel);
+  FSearchResultLabel = new QLabel(Shared::Translate(QStringLiteral("Search result editor")), editorPanel);
   FSearchResultLabel->setObjectName(QStringLiteral("SearchResultLabel"));
   FCodeEditorForm = new TMonacoEditorForm();
   FCodeEditorForm->setParent(editorPanel);
@@ -157,11 +154,11 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
 
   auto* resultsPanel = new QWidget(this);
   resultsPanel->setObjectName(QStringLiteral("ResultsPanel"));
-  FResultsLabel = new QLabel(Translate(QStringLiteral("Search results")), resultsPanel);
+  FResultsLabel = new QLabel(Shared::Translate(QStringLiteral("Search results")), resultsPanel);
   FResultsLabel->setObjectName(QStringLiteral("ResultsLabel"));
   FResultsListBox = new QListWidget(resultsPanel);
   FResultsListBox->setObjectName(QStringLiteral("ResultsListBox"));
-  FResultsListBox->setAccessibleName(Translate(QStringLiteral("Search results")));
+  FResultsListBox->setAccessibleName(Shared::Translate(QStringLiteral("Search results")));
   FResultsLabel->setBuddy(FResultsListBox);
   connect(FResultsListBox, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* Item) { ShowSearchResultFromListBox(FResultsListBox->row(Item)); });
@@ -282,9 +279,9 @@ void TAppSearchDockForm::StartSearch()
   FOptions = options;
   FIsSearching = true;
   FCancelSearch = false;
-  FSearchButton->setText(Translate(QStringLiteral("Cancel")));
-  FResultsLabel->setText(Translate(QStringLiteral("Search results")));
-  FSearchResultLabel->setText(Translate(QStringLiteral("Search result editor")));
+  FSearchButton->setText(Shared::Translate(QStringLiteral("Cancel")));
+  FResultsLabel->setText(Shared::Translate(QStringLiteral("Search results")));
+  FSearchResultLabel->setText(Shared::Translate(QStringLiteral("Search result editor")));
   const TWaitCursor waitCursor;
   TAppModule* app = FAppModuleRef;
   const QString appGUID = app->GUID();
@@ -295,7 +292,7 @@ void TAppSearchDockForm::StartSearch()
   FCancelledForClose = false;
   const QPointer<TAppSearchDockForm> alive(this);
   TBusyOperation operation(TBusyOperations::Program(),
-                           Format(Translate(QStringLiteral("Search in %s")), {app->AppName()}), [this, alive] {
+                           Shared::Format(Shared::Translate(QStringLiteral("Search in %s")), {app->AppName()}), [this, alive] {
                              if (!alive)
                                return;
                              FCancelSearch = true;
@@ -328,13 +325,13 @@ void TAppSearchDockForm::EndSearch(bool Cancelled)
   FIsSearching = false;
   FCancelSearch = false;
   FSearchButton->setEnabled(true);
-  FSearchButton->setText(Translate(QStringLiteral("Search")));
+  FSearchButton->setText(Shared::Translate(QStringLiteral("Search")));
   // Cancelled because the app or the program closes: nothing to tell.
   const bool quiet = FCancelledForClose;
   FCancelledForClose = false;
   if (Cancelled) {
-    FSearchLabel->setText(Translate(QStringLiteral("Search text")));
-    FSearchResultLabel->setText(Translate(QStringLiteral("Search result editor")));
+    FSearchLabel->setText(Shared::Translate(QStringLiteral("Search text")));
+    FSearchResultLabel->setText(Shared::Translate(QStringLiteral("Search result editor")));
     if (!quiet)
       MessageDlg().ShowInformation(QStringLiteral("The search has been cancelled!"));
   }
@@ -355,7 +352,7 @@ void TAppSearchDockForm::EndSearch(bool Cancelled)
 
 void TAppSearchDockForm::ShowResultsCount()
 {
-  FResultsLabel->setText(Format(Translate(QStringLiteral("Search results (%d matched found)")), {FResults.size()}));
+  FResultsLabel->setText(Shared::Format(Shared::Translate(QStringLiteral("Search results (%d matched found)")), {FResults.size()}));
 }
 
 TTextSearchResultData* TAppSearchDockForm::SelectedResult()
@@ -371,7 +368,7 @@ void TAppSearchDockForm::ShowSearchResultFromListBox(int Index)
   if (Index < 0 || Index >= FResults.size())
     return;
   const TTextSearchResultData hit = FResults.at(Index);
-  FSearchResultLabel->setText(Format(Translate(QStringLiteral("Editing %s")), {FResultsListBox->item(Index)->text()}));
+  FSearchResultLabel->setText(Shared::Format(Shared::Translate(QStringLiteral("Editing %s")), {FResultsListBox->item(Index)->text()}));
   TMonacoEditor* editor = FCodeEditorForm->Editor();
   editor->Options().Language = hit.EditorLanguage();
   editor->UpdateOptions();

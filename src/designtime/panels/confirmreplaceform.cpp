@@ -11,15 +11,12 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-namespace ModalResult = Shared::ModalResult;
-
 TConfirmReplaceForm* ConfirmReplaceForm = nullptr;
 
 TConfirmReplaceForm::TConfirmReplaceForm(QWidget* Parent) : QDialog(Parent)
 {
   setObjectName(QStringLiteral("ConfirmReplaceForm"));
-  setWindowTitle(Translate(QStringLiteral("Confirm replace")));
+  setWindowTitle(Shared::Translate(QStringLiteral("Confirm replace")));
   setAccessibleName(windowTitle());
   auto* icon = new QLabel(this);
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
@@ -39,10 +36,10 @@ TConfirmReplaceForm::TConfirmReplaceForm(QWidget* Parent) : QDialog(Parent)
     buttons->addWidget(button);
     return button;
   };
-  QPushButton* yes = add(Translate(QStringLiteral("Yes")), ModalResult::Yes, "YesButton");
-  add(Translate(QStringLiteral("&No")), ModalResult::No, "NoButton");
-  QPushButton* cancel = add(Translate(QStringLiteral("Cancel")), ModalResult::Cancel, "CancelButton");
-  add(Translate(QStringLiteral("Yes to &all")), ModalResult::YesToAll, "YesToAllButton");
+  QPushButton* yes = add(Shared::Translate(QStringLiteral("Yes")), Shared::ModalResult::Yes, "YesButton");
+  add(Shared::Translate(QStringLiteral("&No")), Shared::ModalResult::No, "NoButton");
+  QPushButton* cancel = add(Shared::Translate(QStringLiteral("Cancel")), Shared::ModalResult::Cancel, "CancelButton");
+  add(Shared::Translate(QStringLiteral("Yes to &all")), Shared::ModalResult::YesToAll, "YesToAllButton");
   cancel->setDefault(true);
   yes->setFocus();
   setFocusProxy(yes);
@@ -66,7 +63,7 @@ QPushButton* TConfirmReplaceForm::Button(int ModalResult) const
 
 void TConfirmReplaceForm::PrepareShow(const QRect& AEditorRect, int X, int Y1, int Y2, const QString& AReplaceText)
 {
-  FMessageLabel->setText(Shared::Format(Translate(QStringLiteral("Replace this occurrence of \"%s\"?")), {AReplaceText}));
+  FMessageLabel->setText(Shared::Format(Shared::Translate(QStringLiteral("Replace this occurrence of \"%s\"?")), {AReplaceText}));
   FMessageLabel->setToolTip(FMessageLabel->text());
   const int width = this->width();
   const int height = this->height();
@@ -85,7 +82,7 @@ void TConfirmReplaceForm::PrepareShow(const QRect& AEditorRect, int X, int Y1, i
 void TConfirmReplaceForm::showEvent(QShowEvent* Event)
 {
   QDialog::showEvent(Event);
-  if (QPushButton* yes = Button(ModalResult::Yes))
+  if (QPushButton* yes = Button(Shared::ModalResult::Yes))
     yes->setFocus();
 }
 

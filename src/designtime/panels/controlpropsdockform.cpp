@@ -23,9 +23,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -52,16 +49,16 @@ bool DarkTheme()
 TAppControlPropsDockForm::TAppControlPropsDockForm(TAppMainDockForm* Host, TDockPanel* Panel)
     : TAppInspectorForm(Host, Panel, QStringLiteral("AppControlPropsDockForm"))
 {
-  setAccessibleName(Translate(QStringLiteral("Properties")));
+  setAccessibleName(Shared::Translate(QStringLiteral("Properties")));
 
   FGeneralInspector = new TInspectorView(this);
   FGeneralInspector->setObjectName(QStringLiteral("GeneralInspector"));
-  FGeneralInspector->setAccessibleName(Translate(QStringLiteral("Properties")));
+  FGeneralInspector->setAccessibleName(Shared::Translate(QStringLiteral("Properties")));
   FGeneralInspector->SetDarkTheme(OWN::DarkTheme());
 
   FPluginControlInspectorPanel = new QWidget(this);
   FPluginControlInspectorPanel->setObjectName(QStringLiteral("PluginControlInspectorPanel"));
-  FPluginControlInspectorLabel = new QLabel(Translate(QStringLiteral("Properties")), FPluginControlInspectorPanel);
+  FPluginControlInspectorLabel = new QLabel(Shared::Translate(QStringLiteral("Properties")), FPluginControlInspectorPanel);
   FPluginControlInspectorLabel->setObjectName(QStringLiteral("PluginControlInspectorLabel"));
   QFont Bold = FPluginControlInspectorLabel->font();
   Bold.setBold(true);
@@ -99,7 +96,7 @@ void TAppControlPropsDockForm::ClearData()
   FGeneralInspector->InspectorModel()->Clear();
   FPluginControlInspectorPanel->hide();
   FPluginControlValueListEditor->InspectorModel()->Clear();
-  SetEmptyCaption(Translate(QStringLiteral("Properties")));
+  SetEmptyCaption(Shared::Translate(QStringLiteral("Properties")));
 }
 
 void TAppControlPropsDockForm::UpdateData(const TDesignObject& Control, bool Force)
@@ -114,7 +111,7 @@ void TAppControlPropsDockForm::UpdateData(const TDesignObject& Control, bool For
       MessageDlg().ShowError(E.Message());
       return;
     }
-    SetCaption(Translate(QStringLiteral("%s Properties")));
+    SetCaption(Shared::Translate(QStringLiteral("%s Properties")));
     FPluginControlInspectorPanel->setVisible(!FPluginControlValueListEditor->InspectorModel()->IsEmpty());
     return;
   }
@@ -124,7 +121,7 @@ void TAppControlPropsDockForm::UpdateData(const TDesignObject& Control, bool For
     ClearData();
     return;
   }
-  SetCaption(Translate(QStringLiteral("%s Properties")));
+  SetCaption(Shared::Translate(QStringLiteral("%s Properties")));
   FGeneralInspector->show();
 }
 
@@ -177,9 +174,9 @@ QString TAppControlPropsDockForm::ValueProblem(const TDesignObject& Object, cons
   if (Row.IsGridRow() && (Name == QLatin1String("Top") || Name == QLatin1String("Left") ||
                           Name == QLatin1String("Width") || Name == QLatin1String("Height")) &&
       !OWN::IsWholeNumber(Text))
-    return Format(Translate(QStringLiteral("The \"%s\" value is not valid for the %s property")), {Text, Name});
+    return Shared::Format(Shared::Translate(QStringLiteral("The \"%s\" value is not valid for the %s property")), {Text, Name});
   if (Row.Kind() == TInspectorRowKind::Integer && !OWN::IsWholeNumber(Text))
-    return Format(Translate(QStringLiteral("\"%s\" is not a valid integer value.")), {Text});
+    return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" is not a valid integer value.")), {Text});
   return QString();
 }
 
@@ -248,7 +245,7 @@ void TAppControlPropsDockForm::ReadValues()
   // follows a new name.
   FGeneralInspector->InspectorModel()->Refresh();
   FPluginControlValueListEditor->InspectorModel()->Refresh();
-  SetCaption(Translate(QStringLiteral("%s Properties")));
+  SetCaption(Shared::Translate(QStringLiteral("%s Properties")));
 }
 
 void TAppControlPropsDockForm::ShowHelp()

@@ -16,15 +16,13 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TAppControlsDockForm::TAppControlsDockForm(TAppMainDockForm* Hub, QWidget* Parent) : QWidget(Parent), FHub(Hub)
 {
   setObjectName(QStringLiteral("AppControlsDockForm"));
-  FFilterEdit = new TFilterEdit(Translate(QStringLiteral("Write here to filter the view's controls.")), this);
+  FFilterEdit = new TFilterEdit(Shared::Translate(QStringLiteral("Write here to filter the view's controls.")), this);
   FTree = new QTreeWidget(this);
   FTree->setObjectName(QStringLiteral("ControlsTreeView"));
-  FTree->setAccessibleName(Translate(QStringLiteral("Controls")));
+  FTree->setAccessibleName(Shared::Translate(QStringLiteral("Controls")));
   FTree->setHeaderHidden(true);
   FTree->setColumnCount(1);
   FTree->setIndentation(19);
@@ -99,7 +97,7 @@ void TAppControlsDockForm::NodeDoubleClicked()
   if (!Control)
     return;
   if (TControlsUtils::IsControlWithoutEvents(Control))
-    MessageDlg().ShowInformation(Translate(QStringLiteral("This control do not have events.")));
+    MessageDlg().ShowInformation(Shared::Translate(QStringLiteral("This control do not have events.")));
   else
     FHub->ShowControlCode(Control);
 }

@@ -19,9 +19,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -39,14 +36,14 @@ QString StylePath(TStyleState State, const QString& Property)
 TAppControlStyleDockForm::TAppControlStyleDockForm(TAppMainDockForm* Host, TDockPanel* Panel)
     : TAppInspectorForm(Host, Panel, QStringLiteral("AppControlStyleDockForm"))
 {
-  setAccessibleName(Translate(QStringLiteral("Style")));
+  setAccessibleName(Shared::Translate(QStringLiteral("Style")));
   FPageControl = new QTabWidget(this);
   FPageControl->setObjectName(QStringLiteral("PageControl"));
   const bool Dark = Shared::ProgramConfig && Shared::ProgramConfig->GUI.DarkTheme;
   const char* Names[] = {"NormalStyleInspector", "HoverStyleInspector", "FocusStyleInspector"};
   const char* Tabs[] = {"NormalStyleTab", "HoverStyleTab", "FocusStyleTab"};
-  const QString Captions[] = {Translate(QStringLiteral("Style")), Translate(QStringLiteral("Hover")),
-                              Translate(QStringLiteral("Focus"))};
+  const QString Captions[] = {Shared::Translate(QStringLiteral("Style")), Shared::Translate(QStringLiteral("Hover")),
+                              Shared::Translate(QStringLiteral("Focus"))};
   for (int Index = 0; Index < 3; ++Index) {
     auto* Page = new QWidget(FPageControl);
     Page->setObjectName(QLatin1String(Tabs[Index]));
@@ -76,7 +73,7 @@ void TAppControlStyleDockForm::ClearData()
   for (TInspectorView* Inspector : FInspectors)
     Inspector->InspectorModel()->Clear();
   FPageControl->hide();
-  SetEmptyCaption(Translate(QStringLiteral("Style")));
+  SetEmptyCaption(Shared::Translate(QStringLiteral("Style")));
 }
 
 void TAppControlStyleDockForm::UpdateData(const TDesignObject& Control, bool Force)
@@ -91,7 +88,7 @@ void TAppControlStyleDockForm::UpdateData(const TDesignObject& Control, bool For
     return;
   }
   FPageControl->show();
-  SetCaption(Translate(QStringLiteral("%s Style")));
+  SetCaption(Shared::Translate(QStringLiteral("%s Style")));
 }
 
 void TAppControlStyleDockForm::AddStyleCategory(TStyleState State, const QString& Category, TControlStyle& Style,
@@ -137,7 +134,7 @@ void TAppControlStyleDockForm::ReadValues()
 {
   for (TInspectorView* Inspector : FInspectors)
     Inspector->InspectorModel()->Refresh();
-  SetCaption(Translate(QStringLiteral("%s Style")));
+  SetCaption(Shared::Translate(QStringLiteral("%s Style")));
 }
 
 void TAppControlStyleDockForm::ShowHelp()

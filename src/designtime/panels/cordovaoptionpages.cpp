@@ -23,8 +23,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 

@@ -23,10 +23,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::ProgramConfig;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -196,8 +192,8 @@ TAppDebuggerDockForm::TAppDebuggerDockForm(QWidget* Parent)
           [this](const QPoint& Position) { FPopupMenu->popup(FScrollBox->mapToGlobal(Position)); });
 
   // Until Run gives the app's size, the frame has that of a new app.
-  UpdateBrowserSize(ProgramConfig ? ProgramConfig->Behaviour.DefaultAppWidth : 320,
-                    ProgramConfig ? ProgramConfig->Behaviour.DefaultAppHeight : 480);
+  UpdateBrowserSize(Shared::ProgramConfig ? Shared::ProgramConfig->Behaviour.DefaultAppWidth : 320,
+                    Shared::ProgramConfig ? Shared::ProgramConfig->Behaviour.DefaultAppHeight : 480);
   UpdateActions();
 }
 
@@ -205,10 +201,10 @@ TAppDebuggerDockForm::~TAppDebuggerDockForm() { FAppModuleRef = nullptr; }
 
 QAction* TAppDebuggerDockForm::NewAction(const QString& Name, const QString& Caption, const QString& Hint)
 {
-  auto* action = new QAction(Translate(Caption), this);
+  auto* action = new QAction(Shared::Translate(Caption), this);
   action->setObjectName(Name);
-  action->setToolTip(Translate(Hint));
-  action->setStatusTip(Translate(Hint));
+  action->setToolTip(Shared::Translate(Hint));
+  action->setStatusTip(Shared::Translate(Hint));
   addAction(action);
   return action;
 }
@@ -269,7 +265,7 @@ void TAppDebuggerDockForm::CreateActions()
 
 QString TAppDebuggerDockForm::AppIndexUrl()
 {
-  return Format(QStringLiteral("http://127.0.0.1:%d"), {Shared::PreviewServerPort()});
+  return Shared::Format(QStringLiteral("http://127.0.0.1:%d"), {Shared::PreviewServerPort()});
 }
 
 void TAppDebuggerDockForm::NavigateToAppIndex() { LoadAppIndex(); }
@@ -319,7 +315,7 @@ double TAppDebuggerDockForm::ZoomFactor() const
   // by a rounding error, which would otherwise add up step by step.
   if (QWebEngineView* browser = FBrowserForm->Browser())
     return BoundedZoomFactor(browser->zoomFactor());
-  return BoundedZoomFactor(ProgramConfig ? ProgramConfig->Debugger.ZoomFactor : 1.0);
+  return BoundedZoomFactor(Shared::ProgramConfig ? Shared::ProgramConfig->Debugger.ZoomFactor : 1.0);
 }
 
 void TAppDebuggerDockForm::ApplyZoom(double Factor)
@@ -330,8 +326,8 @@ void TAppDebuggerDockForm::ApplyZoom(double Factor)
     browser->setZoomFactor(bounded);
   // The next preview starts at the factor the user ended with: the one the
   // browser took, or before any preview the new one.
-  if (ProgramConfig)
-    ProgramConfig->Debugger.ZoomFactor = browser ? ZoomFactor() : bounded;
+  if (Shared::ProgramConfig)
+    Shared::ProgramConfig->Debugger.ZoomFactor = browser ? ZoomFactor() : bounded;
 }
 
 void TAppDebuggerDockForm::HookBrowser()
@@ -354,10 +350,10 @@ void TAppDebuggerDockForm::BrowserNavigationCompleted(bool Ok)
   QWebEngineView* browser = FBrowserForm->Browser();
   if (!browser)
     return;
-  browser->setZoomFactor(BoundedZoomFactor(ProgramConfig ? ProgramConfig->Debugger.ZoomFactor : 1.0));
+  browser->setZoomFactor(BoundedZoomFactor(Shared::ProgramConfig ? Shared::ProgramConfig->Debugger.ZoomFactor : 1.0));
   // Blanking the preview when it stops is no reason to bring the tools up.
   const bool blank = browser->url().scheme() == QLatin1String("about");
-  if (!blank && ProgramConfig && ProgramConfig->Debugger.OpenDevToolsWhenRun)
+  if (!blank && Shared::ProgramConfig && Shared::ProgramConfig->Debugger.OpenDevToolsWhenRun)
     FBrowserForm->OpenDevTools();
   UpdateActions();
 }

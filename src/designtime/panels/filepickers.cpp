@@ -20,12 +20,10 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TFilePickerForm::TFilePickerForm(TConfigEntry Entry, const TKind& Kind, QWidget* Parent)
   : TRememberedDialog(Entry, Parent), FKind(Kind)
 {
-  setWindowTitle(Translate(QString::fromLatin1(Kind.Title)));
+  setWindowTitle(Shared::Translate(QString::fromLatin1(Kind.Title)));
   resize(560, 300);
 
   FForm = new QFormLayout();
@@ -34,36 +32,36 @@ TFilePickerForm::TFilePickerForm(TConfigEntry Entry, const TKind& Kind, QWidget*
   pathLayout->setContentsMargins(0, 0, 0, 0);
   FFilePathEdit = new QLineEdit(pathRow);
   FFilePathEdit->setObjectName(QStringLiteral("FilePathEdit"));
-  FFilePathEdit->setAccessibleName(Translate(QStringLiteral("Path or URL")));
+  FFilePathEdit->setAccessibleName(Shared::Translate(QStringLiteral("Path or URL")));
   FBrowseButton = new QPushButton(QStringLiteral("..."), pathRow);
   FBrowseButton->setObjectName(QStringLiteral("FilePathBrowseButton"));
-  FBrowseButton->setAccessibleName(Translate(QStringLiteral("Browse")));
+  FBrowseButton->setAccessibleName(Shared::Translate(QStringLiteral("Browse")));
   pathLayout->addWidget(FFilePathEdit, 1);
   pathLayout->addWidget(FBrowseButton);
-  auto* pathLabel = new QLabel(Translate(QStringLiteral("Path or URL")), this);
+  auto* pathLabel = new QLabel(Shared::Translate(QStringLiteral("Path or URL")), this);
   pathLabel->setBuddy(FFilePathEdit);
   FForm->addRow(pathLabel, pathRow);
 
   FFileQueryEdit = new QLineEdit(this);
   FFileQueryEdit->setObjectName(QStringLiteral("FileQueryEdit"));
-  FFileQueryEdit->setAccessibleName(Translate(QStringLiteral("Query string")));
+  FFileQueryEdit->setAccessibleName(Shared::Translate(QStringLiteral("Query string")));
   FFileQueryEdit->setPlaceholderText(QStringLiteral("variable1=value&variable2=value"));
-  FForm->addRow(Translate(QStringLiteral("Query string")), FFileQueryEdit);
+  FForm->addRow(Shared::Translate(QStringLiteral("Query string")), FFileQueryEdit);
 
   FProblemLabel = TPanelUtils::NewProblemLabel(this, QStringLiteral("ProblemLabel"));
 
-  auto* tip = new QLabel(Translate(QString::fromLatin1(Kind.Tip)), this);
+  auto* tip = new QLabel(Shared::Translate(QString::fromLatin1(Kind.Tip)), this);
   tip->setObjectName(QStringLiteral("TipLabel"));
   tip->setWordWrap(true);
   tip->setMargin(8);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* help = buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
+  QPushButton* help = buttons->addButton(Shared::Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
   help->setObjectName(QStringLiteral("HelpButton"));
-  FOkButton = buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+  FOkButton = buttons->addButton(Shared::Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
   FOkButton->setObjectName(QStringLiteral("OkButton"));
   FOkButton->setDefault(true);
-  QPushButton* cancel = buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = buttons->addButton(Shared::Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("CancelButton"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -125,9 +123,9 @@ void TFilePickerForm::UpdateOkButton()
 
 void TFilePickerForm::Browse()
 {
-  QFileDialog dialog(this, Translate(QString::fromLatin1(FKind.DialogTitle)));
+  QFileDialog dialog(this, Shared::Translate(QString::fromLatin1(FKind.DialogTitle)));
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(Translate(QString::fromLatin1(FKind.FilterName)) + QStringLiteral(" (") +
+  dialog.setNameFilter(Shared::Translate(QString::fromLatin1(FKind.FilterName)) + QStringLiteral(" (") +
                        QLatin1String(FKind.FilterMask) + QLatin1Char(')'));
   if (!FBaseDir.isEmpty())
     dialog.setDirectory(FBaseDir);
@@ -159,11 +157,11 @@ TJavaScriptPickerForm::TJavaScriptPickerForm(QWidget* Parent)
   setObjectName(QStringLiteral("JavaScriptPickerForm"));
   FFileTypeComboBox = new QComboBox(this);
   FFileTypeComboBox->setObjectName(QStringLiteral("FileTypeComboBox"));
-  FFileTypeComboBox->setAccessibleName(Translate(QStringLiteral("Type attribute")));
+  FFileTypeComboBox->setAccessibleName(Shared::Translate(QStringLiteral("Type attribute")));
   FFileTypeComboBox->addItems({QStringLiteral("none"), QStringLiteral("module"), QStringLiteral("importmap"),
                                QStringLiteral("speculationrules")});
   FFileTypeComboBox->setCurrentIndex(0);
-  Form()->addRow(Translate(QStringLiteral("Type attribute")), FFileTypeComboBox);
+  Form()->addRow(Shared::Translate(QStringLiteral("Type attribute")), FFileTypeComboBox);
 }
 
 } // namespace Vantaro::Designtime

@@ -23,8 +23,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TPanelDialog::TPanelDialog(TConfigEntry Entry, const QString& Name, const QString& Caption, const QString& HelpTopic,
                            QWidget* Parent)
     : TRememberedDialog(Entry, Parent)
@@ -42,9 +40,9 @@ TPanelDialog::TPanelDialog(TConfigEntry Entry, const QString& Name, const QStrin
   FTip->setVisible(false);
 
   auto* buttons = new QDialogButtonBox(this);
-  auto* help = buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
-  FOkButton = buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
-  buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
+  auto* help = buttons->addButton(Shared::Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
+  FOkButton = buttons->addButton(Shared::Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+  buttons->addButton(Shared::Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
   FOkButton->setDefault(true);
   FOkButton->setEnabled(false);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -111,8 +109,6 @@ void TPanelDialog::UpdateOkButton()
 
 namespace {
 
-using Shared::TCompilerNames;
-
 // The compiler's refusal first, then the dialogs' own rule.
 namespace OWN {
 QString Refusal(const QString& Name, const QString& CompilerRefusal)
@@ -129,12 +125,12 @@ QString Refusal(const QString& Name, const QString& CompilerRefusal)
 
 QString TPanelNames::FunctionRefusal(const QString& Name, qsizetype FileNameMax)
 {
-  return OWN::Refusal(Name, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Function, Name, FileNameMax));
+  return OWN::Refusal(Name, Shared::TCompilerNames::InvalidNameMessage(Shared::TCompilerNames::TNameKind::Function, Name, FileNameMax));
 }
 
 QString TPanelNames::ArgumentRefusal(const QString& Name, const QStringList& Others)
 {
-  return OWN::Refusal(Name, TCompilerNames::InvalidArgumentMessage(Name, Others));
+  return OWN::Refusal(Name, Shared::TCompilerNames::InvalidArgumentMessage(Name, Others));
 }
 
 QString TPanelNames::ArgumentCodeRefusal(const QString& Function, const QString& Code, const QStringList& Before,
@@ -158,23 +154,23 @@ QString TPanelNames::ArgumentCodeRefusal(const QString& Function, const QString&
 
 QString TPanelNames::ResourceRefusal(const QString& Name)
 {
-  return OWN::Refusal(Name, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Resource, Name));
+  return OWN::Refusal(Name, Shared::TCompilerNames::InvalidNameMessage(Shared::TCompilerNames::TNameKind::Resource, Name));
 }
 
 QString TPanelNames::LanguageCodeRefusal(const QString& Code, qsizetype FileNameMax)
 {
-  return OWN::Refusal(Code, TCompilerNames::InvalidNameMessage(TCompilerNames::TNameKind::Language, Code, FileNameMax));
+  return OWN::Refusal(Code, Shared::TCompilerNames::InvalidNameMessage(Shared::TCompilerNames::TNameKind::Language, Code, FileNameMax));
 }
 
 // ---- Functions ---------------------------------------------------------------------
 
 TNewAppFunctionForm::TNewAppFunctionForm(QWidget* Parent)
     : TPanelDialog([](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.NewAppFunctionForm; },
-                   QStringLiteral("NewAppFunctionForm"), Translate(QStringLiteral("New app function")),
+                   QStringLiteral("NewAppFunctionForm"), Shared::Translate(QStringLiteral("New app function")),
                    QStringLiteral("app-user-functions.html"), Parent)
 {
-  FFunctionNameEdit = AddNameEdit(QStringLiteral("FunctionNameEdit"), Translate(QStringLiteral("Function name")));
-  SetTip(Translate(QStringLiteral("Take care with the name of the function: the function name must be a sequence of "
+  FFunctionNameEdit = AddNameEdit(QStringLiteral("FunctionNameEdit"), Shared::Translate(QStringLiteral("Function name")));
+  SetTip(Shared::Translate(QStringLiteral("Take care with the name of the function: the function name must be a sequence of "
                                   "letters, digits, or underscores. Letters are limited to A-Z and a-z, case "
                                   "sensitive. The first character cannot be a digit.")));
 }
@@ -217,20 +213,20 @@ void TNewAppFunctionForm::accept()
 
 TFunctionArgumentsForm::TFunctionArgumentsForm(QWidget* Parent)
     : TPanelDialog([](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.FunctionArgumentsForm; },
-                   QStringLiteral("FunctionArgumentsForm"), Translate(QStringLiteral("Function argument")),
+                   QStringLiteral("FunctionArgumentsForm"), Shared::Translate(QStringLiteral("Function argument")),
                    QStringLiteral("app-user-functions.html"), Parent)
 {
-  FArgumentNameEdit = AddNameEdit(QStringLiteral("ArgumentNameEdit"), Translate(QStringLiteral("Argument name")));
+  FArgumentNameEdit = AddNameEdit(QStringLiteral("ArgumentNameEdit"), Shared::Translate(QStringLiteral("Argument name")));
   FArgumentTypeComboBox = new QComboBox(this);
   FArgumentTypeComboBox->setObjectName(QStringLiteral("ArgumentTypeComboBox"));
   FArgumentTypeComboBox->setEditable(true);
   FArgumentTypeComboBox->addItems({QStringLiteral("string"), QStringLiteral("number"), QStringLiteral("boolean"),
                                    QStringLiteral("array"), QStringLiteral("object"), QStringLiteral("mixed")});
   FArgumentTypeComboBox->setCurrentIndex(0);
-  AddField(Translate(QStringLiteral("Argument type")), FArgumentTypeComboBox);
+  AddField(Shared::Translate(QStringLiteral("Argument type")), FArgumentTypeComboBox);
   connect(FArgumentTypeComboBox, &QComboBox::currentTextChanged, this, [this] { UpdateOkButton(); });
-  FArgumentDescEdit = AddEdit(QStringLiteral("ArgumentDescEdit"), Translate(QStringLiteral("Argument description")));
-  SetTip(Translate(QStringLiteral("Take care with the name of the argument:  the argument name must be a sequence of "
+  FArgumentDescEdit = AddEdit(QStringLiteral("ArgumentDescEdit"), Shared::Translate(QStringLiteral("Argument description")));
+  SetTip(Shared::Translate(QStringLiteral("Take care with the name of the argument:  the argument name must be a sequence of "
                                   "letters, digits, or underscores. Letters are limited to A-Z and a-z, case "
                                   "sensitive. The first character cannot be a digit. The argument description is "
                                   "also mandatory.")));
@@ -279,11 +275,11 @@ QString TFunctionArgumentsForm::Problem() const
 
 TNewAppResourceForm::TNewAppResourceForm(QWidget* Parent)
     : TPanelDialog([](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.NewAppResourceForm; },
-                   QStringLiteral("NewAppResourceForm"), Translate(QStringLiteral("New app resource")),
+                   QStringLiteral("NewAppResourceForm"), Shared::Translate(QStringLiteral("New app resource")),
                    QStringLiteral("app-resources.html"), Parent)
 {
-  FResourceNameEdit = AddNameEdit(QStringLiteral("ResourceNameEdit"), Translate(QStringLiteral("Resource name")));
-  SetTip(Translate(QStringLiteral("Take care with the name of the resource: the resource name must be a sequence of "
+  FResourceNameEdit = AddNameEdit(QStringLiteral("ResourceNameEdit"), Shared::Translate(QStringLiteral("Resource name")));
+  SetTip(Shared::Translate(QStringLiteral("Take care with the name of the resource: the resource name must be a sequence of "
                                   "letters, digits, or underscores. Letters are limited to A-Z and a-z, case "
                                   "sensitive. The first character cannot be a digit.")));
 }
@@ -297,17 +293,17 @@ QString TNewAppResourceForm::Problem() const { return TPanelNames::ResourceRefus
 TNewAppTranslationForm::TNewAppTranslationForm(QWidget* Parent)
     : TPanelDialog(
           [](Shared::TProgramConfig& Config) -> Shared::TFormConfig* { return &Config.NewAppTranslationForm; },
-          QStringLiteral("NewAppTranslationForm"), Translate(QStringLiteral("New app language")),
+          QStringLiteral("NewAppTranslationForm"), Shared::Translate(QStringLiteral("New app language")),
           QStringLiteral("app-languages.html"), Parent)
 {
-  FLanguageCodeEdit = AddNameEdit(QStringLiteral("LanguageCodeEdit"), Translate(QStringLiteral("Language code")));
-  FLanguageNameEdit = AddEdit(QStringLiteral("LanguageNameEdit"), Translate(QStringLiteral("Language name")));
+  FLanguageCodeEdit = AddNameEdit(QStringLiteral("LanguageCodeEdit"), Shared::Translate(QStringLiteral("Language code")));
+  FLanguageNameEdit = AddEdit(QStringLiteral("LanguageNameEdit"), Shared::Translate(QStringLiteral("Language name")));
   FFlagImage = new QLabel(this);
   FFlagImage->setObjectName(QStringLiteral("FlagImage"));
   FFlagImage->setMinimumSize(16, 11);
-  AddField(Translate(QStringLiteral("Flag")), FFlagImage);
+  AddField(Shared::Translate(QStringLiteral("Flag")), FFlagImage);
   connect(FLanguageCodeEdit, &QLineEdit::textChanged, this, &TNewAppTranslationForm::ShowFlag);
-  SetTip(Translate(QStringLiteral(
+  SetTip(Shared::Translate(QStringLiteral(
       "Take care with the language code of the translation: the language code must be a sequence of letters, digits, "
       "or underscores. Letters are limited to A-Z and a-z, case sensitive. The first character cannot be a digit. "
       "The language name is also important since will be used when use the translations AI tools.")));

@@ -26,8 +26,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 bool TPanelUtils::IsReference(const QString& Path)
 {
   return Shared::TStrUtils::FilePathIsAppRelative(Path) || Shared::TStrUtils::FilePathIsHttpUrl(Path);

@@ -26,16 +26,13 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 TAppToolsDockForm::TAppToolsDockForm(TAppMainDockForm* Hub, QWidget* Parent) : QWidget(Parent), FHub(Hub)
 {
   setObjectName(QStringLiteral("AppToolsDockForm"));
-  FFilterEdit = new TFilterEdit(Translate(QStringLiteral("Write here to filter the app tools")), this);
+  FFilterEdit = new TFilterEdit(Shared::Translate(QStringLiteral("Write here to filter the app tools")), this);
   FCategories = new QTreeWidget(this);
   FCategories->setObjectName(QStringLiteral("CategoryButtons"));
-  FCategories->setAccessibleName(Translate(QStringLiteral("Tools")));
+  FCategories->setAccessibleName(Shared::Translate(QStringLiteral("Tools")));
   FCategories->setHeaderHidden(true);
   FCategories->setColumnCount(1);
   FCategories->setRootIsDecorated(true);
@@ -98,7 +95,7 @@ void TAppToolsDockForm::ResetAppControls()
       continue;
     QTreeWidgetItem* Entry = AddEntry(
         Category(Shared::TControlTypes::CategoryCaption(Def.Category)), Def.Role, QString(), Def.Name,
-        Format(Translate(QStringLiteral("Click here and then in the app designer to insert a %s control")), {Def.Name}));
+        Shared::Format(Shared::Translate(QStringLiteral("Click here and then in the app designer to insert a %s control")), {Def.Name}));
     Entry->setIcon(0, TToolsImages::Instance().Icon(Def.ImageIndex));
   }
   if (Shared::AppPluginsModule) {
@@ -109,10 +106,10 @@ void TAppToolsDockForm::ResetAppControls()
         const qint32 Role = Component->IsVisual ? Shared::ControlRole::PluginVisual : Shared::ControlRole::PluginNonVisual;
         QTreeWidgetItem* Entry = AddEntry(
             Category(Plugin->Vendor), Role, Component->ID, Component->Name,
-            Format(Translate(QStringLiteral("Click here and then in the app designer to insert a %s plugin control")),
+            Shared::Format(Shared::Translate(QStringLiteral("Click here and then in the app designer to insert a %s plugin control")),
                    {Component->Name}));
         const auto PictureOf = [&](const char* Size, const QString& Default) {
-          const QString Own = Format(QStringLiteral("%simages/%s.control.%s.png"),
+          const QString Own = Shared::Format(QStringLiteral("%simages/%s.control.%s.png"),
                                      {Plugin->DirPath, Component->InsertName, QString::fromLatin1(Size)});
           return QFile::exists(Own) ? Own : Default;
         };
@@ -124,7 +121,7 @@ void TAppToolsDockForm::ResetAppControls()
             &Error);
         if (!Error.isEmpty())
           MessageDlg().ShowWarning(
-              Format(Translate(QStringLiteral("Cannot load the icon \"%s\" of the plugin \"%s\" due to the error: \"%s\"")),
+              Shared::Format(Shared::Translate(QStringLiteral("Cannot load the icon \"%s\" of the plugin \"%s\" due to the error: \"%s\"")),
                      {Path16, Component->Name, Error}));
         Component->ImageIndex = Index;
         Entry->setIcon(0, TToolsImages::Instance().Icon(Index));
@@ -132,7 +129,7 @@ void TAppToolsDockForm::ResetAppControls()
     }
   }
   if (FCategories->topLevelItemCount() == 0) {
-    auto* Empty = new QTreeWidgetItem(FCategories, {Translate(QStringLiteral("No results found"))});
+    auto* Empty = new QTreeWidgetItem(FCategories, {Shared::Translate(QStringLiteral("No results found"))});
     Empty->setBackground(0, QColor(Qt::red));
     Empty->setForeground(0, QColor(Qt::white));
     QFont Bold = Empty->font(0);
@@ -180,7 +177,7 @@ void TAppToolsDockForm::EntryClicked(qint32 Role, const QString& CompID)
   const Shared::TAppPluginComponent* Component =
       Shared::AppPluginsModule ? Shared::AppPluginsModule->GetPluginComponentByID(CompID) : nullptr;
   if (!Component)
-    throw Shared::ENotFoundError(Format(QStringLiteral("Missing plugin component with ID: %s"), {CompID}));
+    throw Shared::ENotFoundError(Shared::Format(QStringLiteral("Missing plugin component with ID: %s"), {CompID}));
   if (IHelpService* help = HelpService())
     help->ShowAppPluginHelp(Shared::AppPluginsModule->GetPluginComponentHelpIndexPathByID(CompID),
                             QLatin1Char('#') + Component->InsertName);

@@ -14,8 +14,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TAppViewKindListDockForm::TAppViewKindListDockForm(TKind Kind, TAppMainDockForm* Hub, QWidget* Parent)
     : QWidget(Parent), FKind(Kind), FHub(Hub)
 {
@@ -26,10 +24,10 @@ TAppViewKindListDockForm::TAppViewKindListDockForm(TKind Kind, TAppMainDockForm*
   const char* Captions[] = {"Views", "Frames", "Dialogs"};
   const int K = int(Kind);
   setObjectName(QString::fromLatin1(Names[K]));
-  FFilterEdit = new TFilterEdit(Translate(QString::fromLatin1(Hints[K])), this);
+  FFilterEdit = new TFilterEdit(Shared::Translate(QString::fromLatin1(Hints[K])), this);
   FList = new QListWidget(this);
   FList->setObjectName(QString::fromLatin1(Lists[K]));
-  FList->setAccessibleName(Translate(QString::fromLatin1(Captions[K])));
+  FList->setAccessibleName(Shared::Translate(QString::fromLatin1(Captions[K])));
   FList->setContextMenuPolicy(Qt::CustomContextMenu);
 
   auto* Layout = new QVBoxLayout(this);
@@ -103,7 +101,7 @@ void TAppViewKindListDockForm::ItemClicked()
 void TAppViewKindListDockForm::ItemDoubleClicked()
 {
   if (FKind == TKind::Frames) {
-    MessageDlg().ShowInformation(Translate(QStringLiteral("App frames do not have events.")));
+    MessageDlg().ShowInformation(Shared::Translate(QStringLiteral("App frames do not have events.")));
     return;
   }
   if (SelectedName().isEmpty() || !FAppModuleRef || !FAppModuleRef->CurrentView() || !FHub)

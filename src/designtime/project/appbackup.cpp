@@ -15,9 +15,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -34,7 +31,7 @@ QString FolderWithSlash(const QString& Path)
 [[noreturn]] void FailCopy(const QString& From, const QString& To, const QString& Reason)
 {
   throw Shared::EFileError(
-    Format(Translate(QStringLiteral("Cannot copy the file \"%s\" to \"%s\". %s")), {From, To, Reason}));
+    Shared::Format(Shared::Translate(QStringLiteral("Cannot copy the file \"%s\" to \"%s\". %s")), {From, To, Reason}));
 }
 
 void MakeBackupFolder(const QString& Path)
@@ -42,7 +39,7 @@ void MakeBackupFolder(const QString& Path)
   if (QFileInfo(Path).isDir())
     return;
   if (!QDir().mkpath(Path))
-    throw Shared::EFileError(Format(Translate(QStringLiteral("Cannot create the folder \"%s\".")), {Path}));
+    throw Shared::EFileError(Shared::Format(Shared::Translate(QStringLiteral("Cannot create the folder \"%s\".")), {Path}));
 }
 
 // The side files a save keeps for a moment beside its targets (see
@@ -73,7 +70,7 @@ void CopyFileReplacing(const QString& From, const QString& To)
   }
   if (Target.isDir()) {
     QFile::remove(Temp);
-    FailCopy(From, To, Translate(QStringLiteral("The path is not a file.")));
+    FailCopy(From, To, Shared::Translate(QStringLiteral("The path is not a file.")));
   }
   std::error_code Error;
   std::filesystem::rename(NativePath(Temp), NativePath(To), Error);
@@ -115,7 +112,7 @@ QString TAppBackup::BackupStamp(const QDateTime& LocalNow, const QString& Langua
   const bool DayFirst = Language.toLower() == QLatin1String("es-es");
   const QString DateTime =
     LocalNow.toString(DayFirst ? QStringLiteral("dd-MM-yyyy HH-mm-ss") : QStringLiteral("MM-dd-yyyy HH-mm-ss"));
-  return Format(QStringLiteral("%d, %s"), {Seconds, DateTime});
+  return Shared::Format(QStringLiteral("%d, %s"), {Seconds, DateTime});
 }
 
 QString TAppBackup::HistoryDirPath(const QString& FilePath)
@@ -132,7 +129,7 @@ QString TAppBackup::MakeBackup(const QString& FilePath, const QString& ProjectDi
   const QFileInfo HistoryInfo(History.chopped(1));
   if (HistoryInfo.isSymLink() || (HistoryInfo.exists() && !HistoryInfo.isDir()))
     throw Shared::EFileError(
-      Format(Translate(QStringLiteral("The history folder \"%s\" is not a folder of the app's own (a file, a link or "
+      Shared::Format(Shared::Translate(QStringLiteral("The history folder \"%s\" is not a folder of the app's own (a file, a link or "
                                       "another kind of entry stands there), so no backup is kept in it.")),
              {History.chopped(1)}));
   const QString BackupDir = History + Stamp + QLatin1Char('/');

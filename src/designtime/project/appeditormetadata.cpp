@@ -25,9 +25,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::TProgramPaths;
-
 namespace {
 namespace OWN {
 
@@ -60,8 +57,8 @@ QJsonObject AllDocumentsCssItem(const QString& Selector, const QString& Kind)
 {
   // Kind: "views", "dialogs", "frames".
   return CssItem(Selector, Selector,
-                 Format(QStringLiteral("Set a customized style for all the app %s.%s"), {Kind, SelectorsHelp}),
-                 Format(QStringLiteral("%s {%s  /* All app %s style*/%s  ${1:}%s}"), {Selector, LF, Kind, LF, LF}));
+                 Shared::Format(QStringLiteral("Set a customized style for all the app %s.%s"), {Kind, SelectorsHelp}),
+                 Shared::Format(QStringLiteral("%s {%s  /* All app %s style*/%s  ${1:}%s}"), {Selector, LF, Kind, LF, LF}));
 }
 
 QJsonObject ControlCssItem(const TViewDocument& View, const QString& Control)
@@ -71,15 +68,15 @@ QJsonObject ControlCssItem(const TViewDocument& View, const QString& Control)
     // A frame may appear several times in a page: its controls are reached
     // through a class, not through ids.
     return CssItem(
-      Format(QStringLiteral("%s-%s"), {V, Control}), Format(QStringLiteral(".%s-%s"), {V, Control}),
-      Format(QStringLiteral("Set a customized style for the %s control of the %s app frame.%s"), {Control, V, SelectorsHelp}),
-      Format(QStringLiteral(".%s-%s {%s  /* %s inside %s app frame style*/%s  ${1:}%s}"),
+      Shared::Format(QStringLiteral("%s-%s"), {V, Control}), Shared::Format(QStringLiteral(".%s-%s"), {V, Control}),
+      Shared::Format(QStringLiteral("Set a customized style for the %s control of the %s app frame.%s"), {Control, V, SelectorsHelp}),
+      Shared::Format(QStringLiteral(".%s-%s {%s  /* %s inside %s app frame style*/%s  ${1:}%s}"),
              {V, Control, LF, Control, V, LF, LF}));
   const QString Kind = View.IsDialog() ? QStringLiteral("app dialog") : QStringLiteral("app view");
   return CssItem(
-    Format(QStringLiteral("%s %s"), {V, Control}), Format(QStringLiteral("#%s #%s"), {V, Control}),
-    Format(QStringLiteral("Set a customized style for the %s control of the %s %s.%s"), {Control, V, Kind, SelectorsHelp}),
-    Format(QStringLiteral("#%s #%s {%s  /* %s inside %s %s style*/%s  ${1:}%s}"),
+    Shared::Format(QStringLiteral("%s %s"), {V, Control}), Shared::Format(QStringLiteral("#%s #%s"), {V, Control}),
+    Shared::Format(QStringLiteral("Set a customized style for the %s control of the %s %s.%s"), {Control, V, Kind, SelectorsHelp}),
+    Shared::Format(QStringLiteral("#%s #%s {%s  /* %s inside %s %s style*/%s  ${1:}%s}"),
            {V, Control, LF, Control, V, Kind, LF, LF}));
 }
 
@@ -161,26 +158,26 @@ QString TAppEditorMetadata::ViewCodeCompletionPrefix(const TViewDocument& View)
 {
   const QString Kind =
     View.IsFrame() ? QStringLiteral("frames") : (View.IsDialog() ? QStringLiteral("dialogs") : QStringLiteral("views"));
-  return Format(QStringLiteral("%s.%s"), {Kind, View.Name()});
+  return Shared::Format(QStringLiteral("%s.%s"), {Kind, View.Name()});
 }
 
 void TAppEditorMetadata::GetViewEditorJavaScriptMetadata(const TViewDocument& View, QJsonArray& Completions)
 {
-  const QString FilePath = View.IsFrame() ? TProgramPaths::GetMonacoEditorAppFramesJavaScriptCompletions()
-                           : View.IsDialog() ? TProgramPaths::GetMonacoEditorAppDialogsJavaScriptCompletions()
-                                             : TProgramPaths::GetMonacoEditorAppViewsJavaScriptCompletions();
+  const QString FilePath = View.IsFrame() ? Shared::TProgramPaths::GetMonacoEditorAppFramesJavaScriptCompletions()
+                           : View.IsDialog() ? Shared::TProgramPaths::GetMonacoEditorAppDialogsJavaScriptCompletions()
+                                             : Shared::TProgramPaths::GetMonacoEditorAppViewsJavaScriptCompletions();
   AppendCompletionsFile(Completions, FilePath, ViewCodeCompletionPrefix(View));
 }
 
 QString TAppEditorMetadata::ViewDeclarationsTemplate(const TViewDocument& View)
 {
   if (View.IsFrame())
-    return ReplaceAll(ReadTemplate(TProgramPaths::GetMonacoEditorAppFramesJavaScriptDeclarations()),
+    return ReplaceAll(ReadTemplate(Shared::TProgramPaths::GetMonacoEditorAppFramesJavaScriptDeclarations()),
                       QStringLiteral("//__APP_FRAME_NAME__"), View.Name());
   if (View.IsDialog())
-    return ReplaceAll(ReadTemplate(TProgramPaths::GetMonacoEditorAppDialogsJavaScriptDeclarations()),
+    return ReplaceAll(ReadTemplate(Shared::TProgramPaths::GetMonacoEditorAppDialogsJavaScriptDeclarations()),
                       QStringLiteral("//__APP_DIALOG_NAME__"), View.Name());
-  return ReplaceAll(ReadTemplate(TProgramPaths::GetMonacoEditorAppViewsJavaScriptDeclarations()),
+  return ReplaceAll(ReadTemplate(Shared::TProgramPaths::GetMonacoEditorAppViewsJavaScriptDeclarations()),
                     QStringLiteral("//__APP_VIEW_NAME__"), View.Name());
 }
 
@@ -211,13 +208,13 @@ void TAppEditorMetadata::GetControlEditorJavaScriptMetadata(TControlBase& Contro
     DeclarationsFile = Catalogue->GetPluginComponentDeclarationsFilePath(Plugin->ID());
     CompletionsFile = Catalogue->GetPluginComponentCompletionsFilePath(Plugin->ID());
   } else {
-    DeclarationsFile = TProgramPaths::GetControlCodeDeclarationsFilePath(Control.Role());
-    CompletionsFile = TProgramPaths::GetControlCodeCompletionsFilePath(Control.Role());
+    DeclarationsFile = Shared::TProgramPaths::GetControlCodeDeclarationsFilePath(Control.Role());
+    CompletionsFile = Shared::TProgramPaths::GetControlCodeCompletionsFilePath(Control.Role());
   }
   if (QFileInfo(DeclarationsFile).isFile())
     Declarations += OWN::LF + OWN::LF +
                     ReplaceAll(Shared::TSysUtils::GetFileContents(DeclarationsFile), OWN::ControlNamePlaceholder, Control.Name());
-  AppendCompletionsFile(Completions, CompletionsFile, Format(QStringLiteral("%s.%s"), {ViewCompletionPrefix, Control.Name()}));
+  AppendCompletionsFile(Completions, CompletionsFile, Shared::Format(QStringLiteral("%s.%s"), {ViewCompletionPrefix, Control.Name()}));
 }
 
 // ---- TAppModule ----------------------------------------------------------------------
@@ -235,9 +232,9 @@ void TAppModule::ResetEditorCSSMetadata(IEditorMetadataTarget* CodeEditor)
       const QString Name = View->Name();
       const QString Kind = View->IsDialog() ? QStringLiteral("app dialog") : QStringLiteral("app view");
       CSSEditorCompletions.append(
-        OWN::CssItem(Name, Format(QStringLiteral("#%s"), {Name}),
-                Format(QStringLiteral("Set a customized style for the %s %s.%s"), {Name, Kind, OWN::SelectorsHelp}),
-                Format(QStringLiteral("#%s {%s  /* %s %s style*/%s  ${1:}%s}"), {Name, OWN::LF, Name, Kind, OWN::LF, OWN::LF})));
+        OWN::CssItem(Name, Shared::Format(QStringLiteral("#%s"), {Name}),
+                Shared::Format(QStringLiteral("Set a customized style for the %s %s.%s"), {Name, Kind, OWN::SelectorsHelp}),
+                Shared::Format(QStringLiteral("#%s {%s  /* %s %s style*/%s  ${1:}%s}"), {Name, OWN::LF, Name, Kind, OWN::LF, OWN::LF})));
     }
     View->Controls.ForEachControl(
       [&](TControlBase* Control) { CSSEditorCompletions.append(OWN::ControlCssItem(*View, Control->Name())); });
@@ -296,20 +293,20 @@ void TAppModule::BuildEditorJavaScriptMetadata()
 void TAppModule::GetEditorJavaScriptMetadata()
 {
   // 1. The templates of the app.
-  JSEditorDeclarations += OWN::LF + TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorAppJavaScriptDeclarations());
+  JSEditorDeclarations += OWN::LF + TAppEditorMetadata::ReadTemplate(Shared::TProgramPaths::GetMonacoEditorAppJavaScriptDeclarations());
   JSEditorCompletions = QJsonArray();
   TJSONUtils::AppendArrayItemsFromJSONArrayString(
-    JSEditorCompletions, TAppEditorMetadata::ReadTemplate(TProgramPaths::GetMonacoEditorAppJavaScriptCompletions()));
+    JSEditorCompletions, TAppEditorMetadata::ReadTemplate(Shared::TProgramPaths::GetMonacoEditorAppJavaScriptCompletions()));
 
   // 2. Resources.
   for (const auto& Resource : AppResources) {
     const QString& N = Resource->Name;
     JSEditorCompletions.append(TAppEditorMetadata::CompletionItem(
-      Format(QStringLiteral("app.resource.%s"), {N}), QStringLiteral("function app.resource (name: string) : any"),
-      Format(QStringLiteral("Retrieve the \"%s\" app resource. [Show this app resource](https://vt-help/app-resource/%s)"),
+      Shared::Format(QStringLiteral("app.resource.%s"), {N}), QStringLiteral("function app.resource (name: string) : any"),
+      Shared::Format(QStringLiteral("Retrieve the \"%s\" app resource. [Show this app resource](https://vt-help/app-resource/%s)"),
              {N, N}) +
         QStringLiteral(" | [More information](https://vt-help/app-resources.html)"),
-      Format(QStringLiteral("app.resource(\"%s\");"), {N}), QStringLiteral("Method")));
+      Shared::Format(QStringLiteral("app.resource(\"%s\");"), {N}), QStringLiteral("Method")));
   }
 
   // 3. User functions.
@@ -323,24 +320,24 @@ void TAppModule::GetEditorJavaScriptMetadata()
     for (const auto& Argument : Function->Arguments) {
       ++Position;
       const bool First = Position == 1;
-      Signature += Format(First ? QStringLiteral("%s: %s") : QStringLiteral(", %s: %s"), {Argument->Name, Argument->AType});
+      Signature += Shared::Format(First ? QStringLiteral("%s: %s") : QStringLiteral(", %s: %s"), {Argument->Name, Argument->AType});
       // Every argument is proposed as a quoted text.
-      Snippet += Format(First ? QStringLiteral("\"${%d:%s}\"") : QStringLiteral(", \"${%d:%s}\""),
+      Snippet += Shared::Format(First ? QStringLiteral("\"${%d:%s}\"") : QStringLiteral(", \"${%d:%s}\""),
                         {Position, Argument->Name});
-      ParamLines.append(Format(QStringLiteral("   * @param %s %s"), {Argument->Name, Argument->Description}));
+      ParamLines.append(Shared::Format(QStringLiteral("   * @param %s %s"), {Argument->Name, Argument->Description}));
     }
     QString Documentation =
       Function->Description.isEmpty()
         ? QStringLiteral("This is a user app function without description.")
-        : Format(QStringLiteral("%s - This is a user app function."), {Function->Description});
-    Documentation += Format(QStringLiteral(" [Show this user app function](https://vt-help/user-function/%s)"), {N}) +
+        : Shared::Format(QStringLiteral("%s - This is a user app function."), {Function->Description});
+    Documentation += Shared::Format(QStringLiteral(" [Show this user app function](https://vt-help/user-function/%s)"), {N}) +
                      QStringLiteral(" | [More information](https://vt-help/app-user-functions.html)");
-    FunctionsBlock += OWN::LF + OWN::LF + QStringLiteral("  /**") + OWN::LF + Format(QStringLiteral("   * %s"), {Documentation}) + OWN::LF +
+    FunctionsBlock += OWN::LF + OWN::LF + QStringLiteral("  /**") + OWN::LF + Shared::Format(QStringLiteral("   * %s"), {Documentation}) + OWN::LF +
                       ParamLines.join(OWN::LF) + OWN::LF + QStringLiteral("   *") + OWN::LF + QStringLiteral("   */") + OWN::LF +
-                      QStringLiteral(" ") + Format(QStringLiteral("%s (%s) : any;"), {N, Signature});
+                      QStringLiteral(" ") + Shared::Format(QStringLiteral("%s (%s) : any;"), {N, Signature});
     JSEditorCompletions.append(TAppEditorMetadata::CompletionItem(
-      Format(QStringLiteral("app.%s"), {N}), Format(QStringLiteral("function app.%s (%s) : any"), {N, Signature}),
-      Documentation, Format(QStringLiteral("app.%s(%s);"), {N, Snippet}), QStringLiteral("Method")));
+      Shared::Format(QStringLiteral("app.%s"), {N}), Shared::Format(QStringLiteral("function app.%s (%s) : any"), {N, Signature}),
+      Documentation, Shared::Format(QStringLiteral("app.%s(%s);"), {N, Snippet}), QStringLiteral("Method")));
   }
   JSEditorDeclarations = TAppEditorMetadata::ReplaceFirst(
     JSEditorDeclarations, QStringLiteral("//__USER_FUNCTIONS_DECLARATIONS__"), FunctionsBlock);
@@ -386,7 +383,7 @@ void TAppModule::GetEditorJavaScriptMetadata()
       {Cordova.StatusBar, "statusbar"},
       {Cordova.Vibration, "vibration"},
     },
-    TProgramPaths::GetMonacoEditorCordovaPluginJSDeclarations, TProgramPaths::GetMonacoEditorCordovaPluginJSCompletions,
+    Shared::TProgramPaths::GetMonacoEditorCordovaPluginJSDeclarations, Shared::TProgramPaths::GetMonacoEditorCordovaPluginJSCompletions,
     JSEditorCompletions);
   JSEditorDeclarations =
     TAppEditorMetadata::ReplaceFirst(JSEditorDeclarations, QStringLiteral("//__CORDOVA_PLUGINS_DECLARATIONS__"), CordovaText);
@@ -401,8 +398,8 @@ void TAppModule::GetEditorJavaScriptMetadata()
       {Capacitor.InAppBrowser, "inappbrowser"},
       {Capacitor.ScreenOrientation, "screenorientation"},
     },
-    TProgramPaths::GetMonacoEditorCapacitorPluginJSDeclarations,
-    TProgramPaths::GetMonacoEditorCapacitorPluginJSCompletions, JSEditorCompletions);
+    Shared::TProgramPaths::GetMonacoEditorCapacitorPluginJSDeclarations,
+    Shared::TProgramPaths::GetMonacoEditorCapacitorPluginJSCompletions, JSEditorCompletions);
   JSEditorDeclarations = TAppEditorMetadata::ReplaceFirst(
     JSEditorDeclarations, QStringLiteral("//__CAPACITOR_PLUGINS_DECLARATIONS__"), CapacitorText);
 }

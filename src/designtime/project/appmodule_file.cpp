@@ -23,9 +23,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -118,7 +115,7 @@ QList<const TViewDocument*> DocumentsOfKind(const TObjectList<TViewDocument>& Vi
 
 QString ListedViewName(const pugi::xml_node& Element, const TViewKind& Kind, int Position)
 {
-  return X::ReadAttribute(Element, "Name", Format(QLatin1String(Kind.DefaultName), {Position}));
+  return X::ReadAttribute(Element, "Name", Shared::Format(QLatin1String(Kind.DefaultName), {Position}));
 }
 
 } // namespace OWN
@@ -238,7 +235,7 @@ void TAppModule::WriteApp(pugi::xml_node& App) const
   OWN::X::WriteText(Generator, "Orders", QLatin1String(AppMaker::StoreAddress));
   OWN::X::WriteText(Generator, "Email", QLatin1String(AppMaker::Email));
   OWN::X::WriteText(Generator, "Copyright",
-               Format(QStringLiteral("Copyright (c) %d Quorvel. All rights reserved."), {QDate::currentDate().year()}));
+               Shared::Format(QStringLiteral("Copyright (c) %d Quorvel. All rights reserved."), {QDate::currentDate().year()}));
 }
 
 QByteArray TAppModule::BuildXml(qint64* Dropped) const
@@ -265,11 +262,11 @@ TSavePlan TAppModule::PlanSave(const QString& FilePath)
       continue;
     if (ProjectViewsDirPath().isEmpty())
       throw Shared::EFileError(
-        Format(Translate(QStringLiteral("The app \"%s\" cannot be written to \"%s\": it has no project folder for its "
+        Shared::Format(Shared::Translate(QStringLiteral("The app \"%s\" cannot be written to \"%s\": it has no project folder for its "
                                         "view files yet. Save it with Save or Save as first.")),
                {FAppName, FilePath}));
     throw Shared::EFileError(
-      Format(Translate(QStringLiteral("\"%s\" is not a valid view name: it cannot name a view file.")), {View->Name()}));
+      Shared::Format(Shared::Translate(QStringLiteral("\"%s\" is not a valid view name: it cannot name a view file.")), {View->Name()}));
   }
   // The view file of every changed document, and of every document whose
   // file is gone (deleted by another program): the project file lists
@@ -294,7 +291,7 @@ TSavePlan TAppModule::PlanSave(const QString& FilePath)
       const QString Why =
         Lost.isEmpty()
           ? QString()
-          : Format(Translate(QStringLiteral("As it is there, the file names \"%s\", which the app no longer has: "
+          : Shared::Format(Shared::Translate(QStringLiteral("As it is there, the file names \"%s\", which the app no longer has: "
                                             "left so, the app would not compile, so if you answer No, nothing of "
                                             "the app is saved.")),
                    {Lost});
@@ -378,7 +375,7 @@ void TAppModule::ReadApp(const pugi::xml_node& App, ILoadProgress* Progress, boo
   WebExtOptions.LoadFromXML(App);
 
   if (Progress)
-    Progress->SetCaption(Format(Translate(QStringLiteral("Open %s")), {FAppName}));
+    Progress->SetCaption(Shared::Format(Shared::Translate(QStringLiteral("Open %s")), {FAppName}));
 
   const pugi::xml_node Events = App.child("Events");
   for (const TEventInfo& Event : AppEvents())
@@ -439,17 +436,17 @@ bool TAppModule::LoadViews(const pugi::xml_node& App, ILoadProgress* Progress)
     const OWN::TViewKind& Kind = OWN::ViewKinds[K];
     const int Count = int(Lists[K].size());
     if (Progress)
-      Progress->SetProgressLabel(Translate(QLatin1String(Kind.Label)));
+      Progress->SetProgressLabel(Shared::Translate(QLatin1String(Kind.Label)));
     for (int I = 0; I < Count; ++I) {
       const int Position = I + 1;
       if (Progress) {
         Progress->StepIt();
         if (Kind.IsFrame)
-          Progress->SetPositionLabel(Format(QStringLiteral("%d/%d"), {Position, Count}));
+          Progress->SetPositionLabel(Shared::Format(QStringLiteral("%d/%d"), {Position, Count}));
       }
       const QString Name = OWN::ListedViewName(Lists[K][size_t(I)], Kind, Position);
       if (Progress)
-        Progress->SetPositionLabel(Format(QStringLiteral("%s - %d / %d"), {Name, Position, Count}));
+        Progress->SetPositionLabel(Shared::Format(QStringLiteral("%s - %d / %d"), {Name, Position, Count}));
       // Names are unique across all kinds: a second document of a name is
       // left out.
       if (ViewExists(Name))
@@ -469,7 +466,7 @@ bool TAppModule::LoadViews(const pugi::xml_node& App, ILoadProgress* Progress)
         // that view out of the load. Either way the project is damaged.
         if (ViewExists(View->Name()) || Listed.contains(View->Name()))
           throw Shared::EXmlError(
-            Format(Translate(QStringLiteral("The view file \"%s\" names its view \"%s\", a name the app project gives "
+            Shared::Format(Shared::Translate(QStringLiteral("The view file \"%s\" names its view \"%s\", a name the app project gives "
                                             "to another view.")),
                    {QString(ProjectViewsDirPath() + Name + QLatin1String(".xml")), View->Name()}));
         // Its file goes by the new name from the next save on: until then
@@ -507,23 +504,23 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
   QByteArray Bytes;
   QString Reason;
   if (!Shared::TSysUtils::ReadRegularFile(FilePath, Shared::TSysUtils::MaxProjectFileSize, Bytes, Reason))
-    throw Shared::EFileError(Format(Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")),
+    throw Shared::EFileError(Shared::Format(Shared::Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")),
                                     {FilePath, Reason}));
 
   pugi::xml_document Doc;
   QString Error;
   if (!OWN::X::LoadFromBytes(Doc, Bytes, &Error))
-    throw Shared::EXmlError(Format(
-      Translate(QStringLiteral("The app project file \"%s\" is damaged and cannot be opened: %s")), {FilePath, Error}));
+    throw Shared::EXmlError(Shared::Format(
+      Shared::Translate(QStringLiteral("The app project file \"%s\" is damaged and cannot be opened: %s")), {FilePath, Error}));
   const pugi::xml_node Root = Doc.document_element();
   if (std::strcmp(Root.name(), "Vantaro") != 0)
     throw Shared::EXmlError(
-      Format(Translate(QStringLiteral("The file \"%s\" is not an app project: its root element is \"%s\", not \"Vantaro\".")),
+      Shared::Format(Shared::Translate(QStringLiteral("The file \"%s\" is not an app project: its root element is \"%s\", not \"Vantaro\".")),
              {FilePath, OWN::X::ToQString(Root.name())}));
   const pugi::xml_node App = Root.child("App");
   if (!App)
     throw Shared::EXmlError(
-      Format(Translate(QStringLiteral("The file \"%s\" is not an app project: it has no \"App\" element.")), {FilePath}));
+      Shared::Format(Shared::Translate(QStringLiteral("The file \"%s\" is not an app project: it has no \"App\" element.")), {FilePath}));
   // A name listed under two kinds has one view file: only one of them could
   // be opened, and the next save would write the project without the other.
   QHash<QString, const OWN::TViewKind*> KindOfName;
@@ -532,15 +529,15 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
     for (size_t I = 0; I < Elements.size(); ++I) {
       const QString Name = OWN::ListedViewName(Elements[I], Kind, int(I) + 1);
       if (!TViewDocument::IsValidFileName(Name))
-        throw Shared::EXmlError(Format(
-          Translate(QStringLiteral("The app project file \"%s\" lists the view name \"%s\", which cannot name a view file.")),
+        throw Shared::EXmlError(Shared::Format(
+          Shared::Translate(QStringLiteral("The app project file \"%s\" lists the view name \"%s\", which cannot name a view file.")),
           {FilePath, Name}));
       const OWN::TViewKind* Earlier = KindOfName.value(Name, nullptr);
       if (Earlier && Earlier != &Kind)
-        throw Shared::EXmlError(Format(
-          Translate(QStringLiteral("The app project file \"%s\" lists \"%s\" both as a %s and as a %s: views, dialogs "
+        throw Shared::EXmlError(Shared::Format(
+          Shared::Translate(QStringLiteral("The app project file \"%s\" lists \"%s\" both as a %s and as a %s: views, dialogs "
                                    "and frames need names of their own.")),
-          {FilePath, Name, Translate(OWN::KindWord(*Earlier)), Translate(OWN::KindWord(Kind))}));
+          {FilePath, Name, Shared::Translate(OWN::KindWord(*Earlier)), Shared::Translate(OWN::KindWord(Kind))}));
       KindOfName.insert(Name, &Kind);
     }
   }

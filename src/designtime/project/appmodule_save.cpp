@@ -22,9 +22,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -81,13 +78,13 @@ TAppModule::TSaveResult TAppModule::WriteProjectFiles(const QString& FilePath)
       if (!Declined.isEmpty() && !Declined.contains(Plan.ProjectFilePath()) && OnSaveNotice) {
         const QString& Path = Declined.constFirst();
         OnSaveNotice(this, !LostReference(Path).isEmpty()
-                             ? Format(Translate(QStringLiteral(
+                             ? Shared::Format(Shared::Translate(QStringLiteral(
                                         "Nothing of the app \"%s\" was saved: the file \"%s\" stays as the other "
                                         "program wrote it, and as it is there it names a view, frame or dialog the "
                                         "changed project no longer has. The changes are still here: save again and "
                                         "answer Yes.")),
                                       {FAppName, Path})
-                             : Format(Translate(QStringLiteral(
+                             : Shared::Format(Shared::Translate(QStringLiteral(
                                         "Nothing of the app \"%s\" was saved: the file \"%s\" stays as the other "
                                         "program wrote it, and the project file cannot list a view without its own "
                                         "file. The changes are still here: give the view another name, or save again "
@@ -108,7 +105,7 @@ TAppModule::TSaveResult TAppModule::WriteProjectFiles(const QString& FilePath)
     }
     if (Round >= OWN::MaxSaveRounds)
       throw Shared::EFileError(
-        Format(Translate(QStringLiteral("The files of the app \"%s\" kept changing while it was being saved, so "
+        Shared::Format(Shared::Translate(QStringLiteral("The files of the app \"%s\" kept changing while it was being saved, so "
                                         "nothing was written. Save again once the other program is done with them.")),
                {FAppName}));
   }
@@ -187,11 +184,11 @@ TAppModule::TSaveResult TAppModule::FinishSave(const TSavePlan& Plan)
   const qint64 Dropped = Plan.DroppedInWritten();
   if (Dropped > 0 && OnSaveNotice)
     OnSaveNotice(this, Dropped == 1
-                         ? Format(Translate(QStringLiteral("One character that an XML file cannot hold (a control "
+                         ? Shared::Format(Shared::Translate(QStringLiteral("One character that an XML file cannot hold (a control "
                                                            "character) was left out of the saved files of the app "
                                                            "\"%s\".")),
                                   {FAppName})
-                         : Format(Translate(QStringLiteral("%d characters that an XML file cannot hold (control "
+                         : Shared::Format(Shared::Translate(QStringLiteral("%d characters that an XML file cannot hold (control "
                                                            "characters) were left out of the saved files of the app "
                                                            "\"%s\".")),
                                   {Dropped, FAppName}));
@@ -235,7 +232,7 @@ bool TAppModule::Save()
         BackupApp();
       } catch (const Shared::EVantaroError& E) {
         Prompts().ShowError(
-          Format(Translate(QStringLiteral("The app was saved, but its backup could not be made. %s")), {E.Message()}));
+          Shared::Format(Shared::Translate(QStringLiteral("The app was saved, but its backup could not be made. %s")), {E.Message()}));
       }
     }
     return Result == TSaveResult::All;
@@ -282,7 +279,7 @@ bool TAppModule::PrepareAppLocation(const QString& FileName, bool CheckExisting)
     // Never write into a folder that is already there: it may be another
     // project, whose files a save would replace.
     Prompts().ShowWarning(
-      Format(Translate(QStringLiteral("A \"%s\" directory already exists. Please, choose another location to save the app.")),
+      Shared::Format(Shared::Translate(QStringLiteral("A \"%s\" directory already exists. Please, choose another location to save the app.")),
              {QFileInfo(FileName).completeBaseName()}));
     Save();
     return false;
@@ -307,7 +304,7 @@ void TAppModule::BackupBeforeOverwrite(const QString& FilePath, const QStringLis
                         QLatin1String(", changed outside");
   QString Name = Stamp;
   for (int Number = 2; QFileInfo::exists(TAppBackup::HistoryDirPath(FilePath) + Name); ++Number)
-    Name = Format(QStringLiteral("%s (%d)"), {Stamp, Number});
+    Name = Shared::Format(QStringLiteral("%s (%d)"), {Stamp, Number});
   TAppBackup::MakeBackup(FilePath, ProjectDirPath(), Name, Replaced);
 }
 
@@ -316,16 +313,16 @@ void TAppModule::RenameApp(const QString& NewName)
   if (FilePath().isEmpty())
     return;
   const QString NewPath = QFileInfo(FilePath()).absolutePath() + QLatin1Char('/') + NewName + QLatin1String(".kov");
-  const QString ErrorPattern = Translate(QStringLiteral("Cannot rename the app project file to \"%s\". %s"));
+  const QString ErrorPattern = Shared::Translate(QStringLiteral("Cannot rename the app project file to \"%s\". %s"));
   // The new name must stay a file of the project folder.
   if (NewName.isEmpty() || NewName.contains(QLatin1Char('/')) || NewName.contains(QChar(0))) {
-    Prompts().ShowError(Format(ErrorPattern, {NewPath, Translate(QStringLiteral("The name is not a valid file name."))}));
+    Prompts().ShowError(Shared::Format(ErrorPattern, {NewPath, Shared::Translate(QStringLiteral("The name is not a valid file name."))}));
     return;
   }
   if (NewPath != FilePath()) {
     // A file of that name would be written over by the save below.
     if (QFileInfo::exists(NewPath) || QFileInfo(NewPath).isSymLink()) {
-      Prompts().ShowError(Format(ErrorPattern, {NewPath, Translate(QStringLiteral("A file of that name already exists."))}));
+      Prompts().ShowError(Shared::Format(ErrorPattern, {NewPath, Shared::Translate(QStringLiteral("A file of that name already exists."))}));
       return;
     }
     // When the move fails, the save below writes a new project file under
@@ -345,7 +342,7 @@ void TAppModule::DockPanelCloseQuery(bool& CanClose)
   if (!FIsModified)
     return;
   const int Answer = OWN::MessageDialog().Show(
-    Format(Translate(QStringLiteral("The %s app is modified. Do you want to save the changes?")), {FAppName}),
+    Shared::Format(Shared::Translate(QStringLiteral("The %s app is modified. Do you want to save the changes?")), {FAppName}),
     Shared::TMsgDlgType::Warning, Shared::TMsgDlgBtn::Yes | Shared::TMsgDlgBtn::No | Shared::TMsgDlgBtn::Cancel,
     Shared::TMsgDlgBtn::Cancel);
   if (Answer == Shared::ModalResult::No)

@@ -19,8 +19,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-
 void TAppModule::NotifyViewsListChange()
 {
   if (OnViewsListChange)
@@ -162,14 +160,14 @@ void TAppModule::ConfirmAndRemove(const QString& SelectedName, const char* Quest
   if (SelectedName.isEmpty())
     return;
   // The message box translates the pattern; the name is filled in after.
-  QString Text = Format(Shared::Translate(QLatin1String(Question)), {SelectedName});
+  QString Text = Shared::Format(Shared::Translate(QLatin1String(Question)), {SelectedName});
   // The controls that name the document go with it: the user reads which
   // before answering.
   if (TViewDocument* View = GetViewByName(SelectedName)) {
     const QStringList Going =
       TUnitReferences::Describe(TUnitReferences::To(*this, SelectedName, NameKindOf(TDesignObject(View))));
     if (!Going.isEmpty())
-      Text += QStringLiteral("\n\n") + Format(Shared::Translate(QStringLiteral("These controls are deleted with it: %s.")),
+      Text += QStringLiteral("\n\n") + Shared::Format(Shared::Translate(QStringLiteral("These controls are deleted with it: %s.")),
                                                {Going.join(QStringLiteral(", "))});
   }
   if (Prompts().Confirm(Text, Shared::TMsgDlgBtn::No))
@@ -320,17 +318,17 @@ QString TAppModule::NameProblem(const TDesignObject& Object, const QString& NewN
       if (Other.get() != View && Other->Name().compare(NewName, Qt::CaseInsensitive) == 0)
         Taken = Other.get();
   if (Taken)
-    return Format(Shared::Translate(QStringLiteral("A view with name \"%s\" already exists in the app.")),
+    return Shared::Format(Shared::Translate(QStringLiteral("A view with name \"%s\" already exists in the app.")),
                   {Taken->Name()});
   if (View && View->Controls.GetControlByName(NewName))
-    return Format(Shared::Translate(QStringLiteral("A control with name \"%s\" already exists in the current app view.")),
+    return Shared::Format(Shared::Translate(QStringLiteral("A control with name \"%s\" already exists in the current app view.")),
                   {NewName});
   // The reverse of the view message above: a unit bears no name a control
   // of any document bears.
   if (!Object.Control() && Object.View()) {
     TViewDocument* Holder = nullptr;
     if (const TControlBase* Bearer = ControlNamedLike(NewName, &Holder))
-      return Format(Shared::Translate(QStringLiteral("A control with name \"%s\" already exists in the app view "
+      return Shared::Format(Shared::Translate(QStringLiteral("A control with name \"%s\" already exists in the app view "
                                                      "\"%s\".")),
                     {Bearer->Name(), Holder->Name()});
   }
@@ -353,7 +351,7 @@ QString TAppModule::ViewFileNameProblem(const QString& OldName, const QString& N
     QDir(ProjectViewsDirPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QString& Entry : Entries)
     if (Entry != Own && Entry.compare(Wanted, Qt::CaseInsensitive) == 0)
-      return Format(Shared::Translate(QStringLiteral("The file \"%s\" is already in the views folder of the app, so "
+      return Shared::Format(Shared::Translate(QStringLiteral("The file \"%s\" is already in the views folder of the app, so "
                                                      "\"%s\" cannot name a view. Choose another name.")),
                     {QString(ProjectViewsDirPath() + Entry), NewName});
   return QString();
@@ -363,7 +361,7 @@ QString TAppModule::AppNameProblem(const QString& NewName)
 {
   if (NewName.trimmed().size() >= 3)
     return QString();
-  return Format(Shared::Translate(QStringLiteral("\"%s\" is not a valid app name.")), {NewName});
+  return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" is not a valid app name.")), {NewName});
 }
 
 void TAppModule::RenameView(TViewDocument* View, const QString& NewName)

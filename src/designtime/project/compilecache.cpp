@@ -12,9 +12,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::TOutputDoor;
-
 namespace {
 namespace OWN {
 
@@ -26,9 +23,9 @@ QString CacheFolder(const QString& CacheDirPath)
 
 // The door of the project folder that holds the cache folder: what a
 // compile writes there, the environment removes through the same door.
-TOutputDoor ProjectDoor(const QString& CacheDirPath)
+Shared::TOutputDoor ProjectDoor(const QString& CacheDirPath)
 {
-  return TOutputDoor({QFileInfo(CacheFolder(CacheDirPath)).absolutePath()}, false);
+  return Shared::TOutputDoor({QFileInfo(CacheFolder(CacheDirPath)).absolutePath()}, false);
 }
 
 } // namespace OWN
@@ -59,9 +56,9 @@ void TCompileCache::RemoveViewCache(const QString& CacheDirPath, const QString& 
 {
   if (!IsSafeName(ViewName))
     return;
-  RemoveFiles(CacheDirPath, {Format(QStringLiteral("%s_view.js"), {ViewName}),
-                             Format(QStringLiteral("%s_scaled.css"), {ViewName}),
-                             Format(QStringLiteral("%s_fixed.css"), {ViewName})});
+  RemoveFiles(CacheDirPath, {Shared::Format(QStringLiteral("%s_view.js"), {ViewName}),
+                             Shared::Format(QStringLiteral("%s_scaled.css"), {ViewName}),
+                             Shared::Format(QStringLiteral("%s_fixed.css"), {ViewName})});
 }
 
 void TCompileCache::RemoveControlCache(const QString& CacheDirPath, const QString& ViewName,
@@ -80,13 +77,13 @@ void TCompileCache::RemoveControlCache(const QString& CacheDirPath, const QStrin
 void TCompileCache::RemoveFunctionCache(const QString& CacheDirPath, const QString& FuncName)
 {
   if (IsSafeName(FuncName))
-    RemoveFiles(CacheDirPath, {Format(QStringLiteral("%s_function.js"), {FuncName})});
+    RemoveFiles(CacheDirPath, {Shared::Format(QStringLiteral("%s_function.js"), {FuncName})});
 }
 
 void TCompileCache::RemoveLanguageCache(const QString& CacheDirPath, const QString& LanguageCode)
 {
   if (IsSafeName(LanguageCode))
-    RemoveFiles(CacheDirPath, {Format(QStringLiteral("%s_language.js"), {LanguageCode})});
+    RemoveFiles(CacheDirPath, {Shared::Format(QStringLiteral("%s_language.js"), {LanguageCode})});
 }
 
 void TCompileCache::RemoveAllViewCache(const QString& CacheDirPath, const QString& ViewName)
@@ -107,7 +104,7 @@ void TCompileCache::RemoveViewsJsCache(const QString& CacheDirPath, const QStrin
   QStringList Names;
   for (const QString& Name : ViewNames)
     if (IsSafeName(Name))
-      Names.append(Format(QStringLiteral("%s_view.js"), {Name}));
+      Names.append(Shared::Format(QStringLiteral("%s_view.js"), {Name}));
   RemoveFiles(CacheDirPath, Names);
 }
 
@@ -115,7 +112,7 @@ TCompileCache::TRemoval TCompileCache::RemoveAll(const QString& CacheDirPath)
 {
   if (CacheDirPath.isEmpty())
     return TRemoval::Failed;
-  TOutputDoor Door = OWN::ProjectDoor(CacheDirPath);
+  Shared::TOutputDoor Door = OWN::ProjectDoor(CacheDirPath);
   const int Error = Shared::TCompilerCache::RemoveWrittenFiles(Door, OWN::CacheFolder(CacheDirPath), true);
   if (Error == ENOTEMPTY)
     return TRemoval::KeptOthers;
@@ -125,7 +122,7 @@ TCompileCache::TRemoval TCompileCache::RemoveAll(const QString& CacheDirPath)
 bool TCompileCache::Exists(const QString& CacheDirPath)
 {
   return !CacheDirPath.isEmpty() &&
-         OWN::ProjectDoor(CacheDirPath).Look(OWN::CacheFolder(CacheDirPath)).Kind == TOutputDoor::TKind::Folder;
+         OWN::ProjectDoor(CacheDirPath).Look(OWN::CacheFolder(CacheDirPath)).Kind == Shared::TOutputDoor::TKind::Folder;
 }
 
 } // namespace Vantaro::Designtime

@@ -18,9 +18,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -41,7 +38,7 @@ QString SideName(const QString& FilePath, const char* Kind)
 [[noreturn]] void Fail(const QString& FilePath, const QString& Reason)
 {
   throw Shared::EFileError(
-    Format(Translate(QStringLiteral("Cannot write the file \"%s\". %s")), {FilePath, Reason}));
+    Shared::Format(Shared::Translate(QStringLiteral("Cannot write the file \"%s\". %s")), {FilePath, Reason}));
 }
 
 } // namespace OWN
@@ -67,7 +64,7 @@ void TFileSaveTransaction::Add(const QString& FilePath, const QByteArray& Bytes)
 
 void TFileSaveTransaction::FailNotAFile(const QString& FilePath)
 {
-  OWN::Fail(FilePath, Translate(QStringLiteral("The path is not a file.")));
+  OWN::Fail(FilePath, Shared::Translate(QStringLiteral("The path is not a file.")));
 }
 
 void TFileSaveTransaction::Discard()

@@ -17,8 +17,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-
 namespace {
 namespace OWN {
 
@@ -155,9 +153,9 @@ THelpPage THelpRouting::AppPluginControlHelp(const THelpObject& Object, const QS
   QString PluginDir = Component->PluginRef->DirPath;
   if (!PluginDir.endsWith(QLatin1Char('/')))
     PluginDir += QLatin1Char('/');
-  QString IndexPath = Format(QStringLiteral("%shelp/%s/index.html"), {PluginDir, OWN::HelpLanguage()});
+  QString IndexPath = Shared::Format(QStringLiteral("%shelp/%s/index.html"), {PluginDir, OWN::HelpLanguage()});
   if (!QFileInfo::exists(IndexPath))
-    IndexPath = Format(QStringLiteral("%shelp/%s/index.html"), {PluginDir, QStringLiteral("en-US")});
+    IndexPath = Shared::Format(QStringLiteral("%shelp/%s/index.html"), {PluginDir, QStringLiteral("en-US")});
 
   THelpPage Page;
   Page.Kind = THelpPage::TKind::Plugin;

@@ -9,20 +9,17 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
 QString Question(const TFileStamps& Stamps, const QString& Path)
 {
   if (Stamps.HasRecord(Path))
-    return Format(Translate(QStringLiteral("The file \"%s\" was changed by another program after it was opened or last "
+    return Shared::Format(Shared::Translate(QStringLiteral("The file \"%s\" was changed by another program after it was opened or last "
                                            "saved here. Do you want to overwrite it with your changes? A copy of the "
                                            "file as it is now is kept in the __history folder of the app.")),
                   {Path});
-  return Format(Translate(QStringLiteral("The file \"%s\" is already there, but this app never read it: another "
+  return Shared::Format(Shared::Translate(QStringLiteral("The file \"%s\" is already there, but this app never read it: another "
                                          "program put it there. Do you want to overwrite it with your changes? A copy "
                                          "of the file as it is now is kept in the __history folder of the app.")),
                 {Path});

@@ -17,9 +17,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -197,9 +194,9 @@ QString TUnitReferences::ValueProblem(const TAppModule& App, const QString& View
   if (!Type)
     return QString();
   if (Value.isEmpty())
-    return Format(Translate(QLatin1String(Type->Empty)), {Control.Name(), ViewName});
+    return Shared::Format(Shared::Translate(QLatin1String(Type->Empty)), {Control.Name(), ViewName});
   if (!IsDocument(App, Value, Type->Kind))
-    return Format(Translate(QLatin1String(Type->Missing)), {Control.Name(), ViewName, Value});
+    return Shared::Format(Shared::Translate(QLatin1String(Type->Missing)), {Control.Name(), ViewName, Value});
   return QString();
 }
 
@@ -217,7 +214,7 @@ QString TUnitReferences::ControlProblem(const TAppModule& App, const QString& Vi
 
 QString TUnitReferences::Describe(const TUnitReference& Reference)
 {
-  return Format(Translate(QLatin1String(OWN::NamingTypeOf(*Reference.Property)->Shows)),
+  return Shared::Format(Shared::Translate(QLatin1String(OWN::NamingTypeOf(*Reference.Property)->Shows)),
                 {Reference.View->Name(), Reference.Control->Name(), Reference.Target});
 }
 

@@ -16,9 +16,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -227,17 +224,17 @@ void TViewDocument::LoadFromXML(bool WithName, QByteArray* ReadBytes)
 {
   if (!AppModuleRef || AppModuleRef->ProjectViewsDirPath().isEmpty())
     throw Shared::EFileError(
-      Format(Translate(QStringLiteral("The view \"%s\" has no view file: the app was never saved.")), {FName}));
+      Shared::Format(Shared::Translate(QStringLiteral("The view \"%s\" has no view file: the app was never saved.")), {FName}));
   if (!IsValidFileName(FName))
     throw Shared::EXmlError(
-      Format(Translate(QStringLiteral("\"%s\" is not a valid view name: it cannot name a view file.")), {FName}));
+      Shared::Format(Shared::Translate(QStringLiteral("\"%s\" is not a valid view name: it cannot name a view file.")), {FName}));
   const QString Path = AppModuleRef->ProjectViewsDirPath() + FName + QLatin1String(".xml");
   // Only a regular file of a sane size, as the compiler reads it: a link
   // to a device would be read without end, a named pipe would wait for ever.
   QByteArray Bytes;
   QString Reason;
   if (!Shared::TSysUtils::ReadRegularFile(Path, Shared::TSysUtils::MaxProjectFileSize, Bytes, Reason))
-    throw Shared::EFileError(Format(Translate(QStringLiteral("The view file \"%s\" cannot be read. %s")),
+    throw Shared::EFileError(Shared::Format(Shared::Translate(QStringLiteral("The view file \"%s\" cannot be read. %s")),
                                     {Path, Reason}));
   LoadFromBytes(Bytes, Path, WithName);
   if (ReadBytes)
@@ -250,24 +247,24 @@ void TViewDocument::LoadFromBytes(const QByteArray& Bytes, const QString& Source
   QString Error;
   if (!OWN::X::LoadFromBytes(Doc, Bytes, &Error))
     throw Shared::EXmlError(
-      Format(Translate(QStringLiteral("The view file \"%s\" is damaged: %s")), {SourceName, Error}));
+      Shared::Format(Shared::Translate(QStringLiteral("The view file \"%s\" is damaged: %s")), {SourceName, Error}));
   // Located as the compiler locates it; a second view or root would be lost
   // at the next save, so such a file is refused as damaged.
   QString Problem;
   const pugi::xml_node View = Shared::TCompilerXml::ViewElement(Doc, Problem);
   if (!Problem.isEmpty())
     throw Shared::EXmlError(
-      Format(Translate(QStringLiteral("The view file \"%s\" is damaged: %s")), {SourceName, Problem}));
+      Shared::Format(Shared::Translate(QStringLiteral("The view file \"%s\" is damaged: %s")), {SourceName, Problem}));
   if (!View)
     throw Shared::EXmlError(
-      Format(Translate(QStringLiteral("The file \"%s\" is not a view file: it holds no view.")), {SourceName}));
+      Shared::Format(Shared::Translate(QStringLiteral("The file \"%s\" is not a view file: it holds no view.")), {SourceName}));
   if (WithName) {
     // The document writes its next file under this name: it must stay a
     // file of the views folder.
     const QString StoredName = OWN::X::ReadText(View, "Name", QStringLiteral("View"));
     if (!IsValidFileName(StoredName))
       throw Shared::EXmlError(
-        Format(Translate(QStringLiteral("The view file \"%s\" names its view \"%s\", which cannot name a view file.")),
+        Shared::Format(Shared::Translate(QStringLiteral("The view file \"%s\" names its view \"%s\", which cannot name a view file.")),
                {SourceName, StoredName}));
   }
   ReadView(View, WithName);

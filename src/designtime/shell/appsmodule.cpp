@@ -29,18 +29,15 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 TAppsModule* AppsModule = nullptr;
 
 bool TAppSaveDialog::Execute()
 {
-  QFileDialog dialog(QApplication::activeWindow(), Translate(QStringLiteral("Save app")));
+  QFileDialog dialog(QApplication::activeWindow(), Shared::Translate(QStringLiteral("Save app")));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Save app")));
-  dialog.setNameFilter(Translate(QStringLiteral("App files")) + QStringLiteral(" (*.kov)"));
+  dialog.setLabelText(QFileDialog::Accept, Shared::Translate(QStringLiteral("Save app")));
+  dialog.setNameFilter(Shared::Translate(QStringLiteral("App files")) + QStringLiteral(" (*.kov)"));
   dialog.setDefaultSuffix(QStringLiteral("kov"));
   dialog.selectFile(FFileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -143,7 +140,7 @@ void TAppsModule::UpdateAppInfo()
   if (!FCurrentApp)
     return;
   if (TAppMainDockForm* form = DockFormOf(FCurrentApp))
-    form->AppOptionsDockPanel()->SetCaption(Format(QStringLiteral("%s Options"), {FCurrentApp->AppName()}));
+    form->AppOptionsDockPanel()->SetCaption(Shared::Format(QStringLiteral("%s Options"), {FCurrentApp->AppName()}));
 }
 
 QString TAppsModule::GetNewAppName()
@@ -154,7 +151,7 @@ QString TAppsModule::GetNewAppName()
   QString candidate;
   do {
     ++FAppCreationCount;
-    candidate = Format(QStringLiteral("New App %d"), {FAppCreationCount});
+    candidate = Shared::Format(QStringLiteral("New App %d"), {FAppCreationCount});
   } while (names.contains(candidate, Qt::CaseInsensitive));
   return candidate;
 }
@@ -238,16 +235,16 @@ void TAppsModule::SetPanelCaptions(TAppModule* App)
   if (entry->DockPanel)
     entry->DockPanel->SetCaption(name);
   if (TAppMainDockForm* form = entry->DockForm) {
-    form->AppFilesDockPanel()->SetCaption(Format(QStringLiteral("%s Files"), {name}));
-    form->AppSearchDockPanel()->SetCaption(Format(QStringLiteral("%s Search"), {name}));
-    form->AppOptionsDockPanel()->SetCaption(Format(QStringLiteral("%s Options"), {name}));
-    form->AppFunctionsDockPanel()->SetCaption(Format(QStringLiteral("%s Functions"), {name}));
-    form->AppResourcesDockPanel()->SetCaption(Format(QStringLiteral("%s Resources"), {name}));
-    form->AppLanguagesDockPanel()->SetCaption(Format(QStringLiteral("%s Languages"), {name}));
+    form->AppFilesDockPanel()->SetCaption(Shared::Format(QStringLiteral("%s Files"), {name}));
+    form->AppSearchDockPanel()->SetCaption(Shared::Format(QStringLiteral("%s Search"), {name}));
+    form->AppOptionsDockPanel()->SetCaption(Shared::Format(QStringLiteral("%s Options"), {name}));
+    form->AppFunctionsDockPanel()->SetCaption(Shared::Format(QStringLiteral("%s Functions"), {name}));
+    form->AppResourcesDockPanel()->SetCaption(Shared::Format(QStringLiteral("%s Resources"), {name}));
+    form->AppLanguagesDockPanel()->SetCaption(Shared::Format(QStringLiteral("%s Languages"), {name}));
     // The debugger panel holds the name once a run captioned it.
     TDockPanel* debugger = form->AppDebuggerDockPanel();
-    if (debugger->Caption() != Translate(QStringLiteral("Debugger")))
-      debugger->SetCaption(Format(Translate(QStringLiteral("%s Debugger")), {name}));
+    if (debugger->Caption() != Shared::Translate(QStringLiteral("Debugger")))
+      debugger->SetCaption(Shared::Format(Shared::Translate(QStringLiteral("%s Debugger")), {name}));
     // The designers and editors, then the inspectors, which show the name too.
     form->UpdateCaptions();
     emit form->ObjectValuesChanged(App);
@@ -282,15 +279,15 @@ void TAppsModule::OpenApp(const QString& FilePath)
     QString reason;
     if (Shared::TSysUtils::MissingReason(FilePath, reason) != ENOENT)
       throw Shared::EFileError(
-        Format(Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")), {FilePath, reason}));
-    throw Shared::ENotFoundError(Format(QStringLiteral("Sorry, the %s file do not exists."), {FilePath}));
+        Shared::Format(Shared::Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")), {FilePath, reason}));
+    throw Shared::ENotFoundError(Shared::Format(QStringLiteral("Sorry, the %s file do not exists."), {FilePath}));
   }
   // A folder, a device or a named pipe is there but is no project file; it
   // is never opened (a pipe would wait for a writer), and it is named for
   // what it is, as the load of a view names it.
   if (!info.isFile())
-    throw Shared::EFileError(Format(Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")),
-                                    {FilePath, Translate(QStringLiteral("It is not a regular file."))}));
+    throw Shared::EFileError(Shared::Format(Shared::Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")),
+                                    {FilePath, Shared::Translate(QStringLiteral("It is not a regular file."))}));
   // The same project reached through another path (relative, a symbolic
   // link) is the app already open: a second document over the same files
   // would lose the changes of whichever saves first.
@@ -312,7 +309,7 @@ void TAppsModule::OpenApp(const QString& FilePath)
     // The loader lets messages through between views; meanwhile the app
     // must not be closed under it, so the load is a busy operation.
     TAppOpenProgressForm progress(FMainDockSite->Host());
-    TBusyOperation busy(FBusy, Format(Translate(QStringLiteral("Opening %s")), {QFileInfo(FilePath).fileName()}),
+    TBusyOperation busy(FBusy, Shared::Format(Shared::Translate(QStringLiteral("Opening %s")), {QFileInfo(FilePath).fileName()}),
                         [&progress] { progress.CancelButtonClick(); }, app);
     loaded = app->LoadFromFile(FilePath, &progress);
   } catch (...) {
@@ -411,7 +408,7 @@ bool TAppsModule::CloseAll()
     if (!Find(app))
       continue;
     const QString busyText =
-        Format(Translate(QStringLiteral("%s app is busy searching for some text...")), {app->AppName()});
+        Shared::Format(Shared::Translate(QStringLiteral("%s app is busy searching for some text...")), {app->AppName()});
     if (!app->IsModified()) {
       if (app->InTextSearch) {
         MessageDlg().ShowWarning(busyText);
@@ -432,7 +429,7 @@ bool TAppsModule::CloseAll()
     if (FAppsList.size() > 1)
       buttons |= Shared::TMsgDlgBtn::NoToAll;
     const int answer =
-        MessageDlg().Show(Format(Translate(QStringLiteral("%s is modified. Do you want to save the changes?")),
+        MessageDlg().Show(Shared::Format(Shared::Translate(QStringLiteral("%s is modified. Do you want to save the changes?")),
                                  {app->AppName()}),
                           Shared::TMsgDlgType::Warning, buttons, Shared::TMsgDlgBtn::Cancel);
     if (answer == Shared::ModalResult::Cancel)

@@ -21,10 +21,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::ProgramConfig;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -33,7 +29,7 @@ void CheckBatchPath(const QString& Path)
   for (const QChar c : Path)
     if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
       throw Shared::EArgumentError(
-          Format(Translate(QStringLiteral("The path \"%s\" cannot be written into a batch file.")), {Path}));
+          Shared::Format(Shared::Translate(QStringLiteral("The path \"%s\" cannot be written into a batch file.")), {Path}));
 }
 
 } // namespace OWN
@@ -64,24 +60,24 @@ QStringList TBatFileModule::BatFileLines() const
     call += QStringLiteral(" /minimize");
   QStringList lines = {
       QString(),
-      Format(Translate(QStringLiteral("REM Created by Quorvel Vantaro %s")), {QStringLiteral(VANTARO_VERSION)}),
-      Format(Translate(QStringLiteral("REM More information at %s")),
+      Shared::Format(Shared::Translate(QStringLiteral("REM Created by Quorvel Vantaro %s")), {QStringLiteral(VANTARO_VERSION)}),
+      Shared::Format(Shared::Translate(QStringLiteral("REM More information at %s")),
              {QString::fromLatin1(Shared::AppMaker::WebAddress)}),
       QString(),
       QStringLiteral("@ECHO OFF"),
       QStringLiteral("CLS"),
       QString(),
-      Translate(QStringLiteral("REM Set our app file in APP variable")),
-      Format(QStringLiteral("SET APP=\"%s\""), {BatchQuotedValue(FAppFilePath)}),
+      Shared::Translate(QStringLiteral("REM Set our app file in APP variable")),
+      Shared::Format(QStringLiteral("SET APP=\"%s\""), {BatchQuotedValue(FAppFilePath)}),
       QString(),
-      Translate(QStringLiteral("REM Set Quorvel Vantaro CLI path")),
-      Format(QStringLiteral("SET COMPILER=\"%s\""), {BatchQuotedValue(compilerPath)}),
+      Shared::Translate(QStringLiteral("REM Set Quorvel Vantaro CLI path")),
+      Shared::Format(QStringLiteral("SET COMPILER=\"%s\""), {BatchQuotedValue(compilerPath)}),
       QString(),
-      Translate(QStringLiteral("REM Call the compiler with the app file")),
+      Shared::Translate(QStringLiteral("REM Call the compiler with the app file")),
       call,
       QString()};
   if (FPause)
-    lines << Translate(QStringLiteral("REM Pause the script execution to see the results")) << QStringLiteral("PAUSE")
+    lines << Shared::Translate(QStringLiteral("REM Pause the script execution to see the results")) << QStringLiteral("PAUSE")
           << QString();
   return lines;
 }
@@ -93,22 +89,22 @@ void TBatFileModule::WriteBatFile(const QString& FilePath) const
     contents += line.toUtf8() + "\r\n";
   QSaveFile file(FilePath);
   if (!file.open(QIODevice::WriteOnly))
-    throw Shared::EFileError(Format(Translate(QStringLiteral("Cannot create the file \"%s\": %s")),
+    throw Shared::EFileError(Shared::Format(Shared::Translate(QStringLiteral("Cannot create the file \"%s\": %s")),
                                     {FilePath, file.errorString()}));
   file.write(contents);
   if (!file.commit())
     throw Shared::EFileError(
-        Format(Translate(QStringLiteral("Cannot write the file \"%s\": %s")), {FilePath, file.errorString()}));
+        Shared::Format(Shared::Translate(QStringLiteral("Cannot write the file \"%s\": %s")), {FilePath, file.errorString()}));
 }
 
 bool TBatFileModule::SaveBatFile(QWidget* Parent)
 {
-  QFileDialog dialog(Parent, Translate(QStringLiteral("Save BAT file")));
+  QFileDialog dialog(Parent, Shared::Translate(QStringLiteral("Save BAT file")));
   dialog.setObjectName(QStringLiteral("SaveDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Save BAT file")));
-  dialog.setNameFilter(Translate(QStringLiteral("BAT files")) + QStringLiteral(" (*.bat)"));
+  dialog.setLabelText(QFileDialog::Accept, Shared::Translate(QStringLiteral("Save BAT file")));
+  dialog.setNameFilter(Shared::Translate(QStringLiteral("BAT files")) + QStringLiteral(" (*.bat)"));
   dialog.setDefaultSuffix(QStringLiteral("bat"));
   const QFileInfo app(FAppFilePath);
   dialog.setDirectory(app.absolutePath());
@@ -130,16 +126,16 @@ TAppBatFileForm::TAppBatFileForm(const QString& AppFilePath, QWidget* Parent)
     : TRoundedCornerForm<QDialog>(Parent), FAppFilePath(AppFilePath)
 {
   setObjectName(QStringLiteral("AppBatFileForm"));
-  setWindowTitle(Translate(QStringLiteral("Batch compiler")));
+  setWindowTitle(Shared::Translate(QStringLiteral("Batch compiler")));
   auto* layout = new QVBoxLayout(this);
-  FTipLabel = new QLabel(Translate(QStringLiteral("Click the OK button to create a BAT file ready to be used to "
+  FTipLabel = new QLabel(Shared::Translate(QStringLiteral("Click the OK button to create a BAT file ready to be used to "
                                                   "compile the current app using the Quorvel Vantaro command line "
                                                   "compiler.")),
                          this);
   FTipLabel->setWordWrap(true);
   layout->addWidget(FTipLabel);
   const auto addCheckBox = [this, layout](const char* Name, const char* Caption) {
-    auto* box = new QCheckBox(Translate(QString::fromLatin1(Caption)), this);
+    auto* box = new QCheckBox(Shared::Translate(QString::fromLatin1(Caption)), this);
     box->setObjectName(QString::fromLatin1(Name));
     layout->addWidget(box);
     return box;
@@ -151,11 +147,11 @@ TAppBatFileForm::TAppBatFileForm(const QString& AppFilePath, QWidget* Parent)
   layout->addStretch(1);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* help = buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
-  FOkButton = buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+  QPushButton* help = buttons->addButton(Shared::Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
+  FOkButton = buttons->addButton(Shared::Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
   FOkButton->setObjectName(QStringLiteral("OkButton"));
   FOkButton->setDefault(true);
-  buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
+  buttons->addButton(Shared::Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
   layout->addWidget(buttons);
   connect(FOkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -167,7 +163,7 @@ TAppBatFileForm::TAppBatFileForm(const QString& AppFilePath, QWidget* Parent)
 
   // The defaults of the group when there are no settings.
   const Shared::TBatFileConfig defaults;
-  const Shared::TBatFileConfig& config = ProgramConfig ? ProgramConfig->BatFile : defaults;
+  const Shared::TBatFileConfig& config = Shared::ProgramConfig ? Shared::ProgramConfig->BatFile : defaults;
   FRemoveCacheCheckBox->setChecked(config.FreshCompile);
   FIncludeDebugCheckbox->setChecked(config.IncludeDebug);
   FIncludeMinimizeCheckBox->setChecked(config.IncludeMinimize);
@@ -180,21 +176,21 @@ void TAppBatFileForm::showEvent(QShowEvent* Event)
   if (FPositionRestored)
     return;
   FPositionRestored = true;
-  if (ProgramConfig)
-    TVclUtils::RestoreFormPosition(this, ProgramConfig->AppBatFileForm.Position);
+  if (Shared::ProgramConfig)
+    TVclUtils::RestoreFormPosition(this, Shared::ProgramConfig->AppBatFileForm.Position);
 }
 
 void TAppBatFileForm::done(int Result)
 {
-  if (ProgramConfig && FPositionRestored)
-    TVclUtils::StoreFormPosition(this, ProgramConfig->AppBatFileForm.Position);
+  if (Shared::ProgramConfig && FPositionRestored)
+    TVclUtils::StoreFormPosition(this, Shared::ProgramConfig->AppBatFileForm.Position);
   TRoundedCornerForm<QDialog>::done(Result);
 }
 
 void TAppBatFileForm::OkButtonClick()
 {
-  if (ProgramConfig) {
-    Shared::TBatFileConfig& config = ProgramConfig->BatFile;
+  if (Shared::ProgramConfig) {
+    Shared::TBatFileConfig& config = Shared::ProgramConfig->BatFile;
     config.FreshCompile = FRemoveCacheCheckBox->isChecked();
     config.IncludeDebug = FIncludeDebugCheckbox->isChecked();
     config.IncludeMinimize = FIncludeMinimizeCheckBox->isChecked();

@@ -19,24 +19,19 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::ProgramConfig;
-using Shared::TProgramPaths;
-using Shared::Translate;
-
 TCodeMinimizerForm::TCodeMinimizerForm(const QString& OutputDir, QWidget* Parent)
     : TRoundedCornerForm<QDialog>(Parent), FOutputDir(OutputDir)
 {
   setObjectName(QStringLiteral("CodeMinimizerForm"));
-  setWindowTitle(Translate(QStringLiteral("Code minimizer tool")));
+  setWindowTitle(Shared::Translate(QStringLiteral("Code minimizer tool")));
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel(Translate(QStringLiteral("Code minimizer tool")), this);
+  auto* title = new QLabel(Shared::Translate(QStringLiteral("Code minimizer tool")), this);
   QFont titleFont = title->font();
   titleFont.setBold(true);
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
   title->setFont(titleFont);
   layout->addWidget(title);
-  FTipLabel = new QLabel(Translate(QStringLiteral("Click the OK button to minimize the JS and CSS code of your app to "
+  FTipLabel = new QLabel(Shared::Translate(QStringLiteral("Click the OK button to minimize the JS and CSS code of your app to "
                                                   "optimize your HTTP server requests and to obtain a non friendly "
                                                   "readable code.")),
                          this);
@@ -53,11 +48,11 @@ TCodeMinimizerForm::TCodeMinimizerForm(const QString& OutputDir, QWidget* Parent
   layout->addWidget(FOutputMemo, 1);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* help = buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
-  FOkButton = buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+  QPushButton* help = buttons->addButton(Shared::Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
+  FOkButton = buttons->addButton(Shared::Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
   FOkButton->setObjectName(QStringLiteral("OkButton"));
   FOkButton->setDefault(true);
-  buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
+  buttons->addButton(Shared::Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
   layout->addWidget(buttons);
   connect(FOkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -70,12 +65,12 @@ TCodeMinimizerForm::TCodeMinimizerForm(const QString& OutputDir, QWidget* Parent
 
 QStringList TCodeMinimizerForm::FilesToMinimize(const QString& OutputDir)
 {
-  return {TProgramPaths::GetAppJSFilePath(OutputDir),
-          TProgramPaths::GetAppLangsJSFilePath(OutputDir),
-          TProgramPaths::GetAppFixedCSSFilePath(OutputDir),
-          TProgramPaths::GetAppScaledCSSFilePath(OutputDir),
-          TProgramPaths::GetPluginComponentsJSFilePath(OutputDir),
-          TProgramPaths::GetPluginComponentsCSSFilePath(OutputDir)};
+  return {Shared::TProgramPaths::GetAppJSFilePath(OutputDir),
+          Shared::TProgramPaths::GetAppLangsJSFilePath(OutputDir),
+          Shared::TProgramPaths::GetAppFixedCSSFilePath(OutputDir),
+          Shared::TProgramPaths::GetAppScaledCSSFilePath(OutputDir),
+          Shared::TProgramPaths::GetPluginComponentsJSFilePath(OutputDir),
+          Shared::TProgramPaths::GetPluginComponentsCSSFilePath(OutputDir)};
 }
 
 void TCodeMinimizerForm::showEvent(QShowEvent* Event)
@@ -84,11 +79,11 @@ void TCodeMinimizerForm::showEvent(QShowEvent* Event)
   if (FPositionRestored)
     return;
   FPositionRestored = true;
-  if (!ProgramConfig)
+  if (!Shared::ProgramConfig)
     return;
   // This dialog keeps only its place and state (its size follows its
   // content); a stored top of 0 means none was stored.
-  const Shared::TFormPosition& position = ProgramConfig->CodeMinimizerForm.Position;
+  const Shared::TFormPosition& position = Shared::ProgramConfig->CodeMinimizerForm.Position;
   if (position.Top == 0)
     return;
   if (position.State == 2)
@@ -99,8 +94,8 @@ void TCodeMinimizerForm::showEvent(QShowEvent* Event)
 
 void TCodeMinimizerForm::done(int Result)
 {
-  if (ProgramConfig && FPositionRestored) {
-    Shared::TFormPosition& position = ProgramConfig->CodeMinimizerForm.Position;
+  if (Shared::ProgramConfig && FPositionRestored) {
+    Shared::TFormPosition& position = Shared::ProgramConfig->CodeMinimizerForm.Position;
     const QPoint place = isMaximized() || isMinimized() ? normalGeometry().topLeft() : pos();
     position.Top = place.y();
     position.Left = place.x();
@@ -124,7 +119,7 @@ void TCodeMinimizerForm::OkButtonClick()
       const QString output = Shared::TCodeMinimizer::MinimizeFile(door, file);
       if (output.isEmpty())
         continue;
-      FOutputMemo->appendPlainText(Format(QStringLiteral("Error in \"%s\""), {QFileInfo(file).fileName()}));
+      FOutputMemo->appendPlainText(Shared::Format(QStringLiteral("Error in \"%s\""), {QFileInfo(file).fileName()}));
       FOutputMemo->appendPlainText(QString());
       FOutputMemo->appendPlainText(output);
       failed = true;
@@ -136,7 +131,7 @@ void TCodeMinimizerForm::OkButtonClick()
     FOutputMemo->setMinimumHeight(0);
     FOutputMemo->setMaximumHeight(QWIDGETSIZE_MAX);
     resize(width(), 400);
-    FTipLabel->setText(Translate(QStringLiteral("An error occur while minimizing the app code. Please, take a look "
+    FTipLabel->setText(Shared::Translate(QStringLiteral("An error occur while minimizing the app code. Please, take a look "
                                                 "above at the error message in order to find the problem and a "
                                                 "possible solution.")));
     return;

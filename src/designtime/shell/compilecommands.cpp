@@ -27,10 +27,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::TimeText;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -109,7 +105,7 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   // program or this app asks to cancel the compile instead of freeing what
   // it works on.
   TBusyOperation busy(
-      FBusy, Format(Translate(QStringLiteral("Compile %s")), {app->AppName()}),
+      FBusy, Shared::Format(Shared::Translate(QStringLiteral("Compile %s")), {app->AppName()}),
       [this] {
         if (FProgressForm)
           FProgressForm->CancelButtonClick();
@@ -167,7 +163,7 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   const QString appFilePath = app->FilePath();
   QElapsedTimer elapsed;
   elapsed.start();
-  CompilerLine(Format(Translate(QStringLiteral("Compile starts at %s")), {TimeText(QTime::currentTime())}));
+  CompilerLine(Shared::Format(Shared::Translate(QStringLiteral("Compile starts at %s")), {Shared::TimeText(QTime::currentTime())}));
   compiler->CompileFromFile(appFilePath, outputDir);
   const qint64 elapsedMs = elapsed.elapsed();
 
@@ -176,11 +172,11 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   if (FCommandLines > 0 && !WriteCommandLog(*compiler)) {
     // Said above; the messages name no file that was not written.
   } else if (FCommandLines > FCommandLinesShown)
-    CompilerLine(Format(Translate(QStringLiteral("The build commands printed %d lines: the messages show the first %d, "
+    CompilerLine(Shared::Format(Shared::Translate(QStringLiteral("The build commands printed %d lines: the messages show the first %d, "
                                                  "and all of them are in \"%s\".")),
                         {FCommandLines, FCommandLinesShown, FCommandLogPath}));
   else if (FCommandLines > 0)
-    CompilerLine(Format(Translate(QStringLiteral("The output of the build commands is kept in \"%s\".")),
+    CompilerLine(Shared::Format(Shared::Translate(QStringLiteral("The output of the build commands is kept in \"%s\".")),
                         {FCommandLogPath}));
   if (compiler->Success()) {
     // In memory only: the number reaches the project file with the next
@@ -188,14 +184,14 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
     // registration keeps the app open; the test is the last line of defence.
     if (!Debug && OWN::IsOpen(app) && app->AutoincrementBuild)
       ++app->BuildNumber;
-    CompilerLine(Translate(QStringLiteral("Build success.")));
+    CompilerLine(Shared::Translate(QStringLiteral("Build success.")));
   } else if (compiler->Cancelled()) {
-    CompilerLine(Translate(QStringLiteral("Build cancelled.")));
+    CompilerLine(Shared::Translate(QStringLiteral("Build cancelled.")));
   } else {
-    CompilerLine(Translate(QStringLiteral("Build failed.")));
+    CompilerLine(Shared::Translate(QStringLiteral("Build failed.")));
   }
-  CompilerLine(Format(Translate(QStringLiteral("Elapsed time: %s")),
-                      {TimeText(QTime(0, 0).addMSecs(int(qMin<qint64>(elapsedMs, 86399999))))}));
+  CompilerLine(Shared::Format(Shared::Translate(QStringLiteral("Elapsed time: %s")),
+                      {Shared::TimeText(QTime(0, 0).addMSecs(int(qMin<qint64>(elapsedMs, 86399999))))}));
   return compiler->Success();
 }
 
@@ -226,7 +222,7 @@ bool TCompileCommands::DebugApp()
       if (saved) {
         if (OnShowMessages)
           OnShowMessages(this);
-        CompilerLine(Format(Translate(QStringLiteral("The app \"%s\" was not compiled and run: not all of its "
+        CompilerLine(Shared::Format(Shared::Translate(QStringLiteral("The app \"%s\" was not compiled and run: not all of its "
                                                      "changes were saved.")),
                             {app->AppName()}));
       }
@@ -247,14 +243,14 @@ bool TCompileCommands::RunApp(TAppModule* App)
     StopApp();
   TAppMainDockForm* host = AppsModule->DockFormOf(app);
 
-  CompilerLine(Translate(QStringLiteral("Launching.")));
+  CompilerLine(Shared::Translate(QStringLiteral("Launching.")));
   FRootDirPath = QFileInfo(Shared::TProgramPaths::GetOutputIndex(app->GetOutputDir())).absolutePath();
   StopServer();
   QString errorText;
   if (!FPreviewServer.Start(FRootDirPath, Shared::PreviewServerPort(), errorText)) {
     // The server comes up before the panel is shown, so a port in use leaves
     // no debugger panel without content behind.
-    ErrorLine(Format(Translate(QStringLiteral("Error: %s")), {errorText}));
+    ErrorLine(Shared::Format(Shared::Translate(QStringLiteral("Error: %s")), {errorText}));
     if (host && host->AppDebuggerDockPanel()->PanelVisible())
       CloseDebuggerPanel(app);
     StateChanged();
@@ -263,14 +259,14 @@ bool TCompileCommands::RunApp(TAppModule* App)
   }
   // Every address of the machine serves it: named, so that a user on a
   // shared network knows the app's files are open to it.
-  CompilerLine(Format(Translate(QStringLiteral("The app is served on every address of this machine, to any device "
+  CompilerLine(Shared::Format(Shared::Translate(QStringLiteral("The app is served on every address of this machine, to any device "
                                                "that reaches it: %s")),
                       {FPreviewServer.Urls().join(QStringLiteral(", "))}));
   FRunningAppGUID = app->GUID();
   if (host) {
     TDockPanel* panel = host->AppDebuggerDockPanel();
     TDockingUtils::DockAsTabbedDoc(host->AppDockSite(), panel);
-    panel->SetCaption(Format(Translate(QStringLiteral("%s Debugger")), {app->AppName()}));
+    panel->SetCaption(Shared::Format(Shared::Translate(QStringLiteral("%s Debugger")), {app->AppName()}));
     if (TAppDebuggerDockForm* debugger = host->AppDebuggerDockForm()) {
       debugger->UpdateBrowserSize(app->Width(), app->Height());
       debugger->NavigateToAppIndex();
@@ -323,7 +319,7 @@ void TCompileCommands::CloseDebuggerPanel(TAppModule* App)
 
 void TCompileCommands::CompilerError(Shared::TCompilerModule*, const QString& Msg)
 {
-  ErrorLine(Format(Translate(QStringLiteral("Error: %s")), {Msg}));
+  ErrorLine(Shared::Format(Shared::Translate(QStringLiteral("Error: %s")), {Msg}));
 }
 
 void TCompileCommands::CompilerStatus(Shared::TCompilerModule*, const QString& Msg, bool& Cancel)
@@ -353,9 +349,9 @@ bool TCompileCommands::WriteCommandLog(Shared::TCompilerModule& Compiler)
     return true;
   QStringList said = door->TakeRefusals();
   if (said.isEmpty())
-    said.append(Format(QStringLiteral("%s: %s"), {FCommandLogPath, Shared::TOutputDoor::ErrorText(error)}));
+    said.append(Shared::Format(QStringLiteral("%s: %s"), {FCommandLogPath, Shared::TOutputDoor::ErrorText(error)}));
   for (const QString& line : said)
-    ErrorLine(Format(Translate(QStringLiteral("Error: %s")), {line}));
+    ErrorLine(Shared::Format(Shared::Translate(QStringLiteral("Error: %s")), {line}));
   return false;
 }
 

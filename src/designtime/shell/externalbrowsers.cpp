@@ -17,24 +17,18 @@
 
 namespace Vantaro::Designtime {
 
-using Vantaro::Shared::Format;
-using Vantaro::Shared::ProgramConfig;
-using Vantaro::Shared::Translate;
-using Vantaro::Shared::TStrUtils;
-using Vantaro::Shared::TSysUtils;
-
 namespace {
 namespace OWN {
 
 QStringList BrowsersPaths()
 {
-  return ProgramConfig ? ProgramConfig->Debugger.Browsers.BrowsersPaths : QStringList();
+  return Vantaro::Shared::ProgramConfig ? Vantaro::Shared::ProgramConfig->Debugger.Browsers.BrowsersPaths : QStringList();
 }
 
 QIcon BrowserIcon(const QString& BrowserPath)
 {
   QImage image;
-  if (TSysUtils::ExtractExeIcon(BrowserPath, image))
+  if (Vantaro::Shared::TSysUtils::ExtractExeIcon(BrowserPath, image))
     return QIcon(QPixmap::fromImage(image));
   return QIcon::fromTheme(QStringLiteral("web-browser"));
 }
@@ -73,11 +67,11 @@ void TExternalBrowsers::CreateBrowserActions()
       continue;
     auto* action = new QAction(this);
     action->setData(int(i));
-    action->setObjectName(Format(QStringLiteral("ExternalBrowserImg%d"), {int(i)}));
+    action->setObjectName(Vantaro::Shared::Format(QStringLiteral("ExternalBrowserImg%d"), {int(i)}));
     action->setIcon(OWN::BrowserIcon(path));
     // Shown only where a toolbar cannot show the icon.
     action->setText(BrowserText(path));
-    const QString hint = Format(Translate(QStringLiteral("Debug the current app with the \"%s\"")), {BrowserText(path)});
+    const QString hint = Vantaro::Shared::Format(Vantaro::Shared::Translate(QStringLiteral("Debug the current app with the \"%s\"")), {BrowserText(path)});
     action->setToolTip(hint);
     action->setStatusTip(hint);
     connect(action, &QAction::triggered, this, [this, action] { BrowserActionExecute(action); });
@@ -107,7 +101,7 @@ void TExternalBrowsers::BrowserActionExecute(QAction* Action)
 {
   const int index = TagOf(Action);
   const QString url = PreviewUrl();
-  const QString argument = Format(QStringLiteral("\"%s\""), {url});
+  const QString argument = Vantaro::Shared::Format(QStringLiteral("\"%s\""), {url});
 
   const QStringList paths = OWN::BrowsersPaths();
   if (index < 0 || index >= paths.size() || !QFileInfo(paths.at(index)).isFile())
@@ -121,13 +115,13 @@ void TExternalBrowsers::BrowserActionExecute(QAction* Action)
       return;
   }
 
-  const bool started = TSysUtils::ShellExec(browser, argument);
+  const bool started = Vantaro::Shared::TSysUtils::ShellExec(browser, argument);
   if (OnCompilerLine)
     OnCompilerLine(this, QStringLiteral("Running."));
   if (started)
     return;
   const QString message =
-      Format(Translate(QStringLiteral("Sorry, an error ocurr: \"%s\"")), {OWN::LaunchFailureReason(browser)});
+      Vantaro::Shared::Format(Vantaro::Shared::Translate(QStringLiteral("Sorry, an error ocurr: \"%s\"")), {OWN::LaunchFailureReason(browser)});
   if (Vantaro::Shared::I18nModule) {
     Vantaro::Shared::I18nModule->MessageDlg().ShowError(message);
   } else {
@@ -138,13 +132,13 @@ void TExternalBrowsers::BrowserActionExecute(QAction* Action)
 
 QString TExternalBrowsers::BrowserText(const QString& BrowserPath)
 {
-  const QString name = TStrUtils::Capitalize(QFileInfo(BrowserPath).completeBaseName());
-  return Format(Translate(QStringLiteral("%s browser")), {name});
+  const QString name = Vantaro::Shared::TStrUtils::Capitalize(QFileInfo(BrowserPath).completeBaseName());
+  return Vantaro::Shared::Format(Vantaro::Shared::Translate(QStringLiteral("%s browser")), {name});
 }
 
 QString TExternalBrowsers::PreviewUrl()
 {
-  return Format(QStringLiteral("http://127.0.0.1:%d"), {Shared::PreviewServerPort()});
+  return Vantaro::Shared::Format(QStringLiteral("http://127.0.0.1:%d"), {Shared::PreviewServerPort()});
 }
 
 int TExternalBrowsers::TagOf(const QAction* Action)

@@ -26,9 +26,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -142,15 +139,15 @@ TFileTypeItem TFileEditorDocument::FileType(TFileKind Kind)
 QString TFileEditorDocument::NewItemCaption(TFileKind Kind)
 {
   switch (Kind) {
-  case TFileKind::JavaScript: return Translate(QStringLiteral("JS file"));
-  case TFileKind::Css: return Translate(QStringLiteral("CSS file"));
-  case TFileKind::Json: return Translate(QStringLiteral("JSON file"));
-  case TFileKind::Html: return Translate(QStringLiteral("HTML file"));
-  case TFileKind::Php: return Translate(QStringLiteral("PHP file"));
-  case TFileKind::Xml: return Translate(QStringLiteral("XML file"));
-  case TFileKind::Text: return Translate(QStringLiteral("TXT file"));
-  case TFileKind::Batch: return Translate(QStringLiteral("Batch file"));
-  case TFileKind::Shell: return Translate(QStringLiteral("Shell file"));
+  case TFileKind::JavaScript: return Shared::Translate(QStringLiteral("JS file"));
+  case TFileKind::Css: return Shared::Translate(QStringLiteral("CSS file"));
+  case TFileKind::Json: return Shared::Translate(QStringLiteral("JSON file"));
+  case TFileKind::Html: return Shared::Translate(QStringLiteral("HTML file"));
+  case TFileKind::Php: return Shared::Translate(QStringLiteral("PHP file"));
+  case TFileKind::Xml: return Shared::Translate(QStringLiteral("XML file"));
+  case TFileKind::Text: return Shared::Translate(QStringLiteral("TXT file"));
+  case TFileKind::Batch: return Shared::Translate(QStringLiteral("Batch file"));
+  case TFileKind::Shell: return Shared::Translate(QStringLiteral("Shell file"));
   }
   return QString();
 }
@@ -236,7 +233,7 @@ void TFileEditorDocument::TextChanged()
 QString TFileEditorDocument::FileName() const
 {
   return !FFilePath.isEmpty() ? QFileInfo(FFilePath).fileName()
-                              : Format(Translate(QStringLiteral("New file.%s")), {OWN::ExtensionsOf(FKind).value(0)});
+                              : Shared::Format(Shared::Translate(QStringLiteral("New file.%s")), {OWN::ExtensionsOf(FKind).value(0)});
 }
 
 QString TFileEditorDocument::Caption() const { return IsModified() ? FileName() + QLatin1Char('*') : FileName(); }
@@ -253,12 +250,12 @@ QString TFileEditorDocument::AskFileName()
 {
   if (OnAskFileName)
     return OnAskFileName(this);
-  QFileDialog dialog(QApplication::activeWindow(), Translate(QStringLiteral("Save the editor contents into a file")));
+  QFileDialog dialog(QApplication::activeWindow(), Shared::Translate(QStringLiteral("Save the editor contents into a file")));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Save to file")));
+  dialog.setLabelText(QFileDialog::Accept, Shared::Translate(QStringLiteral("Save to file")));
   const TFileTypeItem type = FileType(FKind);
-  dialog.setNameFilter(TFileTypeItem{Translate(type.DisplayName), type.FileMask}.NameFilter());
+  dialog.setNameFilter(TFileTypeItem{Shared::Translate(type.DisplayName), type.FileMask}.NameFilter());
   dialog.setDefaultSuffix(OWN::ExtensionsOf(FKind).value(0));
   dialog.selectFile(FFilePath.isEmpty() ? FileName() : FFilePath);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -285,7 +282,7 @@ bool TFileEditorDocument::WriteTo(const QString& FilePath)
     const std::optional<QString> answer = OWN::EditorText(editor);
     FWaitingForText = false;
     if (!answer) {
-      MessageDlg().ShowError(Format(Translate(QStringLiteral("The file %s could not be written.")),
+      MessageDlg().ShowError(Shared::Format(Shared::Translate(QStringLiteral("The file %s could not be written.")),
                                     {QDir::toNativeSeparators(FilePath)}));
       return false;
     }
@@ -308,7 +305,7 @@ bool TFileEditorDocument::WriteTo(const QString& FilePath)
   // Another program's change to the file is not replaced without a word;
   // No leaves the file as it is and the document modified.
   if (FDiskStamps.ChangedOnDisk(target) &&
-      !MessageDlg().Confirm(Format(Translate(QStringLiteral("The file %s was changed by another program after it was "
+      !MessageDlg().Confirm(Shared::Format(Shared::Translate(QStringLiteral("The file %s was changed by another program after it was "
                                                             "opened or last saved here. Do you want to overwrite it "
                                                             "with your changes?")),
                                    {QDir::toNativeSeparators(target)}),
@@ -317,7 +314,7 @@ bool TFileEditorDocument::WriteTo(const QString& FilePath)
   QSaveFile file(FilePath);
   const QByteArray bytes = TMonacoEditor::WithCrLfLines(text).toUtf8(); // no byte-order mark
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    MessageDlg().ShowError(Format(Translate(QStringLiteral("The file %s could not be written.")),
+    MessageDlg().ShowError(Shared::Format(Shared::Translate(QStringLiteral("The file %s could not be written.")),
                                   {QDir::toNativeSeparators(FilePath)}));
     return false;
   }
@@ -337,7 +334,7 @@ bool TFileEditorDocument::CloseQuery()
   if (FDockPanel)
     FDockPanel->Show();
   const int answer = MessageDlg().Show(
-    Format(Translate(QStringLiteral("%s is modified. Do you want to save the changes?")), {FileName()}),
+    Shared::Format(Shared::Translate(QStringLiteral("%s is modified. Do you want to save the changes?")), {FileName()}),
     Shared::TMsgDlgType::Warning, Shared::TMsgDlgBtn::Yes | Shared::TMsgDlgBtn::No | Shared::TMsgDlgBtn::Cancel,
     Shared::TMsgDlgBtn::Cancel);
   if (answer == Shared::ModalResult::Yes)

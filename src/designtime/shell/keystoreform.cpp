@@ -26,10 +26,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::ProgramConfig;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -41,10 +37,10 @@ bool HasBlank(const QString& Text) { return Text.contains(QLatin1Char(' ')); }
 TKeyStoreToolForm::TKeyStoreToolForm(QWidget* Parent) : TRoundedCornerForm<QDialog>(Parent)
 {
   setObjectName(QStringLiteral("KeyStoreToolForm"));
-  setWindowTitle(Translate(QStringLiteral("New Key Store")));
+  setWindowTitle(Shared::Translate(QStringLiteral("New Key Store")));
   auto* layout = new QVBoxLayout(this);
   auto* tip = new QLabel(
-      Translate(QStringLiteral(
+      Shared::Translate(QStringLiteral(
           "Use this tool to create Key Store files for your Android apps. A Key Store file is required to properly "
           "signing Android apps and also to publish the app into stores like Google Play. Carefully save the Key "
           "Store file and the passwords that you use to create it. Take a look also at the app Android platform "
@@ -60,16 +56,16 @@ TKeyStoreToolForm::TKeyStoreToolForm(QWidget* Parent) : TRoundedCornerForm<QDial
   };
   const auto addBrowse = [this](QLineEdit* Edit, void (TKeyStoreToolForm::*Browse)()) {
     QAction* action = Edit->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    action->setToolTip(Translate(QStringLiteral("Browse")));
+    action->setToolTip(Shared::Translate(QStringLiteral("Browse")));
     connect(action, &QAction::triggered, this, [this, Browse] { (this->*Browse)(); });
   };
   const auto newGroup = [this, layout](const char* Caption) {
-    auto* group = new QGroupBox(Translate(QString::fromLatin1(Caption)), this);
+    auto* group = new QGroupBox(Shared::Translate(QString::fromLatin1(Caption)), this);
     auto* form = new QFormLayout(group);
     layout->addWidget(group);
     return form;
   };
-  const auto label = [](const char* Caption) { return Translate(QString::fromLatin1(Caption)); };
+  const auto label = [](const char* Caption) { return Shared::Translate(QString::fromLatin1(Caption)); };
 
   QFormLayout* java = newGroup("Java");
   FKeytoolPathEdit = newEdit("KeytoolPathEdit");
@@ -121,11 +117,11 @@ TKeyStoreToolForm::TKeyStoreToolForm(QWidget* Parent) : TRoundedCornerForm<QDial
   key->addRow(label("Country code (two letters)"), FKeyCountryEdit);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* help = buttons->addButton(Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
-  FOkButton = buttons->addButton(Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+  QPushButton* help = buttons->addButton(Shared::Translate(QStringLiteral("Help")), QDialogButtonBox::HelpRole);
+  FOkButton = buttons->addButton(Shared::Translate(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
   FOkButton->setObjectName(QStringLiteral("OkButton"));
   FOkButton->setDefault(true);
-  FCancelButton = buttons->addButton(Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
+  FCancelButton = buttons->addButton(Shared::Translate(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
   FCancelButton->setObjectName(QStringLiteral("CancelButton"));
   layout->addWidget(buttons);
   connect(FOkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
@@ -155,7 +151,7 @@ QString TKeyStoreToolForm::KeyPasswordVariable() { return QStringLiteral("VANTAR
 void TKeyStoreToolForm::FillFromSettings()
 {
   const Shared::TKeyStoreToolConfig defaults;
-  const Shared::TKeyStoreToolConfig& config = ProgramConfig ? ProgramConfig->KeyStoreTool : defaults;
+  const Shared::TKeyStoreToolConfig& config = Shared::ProgramConfig ? Shared::ProgramConfig->KeyStoreTool : defaults;
   FKeytoolPathEdit->setText(!config.KeytoolPath.isEmpty() && QFileInfo(config.KeytoolPath).isFile()
                                 ? config.KeytoolPath
                                 : Shared::TProgramPaths::GetJavaKeytoolExecutablePath());
@@ -176,9 +172,9 @@ void TKeyStoreToolForm::FillFromSettings()
 
 void TKeyStoreToolForm::StoreSettings()
 {
-  if (!ProgramConfig)
+  if (!Shared::ProgramConfig)
     return;
-  Shared::TKeyStoreToolConfig& config = ProgramConfig->KeyStoreTool;
+  Shared::TKeyStoreToolConfig& config = Shared::ProgramConfig->KeyStoreTool;
   config.KeytoolPath = FKeytoolPathEdit->text();
   config.StoreFilePath = FKeyStorePathEdit->text();
   config.StorePassword = FKeyStorePassword1Edit->text();
@@ -212,7 +208,7 @@ QString TKeyStoreToolForm::DistinguishedName(const QString& FirstAndLastName, co
                                              const QString& Organization, const QString& CityOrLocality,
                                              const QString& StateOrProvince, const QString& CountryCode)
 {
-  return Format(QStringLiteral("CN=%s, OU=%s, O=%s, L=%s, S=%s, C=%s"),
+  return Shared::Format(QStringLiteral("CN=%s, OU=%s, O=%s, L=%s, S=%s, C=%s"),
                 {DistinguishedNameValue(FirstAndLastName), DistinguishedNameValue(OrganizationalUnit),
                  DistinguishedNameValue(Organization), DistinguishedNameValue(CityOrLocality),
                  DistinguishedNameValue(StateOrProvince), DistinguishedNameValue(CountryCode)});
@@ -327,7 +323,7 @@ void TKeyStoreToolForm::ProcessFinished(int ExitCode, bool Crashed, const QStrin
     // A tool that could not start or crashed has written nothing that says
     // why: the system's reason stands in for its output.
     const QString details = Crashed && FOutput.trimmed().isEmpty() ? ErrorText : FOutput;
-    MessageDlg().ShowError(Translate(QStringLiteral("Sorry, an error occur:")) + QStringLiteral("\r\r") + details);
+    MessageDlg().ShowError(Shared::Translate(QStringLiteral("Sorry, an error occur:")) + QStringLiteral("\r\r") + details);
   } else if (MessageDlg().Confirm(QStringLiteral("The key store file has been created or updated successfully! Do "
                                                  "you want to close the tool now?"),
                                   Shared::TMsgDlgBtn::Yes)) {
@@ -350,12 +346,12 @@ void TKeyStoreToolForm::SetRunning(bool Running)
 
 void TKeyStoreToolForm::BrowseKeytoolPath()
 {
-  QFileDialog dialog(this, Translate(QStringLiteral("Choose the Java Keytool executable path")));
+  QFileDialog dialog(this, Shared::Translate(QStringLiteral("Choose the Java Keytool executable path")));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setLabelText(QFileDialog::FileName, Translate(QStringLiteral("Java Keytool location")));
-  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Choose")));
-  dialog.setNameFilter(Translate(QStringLiteral("Keytool executable")) + QStringLiteral(" (keytool keytool.exe)"));
+  dialog.setLabelText(QFileDialog::FileName, Shared::Translate(QStringLiteral("Java Keytool location")));
+  dialog.setLabelText(QFileDialog::Accept, Shared::Translate(QStringLiteral("Choose")));
+  dialog.setNameFilter(Shared::Translate(QStringLiteral("Keytool executable")) + QStringLiteral(" (keytool keytool.exe)"));
   const QFileInfo current(FKeytoolPathEdit->text());
   if (current.dir().exists())
     dialog.setDirectory(current.dir());
@@ -366,15 +362,15 @@ void TKeyStoreToolForm::BrowseKeytoolPath()
 
 void TKeyStoreToolForm::BrowseKeyStorePath()
 {
-  QFileDialog dialog(this, Translate(QStringLiteral("Choose the location for the key store file")));
+  QFileDialog dialog(this, Shared::Translate(QStringLiteral("Choose the location for the key store file")));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // The tool adds the key to a key store that exists already.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setLabelText(QFileDialog::FileName, Translate(QStringLiteral("Java Key Store File")));
-  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Choose")));
-  dialog.setNameFilters({Translate(QStringLiteral("Key Store files")) + QStringLiteral(" (*.jks)"),
-                         Translate(QStringLiteral("All files")) + QStringLiteral(" (*)")});
+  dialog.setLabelText(QFileDialog::FileName, Shared::Translate(QStringLiteral("Java Key Store File")));
+  dialog.setLabelText(QFileDialog::Accept, Shared::Translate(QStringLiteral("Choose")));
+  dialog.setNameFilters({Shared::Translate(QStringLiteral("Key Store files")) + QStringLiteral(" (*.jks)"),
+                         Shared::Translate(QStringLiteral("All files")) + QStringLiteral(" (*)")});
   dialog.setDefaultSuffix(QStringLiteral("jks"));
   dialog.selectFile(QStringLiteral("android.jks"));
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -387,8 +383,8 @@ void TKeyStoreToolForm::showEvent(QShowEvent* Event)
   if (FPositionRestored)
     return;
   FPositionRestored = true;
-  if (ProgramConfig)
-    TVclUtils::RestoreFormPosition(this, ProgramConfig->KeyStoreToolForm.Position);
+  if (Shared::ProgramConfig)
+    TVclUtils::RestoreFormPosition(this, Shared::ProgramConfig->KeyStoreToolForm.Position);
 }
 
 void TKeyStoreToolForm::closeEvent(QCloseEvent* Event)
@@ -405,8 +401,8 @@ void TKeyStoreToolForm::done(int Result)
 {
   if (FProcess)
     return;
-  if (ProgramConfig && FPositionRestored)
-    TVclUtils::StoreFormPosition(this, ProgramConfig->KeyStoreToolForm.Position);
+  if (Shared::ProgramConfig && FPositionRestored)
+    TVclUtils::StoreFormPosition(this, Shared::ProgramConfig->KeyStoreToolForm.Position);
   TRoundedCornerForm<QDialog>::done(Result);
 }
 

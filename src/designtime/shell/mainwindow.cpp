@@ -59,11 +59,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::ProgramConfig;
-using Shared::TimeText;
-using Shared::Translate;
-
 TVtIdeMainForm* VtIdeMainForm = nullptr;
 
 namespace {
@@ -171,7 +166,7 @@ void TVtIdeMainForm::CreateDockSite()
 {
   FDockSite = new TDockSite(this, QStringLiteral("DockSite"));
   const auto newPanel = [this](const char* Name, const char* Caption, int Image, bool Document) {
-    auto* panel = new TDockPanel(QString::fromLatin1(Name), Translate(QString::fromLatin1(Caption)),
+    auto* panel = new TDockPanel(QString::fromLatin1(Name), Shared::Translate(QString::fromLatin1(Caption)),
                                  Document ? TDockClientKind::Document : TDockClientKind::Tool, this);
     panel->SetImageIndex(Image);
     panel->SetClosable(true);
@@ -237,7 +232,7 @@ void TVtIdeMainForm::FormCreate()
   auto* messages = new TProgramMessagesDockForm(FMessagesPanel);
   FMessagesPanel->setWidget(messages);
   messages->show();
-  OWN::InfoLine(Format(Translate(QStringLiteral("Program starts at %s")), {TimeText(FStartTime.time())}));
+  OWN::InfoLine(Shared::Format(Shared::Translate(QStringLiteral("Program starts at %s")), {Shared::TimeText(FStartTime.time())}));
   FCreated = true;
 }
 
@@ -250,12 +245,12 @@ void TVtIdeMainForm::RequisiteError()
 
 void TVtIdeMainForm::ApplyInterfaceStyle()
 {
-  const bool dark = ProgramConfig && ProgramConfig->GUI.DarkTheme;
+  const bool dark = Shared::ProgramConfig && Shared::ProgramConfig->GUI.DarkTheme;
   // Torn-out panels would keep the light frame of the window system.
   FDockSite->SetUndockLocked(dark);
   QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
   if (!style) {
-    MessageDlg().ShowError(Format(Translate(QStringLiteral("The interface style \"%s\" cannot be applied.")),
+    MessageDlg().ShowError(Shared::Format(Shared::Translate(QStringLiteral("The interface style \"%s\" cannot be applied.")),
                                   {dark ? QStringLiteral("Windows10 SlateGray") : QStringLiteral("Windows")}));
     return;
   }
@@ -398,8 +393,8 @@ void TVtIdeMainForm::FormShow()
   // 7. Elapsed time of the start.
   FEndTime = QDateTime::currentDateTime();
   FElapsedTime = FStartTime.msecsTo(FEndTime);
-  OWN::InfoLine(Format(Translate(QStringLiteral("Program started. Elapsed time: %s")),
-                  {TimeText(QTime(0, 0).addMSecs(int(FElapsedTime)))}));
+  OWN::InfoLine(Shared::Format(Shared::Translate(QStringLiteral("Program started. Elapsed time: %s")),
+                  {Shared::TimeText(QTime(0, 0).addMSecs(int(FElapsedTime)))}));
   // 8.-9. Window and dock layout.
   RestoreWindowPosition();
   FDockSite->ApplyDesignLayout();
@@ -407,15 +402,15 @@ void TVtIdeMainForm::FormShow()
   if (QFile::exists(layoutPath))
     FDockSite->LoadFromFile(layoutPath);
   // 10. The welcome page.
-  if ((ProgramConfig ? ProgramConfig->Behaviour.ShowWelcomePage : true) || FWelcomePanel->PanelVisible())
+  if ((Shared::ProgramConfig ? Shared::ProgramConfig->Behaviour.ShowWelcomePage : true) || FWelcomePanel->PanelVisible())
     FWelcomePanel->Show();
   // 11.-12.
   ShowGreeting();
   // The settings file could not be read: the user's settings are back to
   // their defaults, which the user must hear of (it is said once per run:
   // the damaged file has been moved aside).
-  if (ProgramConfig && !ProgramConfig->LoadMessage().isEmpty())
-    MessageDlg().ShowWarning(ProgramConfig->LoadMessage());
+  if (Shared::ProgramConfig && !Shared::ProgramConfig->LoadMessage().isEmpty())
+    MessageDlg().ShowWarning(Shared::ProgramConfig->LoadMessage());
   CreateExternalBrowsers();
   // Where the keyboard starts: without a focus of its own the window's first
   // activation would put it into the welcome page, and entering a program
@@ -497,14 +492,14 @@ bool TVtIdeMainForm::OpenAtStartup(const QString& FilePath)
 
 void TVtIdeMainForm::RunStartupRules()
 {
-  if (!ProgramConfig || !AppsModule)
+  if (!Shared::ProgramConfig || !AppsModule)
     return;
-  const Shared::TBehaviourConfig& behaviour = ProgramConfig->Behaviour;
+  const Shared::TBehaviourConfig& behaviour = Shared::ProgramConfig->Behaviour;
   if (behaviour.StartWithLastApp) {
-    const QStringList recents = ProgramConfig->RecentFiles.RecentOpenedFiles;
+    const QStringList recents = Shared::ProgramConfig->RecentFiles.RecentOpenedFiles;
     if (!recents.isEmpty() && OpenAtStartup(recents.constFirst()))
       return;
-    const QStringList favourites = ProgramConfig->RecentFiles.FavoriteOpenedFiles;
+    const QStringList favourites = Shared::ProgramConfig->RecentFiles.FavoriteOpenedFiles;
     if (!favourites.isEmpty() && OpenAtStartup(favourites.constFirst()))
       return;
   }
@@ -537,6 +532,8 @@ void TVtIdeMainForm::StartUpdateCheckTimer()
   qApp->installEventFilter(FDockSiteMouseWatch.get());
   FVersionTimer->start();
 }
+
+bool TVtIdeMainForm::StartUpCheckWaiting() const { return FVersionTimer->isActive(); }
 
 void TVtIdeMainForm::StopWatchingDockSiteMouse()
 {
@@ -621,20 +618,20 @@ void TVtIdeMainForm::VersionTimerTimer()
   StopWatchingDockSiteMouse();
   if (!FNewReleaseCheck)
     return;
-  OWN::InfoLine(Translate(QStringLiteral("Searching for new releases...")));
+  OWN::InfoLine(Shared::Translate(QStringLiteral("Searching for new releases...")));
   bool found = false;
   QString error;
   {
     // The check waits for the server with the event loop running: a second
     // start's open request or a close arriving meanwhile waits for it.
-    const TBusyOperation operation(FBusyOperations, Translate(QStringLiteral("Search for new releases")),
+    const TBusyOperation operation(FBusyOperations, Shared::Translate(QStringLiteral("Search for new releases")),
                                    [] { TProgramServerUtils::AbortCheck(); });
     try {
       found = FNewReleaseCheck(error);
     } catch (const std::exception& E) {
       error = QString::fromLocal8Bit(E.what());
     } catch (...) {
-      error = Translate(QStringLiteral("Unknown error"));
+      error = Shared::Translate(QStringLiteral("Unknown error"));
     }
     if (operation.CancelRequested())
       return;
@@ -642,14 +639,14 @@ void TVtIdeMainForm::VersionTimerTimer()
   if (!error.isEmpty()) {
     // Not a dialog: the user did not ask. But a check that could not be
     // made is no "latest release" either.
-    OWN::InfoLine(Format(Translate(QStringLiteral("The search for new releases could not be made: %s")), {error}));
+    OWN::InfoLine(Shared::Format(Shared::Translate(QStringLiteral("The search for new releases could not be made: %s")), {error}));
     return;
   }
   if (!found) {
-    OWN::InfoLine(Translate(QStringLiteral("Congrats! You are using the latest release!")));
+    OWN::InfoLine(Shared::Translate(QStringLiteral("Congrats! You are using the latest release!")));
     return;
   }
-  OWN::InfoLine(Translate(QStringLiteral("A new product release has been found!")));
+  OWN::InfoLine(Shared::Translate(QStringLiteral("A new product release has been found!")));
   ShowNewVersionInfo();
 }
 
@@ -660,7 +657,7 @@ void TVtIdeMainForm::CheckForUpdates()
   QString error;
   {
     const TWaitCursor waitCursor;
-    const TBusyOperation operation(FBusyOperations, Translate(QStringLiteral("Search for new releases")),
+    const TBusyOperation operation(FBusyOperations, Shared::Translate(QStringLiteral("Search for new releases")),
                                    [] { TProgramServerUtils::AbortCheck(); });
     found = TProgramServerUtils::NewProgramVersionExists(&error);
     cancelled = operation.CancelRequested();
@@ -672,9 +669,9 @@ void TVtIdeMainForm::CheckForUpdates()
     const QString paragraph = QStringLiteral("\r\r");
     MessageDlg().ShowError(
         QStringLiteral("\r") +
-        Translate(QStringLiteral("Sorry, an error occurs and the program cannot search for new releases.")) + paragraph +
-        Translate(QStringLiteral("Please, check if your computer is connected to Internet.")) + paragraph +
-        Translate(QStringLiteral("Error message:")) + paragraph + error);
+        Shared::Translate(QStringLiteral("Sorry, an error occurs and the program cannot search for new releases.")) + paragraph +
+        Shared::Translate(QStringLiteral("Please, check if your computer is connected to Internet.")) + paragraph +
+        Shared::Translate(QStringLiteral("Error message:")) + paragraph + error);
     return;
   }
   if (found)
@@ -715,14 +712,14 @@ void TVtIdeMainForm::ShowGreeting()
   const QString greetings[] = {QStringLiteral("Welcome to Quorvel Vantaro!"),
                                QStringLiteral("Enjoy your development session!"),
                                QStringLiteral("Thanks for creating with Quorvel!")};
-  OWN::InfoLine(Translate(greetings[QRandomGenerator::global()->bounded(3)]));
+  OWN::InfoLine(Shared::Translate(greetings[QRandomGenerator::global()->bounded(3)]));
 }
 
 void TVtIdeMainForm::RestoreWindowPosition()
 {
-  if (!ProgramConfig)
+  if (!Shared::ProgramConfig)
     return;
-  const Shared::TFormPosition& position = ProgramConfig->MainForm.Position;
+  const Shared::TFormPosition& position = Shared::ProgramConfig->MainForm.Position;
   if (position.Width == 0)
     return;
   if (position.State == 2) {
@@ -743,9 +740,9 @@ void TVtIdeMainForm::RestoreWindowPosition()
 
 void TVtIdeMainForm::SaveWindowPosition()
 {
-  if (!ProgramConfig)
+  if (!Shared::ProgramConfig)
     return;
-  TVclUtils::StoreFormPosition(this, ProgramConfig->MainForm.Position);
+  TVclUtils::StoreFormPosition(this, Shared::ProgramConfig->MainForm.Position);
 }
 
 void TVtIdeMainForm::ProgramPanelEnter(TDockPanel*)
@@ -779,7 +776,7 @@ bool TVtIdeMainForm::FormCloseQuery()
     // Closing from inside the operation's message processing would free
     // what it works on; ask to cancel it and close once it has ended.
     const QString question =
-        Format(Translate(QStringLiteral("%s is still running. Do you want to cancel it and close the program?")),
+        Shared::Format(Shared::Translate(QStringLiteral("%s is still running. Do you want to cancel it and close the program?")),
                {FBusyOperations->Captions().join(QStringLiteral(", "))});
     if (MessageDlg().Confirm(question, Shared::TMsgDlgBtn::No) && FBusyOperations->IsBusy()) {
       FCloseWhenIdle = true;
@@ -797,9 +794,9 @@ bool TVtIdeMainForm::FormCloseQuery()
     return AppsModule->CloseAll();
   QString question;
   if (TAppModule* app = AppsModule->CurrentApp())
-    question = Format(Translate(QStringLiteral("%s is running. Confirm close the program?")), {app->AppName()});
+    question = Shared::Format(Shared::Translate(QStringLiteral("%s is running. Confirm close the program?")), {app->AppName()});
   else
-    question = Translate(QStringLiteral("The debugger is running. Confirm close the program?"));
+    question = Shared::Translate(QStringLiteral("The debugger is running. Confirm close the program?"));
   if (!MessageDlg().Confirm(question, Shared::TMsgDlgBtn::No))
     return false;
   return AppsModule->CloseAll();
@@ -914,10 +911,10 @@ void TVtIdeMainForm::WMCopyData(const QString& Text)
 {
   if (Text == QStringLiteral("launched"))
     if (ProgramMessagesDockForm)
-      ProgramMessagesDockForm->Compiler(Translate(QStringLiteral("Running.")));
+      ProgramMessagesDockForm->Compiler(Shared::Translate(QStringLiteral("Running.")));
   // Senders speak the protocol's English; the interface language's word is
   // taken as well.
-  if ((Text == QStringLiteral("close") || Text == Translate(QStringLiteral("close"))) && IsAppRunning())
+  if ((Text == QStringLiteral("close") || Text == Shared::Translate(QStringLiteral("close"))) && IsAppRunning())
     StopApp();
 }
 
@@ -931,9 +928,9 @@ void TVtIdeMainForm::WMDropFiles(const QMimeData* Data, const QPoint& DropPoint)
     if (FClosing)
       return;
     if (files.isEmpty()) {
-      MessageDlg().ShowInformation(Translate(QStringLiteral("You drop here unsupported files!")) +
+      MessageDlg().ShowInformation(Shared::Translate(QStringLiteral("You drop here unsupported files!")) +
                                    QStringLiteral("\r\r") +
-                                   Format(Translate(QStringLiteral("We can handle: %s")), {QStringLiteral(".kov")}));
+                                   Shared::Format(Shared::Translate(QStringLiteral("We can handle: %s")), {QStringLiteral(".kov")}));
       return;
     }
     RunWhenIdle([this, files] {

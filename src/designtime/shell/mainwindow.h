@@ -161,6 +161,9 @@ public:
   // TProgramServerUtils::NewProgramVersionExists unless replaced (tests put
   // a fake in its place); null turns the start-up check off.
   void SetNewReleaseCheck(std::function<bool(QString& Error)> Check) { FNewReleaseCheck = std::move(Check); }
+  // Whether the start-up check waits for its time: it has not run, and no
+  // move of the user has called it off.
+  bool StartUpCheckWaiting() const;
   // The new-release dialog; once it has saved the installer, offers to
   // close the program and launch it, or else shows where it was saved.
   void ShowNewVersionInfo();

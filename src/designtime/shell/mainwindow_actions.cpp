@@ -50,10 +50,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::ProgramConfig;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -86,14 +82,14 @@ QString CurrentOutputFile(QString (*PathOf)(const QString&))
 QAction* TVtIdeMainForm::AddAction(const QString& Name, const QString& Caption, const QString& Category,
                                    const QKeySequence& Shortcut, int StandardIcon, const QString& Hint)
 {
-  auto* action = new QAction(Translate(Caption), this);
+  auto* action = new QAction(Shared::Translate(Caption), this);
   action->setObjectName(Name);
-  action->setProperty("Category", Translate(Category));
+  action->setProperty("Category", Shared::Translate(Category));
   if (!Shortcut.isEmpty())
     action->setShortcut(Shortcut);
   if (StandardIcon >= 0)
     action->setIcon(style()->standardIcon(QStyle::StandardPixmap(StandardIcon)));
-  const QString hint = Hint.isEmpty() ? action->text() : Translate(Hint);
+  const QString hint = Hint.isEmpty() ? action->text() : Shared::Translate(Hint);
   action->setToolTip(hint);
   action->setStatusTip(hint);
   action->setEnabled(false);
@@ -206,18 +202,18 @@ void TVtIdeMainForm::CreateActions()
   const auto savedApp = [] { return OWN::SavedAppCurrent(); };
   Bind(QStringLiteral("NewAppAction"), [] {
     if (AppsModule)
-      AppsModule->CreateApp(ProgramConfig ? ProgramConfig->Behaviour.DefaultAppWidth : 320,
-                            ProgramConfig ? ProgramConfig->Behaviour.DefaultAppHeight : 480);
+      AppsModule->CreateApp(Shared::ProgramConfig ? Shared::ProgramConfig->Behaviour.DefaultAppWidth : 320,
+                            Shared::ProgramConfig ? Shared::ProgramConfig->Behaviour.DefaultAppHeight : 480);
   }, [] { return AppsModule != nullptr; });
   Bind(QStringLiteral("RecentFilesAction"),
        [this] {
-         const QStringList favourites = ProgramConfig->RecentFiles.FavoriteOpenedFiles;
-         const QStringList recents = ProgramConfig->RecentFiles.RecentOpenedFiles;
+         const QStringList favourites = Shared::ProgramConfig->RecentFiles.FavoriteOpenedFiles;
+         const QStringList recents = Shared::ProgramConfig->RecentFiles.RecentOpenedFiles;
          RecentFileActionExecute(!favourites.isEmpty() ? favourites.constFirst() : recents.constFirst());
        },
        [] {
-         return ProgramConfig && (!ProgramConfig->RecentFiles.RecentOpenedFiles.isEmpty() ||
-                                  !ProgramConfig->RecentFiles.FavoriteOpenedFiles.isEmpty());
+         return Shared::ProgramConfig && (!Shared::ProgramConfig->RecentFiles.RecentOpenedFiles.isEmpty() ||
+                                  !Shared::ProgramConfig->RecentFiles.FavoriteOpenedFiles.isEmpty());
        });
   Bind(QStringLiteral("OpenAction"), [this] { OpenAppOrFile(); });
   Bind(QStringLiteral("OpenSampleAction"),
@@ -459,7 +455,7 @@ void TVtIdeMainForm::CreateActions()
   Bind(QStringLiteral("ProgramHelpAction"), [] { ShowProgramHelpTopic(QStringLiteral("index.html")); });
   Bind(QStringLiteral("HelpInBrowserAction"), [] {
     Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetProgramHelpFilePath(
-        ProgramConfig ? ProgramConfig->GUI.Language : QStringLiteral("en-US"), QStringLiteral("index.html")));
+        Shared::ProgramConfig ? Shared::ProgramConfig->GUI.Language : QStringLiteral("en-US"), QStringLiteral("index.html")));
   });
   Bind(QStringLiteral("ProgramHistoryAction"),
        [] { Shared::TSysUtils::ShellOpen(Shared::TProgramPaths::GetProgramHistoryPath()); });
@@ -469,7 +465,7 @@ void TVtIdeMainForm::CreateActions()
   const auto makerPage = [](const QString& Path) {
     return [Path] {
       if (ProgramWebBrowserDockForm)
-        ProgramWebBrowserDockForm->ShowAddress(MakerPageUrl(Path, ProgramConfig && ProgramConfig->GUI.DarkTheme));
+        ProgramWebBrowserDockForm->ShowAddress(MakerPageUrl(Path, Shared::ProgramConfig && Shared::ProgramConfig->GUI.DarkTheme));
     };
   };
   Bind(QStringLiteral("QuorvelWebsiteAction"), makerPage(QStringLiteral("/")));
@@ -494,7 +490,7 @@ void TVtIdeMainForm::CreateMenus()
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainActionsMenuBar"));
   TVclUtils::NameExtensionButton(bar);
-  QMenu* fileMenu = bar->addMenu(Translate(QStringLiteral("&File")));
+  QMenu* fileMenu = bar->addMenu(Shared::Translate(QStringLiteral("&File")));
   add(fileMenu, {QStringLiteral("NewAppAction")});
   FRecentsMenu = fileMenu->addMenu(FActions.value(QStringLiteral("RecentFilesAction"))->text());
   FRecentsMenu->setObjectName(QStringLiteral("RecentsMenu"));
@@ -503,9 +499,9 @@ void TVtIdeMainForm::CreateMenus()
                  QStringLiteral("SaveAllAction"), QStringLiteral("-"), QStringLiteral("CloseAction"),
                  QStringLiteral("CloseOthersAction"), QStringLiteral("CloseAllAction"), QStringLiteral("-"),
                  QStringLiteral("ExitProgramAction")});
-  add(bar->addMenu(Translate(QStringLiteral("&View"))),
+  add(bar->addMenu(Shared::Translate(QStringLiteral("&View"))),
       {QStringLiteral("WelcomeDockViewAction"), QStringLiteral("MessagesDockViewAction")});
-  add(bar->addMenu(Translate(QStringLiteral("&App"))),
+  add(bar->addMenu(Shared::Translate(QStringLiteral("&App"))),
       {QStringLiteral("NewViewAction"), QStringLiteral("RemoveViewAction"), QStringLiteral("-"),
        QStringLiteral("MoveViewUpAction"), QStringLiteral("MoveViewDownAction"), QStringLiteral("-"),
        QStringLiteral("NewDialogAction"), QStringLiteral("RemoveDialogAction"), QStringLiteral("-"),
@@ -517,15 +513,15 @@ void TVtIdeMainForm::CreateMenus()
        QStringLiteral("OpenAppJsFileAction"), QStringLiteral("OpenAppFolderAction"), QStringLiteral("-"),
        QStringLiteral("OpenAppFixedFCssFileAction"), QStringLiteral("OpenAppScaledFCssFileAction"),
        QStringLiteral("OpenAppSharedCssStyleAction")});
-  add(bar->addMenu(Translate(QStringLiteral("&Run"))),
+  add(bar->addMenu(Shared::Translate(QStringLiteral("&Run"))),
       {QStringLiteral("RunAppAction"), QStringLiteral("StopRunAppAction"), QStringLiteral("-"),
        QStringLiteral("CompileAppAction"), QStringLiteral("DebugAppAction")});
-  add(bar->addMenu(Translate(QStringLiteral("&Tools"))),
+  add(bar->addMenu(Shared::Translate(QStringLiteral("&Tools"))),
       {QStringLiteral("-"), QStringLiteral("ProgramOptionsAction"), QStringLiteral("-"),
        QStringLiteral("CreateAppBatAction"), QStringLiteral("-"), QStringLiteral("MinimizeAppCodeAction"),
        QStringLiteral("-"), QStringLiteral("KeyStoreFilesAction"), QStringLiteral("-"),
        QStringLiteral("AIToolsCodGenAction"), QStringLiteral("AIToolChatConvAction")});
-  add(bar->addMenu(Translate(QStringLiteral("&Help"))),
+  add(bar->addMenu(Shared::Translate(QStringLiteral("&Help"))),
       {QStringLiteral("ProgramHelpAction"), QStringLiteral("HelpInBrowserAction"), QStringLiteral("-"),
        QStringLiteral("ProgramHistoryAction"), QStringLiteral("ProgramLicenseAction"), QStringLiteral("-"),
        QStringLiteral("QuorvelWebsiteAction"), QStringLiteral("-"), QStringLiteral("CheckForUpdatesAction"),
@@ -535,7 +531,7 @@ void TVtIdeMainForm::CreateMenus()
 
   FTabsPopupMenu = new QMenu(this);
   FTabsPopupMenu->setObjectName(QStringLiteral("TabsPopupMenu"));
-  QMenu* newMenu = FTabsPopupMenu->addMenu(Translate(QStringLiteral("New")));
+  QMenu* newMenu = FTabsPopupMenu->addMenu(Shared::Translate(QStringLiteral("New")));
   newMenu->setObjectName(QStringLiteral("TabsNewMenu"));
   add(newMenu, {QStringLiteral("NewAppAction"), QStringLiteral("-")});
   // New text files open in editor documents of the program's site.
@@ -553,7 +549,7 @@ void TVtIdeMainForm::CreateMenus()
 
 void TVtIdeMainForm::CreateToolbar()
 {
-  FMainToolbar = addToolBar(Translate(QStringLiteral("Main")));
+  FMainToolbar = addToolBar(Shared::Translate(QStringLiteral("Main")));
   FMainToolbar->setObjectName(QStringLiteral("MainActionsToolbar"));
   TVclUtils::NameExtensionButton(FMainToolbar);
   FMainToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -597,24 +593,24 @@ QString TVtIdeMainForm::RunCommandRefusal(const QString& ActionName) const
 {
   TAppModule* app = AppsModule ? AppsModule->WorkingApp() : nullptr;
   if (!app)
-    return Translate(QStringLiteral("No app is open."));
+    return Shared::Translate(QStringLiteral("No app is open."));
   if (FBusyOperations->IsBusy())
-    return Format(Translate(QStringLiteral("%s is still running.")),
+    return Shared::Format(Shared::Translate(QStringLiteral("%s is still running.")),
                   {FBusyOperations->Captions().join(QStringLiteral(", "))});
   if (IsAppRunning())
-    return Translate(QStringLiteral("The app preview is running: stop it first (F7)."));
+    return Shared::Translate(QStringLiteral("The app preview is running: stop it first (F7)."));
   if (ActionName == QLatin1String("RunAppAction")) {
     // A never-saved app has no output folder of its own (its output path
     // is relative to wherever the program was started).
     if (app->FilePath().isEmpty() ||
         !QFileInfo::exists(Shared::TProgramPaths::GetOutputIndex(app->GetOutputDir())))
-      return Format(Translate(QStringLiteral("\"%s\" has not been compiled yet: compile it first (Ctrl+F9).")),
+      return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" has not been compiled yet: compile it first (Ctrl+F9).")),
                     {app->AppName()});
     return QString();
   }
   // The compile commands refuse a second compile themselves as well.
   if (IsAppCompiling())
-    return Translate(QStringLiteral("A compile is running."));
+    return Shared::Translate(QStringLiteral("A compile is running."));
   return QString();
 }
 
@@ -625,7 +621,7 @@ void TVtIdeMainForm::CommandKeyPressed(int Key)
   // another window of the program.
   if (QApplication::activeModalWidget() || !isActiveWindow())
     return;
-  for (const QString name :
+  for (const QString& name :
        {QStringLiteral("RunAppAction"), QStringLiteral("CompileAppAction"), QStringLiteral("DebugAppAction")}) {
     const QAction* action = FActions.value(name);
     if (!action || action->isEnabled() || action->shortcut().isEmpty() || action->shortcut()[0].toCombined() != Key)
@@ -678,15 +674,15 @@ namespace Vantaro::Designtime {
 
 void TVtIdeMainForm::UpdateProgramOptionsAfterSave()
 {
-  if (!ProgramConfig)
+  if (!Shared::ProgramConfig)
     return;
   // Every open design surface takes the saved designer scheme.
   if (AppsModule)
     for (TAppModule* app : AppsModule->AppsList())
       if (TAppMainDockForm* form = AppsModule->DockFormOf(app))
         form->ApplyDesignerSettings();
-  ProgramConfig->History.FixHistory();
-  ProgramConfig->RecentFiles.FixRecentFiles();
+  Shared::ProgramConfig->History.FixHistory();
+  Shared::ProgramConfig->RecentFiles.FixRecentFiles();
   if (ProgramWelcomeDockForm)
     ProgramWelcomeDockForm->LoadWelcome();
   TProgramOptionsDockForm* options = ProgramOptionsDockForm;
@@ -711,7 +707,7 @@ void TVtIdeMainForm::UpdateProgramOptionsAfterSave()
   }
   // The dock site is locked exactly while the dark interface is applied.
   const bool darkApplied = FDockSite->UndockLocked();
-  if (!options || ProgramConfig->GUI.DarkTheme == darkApplied)
+  if (!options || Shared::ProgramConfig->GUI.DarkTheme == darkApplied)
     return;
   if (!MessageDlg().Confirm(
           QStringLiteral("The interface option theme require to restart the program, do you want to restart now?"),

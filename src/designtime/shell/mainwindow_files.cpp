@@ -24,10 +24,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::ProgramConfig;
-using Shared::Translate;
-
 void TVtIdeMainForm::UpdateRecentFilesToolbarItems()
 {
   QMenu* dropDown = FRecentsToolButton->menu();
@@ -38,8 +34,8 @@ void TVtIdeMainForm::UpdateRecentFilesToolbarItems()
   for (QAction* action : std::as_const(FRecentFileActions))
     action->deleteLater();
   FRecentFileActions.clear();
-  const QStringList recents = ProgramConfig ? ProgramConfig->RecentFiles.RecentOpenedFiles : QStringList();
-  const QStringList favourites = ProgramConfig ? ProgramConfig->RecentFiles.FavoriteOpenedFiles : QStringList();
+  const QStringList recents = Shared::ProgramConfig ? Shared::ProgramConfig->RecentFiles.RecentOpenedFiles : QStringList();
+  const QStringList favourites = Shared::ProgramConfig ? Shared::ProgramConfig->RecentFiles.FavoriteOpenedFiles : QStringList();
   const bool enabled = !recents.isEmpty() || !favourites.isEmpty();
   FActions.value(QStringLiteral("RecentFilesAction"))->setEnabled(enabled);
   FRecentsMenu->menuAction()->setEnabled(enabled);
@@ -72,20 +68,20 @@ void TVtIdeMainForm::RecentFileActionExecute(const QString& FilePath)
   if (QFileInfo::exists(FilePath))
     OpenAppOrFile(FilePath);
   else
-    MessageDlg().ShowWarning(Format(Translate(QStringLiteral("Missing \"%s\"")), {FilePath}));
+    MessageDlg().ShowWarning(Shared::Format(Shared::Translate(QStringLiteral("Missing \"%s\"")), {FilePath}));
 }
 
 void TVtIdeMainForm::OpenAppOrFile()
 {
-  QFileDialog dialog(this, Translate(QStringLiteral("Open file")));
+  QFileDialog dialog(this, Shared::Translate(QStringLiteral("Open file")));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Open file")));
+  dialog.setLabelText(QFileDialog::Accept, Shared::Translate(QStringLiteral("Open file")));
   // Projects first, then the text files the editor documents open.
-  QStringList filters{Translate(QStringLiteral("App files")) + QStringLiteral(" (*.kov)")};
+  QStringList filters{Shared::Translate(QStringLiteral("App files")) + QStringLiteral(" (*.kov)")};
   for (TFileEditorDocument::TFileKind kind : TFileEditorDocument::FileKinds()) {
     const TFileTypeItem type = TFileEditorDocument::FileType(kind);
-    filters.append(TFileTypeItem{Translate(type.DisplayName), type.FileMask}.NameFilter());
+    filters.append(TFileTypeItem{Shared::Translate(type.DisplayName), type.FileMask}.NameFilter());
   }
   dialog.setNameFilters(filters);
   dialog.setDefaultSuffix(QStringLiteral("kov"));
@@ -108,7 +104,7 @@ void TVtIdeMainForm::OpenAppOrFile(const QStringList& Files)
   SetCommandBarsEnabled(false);
   QString failure;
   {
-    TBusyOperation busy(FBusyOperations, Translate(QStringLiteral("Opening files")),
+    TBusyOperation busy(FBusyOperations, Shared::Translate(QStringLiteral("Opening files")),
                         [form] { form->CancelButtonClick(); });
     UpdateActions();
     // Runs before the busy operation ends, on every way out.
@@ -124,7 +120,7 @@ void TVtIdeMainForm::OpenAppOrFile(const QStringList& Files)
       if (form->Cancelled())
         break;
       const QString& file = Files.at(i);
-      form->PositionLabel()->setText(Format(QStringLiteral("%s - %d / %d"), {QFileInfo(file).fileName(), i, count}));
+      form->PositionLabel()->setText(Shared::Format(QStringLiteral("%s - %d / %d"), {QFileInfo(file).fileName(), i, count}));
       if (QFileInfo(file).suffix().toLower() == QStringLiteral("kov")) {
         try {
           AppsModule->OpenApp(file);

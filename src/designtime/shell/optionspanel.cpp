@@ -46,16 +46,12 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Format;
-using Shared::ProgramConfig;
-using Shared::Translate;
-
 TProgramOptionsDockForm* ProgramOptionsDockForm = nullptr;
 
 namespace {
 namespace OWN {
 
-QString Tr(const char* English) { return Translate(QString::fromLatin1(English)); }
+QString Tr(const char* English) { return Shared::Translate(QString::fromLatin1(English)); }
 
 template <class TWidget>
 TWidget* Named(TWidget* Widget, const char* Name)
@@ -541,9 +537,9 @@ void TProgramOptionsDockForm::showEvent(QShowEvent* Event)
 
 void TProgramOptionsDockForm::FillOptions()
 {
-  if (FFilled || !ProgramConfig)
+  if (FFilled || !Shared::ProgramConfig)
     return;
-  const Shared::TProgramConfig& config = *ProgramConfig;
+  const Shared::TProgramConfig& config = *Shared::ProgramConfig;
 
   // Interface
   FCultureBox->clear();
@@ -625,12 +621,12 @@ void TProgramOptionsDockForm::FillOptions()
 
 void TProgramOptionsDockForm::SaveOptionsFromMainForm()
 {
-  if (!ProgramConfig)
+  if (!Shared::ProgramConfig)
     return;
   // Controls never filled hold no settings: saving them would overwrite
   // every setting with the controls' initial values.
   FillOptions();
-  Shared::TProgramConfig& config = *ProgramConfig;
+  Shared::TProgramConfig& config = *Shared::ProgramConfig;
 
   if (FCultureBox->currentIndex() >= 0)
     config.GUI.Language = FCultureBox->currentData().toString();
@@ -680,7 +676,7 @@ void TProgramOptionsDockForm::SaveOptionsFromMainForm()
   // outlive the run, so a failed write must not read "Options saved".
   const bool saved = config.SaveConfig();
   if (!saved)
-    MessageDlg().ShowError(Format(Translate(QStringLiteral("The program options cannot be saved: %s")),
+    MessageDlg().ShowError(Shared::Format(Shared::Translate(QStringLiteral("The program options cannot be saved: %s")),
                                   {config.SaveMessage()}));
   QPointer<TProgramOptionsDockForm> self = this;
   if (OnOptionsSaved)
@@ -706,7 +702,7 @@ void TProgramOptionsDockForm::UpdateActions()
 
 void TProgramOptionsDockForm::UpdateHintDurationLabel()
 {
-  FHintDurationLabel->setText(Format(Translate(QStringLiteral("%d seconds")), {FHintDurationTrackback->value()}));
+  FHintDurationLabel->setText(Shared::Format(Shared::Translate(QStringLiteral("%d seconds")), {FHintDurationTrackback->value()}));
 }
 
 void TProgramOptionsDockForm::UpdateServerPortNote()
@@ -715,7 +711,7 @@ void TProgramOptionsDockForm::UpdateServerPortNote()
   const bool outside = port < PortMinimum || port > PortMaximum;
   FServerPortNote->setVisible(outside);
   FServerPortNote->setText(
-      outside ? Format(Translate(QStringLiteral("The port %d is out of range (%d to %d); it is kept as it is.")),
+      outside ? Shared::Format(Shared::Translate(QStringLiteral("The port %d is out of range (%d to %d); it is kept as it is.")),
                        {port, PortMinimum, PortMaximum})
               : QString());
 }
@@ -723,7 +719,7 @@ void TProgramOptionsDockForm::UpdateServerPortNote()
 void TProgramOptionsDockForm::UpdateServerAddresses()
 {
   FServerAddressesLabel->setText(
-      Format(Translate(QStringLiteral("The preview server answers at this port on every address of this machine, to "
+      Shared::Format(Shared::Translate(QStringLiteral("The preview server answers at this port on every address of this machine, to "
                                       "any device that reaches it: %s")),
              {TPreviewServer::MachineAddresses().join(QStringLiteral(", "))}));
   FServerAddressesLabel->setAccessibleName(FServerAddressesLabel->text());
@@ -749,10 +745,10 @@ void TProgramOptionsDockForm::PredefinedSizeChosen(int Index)
 
 void TProgramOptionsDockForm::ClearHistory()
 {
-  if (ProgramConfig) {
-    ProgramConfig->History.Searchs.clear();
-    ProgramConfig->History.Replaces.clear();
-    ProgramConfig->RecentFiles.Clear();
+  if (Shared::ProgramConfig) {
+    Shared::ProgramConfig->History.Searchs.clear();
+    Shared::ProgramConfig->History.Replaces.clear();
+    Shared::ProgramConfig->RecentFiles.Clear();
   }
   FRecentsHasChanged = true;
   if (OnReloadWelcome)
@@ -815,8 +811,8 @@ void TProgramOptionsDockForm::DeleteBrowser()
   if (FDebuggerBrowsersListBox->count() > 0)
     FDebuggerBrowsersListBox->setCurrentRow(0);
   FBrowsersHasChanged = true;
-  if (ProgramConfig)
-    ProgramConfig->Debugger.Browsers.BrowsersPaths = ListedBrowsers();
+  if (Shared::ProgramConfig)
+    Shared::ProgramConfig->Debugger.Browsers.BrowsersPaths = ListedBrowsers();
 }
 
 void TProgramOptionsDockForm::MoveBrowser(int Delta)
@@ -834,9 +830,9 @@ void TProgramOptionsDockForm::MoveBrowser(int Delta)
 void TProgramOptionsDockForm::SearchForBrowsers()
 {
   bool added = false;
-  if (ProgramConfig && ProgramConfig->SearchBrowsers()) {
+  if (Shared::ProgramConfig && Shared::ProgramConfig->SearchBrowsers()) {
     const QStringList listed = ListedBrowsers();
-    for (const QString& path : ProgramConfig->Debugger.Browsers.BrowsersPaths)
+    for (const QString& path : Shared::ProgramConfig->Debugger.Browsers.BrowsersPaths)
       if (!listed.contains(path)) {
         FDebuggerBrowsersListBox->addItem(path);
         added = true;

@@ -21,13 +21,10 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::TColor;
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
-QString Translated(const char* English) { return Translate(QString::fromLatin1(English)); }
+QString Translated(const char* English) { return Shared::Translate(QString::fromLatin1(English)); }
 
 constexpr int MinimumGridSize = TDesignerPainting::MinimumGridSize;
 constexpr int MaximumGridSize = 200;

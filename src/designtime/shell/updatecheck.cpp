@@ -27,8 +27,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -126,13 +124,13 @@ bool TProgramServerUtils::NewProgramVersionExists(QString* Error)
       // A page that is no version text (a portal's login page, say) tells
       // nothing about the releases either.
       if (!published.isValid())
-        error = Translate(QStringLiteral("The release server did not send a version text."));
+        error = Shared::Translate(QStringLiteral("The release server did not send a version text."));
       newer = published.isValid() && published > BuildDate();
     }
   } catch (const std::exception& E) {
     error = QString::fromLocal8Bit(E.what());
   } catch (...) {
-    error = Translate(QStringLiteral("Unknown error"));
+    error = Shared::Translate(QStringLiteral("Unknown error"));
   }
   if (Error)
     *Error = error;
@@ -149,33 +147,33 @@ TNewVersionInfoForm::TNewVersionInfoForm(QWidget* Parent)
   : QDialog(Parent)
 {
   setObjectName(QStringLiteral("NewVersionInfoForm"));
-  setWindowTitle(Translate(QStringLiteral("New release found!")));
+  setWindowTitle(Shared::Translate(QStringLiteral("New release found!")));
   resize(560, 460);
   auto* layout = new QVBoxLayout(this);
   auto* tip = new QLabel(
-      Translate(QStringLiteral("A new release of Quorvel Vantaro has been found. You can read about the program history "
+      Shared::Translate(QStringLiteral("A new release of Quorvel Vantaro has been found. You can read about the program history "
                                "with the last release changes. After read the last changes you can proceed to download "
                                "and install the new product release.")),
       this);
   tip->setWordWrap(true);
   layout->addWidget(tip);
-  layout->addWidget(new QLabel(Translate(QStringLiteral("Latest changes")), this));
+  layout->addWidget(new QLabel(Shared::Translate(QStringLiteral("Latest changes")), this));
   FHistoryMemo = new QPlainTextEdit(this);
   FHistoryMemo->setObjectName(QStringLiteral("HistoryMemo"));
   FHistoryMemo->setReadOnly(true);
   FHistoryMemo->setPlainText(
       QStringLiteral("\n") +
-      Translate(QStringLiteral("A new product release has been found and the program is getting the latest changes now...")));
+      Shared::Translate(QStringLiteral("A new product release has been found and the program is getting the latest changes now...")));
   layout->addWidget(FHistoryMemo, 1);
   FProgressBar = new QProgressBar(this);
   FProgressBar->setVisible(false);
   layout->addWidget(FProgressBar);
   auto* buttons = new QHBoxLayout();
-  FDownloadButton = new QPushButton(Translate(QStringLiteral("Download the latest release")), this);
+  FDownloadButton = new QPushButton(Shared::Translate(QStringLiteral("Download the latest release")), this);
   FDownloadButton->setDefault(true);
   FDownloadButton->setEnabled(false);
-  FCancelButton = new QPushButton(Translate(QStringLiteral("Cancel")), this);
-  FHelpButton = new QPushButton(Translate(QStringLiteral("Help")), this);
+  FCancelButton = new QPushButton(Shared::Translate(QStringLiteral("Cancel")), this);
+  FHelpButton = new QPushButton(Shared::Translate(QStringLiteral("Help")), this);
   buttons->addStretch(1);
   buttons->addWidget(FDownloadButton);
   buttons->addWidget(FCancelButton);
@@ -229,9 +227,9 @@ void TNewVersionInfoForm::DownloadHistory()
   const QString cr = QStringLiteral("\r");
   if (Shared::I18nModule)
     Shared::I18nModule->MessageDlg().ShowError(
-        cr + Translate(QStringLiteral("Sorry, an error occurs and the program cannot retrieve the latest changes.")) +
-        cr + cr + Translate(QStringLiteral("Please, check if your computer is connected to Internet.")) + cr + cr +
-        Translate(QStringLiteral("Error message:")) + cr + cr + error);
+        cr + Shared::Translate(QStringLiteral("Sorry, an error occurs and the program cannot retrieve the latest changes.")) +
+        cr + cr + Shared::Translate(QStringLiteral("Please, check if your computer is connected to Internet.")) + cr + cr +
+        Shared::Translate(QStringLiteral("Error message:")) + cr + cr + error);
   reject();
 }
 
@@ -243,11 +241,11 @@ void TNewVersionInfoForm::DownloadRelease()
   if (OnChooseReleasePath) {
     path = OnChooseReleasePath(this);
   } else {
-    QFileDialog dialog(this, Translate(QStringLiteral("Save the new release")),
+    QFileDialog dialog(this, Shared::Translate(QStringLiteral("Save the new release")),
                        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Save the new release")));
-    dialog.setNameFilter(Translate(QStringLiteral("Executable files")) + QStringLiteral(" (*)"));
+    dialog.setLabelText(QFileDialog::Accept, Shared::Translate(QStringLiteral("Save the new release")));
+    dialog.setNameFilter(Shared::Translate(QStringLiteral("Executable files")) + QStringLiteral(" (*)"));
     dialog.selectFile(QStringLiteral("Vantaro64"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       path = dialog.selectedFiles().constFirst();
@@ -312,7 +310,7 @@ void TNewVersionInfoForm::CancelClick()
     if (FReleaseReply)
       FReleaseReply->abort(); // ReleaseFinished runs within abort()
     if (Shared::I18nModule)
-      Shared::I18nModule->MessageDlg().ShowInformation(Translate(QStringLiteral("The download has been cancelled.")));
+      Shared::I18nModule->MessageDlg().ShowInformation(Shared::Translate(QStringLiteral("The download has been cancelled.")));
     FProgressBar->setVisible(false);
     return;
   }

@@ -14,8 +14,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TProgramWebBrowserDockForm* ProgramWebBrowserDockForm = nullptr;
 
 TProgramPageDockForm::TProgramPageDockForm(QWidget* Parent)
@@ -30,13 +28,13 @@ TProgramPageDockForm::TProgramPageDockForm(QWidget* Parent)
   FToolBar->setIconSize(QSize(16, 16));
   layout->addWidget(FToolBar);
 
-  FGoBackAction = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), Translate(QStringLiteral("Go back")), this);
+  FGoBackAction = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), Shared::Translate(QStringLiteral("Go back")), this);
   FGoBackAction->setObjectName(QStringLiteral("GoBackAction"));
-  FGoBackAction->setToolTip(Translate(QStringLiteral("Go back")));
+  FGoBackAction->setToolTip(Shared::Translate(QStringLiteral("Go back")));
   FGoForwardAction =
-      new QAction(style()->standardIcon(QStyle::SP_ArrowForward), Translate(QStringLiteral("Go forward")), this);
+      new QAction(style()->standardIcon(QStyle::SP_ArrowForward), Shared::Translate(QStringLiteral("Go forward")), this);
   FGoForwardAction->setObjectName(QStringLiteral("GoForwardAction"));
-  FGoForwardAction->setToolTip(Translate(QStringLiteral("Go forward")));
+  FGoForwardAction->setToolTip(Shared::Translate(QStringLiteral("Go forward")));
   connect(FGoBackAction, &QAction::triggered, this, [this] {
     if (FBrowserForm->Browser())
       FBrowserForm->Browser()->back();
@@ -70,9 +68,9 @@ TProgramPageDockForm::~TProgramPageDockForm()
 
 void TProgramPageDockForm::AddHomeAction(const QString& Caption, const QString& Hint, std::function<void()> Go)
 {
-  FGoHomeAction = new QAction(style()->standardIcon(QStyle::SP_DirHomeIcon), Translate(Caption), this);
+  FGoHomeAction = new QAction(style()->standardIcon(QStyle::SP_DirHomeIcon), Shared::Translate(Caption), this);
   FGoHomeAction->setObjectName(QStringLiteral("GoHomeAction"));
-  FGoHomeAction->setToolTip(Translate(Hint));
+  FGoHomeAction->setToolTip(Shared::Translate(Hint));
   connect(FGoHomeAction, &QAction::triggered, this, [Go = std::move(Go)] { Go(); });
   // Toolbar: Go back, Home, Go forward; menu: Go back, Go forward, -, Home.
   FToolBar->insertAction(FGoForwardAction, FGoHomeAction);

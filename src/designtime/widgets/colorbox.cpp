@@ -9,8 +9,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::TColor;
-
 TColorBox::TColorBox(const QString& Caption, QWidget* Parent) : QPushButton(Parent)
 {
   setToolTip(Caption);
@@ -24,9 +22,9 @@ TColorBox::TColorBox(const QString& Caption, QWidget* Parent) : QPushButton(Pare
   });
 }
 
-QColor TColorBox::ToQColor(TColor Value) { return Shared::TGraphicUtils::ToQColor(Value); }
+QColor TColorBox::ToQColor(Shared::TColor Value) { return Shared::TGraphicUtils::ToQColor(Value); }
 
-void TColorBox::SetColor(TColor Value)
+void TColorBox::SetColor(Shared::TColor Value)
 {
   if (Value == FColor)
     return;

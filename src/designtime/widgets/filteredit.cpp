@@ -9,20 +9,18 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TFilterEdit::TFilterEdit(const QString& Hint, QWidget* Parent) : QLineEdit(Parent)
 {
   setObjectName(QStringLiteral("FilterEdit"));
-  setPlaceholderText(Translate(QStringLiteral("Search")));
+  setPlaceholderText(Shared::Translate(QStringLiteral("Search")));
   setToolTip(Hint);
   // Every list has its box: the hint tells them apart by ear.
   setAccessibleName(Hint);
   setClearButtonEnabled(false);
   FClearButton = addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
   FClearButton->setObjectName(QStringLiteral("FilterClearButton"));
-  FClearButton->setToolTip(Translate(QStringLiteral("Click here or press Escape to clear the current filter")));
-  FClearButton->setText(Translate(QStringLiteral("Clear filter")));
+  FClearButton->setToolTip(Shared::Translate(QStringLiteral("Click here or press Escape to clear the current filter")));
+  FClearButton->setText(Shared::Translate(QStringLiteral("Clear filter")));
   FClearButton->setVisible(false);
   connect(FClearButton, &QAction::triggered, this, [this] { clear(); });
   connect(this, &QLineEdit::textChanged, this,

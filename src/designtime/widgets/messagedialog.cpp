@@ -16,35 +16,32 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::TMsgDlgBtn;
-using Shared::TMsgDlgType;
-
 namespace {
 namespace OWN {
 
-QMessageBox::Icon IconOf(TMsgDlgType DlgType)
+QMessageBox::Icon IconOf(Shared::TMsgDlgType DlgType)
 {
   switch (DlgType) {
-  case TMsgDlgType::Warning: return QMessageBox::Warning;
-  case TMsgDlgType::Error: return QMessageBox::Critical;
-  case TMsgDlgType::Information: return QMessageBox::Information;
-  case TMsgDlgType::Confirmation: return QMessageBox::Question;
-  case TMsgDlgType::Custom: break;
+  case Shared::TMsgDlgType::Warning: return QMessageBox::Warning;
+  case Shared::TMsgDlgType::Error: return QMessageBox::Critical;
+  case Shared::TMsgDlgType::Information: return QMessageBox::Information;
+  case Shared::TMsgDlgType::Confirmation: return QMessageBox::Question;
+  case Shared::TMsgDlgType::Custom: break;
   }
   return QMessageBox::NoIcon;
 }
 
-QMessageBox::ButtonRole RoleOf(TMsgDlgBtn Button)
+QMessageBox::ButtonRole RoleOf(Shared::TMsgDlgBtn Button)
 {
   switch (Button) {
-  case TMsgDlgBtn::Yes:
-  case TMsgDlgBtn::YesToAll: return QMessageBox::YesRole;
-  case TMsgDlgBtn::No:
-  case TMsgDlgBtn::NoToAll: return QMessageBox::NoRole;
-  case TMsgDlgBtn::OK: return QMessageBox::AcceptRole;
-  case TMsgDlgBtn::Cancel:
-  case TMsgDlgBtn::Close: return QMessageBox::RejectRole;
-  case TMsgDlgBtn::Help: return QMessageBox::HelpRole;
+  case Shared::TMsgDlgBtn::Yes:
+  case Shared::TMsgDlgBtn::YesToAll: return QMessageBox::YesRole;
+  case Shared::TMsgDlgBtn::No:
+  case Shared::TMsgDlgBtn::NoToAll: return QMessageBox::NoRole;
+  case Shared::TMsgDlgBtn::OK: return QMessageBox::AcceptRole;
+  case Shared::TMsgDlgBtn::Cancel:
+  case Shared::TMsgDlgBtn::Close: return QMessageBox::RejectRole;
+  case Shared::TMsgDlgBtn::Help: return QMessageBox::HelpRole;
   default: break;
   }
   return QMessageBox::ActionRole;
@@ -73,8 +70,8 @@ private:
 } // namespace OWN
 } // namespace
 
-int TWidgetMessageDialog::DoShow(const QString& Caption, const QString& Text, TMsgDlgType DlgType,
-                                 Shared::TMsgDlgButtons Buttons, TMsgDlgBtn DefaultButton)
+int TWidgetMessageDialog::DoShow(const QString& Caption, const QString& Text, Shared::TMsgDlgType DlgType,
+                                 Shared::TMsgDlgButtons Buttons, Shared::TMsgDlgBtn DefaultButton)
 {
   const OWN::TActiveWindowKeeper keeper;
   QMessageBox box(QApplication::activeWindow());
@@ -82,15 +79,15 @@ int TWidgetMessageDialog::DoShow(const QString& Caption, const QString& Text, TM
   box.setText(Text);
   box.setIcon(OWN::IconOf(DlgType));
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  QHash<QAbstractButton*, TMsgDlgBtn> buttons;
+  QHash<QAbstractButton*, Shared::TMsgDlgBtn> buttons;
   QAbstractButton* escapeButton = nullptr;
-  for (const TMsgDlgBtn button : ButtonsInOrder(Buttons)) {
+  for (const Shared::TMsgDlgBtn button : ButtonsInOrder(Buttons)) {
     QPushButton* pushButton = box.addButton(ButtonCaption(button), OWN::RoleOf(button));
     buttons.insert(pushButton, button);
     if (button == DefaultButton)
       box.setDefaultButton(pushButton);
     // Escape answers the way out: Cancel first, else No, else the only button.
-    if (button == TMsgDlgBtn::Cancel || (button == TMsgDlgBtn::No && !escapeButton))
+    if (button == Shared::TMsgDlgBtn::Cancel || (button == Shared::TMsgDlgBtn::No && !escapeButton))
       escapeButton = pushButton;
   }
   if (!escapeButton && buttons.size() == 1)
@@ -143,7 +140,7 @@ void TWidgetAppPrompts::ShowError(const QString& Text) { MessageDlg().ShowError(
 
 void TWidgetAppPrompts::ShowWarning(const QString& Text) { MessageDlg().ShowWarning(Text); }
 
-bool TWidgetAppPrompts::Confirm(const QString& Text, TMsgDlgBtn DefaultButton)
+bool TWidgetAppPrompts::Confirm(const QString& Text, Shared::TMsgDlgBtn DefaultButton)
 {
   return MessageDlg().Confirm(Text, DefaultButton);
 }

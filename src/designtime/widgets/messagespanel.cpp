@@ -21,8 +21,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 TProgramMessagesDockForm* ProgramMessagesDockForm = nullptr;
 
 namespace {
@@ -30,8 +28,8 @@ namespace OWN {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString InformationCaption() { return Translate(QStringLiteral("Information")); }
-QString CompilationCaption() { return Translate(QStringLiteral("Compilation")); }
+QString InformationCaption() { return Shared::Translate(QStringLiteral("Information")); }
+QString CompilationCaption() { return Shared::Translate(QStringLiteral("Compilation")); }
 
 QIcon ImageIcon(int Image)
 {
@@ -80,14 +78,14 @@ TProgramMessagesDockForm::TProgramMessagesDockForm(QWidget* Parent) : QWidget(Pa
   });
   connect(FTree, &QTreeWidget::customContextMenuRequested, this, &TProgramMessagesDockForm::ShowContextMenu);
 
-  FCopyMessagesAction = new QAction(Translate(QStringLiteral("Copy messages")), this);
+  FCopyMessagesAction = new QAction(Shared::Translate(QStringLiteral("Copy messages")), this);
   FCopyMessagesAction->setObjectName(QStringLiteral("CopyMessagesAction"));
-  FCopyMessagesAction->setToolTip(Translate(QStringLiteral("Copy the messages into the clipboard")));
+  FCopyMessagesAction->setToolTip(Shared::Translate(QStringLiteral("Copy the messages into the clipboard")));
   FCopyMessagesAction->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   connect(FCopyMessagesAction, &QAction::triggered, this, [this] { CopyMessagesActionExecute(); });
-  FSaveMessagesAction = new QAction(Translate(QStringLiteral("Save to file")), this);
+  FSaveMessagesAction = new QAction(Shared::Translate(QStringLiteral("Save to file")), this);
   FSaveMessagesAction->setObjectName(QStringLiteral("SaveMessagesAction"));
-  FSaveMessagesAction->setToolTip(Translate(QStringLiteral("Save the messages into a file")));
+  FSaveMessagesAction->setToolTip(Shared::Translate(QStringLiteral("Save the messages into a file")));
   FSaveMessagesAction->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   connect(FSaveMessagesAction, &QAction::triggered, this, [this] { SaveMessagesActionExecute(); });
 
@@ -191,13 +189,13 @@ QString TProgramMessagesDockForm::GetMessagesReport() const
   const QString generated = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
   QString report;
   report += OWN::DashLine + OWN::CrLf;
-  report += Translate(QStringLiteral("Quorvel Vantaro compilation messages")) + OWN::CrLf;
-  report += Shared::Format(Translate(QStringLiteral("Generated: %s")), {generated}) + OWN::CrLf;
+  report += Shared::Translate(QStringLiteral("Quorvel Vantaro compilation messages")) + OWN::CrLf;
+  report += Shared::Format(Shared::Translate(QStringLiteral("Generated: %s")), {generated}) + OWN::CrLf;
   report += OWN::DashLine + OWN::CrLf;
   report += OWN::CrLf;
   report += TreeText();
   report += OWN::DashLine + OWN::CrLf;
-  report += Translate(QStringLiteral("End of the messages report.")) + OWN::CrLf;
+  report += Shared::Translate(QStringLiteral("End of the messages report.")) + OWN::CrLf;
   report += OWN::DashLine + OWN::CrLf;
   return report;
 }
@@ -225,19 +223,19 @@ bool TProgramMessagesDockForm::SaveMessagesToFile(const QString& FilePath) const
 
 void TProgramMessagesDockForm::SaveMessagesActionExecute()
 {
-  QFileDialog dialog(this, Translate(QStringLiteral("Choose the location to the messages file")));
+  QFileDialog dialog(this, Shared::Translate(QStringLiteral("Choose the location to the messages file")));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
-  dialog.setNameFilter(Translate(QStringLiteral("Text files")) + QStringLiteral(" (*.txt)"));
-  dialog.setLabelText(QFileDialog::Accept, Translate(QStringLiteral("Save messages")));
+  dialog.setNameFilter(Shared::Translate(QStringLiteral("Text files")) + QStringLiteral(" (*.txt)"));
+  dialog.setLabelText(QFileDialog::Accept, Shared::Translate(QStringLiteral("Save messages")));
   dialog.selectFile(QStringLiteral("Messages"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return;
   const QString path = dialog.selectedFiles().constFirst();
   if (!SaveMessagesToFile(path)) {
     MessageDlg().ShowError(
-        Shared::Format(Translate(QStringLiteral("The file \"%s\" cannot be written.")), {path}));
+        Shared::Format(Shared::Translate(QStringLiteral("The file \"%s\" cannot be written.")), {path}));
     return;
   }
   Shared::TSysUtils::ShellOpen(path);

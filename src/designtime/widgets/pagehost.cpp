@@ -30,9 +30,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-using Shared::TSysUtils;
-
 namespace {
 namespace OWN {
 
@@ -384,7 +381,7 @@ void TBrowserForm::OpenExternal(const QUrl& Url)
   if (OnOpenExternal)
     OnOpenExternal(this, Url, handled);
   if (!handled)
-    TSysUtils::ShellOpen(Url.toString(QUrl::FullyEncoded));
+    Shared::TSysUtils::ShellOpen(Url.toString(QUrl::FullyEncoded));
 }
 
 void TBrowserForm::Refuse(const QUrl& Url)
@@ -480,7 +477,7 @@ void TBrowserForm::OpenDevTools()
     FDevToolsView = new QWebEngineView();
     FDevToolsView->setObjectName(QStringLiteral("DevToolsWindow"));
     FDevToolsView->setAttribute(Qt::WA_DeleteOnClose, false);
-    FDevToolsView->setWindowTitle(Translate(QStringLiteral("Developer Console")));
+    FDevToolsView->setWindowTitle(Shared::Translate(QStringLiteral("Developer Console")));
     auto* devPage = new QWebEnginePage(Profile(), FDevToolsView);
     FDevToolsView->setPage(devPage);
     FPage->setDevToolsPage(devPage);

@@ -14,8 +14,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::TProgramPaths;
-
 namespace {
 namespace OWN {
 
@@ -52,14 +50,14 @@ QUrl MakeUrl(const QString& Host, const QString& RelativePath)
 // lies outside every page folder.
 bool MapFilePath(const QString& AbsolutePath, QString& Host, QString& Relative)
 {
-  const QString program = RelativeBelow(TProgramPaths::GetProgramFolder(), AbsolutePath);
+  const QString program = RelativeBelow(Shared::TProgramPaths::GetProgramFolder(), AbsolutePath);
   if (!program.isEmpty() && TPageSchemeHandler::ProgramPageFolders().contains(program.section(QLatin1Char('/'), 0, 0)) &&
       program.contains(QLatin1Char('/'))) {
     Host = ProgramHost;
     Relative = program;
     return true;
   }
-  const QString plugin = RelativeBelow(TProgramPaths::GetUserPluginsDirPath(), AbsolutePath);
+  const QString plugin = RelativeBelow(Shared::TProgramPaths::GetUserPluginsDirPath(), AbsolutePath);
   if (!plugin.isEmpty()) {
     Host = PluginsHost;
     Relative = plugin;
@@ -122,10 +120,10 @@ QUrl TPageSchemeHandler::UrlFromFilePath(const QString& FilePath)
   // The same file reached through a symbolic link to the program folder.
   const QString canonical = info.canonicalFilePath();
   if (!canonical.isEmpty()) {
-    const QString programCanonical = QFileInfo(TProgramPaths::GetProgramFolder()).canonicalFilePath();
+    const QString programCanonical = QFileInfo(Shared::TProgramPaths::GetProgramFolder()).canonicalFilePath();
     const QString relativeToProgram = OWN::RelativeBelow(programCanonical, canonical);
     if (!programCanonical.isEmpty() && !relativeToProgram.isEmpty() &&
-        OWN::MapFilePath(TProgramPaths::GetProgramFolder() + relativeToProgram, host, relative))
+        OWN::MapFilePath(Shared::TProgramPaths::GetProgramFolder() + relativeToProgram, host, relative))
       return OWN::MakeUrl(host, relative);
   }
   return QUrl();
@@ -151,9 +149,9 @@ QString TPageSchemeHandler::FilePathFromUrl(const QUrl& Url)
   if (Url.host() == OWN::ProgramHost) {
     if (segments.size() < 2 || !ProgramPageFolders().contains(segments.first()))
       return QString();
-    allowedRoot = TProgramPaths::GetProgramFolder() + segments.first();
+    allowedRoot = Shared::TProgramPaths::GetProgramFolder() + segments.first();
   } else if (Url.host() == OWN::PluginsHost) {
-    allowedRoot = TProgramPaths::GetUserPluginsDirPath();
+    allowedRoot = Shared::TProgramPaths::GetUserPluginsDirPath();
   } else {
     return QString();
   }
@@ -161,7 +159,7 @@ QString TPageSchemeHandler::FilePathFromUrl(const QUrl& Url)
   if (rootCanonical.isEmpty())
     return QString();
   // The segments of a program address start with the page folder itself.
-  const QString base = Url.host() == OWN::ProgramHost ? TProgramPaths::GetProgramFolder() : allowedRoot;
+  const QString base = Url.host() == OWN::ProgramHost ? Shared::TProgramPaths::GetProgramFolder() : allowedRoot;
   const QFileInfo file(OWN::WithoutTrailingSlash(base) + QLatin1Char('/') + segments.join(QLatin1Char('/')));
   if (!file.isFile())
     return QString();

@@ -12,8 +12,6 @@
 
 namespace Vantaro::Designtime {
 
-using Shared::Translate;
-
 namespace {
 namespace OWN {
 
@@ -47,7 +45,7 @@ TProgressForm::TProgressForm(QWidget* Parent, const QString& Caption, const QStr
   FProgressBar->setTextVisible(false);
   if (Marquee)
     FProgressBar->setRange(0, 0);
-  FCancelButton = new QPushButton(Translate(QStringLiteral("Cancel")), this);
+  FCancelButton = new QPushButton(Shared::Translate(QStringLiteral("Cancel")), this);
   FCancelButton->setGeometry(CancelLeft, 73, 89, 25);
   FCancelButton->setAutoDefault(false);
   connect(FCancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
@@ -109,7 +107,7 @@ void TProgressForm::SetCancellingTexts()
 }
 
 TAppCompileProgressForm::TAppCompileProgressForm(QWidget* Parent)
-    : TProgressForm(Parent, Translate(QStringLiteral("Compile")), Translate(QStringLiteral("Compile app...")), true,
+    : TProgressForm(Parent, Shared::Translate(QStringLiteral("Compile")), Shared::Translate(QStringLiteral("Compile app...")), true,
                     349, 276)
 {
   setObjectName(QStringLiteral("AppCompileProgressForm"));
@@ -117,11 +115,11 @@ TAppCompileProgressForm::TAppCompileProgressForm(QWidget* Parent)
 
 void TAppCompileProgressForm::SetAppName(const QString& AppName)
 {
-  setWindowTitle(Shared::Format(Translate(QStringLiteral("Compile %s")), {AppName}));
+  setWindowTitle(Shared::Format(Shared::Translate(QStringLiteral("Compile %s")), {AppName}));
 }
 
 TOpenFilesProgressForm::TOpenFilesProgressForm(QWidget* Parent)
-    : TProgressForm(Parent, Translate(QStringLiteral("Open files")), Translate(QStringLiteral("Opening files...")),
+    : TProgressForm(Parent, Shared::Translate(QStringLiteral("Open files")), Shared::Translate(QStringLiteral("Opening files...")),
                     false, 353, 280)
 {
   setObjectName(QStringLiteral("OpenFilesProgressForm"));
@@ -136,7 +134,7 @@ void TOpenFilesProgressForm::SetCancellingTexts()
 }
 
 TAppOpenProgressForm::TAppOpenProgressForm(QWidget* Parent)
-    : TProgressForm(Parent, Translate(QStringLiteral("Open app")), Translate(QStringLiteral("Loading app...")),
+    : TProgressForm(Parent, Shared::Translate(QStringLiteral("Open app")), Shared::Translate(QStringLiteral("Loading app...")),
                     false, 353, 280)
 {
   setObjectName(QStringLiteral("AppOpenProgressForm"));

@@ -3,12 +3,14 @@
 // through the test launcher can be compared with the same case run alone.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <dirent.h>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <limits.h>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -32,6 +34,40 @@ std::string Descriptors()
     ::closedir(listed);
   }
   return open;
+}
+
+// Every resource limit, the nice level, the processors it may run on and
+// the signals it ignores and blocks: what exec keeps of the process that
+// started it.
+std::string Inherited()
+{
+  std::string text;
+  for (int resource = 0; resource < RLIM_NLIMITS; ++resource) {
+    rlimit limit{};
+    ::getrlimit(resource, &limit);
+    text += "limit" + std::to_string(resource) + "=" + std::to_string(limit.rlim_cur) + "/" +
+            std::to_string(limit.rlim_max) + "\n";
+  }
+  errno = 0;
+  const int nice = ::getpriority(PRIO_PROCESS, 0);
+  text += "nice=" + (errno ? std::string("?") : std::to_string(nice)) + "\ncpus=";
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  ::sched_getaffinity(0, sizeof cpus, &cpus);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &cpus))
+      text += std::to_string(cpu) + " ";
+  sigset_t blocked;
+  ::sigprocmask(SIG_SETMASK, nullptr, &blocked);
+  std::string ignored, held;
+  for (int signal = 1; signal <= 64; ++signal) {
+    struct sigaction action{};
+    if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+      ignored += std::to_string(signal) + " ";
+    if (sigismember(&blocked, signal) == 1)
+      held += std::to_string(signal) + " ";
+  }
+  return text + "\nignored=" + ignored + "\nblocked=" + held + "\n";
 }
 
 std::string Variable(const char* Name)
@@ -61,6 +97,7 @@ TEST(Subject, Reports)
             << "input=" << line << "\n"
             << "exe=" << std::string(exe, length > 0 ? length : 0) << "\n"
             << "descriptors=" << OWN::Descriptors() << "\n"
+            << OWN::Inherited()
             << "parent=" << ::getppid() << "\n";
   std::cerr << "a line on standard error\n";
   ++OWN::Marks;

@@ -2,3 +2,5 @@
 
 const char* CallersChoice();
 const char* OthersChoice();
+const char* CallersDirectChoice();
+const char* OthersDirectChoice();
