@@ -50,7 +50,13 @@ attack_seconds=${BENCH_ATTACK_SECONDS:-10}
 rounds=${BENCH_ROUNDS:-3}
 
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
-for tool in wrk "$nginx_bin" python3; do
+# Every figure is a ratio against nginx measured in the same run: without it
+# there is nothing to measure against.
+if [[ ! -x $nginx_bin ]]; then
+  echo "previewserver: skipped, nginx is missing (nginx-light in tools/debian-packages.txt)"
+  exit 0
+fi
+for tool in wrk python3; do
   command -v "$tool" >/dev/null || { echo "previewserver: $tool is missing (tools/debian-packages.txt)" >&2; exit 1; }
 done
 

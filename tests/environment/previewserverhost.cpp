@@ -36,8 +36,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-using Vantaro::Designtime::TPreviewServer;
-
 namespace {
 namespace OWN {
 
@@ -115,13 +113,13 @@ std::pair<long long, int> SendBuffers()
 
 int main(int argc, char** argv)
 {
-  Vantaro::Shared::TSysUtils::RaiseOpenFilesLimit(TPreviewServer::OpenFilesWanted);
+  Vantaro::Shared::TSysUtils::RaiseOpenFilesLimit(Vantaro::Designtime::TPreviewServer::OpenFilesWanted);
   QCoreApplication application(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <www folder>\n", argv[0]);
     return 2;
   }
-  TPreviewServer server;
+  Vantaro::Designtime::TPreviewServer server;
   QString error;
   if (!server.Start(QString::fromLocal8Bit(argv[1]), 0, error)) {
     std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());

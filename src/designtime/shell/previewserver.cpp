@@ -41,17 +41,15 @@
 
 namespace Vantaro::Designtime {
 
-using Vantaro::Shared::Format;
-using Vantaro::Shared::Translate;
-using namespace PreviewRequest;
-using Vantaro::Shared::TFileIdentity;
-
 // The system keeps a client that sends nothing for as long as its head may
 // take: one that sends its request late, but in time, comes with it.
 static_assert(TPreviewConnections::AcceptDeferral == std::chrono::seconds(TPreviewServer::HeadDeadlineSeconds));
 
 namespace {
 namespace OWN {
+
+using namespace PreviewRequest;
+using Shared::TFileIdentity;
 
 // A newcomer that finds no room and asks for a file larger than this is
 // refused at once (503): the room goes to those who ask for small ones.
@@ -859,7 +857,7 @@ MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
       MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   if (!response)
     return nullptr;
-  AddCommonHeaders(response, HttpDate(std::time(nullptr)));
+  AddCommonHeaders(response, PreviewRequest::HttpDate(std::time(nullptr)));
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=UTF-8");
   return response;
 }
@@ -908,10 +906,10 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
     return TVerdict::Ready;
   const std::string_view method = line.substr(0, methodEnd);
   std::string document;
-  if (DocumentOf(line.substr(methodEnd + 1, targetEnd - methodEnd - 1), document) != 0)
+  if (PreviewRequest::DocumentOf(line.substr(methodEnd + 1, targetEnd - methodEnd - 1), document) != 0)
     return TVerdict::Ready;
   const std::string_view whole = text.substr(0, headEnd + 4);
-  if (IsPlainHead(whole) && AnswerAtOnce(Fd, whole, method, document))
+  if (PreviewRequest::IsPlainHead(whole) && AnswerAtOnce(Fd, whole, method, document))
     return TVerdict::Answered;
   struct stat info {};
   if ((method != "GET" && method != "POST") || ::stat((FRoot + document).c_str(), &info) != 0 ||
@@ -944,7 +942,7 @@ bool TPreviewServer::TImpl::Refuse(int Fd)
 std::string TPreviewServer::TImpl::WholeAnswer(unsigned Status, OWN::TFields Fields, size_t Length,
                                                size_t BodySize) const
 {
-  const std::string date = HttpDate(std::time(nullptr));
+  const std::string date = PreviewRequest::HttpDate(std::time(nullptr));
   std::string answer = "HTTP/1.1 " + std::to_string(Status) + ' ' + MHD_get_reason_phrase_for(Status) + "\r\n";
   OWN::TFields fields = CommonFields(date);
   for (auto& field : Fields)
@@ -964,8 +962,10 @@ std::string TPreviewServer::TImpl::WholeAnswer(unsigned Status, OWN::TFields Fie
 std::string TPreviewServer::TImpl::RefusalAnswer(unsigned Status, OWN::TFields More) const
 {
   const std::string body = OWN::RefusalBody(Status);
-  More.insert(More.begin(), {MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=UTF-8"});
-  std::string answer = WholeAnswer(Status, std::move(More), body.size(), body.size());
+  OWN::TFields fields{{MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=UTF-8"}};
+  for (auto& field : More)
+    fields.push_back(std::move(field));
+  std::string answer = WholeAnswer(Status, std::move(fields), body.size(), body.size());
   std::memcpy(answer.data() + answer.size() - body.size(), body.data(), body.size());
   return answer;
 }
@@ -982,14 +982,14 @@ bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Head, std::str
 {
   OWN::TOpenFile file{OWN::OpenWithoutLinks(FRoot + Document)};
   struct stat info {};
-  TFileIdentity identity;
+  Shared::TFileIdentity identity;
   if (file.Fd < 0 || !OWN::LookAt(file.Fd, info, identity) || !S_ISREG(info.st_mode))
     return false;
-  const TVersion version = VersionOf(identity, std::time(nullptr));
+  const PreviewRequest::TVersion version = PreviewRequest::VersionOf(identity, std::time(nullptr));
   const auto field = [Head](std::string_view Name, bool List, std::string& Value) {
-    return PlainHeadField(Head, Name, List, Value);
+    return PreviewRequest::PlainHeadField(Head, Name, List, Value);
   };
-  const unsigned status = ConditionsStatus(field, Method, version, info.st_mtime);
+  const unsigned status = PreviewRequest::ConditionsStatus(field, Method, version, info.st_mtime);
   const bool body = status == 0 && Method == "GET";
   if (body && info.st_size > OWN::SmallAnswerLimit)
     return false;
@@ -1023,7 +1023,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
                                            unsigned& Status)
 {
   std::string document;
-  if (const int refusal = DocumentOf(Target, document))
+  if (const int refusal = PreviewRequest::DocumentOf(Target, document))
     return Refusal(Status = static_cast<unsigned>(refusal));
 
   const std::string path = FRoot + document;
@@ -1049,7 +1049,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
     return Refusal(Status);
   }
   struct stat info {};
-  TFileIdentity identity;
+  Shared::TFileIdentity identity;
   if (!OWN::LookAt(file.Fd, info, identity) || !S_ISREG(info.st_mode)) {
     // Folders (and devices, sockets, pipes) are no documents.
     return Refusal(Status = MHD_HTTP_NOT_FOUND);
@@ -1070,8 +1070,8 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   const qint64 size = info.st_size;
   const std::string sizeText = std::to_string(size);
   const std::time_t now = std::time(nullptr);
-  const TVersion version = VersionOf(identity, now);
-  if ((Status = ConditionsStatus(OWN::FieldsOf(Connection), Method, version, info.st_mtime)) ==
+  const PreviewRequest::TVersion version = PreviewRequest::VersionOf(identity, now);
+  if ((Status = PreviewRequest::ConditionsStatus(OWN::FieldsOf(Connection), Method, version, info.st_mtime)) ==
       MHD_HTTP_NOT_MODIFIED) {
     // No body, and of the representation's fields only those that name
     // the version the client keeps (RFC 9110, 15.4.5); a length, which the
@@ -1080,7 +1080,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
     MHD_Response* notModified =
         MHD_create_response_from_callback(static_cast<uint64_t>(info.st_size), 1, &OWN::NoBody, nullptr, nullptr);
     if (notModified) {
-      AddCommonHeaders(notModified, HttpDate(now));
+      AddCommonHeaders(notModified, PreviewRequest::HttpDate(now));
       OWN::AddFields(notModified, OWN::VersionFields(version));
     }
     return notModified;
@@ -1088,8 +1088,9 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   if (Status != 0)
     return Refusal(Status);
   // Ranges are a GET's only (RFC 9110, 14.2).
-  const TByteRange range = Method == "GET" ? OWN::RequestedRange(Connection, size, version) : TByteRange{};
-  if (range.Kind == TByteRange::Unsatisfiable) {
+  const PreviewRequest::TByteRange range =
+      Method == "GET" ? OWN::RequestedRange(Connection, size, version) : PreviewRequest::TByteRange{};
+  if (range.Kind == PreviewRequest::TByteRange::Unsatisfiable) {
     MHD_Response* refusal = Refusal(Status = MHD_HTTP_RANGE_NOT_SATISFIABLE);
     if (refusal) {
       MHD_add_response_header(refusal, MHD_HTTP_HEADER_CONTENT_RANGE, ("bytes */" + sizeText).c_str());
@@ -1097,7 +1098,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
     }
     return refusal;
   }
-  const bool part = range.Kind == TByteRange::Part;
+  const bool part = range.Kind == PreviewRequest::TByteRange::Part;
   const qint64 first = part ? range.First : 0;
   const qint64 length = part ? range.Last - range.First + 1 : size;
 
@@ -1146,7 +1147,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   }
   if (!response)
     return nullptr;
-  AddCommonHeaders(response, HttpDate(now));
+  AddCommonHeaders(response, PreviewRequest::HttpDate(now));
   OWN::AddFields(response, OWN::FileFields(document, version));
   if (part) {
     const std::string contentRange =
@@ -1170,21 +1171,21 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   ErrorText.clear();
 
   if (Port < 0 || Port > 65535) {
-    ErrorText = Format(Translate(QStringLiteral("The preview server port must be between 1 and 65535, not %d.")),
-                       {Port});
+    ErrorText = Shared::Format(
+        Shared::Translate(QStringLiteral("The preview server port must be between 1 and 65535, not %d.")), {Port});
     return false;
   }
   const QFileInfo folder(WwwDir);
   if (WwwDir.isEmpty() || !folder.isDir()) {
-    ErrorText = Format(Translate(QStringLiteral("The folder to preview does not exist: %s")), {WwwDir});
+    ErrorText = Shared::Format(Shared::Translate(QStringLiteral("The folder to preview does not exist: %s")), {WwwDir});
     return false;
   }
   const QString root = folder.canonicalFilePath();
 
   const int listener = OWN::OpenListener(Port);
   if (listener < 0) {
-    ErrorText = Format(Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
-                       {Port, QString::fromLocal8Bit(std::strerror(errno))});
+    ErrorText = Shared::Format(Shared::Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
+                               {Port, QString::fromLocal8Bit(std::strerror(errno))});
     return false;
   }
   const int port = OWN::BoundPort(listener);
@@ -1199,7 +1200,7 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   impl->FRootWithSlash = impl->FRoot.ends_with('/') ? impl->FRoot : impl->FRoot + '/';
   if (impl->FRoot == "/")
     impl->FRoot.clear();
-  impl->FServerName = OWN::HeaderSafe(Translate(QStringLiteral("Vantaro Debugger (Indy powered)")));
+  impl->FServerName = OWN::HeaderSafe(Shared::Translate(QStringLiteral("Vantaro Debugger (Indy powered)")));
   impl->FRequestServed = false;
 
   // The library never sees the listening socket: the book accepts from it,
@@ -1231,9 +1232,9 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
     const int error = errno;
     ::close(listener);
     Stop();
-    ErrorText = Format(Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
-                       {port, error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                                         : Translate(QStringLiteral("the server did not start."))});
+    ErrorText = Shared::Format(Shared::Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
+                               {port, error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                                 : Shared::Translate(QStringLiteral("the server did not start."))});
     return false;
   }
   impl->FListener = listener;
@@ -1281,7 +1282,7 @@ QString TPreviewServer::Url() const
 {
   if (!FImpl->FDaemon)
     return QString();
-  return Format(QStringLiteral("http://%s:%d"), {QString::fromLatin1(LoopbackAddress), FImpl->FPort});
+  return Shared::Format(QStringLiteral("http://%s:%d"), {QString::fromLatin1(LoopbackAddress), FImpl->FPort});
 }
 
 QStringList TPreviewServer::MachineAddresses()
@@ -1317,8 +1318,8 @@ QStringList TPreviewServer::Urls() const
     return urls;
   // In a URL the '%' before a zone is written "%25" (RFC 6874).
   for (QString address : MachineAddresses())
-    urls.append(Format(QStringLiteral("http://%s:%d"),
-                       {address.replace(QLatin1Char('%'), QStringLiteral("%25")), FImpl->FPort}));
+    urls.append(Shared::Format(QStringLiteral("http://%s:%d"),
+                               {address.replace(QLatin1Char('%'), QStringLiteral("%25")), FImpl->FPort}));
   return urls;
 }
 
