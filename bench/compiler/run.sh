@@ -6,9 +6,9 @@
 # this order:
 #   cold      no __cache/, no compiled/
 #   warm      recompile with nothing changed
-#   one view  one label's text changed in one view file, then that view's
-#             cache files deleted as the environment deletes them (every
-#             file of the cache whose name begins with the view's name)
+#   one view  one label's text changed in one view file, then the cache
+#             fragments of that view and its controls deleted, as the
+#             environment deletes them ("<view>_*", "<view>-<control>_*")
 #   floor     cp -a of compiled/ to a new folder
 #   esbuild   esbuild bundling the Vue app of the same size (a new process
 #             each time, as a build runs it)
@@ -162,7 +162,7 @@ for round in $(seq 1 "$rounds"); do
   stamp="edited in round $round"
   sed -i "s/<!\[CDATA\[$edited title[^]]*\]\]>/<![CDATA[$edited title $stamp]]>/" "$edited_file"
   grep -q "$stamp" "$edited_file" || { echo "compiler: could not edit $edited_file" >&2; exit 1; }
-  find "$project/__cache" -maxdepth 1 -type f -name "$edited*" -delete
+  find "$project/__cache" -maxdepth 1 -type f \( -name "${edited}_*" -o -name "${edited}-*" \) -delete
   compile "one-view"
   oneview+=("$elapsed_ms")
   grep -rqF "$edited title $stamp" "$project/compiled/www" || {

@@ -21,6 +21,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import PATIENCE, Desktop, wait_for  # noqa: E402
 
 import pyatspi  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
+
+# How long the assistive tool waits for each answer of the window. The bus's
+# own 0.8 s is passed now and then by a window that is only slow, under the
+# load of the whole suite; a frozen one left every request unanswered for
+# minutes.
+ANSWER_WAIT_MS = 5000
 
 EARLIER = '"Adi\u00f3s"'
 TYPED = '"Hola"'
@@ -140,11 +147,15 @@ class AIAnswersTest(unittest.TestCase):
                     failed.append(repr(error))
                 time.sleep(0.05)
         asker = threading.Thread(target=ask, daemon=True)
-        d.click(button)
-        asker.start()
-        wait_for(done, what='the end of the translation')
-        running.clear()
-        asker.join(PATIENCE)
+        Atspi.set_timeout(ANSWER_WAIT_MS, 15000)
+        try:
+            d.click(button)
+            asker.start()
+            wait_for(done, what='the end of the translation')
+            running.clear()
+            asker.join(PATIENCE)
+        finally:
+            Atspi.set_timeout(800, 15000)  # the bus's own
         return answered[0], failed
 
     def test_a_megabyte_streams_while_the_window_answers_cancel_ends_a_stream_and_too_long_is_refused(self):

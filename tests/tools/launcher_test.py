@@ -36,6 +36,12 @@ def report(text):
     return dict(line.split('=', 1) for line in text.splitlines() if '=' in line and not line.startswith('['))
 
 
+def niced(more):
+    """The nice level `nice -n more` gives a process started from here: the
+    test itself may run niced (`nice make test`)."""
+    return min(19, os.getpriority(os.PRIO_PROCESS, 0) + more)
+
+
 def alive(pid):
     """True while the process runs: neither gone nor a zombie."""
     try:
@@ -77,7 +83,7 @@ class LauncherTest(unittest.TestCase):
             for which, soft, hard in limits:
                 resource.setrlimit(which, (soft, hard))
             if nice:
-                os.setpriority(os.PRIO_PROCESS, 0, nice)
+                os.setpriority(os.PRIO_PROCESS, 0, niced(nice))
             if cpus is not None:
                 os.sched_setaffinity(0, cpus)
             for number in ignored:
@@ -133,7 +139,7 @@ class LauncherTest(unittest.TestCase):
                 self.assertEqual(launched.returncode, alone.returncode)
                 self.assertIn('a line on standard error', launched.stderr)
                 self.assertEqual(fields['value'], given['env']['SUBJECT_VALUE'])
-                self.assertEqual(fields['nice'], str(given.get('nice', 0)))
+                self.assertEqual(fields['nice'], str(niced(given.get('nice', 0))))
 
     def test_a_case_the_server_cannot_give_what_the_launcher_has_runs_alone(self):
         """A server started with less than a later launcher has (a higher nice
@@ -145,6 +151,8 @@ class LauncherTest(unittest.TestCase):
                  ('hard limit', dict(limits=[(resource.RLIMIT_NOFILE, 256, 256)]), dict())]
         for what, first, then in cases:
             with self.subTest(what):
+                if niced(first.get('nice', 0)) == niced(0) and 'nice' in first:
+                    self.skipTest('the test runs at the highest nice level: no server can have less')
                 started = self.forked(self.run_case('Reports', True, user=user, **first))
                 later = self.run_case('Reports', True, user=user, **then)
                 fields, expected = self.forked(later, launched=False), self.forked(
